@@ -1,0 +1,41 @@
+# Compiler settings shared by every target of the project.
+
+add_library(vantor_warnings INTERFACE)
+target_compile_options(vantor_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+
+# DSP code never uses fast-math (it deletes NaN guards); exact arithmetic where values are quoted.
+add_compile_options(-fno-fast-math)
+
+if(VANTOR_SANITIZE STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+elseif(VANTOR_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(NOT VANTOR_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "VANTOR_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# vantor_add_library(<name> SOURCES ... [DEPS ...])
+#   One static library per subsystem folder. Headers are included by their path below the repo root
+#   (e.g. #include "runtime/Signal.h").
+function(vantor_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE vantor_warnings)
+endfunction()
+
+# vantor_add_test(<name> SOURCES ... DEPS ... [GUI])
+#   One GoogleTest executable, registered with CTest. GUI tests run under xvfb-run.
+function(vantor_add_test name)
+    cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantor_test_main vantor_warnings)
+    if(ARG_GUI)
+        add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS "${ARG_LABELS}")
+endfunction()

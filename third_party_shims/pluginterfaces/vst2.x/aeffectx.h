@@ -1,0 +1,3 @@
+// See aeffect.h next to this file.
+#pragma once
+#include <pluginterfaces/fst/aeffectx.h>
