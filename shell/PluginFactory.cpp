@@ -1,31 +1,22 @@
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "shell/PluginFactory.h"
 
-namespace
+#include "shell/ConstructorTaskList.h"
+#include "shell/PluginIdentity.h"
+#include "shell/VantorProcessor.h"
+
+juce::AudioProcessor* createSynthWrapper()
 {
-class Placeholder final : public juce::AudioProcessor
-{
-public:
-    Placeholder() : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)) {}
-    const juce::String getName() const override { return "Vantor"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& b, juce::MidiBuffer&) override { b.clear(); }
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+    auto tasks = ConstructorTaskList::create();
+    auto identity = makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor");
+
+    auto* instance = new (std::nothrow) VantorProcessor (identity, nullptr);
+
+    tasks.reset(); // the last reference: the tasks that need the whole instance run now
+    return instance;
 }
 
+// The single factory JUCE's client wrappers call.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new Placeholder();
+    return createSynthWrapper();
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// What the instrument asks of the synth processor and its engine. The synth processor implements it
+// over the engine; tests implement it with recording fakes.
+class MorrowEngineAccess
+{
+public:
+    virtual ~MorrowEngineAccess() = default;
+
+    // Content archive and patches.
+    virtual int getPatchCount() const = 0;
+    virtual bool loadPatchByName (const juce::String& name) = 0;
+
+    // Engine parameters: part 0 is the global set, parts 1..64 the engine's parts.
+    virtual void setParameter (int part, int id, float value) = 0;
+    virtual float getParameter (int part, int id) const = 0;
+    virtual juce::String getParameterText (int part, int id, float value) const = 0;
+
+    // Quick-edit controls (ids 256 and up).
+    virtual void setControl (int id, float value) = 0;
+    virtual juce::String getControlText (int id, float value) const = 0;
+
+    // Part search; 1-based part numbers, -1 when there is none.
+    virtual int findFirstPart (int kind, int effectId, bool includeMuted) const = 0;
+    virtual int findLastPart (int kind, int effectId, bool includeMuted) const = 0;
+    virtual int findPartFromEnd (int kind, int n, bool includeMuted) const = 0;
+
+    // Engine settings.
+    virtual void setOverrideProgramType (int type) = 0;
+    virtual void setReleaseHeadroom (int voices) = 0;
+};

@@ -1,0 +1,408 @@
+#include "shell/MorrowVantor.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+namespace Group = InstrumentParameterGroup;
+
+constexpr int kRowVibratoSpeed = 36;
+constexpr int kRowSplitDual = 25;
+constexpr int kRowFormant = 30;
+constexpr int kRowTimbre = 43;
+constexpr int kRowDelayTime = 55;
+constexpr int kRowSamplePoly = 69;
+constexpr int kRowLevel = 70;
+
+constexpr int kEffectPartKind = 0;
+constexpr int kSamplePartKind = 2;
+constexpr int kGlobalLevelId = 59;
+constexpr int kMuteId = 0;
+constexpr int kPartAttackDelayId = 124;
+
+// Effect ids of the instrument's effect sections, in the order of effectParts.
+constexpr int kSpringReverbEffect = 18;
+constexpr int kDelayEffect = 17;
+constexpr int kEqEffect = 81;
+constexpr int kTinctorEffect = 106;
+constexpr int kChorusEffect = 21;
+
+const InstrumentParameterRow& row (int index) { return kVantorParameters[(size_t) index]; }
+
+bool isSectionGroup (int group) { return group <= Group::firstSection && group >= Group::lastSection; }
+bool isEffectGroup (int group) { return group <= Group::firstEffect && group >= Group::lastEffect; }
+
+// Index into a name table of n entries for value x, as int (k * x) clamped to the table.
+template <typename Table>
+const char* pickName (const Table& table, float k, float x)
+{
+    const auto i = juce::jlimit (0, (int) table.size() - 1, (int) (k * x));
+    return table[(size_t) i];
+}
+
+int octaveRowSlot (int index)
+{
+    for (size_t i = 0; i < kOctaveRows.size(); ++i)
+        if (kOctaveRows[i] == index)
+            return (int) i;
+    return -1;
+}
+
+void writeInt32LE (char* p, int32_t v)
+{
+    const auto u = (uint32_t) v;
+    p[0] = (char) (u & 0xff);
+    p[1] = (char) ((u >> 8) & 0xff);
+    p[2] = (char) ((u >> 16) & 0xff);
+    p[3] = (char) ((u >> 24) & 0xff);
+}
+
+int32_t readInt32LE (const unsigned char* p)
+{
+    return (int32_t) ((uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24));
+}
+} // namespace
+
+MorrowVantor::MorrowVantor (MorrowEngineAccess& e, HostNotifier* notifier)
+    : engine (e), hostNotifier (notifier)
+{
+    for (auto& p : sectionParts)
+        p.store (-1);
+    for (auto& p : effectParts)
+        p.store (-1);
+
+    std::memcpy (patchName.data(), "Vantor", 6);
+
+    for (int i = 0; i < kNumInstrumentParameters; ++i)
+    {
+        parameterValues[(size_t) i].store (row (i).defaultValue);
+        setParameterValue (i, row (i).defaultValue);
+    }
+
+    engine.setOverrideProgramType (102);
+    engine.setReleaseHeadroom (40);
+}
+
+juce::String MorrowVantor::getParameterName (int index) const
+{
+    return isValidIndex (index) ? juce::String (row (index).name) : juce::String();
+}
+
+float MorrowVantor::getParameterDefaultValue (int index) const
+{
+    return isValidIndex (index) ? row (index).defaultValue : 0.0f;
+}
+
+juce::String MorrowVantor::getParameterText (int index) const
+{
+    return isValidIndex (index) ? getParameterTextForValue (index, getParameterValue (index)) : juce::String();
+}
+
+int MorrowVantor::getParameterNumSteps (int index) const
+{
+    if (! isValidIndex (index))
+        return kContinuousSteps;
+
+    if (octaveRowSlot (index) >= 0)
+        return 3;
+
+    switch (index)
+    {
+        case kRowFormant:   return 25;
+        case kRowTimbre:    return 32;
+        case kRowDelayTime: return 20;
+        case kRowSamplePoly: return (int) (96.0f * kPolyphonyScale + 0.1f);
+        case 0:
+        case kRowSplitDual: return 2;
+        default: break;
+    }
+
+    return row (index).engineId != 0 ? kContinuousSteps : 2;
+}
+
+int MorrowVantor::getParameterGroup (int index) const
+{
+    if (index >= 0 && index <= 36) return 0;
+    if (index >= 37 && index <= 41) return 1;
+    if (index >= 42 && index <= 48) return 2;
+    if (index >= 49 && index <= 53) return 3;
+    if (index >= 54 && index <= 61) return 4;
+    if (index >= 62 && index <= 68) return 5;
+    if (index >= 69 && index <= 70) return 6;
+    return -1;
+}
+
+juce::String MorrowVantor::getParameterGroupName (int group) const
+{
+    return group >= 0 && group < kNumDisplayGroups ? juce::String (kVantorDisplayGroupNames[(size_t) group])
+                                                   : juce::String();
+}
+
+float MorrowVantor::getParameterValue (int index) const
+{
+    return isValidIndex (index) ? parameterValues[(size_t) index].load (std::memory_order_relaxed) : 0.0f;
+}
+
+float MorrowVantor::sanitise (int index, float value) const noexcept
+{
+    if (std::isnan (value))
+        return row (index).defaultValue;
+    return juce::jlimit (0.0f, 1.0f, value);
+}
+
+void MorrowVantor::setParameterValue (int index, float value)
+{
+    if (! isValidIndex (index))
+        return;
+
+    value = sanitise (index, value);
+    parameterValues[(size_t) index].store (value, std::memory_order_relaxed);
+
+    if (engine.getPatchCount() == 0)
+        return;
+
+    routeToEngine (index, value);
+}
+
+void MorrowVantor::routeToEngine (int index, float value)
+{
+    const auto& r = row (index);
+
+    if (r.group == Group::engineParameter)
+    {
+        auto engineValue = value;
+        if (index == kRowLevel)
+            engineValue = value * levelScale.load (std::memory_order_relaxed);
+        else if (index == kRowSamplePoly)
+            engineValue = value * kPolyphonyScale;
+        else if (index == kRowVibratoSpeed)
+            engineValue = value * 0.5f + 0.5f;
+        engine.setParameter (0, r.engineId, engineValue);
+    }
+    else if (r.group == Group::globalControl)
+    {
+        engine.setControl (r.engineId, value);
+    }
+    else if (isSectionGroup (r.group) || isEffectGroup (r.group))
+    {
+        const int part = isSectionGroup (r.group) ? getSectionPart (Group::firstSection - r.group)
+                                                  : getEffectPart (Group::firstEffect - r.group);
+        if (part < 0)
+            return;
+
+        if (r.engineId == 0)
+            engine.setParameter (part, kMuteId, 1.0f - value);
+        else
+            engine.setParameter (part, r.engineId, value);
+    }
+    else if (r.group == Group::modelSwitch)
+    {
+        setModelSwitch (value);
+    }
+}
+
+void MorrowVantor::setModelSwitch (float value)
+{
+    const int newState = value > 0.5f ? 1 : 0;
+    const bool loading = isPatchLoading();
+
+    if (newState == modelState.load (std::memory_order_relaxed) && ! loading)
+        return;
+
+    modelState.store (newState, std::memory_order_relaxed);
+    modelPatchState.store (newState, std::memory_order_relaxed);
+
+    if (loading)
+        applyModel();
+    else
+        modelReloadCountdown.store (kModelReloadTicks, std::memory_order_relaxed);
+}
+
+juce::String MorrowVantor::getModelPatchName() const
+{
+    switch (modelPatchState.load (std::memory_order_relaxed))
+    {
+        case 1:  return "EN00";
+        case 0:  return "EN01";
+        default: return {};
+    }
+}
+
+void MorrowVantor::onTimer()
+{
+    auto count = modelReloadCountdown.load (std::memory_order_relaxed);
+    while (count > 0 && ! modelReloadCountdown.compare_exchange_weak (count, count - 1, std::memory_order_relaxed))
+    {
+    }
+
+    if (count == 1)
+        applyModel();
+}
+
+void MorrowVantor::applyModel()
+{
+    if (engine.loadPatchByName (getModelPatchName()))
+    {
+        findModelParts();
+        levelScale.store (engine.getParameter (0, kGlobalLevelId), std::memory_order_relaxed);
+    }
+
+    for (int i = 1; i < kNumInstrumentParameters; ++i)
+        setParameterValue (i, getParameterValue (i));
+
+    for (int part = 1; part <= 10; ++part)
+        engine.setParameter (part, kPartAttackDelayId, 0.07f);
+
+    engine.setReleaseHeadroom (20);
+}
+
+void MorrowVantor::findModelParts()
+{
+    effectParts[0].store (engine.findFirstPart (kEffectPartKind, kSpringReverbEffect, true));
+    effectParts[1].store (engine.findFirstPart (kEffectPartKind, kDelayEffect, true));
+    effectParts[2].store (engine.findLastPart (kEffectPartKind, kEqEffect, true));
+    effectParts[3].store (engine.findFirstPart (kEffectPartKind, kTinctorEffect, true));
+    effectParts[4].store (engine.findFirstPart (kEffectPartKind, kChorusEffect, true));
+
+    // Cello is the last sample part; Contra Bass, Horn, Trumpet, Violin and Viola count back from it.
+    sectionParts[5].store (engine.findLastPart (kSamplePartKind, 0, false));
+    for (int n = 1; n <= 5; ++n)
+        sectionParts[(size_t) (5 - n)].store (engine.findPartFromEnd (kSamplePartKind, n, false));
+}
+
+int MorrowVantor::getSectionPart (int section) const noexcept
+{
+    return section >= 0 && section < (int) sectionParts.size() ? sectionParts[(size_t) section].load() : -1;
+}
+
+int MorrowVantor::getEffectPart (int effect) const noexcept
+{
+    return effect >= 0 && effect < (int) effectParts.size() ? effectParts[(size_t) effect].load() : -1;
+}
+
+juce::String MorrowVantor::getParameterTextForValue (int index, float x) const
+{
+    if (! isValidIndex (index) || engine.getPatchCount() == 0)
+        return {};
+
+    x = sanitise (index, x);
+    const auto& r = row (index);
+
+    if (index == 0 || r.engineId == 0)
+        return x > 0.5f ? "On" : "Off";
+
+    if (const int slot = octaveRowSlot (index); slot >= 0)
+    {
+        const int n = juce::jlimit (0, 2, (int) (2.9f * x));
+        return kOctaveNames[(size_t) (kOctaveNameBase[(size_t) slot] + n)];
+    }
+
+    switch (index)
+    {
+        case kRowSplitDual:  return x <= 0.5f ? "Split" : "Dual";
+        case kRowFormant:    return pickName (kFormantNames, 24.9f, x);
+        case kRowTimbre:     return pickName (kTimbreNames, 31.9f, x);
+        case kRowDelayTime:  return pickName (kDelayDivisionNames, 19.9f, x);
+        case kRowSamplePoly: return juce::String (1 + (int) ((96.0f * kPolyphonyScale - 0.1f) * x));
+        case kRowLevel:      return juce::String::formatted ("%.0f %%", (double) (x * 100.0f));
+        default: break;
+    }
+
+    if (r.group == Group::engineParameter)
+        return engine.getParameterText (0, r.engineId, index == kRowVibratoSpeed ? x * 0.5f + 0.5f : x);
+
+    if (isSectionGroup (r.group) || isEffectGroup (r.group))
+    {
+        const int part = isSectionGroup (r.group) ? getSectionPart (Group::firstSection - r.group)
+                                                  : getEffectPart (Group::firstEffect - r.group);
+        return part < 0 ? juce::String() : engine.getParameterText (part, r.engineId, x);
+    }
+
+    if (r.group == Group::globalControl)
+        return engine.getControlText (r.engineId, x);
+
+    return {};
+}
+
+void MorrowVantor::savePatchToMemory (juce::MemoryBlock& destination) const
+{
+    destination.setSize (0);
+    destination.setSize ((size_t) kPatchBodySize, true);
+    auto* p = static_cast<char*> (destination.getData());
+
+    std::memcpy (p, patchName.data(), (size_t) kPatchNameSize);
+    writeInt32LE (p + 64, kPatchVersion);
+    writeInt32LE (p + 68, kNumInstrumentParameters);
+
+    for (int i = 0; i < kNumInstrumentParameters; ++i)
+    {
+        const float v = getParameterValue (i);
+        int32_t bits;
+        std::memcpy (&bits, &v, 4);
+        writeInt32LE (p + kPatchHeaderSize + 4 * i, bits);
+    }
+}
+
+PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t size)
+{
+    patchLoading.store (true, std::memory_order_relaxed);
+
+    auto status = PatchLoadStatus::invalidDataBlock;
+    const auto* bytes = static_cast<const unsigned char*> (data);
+
+    if (bytes != nullptr && size > (std::size_t) kPatchHeaderSize)
+    {
+        const int version = readInt32LE (bytes + 64);
+        const int count = readInt32LE (bytes + 68);
+
+        if (count != kNumInstrumentParameters)
+            status = PatchLoadStatus::parameterMismatch;
+        else if (version != kPatchVersion)
+            status = version > kPatchVersion ? PatchLoadStatus::newerVersion : PatchLoadStatus::unknownVersion;
+        else if (size < (std::size_t) kPatchBodySize)
+            status = PatchLoadStatus::invalidDataBlock; // the values the header promises are not all there
+        else
+        {
+            for (int i = 0; i < kNumInstrumentParameters; ++i)
+            {
+                const auto bits = readInt32LE (bytes + kPatchHeaderSize + 4 * i);
+                float v;
+                std::memcpy (&v, &bits, 4);
+                v = sanitise (i, v);
+
+                if (hostNotifier != nullptr)
+                    hostNotifier->setParameterNotifyingHost (i, v);
+                else
+                    setParameterValue (i, v);
+            }
+            status = PatchLoadStatus::valid;
+        }
+    }
+
+    snapToSteps (kRowFormant, 25);
+    snapToSteps (kRowDelayTime, 20);
+
+    patchLoading.store (false, std::memory_order_relaxed);
+    return status;
+}
+
+void MorrowVantor::snapToSteps (int index, int steps)
+{
+    const int n = steps - 1;
+    const int k = std::min (n, (int) (((float) n + 0.9f) * getParameterValue (index)));
+    setParameterValue (index, (float) k / (float) n);
+}
+
+juce::String patchLoadStatusText (PatchLoadStatus status)
+{
+    switch (status)
+    {
+        case PatchLoadStatus::valid:             return "Valid";
+        case PatchLoadStatus::invalidDataBlock:  return "Invalid data block";
+        case PatchLoadStatus::newerVersion:      return "File was saved with a newer version of the plugin";
+        case PatchLoadStatus::unknownVersion:    return "Version Unknown";
+        case PatchLoadStatus::parameterMismatch: return "Param Mismatch";
+    }
+    return "Not ready";
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "shell/MorrowEngineAccess.h"
+#include "shell/VantorParameterTable.h"
+
+#include <array>
+#include <atomic>
+
+// Status words of a patch body load.
+enum class PatchLoadStatus : int
+{
+    valid = 0,
+    invalidDataBlock = 1,
+    newerVersion = 2,
+    unknownVersion = 3,
+    parameterMismatch = 4,
+};
+
+// The string-ensemble instrument: owns the 71 automatable parameters, routes each of them to the
+// engine, switches between the two models and writes and reads the patch body of the host state.
+class MorrowVantor
+{
+public:
+    // Receives every parameter change that the host has to hear about (a patch body load sets its
+    // values through it). Without one the change goes straight to setParameterValue.
+    class HostNotifier
+    {
+    public:
+        virtual ~HostNotifier() = default;
+        virtual void setParameterNotifyingHost (int index, float value) = 0;
+    };
+
+    static constexpr int kPatchVersion = 3;
+    static constexpr int kPatchHeaderSize = 72;
+    static constexpr int kPatchNameSize = 64;
+    static constexpr int kPatchBodySize = kPatchHeaderSize + 4 * kNumInstrumentParameters;
+    static constexpr int kModelReloadTicks = 2;
+    static constexpr float kPolyphonyScale = 50.0f / 96.0f;
+
+    explicit MorrowVantor (MorrowEngineAccess& engine, HostNotifier* notifier = nullptr);
+
+    juce::String getName() const { return "Vantor"; }
+    int getNumParameters() const noexcept { return kNumInstrumentParameters; }
+    juce::String getParameterName (int index) const;
+    float getParameterDefaultValue (int index) const;
+    juce::String getParameterText (int index) const;
+    int getParameterNumSteps (int index) const;
+    int getParameterGroup (int index) const;
+    juce::String getParameterGroupName (int group) const;
+
+    void setParameterValue (int index, float value);
+    float getParameterValue (int index) const;
+
+    // The value text of any value of a row.
+    juce::String getParameterTextForValue (int index, float value) const;
+
+    void savePatchToMemory (juce::MemoryBlock& destination) const;
+    PatchLoadStatus loadPatchFromMemory (const void* data, std::size_t size);
+
+    // Message-thread tick (20 Hz): the model countdown.
+    void onTimer();
+
+    // Instrument state, readable for the processor around it and for tests.
+    int getModelState() const noexcept { return modelState.load (std::memory_order_relaxed); }
+    juce::String getModelPatchName() const;
+    int getModelReloadCountdown() const noexcept { return modelReloadCountdown.load (std::memory_order_relaxed); }
+    int getSectionPart (int section) const noexcept;
+    int getEffectPart (int effect) const noexcept;
+    float getLevelScale() const noexcept { return levelScale.load (std::memory_order_relaxed); }
+    bool isPatchLoading() const noexcept { return patchLoading.load (std::memory_order_relaxed); }
+    const char* getPatchNameField() const noexcept { return patchName.data(); }
+
+    static bool isValidIndex (int index) noexcept { return index >= 0 && index < kNumInstrumentParameters; }
+
+private:
+    void routeToEngine (int index, float value);
+    void setModelSwitch (float value);
+    void applyModel();
+    void findModelParts();
+    float sanitise (int index, float value) const noexcept;
+    void snapToSteps (int index, int steps);
+
+    MorrowEngineAccess& engine;
+    HostNotifier* hostNotifier;
+
+    std::array<std::atomic<float>, kNumInstrumentParameters> parameterValues;
+    std::atomic<int> modelState { -1 };
+    std::array<std::atomic<int>, 6> sectionParts;  // Viola, Violin, Trumpet, Horn, Contra Bass, Cello
+    std::array<std::atomic<int>, 5> effectParts;   // Spring Reverb, Delay, EQ, Tinctor, Chorus
+    std::atomic<float> levelScale { 0.0f };
+    std::atomic<int> modelReloadCountdown { 0 };
+    std::atomic<int> modelPatchState { -1 }; // the state whose patch loads next; -1 = none yet
+    std::atomic<bool> patchLoading { false };
+    std::array<char, kPatchNameSize> patchName {};
+};
+
+// The text of a patch load status.
+juce::String patchLoadStatusText (PatchLoadStatus status);

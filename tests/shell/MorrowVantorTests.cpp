@@ -1,0 +1,388 @@
+#include "shell/MorrowVantor.h"
+#include "tests/shell/RecordingEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using vantor::test::RecordingEngine;
+
+namespace
+{
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+struct Fixture : ::testing::Test
+{
+    RecordingEngine engine;
+    std::unique_ptr<MorrowVantor> instrument = std::make_unique<MorrowVantor> (engine);
+
+    void applyPendingModel()
+    {
+        instrument->onTimer();
+        instrument->onTimer();
+    }
+
+    juce::MemoryBlock body (int version, int count, std::size_t size)
+    {
+        juce::MemoryBlock block;
+        instrument->savePatchToMemory (block);
+        block.setSize (std::max (size, block.getSize()), true);
+        auto* p = static_cast<char*> (block.getData());
+        const auto v = juce::ByteOrder::swapIfBigEndian ((juce::uint32) version);
+        const auto c = juce::ByteOrder::swapIfBigEndian ((juce::uint32) count);
+        std::memcpy (p + 64, &v, 4);
+        std::memcpy (p + 68, &c, 4);
+        block.setSize (size);
+        return block;
+    }
+};
+} // namespace
+
+TEST_F (Fixture, TableRowsAsHostsSeeThem)
+{
+    struct Row { int index; const char* name; float def; int steps; };
+    const Row rows[] = {
+        { 0, "Ensemble", 1.0f, 2 },          { 4, "Viola Octave", 0.5f, 3 },
+        { 20, "Contra Bass Octave", 0.5f, 3 }, { 25, "Split/Dual", 0.0f, 2 },
+        { 29, "Sustain Length", 0.1f, 0x7fffffff }, { 30, "Formant", 0.5f, 25 },
+        { 36, "Vibrato Speed", 0.5f, 0x7fffffff }, { 37, "Chorus", 0.0f, 2 },
+        { 43, "Tinctor Timbre", 0.0f, 32 },  { 55, "Del Time", 0.5f, 20 },
+        { 58, "Del Reso LP Freq", 0.9f, 0x7fffffff }, { 65, "Reverb Low Cut", 0.25f, 0x7fffffff },
+        { 69, "Sample Poly", 0.5f, 50 },     { 70, "Level", 1.0f, 0x7fffffff },
+    };
+
+    EXPECT_EQ (instrument->getNumParameters(), 71);
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE (r.index);
+        EXPECT_EQ (instrument->getParameterName (r.index), r.name);
+        EXPECT_EQ (instrument->getParameterDefaultValue (r.index), r.def);
+        EXPECT_EQ (instrument->getParameterNumSteps (r.index), r.steps);
+        EXPECT_EQ (instrument->getParameterValue (r.index), r.def);
+    }
+
+    int twoStepRows = 0, threeStepRows = 0;
+    for (int i = 0; i < 71; ++i)
+    {
+        twoStepRows += instrument->getParameterNumSteps (i) == 2 ? 1 : 0;
+        threeStepRows += instrument->getParameterNumSteps (i) == 3 ? 1 : 0;
+    }
+    EXPECT_EQ (twoStepRows, 1 + 6 + 5 + 1); // model, six sections, five effects, split/dual
+    EXPECT_EQ (threeStepRows, 6);
+}
+
+TEST_F (Fixture, DisplayGroups)
+{
+    const std::pair<int, int> cases[] = { { 0, 0 }, { 36, 0 }, { 37, 1 }, { 41, 1 }, { 42, 2 }, { 48, 2 }, { 49, 3 },
+                                          { 54, 4 }, { 61, 4 }, { 62, 5 }, { 68, 5 }, { 69, 6 }, { 70, 6 },
+                                          { 71, -1 }, { -1, -1 } };
+    for (auto [index, group] : cases)
+        EXPECT_EQ (instrument->getParameterGroup (index), group) << index;
+
+    EXPECT_EQ (instrument->getParameterGroupName (0), "Model");
+    EXPECT_EQ (instrument->getParameterGroupName (5), "Spring Reverb");
+    EXPECT_EQ (instrument->getParameterGroupName (6), "Global");
+    EXPECT_EQ (instrument->getParameterGroupName (7), "");
+    EXPECT_EQ (instrument->getParameterGroupName (-1), "");
+}
+
+TEST_F (Fixture, ValueTexts)
+{
+    applyPendingModel();
+    struct Case { int index; float x; const char* text; };
+    const Case cases[] = {
+        { 0, 1.0f, "On" },        { 0, 0.5f, "Off" },         { 1, 0.51f, "On" },       { 62, 0.0f, "Off" },
+        { 4, 0.0f, "-1" },        { 4, 0.5f, "+/-0" },        { 4, 1.0f, "+1" },
+        { 8, 0.0f, "+/-0" },      { 8, 1.0f, "+2" },          { 20, 0.0f, "-2" },       { 20, 1.0f, "+/-0" },
+        { 25, 0.5f, "Split" },    { 25, 0.51f, "Dual" },
+        { 30, 0.0f, "Frmt -12" }, { 30, 0.5f, "Frmt +/-0" },  { 30, 1.0f, "Frmt +12" },
+        { 43, 0.0f, "Neutral" },  { 43, 1.0f, "Studio Tiny" }, { 43, 5.0f, "Studio Tiny" }, { 43, -3.0f, "Neutral" },
+        { 43, kNaN, "Neutral" },
+        { 55, 0.0f, "1/16" },     { 55, 1.0f, "16/4" },       { 55, 0.5f, "1/2" },
+        { 69, 0.0f, "1" },        { 69, 1.0f, "50" },
+        { 70, 1.0f, "100 %" },    { 70, 0.5f, "50 %" },
+        { 36, 0.5f, "p0:87=0.750" },
+        { 2, 0.3f, "c256=0.300" },
+        { 38, 0.25f, "p7:27=0.250" },
+        { 64, 0.6f, "p3:26=0.600" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (instrument->getParameterTextForValue (c.index, c.x), c.text) << c.index << " at " << c.x;
+
+    EXPECT_EQ (instrument->getParameterTextForValue (71, 0.5f), "");
+    EXPECT_EQ (instrument->getParameterTextForValue (-1, 0.5f), "");
+    EXPECT_EQ (instrument->getParameterText (55), "1/2");
+}
+
+TEST_F (Fixture, TextsAreEmptyWithoutContentOrBeforeTheModelFoundItsParts)
+{
+    EXPECT_EQ (instrument->getParameterTextForValue (38, 0.5f), ""); // no effect part yet
+    EXPECT_EQ (instrument->getParameterTextForValue (25, 0.5f), "Split");
+
+    RecordingEngine empty;
+    empty.patchCount = 0;
+    MorrowVantor noContent (empty);
+    for (int i = 0; i < 71; ++i)
+        EXPECT_EQ (noContent.getParameterTextForValue (i, 0.5f), "") << i;
+    EXPECT_TRUE (empty.calls.empty());
+}
+
+TEST_F (Fixture, ConstructionConfiguresTheEngineAndArmsTheDefaultModel)
+{
+    EXPECT_EQ (engine.overrideProgramType, 102);
+    EXPECT_EQ (engine.releaseHeadroom, 40);
+    EXPECT_EQ (instrument->getModelState(), 1);
+    EXPECT_EQ (instrument->getModelPatchName(), "EN00");
+    EXPECT_EQ (instrument->getModelReloadCountdown(), 2);
+    EXPECT_EQ (std::string (instrument->getPatchNameField()), "Vantor");
+    EXPECT_EQ (instrument->getLevelScale(), 0.0f);
+}
+
+TEST_F (Fixture, ModelAppliesOnTheSecondTick)
+{
+    instrument->onTimer();
+    EXPECT_EQ (engine.loadCount, 0);
+    EXPECT_EQ (instrument->getModelReloadCountdown(), 1);
+
+    instrument->onTimer();
+    EXPECT_EQ (engine.loadCount, 1);
+    EXPECT_EQ (engine.lastLoadedPatch, "EN00");
+    EXPECT_EQ (instrument->getModelReloadCountdown(), 0);
+    EXPECT_EQ (engine.releaseHeadroom, 20);
+    EXPECT_FLOAT_EQ (instrument->getLevelScale(), 0.8f);
+    for (int part = 1; part <= 10; ++part)
+        EXPECT_FLOAT_EQ (engine.last ("param", part, 124), 0.07f) << part;
+
+    instrument->onTimer(); // nothing pending any more
+    EXPECT_EQ (engine.loadCount, 1);
+}
+
+TEST_F (Fixture, ModelSwitchThreshold)
+{
+    applyPendingModel();
+
+    instrument->setParameterValue (0, 0.5f);
+    EXPECT_EQ (instrument->getModelPatchName(), "EN01");
+    EXPECT_EQ (instrument->getModelReloadCountdown(), 2);
+    applyPendingModel();
+    EXPECT_EQ (engine.lastLoadedPatch, "EN01");
+
+    instrument->setParameterValue (0, 0.51f);
+    EXPECT_EQ (instrument->getModelPatchName(), "EN00");
+
+    applyPendingModel();
+    instrument->setParameterValue (0, 0.9f); // same state: nothing new
+    EXPECT_EQ (instrument->getModelReloadCountdown(), 0);
+}
+
+TEST_F (Fixture, ModelPartsFound)
+{
+    applyPendingModel();
+    // Spring Reverb, Delay, EQ, Tinctor, Chorus
+    const int effects[] = { 3, 4, 5, 6, 7 };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (instrument->getEffectPart (i), effects[i]);
+    // Viola, Violin, Trumpet, Horn, Contra Bass, Cello count back from the last sample part.
+    const int sections[] = { 12, 13, 14, 15, 16, 17 };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (instrument->getSectionPart (i), sections[i]);
+}
+
+TEST_F (Fixture, MissingModelPatchKeepsPartsButReappliesValues)
+{
+    engine.patches = { "EN01" }; // "EN00" is not in the archive
+    applyPendingModel();
+    EXPECT_EQ (instrument->getEffectPart (0), -1);
+    EXPECT_EQ (instrument->getLevelScale(), 0.0f);
+    EXPECT_FLOAT_EQ (engine.last ("control", 0, 256), 1.0f); // rows re-applied anyway
+}
+
+TEST_F (Fixture, RoutingOfEveryGroup)
+{
+    // Before the model patch has loaded, sections and effects have no part and Level sends 0.
+    engine.calls.clear();
+    instrument->setParameterValue (1, 0.0f);
+    instrument->setParameterValue (38, 0.25f);
+    instrument->setParameterValue (70, 1.0f);
+    ASSERT_EQ (engine.calls.size(), 1u);
+    EXPECT_FLOAT_EQ (engine.last ("param", 0, 59), 0.0f);
+
+    applyPendingModel();
+    engine.calls.clear();
+
+    struct Case { int index; float value; const char* what; int part; int id; float sent; };
+    const Case cases[] = {
+        { 36, 0.2f, "param", 0, 87, 0.6f },          // vibrato speed is offset
+        { 69, 1.0f, "param", 0, 58, 50.0f / 96.0f },  // polyphony scaled
+        { 70, 0.5f, "param", 0, 59, 0.4f },           // level scaled by the patch's level
+        { 2, 0.3f, "control", 0, 256, 0.3f },
+        { 25, 1.0f, "control", 0, 274, 1.0f },
+        { 35, 0.7f, "control", 0, 284, 0.7f },
+        { 1, 0.0f, "param", 12, 0, 1.0f },            // Viola off mutes its part
+        { 21, 1.0f, "param", 17, 0, 0.0f },           // Cello on
+        { 37, 1.0f, "param", 7, 0, 0.0f },            // Chorus on
+        { 38, 0.25f, "param", 7, 27, 0.25f },         // Chorus Rate
+        { 61, 0.1f, "param", 4, 25, 0.1f },           // Del Mix
+        { 50, 0.9f, "param", 5, 33, 0.9f },           // EQ Low
+        { 68, 0.3f, "param", 3, 30, 0.3f },           // Reverb Mix
+        { 48, 2.0f, "param", 6, 32, 1.0f },           // out of range is clamped
+    };
+
+    for (const auto& c : cases)
+    {
+        instrument->setParameterValue (c.index, c.value);
+        EXPECT_FLOAT_EQ (engine.last (c.what, c.part, c.id), c.sent) << c.index;
+    }
+}
+
+TEST_F (Fixture, IndexesOutsideTheTableAreIgnored)
+{
+    engine.calls.clear();
+    for (int index : { -1, 71, 1000, std::numeric_limits<int>::min() })
+    {
+        instrument->setParameterValue (index, 0.5f);
+        EXPECT_EQ (instrument->getParameterValue (index), 0.0f);
+        EXPECT_EQ (instrument->getParameterName (index), "");
+        EXPECT_EQ (instrument->getParameterText (index), "");
+        EXPECT_EQ (instrument->getParameterNumSteps (index), 0x7fffffff);
+    }
+    EXPECT_TRUE (engine.calls.empty());
+}
+
+TEST_F (Fixture, NaNBecomesTheDefault)
+{
+    instrument->setParameterValue (58, kNaN);
+    EXPECT_EQ (instrument->getParameterValue (58), 0.9f);
+    instrument->setParameterValue (58, -4.0f);
+    EXPECT_EQ (instrument->getParameterValue (58), 0.0f);
+}
+
+TEST_F (Fixture, BodyLayout)
+{
+    juce::MemoryBlock block;
+    instrument->savePatchToMemory (block);
+    ASSERT_EQ (block.getSize(), 356u);
+    const auto* p = static_cast<const char*> (block.getData());
+    EXPECT_EQ (std::memcmp (p, "Vantor\0\0", 8), 0);
+    for (int i = 6; i < 64; ++i)
+        EXPECT_EQ (p[i], 0);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (p + 64), 3u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (p + 68), 71u);
+    float v;
+    std::memcpy (&v, p + 72 + 4 * 58, 4);
+    EXPECT_EQ (v, 0.9f);
+}
+
+TEST_F (Fixture, BodyRoundTrip)
+{
+    for (int i = 1; i < 71; ++i)
+        instrument->setParameterValue (i, (float) ((i * 37) % 100) / 100.0f);
+    instrument->setParameterValue (30, 12.0f / 24.0f);
+    instrument->setParameterValue (55, 7.0f / 19.0f);
+
+    juce::MemoryBlock block;
+    instrument->savePatchToMemory (block);
+
+    RecordingEngine otherEngine;
+    MorrowVantor restored (otherEngine);
+    ASSERT_EQ (restored.loadPatchFromMemory (block.getData(), block.getSize()), PatchLoadStatus::valid);
+    for (int i = 0; i < 71; ++i)
+        EXPECT_EQ (restored.getParameterValue (i), instrument->getParameterValue (i)) << i;
+}
+
+TEST_F (Fixture, BodyLoadStatuses)
+{
+    instrument->setParameterValue (44, 0.25f);
+
+    struct Case { const char* what; int version; int count; std::size_t size; PatchLoadStatus status; };
+    const Case cases[] = {
+        { "header only", 3, 71, 72, PatchLoadStatus::invalidDataBlock },
+        { "newer", 4, 71, 356, PatchLoadStatus::newerVersion },
+        { "older", 2, 71, 356, PatchLoadStatus::unknownVersion },
+        { "fewer values", 3, 70, 356, PatchLoadStatus::parameterMismatch },
+        { "newer with fewer values", 4, 70, 356, PatchLoadStatus::parameterMismatch },
+        { "short body", 3, 71, 200, PatchLoadStatus::invalidDataBlock },
+        { "one byte short", 3, 71, 355, PatchLoadStatus::invalidDataBlock },
+        { "hostile count", 3, 0x7fffffff, 356, PatchLoadStatus::parameterMismatch },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto block = body (c.version, c.count, c.size);
+        // a different value in the body must not be applied on failure
+        if (block.getSize() >= 72 + 4 * 45)
+        {
+            const float other = 0.75f;
+            std::memcpy (static_cast<char*> (block.getData()) + 72 + 4 * 44, &other, 4);
+        }
+        EXPECT_EQ (instrument->loadPatchFromMemory (block.getData(), block.getSize()), c.status);
+        EXPECT_EQ (instrument->getParameterValue (44), 0.25f);
+        EXPECT_FALSE (instrument->isPatchLoading());
+    }
+
+    EXPECT_EQ (instrument->loadPatchFromMemory (nullptr, 356), PatchLoadStatus::invalidDataBlock);
+}
+
+TEST_F (Fixture, SteppedRowsSnapAfterEveryLoad)
+{
+    instrument->setParameterValue (30, 0.51f);
+    instrument->setParameterValue (55, 0.33f);
+    auto block = body (4, 71, 356);
+    EXPECT_EQ (instrument->loadPatchFromMemory (block.getData(), block.getSize()), PatchLoadStatus::newerVersion);
+    EXPECT_FLOAT_EQ (instrument->getParameterValue (30), 12.0f / 24.0f);
+    EXPECT_FLOAT_EQ (instrument->getParameterValue (55), 6.0f / 19.0f);
+}
+
+TEST_F (Fixture, BodyValuesAreSanitised)
+{
+    auto block = body (3, 71, 356);
+    auto* values = static_cast<char*> (block.getData()) + 72;
+    const float nan = kNaN, big = 7.0f, negative = -1.0f;
+    std::memcpy (values + 4 * 58, &nan, 4);
+    std::memcpy (values + 4 * 59, &big, 4);
+    std::memcpy (values + 4 * 60, &negative, 4);
+    ASSERT_EQ (instrument->loadPatchFromMemory (block.getData(), block.getSize()), PatchLoadStatus::valid);
+    EXPECT_EQ (instrument->getParameterValue (58), 0.9f);
+    EXPECT_EQ (instrument->getParameterValue (59), 1.0f);
+    EXPECT_EQ (instrument->getParameterValue (60), 0.0f);
+}
+
+TEST_F (Fixture, BodyLoadGoesThroughTheHostAndAppliesTheModelAtOnce)
+{
+    struct Notifier : MorrowVantor::HostNotifier
+    {
+        MorrowVantor* target = nullptr;
+        std::vector<int> indexes;
+        void setParameterNotifyingHost (int index, float value) override
+        {
+            indexes.push_back (index);
+            target->setParameterValue (index, value);
+        }
+    } notifier;
+
+    MorrowVantor notified (engine, &notifier);
+    notifier.target = &notified;
+
+    auto block = body (3, 71, 356);
+    const float ensembleOff = 0.0f;
+    std::memcpy (static_cast<char*> (block.getData()) + 72, &ensembleOff, 4);
+
+    const int loadsBefore = engine.loadCount;
+    ASSERT_EQ (notified.loadPatchFromMemory (block.getData(), block.getSize()), PatchLoadStatus::valid);
+    EXPECT_EQ (notifier.indexes.size(), 71u);
+    EXPECT_EQ (engine.loadCount, loadsBefore + 1); // applied during the load, not on a tick
+    EXPECT_EQ (engine.lastLoadedPatch, "EN01");
+    EXPECT_EQ (notified.getModelReloadCountdown(), 2); // the constructor's request is still armed
+}
+
+TEST (PatchLoadStatusText, Texts)
+{
+    EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::valid), "Valid");
+    EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::invalidDataBlock), "Invalid data block");
+    EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::newerVersion), "File was saved with a newer version of the plugin");
+    EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::unknownVersion), "Version Unknown");
+    EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::parameterMismatch), "Param Mismatch");
+}

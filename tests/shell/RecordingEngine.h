@@ -1,0 +1,96 @@
+#pragma once
+
+#include "shell/MorrowEngineAccess.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vantor::test
+{
+// An engine that records what the instrument asks of it and answers from a small scripted state.
+class RecordingEngine final : public MorrowEngineAccess
+{
+public:
+    struct Call
+    {
+        std::string what; // "param", "control"
+        int part;
+        int id;
+        float value;
+    };
+
+    int patchCount = 2;
+    std::vector<std::string> patches { "EN00", "EN01" };
+    std::string lastLoadedPatch;
+    int loadCount = 0;
+    float patchLevel = 0.8f;
+    int releaseHeadroom = 0;
+    int overrideProgramType = -1;
+    std::vector<Call> calls;
+
+    // Effect part per effect id, and the sample parts in engine order (non-muted).
+    std::map<int, int> effectPartById { { 18, 3 }, { 17, 4 }, { 81, 5 }, { 106, 6 }, { 21, 7 } };
+    std::vector<int> sampleParts { 11, 12, 13, 14, 15, 16, 17 };
+
+    int getPatchCount() const override { return patchCount; }
+
+    bool loadPatchByName (const juce::String& name) override
+    {
+        const auto n = name.toStdString();
+        if (n == lastLoadedPatch || std::find (patches.begin(), patches.end(), n) == patches.end())
+            return false;
+        lastLoadedPatch = n;
+        ++loadCount;
+        return true;
+    }
+
+    void setParameter (int part, int id, float value) override { calls.push_back ({ "param", part, id, value }); }
+    float getParameter (int part, int id) const override { return part == 0 && id == 59 ? patchLevel : 0.0f; }
+
+    juce::String getParameterText (int part, int id, float value) const override
+    {
+        return juce::String::formatted ("p%d:%d=%.3f", part, id, (double) value);
+    }
+
+    void setControl (int id, float value) override { calls.push_back ({ "control", 0, id, value }); }
+    juce::String getControlText (int id, float value) const override
+    {
+        return juce::String::formatted ("c%d=%.3f", id, (double) value);
+    }
+
+    int findFirstPart (int kind, int effectId, bool) const override
+    {
+        if (kind != 0)
+            return -1;
+        auto it = effectPartById.find (effectId);
+        return it == effectPartById.end() ? -1 : it->second;
+    }
+
+    int findLastPart (int kind, int effectId, bool includeMuted) const override
+    {
+        if (kind == 2)
+            return sampleParts.empty() ? -1 : sampleParts.back();
+        return findFirstPart (kind, effectId, includeMuted);
+    }
+
+    int findPartFromEnd (int kind, int n, bool) const override
+    {
+        if (kind != 2 || n < 0 || n >= (int) sampleParts.size())
+            return -1;
+        return sampleParts[sampleParts.size() - 1 - (size_t) n];
+    }
+
+    void setOverrideProgramType (int type) override { overrideProgramType = type; }
+    void setReleaseHeadroom (int voices) override { releaseHeadroom = voices; }
+
+    // The last value sent for (what, part, id), or NaN when none was.
+    float last (const std::string& what, int part, int id) const
+    {
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->what == what && it->part == part && it->id == id)
+                return it->value;
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+};
+} // namespace vantor::test
