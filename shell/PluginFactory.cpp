@@ -9,7 +9,7 @@ juce::AudioProcessor* createSynthWrapper()
     auto tasks = ConstructorTaskList::create();
     auto identity = makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor");
 
-    auto* instance = new (std::nothrow) VantorProcessor (identity, nullptr);
+    auto* instance = new (std::nothrow) VantorProcessor (identity, nullptr, PresetFolderSource::none(), *tasks);
 
     tasks.reset(); // the last reference: the tasks that need the whole instance run now
     return instance;

@@ -2,13 +2,6 @@
 
 #include "shell/Rb07LegacyAudioParameter.h"
 
-#include <cstring>
-
-namespace
-{
-constexpr char kStateMagic[4] = { 'K', 'W', 'T', 'Z' };
-constexpr int kStateHeaderSize = 8;
-} // namespace
 
 // The instrument's 20 Hz message-thread tick.
 class VantorProcessor::Ticker final : public juce::Timer
@@ -21,8 +14,10 @@ private:
     MorrowVantor& instrument;
 };
 
-VantorProcessor::VantorProcessor (const PluginIdentity& id, std::unique_ptr<MorrowEngineAccess> e)
-    : juce::AudioPluginInstance (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+VantorProcessor::VantorProcessor (const PluginIdentity& id, std::unique_ptr<MorrowEngineAccess> e,
+                                  const PresetFolderSource& presetFolders, ConstructorTaskList& tasks)
+    : AudioPluginInstanceWithPresets (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true),
+                                      presetFolders, tasks),
       identity (id),
       engine (e != nullptr ? std::move (e) : std::make_unique<SilentEngine>()),
       instrument (*engine, this),
@@ -30,6 +25,8 @@ VantorProcessor::VantorProcessor (const PluginIdentity& id, std::unique_ptr<Morr
 {
     for (int i = 0; i < instrument.getNumParameters(); ++i)
         addHostedParameter (std::make_unique<Rb07LegacyAudioParameter<VantorProcessor>> (*this, i));
+
+    setCurrentProgram (0);
 }
 
 VantorProcessor::~VantorProcessor()
@@ -54,50 +51,6 @@ bool VantorProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
     const auto outputs = layout.getMainOutputChannels();
     const auto inputs = layout.inputBuses.isEmpty() ? 0 : layout.getMainInputChannels();
     return outputs == identity.numOutputChannels && inputs <= identity.numInputChannels;
-}
-
-void VantorProcessor::setCurrentProgram (int index)
-{
-    if (index >= 0 && index < getNumPrograms())
-        currentProgram.store (index);
-}
-
-void VantorProcessor::getStateInformation (juce::MemoryBlock& destination)
-{
-    juce::MemoryBlock body;
-    instrument.savePatchToMemory (body);
-
-    destination.setSize (0);
-    destination.append (kStateMagic, sizeof (kStateMagic));
-    const auto program = juce::ByteOrder::swapIfBigEndian ((juce::uint32) currentProgram.load());
-    destination.append (&program, sizeof (program));
-    destination.append (body.getData(), body.getSize());
-}
-
-void VantorProcessor::setStateInformation (const void* data, int size)
-{
-    if (data == nullptr || size <= 0)
-    {
-        lastLoadStatus.store (PatchLoadStatus::invalidDataBlock);
-        return;
-    }
-
-    const auto* bytes = static_cast<const char*> (data);
-    auto bodySize = (std::size_t) size;
-
-    if (size > 7 && std::memcmp (bytes, kStateMagic, sizeof (kStateMagic)) == 0)
-    {
-        if (wrapperType != wrapperType_VST)
-        {
-            const auto program = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
-            if (program >= 0 && program < getNumPrograms())
-                currentProgram.store (program);
-        }
-        bytes += kStateHeaderSize;
-        bodySize -= kStateHeaderSize;
-    }
-
-    lastLoadStatus.store (instrument.loadPatchFromMemory (bytes, bodySize));
 }
 
 void VantorProcessor::fillInPluginDescription (juce::PluginDescription& description) const

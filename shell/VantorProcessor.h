@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/AudioPluginInstanceWithPresets.h"
 #include "shell/MorrowVantor.h"
 #include "shell/PluginIdentity.h"
 
@@ -9,10 +10,11 @@
 
 // The processor the host holds: the instrument with its host parameters and the host state chunk.
 // It talks to the engine through MorrowEngineAccess; without an engine it renders silence.
-class VantorProcessor final : public juce::AudioPluginInstance, private MorrowVantor::HostNotifier
+class VantorProcessor final : public AudioPluginInstanceWithPresets, private MorrowVantor::HostNotifier
 {
 public:
-    VantorProcessor (const PluginIdentity& identity, std::unique_ptr<MorrowEngineAccess> engine);
+    VantorProcessor (const PluginIdentity& identity, std::unique_ptr<MorrowEngineAccess> engine,
+                     const PresetFolderSource& presetFolders, ConstructorTaskList& tasks);
     ~VantorProcessor() override;
 
     MorrowVantor& getInstrument() noexcept { return instrument; }
@@ -28,8 +30,6 @@ public:
         return instrument.getParameterTextForValue (index, value);
     }
 
-    PatchLoadStatus getLastLoadStatus() const noexcept { return lastLoadStatus.load(); }
-
     // juce::AudioProcessor
     const juce::String getName() const override { return instrument.getName(); }
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
@@ -41,13 +41,11 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return currentProgram.load(); }
-    void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock& destination) override;
-    void setStateInformation (const void* data, int size) override;
+    void savePatchToMemory (juce::MemoryBlock& destination) override { instrument.savePatchToMemory (destination); }
+    int loadPatchFromMemory (const void* data, std::size_t size) override
+    {
+        return (int) instrument.loadPatchFromMemory (data, size);
+    }
     void fillInPluginDescription (juce::PluginDescription& description) const override;
 
 private:
@@ -58,8 +56,6 @@ private:
     PluginIdentity identity;
     std::unique_ptr<MorrowEngineAccess> engine;
     MorrowVantor instrument;
-    std::atomic<int> currentProgram { 0 };
-    std::atomic<PatchLoadStatus> lastLoadStatus { PatchLoadStatus::valid };
     std::unique_ptr<Ticker> ticker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorProcessor)

@@ -98,7 +98,7 @@ TEST (PluginFactory, HostStateRoundTripAndBadChunks)
 
     auto* processor = dynamic_cast<VantorProcessor*> (b.get());
     ASSERT_NE (processor, nullptr);
-    EXPECT_EQ (processor->getLastLoadStatus(), PatchLoadStatus::valid);
+    EXPECT_EQ (processor->getLastLoadStatus(), 0);
 
     // Truncated, garbage, oversized and negative-program chunks: clear status, values kept.
     juce::MemoryBlock garbage (400);
@@ -111,14 +111,14 @@ TEST (PluginFactory, HostStateRoundTripAndBadChunks)
     negativeProgram[6] = (char) 0xff; negativeProgram[7] = (char) 0xff;
 
     b->setStateInformation (state.getData(), 100);
-    EXPECT_EQ (processor->getLastLoadStatus(), PatchLoadStatus::invalidDataBlock);
+    EXPECT_EQ (processor->getLastLoadStatus(), 1);
     b->setStateInformation (garbage.getData(), (int) garbage.getSize());
     b->setStateInformation (nullptr, 364);
     b->setStateInformation (state.getData(), 0);
     EXPECT_EQ (b->getParameters()[40]->getValue(), 0.125f);
 
     b->setStateInformation (oversized.getData(), (int) oversized.getSize());
-    EXPECT_EQ (processor->getLastLoadStatus(), PatchLoadStatus::valid);
+    EXPECT_EQ (processor->getLastLoadStatus(), 0);
     b->setStateInformation (negativeProgram.getData(), (int) negativeProgram.getSize());
     EXPECT_EQ (b->getCurrentProgram(), 0);
 }

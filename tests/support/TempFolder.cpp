@@ -4,7 +4,7 @@ namespace vantor::test
 {
 TempFolder::TempFolder()
     : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("vantor-test-", "", false))
+                  .getNonexistentChildFile ("vantor-test-" + juce::Uuid().toString(), "", false))
 {
     folder.createDirectory();
 }

@@ -4,7 +4,7 @@
 
 namespace vantor::test
 {
-// A fresh folder below the system temporary folder, deleted with everything in it on destruction.
+// A fresh folder below the system temporary folder, never named like an earlier one, deleted with everything in it on destruction.
 class TempFolder
 {
 public:

@@ -1,0 +1,266 @@
+#include "shell/AudioPluginInstanceWithPresets.h"
+
+#include "shell/PluginStateFile.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr char kStateMagic[4] = { 'K', 'W', 'T', 'Z' };
+constexpr int kStateHeaderSize = 8;
+constexpr int kUserProductTypes = 3;
+
+void updateProgramDisplay (juce::AudioProcessor& processor)
+{
+    processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
+}
+} // namespace
+
+const PresetFolderSource& PresetFolderSource::none()
+{
+    struct None final : PresetFolderSource
+    {
+        juce::File getFactoryPresetFolder() const override { return {}; }
+        juce::Array<juce::File> getUserPresetFolders (int) const override { return {}; }
+    };
+    static const None instance;
+    return instance;
+}
+
+AudioPluginInstanceWithPresets::AudioPluginInstanceWithPresets (const BusesProperties& buses,
+                                                                const PresetFolderSource& source,
+                                                                ConstructorTaskList& tasks)
+    : juce::AudioPluginInstance (buses), folders (source),
+      reloadOnlyFirstReselect ([] {
+          const juce::PluginHostType host;
+          return host.isAbletonLive() || host.isCubase() || host.isCubaseBridged();
+      }())
+{
+    presets = buildProgramList();
+    tasks.append ([this] { setCurrentProgram (0); });
+}
+
+AudioPluginInstanceWithPresets::~AudioPluginInstanceWithPresets() = default;
+
+std::vector<PresetEntry> AudioPluginInstanceWithPresets::buildProgramList() const
+{
+    auto list = factoryPresetsOf (folders.getFactoryPresetFolder());
+
+    for (int type = 0; type < kUserProductTypes; ++type)
+        for (const auto& folder : folders.getUserPresetFolders (type))
+        {
+            auto user = scanPresetFolder (folder, PresetSource::user);
+            list.insert (list.end(), std::make_move_iterator (user.begin()), std::make_move_iterator (user.end()));
+        }
+    return list;
+}
+
+std::optional<PresetEntry> AudioPluginInstanceWithPresets::entry (int index) const
+{
+    std::lock_guard lock (presetLock);
+    if (index < 0 || index >= (int) presets.size())
+        return std::nullopt;
+    return presets[(size_t) index];
+}
+
+std::vector<PresetEntry> AudioPluginInstanceWithPresets::getPresetEntries() const
+{
+    std::lock_guard lock (presetLock);
+    return presets;
+}
+
+int AudioPluginInstanceWithPresets::getNumPrograms()
+{
+    std::lock_guard lock (presetLock);
+    return (int) presets.size();
+}
+
+juce::String AudioPluginInstanceWithPresets::getPresetGroup (int index) const
+{
+    const auto e = entry (index);
+    return e ? e->group : juce::String();
+}
+
+juce::String AudioPluginInstanceWithPresets::getPresetSubgroup (int index) const
+{
+    const auto e = entry (index);
+    return e ? e->subgroup : juce::String();
+}
+
+juce::String AudioPluginInstanceWithPresets::getPresetDisplayName (int index) const
+{
+    const auto e = entry (index);
+    return e ? splitPresetName (e->name).last : juce::String();
+}
+
+juce::String AudioPluginInstanceWithPresets::getPresetImagePath (int index)
+{
+    if (! entry (index))
+        return {};
+    return folders.getFactoryPresetFolder()
+        .getChildFile ("[Selectors]")
+        .getChildFile (getProgramName (index) + ".png")
+        .getFullPathName();
+}
+
+const juce::String AudioPluginInstanceWithPresets::getProgramName (int index)
+{
+    {
+        std::lock_guard lock (presetLock);
+        if (index == currentProgram.load() && currentPresetName.has_value())
+            return *currentPresetName;
+    }
+
+    if (index < 0)
+        return {};
+
+    juce::String name;
+    if (const auto group = getPresetGroup (index); group.isNotEmpty())
+        name << group << " - ";
+    if (const auto subgroup = getPresetSubgroup (index); subgroup.isNotEmpty())
+        name << subgroup << " - ";
+    return name + getPresetDisplayName (index);
+}
+
+void AudioPluginInstanceWithPresets::setCurrentProgram (int index)
+{
+    if (index != currentProgram.load())
+    {
+        loadPreset (index);
+        return;
+    }
+
+    const auto now = nowMillis();
+    const auto last = lastReselectTime.load();
+    if (last == 0 || now - last > kReselectIntervalMs)
+    {
+        if (! (reloadOnlyFirstReselect && last != 0))
+            loadPreset (index);
+        lastReselectTime.store (now);
+    }
+}
+
+void AudioPluginInstanceWithPresets::loadPreset (int index)
+{
+    const auto e = entry (index);
+    if (! e)
+        return;
+
+    {
+        std::lock_guard lock (presetLock);
+        currentPresetName.reset();
+    }
+    currentProgram.store (index);
+    loadingPreset.store (true);
+
+    if (loadPluginStateFile (juce::File (e->path), this))
+        currentProgram.store (index);
+
+    loadingPreset.store (false);
+    updateProgramDisplay (*this);
+}
+
+void AudioPluginInstanceWithPresets::setCurrentPresetName (const juce::String& name)
+{
+    if (name == getProgramName (currentProgram.load()))
+        return;
+
+    {
+        std::lock_guard lock (presetLock);
+        currentPresetName = name;
+    }
+    presetsChanged();
+    if (! loadingPreset.load())
+        updateProgramDisplay (*this);
+}
+
+bool AudioPluginInstanceWithPresets::presetFileExists (int index) const
+{
+    const auto e = entry (index);
+    return e && juce::File (e->path).existsAsFile();
+}
+
+void AudioPluginInstanceWithPresets::rescanPresets()
+{
+    const auto current = entry (currentProgram.load());
+    auto list = buildProgramList();
+
+    bool countChanged;
+    {
+        std::lock_guard lock (presetLock);
+        countChanged = list.size() != presets.size();
+        presets = std::move (list);
+
+        if (countChanged)
+        {
+            int found = 0;
+            if (current)
+                for (size_t i = 0; i < presets.size(); ++i)
+                    if (presets[i].name == current->name)
+                    {
+                        found = (int) i;
+                        break;
+                    }
+            currentProgram.store (found);
+        }
+    }
+
+    if (countChanged)
+    {
+        presetsChanged();
+        updateProgramDisplay (*this);
+    }
+}
+
+juce::String AudioPluginInstanceWithPresets::presetLoadStatusText (int status)
+{
+    switch (status)
+    {
+        case 0: return "Valid";
+        case 1: return "Invalid data block";
+        case 2: return "File was saved with a newer version of the plugin";
+        case 3: return "Version Unknown";
+        case 4: return "Param Mismatch";
+        case 5: return "Not ready";
+        default: return {};
+    }
+}
+
+void AudioPluginInstanceWithPresets::getStateInformation (juce::MemoryBlock& destination)
+{
+    juce::MemoryBlock body;
+    savePatchToMemory (body);
+
+    destination.setSize (0);
+    destination.append (kStateMagic, sizeof (kStateMagic));
+    const auto program = juce::ByteOrder::swapIfBigEndian ((juce::uint32) currentProgram.load());
+    destination.append (&program, sizeof (program));
+    destination.append (body.getData(), body.getSize());
+}
+
+void AudioPluginInstanceWithPresets::setStateInformation (const void* data, int size)
+{
+    if (data == nullptr || size <= 0)
+    {
+        lastLoadStatus.store (1);
+        return;
+    }
+
+    const auto* bytes = static_cast<const char*> (data);
+    auto bodySize = (std::size_t) size;
+
+    if (size > 7 && std::memcmp (bytes, kStateMagic, sizeof (kStateMagic)) == 0)
+    {
+        if (wrapperType != wrapperType_VST)
+        {
+            // An index outside the program list is not taken over.
+            const auto program = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+            if (program >= 0 && program < getNumPrograms())
+                currentProgram.store (program);
+        }
+        bytes += kStateHeaderSize;
+        bodySize -= kStateHeaderSize;
+    }
+
+    lastLoadStatus.store (loadPatchFromMemory (bytes, bodySize));
+}

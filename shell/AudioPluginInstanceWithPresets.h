@@ -1,0 +1,93 @@
+#pragma once
+
+#include "shell/ConstructorTaskList.h"
+#include "shell/PresetEntry.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+
+// Where an instance finds its preset files.
+class PresetFolderSource
+{
+public:
+    // An instance without preset folders.
+    static const PresetFolderSource& none();
+
+    virtual ~PresetFolderSource() = default;
+
+    // The factory preset folder (it need not exist).
+    virtual juce::File getFactoryPresetFolder() const = 0;
+
+    // The user preset folders of a product type (0, 1 or 2); none are created.
+    virtual juce::Array<juce::File> getUserPresetFolders (int productType) const = 0;
+};
+
+// A processor whose programs are the product's preset files, and which writes and reads the host
+// state chunk ("KWTZ", the current program, then the patch body its subclass supplies).
+class AudioPluginInstanceWithPresets : public juce::AudioPluginInstance
+{
+public:
+    static constexpr int kReselectIntervalMs = 50;
+
+    // Appends the selection of program 0 to the task list, to run once the whole instance exists.
+    AudioPluginInstanceWithPresets (const BusesProperties& buses, const PresetFolderSource& folders,
+                                    ConstructorTaskList& tasks);
+    ~AudioPluginInstanceWithPresets() override;
+
+    // The patch body of the subclass.
+    virtual void savePatchToMemory (juce::MemoryBlock& destination) = 0;
+    virtual int loadPatchFromMemory (const void* data, std::size_t size) = 0;
+
+    // juce::AudioProcessor programs and state
+    int getNumPrograms() override;
+    int getCurrentProgram() override { return currentProgram.load(); }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int size) override;
+
+    // Shown parts of program n (empty out of range).
+    juce::String getPresetGroup (int index) const;
+    juce::String getPresetSubgroup (int index) const;
+    juce::String getPresetDisplayName (int index) const;
+    juce::String getPresetImagePath (int index);
+
+    void loadPreset (int index);
+    void setCurrentPresetName (const juce::String& name);
+    bool presetFileExists (int index) const;
+    void rescanPresets();
+
+    static juce::String presetLoadStatusText (int status);
+    int getLastLoadStatus() const noexcept { return lastLoadStatus.load(); }
+    void resetLastLoadStatus() noexcept { lastLoadStatus.store (0); }
+
+    std::vector<PresetEntry> getPresetEntries() const;
+
+protected:
+    // Millisecond clock of the re-select rule.
+    virtual juce::int64 nowMillis() const { return juce::Time::currentTimeMillis(); }
+
+    // Called whenever the program list or the current preset name changes.
+    virtual void presetsChanged() {}
+
+private:
+    std::vector<PresetEntry> buildProgramList() const;
+    std::optional<PresetEntry> entry (int index) const;
+
+    const PresetFolderSource& folders;
+    // Under some hosts the current program is reloaded only the first time it is selected again.
+    const bool reloadOnlyFirstReselect;
+
+    mutable std::mutex presetLock; // guards presets and currentPresetName
+    std::vector<PresetEntry> presets;
+    std::optional<juce::String> currentPresetName;
+
+    std::atomic<int> currentProgram { 0 };
+    std::atomic<juce::int64> lastReselectTime { 0 };
+    std::atomic<bool> loadingPreset { false };
+    std::atomic<int> lastLoadStatus { 0 };
+};

@@ -1,0 +1,160 @@
+#include "shell/PluginStateFile.h"
+
+#include "shell/AudioPluginInstanceWithPresets.h"
+
+#include <cstdio>
+
+namespace
+{
+constexpr int kWriteBufferSize = 32768;
+
+std::unique_ptr<juce::XmlElement> buildDocument (const juce::MemoryBlock& state, const juce::PluginDescription& description,
+                                                 const juce::String& presetName)
+{
+    auto root = std::make_unique<juce::XmlElement> ("pluginstate");
+
+    auto* version = root->createNewChildElement ("version");
+    version->setAttribute ("file", 1);
+    version->setAttribute ("date", juce::Time::getCurrentTime().formatted ("%Y-%m-%d-%H-%M"));
+
+    root->addChildElement (description.createXml().release());
+    root->createNewChildElement ("preset")->addTextElement (presetName);
+    root->createNewChildElement ("state")->addTextElement (state.toBase64Encoding());
+    return root;
+}
+} // namespace
+
+StatusResult savePluginStateFile (const juce::File& file, const juce::MemoryBlock& state,
+                                  const juce::PluginDescription& description, const juce::String& presetName)
+{
+    const auto failed = [] { return StatusResult::failure ("File access failed"); };
+
+    if (file.isDirectory() || ! file.getParentDirectory().createDirectory())
+        return failed();
+
+    const auto temporary = file.getSiblingFile ("." + file.getFileName() + ".saving");
+    {
+        juce::FileOutputStream stream (temporary, kWriteBufferSize);
+        if (! stream.openedOk() || ! stream.setPosition (0) || ! stream.truncate().wasOk())
+            return failed();
+
+        buildDocument (state, description, presetName)->writeTo (stream);
+        stream.flush();
+        if (stream.getStatus().failed())
+        {
+            temporary.deleteFile();
+            return failed();
+        }
+    }
+
+    // rename() replaces the old file in one step: there is never a moment without a complete file.
+    if (std::rename (temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+    {
+        temporary.deleteFile();
+        return failed();
+    }
+    return StatusResult::success();
+}
+
+bool decodeCountedBase64 (const juce::String& text, juce::MemoryBlock& destination)
+{
+    const auto dot = text.indexOfChar ('.');
+    if (dot <= 0)
+        return false;
+
+    const auto countText = text.substring (0, dot).trim();
+    if (countText.isEmpty() || ! countText.containsOnly ("0123456789") || countText.length() > 9)
+        return false;
+
+    const auto count = (std::size_t) countText.getLargeIntValue();
+    const auto characters = (std::size_t) (text.length() - dot - 1);
+    if (count > kMaxPresetStateBytes || count > characters * 6 / 8)
+        return false;
+
+    return destination.fromBase64Encoding (text);
+}
+
+bool decodeStandardBase64 (const juce::String& text, juce::MemoryBlock& destination)
+{
+    const auto trimmed = text.trim();
+    if ((std::size_t) trimmed.length() / 4 * 3 > kMaxPresetStateBytes + 3)
+        return false;
+
+    juce::MemoryOutputStream out (destination, false);
+    return juce::Base64::convertFromBase64 (out, trimmed);
+}
+
+bool readPluginStateFile (PluginStateFile& record, const juce::File& file, bool readState)
+{
+    if (! file.existsAsFile())
+        return false;
+
+    const auto document = juce::XmlDocument::parse (file);
+    if (document == nullptr)
+        return false;
+
+    const auto* version = document->getChildByName ("version");
+    const auto* plugin = document->getChildByName ("PLUGIN");
+    if (version == nullptr || plugin == nullptr)
+        return false;
+
+    record.fileVersion = version->getStringAttribute ("file");
+    record.date = version->getStringAttribute ("date");
+    if (! record.description.loadFromXml (*plugin))
+        return false;
+
+    if (! readState)
+        return true;
+
+    juce::MemoryBlock state;
+    bool decoded = false;
+    if (const auto* counted = document->getChildByName ("state"))
+        decoded = decodeCountedBase64 (counted->getAllSubText(), state);
+    else if (const auto* standard = document->getChildByName ("state64"))
+        decoded = decodeStandardBase64 (standard->getAllSubText(), state);
+
+    if (decoded)
+        record.state = std::move (state);
+    return decoded;
+}
+
+bool isPluginStateFileFor (const juce::File& file, const juce::PluginDescription& description)
+{
+    PluginStateFile record;
+    return readPluginStateFile (record, file, false) && record.description.isDuplicateOf (description);
+}
+
+juce::String presetNameFromFile (const juce::File& file)
+{
+    const auto name = file.getFileNameWithoutExtension();
+    return name.containsChar ('-') ? name.fromLastOccurrenceOf ("-", false, false) : name;
+}
+
+bool loadPluginStateFile (const juce::File& file, juce::AudioPluginInstance* processor)
+{
+    if (processor == nullptr)
+        return false;
+
+    auto* withPresets = dynamic_cast<AudioPluginInstanceWithPresets*> (processor);
+    if (withPresets != nullptr)
+        withPresets->resetLastLoadStatus();
+
+    PluginStateFile record;
+    if (! readPluginStateFile (record, file, true))
+        return false;
+
+    const auto presetName = presetNameFromFile (file);
+    if (! record.description.isDuplicateOf (processor->getPluginDescription()))
+        return false;
+
+    if (record.state.getSize() > (std::size_t) std::numeric_limits<int>::max())
+        return false;
+    processor->setStateInformation (record.state.getData(), (int) record.state.getSize());
+
+    if (withPresets != nullptr && withPresets->getLastLoadStatus() != 0)
+        return false;
+
+    if (presetName.isNotEmpty() && withPresets != nullptr)
+        withPresets->setCurrentPresetName (presetName);
+    return true;
+}

@@ -1,0 +1,267 @@
+#include "shell/AudioPluginInstanceWithPresets.h"
+#include "shell/PluginFactory.h"
+#include "shell/PluginIdentity.h"
+#include "shell/PluginStateFile.h"
+#include "shell/VantorProcessor.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using vantor::test::TempFolder;
+
+namespace
+{
+// Preset folders below a temporary folder: factory/ and user<type>/.
+struct FolderSource final : PresetFolderSource
+{
+    explicit FolderSource (const juce::File& r) : root (r) {}
+    juce::File getFactoryPresetFolder() const override { return root.getChildFile ("factory"); }
+    juce::Array<juce::File> getUserPresetFolders (int type) const override
+    {
+        auto f = root.getChildFile ("user" + juce::String (type));
+        return f.isDirectory() ? juce::Array<juce::File> { f } : juce::Array<juce::File>();
+    }
+    juce::File root;
+};
+
+// A processor whose body is one float; counts loads and runs on a settable clock.
+class CountingProcessor final : public AudioPluginInstanceWithPresets
+{
+public:
+    CountingProcessor (const PresetFolderSource& folders, ConstructorTaskList& tasks)
+        : AudioPluginInstanceWithPresets (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo()),
+                                          folders, tasks)
+    {
+    }
+
+    float value = 0.0f;
+    int loads = 0;
+    juce::int64 clock = 1000;
+
+    void savePatchToMemory (juce::MemoryBlock& d) override { d.replaceAll (&value, sizeof (value)); }
+    int loadPatchFromMemory (const void* data, std::size_t size) override
+    {
+        ++loads;
+        if (size != sizeof (value))
+            return 1;
+        std::memcpy (&value, data, sizeof (value));
+        return 0;
+    }
+
+    void fillInPluginDescription (juce::PluginDescription& d) const override
+    {
+        d = makePluginIdentity ("Counting", fourCharCode ("Cntg"), "");
+    }
+
+    const juce::String getName() const override { return "Counting"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+
+protected:
+    juce::int64 nowMillis() const override { return clock; }
+};
+
+juce::MemoryBlock chunkFor (juce::AudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+// Writes a preset file for the processor holding `value`.
+void writePreset (CountingProcessor& p, const juce::File& file, float value)
+{
+    const auto old = p.value;
+    p.value = value;
+    ASSERT_TRUE (savePluginStateFile (file, chunkFor (p), p.getPluginDescription(), file.getFileNameWithoutExtension()).ok());
+    p.value = old;
+}
+
+struct PresetFixture : ::testing::Test
+{
+    TempFolder temp;
+    FolderSource folders { temp.path() };
+
+    std::unique_ptr<CountingProcessor> make()
+    {
+        auto tasks = ConstructorTaskList::create();
+        auto p = std::make_unique<CountingProcessor> (folders, *tasks);
+        tasks.reset();
+        return p;
+    }
+
+    // Factory folder names are unique per fixture, so the process-wide cache never hides a file.
+    juce::File factory (const juce::String& name) { return folders.getFactoryPresetFolder().getChildFile (name + ".mrl"); }
+    juce::File user (int type, const juce::String& name)
+    {
+        return temp.file ("user" + juce::String (type)).getChildFile (name + ".mrl");
+    }
+
+    void makePresets (std::initializer_list<std::pair<juce::File, float>> files)
+    {
+        auto writer = make();
+        for (const auto& [file, value] : files)
+            writePreset (*writer, file, value);
+    }
+};
+} // namespace
+
+TEST (PresetNames, SplitIntoThreeParts)
+{
+    struct Case { const char* name; const char* first; const char* second; const char* last; };
+    const Case cases[] = {
+        { "012-Strings-Warm-Soft Pad", "Strings", "Warm", "Soft Pad" },
+        { "003-Lush", "", "", "Lush" },
+        { "Lush Pad", "", "", "Lush Pad" },
+        { "12", "", "", "12" },
+        { "12-A-B", "", "A", "B" },
+        { "01--A--B-C", "A", "B", "C" },
+        { "x1-A-B", "", "", "x1-A-B" },
+        { "", "", "", "" },
+        { "---", "", "", "---" },
+        { "1-2-3-4-5", "3", "4", "5" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto parts = splitPresetName (c.name);
+        EXPECT_EQ (parts.first, c.first) << c.name;
+        EXPECT_EQ (parts.second, c.second) << c.name;
+        EXPECT_EQ (parts.last, c.last) << c.name;
+    }
+}
+
+TEST_F (PresetFixture, ProgramListOrderNamesAndSkippedFiles)
+{
+    makePresets ({ { factory ("002-Strings-Warm-B"), 2 }, { factory ("001-A"), 1 }, { factory ("._003-Hidden"), 3 },
+                   { factory ("sub/004-Brass-Bright-D"), 4 }, { user (2, "Zeta"), 6 }, { user (0, "My Sound"), 5 } });
+    folders.getFactoryPresetFolder().getChildFile ("notes.txt").replaceWithText ("not a preset");
+
+    auto p = make();
+    ASSERT_EQ (p->getNumPrograms(), 5);
+    const char* names[] = { "A", "Strings - Warm - B", "Brass - Bright - D", "User - My Sound", "User - Zeta" };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (p->getProgramName (i), names[i]) << i;
+
+    EXPECT_EQ (p->getPresetGroup (1), "Strings");
+    EXPECT_EQ (p->getPresetSubgroup (3), "User");
+    EXPECT_EQ (p->getPresetDisplayName (2), "D");
+    EXPECT_EQ (p->getPresetGroup (9), "");
+    EXPECT_EQ (p->getProgramName (-1), "");
+    EXPECT_TRUE (p->presetFileExists (0));
+    EXPECT_FALSE (p->presetFileExists (5));
+    EXPECT_TRUE (p->getPresetImagePath (1).endsWith ("[Selectors]/Strings - Warm - B.png"));
+
+    // The constructor task selected program 0: its file was loaded and names the current program.
+    EXPECT_EQ (p->value, 1.0f);
+    EXPECT_EQ (p->loads, 1);
+}
+
+TEST_F (PresetFixture, NoPresetsMeansNoPrograms)
+{
+    auto p = make();
+    EXPECT_EQ (p->getNumPrograms(), 0);
+    p->setCurrentProgram (0);
+    EXPECT_EQ (p->loads, 0);
+}
+
+TEST_F (PresetFixture, SelectingAProgramLoadsItAndNamesItAfterTheFile)
+{
+    makePresets ({ { factory ("001-A"), 1 }, { factory ("012-Strings-Warm-Soft Pad"), 7 } });
+    auto p = make();
+    p->setCurrentProgram (1);
+    EXPECT_EQ (p->getCurrentProgram(), 1);
+    EXPECT_EQ (p->value, 7.0f);
+    EXPECT_EQ (p->getProgramName (1), "Soft Pad");
+
+    p->setCurrentProgram (5); // out of range: ignored
+    EXPECT_EQ (p->getCurrentProgram(), 1);
+}
+
+TEST_F (PresetFixture, ReselectRule)
+{
+    makePresets ({ { factory ("001-A"), 1 } });
+    auto p = make(); // the constructor task is the first re-select of program 0
+    ASSERT_EQ (p->loads, 1);
+
+    p->clock += 50;
+    p->setCurrentProgram (0); // within 50 ms: ignored
+    EXPECT_EQ (p->loads, 1);
+
+    p->clock += 1;
+    p->setCurrentProgram (0);
+    EXPECT_EQ (p->loads, 2);
+}
+
+TEST_F (PresetFixture, StateChunkCarriesTheProgramAndRestoresPerWrapper)
+{
+    makePresets ({ { factory ("001-A"), 1 }, { factory ("002-B"), 2 } });
+    auto source = make();
+    source->setCurrentProgram (1);
+    source->value = 0.5f;
+    const auto chunk = chunkFor (*source);
+    ASSERT_EQ (chunk.getSize(), 12u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4), 1u);
+
+    struct Case { juce::AudioProcessor::WrapperType wrapper; int expectedProgram; };
+    for (auto c : { Case { juce::AudioProcessor::wrapperType_VST3, 1 }, Case { juce::AudioProcessor::wrapperType_VST, 0 } })
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (c.wrapper);
+        auto restored = make();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        const int loadsBefore = restored->loads;
+        restored->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_EQ (restored->getCurrentProgram(), c.expectedProgram);
+        EXPECT_EQ (restored->value, 0.5f);
+        EXPECT_EQ (restored->loads, loadsBefore + 1); // the body only; the program's file is not loaded
+    }
+}
+
+TEST_F (PresetFixture, ChunkProgramIndexOutsideTheListIsRejected)
+{
+    makePresets ({ { factory ("001-A"), 1 } });
+    auto p = make();
+    auto chunk = chunkFor (*p);
+    for (juce::uint32 hostile : { 0xffffffffu, 1u, 0x7fffffffu })
+    {
+        const auto le = juce::ByteOrder::swapIfBigEndian (hostile);
+        std::memcpy (static_cast<char*> (chunk.getData()) + 4, &le, 4);
+        p->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_EQ (p->getCurrentProgram(), 0);
+        EXPECT_EQ (p->getProgramName (0), "A");
+    }
+}
+
+TEST_F (PresetFixture, RescanKeepsOrFindsTheCurrentProgram)
+{
+    makePresets ({ { factory ("001-A"), 1 }, { user (0, "B"), 2 } });
+    auto p = make();
+    p->setCurrentProgram (1);
+
+    // Same count, different contents: the current index stays.
+    user (0, "B").moveFileTo (user (0, "C"));
+    p->rescanPresets();
+    EXPECT_EQ (p->getCurrentProgram(), 1);
+
+    // A new file before it: the current entry is found again by name.
+    makePresets ({ { user (0, "A0"), 3 } });
+    p->rescanPresets();
+    EXPECT_EQ (p->getNumPrograms(), 3);
+    EXPECT_EQ (p->getCurrentProgram(), 2);
+    EXPECT_EQ (p->getPresetDisplayName (2), "C");
+}
+
+TEST (PresetLoadStatusText, TableOfTexts)
+{
+    const char* texts[] = { "Valid", "Invalid data block", "File was saved with a newer version of the plugin",
+                            "Version Unknown", "Param Mismatch", "Not ready" };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (AudioPluginInstanceWithPresets::presetLoadStatusText (i), texts[i]);
+    EXPECT_EQ (AudioPluginInstanceWithPresets::presetLoadStatusText (6), "");
+    EXPECT_EQ (AudioPluginInstanceWithPresets::presetLoadStatusText (-1), "");
+}
