@@ -122,3 +122,29 @@ TEST (PluginFactory, HostStateRoundTripAndBadChunks)
     b->setStateInformation (negativeProgram.getData(), (int) negativeProgram.getSize());
     EXPECT_EQ (b->getCurrentProgram(), 0);
 }
+
+TEST (PluginFactory, GoldenStateChunkOfAFreshInstance)
+{
+    // The defaults of the 71 rows, in index order.
+    const float defaults[71] = {
+        1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f,
+        1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 0.0f, 1.0f, 1.0f, 0.0f, 0.1f, 0.5f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f,
+        0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f,
+        0.0f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f, 0.1f, 0.0f, 0.3f, 0.6f, 0.25f, 0.0f, 0.0f, 0.3f, 0.5f, 1.0f,
+    };
+
+    juce::MemoryOutputStream expected;
+    expected.write ("KWTZ", 4);
+    expected.writeInt (0);
+    expected.write ("Vantor", 6);
+    expected.writeRepeatedByte (0, 58);
+    expected.writeInt (3);
+    expected.writeInt (71);
+    for (float v : defaults)
+        expected.writeFloat (v);
+
+    std::unique_ptr<juce::AudioProcessor> instance (createSynthWrapper());
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+    EXPECT_EQ (state, expected.getMemoryBlock());
+}
