@@ -20,14 +20,19 @@ juce::File childOf (const juce::File& base, std::initializer_list<juce::String> 
     return result;
 }
 
+juce::File ask (const std::function<juce::File()>& folder)
+{
+    return folder ? folder() : juce::File();
+}
+
 juce::File homeOf (const StandardFolders& folders)
 {
-    return folders.home ? folders.home() : juce::File();
+    return ask (folders.home);
 }
 
 juce::File sharedProductChild (const StandardFolders& folders, const juce::String& name)
 {
-    return childOf (folders.commonApplicationData, { "Tremont", "REZURA", name });
+    return childOf (ask (folders.commonApplicationData), { "Tremont", "REZURA", name });
 }
 
 juce::String productFolderWord (int productType, const juce::String& prefix)
@@ -45,8 +50,8 @@ juce::String productFolderWord (int productType, const juce::String& prefix)
 StandardFolders StandardFolders::system()
 {
     return { [] { return vantor::platform::homeFolder(); },
-             juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-             juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory) };
+             [] { return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory); },
+             [] { return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory); } };
 }
 
 juce::File getHomeChild (const juce::String& name, const StandardFolders& folders)
@@ -81,7 +86,7 @@ juce::File getSharedSynthsFolder (const StandardFolders& folders)
 
 juce::File getDocumentsSynthsFolder (const StandardFolders& folders)
 {
-    const auto folder = childOf (folders.documents, { "REZURA" });
+    const auto folder = childOf (ask (folders.documents), { "REZURA" });
 
     if (folder != juce::File() && ! folder.isDirectory())
         (void) folder.createDirectory();
@@ -120,7 +125,7 @@ juce::File getPluginPresetFolder (int kind, int productType, const juce::String&
     if (! isSafeFolderName (subPath) || (word.isNotEmpty() && ! isSafeFolderName (word)))
         return {};
 
-    auto base = childOf (folders.documents, {});
+    auto base = childOf (ask (folders.documents), {});
 
     if (word.isNotEmpty())
         base = childOf (base, { word });

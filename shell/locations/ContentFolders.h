@@ -4,13 +4,13 @@
 
 #include <functional>
 
-// The standard folders the product's folders are found from. The process uses the system's; tests
-// hand in folders of their own.
+// The standard folders the product's folders are found from, each asked for again at every use. The
+// process uses the system's; tests hand in folders of their own.
 struct StandardFolders
 {
-    std::function<juce::File()> home;   // the product's home folder, asked again at every use
-    juce::File documents;               // the user's documents folder
-    juce::File commonApplicationData;   // the folder for application data shared by all users
+    std::function<juce::File()> home;                    // the product's home folder
+    std::function<juce::File()> documents;               // the user's documents folder
+    std::function<juce::File()> commonApplicationData;   // application data shared by all users
 
     // The platform's home-folder stand-in, and JUCE's user documents and common application-data folders.
     static StandardFolders system();

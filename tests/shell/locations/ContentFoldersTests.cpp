@@ -97,7 +97,7 @@ TEST_F (ContentFoldersTest, HomeFolderIsAskedAgainAtEveryCall)
 
 TEST_F (ContentFoldersTest, UnknownStandardFoldersGiveEmptyFilesNotRootPaths)
 {
-    const StandardFolders none { [] { return juce::File(); }, {}, {} };
+    const auto none = vantor::test::testFolders ({}, {}, [] { return juce::File(); });
 
     for (const auto& result : { getResourcesFolder (none), getSynthsFolder (none), getSharedSynthsFolder (none),
                                 getDocumentsSynthsFolder (none), getPresetFolderInHome (0, manufacturer, product, hostTag, none),

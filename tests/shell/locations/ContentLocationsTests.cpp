@@ -36,7 +36,7 @@ TEST_F (ContentLocationsTest, RootsAreSearchedInPathOrderWithoutRegardToCase)
     makeFolder ("B-common/Tremont/REZURA/Synths/Vantor/Presets");
 
     vantor::test::ScopedEnvironmentVariable home ("REZURA_HOME", folder ("a-home").getFullPathName().toStdString());
-    ContentLocations locations ({ [] { return vantor::platform::homeFolder(); }, folder ("docs"), folder ("B-common") });
+    ContentLocations locations (vantor::test::testFolders (folder ("docs"), folder ("B-common")));
 
     EXPECT_EQ (locations.getRoots(), (std::vector<juce::File> { homeRoot, sharedRoot }));
     EXPECT_EQ (locations.findPresetFolder (identity()), folder ("a-home/Synths/Vantor/Presets"));
@@ -76,7 +76,7 @@ TEST_F (ContentLocationsTest, CandidateOrder)
             for (const auto& p : present)
                 ASSERT_TRUE (tree.file ("home/Synths/" + p + "/" + l.leaf).createDirectory().wasOk());
 
-            ContentLocations locations ({ [] { return vantor::platform::homeFolder(); }, tree.file ("documents"), {} });
+            ContentLocations locations (vantor::test::testFolders (tree.file ("documents"), {}));
             const auto expectedFirst = present.front().startsWith ("Insert Effects") ? present.back() : present.front();
             EXPECT_EQ (l.lookup (locations), tree.file ("home/Synths/" + expectedFirst + "/" + l.leaf));
         }
@@ -130,7 +130,7 @@ TEST_F (ContentLocationsTest, ContentFolderNeedsAnArchiveElseContentLeafIsUsed)
         for (auto* f : c.files)
             ASSERT_TRUE (tree.file (juce::String ("home/Synths/") + f).create().wasOk());
 
-        ContentLocations locations ({ [] { return vantor::platform::homeFolder(); }, tree.file ("documents"), {} });
+        ContentLocations locations (vantor::test::testFolders (tree.file ("documents"), {}));
         const auto expected = juce::String (c.expected).isEmpty() ? juce::File() : tree.file (juce::String ("home/Synths/") + c.expected);
         EXPECT_EQ (locations.findContentFolder (identity()), expected);
     }
@@ -207,8 +207,10 @@ TEST_F (ContentLocationsTest, ArchiveInsideTheBundleWhenNothingIsConfigured)
 
     vantor::test::ScopedEnvironmentVariable noHome ("REZURA_HOME", std::nullopt);
     const auto module = folder ("plugins/Vantor.vst3/Contents/x86_64-linux/Vantor.so");
-    ContentLocations locations ({ [module] { return vantor::platform::bundleResourcesFolder (module); },
-                                  folder ("documents"), {} });
+    ContentLocations locations (vantor::test::testFolders (folder ("documents"), {}, [module]
+    {
+        return vantor::platform::bundleResourcesFolder (module);
+    }));
 
     const auto archive = locations.findContentArchive (identity());
     EXPECT_TRUE (archive.found);

@@ -23,6 +23,14 @@ inline juce::PluginDescription instrumentIdentity (const juce::String& name = "V
     return d;
 }
 
+// Standard folders with the given documents and shared application-data folders; the home folder is
+// the platform's (REZURA_HOME) unless one is given.
+inline StandardFolders testFolders (juce::File documents, juce::File common,
+                                    std::function<juce::File()> home = [] { return vantor::platform::homeFolder(); })
+{
+    return { std::move (home), [documents] { return documents; }, [common] { return common; } };
+}
+
 // A temporary tree with a home folder (REZURA_HOME points at it), a documents folder and a shared
 // application-data folder; the product is the instrument (0, "Halden Music Technology", "Vantor", "QRX").
 class LocationsFixture : public ::testing::Test
@@ -51,7 +59,7 @@ protected:
 
     StandardFolders standardFolders() const
     {
-        return { [] { return vantor::platform::homeFolder(); }, folder ("documents"), folder ("common") };
+        return testFolders (folder ("documents"), folder ("common"));
     }
 
     static juce::PluginDescription identity (const juce::String& name = product)
