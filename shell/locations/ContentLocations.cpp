@@ -62,6 +62,16 @@ juce::File ContentLocations::searchRoots (const ContentKey& key, const juce::Str
     return {};
 }
 
+template <typename InHome>
+juce::File ContentLocations::searchRootsThenHome (const ContentKey& key, const juce::String& leaf, InHome&& inHome) const
+{
+    if (auto found = searchRoots (key, leaf); found != juce::File())
+        return found;
+
+    const auto folder = inHome();
+    return folder != juce::File() && folder.isDirectory() ? folder : juce::File();
+}
+
 template <typename Lookup>
 juce::File ContentLocations::cachedLookup (Cache& cache, const ContentKey& key, Lookup&& lookup)
 {
@@ -102,11 +112,7 @@ juce::File ContentLocations::findPresetFolder (int kind, const juce::String& man
 
     return cachedLookup (presetCache, key, [&]
     {
-        if (auto found = searchRoots (key, "Presets"); found != juce::File())
-            return found;
-
-        const auto inHome = getPresetFolderInHome (kind, manufacturer, name, hostTag, folders);
-        return inHome != juce::File() && inHome.isDirectory() ? inHome : juce::File();
+        return searchRootsThenHome (key, "Presets", [&] { return getPresetFolderInHome (kind, manufacturer, name, hostTag, folders); });
     });
 }
 
@@ -117,11 +123,7 @@ juce::File ContentLocations::findSkinFolder (int kind, const juce::String& manuf
 
     return cachedLookup (skinCache, key, [&]
     {
-        if (auto found = searchRoots (key, "Plugin Skins"); found != juce::File())
-            return found;
-
-        const auto inHome = getSkinFolderInHome (manufacturer, name, hostTag, folders);
-        return inHome != juce::File() && inHome.isDirectory() ? inHome : juce::File();
+        return searchRootsThenHome (key, "Plugin Skins", [&] { return getSkinFolderInHome (manufacturer, name, hostTag, folders); });
     });
 }
 

@@ -66,6 +66,10 @@ private:
     juce::File searchRoots (const ContentKey& key, const juce::String& leaf) const;
     juce::File findContentFolderUncached (const ContentKey& key) const;
 
+    // The root search, else the folder in the home folder when that exists.
+    template <typename InHome>
+    juce::File searchRootsThenHome (const ContentKey& key, const juce::String& leaf, InHome&& inHome) const;
+
     template <typename Lookup>
     juce::File cachedLookup (Cache& cache, const ContentKey& key, Lookup&& lookup);
 
