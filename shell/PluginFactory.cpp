@@ -2,6 +2,7 @@
 
 #include "shell/ConstructorTaskList.h"
 #include "shell/PluginIdentity.h"
+#include "shell/ProductPresetFolders.h"
 #include "shell/VantorProcessor.h"
 
 juce::AudioProcessor* createSynthWrapper()
@@ -9,7 +10,10 @@ juce::AudioProcessor* createSynthWrapper()
     auto tasks = ConstructorTaskList::create();
     auto identity = makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor");
 
-    auto* instance = new (std::nothrow) VantorProcessor (identity, nullptr, PresetFolderSource::none(), *tasks);
+    // One product per module: its preset folders are shared by every instance.
+    static ProductPresetFolders presetFolders (sharedContentLocations(), identity);
+
+    auto* instance = new (std::nothrow) VantorProcessor (identity, nullptr, presetFolders, *tasks);
 
     tasks.reset(); // the last reference: the tasks that need the whole instance run now
     return instance;
