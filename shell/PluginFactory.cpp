@@ -10,6 +10,12 @@ public:
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& b, juce::MidiBuffer&) override { b.clear(); }
+    // Only no inputs and a stereo output: otherwise VST2 publishes the widest layout it can find.
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override
+    {
+        return layout.getMainInputChannelSet().isDisabled()
+            && layout.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+    }
     double getTailLengthSeconds() const override { return 0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
