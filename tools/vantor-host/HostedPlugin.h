@@ -45,7 +45,11 @@ public:
 
     virtual const HostedIdentity& identity() const = 0;
 
+    // Every parameter the host sees.
     virtual int numParameters() const = 0;
+    // The leading parameters that belong to the plug-in itself, without those its format wrapper
+    // appends (JUCE's VST3 client adds a bypass parameter and MIDI-controller parameters).
+    virtual int numOwnParameters() const = 0;
     virtual juce::String parameterName (int index) = 0;
     // Out-of-range indices give an empty description. VST2 visits the three values to read their
     // texts and then restores the current value.

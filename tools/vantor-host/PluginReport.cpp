@@ -66,6 +66,7 @@ juce::var describePlugin (HostedPlugin& plugin)
         parameters.add (parameterOf (plugin.describeParameter (i)));
 
     juce::var result = identityOf (plugin.identity());
+    result.getDynamicObject()->setProperty ("ownParameterCount", plugin.numOwnParameters());
     result.getDynamicObject()->setProperty ("parameters", parameters);
     result.getDynamicObject()->setProperty ("programs", programsOf (plugin));
     return result;

@@ -299,6 +299,11 @@ int Vst2HostedPlugin::numParameters() const
     return effect->numParams;
 }
 
+int Vst2HostedPlugin::numOwnParameters() const
+{
+    return effect->numParams;
+}
+
 juce::String Vst2HostedPlugin::parameterName (int index)
 {
     return juce::isPositiveAndBelow (index, numParameters()) ? dispatchForText (effGetParamName, index) : juce::String();

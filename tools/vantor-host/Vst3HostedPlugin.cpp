@@ -12,6 +12,8 @@ namespace
 constexpr const char* hostStateTag = "VST3PluginState";
 constexpr const char* componentStateTag = "IComponent";
 constexpr int maxTextLength = 256;
+// JUCE's VST3 client names the parameters that stand for MIDI controllers "MIDI CC <channel>|<number>".
+constexpr const char* juceMidiControllerPrefix = "MIDI CC ";
 } // namespace
 
 class Vst3HostedPlugin::TransportPlayHead final : public juce::AudioPlayHead
@@ -89,6 +91,20 @@ juce::AudioProcessorParameter* Vst3HostedPlugin::parameter (int index) const
 int Vst3HostedPlugin::numParameters() const
 {
     return instance->getParameters().size();
+}
+
+int Vst3HostedPlugin::numOwnParameters() const
+{
+    if (auto* bypass = instance->getBypassParameter())
+        return bypass->getParameterIndex();
+
+    const auto& parameters = instance->getParameters();
+
+    for (int i = 0; i < parameters.size(); ++i)
+        if (parameters[i]->getName (maxTextLength).startsWith (juceMidiControllerPrefix))
+            return i;
+
+    return parameters.size();
 }
 
 juce::String Vst3HostedPlugin::parameterName (int index)

@@ -20,6 +20,7 @@ public:
     const HostedIdentity& identity() const override { return ident; }
 
     int numParameters() const override;
+    int numOwnParameters() const override;
     juce::String parameterName (int index) override;
     HostedParameter describeParameter (int index) override;
     float parameterValue (int index) override;
