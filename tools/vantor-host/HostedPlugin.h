@@ -51,8 +51,9 @@ public:
     // appends (JUCE's VST3 client adds a bypass parameter and MIDI-controller parameters).
     virtual int numOwnParameters() const = 0;
     virtual juce::String parameterName (int index) = 0;
-    // Out-of-range indices give an empty description. VST2 visits the three values to read their
-    // texts and then restores the current value.
+    // Out-of-range indices give an empty description. Both formats only reliably give the text of a
+    // parameter's current value, so this sets each of the three values to read its text and then
+    // restores the current value.
     virtual HostedParameter describeParameter (int index) = 0;
     virtual float parameterValue (int index) = 0;
     virtual void setParameterValue (int index, float normalisedValue) = 0;

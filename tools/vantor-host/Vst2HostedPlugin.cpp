@@ -296,12 +296,12 @@ void Vst2HostedPlugin::readIdentity (const juce::File& module)
 
 int Vst2HostedPlugin::numParameters() const
 {
-    return effect->numParams;
+    return juce::jlimit (0, maxPlausibleCount, (int) effect->numParams);
 }
 
 int Vst2HostedPlugin::numOwnParameters() const
 {
-    return effect->numParams;
+    return numParameters();
 }
 
 juce::String Vst2HostedPlugin::parameterName (int index)
@@ -319,7 +319,7 @@ HostedParameter Vst2HostedPlugin::describeParameter (int index)
 
     result.name = parameterName (index);
     result.label = dispatchForText (effGetParamLabel, index);
-    result.defaultValue = loadValues[(size_t) index];
+    result.defaultValue = (size_t) index < loadValues.size() ? loadValues[(size_t) index] : 0.0f;
     result.automatable = dispatch (effCanBeAutomated, index) != 0;
 
     // The interface only shows the text of the current value: visit each value, then restore.
@@ -349,7 +349,7 @@ void Vst2HostedPlugin::setParameterValue (int index, float normalisedValue)
 
 int Vst2HostedPlugin::numPrograms()
 {
-    return effect->numPrograms;
+    return juce::jlimit (0, maxPlausibleCount, (int) effect->numPrograms);
 }
 
 juce::String Vst2HostedPlugin::programName (int index)

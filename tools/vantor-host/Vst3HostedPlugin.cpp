@@ -130,9 +130,18 @@ HostedParameter Vst3HostedPlugin::describeParameter (int index)
     result.defaultValue = p->getDefaultValue();
     result.numSteps = p->getNumSteps();
     result.automatable = p->isAutomatable();
-    result.textAtZero = p->getText (0.0f, maxTextLength);
-    result.textAtHalf = p->getText (0.5f, maxTextLength);
-    result.textAtOne = p->getText (1.0f, maxTextLength);
+    // JUCE's VST3 client answers text requests for legacy parameters with the text of the current
+    // value, whatever value is asked about: visit each value, then restore.
+    const float current = p->getValue();
+    const auto textAt = [p] (float value)
+    {
+        p->setValue (value);
+        return p->getText (value, maxTextLength);
+    };
+    result.textAtZero = textAt (0.0f);
+    result.textAtHalf = textAt (0.5f);
+    result.textAtOne = textAt (1.0f);
+    p->setValue (current);
     return result;
 }
 
