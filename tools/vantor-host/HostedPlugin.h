@@ -56,6 +56,9 @@ public:
     // restores the current value.
     virtual HostedParameter describeParameter (int index) = 0;
     virtual float parameterValue (int index) = 0;
+    // VST2 sets the value at once. VST3 hands it to the edit controller at once, which passes it on
+    // to the processor at once only while the plug-in has not yet processed a playing block; after
+    // that it arrives with the next process call (so read the state chunk only after one).
     virtual void setParameterValue (int index, float normalisedValue) = 0;
 
     virtual int numPrograms() = 0;
