@@ -1,0 +1,88 @@
+// The command line of vantor-host: what it accepts and what it refuses.
+
+#include "tools/vantor-host/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace vantor::test
+{
+namespace
+{
+using host::parseCommandLine;
+
+juce::StringArray words (const char* text)
+{
+    return juce::StringArray::fromTokens (text, " ", "");
+}
+
+TEST (VantorHostCommandLine, RenderTakesItsOptions)
+{
+    juce::String error;
+    const auto line = parseCommandLine (words ("render p.vst3 --midi a.mid --out b.wav --rate 44100 --block 256 "
+                                               "--seconds 3.5 --float --set Level=0.25 --set Viola=1"),
+                                        error);
+    ASSERT_TRUE (line.has_value()) << error;
+    EXPECT_EQ (line->command, "render");
+    EXPECT_EQ (line->plugin.getFileName(), "p.vst3");
+    EXPECT_EQ (line->midi->getFileName(), "a.mid");
+    EXPECT_EQ (line->out->getFileName(), "b.wav");
+    EXPECT_EQ (line->render.sampleRate, 44100.0);
+    EXPECT_EQ (line->render.blockSize, 256);
+    EXPECT_EQ (line->render.seconds, 3.5);
+    EXPECT_TRUE (line->render.offline);
+    EXPECT_TRUE (line->floatSamples);
+    ASSERT_EQ (line->settings.size(), 2u);
+    EXPECT_EQ (line->settings[0].name, "Level");
+    EXPECT_FLOAT_EQ (line->settings[0].value, 0.25f);
+}
+
+TEST (VantorHostCommandLine, DefaultsAndNamesWithEqualsSigns)
+{
+    juce::String error;
+    const auto line = parseCommandLine (words ("bench libVantor.so --set a=b=0.5"), error);
+    ASSERT_TRUE (line.has_value()) << error;
+    EXPECT_EQ (line->render.sampleRate, 48000.0);
+    EXPECT_EQ (line->render.blockSize, 512);
+    EXPECT_FALSE (line->render.seconds.has_value());
+    EXPECT_EQ (line->render.tailSeconds, 2.0);
+    EXPECT_FALSE (line->render.offline);
+    ASSERT_EQ (line->settings.size(), 1u);
+    EXPECT_EQ (line->settings[0].name, "a=b");
+}
+
+TEST (VantorHostCommandLine, RefusesWhatItCannotUse)
+{
+    for (const char* args : {
+             "",
+             "info",
+             "play p.vst3",
+             "info p.vst3 --rate 48000",
+             "render p.vst3 --midi a.mid",
+             "render p.vst3 --out b.wav",
+             "render p.vst3 --midi a.mid --out b.wav --rate",
+             "render p.vst3 --midi a.mid --out b.wav --rate fast",
+             "render p.vst3 --midi a.mid --out b.wav --rate 100",
+             "render p.vst3 --midi a.mid --out b.wav --rate 48000x",
+             "render p.vst3 --midi a.mid --out b.wav --block 0",
+             "render p.vst3 --midi a.mid --out b.wav --block 12.5",
+             "render p.vst3 --midi a.mid --out b.wav --block 100000",
+             "render p.vst3 --midi a.mid --out b.wav --seconds 0",
+             "render p.vst3 --midi a.mid --out b.wav --seconds -1",
+             "render p.vst3 --midi a.mid --out b.wav --seconds nan",
+             "render p.vst3 --midi a.mid --out b.wav --seconds inf",
+             "render p.vst3 --midi a.mid --out b.wav --tail -2",
+             "render p.vst3 --midi a.mid --out b.wav --set Level",
+             "render p.vst3 --midi a.mid --out b.wav --set =0.5",
+             "render p.vst3 --midi a.mid --out b.wav --set Level=1.5",
+             "render p.vst3 --midi a.mid --out b.wav --set Level=loud",
+             "bench p.vst3 --out b.wav",
+             "bench p.vst3 --float",
+         })
+    {
+        juce::String error;
+        EXPECT_FALSE (parseCommandLine (words (args), error).has_value()) << args;
+        EXPECT_TRUE (error.isNotEmpty()) << args;
+    }
+}
+} // namespace
+} // namespace vantor::test

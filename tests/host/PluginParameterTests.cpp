@@ -1,0 +1,75 @@
+// The instrument's parameters as a host sees them through each format.
+
+#include "tests/host/ExpectedParameters.h"
+#include "tests/host/HostedPluginFixture.h"
+
+namespace vantor::test
+{
+namespace
+{
+using BuiltPluginParameterTest = BuiltPluginTest;
+
+TEST_P (BuiltPluginParameterTest, OwnParametersMatchTheInstrumentTable)
+{
+    VANTOR_SKIP_WITHOUT_INSTRUMENT_PARAMETERS();
+
+    EXPECT_EQ (plugin->numOwnParameters(), instrumentParameterCount);
+
+    for (int i = 0; i < instrumentParameterCount; ++i)
+    {
+        const auto& expected = expectedParameters[(size_t) i];
+        const auto actual = plugin->describeParameter (i);
+        SCOPED_TRACE (juce::String (i) + " " + expected.name);
+
+        EXPECT_EQ (actual.name, expected.name);
+        // VST2 has no default in its interface: a fresh instance holds the defaults.
+        EXPECT_FLOAT_EQ (actual.defaultValue, expected.defaultValue);
+
+        if (GetParam() == BuiltFormat::vst3)
+        {
+            EXPECT_EQ (actual.id, juce::String (i)) << "the parameter index is the VST3 parameter id";
+            ASSERT_TRUE (actual.numSteps.has_value());
+            EXPECT_EQ (*actual.numSteps, expected.numSteps);
+        }
+    }
+}
+
+TEST_P (BuiltPluginParameterTest, Vst3WrapperParametersFollowTheOwnParameters)
+{
+    if (GetParam() != BuiltFormat::vst3)
+        GTEST_SKIP() << "only JUCE's VST3 client adds parameters";
+
+    const int own = plugin->numOwnParameters();
+    ASSERT_LT (own, plugin->numParameters());
+    EXPECT_EQ (plugin->parameterName (own), "Bypass");
+
+    for (int i = own + 1; i < plugin->numParameters(); ++i)
+        ASSERT_TRUE (plugin->parameterName (i).startsWith ("MIDI CC ")) << i;
+}
+
+TEST_P (BuiltPluginParameterTest, SetValuesReadBack)
+{
+    VANTOR_SKIP_WITHOUT_INSTRUMENT_PARAMETERS();
+
+    // A continuous row, a switch and a stepped row, each set to a value its steps can hold.
+    for (const auto& [index, value] : { std::pair { 3, 0.25f }, std::pair { 37, 1.0f }, std::pair { 4, 0.0f } })
+    {
+        plugin->setParameterValue (index, value);
+        EXPECT_FLOAT_EQ (plugin->parameterValue (index), value) << index;
+    }
+}
+
+TEST_P (BuiltPluginParameterTest, OutOfRangeIndicesAnswerNeutrally)
+{
+    for (int index : { -1, plugin->numParameters(), 1 << 30 })
+    {
+        plugin->setParameterValue (index, 0.5f);
+        EXPECT_EQ (plugin->parameterValue (index), 0.0f);
+        EXPECT_TRUE (plugin->parameterName (index).isEmpty());
+        EXPECT_TRUE (plugin->describeParameter (index).name.isEmpty());
+    }
+}
+
+VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (BuiltPluginParameterTest);
+} // namespace
+} // namespace vantor::test

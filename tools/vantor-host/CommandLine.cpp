@@ -1,0 +1,168 @@
+#include "tools/vantor-host/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace vantor::host
+{
+namespace
+{
+constexpr double minSampleRate = 8000.0, maxSampleRate = 384000.0;
+constexpr int maxBlockSize = 8192;
+constexpr double maxSeconds = 24.0 * 3600.0;
+
+// The whole text as a finite number, or nothing.
+std::optional<double> parseNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+
+    if (trimmed.isEmpty())
+        return std::nullopt;
+
+    const char* begin = trimmed.toRawUTF8();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod (begin, &end);
+
+    if (errno != 0 || end == begin || *end != '\0' || ! std::isfinite (value))
+        return std::nullopt;
+
+    return value;
+}
+
+juce::File fileArgument (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+bool commandTakes (const juce::String& command, const juce::String& option)
+{
+    if (command == "render")
+        return option == "--midi" || option == "--out" || option == "--rate" || option == "--block"
+            || option == "--seconds" || option == "--tail" || option == "--float" || option == "--set";
+
+    if (command == "bench")
+        return option == "--midi" || option == "--rate" || option == "--block" || option == "--seconds"
+            || option == "--tail" || option == "--set";
+
+    return false;
+}
+
+std::optional<juce::String> applyOption (CommandLine& line, const juce::String& option, const juce::String& value)
+{
+    if (option == "--midi")
+    {
+        line.midi = fileArgument (value);
+    }
+    else if (option == "--out")
+    {
+        line.out = fileArgument (value);
+    }
+    else if (option == "--rate")
+    {
+        const auto rate = parseNumber (value);
+        if (! rate || *rate < minSampleRate || *rate > maxSampleRate)
+            return "--rate must be a sample rate from 8000 to 384000";
+        line.render.sampleRate = *rate;
+    }
+    else if (option == "--block")
+    {
+        const auto block = parseNumber (value);
+        if (! block || *block < 1 || *block > maxBlockSize || *block != std::floor (*block))
+            return "--block must be a whole number from 1 to 8192";
+        line.render.blockSize = (int) *block;
+    }
+    else if (option == "--seconds" || option == "--tail")
+    {
+        const auto seconds = parseNumber (value);
+        if (! seconds || *seconds < 0.0 || *seconds > maxSeconds || (option == "--seconds" && *seconds == 0.0))
+            return option + " must be a number of seconds up to 86400" + (option == "--seconds" ? " (above 0)" : "");
+        if (option == "--seconds")
+            line.render.seconds = *seconds;
+        else
+            line.render.tailSeconds = *seconds;
+    }
+    else if (option == "--set")
+    {
+        const auto name = value.upToLastOccurrenceOf ("=", false, false);
+        const auto number = parseNumber (value.fromLastOccurrenceOf ("=", false, false));
+        if (! value.containsChar ('=') || name.isEmpty() || ! number || *number < 0.0 || *number > 1.0)
+            return "--set takes name=value with a normalised value from 0 to 1, not \"" + value + "\"";
+        line.settings.push_back ({ name, (float) *number });
+    }
+
+    return std::nullopt;
+}
+} // namespace
+
+juce::String usageText()
+{
+    return "usage:\n"
+           "  vantor-host info <plugin>\n"
+           "  vantor-host render <plugin> --midi FILE.mid --out FILE.wav [--rate 48000] [--block 512]\n"
+           "                     [--seconds S | --tail 2] [--float] [--set name=value ...]\n"
+           "  vantor-host state <plugin>\n"
+           "  vantor-host bench <plugin> [--midi FILE.mid] [--rate 48000] [--block 512] [--seconds S]\n"
+           "                    [--tail 2] [--set name=value ...]\n"
+           "<plugin> is a *.vst3 bundle (VST3) or a *.so module (VST2). --set values are normalised (0 to 1).\n";
+}
+
+std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce::String& error)
+{
+    if (args.size() < 2)
+    {
+        error = args.isEmpty() ? "no command given" : "no plug-in given";
+        return std::nullopt;
+    }
+
+    CommandLine line;
+    line.command = args[0];
+
+    if (line.command != "info" && line.command != "render" && line.command != "state" && line.command != "bench")
+    {
+        error = "unknown command \"" + line.command + "\"";
+        return std::nullopt;
+    }
+
+    line.plugin = fileArgument (args[1]);
+    line.render.offline = line.command != "bench";
+
+    for (int i = 2; i < args.size(); ++i)
+    {
+        const auto& option = args[i];
+
+        if (! commandTakes (line.command, option))
+        {
+            error = "\"" + option + "\" is not an option of " + line.command;
+            return std::nullopt;
+        }
+
+        if (option == "--float")
+        {
+            line.floatSamples = true;
+            continue;
+        }
+
+        if (i + 1 >= args.size())
+        {
+            error = option + " needs a value";
+            return std::nullopt;
+        }
+
+        if (auto problem = applyOption (line, option, args[++i]))
+        {
+            error = *problem;
+            return std::nullopt;
+        }
+    }
+
+    if (line.command == "render" && (! line.midi || ! line.out))
+    {
+        error = "render needs --midi and --out";
+        return std::nullopt;
+    }
+
+    return line;
+}
+} // namespace vantor::host

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "tools/vantor-host/OfflineRenderer.h"
+
+#include <optional>
+#include <vector>
+
+namespace vantor::host
+{
+struct ParameterSetting
+{
+    juce::String name;
+    float value = 0.0f;   // normalised, 0 to 1
+};
+
+struct CommandLine
+{
+    juce::String command;   // info, render, state or bench
+    juce::File plugin;
+    std::optional<juce::File> midi;
+    std::optional<juce::File> out;
+    RenderOptions render;
+    bool floatSamples = false;
+    std::vector<ParameterSetting> settings;
+};
+
+// Parses the arguments after the program name. Null with a message in error when they are invalid.
+std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce::String& error);
+
+juce::String usageText();
+} // namespace vantor::host

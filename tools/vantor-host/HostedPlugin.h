@@ -1,0 +1,100 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <memory>
+#include <optional>
+
+namespace vantor::host
+{
+// How a plug-in presents itself to a host, whatever its format.
+struct HostedIdentity
+{
+    juce::String format;       // "VST3" or "VST2"
+    juce::String name;
+    juce::String manufacturer;
+    juce::String version;      // "major.minor.bugfix"
+    juce::String category;     // VST3 sub-categories ("Instrument|Synth") or the VST2 category name
+    juce::String uniqueId;     // VST2: the four-character code; VST3: JUCE's hash of the class id, in hex
+    int uniqueIdValue = 0;     // the same as a number
+    bool isInstrument = false;
+    int numInputChannels = 0;
+    int numOutputChannels = 0;
+    bool acceptsMidi = false;
+};
+
+// One parameter as the host sees it. VST2 has no default or step count in its interface: the default
+// reported there is the value the fresh instance had when it was loaded, and the step count is absent.
+struct HostedParameter
+{
+    int index = 0;
+    juce::String id;           // VST3 parameter id; empty for VST2
+    juce::String name;
+    juce::String label;
+    float defaultValue = 0.0f;
+    std::optional<int> numSteps;
+    bool automatable = false;
+    juce::String textAtZero, textAtHalf, textAtOne;
+};
+
+// A loaded plug-in instance, driven from the thread that loaded it.
+class HostedPlugin
+{
+public:
+    virtual ~HostedPlugin() = default;
+
+    virtual const HostedIdentity& identity() const = 0;
+
+    // Every parameter the host sees.
+    virtual int numParameters() const = 0;
+    // The leading parameters that belong to the plug-in itself, without those its format wrapper
+    // appends (JUCE's VST3 client adds a bypass parameter and MIDI-controller parameters).
+    virtual int numOwnParameters() const = 0;
+    virtual juce::String parameterName (int index) = 0;
+    // Out-of-range indices give an empty description. Both formats only reliably give the text of a
+    // parameter's current value, so this sets each of the three values to read its text and then
+    // restores the current value.
+    virtual HostedParameter describeParameter (int index) = 0;
+    virtual float parameterValue (int index) = 0;
+    // VST2 sets the value at once. VST3 hands it to the edit controller at once, which passes it on
+    // to the processor at once only while the plug-in has not yet processed a playing block; after
+    // that it arrives with the next process call (so read the state chunk only after one).
+    virtual void setParameterValue (int index, float normalisedValue) = 0;
+
+    virtual int numPrograms() = 0;
+    virtual juce::String programName (int index) = 0;
+    virtual int currentProgram() = 0;
+    virtual void selectProgram (int index) = 0;
+
+    // The state chunk exactly as the format hands it to a host (VST3: the component state;
+    // VST2: the bank chunk of effGetChunk).
+    virtual juce::MemoryBlock stateChunk() = 0;
+    virtual void setStateChunk (const void* data, size_t size) = 0;
+
+    // Makes the instance ready to process blocks of up to maxBlockSize samples; the transport restarts
+    // at sample 0. Offline tells the plug-in that rendering need not keep up with real time.
+    virtual void prepare (double sampleRate, int maxBlockSize, bool offline) = 0;
+    // Renders one block into buffer (at least max(inputs, outputs) channels, at most maxBlockSize
+    // samples; input channels are read from it). MIDI event positions are sample offsets in the block.
+    // The transport advances by the block length.
+    virtual void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) = 0;
+    virtual void release() = 0;
+
+    // Index of the parameter with exactly this name, or -1.
+    int findParameter (const juce::String& name);
+};
+
+enum class PluginFormatKind
+{
+    vst3,
+    vst2,
+    unknown
+};
+
+// A "*.vst3" bundle (or module inside one) is VST3; a "*.so" file is VST2.
+PluginFormatKind formatOfPath (const juce::File& path);
+
+// Loads the plug-in at path. On failure returns null and sets error to a message for the user.
+// Must be called on the JUCE message thread.
+std::unique_ptr<HostedPlugin> loadHostedPlugin (const juce::File& path, juce::String& error);
+} // namespace vantor::host

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tools/vantor-host/HostedPlugin.h"
+#include "tools/vantor-host/MidiSchedule.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace vantor::host
+{
+struct RenderOptions
+{
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    std::optional<double> seconds;   // fixed length; otherwise the MIDI length plus the tail
+    double tailSeconds = 2.0;
+    bool offline = true;             // tell the plug-in it need not keep up with real time
+};
+
+struct RenderStats
+{
+    int64_t samples = 0;
+    int blocks = 0;
+    double processSeconds = 0.0;     // wall time spent inside the plug-in's process calls
+    double worstBlockSeconds = 0.0;
+    int64_t nonFiniteSamples = 0;    // written as 0
+};
+
+// Receives each rendered block as stereo (channels 0 and 1); returns false to stop.
+using BlockSink = std::function<bool (const juce::AudioBuffer<float>& block, int numSamples)>;
+
+int64_t renderLengthInSamples (const MidiSchedule& schedule, const RenderOptions& options);
+
+// Prepares the plug-in, plays the schedule through it block by block and releases it again.
+RenderStats renderThrough (HostedPlugin& plugin, const MidiSchedule& schedule, const RenderOptions& options,
+                           const BlockSink& sink);
+
+// Renders into a stereo WAV file (24-bit integer, or 32-bit float), replacing the file only once
+// the whole render has been written. Returns false with a message in error on failure.
+bool renderToWav (HostedPlugin& plugin, const MidiSchedule& schedule, const RenderOptions& options,
+                  const juce::File& out, bool floatSamples, RenderStats& stats, juce::String& error);
+} // namespace vantor::host

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "tools/vantor-host/HostedPlugin.h"
+#include "tools/vantor-host/RenderTransport.h"
+#include "tools/vantor-host/Vst2Abi.h"
+
+#include <atomic>
+#include <vector>
+
+namespace vantor::host
+{
+// A VST2 plug-in hosted directly over the VST2 binary interface: the module is opened with dlopen,
+// entered through VSTPluginMain and driven through its dispatcher, exactly as a VST2 host drives it.
+// Everything the plug-in hands back (pointers, lengths, counts) is checked before use.
+class Vst2HostedPlugin final : public HostedPlugin
+{
+public:
+    static std::unique_ptr<HostedPlugin> load (const juce::File& module, juce::String& error);
+
+    ~Vst2HostedPlugin() override;
+
+    const HostedIdentity& identity() const override { return ident; }
+
+    int numParameters() const override;
+    int numOwnParameters() const override;
+    juce::String parameterName (int index) override;
+    HostedParameter describeParameter (int index) override;
+    float parameterValue (int index) override;
+    void setParameterValue (int index, float normalisedValue) override;
+
+    int numPrograms() override;
+    juce::String programName (int index) override;
+    int currentProgram() override;
+    void selectProgram (int index) override;
+
+    juce::MemoryBlock stateChunk() override;
+    void setStateChunk (const void* data, size_t size) override;
+
+    void prepare (double sampleRate, int maxBlockSize, bool offline) override;
+    void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
+    void release() override;
+
+    // The callback every plug-in of this host receives as its audioMaster.
+    static VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
+
+private:
+    Vst2HostedPlugin (void* library, AEffect* effect);
+
+    VstIntPtr dispatch (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
+    juce::String dispatchForText (int opcode, int index, VstIntPtr value = 0);
+    void readIdentity (const juce::File& module);
+    void setProcessingSettings();
+    void fillTimeInfo();
+    VstIntPtr answerHost (int opcode, int index, VstIntPtr value, void* ptr, float opt);
+    void queueMidi (const juce::MidiBuffer& midi, int numSamples);
+
+    void* library = nullptr;
+    AEffect* effect = nullptr;
+    HostedIdentity ident;
+    std::vector<float> loadValues;
+
+    // Read by the callback, which may run on the plug-in's own threads.
+    std::atomic<double> sampleRate { 48000.0 };
+    std::atomic<int> blockSize { 512 };
+    std::atomic<bool> offline { false };
+
+    RenderTransport transport;
+    VstTimeInfo timeInfo {};
+    bool active = false;
+
+    // The events of one block, laid out as the interface's VstEvents list.
+    static constexpr int maxEventsPerBlock = 4096;
+    struct EventList
+    {
+        int numEvents = 0;
+        VstIntPtr reserved = 0;
+        VstEvent* events[maxEventsPerBlock] {};
+    };
+    std::unique_ptr<EventList> eventList = std::make_unique<EventList>();
+    std::vector<VstMidiEvent> midiEvents = std::vector<VstMidiEvent> (maxEventsPerBlock);
+    juce::AudioBuffer<float> inputScratch;
+    std::vector<float*> inputPointers, outputPointers;
+};
+} // namespace vantor::host

@@ -1,0 +1,251 @@
+#include "tools/vantor-host/Vst3HostedPlugin.h"
+
+#include "tools/vantor-host/PluginLoaders.h"
+
+#include <climits>
+
+namespace vantor::host
+{
+namespace
+{
+// JUCE's VST3 hosting wraps the component and controller states in this XML document.
+constexpr const char* hostStateTag = "VST3PluginState";
+constexpr const char* componentStateTag = "IComponent";
+constexpr int maxTextLength = 256;
+// JUCE's VST3 client names the parameters that stand for MIDI controllers "MIDI CC <channel>|<number>".
+constexpr const char* juceMidiControllerPrefix = "MIDI CC ";
+} // namespace
+
+class Vst3HostedPlugin::TransportPlayHead final : public juce::AudioPlayHead
+{
+public:
+    explicit TransportPlayHead (const RenderTransport& t) : transport (t) {}
+    juce::Optional<PositionInfo> getPosition() const override { return transport.positionInfo(); }
+
+private:
+    const RenderTransport& transport;
+};
+
+std::unique_ptr<HostedPlugin> Vst3HostedPlugin::load (const juce::File& bundle, juce::String& error)
+{
+    if (! bundle.exists())
+    {
+        error = "no such plug-in: " + bundle.getFullPathName();
+        return {};
+    }
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundle.getFullPathName());
+
+    if (types.isEmpty())
+    {
+        error = "not a loadable VST3 plug-in: " + bundle.getFullPathName();
+        return {};
+    }
+
+    juce::String creationError;
+    auto instance = format.createInstanceFromDescription (*types.getFirst(), 48000.0, 512, creationError);
+
+    if (instance == nullptr)
+    {
+        error = "cannot create the VST3 plug-in " + bundle.getFullPathName()
+                + (creationError.isNotEmpty() ? ": " + creationError : juce::String());
+        return {};
+    }
+
+    return std::unique_ptr<HostedPlugin> (new Vst3HostedPlugin (std::move (instance), *types.getFirst()));
+}
+
+Vst3HostedPlugin::Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> inst,
+                                    const juce::PluginDescription& description)
+    : instance (std::move (inst)),
+      playHead (std::make_unique<TransportPlayHead> (transport))
+{
+    ident.format = "VST3";
+    ident.name = description.name;
+    ident.manufacturer = description.manufacturerName;
+    ident.version = description.version;
+    ident.category = description.category;
+    ident.uniqueIdValue = description.uniqueId;
+    ident.uniqueId = juce::String::toHexString ((juce::uint32) description.uniqueId).paddedLeft ('0', 8);
+    ident.isInstrument = description.isInstrument;
+    ident.numInputChannels = instance->getTotalNumInputChannels();
+    ident.numOutputChannels = instance->getTotalNumOutputChannels();
+    ident.acceptsMidi = instance->acceptsMidi();
+
+    instance->setPlayHead (playHead.get());
+}
+
+Vst3HostedPlugin::~Vst3HostedPlugin()
+{
+    release();
+    instance.reset();
+}
+
+juce::AudioProcessorParameter* Vst3HostedPlugin::parameter (int index) const
+{
+    return instance->getParameters()[index];
+}
+
+int Vst3HostedPlugin::numParameters() const
+{
+    return instance->getParameters().size();
+}
+
+int Vst3HostedPlugin::numOwnParameters() const
+{
+    if (auto* bypass = instance->getBypassParameter())
+        return bypass->getParameterIndex();
+
+    const auto& parameters = instance->getParameters();
+
+    for (int i = 0; i < parameters.size(); ++i)
+        if (parameters[i]->getName (maxTextLength).startsWith (juceMidiControllerPrefix))
+            return i;
+
+    return parameters.size();
+}
+
+juce::String Vst3HostedPlugin::parameterName (int index)
+{
+    auto* p = parameter (index);
+    return p != nullptr ? p->getName (maxTextLength) : juce::String();
+}
+
+HostedParameter Vst3HostedPlugin::describeParameter (int index)
+{
+    HostedParameter result;
+    result.index = index;
+    auto* p = parameter (index);
+
+    if (p == nullptr)
+        return result;
+
+    if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+        result.id = hosted->getParameterID();
+
+    result.name = parameterName (index);
+    result.label = p->getLabel();
+    result.defaultValue = p->getDefaultValue();
+    result.numSteps = p->getNumSteps();
+    result.automatable = p->isAutomatable();
+    // JUCE's VST3 client answers text requests for legacy parameters with the text of the current
+    // value, whatever value is asked about: visit each value, then restore.
+    const float current = p->getValue();
+    const auto textAt = [p] (float value)
+    {
+        p->setValue (value);
+        return p->getText (value, maxTextLength);
+    };
+    result.textAtZero = textAt (0.0f);
+    result.textAtHalf = textAt (0.5f);
+    result.textAtOne = textAt (1.0f);
+    p->setValue (current);
+    return result;
+}
+
+float Vst3HostedPlugin::parameterValue (int index)
+{
+    auto* p = parameter (index);
+    return p != nullptr ? p->getValue() : 0.0f;
+}
+
+void Vst3HostedPlugin::setParameterValue (int index, float normalisedValue)
+{
+    if (auto* p = parameter (index))
+        p->setValue (juce::jlimit (0.0f, 1.0f, normalisedValue));
+}
+
+int Vst3HostedPlugin::numPrograms()
+{
+    return instance->getNumPrograms();
+}
+
+juce::String Vst3HostedPlugin::programName (int index)
+{
+    return juce::isPositiveAndBelow (index, numPrograms()) ? instance->getProgramName (index) : juce::String();
+}
+
+int Vst3HostedPlugin::currentProgram()
+{
+    return instance->getCurrentProgram();
+}
+
+void Vst3HostedPlugin::selectProgram (int index)
+{
+    if (juce::isPositiveAndBelow (index, numPrograms()))
+        instance->setCurrentProgram (index);
+}
+
+juce::MemoryBlock Vst3HostedPlugin::stateChunk()
+{
+    juce::MemoryBlock wrapped;
+    instance->getStateInformation (wrapped);
+
+    juce::MemoryBlock chunk;
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), (int) wrapped.getSize()))
+        if (auto* component = xml->getChildByName (componentStateTag))
+            if (! chunk.fromBase64Encoding (component->getAllSubText()))
+                chunk.reset();
+
+    return chunk;
+}
+
+void Vst3HostedPlugin::setStateChunk (const void* data, size_t size)
+{
+    if (size > (size_t) INT_MAX / 2 || (data == nullptr && size > 0))
+        return;
+
+    juce::XmlElement state (hostStateTag);
+    state.createNewChildElement (componentStateTag)
+        ->addTextElement (juce::MemoryBlock (data, size).toBase64Encoding());
+
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary (state, wrapped);
+    instance->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+}
+
+void Vst3HostedPlugin::prepare (double sampleRate, int maxBlockSize, bool offline)
+{
+    release();
+    maxBlock = juce::jmax (1, maxBlockSize);
+    transport.restart (sampleRate);
+    blockMidi.ensureSize (4096);
+    instance->setNonRealtime (offline);
+    instance->prepareToPlay (transport.rate(), maxBlock);
+    prepared = true;
+}
+
+void Vst3HostedPlugin::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi)
+{
+    const int numSamples = buffer.getNumSamples();
+    const int neededChannels = juce::jmax (ident.numInputChannels, ident.numOutputChannels);
+
+    if (! prepared || numSamples > maxBlock || buffer.getNumChannels() < neededChannels)
+    {
+        buffer.clear();
+        return;
+    }
+
+    blockMidi.clear();
+    blockMidi.addEvents (midi, 0, numSamples, 0);
+    instance->processBlock (buffer, blockMidi);
+    transport.advance (numSamples);
+}
+
+void Vst3HostedPlugin::release()
+{
+    if (prepared)
+    {
+        instance->releaseResources();
+        prepared = false;
+    }
+}
+
+std::unique_ptr<HostedPlugin> loadVst3Plugin (const juce::File& bundle, juce::String& error)
+{
+    return Vst3HostedPlugin::load (bundle, error);
+}
+} // namespace vantor::host

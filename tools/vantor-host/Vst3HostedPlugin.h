@@ -1,0 +1,56 @@
+#pragma once
+
+#include "tools/vantor-host/HostedPlugin.h"
+#include "tools/vantor-host/RenderTransport.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace vantor::host
+{
+// A VST3 plug-in hosted through JUCE's VST3PluginFormat. JUCE's VST3 client publishes the plug-in's
+// own parameters first, then its bypass parameter and the hidden MIDI-controller parameters; all of
+// them are reported here in that order.
+class Vst3HostedPlugin final : public HostedPlugin
+{
+public:
+    static std::unique_ptr<HostedPlugin> load (const juce::File& bundle, juce::String& error);
+
+    ~Vst3HostedPlugin() override;
+
+    const HostedIdentity& identity() const override { return ident; }
+
+    int numParameters() const override;
+    int numOwnParameters() const override;
+    juce::String parameterName (int index) override;
+    HostedParameter describeParameter (int index) override;
+    float parameterValue (int index) override;
+    void setParameterValue (int index, float normalisedValue) override;
+
+    int numPrograms() override;
+    juce::String programName (int index) override;
+    int currentProgram() override;
+    void selectProgram (int index) override;
+
+    juce::MemoryBlock stateChunk() override;
+    void setStateChunk (const void* data, size_t size) override;
+
+    void prepare (double sampleRate, int maxBlockSize, bool offline) override;
+    void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
+    void release() override;
+
+private:
+    class TransportPlayHead;
+
+    Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance>, const juce::PluginDescription&);
+
+    juce::AudioProcessorParameter* parameter (int index) const;
+
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    HostedIdentity ident;
+    RenderTransport transport;
+    std::unique_ptr<TransportPlayHead> playHead;
+    juce::MidiBuffer blockMidi;
+    int maxBlock = 0;
+    bool prepared = false;
+};
+} // namespace vantor::host
