@@ -4,6 +4,8 @@
 #include "engine/ContentItemKey.h"
 #include "engine/ZoneRecord.h"
 
+#include <cstring>
+
 int wavetableLevelLength (int level)
 {
     int length = 2049;
@@ -51,17 +53,18 @@ bool isValidWavetable (const ContentBlock& item)
     return static_cast<std::int64_t> (item.size()) >= wavetableItemSize();
 }
 
-std::int64_t sampleFrameCount (const ContentBlock& item)
+std::int64_t sampleFrameCount (const std::uint8_t* header, std::int64_t size)
 {
-    std::int32_t a = 0, b = 0;
-    if (! item.readAt (4, a) || ! item.readAt (8, b) || item.size() < 16)
+    if (header == nullptr || size < 16)
         return -1;
-    const int channels = item.data()[12];
-    const int format = item.data()[13];
+    std::int32_t a = 0, b = 0;
+    std::memcpy (&a, header + 4, sizeof (a));
+    std::memcpy (&b, header + 8, sizeof (b));
+    const int channels = header[12];
+    const int format = header[13];
     if ((channels != 1 && channels != 2) || a < 0 || b < 0)
         return -1;
 
-    const std::int64_t size = static_cast<std::int64_t> (item.size());
     if (format == sampleFormatInt16 || format == sampleFormatFloat)
     {
         const int bytes = format == sampleFormatInt16 ? 2 : 4;
@@ -74,6 +77,11 @@ std::int64_t sampleFrameCount (const ContentBlock& item)
     if (static_cast<std::int64_t> (b) + 2 * static_cast<std::int64_t> (a) == 0 || 16 + 256 * channels + channels * frames > size)
         return -1;
     return frames;
+}
+
+std::int64_t sampleFrameCount (const ContentBlock& item)
+{
+    return sampleFrameCount (item.data(), static_cast<std::int64_t> (item.size()));
 }
 
 bool isValidSampleData (const ContentBlock& item)

@@ -31,8 +31,10 @@ bool isValidTuningTable (const ContentBlock& item);
 bool isValidToneWheelTable (const ContentBlock& item);
 bool isValidWavetable (const ContentBlock& item);
 bool isValidSampleData (const ContentBlock& item);
-// Frames of a sample item (the playable length), or -1 when the item is not valid.
+// Frames of a sample item (the playable length), or -1 when the item is not valid. The second form
+// judges an item of `size` bytes from its 16 header bytes.
 std::int64_t sampleFrameCount (const ContentBlock& item);
+std::int64_t sampleFrameCount (const std::uint8_t* header, std::int64_t size);
 // A zone may only play frames its sample holds.
 bool zoneFitsSample (const ZoneRecord& zone, const ContentBlock& sample);
 

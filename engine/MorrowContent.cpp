@@ -7,6 +7,7 @@
 #include "engine/ZipDirectory.h"
 #include "engine/helpers/TextBuffer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -71,6 +72,28 @@ struct ExternalFormat
 constexpr ExternalFormat externalFormats[5] = {
     { "", "", 0 }, { ".fxp", "rb", 60 }, { ".fxb", "rb", 160 }, { ".tun", "r", 0 }, { ".phr", "rb", 0 },
 };
+
+// Every zone of a (valid) zone list ends within the frames of the stored sample it names.
+bool zonesFitTheirSamples (const MorrowBank& bank, const ContentBlock& zoneList)
+{
+    const auto* zones = reinterpret_cast<const ZoneRecord*> (zoneList.data());
+    const std::size_t count = zoneList.size() / sizeof (ZoneRecord);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const ZoneRecord& zone = zones[i];
+        const MorrowBank::Part* sample = bank.sample (zone.sampleIndex);
+        if (sample != nullptr && sample->size > 4)
+        {
+            const auto header = bank.readStored (sample->offset, std::min<std::int64_t> (16, sample->size));
+            const auto frames = header == nullptr ? -1 : sampleFrameCount (header->data(), sample->size);
+            if (frames >= 0 && zone.endFrame > frames)
+                return false;
+        }
+        if (zone.key > zoneListEndKey)
+            break;
+    }
+    return true;
+}
 
 bool decrementIfPositive (std::atomic<std::int32_t>& count)
 {
@@ -200,7 +223,9 @@ std::unique_ptr<ContentBlock> MorrowContent::readPart (const MorrowBank& bank, i
         return nullptr;
 
     const bool valid = checkKind == 0 ? isValidSampleData (*block) : isValidItem (checkKind, *block, bank.sampleCount());
-    return valid ? std::move (block) : nullptr;
+    if (! valid || (checkKind == contentKindSample && ! zonesFitTheirSamples (bank, *block)))
+        return nullptr;
+    return block;
 }
 
 std::unique_ptr<ContentBlock> MorrowContent::readItemPart (const MorrowBank& bank, int itemIndex, bool partB)

@@ -158,6 +158,7 @@ TEST (ContentCorruption, ItemsThatWouldMisleadPlaybackAreTreatedAsMissing)
         { "zone naming a negative sample", contentKindSample, zoneList ({ { 127, 127, 60, 0, -1, 10 } }) },
         { "loop longer than its zone", contentKindSample, zoneList ({ { 127, 127, 60, 0, 1, 10, 11 } }) },
         { "negative zone end", contentKindSample, zoneList ({ { 127, 127, 60, 0, 1, -10 } }) },
+        { "zone ending past its sample", contentKindSample, zoneList ({ { 127, 127, 60, 0, 1, 17 } }) },
         { "short wavetable", contentKindWavetable, patternBytes (1000, 1) },
         { "tone wheel wave past the table", contentKindDrawbar, [] { Bytes w = makeToneWheelTable (0.0f, {}); setI32 (w, 4 * 15, 100000); return w; }() },
         { "tone wheel without guard frames", contentKindDrawbar, [] { Bytes w = makeToneWheelTable (0.0f, {}); w.resize (w.size() - 32); return w; }() },
