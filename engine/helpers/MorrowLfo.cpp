@@ -18,6 +18,27 @@ float reflectedRandomTarget (float value)
     return t;
 }
 
+// Value and slope of the shapes that follow from the phase and half alone.
+void startFixedHalf (MorrowLfo& lfo)
+{
+    const bool first = lfo.half == 0;
+    switch (lfo.shape)
+    {
+        case MorrowLfo::zero: lfo.value = 0.0f; break;
+        case MorrowLfo::one: lfo.value = 1.0f; break;
+        case MorrowLfo::triangle:
+            lfo.value = first ? 2.0f * lfo.phase - 1.0f : 1.0f - 2.0f * lfo.phase;
+            lfo.slope = first ? 2.0f : -2.0f;
+            break;
+        case MorrowLfo::fallingSaw:
+            lfo.value = first ? 1.0f - lfo.phase : -lfo.phase;
+            lfo.slope = -1.0f;
+            break;
+        case MorrowLfo::square: lfo.value = first ? 1.0f : -1.0f; break;
+        default: break;
+    }
+}
+
 float signedSine (float phase, int half)
 {
     const float s = std::sin (pi * phase);
@@ -43,17 +64,11 @@ float MorrowLfo::start (float x, int waveform)
     switch (shape)
     {
         case sine: value = signedSine (phase, half); break;
-        case zero: value = 0.0f; break;
-        case one: value = 1.0f; break;
+        case zero:
+        case one:
         case triangle:
-            value = half == 0 ? 2.0f * phase - 1.0f : 1.0f - 2.0f * phase;
-            slope = half == 0 ? 2.0f : -2.0f;
-            break;
         case fallingSaw:
-            value = half == 0 ? 1.0f - phase : -phase;
-            slope = -1.0f;
-            break;
-        case square: value = half == 0 ? 1.0f : -1.0f; break;
+        case square: startFixedHalf (*this); break;
         case randomSteps: break;
         case randomPulse:
             if (half == 1)
@@ -90,17 +105,11 @@ float MorrowLfo::advance (float increment)
 
     switch (shape)
     {
-        case zero: value = 0.0f; break;
-        case one: value = 1.0f; break;
+        case zero:
+        case one:
         case triangle:
-            slope = half == 0 ? 2.0f : -2.0f;
-            value = half == 0 ? 2.0f * phase - 1.0f : 1.0f - 2.0f * phase;
-            break;
         case fallingSaw:
-            value = half == 0 ? 1.0f - phase : -phase;
-            slope = -1.0f;
-            break;
-        case square: value = half == 0 ? 1.0f : -1.0f; break;
+        case square: startFixedHalf (*this); break;
         case randomSteps:
             value += 0.5f + randomUnipolar();
             if (value > 1.0f)
