@@ -1,0 +1,107 @@
+#include "dsp/effects/MorFX.h"
+
+#include "engine/helpers/TextBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr float lnOf400 = 5.9914646f;
+
+constexpr const char* kindNames[] = { "", "Mix", "Sync", "Rate", "Depth", "Delay", "Gain", "Feedback", "Phase", "HF Damp" };
+
+bool readNumber (const char* text, float& number)
+{
+    return text != nullptr && std::sscanf (text, "%f", &number) == 1;
+}
+} // namespace
+
+MorFX::MorFX() = default;
+MorFX::~MorFX() = default;
+
+void MorFX::setSampleRate (float) {}
+void MorFX::setKeyTrackSource (const float*) {}
+void MorFX::setTempo (float, float) {}
+void MorFX::process (float*, int, double, bool*) {}
+
+void MorFX::setParameter (int index, float value)
+{
+    if (isValidIndex (index))
+        parameterValues[index] = value;
+}
+
+float MorFX::getParameter (int index) const
+{
+    return isValidIndex (index) ? parameterValues[index] : 0.0f;
+}
+
+MorFX::ParameterKind MorFX::kindOf (int index) const noexcept
+{
+    if (! isValidIndex (index))
+        return kindPercent;
+    const auto kind = parameterKinds[index];
+    return kind >= kindPercent && kind <= kindHfDamp ? static_cast<ParameterKind> (kind) : kindPercent;
+}
+
+void MorFX::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    copyText (text, capacity, index == -1 ? "" : kindNames[kindOf (index)]);
+}
+
+void MorFX::formatParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    const double d = v;
+    switch (kindOf (index))
+    {
+        case kindSync: copyText (text, capacity, v > 0.5f ? "ON" : "OFF"); break;
+        case kindRate: writeText (text, capacity, "%.2f Hz", std::exp ((d - 0.5) * lnOf400)); break;
+        case kindDelay: writeText (text, capacity, "%.1f ms", 40.0 * d * d); break;
+        case kindGain: writeText (text, capacity, "%.1f dB", 36.0 * d - 18.0); break;
+        case kindPhase: writeText (text, capacity, "%.0f deg", 360.0 * d); break;
+        case kindHfDamp: writeText (text, capacity, "%.0f %%", 100.0 * (1.0 - d)); break;
+        default: writeText (text, capacity, "%.0f %%", 100.0 * d); break;
+    }
+}
+
+bool MorFX::isSwitch (int index) const
+{
+    return isValidIndex (index) && parameterKinds[index] == kindSync;
+}
+
+float MorFX::parseParameterText (int index, const char* text) const
+{
+    const auto kind = kindOf (index);
+    if (kind == kindSync)
+        return text != nullptr && std::strcmp (text, "OFF") == 0 ? 0.0f : 1.0f;
+    if (kind == kindGain)
+        return 0.0f;
+
+    float x = 0.0f;
+    if (! readNumber (text, x))
+        return 0.0f;
+
+    float result = 0.0f;
+    switch (kind)
+    {
+        case kindRate: result = x > 0.0f ? std::log (x) / lnOf400 + 0.5f : 0.0f; break;
+        case kindDelay: result = x > 0.0f ? std::sqrt (x / 40.0f) : 0.0f; break;
+        case kindPhase: result = x / 360.0f; break;
+        case kindHfDamp: result = 1.0f - x / 100.0f; break;
+        default: result = x / 100.0f; break;
+    }
+    return result >= 0.0f ? std::min (result, 1.0f) : 0.0f;
+}
+
+int MorFX::getNumSteps (int) const
+{
+    return 127;
+}
+
+bool MorFX::isParameterUsed (int) const
+{
+    return true;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/ContentBlock.h"
+#include "engine/MorrowFile.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// One bank of the content archive: its header, item records, names and sample table, read and checked
+// when the archive is opened, and the run-time state of every item (use counts and loaded data).
+class MorrowBank
+{
+public:
+    static constexpr int headerSize = 88;
+    static constexpr int itemRecordSize = 48;
+    static constexpr int sampleRecordSize = 32;
+    static constexpr int dataBlockHeaderSize = 16;
+    // The format byte that marks masked size and offset words.
+    static constexpr int maskedFormat = 13;
+    static constexpr std::uint32_t sizeMask = 0x2C6B9E35u;
+    static constexpr std::uint32_t offsetMask = 0x5E0A73C1u;
+
+    // One part of an item (or a sample entry): where its bytes are, and its state.
+    struct Part
+    {
+        std::int32_t offset = 0; // from the bank header's start (unmasked)
+        std::int32_t size = 0;   // 0 none, 1-4 an external file, 5 and above bytes in the archive (unmasked)
+        ContentHandle data { nullptr };
+        std::atomic<std::int32_t> useCount { 0 };
+    };
+
+    struct Item
+    {
+        std::string name;
+        std::string text;
+        Part a;
+        Part b;
+    };
+
+    // Reads and checks the bank stored in the archive entry at `entryOffset` (`entryLength` bytes).
+    // Returns null when the header or the tables are not valid.
+    static std::unique_ptr<MorrowBank> read (std::shared_ptr<MorrowFile> archive, std::int64_t entryOffset,
+                                             std::int64_t entryLength, std::string name, std::string folder);
+    ~MorrowBank();
+
+    MorrowBank (const MorrowBank&) = delete;
+    MorrowBank& operator= (const MorrowBank&) = delete;
+
+    int kind() const noexcept { return bankKind; }
+    int format() const noexcept { return formatByte; }
+    const std::string& name() const noexcept { return bankName; }
+    const std::string& secondText() const noexcept { return bankText; }
+    // Folder (with its trailing separator) where the bank's external item files live.
+    const std::string& folder() const noexcept { return itemFolder; }
+
+    int itemCount() const noexcept { return numItems; }
+    // Sample table entries, entry 0 included (it is never used).
+    int sampleCount() const noexcept { return numSamples; }
+
+    Item* item (int index) noexcept { return index >= 0 && index < numItems ? &items[index] : nullptr; }
+    const Item* item (int index) const noexcept { return index >= 0 && index < numItems ? &items[index] : nullptr; }
+    // Valid sample indexes are 1 to sampleCount() - 1.
+    Part* sample (int index) noexcept { return index > 0 && index < numSamples ? &samples[index] : nullptr; }
+    const Part* sample (int index) const noexcept { return index > 0 && index < numSamples ? &samples[index] : nullptr; }
+
+    // Reads `size` bytes at `offset` from the bank header's start, inside the bank's entry only.
+    std::unique_ptr<ContentBlock> readStored (std::int64_t offset, std::int64_t size) const;
+
+    // Loading bookkeeping: bumped whenever an item of the bank becomes needed or unneeded.
+    std::atomic<std::uint32_t> requestStamp { 0 };
+    std::uint32_t processedStamp = 0; // loader thread only
+
+private:
+    MorrowBank() = default;
+    bool parse (const ContentBlock& dataBlock);
+
+    std::shared_ptr<MorrowFile> archive;
+    std::int64_t entryOffset = 0;
+    std::int64_t entryLength = 0;
+    std::string bankName;
+    std::string bankText;
+    std::string itemFolder;
+    int bankKind = 0;
+    int formatByte = 0;
+    int numItems = 0;
+    int numSamples = 0;
+    std::unique_ptr<Item[]> items;
+    std::unique_ptr<Part[]> samples;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+// One modulation slot of a voice: reads a source and a second source and writes into a destination,
+// all through pointers to floats bound when the voice starts.
+struct MorrowModulationSlot
+{
+    const float* source = nullptr;
+    float amount = 0.0f;
+    float depth = 0.0f;
+    const float* secondSource = nullptr;
+    float output = 0.0f;
+    float* destination = nullptr;
+    float state = 0.0f;
+    std::int32_t kind = 0;
+
+    // Computes the output for the slot's processing kind and applies it to the destination.
+    void process();
+    // Points source, second source and destination at `cell`; amount, output and state 0.
+    void reset (float* cell);
+};

@@ -1,0 +1,37 @@
+#include "engine/helpers/SyncDivisions.h"
+
+#include "engine/helpers/SyncDivisionTable.h"
+#include "engine/helpers/TextBuffer.h"
+
+int syncDivisionIndex (float value)
+{
+    const float scaled = value * 20.9f;
+    if (! (scaled > -1.0f && scaled < static_cast<float> (syncDivisionCount)))
+        return -1;
+    return static_cast<int> (scaled);
+}
+
+int formatSyncDivision (char* buffer, std::size_t capacity, float value)
+{
+    const int index = syncDivisionIndex (value);
+    if (index < 0)
+        return static_cast<int> (copyText (buffer, capacity, ""));
+
+    const char* name = syncDivisionTable[index].name;
+    int length = 0;
+    while (length < 6 && static_cast<unsigned char> (name[length]) > ' ')
+        ++length;
+
+    char text[7] = {};
+    for (int i = 0; i < length; ++i)
+        text[i] = name[i];
+    return static_cast<int> (copyText (buffer, capacity, text));
+}
+
+float syncDivisionFactor (float value)
+{
+    const int index = syncDivisionIndex (value);
+    if (index < 0 || index >= syncDivisionCount - 1)
+        return 16.0f;
+    return syncDivisionTable[index].factor;
+}

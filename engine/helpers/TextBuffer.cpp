@@ -1,0 +1,44 @@
+#include "engine/helpers/TextBuffer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+int writeText (char* buffer, std::size_t capacity, const char* format, ...)
+{
+    if (buffer == nullptr || capacity == 0)
+        return 0;
+
+    va_list args;
+    va_start (args, format);
+    const int wanted = std::vsnprintf (buffer, capacity, format, args);
+    va_end (args);
+
+    if (wanted < 0)
+    {
+        buffer[0] = 0;
+        return 0;
+    }
+    return std::min (wanted, static_cast<int> (capacity - 1));
+}
+
+std::size_t copyText (char* buffer, std::size_t capacity, const char* text)
+{
+    if (buffer == nullptr || capacity == 0)
+        return 0;
+    const std::size_t length = text == nullptr ? 0 : std::min (std::strlen (text), capacity - 1);
+    if (length > 0)
+        std::memcpy (buffer, text, length);
+    buffer[length] = 0;
+    return length;
+}
+
+int clampedTableIndex (float value, float scale, int count)
+{
+    if (value == -1.0f)
+        return -1;
+    if (count <= 0)
+        return 0;
+    const float v = value >= 0.0f ? std::min (value, 1.0f) : 0.0f; // NaN fails the test and gives 0
+    return std::clamp (static_cast<int> (v * scale), 0, count - 1);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+
+// Writing into a caller's text buffer of known capacity: the text is always NUL-terminated and cut at
+// capacity - 1 characters. A null buffer or a capacity of 0 writes nothing.
+int writeText (char* buffer, std::size_t capacity, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__ ((format (printf, 3, 4)))
+#endif
+    ;
+
+// Copies a NUL-terminated text (null counts as empty); returns the number of characters written.
+std::size_t copyText (char* buffer, std::size_t capacity, const char* text);
+
+// Index into a text table of `count` rows for a normalised value: int(value * scale) with the value
+// clamped to 0..1 first (NaN counts as 0), so any value lands inside the table. The value -1 is kept as
+// the caller's sentinel for "the current value" and returns -1.
+int clampedTableIndex (float value, float scale, int count);
