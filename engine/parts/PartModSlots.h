@@ -27,3 +27,28 @@ const char* partModSourceName (int source) noexcept;
 const char* partModModifierName (int modifier) noexcept;
 // Display name of a destination id 0-15 for a part of the given kind ("" for empty entries).
 const char* partModDestinationName (int destination, int partKind) noexcept;
+
+// One slot's settings as the part stores them (the Src, Mod, Param, Dest and Depth ids cooked).
+struct PartModSlotSettings
+{
+    int source = 0;        // 0-71
+    int modifier = 0;      // 0-71: 0 none, 1-28 a second source, 29-57 a processing function
+    float parameter = 0;   // -1..1
+    int destination = 0;   // 0-15
+    float depth = 0;       // -1..1
+};
+
+// The words a slot compiles to, which voices copy when they bind the slot.
+struct PartModSlotCompiled
+{
+    int source = 0;        // the source id to bind (S+H turns an empty source into 99, the voice's last sample)
+    float amount = 0;
+    float depthFactor = 0;
+    float initialState = 0;
+    int kind = 0;          // processing kind
+};
+
+// Compiles one slot. controlPeriod is the part's control-tick period in seconds; tempoScale is
+// 1 + (120 / bpm - 1) * the cooked "Tempo to Env Rates".
+PartModSlotCompiled compilePartModSlot (const PartModSlotSettings& slot, bool wavetablePart, float controlPeriod,
+                                        float tempoScale) noexcept;
