@@ -41,6 +41,7 @@ const ChoiceRow choiceRows[] = {
                        "S+H Alternate", "Random Drift", "Slow Drift" }, " " },
     { { 86 }, 4.9f, { "Off", "First Note", "Each Note", "Tempo + Note", "Tempo + Beat" }, " " },
     { { 138 }, 0.0f, { "Amp Env Only", "On" }, " " },
+    { { 155 }, 0.0f, { "Glitch", "Spike" }, " " },
     { { 144 }, 2.9f, { "Low", "Normal", "High" }, " " },
     { { 145, 146 }, 7.9f, { "None", "Knob 1", "Knob 2", "Knob 3", "Knob 4", "Knob 5", "Knob 6", "None" }, " " },
     { { 222, 227, 232, 309 }, 0.0f, { "Off", "On" }, " " },
