@@ -1,0 +1,124 @@
+// The insert-effect base, the neutral effect and the factory contract.
+#include "dsp/effects/FX_Noop.h"
+#include "dsp/effects/MorFXFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+// An effect with every parameter kind, to test the base laws.
+class AllKinds final : public MorFX
+{
+public:
+    AllKinds()
+    {
+        for (int i = 0; i < 10; ++i)
+            parameterKinds[i] = i;
+        parameterKinds[10] = 42; // unknown kinds behave as kind 0
+    }
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override
+    {
+        formatParameterDisplay (index, text, capacity, value);
+    }
+};
+
+std::string display (const MorFX& fx, int index, float value)
+{
+    char text[MorFX::textCapacity];
+    fx.getParameterDisplay (index, text, sizeof (text), value);
+    return text;
+}
+
+std::string name (const MorFX& fx, int index)
+{
+    char text[MorFX::textCapacity];
+    fx.getParameterName (index, text, sizeof (text));
+    return text;
+}
+} // namespace
+
+TEST (EffectFactory, OnlyTheNeutralEffectExistsSoFar)
+{
+    for (const unsigned id : { 0u, 17u, 24u, 109u, 127u, 129u, 4000000000u })
+        EXPECT_EQ (createMorFX (id, nullptr, 0), nullptr) << id;
+
+    std::unique_ptr<MorFX> noop (createMorFX (128, nullptr, 7));
+    ASSERT_NE (noop, nullptr);
+    EXPECT_NE (dynamic_cast<FX_Noop*> (noop.get()), nullptr);
+    EXPECT_EQ (noop->getTag(), 7);
+
+    char nameOut[MorFX::textCapacity] = "unchanged";
+    EXPECT_EQ (createMorFX (128, nameOut, 3), nullptr);
+    EXPECT_STREQ (nameOut, "Noop");
+    char other[MorFX::textCapacity] = "unchanged";
+    EXPECT_EQ (createMorFX (129, other, 3), nullptr);
+    EXPECT_STREQ (other, "unchanged");
+}
+
+TEST (EffectFactory, TheNeutralEffectPassesAudioAndKeepsItsValues)
+{
+    std::unique_ptr<MorFX> noop (createMorFX (128, nullptr, 0));
+    noop->setSampleRate (48000.0f);
+    noop->setParameter (0, 1.0f);
+    EXPECT_FLOAT_EQ (noop->getParameter (0), 0.5f);
+
+    float frames[4] = { 0.1f, -0.2f, 0.3f, -0.4f };
+    bool silent = true;
+    noop->process (frames, 2, 0.0, &silent);
+    EXPECT_TRUE (silent);
+    EXPECT_FLOAT_EQ (frames[3], -0.4f);
+
+    EXPECT_EQ (name (*noop, -1), "Noop");
+    EXPECT_EQ (name (*noop, 0), "Mix");
+    EXPECT_EQ (name (*noop, 1), "Sync");
+    EXPECT_EQ (name (*noop, 4), "");
+    EXPECT_EQ (display (*noop, 0, 0.1f), "50 %"); // always the stored value
+    EXPECT_TRUE (noop->isSwitch (1));
+    EXPECT_FALSE (noop->isSwitch (0));
+    EXPECT_EQ (noop->getNumSteps (3), 127);
+    EXPECT_TRUE (noop->isParameterUsed (11));
+}
+
+TEST (EffectBase, KindLawsForNamesDisplaysAndParsing)
+{
+    AllKinds fx;
+    struct Case
+    {
+        int index;
+        const char* name;
+        float value;
+        const char* shown;
+        const char* text;
+        float parsed;
+    };
+    const Case cases[] = {
+        { 0, "", 0.25f, "25 %", "250", 1.0f },
+        { 1, "Mix", 0.5f, "50 %", "30", 0.3f },
+        { 2, "Sync", 0.6f, "ON", "OFF", 0.0f },
+        { 2, "Sync", 0.5f, "OFF", "ON", 1.0f },
+        { 3, "Rate", 0.5f, "1.00 Hz", "-3", 0.0f },
+        { 3, "Rate", 1.0f, "20.00 Hz", "1", 0.5f },
+        { 4, "Depth", 1.0f, "100 %", "abc", 0.0f },
+        { 5, "Delay", 0.5f, "10.0 ms", "10", 0.5f },
+        { 6, "Gain", 1.0f, "18.0 dB", "12", 0.0f },
+        { 7, "Feedback", 0.0f, "0 %", "100", 1.0f },
+        { 8, "Phase", 0.5f, "180 deg", "90", 0.25f },
+        { 9, "HF Damp", 0.25f, "75 %", "75", 0.25f },
+        { 10, "", 0.5f, "50 %", "50", 0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (name (fx, c.index), c.name) << c.index;
+        EXPECT_EQ (display (fx, c.index, c.value), c.shown) << c.index;
+        EXPECT_NEAR (fx.parseParameterText (c.index, c.text), c.parsed, 1e-5f) << c.index << " " << c.text;
+    }
+    EXPECT_EQ (name (fx, -1), "");
+    EXPECT_EQ (display (fx, 0, -1.0f), "50 %"); // -1 shows the stored value
+    fx.setParameter (1, 0.2f);
+    EXPECT_EQ (display (fx, 1, -1.0f), "20 %");
+    EXPECT_TRUE (fx.isSwitch (2));
+    EXPECT_FALSE (fx.isSwitch (12));
+}
