@@ -3,6 +3,7 @@
 #include "engine/helpers/Curves.h"
 #include "engine/helpers/SyncDivisions.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/parts/PartMath.h"
 #include "engine/parts/PartParameterMap.h"
 
 #include <algorithm>
@@ -10,14 +11,11 @@
 
 namespace
 {
+using part_math::signedSquare;
+
 constexpr float semitone = 0.057762265f;
 constexpr float tenOctaves = 6.931472f;
 constexpr int legatoProgramType = 14;
-
-float signedSquare (float m)
-{
-    return 2.0f * (m - 0.5f) * std::fabs (m - 0.5f);
-}
 
 float slopeOf (float m)
 {

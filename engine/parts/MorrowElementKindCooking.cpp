@@ -2,18 +2,16 @@
 #include "engine/ContentItemKey.h"
 #include "engine/helpers/Curves.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/parts/PartMath.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float semitone = 0.057762265f;
+using part_math::signedSquare;
 
-float signedSquare (float m)
-{
-    return 2.0f * (m - 0.5f) * std::fabs (m - 0.5f);
-}
+constexpr float semitone = 0.057762265f;
 
 int byteOf (float m)
 {

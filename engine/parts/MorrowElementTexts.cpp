@@ -3,6 +3,7 @@
 #include "engine/MorrowContent.h"
 #include "engine/helpers/TextBuffer.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/parts/PartMath.h"
 #include "engine/parts/PartParameterMap.h"
 #include "engine/parts/PartParameterNames.h"
 #include "engine/parts/PartParameterTexts.h"
@@ -13,8 +14,7 @@ constexpr int legatoProgramType = 14;
 
 int itemOf (float v)
 {
-    const float x = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-    return static_cast<int> (128.9f * x);
+    return static_cast<int> (128.9f * part_math::clamp01 (v));
 }
 } // namespace
 
@@ -73,8 +73,7 @@ void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity
     {
         case 6: case 8: case 10: case 12:
         {
-            const float x = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-            writeName (16 + static_cast<int> (235.9f * x), buffer, capacity);
+            writeName (16 + static_cast<int> (235.9f * part_math::clamp01 (v)), buffer, capacity);
             return;
         }
         case 275:

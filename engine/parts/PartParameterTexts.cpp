@@ -1,5 +1,7 @@
 #include "engine/parts/PartParameterTexts.h"
 
+#include "engine/parts/PartMath.h"
+
 #include "engine/helpers/Curves.h"
 #include "engine/helpers/NoteNames.h"
 #include "engine/helpers/SyncDivisions.h"
@@ -13,6 +15,8 @@
 
 namespace
 {
+using part_math::clamp01;
+
 constexpr int legatoProgramType = 14;
 constexpr int sampleKind = 2, wavetableKind = 3, fmKind = 4, analogKind = 5;
 
@@ -120,11 +124,6 @@ bool contains (std::initializer_list<int> ids, int id)
         if (i == id)
             return true;
     return false;
-}
-
-float clamp01 (float v)
-{
-    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;  // NaN gives 0
 }
 
 int indexOf (float v, float scale)
