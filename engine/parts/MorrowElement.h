@@ -1,0 +1,172 @@
+#pragma once
+
+#include "engine/ContentBlock.h"
+#include "engine/parts/MorrowSharedState.h"
+#include "engine/parts/PartModSlots.h"
+#include "engine/parts/PartSettings.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+class MorFX;
+class MorrowContent;
+class QZH;
+struct PartParameterRow;
+
+// One layer of the engine's patch: 256 normalised parameters, the settings cooked from them that voices
+// and the mix read, the part's content items, two quick-edit knobs and, for an Effect part, its insert
+// effect.
+//
+// Threads: parameters are set from whichever thread sets the instrument's parameters (message thread,
+// host automation, state restore, the controller map on the audio thread). Every word that another
+// thread reads is a relaxed atomic; the settings version and the modulation-slot version are published
+// with release stores after the settings they announce, and the insert effect pointer is published fully
+// configured.
+class MorrowElement
+{
+public:
+    static constexpr int parameterCount = 256;
+    static constexpr int noItem = 128;
+    static constexpr int neutralEffectId = 128;
+
+    enum Kind : int { effectKind = 0, drawbarKind, sampleKind, wavetableKind, fmKind, analogKind, modelKind };
+
+    using EffectFactory = MorFX* (*) (unsigned int id, char* nameOut, std::size_t nameCapacity, int tag);
+
+    MorrowElement (MorrowContent* content, QZH* engine, MorrowSharedState* shared, int partTag);
+    virtual ~MorrowElement();
+
+    MorrowElement (const MorrowElement&) = delete;
+    MorrowElement& operator= (const MorrowElement&) = delete;
+
+    void setSampleRate (float rate);
+    void setParameter (int id, float value);
+    float getParameter (int id) const noexcept;
+
+    // Texts (caller's buffer, always terminated and cut at capacity).
+    void getParameterName (int id, char* buffer, std::size_t capacity) const;
+    void getParameterText (int id, char* buffer, std::size_t capacity, float value) const;
+    void getKnobDestinationText (int knobId, int slot, char* buffer, std::size_t capacity, float knobValue) const;
+
+    void reapplyMonoMode (int n);
+    void setVoiceLimit (float value);
+    void setProgramType (int type) noexcept { programType.store (type); }
+    int getProgramType() const noexcept { return programType.load(); }
+
+    // Links made by the engine: the part whose parameters this part's knobs bend, and the (up to two)
+    // parts whose knobs bend this part's parameters.
+    void setLinks (MorrowElement* redirect, MorrowElement* firstLinked, MorrowElement* secondLinked) noexcept;
+
+    // A packed reference names an item when its bank and item bytes are both below 128.
+    static constexpr bool namesItem (int key) noexcept { return ((key >> 8) & 0xFF) < noItem && (key & 0xFF) < noItem; }
+
+    float knobValue (int mode, float value) const noexcept;
+    float applyKnobModulation (int bits, float value) const noexcept;
+
+    // Loads the item of newKey (when it names one) and hands the item of oldKey (when it names one) to
+    // the engine for release; returns the new item's handle or null.
+    ContentHandle* changeContentItem (int contentKind, int newKey, int oldKey);
+
+    // Read side (voices, mix, note preparation).
+    const PartSettings& settings() const noexcept { return cooked; }
+    int kind() const noexcept { return cooked.get (PartInt::kind); }
+    std::int32_t settingsVersion() const noexcept { return settingsCounter.load (std::memory_order_acquire); }
+    std::int32_t modSlotVersion() const noexcept { return modSlotCounter.load (std::memory_order_acquire); }
+    int modSlotCount() const noexcept { return slotCount.load(); }
+    PartModSlotSettings modSlotSettings (int slot) const noexcept;
+    PartModSlotCompiled modSlotCompiled (int slot) const noexcept;
+    std::uint16_t keyRangeGain (int key) const noexcept;
+    std::uint16_t velocityRangeGain (int velocity) const noexcept;
+    int knobDestination (int slot) const noexcept;
+    // The insert effect the mix runs, read inside an audio block (see AudioBlockClock).
+    MorFX* insertEffect() const noexcept { return effect.load (std::memory_order_seq_cst); }
+    int effectId() const noexcept { return currentEffectId.load(); }
+    int sampleReference() const noexcept { return sampleRef.load(); }
+    int waveReference() const noexcept { return waveRef.load(); }
+    ContentHandle* sampleHandle() const noexcept { return sampleItem.load (std::memory_order_acquire); }
+    ContentHandle* waveHandle() const noexcept { return waveItem.load (std::memory_order_acquire); }
+    float sampleRate() const noexcept { return rate.load(); }
+    float samplePeriod() const noexcept { return period.load(); }
+    float controlPeriod() const noexcept { return tickPeriod.load(); }
+    float controlRate() const noexcept { return tickRate.load(); }
+    float basePitch() const noexcept { return pitchBase.load(); }
+    float smoothingCoefficient() const noexcept { return smoothing.load(); }
+    int partTag() const noexcept { return tag; }
+
+    // Replaces the maker of insert effects (tests observe the effects a part configures).
+    void setEffectFactory (EffectFactory factory) noexcept { makeEffect = factory; }
+
+private:
+    struct ModSlotWords
+    {
+        Relaxed<std::int32_t> source, modifier;
+        Relaxed<float> parameter;
+        Relaxed<std::int32_t> destination;
+        Relaxed<float> depth, amount, depthFactor, initialState;
+        Relaxed<std::int32_t> kind;
+    };
+
+    void setRateBlock (float newRate);
+    void reapply (int id);
+    void reapplyOn (MorrowElement& part, int id);
+    void bumpSettingsVersion() noexcept { settingsCounter.fetch_add (1, std::memory_order_release); }
+
+    // Cooking (MorrowElementCooking.cpp).
+    void cook (int dispatchId, int id, float m);
+    void cookRow (const PartParameterRow& row, float m);
+    void cookSpecial (int dispatchId, int id, float m);
+    void cookCommonSpecial (int id, float m);
+    void cookKindSpecial (int dispatchId, int id, float m);
+    void changeKind (float m);
+    void changeEco (float m);
+    void setKnobDestination (int slot, float m);
+    void reapplyKnobDestinations (int firstSlot);
+    float blend (int family, float x) const noexcept;
+    float timeCurve (float x) const noexcept;
+    void updatePitchOffset();
+    void rebuildRangeTable (bool velocity);
+    void setSampleBankOrItem (bool bank, float m);
+    void setWaveByte (int contentKind, bool bank, float m);
+    void setAnalogWavetable (float m);
+    int selectSampleWave (float m) const noexcept;
+    void exchangeEffect (float m);
+
+    // Modulation slots (MorrowElementModSlots.cpp).
+    void setModSlotParameter (int id, float m);
+    void compileModSlot (int slot);
+
+    // Texts (MorrowElementTexts.cpp).
+    void writeName (int id, char* buffer, std::size_t capacity) const;
+
+    MorrowContent* const content;
+    QZH* const engine;
+    MorrowSharedState* const shared;
+    const int tag;
+    EffectFactory makeEffect;
+
+    Relaxed<float> rate { 44100.0f }, period { 1.0f / 44100.0f }, tickPeriod { 32.0f / 44100.0f },
+        tickRate { 44100.0f / 32.0f }, pitchBase { 0.0f }, smoothing { 100.0f / 44100.0f };
+
+    std::array<Relaxed<float>, parameterCount> stored {};
+    PartSettings cooked;
+    std::array<Relaxed<std::int32_t>, 4> knobDestinations {};
+    std::array<Relaxed<std::uint8_t>, parameterCount> knobMap {};
+    std::array<Relaxed<std::uint16_t>, 128> keyRange {};
+    std::array<Relaxed<std::uint16_t>, 128> velocityRange {};
+
+    std::atomic<std::int32_t> settingsCounter { 0 };
+    std::atomic<std::int32_t> modSlotCounter { 0 };
+    Relaxed<std::int32_t> slotCount { 0 };
+    std::array<ModSlotWords, partModSlotCount> slots {};
+
+    Relaxed<std::int32_t> sampleRef { noItem }, waveRef { noItem };
+    std::atomic<ContentHandle*> sampleItem { nullptr }, waveItem { nullptr };
+
+    std::atomic<MorFX*> effect { nullptr };
+    Relaxed<std::int32_t> currentEffectId { neutralEffectId };
+
+    std::atomic<MorrowElement*> redirectPart { nullptr }, firstLinkedPart { nullptr }, secondLinkedPart { nullptr };
+    Relaxed<std::int32_t> programType { 0 };
+};

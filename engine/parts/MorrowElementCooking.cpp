@@ -1,0 +1,321 @@
+#include "dsp/effects/MorFX.h"
+#include "engine/ContentItemKey.h"
+#include "engine/helpers/Curves.h"
+#include "engine/helpers/SyncDivisions.h"
+#include "engine/parts/MorrowElement.h"
+#include "engine/parts/PartMath.h"
+#include "engine/parts/PartParameterMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using part_math::signedSquare;
+
+constexpr float semitone = 0.057762265f;
+constexpr float tenOctaves = 6.931472f;
+constexpr int legatoProgramType = 14;
+
+float slopeOf (float m)
+{
+    if (m >= 0.52f)
+        return std::exp (15.0f - 20.0f * m);
+    if (m > 0.48f)
+        return 0.0f;
+    return -std::exp (20.0f * m - 5.0f);
+}
+
+float sustainOf (float x)
+{
+    return x < 1e-8f ? 1e-8f : std::min (x, 0.99f);
+}
+
+float powerOf (float m, int n)
+{
+    float r = 1.0f;
+    for (int i = 0; i < n; ++i)
+        r *= m;
+    return r;
+}
+
+} // namespace
+
+float MorrowElement::blend (int family, float x) const noexcept
+{
+    if (cooked.get (PartInt::controllerBlend) == 0 || family < 0 || family >= MorrowSharedState::blendFamilies)
+        return x;
+    const float a = shared->blendAmount[static_cast<std::size_t> (family)];
+    const float o = shared->blendOffset[static_cast<std::size_t> (family)];
+    const float w = std::clamp (x + o, 0.0f, 1.0f);
+    return (1.0f - a * a) * w + (a > 0.0f ? a * a : 0.0f);
+}
+
+float MorrowElement::timeCurve (float x) const noexcept
+{
+    return coefficientForTime (timeFromValue (x), tickPeriod);
+}
+
+void MorrowElement::cook (int dispatchId, int id, float m)
+{
+    const auto& row = partParameterRow (dispatchId);
+    if (row.cook == PartCook::special)
+        cookSpecial (dispatchId, id, m);
+    else
+        cookRow (row, m);
+    if ((row.marks & partMarkCounter) != 0)
+        bumpSettingsVersion();
+    if ((row.marks & partMarkRestart) != 0)
+        shared->restartMarker = 1.0f;
+}
+
+void MorrowElement::cookRow (const PartParameterRow& row, float m)
+{
+    const auto f = row.floatTarget();
+    switch (row.cook)
+    {
+        case PartCook::stored:
+        case PartCook::special: break;
+        case PartCook::affine: cooked.set (f, row.a * m + row.b); break;
+        case PartCook::power: cooked.set (f, row.a * powerOf (m, row.arg) + row.b); break;
+        case PartCook::flag: cooked.set (row.intTarget(), m > 0.5f ? 1 : 0); break;
+        case PartCook::choice: cooked.set (row.intTarget(), static_cast<int> (m * row.a)); break;
+        case PartCook::select: cooked.set (f, m > 0.5f ? row.a : row.b); break;
+        case PartCook::blend: cooked.set (f, row.a * blend (row.arg, m) + row.b); break;
+        case PartCook::time: cooked.set (f, timeFromValue (blend (row.arg, m))); break;
+        case PartCook::ticks: cooked.set (f, timeFromValue (m) * tickRate + 1.0f); break;
+        case PartCook::sustain: cooked.set (f, sustainOf (blend (row.arg, m))); break;
+        case PartCook::slope: cooked.set (f, slopeOf (m)); break;
+        case PartCook::exp: cooked.set (f, std::exp (row.a * m + row.b)); break;
+        case PartCook::decibels: cooked.set (f, std::pow (10.0f, (row.a * m + row.b) / 20.0f)); break;
+    }
+}
+
+void MorrowElement::cookSpecial (int dispatchId, int id, float m)
+{
+    if (dispatchId >= partModSlotFirstId && dispatchId <= partModSlotLastId)
+        setModSlotParameter (dispatchId, m);
+    else if (dispatchId < 256)
+        cookCommonSpecial (dispatchId, m);
+    else
+        cookKindSpecial (dispatchId, id, m);
+}
+
+void MorrowElement::updatePitchOffset()
+{
+    const int whole = cooked.get (PartInt::octaveSemitones) + cooked.get (PartInt::semitones);
+    cooked.set (PartFloat::pitchOffset, (static_cast<float> (whole) + cooked.get (PartFloat::cents)) * semitone);
+}
+
+void MorrowElement::rebuildRangeTable (bool velocity)
+{
+    std::uint16_t table[128] {};
+    auto& target = velocity ? velocityRange : keyRange;
+    if (velocity)
+        buildZoneTable (table, cooked.get (PartFloat::velocityLow), cooked.get (PartFloat::velocityHigh),
+                        cooked.get (PartFloat::velocityFade));
+    else
+        buildZoneTable (table, cooked.get (PartFloat::keyLow), cooked.get (PartFloat::keyHigh),
+                        cooked.get (PartFloat::keyFade));
+    for (std::size_t i = 0; i < 128; ++i)
+        target[i] = table[i];
+}
+
+void MorrowElement::cookCommonSpecial (int id, float m)
+{
+    using F = PartFloat;
+    using I = PartInt;
+    switch (id)
+    {
+        case 0:
+            cooked.set (I::muteRequest, m > 0.5f ? 1 : 0);
+            cooked.set (I::muted, m > 0.5f ? 1 : 0);
+            break;
+        case 1: changeKind (m); break;
+        case 2:
+        {
+            const int on = m > 0.5f ? 1 : 0;
+            if (on == cooked.get (I::controllerBlend))
+                break;
+            cooked.set (I::controllerBlend, on);
+            for (int blended : { 98, 106, 104, 126, 127, 130, 110, 111, 112, 57, 3 })
+                reapply (blended);
+            break;
+        }
+        case 3: changeEco (m); break;
+        case 4: cooked.set (I::knobMode1, static_cast<int> (m * 3.9f)); break;
+        case 5: cooked.set (I::knobMode2, static_cast<int> (m * 3.9f)); break;
+        case 6: case 8: case 10: case 12: setKnobDestination ((id - 6) / 2, m); break;
+        case 7: case 9: reapplyKnobDestinations (0); break;
+        case 11: case 13: reapplyKnobDestinations (2); break;
+        case 14:
+            cooked.set (F::knobValue1, knobValue (cooked.get (I::knobMode1), m));
+            reapplyKnobDestinations (0);
+            break;
+        case 15:
+            cooked.set (F::knobValue2, knobValue (cooked.get (I::knobMode2), m));
+            reapplyKnobDestinations (2);
+            break;
+        case 49: case 50: case 51:
+            cooked.set (nthSetting (F::keyLow, id - 49), m);
+            rebuildRangeTable (false);
+            break;
+        case 52: case 53: case 54:
+            cooked.set (nthSetting (F::velocityLow, id - 52), m);
+            rebuildRangeTable (true);
+            break;
+        case 57:
+        {
+            int mono = static_cast<int> (m * 4.9f);
+            if (cooked.get (I::controllerBlend) != 0)
+                mono = static_cast<int> (shared->globalMono * 1.9f) != 0 ? 4 : 0;
+            cooked.set (I::monoMode, mono);
+            break;
+        }
+        case 60:
+        {
+            const int n = static_cast<int> (m * 7.9f);
+            cooked.set (I::unisonCount, n);
+            cooked.set (F::unisonSpread, n == 0 ? 0.0f : 1.0f / static_cast<float> (n));
+            break;
+        }
+        case 70:
+            cooked.set (I::octaveSemitones, 12 * (static_cast<int> (8.0f * m + 0.5f) - 4));
+            updatePitchOffset();
+            break;
+        case 71:
+            cooked.set (I::semitones, static_cast<int> (24.0f * m + 0.5f) - 12);
+            updatePitchOffset();
+            break;
+        case 72:
+            cooked.set (F::cents, signedSquare (m));
+            updatePitchOffset();
+            break;
+        case 76:
+            cooked.set (I::glideMode, static_cast<int> (m * 2.9f));
+            cooked.set (I::glideFlag, stored[76].load() > 0.5f ? 1 : 0);
+            break;
+        case 77:
+            cooked.set (I::glideType, m > 0.5f ? 1 : 0);
+            cooked.set (I::splitNote, static_cast<int> (static_cast<double> (m) * 127.9));
+            break;
+        case 78:
+            cooked.set (F::slowCrossfadeTime, timeFromValue (blend (11, m / 2.0f)) + 0.01f);
+            cooked.set (F::glideAmount, timeCurve (blend (11, m)));
+            break;
+        case 79:
+            cooked.set (I::noGlideVelocity, static_cast<int> (m * 128.9f));
+            cooked.set (F::velocityToTime, (m - 0.5f) * 6.931472f);
+            break;
+        case 80:
+            cooked.set (F::fastCrossfadeTime, 0.2f * m + 0.01f);
+            cooked.set (F::attackBend, programType.load() == legatoProgramType ? 0.0f : signedSquare (m) * 4.158883f);
+            break;
+        case 81:
+            cooked.set (I::fastLegatoVelocity, static_cast<int> (m * 127.9f));
+            cooked.set (F::velocityToDepth, 2.0f * m - 1.0f);
+            break;
+        case 82:
+            cooked.set (F::slowCrossfadeGlideTime, timeFromValue (m / 2.0f) + 0.01f);
+            cooked.set (F::releaseBend, programType.load() == legatoProgramType ? 0.0f : signedSquare (m) * 4.158883f);
+            break;
+        case 83:
+            cooked.set (I::legatoRetrigger, static_cast<int> (m * 4.9f));
+            cooked.set (I::crossfadeGlide, m > 0.5f ? 1 : 0);
+            break;
+        case 87:
+        {
+            const float x = shared->lfoBlendGate > 0.5f ? blend (1, m) : m;
+            cooked.set (F::lfo3FreeRate, std::exp (6.8024f * x - 2.70805f) * tickPeriod);
+            cooked.set (F::lfo3TempoFactor, syncDivisionFactor (x) * tickPeriod / 30.0f);
+            break;
+        }
+        case 98: cooked.set (F::timbre, kind() == sampleKind ? m : blend (0, m)); break;
+        case 106: cooked.set (F::cutoff, blend (2, m) * tenOctaves + pitchBase); break;
+        case 110: cooked.set (F::filterEnvAmount, (2.0f * blend (4, m) - 1.0f) * tenOctaves); break;
+        case 119:
+            cooked.set (F::filterVelocityToDecay, 4.0f - 8.0f * m);
+            setParameter (121, 0.5f * m + 0.25f);
+            break;
+        case 120:
+            cooked.set (F::filterDecayKeytrack, 2.0f - 4.0f * m);
+            setParameter (122, 0.3f * m + 0.35f);
+            break;
+        case 134:
+            cooked.set (F::velocityToDecay, 4.0f - 8.0f * m);
+            cooked.set (F::releaseVelocity, 2.0f - 4.0f * m);
+            break;
+        case 137:
+            cooked.set (F::releaseKeytrack, m > 0.01f ? 2.0f - 4.0f * m : 0.3f * cooked.get (F::decayKeytrack));
+            break;
+        case 139:
+            cooked.set (F::level, 2.0f * m * m);
+            cooked.set (I::muted, cooked.get (I::muteRequest));
+            cooked.set (F::workingLevel, shared->expressionGain * (2.0f * m * m));
+            break;
+        case 144:
+        {
+            static constexpr int priorities[] = { 0, 1, 6 };
+            cooked.set (I::priority, priorities[static_cast<int> (m * 2.9f)]);
+            break;
+        }
+        case 148:
+        {
+            const int n = static_cast<int> (m * 128.9f);
+            cooked.set (I::releaseNoteLimit, n == 0 ? 128 : n);
+            break;
+        }
+        case 150:
+            cooked.set (F::pitchSmoothing, timeCurve (m));
+            cooked.set (F::fastCrossfadeGlideTime, timeFromValue (0.3f * m) + 0.01f);
+            shared->dynamics = m - 0.375f;
+            break;
+        case 154: cooked.set (F::spikeTime, timeFromValue (0.1f * m)); break;
+        case 155:
+            cooked.set (I::glitchMode, m <= 0.5f ? 1 : 0);
+            cooked.set (I::spikeMode, m > 0.5f ? 1 : 0);
+            break;
+        case 226: cooked.set (I::clipMode, static_cast<int> (static_cast<double> (m) * 3.9)); break;
+        default: break;
+    }
+}
+
+void MorrowElement::changeKind (float m)
+{
+    const int newKind = static_cast<int> (m * 15.9f);
+    cooked.set (PartInt::articulation, 0);
+    cooked.set (PartFloat::legatoToAttack, 0.0f);
+    cooked.set (PartFloat::legatoToFilterAttack, 0.0f);
+    const int oldKind = kind();
+    if (newKind == oldKind)
+        return;
+    if (oldKind == effectKind || oldKind == sampleKind || oldKind == wavetableKind)
+        setParameter (19, 1.0f);
+    else if ((oldKind == drawbarKind || oldKind == analogKind) && namesItem (waveRef))
+    {
+        // The wave reference is shared by the drawbar, wavetable and Analog kinds with different content
+        // kinds: release it under the kind that loaded it before another kind reuses the reference.
+        changeContentItem (oldKind == drawbarKind ? contentKindDrawbar : contentKindWavetable, noItem, waveRef);
+        waveRef = noItem;
+        waveItem.store (nullptr, std::memory_order_release);
+    }
+    cooked.set (PartInt::kind, newKind);
+    for (int id = 17; id <= 48; ++id)
+        reapply (id);
+}
+
+void MorrowElement::changeEco (float m)
+{
+    const int g = static_cast<int> (shared->globalEco * 2.9f);
+    const int eco = g == 0 ? 1 : g == 2 ? 0 : (m <= 0.5f ? 1 : 0);
+    if (eco == cooked.get (PartInt::eco))
+        return;
+    cooked.set (PartInt::eco, eco);
+    const int oldRef = sampleRef;
+    const int newRef = oldRef % 65536 + eco * 65536;
+    if (newRef != oldRef)
+    {
+        sampleItem.store (changeContentItem (contentKindSample, newRef, oldRef), std::memory_order_release);
+        sampleRef = newRef;
+    }
+}

@@ -1,0 +1,190 @@
+#include "dsp/effects/MorFX.h"
+#include "engine/ContentItemKey.h"
+#include "engine/helpers/Curves.h"
+#include "engine/parts/MorrowElement.h"
+#include "engine/parts/PartMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using part_math::signedSquare;
+
+constexpr float semitone = 0.057762265f;
+
+int byteOf (float m)
+{
+    return static_cast<int> (m * 128.9f);
+}
+
+constexpr int drawbarSlot[] = { 0, 5, 1, 2, 6, 3, 8, 7, 4 };
+
+float pitchRatio (int semitones, float cents)
+{
+    return std::exp ((static_cast<float> (semitones) + cents) * semitone);
+}
+
+int semitonesOf (float m)
+{
+    return static_cast<int> (std::floor (48.0f * m + 0.5f)) - 24;
+}
+} // namespace
+
+void MorrowElement::cookKindSpecial (int dispatchId, int id, float m)
+{
+    using F = PartFloat;
+    using I = PartInt;
+    switch (dispatchId)
+    {
+        // Effect
+        case 275: exchangeEffect (m); break;
+        case 276:
+            cooked.set (I::outputMode, static_cast<int> (m * 15.9f));
+            cooked.set (I::outputOffset, std::min (static_cast<int> (m * 32.9f), tag));
+            break;
+        case 281: case 282: case 283: case 284: case 285: case 286:
+        case 287: case 288: case 289: case 290: case 291: case 292:
+            if (MorFX* fx = effect.load (std::memory_order_seq_cst))
+                fx->setParameter (dispatchId - 281, m);
+            break;
+
+        // Drawbar
+        case 306: setWaveByte (contentKindDrawbar, true, m); break;
+        case 307: setWaveByte (contentKindDrawbar, false, m); break;
+        case 311:
+        {
+            const float x = m > 0.5f ? 6.16f : 5.16f;
+            cooked.set (F::percussionDecay, std::exp (-std::exp (x) * period));
+            break;
+        }
+        case 313: case 314: case 315: case 316: case 317: case 318: case 319: case 320: case 321:
+        {
+            const int n = static_cast<int> (m * 8.9f);
+            cooked.set (nthSetting (I::drawbarLevel16, drawbarSlot[dispatchId - 313]), n == 0 ? 0 : 32 * n * n + 200);
+            break;
+        }
+        case 323:
+            cooked.set (I::clickLength, static_cast<int> ((0.00013f * m + 0.00003f) * rate));
+            break;
+
+        // Sample
+        case 338: setSampleBankOrItem (true, m); break;
+        case 339: setSampleBankOrItem (false, m); break;
+        case 342: cooked.set (I::formant, static_cast<int> (24.0f * blend (0, m) + 0.5f) - 12); break;
+        case 345: cooked.set (F::legatoMaxUp, static_cast<float> (1 + static_cast<int> (35.1f * m))); break;
+        case 346: cooked.set (F::legatoMaxDown, static_cast<float> (1 + static_cast<int> (35.1f * m))); break;
+        case 353: cooked.set (I::velocityOffset, static_cast<int> (256.0f * m + 0.5f) - 64); break;
+        case 356: cooked.set (F::stereoWidth, stored[static_cast<std::size_t> (id)].load()); break;
+
+        // Wavetable (and the Analog ids that share its settings)
+        case 370: setWaveByte (contentKindWavetable, true, m); break;
+        case 371: setWaveByte (contentKindWavetable, false, m); break;
+        case 372: cooked.set (I::waveStepFactor, 1 << static_cast<int> (7.5f * m)); break;
+        case 374: case 438:
+            cooked.set (I::waveSemitones, semitonesOf (m));
+            cooked.set (F::pitchRatio, pitchRatio (cooked.get (I::waveSemitones), cooked.get (F::waveCents)));
+            break;
+        case 375: case 439:
+            cooked.set (F::waveCents, signedSquare (m));
+            cooked.set (F::pitchRatio, pitchRatio (cooked.get (I::waveSemitones), cooked.get (F::waveCents)));
+            break;
+        case 376: case 452:
+            cooked.set (I::wavetableAliasing, static_cast<std::int16_t> (static_cast<int> (16383.0f * (m * m))));
+            break;
+        case 382:
+        {
+            static constexpr int counts[] = { 1, 2, 3, 5, 7, 9 };
+            cooked.set (I::oscCount, counts[static_cast<int> (m * 5.9f)]);
+            break;
+        }
+
+        // FM
+        case 401: cooked.set (F::fmRatio1, ratioFromValue (m)); break;
+        case 409: cooked.set (F::fmRatio2, ratioFromValue (m)); break;
+        case 408: cooked.set (F::fmHighScale1, 4.0f * m * (2.0f - m) - 2.0f); break;
+        case 416: cooked.set (F::fmHighScale2, 4.0f * m * (2.0f - m) - 2.0f); break;
+        case 417: cooked.set (F::fmEnvRate, timeCurve (m)); break;
+        case 419: cooked.set (F::fmLowCarrier, m > 0.05f ? 100.0f * m * m * m * m : -1.0f); break;
+
+        // Analog
+        case 434: cooked.set (F::osc1Sign, m > 0.5f ? -1.0f : 1.0f); break;
+        case 436: cooked.set (F::highpass, 1.0f - std::exp (std::log (period.load()) + 3.0f + 7.0f * m)); break;
+        case 437: cooked.set (F::osc1Mix, (m * m + 1e-8f) * cooked.get (F::osc1Sign)); break;
+        case 441:
+            cooked.set (I::osc2Semitones, semitonesOf (m));
+            cooked.set (F::osc2Ratio, pitchRatio (cooked.get (I::osc2Semitones), cooked.get (F::osc2Cents)));
+            break;
+        case 442:
+            cooked.set (F::osc2Cents, signedSquare (m));
+            cooked.set (F::osc2Ratio, pitchRatio (cooked.get (I::osc2Semitones), cooked.get (F::osc2Cents)));
+            break;
+        case 450: setAnalogWavetable (m); break;
+        default: break;
+    }
+}
+
+void MorrowElement::setWaveByte (int contentKind, bool bank, float m)
+{
+    const int oldRef = waveRef;
+    const int newRef = bank ? (byteOf (m) << 8) | (oldRef & 0xFF) : (oldRef & ~0xFF) | byteOf (m);
+    if (newRef == oldRef)
+        return;
+    waveItem.store (changeContentItem (contentKind, newRef, oldRef), std::memory_order_release);
+    waveRef = newRef;
+}
+
+void MorrowElement::setAnalogWavetable (float m)
+{
+    const int oldRef = waveRef;
+    const int newRef = byteOf (m);
+    if (newRef == oldRef)
+        return;
+    waveItem.store (changeContentItem (contentKindWavetable, newRef, oldRef), std::memory_order_release);
+    waveRef = newRef;
+}
+
+void MorrowElement::setSampleBankOrItem (bool bank, float m)
+{
+    const int oldRef = sampleRef;
+    int newRef = oldRef;
+    if (bank)
+    {
+        const int b = byteOf (m);
+        cooked.set (PartInt::drumFlag, b < 10 ? 1 : 0);
+        newRef = (oldRef & ~0xFF00) | (b << 8);
+    }
+    else
+        newRef = (oldRef & ~0xFF) | selectSampleWave (m);
+    if (newRef == oldRef)
+        return;
+    sampleItem.store (changeContentItem (contentKindSample, newRef, oldRef), std::memory_order_release);
+    sampleRef = newRef;
+}
+
+// The sample item of the "Wave" id: the value's item, or, with an articulation mode, the item that the
+// shared ensemble code picks (128: this part sounds no sample in that ensemble position).
+int MorrowElement::selectSampleWave (float m) const noexcept
+{
+    const int w = byteOf (m);
+    const int a = cooked.get (PartInt::articulation);
+    if (a == 0)
+        return w;
+    const int e = static_cast<int> (shared->ensembleCode);
+    const int g = e / 6;
+    const int r = e - 6 * g;
+    static constexpr int candidates[3][4] = { { 8, 10, 12, 14 }, { 7, 9, 11, 13 }, { 0, 1, 2, 3 } };
+    const int* c = candidates[g == 0 ? 0 : g == 1 ? 1 : 2];
+    switch (a)
+    {
+        case 1: return r < 3 ? c[0] : noItem;
+        case 2: return r == 1 ? c[2] : noItem;
+        case 3: return r <= 2 ? w : noItem;
+        case 4: return r == 2 ? c[2] : noItem;
+        case 5: return r > 2 ? c[1] : noItem;
+        case 6: return r == 4 ? c[3] : noItem;
+        case 7: return r < 3 ? noItem : w;
+        case 8: return r == 5 ? c[3] : noItem;
+        default: return w;
+    }
+}

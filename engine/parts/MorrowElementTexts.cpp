@@ -1,0 +1,151 @@
+#include "dsp/effects/MorFX.h"
+#include "engine/ContentItemKey.h"
+#include "engine/MorrowContent.h"
+#include "engine/helpers/TextBuffer.h"
+#include "engine/parts/MorrowElement.h"
+#include "engine/parts/PartMath.h"
+#include "engine/parts/PartParameterMap.h"
+#include "engine/parts/PartParameterNames.h"
+#include "engine/parts/PartParameterTexts.h"
+
+namespace
+{
+constexpr int legatoProgramType = 14;
+
+int itemOf (float v)
+{
+    return static_cast<int> (128.9f * part_math::clamp01 (v));
+}
+} // namespace
+
+void MorrowElement::getParameterName (int id, char* buffer, std::size_t capacity) const
+{
+    writeName (foldPartParameterId (id), buffer, capacity);
+}
+
+void MorrowElement::writeName (int id, char* buffer, std::size_t capacity) const
+{
+    if (id < 0 || id > 236)
+        return;  // the buffer is left as it was
+    if (id >= partModSlotFirstId && id <= partModSlotLastId)
+    {
+        static constexpr const char* fields[] = { " %d Src", " %d Mod", " %d Param", " %d Dest", " %d Depth" };
+        writeText (buffer, capacity, fields[(id - 167) % 5], (id - 167) / 5);
+        return;
+    }
+    const int k = kind();
+    const int dispatchId = partDispatchId (id, k);
+    if (dispatchId >= 281 && dispatchId <= 292)
+    {
+        if (MorFX* fx = effect.load (std::memory_order_seq_cst))
+            fx->getParameterName (dispatchId - 281, buffer, capacity);
+        return;
+    }
+    const char* name = partParameterName (dispatchId);
+    if (id == 64 && cooked.get (PartInt::delayMode) == 3)
+        name = "Fade Time";
+    else if (k == analogKind && analogPartParameterName (id) != nullptr)
+        name = analogPartParameterName (id);
+    else if (programType.load() == legatoProgramType && legatoProgramParameterName (id) != nullptr)
+        name = legatoProgramParameterName (id);
+    else if (dispatchId == 342 && cooked.get (PartInt::drumFlag) != 0)
+        name = "Drum Sel";
+    copyText (buffer, capacity, name);
+}
+
+void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity, float value) const
+{
+    id = foldPartParameterId (id);
+    const bool useStored = value == -1.0f;
+    float v = value;
+    if (useStored)
+        v = (id >= 0 && id < parameterCount) ? stored[static_cast<std::size_t> (id)].load() : 0.0f;
+    const int k = kind();
+    const int dispatchId = partDispatchId (id, k);
+
+    if (dispatchId >= partModSlotFirstId && dispatchId <= partModSlotLastId)
+    {
+        const auto& slot = slots[static_cast<std::size_t> (partModSlotOf (dispatchId))];
+        formatPartModSlotText (dispatchId, v, slot.modifier, slot.destination, k, buffer, capacity);
+        return;
+    }
+    switch (dispatchId)
+    {
+        case 6: case 8: case 10: case 12:
+        {
+            writeName (16 + static_cast<int> (235.9f * part_math::clamp01 (v)), buffer, capacity);
+            return;
+        }
+        case 275:
+            if (MorFX* fx = effect.load (std::memory_order_seq_cst))
+                fx->getParameterName (-1, buffer, capacity);
+            return;
+        case 281: case 282: case 283: case 284: case 285: case 286:
+        case 287: case 288: case 289: case 290: case 291: case 292:
+            if (MorFX* fx = effect.load (std::memory_order_seq_cst))
+                fx->getParameterDisplay (dispatchId - 281, buffer, capacity, v);
+            return;
+        default: break;
+    }
+    if (content != nullptr)
+    {
+        const int waveBank = (waveRef >> 8) & 0xFF;
+        const int sampleBank = (sampleRef >> 8) & 0xFF;
+        switch (dispatchId)
+        {
+            case 306: content->getItemName (contentKindDrawbar, itemOf (v), -1, buffer, capacity); return;
+            case 338: content->getItemName (contentKindSample, itemOf (v), -1, buffer, capacity); return;
+            case 370: content->getItemName (contentKindWavetable, itemOf (v), -1, buffer, capacity); return;
+            case 307: content->getItemName (contentKindDrawbar, waveBank, itemOf (v), buffer, capacity); return;
+            case 339: content->getItemName (contentKindSample, sampleBank, itemOf (v), buffer, capacity); return;
+            case 371: content->getItemName (contentKindWavetable, waveBank, itemOf (v), buffer, capacity); return;
+            case 450: content->getItemName (contentKindWavetable, 0, itemOf (v), buffer, capacity); return;
+            default: break;
+        }
+    }
+
+    PartTextContext context;
+    context.kind = k;
+    context.programType = programType;
+    context.ecoFlag = cooked.get (PartInt::eco);
+    context.storedDelayMode = stored[63];
+    context.storedLfoMode = stored[86];
+    context.waveToFormant = cooked.get (PartInt::waveToFormant);
+    context.analogWave = cooked.get (PartInt::analogWave);
+    if (! formatPartValueText (dispatchId, v, context, buffer, capacity))
+        copyText (buffer, capacity, "");
+}
+
+void MorrowElement::getKnobDestinationText (int knobId, int slot, char* buffer, std::size_t capacity,
+                                            float knobPosition) const
+{
+    if ((knobId != 14 && knobId != 15) || slot < 0 || slot > 1)
+        return;
+    const float k = knobPosition < 0.0f ? stored[static_cast<std::size_t> (knobId)].load() : knobPosition;
+    const int destination = knobDestination (knobId == 14 ? slot : 2 + slot);
+
+    // The destination's value with a trial position of this knob, on this part and its linked parts.
+    const auto trial = [&] (const MorrowElement& part, float x) {
+        const int bits = part.knobMap[static_cast<std::size_t> (destination)];
+        if (bits == 0)
+            return x;
+        const int mode = part.cooked.get (knobId == 14 ? PartInt::knobMode1 : PartInt::knobMode2);
+        const float trialKnob = part.knobValue (mode, k);
+        static constexpr int depthIds[] = { 7, 9, 11, 13 };
+        for (int s = 0; s < 4; ++s)
+            if ((bits & (1 << s)) != 0)
+            {
+                const bool thisKnob = (s < 2) == (knobId == 14);
+                const float knobValueNow = thisKnob ? trialKnob : part.cooked.get (s < 2 ? PartFloat::knobValue1 : PartFloat::knobValue2);
+                x += (2.0f * part.stored[static_cast<std::size_t> (depthIds[s])] - 1.0f) * knobValueNow;
+            }
+        return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+    };
+
+    float x = trial (*this, stored[static_cast<std::size_t> (destination)]);
+    for (const MorrowElement* linked : { firstLinkedPart.load(), secondLinkedPart.load() })
+        if (linked != nullptr)
+            x = trial (*linked, x);
+    const MorrowElement* redirect = redirectPart.load();
+    (redirect != nullptr ? *redirect : *this).getParameterText (destination, buffer, capacity, x);
+}

@@ -1,0 +1,191 @@
+#include "PartTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using namespace parts_test;
+
+const float basePitch44100 = std::log (261.62558f / 44100.0f);
+constexpr float cutoffDestination = 90.5f / 235.9f;  // 16 + int(v * 235.9) = 106
+constexpr float bipolar = 2.5f / 3.9f;
+
+struct KnobFixture : ::testing::Test
+{
+    MorrowSharedState shared;
+    TestEngine engine;
+    MorrowElement part { nullptr, &engine, &shared, 1 };
+
+    void setKind (MorrowElement& p, int kind) { p.setParameter (1, valueFor (kind, 15.9f)); }
+};
+
+TEST_F (KnobFixture, KnobValueByMode)
+{
+    struct Case { int mode; int programType; float value; float expected; };
+    for (auto c : { Case { 0, 0, 0.75f, 0.75f }, Case { 1, 0, 0.75f, -0.25f }, Case { 2, 0, 0.75f, 0.25f },
+                    Case { 2, 16, 0.75f, 0.5f }, Case { 3, 0, 0.75f, 1.0f }, Case { 3, 0, 0.5f, 0.0f },
+                    Case { 7, 0, 0.3f, 0.3f } })
+    {
+        part.setProgramType (c.programType);
+        EXPECT_FLOAT_EQ (part.knobValue (c.mode, c.value), c.expected) << c.mode << " " << c.programType;
+    }
+}
+
+TEST_F (KnobFixture, BipolarKnobBendsItsDestination)
+{
+    part.setParameter (106, 0.5f);
+    part.setParameter (4, bipolar);
+    part.setParameter (7, 1.0f);
+    part.setParameter (6, cutoffDestination);
+    EXPECT_EQ (part.knobDestination (0), 106);
+    part.setParameter (14, 0.75f);
+    EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 0.75f * 6.931472f + basePitch44100);
+    EXPECT_FLOAT_EQ (part.getParameter (106), 0.5f);  // the stored value stays unmodulated
+
+    part.setParameter (106, 0.9f);  // clamped to 1
+    EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 1.0f * 6.931472f + basePitch44100);
+
+    part.setParameter (7, 0.0f);  // depth 0: bend -0.25
+    EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 0.65f * 6.931472f + basePitch44100);
+
+    // Moving the destination away re-cooks the old one without the knob.
+    part.setParameter (6, 0.0f);
+    EXPECT_EQ (part.knobDestination (0), 16);
+    EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 0.9f * 6.931472f + basePitch44100);
+}
+
+TEST_F (KnobFixture, LinkedPartKnobsBendTheirRedirectPart)
+{
+    MorrowElement companion { nullptr, &engine, &shared, 1 };
+    companion.setLinks (&part, nullptr, nullptr);
+    part.setLinks (nullptr, &companion, nullptr);
+
+    part.setParameter (106, 0.5f);
+    companion.setParameter (4, bipolar);
+    companion.setParameter (7, 1.0f);
+    companion.setParameter (6, cutoffDestination);
+    companion.setParameter (14, 0.75f);
+    EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 0.75f * 6.931472f + basePitch44100);
+    EXPECT_FLOAT_EQ (companion.settings().get (PartFloat::cutoff), 1.0f * 6.931472f + basePitch44100);
+
+    char text[32] = "unchanged";
+    companion.getKnobDestinationText (14, 0, text, sizeof (text), 1.0f);  // trial position: bend +0.5
+    EXPECT_STREQ (text, "100 %");
+    part.setLinks (nullptr, nullptr, nullptr);
+    companion.setLinks (nullptr, nullptr, nullptr);
+}
+
+TEST_F (KnobFixture, KindChangeReleasesTheOldKindsItem)
+{
+    setKind (part, MorrowElement::sampleKind);
+    part.setParameter (18, valueFor (20, 128.9f));  // bank 20
+    part.setParameter (19, valueFor (5, 128.9f));   // item 5
+    EXPECT_EQ (part.sampleReference(), 20 * 256 + 5);
+    engine.drainReleases();
+
+    setKind (part, MorrowElement::analogKind);
+    EXPECT_FLOAT_EQ (part.getParameter (19), 1.0f);
+    EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 0, 20, 5) }));
+
+    // The Analog part's wavetable goes when it becomes a Wavetable part (the wave reference changes kinds).
+    part.setParameter (34, valueFor (9, 128.9f));
+    EXPECT_EQ (part.waveReference(), 9);
+    setKind (part, MorrowElement::wavetableKind);
+    const auto released = engine.drainReleases();
+    ASSERT_FALSE (released.empty());
+    EXPECT_EQ (released.front(), itemKey (3, 0, 0, 9));
+}
+
+TEST_F (KnobFixture, KindChangeFromSampleToWavetableLoadsFromStoredValues)
+{
+    part.setParameter (18, valueFor (3, 128.9f));
+    part.setParameter (19, valueFor (4, 128.9f));
+    setKind (part, MorrowElement::wavetableKind);
+    // Stored 19 became 1.0 (no item) when the Effect kind was left; the bank comes from stored id 18.
+    EXPECT_EQ (part.waveReference(), 3 * 256 + 128);
+    part.setParameter (19, valueFor (4, 128.9f));
+    EXPECT_EQ (part.waveReference(), 3 * 256 + 4);
+}
+
+TEST_F (KnobFixture, EcoChangeSwapsTheSampleItemPart)
+{
+    setKind (part, MorrowElement::sampleKind);
+    part.setParameter (18, valueFor (20, 128.9f));
+    part.setParameter (19, valueFor (5, 128.9f));
+    engine.drainReleases();
+    part.setParameter (3, 0.3f);  // ECO on
+    EXPECT_EQ (part.sampleReference(), 65536 + 20 * 256 + 5);
+    EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 0, 20, 5) }));
+    shared.globalEco = 1.0f;      // would force ECO off
+    part.setParameter (3, 0.3f);
+    EXPECT_EQ (part.sampleReference(), 20 * 256 + 5);
+    EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 1, 20, 5) }));
+}
+
+TEST_F (KnobFixture, EnsembleArticulationPicksTheSample)
+{
+    setKind (part, MorrowElement::sampleKind);
+    part.setParameter (17, valueFor (1, 15.9f));  // articulation 1
+    shared.ensembleCode = 7.0f;                   // group 1, position 1
+    part.setParameter (19, 0.9f);
+    EXPECT_EQ (part.sampleReference() & 0xFF, 7);
+    shared.ensembleCode = 4.0f;                   // group 0, position 4: none
+    part.setParameter (19, 0.9f);
+    EXPECT_EQ (part.sampleReference() & 0xFF, 128);
+}
+
+TEST (PartLifetime, DestroyingASamplePartReleasesItsItem)
+{
+    MorrowSharedState shared;
+    TestEngine engine;
+    {
+        MorrowElement part { nullptr, &engine, &shared, 1 };
+        part.setParameter (1, valueFor (MorrowElement::sampleKind, 15.9f));
+        part.setParameter (18, valueFor (20, 128.9f));
+        part.setParameter (19, valueFor (5, 128.9f));
+        engine.drainReleases();
+    }
+    EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 0, 20, 5) }));
+}
+
+TEST (PartLifetime, DestroyingAnEffectPartRetiresAndDeletesItsEffects)
+{
+    MorrowSharedState shared;
+    TestEngine engine;
+    const int before17 = destroyedEffects[17].load();
+    const int before128 = destroyedEffects[128].load();
+    {
+        MorrowElement part { nullptr, &engine, &shared, 1 };
+        part.setEffectFactory (&recordingEffectFactory);
+        part.setParameter (19, 17.5f / 128.9f);
+        ASSERT_NE (part.insertEffect(), nullptr);
+    }
+    EXPECT_EQ (destroyedEffects[128].load(), before128 + 1);  // the neutral effect it held at the end
+    EXPECT_EQ (destroyedEffects[17].load(), before17);        // handed to the engine, not yet deleted
+    EXPECT_EQ (engine.retired.dispose(), 0);                  // audio is not running: deleted at once
+    EXPECT_EQ (destroyedEffects[17].load(), before17 + 1);
+}
+
+TEST_F (KnobFixture, ModulationSlotCountAndVersion)
+{
+    EXPECT_EQ (part.modSlotCount(), 0);
+    part.setParameter (172 + 5 * 3, valueFor (3, 71.9f));  // slot 3 source "Velocity"
+    EXPECT_EQ (part.modSlotCount(), 4);
+    EXPECT_EQ (shared.restartMarker.load(), 1.0f);
+
+    const auto before = part.modSlotVersion();
+    part.setParameter (174 + 5 * 7, 0.3f);
+    part.setParameter (174 + 5 * 7, 0.4f);
+    EXPECT_EQ (part.modSlotVersion() & 0xFF, 7);
+    EXPECT_EQ ((part.modSlotVersion() & ~0xFF) - (before & ~0xFF), 512);
+
+    part.setParameter (175 + 5 * 3, valueFor (3, 15.9f));  // destination "Cutoff"
+    part.setParameter (174 + 5 * 3, 1.0f);                 // p = 1
+    part.setParameter (176 + 5 * 3, 1.0f);                 // depth 4 * 0.25 = 1
+    const auto compiled = part.modSlotCompiled (3);
+    EXPECT_FLOAT_EQ (compiled.depthFactor, 0.0f);          // no modifier: amount = depth, no depth factor
+    EXPECT_FLOAT_EQ (compiled.amount, 1.0f * 13.862944f);  // in cutoff units
+}
+} // namespace
