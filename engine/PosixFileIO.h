@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/StatusResult.h"
+#include "platform/StatusResult.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,16 +3,23 @@
 #include <cstdint>
 #include <string>
 
-// The result of a file operation: 0 for success, otherwise an error code and a message.
+// Result of a file operation: code 0 on success, -1 at end of file, otherwise an error code; and a
+// message for the caller.
 struct StatusResult
 {
-    static constexpr int32_t kFail = (int32_t) 0x80004005; // the generic failure code
+    // Error codes as the host platform's file layer reports them.
+    static constexpr std::int32_t E_FAIL = static_cast<std::int32_t> (0x80004005u);
+    static constexpr std::int32_t E_ACCESSDENIED = static_cast<std::int32_t> (0x80070005u);
+    static constexpr std::int32_t endOfFile = -1;
 
-    int32_t code = 0;
+    std::int32_t code = 0;
     std::string message;
 
     bool ok() const noexcept { return code == 0; }
 
     static StatusResult success() { return {}; }
-    static StatusResult failure (std::string text, int32_t failureCode = kFail) { return { failureCode, std::move (text) }; }
+    static StatusResult failure (std::string text, std::int32_t failureCode = E_FAIL)
+    {
+        return { failureCode, std::move (text) };
+    }
 };
