@@ -81,8 +81,9 @@ TEST (NotifierAcrossThreadsTest, TwoCallersWhileListenersComeAndGo)
     std::latch start (3);
     auto caller = [&] {
         start.arrive_and_wait();
-        while (! done.load())
+        do
             notifier.call (&PingListener::ping, 1);
+        while (! done.load());
     };
     std::thread first (caller), second (caller);
 
