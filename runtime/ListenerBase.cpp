@@ -62,3 +62,11 @@ void deleteCollectedListeners (Detail::ListenerList& collected) noexcept
         delete &entry;
     }
 }
+
+std::size_t Detail::countEntries (const ListenerList& list) noexcept
+{
+    std::size_t count = 0;
+    for (auto* link = list.first(); link != list.end(); link = link->next)
+        ++count;
+    return count;
+}

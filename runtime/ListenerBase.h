@@ -3,6 +3,7 @@
 #include "runtime/Trackable.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -64,6 +65,12 @@ public:
     void moveToList (Detail::Link<ListenerBase>** position) noexcept;
     // Takes this entry out of its list and clears the linked bit.
     void unlinkFromList() noexcept;
+    // Takes this entry out of its sender's list into a collected list, to be deleted later.
+    void moveToCollected (Detail::LinkList<ListenerBase>& collected) noexcept
+    {
+        unlinkFromList();
+        moveToList (collected.front());
+    }
 
     Trackable* getReceiver() const noexcept { return reinterpret_cast<Trackable*> (stateWord.load (std::memory_order_acquire) & ~flagBits); }
     const void* getTarget() const noexcept { return reinterpret_cast<const void*> (targetWord.load (std::memory_order_relaxed) & ~flagBits); }
@@ -93,6 +100,11 @@ private:
 
 // Deletes every entry of a collected list.
 void deleteCollectedListeners (Detail::ListenerList& collected) noexcept;
+
+namespace Detail
+{
+std::size_t countEntries (const ListenerList& list) noexcept;
+} // namespace Detail
 
 // An entry called with the value of a signal; Listener<void> is called without one.
 template <typename T>

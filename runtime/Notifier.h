@@ -65,7 +65,7 @@ public:
         {
             Detail::PolicyLock<Policy> lock (policy);
             while (! listeners.empty())
-                collect (ListenerBase::fromLink (listeners.first()), collected);
+                ListenerBase::fromLink (listeners.first()).moveToCollected (collected);
         }
         deleteCollectedListeners (collected);
     }
@@ -127,10 +127,7 @@ public:
     std::size_t numEntries() const
     {
         Detail::PolicyLock<Policy> lock (policy);
-        std::size_t count = 0;
-        for (auto* link = listeners.first(); link != listeners.end(); link = link->next)
-            ++count;
-        return count;
+        return Detail::countEntries (listeners);
     }
 
 private:
@@ -202,12 +199,6 @@ private:
         --entry.deathWaiters;
     }
 
-    static void collect (ListenerBase& entry, Detail::ListenerList& collected) noexcept
-    {
-        entry.unlinkFromList();
-        entry.moveToList (collected.front());
-    }
-
     // With the lock held: unlinks dead entries into `collected` unless a call is still walking the list.
     void purge (Detail::ListenerList& collected) noexcept
     {
@@ -219,7 +210,7 @@ private:
             auto& entry = static_cast<Detail::NotifierListener<L>&> (ListenerBase::fromLink (link));
             link = link->next;
             if (entry.isDead() && entry.deathWaiters == 0)
-                collect (entry, collected);
+                entry.moveToCollected (collected);
         }
     }
 

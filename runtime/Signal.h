@@ -24,7 +24,7 @@ public:
     {
         ListenerList collected;
         while (! listeners.empty())
-            collect (ListenerBase::fromLink (listeners.first()), collected);
+            ListenerBase::fromLink (listeners.first()).moveToCollected (collected);
         deleteCollectedListeners (collected);
     }
 
@@ -53,10 +53,7 @@ public:
     std::size_t numEntries() const
     {
         PolicyLock<Policy> lock (policy);
-        std::size_t count = 0;
-        for (auto* link = listeners.first(); link != listeners.end(); link = link->next)
-            ++count;
-        return count;
+        return Detail::countEntries (listeners);
     }
 
 protected:
@@ -115,12 +112,6 @@ private:
         entry.markReceiverDead();
     }
 
-    static void collect (ListenerBase& entry, ListenerList& collected) noexcept
-    {
-        entry.unlinkFromList();
-        entry.moveToList (collected.front());
-    }
-
     // With the lock held: unlinks dead entries into `collected`, unless a notification is still walking.
     void purgeRemoved (ListenerList& collected) const noexcept
     {
@@ -133,7 +124,7 @@ private:
             auto& entry = ListenerBase::fromLink (link);
             link = link->next;
             if (entry.isDead())
-                collect (entry, collected);
+                entry.moveToCollected (collected);
         }
     }
 
