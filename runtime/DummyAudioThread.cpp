@@ -1,0 +1,69 @@
+#include "runtime/DummyAudioThread.h"
+
+#include "runtime/AudioProcessGate.h"
+
+namespace
+{
+thread_local bool inDummyAudioPass = false;
+} // namespace
+
+DummyAudioThread::DummyAudioThread (AudioProcessGate& gateToUse, PerThreadQueues& queuesToUse,
+                                    AudioThreadWatchdog& processWatchdogToUse)
+    : juce::Thread (threadName),
+      gate (gateToUse),
+      queues (queuesToUse),
+      processWatchdog (processWatchdogToUse),
+      registration (queuesToUse, threadName)
+{
+    queues.registerThread (registration);
+    processWatchdog.state.connect (*this, &DummyAudioThread::processStateChanged);
+}
+
+DummyAudioThread::~DummyAudioThread()
+{
+    // Leave the watchdog first (waiting for a notification in progress), so that nothing starts the thread
+    // again while it is being stopped and destroyed.
+    processWatchdog.state.disconnect (this);
+    stopAndJoin();
+}
+
+bool DummyAudioThread::isInDummyAudioPass() noexcept
+{
+    return inDummyAudioPass;
+}
+
+void DummyAudioThread::processStateChanged (AudioThreadWatchdog::State state)
+{
+    if (state == AudioThreadWatchdog::alive)
+        stopAndJoin();
+    else if (state == AudioThreadWatchdog::stalled)
+        startThread (juce::Thread::Priority::high);
+}
+
+void DummyAudioThread::stopAndJoin()
+{
+    // A negative time-out waits until the thread has ended; a thread is never killed.
+    stopThread (-1);
+}
+
+void DummyAudioThread::run()
+{
+    queues.registerCurrentThread (registration);
+    registration.setRegistered (true);
+    gate.setDummyDriving (true);
+
+    while (! threadShouldExit())
+    {
+        {
+            const juce::ScopedLock audioLock (queues.getAudioLock());
+            inDummyAudioPass = true;
+            gate.runLocked (nominalSamples);
+            inDummyAudioPass = false;
+        }
+        wait (1);
+    }
+
+    gate.setDummyDriving (false);
+    queues.unregisterCurrentThread (registration);
+    registration.setRegistered (false);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "runtime/QueuedCall.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <future>
+#include <memory>
+
+// Base of the call queues; it has no operations of its own.
+class Queue
+{
+public:
+    virtual ~Queue() = default;
+};
+
+// A fixed ring of queued calls for one producer and one consumer. Capacity N holds N - 1 calls. Calls can
+// be cancelled by tag from any thread; cancelling a running call waits until it has finished.
+class NonLockingQueue : public Queue
+{
+public:
+    // The label is for diagnostics only and is not kept.
+    NonLockingQueue (std::size_t capacity, const char* label);
+    ~NonLockingQueue() override;
+
+    NonLockingQueue (const NonLockingQueue&) = delete;
+    NonLockingQueue& operator= (const NonLockingQueue&) = delete;
+
+    // Producer: moves the call in, sleeping in 1 ms steps while the ring is full. False when stopped (the
+    // call is then dropped unrun).
+    bool push (QueuedCall&& call, std::uint64_t tag);
+
+    // Consumer: runs every call queued so far, on the calling thread.
+    void run();
+
+    // Cancels the queued calls of `tag` and waits for one that is running on another thread; returns the
+    // number cancelled.
+    int cancelCallsFor (std::uint64_t tag);
+
+    // Producer: destroys the callables of finished slots.
+    void retireFinished();
+
+    // Refuses further calls; a final call marks the queue finished when it runs. Returns the alive flag.
+    std::shared_ptr<const std::atomic<bool>> stop();
+
+    // Refuses further calls and runs what is queued now.
+    void stopAndRun();
+
+    // Waits until the calls queued before it have run (from a thread other than the consumer). With a
+    // time-out it gives up after 500 ms when the consumer has never run.
+    void flush (bool withTimeOut);
+
+    std::size_t getCapacity() const noexcept { return capacity; }
+    // Calls pushed and not yet taken by the consumer (cancelled ones included).
+    std::size_t numWaiting() const noexcept;
+    // Whether a producer would have to wait for the consumer now.
+    bool isFull() const noexcept;
+    bool isStopped() const noexcept { return stopped.load (std::memory_order_acquire); }
+    bool isAlive() const noexcept { return alive->load (std::memory_order_acquire); }
+    bool hasRun() const noexcept { return ranBefore.load (std::memory_order_acquire); }
+
+protected:
+    // Pushes an untargeted call that completes the returned future when it runs (invalid when refused).
+    std::future<void> pushMarker();
+    // Waits for a marker: without limit once the consumer has run or without a time-out, else 500 ms.
+    void waitForMarker (std::future<void>& marker, bool withTimeOut) const;
+
+private:
+    std::size_t following (std::size_t index) const noexcept { return index + 1 == capacity ? 0 : index + 1; }
+    void runSlot (QueuedCall& slot);
+
+    const std::size_t capacity;
+    std::atomic<std::size_t> readIndex { 0 };
+    std::atomic<std::size_t> retireIndex { 0 };
+    std::atomic<std::size_t> doneIndex { 0 };
+    std::atomic<std::size_t> writeIndex { 0 };
+    int retireReentry = 0;
+    std::atomic<bool> stopped { false };
+    std::shared_ptr<std::atomic<bool>> alive;
+    std::atomic<bool> ranBefore { false };
+    std::unique_ptr<QueuedCall[]> slots;
+};

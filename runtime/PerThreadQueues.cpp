@@ -1,0 +1,246 @@
+#include "runtime/PerThreadQueues.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace
+{
+// Instance ids are never reused, so a binding left behind on a thread by a dead instance is never found
+// again (an instance address could be reused by the next instance).
+std::atomic<std::uint64_t> nextInstanceId { 1 };
+
+// The per-thread slot of every instance: instance id -> that thread's enqueuer.
+thread_local std::unordered_map<std::uint64_t, Enqueuer*> threadSlots;
+
+Enqueuer* slotOf (std::uint64_t instance)
+{
+    const auto found = threadSlots.find (instance);
+    return found == threadSlots.end() ? nullptr : found->second;
+}
+
+void setSlot (std::uint64_t instance, Enqueuer* enqueuer)
+{
+    if (enqueuer != nullptr)
+        threadSlots[instance] = enqueuer;
+    else
+        threadSlots.erase (instance);
+}
+} // namespace
+
+PerThreadQueues::PerThreadQueues (std::size_t audioQueueCapacity)
+    : instanceId (nextInstanceId.fetch_add (1)),
+      mainShared (&mainEnqueuer, [] (Enqueuer*) {}),
+      entries (std::make_shared<const EntryList>())
+{
+    // The message thread binds its slot to the main enqueuer in its first pass.
+    registerThread (mainThreadName, mainShared);
+    triggerAsyncUpdate();
+
+    audioQueue = std::make_unique<NonLockingQueue> (audioQueueCapacity, "audio locking queue");
+}
+
+PerThreadQueues::~PerThreadQueues()
+{
+    cancelPendingUpdate();
+
+    audioQueue->stop();
+    audioQueue.reset();
+
+    if (slotOf (instanceId) == &mainEnqueuer)
+        setSlot (instanceId, nullptr);
+
+    deregisterThread (mainShared);
+    setSlot (instanceId, &mainEnqueuer);
+
+    registrationQueue.stop();
+    deregistrationQueue.stop();
+    defaultQueue.stop();
+    registrationQueue.retireFinished();
+    deregistrationQueue.retireFinished();
+    defaultQueue.retireFinished();
+
+    {
+        const std::scoped_lock lock (entriesMutex);
+        entries.reset();
+    }
+    setSlot (instanceId, nullptr);
+}
+
+std::shared_ptr<const PerThreadQueues::EntryList> PerThreadQueues::snapshot() const
+{
+    const std::scoped_lock lock (entriesMutex);
+    return entries;
+}
+
+template <typename Change>
+void PerThreadQueues::changeEntries (Change&& change)
+{
+    const std::scoped_lock lock (entriesMutex);
+    auto changed = std::make_shared<EntryList> (*entries);
+    change (*changed);
+    entries = std::move (changed);
+}
+
+void PerThreadQueues::announce (const std::shared_ptr<Enqueuer>& enqueuer)
+{
+    const std::scoped_lock lock (entriesMutex);
+    const auto known = std::any_of (entries->begin(), entries->end(), [&] (const Entry& e) { return e.enqueuer == enqueuer; });
+    if (known)
+        return;
+
+    auto changed = std::make_shared<EntryList> (*entries);
+    changed->push_back ({ enqueuer, false });
+    entries = std::move (changed);
+}
+
+void PerThreadQueues::registerThread (const juce::String& name, std::shared_ptr<Enqueuer> enqueuer)
+{
+    (void) name; // for diagnostics only
+    announce (enqueuer);
+    registrationQueue.enqueue ([this, pending = std::move (enqueuer)]() mutable {
+        const auto added = std::move (pending);
+        changeEntries ([&] (EntryList& list) {
+            const auto found = std::find_if (list.begin(), list.end(), [&] (const Entry& e) { return e.enqueuer == added; });
+            if (found == list.end())
+                list.push_back ({ added, true });
+            else
+                found->runByPass = true;
+        });
+    }, 0);
+}
+
+void PerThreadQueues::registerThread (ThreadRegistration& registration)
+{
+    registerThread (registration.getName(), registration.getEnqueuer());
+}
+
+void PerThreadQueues::registerCurrentThread (const juce::String& name, const std::shared_ptr<Enqueuer>& enqueuer)
+{
+    if (slotOf (instanceId) != nullptr)
+        return;
+
+    setSlot (instanceId, enqueuer.get());
+    registerThread (name, enqueuer);
+}
+
+void PerThreadQueues::registerCurrentThread (ThreadRegistration& registration)
+{
+    registerCurrentThread (registration.getName(), registration.getEnqueuer());
+}
+
+void PerThreadQueues::unregisterCurrentThread (ThreadRegistration& registration)
+{
+    if (slotOf (instanceId) == registration.getEnqueuer().get())
+        setSlot (instanceId, nullptr);
+}
+
+void PerThreadQueues::deregisterThread (std::shared_ptr<Enqueuer> enqueuer)
+{
+    deregistrationQueue.enqueue ([this, leaving = std::move (enqueuer)]() mutable {
+        auto removed = std::move (leaving);
+        const auto forget = [this] (const std::shared_ptr<Enqueuer>& gone) {
+            changeEntries ([&] (EntryList& list) {
+                std::erase_if (list, [&] (const Entry& e) { return e.enqueuer == gone && ! e.runByPass; });
+            });
+        };
+
+        changeEntries ([&] (EntryList& list) {
+            for (auto& e : list)
+                if (e.enqueuer == removed)
+                    e.runByPass = false;
+        });
+
+        if (removed.get() == &defaultQueue)
+        {
+            forget (removed);
+            return;
+        }
+
+        // Its queue runs one last time, then it is forgotten; the reference keeps it alive until then.
+        defaultQueue.enqueue ([forget, last = std::move (removed)]() mutable {
+            const auto finalRun = std::move (last);
+            finalRun->run();
+            forget (finalRun);
+        }, 0);
+    }, 0);
+}
+
+void PerThreadQueues::runPass()
+{
+    struct Reentry
+    {
+        int& depth;
+        explicit Reentry (int& d) : depth (d) { ++depth; }
+        ~Reentry() { --depth; }
+    } reentry (passReentry);
+
+    registrationQueue.run();
+    if (passReentry == 1)
+        deregistrationQueue.run();
+    defaultQueue.run();
+
+    const auto list = snapshot();
+    for (const auto& entry : *list)
+        if (entry.runByPass)
+            entry.enqueuer->run();
+}
+
+void PerThreadQueues::handleAsyncUpdate()
+{
+    registerCurrentThread (mainThreadName, mainShared);
+    runPass();
+    setSlot (instanceId, &mainEnqueuer);
+}
+
+int PerThreadQueues::cancelCallsFor (std::uint64_t tag)
+{
+    int cancelled = defaultQueue.cancel (tag);
+    const auto list = snapshot();
+    for (const auto& entry : *list)
+        cancelled += entry.enqueuer->cancel (tag);
+    if (audioQueue != nullptr)
+        cancelled += audioQueue->cancelCallsFor (tag);
+    return cancelled;
+}
+
+Enqueuer& PerThreadQueues::enqueuerForCurrentThread()
+{
+    if (auto* enqueuer = slotOf (instanceId))
+        return *enqueuer;
+    return defaultQueue;
+}
+
+bool PerThreadQueues::pushToAudioQueue (QueuedCall&& call, std::uint64_t tag)
+{
+    const juce::ScopedLock lock (audioQueueLock);
+    return audioQueue->push (std::move (call), tag);
+}
+
+bool PerThreadQueues::isRegistered (const Enqueuer& enqueuer) const
+{
+    const auto list = snapshot();
+    return std::any_of (list->begin(), list->end(), [&] (const Entry& e) { return e.enqueuer.get() == &enqueuer && e.runByPass; });
+}
+
+Enqueuer* PerThreadQueues::getCurrentThreadEnqueuer() const
+{
+    return slotOf (instanceId);
+}
+
+ThreadRegistration::ThreadRegistration (PerThreadQueues& queuesToUse, const juce::String& threadName)
+    : name (threadName),
+      queues (queuesToUse),
+      enqueuer (new NonLockingQueueEnqueuer (queueCapacity, threadName.toRawUTF8()),
+                [] (Enqueuer* e) {
+                    e->stop();
+                    delete e;
+                })
+{
+}
+
+ThreadRegistration::~ThreadRegistration()
+{
+    if (isRegistered())
+        queues.unregisterCurrentThread (*this);
+    queues.deregisterThread (enqueuer);
+}

@@ -1,0 +1,216 @@
+#include "ManualClock.h"
+
+#include "runtime/AudioThread.h"
+#include "runtime/ThreadEnqueuer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <memory>
+#include <thread>
+
+namespace
+{
+using vantor::test::ManualClock;
+
+constexpr std::uint64_t testTag = 0x4000;
+
+// A host: blocks come from threads of its own, one per call here (hosts may switch threads).
+struct AudioThreadFixture : ::testing::Test
+{
+    AudioThreadFixture()
+    {
+        queues.handleUpdateNowIfNeeded();
+        buffer.clear();
+    }
+
+    void hostBlock()
+    {
+        std::thread host ([this] {
+            AudioBlockInfo block { position, buffer.getNumSamples(), clock.now() };
+            audioThread->runBlock (block, buffer);
+            position += buffer.getNumSamples();
+        });
+        host.join();
+    }
+
+    void fillBuffer (float value)
+    {
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, buffer.getNumSamples());
+    }
+
+    bool bufferIsSilent() const
+    {
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            if (buffer.findMinMax (channel, 0, buffer.getNumSamples()) != juce::Range<float>())
+                return false;
+        return true;
+    }
+
+    template <typename Callable>
+    void postToAudio (Callable&& callable)
+    {
+        ASSERT_TRUE (queues.pushToAudioQueue (std::forward<Callable> (callable), testTag));
+    }
+
+    // Makes the Process watchdog report no blocks and waits until the dummy thread has run a pass.
+    void letTheDummyThreadDrive()
+    {
+        clock.advance (5000);
+        audioThread->getWatchdogRunner().evaluateNow();
+        std::latch driving (1);
+        postToAudio ([&] { driving.count_down(); });
+        driving.wait();
+        ASSERT_TRUE (audioThread->getGate().isDummyDriving());
+    }
+
+    ManualClock clock { 1000 };
+    PerThreadQueues queues { 4096 };
+    std::unique_ptr<PluginWrapperAudioThread> audioThread = std::make_unique<PluginWrapperAudioThread> (queues, clock);
+    juce::AudioBuffer<float> buffer { 2, 64 };
+    std::int64_t position = 0;
+};
+
+TEST_F (AudioThreadFixture, HostBlockRunsTheAudioQueueAndStampsBothWatchdogs)
+{
+    std::thread::id ranOn;
+    bool inDummyPass = true;
+    postToAudio ([&] {
+        ranOn = std::this_thread::get_id();
+        inDummyPass = DummyAudioThread::isInDummyAudioPass();
+    });
+
+    clock.advance (10);
+    hostBlock();
+    EXPECT_NE (ranOn, std::thread::id());
+    EXPECT_NE (ranOn, std::this_thread::get_id());
+    EXPECT_FALSE (inDummyPass);
+    EXPECT_EQ (audioThread->getProcessWatchdog().getLastStamp(), clock.now());
+    EXPECT_EQ (audioThread->getQueuesWatchdog().getLastStamp(), clock.now());
+
+    audioThread->getWatchdogRunner().evaluateNow();
+    EXPECT_TRUE (audioThread->processAlive.get());
+    EXPECT_TRUE (audioThread->isQueuesAlive());
+}
+
+TEST_F (AudioThreadFixture, BlockBindsTheHostThreadToItsOwnOutboundQueue)
+{
+    struct Element : LifetimeAwareUIThreadEnqueuer<ThreadEnqueuer>
+    {
+        using LifetimeAwareUIThreadEnqueuer::LifetimeAwareUIThreadEnqueuer;
+        ~Element() override { cancelPendingCalls(); }
+    } element (queues);
+
+    bool answered = false;
+    const Enqueuer* usedQueue = nullptr;
+    postToAudio ([&] {
+        usedQueue = queues.getCurrentThreadEnqueuer();
+        element.postToUIThread ([&] { answered = true; });
+    });
+    hostBlock();
+    hostBlock(); // a second host thread binds the same way
+
+    EXPECT_EQ (usedQueue, audioThread->getRegistration().getEnqueuer().get());
+    EXPECT_TRUE (audioThread->getRegistration().isRegistered());
+    EXPECT_FALSE (answered);
+    queues.runPass();
+    EXPECT_TRUE (answered);
+}
+
+TEST_F (AudioThreadFixture, BusyGateSkipsTheQueueButNotTheBlock)
+{
+    int runs = 0;
+    postToAudio ([&] { ++runs; });
+    fillBuffer (0.5f);
+
+    std::latch holding (1), release (1);
+    std::thread other ([&] {
+        const juce::ScopedLock lock (audioThread->getGate().getCriticalSection());
+        holding.count_down();
+        release.wait();
+    });
+    holding.wait();
+    hostBlock();
+    EXPECT_EQ (runs, 0);
+    EXPECT_FALSE (bufferIsSilent()); // the host's audio is left alone
+    release.count_down();
+    other.join();
+
+    hostBlock();
+    EXPECT_EQ (runs, 1);
+}
+
+TEST_F (AudioThreadFixture, NoBlocksAfterConstructionStartsTheDummyThreadAfterTheGracePeriod)
+{
+    auto& runner = audioThread->getWatchdogRunner();
+    runner.evaluateNow();
+    EXPECT_TRUE (audioThread->processAlive.get());
+    EXPECT_FALSE (audioThread->getGate().isDummyDriving());
+
+    clock.advance (4999);
+    runner.evaluateNow();
+    EXPECT_TRUE (audioThread->processAlive.get());
+
+    clock.advance (1);
+    runner.evaluateNow();
+    EXPECT_FALSE (audioThread->processAlive.get());
+
+    std::latch ran (1);
+    bool inDummyPass = false;
+    postToAudio ([&] {
+        inDummyPass = DummyAudioThread::isInDummyAudioPass();
+        ran.count_down();
+    });
+    ran.wait();
+    EXPECT_TRUE (inDummyPass);
+    EXPECT_TRUE (audioThread->getGate().isDummyDriving());
+}
+
+TEST_F (AudioThreadFixture, InDummyModeHostBlocksAreClearedAndRunNoQueuedCall)
+{
+    letTheDummyThreadDrive();
+
+    std::atomic<bool> ranInHostBlock { false };
+    std::latch ran (1);
+    {
+        // Holding the audio lock keeps the dummy thread out of its passes.
+        const juce::ScopedLock audioLock (queues.getAudioLock());
+        postToAudio ([&] {
+            ranInHostBlock = ! DummyAudioThread::isInDummyAudioPass();
+            ran.count_down();
+        });
+        fillBuffer (0.25f);
+        hostBlock();
+        EXPECT_TRUE (bufferIsSilent());
+        EXPECT_TRUE (buffer.hasBeenCleared());
+    }
+    ran.wait(); // the dummy thread runs it
+    EXPECT_FALSE (ranInHostBlock);
+}
+
+TEST_F (AudioThreadFixture, DummyThreadStopsWhenBlocksReturn)
+{
+    letTheDummyThreadDrive();
+
+    hostBlock(); // stamps at the current time
+    audioThread->getWatchdogRunner().evaluateNow(); // stops the dummy thread and waits for it
+    EXPECT_FALSE (audioThread->getGate().isDummyDriving());
+    EXPECT_TRUE (audioThread->processAlive.get());
+
+    int runs = 0;
+    postToAudio ([&] { ++runs; });
+    fillBuffer (0.5f);
+    hostBlock();
+    EXPECT_EQ (runs, 1);
+    EXPECT_FALSE (bufferIsSilent());
+}
+
+TEST_F (AudioThreadFixture, DestroyingTheAudioThreadWhileTheDummyThreadRuns)
+{
+    letTheDummyThreadDrive();
+    audioThread.reset();
+    queues.runPass(); // the registrations' last runs
+}
+} // namespace

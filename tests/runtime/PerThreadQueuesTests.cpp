@@ -1,0 +1,232 @@
+#include "runtime/ThreadEnqueuer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <memory>
+#include <thread>
+
+namespace
+{
+// Posts to both sides and cancels its calls first thing when it dies.
+struct Poster : LifetimeAwareAudioThreadEnqueuer<LifetimeAwareUIThreadEnqueuer<ThreadEnqueuer>>
+{
+    using LifetimeAwareAudioThreadEnqueuer::LifetimeAwareAudioThreadEnqueuer;
+    ~Poster() override { cancelPendingCalls(); }
+    int touched = 0;
+};
+
+// The test's main thread is the message thread; the first pass binds it.
+struct QueuesFixture : ::testing::Test
+{
+    QueuesFixture() { queues.handleUpdateNowIfNeeded(); }
+
+    void runAudioQueue() { queues.getAudioQueue().run(); }
+
+    PerThreadQueues queues { 4096 };
+};
+
+TEST_F (QueuesFixture, MessageThreadRunsAtOnceAndAnUnregisteredThreadGoesToTheDefaultQueue)
+{
+    Poster poster (queues);
+    EXPECT_EQ (queues.getCurrentThreadEnqueuer(), &queues.getMainEnqueuer());
+
+    bool ranAtOnce = false;
+    EXPECT_TRUE (poster.postToUIThread ([&] { ranAtOnce = true; }));
+    EXPECT_TRUE (ranAtOnce);
+    EXPECT_EQ (poster.getPendingCalls(), 0);
+
+    std::thread::id ranOn;
+    std::thread worker ([&] { poster.postToUIThread ([&] { ranOn = std::this_thread::get_id(); }); });
+    worker.join();
+    EXPECT_EQ (poster.getPendingCalls(), 1);
+    EXPECT_EQ (queues.getDefaultQueue().numWaiting(), 1u);
+
+    queues.runPass();
+    EXPECT_EQ (ranOn, std::this_thread::get_id());
+    EXPECT_EQ (poster.getPendingCalls(), 0);
+}
+
+TEST_F (QueuesFixture, AThreadRegisteringOnEveryBlockPostsItsRegistrationOnce)
+{
+    Poster poster (queues);
+    ThreadRegistration registration (queues, "Worker");
+    bool ran = false;
+
+    std::thread worker ([&] {
+        for (int block = 0; block < 3; ++block)
+        {
+            queues.registerCurrentThread (registration);
+            registration.setRegistered (true);
+        }
+        EXPECT_EQ (queues.getRegistrationQueue().numWaiting(), 1u);
+        EXPECT_EQ (queues.getCurrentThreadEnqueuer(), registration.getEnqueuer().get());
+        poster.postToUIThread ([&] { ran = true; }); // through its own queue, not the default one
+        queues.unregisterCurrentThread (registration);
+        EXPECT_EQ (queues.getCurrentThreadEnqueuer(), nullptr);
+    });
+    worker.join();
+
+    EXPECT_EQ (queues.getDefaultQueue().numWaiting(), 0u);
+    EXPECT_FALSE (queues.isRegistered (*registration.getEnqueuer()));
+    queues.runPass();
+    EXPECT_TRUE (queues.isRegistered (*registration.getEnqueuer()));
+    EXPECT_TRUE (ran);
+}
+
+TEST_F (QueuesFixture, SuccessiveThreadsEachRegisterIntoTheSameInstance)
+{
+    Poster poster (queues);
+    ThreadRegistration registration (queues, "Audio Processing");
+    std::atomic<int> ran { 0 };
+
+    for (int thread = 0; thread < 2; ++thread)
+    {
+        std::thread host ([&] {
+            queues.registerCurrentThread (registration);
+            poster.postToUIThread ([&] { ++ran; });
+        });
+        host.join();
+    }
+    queues.runPass();
+    EXPECT_EQ (ran.load(), 2);
+    EXPECT_EQ (queues.getDefaultQueue().numWaiting(), 0u);
+}
+
+TEST_F (QueuesFixture, DeregisteredThreadLeavesTheListAfterItsQueueRanOnceMore)
+{
+    Poster poster (queues);
+    auto registration = std::make_unique<ThreadRegistration> (queues, "Worker");
+    queues.registerThread (*registration);
+    queues.runPass();
+    ASSERT_TRUE (queues.isRegistered (*registration->getEnqueuer()));
+    const Enqueuer* enqueuer = registration->getEnqueuer().get();
+
+    bool ran = false;
+    std::thread worker ([&] {
+        queues.registerCurrentThread (*registration);
+        poster.postToUIThread ([&] { ran = true; });
+        queues.unregisterCurrentThread (*registration);
+    });
+    worker.join();
+
+    registration.reset();
+    queues.runPass();
+    EXPECT_TRUE (ran);
+    EXPECT_FALSE (queues.isRegistered (*enqueuer));
+}
+
+TEST_F (QueuesFixture, NestedPassSkipsTheDeregistrationQueue)
+{
+    ThreadRegistration registration (queues, "Worker");
+    queues.registerThread (registration);
+    queues.runPass();
+
+    bool registeredInNestedPass = false;
+    queues.getDefaultQueue().enqueue ([&] {
+        queues.deregisterThread (registration.getEnqueuer());
+        queues.runPass();
+        registeredInNestedPass = queues.isRegistered (*registration.getEnqueuer());
+    }, 0);
+
+    queues.runPass();
+    EXPECT_TRUE (registeredInNestedPass);
+    EXPECT_TRUE (queues.isRegistered (*registration.getEnqueuer()));
+    queues.runPass();
+    EXPECT_FALSE (queues.isRegistered (*registration.getEnqueuer()));
+}
+
+TEST_F (QueuesFixture, DestroyedPosterCancelsItsQueuedCalls)
+{
+    auto poster = std::make_unique<Poster> (queues);
+    int ran = 0;
+    poster->postToAudioThread ([&] { ++ran; });
+    std::thread worker ([&] { poster->postToUIThread ([&] { ++ran; }); });
+    worker.join();
+    EXPECT_EQ (poster->getPendingCalls(), 2);
+
+    poster.reset();
+    runAudioQueue();
+    queues.runPass();
+    EXPECT_EQ (ran, 0);
+}
+
+TEST_F (QueuesFixture, DestructionWaitsForACallRunningOnAnotherThread)
+{
+    auto poster = std::make_unique<Poster> (queues);
+    std::latch entered (1), release (1);
+    Poster* raw = poster.get();
+    poster->postToAudioThread ([&, raw] {
+        entered.count_down();
+        release.wait();
+        ++raw->touched; // would touch freed memory if the destructor did not wait
+    });
+
+    std::thread audio ([&] { runAudioQueue(); });
+    entered.wait();
+    std::thread releaser ([&] { release.count_down(); });
+    poster.reset();
+    releaser.join();
+    audio.join();
+}
+
+TEST_F (QueuesFixture, PosterDestroyedInsideItsOwnCallDoesNotWaitForItself)
+{
+    auto poster = std::make_unique<Poster> (queues);
+    int after = 0;
+    poster->postToAudioThread ([&] { poster.reset(); });
+    poster->postToAudioThread ([&] { ++after; });
+    runAudioQueue();
+    EXPECT_EQ (poster, nullptr);
+    EXPECT_EQ (after, 0);
+
+    // The same on the message thread, where posting runs at once.
+    poster = std::make_unique<Poster> (queues);
+    poster->postToUIThread ([&] { poster.reset(); });
+    EXPECT_EQ (poster, nullptr);
+}
+
+TEST_F (QueuesFixture, CancelReachesAThreadWhoseRegistrationIsStillPending)
+{
+    auto poster = std::make_unique<Poster> (queues);
+    ThreadRegistration registration (queues, "Worker");
+    bool ran = false;
+    std::thread worker ([&] {
+        queues.registerCurrentThread (registration);
+        poster->postToUIThread ([&] { ran = true; });
+    });
+    worker.join();
+
+    poster.reset(); // no pass has run yet: the call waits in a queue the pass does not know
+    queues.runPass();
+    EXPECT_FALSE (ran);
+}
+
+TEST_F (QueuesFixture, LockedFlushOnTheMessageThreadRunsTheQueueItself)
+{
+    bool ran = false;
+    std::thread worker ([&] { queues.getDefaultQueue().enqueue ([&] { ran = true; }, 0); });
+    worker.join();
+    queues.getDefaultQueue().flush (true);
+    EXPECT_TRUE (ran);
+}
+
+TEST_F (QueuesFixture, LockedFlushFromAnotherThreadWaitsForThePass)
+{
+    bool ran = false;
+    std::atomic<bool> flushed { false };
+    std::thread worker ([&] {
+        queues.getDefaultQueue().enqueue ([&] { ran = true; }, 0);
+        queues.getDefaultQueue().flush (false);
+        flushed = true;
+    });
+    while (! flushed.load())
+    {
+        queues.runPass();
+        std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_TRUE (ran);
+}
+} // namespace

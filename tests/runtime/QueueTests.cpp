@@ -1,0 +1,212 @@
+#include "runtime/NonLockingQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <latch>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr std::uint64_t tagA = 0x1000;
+constexpr std::uint64_t tagB = 0x2000;
+
+TEST (QueuedCallTest, EmptyCallRaisesBadFunctionCall)
+{
+    QueuedCall call;
+    EXPECT_FALSE (call);
+    EXPECT_THROW (call(), std::bad_function_call);
+}
+
+TEST (QueuedCallTest, MoveLeavesTheSourceEmptyAndDestructionReleasesCapturedValues)
+{
+    auto token = std::make_shared<int> (7);
+    int seen = 0;
+    {
+        QueuedCall source ([token, &seen] { seen = *token; });
+        EXPECT_EQ (token.use_count(), 2);
+
+        QueuedCall target;
+        target = std::move (source);
+        EXPECT_FALSE (source);
+        EXPECT_TRUE (target);
+        EXPECT_EQ (token.use_count(), 2);
+
+        target();
+        EXPECT_EQ (seen, 7);
+    }
+    EXPECT_EQ (token.use_count(), 1);
+}
+
+TEST (QueuedCallTest, StorageHoldsACallableOfTheFullSize)
+{
+    struct Payload
+    {
+        unsigned char bytes[QueuedCall::storageSize - sizeof (int*)]; // plus the captured reference
+    } payload {};
+    payload.bytes[sizeof (payload.bytes) - 1] = 42;
+
+    int last = 0;
+    QueuedCall call ([payload, &last] { last = payload.bytes[sizeof (payload.bytes) - 1]; });
+    call();
+    EXPECT_EQ (last, 42);
+}
+
+struct QueueFixture : ::testing::Test
+{
+    ~QueueFixture() override { queue.stop(); }
+    NonLockingQueue queue { 8, "test" };
+    std::vector<int> ran;
+};
+
+TEST_F (QueueFixture, RunsCallsInOrderOnTheConsumer)
+{
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE (queue.push ([this, i] { ran.push_back (i); }, tagA));
+    EXPECT_EQ (queue.numWaiting(), 5u);
+    queue.run();
+    EXPECT_EQ (ran, (std::vector<int> { 0, 1, 2, 3, 4 }));
+    EXPECT_TRUE (queue.hasRun());
+}
+
+TEST_F (QueueFixture, CapacityNHoldsNMinusOneCallsThenTheProducerWaitsForTheConsumer)
+{
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_FALSE (queue.isFull());
+        ASSERT_TRUE (queue.push ([this, i] { ran.push_back (i); }, tagA));
+    }
+    EXPECT_TRUE (queue.isFull());
+
+    std::atomic<bool> pushed { false };
+    std::thread producer ([&] { pushed = queue.push ([this] { ran.push_back (7); }, tagA); });
+    queue.run(); // frees the ring; the waiting producer retires and pushes
+    producer.join();
+    EXPECT_TRUE (pushed);
+    queue.run();
+    EXPECT_EQ (ran, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7 }));
+}
+
+TEST_F (QueueFixture, CancelledCallNeverRunsAndItsStorageGoesAtTheNextPush)
+{
+    auto token = std::make_shared<int> (0);
+    queue.push ([this, token] { ran.push_back (1); }, tagA);
+    queue.push ([this] { ran.push_back (2); }, tagB);
+
+    EXPECT_EQ (queue.cancelCallsFor (tagA), 1);
+    EXPECT_EQ (queue.cancelCallsFor (tagA), 0);
+    queue.run();
+    EXPECT_EQ (ran, (std::vector<int> { 2 }));
+
+    EXPECT_EQ (token.use_count(), 2); // a finished slot keeps its callable until retired
+    queue.push ([] {}, tagB);
+    EXPECT_EQ (token.use_count(), 1);
+}
+
+TEST_F (QueueFixture, CancellingARunningCallWaitsUntilItEnds)
+{
+    std::latch entered (1), release (1);
+    std::atomic<bool> finished { false };
+    queue.push ([&] {
+        entered.count_down();
+        release.wait();
+        finished = true;
+    }, tagA);
+
+    std::thread consumer ([&] { queue.run(); });
+    entered.wait();
+    std::thread releaser ([&] { release.count_down(); });
+
+    EXPECT_EQ (queue.cancelCallsFor (tagA), 0); // running calls are waited for, not counted
+    EXPECT_TRUE (finished);
+    releaser.join();
+    consumer.join();
+}
+
+TEST_F (QueueFixture, ACallCancellingItsOwnTagDoesNotWaitForItself)
+{
+    int cancelled = -1;
+    queue.push ([&] { cancelled = queue.cancelCallsFor (tagA); }, tagA);
+    queue.push ([this] { ran.push_back (1); }, tagA);
+    queue.run();
+    EXPECT_EQ (cancelled, 1);
+    EXPECT_TRUE (ran.empty());
+}
+
+TEST_F (QueueFixture, StopRefusesCallsAndTheFinalCallEndsTheQueue)
+{
+    queue.push ([this] { ran.push_back (1); }, tagA);
+    auto alive = queue.stop();
+    EXPECT_FALSE (queue.push ([this] { ran.push_back (2); }, tagA));
+    EXPECT_TRUE (*alive);
+
+    queue.run();
+    EXPECT_EQ (ran, (std::vector<int> { 1 }));
+    EXPECT_FALSE (*alive);
+    EXPECT_FALSE (queue.isAlive());
+}
+
+TEST_F (QueueFixture, StopAndRunRunsEveryQueuedCallOnce)
+{
+    queue.push ([this] { ran.push_back (1); }, tagA);
+    queue.push ([this] { ran.push_back (2); }, tagB);
+    queue.stopAndRun();
+    queue.stopAndRun();
+    queue.run();
+    EXPECT_EQ (ran, (std::vector<int> { 1, 2 }));
+    EXPECT_FALSE (queue.isAlive());
+    EXPECT_FALSE (queue.push ([] {}, tagA));
+}
+
+TEST_F (QueueFixture, FlushWaitsForTheConsumer)
+{
+    std::atomic<int> value { 0 };
+    queue.push ([&] { value = 1; }, tagA);
+    queue.run(); // the consumer has run once, so the flush below waits without limit
+    queue.push ([&] { value = 2; }, tagA);
+
+    std::atomic<bool> flushed { false };
+    std::thread flusher ([&] {
+        queue.flush (true);
+        EXPECT_EQ (value.load(), 2);
+        flushed = true;
+    });
+    while (! flushed.load())
+    {
+        queue.run();
+        std::this_thread::yield();
+    }
+    flusher.join();
+}
+
+TEST (NonLockingQueueTest, FlushOnANeverRunQueueGivesUpWithATimeOut)
+{
+    NonLockingQueue queue (4, "never run");
+    queue.flush (true); // returns after 500 ms
+    EXPECT_EQ (queue.numWaiting(), 1u);
+    queue.stop();
+}
+
+TEST (NonLockingQueueTest, DestroyingAnUnstoppedQueueReportsOnceAndRunsNothing)
+{
+    int runs = 0;
+    ::testing::internal::CaptureStderr();
+    {
+        NonLockingQueue queue (4, "unstopped");
+        queue.push ([&] { ++runs; }, tagA);
+    }
+    const auto output = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ (output, "*** Queue destroyed without being stopped ***\n");
+    EXPECT_EQ (runs, 0);
+
+    ::testing::internal::CaptureStderr();
+    {
+        NonLockingQueue queue (4, "stopped");
+        queue.stop();
+    }
+    EXPECT_EQ (::testing::internal::GetCapturedStderr(), "");
+}
+} // namespace
