@@ -169,7 +169,7 @@ void AudioPluginInstanceWithPresets::setCurrentPresetName (const juce::String& n
         std::lock_guard lock (presetLock);
         currentPresetName = name;
     }
-    presetsChanged();
+    announcePresetsChanged();
     if (! loadingPreset.load())
         updateProgramDisplay (*this);
 }
@@ -207,9 +207,22 @@ void AudioPluginInstanceWithPresets::rescanPresets()
 
     if (countChanged)
     {
-        presetsChanged();
+        announcePresetsChanged();
         updateProgramDisplay (*this);
     }
+}
+
+const AudioPluginInstanceWithPresets::PresetsChangedSignal& AudioPluginInstanceWithPresets::presetsChangedSignal()
+{
+    static PresetsChangedSignal signal;
+    return signal;
+}
+
+void AudioPluginInstanceWithPresets::announcePresetsChanged()
+{
+    PluginIdentity identity;
+    fillInPluginDescription (identity);
+    presetsChangedSignal().emit (identity);
 }
 
 juce::String AudioPluginInstanceWithPresets::presetLoadStatusText (int status)

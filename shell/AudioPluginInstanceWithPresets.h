@@ -1,7 +1,11 @@
 #pragma once
 
 #include "shell/ConstructorTaskList.h"
+#include "shell/PluginIdentity.h"
 #include "shell/PresetEntry.h"
+
+#include "runtime/LockingPolicies.h"
+#include "runtime/Signal.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -67,15 +71,17 @@ public:
 
     std::vector<PresetEntry> getPresetEntries() const;
 
+    // Emitted with an instance's identity whenever its program list or current preset name changes.
+    using PresetsChangedSignal = ConstSignal<PluginIdentity, AudioPluginInstanceWithPresets, LockingPolicies::RecursiveMutexLocking>;
+    static const PresetsChangedSignal& presetsChangedSignal();
+
 protected:
     // Millisecond clock of the re-select rule.
     virtual juce::int64 nowMillis() const { return juce::Time::currentTimeMillis(); }
 
-    // Called whenever the program list or the current preset name changes.
-    virtual void presetsChanged() {}
-
 private:
     std::vector<PresetEntry> buildProgramList() const;
+    void announcePresetsChanged();
     std::optional<PresetEntry> entry (int index) const;
 
     const PresetFolderSource& folders;

@@ -7,13 +7,14 @@
 
 juce::AudioProcessor* createSynthWrapper()
 {
+    auto& monitor = sharedMemoryUsageMonitor(); // built by the first instance, shared by all
     auto tasks = ConstructorTaskList::create();
     auto identity = makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor");
 
     // One product per module: its preset folders are shared by every instance.
     static ProductPresetFolders presetFolders (sharedContentLocations(), identity);
 
-    auto* instance = new (std::nothrow) VantorProcessor (identity, nullptr, presetFolders, *tasks);
+    auto* instance = new (std::nothrow) VantorProcessor (identity, nullptr, presetFolders, *tasks, monitor);
 
     tasks.reset(); // the last reference: the tasks that need the whole instance run now
     return instance;

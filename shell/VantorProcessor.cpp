@@ -15,10 +15,12 @@ private:
 };
 
 VantorProcessor::VantorProcessor (const PluginIdentity& id, std::unique_ptr<MorrowEngineAccess> e,
-                                  const PresetFolderSource& presetFolders, ConstructorTaskList& tasks)
+                                  const PresetFolderSource& presetFolders, ConstructorTaskList& tasks,
+                                  MemoryUsageMonitor& monitor)
     : AudioPluginInstanceWithPresets (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true),
                                       presetFolders, tasks),
       identity (id),
+      memoryMonitor (monitor),
       engine (e != nullptr ? std::move (e) : std::make_unique<SilentEngine>()),
       instrument (*engine, this),
       ticker (std::make_unique<Ticker> (instrument))

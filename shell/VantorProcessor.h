@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/AudioPluginInstanceWithPresets.h"
+#include "shell/MemoryUsageMonitor.h"
 #include "shell/MorrowVantor.h"
 #include "shell/PluginIdentity.h"
 
@@ -14,7 +15,10 @@ class VantorProcessor final : public AudioPluginInstanceWithPresets, private Mor
 {
 public:
     VantorProcessor (const PluginIdentity& identity, std::unique_ptr<MorrowEngineAccess> engine,
-                     const PresetFolderSource& presetFolders, ConstructorTaskList& tasks);
+                     const PresetFolderSource& presetFolders, ConstructorTaskList& tasks,
+                     MemoryUsageMonitor& monitor = sharedMemoryUsageMonitor());
+
+    MemoryUsageMonitor& getMemoryUsageMonitor() noexcept { return memoryMonitor; }
     ~VantorProcessor() override;
 
     MorrowVantor& getInstrument() noexcept { return instrument; }
@@ -54,6 +58,7 @@ private:
     void setParameterNotifyingHost (int index, float value) override;
 
     PluginIdentity identity;
+    MemoryUsageMonitor& memoryMonitor;
     std::unique_ptr<MorrowEngineAccess> engine;
     MorrowVantor instrument;
     std::unique_ptr<Ticker> ticker;

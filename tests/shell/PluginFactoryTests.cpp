@@ -1,4 +1,5 @@
 #include "shell/ConstructorTaskList.h"
+#include "shell/MemoryUsageMonitor.h"
 #include "shell/PluginFactory.h"
 #include "shell/PluginIdentity.h"
 #include "shell/VantorProcessor.h"
@@ -147,4 +148,35 @@ TEST (PluginFactory, GoldenStateChunkOfAFreshInstance)
     juce::MemoryBlock state;
     instance->getStateInformation (state);
     EXPECT_EQ (state, expected.getMemoryBlock());
+}
+
+TEST (MemoryUsageMonitor, TokensAddAndRemoveTheirAmount)
+{
+    NullMemoryUsageMonitor monitor;
+    {
+        auto token = monitor.createUsageToken();
+        EXPECT_EQ (monitor.getUsage(), 0);
+        token->update (1000);
+        EXPECT_EQ (monitor.getUsage(), 1000);
+        token->update (400);
+        EXPECT_EQ (monitor.getUsage(), 400);
+        std::atomic<std::int64_t> other { 5 };
+        MemoryUsageToken held (other, 10);
+        EXPECT_EQ (other.load(), 15);
+    }
+    EXPECT_EQ (monitor.getUsage(), 0);
+    EXPECT_TRUE (monitor.mayReserve (1u << 30));
+    EXPECT_EQ (monitor.getUsageFraction(), 0.0);
+}
+
+TEST (MemoryUsageMonitor, InstancesShareOneMonitorThatOutlivesThem)
+{
+    std::unique_ptr<juce::AudioProcessor> a (createSynthWrapper());
+    std::unique_ptr<juce::AudioProcessor> b (createSynthWrapper());
+    auto& monitorA = dynamic_cast<VantorProcessor&> (*a).getMemoryUsageMonitor();
+    EXPECT_EQ (&monitorA, &dynamic_cast<VantorProcessor&> (*b).getMemoryUsageMonitor());
+    EXPECT_EQ (&monitorA, &sharedMemoryUsageMonitor());
+    a.reset();
+    auto token = monitorA.createUsageToken(); // still alive after the first instance went
+    EXPECT_NE (token, nullptr);
 }

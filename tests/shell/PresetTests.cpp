@@ -3,6 +3,7 @@
 #include "shell/PluginIdentity.h"
 #include "shell/PluginStateFile.h"
 #include "shell/VantorProcessor.h"
+#include "runtime/Trackable.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +255,23 @@ TEST_F (PresetFixture, RescanKeepsOrFindsTheCurrentProgram)
     EXPECT_EQ (p->getNumPrograms(), 3);
     EXPECT_EQ (p->getCurrentProgram(), 2);
     EXPECT_EQ (p->getPresetDisplayName (2), "C");
+}
+
+TEST_F (PresetFixture, PresetsChangedSignalCarriesTheIdentity)
+{
+    makePresets ({ { factory ("001-A"), 1 } });
+    auto p = make();
+
+    std::vector<juce::String> seen;
+    Trackable receiver;
+    AudioPluginInstanceWithPresets::presetsChangedSignal().connect (
+        [&] (const PluginIdentity& id) { seen.push_back (id.name); }, &receiver);
+
+    p->setCurrentPresetName ("Other"); // differs from the program's name
+    p->setCurrentPresetName ("Other"); // the same again: nothing
+    makePresets ({ { factory ("002-B"), 2 }, { user (1, "U"), 3 } });
+    p->rescanPresets(); // the count changed
+    EXPECT_EQ (seen, (std::vector<juce::String> { "Counting", "Counting" }));
 }
 
 TEST (PresetLoadStatusText, TableOfTexts)
