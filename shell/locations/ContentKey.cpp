@@ -47,5 +47,6 @@ juce::String kindFolderWord (int kind)
 
 bool isSafeFolderName (const juce::String& text)
 {
-    return text.isNotEmpty() && text != "." && text != ".." && ! text.containsChar ('/');
+    // juce::File::getChildFile takes a name that starts with '~' as a path in a user's home folder.
+    return text.isNotEmpty() && text != "." && text != ".." && ! text.containsChar ('/') && ! text.startsWithChar ('~');
 }

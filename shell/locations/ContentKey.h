@@ -33,6 +33,6 @@ juce::String productSubPath (const juce::String& manufacturer, const juce::Strin
 juce::String kindFolderWord (int kind);
 
 // True when the text can be used as one folder name below another folder: not empty, no '/', not "."
-// or "..". Product names arrive from identities and stored presets; anything else could lead a lookup
+// or "..", not starting with '~'. Product names arrive from identities and stored presets; anything else could lead a lookup
 // (or a folder creation) outside the folder it belongs in.
 bool isSafeFolderName (const juce::String& text);

@@ -46,10 +46,11 @@ TEST (ContentKey, OrdersByKindThenTextsCaseSensitively)
 
 TEST (ContentKey, SafeFolderNames)
 {
-    for (auto* name : { "Vantor", "QRX - Vantor", "a.b", "..." })
+    for (auto* name : { "Vantor", "QRX - Vantor", "a.b", "...", "a~b" })
         EXPECT_TRUE (isSafeFolderName (name)) << name;
 
-    for (auto* name : { "", ".", "..", "a/b", "/abs", "../../up" })
+    // A leading '~' names a user's home folder when joined onto another folder.
+    for (auto* name : { "", ".", "..", "a/b", "/abs", "../../up", "~", "~root", "~ - QRX - Vantor" })
         EXPECT_FALSE (isSafeFolderName (name)) << name;
 }
 
