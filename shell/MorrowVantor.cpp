@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+static_assert (std::atomic<std::thread::id>::is_always_lock_free, "parameter sets on the audio thread ask it");
+
 namespace
 {
 namespace Group = InstrumentParameterGroup;
@@ -346,7 +348,7 @@ void MorrowVantor::savePatchToMemory (juce::MemoryBlock& destination) const
 
 PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t size)
 {
-    patchLoading.store (true, std::memory_order_relaxed);
+    patchLoadingThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
 
     auto status = PatchLoadStatus::invalidDataBlock;
     const auto* bytes = static_cast<const unsigned char*> (data);
@@ -383,7 +385,7 @@ PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t
     snapToSteps (kRowFormant, 25);
     snapToSteps (kRowDelayTime, 20);
 
-    patchLoading.store (false, std::memory_order_relaxed);
+    patchLoadingThread.store (std::thread::id(), std::memory_order_relaxed);
     return status;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <thread>
 
 // Status words of a patch body load.
 enum class PatchLoadStatus : int
@@ -67,7 +68,12 @@ public:
     int getSectionPart (int section) const noexcept;
     int getEffectPart (int effect) const noexcept;
     float getLevelScale() const noexcept { return levelScale.load (std::memory_order_relaxed); }
-    bool isPatchLoading() const noexcept { return patchLoading.load (std::memory_order_relaxed); }
+    // True on the thread that is loading a patch body, and only there: a model change that another
+    // thread makes meanwhile waits for the timer like any other.
+    bool isPatchLoading() const noexcept
+    {
+        return patchLoadingThread.load (std::memory_order_relaxed) == std::this_thread::get_id();
+    }
     const char* getPatchNameField() const noexcept { return patchName.data(); }
 
     static bool isValidIndex (int index) noexcept { return index >= 0 && index < kNumInstrumentParameters; }
@@ -90,7 +96,7 @@ private:
     std::atomic<float> levelScale { 0.0f };
     std::atomic<int> modelReloadCountdown { 0 };
     std::atomic<int> modelPatchState { -1 }; // the state whose patch loads next; -1 = none yet
-    std::atomic<bool> patchLoading { false };
+    std::atomic<std::thread::id> patchLoadingThread {}; // none when no body is loading
     std::array<char, kPatchNameSize> patchName {};
 };
 

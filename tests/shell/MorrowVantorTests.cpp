@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <latch>
+#include <thread>
 
 using vantor::test::RecordingEngine;
 
@@ -376,6 +378,45 @@ TEST_F (Fixture, BodyLoadGoesThroughTheHostAndAppliesTheModelAtOnce)
     EXPECT_EQ (engine.loadCount, loadsBefore + 1); // applied during the load, not on a tick
     EXPECT_EQ (engine.lastLoadedPatch, "EN01");
     EXPECT_EQ (notified.getModelReloadCountdown(), 2); // the constructor's request is still armed
+}
+
+TEST_F (Fixture, ModelChangeFromAnotherThreadDuringABodyLoadWaitsForTheTick)
+{
+    // The body load pauses after its model row; meanwhile host automation on another thread (the audio
+    // thread, say) changes the model. That change must not load a patch on its own thread.
+    struct Notifier : MorrowVantor::HostNotifier
+    {
+        MorrowVantor* target = nullptr;
+        std::latch paused { 1 }, resume { 1 };
+        void setParameterNotifyingHost (int index, float value) override
+        {
+            target->setParameterValue (index, value);
+            if (index == 0)
+            {
+                paused.count_down();
+                resume.wait();
+            }
+        }
+    } notifier;
+
+    MorrowVantor notified (engine, &notifier);
+    notifier.target = &notified;
+    const auto block = body (3, 71, 356); // the model row at its default, 1
+
+    std::thread loader ([&] { notified.loadPatchFromMemory (block.getData(), block.getSize()); });
+    notifier.paused.wait();
+
+    const int loadsBefore = engine.loadCount;
+    notified.setParameterValue (0, 0.0f);
+    const int loadsAfter = engine.loadCount;
+    const int countdown = notified.getModelReloadCountdown();
+
+    notifier.resume.count_down();
+    loader.join();
+
+    EXPECT_EQ (loadsAfter, loadsBefore);
+    EXPECT_EQ (countdown, 2);
+    EXPECT_EQ (notified.getModelState(), 0);
 }
 
 TEST (PatchLoadStatusText, Texts)
