@@ -95,9 +95,11 @@ juce::String AudioPluginInstanceWithPresets::getPresetDisplayName (int index) co
 
 juce::String AudioPluginInstanceWithPresets::getPresetImagePath (int index)
 {
-    if (! entry (index))
+    // Without a factory folder there is no image (and no path at the file system's root).
+    const auto factoryFolder = folders.getFactoryPresetFolder();
+    if (! entry (index) || factoryFolder == juce::File())
         return {};
-    return folders.getFactoryPresetFolder()
+    return factoryFolder
         .getChildFile ("[Selectors]")
         .getChildFile (getProgramName (index) + ".png")
         .getFullPathName();

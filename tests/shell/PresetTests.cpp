@@ -163,6 +163,28 @@ TEST_F (PresetFixture, ProgramListOrderNamesAndSkippedFiles)
     EXPECT_EQ (p->loads, 1);
 }
 
+TEST_F (PresetFixture, NoImagePathWithoutAFactoryFolder)
+{
+    struct UserOnly final : PresetFolderSource
+    {
+        explicit UserOnly (const juce::File& f) : folder (f) {}
+        juce::File getFactoryPresetFolder() const override { return {}; } // none found
+        juce::Array<juce::File> getUserPresetFolders (int type) const override
+        {
+            return type == 0 ? juce::Array<juce::File> { folder } : juce::Array<juce::File>();
+        }
+        juce::File folder;
+    } userOnly { temp.file ("user0") };
+
+    makePresets ({ { user (0, "My Sound"), 5 } });
+    auto tasks = ConstructorTaskList::create();
+    CountingProcessor p (userOnly, *tasks);
+    tasks.reset();
+
+    ASSERT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getPresetImagePath (0), "");
+}
+
 TEST_F (PresetFixture, NoPresetsMeansNoPrograms)
 {
     auto p = make();
