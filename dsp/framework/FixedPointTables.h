@@ -17,7 +17,7 @@ std::int32_t unipolarSineElement (std::int32_t a);
 // trunc (cos (a x 2^-28) x 2^24)
 std::int32_t cosineElement (std::int32_t a);
 
-// x = a x 2^-29 (0..2), trunc ((1 - x^0.1 x k) x 2^25) with k = 1.04 / 2^0.1
+// x = a x 2^-28 x 2 (0..2), trunc ((1 - x^0.1 x k) x 2^25) with k = 1.04 / 2^0.1
 std::int32_t curveElement (std::int32_t a);
 
 // trunc (sin (a x 2^-28) x 2^24)
