@@ -68,6 +68,8 @@ MorrowElement::MorrowElement (MorrowContent* contentManager, QZH* owner, MorrowS
 MorrowElement::~MorrowElement()
 {
     // Item 128 means "none": this releases the part's content and exchanges a real effect for the neutral one.
+    // Without an articulation mode, so that a Sample part's "Wave" really selects no item.
+    cooked.set (PartInt::articulation, 0);
     setParameter (19, 1.0f);
     setParameter (34, 1.0f);
     delete effect.exchange (nullptr, std::memory_order_seq_cst);
@@ -236,14 +238,17 @@ void MorrowElement::exchangeEffect (float m)
         for (int i = 0; i < MorFX::numParameters; ++i)
             fx->setParameter (i, stored[static_cast<std::size_t> (25 + i)]);
     }
-    effect.store (fx, std::memory_order_seq_cst);
+    // Another thread changing the effect meanwhile may have published one of its own: retire it too.
+    MorFX* displaced = effect.exchange (fx, std::memory_order_seq_cst);
 
-    if (old != nullptr)
+    for (MorFX* replaced : { old, displaced })
     {
+        if (replaced == nullptr)
+            continue;
         if (engine != nullptr)
-            engine->retireEffect (std::unique_ptr<MorFX> (old));
+            engine->retireEffect (std::unique_ptr<MorFX> (replaced));
         else
-            delete old;  // no engine, no audio thread
+            delete replaced;  // no engine, no audio thread
     }
 }
 

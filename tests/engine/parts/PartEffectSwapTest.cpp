@@ -170,3 +170,50 @@ TEST_F (SwapFixture, RepeatedSwapsWhileAudioRuns)
     EXPECT_GT (blocks.load(), 0);
 }
 } // namespace
+
+namespace
+{
+using namespace parts_test;
+
+// An effect factory that holds the creation of one effect id until the test lets it go.
+std::latch* creationStarted = nullptr;
+std::latch* creationMayFinish = nullptr;
+constexpr unsigned int heldEffectId = 40;
+
+MorFX* holdingEffectFactory (unsigned int id, char* nameOut, std::size_t capacity, int tag)
+{
+    if (id == heldEffectId && nameOut == nullptr)
+    {
+        creationStarted->count_down();
+        creationMayFinish->wait();
+    }
+    return recordingEffectFactory (id, nameOut, capacity, tag);
+}
+
+TEST (PartEffectSwapRace, AnEffectPublishedByAnotherThreadMeanwhileIsRetiredNotLost)
+{
+    const int before41 = destroyedEffects[41].load();
+    std::latch started { 1 }, mayFinish { 1 };
+    creationStarted = &started;
+    creationMayFinish = &mayFinish;
+    {
+        MorrowSharedState shared;
+        TestEngine engine;
+        {
+            MorrowElement part { nullptr, &engine, &shared, 1 };
+            part.setEffectFactory (&holdingEffectFactory);
+
+            // One thread selects effect 40 and is held while creating it; meanwhile another thread
+            // selects effect 41, which is created and published at once.
+            std::thread other ([&] { part.setParameter (19, (40.5f) / 128.9f); });
+            started.wait();
+            part.setParameter (19, (41.5f) / 128.9f);
+            mayFinish.count_down();
+            other.join();
+            ASSERT_NE (part.insertEffect(), nullptr);
+        }
+        EXPECT_EQ (engine.retired.dispose(), 0);
+    }
+    EXPECT_EQ (destroyedEffects[41].load(), before41 + 1);
+}
+} // namespace

@@ -150,6 +150,38 @@ TEST (PartLifetime, DestroyingASamplePartReleasesItsItem)
     EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 0, 20, 5) }));
 }
 
+TEST (PartLifetime, DestroyingASamplePartReleasesTheItemItsArticulationPicked)
+{
+    struct Case
+    {
+        int articulation;
+        float ensembleCode;
+        int item;  // the item the articulation picks for that ensemble position
+    };
+    const Case cases[] = {
+        { 1, 7.0f, 7 },   // group 1, position 1: first candidate
+        { 2, 1.0f, 12 },  // group 0, position 1: third candidate
+        { 3, 2.0f, 5 },   // position 2 keeps the "Wave" value
+        { 8, 17.0f, 3 },  // group 2, position 5: fourth candidate
+    };
+    for (const auto& c : cases)
+    {
+        MorrowSharedState shared;
+        TestEngine engine;
+        {
+            MorrowElement part { nullptr, &engine, &shared, 1 };
+            part.setParameter (1, valueFor (MorrowElement::sampleKind, 15.9f));
+            part.setParameter (17, valueFor (c.articulation, 15.9f));
+            shared.ensembleCode = c.ensembleCode;
+            part.setParameter (18, valueFor (20, 128.9f));
+            part.setParameter (19, valueFor (5, 128.9f));
+            ASSERT_EQ (part.sampleReference() & 0xFF, c.item) << c.articulation;
+            engine.drainReleases();
+        }
+        EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 0, 20, c.item) })) << c.articulation;
+    }
+}
+
 TEST (PartLifetime, DestroyingAnEffectPartRetiresAndDeletesItsEffects)
 {
     MorrowSharedState shared;
