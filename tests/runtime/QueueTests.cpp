@@ -136,6 +136,30 @@ TEST_F (QueueFixture, ACallCancellingItsOwnTagDoesNotWaitForItself)
     EXPECT_TRUE (ran.empty());
 }
 
+// A call that runs its own queue (a locked flush on the message thread, a nested pass) is still running
+// when the producer comes round to its slot again: the slot is skipped, and nothing is lost or reordered.
+TEST (NonLockingQueueTest, CallRunningItsOwnQueueKeepsItsSlotWhileTheRingWraps)
+{
+    NonLockingQueue queue (4, "re-entrant");
+    std::vector<int> ran;
+    queue.push ([&] {
+        ran.push_back (0);
+        queue.push ([&] { ran.push_back (1); }, tagA);
+        queue.push ([&] { ran.push_back (2); }, tagA);
+        queue.run();
+        queue.push ([&] { ran.push_back (3); }, tagA);
+        queue.push ([&] { ran.push_back (4); }, tagA); // wraps round to the running call's slot
+        ran.push_back (100);
+    }, tagA);
+    queue.run();
+
+    queue.push ([&] { ran.push_back (5); }, tagB);
+    queue.push ([&] { ran.push_back (6); }, tagB);
+    queue.run();
+    EXPECT_EQ (ran, (std::vector<int> { 0, 1, 2, 100, 3, 4, 5, 6 }));
+    queue.stop();
+}
+
 TEST_F (QueueFixture, StopRefusesCallsAndTheFinalCallEndsTheQueue)
 {
     queue.push ([this] { ran.push_back (1); }, tagA);
