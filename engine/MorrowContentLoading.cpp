@@ -1,5 +1,6 @@
 // The background loading passes of the content manager.
 #include "engine/MorrowContent.h"
+#include "dsp/effects/MorFX.h"
 
 #include "engine/ZoneRecord.h"
 
@@ -139,7 +140,9 @@ int MorrowContent::bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut)
         auto& sample = *bank.sample (s);
         if (isUnused (sample))
         {
-            withdraw (sample);
+            // A voice may have read the data pointer just before it was withdrawn: the data itself
+            // goes on the message thread's deferred-delete list, not here.
+            deferDelete (withdraw (sample), nullptr);
             memory.fetch_sub (countedSize (sample), std::memory_order_relaxed);
             return bank.kind();
         }
@@ -153,6 +156,7 @@ int MorrowContent::bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut)
                 continue;
             auto block = withdraw (part);
             changeSampleUses (bank, block.get(), -1);
+            deferDelete (std::move (block), nullptr);
             memory.fetch_sub (countedSize (part), std::memory_order_relaxed);
             return bank.kind();
         }

@@ -90,6 +90,32 @@ TEST_F (ContentLoading, ASampleItemLoadsItsZoneListThenItsSamplesAndUnloadsThemA
     EXPECT_EQ (content.getSampleData (contentKindSample, 3, 1), nullptr);
 }
 
+TEST_F (ContentLoading, UnloadedDataStaysReadableUntilTheFifthTick)
+{
+    // A voice may have read a data pointer just before the loader withdrew it.
+    ContentHandle* zones = content.loadItem (contentKindSample, 3, 0, false);
+    ASSERT_NE (zones, nullptr);
+    loadPass (content);
+    ContentBlock* zoneList = zones->load();
+    ContentBlock* sample1 = content.getSampleData (contentKindSample, 3, 1);
+    ASSERT_NE (zoneList, nullptr);
+    ASSERT_NE (sample1, nullptr);
+    const auto sampleBytes = std::vector<std::uint8_t> (sample1->data(), sample1->data() + sample1->size());
+
+    content.unloadItem (contentKindSample, 3, 0, false);
+    loadPass (content);
+    ASSERT_EQ (zones->load(), nullptr);
+
+    for (int tick = 0; tick < 4; ++tick)
+    {
+        content.disposePending();
+        // Under AddressSanitizer a read of freed memory fails here.
+        EXPECT_EQ (std::vector<std::uint8_t> (sample1->data(), sample1->data() + sample1->size()), sampleBytes);
+        EXPECT_GT (zoneList->size(), 0u);
+    }
+    content.disposePending();
+}
+
 TEST_F (ContentLoading, SecondPartsAndSampleLookupsFollowTheirOwnUseCounts)
 {
     ContentHandle* eco = content.loadItem (contentKindSample, 3, 0, true);
