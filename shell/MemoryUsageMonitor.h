@@ -73,8 +73,8 @@ public:
     virtual double getUsageFraction() const = 0;
 
     // The last usage figures a monitor published.
-    Value<float, LockingPolicies::SpinLockLocking> usageFraction { 0.0f };
-    Value<int, LockingPolicies::SpinLockLocking> usageLevel { 0 };
+    Value<float, LockingPolicies::RecursiveMutexLocking> usageFraction { 0.0f };
+    Value<int, LockingPolicies::RecursiveMutexLocking> usageLevel { 0 };
 };
 
 // The monitor of this product: it counts tokens and allows everything.
