@@ -11,6 +11,25 @@ namespace Halden::T4M
 {
 using specialisedTypeSupport::limitedNormalised;
 
+namespace
+{
+    // The normalised value of a typed number: current when none can be read, 0 below min, 1 above max,
+    // else inverse (v) limited to 0..1 (0 where inverse has its pole).
+    template <typename Inverse>
+    float parseThroughInverse (const char* text, float current, float min, float max, float pole, Inverse inverse)
+    {
+        float v = 0.0f;
+
+        if (text == nullptr || std::sscanf (text, "%f", &v) != 1 || std::isnan (v))
+            return current;
+        if (v < min)
+            return 0.0f;
+        if (v > max)
+            return 1.0f;
+        return v == pole ? 0.0f : limitedNormalised (inverse (v), current);
+    }
+} // namespace
+
 //==============================================================================
 void qdParameterTypeDelayRatio::getDisplayText (char* out, float n) const
 {
@@ -150,15 +169,7 @@ namespace Compressor
 
     float qdParameterTypeCompressorRatio::parseRatio (const char* text, float current) const
     {
-        float v = 0.0f;
-
-        if (! readFloat (text, v))
-            return current;
-        if (v < min)
-            return 0.0f;
-        if (v > max)
-            return 1.0f;
-        return v == 0.0f ? 0.0f : limitedNormalised ((1.0f - 1.0f / v) * 1.010101f, current);
+        return parseThroughInverse (text, current, min, max, 0.0f, [] (float v) { return (1.0f - 1.0f / v) * 1.010101f; });
     }
 
     float qdParameterTypeCompressorRatio::parseText (const char* text, float current) const
@@ -204,15 +215,7 @@ namespace StereoReverb
 
     float qdParameterTypeW2RevT::parseText (const char* text, float current) const
     {
-        float v = 0.0f;
-
-        if (! readFloat (text, v))
-            return current;
-        if (v < min)
-            return 0.0f;
-        if (v > max)
-            return 1.0f;
-        return v == -1.0f ? 0.0f : limitedNormalised ((v - 0.45f) / (v + 1.0f), current);
+        return parseThroughInverse (text, current, min, max, -1.0f, [] (float v) { return (v - 0.45f) / (v + 1.0f); });
     }
 } // namespace StereoReverb
 
@@ -225,15 +228,7 @@ namespace ThreeBandEQ
 
     float qdParameterTypeQ::parseText (const char* text, float current) const
     {
-        float v = 0.0f;
-
-        if (! readFloat (text, v))
-            return current;
-        if (v < min)
-            return 0.0f;
-        if (v > max)
-            return 1.0f;
-        return v == 0.0f ? 0.0f : limitedNormalised ((2.0f - 1.0f / v) / 1.9f, current);
+        return parseThroughInverse (text, current, min, max, 0.0f, [] (float v) { return (2.0f - 1.0f / v) / 1.9f; });
     }
 } // namespace ThreeBandEQ
 

@@ -15,6 +15,19 @@ using specialisedTypeSupport::truncatedInt;
 namespace
 {
     const char* orEmpty (const char* text) { return text != nullptr ? text : ""; }
+
+    // The distance from the centre as a percentage, in aboveFormat or belowFormat by side; centreText at it.
+    void showSidedPercent (char* out, float n, const char* aboveFormat, const char* belowFormat, const char* centreText)
+    {
+        const double a = std::fabs ((double) n - 0.5) * 200.0;
+
+        if (n > 0.5f)
+            formatParameterText (out, aboveFormat, a);
+        else if (n < 0.5f)
+            formatParameterText (out, belowFormat, a);
+        else
+            formatParameterText (out, "%s", centreText);
+    }
 } // namespace
 
 //==============================================================================
@@ -112,26 +125,12 @@ namespace VintageBassline
 {
     void qdParameterTypeEQEnv::getDisplayText (char* out, float n) const
     {
-        const double a = std::fabs ((double) n - 0.5) * 200.0;
-
-        if (n > 0.5f)
-            formatParameterText (out, "Freq %.0f%%", a);
-        else if (n < 0.5f)
-            formatParameterText (out, "Gain %.0f%%", a);
-        else
-            formatParameterText (out, "%s", "Off");
+        showSidedPercent (out, n, "Freq %.0f%%", "Gain %.0f%%", "Off");
     }
 
     void qdParameterTypeAttck::getDisplayText (char* out, float n) const
     {
-        const double a = std::fabs ((double) n - 0.5) * 200.0;
-
-        if (n > 0.5f)
-            formatParameterText (out, "%.0f%% Hard", a);
-        else if (n < 0.5f)
-            formatParameterText (out, "%.0f%% Soft", a);
-        else
-            formatParameterText (out, "%s", "Neutral");
+        showSidedPercent (out, n, "%.0f%% Hard", "%.0f%% Soft", "Neutral");
     }
 
     void qdParameterTypeWaveform::getDisplayText (char* out, float n) const

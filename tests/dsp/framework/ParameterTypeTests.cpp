@@ -1,6 +1,8 @@
 #include "dsp/framework/FloatParameterTypes.h"
 #include "dsp/framework/IntParameterTypes.h"
 
+#include "tests/dsp/framework/ParameterTypeTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +13,7 @@
 namespace
 {
 using namespace Halden::T4M;
+using namespace parameterTypeTestSupport;
 
 // A small set of instances like the catalogue builds them.
 const qdParameterTypeFloat hertz ("%.0f", "Hz", 200.0f, 800.0f);
@@ -29,20 +32,6 @@ const qdParameterTypeSquared lsb ("%.2f", "lsb", 0.001f, 0.5f);
 const qdParameterTypePower power ("%.1f", nullptr, 0.0f, 10.0f, 2.0f);
 const qdParameterTypeBiSquared depth ("%.1f", nullptr, -10.0f, 10.0f);
 const qdParameterTypeVariableExp curve (0.0f, 100.0f, 3.0f, "ms", nullptr);
-
-std::string display (const qdParameterType& type, float n)
-{
-    char text[parameterTextCapacity];
-    type.getDisplayText (text, n);
-    return text;
-}
-
-std::string displayWithUnit (const qdParameterType& type, float n)
-{
-    char text[parameterTextCapacity];
-    type.getDisplayTextWithUnit (text, n);
-    return text;
-}
 
 struct DisplayCase
 {
@@ -87,16 +76,9 @@ TEST (ParameterTypes, DisplayTexts)
     }
 }
 
-struct MappingCase
-{
-    const qdParameterType* type;
-    float n;
-    float plain;
-};
-
 TEST (ParameterTypes, NormalisedToPlain)
 {
-    const MappingCase cases[] {
+    expectPlainValues ({
         { &hertz, 0.5f, 500.0f },
         { &count32, 0.5f, 48.0f },
         { &count32, 1.0f, 64.0f },
@@ -113,13 +95,7 @@ TEST (ParameterTypes, NormalisedToPlain)
         { &frequency, 1.0f, 20000.0f },
         { &time, 0.01f, 0.005f },
         { &time, 1.0f, 10.0f },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (std::to_string (c.n) + " -> " + std::to_string (c.plain));
-        EXPECT_NEAR (c.type->toPlain (c.n), c.plain, std::fabs (c.plain) * 1.0e-4f + 1.0e-4f);
-    }
+    });
 }
 
 struct ParseCase

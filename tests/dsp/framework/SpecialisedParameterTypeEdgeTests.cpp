@@ -6,6 +6,8 @@
 #include "dsp/framework/StepSeqNoteParameterType.h"
 #include "dsp/framework/TimeParameterTypes.h"
 
+#include "tests/dsp/framework/ParameterTypeTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,13 +20,7 @@
 namespace
 {
 using namespace Halden::T4M;
-
-std::string displayWithUnit (const qdParameterType& type, float n)
-{
-    char text[parameterTextCapacity];
-    type.getDisplayTextWithUnit (text, n);
-    return text;
-}
+using namespace parameterTypeTestSupport;
 
 TEST (InterpolatedParameterTypes, TableFollowsTheBaseTypeAndEndsExactly)
 {

@@ -5,6 +5,8 @@
 #include "dsp/framework/StepSeqNoteParameterType.h"
 #include "dsp/framework/TimeParameterTypes.h"
 
+#include "tests/dsp/framework/ParameterTypeTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@
 namespace
 {
 using namespace Halden::T4M;
+using namespace parameterTypeTestSupport;
 
 // Instances built the way the catalogue builds them.
 const qdParameterTypeStyleMix styleMix ("A", "B");
@@ -79,20 +82,6 @@ const qdParameterInterpolated<qdParameterTypeVariableExp> interpolatedCurve (0.0
 const qdParameterInterpolated<qdParameterTypePower> interpolatedPower ("%.1f", nullptr, 0.0f, 10.0f, 2.0f);
 const qdParameterInterpolated<qdParameterTypeCustomMeasurements> measured (std::vector<float> { 0.0f, 0.1f, 0.5f, 1.0f, 1.0f, 10.0f }, "s");
 const ParameterTypeStringStepSeqNote stepNote;
-
-std::string display (const qdParameterType& type, float n)
-{
-    char text[parameterTextCapacity];
-    type.getDisplayText (text, n);
-    return text;
-}
-
-std::string displayWithUnit (const qdParameterType& type, float n)
-{
-    char text[parameterTextCapacity];
-    type.getDisplayTextWithUnit (text, n);
-    return text;
-}
 
 struct DisplayCase
 {
@@ -237,16 +226,9 @@ TEST (SpecialisedParameterTypes, DisplayTexts)
     EXPECT_EQ (display (widthAllpass, 1.0f), "");
 }
 
-struct MappingCase
-{
-    const qdParameterType* type;
-    float n;
-    float plain;
-};
-
 TEST (SpecialisedParameterTypes, NormalisedToPlain)
 {
-    const MappingCase cases[] {
+    expectPlainValues ({
         { &lfoRate, 0.0f, 0.1f },
         { &lfoRate, 0.5f, 1.0f },
         { &lfoRate, 1.0f, 20.0f },
@@ -285,13 +267,7 @@ TEST (SpecialisedParameterTypes, NormalisedToPlain)
         { &interpolatedPower, 0.5f, 2.5f },
         { &stepNote, 60.0f / 129.0f, 60.0f },
         { &styleMix, 0.25f, 25.0f },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (std::to_string (c.n) + " -> " + std::to_string (c.plain));
-        EXPECT_NEAR (c.type->toPlain (c.n), c.plain, std::fabs (c.plain) * 1.0e-4f + 1.0e-4f);
-    }
+    });
 }
 
 struct ParseCase
