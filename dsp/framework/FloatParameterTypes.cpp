@@ -298,14 +298,19 @@ float qdParameterTypeVariableExp::parseText (const char* text, float) const
 {
     float v = 0.0f;
 
-    if (! readFloat (text, v))
+    if (! readFloat (text, v) || ! std::isfinite (v))
         return 0.0f;
 
-    if (scale == 0.0f)
-        return linear == 0.0f ? 0.0f : (v - min) / linear;
+    // Typed text beyond the range ("inf", 1e30) gives the nearest end, never a value outside 0..1.
+    const auto normalised = [this, v]() -> float
+    {
+        if (scale == 0.0f)
+            return linear == 0.0f ? 0.0f : (v - min) / linear;
 
-    const float b = (v - min) / scale + 1.0f;
-    return b <= 0.0f ? 0.0f : std::log (b) / curve;
+        const float b = (v - min) / scale + 1.0f;
+        return b <= 0.0f ? 0.0f : std::log (b) / curve;
+    }();
+    return std::isfinite (normalised) ? std::clamp (normalised, 0.0f, 1.0f) : 0.0f;
 }
 
 float qdParameterTypeVariableExp::toPlain (float n) const

@@ -207,6 +207,7 @@ struct AllTypes
     ProDelay::qdParameterTypeLFORate proLfoRate { 10.0f, 5000.0f, "mHz", "%.0f" };
     AnaloguePoly::qdParameterTypeWarpedExp warpedExp { 0.001f, 100.0f, "s", nullptr };
     qdParameterInterpolated<qdParameterTypeExp> interpolatedExp { 20.0f, 20000.0f, "Hz", nullptr };
+    qdParameterInterpolated<qdParameterTypeVariableExp> interpolatedCurve { 0.001f, 12.0f, 5.0f, "s", nullptr };
     qdParameterInterpolated<qdParameterTypePower> interpolatedPower { "%.1f", nullptr, 0.0f, 10.0f, 2.0f };
     qdParameterInterpolated<qdParameterTypeCustomMeasurements> measured { std::vector<float> { 0.0f, 0.1f, 1.0f, 10.0f }, "s" };
     ParameterTypeStringStepSeqNote stepNote;
@@ -218,7 +219,7 @@ struct AllTypes
                  &compRelease, &eqEnv, &attck, &bassWave, &pianoAttack, &pickupMix, &thermionWave, &delayTime,
                  &proDelayTime, &thermionDelayTime, &offAtTop, &tap, &flatTap, &negativeTap, &envelopeTime,
                  &emptyEnvelopeTime, &envelopeTimeSync, &expInf, &widthAllpass, &lpWithOff, &crushRate, &proLfoRate,
-                 &warpedExp, &interpolatedExp, &interpolatedPower, &measured, &stepNote };
+                 &warpedExp, &interpolatedExp, &interpolatedCurve, &interpolatedPower, &measured, &stepNote };
     }
 };
 
