@@ -1,0 +1,21 @@
+#include "dsp/filters/KernelEntryPoints.h"
+
+std::int32_t createFilterKernel(std::uint32_t type, std::int32_t slope, std::uint8_t stereo,
+                                FilterProcessSample* processSample, FilterProcessSamplePair* processSamplePair,
+                                FilterProcessBlock* processBlock, FilterProcessBlockPair* processBlockPair,
+                                FilterUpdateCoefficients* updateCoefficients)
+{
+    using namespace FilterKernelDetail;
+    const bool isStereo = stereo != 0;
+    FilterKernelEntryPoints e;
+    (void) type;
+    (void) slope;
+    (void) isStereo;
+
+    *processSample = e.processSample;
+    *processSamplePair = e.processSamplePair;
+    *processBlock = e.processBlock;
+    *processBlockPair = e.processBlockPair;
+    *updateCoefficients = e.updateCoefficients;
+    return e.count;
+}
