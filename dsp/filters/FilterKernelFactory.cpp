@@ -8,9 +8,8 @@ std::int32_t createFilterKernel(std::uint32_t type, std::int32_t slope, std::uin
     using namespace FilterKernelDetail;
     const bool isStereo = stereo != 0;
     FilterKernelEntryPoints e;
-    (void) type;
-    (void) slope;
-    (void) isStereo;
+    if (type <= 2)
+        e = lowPassFamilyKernel(type, slope, isStereo);
 
     *processSample = e.processSample;
     *processSamplePair = e.processSamplePair;
