@@ -10,6 +10,8 @@ std::int32_t createFilterKernel(std::uint32_t type, std::int32_t slope, std::uin
     FilterKernelEntryPoints e;
     if (type <= 2)
         e = lowPassFamilyKernel(type, slope, isStereo);
+    else if (type <= 4)
+        e = highPassFamilyKernel(type, slope, isStereo);
 
     *processSample = e.processSample;
     *processSamplePair = e.processSamplePair;

@@ -76,6 +76,17 @@ std::vector<ResponseCase> responseCases()
                              {{0, 1.0, 0.01}, {fc, peakAtCutoff(r), 0.3}, {16000, 0.0, far}}});
             cases.push_back({{2, slope, false}, fc, r, -0.5f, {{0, 0.5, 0.01}, {16000, 1.0, 0.2}}});
         }
+    // High-pass and high shelf.
+    cases.push_back({{3, 0, false}, fc, 0.0f, 0.0f, {{0, 0.0, 1e-3}, {fc, 0.70710678, 0.05}, {20000, 1.0, 0.05}}});
+    cases.push_back({{4, 0, false}, fc, 0.0f, 1.0f, {{0, 1.0, 0.01}, {20000, 2.0, 0.05}}});
+    for (std::int32_t slope = 1; slope <= 4; ++slope)
+        for (float r : {0.0f, 0.5f, 1.0f})
+        {
+            // The averaged input of the first half-step bends the response by up to about 1.5 dB.
+            cases.push_back({{3, slope, false}, fc, r, 0.0f,
+                             {{0, 0.0, 1e-3}, {fc, peakAtCutoff(r), 1.5}, {16000, 1.0, 1.0}}});
+            cases.push_back({{4, slope, false}, fc, r, -0.5f, {{0, 1.0, 0.01}, {16000, 0.5, 1.0}}});
+        }
     return cases;
 }
 

@@ -1,0 +1,79 @@
+// Hand-computed answers of the two-input state-variable cascades (high-pass, band, notch and boost types).
+#include "KernelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace FilterKernelTesting;
+
+float normaliser(float g, float k)
+{
+    return 1.0f / (1.0f + (g / 2.0f) * (g / 2.0f + k));
+}
+
+FilterKernel withCoefficients(Row row, float g, float k, float gain = 0.0f)
+{
+    FilterKernel kernel;
+    setUp(kernel, row, 0.5f, 0.0f, gain);
+    kernel.coefficients[0] = g;
+    kernel.coefficients[1] = k;
+    kernel.coefficients[2] = normaliser(g, k);
+    return kernel;
+}
+
+float first(FilterKernel& kernel, float x)
+{
+    float frame[2] = {x, 0.0f};
+    kernel.processSample(&kernel, frame);
+    return frame[0];
+}
+
+TEST(HighPassKernels, FirstOrderWithZeroPoleHalvesTheDifference)
+{
+    FilterKernel kernel = withCoefficients({3, 0, false}, 0.0f, 0.0f);
+    const float input[] = {0.8f, 0.2f, -0.4f, -0.4f};
+    float previous = 0.0f;
+    for (float x : input)
+    {
+        EXPECT_FLOAT_EQ(first(kernel, x), (x - previous) / 2.0f);
+        previous = x;
+    }
+}
+
+TEST(HighPassKernels, FirstSampleFromRestFollowsTheStageCount)
+{
+    for (std::int32_t slope = 1; slope <= 4; ++slope)
+    {
+        const float g = 0.4f, k = 0.8f;
+        FilterKernel kernel = withCoefficients({3, slope, false}, g, k);
+        EXPECT_NEAR(first(kernel, 0.6f), 0.6f * (1.0f - slope * k * g * normaliser(g, k) / 2.0f), 1e-6f) << slope;
+    }
+}
+
+TEST(HighPassKernels, ZeroFrequencyCoefficientPassesTheInput)
+{
+    for (std::int32_t slope = 1; slope <= 4; ++slope)
+    {
+        FilterKernel kernel = withCoefficients({3, slope, false}, 0.0f, 1.0f);
+        for (float x : {0.3f, -0.7f, 0.1f})
+            EXPECT_EQ(first(kernel, x), x);
+    }
+}
+
+TEST(HighPassKernels, ShelfWithZeroGainIsFlatButAdvancesLikeTheHighPass)
+{
+    for (std::int32_t slope = 0; slope <= 4; ++slope)
+    {
+        FilterKernel shelf = withCoefficients({4, slope, false}, 0.3f, 0.7f, 0.0f);
+        FilterKernel highPass = withCoefficients({3, slope, false}, 0.3f, 0.7f);
+        shelf.coefficients[0] = highPass.coefficients[0] = 0.3f;
+        for (float x : {0.5f, -0.25f, 0.75f, 0.0f})
+        {
+            EXPECT_EQ(first(shelf, x), x);
+            first(highPass, x);
+        }
+        EXPECT_EQ(std::memcmp(shelf.working, highPass.working, sizeof shelf.working), 0) << slope;
+    }
+}
+}  // namespace
