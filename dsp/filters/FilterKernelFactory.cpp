@@ -12,6 +12,8 @@ std::int32_t createFilterKernel(std::uint32_t type, std::int32_t slope, std::uin
         e = lowPassFamilyKernel(type, slope, isStereo);
     else if (type <= 4)
         e = highPassFamilyKernel(type, slope, isStereo);
+    else if (type <= 6)
+        e = bandFamilyKernel(type, slope, isStereo);
 
     *processSample = e.processSample;
     *processSamplePair = e.processSamplePair;

@@ -87,6 +87,15 @@ std::vector<ResponseCase> responseCases()
                              {{0, 0.0, 1e-3}, {fc, peakAtCutoff(r), 1.5}, {16000, 1.0, 1.0}}});
             cases.push_back({{4, slope, false}, fc, r, -0.5f, {{0, 1.0, 0.01}, {16000, 0.5, 1.0}}});
         }
+    // Band-pass and peaking filter.
+    for (std::int32_t slope = 1; slope <= 4; ++slope)
+        for (float r : {0.0f, 0.5f, 1.0f})
+        {
+            cases.push_back({{5, slope, false}, fc, r, 0.0f,
+                             {{0, 0.0, 1e-3}, {fc, peakAtCutoff(r), 0.3}, {16000, 0.0, 0.1}}});
+            cases.push_back({{6, slope, false}, fc, r, 1.0f,
+                             {{0, 1.0, 0.01}, {fc, 1.0 + peakAtCutoff(r), 0.3}, {16000, 1.0, 1.0}}});
+        }
     return cases;
 }
 

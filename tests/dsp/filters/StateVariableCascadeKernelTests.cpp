@@ -76,4 +76,29 @@ TEST(HighPassKernels, ShelfWithZeroGainIsFlatButAdvancesLikeTheHighPass)
         EXPECT_EQ(std::memcmp(shelf.working, highPass.working, sizeof shelf.working), 0) << slope;
     }
 }
+
+TEST(BandKernels, FirstSampleFromRest)
+{
+    const float g = 0.4f, k = 0.8f;
+    for (std::int32_t slope = 1; slope <= 4; ++slope)
+    {
+        FilterKernel kernel = withCoefficients({5, slope, false}, g, k);
+        const float expected = slope == 1 ? g * normaliser(g, k) * 0.6f / 2.0f : 0.0f;
+        EXPECT_NEAR(first(kernel, 0.6f), expected, 1e-7f) << slope;
+    }
+}
+
+TEST(BandKernels, ZeroFrequencyCoefficientSilencesBandAndFlattensPeak)
+{
+    for (std::int32_t slope = 1; slope <= 4; ++slope)
+    {
+        FilterKernel band = withCoefficients({5, slope, false}, 0.0f, 1.0f);
+        FilterKernel peak = withCoefficients({6, slope, false}, 0.0f, 1.0f, 2.0f);
+        for (float x : {0.3f, -0.7f, 0.1f})
+        {
+            EXPECT_EQ(first(band, x), 0.0f);
+            EXPECT_EQ(first(peak, x), x);
+        }
+    }
+}
 }  // namespace
