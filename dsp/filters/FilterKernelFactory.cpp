@@ -14,6 +14,8 @@ std::int32_t createFilterKernel(std::uint32_t type, std::int32_t slope, std::uin
         e = highPassFamilyKernel(type, slope, isStereo);
     else if (type <= 6)
         e = bandFamilyKernel(type, slope, isStereo);
+    else if (type <= 8)
+        e = notchFamilyKernel(type, slope, isStereo);
 
     *processSample = e.processSample;
     *processSamplePair = e.processSamplePair;

@@ -96,6 +96,13 @@ std::vector<ResponseCase> responseCases()
             cases.push_back({{6, slope, false}, fc, r, 1.0f,
                              {{0, 1.0, 0.01}, {fc, 1.0 + peakAtCutoff(r), 0.3}, {16000, 1.0, 1.0}}});
         }
+    // Band-reject and band-boost: unity far from the cutoff.
+    for (std::int32_t slope = 1; slope <= 4; ++slope)
+        for (float r : {0.0f, 0.5f, 1.0f})
+        {
+            cases.push_back({{7, slope, false}, fc, r, 0.0f, {{0, 1.0, 0.01}, {fc, 0.0, 0.1}, {16000, 1.0, 1.0}}});
+            cases.push_back({{8, slope, false}, fc, r, 0.0f, {{0, 1.0, 0.01}, {16000, 1.0, 1.0}}});
+        }
     return cases;
 }
 

@@ -64,10 +64,8 @@ inline std::vector<float> runBlocks(FilterKernel& kernel, Row row, const std::ve
 }
 
 // Steady-state gain for a sine of the given frequency in Hz (0 for a constant), amplitude as given.
-inline double measureGain(Row row, float cutoff, float resonance, float gain, double hertz, float amplitude = 0.5f)
+inline double measureKernelGain(FilterKernel kernel, Row row, double hertz, float amplitude = 0.5f)
 {
-    FilterKernel kernel;
-    setUp(kernel, row, cutoff, resonance, gain);
     const std::size_t length = 64 * 256;
     std::vector<float> input(length);
     for (std::size_t n = 0; n < length; ++n)
@@ -87,6 +85,13 @@ inline double measureGain(Row row, float cutoff, float resonance, float gain, do
         outSin += output[n] * s;
     }
     return std::hypot(outCos, outSin) / std::hypot(inCos, inSin);
+}
+
+inline double measureGain(Row row, float cutoff, float resonance, float gain, double hertz, float amplitude = 0.5f)
+{
+    FilterKernel kernel;
+    setUp(kernel, row, cutoff, resonance, gain);
+    return measureKernelGain(kernel, row, hertz, amplitude);
 }
 
 inline double decibels(double gain)

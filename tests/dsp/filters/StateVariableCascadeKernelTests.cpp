@@ -101,4 +101,46 @@ TEST(BandKernels, ZeroFrequencyCoefficientSilencesBandAndFlattensPeak)
         }
     }
 }
+
+double hertzOf(double radiansPerSample)
+{
+    return radiansPerSample * sampleRate / (2.0 * pi);
+}
+
+TEST(NotchKernels, RejectAndBoostAroundTheStageFrequency)
+{
+    const Row reject{7, 1, false};
+    const Row boost{8, 1, false};
+    EXPECT_LT(measureKernelGain(withCoefficients(reject, 0.2f, 0.5f), reject, hertzOf(0.38)), 0.1);
+    for (double w : {0.005, 3.0})
+        EXPECT_NEAR(measureKernelGain(withCoefficients(reject, 0.2f, 0.5f), reject, hertzOf(w)), 1.0, 0.05) << w;
+
+    double peak = 0.0;
+    for (double w = 0.2; w < 0.6; w += 0.005)
+        peak = std::max(peak, measureKernelGain(withCoefficients(boost, 0.2f, 0.5f), boost, hertzOf(w)));
+    EXPECT_NEAR(peak, 2.9, 0.15);
+}
+
+TEST(NotchKernels, BoostOfTwoStagesExceedsOneAtTheSameResonance)
+{
+    double peaks[2] = {0.0, 0.0};
+    for (std::int32_t slope : {1, 2})
+        for (double hz = 500.0; hz < 2000.0; hz *= 1.01)
+            peaks[slope - 1] = std::max(peaks[slope - 1],
+                                        measureGain({8, slope, false}, positionOf(1000.0), 0.5f, 0.0f, hz));
+    EXPECT_NEAR(peaks[0], 5.0, 0.5);
+    EXPECT_NEAR(peaks[1], 8.8, 0.8);
+}
+
+TEST(NotchKernels, InputAverageAfterOneAndTwoSamples)
+{
+    for (std::uint32_t type : {7u, 8u})
+    {
+        FilterKernel kernel = withCoefficients({type, 1, false}, 0.3f, 0.6f);
+        first(kernel, 0.8f);
+        EXPECT_FLOAT_EQ(kernel.working[2], 0.4f);
+        first(kernel, -0.2f);
+        EXPECT_FLOAT_EQ(kernel.working[2], (-0.2f + 0.8f / 2.0f) / 2.0f);
+    }
+}
 }  // namespace
