@@ -48,4 +48,33 @@ TEST(FilterKernelFactory, UnsupportedTriplesGiveNullEntryPointsAndZero)
             EXPECT_TRUE(outputs.allNull()) << type << "," << slope;
         }
 }
+
+TEST(FilterKernelFactory, SupportedRowsReturnTheirCountDoubledForStereo)
+{
+    struct Case
+    {
+        std::uint32_t type;
+        std::int32_t slopes[5];  // mono count for slopes 0 to 4; 0 where unsupported
+    };
+    const Case cases[] = {{0, {2, 0, 0, 0, 0}}, {1, {3, 3, 4, 6, 8}}, {2, {3, 3, 4, 6, 8}}, {3, {1, 3, 5, 7, 9}},
+                          {4, {1, 3, 5, 7, 9}}, {5, {0, 3, 5, 7, 9}}, {6, {0, 3, 5, 7, 9}}, {7, {0, 3, 5, 7, 9}},
+                          {8, {0, 3, 5, 7, 9}}};
+    for (const Case& c : cases)
+        for (std::int32_t slope = 0; slope <= 4; ++slope)
+        {
+            Outputs mono;
+            Outputs stereo;
+            EXPECT_EQ(mono.create(c.type, slope, 0), c.slopes[slope]) << c.type << "," << slope;
+            EXPECT_EQ(stereo.create(c.type, slope, 1), 2 * c.slopes[slope]) << c.type << "," << slope;
+            EXPECT_EQ(mono.allNull(), c.slopes[slope] == 0);
+            EXPECT_EQ(stereo.allNull(), c.slopes[slope] == 0);
+            if (c.slopes[slope] != 0)
+            {
+                EXPECT_TRUE(mono.processSample && mono.processSamplePair && mono.processBlock
+                            && mono.processBlockPair && mono.updateCoefficients);
+                EXPECT_NE(mono.processBlock, stereo.processBlock);
+                EXPECT_EQ(mono.updateCoefficients, stereo.updateCoefficients);
+            }
+        }
+}
 }  // namespace
