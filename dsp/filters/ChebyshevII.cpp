@@ -33,6 +33,21 @@ ComplexDouble divide(ComplexDouble n, ComplexDouble d)
     return {(n.real() * r + n.imag()) / den, (n.imag() * r - n.real()) / den};
 }
 
+// 1 + c1 z^-1 + c2 z^-2 with the two roots: a conjugate pair from the first root alone, or two real roots.
+void quadraticFromRoots(ComplexDouble first, ComplexDouble second, double& c1, double& c2)
+{
+    if (first.imag() != 0.0)
+    {
+        c1 = -2.0 * first.real();
+        c2 = first.imag() * first.imag() + first.real() * first.real();
+    }
+    else
+    {
+        c1 = -(second.real() + first.real());
+        c2 = second.real() * first.real();
+    }
+}
+
 ComplexDouble bilinear(ComplexDouble root, double k)
 {
     if (root.real() == std::numeric_limits<double>::infinity() && root.imag() == 0.0)
@@ -110,27 +125,9 @@ void BiquadSection::setFromRootPair(const RootPair& pair)
         b2 = 0.0;
         return;
     }
-    if (pair.pole1.imag() != 0.0)
-    {
-        a1 = -2.0 * pair.pole1.real();
-        a2 = pair.pole1.imag() * pair.pole1.imag() + pair.pole1.real() * pair.pole1.real();
-    }
-    else
-    {
-        a1 = -(pair.pole2.real() + pair.pole1.real());
-        a2 = pair.pole2.real() * pair.pole1.real();
-    }
+    quadraticFromRoots(pair.pole1, pair.pole2, a1, a2);
     b0 = 1.0;
-    if (pair.zero1.imag() != 0.0)
-    {
-        b1 = -2.0 * pair.zero1.real();
-        b2 = pair.zero1.imag() * pair.zero1.imag() + pair.zero1.real() * pair.zero1.real();
-    }
-    else
-    {
-        b1 = -(pair.zero2.real() + pair.zero1.real());
-        b2 = pair.zero2.real() * pair.zero1.real();
-    }
+    quadraticFromRoots(pair.zero1, pair.zero2, b1, b2);
 }
 
 ComplexDouble BiquadCascade::response(double f) const
