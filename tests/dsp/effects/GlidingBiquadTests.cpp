@@ -1,0 +1,78 @@
+#include "dsp/effects/GlidingBiquad.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+namespace
+{
+// |H(e^jw)| of a coefficient set at frequency f.
+double magnitudeAt (const GlidingBiquad::Coefficients& c, double f, double rate)
+{
+    const auto z1 = std::polar (1.0, -2.0 * M_PI * f / rate);
+    const auto z2 = z1 * z1;
+    return std::abs (((double) c.b0 + (double) c.b1 * z1 + (double) c.b2 * z2) / (1.0 + (double) c.a1 * z1 + (double) c.a2 * z2));
+}
+} // namespace
+
+TEST (GlidingBiquad, CookbookResponses)
+{
+    constexpr float rate = 48000.0f;
+    struct Case { const char* what; int type; float f, gain, q, k; double at, expected; };
+    const Case cases[] = {
+        { "peak centre", GlidingBiquad::peaking, 1000, 4.0f, 1.0f, 1.0f, 1000, 4.0 },
+        { "peak far away", GlidingBiquad::peaking, 1000, 4.0f, 1.0f, 1.0f, 20, 1.0 },
+        { "cut centre", GlidingBiquad::peaking, 1000, 0.25f, 2.0f, 1.0f, 1000, 0.25 },
+        { "low shelf DC", GlidingBiquad::lowShelf, 200, 4.0f, 0.7f, 1.0f, 0, 4.0 },
+        { "low shelf top", GlidingBiquad::lowShelf, 200, 4.0f, 0.7f, 1.0f, 20000, 1.0 },
+        { "high shelf top", GlidingBiquad::highShelf, 5000, 0.5f, 0.7f, 1.0f, 24000, 0.5 },
+        { "high shelf DC", GlidingBiquad::highShelf, 5000, 0.5f, 0.7f, 1.0f, 0, 1.0 },
+        { "low-pass DC", GlidingBiquad::lowPass, 2000, 1.0f, 0.7071f, 1.0f, 0, 1.0 },
+        { "low-pass cutoff", GlidingBiquad::lowPass, 2000, 1.0f, 0.7071f, 1.0f, 2000, std::sqrt (0.5) },
+        { "high-pass top", GlidingBiquad::highPass, 2000, 1.0f, 0.7071f, 1.0f, 24000, 1.0 },
+        { "other type is high-pass", 9, 2000, 1.0f, 0.7071f, 1.0f, 0, 0.0 },
+        { "output gain", GlidingBiquad::lowPass, 2000, 1.0f, 0.7071f, 0.5f, 0, 0.5 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto coefficients = biquadCoefficients (c.f, c.gain, c.q, c.k, rate, c.type);
+        EXPECT_NEAR (magnitudeAt (coefficients, c.at, rate), c.expected, 2e-3 + c.expected * 2e-3) << c.what;
+    }
+}
+
+TEST (GlidingBiquad, SnapJumpsAndGlideSettles)
+{
+    GlidingBiquad filter;
+    designBiquad (filter, 1000, 4.0f, 1.0f, 1.0f, 48000, true, GlidingBiquad::peaking);
+    EXPECT_FALSE (filter.isGliding());
+    EXPECT_EQ (filter.getCurrent().b0, filter.getTargets().b0);
+
+    designBiquad (filter, 3000, 0.25f, 1.0f, 1.0f, 48000, false, GlidingBiquad::peaking);
+    ASSERT_TRUE (filter.isGliding());
+    const float before = filter.getCurrent().b1;
+    filter.process (0.0f);
+    EXPECT_NEAR (filter.getCurrent().b1 - before, (filter.getTargets().b1 - before) * 0.01f, 1e-6f);
+
+    int samples = 0;
+    while (filter.isGliding() && samples < 10000)
+    {
+        filter.process (0.0f);
+        ++samples;
+    }
+    EXPECT_FALSE (filter.isGliding());
+    EXPECT_GT (samples, 100);
+    EXPECT_NEAR (filter.getCurrent().a1, filter.getTargets().a1, 1e-4f);
+}
+
+TEST (GlidingBiquad, DegenerateDesignsPassAudioThrough)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (auto [f, gain, q, rate] : { std::tuple { 1000.0f, 1.0f, 0.0f, 48000.0f }, { 1000.0f, 0.0f, 1.0f, 48000.0f },
+                                     { 1000.0f, 1.0f, 1.0f, 0.0f }, { nan, 1.0f, 1.0f, 48000.0f } })
+    {
+        GlidingBiquad filter;
+        designBiquad (filter, f, gain, q, 1.0f, rate, true, GlidingBiquad::peaking);
+        EXPECT_EQ (filter.process (0.5f), 0.5f);
+    }
+}
