@@ -16,6 +16,10 @@ std::int32_t createFilterKernel(std::uint32_t type, std::int32_t slope, std::uin
         e = bandFamilyKernel(type, slope, isStereo);
     else if (type <= 8)
         e = notchFamilyKernel(type, slope, isStereo);
+    else if (type <= 11)
+        e = ladderKernel(type, isStereo);
+    else if (type <= 14)
+        e = formantKernel(type, isStereo);
 
     *processSample = e.processSample;
     *processSamplePair = e.processSamplePair;

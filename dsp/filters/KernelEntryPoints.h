@@ -134,5 +134,7 @@ FilterKernelEntryPoints lowPassFamilyKernel(std::uint32_t type, std::int32_t slo
 FilterKernelEntryPoints highPassFamilyKernel(std::uint32_t type, std::int32_t slope, bool stereo);
 FilterKernelEntryPoints bandFamilyKernel(std::uint32_t type, std::int32_t slope, bool stereo);
 FilterKernelEntryPoints notchFamilyKernel(std::uint32_t type, std::int32_t slope, bool stereo);
-FilterKernelEntryPoints ladderFormantKernel(std::uint32_t type, bool stereo);
+// Types 9 to 14 ignore the slope.
+FilterKernelEntryPoints ladderKernel(std::uint32_t type, bool stereo);
+FilterKernelEntryPoints formantKernel(std::uint32_t type, bool stereo);
 }  // namespace FilterKernelDetail

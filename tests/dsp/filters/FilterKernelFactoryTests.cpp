@@ -58,7 +58,9 @@ TEST(FilterKernelFactory, SupportedRowsReturnTheirCountDoubledForStereo)
     };
     const Case cases[] = {{0, {2, 0, 0, 0, 0}}, {1, {3, 3, 4, 6, 8}}, {2, {3, 3, 4, 6, 8}}, {3, {1, 3, 5, 7, 9}},
                           {4, {1, 3, 5, 7, 9}}, {5, {0, 3, 5, 7, 9}}, {6, {0, 3, 5, 7, 9}}, {7, {0, 3, 5, 7, 9}},
-                          {8, {0, 3, 5, 7, 9}}};
+                          {8, {0, 3, 5, 7, 9}},  {9, {4, 4, 4, 4, 4}},  {10, {4, 4, 4, 4, 4}},
+                          {11, {3, 3, 3, 3, 3}}, {12, {12, 12, 12, 12, 12}}, {13, {12, 12, 12, 12, 12}},
+                          {14, {16, 16, 16, 16, 16}}};
     for (const Case& c : cases)
         for (std::int32_t slope = 0; slope <= 4; ++slope)
         {
@@ -75,6 +77,22 @@ TEST(FilterKernelFactory, SupportedRowsReturnTheirCountDoubledForStereo)
                 EXPECT_NE(mono.processBlock, stereo.processBlock);
                 EXPECT_EQ(mono.updateCoefficients, stereo.updateCoefficients);
             }
+        }
+}
+
+TEST(FilterKernelFactory, LadderAndFormantTypesIgnoreTheSlope)
+{
+    const std::pair<std::uint32_t, std::int32_t> rows[] = {{9, 4}, {10, 4}, {11, 3}, {12, 12}, {13, 12}, {14, 16}};
+    for (auto [type, count] : rows)
+        for (std::int32_t slope : {-1, 7, 1000, static_cast<std::int32_t>(0x80000000u)})
+        {
+            Outputs reference;
+            Outputs other;
+            reference.create(type, 0, 1);
+            EXPECT_EQ(other.create(type, slope, 0), count) << type << "," << slope;
+            EXPECT_EQ(other.create(type, slope, 1), 2 * count) << type << "," << slope;
+            EXPECT_EQ(other.processBlock, reference.processBlock);
+            EXPECT_EQ(other.updateCoefficients, reference.updateCoefficients);
         }
 }
 }  // namespace

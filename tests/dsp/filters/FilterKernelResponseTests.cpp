@@ -61,6 +61,22 @@ double peakAtCutoff(float resonance)
     return 7.5 * resonance + 0.5;
 }
 
+// Feedback amount k of a ladder kernel at the given cutoff and resonance.
+float ladderFeedback(std::uint32_t type, double cutoffHertz, float resonance)
+{
+    FilterKernel kernel;
+    setUp(kernel, {type, 1, false}, positionOf(cutoffHertz), resonance, 0.0f);
+    return kernel.coefficients[1];
+}
+
+// A formant band's position line (scale, offset) and its weight in the bank's sum.
+struct FormantLine
+{
+    float scale;
+    float offset;
+    double weight;
+};
+
 std::vector<ResponseCase> responseCases()
 {
     std::vector<ResponseCase> cases;
@@ -102,6 +118,30 @@ std::vector<ResponseCase> responseCases()
         {
             cases.push_back({{7, slope, false}, fc, r, 0.0f, {{0, 1.0, 0.01}, {fc, 0.0, 0.1}, {16000, 1.0, 1.0}}});
             cases.push_back({{8, slope, false}, fc, r, 0.0f, {{0, 1.0, 0.01}, {16000, 1.0, 1.0}}});
+        }
+    // Ladder low-passes: a constant settles at input / (1 - k); four stages of -3 dB each at the cutoff.
+    for (std::uint32_t type : {9u, 11u})
+        for (float r : {0.0f, 0.5f})
+        {
+            std::vector<Feature> features = {{0, 1.0 / (1.0 - ladderFeedback(type, fc, r)), 0.05},
+                                             {16000, 0.0, 1e-3}};
+            if (type == 9 && r == 0.0f)
+                features.push_back({fc, 0.25, 0.3});
+            cases.push_back({{type, 1, false}, fc, r, 0.0f, features});
+        }
+    // Shaped two-stage low-pass: at small signals the two stages' response (the shaper adds 0.36 % at DC).
+    for (float r : {0.0f, 0.5f, 1.0f})
+        cases.push_back({{10, 1, false}, fc, r, 0.0f, {{0, 1.0, 0.05}, {fc, peakAtCutoff(r), 0.3}, {16000, 0.0, 2e-3}}});
+    // Formant banks: band-passes, so nothing at DC; at the first band's centre its weight times 1/k.
+    const double formantCutoff = 100.0;
+    const std::pair<std::uint32_t, FormantLine> firstBands[] = {
+        {12, {0.25594932f, 0.59149408f, 1.0}}, {13, {0.27372262f, 0.49649322f, 0.6}}, {14, {0.28874126f, 0.49649322f, 0.6}}};
+    for (auto [type, band] : firstBands)
+        for (float r : {0.5f, 1.0f})
+        {
+            const double centre = hertzAt(positionOf(formantCutoff) * band.scale + band.offset);
+            cases.push_back({{type, 1, false}, formantCutoff, r, 0.0f,
+                             {{0, 0.0, 1e-3}, {centre, band.weight * peakAtCutoff(r), 0.5}}});
         }
     return cases;
 }

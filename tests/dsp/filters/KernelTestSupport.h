@@ -17,6 +17,12 @@ inline float positionOf(double hertz)
     return static_cast<float>(std::log(25.0 * hertz) / std::log(1102500.0));
 }
 
+// Frequency in Hz of a position on that scale.
+inline double hertzAt(float position)
+{
+    return std::exp(static_cast<double>(position) * std::log(1102500.0)) / 25.0;
+}
+
 struct Row
 {
     std::uint32_t type;
