@@ -284,7 +284,11 @@ TEST (Timbre, NeutralPassesAudioUnchanged)
     for (const float rate : rates)
         for (const float depthValue : { 0.0f, 1.0f })
         {
-            auto fx = makeTimbre (rate, cleanProfile (0, depthValue));
+            // The sizzle controls are stored and shown only.
+            auto settings = cleanProfile (0, depthValue);
+            settings.push_back ({ sizzleProfile, 1.0f });
+            settings.push_back ({ sizzleVolume, 1.0f });
+            auto fx = makeTimbre (rate, settings);
             auto frames = sine (997.0, rate, 8192, 0.5f, -0.3f);
             auto input = frames;
             run (*fx, frames, 300);
