@@ -1,6 +1,7 @@
 #include "dsp/effects/MorFXFactory.h"
 
 #include "dsp/effects/FX_Noop.h"
+#include "dsp/effects/MorFX_ParaEQ.h"
 #include "engine/helpers/TextBuffer.h"
 
 #include <new>
@@ -22,6 +23,7 @@ MorFX* make()
 
 // The effects this build knows, by id.
 constexpr EffectEntry effectTable[] = {
+    { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
     { 128, "Noop", &make<FX_Noop> },
 };
 
