@@ -2,6 +2,7 @@
 
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
+#include "dsp/effects/MorFX_QuadChorus.h"
 #include "engine/helpers/TextBuffer.h"
 
 #include <new>
@@ -23,6 +24,7 @@ MorFX* make()
 
 // The effects this build knows, by id.
 constexpr EffectEntry effectTable[] = {
+    { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
     { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
     { 128, "Noop", &make<FX_Noop> },
 };

@@ -1,5 +1,6 @@
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
+#include "dsp/effects/MorFX_QuadChorus.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ TEST (EffectFactory, RowsOfTheEqualiserAndChorus)
         bool (*hasClass) (const MorFX*);
     };
     const Row rows[] = {
+        { 21, "Quad Chorus", &isA<MorFX_QuadChorus> },
         { 81, "Parametric EQ", &isA<MorFX_ParaEQ> },
     };
     for (const auto& row : rows)
