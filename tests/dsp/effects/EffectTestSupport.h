@@ -19,6 +19,13 @@ inline constexpr float testRates[] = { 44100.0f, 48000.0f, 96000.0f, 192000.0f }
 
 using Frames = std::vector<float>; // interleaved L, R
 
+// One parameter value to set on an effect before its sample rate.
+struct Setting
+{
+    int index;
+    float value;
+};
+
 inline Frames sine (int count, double hz, double rate, float amplitude = 0.5f)
 {
     Frames frames (2 * (std::size_t) count);

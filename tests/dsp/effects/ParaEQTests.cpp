@@ -11,12 +11,6 @@ using namespace effect_test;
 
 namespace
 {
-struct Setting
-{
-    int index;
-    float value;
-};
-
 // Every parameter at its neutral value: no band gain, no shelf gain, 0 dB output.
 std::unique_ptr<MorFX_ParaEQ> flatEq (float rate, std::initializer_list<Setting> settings = {})
 {

@@ -9,12 +9,6 @@ using namespace effect_test;
 
 namespace
 {
-struct Setting
-{
-    int index;
-    float value;
-};
-
 // Tone just above the middle: the high-pass output at its lowest corner, all but transparent.
 constexpr float transparentTone = 0.5001f;
 
