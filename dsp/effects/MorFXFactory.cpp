@@ -1,6 +1,8 @@
 #include "dsp/effects/MorFXFactory.h"
 
 #include "dsp/effects/FX_Noop.h"
+#include "dsp/effects/MorFX_ParaEQ.h"
+#include "dsp/effects/MorFX_QuadChorus.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "engine/helpers/TextBuffer.h"
 
@@ -23,6 +25,8 @@ MorFX* make()
 
 // The effects this build knows, by id.
 constexpr EffectEntry effectTable[] = {
+    { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
+    { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
     { 106, "Timbre", &make<MorFX_Timbre> },
     { 128, "Noop", &make<FX_Noop> },
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cmath>
+
+// A value that moves linearly toward its target within a block: at the start of a block of `count`
+// frames it takes a per-frame step of 0.1 % of the distance (blocks up to 1000 frames) or the distance
+// spread over the block (longer blocks); within 0.001 of the target it snaps to it.
+struct BlockRamp
+{
+    float value = 0.0f;
+    float target = 0.0f;
+    float step = 0.0f;
+
+    void beginBlock (int count) noexcept
+    {
+        const float distance = target - value;
+        if (std::fabs (distance) > 0.001f)
+        {
+            step = count <= 1000 ? distance * 0.001f : distance / static_cast<float> (count);
+        }
+        else
+        {
+            value = target;
+            step = 0.0f;
+        }
+    }
+
+    void advance() noexcept { value += step; }
+
+    void snap() noexcept
+    {
+        value = target;
+        step = 0.0f;
+    }
+
+    void reset() noexcept { value = target = step = 0.0f; }
+};

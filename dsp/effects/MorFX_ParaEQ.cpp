@@ -1,0 +1,237 @@
+#include "dsp/effects/MorFX_ParaEQ.h"
+
+#include "dsp/effects/ParaEQTuneTable.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "engine/helpers/TextBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float shelfQ = 0.57f;
+constexpr float lowShelfHz = 100.0f;
+constexpr float highShelfHz = 6000.0f;
+
+// -20 dB .. +20 dB as a linear factor.
+float gainFactor (float v) noexcept
+{
+    return std::exp (4.6052f * v - 2.3026f);
+}
+
+// 31.25 Hz .. 16 kHz.
+float bandFrequency (float v) noexcept
+{
+    return std::exp (6.2383f * v + 3.442f);
+}
+
+// -12 dB .. +12 dB as a linear factor.
+float shelfGain (float v) noexcept
+{
+    return std::pow (10.0f, (24.0f * v - 12.0f) / 20.0f);
+}
+
+float tuneAt (int row, int column, float columnFraction) noexcept
+{
+    const float a = paraEqTuneTable[row][column];
+    return a + (paraEqTuneTable[row][column + 1] - a) * columnFraction;
+}
+} // namespace
+
+MorFX_ParaEQ::BandTargets MorFX_ParaEQ::designBand (float gainValue, float frequency, float widthValue, float rate) noexcept
+{
+    const float width = unitValue (widthValue);
+    const float g = gainFactor (unitValue (gainValue));
+    const bool boost = g > 1.0f;
+
+    BandTargets targets;
+    targets.cut = (1.0f - g) * 0.5f;
+
+    // Frequencies above rate / 2.5 read the last column pair.
+    const float a = rate > 0.0f && frequency > 0.0f ? std::min (8.0f, 20.0f * frequency / rate) : 0.0f;
+    const int column = static_cast<int> (a);
+    const float columnFraction = a - static_cast<float> (column);
+
+    targets.damp = std::exp (2.07944f * width + (boost ? -2.7726f : -0.69315f));
+
+    // A width of 1 reads the last row of its set with weight 0 on the row after it.
+    const float rows = 3.0f * width;
+    const int rowStep = static_cast<int> (rows);
+    const int row = (boost ? 0 : 3) + rowStep;
+    const float rowFraction = rows - static_cast<float> (rowStep);
+    const float lower = tuneAt (row, column, columnFraction);
+    const float upper = tuneAt (row + 1, column, columnFraction);
+    targets.tune = lower + (upper - lower) * rowFraction;
+    return targets;
+}
+
+MorFX_ParaEQ::MorFX_ParaEQ()
+{
+    parameterKinds[1] = kindPercent;
+    for (int i = 0; i < numParameters; ++i)
+        setParameter (i, parameterValues[i]);
+}
+
+void MorFX_ParaEQ::setSampleRate (float rate)
+{
+    if (! (rate > 0.0f) || ! std::isfinite (rate))
+        return;
+
+    sampleRate = rate;
+    for (auto& band : bands)
+    {
+        band.cut.reset();
+        band.tune.reset();
+        band.damp.reset();
+    }
+    for (auto& channel : states)
+        for (auto& state : channel)
+            state = {};
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        highShelf[ch].clearState();
+        lowShelf[ch].clearState();
+    }
+
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.5f * rate);
+    for (int i = 0; i < numParameters; ++i)
+        setParameter (i, parameterValues[i]);
+
+    designShelves (true);
+    designBands();
+    for (auto& band : bands)
+    {
+        band.tune.snap();
+        band.damp.snap();
+    }
+}
+
+void MorFX_ParaEQ::setParameter (int index, float value)
+{
+    if (! isValidIndex (index))
+        return;
+    parameterValues[index] = value;
+
+    const float v = unitValue (value);
+    switch (index)
+    {
+        case output: outputGain = gainFactor (v); return;
+        case freq1Index: freq1 = bandFrequency (v); break;
+        case freq2Index: freq2 = bandFrequency (v); break;
+        case hypeLow: lowShelfGain = shelfGain (v); break;
+        case hypeHigh: highShelfGain = shelfGain (v); break;
+        case gain1:
+        case width1:
+        case gain2:
+        case width2: break;
+        default: return;
+    }
+    changeCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+void MorFX_ParaEQ::designShelves (bool snap) noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        designBiquad (highShelf[ch], highShelfHz, highShelfGain, shelfQ, 1.0f, sampleRate, snap, GlidingBiquad::highShelf);
+        designBiquad (lowShelf[ch], lowShelfHz, lowShelfGain, shelfQ, 1.0f, sampleRate, snap, GlidingBiquad::lowShelf);
+    }
+}
+
+void MorFX_ParaEQ::designBands() noexcept
+{
+    designedCount = changeCount.load (std::memory_order_relaxed);
+
+    const float frequencies[2] = { freq1, freq2 };
+    const int gainIndex[2] = { gain1, gain2 };
+    const int widthIndex[2] = { width1, width2 };
+    for (int k = 0; k < 2; ++k)
+    {
+        const auto targets = designBand (parameterValues[gainIndex[k]], frequencies[k], parameterValues[widthIndex[k]], sampleRate);
+        bands[k].cut.target = targets.cut;
+        bands[k].tune.target = targets.tune;
+        bands[k].damp.target = targets.damp;
+    }
+    designShelves (false);
+}
+
+float MorFX_ParaEQ::processChannel (int channel, float input) noexcept
+{
+    float y = boundedInput (input) + 1.0e-8f; // the offset keeps the recursions clear of denormals
+    for (int k = 0; k < 2; ++k)
+    {
+        auto& s = states[channel][k];
+        const float tune = bands[k].tune.value;
+        s.bp -= tune * ((s.bp + y + s.xPrev) * bands[k].damp.value + s.lp);
+        s.lp += tune * s.bp;
+        s.xPrev = y;
+        y += bands[k].cut.value * s.bp;
+    }
+    return highShelf[channel].process (lowShelf[channel].process (y * outputGain));
+}
+
+void MorFX_ParaEQ::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    if (changeCount.load (std::memory_order_relaxed) != designedCount)
+        designBands();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+
+    for (auto& band : bands)
+    {
+        band.cut.beginBlock (count);
+        band.tune.beginBlock (count);
+        band.damp.beginBlock (count);
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        for (auto& band : bands)
+        {
+            band.cut.advance();
+            band.tune.advance();
+            band.damp.advance();
+        }
+        float* frame = frames + 2 * i;
+        frame[0] = processChannel (0, frame[0]);
+        frame[1] = processChannel (1, frame[1]);
+    }
+}
+
+void MorFX_ParaEQ::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    static constexpr const char* names[numParameters] = { "Output", "", "Gain 1", "Freq 1", "Width 1", "Gain 2",
+                                                          "Freq 2", "Width 2", "Hype Low", "Hype High", "", "" };
+    copyText (text, capacity, index == -1 ? "Parametric EQ" : isValidIndex (index) ? names[index] : "");
+}
+
+void MorFX_ParaEQ::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case output:
+        case gain1:
+        case gain2: writeText (text, capacity, "%+.1f dB", 40.0 * v - 20.0); break;
+        case freq1Index:
+        case freq2Index:
+        {
+            // Shows the band's working frequency, whatever value is asked about.
+            const double f = index == freq1Index ? freq1 : freq2;
+            if (f > 1000.0)
+                writeText (text, capacity, "%.2f kHz", f / 1000.0);
+            else
+                writeText (text, capacity, "%.0f Hz", f);
+            break;
+        }
+        case width1:
+        case width2: writeText (text, capacity, "%.2f oct", std::exp (2.0794 * v - 1.3863)); break;
+        case hypeLow:
+        case hypeHigh: writeText (text, capacity, "%+.1f dB", 24.0 * v - 12.0); break;
+        default: formatParameterDisplay (index, text, capacity, value); break;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/GlidingBiquad.h"
+#include "dsp/effects/MorFX.h"
+
+#include <atomic>
+#include <cstdint>
+
+// Two parametric bands per channel (state-variable band-pass sections whose frequency coefficient comes
+// from a correction table), an output gain and two fixed "Hype" shelves at 100 Hz and 6 kHz.
+// Band changes are collected between blocks and redesigned at the next block start, then ramped.
+class MorFX_ParaEQ final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        output = 0,
+        gain1 = 2,
+        freq1Index = 3,
+        width1 = 4,
+        gain2 = 5,
+        freq2Index = 6,
+        width2 = 7,
+        hypeLow = 8,
+        hypeHigh = 9,
+    };
+
+    // Design targets of one band from its gain and width values (0..1) and its frequency in Hz.
+    struct BandTargets
+    {
+        float cut = 0.0f;  // the band-pass term added to the input: negative for a boost
+        float tune = 0.0f; // the frequency coefficient
+        float damp = 0.0f; // the bandwidth factor
+    };
+    static BandTargets designBand (float gainValue, float frequency, float widthValue, float rate) noexcept;
+
+    MorFX_ParaEQ();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void setParameter (int index, float value) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    float getBandFrequency (int band) const noexcept { return band == 0 ? freq1 : freq2; }
+
+private:
+    struct BandState
+    {
+        float bp = 0.0f, lp = 0.0f, xPrev = 0.0f;
+    };
+    struct Band
+    {
+        BlockRamp cut, tune, damp;
+    };
+
+    void designBands() noexcept;
+    void designShelves (bool snap) noexcept;
+    float processChannel (int channel, float input) noexcept;
+
+    float freq1 = 0.0f, freq2 = 0.0f;
+    std::atomic<std::int32_t> changeCount { 1 };
+    std::int32_t designedCount = 0;
+    Band bands[2];
+    BandState states[2][2]; // [channel][band]
+    float outputGain = 1.0f;
+    GlidingBiquad highShelf[2], lowShelf[2];
+    float highShelfGain = 1.0f, lowShelfGain = 1.0f;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+// Guards that keep hostile values out of an effect's recursive state.
+
+// An input sample as the effect's state may take it: NaN becomes 0 and magnitudes are bounded far above
+// any real signal (infinities included), so that no gain inside an effect can overflow.
+inline float boundedInput (float x) noexcept
+{
+    constexpr float bound = 1.0e9f;
+    return x > -bound ? (x < bound ? x : bound) : (x <= -bound ? -bound : 0.0f);
+}
+
+// A normalised parameter value as working values are cooked from it: clamped to 0..1, NaN as 0.
+inline float unitValue (float v) noexcept
+{
+    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+}

@@ -1,0 +1,228 @@
+#include "dsp/effects/MorFX_ParaEQ.h"
+#include "dsp/effects/MorFXFactory.h"
+#include "dsp/effects/ParaEQTuneTable.h"
+#include "EffectTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace effect_test;
+
+namespace
+{
+// Every parameter at its neutral value: no band gain, no shelf gain, 0 dB output.
+std::unique_ptr<MorFX_ParaEQ> flatEq (float rate, std::initializer_list<Setting> settings = {})
+{
+    auto eq = std::make_unique<MorFX_ParaEQ>();
+    for (int i : { 0, 2, 3, 4, 5, 6, 7, 8, 9 })
+        eq->setParameter (i, 0.5f);
+    for (auto s : settings)
+        eq->setParameter (s.index, s.value);
+    eq->setSampleRate (rate);
+    return eq;
+}
+
+// Steady-state gain in dB of the left channel for a sine at hz.
+double gainDb (MorFX& effect, double hz, float rate)
+{
+    const int settle = (int) (0.3f * rate);
+    const int measure = (int) (0.1f * rate);
+    constexpr float amplitude = 0.1f;
+    Frames frames = sine (settle + measure, hz, rate, amplitude);
+    run (effect, frames);
+    return 20.0 * std::log10 (rms (frames, 0, settle, settle + measure) / (amplitude / std::sqrt (2.0)));
+}
+} // namespace
+
+// A band's frequency as the equaliser reports it; a plain frequency otherwise.
+constexpr int atBand1 = -1, atBand2 = -2;
+
+TEST (ParaEQ, GainAtFrequency)
+{
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<Setting> settings;
+        double hz, expectedDb, toleranceDb;
+    };
+    const Case cases[] = {
+        { "flat at 100 Hz", {}, 100, 0, 0.01 },
+        { "flat at 5 kHz", {}, 5000, 0, 0.01 },
+        { "flat whatever frequency and width", { { 3, 0.1f }, { 4, 1.0f }, { 6, 0.9f }, { 7, 0.0f } }, 2000, 0, 0.01 },
+        { "output +20 dB", { { 0, 1.0f } }, 1000, 20, 0.01 },
+        { "output -10 dB", { { 0, 0.25f } }, 300, -10, 0.01 },
+        { "band 1 boost", { { 2, 0.8f } }, atBand1, 12, 0.2 },
+        { "band 1 boost far below", { { 2, 0.8f } }, 60, 0, 0.2 },
+        { "band 1 narrow full boost", { { 2, 1.0f }, { 3, 0.3f }, { 4, 0.0f } }, atBand1, 20, 0.3 },
+        { "band 1 wide boost high up", { { 2, 0.8f }, { 3, 0.9f }, { 4, 1.0f } }, atBand1, 12, 0.3 },
+        { "band 2 boost", { { 5, 0.75f }, { 6, 0.8f } }, atBand2, 10, 0.2 },
+        { "hype low", { { 8, 1.0f } }, 20, 12, 0.5 },
+        { "hype low leaves the top", { { 8, 0.0f } }, 8000, 0, 0.1 },
+        { "hype high", { { 9, 1.0f } }, 20000, 12, 0.7 },
+        { "hype high cut leaves the bass", { { 9, 0.0f } }, 50, 0, 0.1 },
+    };
+    for (float rate : testRates)
+        for (const auto& c : cases)
+        {
+            auto eq = flatEq (rate, c.settings);
+            const double hz = c.hz == atBand1 ? eq->getBandFrequency (0) : c.hz == atBand2 ? eq->getBandFrequency (1) : c.hz;
+            EXPECT_NEAR (gainDb (*eq, hz, rate), c.expectedDb, c.toleranceDb) << c.what << " at " << rate;
+        }
+}
+
+// Cut bands sit a little below their nominal frequency; their deepest point has the set gain.
+TEST (ParaEQ, CutDepth)
+{
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<Setting> settings;
+        int band;
+        double expectedDb;
+    };
+    const Case cases[] = {
+        { "band 1 cut", { { 2, 0.2f } }, 0, -12 },
+        { "band 2 wide full cut", { { 5, 0.0f }, { 6, 0.6f }, { 7, 1.0f } }, 1, -20 },
+    };
+    for (float rate : testRates)
+        for (const auto& c : cases)
+        {
+            const double nominal = flatEq (rate, c.settings)->getBandFrequency (c.band);
+            double deepest = 0.0;
+            for (double ratio = 0.7; ratio < 1.05; ratio *= 1.02)
+            {
+                auto eq = flatEq (rate, c.settings);
+                deepest = std::min (deepest, gainDb (*eq, nominal * ratio, rate));
+            }
+            EXPECT_NEAR (deepest, c.expectedDb, 0.3) << c.what << " at " << rate;
+        }
+}
+
+TEST (ParaEQ, NamesAndDisplayTexts)
+{
+    MorFX_ParaEQ eq;
+    const char* names[] = { "Output", "", "Gain 1", "Freq 1", "Width 1", "Gain 2", "Freq 2", "Width 2", "Hype Low", "Hype High", "", "" };
+    for (int i = 0; i < MorFX::numParameters; ++i)
+    {
+        EXPECT_EQ (name (eq, i), names[i]) << i;
+        EXPECT_FALSE (eq.isSwitch (i)) << i;
+        EXPECT_EQ (eq.getNumSteps (i), 127) << i;
+        EXPECT_TRUE (eq.isParameterUsed (i)) << i;
+    }
+    EXPECT_EQ (name (eq, -1), "Parametric EQ");
+
+    struct Case
+    {
+        int index;
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, 0.5f, "+0.0 dB" }, { 0, 1.0f, "+20.0 dB" }, { 0, 0.0f, "-20.0 dB" }, { 2, 0.75f, "+10.0 dB" },
+        { 5, 0.25f, "-10.0 dB" }, { 4, 0.0f, "0.25 oct" }, { 4, 0.5f, "0.71 oct" }, { 7, 1.0f, "2.00 oct" },
+        { 8, 0.0f, "-12.0 dB" }, { 9, 1.0f, "+12.0 dB" }, { 9, 0.625f, "+3.0 dB" }, { 1, 0.3f, "30 %" },
+        { 10, 1.0f, "100 %" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (display (eq, c.index, c.value), c.text) << c.index << " at " << c.value;
+}
+
+TEST (ParaEQ, ConstructedDefaultsAndWorkingFrequencies)
+{
+    MorFX_ParaEQ eq;
+    // Before the engine applies stored values: band 1 flat at about 707 Hz, band 2 at -20 dB and 31.25 Hz,
+    // both shelves at -12 dB.
+    const std::pair<int, const char*> constructed[] = { { 0, "+0.0 dB" }, { 2, "+0.0 dB" }, { 3, "707 Hz" }, { 5, "-20.0 dB" },
+                                                        { 6, "31 Hz" },   { 8, "-12.0 dB" }, { 9, "-12.0 dB" } };
+    for (auto [index, text] : constructed)
+        EXPECT_EQ (display (eq, index, -1.0f), text) << index;
+    EXPECT_NEAR (eq.getBandFrequency (1), 31.25f, 0.01f);
+
+    // The frequency texts show the band's working frequency, not the value asked about.
+    EXPECT_EQ (display (eq, 3, 0.9f), "707 Hz");
+    eq.setParameter (3, 1.0f);
+    EXPECT_EQ (display (eq, 3, 0.0f), "16.00 kHz");
+    eq.setParameter (6, 0.75f);
+    EXPECT_EQ (display (eq, 6, -1.0f), "3.36 kHz");
+}
+
+TEST (ParaEQ, BandDesignReadsTheTuneTable)
+{
+    constexpr float rate = 48000.0f;
+    const float at1200 = 1200.0f; // column 0.5 at 48 kHz
+    struct Case
+    {
+        const char* what;
+        float gain, frequency, width;
+        float cut, tune, damp;
+    };
+    const Case cases[] = {
+        { "flat band", 0.5f, at1200, 0.3f, 0.0f, 0.0f, 0.0f },
+        { "boost, width 0", 1.0f, at1200, 0.0f, -4.5f, 0.156f, 0.0625f },
+        { "boost, width 1 reads row 4", 1.0f, at1200, 1.0f, -4.5f, 0.15f, 0.5f },
+        { "cut, width 0", 0.0f, at1200, 0.0f, 0.45f, 0.15f, 0.5f },
+        { "cut, width 1 reads row 7", 0.0f, at1200, 1.0f, 0.45f, 0.115f, 4.0f },
+        { "above rate / 2.5 reads column 8", 1.0f, 22000.0f, 0.0f, -4.5f, 1.849f, 0.0625f },
+        { "hostile width", 1.0f, at1200, 7.0f, -4.5f, 0.15f, 0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        const auto t = MorFX_ParaEQ::designBand (c.gain, c.frequency, c.width, rate);
+        EXPECT_NEAR (t.cut, c.cut, 1e-3f) << c.what;
+        if (c.damp != 0.0f)
+        {
+            EXPECT_NEAR (t.tune, c.tune, 1e-4f) << c.what;
+            EXPECT_NEAR (t.damp, c.damp, 1e-3f) << c.what;
+        }
+    }
+    EXPECT_EQ (paraEqTuneTable[7][9], 0.46f);
+}
+
+TEST (ParaEQ, TailLastsHalfASecond)
+{
+    for (float rate : testRates)
+    {
+        auto eq = flatEq (rate, { { 2, 0.9f } });
+        constexpr int block = 1000;
+        const int tail = (int) (0.5f * rate);
+        EXPECT_EQ (silentBlocksProcessed (*eq, block, 1000), tail / block + 1) << rate;
+    }
+}
+
+TEST (ParaEQ, SilenceInSilenceOut)
+{
+    auto eq = flatEq (48000.0f, { { 0, 1.0f }, { 2, 1.0f }, { 8, 1.0f }, { 9, 1.0f } });
+    Frames frames (2 * 48000, 0.0f);
+    run (*eq, frames);
+    for (float x : frames)
+        ASSERT_LT (std::fabs (x), 1e-5f);
+}
+
+TEST (ParaEQ, HostileInputAndParametersStayFinite)
+{
+    for (float rate : testRates)
+    {
+        auto eq = flatEq (rate, { { 0, 1.0f }, { 2, 1.0f }, { 3, 1.0f }, { 4, 0.0f }, { 5, 0.0f }, { 8, 1.0f }, { 9, 1.0f } });
+        expectFiniteUnderHostileInput (*eq);
+
+        for (float hostile : { std::numeric_limits<float>::quiet_NaN(), -5.0f, 40.0f, std::numeric_limits<float>::infinity() })
+        {
+            for (int i = 0; i < MorFX::numParameters; ++i)
+                eq->setParameter (i, hostile);
+            Frames frames = noise (4096);
+            run (*eq, frames);
+            EXPECT_TRUE (allFinite (frames)) << rate << " " << hostile;
+        }
+    }
+}
+
+TEST (ParaEQ, ParsingFollowsTheKinds)
+{
+    MorFX_ParaEQ eq;
+    EXPECT_FLOAT_EQ (eq.parseParameterText (0, "40"), 0.4f);
+    EXPECT_FLOAT_EQ (eq.parseParameterText (2, "-3"), 0.0f);
+    EXPECT_NEAR (eq.parseParameterText (2, "1.00 Hz"), 0.5f, 1e-6f);
+    EXPECT_FLOAT_EQ (eq.parseParameterText (1, "OFF"), 0.0f);
+    EXPECT_FLOAT_EQ (eq.parseParameterText (7, "250"), 1.0f);
+}
