@@ -1,5 +1,7 @@
 #include "dsp/effects/MorFX_Timbre.h"
 
+#include "dsp/effects/SampleGuards.h"
+
 #include "dsp/effects/TimbreProfiles.h"
 #include "engine/helpers/Random.h"
 #include "engine/helpers/TextBuffer.h"
@@ -31,12 +33,6 @@ constexpr const char* parameterNames[MorFX::numParameters] = {
 };
 
 constexpr const char* sizzleProfileNames[] = { "A", "B", "C", "D" };
-
-// A normalised value as a working value: inside 0..1, NaN as 0.
-float unitValue (float v) noexcept
-{
-    return v > 0.0f ? std::min (v, 1.0f) : 0.0f;
-}
 
 float saneInput (float x) noexcept
 {
