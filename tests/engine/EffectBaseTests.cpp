@@ -40,9 +40,9 @@ std::string name (const MorFX& fx, int index)
 }
 } // namespace
 
-TEST (EffectFactory, OnlyTheNeutralEffectExistsSoFar)
+TEST (EffectFactory, IdsOutsideTheListGiveNoEffectAndTheNeutralOneCarriesItsTag)
 {
-    for (const unsigned id : { 0u, 17u, 24u, 109u, 127u, 129u, 4000000000u })
+    for (const unsigned id : { 24u, 29u, 39u, 109u, 127u, 129u, 4000000000u })
         EXPECT_EQ (createMorFX (id, nullptr, 0), nullptr) << id;
 
     std::unique_ptr<MorFX> noop (createMorFX (128, nullptr, 7));
