@@ -21,11 +21,7 @@ struct Types
     const qdParameterType* const list[5] { &cabinet, &drive, &gain, &midFrequency, &mode };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

@@ -19,6 +19,14 @@ struct NumberedTypes
     }
 };
 
+// A group's objects, built on the first call and kept until the module unloads.
+template <class Objects>
+const Objects& builtOnce()
+{
+    static const Objects objects;
+    return objects;
+}
+
 // The standard types shared by the effect tables (the effect base's group).
 TypeList standardEffectTypes();
 

@@ -22,11 +22,7 @@ struct Types
     const qdParameterType* const list[7] { &mode, &threshold, &attack, &release, &sensitivity, &output, &ratio };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

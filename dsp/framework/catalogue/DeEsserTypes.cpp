@@ -18,11 +18,7 @@ struct Types
     const qdParameterType* const list[5] { &frequency, &threshold, &attack, &release, &pressure };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

@@ -24,11 +24,7 @@ struct Types
     const qdParameterType* const list[9] { &inputHighPass, &inputLowPass, &wetLowPass, &band1, &band2, &band3, &band4, &rate, &bits };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

@@ -42,11 +42,7 @@ struct Types
     };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 // The id with a space before each new word, number or capitalised word after an abbreviation:
 // "DistTube1OutLPFreq" -> "Dist Tube 1 Out LP Freq".

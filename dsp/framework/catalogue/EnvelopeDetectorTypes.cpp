@@ -15,11 +15,7 @@ struct Types
     const qdParameterType* const list[2] { &attack, &release };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

@@ -20,11 +20,7 @@ struct Types
     const qdParameterType* const list[6] { &threshold, &attack, &release, &range, &output, &ratio };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

@@ -21,11 +21,7 @@ struct Types
     const qdParameterType* const list[7] { &order, &drive, &tone, &wahFrequency, &filterMode, &modMode, &syncRate };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

@@ -16,11 +16,7 @@ struct Types
     const qdParameterType* const list[3] { &frequency, &tone, &time };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

@@ -23,11 +23,7 @@ struct Types
                                            &envelopeTime };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

@@ -22,11 +22,7 @@ struct Types
     const qdParameterType* const list[8] { &threshold, &ceiling, &gain, &reduction, &lookAhead, &release, &knee, &lowMono };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

@@ -19,11 +19,7 @@ struct Types
     const qdParameterType* const list[4] { &fastRate, &slowRate, &balance, &crossModulation };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

@@ -17,11 +17,7 @@ struct Types
     const qdParameterType* const list[3] { &gain, &highPass, &lowPass };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

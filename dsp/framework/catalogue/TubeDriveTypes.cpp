@@ -14,11 +14,7 @@ struct Types
     const qdParameterType* const list[1] { &headroom };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {

@@ -18,11 +18,7 @@ struct Types
     const qdParameterType* const list[4] { &fastRate, &slowRate, &smoothing, &balance };
 };
 
-TypeList types()
-{
-    static const Types objects;
-    return objects.list;
-}
+TypeList types() { return builtOnce<Types>().list; }
 
 TableList tables()
 {
