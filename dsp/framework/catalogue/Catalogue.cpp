@@ -1,0 +1,106 @@
+#include "dsp/framework/catalogue/Catalogue.h"
+#include "dsp/framework/catalogue/SourceGroups.h"
+
+#include <cstring>
+
+namespace Halden::T4M::catalogue
+{
+namespace
+{
+constinit const SourceGroup* const groups[] {
+    &diodeClipGroup,
+    &effectBaseGroup,
+    &ampSimGroup,
+    &compressorGroup,
+    &loFiGroup,
+    &deEsserGroup,
+    &distortionGroup,
+    &dyn3CompressorGroup,
+    &expanderGroup,
+    &fuzzWahGroup,
+    &noiseGateGroup,
+    &maximizerGroup,
+    &pumperGroup,
+    &envelopeDetectorGroup,
+    &tubeDriveGroup,
+    &loFiFilterGroup,
+    &denoiseGateGroup,
+    &transientShaperGroup,
+    &pitchModsGroup,
+    &vinylNoiseGroup,
+    &digitalDistortionGroup,
+    &timbreModsGroup,
+    &distortionModsGroup,
+    &volumeModsGroup,
+    &tinctorMKIIGroup,
+};
+
+bool buildAllGroups()
+{
+    // Type objects first, group by group, so that construction (and so reverse destruction) follows the
+    // group order even where a table points into another group; the tables are plain data.
+    for (const SourceGroup* group : groups)
+        group->types();
+    for (const SourceGroup* group : groups)
+        group->tables();
+    return true;
+}
+
+// Builds the catalogue while the module loads. A static initialiser of another source that needs an entry
+// earlier builds it on demand through the same function-local statics.
+[[maybe_unused]] const bool builtAtLoad = (buildCatalogue(), true);
+} // namespace
+
+void buildCatalogue()
+{
+    static const bool built = buildAllGroups();
+    (void) built;
+}
+
+std::span<const SourceGroup* const> sourceGroups()
+{
+    return groups;
+}
+
+const SourceGroup* findGroup (int number)
+{
+    for (const SourceGroup* group : groups)
+        if (group->number == number)
+            return group;
+    return nullptr;
+}
+
+const SourceGroup* findModule (const char* module)
+{
+    if (module == nullptr)
+        return nullptr;
+
+    for (const SourceGroup* group : groups)
+        if (group->module != nullptr && std::strcmp (group->module, module) == 0)
+            return group;
+    return nullptr;
+}
+
+const qdParameterType* typeObject (const SourceGroup& group, int n)
+{
+    const TypeList list = group.types();
+    return n >= 1 && n <= (int) list.size() ? list[(size_t) (n - 1)] : nullptr;
+}
+
+const ParameterTable* parameterTable (const SourceGroup& group, int i)
+{
+    const TableList list = group.tables();
+    return i >= 0 && i < (int) list.size() ? &list[(size_t) i] : nullptr;
+}
+
+const T4ParameterInfo* findRow (const ParameterTable& table, const char* id)
+{
+    if (id == nullptr || table.rows == nullptr)
+        return nullptr;
+
+    for (int32_t i = 0; i < table.rowCount; ++i)
+        if (table.rows[i].name != nullptr && std::strcmp (table.rows[i].name, id) == 0)
+            return &table.rows[i];
+    return nullptr;
+}
+} // namespace Halden::T4M::catalogue

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dsp/framework/catalogue/Catalogue.h"
+
+// The source groups, one per source file, declared in construction order.
+namespace Halden::T4M::catalogue
+{
+extern const SourceGroup diodeClipGroup;            //   2
+extern const SourceGroup effectBaseGroup;           //   7
+extern const SourceGroup ampSimGroup;               //  31
+extern const SourceGroup compressorGroup;           //  36
+extern const SourceGroup loFiGroup;                 //  38
+extern const SourceGroup deEsserGroup;              //  39
+extern const SourceGroup distortionGroup;           //  42
+extern const SourceGroup dyn3CompressorGroup;       //  43
+extern const SourceGroup expanderGroup;             //  47
+extern const SourceGroup fuzzWahGroup;              //  51
+extern const SourceGroup noiseGateGroup;            //  52
+extern const SourceGroup maximizerGroup;            //  56
+extern const SourceGroup pumperGroup;               //  64
+extern const SourceGroup envelopeDetectorGroup;     //  66
+extern const SourceGroup tubeDriveGroup;            //  82
+extern const SourceGroup loFiFilterGroup;           //  88
+extern const SourceGroup denoiseGateGroup;          //  96
+extern const SourceGroup transientShaperGroup;      //  99
+extern const SourceGroup pitchModsGroup;            // 106
+extern const SourceGroup vinylNoiseGroup;           // 107
+extern const SourceGroup digitalDistortionGroup;    // 108
+extern const SourceGroup timbreModsGroup;           // 109
+extern const SourceGroup distortionModsGroup;       // 110
+extern const SourceGroup volumeModsGroup;           // 111
+extern const SourceGroup tinctorMKIIGroup;          // 112
+} // namespace Halden::T4M::catalogue
