@@ -3,6 +3,7 @@
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
 #include "dsp/effects/MorFX_QuadChorus.h"
+#include "dsp/effects/MorFX_SpringReverb.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "engine/helpers/TextBuffer.h"
 
@@ -25,6 +26,7 @@ MorFX* make()
 
 // The effects this build knows, by id.
 constexpr EffectEntry effectTable[] = {
+    { 18, "Spring Reverb", &make<MorFX_SpringReverb> },
     { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
     { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
     { 106, "Timbre", &make<MorFX_Timbre> },

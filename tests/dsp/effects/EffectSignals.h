@@ -1,0 +1,93 @@
+#pragma once
+
+#include "dsp/effects/MorFX.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Small signal helpers for effect tests: interleaved stereo buffers, block-wise rendering and level
+// measurements.
+namespace effect_signals
+{
+using Frames = std::vector<float>; // interleaved L, R
+
+inline Frames silence (int frames)
+{
+    return Frames (static_cast<std::size_t> (2 * frames), 0.0f);
+}
+
+inline Frames impulse (int frames, float left = 1.0f, float right = 1.0f)
+{
+    auto out = silence (frames);
+    out[0] = left;
+    out[1] = right;
+    return out;
+}
+
+// Deterministic white noise in -amplitude..amplitude.
+inline Frames noise (int frames, float amplitude = 0.5f, unsigned seed = 1)
+{
+    Frames out (static_cast<std::size_t> (2 * frames));
+    for (auto& x : out)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        x = amplitude * (static_cast<float> (seed >> 8) / 8388608.0f - 1.0f);
+    }
+    return out;
+}
+
+// Processes the whole buffer in place in blocks of `block` frames with the silent flag clear.
+inline void render (MorFX& effect, Frames& frames, int block = 256)
+{
+    const int total = static_cast<int> (frames.size() / 2);
+    for (int start = 0; start < total; start += block)
+    {
+        bool silent = false;
+        effect.process (frames.data() + 2 * start, std::min (block, total - start), 0.0, &silent);
+    }
+}
+
+// Root mean square of one channel (0 left, 1 right, 2 the mono sum L + R) over frames [from, to).
+inline double rms (const Frames& frames, int from, int to, int channel)
+{
+    double sum = 0.0;
+    for (int i = from; i < to; ++i)
+    {
+        const auto at = static_cast<std::size_t> (2 * i);
+        const double x = channel == 2 ? frames[at] + frames[at + 1] : frames[at + static_cast<std::size_t> (channel)];
+        sum += x * x;
+    }
+    return to > from ? std::sqrt (sum / (to - from)) : 0.0;
+}
+
+inline bool allFinite (const Frames& frames)
+{
+    return std::all_of (frames.begin(), frames.end(), [] (float x) { return std::isfinite (x); });
+}
+
+// First frame at which |L| or |R| exceeds the threshold, or -1.
+inline int firstFrameAbove (const Frames& frames, float threshold, int from = 0)
+{
+    for (std::size_t i = 2 * static_cast<std::size_t> (from); i < frames.size(); ++i)
+        if (std::abs (frames[i]) > threshold)
+            return static_cast<int> (i / 2);
+    return -1;
+}
+
+inline std::string nameOf (const MorFX& effect, int index)
+{
+    char text[MorFX::textCapacity] = {};
+    effect.getParameterName (index, text, sizeof (text));
+    return text;
+}
+
+inline std::string displayOf (const MorFX& effect, int index, float value)
+{
+    char text[MorFX::textCapacity] = {};
+    effect.getParameterDisplay (index, text, sizeof (text), value);
+    return text;
+}
+} // namespace effect_signals
