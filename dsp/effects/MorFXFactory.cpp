@@ -1,5 +1,6 @@
 #include "dsp/effects/MorFXFactory.h"
 
+#include "dsp/effects/FX_DelayMKII.h"
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
 #include "dsp/effects/MorFX_QuadChorus.h"
@@ -26,6 +27,7 @@ MorFX* make()
 
 // The effects this build knows, by id.
 constexpr EffectEntry effectTable[] = {
+    { 17, "NuDelay", &make<FX_DelayMKII> },
     { 18, "Spring Reverb", &make<MorFX_SpringReverb> },
     { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
     { 81, "Parametric EQ", &make<MorFX_ParaEQ> },

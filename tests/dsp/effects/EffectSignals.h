@@ -1,10 +1,14 @@
 #pragma once
 
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/MorFXFactory.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,5 +93,47 @@ inline std::string displayOf (const MorFX& effect, int index, float value)
     char text[MorFX::textCapacity] = {};
     effect.getParameterDisplay (index, text, sizeof (text), value);
     return text;
+}
+// The factory row of an effect: its name in name mode, and an object of its class carrying the tag.
+template <typename Effect>
+void expectFactoryRow (unsigned id, const char* name)
+{
+    char text[MorFX::textCapacity] = {};
+    EXPECT_EQ (createMorFX (id, text, 7), nullptr);
+    EXPECT_STREQ (text, name);
+
+    std::unique_ptr<MorFX> effect (createMorFX (id, nullptr, 7));
+    EXPECT_NE (dynamic_cast<Effect*> (effect.get()), nullptr);
+    ASSERT_NE (effect, nullptr);
+    EXPECT_EQ (effect->getTag(), 7);
+    EXPECT_EQ (nameOf (*effect, -1), name);
+}
+
+// Feeds silent blocks flagged silent until the effect returns one untouched (its tail has run out) or
+// `limit` frames have passed. Frames are counted from `startFrame`.
+struct SilentTail
+{
+    int lastSounding = -1; // last frame with |L| + |R| above 1e-5
+    int untouchedAt = -1;  // first frame of the block returned untouched, or -1
+};
+
+inline SilentTail runSilentTail (MorFX& effect, int block, int startFrame, int limit)
+{
+    SilentTail tail;
+    for (int frame = startFrame; frame < limit && tail.untouchedAt < 0; frame += block)
+    {
+        Frames out = silence (block);
+        bool silent = true;
+        effect.process (out.data(), block, 0.0, &silent);
+        if (silent) // a processed block always clears the flag
+        {
+            tail.untouchedAt = frame;
+            EXPECT_EQ (out, silence (block));
+        }
+        for (int i = 0; i < block; ++i)
+            if (std::abs (out[2 * i]) + std::abs (out[2 * i + 1]) > 1e-5f)
+                tail.lastSounding = frame + i;
+    }
+    return tail;
 }
 } // namespace effect_signals

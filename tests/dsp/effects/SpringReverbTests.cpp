@@ -30,14 +30,7 @@ double decayPerSecond (const Frames& out, float rate, double t0, double t1)
 
 TEST (SpringReverb, FactoryRow)
 {
-    char name[MorFX::textCapacity] = {};
-    EXPECT_EQ (createMorFX (18, name, 7), nullptr);
-    EXPECT_STREQ (name, "Spring Reverb");
-
-    std::unique_ptr<MorFX> effect (createMorFX (18, nullptr, 7));
-    ASSERT_NE (dynamic_cast<MorFX_SpringReverb*> (effect.get()), nullptr);
-    EXPECT_EQ (effect->getTag(), 7);
-    EXPECT_EQ (nameOf (*effect, -1), "Spring Reverb");
+    expectFactoryRow<MorFX_SpringReverb> (18, "Spring Reverb");
 }
 
 TEST (SpringReverb, NamesAndDisplays)
@@ -133,26 +126,11 @@ TEST (SpringReverb, TailRunsWhileSoundingThenForTheTailLength)
     auto burst = noise (block);
     render (*reverb, burst, block);
 
-    int lastSounding = 0, frame = block, untouchedAt = -1;
-    while (frame < 60 * static_cast<int> (rate) && untouchedAt < 0)
-    {
-        Frames out = silence (block);
-        bool silent = true;
-        reverb->process (out.data(), block, 0.0, &silent);
-        if (silent) // a processed block always clears the flag
-        {
-            untouchedAt = frame;
-            EXPECT_EQ (out, silence (block));
-        }
-        for (int i = 0; i < block; ++i)
-            if (std::abs (out[2 * i]) + std::abs (out[2 * i + 1]) > 1e-5f)
-                lastSounding = frame + i;
-        frame += block;
-    }
-    ASSERT_GT (untouchedAt, 0) << "the tail never ended";
-    EXPECT_GT (lastSounding, static_cast<int> (rate)) << "the reverb rang on after the input stopped";
-    EXPECT_GE (untouchedAt, lastSounding + 200000 - block);
-    EXPECT_LE (untouchedAt, lastSounding + 200000 + 2 * block);
+    const auto tail = runSilentTail (*reverb, block, block, 60 * static_cast<int> (rate));
+    ASSERT_GT (tail.untouchedAt, 0) << "the tail never ended";
+    EXPECT_GT (tail.lastSounding, static_cast<int> (rate)) << "the reverb rang on after the input stopped";
+    EXPECT_GE (tail.untouchedAt, tail.lastSounding + 200000 - block);
+    EXPECT_LE (tail.untouchedAt, tail.lastSounding + 200000 + 2 * block);
 }
 
 TEST (SpringReverb, SilenceInGivesSilenceOut)
