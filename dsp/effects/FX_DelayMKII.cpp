@@ -1,6 +1,9 @@
 #include "dsp/effects/FX_DelayMKII.h"
 
 #include "dsp/effects/NuDelayDivisions.h"
+#include "dsp/effects/OnePoleLaw.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
 #include "engine/helpers/TextBuffer.h"
 
 #include <algorithm>
@@ -66,14 +69,14 @@ void FX_DelayMKII::setSampleRate (float rate)
     pendingLeft = fitLeft (leftDelay);
     pendingRight = fitRight (rightDelay);
     changeCount = acknowledgedCount = 0;
-    fadeIn.jumpTo (0.0f);
+    settle (fadeIn, 0.0f);
     for (int i = gainParameter; i <= lowCutParameter; ++i)
         setParameter (i, parameterValues[i]);
 
     currentLeft = pendingLeft;
     currentRight = pendingRight;
-    widthNow.jumpTo (widthTarget);
-    feedbackNow.jumpTo (feedbackTarget);
+    settle (widthNow, widthTarget);
+    settle (feedbackNow, feedbackTarget);
     crossfade = 0.0f;
     limiterLevel = 0.0f;
     limiterAttack = 1.0f - std::exp (-1.0f / (0.0005f * rate));
@@ -222,12 +225,12 @@ void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
     }
     const bool inputSilent = silent != nullptr && *silent;
     const std::int32_t rearm = lineFrames + tailLength;
-    if (! enterTail (tailCounter, rearm, count, silent))
+    if (! enterBlockUnderTailRule (tailCounter, rearm, count, silent))
         return;
 
-    widthNow.start (widthTarget, count);
-    feedbackNow.start (feedbackTarget, count);
-    fadeIn.start (1.0f, count);
+    toward (widthNow, widthTarget, count);
+    toward (feedbackNow, feedbackTarget, count);
+    toward (fadeIn, 1.0f, count);
     const float wet = gain * gain;
     const float dry = tag == sendEffectTag ? 0.0f : 1.0f;
     const float gL = ratioActive ? sideGainLeft : 1.0f;
@@ -255,8 +258,8 @@ void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
     for (int n = 0; n < count; ++n)
     {
         float* frame = frames + 2 * n;
-        const float inL = boundedSample (frame[0]);
-        const float inR = boundedSample (frame[1]);
+        const float inL = boundedInput (frame[0]);
+        const float inR = boundedInput (frame[1]);
 
         float readL = readLeft (w, currentLeft);
         float readR = readRight (w, currentRight);
@@ -324,7 +327,7 @@ void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
     }
 
     if (inputSilent)
-        rearmWhileSounding (frames, count, tailCounter, rearm, silent);
+        rearmTailWhileSounding (frames, count, tailCounter, rearm, silent);
 }
 
 void FX_DelayMKII::getParameterName (int index, char* text, std::size_t capacity) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/effects/EffectConventions.h"
+#include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/MorFX.h"
 

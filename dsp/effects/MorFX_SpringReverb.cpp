@@ -1,6 +1,9 @@
 #include "dsp/effects/MorFX_SpringReverb.h"
 
 #include "dsp/effects/SpringKernels.h"
+#include "dsp/effects/OnePoleLaw.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
 #include "engine/helpers/TextBuffer.h"
 
 #include <cmath>
@@ -80,14 +83,14 @@ void MorFX_SpringReverb::setSampleRate (float rate)
     for (int i = preDelay; i <= mix; ++i)
         setParameter (i, parameterValues[i]);
 
-    wetNow.jumpTo (wetTarget);
-    dryNow.jumpTo (dryTarget);
-    widthNow.jumpTo (widthTarget);
-    timeNow.jumpTo (timeGain);
-    diffusion1Now.jumpTo (diffusion1);
-    diffusion2Now.jumpTo (diffusion2);
-    lowCutCoefficientNow.jumpTo (lowCutCoefficient);
-    lowCutMixNow.jumpTo (lowCutMix);
+    settle (wetNow, wetTarget);
+    settle (dryNow, dryTarget);
+    settle (widthNow, widthTarget);
+    settle (timeNow, timeGain);
+    settle (diffusion1Now, diffusion1);
+    settle (diffusion2Now, diffusion2);
+    settle (lowCutCoefficientNow, lowCutCoefficient);
+    settle (lowCutMixNow, lowCutMix);
 
     preDelayPending = false;
     holdCounter = 0;
@@ -149,7 +152,7 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
     if (frames == nullptr || count <= 0 || inputLine.empty())
         return;
     const bool inputSilent = silent != nullptr && *silent;
-    if (! enterTail (tailCounter, tailLength, count, silent))
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
         return;
 
     if (preDelayPending && wetNow.value < 1.0e-4f)
@@ -184,14 +187,14 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
     int o1 = tankAt (0.05f * loopRatio * loopRatio * loopRatio * tankSize);
     int o2 = o1;
 
-    diffusion1Now.start (diffusion1, count);
-    diffusion2Now.start (diffusion2, count);
-    timeNow.start (timeGain, count);
-    lowCutCoefficientNow.start (lowCutCoefficient, count);
-    lowCutMixNow.start (lowCutMix, count);
-    widthNow.start (widthTarget, count);
-    dryNow.start (dryTarget, count);
-    wetNow.start (preDelayPending || holdCounter > 0 ? 0.0f : wetTarget, count);
+    toward (diffusion1Now, diffusion1, count);
+    toward (diffusion2Now, diffusion2, count);
+    toward (timeNow, timeGain, count);
+    toward (lowCutCoefficientNow, lowCutCoefficient, count);
+    toward (lowCutMixNow, lowCutMix, count);
+    toward (widthNow, widthTarget, count);
+    toward (dryNow, dryTarget, count);
+    toward (wetNow, preDelayPending || holdCounter > 0 ? 0.0f : wetTarget, count);
 
     float* line = inputLine.data();
     float* line1 = tank[0].data();
@@ -202,8 +205,8 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
     for (int n = 0; n < count; ++n)
     {
         float* frame = frames + 2 * n;
-        const float inL = boundedSample (frame[0]);
-        const float inR = boundedSample (frame[1]);
+        const float inL = boundedInput (frame[0]);
+        const float inR = boundedInput (frame[1]);
 
         line[inputWrite] = inL + inR + 1.0e-8f;
         stepDown (inputWrite, inLength);
@@ -283,7 +286,7 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
     }
 
     if (inputSilent)
-        rearmWhileSounding (frames, count, tailCounter, tailLength, silent);
+        rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
 }
 
 void MorFX_SpringReverb::getParameterName (int index, char* text, std::size_t capacity) const

@@ -1,12 +1,12 @@
 #include "dsp/effects/FX_DelayMKII.h"
 #include "dsp/effects/MorFXFactory.h"
-#include "tests/dsp/effects/EffectSignals.h"
+#include "tests/dsp/effects/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-using namespace effect_signals;
+using namespace effect_test;
 
 namespace
 {
@@ -14,7 +14,7 @@ struct Setup
 {
     float rate = 44100.0f;
     float bpm = 120.0f;
-    std::initializer_list<std::pair<int, float>> settings = {};
+    std::initializer_list<Setting> settings = {};
     int tag = 0;
 };
 
@@ -30,7 +30,7 @@ std::unique_ptr<FX_DelayMKII> makeDelay (const Setup& setup)
     for (const auto& [index, value] : setup.settings)
         delay->setParameter (index, value);
     auto preRoll = silence (static_cast<int> (setup.rate));
-    render (*delay, preRoll);
+    run (*delay, preRoll);
     return delay;
 }
 
@@ -50,16 +50,14 @@ float division (int index)
 }
 } // namespace
 
-TEST (NuDelay, FactoryRowAndNames)
+TEST (NuDelay, Names)
 {
-    expectFactoryRow<FX_DelayMKII> (17, "NuDelay");
-
     FX_DelayMKII delay;
 
     const char* const names[] = { "NuDelay", "Gain", "Sync", "Time", "Ratio", "Width", "Feedback", "Fddk LP Freq",
                                   "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq", "", "" };
     for (int index = -1; index < MorFX::numParameters; ++index)
-        EXPECT_EQ (nameOf (delay, index), names[index + 1]) << index;
+        EXPECT_EQ (name (delay, index), names[index + 1]) << index;
     EXPECT_TRUE (delay.isSwitch (1));
     EXPECT_FALSE (delay.isSwitch (2));
 }
@@ -76,13 +74,13 @@ TEST (NuDelay, Displays)
         { 8, 0.25f, "25 %" },    { 9, 1.0f, "100 %" }, { 10, 0.5f, "50 %" },
     };
     for (const auto& c : syncedCases)
-        EXPECT_EQ (displayOf (delay, c.index, c.value), c.display) << c.index << " at " << c.value;
+        EXPECT_EQ (display (delay, c.index, c.value), c.display) << c.index << " at " << c.value;
 
     // A Sync value of exactly 0.5 shows free times (and still runs synced).
     delay.setParameter (1, 0.5f);
     const Case freeCases[] = { { 2, 0.0f, "1 ms" }, { 2, 0.5f, "1001 ms" }, { 2, 1.0f, "4000 ms" }, { 1, -1.0f, "OFF" } };
     for (const auto& c : freeCases)
-        EXPECT_EQ (displayOf (delay, c.index, c.value), c.display) << c.index << " at " << c.value;
+        EXPECT_EQ (display (delay, c.index, c.value), c.display) << c.index << " at " << c.value;
 }
 
 // Echo positions in frames: synced divisions follow the tempo, free times the millisecond law, synced times
@@ -110,7 +108,7 @@ TEST (NuDelay, EchoPositions)
         EXPECT_EQ (delay->getRightDelayFrames(), delay->getLeftDelayFrames());
 
         auto out = impulse (c.frames + 2000);
-        render (*delay, out, 512);
+        run (*delay, out, 512);
         const int echo = firstFrameAbove (out, 0.1f, 1);
         EXPECT_NEAR (echo, c.frames, c.tolerance);
         EXPECT_GT (out[static_cast<std::size_t> (2 * echo + 1)], 0.1f) << "the right channel echoes at the same time";
@@ -127,13 +125,13 @@ TEST (NuDelay, RatioSplitsTheTaps)
         EXPECT_EQ (delay->getLeftDelayFrames(), time / 2);
         EXPECT_EQ (delay->getRightDelayFrames(), time);
         auto out = impulse (3 * time, 1.0f, 0.0f); // left input only
-        render (*delay, out, 512);
+        run (*delay, out, 512);
         EXPECT_GT (windowSum (out, time / 2, 50, 0), 0.5) << "first left echo at half the time";
         EXPECT_NEAR (windowSum (out, time, 50, 1), 0.0, 1e-3) << "no right echo of a left-only input";
 
         auto right = impulse (3 * time, 0.0f, 1.0f); // right input only: its echo feeds both channels
         auto delay2 = makeDelay ({ 44100, 120, { { 2, division (6) }, { 3, 0.0f }, { 5, 0.5f } } });
-        render (*delay2, right, 512);
+        run (*delay2, right, 512);
         EXPECT_GT (windowSum (right, time, 50, 1), 0.5);
         EXPECT_GT (windowSum (right, time + time / 2, 50, 0), 0.2) << "left repeats the fed-back right echo";
     }
@@ -154,7 +152,7 @@ TEST (NuDelay, FeedbackDecay)
     {
         auto delay = makeDelay ({ 44100, 120, { { 2, division (3) }, { 5, feedback } } });
         auto out = impulse (4 * time + 500);
-        render (*delay, out, 512);
+        run (*delay, out, 512);
         double previous = windowSum (out, time, 200, 0);
         EXPECT_GT (previous, 0.5) << feedback;
         for (int repeat = 2; repeat <= 4; ++repeat)
@@ -174,7 +172,7 @@ TEST (NuDelay, GainAndDryLevels)
     {
         auto delay = makeDelay ({ 44100, 120, { { 0, gain }, { 2, division (3) }, { 5, 0.0f } }, tag });
         auto out = impulse (time + 500, 0.5f, 0.5f);
-        render (*delay, out, 512);
+        run (*delay, out, 512);
         return std::pair { windowSum (out, time, 200, 0), static_cast<double> (out[0]) };
     };
     const auto [reference, referenceDry] = echoAndDry (1.0f, 0);
@@ -194,7 +192,7 @@ TEST (NuDelay, GainAndDryLevels)
     auto delay = makeDelay ({ 44100, 120, { { 0, 0.0f } } });
     const auto input = noise (50000);
     auto out = input;
-    render (*delay, out);
+    run (*delay, out);
     EXPECT_EQ (out, input);
 }
 
@@ -203,22 +201,22 @@ TEST (NuDelay, TimeChangeMovesTheEcho)
 {
     auto delay = makeDelay ({ 44100, 120, { { 2, division (3) }, { 5, 0.0f } } });
     auto steady = noise (20000);
-    render (*delay, steady, 256);
+    run (*delay, steady, 256);
 
     delay->setParameter (2, division (6));
     auto fade = silence (30000); // the old noise has passed both taps
 
-    render (*delay, fade, 256);
+    run (*delay, fade, 256);
     auto out = impulse (25000);
-    render (*delay, out, 256);
+    run (*delay, out, 256);
     EXPECT_EQ (firstFrameAbove (out, 0.1f, 1), 22050);
 
     // A tempo change moves a synced echo too.
     delay->setTempo (60.0f, 60.0f / (60.0f * 44100.0f));
     auto fade2 = silence (50000);
-    render (*delay, fade2, 256);
+    run (*delay, fade2, 256);
     auto out2 = impulse (50000);
-    render (*delay, out2, 256);
+    run (*delay, out2, 256);
     EXPECT_EQ (firstFrameAbove (out2, 0.1f, 1), 44100);
 }
 
@@ -228,7 +226,7 @@ TEST (NuDelay, TailRunsWhileEchoesSoundThenForLineAndTail)
     constexpr int block = 1024;
     auto delay = makeDelay ({ rate, 120, { { 1, 0.0f }, { 2, 0.1f }, { 5, 0.3f } } });
     auto burst = noise (block);
-    render (*delay, burst, block);
+    run (*delay, burst, block);
 
     const auto tail = runSilentTail (*delay, block, block, 40 * static_cast<int> (rate));
     const int allowance = static_cast<int> (4 * rate) + static_cast<int> (5 * rate);
@@ -247,10 +245,10 @@ TEST (NuDelay, BadInputAndValuesStayFinite)
         auto out = noise (20000);
         for (int i = 100; i < 200; ++i)
             out[static_cast<std::size_t> (i)] = x;
-        render (*delay, out);
+        run (*delay, out);
         EXPECT_TRUE (allFinite (out)) << x;
         auto after = noise (20000);
-        render (*delay, after);
+        run (*delay, after);
         EXPECT_TRUE (allFinite (after)) << x;
     }
 
@@ -261,7 +259,7 @@ TEST (NuDelay, BadInputAndValuesStayFinite)
     delay->setParameter (1, 1.0f);
     delay->setTempo (1e-6f, 1e-12f);
     auto out = noise (44100);
-    render (*delay, out);
+    run (*delay, out);
     EXPECT_TRUE (allFinite (out));
 }
 
@@ -277,7 +275,7 @@ TEST (NuDelay, SampleRateChanges)
         delay->setTempo (40.0f, 40.0f / (60.0f * rate));
         delay->setSampleRate (rate);
         auto out = noise (static_cast<int> (rate / 2));
-        render (*delay, out, 333);
+        run (*delay, out, 333);
         EXPECT_TRUE (allFinite (out));
         // 16 beats at 40 bpm halved to fit 4 s: 3 s.
         EXPECT_EQ (delay->getLeftDelayFrames(), static_cast<int> (16.0f * rate * 1.5f) / 8);

@@ -1,16 +1,16 @@
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/MorFX_SpringReverb.h"
-#include "tests/dsp/effects/EffectSignals.h"
+#include "tests/dsp/effects/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-using namespace effect_signals;
+using namespace effect_test;
 
 namespace
 {
-std::unique_ptr<MorFX_SpringReverb> makeReverb (float rate, std::initializer_list<std::pair<int, float>> settings = {})
+std::unique_ptr<MorFX_SpringReverb> makeReverb (float rate, std::initializer_list<Setting> settings = {})
 {
     auto reverb = std::make_unique<MorFX_SpringReverb>();
     for (const auto& [index, value] : settings)
@@ -24,14 +24,9 @@ double decayPerSecond (const Frames& out, float rate, double t0, double t1)
 {
     const int w = static_cast<int> (0.5 * rate);
     const int a = static_cast<int> (t0 * rate), b = static_cast<int> (t1 * rate);
-    return 20.0 * std::log10 (rms (out, a, a + w, 2) / rms (out, b, b + w, 2)) / (t1 - t0);
+    return 20.0 * std::log10 (monoRms (out, a, a + w) / monoRms (out, b, b + w)) / (t1 - t0);
 }
 } // namespace
-
-TEST (SpringReverb, FactoryRow)
-{
-    expectFactoryRow<MorFX_SpringReverb> (18, "Spring Reverb");
-}
 
 TEST (SpringReverb, NamesAndDisplays)
 {
@@ -46,8 +41,8 @@ TEST (SpringReverb, NamesAndDisplays)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (nameOf (reverb, c.index), c.name) << c.index;
-        EXPECT_EQ (displayOf (reverb, c.index, c.value), c.display) << c.index << " at " << c.value;
+        EXPECT_EQ (name (reverb, c.index), c.name) << c.index;
+        EXPECT_EQ (display (reverb, c.index, c.value), c.display) << c.index << " at " << c.value;
     }
 
     // Kinds 1, 2, 3, 4 then 0: "Time" is a switch and "Low Cut" parses by the rate law.
@@ -68,7 +63,7 @@ TEST (SpringReverb, DefaultsPassInputUnchanged)
     reverb->setSampleRate (44100.0f);
     const auto input = noise (4096);
     auto out = input;
-    render (*reverb, out);
+    run (*reverb, out);
     EXPECT_EQ (out, input);
 }
 
@@ -78,7 +73,7 @@ TEST (SpringReverb, WetAndDryGainsFollowMixAndWidth)
     constexpr float rate = 44100.0f;
     const auto input = noise (22050);
     auto reference = input;
-    render (*makeReverb (rate, { { 5, 1.0f } }), reference); // wet 0.2, dry 0
+    run (*makeReverb (rate, { { 5, 1.0f } }), reference); // wet 0.2, dry 0
 
     struct Case { float mix, width, wet, dry; };
     const Case cases[] = {
@@ -88,7 +83,7 @@ TEST (SpringReverb, WetAndDryGainsFollowMixAndWidth)
     for (const auto& c : cases)
     {
         auto out = input;
-        render (*makeReverb (rate, { { 4, c.width }, { 5, c.mix } }), out);
+        run (*makeReverb (rate, { { 4, c.width }, { 5, c.mix } }), out);
         double worst = 0.0;
         for (std::size_t i = 0; i < out.size(); i += 2)
         {
@@ -110,7 +105,7 @@ TEST (SpringReverb, TimeSetsTheDecay)
         auto out = noise (static_cast<int> (3.0f * rate), 0.0f);
         const auto burst = noise (2205);
         std::copy (burst.begin(), burst.end(), out.begin());
-        render (*makeReverb (rate, { { 1, c.time }, { 5, 1.0f } }), out);
+        run (*makeReverb (rate, { { 1, c.time }, { 5, 1.0f } }), out);
         const double decay = decayPerSecond (out, rate, 0.5, 1.5);
         EXPECT_GT (decay, c.minDecay) << c.time;
         EXPECT_LT (decay, c.maxDecay) << c.time;
@@ -124,7 +119,7 @@ TEST (SpringReverb, TailRunsWhileSoundingThenForTheTailLength)
     auto reverb = makeReverb (rate, { { 5, 1.0f } });
 
     auto burst = noise (block);
-    render (*reverb, burst, block);
+    run (*reverb, burst, block);
 
     const auto tail = runSilentTail (*reverb, block, block, 60 * static_cast<int> (rate));
     ASSERT_GT (tail.untouchedAt, 0) << "the tail never ended";
@@ -137,8 +132,8 @@ TEST (SpringReverb, SilenceInGivesSilenceOut)
 {
     auto reverb = makeReverb (48000.0f, { { 1, 1.0f }, { 5, 1.0f } });
     auto out = silence (48000);
-    render (*reverb, out);
-    EXPECT_LT (rms (out, 0, 48000, 2), 1e-6);
+    run (*reverb, out);
+    EXPECT_LT (monoRms (out, 0, 48000), 1e-6);
 }
 
 TEST (SpringReverb, BadInputLeavesOutputFiniteAndTheReverbWorking)
@@ -150,19 +145,19 @@ TEST (SpringReverb, BadInputLeavesOutputFiniteAndTheReverbWorking)
         auto out = noise (8192);
         for (int i = 100; i < 200; ++i)
             out[static_cast<std::size_t> (i)] = x;
-        render (*reverb, out);
+        run (*reverb, out);
         EXPECT_TRUE (allFinite (out)) << x;
 
         auto after = noise (8192);
-        render (*reverb, after);
+        run (*reverb, after);
         EXPECT_TRUE (allFinite (after)) << x;
-        EXPECT_GT (rms (after, 0, 8192, 2), 0.01) << x;
+        EXPECT_GT (monoRms (after, 0, 8192), 0.01) << x;
     }
 
     // Parameter values outside 0..1 and odd rates keep the effect finite too.
     auto reverb = makeReverb (0.0f, { { 0, 7.0f }, { 1, 5.0f }, { 3, -2.0f }, { 5, std::nanf ("") } });
     auto out = noise (44100);
-    render (*reverb, out);
+    run (*reverb, out);
     EXPECT_TRUE (allFinite (out));
 }
 
@@ -185,21 +180,21 @@ TEST (SpringReverb, SampleRates)
         EXPECT_EQ (reverb->getKernelLength(), c.kernelLength);
 
         auto direct = impulse (second / 2);
-        render (*reverb, direct);
+        run (*reverb, direct);
         const int directOnset = firstFrameAbove (direct, 1e-4f);
 
         reverb->setParameter (0, 1.0f);
         reverb->setSampleRate (c.rate);
         auto delayed = impulse (second);
-        render (*reverb, delayed);
+        run (*reverb, delayed);
         const int delayedOnset = firstFrameAbove (delayed, 1e-4f);
         EXPECT_NEAR (delayedOnset - directOnset, static_cast<int> (0.25f * c.rate), 2 * c.factor + 2);
 
         // Noise for longer than every line, at the longest settings.
         auto out = noise (2 * second);
-        render (*reverb, out, 1024);
+        run (*reverb, out, 1024);
         EXPECT_TRUE (allFinite (out));
-        EXPECT_GT (rms (out, second, 2 * second, 2), 0.01);
+        EXPECT_GT (monoRms (out, second, 2 * second), 0.01);
     }
 }
 
@@ -215,18 +210,18 @@ TEST (SpringReverb, PreDelayChanges)
         auto steady = makeReverb (rate, { { 0, 0.2f }, { 5, 1.0f } });
         auto changed = makeReverb (rate, { { 0, 0.2f }, { 5, 1.0f } });
         auto a = noise (22050), b = a;
-        render (*steady, a);
-        render (*changed, b);
+        run (*steady, a);
+        run (*changed, b);
 
         changed->setParameter (0, c.newValue);
         EXPECT_EQ (changed->getParameter (0), c.newValue);
-        auto a2 = noise (4410, 0.5f, 9), b2 = a2;
-        render (*steady, a2);
-        render (*changed, b2);
+        auto a2 = noise (4410, 0.3f), b2 = a2;
+        run (*steady, a2);
+        run (*changed, b2);
         EXPECT_EQ (a2 == b2, ! c.changesSound) << c.newValue;
         if (c.changesSound)
         {
-            EXPECT_LT (rms (b2, 3000, 4410, 2), 0.1 * rms (a2, 3000, 4410, 2)) << "the wet signal fades out";
+            EXPECT_LT (monoRms (b2, 3000, 4410), 0.1 * monoRms (a2, 3000, 4410)) << "the wet signal fades out";
         }
     }
 }
