@@ -35,3 +35,17 @@ struct BlockRamp
 
     void reset() noexcept { value = target = step = 0.0f; }
 };
+
+// Sets the ramp's target and jumps there (state resets).
+inline void settle (BlockRamp& ramp, float target) noexcept
+{
+    ramp.target = target;
+    ramp.snap();
+}
+
+// Sets the ramp's target and chooses its step for a block of `count` frames.
+inline void toward (BlockRamp& ramp, float target, int count) noexcept
+{
+    ramp.target = target;
+    ramp.beginBlock (count);
+}

@@ -1,8 +1,10 @@
 #include "dsp/effects/MorFXFactory.h"
 
+#include "dsp/effects/FX_DelayMKII.h"
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
 #include "dsp/effects/MorFX_QuadChorus.h"
+#include "dsp/effects/MorFX_SpringReverb.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "engine/helpers/TextBuffer.h"
 
@@ -25,6 +27,8 @@ MorFX* make()
 
 // The effects this build knows, by id.
 constexpr EffectEntry effectTable[] = {
+    { 17, "NuDelay", &make<FX_DelayMKII> },
+    { 18, "Spring Reverb", &make<MorFX_SpringReverb> },
     { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
     { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
     { 106, "Timbre", &make<MorFX_Timbre> },

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 // Guards that keep hostile values out of an effect's recursive state.
 
 // An input sample as the effect's state may take it: NaN becomes 0 and magnitudes are bounded far above
@@ -14,4 +17,13 @@ inline float boundedInput (float x) noexcept
 inline float unitValue (float v) noexcept
 {
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+}
+
+// The rate an effect sizes its buffers for: NaN, infinities and rates of 0 or below count as 44100; the rest
+// is held between 8 kHz and 768 kHz so that no coefficient divides by zero and no buffer grows without bound.
+inline float usableSampleRate (float rate) noexcept
+{
+    if (! std::isfinite (rate) || rate <= 0.0f)
+        return 44100.0f;
+    return std::clamp (rate, 8000.0f, 768000.0f);
 }

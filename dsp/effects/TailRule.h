@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // The silence and tail rule every sounding effect applies at the start of `process`.
@@ -18,4 +19,19 @@ inline bool enterBlockUnderTailRule (std::int32_t& tailCounter, std::int32_t rea
     }
     tailCounter = rearm;
     return true;
+}
+
+// End of `process` for effects that keep sounding after their input fell silent: when any output frame of a
+// block whose input was silent has |L| + |R| above 1e-5, the tail is re-armed and the flag cleared.
+inline void rearmTailWhileSounding (const float* frames, int count, std::int32_t& tailCounter, std::int32_t rearm,
+                                    bool* silent) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (std::fabs (frames[2 * i]) + std::fabs (frames[2 * i + 1]) > 1.0e-5f)
+        {
+            tailCounter = rearm;
+            if (silent != nullptr)
+                *silent = false;
+            return;
+        }
 }

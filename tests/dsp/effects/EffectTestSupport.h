@@ -88,6 +88,41 @@ inline std::string name (const MorFX& effect, int index)
     return text;
 }
 
+inline Frames silence (int count)
+{
+    return Frames (2 * (std::size_t) count, 0.0f);
+}
+
+// One frame of (left, right) followed by silence.
+inline Frames impulse (int count, float left = 1.0f, float right = 1.0f)
+{
+    Frames frames = silence (count);
+    frames[0] = left;
+    frames[1] = right;
+    return frames;
+}
+
+// RMS of the mono sum L + R over frames [fromFrame, toFrame).
+inline double monoRms (const Frames& frames, int fromFrame, int toFrame)
+{
+    double sum = 0.0;
+    for (int i = fromFrame; i < toFrame; ++i)
+    {
+        const double x = (double) frames[2 * (std::size_t) i] + frames[2 * (std::size_t) i + 1];
+        sum += x * x;
+    }
+    return std::sqrt (sum / std::max (1, toFrame - fromFrame));
+}
+
+// First frame from `fromFrame` on at which |L| or |R| exceeds the threshold, or -1.
+inline int firstFrameAbove (const Frames& frames, float threshold, int fromFrame = 0)
+{
+    for (std::size_t i = 2 * (std::size_t) fromFrame; i < frames.size(); ++i)
+        if (std::fabs (frames[i]) > threshold)
+            return (int) (i / 2);
+    return -1;
+}
+
 // Runs one sounding block, then silent blocks of `block` frames until one passes untouched; returns how
 // many silent blocks were processed (at most `limit`). Each processed silent block clears the flag; the
 // block that passes keeps it set and its contents.
@@ -121,5 +156,32 @@ inline void expectFiniteUnderHostileInput (MorFX& effect)
     Frames after = noise (4096);
     run (effect, after);
     EXPECT_TRUE (allFinite (after));
+}
+// Feeds silent blocks flagged silent until the effect returns one untouched (its tail has run out) or
+// `limit` frames have passed, counting frames from `startFrame`.
+struct SilentTail
+{
+    int lastSounding = -1; // last frame with |L| + |R| above 1e-5
+    int untouchedAt = -1;  // first frame of the block returned untouched, or -1
+};
+
+inline SilentTail runSilentTail (MorFX& effect, int block, int startFrame, int limit)
+{
+    SilentTail tail;
+    for (int frame = startFrame; frame < limit && tail.untouchedAt < 0; frame += block)
+    {
+        Frames out = silence (block);
+        bool silent = true;
+        effect.process (out.data(), block, 0.0, &silent);
+        if (silent) // a processed block always clears the flag
+        {
+            tail.untouchedAt = frame;
+            EXPECT_EQ (out, silence (block));
+        }
+        for (int i = 0; i < block; ++i)
+            if (std::fabs (out[2 * (std::size_t) i]) + std::fabs (out[2 * (std::size_t) i + 1]) > 1e-5f)
+                tail.lastSounding = frame + i;
+    }
+    return tail;
 }
 } // namespace effect_test

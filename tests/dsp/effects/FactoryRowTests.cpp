@@ -1,6 +1,8 @@
+#include "dsp/effects/FX_DelayMKII.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
 #include "dsp/effects/MorFX_QuadChorus.h"
+#include "dsp/effects/MorFX_SpringReverb.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,7 @@ bool isA (const MorFX* effect)
 }
 } // namespace
 
-TEST (EffectFactory, RowsOfTheEqualiserAndChorus)
+TEST (EffectFactory, RowsOfTheBuiltEffects)
 {
     struct Row
     {
@@ -25,6 +27,8 @@ TEST (EffectFactory, RowsOfTheEqualiserAndChorus)
         bool (*hasClass) (const MorFX*);
     };
     const Row rows[] = {
+        { 17, "NuDelay", &isA<FX_DelayMKII> },
+        { 18, "Spring Reverb", &isA<MorFX_SpringReverb> },
         { 21, "Quad Chorus", &isA<MorFX_QuadChorus> },
         { 81, "Parametric EQ", &isA<MorFX_ParaEQ> },
     };

@@ -1,0 +1,315 @@
+#include "dsp/effects/MorFX_SpringReverb.h"
+
+#include "dsp/effects/SpringKernels.h"
+#include "dsp/effects/OnePoleLaw.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "engine/helpers/TextBuffer.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float logTen = 2.3025851f;
+constexpr float logFifty = 3.9120231f;
+constexpr float loopRatio = 0.72f;
+
+const char* const parameterNames[] = { "Pre Delay", "Time", "Low Cut", "Diffusion", "Width", "Mix" };
+
+// Positions run downwards through their lines.
+inline void stepDown (int& position, int length) noexcept
+{
+    if (--position < 0)
+        position = length - 1;
+}
+} // namespace
+
+MorFX_SpringReverb::MorFX_SpringReverb()
+{
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = i < 4 ? i + 1 : kindPercent;
+        parameterValues[i] = 0.0f;
+    }
+}
+
+int MorFX_SpringReverb::preDelayFor (float value) const noexcept
+{
+    return static_cast<int> (unitValue (value) * 0.25f * sampleRate);
+}
+
+void MorFX_SpringReverb::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    inputWrite = 0;
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+
+    inputLength = static_cast<int> (0.65f * rate) + 1;
+    inputLine.assign (static_cast<std::size_t> (inputLength), 0.0f);
+    tankWrite = 0;
+    tankSize = static_cast<float> (static_cast<int> (0.2f * rate));
+    tankLength = static_cast<int> (0.2f * rate) + 1;
+    for (auto& line : tank)
+        line.assign (static_cast<std::size_t> (tankLength), 0.0f);
+
+    lowCutState = y1 = y2 = y3 = y4 = 0.0f;
+    toneCoefficient = onePoleCoefficient (2500.0f, rate);
+    inputFilter.design (11000.0 / rate);
+    outputFilter.design (11000.0 / rate);
+    heldValue = 0.0f;
+    history.fill (0.0f);
+    decimationCountdown = 1;
+    historyIndex = 1;
+
+    float decimatedRate = rate;
+    decimationFactor = 3;
+    while (decimatedRate > 64000.0f)
+    {
+        decimatedRate *= 0.5f;
+        decimationFactor *= 2;
+    }
+    if (decimatedRate > 46000.0f)
+    {
+        kernel = springKernel266;
+        kernelLength = 266;
+    }
+    else
+    {
+        kernel = springKernel244;
+        kernelLength = 244;
+    }
+
+    for (int i = preDelay; i <= mix; ++i)
+        setParameter (i, parameterValues[i]);
+
+    settle (wetNow, wetTarget);
+    settle (dryNow, dryTarget);
+    settle (widthNow, widthTarget);
+    settle (timeNow, timeGain);
+    settle (diffusion1Now, diffusion1);
+    settle (diffusion2Now, diffusion2);
+    settle (lowCutCoefficientNow, lowCutCoefficient);
+    settle (lowCutMixNow, lowCutMix);
+
+    preDelayPending = false;
+    holdCounter = 0;
+    preDelaySamples = preDelayFor (parameterValues[preDelay]);
+    tankSize = static_cast<float> (static_cast<int> (0.2f * rate));
+}
+
+void MorFX_SpringReverb::setParameter (int index, float value)
+{
+    if (! isValidIndex (index))
+        return;
+    const float previous = parameterValues[index];
+    parameterValues[index] = value;
+    const float v = unitValue (value);
+
+    switch (index)
+    {
+        case preDelay:
+            if (std::abs (value - previous) > 0.001f)
+            {
+                preDelayPending = true;
+                holdCounter = static_cast<int> (0.1f * sampleRate);
+            }
+            break;
+        case time:
+            timeGain = 0.4f * v + 0.5f;
+            applyDiffusion();
+            break;
+        case lowCut:
+            lowCutCoefficient = onePoleCoefficient (1000.0f * v * v + 100.0f, sampleRate);
+            lowCutMix = 4.0f * (1.0f - v) * (1.0f - v) - 1.0f;
+            break;
+        case diffusion: applyDiffusion(); break;
+        case width:
+            widthTarget = 0.5f - 0.5f * v;
+            applyMix();
+            break;
+        case mix: applyMix(); break;
+        default: break;
+    }
+}
+
+void MorFX_SpringReverb::applyDiffusion()
+{
+    const float v = unitValue (parameterValues[diffusion]);
+    diffusion1 = 0.5f * v;
+    diffusion2 = (0.15f * unitValue (parameterValues[time]) + 0.25f) * (v + 1.0f);
+}
+
+void MorFX_SpringReverb::applyMix()
+{
+    const float v = unitValue (parameterValues[mix]);
+    dryTarget = 1.0f - v * v;
+    wetTarget = (0.4f - 0.07f * unitValue (parameterValues[width])) * (v > 0.5f ? 0.5f * v : v * v);
+}
+
+void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || inputLine.empty())
+        return;
+    const bool inputSilent = silent != nullptr && *silent;
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+
+    if (preDelayPending && wetNow.value < 1.0e-4f)
+    {
+        preDelayPending = false;
+        preDelaySamples = preDelayFor (parameterValues[preDelay]);
+        tankSize = static_cast<float> (static_cast<int> (0.2f * sampleRate));
+    }
+    if (holdCounter > 0)
+        holdCounter -= count;
+
+    // Positions of this block, relative to the write positions.
+    const int inLength = inputLength;
+    const auto inputAt = [&] (int offset) { return (inputWrite + offset) % inLength; };
+    int p = inputAt (preDelaySamples);
+    int q = inputAt (preDelaySamples + static_cast<int> (0.038f * sampleRate));
+    const float e = 0.275f * loopRatio * tankSize;
+    const int fOffset = static_cast<int> (0.29f * sampleRate);
+    const int hOffset = fOffset + static_cast<int> (0.275f * tankSize);
+    const int iOffset = hOffset + static_cast<int> (e);
+    const int mOffset = iOffset + static_cast<int> (loopRatio * e);
+    const int tOffset = mOffset + static_cast<int> (loopRatio * loopRatio * e);
+    int f = inputAt (fOffset), h = inputAt (hOffset), i = inputAt (iOffset), m = inputAt (mOffset),
+        t = inputAt (tOffset);
+
+    const int N = tankLength;
+    const auto tankAt = [&] (float distance) { return (tankWrite + static_cast<int> (distance)) % N; };
+    int r1 = tankAt (tankSize);
+    int r2 = tankAt (loopRatio * tankSize);
+    int r3 = tankAt (loopRatio * loopRatio * tankSize);
+    int r4 = tankAt (loopRatio * loopRatio * loopRatio * tankSize);
+    int o1 = tankAt (0.05f * loopRatio * loopRatio * loopRatio * tankSize);
+    int o2 = o1;
+
+    toward (diffusion1Now, diffusion1, count);
+    toward (diffusion2Now, diffusion2, count);
+    toward (timeNow, timeGain, count);
+    toward (lowCutCoefficientNow, lowCutCoefficient, count);
+    toward (lowCutMixNow, lowCutMix, count);
+    toward (widthNow, widthTarget, count);
+    toward (dryNow, dryTarget, count);
+    toward (wetNow, preDelayPending || holdCounter > 0 ? 0.0f : wetTarget, count);
+
+    float* line = inputLine.data();
+    float* line1 = tank[0].data();
+    float* line2 = tank[1].data();
+    float* line3 = tank[2].data();
+    float* line4 = tank[3].data();
+
+    for (int n = 0; n < count; ++n)
+    {
+        float* frame = frames + 2 * n;
+        const float inL = boundedInput (frame[0]);
+        const float inR = boundedInput (frame[1]);
+
+        line[inputWrite] = inL + inR + 1.0e-8f;
+        stepDown (inputWrite, inLength);
+        const float a = line[q];
+        const float b = line[p];
+        stepDown (p, inLength);
+        stepDown (q, inLength);
+
+        const float v = static_cast<float> (inputFilter.process ((0.5f * a + b) * 0.5f));
+        if (--decimationCountdown <= 0)
+        {
+            decimationCountdown = decimationFactor;
+            stepDown (historyIndex, historySize);
+            history[static_cast<std::size_t> (historyIndex)] = v;
+            float sum = 0.0f;
+            const int unwrapped = std::min (kernelLength, historySize - historyIndex);
+            for (int k = 0; k < unwrapped; ++k)
+                sum += kernel[k] * history[static_cast<std::size_t> (historyIndex + k)];
+            for (int k = unwrapped; k < kernelLength; ++k)
+                sum += kernel[k] * history[static_cast<std::size_t> (historyIndex + k - historySize)];
+            heldValue = sum;
+        }
+        const float s = static_cast<float> (outputFilter.process (0.5f * heldValue));
+
+        lowCutState += lowCutCoefficientNow.value * (s - lowCutState);
+        const float spring = s + lowCutMixNow.value * lowCutState + 1.0e-8f;
+        lowCutCoefficientNow.advance();
+        lowCutMixNow.advance();
+
+        const float g1 = diffusion1Now.value;
+        const float g2 = diffusion2Now.value;
+        const float e1 = line[h] - g1 * spring;
+        line[f] = g1 * e1 + spring;
+        const float e2 = line[i] - g1 * e1;
+        line[h] = g1 * e2 + e1;
+        const float e3 = line[m] - g2 * e2;
+        line[i] = g2 * e3 + e2;
+        const float e4 = line[t] - g2 * e3;
+        line[m] = g2 * e4 + e3;
+        stepDown (f, inLength);
+        stepDown (h, inLength);
+        stepDown (i, inLength);
+        stepDown (m, inLength);
+        stepDown (t, inLength);
+
+        diffusion1Now.advance();
+        diffusion2Now.advance();
+        timeNow.advance();
+        stepDown (tankWrite, N);
+
+        const float g = timeNow.value;
+        const float x = ((y1 + y2 + y3 + y4) * g + e4) * 0.5f;
+        line1[tankWrite] = x - g * y1;
+        line2[tankWrite] = x - g * y2;
+        line3[tankWrite] = x - g * y3;
+        line4[tankWrite] = x - g * y4;
+
+        stepDown (r1, N);
+        y1 = line1[r1];
+        stepDown (o1, N);
+        const float t1 = line1[o1];
+        stepDown (r2, N);
+        y2 = line2[r2];
+        stepDown (o2, N);
+        const float t2 = line2[o2];
+        stepDown (r3, N);
+        y3 += toneCoefficient * (line3[r3] - y3);
+        stepDown (r4, N);
+        y4 += toneCoefficient * (line4[r4] - y4);
+
+        widthNow.advance();
+        wetNow.advance();
+        dryNow.advance();
+        const float side = (t2 - t1) * widthNow.value;
+        frame[0] = (side + spring + t1) * wetNow.value + dryNow.value * inL;
+        frame[1] = (spring - side + t2) * wetNow.value + dryNow.value * inR;
+    }
+
+    if (inputSilent)
+        rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
+}
+
+void MorFX_SpringReverb::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    if (index == -1)
+        copyText (text, capacity, "Spring Reverb");
+    else if (index >= preDelay && index <= mix)
+        copyText (text, capacity, parameterNames[index]);
+    else
+        copyText (text, capacity, "");
+}
+
+void MorFX_SpringReverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case preDelay: writeText (text, capacity, "%.0f ms", static_cast<double> (250.0f * v)); break;
+        case time: writeText (text, capacity, "%.2f s", static_cast<double> (std::exp (v * logTen))); break;
+        case lowCut: writeText (text, capacity, "%.0f Hz", static_cast<double> (20.0f * std::exp (v * logFifty))); break;
+        case diffusion:
+        case width:
+        case mix: writeText (text, capacity, "%.0f %%", static_cast<double> (100.0f * v)); break;
+        default: copyText (text, capacity, ""); break;
+    }
+}

@@ -1,0 +1,227 @@
+#include "dsp/effects/MorFXFactory.h"
+#include "dsp/effects/MorFX_SpringReverb.h"
+#include "tests/dsp/effects/EffectTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace effect_test;
+
+namespace
+{
+std::unique_ptr<MorFX_SpringReverb> makeReverb (float rate, std::initializer_list<Setting> settings = {})
+{
+    auto reverb = std::make_unique<MorFX_SpringReverb>();
+    for (const auto& [index, value] : settings)
+        reverb->setParameter (index, value);
+    reverb->setSampleRate (rate);
+    return reverb;
+}
+
+// Decay of the mono sum in dB per second between two half-second windows starting at t0 and t1.
+double decayPerSecond (const Frames& out, float rate, double t0, double t1)
+{
+    const int w = static_cast<int> (0.5 * rate);
+    const int a = static_cast<int> (t0 * rate), b = static_cast<int> (t1 * rate);
+    return 20.0 * std::log10 (monoRms (out, a, a + w) / monoRms (out, b, b + w)) / (t1 - t0);
+}
+} // namespace
+
+TEST (SpringReverb, NamesAndDisplays)
+{
+    MorFX_SpringReverb reverb;
+    struct Case { int index; const char* name; float value; const char* display; };
+    const Case cases[] = {
+        { 0, "Pre Delay", 0.5f, "125 ms" },  { 0, "Pre Delay", -1.0f, "0 ms" }, { 1, "Time", 0.0f, "1.00 s" },
+        { 1, "Time", 0.5f, "3.16 s" },       { 1, "Time", 1.0f, "10.00 s" },    { 2, "Low Cut", 0.0f, "20 Hz" },
+        { 2, "Low Cut", 0.5f, "141 Hz" },    { 2, "Low Cut", 1.0f, "1000 Hz" }, { 3, "Diffusion", 0.25f, "25 %" },
+        { 4, "Width", 1.0f, "100 %" },       { 5, "Mix", 0.5f, "50 %" },        { 5, "Mix", -1.0f, "0 %" },
+        { 6, "", 0.5f, "" },                 { 11, "", 1.0f, "" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (name (reverb, c.index), c.name) << c.index;
+        EXPECT_EQ (display (reverb, c.index, c.value), c.display) << c.index << " at " << c.value;
+    }
+
+    // Kinds 1, 2, 3, 4 then 0: "Time" is a switch and "Low Cut" parses by the rate law.
+    EXPECT_TRUE (reverb.isSwitch (1));
+    EXPECT_FALSE (reverb.isSwitch (0));
+    EXPECT_EQ (reverb.parseParameterText (1, "OFF"), 0.0f);
+    EXPECT_FLOAT_EQ (reverb.parseParameterText (2, "1"), 0.5f);
+    EXPECT_FLOAT_EQ (reverb.parseParameterText (0, "40"), 0.4f);
+
+    reverb.setParameter (3, 0.7f);
+    reverb.setParameter (1, 0.2f);
+    EXPECT_EQ (reverb.getParameter (3), 0.7f) << "Time keeps the stored Diffusion";
+}
+
+TEST (SpringReverb, DefaultsPassInputUnchanged)
+{
+    std::unique_ptr<MorFX> reverb (createMorFX (18, nullptr, 0));
+    reverb->setSampleRate (44100.0f);
+    const auto input = noise (4096);
+    auto out = input;
+    run (*reverb, out);
+    EXPECT_EQ (out, input);
+}
+
+// The output is wet * W + dry * input, where the mono sum of W does not depend on Mix or Width.
+TEST (SpringReverb, WetAndDryGainsFollowMixAndWidth)
+{
+    constexpr float rate = 44100.0f;
+    const auto input = noise (22050);
+    auto reference = input;
+    run (*makeReverb (rate, { { 5, 1.0f } }), reference); // wet 0.2, dry 0
+
+    struct Case { float mix, width, wet, dry; };
+    const Case cases[] = {
+        { 0.0f, 0.0f, 0.0f, 1.0f },   { 0.25f, 0.0f, 0.025f, 0.9375f }, { 0.5f, 0.0f, 0.1f, 0.75f },
+        { 1.0f, 1.0f, 0.165f, 0.0f }, { 0.75f, 0.5f, 0.136875f, 0.4375f },
+    };
+    for (const auto& c : cases)
+    {
+        auto out = input;
+        run (*makeReverb (rate, { { 4, c.width }, { 5, c.mix } }), out);
+        double worst = 0.0;
+        for (std::size_t i = 0; i < out.size(); i += 2)
+        {
+            const double expected = (reference[i] + reference[i + 1]) / 0.2 * c.wet + (input[i] + input[i + 1]) * c.dry;
+            worst = std::max (worst, std::abs (out[i] + out[i + 1] - expected));
+        }
+        EXPECT_LT (worst, 1e-4) << "mix " << c.mix << " width " << c.width;
+    }
+}
+
+TEST (SpringReverb, TimeSetsTheDecay)
+{
+    constexpr float rate = 44100.0f;
+    // dB per second: about 60 dB in 1.3 s at the shortest time, in 5.5 s at the longest.
+    struct Case { float time; double minDecay, maxDecay; };
+    const Case cases[] = { { 0.0f, 30.0, 70.0 }, { 1.0f, 5.0, 18.0 } };
+    for (const auto& c : cases)
+    {
+        auto out = noise (static_cast<int> (3.0f * rate), 0.0f);
+        const auto burst = noise (2205);
+        std::copy (burst.begin(), burst.end(), out.begin());
+        run (*makeReverb (rate, { { 1, c.time }, { 5, 1.0f } }), out);
+        const double decay = decayPerSecond (out, rate, 0.5, 1.5);
+        EXPECT_GT (decay, c.minDecay) << c.time;
+        EXPECT_LT (decay, c.maxDecay) << c.time;
+    }
+}
+
+TEST (SpringReverb, TailRunsWhileSoundingThenForTheTailLength)
+{
+    constexpr float rate = 44100.0f;
+    constexpr int block = 512;
+    auto reverb = makeReverb (rate, { { 5, 1.0f } });
+
+    auto burst = noise (block);
+    run (*reverb, burst, block);
+
+    const auto tail = runSilentTail (*reverb, block, block, 60 * static_cast<int> (rate));
+    ASSERT_GT (tail.untouchedAt, 0) << "the tail never ended";
+    EXPECT_GT (tail.lastSounding, static_cast<int> (rate)) << "the reverb rang on after the input stopped";
+    EXPECT_GE (tail.untouchedAt, tail.lastSounding + 200000 - block);
+    EXPECT_LE (tail.untouchedAt, tail.lastSounding + 200000 + 2 * block);
+}
+
+TEST (SpringReverb, SilenceInGivesSilenceOut)
+{
+    auto reverb = makeReverb (48000.0f, { { 1, 1.0f }, { 5, 1.0f } });
+    auto out = silence (48000);
+    run (*reverb, out);
+    EXPECT_LT (monoRms (out, 0, 48000), 1e-6);
+}
+
+TEST (SpringReverb, BadInputLeavesOutputFiniteAndTheReverbWorking)
+{
+    const float bad[] = { std::nanf (""), INFINITY, -INFINITY, 1e30f, -3e38f };
+    for (const float x : bad)
+    {
+        auto reverb = makeReverb (44100.0f, { { 1, 1.0f }, { 5, 0.5f } });
+        auto out = noise (8192);
+        for (int i = 100; i < 200; ++i)
+            out[static_cast<std::size_t> (i)] = x;
+        run (*reverb, out);
+        EXPECT_TRUE (allFinite (out)) << x;
+
+        auto after = noise (8192);
+        run (*reverb, after);
+        EXPECT_TRUE (allFinite (after)) << x;
+        EXPECT_GT (monoRms (after, 0, 8192), 0.01) << x;
+    }
+
+    // Parameter values outside 0..1 and odd rates keep the effect finite too.
+    auto reverb = makeReverb (0.0f, { { 0, 7.0f }, { 1, 5.0f }, { 3, -2.0f }, { 5, std::nanf ("") } });
+    auto out = noise (44100);
+    run (*reverb, out);
+    EXPECT_TRUE (allFinite (out));
+}
+
+// At every rate the convolution runs near 15 kHz with the kernel that fits, the pre-delay is a quarter
+// second at most and nothing reads or writes outside the lines.
+TEST (SpringReverb, SampleRates)
+{
+    struct Case { float rate; int factor, kernelLength; };
+    const Case cases[] = {
+        { 44100.0f, 3, 244 }, { 48000.0f, 3, 266 }, { 88200.0f, 6, 244 }, { 96000.0f, 6, 266 }, { 192000.0f, 12, 266 },
+    };
+    auto reverb = makeReverb (44100.0f, { { 1, 1.0f }, { 3, 1.0f }, { 5, 1.0f } });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        const int second = static_cast<int> (c.rate);
+        reverb->setParameter (0, 0.0f);
+        reverb->setSampleRate (c.rate);
+        EXPECT_EQ (reverb->getDecimationFactor(), c.factor);
+        EXPECT_EQ (reverb->getKernelLength(), c.kernelLength);
+
+        auto direct = impulse (second / 2);
+        run (*reverb, direct);
+        const int directOnset = firstFrameAbove (direct, 1e-4f);
+
+        reverb->setParameter (0, 1.0f);
+        reverb->setSampleRate (c.rate);
+        auto delayed = impulse (second);
+        run (*reverb, delayed);
+        const int delayedOnset = firstFrameAbove (delayed, 1e-4f);
+        EXPECT_NEAR (delayedOnset - directOnset, static_cast<int> (0.25f * c.rate), 2 * c.factor + 2);
+
+        // Noise for longer than every line, at the longest settings.
+        auto out = noise (2 * second);
+        run (*reverb, out, 1024);
+        EXPECT_TRUE (allFinite (out));
+        EXPECT_GT (monoRms (out, second, 2 * second), 0.01);
+    }
+}
+
+// A pre-delay change fades the wet signal out, switches and fades it back in; a change of 0.001 or less
+// is only stored.
+TEST (SpringReverb, PreDelayChanges)
+{
+    constexpr float rate = 44100.0f;
+    struct Case { float newValue; bool changesSound; };
+    const Case cases[] = { { 0.2005f, false }, { 0.4f, true } };
+    for (const auto& c : cases)
+    {
+        auto steady = makeReverb (rate, { { 0, 0.2f }, { 5, 1.0f } });
+        auto changed = makeReverb (rate, { { 0, 0.2f }, { 5, 1.0f } });
+        auto a = noise (22050), b = a;
+        run (*steady, a);
+        run (*changed, b);
+
+        changed->setParameter (0, c.newValue);
+        EXPECT_EQ (changed->getParameter (0), c.newValue);
+        auto a2 = noise (4410, 0.3f), b2 = a2;
+        run (*steady, a2);
+        run (*changed, b2);
+        EXPECT_EQ (a2 == b2, ! c.changesSound) << c.newValue;
+        if (c.changesSound)
+        {
+            EXPECT_LT (monoRms (b2, 3000, 4410), 0.1 * monoRms (a2, 3000, 4410)) << "the wet signal fades out";
+        }
+    }
+}
