@@ -1,6 +1,6 @@
 #include "dsp/framework/CurveParameterTypes.h"
 
-#include "dsp/framework/SpecialisedTypeSupport.h"
+#include "dsp/framework/ParameterTypeSupport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "dsp/framework/DisplayParameterTypes.h"
 
 #include "dsp/framework/DspNode.h"
-#include "dsp/framework/SpecialisedTypeSupport.h"
+#include "dsp/framework/ParameterTypeSupport.h"
 
 #include <algorithm>
 #include <cmath>
