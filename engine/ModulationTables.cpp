@@ -1,6 +1,6 @@
 #include "engine/ModulationTables.h"
 
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/TextBuffer.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "engine/MorrowFile_stdio.h"
 #include "engine/TuningFile.h"
 #include "engine/ZipDirectory.h"
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "dsp/effects/FX_Noop.h"
 
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/TextBuffer.h"
 
 void FX_Noop::setSampleRate (float rate)
 {

@@ -1,6 +1,6 @@
 #include "dsp/effects/MorFX.h"
 
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
 #include <cmath>

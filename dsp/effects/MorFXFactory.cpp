@@ -6,7 +6,7 @@
 #include "dsp/effects/MorFX_QuadChorus.h"
 #include "dsp/effects/MorFX_SpringReverb.h"
 #include "dsp/effects/MorFX_Timbre.h"
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/TextBuffer.h"
 
 #include <new>
 

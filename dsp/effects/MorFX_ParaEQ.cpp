@@ -3,7 +3,7 @@
 #include "dsp/effects/ParaEQTuneTable.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
 #include <cmath>

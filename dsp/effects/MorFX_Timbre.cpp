@@ -3,8 +3,8 @@
 #include "dsp/effects/SampleGuards.h"
 
 #include "dsp/effects/TimbreProfiles.h"
-#include "engine/helpers/Random.h"
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/Random.h"
+#include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
-#include "engine/helpers/Curves.h"
+#include "dsp/common/Curves.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartMath.h"
 

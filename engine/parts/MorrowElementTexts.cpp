@@ -1,7 +1,7 @@
 #include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowContent.h"
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/TextBuffer.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartMath.h"
 #include "engine/parts/PartParameterMap.h"

@@ -2,11 +2,11 @@
 
 #include "engine/parts/PartMath.h"
 
-#include "engine/helpers/Curves.h"
-#include "engine/helpers/NoteNames.h"
-#include "engine/helpers/SyncDivisions.h"
-#include "engine/helpers/TextBuffer.h"
-#include "engine/helpers/ValueFormat.h"
+#include "dsp/common/Curves.h"
+#include "dsp/common/NoteNames.h"
+#include "dsp/common/SyncDivisions.h"
+#include "dsp/common/TextBuffer.h"
+#include "dsp/common/ValueFormat.h"
 #include "engine/parts/PartModSlots.h"
 
 #include <array>

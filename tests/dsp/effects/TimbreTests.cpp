@@ -1,7 +1,7 @@
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "dsp/effects/TimbreProfiles.h"
-#include "engine/helpers/Random.h"
+#include "dsp/common/Random.h"
 
 #include <gtest/gtest.h>
 

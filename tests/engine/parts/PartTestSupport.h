@@ -2,7 +2,7 @@
 
 #include "dsp/effects/MorFX.h"
 #include "engine/ContentReleaseQueue.h"
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/TextBuffer.h"
 #include "engine/parts/AudioBlockClock.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/QZH.h"

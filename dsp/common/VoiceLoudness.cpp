@@ -1,4 +1,4 @@
-#include "engine/helpers/VoiceLoudness.h"
+#include "dsp/common/VoiceLoudness.h"
 
 #include <algorithm>
 

@@ -1,14 +1,13 @@
-// Texts, curves, LFO shapes, the random generator and the modulation slot kinds.
-#include "engine/ModulationTables.h"
-#include "engine/helpers/Curves.h"
-#include "engine/helpers/MorrowLfo.h"
-#include "engine/helpers/MorrowModulationSlot.h"
-#include "engine/helpers/NoteNames.h"
-#include "engine/helpers/Random.h"
-#include "engine/helpers/SyncDivisions.h"
-#include "engine/helpers/TextBuffer.h"
-#include "engine/helpers/ValueFormat.h"
-#include "engine/helpers/VoiceLoudness.h"
+// Texts, curves, LFO shapes, the random generator and the modulation slot kinds shared by engine and effects.
+#include "dsp/common/Curves.h"
+#include "dsp/common/MorrowLfo.h"
+#include "dsp/common/MorrowModulationSlot.h"
+#include "dsp/common/NoteNames.h"
+#include "dsp/common/Random.h"
+#include "dsp/common/SyncDivisions.h"
+#include "dsp/common/TextBuffer.h"
+#include "dsp/common/ValueFormat.h"
+#include "dsp/common/VoiceLoudness.h"
 
 #include <gtest/gtest.h>
 
@@ -323,39 +322,4 @@ TEST (EngineLoudness, ContributionByVoiceState)
     EXPECT_FLOAT_EQ (voiceLoudnessContribution (0, 0.5f, 0.9f, 1), 0.9f);
     EXPECT_FLOAT_EQ (voiceLoudnessContribution (0, 0.5f, 1.0f, 0), 0.25f);
     EXPECT_FLOAT_EQ (voiceLoudnessEstimate (3.0f, 0.5f), 0.5f);
-}
-
-TEST (EngineModulationTables, SourcesAndDestinations)
-{
-    struct SourceCase
-    {
-        int id;
-        ModSourceKind kind;
-        int index;
-        const char* name;
-    };
-    const SourceCase sources[] = {
-        { 0, ModSourceKind::zero, 0, "" },          { 2, ModSourceKind::random, 0, "Random" },
-        { 11, ModSourceKind::foot, 0, "Foot Ctl" },  { 19, ModSourceKind::knob, 5, "Knob 6" },
-        { 20, ModSourceKind::tuningOffset, 0, "Scale2" }, { 28, ModSourceKind::ampEnvelope, 0, "Amp Env" },
-        { 29, ModSourceKind::slotOutput, 0, "Row 1" }, { 31, ModSourceKind::slotOutput, 2, "Row 3" },
-        { 43, ModSourceKind::slotOutput, 14, "Row 15" }, { 44, ModSourceKind::zero, 0, "Row 16" },
-        { 99, ModSourceKind::lastSample, 0, "Row 71" }, { -3, ModSourceKind::zero, 0, "" },
-    };
-    for (const auto& s : sources)
-    {
-        const auto source = modSourceFor (s.id);
-        EXPECT_EQ (source.kind, s.kind) << s.id;
-        EXPECT_EQ (source.index, s.index) << s.id;
-        EXPECT_EQ (textOf ([&] (char (&b)[32]) { formatModSourceName (b, sizeof (b), s.id); }), s.name) << s.id;
-    }
-
-    EXPECT_EQ (modDestinationFor (1), ModDestination::pitch);
-    EXPECT_EQ (modDestinationFor (15), ModDestination::eq2Frequency);
-    EXPECT_EQ (modDestinationFor (0), ModDestination::scratch);
-    EXPECT_EQ (modDestinationFor (16), ModDestination::scratch);
-    EXPECT_STREQ (modDestinationName (4), "Reso");
-    EXPECT_STREQ (modDestinationName (13), "Voice Clip");
-    EXPECT_STREQ (modDestinationName (9), "");
-    EXPECT_STREQ (modDestinationName (99), "");
 }

@@ -1,6 +1,6 @@
-#include "engine/helpers/MorrowLfo.h"
+#include "dsp/common/MorrowLfo.h"
 
-#include "engine/helpers/Random.h"
+#include "dsp/common/Random.h"
 
 #include <cmath>
 

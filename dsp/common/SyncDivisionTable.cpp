@@ -1,4 +1,4 @@
-#include "engine/helpers/SyncDivisionTable.h"
+#include "dsp/common/SyncDivisionTable.h"
 
 // Names as fixed 6-character fields padded with blanks; the text ends at the first blank.
 const SyncDivision syncDivisionTable[syncDivisionCount] = {

@@ -1,6 +1,6 @@
-#include "engine/helpers/MorrowModulationSlot.h"
+#include "dsp/common/MorrowModulationSlot.h"
 
-#include "engine/helpers/Random.h"
+#include "dsp/common/Random.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "shell/locations/FaderLaw.h"
+#include "ui/lookandfeel/FaderLaw.h"
 
 #include <algorithm>
 #include <cmath>

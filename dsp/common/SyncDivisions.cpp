@@ -1,7 +1,7 @@
-#include "engine/helpers/SyncDivisions.h"
+#include "dsp/common/SyncDivisions.h"
 
-#include "engine/helpers/SyncDivisionTable.h"
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/SyncDivisionTable.h"
+#include "dsp/common/TextBuffer.h"
 
 int syncDivisionIndex (float value)
 {

@@ -1,4 +1,4 @@
-#include "engine/helpers/Curves.h"
+#include "dsp/common/Curves.h"
 
 #include <algorithm>
 #include <cmath>

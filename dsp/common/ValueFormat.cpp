@@ -1,6 +1,6 @@
-#include "engine/helpers/ValueFormat.h"
+#include "dsp/common/ValueFormat.h"
 
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/TextBuffer.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "shell/locations/ScaleMarks.h"
+#include "ui/lookandfeel/ScaleMarks.h"
 
-#include "shell/locations/FaderLaw.h"
+#include "ui/lookandfeel/FaderLaw.h"
 
 #include <cmath>
 

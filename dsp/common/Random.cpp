@@ -1,4 +1,4 @@
-#include "engine/helpers/Random.h"
+#include "dsp/common/Random.h"
 
 #include <random>
 

@@ -1,6 +1,6 @@
-#include "engine/helpers/NoteNames.h"
+#include "dsp/common/NoteNames.h"
 
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/TextBuffer.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "shell/locations/FaderLaw.h"
-#include "shell/locations/GainLaws.h"
-#include "shell/locations/LookColours.h"
-#include "shell/locations/ScaleMarks.h"
-#include "shell/locations/ShellTexts.h"
+#include "ui/lookandfeel/FaderLaw.h"
+#include "ui/lookandfeel/GainLaws.h"
+#include "ui/lookandfeel/LookColours.h"
+#include "ui/lookandfeel/ScaleMarks.h"
+#include "ui/lookandfeel/SharedTexts.h"
 
 #include <gtest/gtest.h>
 

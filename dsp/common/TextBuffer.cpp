@@ -1,4 +1,4 @@
-#include "engine/helpers/TextBuffer.h"
+#include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/helpers/SyncDivisions.h"
+#include "dsp/common/SyncDivisions.h"
 
 struct SyncDivision
 {
