@@ -115,6 +115,11 @@ public:
     int drumFlag() const noexcept { return drum; }
     int triggerCount() const noexcept { return triggerCounter; }
 
+    // The part's last pitch, where a gliding voice starts (audio thread: voices, the engine's
+    // portamento controller and its mono stacks).
+    float glideStartPitch() const noexcept { return lastPitch; }
+    void setGlideStartPitch (float pitch) noexcept { lastPitch = pitch; }
+
     // Replaces the maker of insert effects (tests observe the effects a part configures).
     void setEffectFactory (EffectFactory factory) noexcept { makeEffect = factory; }
 
@@ -196,4 +201,5 @@ private:
     const ZoneRecord* zone = nullptr;
     const ContentBlock* item = nullptr;
     int drum = 0;
+    float lastPitch = 0.0f;
 };

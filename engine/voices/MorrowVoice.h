@@ -98,7 +98,6 @@ struct VoiceSampleReader
     float slope[2] = { 0.0f, 0.0f };// step to the next frame
     float pendingLoopPitch = 0.0f;  // natural-log units, applied once at the first loop wrap
     float phase = 0.0f;             // fractional frame position 0..1
-    std::int32_t startStates = 0;   // byte offset of the compressed start-point table (16)
 };
 
 // Clipper of the voice.
@@ -109,6 +108,7 @@ struct VoiceClipper
     float knee = 0.0f, ceiling = 1.0f, symmetry = 0.0f;
     float drive = 0.0f;             // smoothed
     float driveTarget = 0.0f;       // modulation destination "Voice Clip"
+    float driveSetting = 0.0f;      // the part's "Vc Clip Drive" (seeds the destination)
     float previous[2] = { 0.0f, 0.0f };
 };
 
@@ -119,6 +119,10 @@ struct VoiceEqBand
     float q = 1.0f, outputGain = 1.0f;
     float frequency = 0.0f;         // smoothed 0..1
     float frequencyTarget = 0.0f;   // modulation destination "Vc EQn Frq"
+    float gainSetting = 1.0f;       // the part's settings that seed the targets every tick
+    float frequencySetting = 0.0f;
+    // What the biquads were last designed from (a redesign is skipped while nothing moved).
+    float designedFrequency = -1.0f, designedGain = -1.0f, designedQ = -1.0f, designedOutputGain = -1.0f;
 };
 
 // The arguments kept for a delayed re-pitch (Morrow::retargetVoice).
@@ -150,6 +154,11 @@ struct MorrowVoice
     MorrowVoice& operator= (const MorrowVoice&) = delete;
 
     // --- Operations ------------------------------------------------------------------------------------
+
+    // What the engine's note-on does to the record when it claims it for a note (before the start, which
+    // may wait in the note-start queue): release countdown 0, state 0, crossfade and legato cleared,
+    // re-pitch cancelled, part, MIDI velocity, note stamp, "Amp Env" level 1, serial.
+    void claim (MorrowElement& owner, int velocityOfNote, int noteCounter, int noteStartSerial) noexcept;
 
     // The voice side of a note start: chooses the part's content for the note (the sample zone or wave
     // source) and, when there is some, sets the whole record up. Returns false when the part has nothing
@@ -332,6 +341,7 @@ struct MorrowVoice
     Hook eq1Hook = nullptr;
     Hook eq2Hook = nullptr;
     bool clipBeforeFilter = false;
+    bool hooksActive = false;       // any hook does something
 
     // 16. Pending events
     VoicePendingRepitch pending;
