@@ -67,7 +67,7 @@ int MorrowElement::prepareTrigger (int note, int velocity, int flags, int fullVe
     }
     else if (k == sampleKind)
     {
-        if (! selectSampleZone (note, velocity))
+        if (! selectSampleZone (n, velocity))
             return 0;
     }
 
