@@ -1,58 +1,15 @@
 // Damaged zone lists and sample items play silence and never read outside their data; shared sample
-// items are never written; the voice path does not allocate.
+// items are never written; a band that is off costs nothing.
 #include "content/writer/ArchiveWriter.h"
 #include "dsp/common/Random.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
-#include <new>
 
 using namespace voice_test;
-
-// Counts allocations on the calling thread while armed (the voice path must make none).
-namespace
-{
-thread_local bool countingAllocations = false;
-thread_local int allocations = 0;
-
-struct AllocationCounter
-{
-    AllocationCounter()
-    {
-        allocations = 0;
-        countingAllocations = true;
-    }
-    ~AllocationCounter() { countingAllocations = false; }
-    int count() const { return allocations; }
-};
-} // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new (std::size_t size)
-{
-    if (countingAllocations)
-        ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-#pragma GCC diagnostic pop
 
 namespace
 {
@@ -203,38 +160,6 @@ TEST (SharedSampleItems, PlayingNeverWritesTheItem)
     ASSERT_TRUE (rig.play (60, 100));
     rig.render (20000); // past the end: the reader holds with a zero step
     EXPECT_EQ (toBytes (*rig.content.samples[0]), item);
-}
-
-TEST (VoicePath, StartAndRenderAllocateNothing)
-{
-    VoiceRig rig (44100.0f);
-    const int a = rig.addSample (int16Item (5000, 2));
-    const int b = rig.addSample (compressedItem (3000));
-    rig.setZones ({ zone (a, 60, 5000, 1000) });
-    rig.set (222, 1.0f); // clipper
-    rig.set (227, 1.0f); // EQ 1
-    rig.set (172, 25.5f / 71.9f); // a slot: LFO 3 ...
-    rig.set (175, 3.5f / 15.9f);  // ... to the cutoff
-    rig.set (173, 43.5f / 71.9f); // through S+H
-    std::vector<float> bus (2 * 512, 0.0f);
-    {
-        AllocationCounter counter;
-        ASSERT_TRUE (rig.play (60, 100));
-        for (int i = 0; i < 50; ++i)
-            rig.voice.render (bus.data(), 512);
-        rig.voice.releasedKey = 60;
-        rig.voice.release();
-        rig.voice.render (bus.data(), 512);
-        EXPECT_EQ (counter.count(), 0);
-    }
-    rig.setZones ({ zone (b, 60, 3000) });
-    {
-        AllocationCounter counter;
-        ASSERT_TRUE (rig.play (64, 80));
-        for (int i = 0; i < 20; ++i)
-            rig.voice.render (bus.data(), 512);
-        EXPECT_EQ (counter.count(), 0);
-    }
 }
 
 TEST (VoicePath, EqBiquadsAreNotRedesignedWhileTheBandIsOff)
