@@ -260,10 +260,10 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     // 13. Modulation slots
     for (auto& slot : slots)
         slot.output = 0.0f;
-    const int definitions = std::clamp (p.modSlotCount(), 0, slotCapacity);
+    // Without the engine's cells nothing can be bound: the slots stay idle.
+    const int definitions = context.link != nullptr ? std::clamp (p.modSlotCount(), 0, slotCapacity) : 0;
     for (int i = 0; i < definitions; ++i)
-        if (context.link != nullptr)
-            bindModulationSlot (i, *context.link);
+        bindModulationSlot (i, *context.link);
     slotCount = definitions;
     modSlotVersion = p.modSlotVersion();
 
@@ -359,6 +359,18 @@ void MorrowVoice::bindModulationSlot (int index, VoiceEngineLink& link)
     slot.state = compiled.initialState;
     slot.kind = compiled.kind;
     slot.output = 0.0f;
+}
+
+bool MorrowVoice::refreshModulationSlot (VoiceEngineLink& link)
+{
+    if (part == nullptr)
+        return false;
+    const std::int32_t version = part->modSlotVersion();
+    if (version == modSlotVersion)
+        return false;
+    modSlotVersion = version;
+    bindModulationSlot (version & 0xFF, link);
+    return true;
 }
 
 float MorrowVoice::evaluateModulationAmplitude()

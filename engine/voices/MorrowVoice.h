@@ -205,6 +205,10 @@ struct MorrowVoice
     // Binds one modulation slot from the part's compiled definition (note start and re-binding).
     void bindModulationSlot (int slot, VoiceEngineLink& link);
 
+    // The engine's upkeep after a render: when the part's modulation-slot version moved, stores it and
+    // re-binds the slot its low byte names. True when a slot was re-bound.
+    bool refreshModulationSlot (VoiceEngineLink& link);
+
     // The cell of a voice source id, or null when the id names an engine value.
     const float* voiceSourceCell (int id) noexcept;
     // The cell of a destination id (ids outside 1-15: the scratch cell).

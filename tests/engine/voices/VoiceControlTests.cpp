@@ -303,3 +303,17 @@ TEST_F (VoiceControl, TransposeCountsTwiceForModulationAndOnceForPitch)
     EXPECT_NEAR (rig.voice.keyPitch, 4.0f * semitone, 1e-6f);
     EXPECT_NEAR (rig.voice.targetPitch, 2.0f * semitone, 1e-6f);
 }
+
+TEST_F (VoiceControl, EditedSlotIsReboundWhenThePartsVersionMoves)
+{
+    rig.set (172, 1.5f / 71.9f); // slot 0: "Constant" ...
+    rig.set (175, 6.5f / 15.9f); // ... to pan
+    rig.set (176, 1.0f);
+    ASSERT_TRUE (rig.play (60, 127));
+    EXPECT_FALSE (rig.voice.refreshModulationSlot (rig.link));
+    EXPECT_EQ (rig.voice.slots[0].destination, &rig.voice.pan);
+    rig.set (175, 3.5f / 15.9f); // now to the cutoff
+    EXPECT_TRUE (rig.voice.refreshModulationSlot (rig.link));
+    EXPECT_EQ (rig.voice.slots[0].destination, &rig.voice.cutoff);
+    EXPECT_EQ (rig.voice.modSlotVersion, rig.part.modSlotVersion());
+}
