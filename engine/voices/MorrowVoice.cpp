@@ -138,9 +138,7 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     enginePitchOffset = offset != nullptr ? offset : &zeroPitchOffset;
 
     // 6. Target pitch
-    const float u = isUnisonVoice (s, unisonIndex)
-                      ? static_cast<float> (unisonIndex - 1) * s.get (F::unisonSpread) - 0.5f
-                      : 0.0f;
+    const float u = unisonIndex > 0 ? static_cast<float> (unisonIndex - 1) * s.get (F::unisonSpread) - 0.5f : 0.0f;
     const float r1 = randomUnipolar();
     const float r2 = randomUnipolar();
     targetPitch = keyPitch * s.get (F::pitchKeytrack) + (r1 - r2) * s.get (F::randomPitch)

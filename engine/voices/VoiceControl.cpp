@@ -496,9 +496,7 @@ void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mod
     // 1. New note and target pitch
     note = (noteNumber * 100.0f + static_cast<float> (cents) - 6000.0f) * 0.01f;
     keyPitch = note * semitone;
-    const float u = (s.get (I::unisonCount) > 0 && unisonIndex > 0)
-                      ? static_cast<float> (unisonIndex - 1) * s.get (F::unisonSpread) - 0.5f
-                      : 0.0f;
+    const float u = unisonIndex > 0 ? static_cast<float> (unisonIndex - 1) * s.get (F::unisonSpread) - 0.5f : 0.0f;
     const float r1 = randomUnipolar();
     const float r2 = randomUnipolar();
     targetPitch = keyPitch * s.get (F::pitchKeytrack) + (r1 - r2) * s.get (F::randomPitch)

@@ -271,8 +271,33 @@ void MorrowVoice::render (float* bus, int n)
         applySettings();
     }
 
-    if (voice_kind::isSample (renderKind))
-        voice_detail::renderSample (*this, bus, n);
+    switch (renderKind)
+    {
+        case voice_kind::compressedMono:
+        case voice_kind::compressedMonoLow:
+        case voice_kind::int16Mono:
+        case voice_kind::floatMono:
+        case voice_kind::compressedStereo4Pole:
+        case voice_kind::compressedStereo:
+        case voice_kind::int16Stereo4Pole:
+        case voice_kind::int16Stereo:
+        case voice_kind::floatStereo:
+        case voice_kind::compressedStereoLean:
+            voice_detail::renderSample (*this, bus, n);
+            break;
+        case voice_kind::drawbar:
+        case voice_kind::phaseModulation:
+        case voice_kind::wavetable:
+        case voice_kind::wavetableSingle:
+        case voice_kind::wavetableStacked:
+        case voice_kind::analog:
+        case voice_kind::analogDual:
+        case voice_kind::analogLadder:
+        case voice_kind::analogQuad:
+            // The organ, phase-modulation, wavetable and analog generators have no routine yet: silent.
+            break;
+        default: break; // other kinds render nothing
+    }
 }
 
 namespace voice_detail

@@ -317,3 +317,22 @@ TEST_F (VoiceControl, EditedSlotIsReboundWhenThePartsVersionMoves)
     EXPECT_EQ (rig.voice.slots[0].destination, &rig.voice.cutoff);
     EXPECT_EQ (rig.voice.modSlotVersion, rig.part.modSlotVersion());
 }
+
+TEST_F (VoiceControl, UnisonVoicesSpreadPitchAndPanAndShareTheLevel)
+{
+    rig.set (60, 3.5f / 7.9f); // three unison voices
+    rig.set (61, 1.0f);        // detune: one semitone per unit
+    rig.set (62, 0.25f);       // pan spread 0.5
+    rig.unisonIndex = 2;
+    ASSERT_TRUE (rig.play (60, 127));
+    const float u = 1.0f / 3.0f - 0.5f;
+    EXPECT_NEAR (rig.voice.targetPitch, u * semitone * 3.0f, 1e-6f);
+    EXPECT_NEAR (rig.voice.panOffset, u * 0.5f, 1e-6f);
+    const float panLaw = 1.0f - std::fabs (u * 0.5f) * 0.5858f;
+    EXPECT_NEAR (rig.voice.levelFactor, (16.0f * 0.0067f + 0.6f) * panLaw, 1e-5f);
+
+    rig.unisonIndex = 0; // outside the stack
+    ASSERT_TRUE (rig.play (60, 127));
+    EXPECT_NEAR (rig.voice.targetPitch, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ (rig.voice.levelFactor, 1.0f);
+}

@@ -254,6 +254,7 @@ bool VoiceRig::play (int key, int velocity, int startDelay)
     request.midiVelocity = velocity;
     request.velocity = part.settings().get (PartInt::receiveVelocity) != 0 ? static_cast<float> (velocity - 1) * 0.015873f - 1.0f : 0.0f;
     request.startDelay = startDelay;
+    request.unisonIndex = unisonIndex;
     return voice.start (part, context, request);
 }
 

@@ -93,6 +93,7 @@ public:
     float basePitchOffset = 0.0f;
     float totalPitchOffset = 0.0f;
     int noteCounter = 0;
+    int unisonIndex = 0; // given to the next play
 };
 
 std::vector<float> channel (const std::vector<float>& stereo, int which);
