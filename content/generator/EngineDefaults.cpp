@@ -30,7 +30,8 @@ const DefaultGroup globalGroups[] = {
     { 0.65f, { 134 } },
 };
 
-// Part parameters whose default is not 0 (the modulation slots' Param and Depth words are 0.5 too).
+// Part parameters whose value in a new part is not 0 (the modulation slots' Param and Depth words are 0.5
+// too). Ids 121 and 122 start at 0 but are rewritten to 0.5 when a new part applies ids 119 and 120.
 const DefaultGroup partGroups[] = {
     { 1.0f, { 0, 2, 3, 19, 27, 29, 34, 50, 53, 58, 75, 83, 84, 93, 106, 128, 138, 147, 149 } },
     { 0.67f, { 4, 5 } },
@@ -42,7 +43,7 @@ const DefaultGroup partGroups[] = {
     { 0.875f, { 132 } },
     { 0.5f, { 7, 9, 11, 13, 14, 15, 25, 26, 33, 61, 62, 65, 68, 70, 71, 72, 73, 79, 80, 81, 82, 86, 89, 91, 94, 95,
               96, 97, 99, 100, 105, 107, 108, 110, 112, 114, 115, 117, 118, 119, 120, 127, 129, 133, 134, 135, 137,
-              139, 140, 141, 143, 144 } },
+              139, 140, 141, 143, 144, 121, 122 } },
 };
 
 constexpr int modulationSlots = 10;

@@ -7,7 +7,11 @@
 namespace
 {
 // One periodic component of the copies' delay: whole cycles per loop and the largest pitch deviation
-// it causes, in cents. A slow sway, a medium drift and a faint fast shimmer.
+// it causes, in cents. A slow sway, a drift and a faint fast shimmer. Only odd numbers of cycles per
+// loop: the delay then reverses its sign half a loop later, which makes the spectrum around every
+// harmonic symmetric, so the copies' mixture keeps the root's pitch exactly at its centre. Within each
+// component the copies are spread evenly in phase, as in the classic three- and four-phase ensembles:
+// the sum never sways as a whole, it only shimmers.
 struct MotionComponent
 {
     int cyclesPerLoop;
@@ -17,12 +21,10 @@ struct MotionComponent
 
 constexpr MotionComponent motionComponents[] = {
     { 1, 6.0, { 0.0, 90.0, 180.0, 270.0 } },
-    { 2, 3.0, { 45.0, 225.0, 315.0, 135.0 } },
-    { 6, 1.2, { 0.0, 240.0, 120.0, 300.0 } },
+    { 3, 3.0, { 45.0, 225.0, 315.0, 135.0 } },
+    { 7, 1.2, { 0.0, 180.0, 90.0, 270.0 } },
 };
 
-// Fixed offsets (frames at the nominal rate, about 0, 1.3, 2.5 and 4 ms) so that the copies start apart.
-constexpr double copyOffsets[EnsembleMotion::copies] = { 0.0, 37.0, 71.0, 113.0 };
 constexpr double copyGains[EnsembleMotion::copies] = { 1.0, 0.92, 0.96, 0.88 };
 // The motion of each section is turned by this much more than the previous one's.
 constexpr double sectionPhaseStepDegrees = 53.0;
@@ -103,7 +105,10 @@ EnsembleMotion::EnsembleMotion (int section)
     {
         for (int n = 0; n < ensembleLoopFrames; ++n)
         {
-            double d = copyOffsets[c];
+            // No fixed offsets between the copies: they only drift apart and together again, so the
+            // fundamental (whose phases stay close) is never cancelled and the upper harmonics (whose
+            // phases spread) shimmer.
+            double d = 0.0;
             for (const auto& component : motionComponents)
             {
                 // A delay swinging by A frames at k cycles per loop bends the pitch by up to

@@ -43,7 +43,7 @@ LoopPlan planEnsembleLoop (double rootFrequency, double onsetSeconds);
 LoopPlan planSoloLoop (double rootFrequency, double onsetSeconds);
 
 // The ensemble's motion: per copy, a delay in frames (at the loop's own rate) that drifts slowly and
-// periodically around a fixed offset, so that each copy's pitch wanders a few cents up and down. The
+// periodically around zero, so that each copy's pitch wanders a few cents up and down. The
 // copies of different sections move in different phases.
 class EnsembleMotion
 {
