@@ -222,9 +222,11 @@ PatchImage makeModelPatch (Model model)
     // The instrument's own program type: its 29 quick-edit controls exist only under it.
     set (global::programType, stepValue (programTypeOfOwner, 20.9f));
 
-    // Output: "Level" scales the patch's own level (0.5), the volume (controller 7) starts at unity, so
-    // the master gain is 4 x 0.5^2 x 0.7071^2 = 0.5: a full chord of all six sections stays clear of 0 dBFS.
-    set (global::level, 0.5f);
+    // Output: the instrument's "Level" scales the patch's own level (0.42) and the volume (controller 7)
+    // starts at unity, so the master gain is 4 x 0.42^2 x 0.7071^2 = 0.35 (-9 dB). A voice then sits near
+    // -28 dBFS RMS, a four-note chord of six sections (24 voices, the default voice limit) near -14 dBFS,
+    // and even notes that several sections play in unison keep a few dB below full scale.
+    set (global::level, 0.42f);
     set (global::volume, 0.7071f);
     set (global::transpose, 0.5f);
     set (global::fineTune, 0.5f);

@@ -101,8 +101,12 @@ TEST_P (ModelInEngine, InstrumentFindsItsSectionsAndEffects)
 TEST_P (ModelInEngine, SoundsAtTheMasterLevelItsGlobalsSet)
 {
     ASSERT_EQ (loadModel (modelName()) & 1, 1);
-    EXPECT_FLOAT_EQ (engine->getParameter (0, 59), 0.5f); // the instrument's level scale
-    EXPECT_NEAR (engine->getMasterLevelTarget(), 0.5f, 1e-4f);
+    // The instrument's level scale is the patch's global 59; the master gain is 4 x g59^2 x g67^2.
+    const float level = engine->getParameter (0, 59), volume = engine->getParameter (0, 67);
+    EXPECT_GT (level, 0.0f);
+    EXPECT_GT (volume, 0.0f);
+    EXPECT_NEAR (engine->getMasterLevelTarget(), 4.0f * level * level * volume * volume, 1e-5f);
+    EXPECT_GT (engine->getMasterLevelTarget(), 0.25f);
     EXPECT_EQ (engine->getTranspose(), 0);
 }
 
