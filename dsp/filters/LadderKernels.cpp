@@ -39,7 +39,7 @@ double criticalFeedback(int poles, double p)
     const double q = 1.0 - p;
     const auto phase = [&](double a) { return poles * std::atan2(std::sin(a), std::cos(a) - q) - (poles - 1) * a - pi; };
     double best = std::pow((1.0 + q) / p, poles);
-    constexpr int scan = 256;
+    constexpr int scan = 64;
     double previous = 1.0e-9;
     for (int i = 1; i < scan; ++i)
     {
@@ -61,34 +61,41 @@ double criticalFeedback(int poles, double p)
     return -best;
 }
 
-// criticalFeedback over the stage coefficient p = i / 1024, filled once at load.
+// criticalFeedback over the stage coefficient p = i / 256, filled when the library is loaded (never on the
+// audio thread), read-only afterwards.
 template <int Poles>
 struct CriticalFeedbackTable
 {
-    static constexpr int size = 1025;
-    std::array<float, size + 1> values{};
+    static constexpr int steps = 256;
+    std::array<float, steps + 2> values{};
 
     CriticalFeedbackTable()
     {
-        for (int i = 1; i <= size; ++i)
-            values[static_cast<std::size_t>(i)] = static_cast<float>(criticalFeedback(Poles, std::min(i, 1024) / 1024.0));
+        for (int i = 1; i <= steps; ++i)
+            values[static_cast<std::size_t>(i)] = static_cast<float>(criticalFeedback(Poles, std::min(i, steps - 1) / double(steps)));
         values[0] = values[1];  // p -> 0 tends to the value just above it
+        values[steps + 1] = values[steps];
     }
 
     float at(float p) const
     {
-        const float x = std::clamp(p, 0.0f, 1.0f) * 1024.0f;
+        const float x = std::clamp(p, 0.0f, 1.0f) * static_cast<float>(steps);
         const int i = static_cast<int>(x);
         const float f = x - static_cast<float>(i);
         return values[static_cast<std::size_t>(i)] + f * (values[static_cast<std::size_t>(i) + 1] - values[static_cast<std::size_t>(i)]);
     }
 };
 
+const CriticalFeedbackTable<3> criticalFeedback3;
+const CriticalFeedbackTable<4> criticalFeedback4;
+
 template <int Poles>
 const CriticalFeedbackTable<Poles>& criticalFeedbackTable()
 {
-    static const CriticalFeedbackTable<Poles> table;
-    return table;
+    if constexpr (Poles == 3)
+        return criticalFeedback3;
+    else
+        return criticalFeedback4;
 }
 
 // The feedback a kernel runs with: the coefficient function's k wherever it stays below 90 % of the amount
