@@ -4,7 +4,8 @@
 
 // A value that moves linearly toward its target within a block: at the start of a block of `count`
 // frames it takes a per-frame step of 0.1 % of the distance (blocks up to 1000 frames) or the distance
-// spread over the block (longer blocks); within 0.001 of the target it snaps to it.
+// spread over the block (longer blocks). Within 0.001 of the target it covers the rest over the block
+// (a jump of that size would click on a loud signal) and then takes the target itself.
 struct BlockRamp
 {
     float value = 0.0f;
@@ -18,6 +19,10 @@ struct BlockRamp
         {
             step = count <= 1000 ? distance * 0.001f : distance / static_cast<float> (count);
         }
+        else if (std::fabs (distance) > lastStretch && count > 0)
+        {
+            step = distance / static_cast<float> (count);
+        }
         else
         {
             value = target;
@@ -26,6 +31,9 @@ struct BlockRamp
     }
 
     void advance() noexcept { value += step; }
+
+    // Below this distance the value takes its target at once.
+    static constexpr float lastStretch = 1.0e-6f;
 
     void snap() noexcept
     {

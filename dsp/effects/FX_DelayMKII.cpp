@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 
 namespace
 {
@@ -82,6 +84,35 @@ void FX_DelayMKII::setSampleRate (float rate)
     limiterAttack = 1.0f - std::exp (-1.0f / (0.0005f * rate));
     limiterRelease = 1.0f - std::exp (-1.0f / (0.1f * rate));
     designPeakFilters (true);
+    for (auto* glide : { &wetNow, &sideLeftNow, &sideRightNow, &lowPassNow, &lowCutNow, &ratioRoutingNow })
+        glide->setRate (rate);
+    startSettled = true;
+}
+
+void FX_DelayMKII::beginGlides() noexcept
+{
+    const float targets[] = { gain * gain,
+                              ratioActive ? sideGainLeft : 1.0f,
+                              ratioActive ? sideGainRight : 1.0f,
+                              lowPassCoefficient,
+                              lowCutCoefficient,
+                              ratioActive ? 1.0f : 0.0f };
+    ParameterGlide* glides[] = { &wetNow, &sideLeftNow, &sideRightNow, &lowPassNow, &lowCutNow, &ratioRoutingNow };
+    for (std::size_t i = 0; i < std::size (glides); ++i)
+    {
+        if (startSettled)
+            glides[i]->jumpTo (targets[i]);
+        else
+            glides[i]->moveTo (targets[i]);
+    }
+    if (startSettled)
+    {
+        // Settings that arrived after the rate take effect at once, as if they had been there before it.
+        settle (widthNow, widthTarget);
+        settle (feedbackNow, feedbackTarget);
+        designPeakFilters (true);
+        startSettled = false;
+    }
 }
 
 void FX_DelayMKII::setTempo (float newBpm, float beatsPerSample)
@@ -228,13 +259,11 @@ void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
     if (! enterBlockUnderTailRule (tailCounter, rearm, count, silent))
         return;
 
+    beginGlides();
     toward (widthNow, widthTarget, count);
     toward (feedbackNow, feedbackTarget, count);
     toward (fadeIn, 1.0f, count);
-    const float wet = gain * gain;
     const float dry = tag == sendEffectTag ? 0.0f : 1.0f;
-    const float gL = ratioActive ? sideGainLeft : 1.0f;
-    const float gR = ratioActive ? sideGainRight : 1.0f;
 
     const bool fading = changeCount != acknowledgedCount || crossfade != 0.0f;
     float step = 0.0f;
@@ -270,8 +299,9 @@ void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
             readR += (readRight (w, pendingRight) - readR) * crossfade;
         }
 
-        lowPassL += lowPassCoefficient * (readL - lowPassL);
-        lowPassR += lowPassCoefficient * (readR - lowPassR);
+        const float lowPass = lowPassNow.next();
+        lowPassL += lowPass * (readL - lowPassL);
+        lowPassR += lowPass * (readR - lowPassR);
         float yL = peakLeft.process (lowPassL);
         float yR = peakRight.process (lowPassR);
 
@@ -289,7 +319,8 @@ void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
 
         fadeIn.advance();
         const float f = feedbackNow.value;
-        if (ratioActive)
+        const float routing = ratioRoutingNow.next();
+        if (routing == 1.0f)
         {
             float s = currentTakesLeft ? yL : yR;
             if (fading)
@@ -297,10 +328,21 @@ void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
             line[static_cast<std::size_t> (w)] = (s * f + inL) * fadeIn.value + 1.0e-8f;
             line[static_cast<std::size_t> (w + 1)] = (s * f + inR) * fadeIn.value + 1.0e-8f;
         }
-        else
+        else if (routing == 0.0f)
         {
             line[static_cast<std::size_t> (w)] = (yL * f + inL) * fadeIn.value + 1.0e-8f;
             line[static_cast<std::size_t> (w + 1)] = (yR * f + inR) * fadeIn.value + 1.0e-8f;
+        }
+        else
+        {
+            // The ratio was switched on or off: both routings, cross-faded.
+            float s = currentTakesLeft ? yL : yR;
+            if (fading)
+                s += ((pendingTakesLeft ? yL : yR) - s) * crossfade;
+            const float sourceL = yL + (s - yL) * routing;
+            const float sourceR = yR + (s - yR) * routing;
+            line[static_cast<std::size_t> (w)] = (sourceL * f + inL) * fadeIn.value + 1.0e-8f;
+            line[static_cast<std::size_t> (w + 1)] = (sourceR * f + inR) * fadeIn.value + 1.0e-8f;
         }
         w += 2;
         if (w >= lineLength)
@@ -312,10 +354,12 @@ void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
         const float side = widthNow.value * (yL - yR);
         const float eL = yL - side;
         const float eR = yR + side;
-        lowCutL += lowCutCoefficient * (eL - lowCutL);
-        lowCutR += lowCutCoefficient * (eR - lowCutR);
-        frame[0] = (eL - lowCutL) * wet * gL + inL * dry;
-        frame[1] = (eR - lowCutR) * wet * gR + inR * dry;
+        const float lowCut = lowCutNow.next();
+        lowCutL += lowCut * (eL - lowCutL);
+        lowCutR += lowCut * (eR - lowCutR);
+        const float wet = wetNow.next();
+        frame[0] = (eL - lowCutL) * wet * sideLeftNow.next() + inL * dry;
+        frame[1] = (eR - lowCutR) * wet * sideRightNow.next() + inR * dry;
     }
     writeIndex = w;
 

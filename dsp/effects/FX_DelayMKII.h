@@ -3,6 +3,7 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
 
 #include <vector>
 
@@ -46,6 +47,7 @@ private:
     void computeDelayTimes();
     void computeSideGains();
     void designPeakFilters (bool snap);
+    void beginGlides() noexcept;
     // A tap distance held inside the line (right distances keep their column).
     int fitLeft (int distance) const noexcept;
     int fitRight (int distance) const noexcept;
@@ -73,6 +75,10 @@ private:
     GlidingBiquad peakLeft, peakRight;
     float limiterLevel = 0.0f, limiterAttack = 0.0f, limiterRelease = 0.0f;
     float sideGainLeft = 1.0f, sideGainRight = 1.0f;
+    // What the audio thread plays: gains, filter coefficients and the ratio's feedback routing glide to the
+    // cooked values (the routing from each channel's own echo, 0, to the longer tap's, 1).
+    ParameterGlide wetNow, sideLeftNow, sideRightNow, lowPassNow, lowCutNow, ratioRoutingNow;
+    bool startSettled = true; // the first block after a rate change starts at the configured values
     float samplesPerBeat = 22050.0f;
     float bpm = 120.0f;
 };

@@ -6,7 +6,8 @@ namespace
 {
 constexpr float twoPi = 6.2831855f;
 constexpr float glideRate = 0.01f;
-constexpr float settled = 1.0e-4f;
+// Within this distance of every target the glide ends by taking the targets themselves.
+constexpr float settled = 1.0e-5f;
 } // namespace
 
 void GlidingBiquad::setTargets (const Coefficients& c, bool snap) noexcept
@@ -35,7 +36,10 @@ void GlidingBiquad::glide() noexcept
     if (std::fabs (target.b0 - current.b0) < settled && std::fabs (target.b1 - current.b1) < settled
         && std::fabs (target.b2 - current.b2) < settled && std::fabs (target.a1 - current.a1) < settled
         && std::fabs (target.a2 - current.a2) < settled)
+    {
+        current = target;
         gliding = 0;
+    }
 }
 
 GlidingBiquad::Coefficients biquadCoefficients (float f, float gain, float q, float k, float rate, int type) noexcept

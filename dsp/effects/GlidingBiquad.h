@@ -1,7 +1,10 @@
 #pragma once
 
 // One channel of a second-order filter whose coefficients glide toward their targets, 1 % of the way
-// per sample, so that parameter changes never click.
+// per sample, so that parameter changes never click. The filter runs in direct form I: its state is the
+// last two inputs and outputs themselves, so moving coefficients never leave it holding values scaled for
+// other coefficients (which would burst out as a transient). Once every coefficient is within a hair of its
+// target the glide ends on the target exactly.
 class GlidingBiquad
 {
 public:
@@ -24,16 +27,17 @@ public:
         if (gliding)
             glide();
 
-        const float w = x - current.a1 * w1 - current.a2 * w2;
-        const float y = current.b0 * w + current.b1 * w1 + current.b2 * w2;
-        w2 = w1;
-        w1 = w;
+        const float y = current.b0 * x + current.b1 * x1 + current.b2 * x2 - current.a1 * y1 - current.a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         return y;
     }
 
     // New targets; with `snap` the filter jumps to them with a cleared state.
     void setTargets (const Coefficients& c, bool snap) noexcept;
-    void clearState() noexcept { w1 = w2 = 0.0f; }
+    void clearState() noexcept { x1 = x2 = y1 = y2 = 0.0f; }
 
     const Coefficients& getTargets() const noexcept { return target; }
     const Coefficients& getCurrent() const noexcept { return current; }
@@ -43,7 +47,7 @@ private:
     void glide() noexcept;
 
     Coefficients target, current;
-    float w1 = 0.0f, w2 = 0.0f;
+    float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
     int gliding = 0;
 };
 

@@ -66,6 +66,25 @@ MorFX_ParaEQ::BandTargets MorFX_ParaEQ::designBand (float gainValue, float frequ
     return targets;
 }
 
+void MorFX_ParaEQ::RatioRamp::beginBlock (int count, float steepest) noexcept
+{
+    if (! (value > 0.0f) || ! (target > 0.0f) || count <= 0)
+    {
+        snap();
+        return;
+    }
+    const double ratio = static_cast<double> (target) / static_cast<double> (value);
+    const double distance = std::fabs (ratio - 1.0);
+    if (distance <= 1.0e-6)
+    {
+        snap();
+        return;
+    }
+    // Within 0.1 % the rest is covered over this block.
+    const double share = distance > 0.001 && count <= 1000 ? 0.001 : 1.0 / count;
+    factor = std::clamp (static_cast<float> (std::pow (ratio, share)), 1.0f / steepest, steepest);
+}
+
 MorFX_ParaEQ::MorFX_ParaEQ()
 {
     parameterKinds[1] = kindPercent;
@@ -96,6 +115,8 @@ void MorFX_ParaEQ::setSampleRate (float rate)
 
     sampleTime = 1.0f / rate;
     tailLength = static_cast<std::int32_t> (0.5f * rate);
+    outputGainNow.setRate (rate);
+    startSettled = true;
     for (int i = 0; i < numParameters; ++i)
         setParameter (i, parameterValues[i]);
 
@@ -157,7 +178,7 @@ void MorFX_ParaEQ::designBands() noexcept
     designShelves (false);
 }
 
-float MorFX_ParaEQ::processChannel (int channel, float input) noexcept
+float MorFX_ParaEQ::processChannel (int channel, float input, float gain) noexcept
 {
     float y = boundedInput (input) + 1.0e-8f; // the offset keeps the recursions clear of denormals
     for (int k = 0; k < 2; ++k)
@@ -169,7 +190,7 @@ float MorFX_ParaEQ::processChannel (int channel, float input) noexcept
         s.xPrev = y;
         y += bands[k].cut.value * s.bp;
     }
-    return highShelf[channel].process (lowShelf[channel].process (y * outputGain));
+    return highShelf[channel].process (lowShelf[channel].process (y * gain));
 }
 
 void MorFX_ParaEQ::process (float* frames, int count, double, bool* silent)
@@ -181,10 +202,26 @@ void MorFX_ParaEQ::process (float* frames, int count, double, bool* silent)
     if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
         return;
 
+    if (startSettled)
+    {
+        // Settings that arrived after the rate take effect at once, as if they had been there before it.
+        startSettled = false;
+        designShelves (true);
+        for (auto& band : bands)
+        {
+            band.tune.snap();
+            band.damp.snap();
+        }
+        outputGainNow.jumpTo (outputGain);
+    }
+    outputGainNow.moveTo (outputGain);
+
+    // 20 octaves a second at most.
+    const float steepestTuneRatio = std::exp2 (20.0f * sampleTime);
     for (auto& band : bands)
     {
         band.cut.beginBlock (count);
-        band.tune.beginBlock (count);
+        band.tune.beginBlock (count, steepestTuneRatio);
         band.damp.beginBlock (count);
     }
 
@@ -197,8 +234,9 @@ void MorFX_ParaEQ::process (float* frames, int count, double, bool* silent)
             band.damp.advance();
         }
         float* frame = frames + 2 * i;
-        frame[0] = processChannel (0, frame[0]);
-        frame[1] = processChannel (1, frame[1]);
+        const float gain = outputGainNow.next();
+        frame[0] = processChannel (0, frame[0], gain);
+        frame[1] = processChannel (1, frame[1], gain);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
 
 #include <atomic>
 #include <cstdint>
@@ -50,14 +51,36 @@ private:
     {
         float bp = 0.0f, lp = 0.0f, xPrev = 0.0f;
     };
+    // The frequency coefficient moves by a constant ratio per frame (0.1 % of the way in octaves for blocks up
+    // to 1000 frames, the whole way over longer blocks, and never faster than 20 octaves a second), so that a
+    // sweep runs as fast at the bottom of the range as at the top; a straight line would race through the low
+    // frequencies and ring.
+    struct RatioRamp
+    {
+        float value = 0.0f, target = 0.0f, factor = 1.0f;
+        // `steepest` bounds the per-frame ratio (>= 1).
+        void beginBlock (int count, float steepest) noexcept;
+        void advance() noexcept { value *= factor; }
+        void snap() noexcept
+        {
+            value = target;
+            factor = 1.0f;
+        }
+        void reset() noexcept
+        {
+            value = target = 0.0f;
+            factor = 1.0f;
+        }
+    };
     struct Band
     {
-        BlockRamp cut, tune, damp;
+        BlockRamp cut, damp;
+        RatioRamp tune;
     };
 
     void designBands() noexcept;
     void designShelves (bool snap) noexcept;
-    float processChannel (int channel, float input) noexcept;
+    float processChannel (int channel, float input, float gain) noexcept;
 
     float freq1 = 0.0f, freq2 = 0.0f;
     std::atomic<std::int32_t> changeCount { 1 };
@@ -65,6 +88,8 @@ private:
     Band bands[2];
     BandState states[2][2]; // [channel][band]
     float outputGain = 1.0f;
+    ParameterGlide outputGainNow; // what the audio thread plays
+    bool startSettled = true;     // the first block after a rate change starts at the configured design
     GlidingBiquad highShelf[2], lowShelf[2];
     float highShelfGain = 1.0f, lowShelfGain = 1.0f;
 };

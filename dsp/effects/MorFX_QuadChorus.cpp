@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -15,6 +16,14 @@ constexpr int minimumLineLength = 4;
 // The tone filter's frequency coefficient stays below the value at which the filter turns unstable
 // (rates under 44.1 kHz would otherwise push the widest setting past it).
 constexpr float maximumToneCoefficient = 1.0f;
+// How far the pre-delay and depth the taps aim at may move per modulation update, in frames: the taps then
+// read at most 3 % faster or slower than the line is written.
+constexpr float delayMovePerUpdate = 0.03f * 256.0f;
+
+float approach (float value, float target, float most) noexcept
+{
+    return target > value + most ? value + most : (target < value - most ? value - most : target);
+}
 
 float triangle (float phase) noexcept
 {
@@ -48,8 +57,34 @@ void MorFX_QuadChorus::setSampleRate (float rate)
     lineLength = std::max (static_cast<int> (0.1f * rate), minimumLineLength);
     line.assign (static_cast<std::size_t> (lineLength) + 2, 0.0f);
 
+    for (auto* glide : { &wetNow, &dryNow, &toneNow, &highPassNow, &feedbackNow })
+        glide->setRate (rate);
+
     for (int i = 0; i < numParameters; ++i)
         setParameter (i, parameterValues[i]);
+    startSettled = true;
+}
+
+void MorFX_QuadChorus::beginBlock() noexcept
+{
+    const float highPass = toneHighPass ? 1.0f : 0.0f;
+    if (startSettled)
+    {
+        startSettled = false;
+        wetNow.jumpTo (wetGain);
+        dryNow.jumpTo (dryGain);
+        toneNow.jumpTo (toneCoefficient);
+        highPassNow.jumpTo (highPass);
+        feedbackNow.jumpTo (feedback);
+        preDelayNow = preDelaySamples;
+        depthNow = depthSamples;
+        return;
+    }
+    wetNow.moveTo (wetGain);
+    dryNow.moveTo (dryGain);
+    toneNow.moveTo (toneCoefficient);
+    highPassNow.moveTo (highPass);
+    feedbackNow.moveTo (feedback);
 }
 
 void MorFX_QuadChorus::setRate (float v) noexcept
@@ -99,6 +134,10 @@ void MorFX_QuadChorus::setParameter (int index, float value)
 void MorFX_QuadChorus::updateModulation() noexcept
 {
     float targets[4];
+    preDelayNow = approach (preDelayNow, preDelaySamples, delayMovePerUpdate);
+    depthNow = approach (depthNow, depthSamples, delayMovePerUpdate);
+    const float preDelaySamples = preDelayNow;
+    const float depthSamples = depthNow;
 
     lfoPhase1 += lfoIncrement;
     if (lfoPhase1 > 2.0f)
@@ -147,6 +186,7 @@ void MorFX_QuadChorus::process (float* frames, int count, double, bool* silent)
         return;
     if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
         return;
+    beginBlock();
 
     for (int i = 0; i < count; ++i)
     {
@@ -164,22 +204,27 @@ void MorFX_QuadChorus::process (float* frames, int count, double, bool* silent)
         const float inL = boundedInput (frame[0]);
         const float inR = boundedInput (frame[1]);
 
+        const float wet = wetNow.next();
+        const float dry = dryNow.next();
         const float wetL = readTap (0) + readTap (1);
-        frame[0] = wetL * wetGain + inL * dryGain;
+        frame[0] = wetL * wet + inL * dry;
         advanceTap (0);
         advanceTap (1);
 
         const float wetR = readTap (2) + readTap (3);
-        frame[1] = inR * dryGain + wetR * wetGain;
+        frame[1] = inR * dry + wetR * wet;
         advanceTap (2);
         advanceTap (3);
 
         // The offset keeps the recursion clear of denormals.
-        const float high = inL + inR - toneLow - toneBand + (wetL + wetR) * feedback + 1.0e-8f;
-        toneBand += toneCoefficient * high;
-        toneLow += toneCoefficient * toneBand;
+        const float high = inL + inR - toneLow - toneBand + (wetL + wetR) * feedbackNow.next() + 1.0e-8f;
+        const float tone = toneNow.next();
+        toneBand += tone * high;
+        toneLow += tone * toneBand;
 
-        line[static_cast<std::size_t> (writeIndex)] = toneHighPass ? high : toneLow;
+        // The switch between the low-pass and the high-pass output cross-fades over the glide.
+        const float blend = highPassNow.next();
+        line[static_cast<std::size_t> (writeIndex)] = blend == 0.0f ? toneLow : (blend == 1.0f ? high : toneLow + (high - toneLow) * blend);
         if (--writeIndex < 0)
         {
             line[static_cast<std::size_t> (lineLength)] = line[0];

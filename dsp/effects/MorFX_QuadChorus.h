@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
 
 #include <vector>
 
@@ -46,6 +47,7 @@ private:
     void updateModulation() noexcept;
     float readTap (int k) const noexcept;
     void advanceTap (int k) noexcept;
+    void beginBlock() noexcept;
 
     std::vector<float> line; // lineLength values and one interpolation guard (plus one spare)
     int lineLength = 0;
@@ -60,4 +62,10 @@ private:
     float lfoPhase1 = 0.0f, lfoPhase2 = 0.0f;
     float preDelaySamples = 1.0f, depthSamples = 0.0f, mix = 0.5f, feedback = -0.01f;
     float wetGain = 0.0f, dryGain = 1.0f;
+
+    // What the audio thread plays: gains and tone glide to the cooked values; the pre-delay and depth the
+    // taps aim at follow theirs at a bounded speed, so that no step makes the taps race through the line.
+    ParameterGlide wetNow, dryNow, toneNow, highPassNow, feedbackNow;
+    float preDelayNow = 1.0f, depthNow = 0.0f;
+    bool startSettled = true; // the first block after a rate change starts at the configured values
 };

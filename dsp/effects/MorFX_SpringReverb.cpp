@@ -96,6 +96,7 @@ void MorFX_SpringReverb::setSampleRate (float rate)
     holdCounter = 0;
     preDelaySamples = preDelayFor (parameterValues[preDelay]);
     tankSize = static_cast<float> (static_cast<int> (0.2f * rate));
+    startSettled = true;
 }
 
 void MorFX_SpringReverb::setParameter (int index, float value)
@@ -154,6 +155,24 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
     const bool inputSilent = silent != nullptr && *silent;
     if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
         return;
+
+    if (startSettled)
+    {
+        // Settings that arrived after the rate take effect at once, as if they had been there before it:
+        // the lines are still empty, so the pre-delay needs no fade either.
+        startSettled = false;
+        preDelayPending = false;
+        holdCounter = 0;
+        preDelaySamples = preDelayFor (parameterValues[preDelay]);
+        settle (wetNow, wetTarget);
+        settle (dryNow, dryTarget);
+        settle (widthNow, widthTarget);
+        settle (timeNow, timeGain);
+        settle (diffusion1Now, diffusion1);
+        settle (diffusion2Now, diffusion2);
+        settle (lowCutCoefficientNow, lowCutCoefficient);
+        settle (lowCutMixNow, lowCutMix);
+    }
 
     if (preDelayPending && wetNow.value < 1.0e-4f)
     {

@@ -70,4 +70,5 @@ private:
 
     int holdCounter = 0;
     bool preDelayPending = false;
+    bool startSettled = true; // the first block after a rate change starts at the configured values
 };

@@ -15,10 +15,10 @@ namespace
 constexpr float antiDenormal = 1.0e-8f;
 constexpr float quietLevel = 0.003f;
 constexpr float fadeStep = 0.001f;
-
-// Inputs beyond this magnitude are limited so that the squaring distortion cannot overflow; non-finite
-// inputs count as silence so that they never poison the filter states.
-constexpr float inputLimit = 1.0e4f;
+// How often a Depth change redesigns the filters on its way, in frames.
+constexpr std::int32_t depthRedesignFrames = 32;
+// How long a profile fade stays all dry after the switch.
+constexpr float peakHoldSeconds = 0.01f;
 
 // A crackle level this small is inaudible; flushing it ends the decay instead of leaving it stuck in
 // the denormal range.
@@ -34,24 +34,20 @@ constexpr const char* parameterNames[MorFX::numParameters] = {
 
 constexpr const char* sizzleProfileNames[] = { "A", "B", "C", "D" };
 
-float saneInput (float x) noexcept
-{
-    if (! std::isfinite (x))
-        return 0.0f;
-    return std::clamp (x, -inputLimit, inputLimit);
-}
-
 bool isPercentParameter (int index) noexcept
 {
     return (index >= 3 && index <= 7) || index == 9;
 }
 
-// The linear block ramp: the per-frame step toward the target, or 0 with the value set to the target
-// once it is close.
+// The linear block ramp: the per-frame step toward the target; the last 0.001 is covered over one block
+// (a jump would click), after which the value takes the target itself.
 float rampStep (float& value, float target, int count) noexcept
 {
-    if (std::fabs (value - target) > 0.001f)
-        return count <= 1000 ? (target - value) * 0.001f : (target - value) / static_cast<float> (count);
+    const float distance = target - value;
+    if (std::fabs (distance) > 0.001f)
+        return count <= 1000 ? distance * 0.001f : distance / static_cast<float> (count);
+    if (std::fabs (distance) > 1.0e-6f)
+        return distance / static_cast<float> (count);
     value = target;
     return 0.0f;
 }
@@ -138,12 +134,14 @@ void MorFX_Timbre::setSampleRate (float rate)
     holdCounter = holdLength;
     lastInput = 0.0f;
 
-    designProfile (true);
+    designProfile (FilterMove::reset);
     distortionNow = distortionTarget;
     widthNow = widthTarget;
     outputGainNow = outputGainTarget;
     crossfade = 0.0f;
     crossfadeStep = 0.0f;
+    peakHold = 0;
+    startSettled = true;
 }
 
 void MorFX_Timbre::setParameter (int index, float value)
@@ -173,10 +171,22 @@ void MorFX_Timbre::setParameter (int index, float value)
     }
 }
 
-void MorFX_Timbre::designProfile (bool snap) noexcept
+void MorFX_Timbre::followDepth() noexcept
+{
+    if (--depthCountdown > 0)
+        return;
+    depthCountdown = depthRedesignFrames;
+    // The whole Depth range takes about 50 ms.
+    const float most = static_cast<float> (depthRedesignFrames) / (0.05f * sampleRate);
+    const float next = depth > designedDepth + most ? designedDepth + most
+                                                    : (depth < designedDepth - most ? designedDepth - most : depth);
+    designProfile (FilterMove::glide, next);
+}
+
+void MorFX_Timbre::designProfile (FilterMove move, float designDepth) noexcept
 {
     const auto& p = timbreProfile (profile);
-    const float shaped = 1.0f - (1.0f - depth) * (1.0f - depth);
+    const float shaped = 1.0f - (1.0f - designDepth) * (1.0f - designDepth);
 
     highPass1On = p.highPass1 > 1.0f;
     highPass2On = p.highPass2 > 1.0f;
@@ -190,7 +200,7 @@ void MorFX_Timbre::designProfile (bool snap) noexcept
     // Stages above the Nyquist frequency would turn unstable at low sample rates.
     const float highest = 0.49f * sampleRate;
     const auto design = [&] (StereoBiquad& filter, float frequency, float gain, float q, int type) {
-        filter.set (biquadCoefficients (std::min (frequency, highest), gain, q, 1.0f, sampleRate, type), snap);
+        filter.set (biquadCoefficients (std::min (frequency, highest), gain, q, 1.0f, sampleRate, type), move);
     };
     const auto highPassAt = [&] (float f) { return (f - 10.0f) * shaped + 10.0f; };
     const auto lowPassAt = [&] (float f) { return 20000.0f - (20000.0f - f) * shaped; };
@@ -218,9 +228,9 @@ void MorFX_Timbre::designProfile (bool snap) noexcept
                 p.band4Shelf ? GlidingBiquad::highShelf : GlidingBiquad::peaking);
 
     designedProfile = profile;
-    designedDepth = depth;
+    designedDepth = designDepth;
     outputGainTarget = decibelsToGain (shaped * p.outputGainDb);
-    if (snap)
+    if (move != FilterMove::glide)
         outputGainNow = outputGainTarget;
 }
 
@@ -389,7 +399,8 @@ void MorFX_Timbre::process (float* frames, int count, double, bool* silent)
             {
                 crossfade = 0.0f;
                 crossfadeStep = 0.0f;
-                designProfile (true);
+                peakHold = 0;
+                designProfile (FilterMove::reset);
             }
             return;
         }
@@ -399,6 +410,18 @@ void MorFX_Timbre::process (float* frames, int count, double, bool* silent)
     else
     {
         tailCounter = tailLength;
+    }
+
+    if (startSettled)
+    {
+        // Settings that arrived after the rate take effect at once, as if they had been there before it:
+        // a new effect starts at its configured profile instead of fading over from the constructor's.
+        startSettled = false;
+        if (profile != designedProfile || depth != designedDepth)
+            designProfile (FilterMove::reset);
+        distortionNow = distortionTarget;
+        widthNow = widthTarget;
+        outputGainNow = outputGainTarget;
     }
 
     if (crossfade == 0.0f && profile != designedProfile)
@@ -412,26 +435,34 @@ void MorFX_Timbre::process (float* frames, int count, double, bool* silent)
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
-        const float dryLeft = saneInput (frame[0]) + antiDenormal;
-        const float dryRight = saneInput (frame[1]);
+        const float dryLeft = boundedInput (frame[0]) + antiDenormal;
+        const float dryRight = boundedInput (frame[1]);
 
         widthNow += widthStep;
         distortionNow += distortionStep;
         outputGainNow += gainStep;
         crossfade += crossfadeStep;
-        if (crossfade >= 1.0f)
+        if (peakHold > 0)
         {
-            // The peak of a profile fade: only the dry signal sounds, so the filters switch here.
-            crossfade = 1.0f - fadeStep;
-            designProfile (true);
-            crossfadeStep = -fadeStep;
+            // All dry while the new filters settle from their cleared start, unheard.
+            if (--peakHold == 0)
+                crossfadeStep = -fadeStep;
+        }
+        else if (crossfade >= 1.0f)
+        {
+            // The peak of a profile fade: the filters switch while only the dry signal sounds, and the fade
+            // back waits until their start-up ringing is over.
+            crossfade = 1.0f;
+            designProfile (FilterMove::reset);
+            crossfadeStep = 0.0f;
+            peakHold = std::max<std::int32_t> (1, static_cast<std::int32_t> (peakHoldSeconds * sampleRate));
         }
         else if (crossfade <= 0.0f)
         {
             crossfade = 0.0f;
             crossfadeStep = 0.0f;
             if (depth != designedDepth)
-                designProfile (false);
+                followDepth();
         }
 
         const bool quiet = std::fabs (dryLeft + dryRight) <= quietLevel;

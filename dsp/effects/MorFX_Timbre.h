@@ -25,13 +25,20 @@ public:
     bool isParameterUsed (int index) const override;
 
 private:
+    // How a new design reaches the filters: gliding there, or jumping there from a cleared state.
+    enum class FilterMove
+    {
+        glide,
+        reset,
+    };
+
     struct StereoBiquad
     {
         GlidingBiquad left, right;
-        void set (const GlidingBiquad::Coefficients& c, bool snap) noexcept
+        void set (const GlidingBiquad::Coefficients& c, FilterMove move) noexcept
         {
-            left.setTargets (c, snap);
-            right.setTargets (c, snap);
+            left.setTargets (c, move == FilterMove::reset);
+            right.setTargets (c, move == FilterMove::reset);
         }
     };
 
@@ -41,7 +48,10 @@ private:
         float band = 0.0f, low = 0.0f;
     };
 
-    void designProfile (bool snap) noexcept;
+    // Designs the profile for `designDepth` (the Depth value by default).
+    void designProfile (FilterMove move) noexcept { designProfile (move, depth); }
+    void designProfile (FilterMove move, float designDepth) noexcept;
+    void followDepth() noexcept;
     void applyVinyl (float& left, float& right, bool quiet) noexcept;
     float distort (float x) noexcept;
     void applyProfileFilters (float& left, float& right) noexcept;
@@ -84,7 +94,13 @@ private:
 
     std::int32_t profile = 15, designedProfile = -1;
     float depth = 0.5f, designedDepth = 0.5f;
+    // A Depth change moves the designed depth at a bounded speed, redesigning every few frames, so that the
+    // filters glide between designs that lie close together (one long glide between far-apart coefficient
+    // sets passes through filters far louder than either end).
+    std::int32_t depthCountdown = 0;
     float outputGainTarget = 1.0f, outputGainNow = 1.0f;
     float widthTarget = 1.0f, widthNow = 1.0f;
     float crossfade = 0.0f, crossfadeStep = 0.0f;
+    std::int32_t peakHold = 0; // frames the fade stays all dry after its switch
+    bool startSettled = true; // the first block after a rate change starts at the configured profile
 };

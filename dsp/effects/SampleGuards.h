@@ -5,12 +5,16 @@
 
 // Guards that keep hostile values out of an effect's recursive state.
 
-// An input sample as the effect's state may take it: NaN becomes 0 and magnitudes are bounded far above
-// any real signal (infinities included), so that no gain inside an effect can overflow.
+// An input sample as the effect's state may take it. NaN and infinities are no signal at all and count as
+// silence; finite samples are held within +-16 (+24 dBFS), far above any sane signal, so that one wild
+// sample can drive no recursion beyond the level a loud signal reaches.
+inline constexpr float inputBound = 16.0f;
+
 inline float boundedInput (float x) noexcept
 {
-    constexpr float bound = 1.0e9f;
-    return x > -bound ? (x < bound ? x : bound) : (x <= -bound ? -bound : 0.0f);
+    if (! std::isfinite (x))
+        return 0.0f;
+    return x > inputBound ? inputBound : (x < -inputBound ? -inputBound : x);
 }
 
 // A normalised parameter value as working values are cooked from it: clamped to 0..1, NaN as 0.

@@ -6,6 +6,7 @@
 #include "tools/vantor-host/OfflineRenderer.h"
 #include "tools/vantor-host/PluginReport.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
 #include <iostream>
@@ -150,5 +151,8 @@ int main (int argc, char* argv[])
     // JUCE's VST3 hosting needs a message manager; this thread is its message thread and does
     // everything else too, processing included.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // Like a host's audio thread: denormal tails of filters and reverbs are flushed to zero rather than
+    // computed at many times the cost.
+    juce::ScopedNoDenormals noDenormals;
     return run (*line);
 }

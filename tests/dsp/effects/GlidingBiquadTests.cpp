@@ -62,7 +62,13 @@ TEST (GlidingBiquad, SnapJumpsAndGlideSettles)
     }
     EXPECT_FALSE (filter.isGliding());
     EXPECT_GT (samples, 100);
-    EXPECT_NEAR (filter.getCurrent().a1, filter.getTargets().a1, 1e-4f);
+    const auto current = filter.getCurrent();
+    const auto target = filter.getTargets();
+    EXPECT_EQ (current.b0, target.b0);
+    EXPECT_EQ (current.b1, target.b1);
+    EXPECT_EQ (current.b2, target.b2);
+    EXPECT_EQ (current.a1, target.a1);
+    EXPECT_EQ (current.a2, target.a2);
 }
 
 TEST (GlidingBiquad, DegenerateDesignsPassAudioThrough)
@@ -74,5 +80,37 @@ TEST (GlidingBiquad, DegenerateDesignsPassAudioThrough)
         GlidingBiquad filter;
         designBiquad (filter, f, gain, q, 1.0f, rate, true, GlidingBiquad::peaking);
         EXPECT_EQ (filter.process (0.5f), 0.5f);
+    }
+}
+
+// Peaks gliding in frequency with a sine playing: the output moves to its new level without overshooting the
+// louder of the two steady levels (a structure whose state is scaled by the coefficients bursts out here).
+TEST (GlidingBiquad, GlidingCoefficientsDoNotOvershoot)
+{
+    constexpr float rate = 44100.0f;
+    struct Case { float from, to, gain, q; double tone; };
+    const Case cases[] = {
+        { 100, 5000, 4.0f, 0.7f, 200 },   { 1000, 5000, 4.0f, 8.0f, 1000 }, { 100, 1000, 0.25f, 4.0f, 200 },
+        { 100, 5000, 0.25f, 4.0f, 200 }, { 1000, 5000, 0.25f, 8.0f, 1000 },
+    };
+    for (const auto& c : cases)
+    {
+        GlidingBiquad filter;
+        designBiquad (filter, c.from, c.gain, c.q, 1.0f, rate, true, GlidingBiquad::peaking);
+        const int half = 22050, window = 4410;
+        double before = 0.0, after = 0.0, during = 0.0;
+        for (int n = 0; n < 2 * half; ++n)
+        {
+            if (n == half)
+                designBiquad (filter, c.to, c.gain, c.q, 1.0f, rate, false, GlidingBiquad::peaking);
+            const double y = std::fabs (filter.process (0.5f * (float) std::sin (2.0 * M_PI * c.tone * n / rate)));
+            if (n >= half - window && n < half)
+                before = std::max (before, y);
+            if (n >= half && n < half + window)
+                during = std::max (during, y);
+            if (n >= 2 * half - window)
+                after = std::max (after, y);
+        }
+        EXPECT_LE (during, 1.5 * std::max (before, after)) << c.from << " -> " << c.to << " Hz, Q " << c.q;
     }
 }

@@ -1,6 +1,6 @@
 #include "dsp/effects/FX_DelayMKII.h"
 #include "dsp/effects/MorFXFactory.h"
-#include "tests/dsp/effects/EffectTestSupport.h"
+#include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +25,7 @@ std::unique_ptr<FX_DelayMKII> makeDelay (const Setup& setup)
     std::unique_ptr<FX_DelayMKII> delay (dynamic_cast<FX_DelayMKII*> (createMorFX (17, nullptr, setup.tag)));
     if (delay == nullptr)
         return delay;
-    delay->setTempo (setup.bpm, setup.bpm / (60.0f * setup.rate));
-    delay->setSampleRate (setup.rate);
-    for (const auto& [index, value] : setup.settings)
-        delay->setParameter (index, value);
+    configure (*delay, setup.rate, setup.settings, setup.bpm);
     auto preRoll = silence (static_cast<int> (setup.rate));
     run (*delay, preRoll);
     return delay;

@@ -1,7 +1,7 @@
 #include "dsp/effects/MorFX_ParaEQ.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/ParaEQTuneTable.h"
-#include "EffectTestSupport.h"
+#include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,12 @@ namespace
 std::unique_ptr<MorFX_ParaEQ> flatEq (float rate, std::initializer_list<Setting> settings = {})
 {
     auto eq = std::make_unique<MorFX_ParaEQ>();
+    std::vector<Setting> all;
     for (int i : { 0, 2, 3, 4, 5, 6, 7, 8, 9 })
-        eq->setParameter (i, 0.5f);
+        all.push_back ({ i, 0.5f });
     for (auto s : settings)
-        eq->setParameter (s.index, s.value);
-    eq->setSampleRate (rate);
+        all = with (all, s.index, s.value);
+    configure (*eq, rate, all);
     return eq;
 }
 
@@ -225,4 +226,20 @@ TEST (ParaEQ, ParsingFollowsTheKinds)
     EXPECT_NEAR (eq.parseParameterText (2, "1.00 Hz"), 0.5f, 1e-6f);
     EXPECT_FLOAT_EQ (eq.parseParameterText (1, "OFF"), 0.0f);
     EXPECT_FLOAT_EQ (eq.parseParameterText (7, "250"), 1.0f);
+}
+
+// Back from shelves, bands and output gain all moved, the flat setting measures flat across the audio band:
+// every glide ends on its target exactly.
+TEST (ParaEQ, FlatAfterChangesAtEveryRate)
+{
+    for (float rate : testRates)
+    {
+        auto eq = flatEq (rate, { { 0, 0.9f }, { 2, 0.9f }, { 5, 0.1f }, { 8, 1.0f }, { 9, 0.0f } });
+        Frames warm = noise ((int) (0.2f * rate));
+        run (*eq, warm);
+        for (int i : { 0, 2, 5, 8, 9 })
+            eq->setParameter (i, 0.5f);
+        for (double hz : { 20.0, 100.0, 1000.0, 6000.0, 12000.0, 20000.0 })
+            EXPECT_NEAR (gainDb (*eq, hz, rate), 0.0, 0.01) << hz << " Hz at " << rate;
+    }
 }

@@ -1,5 +1,5 @@
 #include "dsp/effects/MorFX_QuadChorus.h"
-#include "EffectTestSupport.h"
+#include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,7 @@ constexpr float transparentTone = 0.5001f;
 std::unique_ptr<MorFX_QuadChorus> chorus (float rate, std::initializer_list<Setting> settings)
 {
     auto effect = std::make_unique<MorFX_QuadChorus>();
-    for (auto s : settings)
-        effect->setParameter (s.index, s.value);
-    effect->setSampleRate (rate);
+    configure (*effect, rate, settings);
     return effect;
 }
 

@@ -1,6 +1,6 @@
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/MorFX_SpringReverb.h"
-#include "tests/dsp/effects/EffectTestSupport.h"
+#include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,7 @@ namespace
 std::unique_ptr<MorFX_SpringReverb> makeReverb (float rate, std::initializer_list<Setting> settings = {})
 {
     auto reverb = std::make_unique<MorFX_SpringReverb>();
-    for (const auto& [index, value] : settings)
-        reverb->setParameter (index, value);
-    reverb->setSampleRate (rate);
+    configure (*reverb, rate, settings);
     return reverb;
 }
 

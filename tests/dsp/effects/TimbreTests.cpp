@@ -2,6 +2,7 @@
 #include "dsp/effects/MorFX_Timbre.h"
 #include "dsp/effects/TimbreProfiles.h"
 #include "dsp/common/Random.h"
+#include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +40,15 @@ float profileValue (int profile)
     return (static_cast<float> (profile) + 0.5f) / 31.9f;
 }
 
-// An effect with its parameters in place before the sample rate arrives, so that it starts settled
-// (no profile fade, ramps at their targets).
+// An effect configured as the engine does it (tempo, rate, then parameters 0 to 11); a new effect starts at
+// its configured profile, with no fade and its ramps at their targets.
 std::unique_ptr<MorFX> makeTimbre (float rate, const Settings& settings)
 {
     std::unique_ptr<MorFX> fx (createMorFX (106, nullptr, 0));
+    std::vector<effect_test::Setting> engineSettings;
     for (const auto& [index, value] : settings)
-        fx->setParameter (index, value);
-    fx->setSampleRate (rate);
+        engineSettings.push_back ({ index, value });
+    effect_test::configure (*fx, rate, engineSettings);
     return fx;
 }
 
@@ -334,27 +336,33 @@ TEST (Timbre, ProfileChangeFadesThroughTheDrySignal)
 {
     constexpr float rate = 44100;
     auto fx = makeTimbre (rate, cleanProfile (0));
+    auto warmUp = sine (3000.0, rate, 64, 0.5f, 0.5f); // playing already: the change below is a change
+    bool playing = false;
+    fx->process (warmUp.data(), 64, 0.0, &playing);
     fx->setParameter (timbre, profileValue (15)); // "Low & Soft" removes 3 kHz almost entirely
 
-    auto frames = sine (3000.0, rate, 6000, 0.5f, 0.5f);
+    constexpr int total = 8000;
+    auto frames = sine (3000.0, rate, total, 0.5f, 0.5f);
     const auto input = frames;
     const auto level = [&] (int from, int to) { return amplitudeAt (frames, 0, 3000.0, rate, from, to) / 0.5; };
 
     const int block = 256;
-    for (int start = 0; start < 6000; start += block)
+    for (int start = 0; start < total; start += block)
     {
-        if (start == 5 * block) // in the fade-out half: the new choice waits for the next fade
+        if (start == 5 * block) // after the switch: the new choice waits for the next fade
             fx->setParameter (timbre, profileValue (0));
         bool silent = false;
-        fx->process (frames.data() + 2 * start, std::min (block, 6000 - start), 0.0, &silent);
+        fx->process (frames.data() + 2 * start, std::min (block, total - start), 0.0, &silent);
     }
 
-    for (int i = 985; i < 1010; ++i) // the peak of the fade is all dry
+    // 1000 frames out, all dry for 10 ms while the new filters settle, 1000 frames back.
+    constexpr int hold = 441;
+    for (int i = 985; i < 1010 + hold; ++i) // the peak of the fade is all dry
         EXPECT_NEAR (frames[2 * i], input[2 * i], 0.02f) << i;
-    EXPECT_NEAR (level (1400, 1600), 0.5, 0.1);  // halfway back from the peak
-    EXPECT_LT (level (1900, 2040), 0.1);         // the new profile sounds after the fade
-    EXPECT_LT (level (2070, 2200), 0.2);         // the later change starts its own fade
-    EXPECT_NEAR (level (4200, 6000), 1.0, 0.01); // and ends on the neutral profile
+    EXPECT_NEAR (level (1400 + hold, 1600 + hold), 0.5, 0.1);  // halfway back from the peak
+    EXPECT_LT (level (1900 + hold, 2040 + hold), 0.1);         // the new profile sounds after the fade
+    EXPECT_LT (level (2070 + hold, 2200 + hold), 0.2);         // the later change starts its own fade
+    EXPECT_NEAR (level (6000, total), 1.0, 0.01);              // and ends on the neutral profile
 }
 
 TEST (Timbre, MonofyNarrowsTheStereoImage)
@@ -568,5 +576,31 @@ TEST (Timbre, SampleRateChangesKeepTheResponse)
         ASSERT_TRUE (allFinite (frames)) << rate;
         const double level = rms (frames, count / 4, count) * std::sqrt (2.0) / 0.25;
         EXPECT_NEAR (decibels (level), decibels (expectedProfileGain (15, 1.0f, 400.0, rate)), 0.5) << rate;
+    }
+}
+
+// After a Depth step the filters end exactly on the design a fresh effect makes for the new depth: the two
+// sound alike once the step has passed.
+TEST (Timbre, DepthStepEndsOnTheFreshDesign)
+{
+    for (float rate : { 44100.0f, 192000.0f })
+    {
+        auto stepped = makeTimbre (rate, cleanProfile (18, 0.25f)); // "Phone Handset"
+        auto fresh = makeTimbre (rate, cleanProfile (18, 0.75f));
+        const int count = static_cast<int> (1.5f * rate);
+        auto a = sine (20.0, rate, count, 0.5f, 0.5f);
+        auto b = a;
+        const int change = static_cast<int> (0.25f * rate) / blockSize * blockSize;
+        for (int start = 0; start < count; start += blockSize)
+        {
+            if (start == change)
+                stepped->setParameter (depth, 0.75f);
+            bool silent = false;
+            stepped->process (a.data() + 2 * start, std::min (blockSize, count - start), 0.0, &silent);
+            silent = false;
+            fresh->process (b.data() + 2 * start, std::min (blockSize, count - start), 0.0, &silent);
+        }
+        for (int i = count - static_cast<int> (0.25f * rate); i < count; ++i)
+            ASSERT_NEAR (a[2 * i], b[2 * i], 1e-5f) << i << " at " << rate;
     }
 }

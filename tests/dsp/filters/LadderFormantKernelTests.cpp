@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace
@@ -43,39 +45,120 @@ TEST(LadderKernels, ConstantInputSettlesAtInputOverOneMinusFeedback)
             }
 }
 
-// p = 0.5, k = 0 from rest: a large input drives the last stage to 2.0 or more, which is stored as -2^31
-// and so feeds back as -2.0; the output itself is never truncated.
-TEST(LadderKernels, LastStageOfTwoOrMoreIsStoredAsMinusTwo)
+// p = 0.5, k = 0 from rest: a large input drives the last stage to 2.0 or more, which is held at +2.0 (the
+// largest whole number below 2^31) rather than wrapped around; the output itself is never truncated.
+TEST(LadderKernels, LastStageIsHeldAtTwo)
 {
+    constexpr float held = 2147483520.0f;
     struct Case
     {
         std::uint32_t type;
         float input;
-        float first;   // output of the first sample
-        float second;  // output of the next sample of silence
-        float lastAfterSecond;
+        float first;  // output of the first sample
     };
-    const Case cases[] = {{9, 16.0f, 3.0f, 1.75f, 1.75f * fullScale}, {11, 8.0f, 2.5f, 1.625f, 1.625f * fullScale}};
-    for (const Case& c : cases)
-    {
-        FilterKernel kernel = withCoefficients({c.type, 1, false}, 0.5f, 0.0f);
-        const int last = c.type == 9 ? 3 : 2;
-        EXPECT_EQ(run(kernel, c.input), c.first) << c.type;
-        EXPECT_EQ(kernel.working[last], -2147483648.0f) << c.type;
-        EXPECT_EQ(run(kernel, 0.0f), c.second) << c.type;
-        EXPECT_EQ(kernel.working[last], c.lastAfterSecond) << c.type;
-    }
+    for (const Case& c : {Case{9, 16.0f, 3.0f}, Case{11, 8.0f, 2.5f}})
+        for (float sign : {1.0f, -1.0f})
+        {
+            FilterKernel kernel = withCoefficients({c.type, 1, false}, 0.5f, 0.0f);
+            const int last = c.type == 9 ? 3 : 2;
+            EXPECT_EQ(run(kernel, sign * c.input), sign * c.first) << c.type;
+            EXPECT_EQ(kernel.working[last], sign * held) << c.type;
+            // The held value feeds the next sample with the sign it had.
+            EXPECT_GT(sign * run(kernel, 0.0f), 1.0f) << c.type;
+        }
 }
 
-TEST(LadderKernels, NaNStateTruncatesToMinusTwo)
+TEST(LadderKernels, NaNStateRestartsFromRest)
 {
     for (std::uint32_t type : {9u, 11u})
     {
         FilterKernel kernel = withCoefficients({type, 1, false}, 0.3f, -1.0f);
         kernel.working[0] = std::numeric_limits<float>::quiet_NaN();
-        run(kernel, 0.25f);
-        EXPECT_EQ(kernel.working[type == 9 ? 3 : 2], -2147483648.0f) << type;
+        EXPECT_EQ(run(kernel, 0.25f), 0.0f) << type;
+        for (int i = 0; i < (type == 9 ? 4 : 3); ++i)
+            EXPECT_EQ(kernel.working[i], 0.0f) << type;
+        EXPECT_NEAR(run(kernel, 0.25f), 0.25f * 0.3f * 0.3f, 0.1f) << type;  // and plays on
     }
+}
+
+namespace
+{
+// Full-scale white noise through a ladder whose cutoff changes before each block by `cutoffAt` (block index);
+// returns the largest output magnitude.
+template <class CutoffAt>
+float noisePeak(std::uint32_t type, float resonance, int blocks, CutoffAt cutoffAt)
+{
+    FilterKernel kernel;
+    setUp(kernel, {type, 1, false}, cutoffAt(0), resonance, 0.0f);
+    std::uint32_t state = 987654321u;
+    float largest = 0.0f;
+    float block[filterKernelBlockFrames];
+    for (int b = 0; b < blocks; ++b)
+    {
+        kernel.cutoff = cutoffAt(b);
+        kernel.updateCoefficients(&kernel);
+        for (float& x : block)
+        {
+            state = state * 1664525u + 1013904223u;
+            x = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+        }
+        kernel.processBlock(&kernel, block);
+        for (float y : block)
+            largest = std::max(largest, std::fabs(y));
+    }
+    return largest;
+}
+}  // namespace
+
+// Ten seconds of full-scale noise with the cutoff stepped between 0.1 and 0.9 every half second, or drawn
+// anew for every block: the ladders stay within a few times full scale at any resonance.
+TEST(LadderKernels, BoundedUnderCutoffStepsAndRandomCutoffs)
+{
+    const int blocks = static_cast<int>(10.0 * sampleRate) / filterKernelBlockFrames;
+    const int halfSecond = static_cast<int>(0.5 * sampleRate) / filterKernelBlockFrames;
+    for (std::uint32_t type : {9u, 11u})
+        for (float resonance : {0.0f, 0.5f, 0.9f, 1.0f})
+        {
+            const float stepped =
+                noisePeak(type, resonance, blocks, [&](int b) { return (b / halfSecond) % 2 == 0 ? 0.1f : 0.9f; });
+            std::uint32_t draw = 42u;
+            const float random = noisePeak(type, resonance, blocks, [&](int) {
+                draw = draw * 1664525u + 1013904223u;
+                return static_cast<float>(draw >> 8) / 16777216.0f;
+            });
+            EXPECT_LT(stepped, 4.0f) << type << " resonance " << resonance;
+            EXPECT_LT(random, 4.0f) << type << " resonance " << resonance;
+        }
+}
+
+// A unit impulse dies away (by 40 dB within ten seconds) at every cutoff below full resonance; at full
+// resonance the ladder may ring on, but within a bounded level.
+TEST(LadderKernels, ImpulsesDecayBelowFullResonance)
+{
+    const int blocks = static_cast<int>(10.0 * sampleRate) / filterKernelBlockFrames;
+    const int lastSecond = blocks - static_cast<int>(sampleRate) / filterKernelBlockFrames;
+    for (std::uint32_t type : {9u, 11u})
+        for (float cutoff : {0.6f, 0.7f, 0.8f, 0.85f, 0.9f, 0.95f, 0.99f})
+            for (float resonance : {0.5f, 0.8f, 0.9f, 0.99f, 1.0f})
+            {
+                FilterKernel kernel;
+                setUp(kernel, {type, 1, false}, cutoff, resonance, 0.0f);
+                float first = 0.0f, late = 0.0f;
+                float block[filterKernelBlockFrames];
+                for (int b = 0; b < blocks; ++b)
+                {
+                    std::fill(block, block + filterKernelBlockFrames, 0.0f);
+                    block[0] = b == 0 ? 1.0f : 0.0f;
+                    kernel.processBlock(&kernel, block);
+                    for (float y : block)
+                        (b < lastSecond ? first : late) = std::max(b < lastSecond ? first : late, std::fabs(y));
+                }
+                if (resonance < 1.0f)
+                {
+                    EXPECT_LT(late, 1.0e-2f * first) << type << " cutoff " << cutoff << " resonance " << resonance;
+                }
+                EXPECT_LT(first, 4.0f) << type << " cutoff " << cutoff << " resonance " << resonance;
+            }
 }
 
 TEST(LadderKernels, FeedbackRaisesAResonantPeak)

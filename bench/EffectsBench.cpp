@@ -1,0 +1,72 @@
+// Block cost of the built insert effects and of the ladder kernels, on music-like input and on the silent
+// tail that follows it (where denormals would otherwise cost the most).
+//   build/bench/vantor_bench --benchmark_filter='Effect|Ladder'
+
+#include "dsp/effects/MorFXFactory.h"
+#include "dsp/filters/FilterKernel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int blockFrames = 256;
+constexpr float rate = 48000.0f;
+
+void effectBlock (benchmark::State& state)
+{
+    const auto id = static_cast<unsigned int> (state.range (0));
+    const bool tail = state.range (1) != 0;
+    std::unique_ptr<MorFX> effect (createMorFX (id, nullptr, 0));
+    effect->setTempo (120.0f, 120.0f / (60.0f * rate));
+    effect->setSampleRate (rate);
+    for (int i = 0; i < MorFX::numParameters; ++i)
+        effect->setParameter (i, i == 0 ? 0.5f : effect->getParameter (i));
+
+    std::vector<float> frames (2 * blockFrames);
+    for (int n = 0; n < 200; ++n) // a burst of sound, then (for the tail case) silence
+    {
+        for (int i = 0; i < blockFrames; ++i)
+            frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] = 0.5f * std::sin (0.05f * (float) (n * blockFrames + i));
+        bool silent = false;
+        effect->process (frames.data(), blockFrames, 0.0, &silent);
+    }
+    for (auto _ : state)
+    {
+        if (tail)
+            std::fill (frames.begin(), frames.end(), 0.0f);
+        else
+            for (int i = 0; i < 2 * blockFrames; ++i)
+                frames[(std::size_t) i] = 0.25f * std::sin (0.01f * (float) i);
+        bool silent = false;
+        effect->process (frames.data(), blockFrames, 0.0, &silent);
+        benchmark::DoNotOptimize (frames.data());
+    }
+}
+BENCHMARK (effectBlock)->ArgsProduct ({ { 17, 18, 21, 81, 106 }, { 0, 1 } })->ArgNames ({ "id", "tail" });
+
+void ladderBlock (benchmark::State& state)
+{
+    FilterKernel kernel;
+    std::memset (&kernel, 0, sizeof kernel);
+    createFilterKernel ((std::uint32_t) state.range (0), 1, 0, &kernel.processSample, &kernel.processSamplePair,
+                        &kernel.processBlock, &kernel.processBlockPair, &kernel.updateCoefficients);
+    kernel.cutoff = 0.8f;
+    kernel.resonance = 0.7f;
+    kernel.updateCoefficients (&kernel);
+    float block[filterKernelBlockFrames] = {};
+    block[0] = 1.0f;
+    kernel.processBlock (&kernel, block);
+    for (auto _ : state)
+    {
+        std::fill (block, block + filterKernelBlockFrames, 0.0f);
+        kernel.processBlock (&kernel, block);
+        benchmark::DoNotOptimize (block);
+    }
+}
+BENCHMARK (ladderBlock)->Arg (9)->Arg (11)->ArgName ("type");
+} // namespace

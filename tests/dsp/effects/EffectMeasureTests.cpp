@@ -1,0 +1,112 @@
+// The shared measures over every built effect: parameter steps without clicks or transients, and bad input
+// that neither blasts nor lingers.
+#include "tests/dsp/effects/EffectRows.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace effect_test;
+
+namespace
+{
+class EffectMeasures : public ::testing::TestWithParam<EffectRow>
+{
+protected:
+    const EffectRow& row = GetParam();
+
+    bool measured (int index) const
+    {
+        return std::find (row.unmeasured.begin(), row.unmeasured.end(), index) == row.unmeasured.end();
+    }
+};
+
+std::string rowName (const ::testing::TestParamInfo<EffectRow>& info)
+{
+    return "id" + std::to_string (info.param.id);
+}
+} // namespace
+
+TEST_P (EffectMeasures, ParameterStepsNeitherClickNorOvershoot)
+{
+    for (float rate : { 44100.0f, 96000.0f })
+    {
+        auto probe = makeConfigured (row, rate);
+        ASSERT_NE (probe, nullptr);
+        for (int index = 0; index < MorFX::numParameters; ++index)
+        {
+            if (! measured (index))
+                continue;
+            const auto [low, high] = stepValues (*probe, index);
+            for (auto [from, to] : { std::pair { low, high }, std::pair { high, low } })
+            {
+                const auto m = measureStep (row, index, from, to, rate);
+                EXPECT_LE (m.clickExcess, clickLimit) << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
+                EXPECT_LE (m.transientRatio, transientLimit) << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
+            }
+        }
+    }
+}
+
+TEST_P (EffectMeasures, NonFiniteBurstsCountAsSilence)
+{
+    const float bads[] = { std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN() };
+    for (float rate : testRates)
+    {
+        const float ceiling = fullScaleNoisePeak (row, rate);
+        const int at = (int) (0.5f * rate), burst = 64;
+        const int backBy = at + burst + (int) (row.tailSeconds * rate);
+        const int total = backBy + (int) (0.5f * rate);
+        for (float bad : bads)
+        {
+            const auto r = runBurst (row, rate, bad, at, burst, total);
+            ASSERT_TRUE (allFinite (r.withBurst)) << row.name << " " << bad << " at " << rate;
+            // Never louder than full-scale noise makes the effect, or than the signal makes it anyway.
+            EXPECT_LE (peak (r.withBurst, 0, total), std::max (ceiling, peak (r.withSilence, 0, total))) << row.name << " " << bad << " at " << rate;
+            EXPECT_LE (largestDifference (r.withBurst, r.withSilence, backBy, total), 1.0e-4f) << row.name << " " << bad << " at " << rate;
+        }
+    }
+}
+
+// A single finite sample far beyond full scale is held to a bounded level; the effect is back to its usual
+// sound once its tail has passed.
+TEST_P (EffectMeasures, OneHugeSampleStaysBounded)
+{
+    for (float rate : testRates)
+    {
+        const float ceiling = fullScaleNoisePeak (row, rate);
+        const int at = (int) (0.5f * rate);
+        const int backBy = at + 1 + (int) (row.tailSeconds * rate);
+        const int total = backBy + (int) (0.5f * rate);
+        for (float huge : { 3.0e38f, -1.0e30f })
+        {
+            const auto r = runBurst (row, rate, huge, at, 1, total);
+            ASSERT_TRUE (allFinite (r.withBurst)) << row.name;
+            EXPECT_LE (peak (r.withBurst, 0, total), 16.0f * std::max (ceiling, peak (r.withSilence, 0, total))) << row.name << " " << huge << " at " << rate;
+            EXPECT_LE (largestDifference (r.withBurst, r.withSilence, backBy, total), 1.0e-3f) << row.name << " " << huge << " at " << rate;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (BuiltEffects, EffectMeasures, ::testing::ValuesIn (builtEffectRows()), rowName);
+
+// Parameters arriving after the sample rate, as the engine sends them, take effect at once on a new effect:
+// it sounds exactly like one that held them before the rate arrived.
+TEST_P (EffectMeasures, EngineOrderStartsAtTheConfiguredSettings)
+{
+    for (float rate : { 44100.0f, 192000.0f })
+    {
+        auto engineOrder = makeConfigured (row, rate);
+        std::unique_ptr<MorFX> preset (createMorFX (row.id, nullptr, 0));
+        for (const auto& s : row.settings)
+            preset->setParameter (s.index, s.value);
+        configure (*preset, rate, row.settings);
+
+        Frames a = sine ((int) (0.1f * rate), measureHz, rate, 0.5f);
+        Frames b = a;
+        run (*engineOrder, a);
+        run (*preset, b);
+        EXPECT_LE (largestDifference (a, b, 0, (int) (a.size() / 2)), 1.0e-6f) << row.name << " at " << rate;
+    }
+}

@@ -1,0 +1,218 @@
+#pragma once
+
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/MorFXFactory.h"
+#include "tests/dsp/effects/EffectTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+// Measures of how an effect sounds around a change, shared by the effect tests: effects configured as the
+// engine does it, clicks and transients of a parameter step on a 440 Hz sine, the level full-scale noise
+// reaches, and bursts of non-finite input. Everything is table-friendly: an EffectRow per effect id.
+namespace effect_test
+{
+// How an effect is set up for the measures: its id, the settings that make every parameter audible (the
+// others keep their constructed values), and how long its tail lasts at most.
+struct EffectRow
+{
+    unsigned int id;
+    const char* name;
+    std::vector<Setting> settings;
+    double tailSeconds;
+    std::vector<int> unmeasured {}; // parameters whose sound is random (noise), left out of the step measures
+};
+
+inline constexpr float measureBpm = 120.0f;
+
+inline void PrintTo (const EffectRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+// The engine's order: tempo, sample rate, then parameters 0 to 11 (each with its setting, or the value the
+// effect holds).
+inline void configure (MorFX& effect, float rate, const std::vector<Setting>& settings, float bpm = measureBpm)
+{
+    effect.setTempo (bpm, bpm / (60.0f * rate));
+    effect.setSampleRate (rate);
+    for (int i = 0; i < MorFX::numParameters; ++i)
+    {
+        float value = effect.getParameter (i);
+        for (const auto& s : settings)
+            if (s.index == i)
+                value = s.value;
+        effect.setParameter (i, value);
+    }
+}
+
+inline void configure (MorFX& effect, float rate, std::initializer_list<Setting> settings, float bpm = measureBpm)
+{
+    configure (effect, rate, std::vector<Setting> (settings), bpm);
+}
+
+inline std::unique_ptr<MorFX> makeConfigured (const EffectRow& row, float rate, int tag = 0)
+{
+    std::unique_ptr<MorFX> effect (createMorFX (row.id, nullptr, tag));
+    if (effect != nullptr)
+        configure (*effect, rate, row.settings);
+    return effect;
+}
+
+// The row's settings with one parameter replaced.
+inline std::vector<Setting> with (std::vector<Setting> settings, int index, float value)
+{
+    settings.erase (std::remove_if (settings.begin(), settings.end(), [&] (const Setting& s) { return s.index == index; }),
+                    settings.end());
+    settings.push_back ({ index, value });
+    return settings;
+}
+
+inline float largestStep (const Frames& frames, int fromFrame, int toFrame)
+{
+    float largest = 0.0f;
+    for (int i = std::max (1, fromFrame); i < toFrame; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            largest = std::max (largest, std::fabs (frames[2 * (std::size_t) i + (std::size_t) ch]
+                                                    - frames[2 * (std::size_t) (i - 1) + (std::size_t) ch]));
+    return largest;
+}
+
+inline float peak (const Frames& frames, int fromFrame, int toFrame)
+{
+    float largest = 0.0f;
+    for (std::size_t i = 2 * (std::size_t) fromFrame; i < 2 * (std::size_t) toFrame; ++i)
+        largest = std::max (largest, std::fabs (frames[i]));
+    return largest;
+}
+
+// What a parameter step does to a 440 Hz sine (amplitude 0.5) once the effect has settled.
+struct StepMeasure
+{
+    double clickExcess;    // largest sample step after the change beyond the steady one (absolute)
+    double transientRatio; // peak after the change over the larger steady peak before or after
+};
+
+inline constexpr double measureHz = 440.0;
+
+// The largest step frames [fromFrame, toFrame) take beyond what a steady signal allows there: the larger of
+// the steady effect's largest step (`steadyStep`) and the step of a 440 Hz sine as loud as the output within
+// one period around the frame (effects whose level wanders slowly, like a chorus, stay steady by this).
+inline float stepExcess (const Frames& frames, int fromFrame, int toFrame, float steadyStep, float rate)
+{
+    const int period = (int) std::ceil (rate / measureHz);
+    const int count = (int) (frames.size() / 2);
+    std::vector<float> cellPeaks ((std::size_t) (count / period + 1), 0.0f);
+    for (int i = 0; i < count; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto& cell = cellPeaks[(std::size_t) (i / period)];
+            cell = std::max (cell, std::fabs (frames[2 * (std::size_t) i + (std::size_t) ch]));
+        }
+    const float sineStep = 2.0f * (float) std::sin (M_PI * measureHz / rate);
+    float excess = 0.0f;
+    for (int i = std::max (1, fromFrame); i < toFrame; ++i)
+    {
+        const int cell = i / period;
+        float local = cellPeaks[(std::size_t) cell];
+        if (cell > 0)
+            local = std::max (local, cellPeaks[(std::size_t) cell - 1]);
+        if (cell + 1 < (int) cellPeaks.size())
+            local = std::max (local, cellPeaks[(std::size_t) cell + 1]);
+        const float allowed = std::max (steadyStep, sineStep * local);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const float step = std::fabs (frames[2 * (std::size_t) i + (std::size_t) ch] - frames[2 * (std::size_t) (i - 1) + (std::size_t) ch]);
+            excess = std::max (excess, step - allowed);
+        }
+    }
+    return excess;
+}
+
+// A 440 Hz sine of amplitude 0.5 at its crest on frame `crestFrame`, where a step hurts most.
+inline Frames sineWithCrestAt (int count, float rate, int crestFrame)
+{
+    Frames frames (2 * (std::size_t) count);
+    for (int i = 0; i < count; ++i)
+        frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1]
+            = 0.5f * (float) std::cos (2.0 * M_PI * measureHz * (i - crestFrame) / rate);
+    return frames;
+}
+
+inline StepMeasure measureStep (const EffectRow& row, int index, float from, float to, float rate, int block = 256)
+{
+    const int settle = (int) (1.5f * rate) / block * block; // the change comes at a block start
+    const int after = (int) (1.5f * rate);
+    const int window = (int) (0.5f * rate);
+    auto effect = makeConfigured ({ row.id, row.name, with (row.settings, index, from), row.tailSeconds }, rate);
+    Frames frames = sineWithCrestAt (settle + after, rate, settle);
+
+    const int total = settle + after;
+    for (int start = 0; start < total; start += block)
+    {
+        if (start == settle)
+            effect->setParameter (index, to);
+        bool silent = false;
+        effect->process (frames.data() + 2 * start, std::min (block, total - start), 0.0, &silent);
+    }
+
+    const float steadyStep = std::max (largestStep (frames, settle - window, settle), largestStep (frames, total - window, total));
+    const float steadyPeak = std::max (peak (frames, settle - window, settle), peak (frames, total - window, total));
+    StepMeasure m;
+    m.clickExcess = stepExcess (frames, settle, total, steadyStep, rate);
+    m.transientRatio = steadyPeak > 0.0f ? peak (frames, settle, total) / steadyPeak : 0.0;
+    return m;
+}
+
+// The values a step moves between: 0 and 1 for a switch, 0.25 and 0.75 otherwise.
+inline std::pair<float, float> stepValues (const MorFX& effect, int index)
+{
+    return effect.isSwitch (index) ? std::pair { 0.0f, 1.0f } : std::pair { 0.25f, 0.75f };
+}
+
+inline constexpr double clickLimit = 0.001; // -60 dBFS
+inline constexpr double transientLimit = 1.5;
+
+// The peak an effect reaches on two seconds of full-scale white noise.
+inline float fullScaleNoisePeak (const EffectRow& row, float rate)
+{
+    auto effect = makeConfigured (row, rate);
+    Frames frames = noise ((int) (2.0f * rate), 1.0f);
+    run (*effect, frames);
+    return peak (frames, 0, (int) (frames.size() / 2));
+}
+
+// A sine with a burst of `burstFrames` frames of `bad` (both channels) at `at`, processed in blocks, and the
+// same with silence in place of the burst.
+struct BurstRun
+{
+    Frames withBurst, withSilence;
+};
+
+inline BurstRun runBurst (const EffectRow& row, float rate, float bad, int at, int burstFrames, int total)
+{
+    BurstRun result;
+    for (Frames* out : { &result.withBurst, &result.withSilence })
+    {
+        auto effect = makeConfigured (row, rate);
+        *out = sine (total, 440.0, rate, 0.5f);
+        for (int i = at; i < at + burstFrames; ++i)
+            (*out)[2 * (std::size_t) i] = (*out)[2 * (std::size_t) i + 1] = out == &result.withBurst ? bad : 0.0f;
+        run (*effect, *out, 256);
+    }
+    return result;
+}
+
+inline float largestDifference (const Frames& a, const Frames& b, int fromFrame, int toFrame)
+{
+    float largest = 0.0f;
+    for (std::size_t i = 2 * (std::size_t) fromFrame; i < 2 * (std::size_t) toFrame; ++i)
+        largest = std::max (largest, std::fabs (a[i] - b[i]));
+    return largest;
+}
+} // namespace effect_test

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tests/dsp/effects/EffectMeasures.h"
+
+#include <vector>
+
+// The built effects as rows of the shared measures: settings that make each of their parameters audible. The
+// equaliser's bands boost by 2 dB only: a band swept across the 440 Hz test tone raises it on the way, which
+// the transient measure would otherwise count against the sweep.
+namespace effect_test
+{
+inline const std::vector<EffectRow>& builtEffectRows()
+{
+    static const std::vector<EffectRow> rows = {
+        { 17, "NuDelay", { { 2, 0.3f } }, 6.0 },
+        { 18, "Spring Reverb", { { 1, 0.5f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.5f } }, 4.0 },
+        { 21, "Quad Chorus", {}, 0.2 },
+        { 81, "Parametric EQ",
+          { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },
+          0.5 },
+        // "Gramophone 1" at three quarters depth; the vinyl noise is random and left out of the step measures.
+        { 106, "Timbre", { { 2, 10.5f / 31.9f }, { 3, 0.75f } }, 2.0, { 5 } },
+    };
+    return rows;
+}
+} // namespace effect_test
