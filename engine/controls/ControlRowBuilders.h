@@ -23,8 +23,14 @@ constexpr ControlSource kind2Trimmed() { return { ControlTargets::kind2Trimmed }
 constexpr ControlSource kind2FromEnd (int n) { return { ControlTargets::kind2FromEnd, static_cast<std::int16_t> (n) }; }
 constexpr ControlSource firstKind2() { return { ControlTargets::firstKind2 }; }
 constexpr ControlSource lastOfKind (int k) { return { ControlTargets::lastOfKind, static_cast<std::int16_t> (k) }; }
-constexpr ControlSource firstWithEffect (int e) { return { ControlTargets::firstWithEffect, static_cast<std::int16_t> (e) }; }
-constexpr ControlSource lastWithEffect (int e) { return { ControlTargets::lastWithEffect, static_cast<std::int16_t> (e) }; }
+constexpr ControlSource firstWithEffect (int e)
+{
+    return { ControlTargets::firstWithEffect, static_cast<std::int16_t> (e) };
+}
+constexpr ControlSource lastWithEffect (int e)
+{
+    return { ControlTargets::lastWithEffect, static_cast<std::int16_t> (e) };
+}
 constexpr ControlSource selector (int globalId, int variant)
 {
     return { ControlTargets::selector, static_cast<std::int16_t> (globalId), static_cast<std::int16_t> (variant) };

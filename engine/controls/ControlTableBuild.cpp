@@ -68,8 +68,9 @@ private:
     {
         if (id < ControlTable::firstId || id >= ControlTable::firstId + ControlTable::maxRows)
             return;
-        table.rows[static_cast<std::size_t> (id - ControlTable::firstId)].assign (engine, style, parts.data(), parts.count, parameter, kind,
-                                                              name, alternate, minimum, maximum, scale);
+        MorrowControl& row = table.rows[static_cast<std::size_t> (id - ControlTable::firstId)];
+        row.assign (engine, style, parts.data(), parts.count, parameter, kind, name, alternate, minimum, maximum,
+                    scale);
     }
 
     // The parts of a row, or nothing when the row is not to be built.

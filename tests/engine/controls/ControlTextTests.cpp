@@ -124,7 +124,9 @@ TEST (ControlTexts, StoredDecibelsAlwaysShowTheRowPosition)
     {
         float position;
         const char* text;
-    } cases[] = { { 0.5f, "0.0 dB" }, { 1.0f, "12.0 dB" }, { 0.0f, "-12.0 dB" }, { 0.75f, "6.0 dB" }, { 0.4996f, "0.0 dB" } };
+    } cases[] = {
+        { 0.5f, "0.0 dB" }, { 1.0f, "12.0 dB" }, { 0.0f, "-12.0 dB" }, { 0.75f, "6.0 dB" }, { 0.4996f, "0.0 dB" }
+    };
     for (const auto& c : cases)
     {
         row.apply (c.position, engine);

@@ -74,7 +74,8 @@ public:
         PartTextContext context;
         context.kind = kindOf (part);
         context.programType = programType;
-        if (! formatPartValueText (partDispatchId (foldPartParameterId (id), context.kind), v, context, buffer, capacity))
+        const int dispatchId = partDispatchId (foldPartParameterId (id), context.kind);
+        if (! formatPartValueText (dispatchId, v, context, buffer, capacity))
             writeText (buffer, capacity, "P%d.%d=%.2f", part, id, static_cast<double> (v));
     }
 
