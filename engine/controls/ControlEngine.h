@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-class PatchTexts;
-
 // What the quick-edit controls need of the engine that owns them. The engine implements it; the control
 // table reads and writes parameters only through it.
 //
@@ -31,6 +29,6 @@ public:
     // knob drives.
     virtual void assignableText (int part, int id, char* buffer, std::size_t capacity, float value) const = 0;
 
-    // The patch's name, texts, assignable labels and part names.
-    virtual const PatchTexts& patchTexts() const = 0;
+    // The patch's label of an assignable global (14, 15, 103, 105, 107, 109); "error" for any other id.
+    virtual void assignableName (int globalId, char* buffer, std::size_t capacity) const = 0;
 };

@@ -226,8 +226,12 @@ private:
             else if (mode == 1)
                 assign (id, style, ControlPartList {}, 0, ControlRowKind::normal, nullptr, -1, 0.0f, 1.0f, scale);
             else
+            {
+                char label[MorrowControl::nameCapacity] = {};
+                engine.assignableName (assignableId, label, sizeof (label));
                 assign (id, style, survey.soundingList(), knobParameters[static_cast<std::size_t> (mode - 2)],
-                        ControlRowKind::normal, engine.patchTexts().label (k + 1), -1, 0.0f, 1.0f, scale);
+                        ControlRowKind::normal, label, -1, 0.0f, 1.0f, scale);
+            }
         }
     }
 

@@ -3,7 +3,6 @@
 #include "dsp/common/TextBuffer.h"
 #include "engine/controls/ControlEngine.h"
 #include "engine/controls/ControlMath.h"
-#include "engine/controls/PatchTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +113,7 @@ void MorrowControl::assign (const ControlEngine& engine, int style, const int* p
     {
         parts = globalPart;
         targetCount = 1;
-        copyText (name.data(), name.size(), engine.patchTexts().assignableName (parameterId));
+        engine.assignableName (parameterId, name.data(), name.size());
     }
     else if (kind == ControlRowKind::crossfade)
     {

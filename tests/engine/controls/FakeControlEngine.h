@@ -87,7 +87,10 @@ public:
             parameterText (part, id, buffer, capacity, value);
     }
 
-    const PatchTexts& patchTexts() const override { return texts; }
+    void assignableName (int globalId, char* buffer, std::size_t capacity) const override
+    {
+        copyText (buffer, capacity, texts.assignableName (globalId));
+    }
 
     // Patch set-up.
     void set (int part, int id, float value)
