@@ -10,8 +10,8 @@
 
 namespace
 {
-constexpr int legatoType = 14;
-constexpr int punchType = 103;
+constexpr int type14 = 14;   // sets a part setting between its early and late rows
+constexpr int type103 = 103; // sets a part setting after its rows
 constexpr int knobType = 8;
 constexpr int type13 = 13;
 constexpr int oscMixRow = 304;
@@ -32,10 +32,10 @@ public:
         if (const ControlRowSet* set = controlRowSet (programType))
         {
             buildRows (set->rows);
-            if (programType == legatoType)
+            if (programType == type14)
                 setOnSounding (184, 1.0f);
             buildRows (set->lateRows);
-            if (programType == punchType)
+            if (programType == type103)
                 setOnSounding (154, 0.62f);
             table.count.store (set->rowCount, std::memory_order_relaxed);
         }
