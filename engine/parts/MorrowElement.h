@@ -14,6 +14,7 @@ class MorFX;
 class MorrowContent;
 class QZH;
 struct PartParameterRow;
+struct ZoneRecord;
 
 // One layer of the engine's patch: 256 normalised parameters, the settings cooked from them that voices
 // and the mix read, the part's content items, two quick-edit knobs and, for an Effect part, its insert
@@ -95,6 +96,30 @@ public:
     float smoothingCoefficient() const noexcept { return smoothing.load(); }
     int partTag() const noexcept { return tag; }
 
+    // Note preparation (audio thread). The note's weight (key gain x velocity gain, 0 when the part does
+    // not play it); flags: bit 0 the patch-wide note count before this note is odd, bit 1 mod wheel up,
+    // bit 2 sustain down; fullVelocity replaces the velocity gain by 10000.
+    int prepareTrigger (int note, int velocity, int flags, int fullVelocity, std::uint8_t ignored = 0);
+    // The sample-zone choice alone, for a note (0-127) whose key gain is not 0; true when a zone and its
+    // sample were found (left in currentZone / currentItem).
+    bool selectSampleZone (int note, int velocity);
+    // The layer velocity of articulation modes 1 and 5.
+    int velocityLayer (int velocity) const;
+    // Current item = the wave reference's item; false only for a Drawbar part without one.
+    bool bindWaveSource();
+
+    // The choice of the last preparation (audio thread; overwritten by the next one).
+    const ContentBlock* currentZoneSet() const noexcept { return zoneSet; }
+    const ZoneRecord* currentZone() const noexcept { return zone; }
+    const ContentBlock* currentItem() const noexcept { return item; }
+    int drumFlag() const noexcept { return drum; }
+    int triggerCount() const noexcept { return triggerCounter; }
+
+    // The part's last pitch, where a gliding voice starts (audio thread: voices, the engine's
+    // portamento controller and its mono stacks).
+    float glideStartPitch() const noexcept { return lastPitch; }
+    void setGlideStartPitch (float pitch) noexcept { lastPitch = pitch; }
+
     // Replaces the maker of insert effects (tests observe the effects a part configures).
     void setEffectFactory (EffectFactory factory) noexcept { makeEffect = factory; }
 
@@ -169,4 +194,12 @@ private:
 
     std::atomic<MorrowElement*> redirectPart { nullptr }, firstLinkedPart { nullptr }, secondLinkedPart { nullptr };
     Relaxed<std::int32_t> programType { 0 };
+
+    // Note preparation scratch (audio thread only).
+    int triggerCounter = 0;
+    const ContentBlock* zoneSet = nullptr;
+    const ZoneRecord* zone = nullptr;
+    const ContentBlock* item = nullptr;
+    int drum = 0;
+    float lastPitch = 0.0f;
 };

@@ -1,0 +1,197 @@
+// Cost of a voice per output sample, by sample render kind.
+//   build/bench/vantor_voice_bench [--benchmark_filter=...]
+// The items/s figure counts voice-samples (one voice, one output frame).
+
+#include "content/writer/ArchiveWriter.h"
+#include "content/writer/BankWriter.h"
+#include "content/writer/ItemPayloads.h"
+#include "engine/ContentItemKey.h"
+#include "engine/MorrowContent.h"
+#include "engine/parts/MorrowElement.h"
+#include "engine/parts/MorrowSharedState.h"
+#include "engine/voices/MorrowVoice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr int frames = 20000;
+constexpr int block = 256;
+
+// A content manager that hands the voice one zone and one sample item.
+class BenchContent final : public MorrowContent
+{
+public:
+    const ZoneRecord* findZone (int, int, int, int, const ContentBlock*) const override { return &zone; }
+    ContentBlock* getSampleData (int, int, int) const override { return item.get(); }
+
+    ZoneRecord zone {};
+    std::unique_ptr<ContentBlock> item;
+};
+
+class Link final : public VoiceEngineLink
+{
+public:
+    const float* sourceCell (int id, MorrowVoice& v) override
+    {
+        const float* cell = v.voiceSourceCell (id);
+        return cell != nullptr ? cell : &engineValue;
+    }
+    float* destinationCell (int id, MorrowVoice& v) override { return v.destinationCell (id); }
+    bool otherWeightedKeyHeld (const MorrowElement&, int) const override { return false; }
+    float engineValue = 0.0f;
+};
+
+enum class Item { int16Mono, int16Stereo, compressedMono, compressedStereo, floatStereo };
+
+Bytes makeItem (Item kind)
+{
+    const bool stereo = kind == Item::int16Stereo || kind == Item::compressedStereo || kind == Item::floatStereo;
+    const int channels = stereo ? 2 : 1;
+    if (kind == Item::int16Mono || kind == Item::int16Stereo)
+    {
+        std::vector<std::int16_t> words;
+        for (int k = 0; k < frames * channels; ++k)
+            words.push_back (static_cast<std::int16_t> (12000.0 * std::sin (0.0123 * k)));
+        return makeSampleInt16 (channels, 44100, words);
+    }
+    if (kind == Item::floatStereo)
+    {
+        std::vector<float> values;
+        for (int k = 0; k < frames * channels; ++k)
+            values.push_back (static_cast<float> (0.4 * std::sin (0.0123 * k)));
+        return makeSampleFloat (channels, 44100, values);
+    }
+    // Compressed: rate = B + 2A with A + B frames; small alternating steps at shift 8.
+    const std::int32_t rate = 30000;
+    Bytes out = { 64, 64, 64, 64 };
+    putI32 (out, rate - frames);
+    putI32 (out, 2 * frames - rate);
+    out.push_back (static_cast<std::uint8_t> (channels));
+    out.push_back (0);
+    out.push_back (8);
+    out.push_back (8);
+    for (int i = 0; i < 64 * channels; ++i)
+        putI32 (out, (8 << 24) | 0x200000);
+    for (int k = 0; k < frames * channels; ++k)
+        out.push_back (static_cast<std::uint8_t> (64 + ((k / 50) % 2 == 0 ? 20 : -20)));
+    return out;
+}
+
+struct Setup
+{
+    Item item;
+    int filterType;   // the part's "Mode"
+    bool processing;  // clipper and both EQ bands on
+};
+
+class VoiceFixture
+{
+public:
+    explicit VoiceFixture (const Setup& setup) : part (&content, nullptr, &shared, 1)
+    {
+        // The part needs a loaded zone set of its own; the zone and sample come from BenchContent.
+        BankWriter bank (contentKindSample);
+        const int s = bank.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (8, 0)));
+        ZoneSpec spec;
+        spec.sampleIndex = s;
+        spec.endFrame = 8;
+        bank.addItem ("Bench", "", makeZoneList ({ spec }));
+        ArchiveWriter archive;
+        archive.addEntry (BankWriter::entryName ("Banks", 1, "Bench"), bank.build());
+        const auto path = std::filesystem::temp_directory_path() / ("vantor-voice-bench-" + std::to_string (::getpid()) + ".big");
+        archive.writeTo (path.string());
+        content.loadArchive (path.string(), false);
+
+        part.setSampleRate (44100.0f);
+        part.setParameter (0, 0.0f);
+        part.setParameter (1, 2.5f / 15.9f);
+        part.setParameter (18, 1.5f / 128.9f);
+        part.setParameter (19, 0.5f / 128.9f);
+        part.setParameter (103, (static_cast<float> (setup.filterType) + 0.5f) / 15.9f);
+        part.setParameter (106, 0.6f);
+        part.setParameter (139, 0.7f);
+        if (setup.processing)
+            for (int id : { 222, 227, 232 })
+                part.setParameter (id, 1.0f);
+        for (int pass = 0; pass < 8; ++pass)
+        {
+            bool more = false;
+            int loaded = 0, pending = 0;
+            content.loadStep (more, loaded, pending);
+        }
+        std::filesystem::remove (path);
+
+        content.item = ContentBlock::make (0);
+        const Bytes bytes = makeItem (setup.item);
+        content.item = ContentBlock::make (bytes.size());
+        std::memcpy (content.item->data(), bytes.data(), bytes.size());
+        content.zone.flags = 60;
+        content.zone.sampleIndex = 1;
+        content.zone.endFrame = frames;
+        content.zone.loopLength = frames; // loops for ever
+
+        lfo.assign (1024, 0.0f);
+        table.values = lfo.data();
+        table.size = static_cast<int> (lfo.size());
+        context.link = &link;
+        context.shared = &shared;
+        context.firstPart = &part;
+        context.basePitchOffset = &pitchOffset;
+        context.totalPitchOffset = &pitchOffset;
+        context.globalLfo = &table;
+
+        voice.claim (part, 100, 1, 1);
+        VoiceStartRequest request;
+        request.key = 67;
+        request.midiVelocity = 100;
+        request.velocity = 0.55f;
+        started = voice.start (part, context, request);
+    }
+
+    BenchContent content;
+    MorrowSharedState shared;
+    MorrowElement part;
+    Link link;
+    MorrowVoice voice;
+    VoiceStartContext context;
+    VoiceLfoTable table;
+    std::vector<float> lfo;
+    float pitchOffset = 0.0f;
+    bool started = false;
+};
+
+void renderVoice (benchmark::State& state, Setup setup, int expectedKind)
+{
+    VoiceFixture f (setup);
+    if (! f.started || f.voice.renderKind != expectedKind)
+    {
+        state.SkipWithError ("the voice did not start with the expected render kind");
+        return;
+    }
+    std::vector<float> bus (2 * block, 0.0f);
+    for (auto _ : state)
+    {
+        f.voice.render (bus.data(), block);
+        benchmark::DoNotOptimize (bus.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * block);
+}
+} // namespace
+
+BENCHMARK_CAPTURE (renderVoice, kind17_int16_mono, Setup { Item::int16Mono, 2, false }, 17);
+BENCHMARK_CAPTURE (renderVoice, kind22_int16_stereo, Setup { Item::int16Stereo, 2, false }, 22);
+BENCHMARK_CAPTURE (renderVoice, kind21_int16_stereo_4pole, Setup { Item::int16Stereo, 1, false }, 21);
+BENCHMARK_CAPTURE (renderVoice, kind22_int16_stereo_clip_eq, Setup { Item::int16Stereo, 2, true }, 22);
+BENCHMARK_CAPTURE (renderVoice, kind23_float_stereo, Setup { Item::floatStereo, 2, false }, 23);
+BENCHMARK_CAPTURE (renderVoice, kind2_compressed_mono, Setup { Item::compressedMono, 0, false }, 2);
+BENCHMARK_CAPTURE (renderVoice, kind16_compressed_mono_low, Setup { Item::compressedMono, 2, false }, 16);
+BENCHMARK_CAPTURE (renderVoice, kind20_compressed_stereo, Setup { Item::compressedStereo, 2, false }, 20);

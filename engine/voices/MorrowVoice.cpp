@@ -1,0 +1,482 @@
+#include "engine/voices/MorrowVoice.h"
+
+#include "dsp/common/Random.h"
+#include "engine/ModulationTables.h"
+#include "engine/parts/MorrowElement.h"
+#include "engine/parts/MorrowSharedState.h"
+#include "engine/voices/VoiceDsp.h"
+#include "engine/voices/VoiceInternals.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace voice_dsp;
+using F = PartFloat;
+using I = PartInt;
+
+namespace
+{
+constexpr int legatoProgramType = 14;
+constexpr float tenOctaves = 6.931472f;
+
+// Stand-ins for engine values a context leaves out (tests drive voices without an engine).
+const MorrowSharedState defaultShared {};
+const float zeroPitchOffset = 0.0f;
+
+bool isUnisonVoice (const PartSettings& s, int unisonIndex)
+{
+    return s.get (I::unisonCount) > 0 && unisonIndex > 0;
+}
+} // namespace
+
+MorrowVoice::MorrowVoice()
+{
+    for (auto& slot : slots)
+        slot.reset (&scratch);
+    static constexpr float detunes[6] = { -3.0f, 0.9f, 2.07f, -1.1f, 3.0f, -1.93f };
+    for (int i = 0; i < 6; ++i)
+    {
+        analogDetune[i] = detunes[i] * 0.0925f;
+        analogSawPosition[0][i] = analogSawPosition[1][i] = 0.1f * static_cast<float> (i + 1);
+    }
+    clipHook = eq1Hook = eq2Hook = &voice_detail::doNothing;
+    outputLeft = outputRight = &constantZero;
+}
+
+void MorrowVoice::claim (MorrowElement& owner, int velocityOfNote, int noteCounter, int noteStartSerial) noexcept
+{
+    releaseCountdown = 0;
+    state = voice_state::sounding;
+    crossfadeFlag = 0;
+    legatoStartNote = -200.0f;
+    legatoFlag = false;
+    pending.countdown = -1;
+    part = &owner;
+    midiVelocity = velocityOfNote;
+    noteStamp = noteCounter;
+    ampEnv.level = 1.0f;
+    serial = noteStartSerial;
+}
+
+bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, const VoiceStartRequest& request)
+{
+    const PartSettings& s = p.settings();
+    part = &p;
+    startDelay = request.startDelay;
+    renderKind = p.kind();
+    reader.data = nullptr;
+    reader.stepCount = 0;
+    contentKey = 0;
+    shared = context.shared != nullptr ? context.shared : &defaultShared;
+    samplePeriod = context.samplePeriod;
+    sampleRate = context.sampleRate;
+    programType = context.programType;
+    crossfadeVariant = programType == legatoProgramType;
+
+    // The part's content for the note; bad or missing content leaves the voice silent.
+    voice_detail::SamplePlan plan;
+    const int partKind = p.kind();
+    if (partKind == MorrowElement::sampleKind)
+    {
+        const int keyNote = std::clamp (request.key + context.transpose, 0, 127);
+        if (! p.selectSampleZone (keyNote, request.midiVelocity) || ! voice_detail::planSample (p.currentZone(), p.currentItem(), plan))
+            return false;
+    }
+    else if (partKind == MorrowElement::drawbarKind || partKind == MorrowElement::wavetableKind
+             || partKind == MorrowElement::analogKind)
+    {
+        if (! p.bindWaveSource())
+            return false;
+    }
+
+    // 1. Common state
+    startPending = false;
+    pitchCeiling = 1.0f;
+    narrowing = 0.5f - 0.5f * s.get (F::stereoWidth);
+    rootPitch = p.basePitch();
+    oscillator3Phase = 0.0f;
+    fadeLevel = 1.0f;
+    glideProgress = 1.0f;
+    fadeRate = 0.0f;
+    glideRate = 0.0f;
+    globalLfoTable = context.globalLfo;
+    globalLfoCursor = 0;
+    firstPart = context.firstPart;
+    legatoFlag = request.legato;
+    legatoVelocity = request.legatoVelocity;
+    legatoStartNote = request.legatoStartNote;
+    tuningOffset = request.tuningOffset;
+    midiVelocity = request.midiVelocity;
+
+    // 2. LFO 3
+    const int lfoMode = s.get (I::lfo3Mode);
+    lfo.value = randomUnipolar();
+    const float phaseSetting = s.get (F::lfo3Phase);
+    const float startPhase = (lfoMode != 0 && phaseSetting <= 0.9f) ? phaseSetting * 1.1111f : randomUnipolar();
+    lfoOutput = lfo.start (startPhase, s.get (I::lfo3Wave));
+    lfoRate = lfoMode < 3 ? s.get (F::lfo3FreeRate) : shared->bpm * s.get (F::lfo3TempoFactor);
+    lfoRateMultiplier = 1.0f;
+
+    // 3. Note values
+    constantZero = 0.0f;
+    constantOne = 1.0f;
+    random = randomBipolar();
+    sustain = context.sustain;
+    pressure = context.pressure;
+    softPedal = context.softPedal;
+    gain = request.gain;
+
+    // 4. Note and velocity
+    note = (static_cast<float> ((request.key + context.transpose - 60) * 100 + request.fineCents) + request.tuningCents) * 0.01f;
+    glideStartNote = note;
+    keyPitch = note * semitone;
+    velocity = request.velocity;
+
+    // 5. Unison and the engine's pitch offset
+    unisonIndex = request.unisonIndex;
+    const float* offset = s.get (I::patchPitchBend) != 0 ? context.totalPitchOffset : context.basePitchOffset;
+    enginePitchOffset = offset != nullptr ? offset : &zeroPitchOffset;
+
+    // 6. Target pitch
+    const float u = unisonIndex > 0 ? static_cast<float> (unisonIndex - 1) * s.get (F::unisonSpread) - 0.5f : 0.0f;
+    const float r1 = randomUnipolar();
+    const float r2 = randomUnipolar();
+    targetPitch = keyPitch * s.get (F::pitchKeytrack) + (r1 - r2) * s.get (F::randomPitch)
+                + u * s.get (F::unisonDetune) * static_cast<float> (s.get (I::unisonCount));
+    if (std::abs (request.fineCents) > 99 && s.get (I::patchPitchBend) != 0)
+        targetPitch += static_cast<float> (request.fineCents) * cent;
+    glidedPitch = targetPitch;
+    bendTarget = 0.0f;
+
+    // 7. Glide
+    {
+        const int g = programType == legatoProgramType ? 0 : s.get (I::glideMode);
+        auto legatoRule = [&]
+        { return context.link != nullptr && context.link->otherWeightedKeyHeld (p, request.key); };
+        auto partRule = [&] { return g == 1 ? legatoRule() : g == 2; };
+        bool glide = false;
+        if (s.get (I::controllerBlend) != 0)
+        {
+            switch (context.engineGlideMode)
+            {
+                case 0: glide = false; break;
+                case 2: glide = legatoRule(); break;
+                case 3: glide = true; break;
+                default: glide = partRule(); break;
+            }
+        }
+        else
+            glide = partRule();
+        if (glide)
+            glidedPitch = p.glideStartPitch();
+        p.setGlideStartPitch (targetPitch);
+        lastPitch = glidedPitch + 1.0f;
+        const float depth = s.get (F::velocityToDepth);
+        bendOffset = (1.0f - std::fabs (depth) + depth * velocity) * s.get (F::attackBend);
+    }
+
+    // 8. The transpose once more for everything that reads the note from here on
+    note += static_cast<float> (context.transpose);
+    keyPitch += static_cast<float> (context.transpose) * semitone;
+
+    // 9. Filter
+    filter[0] = VoiceFilterChannel {};
+    filter[1] = VoiceFilterChannel {};
+    secondStageFactor = 0.63f;
+    const auto& type = filterTypeRow (s.get (I::filterType));
+    auto select = [&] (VoiceFilterChannel& c) -> const float*
+    {
+        switch (type.output)
+        {
+            case FilterTypeRow::low1: return &c.low;
+            case FilterTypeRow::low2: return &c.low2;
+            case FilterTypeRow::band1: return &c.band;
+            case FilterTypeRow::band2: return &c.band2;
+            case FilterTypeRow::high1: return &c.high;
+            case FilterTypeRow::zero: break;
+        }
+        return &constantZero;
+    };
+    outputLeft = select (filter[0]);
+    outputRight = select (filter[1]);
+    mirror = type.mirror ? 1 : 0;
+    maximumDamping = type.maximumDamping;
+    resonanceLimit = type.resonanceLimit ? 1 : 0;
+    timbreOffset = s.get (F::velocityToTimbre) * velocity + s.get (F::keyToTimbre) * keyPitch
+                 + s.get (F::randomTimbre) * randomBipolar();
+
+    // 10. Cutoff and resonance offsets
+    {
+        const float r = randomBipolar();
+        cutoffOffset = ((velocity - 1.0f) * s.get (F::filterVelocity) + r * s.get (F::randomCutoff)) * tenOctaves;
+    }
+    resonanceOffset = velocity * s.get (F::velocityToResonance);
+    if (resonanceOffset + s.get (F::resonance) > 0.98f)
+    {
+        filter[0].band = 2.0f;
+        filter[0].band2 = 2.0f;
+    }
+
+    // 11. Pan offset
+    {
+        const float parity = static_cast<float> (p.triggerCount() & 1) - 0.5f;
+        const float r = randomBipolar();
+        panOffset = parity * s.get (F::alternatingPan) + keyPitch * s.get (F::panKeytrack) + r * s.get (F::randomPan)
+                  + u * s.get (F::unisonPan);
+    }
+
+    // 12. Envelopes
+    ampEnv.peak = ampEnvelopePeak (midiVelocity, s.get (F::velocityToLevel), gain);
+    if (isUnisonVoice (s, unisonIndex))
+    {
+        const float c = static_cast<float> (s.get (I::unisonCount) - 7);
+        levelFactor = c * c * 0.0067f + 0.6f;
+    }
+    else
+        levelFactor = 1.0f;
+    modEnv.level = s.get (F::modEnvLevel0);
+    advanceEnvelope (1, 0, false);
+    filterEnv.peak = filterEnvelopePeak (velocity, s.get (F::filterVelocityToLevel));
+    filterEnv.level = 0.0f;
+    advanceEnvelope (3, 0, false);
+    const float click = s.get (F::noteOnClick);
+    const float attackTime = s.get (F::attack);
+    if (click > 0.0f && s.get (I::spikeMode) != 0 && attackTime < 0.0005f)
+    {
+        ampEnv.level = click * click * ampEnv.peak * 20.0f;
+        advanceEnvelope (4, 0, false);
+        gainLeft = gainRight = ampEnv.level * s.get (F::workingLevel);
+    }
+    else
+    {
+        ampEnv.level = 0.0f;
+        gainLeft = gainRight = 0.0f;
+        advanceEnvelope (4, 1, request.fastAttack);
+    }
+    gainLeftStep = gainRightStep = 0.0f;
+
+    // 13. Modulation slots
+    for (auto& slot : slots)
+        slot.output = 0.0f;
+    // Without the engine's cells nothing can be bound: the slots stay idle.
+    const int definitions = context.link != nullptr ? std::clamp (p.modSlotCount(), 0, slotCapacity) : 0;
+    for (int i = 0; i < definitions; ++i)
+        bindModulationSlot (i, *context.link);
+    slotCount = definitions;
+    modSlotVersion = p.modSlotVersion();
+
+    // 14. The generator of the part kind
+    if (partKind == MorrowElement::sampleKind)
+        voice_detail::startSample (*this, p, context, request, plan);
+
+    // 15. Pan law of the level
+    const float panSetting = s.get (F::pan);
+    levelFactor *= 1.0f - std::min (0.5f, std::fabs (panSetting + panOffset - 0.5f)) * 0.5858f;
+
+    // 16. Note-on click at a zero attack
+    if (attackTime < 0.0005f && click > 0.01f && s.get (I::glitchMode) != 0)
+    {
+        float a = evaluateModulationAmplitude();
+        advanceEnvelope (4, 1, false);
+        a *= s.get (F::workingLevel) * ampEnv.peak * click * 8000.0f * (0.0005f - attackTime);
+        gainRight = a * (panSetting + panOffset);
+        gainLeft = a - gainRight;
+        if (partKind == MorrowElement::analogKind)
+            for (float* state : { &filter[0].low, &filter[0].band, &filter[0].low2, &filter[0].band2 })
+                *state += a;
+    }
+
+    // 17. Settings
+    applySettings();
+    settingsVersion = p.settingsVersion();
+    smoothingCountdown = 0;
+    cutoffSetting = s.get (F::cutoff) + cutoffOffset;
+    filterEnvAmount = s.get (F::filterEnvAmount);
+    tickCountdown = 0;
+    glideCoefficient = std::min (1.0f, std::exp (s.get (F::velocityToTime) * velocity) * s.get (F::glideAmount));
+
+    // 18. Clipper and EQ
+    voice_detail::startProcessing (*this, p);
+
+    // 19. Legato crossfade
+    if (crossfadeVariant && legatoFlag)
+        voice_detail::startCrossfade (*this, request);
+    return true;
+}
+
+void MorrowVoice::applySettings()
+{
+    if (part == nullptr)
+        return;
+    const PartSettings& s = part->settings();
+    pitchOffset = s.get (F::pitchOffset);
+    timbreBase = s.get (F::timbre) + timbreOffset;
+    resonanceSetting = s.get (F::resonance) + resonanceOffset;
+    filterKeyTracking = s.get (F::filterKeytrack);
+    level = s.get (F::workingLevel) * levelFactor;
+    panBase = s.get (F::pan) + panOffset;
+    glideCoefficient = s.get (F::glideAmount);
+    const int k = part->kind();
+    shapeBase = k == MorrowElement::wavetableKind ? s.get (F::pitchRatio) : s.get (F::timbre2);
+    sampleXorMask = static_cast<std::int16_t> (s.get (I::wavetableAliasing));
+    wavetableSpread = s.get (F::unisonOscSpread);
+    wavetableFocus = s.get (F::unisonOscFocus);
+    wavetableDetune = s.get (F::unisonOscDetune);
+    clipper.driveSetting = s.get (F::clipDrive);
+    eq[0].gainSetting = s.get (F::eq1Gain);
+    eq[0].q = s.get (F::eq1Q);
+    eq[0].outputGain = s.get (F::eq1MasterGain);
+    eq[0].frequencySetting = s.get (F::eq1Freq);
+    eq[1].gainSetting = s.get (F::eq2Gain);
+    eq[1].q = s.get (F::eq2Q);
+    eq[1].outputGain = s.get (F::eq2MasterGain);
+    eq[1].frequencySetting = s.get (F::eq2Freq);
+    const float bpm = shared != nullptr ? shared->bpm.load() : 120.0f;
+    lfoRate = s.get (I::lfo3Mode) < 3 ? s.get (F::lfo3FreeRate) : bpm * s.get (F::lfo3TempoFactor);
+    smoothingCountdown = 100;
+}
+
+void MorrowVoice::bindModulationSlot (int index, VoiceEngineLink& link)
+{
+    if (part == nullptr || index < 0 || index >= slotCapacity)
+        return;
+    const PartModSlotCompiled compiled = part->modSlotCompiled (index);
+    const PartModSlotSettings settings = part->modSlotSettings (index);
+    MorrowModulationSlot& slot = slots[index];
+    slot.source = link.sourceCell (compiled.source, *this);
+    slot.secondSource = link.sourceCell (settings.modifier, *this);
+    slot.destination = link.destinationCell (settings.destination, *this);
+    if (slot.source == nullptr)
+        slot.source = &constantZero;
+    if (slot.secondSource == nullptr)
+        slot.secondSource = &constantZero;
+    if (slot.destination == nullptr)
+        slot.destination = &scratch;
+    slot.amount = compiled.amount;
+    slot.depth = compiled.depthFactor;
+    slot.state = compiled.initialState;
+    slot.kind = compiled.kind;
+    slot.output = 0.0f;
+}
+
+bool MorrowVoice::refreshModulationSlot (VoiceEngineLink& link)
+{
+    if (part == nullptr)
+        return false;
+    const std::int32_t version = part->modSlotVersion();
+    if (version == modSlotVersion)
+        return false;
+    modSlotVersion = version;
+    bindModulationSlot (version & 0xFF, link);
+    return true;
+}
+
+float MorrowVoice::evaluateModulationAmplitude()
+{
+    amplitude = 1.0f;
+    voice_detail::runModulationSlots (*this);
+    return amplitude;
+}
+
+float MorrowVoice::evaluateModulationTimbre (float startValue)
+{
+    timbre = startValue;
+    voice_detail::runModulationSlots (*this);
+    return timbre;
+}
+
+const float* MorrowVoice::voiceSourceCell (int id) noexcept
+{
+    const ModSource source = modSourceFor (id);
+    switch (source.kind)
+    {
+        case ModSourceKind::zero: return &constantZero;
+        case ModSourceKind::one: return &constantOne;
+        case ModSourceKind::random: return &random;
+        case ModSourceKind::velocity: return &velocity;
+        case ModSourceKind::keyPitch: return &keyPitch;
+        case ModSourceKind::pitch: return &currentPitch;
+        case ModSourceKind::sustainPedal: return &sustain;
+        case ModSourceKind::softPedal: return &softPedal;
+        case ModSourceKind::tuningOffset: return &tuningOffset;
+        case ModSourceKind::globalLfo1: return &globalLfo[0];
+        case ModSourceKind::globalLfo2: return &globalLfo[1];
+        case ModSourceKind::voiceLfo: return &lfoOutput;
+        case ModSourceKind::modEnvelope: return &modEnv.level;
+        case ModSourceKind::filterEnvelope: return &filterEnv.level;
+        case ModSourceKind::ampEnvelope: return &ampEnv.level;
+        case ModSourceKind::slotOutput:
+            return source.index >= 0 && source.index < slotCapacity ? &slots[source.index].output : &constantZero;
+        case ModSourceKind::lastSample: return &lastSample;
+        default: return nullptr; // an engine value
+    }
+}
+
+float* MorrowVoice::destinationCell (int id) noexcept
+{
+    switch (modDestinationFor (id))
+    {
+        case ModDestination::pitch: return &pitch;
+        case ModDestination::wave: return &timbre;
+        case ModDestination::cutoff: return &cutoff;
+        case ModDestination::resonance: return &resonance;
+        case ModDestination::amp: return &amplitude;
+        case ModDestination::pan: return &pan;
+        case ModDestination::lfo3Rate: return &lfoRateMultiplier;
+        case ModDestination::modEnvelopeSpeed: return &modEnv.speed;
+        case ModDestination::shape: return &shape;
+        case ModDestination::wavetableSpread: return &wavetableSpread;
+        case ModDestination::wavetableFocus: return &wavetableFocus;
+        case ModDestination::wavetableDetune: return &wavetableDetune;
+        case ModDestination::voiceClip: return &clipper.driveTarget;
+        case ModDestination::eq1Frequency: return &eq[0].frequencyTarget;
+        case ModDestination::eq2Frequency: return &eq[1].frequencyTarget;
+        case ModDestination::scratch: break;
+    }
+    return &scratch;
+}
+
+bool MorrowVoice::isSilentEnough() const noexcept
+{
+    if (state == voice_state::finished)
+        return true;
+    return state != voice_state::sounding && ampEnv.level < 0.0005f && startDelay <= 0;
+}
+
+bool MorrowVoice::isStoppedAndQuiet() const noexcept
+{
+    return voice_kind::isSample (renderKind) && reader.stepCount == 0 && startDelay <= 0
+        && std::fabs (filter[0].low) + std::fabs (filter[0].band) < 0.0005f;
+}
+
+float MorrowVoice::fadeOutLevelForGain (float gainValue) noexcept
+{
+    return crossfadeFadeOutInverse (gainValue);
+}
+
+namespace voice_detail
+{
+void runModulationSlots (MorrowVoice& v) noexcept
+{
+    const int count = std::clamp (v.slotCount, 0, MorrowVoice::slotCapacity);
+    for (int i = 0; i < count; ++i)
+    {
+        MorrowModulationSlot& slot = v.slots[i];
+        if (slot.kind == 0)
+        {
+            const float out = (*slot.secondSource * slot.depth + slot.amount) * *slot.source;
+            slot.output = out;
+            *slot.destination += out;
+        }
+        else
+            slot.process();
+    }
+}
+
+float envelopeTimeScale (const MorrowVoice& v) noexcept
+{
+    const float ratio = v.shared != nullptr ? v.shared->beatRatio.load() : 1.0f;
+    const float tempoToRates = v.part != nullptr ? v.part->settings().get (F::tempoToEnvRates) : 0.0f;
+    return (ratio - 1.0f) * tempoToRates + 1.0f;
+}
+} // namespace voice_detail

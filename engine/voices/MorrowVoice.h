@@ -1,0 +1,370 @@
+#pragma once
+
+#include "dsp/common/MorrowLfo.h"
+#include "dsp/common/MorrowModulationSlot.h"
+#include "engine/voices/VoiceStartContext.h"
+
+#include <cstdint>
+
+class MorrowElement;
+struct MorrowSharedState;
+struct ZoneRecord;
+class ContentBlock;
+
+// Render kinds of a voice (the part kind, refined by the generator's setup).
+namespace voice_kind
+{
+constexpr int drawbar = 1;
+constexpr int compressedMono = 2;
+constexpr int wavetable = 3;
+constexpr int phaseModulation = 4;
+constexpr int analog = 5;
+constexpr int compressedMonoLow = 16;
+constexpr int int16Mono = 17;
+constexpr int floatMono = 18;
+constexpr int compressedStereo4Pole = 19;
+constexpr int compressedStereo = 20;
+constexpr int int16Stereo4Pole = 21;
+constexpr int int16Stereo = 22;
+constexpr int floatStereo = 23;
+constexpr int compressedStereoLean = 24;
+constexpr int wavetableSingle = 32;
+constexpr int wavetableStacked = 33;
+constexpr int analogDual = -2;
+constexpr int analogLadder = -3;
+constexpr int analogQuad = -4;
+
+constexpr bool isSample (int kind) noexcept { return kind == 2 || (kind >= 16 && kind <= 24); }
+constexpr bool isStereo (int kind) noexcept { return (kind >= 19 && kind <= 24) || kind == 33; }
+} // namespace voice_kind
+
+// Voice states.
+namespace voice_state
+{
+constexpr int sounding = 0;
+constexpr int releasing = 1;
+constexpr int killed = 2;
+constexpr int finished = 3;
+} // namespace voice_state
+
+// "Mod Env": piecewise linear, advanced in control ticks.
+struct VoiceLinearEnvelope
+{
+    float level = 0.0f;
+    float slope = 0.0f;      // per tick
+    float time = 0.0f;       // ticks spent in the stage
+    float length = 0.0f;     // ticks of the stage
+    float speed = 1.0f;      // modulation destination, reset to 1 every tick
+    int stage = 0;           // the next stage to enter
+};
+
+// "Filt Env" and "Amp Env": one-pole segments that end at a threshold.
+struct VoiceExpEnvelope
+{
+    float level = 0.0f;
+    float coefficient = 0.0f;
+    float target = 0.0f;
+    float upper = 0.0f;
+    float lower = 0.0f;
+    float peak = 0.0f;
+    int stage = 0;           // the next stage to enter
+    bool glitch = false;     // "Amp Env" only
+};
+
+// Direct-form II biquad of one channel.
+struct VoiceBiquad
+{
+    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    float w1 = 0.0f, w2 = 0.0f;
+};
+
+// State-variable filter of one channel: two stages; `high` holds the negated high-pass output.
+struct VoiceFilterChannel
+{
+    float low = 0.0f, band = 0.0f, high = 0.0f, previous = 0.0f;
+    float low2 = 0.0f, band2 = 0.0f, high2 = 0.0f;
+};
+
+// The sample reader (positions in data units: bytes of compressed items, words of the others).
+struct VoiceSampleReader
+{
+    const void* data = nullptr;     // null: nothing to play
+    int position = 0;
+    int end = 0;
+    int loopLength = 0;             // 0 = one-shot
+    int stepCount = 0;              // data units per frame (the channel count; 0 once stopped)
+    int shift[2] = { 0, 0 };        // compressed decoder shift per channel
+    float value[2] = { 0.0f, 0.0f };// the value at the current frame
+    float slope[2] = { 0.0f, 0.0f };// step to the next frame
+    float pendingLoopPitch = 0.0f;  // natural-log units, applied once at the first loop wrap
+    float phase = 0.0f;             // fractional frame position 0..1
+};
+
+// Clipper of the voice.
+struct VoiceClipper
+{
+    float q2 = 0.0f, q1 = 0.0f, q0 = 0.0f;
+    float gainPositive = 1.0f, gainNegative = 1.0f;
+    float knee = 0.0f, ceiling = 1.0f, symmetry = 0.0f;
+    float drive = 0.0f;             // smoothed
+    float driveTarget = 0.0f;       // modulation destination "Voice Clip"
+    float driveSetting = 0.0f;      // the part's "Vc Clip Drive" (seeds the destination)
+    float previous[2] = { 0.0f, 0.0f };
+};
+
+// One voice EQ band's smoothed settings.
+struct VoiceEqBand
+{
+    float gainTarget = 1.0f, gain = 1.0f;
+    float q = 1.0f, outputGain = 1.0f;
+    float frequency = 0.0f;         // smoothed 0..1
+    float frequencyTarget = 0.0f;   // modulation destination "Vc EQn Frq"
+    float gainSetting = 1.0f;       // the part's settings that seed the targets every tick
+    float frequencySetting = 0.0f;
+    // What the biquads were last designed from (a redesign is skipped while nothing moved).
+    float designedFrequency = -1.0f, designedGain = -1.0f, designedQ = -1.0f, designedOutputGain = -1.0f;
+};
+
+// The arguments kept for a delayed re-pitch (Morrow::retargetVoice).
+struct VoicePendingRepitch
+{
+    int countdown = -1;             // -1: none
+    int cents = 0;
+    int velocity = 0;
+    int mode = 0;
+    int engineGlideMode = 0;
+    int sustain = 0;
+    float pressure = 0.0f;
+    float softPedal = 0.0f;
+    int noteCounter = 0;
+    float note = 0.0f;              // key plus transpose
+};
+
+// One sounding note of one part. The engine owns 96 of these in one array; they are set up by start(),
+// rendered by render() once per sub-block and reused without clearing. Audio thread only.
+struct MorrowVoice
+{
+    using Hook = void (*) (MorrowVoice&, float* frame);
+
+    static constexpr int slotCapacity = 16;
+    static constexpr int ticksPerUpdate = 32;
+
+    MorrowVoice();
+    MorrowVoice (const MorrowVoice&) = delete;
+    MorrowVoice& operator= (const MorrowVoice&) = delete;
+
+    // --- Operations ------------------------------------------------------------------------------------
+
+    // What the engine's note-on does to the record when it claims it for a note (before the start, which
+    // may wait in the note-start queue): release countdown 0, state 0, crossfade and legato cleared,
+    // re-pitch cancelled, part, MIDI velocity, note stamp, "Amp Env" level 1, serial.
+    void claim (MorrowElement& owner, int velocityOfNote, int noteCounter, int noteStartSerial) noexcept;
+
+    // The voice side of a note start: chooses the part's content for the note (the sample zone or wave
+    // source) and, when there is some, sets the whole record up. Returns false when the part has nothing
+    // to play for the note: the voice then renders nothing until it is released (the engine does not
+    // refresh its loudness estimates in that case).
+    bool start (MorrowElement& part, const VoiceStartContext& context, const VoiceStartRequest& request);
+
+    // Adds this voice's output for n frames into an interleaved stereo bus, by render kind.
+    void render (float* bus, int n);
+
+    // The control update (every 32 frames); returns the new left-gain increment.
+    float updateControl();
+
+    // Envelope stage set-up: envelope 1 "Mod Env", 3 "Filt Env", 4 "Amp Env".
+    void advanceEnvelope (int envelope, int stage, bool fast);
+
+    // Puts the voice into release (the end of the release countdown): the crossfade turn-around under
+    // program type 14, else glide and bend handling and releaseEnvelopes for the stored released key.
+    void release();
+
+    // The envelope part of a release for a released key: "Mod Env", "Filt Env", "Amp Env" (unless held
+    // undamped) and the drawbar key click. The engine's immediate note-off uses this directly.
+    void releaseEnvelopes (int releasedKey);
+
+    // Ends the voice quickly: "Amp Env" kill stage (state 2), pending re-pitch cancelled.
+    void kill();
+
+    // Changes the note of a sounding voice (legato); mode 0/1 restart everything, 2 both exponential
+    // envelopes, 3 "Filt Env" only, others nothing but the pitch. Engine glide mode, pedals and note
+    // counter come from the pending re-pitch record.
+    void repitch (float note, int cents, int velocity, int mode);
+
+    // The per-sample countdowns: delayed re-pitch and delayed release.
+    void tickCountdowns();
+
+    // Copies the part's current settings into the voice's smoothed fields.
+    void applySettings();
+
+    // Runs the modulation slots once outside the control update; variant A returns the amplitude
+    // multiplier (seeded 1), variant B the timbre value (seeded with `start`).
+    float evaluateModulationAmplitude();
+    float evaluateModulationTimbre (float startValue);
+
+    // Binds one modulation slot from the part's compiled definition (note start and re-binding).
+    void bindModulationSlot (int slot, VoiceEngineLink& link);
+
+    // The engine's upkeep after a render: when the part's modulation-slot version moved, stores it and
+    // re-binds the slot its low byte names. True when a slot was re-bound.
+    bool refreshModulationSlot (VoiceEngineLink& link);
+
+    // The cell of a voice source id, or null when the id names an engine value.
+    const float* voiceSourceCell (int id) noexcept;
+    // The cell of a destination id (ids outside 1-15: the scratch cell).
+    float* destinationCell (int id) noexcept;
+
+    // What the engine's upkeep asks after a render: retire (state not 0 with "Amp Env" below 0.0005 and
+    // no pending start, or state 3); a stopped sample reader whose filter has decayed.
+    bool isSilentEnough() const noexcept;
+    bool isStoppedAndQuiet() const noexcept;
+
+    // The inverse of the crossfade's fade-out curve: the fade level whose fade-out gain is `gain`.
+    static float fadeOutLevelForGain (float gain) noexcept;
+
+    // --- Record ---------------------------------------------------------------------------------------
+
+    // 1. Identity and timing
+    int renderKind = 0;
+    int startDelay = 0;             // 0 running, > 0 frames to wait, < 0 waits (counting down)
+    int tickCountdown = 0;
+    int serial = -1;                // note-start serial; -1 once ended
+
+    // 2. Sample reader
+    VoiceSampleReader reader;
+
+    // 3. Modulation destinations and filter coefficients
+    float pitch = 0.0f;             // becomes the phase increment
+    float timbre = 0.0f;
+    float shape = 0.0f;
+    float f1 = 0.0f;
+    float cutoff = 0.0f;            // becomes f2
+    float f3 = 0.0f;
+    float resonance = 0.0f;         // becomes the damping
+
+    // 4. Filter state
+    VoiceFilterChannel filter[2];
+    int mirror = 0;
+    const float* outputLeft = nullptr;
+    const float* outputRight = nullptr;
+    float maximumDamping = 0.77f;
+    float amplitude = 1.0f;         // destination, reset to 1 every tick
+    float pan = 0.5f;               // destination
+
+    // 5. Output gains
+    float gainLeft = 0.0f, gainLeftStep = 0.0f, gainRight = 0.0f, gainRightStep = 0.0f;
+    float resonanceEnergy = 0.0f;
+    int resonanceLimit = 1;
+
+    // 6. Generator state shared by the kinds
+    float secondStageFactor = 0.63f;
+    std::int16_t sampleXorMask = 0;
+    float oscillator3Phase = 0.0f;
+    float wavetableSpread = 0.0f, wavetableFocus = 0.0f, wavetableDetune = 0.0f;
+    float analogDetune[6] = {};
+    float analogSawPosition[2][6] = {};
+
+    // 7. Clipper and EQ settings
+    VoiceClipper clipper;
+    VoiceEqBand eq[2];
+    float sampleRate = 44100.0f;
+
+    // 8. Pitch, timbre, filter and level settings
+    float pitchCeiling = 1.0f;
+    float rootPitch = 0.0f;
+    float pitchOffset = 0.0f;
+    float timbreBase = 0.0f;
+    float resonanceSetting = 0.0f;
+    float cutoffSetting = 0.0f;
+    float filterKeyTracking = 0.0f;
+    float filterEnvAmount = 0.0f;
+    float level = 0.0f;
+    float panBase = 0.5f;
+    float shapeBase = 0.0f;
+    float glidedPitch = 0.0f;
+    float lastPitch = 0.0f;
+    float glideCoefficient = 1.0f;
+    float bendOffset = 0.0f, bendTarget = 0.0f;
+    const float* enginePitchOffset = nullptr;
+    float targetPitch = 0.0f;
+    float timbreOffset = 0.0f;
+    float resonanceOffset = 0.0f;
+    float cutoffOffset = 0.0f;
+    float levelFactor = 1.0f;
+    float panOffset = 0.0f;
+
+    // 9. Legato crossfade (program type 14)
+    float fadeLevel = 1.0f, glideProgress = 1.0f, fadeFloor = 0.0f, fadeRate = 0.0f, glideRate = 0.0f;
+    bool newLegatoVoice = false;
+    float narrowing = 0.0f;
+
+    // 10. Envelopes
+    VoiceLinearEnvelope modEnv;
+    VoiceExpEnvelope filterEnv;
+    VoiceExpEnvelope ampEnv;
+
+    // 11. LFO values
+    float globalLfo[2] = { 0.0f, 0.0f };
+    float lfoOutput = 0.0f, lfoRate = 0.0f, lfoRateMultiplier = 1.0f;
+    MorrowLfo lfo;
+    const VoiceLfoTable* globalLfoTable = nullptr;
+    int globalLfoCursor = 0;
+
+    // 12. Note data
+    float scratch = 0.0f;
+    float constantZero = 0.0f, constantOne = 1.0f;
+    float velocity = 0.0f;
+    float keyPitch = 0.0f;
+    float note = 0.0f;
+    float glideStartNote = 0.0f;
+    float currentPitch = 0.0f;
+    float pressure = 0.0f, sustain = 0.0f, softPedal = 0.0f;
+    float random = 0.0f;
+    float tuningOffset = 0.0f;
+    float lastSample = 0.0f;        // the filter's last left input (source id 99)
+
+    // 13. Modulation slots
+    int slotCount = 0;
+    MorrowModulationSlot slots[slotCapacity];
+
+    // 14. Bookkeeping
+    std::int32_t modSlotVersion = 0;
+    MorrowElement* part = nullptr;
+    MorrowElement* firstPart = nullptr;
+    std::int32_t settingsVersion = 0;
+    std::int32_t contentKey = 0;
+    int noteStamp = 0;
+    int unisonIndex = 0;
+    float gain = 1.0f;
+    int midiVelocity = 0;
+    int state = voice_state::finished;
+    int smoothingCountdown = 0;
+
+    // 15. Processing hooks (called in the order EQ 1, EQ 2, clipper)
+    Hook clipHook = nullptr;
+    Hook eq1Hook = nullptr;
+    Hook eq2Hook = nullptr;
+    bool clipBeforeFilter = false;
+    bool hooksActive = false;       // any hook does something
+
+    // 16. Pending events
+    VoicePendingRepitch pending;
+    float legatoStartNote = -200.0f;
+    bool legatoFlag = false;
+    int legatoVelocity = 0;
+    int releasedKey = 0;
+    int crossfadeFlag = 0;
+    int takeoverVelocity = 0;
+    float takeoverGlideStart = -200.0f;
+    int releaseCountdown = 0;
+    bool startPending = false;
+
+    // 17. Processing state
+    VoiceBiquad eqFilter[2][2];     // [band][channel]
+
+    // Links kept from the start (not part of the engine's view of the record)
+    const MorrowSharedState* shared = nullptr;
+    float samplePeriod = 1.0f / 44100.0f;
+    int programType = 0;
+    bool crossfadeVariant = false;
+};

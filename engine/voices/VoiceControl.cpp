@@ -1,0 +1,587 @@
+// The control update of a voice (every 32 frames), its envelopes, release, re-pitch and countdowns.
+#include "dsp/common/Curves.h"
+#include "dsp/common/Random.h"
+#include "engine/parts/MorrowElement.h"
+#include "engine/parts/MorrowSharedState.h"
+#include "engine/voices/MorrowVoice.h"
+#include "engine/voices/VoiceDsp.h"
+#include "engine/voices/VoiceInternals.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace voice_dsp;
+using F = PartFloat;
+using I = PartInt;
+
+namespace
+{
+constexpr float heldLength = 1e10f;
+constexpr float envelopeFloor = 1e-10f;
+constexpr float openThreshold = 256.0f;
+constexpr int legatoProgramType = 14;
+
+float clampedRateMultiplier (float m)
+{
+    return m > 0.0f ? std::min (m, 10.0f) : 0.0f; // NaN and negative values give 0
+}
+
+float decayStep (float overshoot, float tick)
+{
+    return -0.3f * tick * std::log ((overshoot + 0.01f) / (overshoot + 1.0f));
+}
+
+bool isFinite (float x)
+{
+    return std::isfinite (x);
+}
+
+// Filter, EQ and gain states that went non-finite (bad input) start again from silence.
+void recoverFromBadState (MorrowVoice& v)
+{
+    float sum = v.gainLeft + v.gainRight + v.resonanceEnergy;
+    for (const auto& c : v.filter)
+        sum += c.low + c.band + c.high + c.previous + c.low2 + c.band2 + c.high2;
+    for (const auto& band : v.eqFilter)
+        for (const auto& q : band)
+            sum += q.w1 + q.w2;
+    for (float x : v.reader.value)
+        sum += x;
+    for (float x : v.reader.slope)
+        sum += x;
+    if (isFinite (sum))
+        return;
+    v.filter[0] = VoiceFilterChannel {};
+    v.filter[1] = VoiceFilterChannel {};
+    for (auto& band : v.eqFilter)
+        for (auto& q : band)
+            q.w1 = q.w2 = 0.0f;
+    v.clipper.previous[0] = v.clipper.previous[1] = 0.0f;
+    v.gainLeft = v.gainRight = 0.0f;
+    v.resonanceEnergy = 0.0f;
+    for (int c = 0; c < 2; ++c)
+    {
+        v.reader.value[c] = 0.0f;
+        v.reader.slope[c] = 0.0f;
+    }
+}
+} // namespace
+
+float MorrowVoice::updateControl()
+{
+    const PartSettings& s = part->settings();
+
+    // 1. Global LFO values of this tick
+    if (globalLfoTable != nullptr && globalLfoTable->values != nullptr)
+    {
+        const int size = globalLfoTable->size;
+        const int at = std::clamp (globalLfoCursor, 0, std::max (0, size - 2));
+        if (size >= 2)
+        {
+            globalLfo[0] = globalLfoTable->values[at];
+            globalLfo[1] = globalLfoTable->values[at + 1];
+        }
+        if (globalLfoCursor + 2 <= size - 2)
+            globalLfoCursor += 2;
+    }
+
+    // 2. LFO 3
+    lfoRateMultiplier = clampedRateMultiplier (lfoRateMultiplier);
+    lfoOutput = lfo.advance (lfoRate * lfoRateMultiplier);
+
+    // 3. Cutoff and filter-envelope amount glide after a settings change
+    if (smoothingCountdown > 0)
+    {
+        --smoothingCountdown;
+        cutoffSetting += (s.get (F::cutoff) + cutoffOffset - cutoffSetting) * 0.03f;
+        filterEnvAmount += (s.get (F::filterEnvAmount) - filterEnvAmount) * 0.03f;
+    }
+
+    // 4. "Mod Env"
+    const float speed = amplitude < 0.0f ? 0.0f : std::min (10.0f, modEnv.speed);
+    modEnv.level += modEnv.slope * speed;
+    modEnv.time += speed;
+    if (modEnv.time > modEnv.length)
+        advanceEnvelope (1, modEnv.stage, false);
+
+    // 5. "Filt Env" and "Amp Env"
+    filterEnv.level += (filterEnv.target - filterEnv.level) * filterEnv.coefficient;
+    if (filterEnv.level > filterEnv.upper || filterEnv.level < filterEnv.lower)
+        advanceEnvelope (3, filterEnv.stage, false);
+    ampEnv.level += (ampEnv.target - ampEnv.level) * ampEnv.coefficient;
+    if (ampEnv.level > ampEnv.upper || ampEnv.level < ampEnv.lower)
+        advanceEnvelope (4, ampEnv.stage, false);
+
+    // 6. Bend and glide
+    bendOffset += (bendTarget - bendOffset) * s.get (F::pitchSmoothing);
+    glidedPitch += (targetPitch - glidedPitch) * glideCoefficient;
+
+    // 7. Crossfade glide term (zero while the glide progress rests at 1)
+    const float glideShape = crossfadeGlide (glideProgress);
+    const float glideTerm = (1.0f - glideShape) * semitone * (glideStartNote - note);
+
+    // 8. Seed the destinations
+    lastPitch = glideTerm + glidedPitch + bendOffset;
+    pitch = lastPitch + pitchOffset + (enginePitchOffset != nullptr ? *enginePitchOffset : 0.0f);
+    timbre = timbreBase;
+    shape = shapeBase;
+    cutoff = filterEnvAmount * filterEnv.level + cutoffSetting;
+    resonance = resonanceSetting;
+    pan = panBase;
+    wavetableSpread = s.get (F::unisonOscSpread);
+    wavetableFocus = s.get (F::unisonOscFocus);
+    wavetableDetune = s.get (F::unisonOscDetune);
+    amplitude = 1.0f;
+    modEnv.speed = 1.0f;
+    lfoRateMultiplier = 1.0f;
+    clipper.driveTarget = clipper.driveSetting;
+    for (auto& band : eq)
+    {
+        band.gainTarget = band.gainSetting;
+        band.frequencyTarget = band.frequencySetting;
+    }
+
+    // 9. Modulation slots
+    voice_detail::runModulationSlots (*this);
+
+    // 10. Clipper and EQ smoothing
+    voice_detail::updateProcessing (*this, part->smoothingCoefficient());
+
+    // 11. Phase increment
+    currentPitch = pitch;
+    float increment = std::exp (pitch + rootPitch);
+    if (! (increment <= pitchCeiling))
+        increment = increment != increment ? 0.0f : pitchCeiling;
+    const float modulatedPitch = pitch;
+    pitch = increment;
+
+    // 12. Filter coefficients
+    recoverFromBadState (*this);
+    float x = std::exp (modulatedPitch * filterKeyTracking + cutoff);
+    if (! (x >= 0.0f))
+        x = 0.0f;
+    else if (x > 1.0e6f)
+        x = 1.0e6f;
+    const float f2Value = x;
+    f3 = std::min (1.0f, secondStageFactor * x);
+    for (auto& c : filter)
+    {
+        c.band += 1e-8f;
+        c.band2 += 1e-8f;
+    }
+    float d = 0.95f - resonance;
+    if (d < 0.15f)
+    {
+        const float floor = x > 1.0f ? 0.0f : (x - 1.0f) * 0.05f;
+        float energy = 0.005f * (filter[0].band * filter[0].band + filter[0].low * filter[0].low);
+        if (renderKind >= 19)
+            energy = std::max (energy, 0.005f * (filter[1].band * filter[1].band + filter[1].low * filter[1].low));
+        resonanceEnergy += (energy - resonanceEnergy) * 0.05f;
+        d = resonanceEnergy + std::max (d, floor);
+    }
+    d = std::min (d, 1.0f);
+    if (d != d)
+        d = 1.0f;
+
+    // 13. Stability limit
+    float f2Final = f2Value;
+    if (renderKind != voice_kind::analogDual && renderKind != voice_kind::analogQuad)
+    {
+        float limit = 1.92f - 0.85f * d;
+        f1 = limit;
+        if (x > limit)
+        {
+            d += std::min (1.0f, x - limit) * (maximumDamping - d);
+            limit = 1.92f - 0.85f * d;
+            f1 = limit;
+            if (x > limit)
+                f2Final = limit;
+        }
+        else if (resonanceLimit != 0)
+            f1 = x;
+    }
+    else
+    {
+        f1 = 3.25f;
+        f2Final = std::min (x, 3.25f);
+    }
+    cutoff = f2Final;
+    resonance = d;
+
+    // 14. Level and pan
+    const float amp = level * ampEnv.level * std::max (0.0f, amplitude);
+    amplitude = amp;
+    const float p = std::clamp (pan, 0.0f, 1.0f);
+    const float rightTarget = amp * p;
+    const float leftTarget = amp - amp * p;
+    gainRightStep = (rightTarget - gainRight) * 0.03125f;
+    gainLeftStep = (leftTarget - gainLeft) * 0.03125f;
+    tickCountdown = ticksPerUpdate - 1;
+    return gainLeftStep;
+}
+
+void MorrowVoice::advanceEnvelope (int envelope, int stage, bool fast)
+{
+    if (part == nullptr)
+        return;
+    const PartSettings& s = part->settings();
+    const float scale = voice_detail::envelopeTimeScale (*this);
+    const float tick = part->controlPeriod();
+
+    if (envelope == 1)
+    {
+        VoiceLinearEnvelope& e = modEnv;
+        auto ramp = [&] (float lengthTicks, float toLevel)
+        {
+            e.length = std::max (lengthTicks * scale, 1e-6f);
+            e.slope = (toLevel - e.level) / e.length;
+        };
+        const int at = std::max (stage, 0);
+        switch (at)
+        {
+            case 0: ramp (s.get (F::modEnvTime0), s.get (F::modEnvLevel1)); break;
+            case 1:
+                e.level = s.get (F::modEnvLevel1);
+                ramp (s.get (F::modEnvTime1), s.get (F::modEnvLevel2));
+                break;
+            case 2:
+                e.level = s.get (F::modEnvLevel2);
+                ramp (s.get (F::modEnvTime2), s.get (F::modEnvLevel3));
+                break;
+            case 3:
+                e.level = s.get (F::modEnvLevel3);
+                e.length = heldLength;
+                e.slope = 0.0f;
+                break;
+            case 4: ramp (s.get (F::modEnvTime3), s.get (F::modEnvLevel4)); break;
+            default:
+                e.level = s.get (F::modEnvLevel4);
+                e.length = heldLength;
+                e.slope = 0.0f;
+                break;
+        }
+        e.time = 0.0f;
+        e.stage = at + 1;
+        return;
+    }
+
+    if (envelope == 3)
+    {
+        VoiceExpEnvelope& e = filterEnv;
+        const float peak = e.peak;
+        const float curve = s.get (F::attackCurve);
+        const float sustainLevel = s.get (F::filterSustain);
+        if (stage == 0 || stage == -1)
+        {
+            e.upper = peak;
+            e.lower = -openThreshold;
+            e.target = (3.4f - curve) * peak;
+            const float extra = stage == -1 ? s.get (F::legatoToFilterAttack) : 0.0f;
+            const float time = std::exp (s.get (F::filterVelocityToAttack) * velocity) * (s.get (F::filterAttack) + extra) * scale;
+            e.coefficient = coefficientForTime (time, 0.1f * tick);
+        }
+        else if (stage == 1 && sustainLevel <= 0.98f)
+        {
+            const float overshoot = s.get (F::filterDecayCurve);
+            e.level = peak;
+            e.lower = peak * sustainLevel;
+            e.upper = openThreshold;
+            e.target = e.lower - (peak - e.lower) * overshoot;
+            const float time = std::exp (s.get (F::filterDecayKeytrack) * keyPitch + s.get (F::filterVelocityToDecay) * velocity)
+                             * s.get (F::filterDecay) * scale;
+            e.coefficient = coefficientForTime (time, decayStep (overshoot, tick));
+        }
+        else if (stage == 1 || stage == 2)
+        {
+            stage = 2;
+            const float slope = s.get (F::filterSlope);
+            e.level = e.target = peak * sustainLevel;
+            e.upper = openThreshold;
+            e.lower = -openThreshold;
+            if (slope != 0.0f)
+            {
+                e.target = slope > 0.0f ? peak : 0.0f;
+                const float time = std::exp (0.5f * s.get (F::filterDecayKeytrack) * keyPitch) * std::fabs (slope) * scale;
+                e.coefficient = coefficientForTime (time, tick);
+            }
+            else
+                e.coefficient = 1.0f;
+        }
+        else
+        {
+            e.upper = openThreshold;
+            e.lower = -openThreshold;
+            e.target = envelopeFloor;
+            const float time = std::exp (s.get (F::filterReleaseKeytrack) * keyPitch + s.get (F::filterReleaseVelocity) * velocity)
+                             * s.get (F::filterRelease) * scale;
+            e.coefficient = coefficientForTime (time, tick);
+        }
+        e.stage = stage + 1;
+        return;
+    }
+
+    if (envelope != 4)
+        return;
+
+    VoiceExpEnvelope& e = ampEnv;
+    const float peak = e.peak;
+    const float curve = s.get (F::attackCurve);
+    const float sustainLevel = s.get (F::sustain);
+    const float slope = s.get (F::slope);
+    if (stage < -1 || stage > 6)
+        stage = 4;
+    switch (stage)
+    {
+        case 0:
+        {
+            const float click = s.get (F::noteOnClick);
+            e.lower = peak;
+            e.target = 0.9f * peak;
+            e.upper = click * click * peak * 20.0f;
+            e.glitch = true;
+            state = voice_state::sounding;
+            e.coefficient = coefficientForTime (s.get (F::spikeTime), 0.3f * tick);
+            break;
+        }
+        case 1:
+        case -1:
+        {
+            e.glitch = false;
+            state = voice_state::sounding;
+            e.upper = peak;
+            e.lower = -openThreshold;
+            e.target = (3.4f - curve) * peak;
+            float time = 0.05f;
+            if (! fast)
+            {
+                const float extra = stage == -1 ? s.get (F::legatoToAttack) : 0.0f;
+                time = std::exp (s.get (F::velocityToAttack) * velocity - curve) * (s.get (F::attack) + extra) * scale;
+            }
+            e.coefficient = coefficientForTime (time, 0.1f * tick);
+            break;
+        }
+        case 2:
+            if (sustainLevel <= 0.98f)
+            {
+                const float overshoot = s.get (F::decayCurve);
+                e.level = peak;
+                e.lower = peak * sustainLevel;
+                if (e.lower < 1e-6f && ! (slope > 0.0f))
+                    state = voice_state::releasing;
+                e.upper = openThreshold;
+                e.target = e.lower - (peak - e.lower) * overshoot;
+                const float time = std::exp (s.get (F::decayKeytrack) * keyPitch + s.get (F::velocityToDecay) * velocity)
+                                 * s.get (F::decay) * scale;
+                e.coefficient = coefficientForTime (time, decayStep (overshoot, tick));
+                break;
+            }
+            stage = 3;
+            [[fallthrough]];
+        case 3:
+            if (s.get (I::delayMode) == 3)
+            {
+                advanceEnvelope (4, 4, false);
+                return;
+            }
+            e.level = e.target = peak * sustainLevel;
+            e.upper = openThreshold;
+            e.lower = -openThreshold;
+            if (slope != 0.0f)
+            {
+                e.target = slope > 0.0f ? peak : 0.0f;
+                if (slope < 0.0f)
+                    state = voice_state::releasing;
+                const float time = std::exp (0.5f * s.get (F::decayKeytrack) * keyPitch) * std::fabs (slope) * scale;
+                e.coefficient = coefficientForTime (time, tick);
+            }
+            else
+                e.coefficient = 1.0f;
+            break;
+        case 5:
+            state = voice_state::killed;
+            e.upper = openThreshold;
+            e.lower = -openThreshold;
+            e.target = envelopeFloor;
+            e.coefficient = coefficientForTime (s.get (F::voiceMuteFadeout), tick);
+            pending.countdown = -1;
+            break;
+        default: // 4 and 6: release
+        {
+            state = voice_state::releasing;
+            e.upper = openThreshold;
+            e.lower = -openThreshold;
+            e.target = envelopeFloor;
+            const float base = stage == 6 ? s.get (F::decay) : s.get (F::release);
+            const float time = base * scale * std::exp (s.get (F::releaseKeytrack) * keyPitch + s.get (F::releaseVelocity) * velocity);
+            e.coefficient = coefficientForTime (time, tick);
+            break;
+        }
+    }
+    e.stage = stage + 1;
+}
+
+void MorrowVoice::release()
+{
+    if (part == nullptr)
+        return;
+    const PartSettings& s = part->settings();
+
+    if (crossfadeFlag != 0 && programType == legatoProgramType && firstPart != nullptr)
+    {
+        const PartSettings& p0 = firstPart->settings();
+        const bool fast = takeoverVelocity > p0.get (I::fastLegatoVelocity);
+        auto shaped = [] (float t)
+        {
+            t = std::max (t, 0.18f);
+            return t > 0.4f ? 0.4f + (t - 0.4f) * 0.5f : t;
+        };
+        const float slow = shaped (2.0f * p0.get (F::slowCrossfadeTime));
+        const float quick = shaped (2.0f * p0.get (F::fastCrossfadeTime));
+        if (glideRate == 0.0f && takeoverGlideStart > -200.0f && p0.get (I::crossfadeGlide) != 0)
+        {
+            glideStartNote = takeoverGlideStart;
+            glideProgress = 1.0f;
+            const float time = fast ? p0.get (F::fastCrossfadeGlideTime) : p0.get (F::slowCrossfadeGlideTime);
+            glideRate = -(1.0f / time) * samplePeriod;
+        }
+        else
+        {
+            glideStartNote = note;
+            glideRate = 0.0f;
+        }
+        if (fadeRate > 0.0f)
+            fadeLevel = crossfadeFadeOutInverse (0.3f + 0.7f * fadeLevel);
+        else if (fadeRate == 0.0f)
+            fadeLevel = 1.0f;
+        fadeRate = -0.2f * samplePeriod / std::min (0.5f, fast ? quick : slow);
+        tickCountdown = 0;
+        return;
+    }
+
+    if (s.get (I::glideType) != 0)
+    {
+        targetPitch = glidedPitch;
+        part->setGlideStartPitch (targetPitch);
+    }
+    if (s.get (I::glideMode) > 0)
+        targetPitch += s.get (F::releaseBend);
+    releaseEnvelopes (releasedKey);
+}
+
+void MorrowVoice::releaseEnvelopes (int key)
+{
+    if (part == nullptr)
+        return;
+    const PartSettings& s = part->settings();
+    advanceEnvelope (1, 4, false);
+    advanceEnvelope (3, 3, false);
+    const float slope = s.get (F::slope);
+    const float sustainLevel = s.get (F::sustain);
+    if (key < s.get (I::releaseNoteLimit) || slope > 0.0f || (sustainLevel > 1e-8f && slope == 0.0f))
+        advanceEnvelope (4, 4, false);
+}
+
+void MorrowVoice::kill()
+{
+    advanceEnvelope (4, 5, false);
+}
+
+void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mode)
+{
+    if (part == nullptr)
+        return;
+    MorrowElement& p = *part;
+    const PartSettings& s = p.settings();
+
+    // 1. New note and target pitch
+    note = (noteNumber * 100.0f + static_cast<float> (cents) - 6000.0f) * 0.01f;
+    keyPitch = note * semitone;
+    const float u = unisonIndex > 0 ? static_cast<float> (unisonIndex - 1) * s.get (F::unisonSpread) - 0.5f : 0.0f;
+    const float r1 = randomUnipolar();
+    const float r2 = randomUnipolar();
+    targetPitch = keyPitch * s.get (F::pitchKeytrack) + (r1 - r2) * s.get (F::randomPitch)
+                + u * s.get (F::unisonDetune) * static_cast<float> (s.get (I::unisonCount));
+    if (std::abs (cents) > 99 && s.get (I::patchPitchBend) != 0)
+        targetPitch += static_cast<float> (cents) * cent;
+
+    // 2. Jump or glide
+    const int glide = s.get (I::glideMode);
+    auto partRule = [&] { return glide == 2 ? false : glide == 1 ? mode == 0 : true; };
+    bool jump = true;
+    if (s.get (I::controllerBlend) != 0)
+    {
+        switch (pending.engineGlideMode)
+        {
+            case 0: jump = true; break;
+            case 2: jump = mode == 0; break;
+            case 3: jump = false; break;
+            default: jump = partRule(); break;
+        }
+    }
+    else
+        jump = partRule();
+    if (jump)
+        glidedPitch = targetPitch;
+    p.setGlideStartPitch (targetPitch);
+
+    // The new note's velocity, normalised as at note start.
+    const int vel = std::clamp (newVelocity, 1, 127);
+    const float normalised = s.get (I::receiveVelocity) != 0 ? static_cast<float> (vel - 1) * velocityScale - 1.0f : 0.0f;
+
+    // 3. Mode 0: pedals, note stamp and peaks
+    if (mode == 0)
+    {
+        sustain = static_cast<float> (pending.sustain);
+        pressure = pending.pressure;
+        softPedal = pending.softPedal;
+        noteStamp = pending.noteCounter;
+        ampEnv.peak = ampEnvelopePeak (vel, s.get (F::velocityToLevel), gain);
+        filterEnv.peak = filterEnvelopePeak (normalised, s.get (F::filterVelocityToLevel));
+    }
+
+    // 4. Glide coefficient
+    if (glide != 0)
+        glideCoefficient = std::min (1.0f, std::exp (s.get (F::velocityToTime) * normalised) * s.get (F::glideAmount));
+
+    // 5. Restarts
+    if (mode == 0 || mode == 1)
+    {
+        if (s.get (I::lfo3Mode) == 2)
+        {
+            lfo.value = randomUnipolar();
+            const float phaseSetting = s.get (F::lfo3Phase);
+            const float startPhase = phaseSetting <= 0.9f ? phaseSetting * 1.1111f : randomUnipolar();
+            lfoOutput = lfo.start (startPhase, s.get (I::lfo3Wave));
+        }
+        modEnv.level = s.get (F::modEnvLevel0);
+        advanceEnvelope (1, 0, false);
+    }
+    if (mode >= 0 && mode <= 2)
+    {
+        advanceEnvelope (4, -1, false);
+        const float attackTime = s.get (F::attack);
+        const float click = s.get (F::noteOnClick);
+        if (mode == 0 && p.kind() == MorrowElement::analogKind && attackTime < 0.0005f && click > 0.01f
+            && s.get (I::glitchMode) != 0)
+        {
+            advanceEnvelope (4, 1, false);
+            const float add = s.get (F::workingLevel) * ampEnv.peak * click * 8000.0f * (0.0005f - attackTime);
+            filter[0].low += add;
+            filter[0].band += add;
+            filter[0].low2 += add;
+            filter[0].band2 += add;
+        }
+    }
+    if (mode >= 0 && mode <= 3)
+        advanceEnvelope (3, -1, false);
+}
+
+void MorrowVoice::tickCountdowns()
+{
+    if (pending.countdown == 0)
+        repitch (pending.note, pending.cents, pending.velocity, pending.mode);
+    if (pending.countdown >= 0)
+        --pending.countdown;
+    if (releaseCountdown > 0 && --releaseCountdown == 0)
+        release();
+}

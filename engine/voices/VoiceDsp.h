@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/voices/MorrowVoice.h"
+
+// The per-sample and per-tick building blocks of the voice chain: the state-variable filter, the
+// clipper curve, the peaking EQ and the envelope peak curves.
+
+namespace voice_dsp
+{
+constexpr float semitone = 0.057762265f;   // natural-log units per semitone
+constexpr float cent = 0.0005776227f;
+constexpr float velocityScale = 0.015873f; // 1 / 63
+
+// One sample of the state-variable filter for one channel. Input enters as x + previous x (so the
+// low-pass outputs have a gain of 2 at low frequencies); `high` keeps the negated high-pass output.
+// The second stage runs when `twoStage` is set.
+template <bool twoStage>
+inline void filterStep (VoiceFilterChannel& s, float x, float f1, float f2, float f3, float d) noexcept
+{
+    const float h = d * s.band - x - s.previous + s.low;
+    s.high = h;
+    s.band = s.band - h * f1;
+    s.low = s.low + s.band * f2;
+    s.previous = x;
+    if constexpr (twoStage)
+    {
+        s.band2 = s.band2 - (s.band2 - s.low + s.low2) * f3;
+        s.low2 = s.low2 + f3 * s.band2;
+    }
+}
+
+// Output selection of the filter types ("Mode" 0-8; other values behave like "Off").
+struct FilterTypeRow
+{
+    enum Output : int { zero, low1, low2, band1, band2, high1 };
+    Output output;
+    bool mirror;          // output = 2 x input - selected state
+    float maximumDamping;
+    bool resonanceLimit;
+    bool fourPole;
+};
+const FilterTypeRow& filterTypeRow (int type) noexcept;
+
+// Clipper: the curve for one sample, the set-up of the knee coefficients and the drive gains.
+float clipCurve (const VoiceClipper& c, float x) noexcept;
+void setClipKnee (VoiceClipper& c, float knee, float symmetry) noexcept;
+void setClipDrive (VoiceClipper& c, float drive) noexcept;
+
+// Peaking EQ: coefficients for a frequency value F (0..1, 20 + 15980 F^2 Hz), linear gain, Q and
+// output gain at a sample rate; one sample through a biquad (direct form II).
+void designPeakingEq (VoiceBiquad& q, float frequency, float gain, float quality, float outputGain,
+                      float sampleRate) noexcept;
+inline float processBiquad (VoiceBiquad& q, float x) noexcept
+{
+    const float w = x - q.a1 * q.w1 - q.a2 * q.w2;
+    const float y = q.b0 * w + q.b1 * q.w1 + q.b2 * q.w2;
+    q.w2 = q.w1;
+    q.w1 = w;
+    return y;
+}
+float eqFrequencyHz (float frequency) noexcept;
+
+// Envelope peaks by velocity: "Filt Env" from the voice's normalised velocity (-1..1), "Amp Env" from
+// the MIDI velocity (1-127) and the note's gain.
+float filterEnvelopePeak (float velocity, float sensitivity) noexcept;
+float ampEnvelopePeak (int midiVelocity, float sensitivity, float gain) noexcept;
+
+// The fade-out curve of the legato crossfade (0..1 -> 0..1) and its inverse.
+float crossfadeFadeOut (float level) noexcept;
+float crossfadeFadeOutInverse (float gain) noexcept;
+
+// The glide curve of the legato crossfade (0..1 -> 0..1).
+float crossfadeGlide (float progress) noexcept;
+
+// int() of a float that may be huge or NaN: saturates (NaN gives 0).
+int truncate (float x) noexcept;
+} // namespace voice_dsp

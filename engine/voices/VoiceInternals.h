@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/voices/MorrowVoice.h"
+
+#include <cstdint>
+
+class ContentBlock;
+class MorrowElement;
+struct ZoneRecord;
+
+// Pieces of the voice shared between its source files.
+namespace voice_detail
+{
+// A zone and its sample item, checked: everything the sample set-up derives from them stays inside the
+// item. Built before anything of the voice changes, so that bad content leaves the voice silent.
+struct SamplePlan
+{
+    const std::uint8_t* item = nullptr;
+    int channels = 1;
+    int format = 0;          // 2 int16, 4 float, else compressed
+    std::int64_t a = 0, b = 0;
+    std::int64_t frames = 0; // playable frames of the zone: min (zone end, item frames), at least 1
+    std::int64_t loop = 0;   // loop length in frames, at most `frames`
+    int rootNote = 60;
+    bool formantZone = false;
+    float fineTune = 0.0f, loopTune = 0.0f, panOffset = 0.0f, levelFactor = 1.0f;
+};
+
+bool planSample (const ZoneRecord* zone, const ContentBlock* item, SamplePlan& plan) noexcept;
+
+// The sample part of a note start (after the common set-up up to the modulation slots).
+void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& context,
+                  const VoiceStartRequest& request, const SamplePlan& plan);
+
+// The crossfade start of a legato note under program type 14.
+void startCrossfade (MorrowVoice& v, const VoiceStartRequest& request);
+
+// Clipper and EQ: set-up and hook choice at note start, and the per-tick smoothing and redesign.
+void startProcessing (MorrowVoice& v, MorrowElement& part);
+void updateProcessing (MorrowVoice& v, float smoothing);
+void doNothing (MorrowVoice&, float*);
+
+// Runs the voice's modulation slots once, in order.
+void runModulationSlots (MorrowVoice& v) noexcept;
+
+// The sample render kinds (2, 16-24).
+void renderSample (MorrowVoice& v, float* bus, int n);
+
+// The time scale of envelope times (1 at 120 bpm or with "Tempo to Env Rates" at 0).
+float envelopeTimeScale (const MorrowVoice& v) noexcept;
+} // namespace voice_detail

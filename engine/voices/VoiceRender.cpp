@@ -1,0 +1,340 @@
+// The render skeleton and the per-sample loops of the sample kinds: one loop per combination of data
+// format, channel count, filter depth and silent-frame rule.
+#include "engine/parts/MorrowElement.h"
+#include "engine/voices/MorrowVoice.h"
+#include "engine/voices/SampleFormat.h"
+#include "engine/voices/VoiceDsp.h"
+#include "engine/voices/VoiceInternals.h"
+
+#include <climits>
+
+using namespace voice_dsp;
+
+namespace
+{
+enum class Format { compressed, int16, float32 };
+enum class Silent { never, skipFrame, skipFrameReleaseOnly };
+
+template <Format format>
+void wrap (MorrowVoice& v) noexcept
+{
+    VoiceSampleReader& r = v.reader;
+    if (r.loopLength != 0)
+    {
+        r.position -= r.loopLength;
+        if constexpr (format == Format::compressed)
+        {
+            const auto* states = static_cast<const std::uint8_t*> (r.data) + sample_format::headerSize;
+            for (int c = 0; c < 2; ++c)
+            {
+                const std::int32_t word = sample_format::readWord (states + 4 * c);
+                r.shift[c] = sample_format::stateShift (word);
+                r.value[c] = sample_format::stateValue (word);
+            }
+        }
+        v.rootPitch += r.pendingLoopPitch;
+        r.pendingLoopPitch = 0.0f;
+        return;
+    }
+    if constexpr (format == Format::compressed)
+    {
+        // Stopped: the reader holds its last value with a zero step from now on.
+        r.stepCount = 0;
+        r.position = 0;
+    }
+    else
+    {
+        // Stopped: the last frame repeats.
+        const int step = r.stepCount;
+        r.stepCount = 0;
+        r.position = r.end - step;
+    }
+}
+
+// Moves the reader on by one source frame.
+template <Format format, int channels>
+inline void nextFrame (MorrowVoice& v) noexcept
+{
+    VoiceSampleReader& r = v.reader;
+    if (r.position == r.end)
+        wrap<format> (v);
+    for (int c = 0; c < channels; ++c)
+        r.value[c] += r.slope[c];
+    if constexpr (format == Format::compressed)
+    {
+        if (r.stepCount == 0)
+        {
+            for (int c = 0; c < channels; ++c)
+                r.slope[c] = 0.0f;
+            return;
+        }
+        const auto* bytes = static_cast<const std::uint8_t*> (r.data) + r.position;
+        for (int c = 0; c < channels; ++c)
+            r.slope[c] = sample_format::decodeStep (bytes[c], r.shift[c]);
+    }
+    else if constexpr (format == Format::int16)
+    {
+        for (int c = 0; c < channels; ++c)
+            r.slope[c] = sample_format::int16Sample (r.data, r.position + c) - r.value[c];
+    }
+    else
+    {
+        for (int c = 0; c < channels; ++c)
+            r.slope[c] = sample_format::floatSample (r.data, r.position + c) - r.value[c];
+    }
+    r.position += r.stepCount;
+}
+
+// One interpolated frame at the reader's phase; advances the phase by the voice's increment.
+template <Format format, int channels>
+inline void readFrame (MorrowVoice& v, float* frame) noexcept
+{
+    VoiceSampleReader& r = v.reader;
+    float p = r.phase;
+    while (p > 1.0f)
+    {
+        p -= 1.0f;
+        nextFrame<format, channels> (v);
+    }
+    frame[0] = r.value[0] + r.slope[0] * p;
+    frame[1] = channels == 2 ? r.value[1] + r.slope[1] * p : frame[0];
+    r.phase = p + v.pitch;
+}
+
+inline void runHooks (MorrowVoice& v, float* frame)
+{
+    v.eq1Hook (v, frame);
+    v.eq2Hook (v, frame);
+    v.clipHook (v, frame);
+}
+
+inline bool gainsSilent (const MorrowVoice& v) noexcept
+{
+    return v.gainLeft == 0.0f && v.gainLeftStep == 0.0f && v.gainRight == 0.0f && v.gainRightStep == 0.0f;
+}
+
+inline float filterOutput (const MorrowVoice& v, const float* selected, float x) noexcept
+{
+    return v.mirror != 0 ? 2.0f * x - *selected : *selected;
+}
+
+template <Format format, int channels, bool twoStage, Silent silent, bool hooks>
+void sampleLoop (MorrowVoice& v, float* __restrict bus, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        if (--v.tickCountdown < 0)
+            v.updateControl();
+
+        float frame[2];
+        readFrame<format, channels> (v, frame);
+        v.lastSample = frame[0];
+
+        if constexpr (silent != Silent::never)
+        {
+            if (gainsSilent (v))
+            {
+                if constexpr (silent == Silent::skipFrameReleaseOnly)
+                {
+                    if (v.releaseCountdown > 0 && --v.releaseCountdown == 0)
+                        v.release();
+                }
+                else
+                    v.tickCountdowns();
+                continue;
+            }
+        }
+
+        if (hooks && v.hooksActive && v.clipBeforeFilter)
+            runHooks (v, frame);
+
+        const float f1 = v.f1, f2 = v.cutoff, f3 = v.f3, d = v.resonance;
+        float out[2];
+        filterStep<twoStage> (v.filter[0], frame[0], f1, f2, f3, d);
+        out[0] = filterOutput (v, v.outputLeft, frame[0]);
+        if constexpr (channels == 2)
+        {
+            filterStep<twoStage> (v.filter[1], frame[1], f1, f2, f3, d);
+            out[1] = filterOutput (v, v.outputRight, frame[1]);
+        }
+        else
+            out[1] = out[0];
+
+        if (hooks && v.hooksActive && ! v.clipBeforeFilter)
+        {
+            runHooks (v, out);
+            if constexpr (channels == 1)
+                out[1] = out[0];
+        }
+
+        v.gainLeft += v.gainLeftStep;
+        bus[2 * i] += v.gainLeft * out[0];
+        v.gainRight += v.gainRightStep;
+        bus[2 * i + 1] += v.gainRight * out[1];
+        v.tickCountdowns();
+    }
+}
+
+// Kind 20 under program type 14: the stereo compressed reader with the legato crossfade.
+void crossfadeLoop (MorrowVoice& v, float* __restrict bus, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        if (--v.tickCountdown < 0)
+            v.updateControl();
+
+        float frame[2];
+        readFrame<Format::compressed, 2> (v, frame);
+        v.lastSample = frame[0];
+
+        v.glideProgress += v.glideRate;
+        if (v.glideProgress > 1.0f)
+        {
+            v.glideProgress = 1.0f;
+            v.glideRate = 0.0f;
+        }
+        else if (v.glideProgress < 0.0f)
+        {
+            v.glideProgress = 0.0f;
+            v.glideRate = 0.0f;
+        }
+
+        v.fadeLevel += v.fadeRate;
+        if (v.fadeLevel < 0.0f)
+        {
+            v.reader.data = nullptr; // faded out: nothing more from this voice
+            v.fadeLevel = 0.0f;
+            v.fadeRate = 0.0f;
+            return;
+        }
+        if (v.fadeLevel > 1.0f)
+        {
+            v.fadeLevel = 1.0f;
+            v.fadeRate = 0.0f;
+        }
+        const float f = v.fadeRate > 0.0f ? (1.0f - v.fadeFloor) * v.fadeLevel + v.fadeFloor : crossfadeFadeOut (v.fadeLevel);
+        float left = frame[0] * f;
+        float right = frame[1] * f;
+        const float t = (right - left) * v.narrowing;
+        left += t;
+        right -= t;
+
+        if (gainsSilent (v))
+        {
+            v.tickCountdowns();
+            continue;
+        }
+
+        const float f1 = v.f1, f2 = v.cutoff, f3 = v.f3, d = v.resonance;
+        filterStep<false> (v.filter[0], left, f1, f2, f3, d);
+        filterStep<false> (v.filter[1], right, f1, f2, f3, d);
+        const float outLeft = filterOutput (v, v.outputLeft, left);
+        const float outRight = filterOutput (v, v.outputRight, right);
+        v.gainLeft += v.gainLeftStep;
+        bus[2 * i] += v.gainLeft * outLeft;
+        v.gainRight += v.gainRightStep;
+        bus[2 * i + 1] += v.gainRight * outRight;
+        v.tickCountdowns();
+    }
+}
+} // namespace
+
+void MorrowVoice::render (float* bus, int n)
+{
+    if (state >= voice_state::finished || bus == nullptr || n <= 0)
+        return;
+
+    // 1. The global LFO values of this sub-block
+    globalLfoCursor = 0;
+
+    // 2. Start delay
+    if (startDelay != 0)
+    {
+        if (startDelay < 0 || startDelay >= n)
+        {
+            if (startDelay > INT_MIN + n)
+                startDelay -= n;
+            return;
+        }
+        bus += 2 * startDelay;
+        n -= startDelay;
+        startDelay = 0;
+    }
+    if (part == nullptr)
+        return;
+
+    // 3. Settings changed since the last look
+    const std::int32_t version = part->settingsVersion();
+    if (version != settingsVersion)
+    {
+        settingsVersion = version;
+        applySettings();
+    }
+
+    switch (renderKind)
+    {
+        case voice_kind::compressedMono:
+        case voice_kind::compressedMonoLow:
+        case voice_kind::int16Mono:
+        case voice_kind::floatMono:
+        case voice_kind::compressedStereo4Pole:
+        case voice_kind::compressedStereo:
+        case voice_kind::int16Stereo4Pole:
+        case voice_kind::int16Stereo:
+        case voice_kind::floatStereo:
+        case voice_kind::compressedStereoLean:
+            voice_detail::renderSample (*this, bus, n);
+            break;
+        case voice_kind::drawbar:
+        case voice_kind::phaseModulation:
+        case voice_kind::wavetable:
+        case voice_kind::wavetableSingle:
+        case voice_kind::wavetableStacked:
+        case voice_kind::analog:
+        case voice_kind::analogDual:
+        case voice_kind::analogLadder:
+        case voice_kind::analogQuad:
+            // The organ, phase-modulation, wavetable and analog generators have no routine yet: silent.
+            break;
+        default: break; // other kinds render nothing
+    }
+}
+
+namespace voice_detail
+{
+void renderSample (MorrowVoice& v, float* bus, int n)
+{
+    // 4. Nothing to play
+    if (v.reader.data == nullptr)
+    {
+        if (v.renderKind == voice_kind::compressedStereo && v.crossfadeVariant)
+        {
+            v.state = voice_state::finished;
+            v.ampEnv.level = 0.0f;
+        }
+        return;
+    }
+
+    switch (v.renderKind)
+    {
+        case voice_kind::compressedMono: sampleLoop<Format::compressed, 1, true, Silent::never, true> (v, bus, n); break;
+        case voice_kind::compressedMonoLow: sampleLoop<Format::compressed, 1, false, Silent::never, true> (v, bus, n); break;
+        case voice_kind::int16Mono: sampleLoop<Format::int16, 1, true, Silent::never, true> (v, bus, n); break;
+        case voice_kind::floatMono: sampleLoop<Format::float32, 1, true, Silent::never, true> (v, bus, n); break;
+        case voice_kind::compressedStereo4Pole: sampleLoop<Format::compressed, 2, true, Silent::never, true> (v, bus, n); break;
+        case voice_kind::compressedStereo:
+            if (v.crossfadeVariant)
+                crossfadeLoop (v, bus, n);
+            else
+                sampleLoop<Format::compressed, 2, false, Silent::skipFrame, true> (v, bus, n);
+            break;
+        case voice_kind::int16Stereo4Pole: sampleLoop<Format::int16, 2, true, Silent::never, true> (v, bus, n); break;
+        case voice_kind::int16Stereo: sampleLoop<Format::int16, 2, false, Silent::never, true> (v, bus, n); break;
+        case voice_kind::floatStereo: sampleLoop<Format::float32, 2, true, Silent::never, true> (v, bus, n); break;
+        case voice_kind::compressedStereoLean:
+            sampleLoop<Format::compressed, 2, false, Silent::skipFrameReleaseOnly, false> (v, bus, n);
+            break;
+        default: break;
+    }
+}
+} // namespace voice_detail

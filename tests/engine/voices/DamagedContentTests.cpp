@@ -1,0 +1,183 @@
+// Damaged zone lists and sample items play silence and never read outside their data; shared sample
+// items are never written; a band that is off costs nothing.
+#include "content/writer/ArchiveWriter.h"
+#include "dsp/common/Random.h"
+#include "tests/engine/voices/VoiceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace voice_test;
+
+namespace
+{
+Bytes int16Item (int frames, int channels = 1)
+{
+    return makeSampleInt16 (channels, 44100, sineInt16 (frames, 0.01, 0.5, channels));
+}
+
+Bytes compressedItem (int frames)
+{
+    std::vector<float> signal;
+    for (int k = 0; k < frames; ++k)
+        signal.push_back (static_cast<float> (0.5 * std::sin (0.05 * k)));
+    return encodeCompressed ({ signal }, frames + frames / 2, -1).bytes;
+}
+
+struct Damage
+{
+    const char* what;
+    std::function<void (ZoneSpec&, Bytes&)> apply;
+};
+
+// Each case is bad data that a voice must treat as a missing sample.
+const Damage silentCases[] = {
+    { "sample index beyond the bank", [] (ZoneSpec& z, Bytes&) { z.sampleIndex = 7; } },
+    { "sample index 0", [] (ZoneSpec& z, Bytes&) { z.sampleIndex = 0; } },
+    { "negative zone end", [] (ZoneSpec& z, Bytes&) { z.endFrame = -5; } },
+    { "zone end 0", [] (ZoneSpec& z, Bytes&) { z.endFrame = 0; } },
+    { "negative loop", [] (ZoneSpec& z, Bytes&) { z.loopLength = -100; } },
+    { "loop longer than the zone", [] (ZoneSpec& z, Bytes&) { z.loopLength = z.endFrame + 1; } },
+    { "loop longer than the sample", [] (ZoneSpec& z, Bytes&) { z.endFrame = 1 << 30; z.loopLength = 5000; } },
+    { "fine tune not a number", [] (ZoneSpec& z, Bytes&) { z.fineTune = std::nanf (""); } },
+    { "level factor infinite", [] (ZoneSpec& z, Bytes&) { z.levelFactor = INFINITY; } },
+    { "loop tune not a number", [] (ZoneSpec& z, Bytes&) { z.loopTune = std::nanf (""); } },
+    { "item shorter than its header", [] (ZoneSpec&, Bytes& b) { b.resize (10); } },
+    { "empty item", [] (ZoneSpec&, Bytes& b) { b.clear(); } },
+    { "frame count beyond the data", [] (ZoneSpec&, Bytes& b) { setI32 (b, 4, 2000000); } },
+    { "negative frame count", [] (ZoneSpec&, Bytes& b) { setI32 (b, 4, -1); } },
+    { "three channels", [] (ZoneSpec&, Bytes& b) { b[12] = 3; } },
+    { "no channels", [] (ZoneSpec&, Bytes& b) { b[12] = 0; } },
+    { "rate 0", [] (ZoneSpec&, Bytes& b) { setI32 (b, 8, 0); } },
+    { "negative rate", [] (ZoneSpec&, Bytes& b) { setI32 (b, 8, -44100); } },
+    { "data cut short", [] (ZoneSpec&, Bytes& b) { b.resize (b.size() - 2); } },
+};
+
+float renderPeak (VoiceRig& rig, int frames)
+{
+    const auto out = rig.render (frames);
+    float largest = 0.0f;
+    for (float x : out)
+        largest = std::max (largest, std::fabs (x));
+    return largest;
+}
+} // namespace
+
+TEST (DamagedContent, BadZonesAndInt16HeadersPlaySilence)
+{
+    for (const Damage& d : silentCases)
+    {
+        seedRandom (3);
+        VoiceRig rig (44100.0f);
+        Bytes item = int16Item (4000);
+        ZoneSpec z = zone (1, 60, 4000, 2000);
+        d.apply (z, item);
+        rig.addSample (item);
+        rig.setZones ({ z });
+        EXPECT_FALSE (rig.play (60, 100)) << d.what;
+        EXPECT_EQ (renderPeak (rig, 9000), 0.0f) << d.what;
+        EXPECT_TRUE (rig.voice.isStoppedAndQuiet()) << d.what;
+    }
+}
+
+TEST (DamagedContent, BadCompressedHeadersPlaySilence)
+{
+    const Damage compressedCases[] = {
+        { "no room for the start-point table", [] (ZoneSpec&, Bytes& b) { b.resize (16 + 100); } },
+        { "lengths beyond the data", [] (ZoneSpec&, Bytes& b) { setI32 (b, 8, 1000000); } },
+        { "rate and length both 0", [] (ZoneSpec&, Bytes& b) { setI32 (b, 4, 0); setI32 (b, 8, 0); } },
+        { "step bytes cut short", [] (ZoneSpec&, Bytes& b) { b.resize (b.size() - 1); } },
+        { "negative length", [] (ZoneSpec&, Bytes& b) { setI32 (b, 4, -7); } },
+    };
+    for (const Damage& d : compressedCases)
+    {
+        VoiceRig rig (44100.0f);
+        Bytes item = compressedItem (3000);
+        ZoneSpec z = zone (1, 60, 3000);
+        d.apply (z, item);
+        rig.addSample (item);
+        rig.setZones ({ z });
+        EXPECT_FALSE (rig.play (60, 100)) << d.what;
+        EXPECT_EQ (renderPeak (rig, 20000), 0.0f) << d.what;
+    }
+}
+
+TEST (DamagedContent, ZoneEndBeyondTheSampleStopsAtTheSampleEnd)
+{
+    for (bool compressed : { false, true })
+    {
+        VoiceRig rig (44100.0f);
+        rig.addSample (compressed ? compressedItem (3000) : int16Item (3000));
+        rig.setZones ({ zone (1, 60, 1 << 30) });
+        rig.set (67, 1.0f); // start point 63 of the claimed end must still lie inside the sample
+        ASSERT_TRUE (rig.play (60, 100));
+        EXPECT_LT (rig.voice.reader.position, rig.voice.reader.end);
+        rig.render (40000);
+        EXPECT_EQ (rig.voice.reader.stepCount, 0);
+    }
+}
+
+TEST (DamagedContent, TruncatedZoneListsFindNothing)
+{
+    VoiceRig rig (44100.0f);
+    rig.addSample (int16Item (1000));
+    rig.content.zones = makeBlock (Bytes (30, 0xFF));
+    EXPECT_FALSE (rig.play (60, 100));
+    EXPECT_EQ (renderPeak (rig, 1000), 0.0f);
+}
+
+TEST (DamagedContent, WildDecoderStatesStayInsideTheItem)
+{
+    // Valid lengths, but every step byte and start state at its extreme.
+    for (std::uint8_t fill : { std::uint8_t (0), std::uint8_t (255), std::uint8_t (127), std::uint8_t (128) })
+    {
+        VoiceRig rig (44100.0f);
+        Bytes item = compressedItem (3000);
+        std::fill (item.begin() + 14, item.end(), fill);
+        rig.addSample (item);
+        rig.setZones ({ zone (1, 60, 3000, 3000) });
+        rig.set (67, 0.7f);
+        ASSERT_TRUE (rig.play (60, 100));
+        rig.render (30000);
+        EXPECT_GE (rig.voice.reader.position, 16 + 256);
+        EXPECT_LE (rig.voice.reader.position, rig.voice.reader.end);
+        // Whatever the data did, the voice recovers its filter instead of sticking at infinity.
+        const auto out = rig.render (4096);
+        for (float x : out)
+            ASSERT_FALSE (std::isnan (x)) << int (fill);
+    }
+}
+
+TEST (SharedSampleItems, PlayingNeverWritesTheItem)
+{
+    VoiceRig rig (44100.0f);
+    Bytes item = compressedItem (3000);
+    item[0] = item[1] = item[2] = item[3] = 7;
+    const int s = rig.addSample (item);
+    rig.setZones ({ zone (s, 60, 3000) });
+    ASSERT_TRUE (rig.play (60, 100));
+    rig.render (20000); // past the end: the reader holds with a zero step
+    EXPECT_EQ (toBytes (*rig.content.samples[0]), item);
+}
+
+TEST (VoicePath, EqBiquadsAreNotRedesignedWhileTheBandIsOff)
+{
+    VoiceRig rig (44100.0f);
+    rig.setZones ({ zone (rig.addSample (int16Item (5000)), 60, 5000, 5000) });
+    rig.set (228, 0.3f); // band 1 frequency, band left off
+    ASSERT_TRUE (rig.play (60, 100));
+    rig.render (4096);
+    EXPECT_FLOAT_EQ (rig.voice.eq[0].designedFrequency, -1.0f);
+    EXPECT_FLOAT_EQ (rig.voice.eqFilter[0][0].b0, 1.0f);
+
+    rig.set (227, 1.0f); // on from the next note
+    ASSERT_TRUE (rig.play (60, 100));
+    EXPECT_FLOAT_EQ (rig.voice.eq[0].designedFrequency, 0.3f);
+    rig.render (4096);
+    EXPECT_FLOAT_EQ (rig.voice.eq[0].designedFrequency, 0.3f); // nothing moved: no redesign needed
+    rig.set (228, 0.6f);
+    rig.render (4096);
+    EXPECT_GT (rig.voice.eq[0].designedFrequency, 0.3f); // gliding toward 0.6
+}

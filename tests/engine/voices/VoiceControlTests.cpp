@@ -1,0 +1,338 @@
+// Envelope stage timing, the control update, release, re-pitch, countdowns and retirement of a voice.
+#include "dsp/common/Curves.h"
+#include "dsp/common/Random.h"
+#include "engine/voices/VoiceDsp.h"
+#include "tests/engine/voices/VoiceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace voice_test;
+
+namespace
+{
+constexpr float semitone = 0.057762265f;
+
+// A rig playing a long looped 16-bit tone at 44.1 kHz, with the envelope settings neutral.
+class VoiceControl : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        seedRandom (1234);
+        const int s = rig.addSample (makeSampleInt16 (1, 44100, sineInt16 (44100, 0.01, 0.5)));
+        rig.setZones ({ zone (s, 60, 44100, 44100) });
+        rig.set (134, 0.5f); // no velocity scaling of decay and release
+    }
+
+    // Control updates until the stored next stage of "Amp Env" moves on; the count.
+    int ticksUntilAmpStageLeaves (int stage, int limit = 100000)
+    {
+        int ticks = 0;
+        while (rig.voice.ampEnv.stage == stage && ticks < limit)
+        {
+            rig.voice.updateControl();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    float tick() const { return rig.part.controlPeriod(); }
+
+    VoiceRig rig;
+};
+} // namespace
+
+TEST_F (VoiceControl, AttackEndsWhereTheCoefficientFormulaSays)
+{
+    for (float m : { 0.25f, 0.5f, 0.7f })
+    {
+        rig.set (126, m); // "Attack"
+        ASSERT_TRUE (rig.play (60, 127));
+        const float time = timeFromValue (m);
+        const float k = coefficientForTime (time, 0.1f * tick());
+        // The attack aims at 3.4 x peak and ends when it passes the peak.
+        const int expected = static_cast<int> (std::ceil (std::log (1.0 - 1.0 / 3.4) / std::log (1.0 - k)));
+        EXPECT_FLOAT_EQ (rig.voice.ampEnv.coefficient, k);
+        const int ticks = ticksUntilAmpStageLeaves (2);
+        EXPECT_NEAR (ticks, expected, 1) << m;
+        // ... which is the attack time, within 3 %.
+        EXPECT_NEAR (ticks * tick(), time, 0.03f * time) << m;
+    }
+}
+
+TEST_F (VoiceControl, DecayReachesTheSustainLevelInItsTime)
+{
+    rig.set (127, 0.5f);       // "Decay" 1 s
+    rig.set (128, 0.5f);       // "Sustain" 0.5
+    rig.set (131, 7.0f / 9.0f); // "Decay Curve": overshoot exp(0) = 1
+    ASSERT_TRUE (rig.play (60, 127));
+    ticksUntilAmpStageLeaves (2); // attack (instant)
+    ASSERT_EQ (rig.voice.ampEnv.stage, 3);
+    const float peak = rig.voice.ampEnv.peak;
+    EXPECT_FLOAT_EQ (rig.voice.ampEnv.lower, 0.5f * peak);
+    EXPECT_FLOAT_EQ (rig.voice.ampEnv.target, 0.5f * peak - 0.5f * peak * 1.0f);
+    const float k = coefficientForTime (1.0f, -0.3f * tick() * std::log (1.01f / 2.0f));
+    EXPECT_FLOAT_EQ (rig.voice.ampEnv.coefficient, k);
+    const int expected = static_cast<int> (std::ceil (std::log (0.5) / std::log (1.0 - k)));
+    const int ticks = ticksUntilAmpStageLeaves (3);
+    EXPECT_NEAR (ticks, expected, 1);
+    EXPECT_NEAR (ticks * tick(), 1.0f, 0.05f);
+    EXPECT_EQ (rig.voice.ampEnv.stage, 4); // sustain
+    EXPECT_FLOAT_EQ (rig.voice.ampEnv.level, 0.5f * peak);
+}
+
+TEST_F (VoiceControl, SustainAboveTheLimitSkipsTheDecay)
+{
+    rig.set (128, 1.0f); // 0.99
+    ASSERT_TRUE (rig.play (60, 127));
+    ticksUntilAmpStageLeaves (2);
+    EXPECT_EQ (rig.voice.ampEnv.stage, 4);
+    EXPECT_FLOAT_EQ (rig.voice.ampEnv.level, 0.99f * rig.voice.ampEnv.peak);
+    EXPECT_FLOAT_EQ (rig.voice.ampEnv.coefficient, 1.0f);
+}
+
+TEST_F (VoiceControl, ReleaseCoversNinetySevenPercentInItsTime)
+{
+    rig.set (130, 0.5f); // "Release" 1 s
+    ASSERT_TRUE (rig.play (60, 127));
+    ticksUntilAmpStageLeaves (2);
+    const float start = rig.voice.ampEnv.level;
+    rig.voice.releasedKey = 60;
+    rig.voice.release();
+    EXPECT_EQ (rig.voice.state, voice_state::releasing);
+    EXPECT_FLOAT_EQ (rig.voice.ampEnv.coefficient, coefficientForTime (1.0f, tick()));
+    const int ticks = static_cast<int> (std::lround (1.0f / tick()));
+    for (int i = 0; i < ticks; ++i)
+        rig.voice.updateControl();
+    EXPECT_NEAR (rig.voice.ampEnv.level / start, std::exp (-3.45f), 0.005f);
+}
+
+TEST_F (VoiceControl, ModulationEnvelopeRunsItsStagesInTicks)
+{
+    rig.set (89, 0.0f);  // L0 -1
+    rig.set (90, 0.25f); // T1: 0.25 s
+    rig.set (91, 1.0f);  // L1 +1
+    ASSERT_TRUE (rig.play (60, 127));
+    const float length = timeFromValue (0.25f) * rig.part.controlRate() + 1.0f;
+    EXPECT_FLOAT_EQ (rig.voice.modEnv.length, length);
+    EXPECT_FLOAT_EQ (rig.voice.modEnv.slope, 2.0f / length);
+    int ticks = 0;
+    while (rig.voice.modEnv.stage == 1 && ticks < 10000)
+    {
+        rig.voice.updateControl();
+        ++ticks;
+    }
+    EXPECT_EQ (ticks, static_cast<int> (std::floor (length)) + 1);
+    EXPECT_FLOAT_EQ (rig.voice.modEnv.level, 1.0f); // stage 1 starts at L1
+}
+
+TEST_F (VoiceControl, NegativeAmplitudeMultiplierFreezesTheModulationEnvelope)
+{
+    rig.set (90, 0.5f);
+    ASSERT_TRUE (rig.play (60, 127));
+    const float level = rig.voice.modEnv.level;
+    rig.voice.amplitude = -1.0f;
+    rig.voice.updateControl();
+    EXPECT_FLOAT_EQ (rig.voice.modEnv.level, level);
+    EXPECT_FLOAT_EQ (rig.voice.modEnv.time, 0.0f);
+}
+
+TEST_F (VoiceControl, FastAttackLastsAboutFiftyMilliseconds)
+{
+    rig.set (126, 1.0f); // 32 s
+    ASSERT_TRUE (rig.play (60, 127));
+    rig.voice.ampEnv.level = 0.0f;
+    rig.voice.advanceEnvelope (4, 1, true);
+    const int ticks = ticksUntilAmpStageLeaves (2);
+    EXPECT_NEAR (ticks * tick(), 0.05f, 0.005f);
+}
+
+TEST_F (VoiceControl, QuietSustainMarksTheVoiceReleasingWithoutANoteOff)
+{
+    rig.set (127, 0.2f); // short decay
+    rig.set (128, 0.0f); // sustain 1e-8
+    ASSERT_TRUE (rig.play (60, 127));
+    ticksUntilAmpStageLeaves (2);
+    EXPECT_EQ (rig.voice.state, voice_state::releasing);
+    EXPECT_FALSE (rig.voice.isSilentEnough());
+    for (int i = 0; i < 20000 && ! rig.voice.isSilentEnough(); ++i)
+        rig.voice.updateControl();
+    EXPECT_TRUE (rig.voice.isSilentEnough());
+}
+
+TEST_F (VoiceControl, RetirementThreshold)
+{
+    ASSERT_TRUE (rig.play (60, 127));
+    MorrowVoice& v = rig.voice;
+    struct Case
+    {
+        int state;
+        float level;
+        int startDelay;
+        bool retire;
+    };
+    for (const Case& c : { Case { 0, 0.0f, 0, false }, Case { 1, 0.00049f, 0, true }, Case { 1, 0.0005f, 0, false },
+                           Case { 2, 0.0001f, 0, true }, Case { 2, 0.0001f, 10, false }, Case { 1, 0.0001f, -1, true },
+                           Case { 3, 1.0f, 100, true } })
+    {
+        v.state = c.state;
+        v.ampEnv.level = c.level;
+        v.startDelay = c.startDelay;
+        EXPECT_EQ (v.isSilentEnough(), c.retire) << "state " << c.state << " level " << c.level;
+    }
+}
+
+TEST_F (VoiceControl, KillFadesWithTheMuteTimeAndCancelsARepitch)
+{
+    rig.set (124, 0.1f); // "Voice Mute Fadeout" 0.01 s
+    ASSERT_TRUE (rig.play (60, 127));
+    rig.voice.pending.countdown = 5;
+    rig.voice.kill();
+    EXPECT_EQ (rig.voice.state, voice_state::killed);
+    EXPECT_EQ (rig.voice.pending.countdown, -1);
+    EXPECT_FLOAT_EQ (rig.voice.ampEnv.coefficient, coefficientForTime (0.01f, tick()));
+}
+
+TEST_F (VoiceControl, ReleaseCountdownOfOneReleasesOnTheNextFrame)
+{
+    ASSERT_TRUE (rig.play (60, 127));
+    rig.render (64);
+    rig.voice.releaseCountdown = 1;
+    rig.voice.releasedKey = 60;
+    rig.render (1);
+    EXPECT_EQ (rig.voice.releaseCountdown, 0);
+    EXPECT_EQ (rig.voice.state, voice_state::releasing);
+}
+
+TEST_F (VoiceControl, RepitchCountdownOfZeroRepitchesOnTheNextFrameAndRests)
+{
+    ASSERT_TRUE (rig.play (60, 127));
+    rig.render (64);
+    rig.voice.pending = VoicePendingRepitch { 0, 0, 100, 5, 1, 0, 0.0f, 0.0f, 9, 67.0f };
+    rig.render (1);
+    EXPECT_EQ (rig.voice.pending.countdown, -1);
+    EXPECT_FLOAT_EQ (rig.voice.note, 7.0f);
+    EXPECT_NEAR (rig.voice.targetPitch, 7.0f * semitone, 1e-6f);
+    EXPECT_FLOAT_EQ (rig.voice.glidedPitch, rig.voice.targetPitch); // no glide: the pitch jumps
+}
+
+TEST_F (VoiceControl, LevelRampsAndPanSplitsTheGains)
+{
+    rig.set (140, 1.0f); // "Output Pan" right
+    ASSERT_TRUE (rig.play (60, 127));
+    const float step = rig.voice.updateControl();
+    EXPECT_FLOAT_EQ (step, (0.0f - rig.voice.gainLeft) * 0.03125f);
+    EXPECT_GT (rig.voice.gainRightStep, 0.0f);
+    const float amp = rig.voice.amplitude;
+    EXPECT_FLOAT_EQ (rig.voice.gainRightStep, amp * 0.03125f);
+    EXPECT_EQ (rig.voice.tickCountdown, 31);
+}
+
+TEST_F (VoiceControl, PanIsClampedAfterModulation)
+{
+    ASSERT_TRUE (rig.play (60, 127));
+    rig.voice.panBase = 3.0f;
+    rig.voice.gainLeft = rig.voice.gainRight = 0.0f;
+    rig.voice.updateControl();
+    EXPECT_FLOAT_EQ (rig.voice.gainLeftStep, 0.0f);
+    rig.voice.panBase = -2.0f;
+    rig.voice.updateControl();
+    EXPECT_FLOAT_EQ (rig.voice.gainRightStep, 0.0f);
+}
+
+TEST_F (VoiceControl, HighResonanceRingsAtOnceAndTheFollowerRaisesDamping)
+{
+    rig.set (103, 2.0f / 15.9f + 0.01f); // "Low 12"
+    rig.set (104, 1.0f);                 // resonance 1.0
+    ASSERT_TRUE (rig.play (60, 127));
+    EXPECT_FLOAT_EQ (rig.voice.filter[0].band, 2.0f);
+    rig.voice.updateControl();
+    EXPECT_GT (rig.voice.resonanceEnergy, 0.0f);
+    EXPECT_GT (rig.voice.resonance, 0.95f - 1.0f); // the damping was raised above 0.95 - resonance
+}
+
+TEST_F (VoiceControl, SettingsChangeGlidesCutoffOverAHundredTicks)
+{
+    rig.set (106, 0.5f);
+    ASSERT_TRUE (rig.play (60, 127));
+    const float before = rig.voice.cutoffSetting;
+    rig.set (106, 0.7f);
+    rig.render (32); // the render sees the new settings version
+    EXPECT_EQ (rig.voice.smoothingCountdown, 99);
+    const float target = rig.part.settings().get (PartFloat::cutoff) + rig.voice.cutoffOffset;
+    EXPECT_NEAR (rig.voice.cutoffSetting, before + (target - before) * 0.03f, 1e-5f);
+}
+
+TEST_F (VoiceControl, ModulationSlotsAddIntoTheirDestinations)
+{
+    // Slot 0: source "Constant", destination "Pan", depth full: pan + amount.
+    rig.set (172, 1.5f / 71.9f);  // source 1
+    rig.set (175, 6.5f / 15.9f);  // destination 6 (pan)
+    rig.set (176, 1.0f);          // depth 4 (0.5)(0.5) = 1
+    ASSERT_TRUE (rig.play (60, 127));
+    EXPECT_EQ (rig.voice.slotCount, 1);
+    rig.voice.updateControl();
+    EXPECT_FLOAT_EQ (rig.voice.slots[0].output, 1.0f);
+    EXPECT_FLOAT_EQ (rig.voice.gainLeftStep, (0.0f - rig.voice.gainLeft) * 0.03125f); // pan 1.5 held at 1
+}
+
+TEST_F (VoiceControl, GlideStartsFromThePartsLastPitch)
+{
+    rig.set (76, 1.0f); // "Glide" 2: always glide
+    ASSERT_TRUE (rig.play (48, 127));
+    ASSERT_TRUE (rig.play (60, 127));
+    EXPECT_NEAR (rig.voice.glidedPitch, -12.0f * semitone, 1e-5f);
+    EXPECT_NEAR (rig.voice.targetPitch, 0.0f, 1e-6f);
+    EXPECT_NEAR (rig.part.glideStartPitch(), 0.0f, 1e-6f);
+
+    rig.set (76, 0.5f); // "Glide" 1: legato rule
+    rig.link.otherKeyHeld = false;
+    ASSERT_TRUE (rig.play (48, 127));
+    EXPECT_NEAR (rig.voice.glidedPitch, -12.0f * semitone, 1e-5f); // no other key: starts at its own pitch
+    rig.link.otherKeyHeld = true;
+    ASSERT_TRUE (rig.play (60, 127));
+    EXPECT_NEAR (rig.voice.glidedPitch, -12.0f * semitone, 1e-5f);
+}
+
+TEST_F (VoiceControl, TransposeCountsTwiceForModulationAndOnceForPitch)
+{
+    rig.context.transpose = 2;
+    ASSERT_TRUE (rig.play (60, 127));
+    EXPECT_NEAR (rig.voice.keyPitch, 4.0f * semitone, 1e-6f);
+    EXPECT_NEAR (rig.voice.targetPitch, 2.0f * semitone, 1e-6f);
+}
+
+TEST_F (VoiceControl, EditedSlotIsReboundWhenThePartsVersionMoves)
+{
+    rig.set (172, 1.5f / 71.9f); // slot 0: "Constant" ...
+    rig.set (175, 6.5f / 15.9f); // ... to pan
+    rig.set (176, 1.0f);
+    ASSERT_TRUE (rig.play (60, 127));
+    EXPECT_FALSE (rig.voice.refreshModulationSlot (rig.link));
+    EXPECT_EQ (rig.voice.slots[0].destination, &rig.voice.pan);
+    rig.set (175, 3.5f / 15.9f); // now to the cutoff
+    EXPECT_TRUE (rig.voice.refreshModulationSlot (rig.link));
+    EXPECT_EQ (rig.voice.slots[0].destination, &rig.voice.cutoff);
+    EXPECT_EQ (rig.voice.modSlotVersion, rig.part.modSlotVersion());
+}
+
+TEST_F (VoiceControl, UnisonVoicesSpreadPitchAndPanAndShareTheLevel)
+{
+    rig.set (60, 3.5f / 7.9f); // three unison voices
+    rig.set (61, 1.0f);        // detune: one semitone per unit
+    rig.set (62, 0.25f);       // pan spread 0.5
+    rig.unisonIndex = 2;
+    ASSERT_TRUE (rig.play (60, 127));
+    const float u = 1.0f / 3.0f - 0.5f;
+    EXPECT_NEAR (rig.voice.targetPitch, u * semitone * 3.0f, 1e-6f);
+    EXPECT_NEAR (rig.voice.panOffset, u * 0.5f, 1e-6f);
+    const float panLaw = 1.0f - std::fabs (u * 0.5f) * 0.5858f;
+    EXPECT_NEAR (rig.voice.levelFactor, (16.0f * 0.0067f + 0.6f) * panLaw, 1e-5f);
+
+    rig.unisonIndex = 0; // outside the stack
+    ASSERT_TRUE (rig.play (60, 127));
+    EXPECT_NEAR (rig.voice.targetPitch, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ (rig.voice.levelFactor, 1.0f);
+}

@@ -1,0 +1,100 @@
+// The voice path (start, render, release) makes no allocation. This binary replaces the global allocation
+// functions to count them, so it runs apart from the other voice tests.
+#include "tests/engine/voices/VoiceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+using namespace voice_test;
+
+namespace
+{
+thread_local bool countingAllocations = false;
+thread_local int allocations = 0;
+
+void* allocate (std::size_t size)
+{
+    if (countingAllocations)
+        ++allocations;
+    return std::malloc (size == 0 ? 1 : size);
+}
+
+struct AllocationCounter
+{
+    AllocationCounter()
+    {
+        allocations = 0;
+        countingAllocations = true;
+    }
+    ~AllocationCounter() { countingAllocations = false; }
+    int count() const { return allocations; }
+};
+
+Bytes compressedItem (int frames)
+{
+    std::vector<float> signal;
+    for (int k = 0; k < frames; ++k)
+        signal.push_back (static_cast<float> (0.5 * std::sin (0.05 * k)));
+    return encodeCompressed ({ signal }, frames + frames / 2, -1).bytes;
+}
+} // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new (std::size_t size)
+{
+    if (void* p = allocate (size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[] (std::size_t size)
+{
+    if (void* p = allocate (size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+#pragma GCC diagnostic pop
+
+TEST (VoicePath, StartAndRenderAllocateNothing)
+{
+    VoiceRig rig (44100.0f);
+    const int a = rig.addSample (makeSampleInt16 (2, 44100, sineInt16 (5000, 0.01, 0.5, 2)));
+    const int b = rig.addSample (compressedItem (3000));
+    rig.setZones ({ zone (a, 60, 5000, 1000) });
+    rig.set (222, 1.0f); // clipper
+    rig.set (227, 1.0f); // EQ 1
+    rig.set (172, 25.5f / 71.9f); // a slot: LFO 3 ...
+    rig.set (175, 3.5f / 15.9f);  // ... to the cutoff
+    rig.set (173, 43.5f / 71.9f); // through S+H
+    std::vector<float> bus (2 * 512, 0.0f);
+    {
+        AllocationCounter counter;
+        ASSERT_TRUE (rig.play (60, 100));
+        for (int i = 0; i < 50; ++i)
+            rig.voice.render (bus.data(), 512);
+        rig.voice.releasedKey = 60;
+        rig.voice.release();
+        rig.voice.render (bus.data(), 512);
+        EXPECT_EQ (counter.count(), 0);
+    }
+    rig.setZones ({ zone (b, 60, 3000) });
+    {
+        AllocationCounter counter;
+        ASSERT_TRUE (rig.play (64, 80));
+        for (int i = 0; i < 20; ++i)
+            rig.voice.render (bus.data(), 512);
+        EXPECT_EQ (counter.count(), 0);
+    }
+}
+
