@@ -67,6 +67,9 @@ public:
 
     const std::string& archivePath() const noexcept { return path; }
 
+    // Destroys the engine and keeps the content, so that a test can look at what teardown released.
+    void destroyEngine() { morrow.reset(); }
+
 private:
     void build (const Settings& settings);
 
