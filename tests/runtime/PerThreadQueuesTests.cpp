@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <barrier>
+#include <chrono>
+#include <future>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -240,6 +242,34 @@ TEST_F (QueuesFixture, LockedFlushFromAnotherThreadWaitsForThePass)
     worker.join();
     EXPECT_TRUE (ran);
 }
+// Closing an instance whose audio side stopped taking calls (its queue full, nobody left to run it).
+TEST (PerThreadQueuesTeardown, DestroyingWithAFullAudioQueueDoesNotWaitForTheGoneAudioSide)
+{
+    auto token = std::make_shared<int> (0);
+    auto queues = std::make_unique<PerThreadQueues> (8);
+    queues->handleUpdateNowIfNeeded();
+    int runs = 0;
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE (queues->pushToAudioQueue ([token, &runs] { ++runs; }, 0x4000));
+    ASSERT_TRUE (queues->getAudioQueue().isFull());
+
+    std::promise<void> done;
+    auto destroyed = done.get_future();
+    NonLockingQueue* audioQueue = &queues->getAudioQueue();
+    std::thread closer ([&] {
+        queues.reset();
+        done.set_value();
+    });
+    const bool onItsOwn = destroyed.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
+    while (destroyed.wait_for (std::chrono::milliseconds (1)) != std::future_status::ready)
+        audioQueue->run(); // plays the missing audio side so that a failing case ends
+    closer.join();
+
+    EXPECT_TRUE (onItsOwn);
+    EXPECT_EQ (runs, 0); // dropped, not run on the closing thread
+    EXPECT_EQ (token.use_count(), 1);
+}
+
 // A host's audio thread outlives many instances, each of which binds it in its first block and dies on
 // the message thread.
 TEST (PerThreadQueuesBindings, BindingsOfDestroyedInstancesDoNotPileUpOnAHostThread)
