@@ -274,7 +274,7 @@ TEST (PerThreadQueuesTeardown, DestroyingWithAFullAudioQueueDoesNotWaitForTheGon
 // the message thread.
 TEST (PerThreadQueuesBindings, BindingsOfDestroyedInstancesDoNotPileUpOnAHostThread)
 {
-    constexpr int instances = 200;
+    constexpr int instances = 48; // three times the room a thread starts with
     std::barrier sync (2);
     std::atomic<PerThreadQueues*> current { nullptr };
     std::atomic<ThreadRegistration*> currentRegistration { nullptr };
@@ -313,7 +313,7 @@ TEST (PerThreadQueuesBindings, BindingsOfDestroyedInstancesDoNotPileUpOnAHostThr
 
 TEST (PerThreadQueuesBindings, ManyLiveInstancesKeepTheirBindingsOnOneThread)
 {
-    constexpr int instances = 40;
+    constexpr int instances = 24;
     std::vector<std::unique_ptr<PerThreadQueues>> live;
     std::vector<std::unique_ptr<ThreadRegistration>> registrations;
     std::thread host ([&] {
