@@ -1,7 +1,7 @@
 // Cost of reading a large content archive: listing it (the directory, every bank's tables and the
 // "content.txt" listing), and one background loading pass that loads, then one that unloads, every
 // sample item.
-//   build/bench/vantor_bench --benchmark_filter=content
+//   build/bench/vantor_content_bench
 
 #include "content/writer/ArchiveWriter.h"
 #include "content/writer/BankWriter.h"
