@@ -42,20 +42,43 @@ MorrowBank::~MorrowBank()
         delete samples[i].data.load();
 }
 
+int MorrowBank::readKind (MorrowFile& archive, std::int64_t entryOffset, std::int64_t entryLength)
+{
+    std::uint8_t header[headerSize];
+    if (entryLength < headerSize || archive.readAt (entryOffset, header, sizeof (header)) != sizeof (header) || ! isValidHeader (header))
+        return 0;
+    const int kind = static_cast<std::int8_t> (header[48]);
+    return kind >= 1 && kind <= 6 ? kind : 0;
+}
+
 std::unique_ptr<MorrowBank> MorrowBank::read (std::shared_ptr<MorrowFile> archive, std::int64_t entryOffset, std::int64_t entryLength,
-                                              std::string name, std::string folder)
+                                              std::string name, std::string folder, std::string* refusal)
 {
     if (archive == nullptr || entryLength < headerSize)
         return nullptr;
 
-    std::uint8_t header[headerSize];
-    if (archive->readAt (entryOffset, header, sizeof (header)) != sizeof (header) || ! isValidHeader (header))
+    std::uint8_t header[headerSize + dataBlockHeaderSize];
+    if (archive->readAt (entryOffset, header, headerSize) != headerSize || ! isValidHeader (header))
         return nullptr;
 
     const int kind = static_cast<std::int8_t> (header[48]);
     const std::int64_t dataSize = i32 (header + 84);
     if (kind < 1 || kind > 6 || dataSize < dataBlockHeaderSize || headerSize + dataSize > entryLength)
         return nullptr;
+
+    // The counts first: a bank that claims more than any real one is refused before its tables are read.
+    if (archive->readAt (entryOffset + headerSize, header + headerSize, dataBlockHeaderSize) != dataBlockHeaderSize)
+        return nullptr;
+    const std::int32_t items = i32 (header + headerSize);
+    const std::int32_t samples = i32 (header + headerSize + 12);
+    if (items > itemLimit || samples > sampleLimit)
+    {
+        if (refusal != nullptr)
+            *refusal = "bank \"" + name + "\" holds " + std::to_string (items) + " items and " + std::to_string (samples)
+                     + " sample entries; a bank holds at most " + std::to_string (itemLimit) + " and "
+                     + std::to_string (sampleLimit);
+        return nullptr;
+    }
 
     auto bank = std::unique_ptr<MorrowBank> (new MorrowBank());
     bank->archive = std::move (archive);

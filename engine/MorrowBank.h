@@ -21,6 +21,10 @@ public:
     static constexpr int maskedFormat = 13;
     static constexpr std::uint32_t sizeMask = 0x2C6B9E35u;
     static constexpr std::uint32_t offsetMask = 0x5E0A73C1u;
+    // Far more than any bank holds (parts and listings name items 0-127): a bank with more item records
+    // or sample entries is refused before its tables are read.
+    static constexpr int itemLimit = 4096;
+    static constexpr int sampleLimit = 65536;
 
     // One part of an item (or a sample entry): where its bytes are, and its state.
     struct Part
@@ -39,10 +43,16 @@ public:
         Part b;
     };
 
+    // The kind (1-6) named by the header of the bank stored at `entryOffset` (`entryLength` bytes), or 0
+    // when the header is not valid. Reads the header only.
+    static int readKind (MorrowFile& archive, std::int64_t entryOffset, std::int64_t entryLength);
+
     // Reads and checks the bank stored in the archive entry at `entryOffset` (`entryLength` bytes).
-    // Returns null when the header or the tables are not valid.
+    // Returns null when the header or the tables are not valid; a bank refused for holding more than the
+    // limits also gets a message in `refusal` when given.
     static std::unique_ptr<MorrowBank> read (std::shared_ptr<MorrowFile> archive, std::int64_t entryOffset,
-                                             std::int64_t entryLength, std::string name, std::string folder);
+                                             std::int64_t entryLength, std::string name, std::string folder,
+                                             std::string* refusal = nullptr);
     ~MorrowBank();
 
     MorrowBank (const MorrowBank&) = delete;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -61,17 +62,32 @@ bool isSafeItemFileName (const std::string& name)
     return true;
 }
 
-// Size word 1-4 of an item kept in its own file: extension, open mode and where the data starts.
+// Size word 1-4 of an item kept in its own file: extension, open mode, where the data starts and the
+// largest file taken (far above any real item of the kind; a larger file counts as missing).
 struct ExternalFormat
 {
     const char* extension;
     const char* mode;
     std::int64_t dataStart;
+    std::int64_t largestFile;
 };
 
+constexpr std::int64_t kilobytes = 1024, megabytes = 1024 * kilobytes;
 constexpr ExternalFormat externalFormats[5] = {
-    { "", "", 0 }, { ".fxp", "rb", 60 }, { ".fxb", "rb", 160 }, { ".tun", "r", 0 }, { ".phr", "rb", 0 },
+    { "", "", 0, 0 },
+    { ".fxp", "rb", 60, 1 * megabytes },
+    { ".fxb", "rb", 160, 16 * megabytes },
+    { ".tun", "r", 0, 256 * kilobytes },
+    { ".phr", "rb", 0, 1 * megabytes },
 };
+
+// Only a regular file (or a link to one) is read as an item: a folder, a pipe or a device named like an
+// item counts as missing, and is never opened.
+bool isRegularFile (const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file (std::filesystem::path (path), error) && ! error;
+}
 
 // Every zone of a (valid) zone list ends within the frames of the stored sample it names.
 bool zonesFitTheirSamples (const MorrowBank& bank, const ContentBlock& zoneList)
@@ -129,8 +145,10 @@ bool MorrowContent::loadArchive (const std::string& archive, bool listing)
     if (! file->isOpen())
         return false;
 
+    notes.clear();
+    parsedBanks = 0;
     std::vector<ZipEntry> entries;
-    if (! readZipDirectory (*file, entries))
+    if (! readZipDirectory (*file, entries, &notes))
         return false;
     path = archive;
 
@@ -142,13 +160,19 @@ bool MorrowContent::loadArchive (const std::string& archive, bool listing)
         if (! parseEntryName (entry.name, number, name))
             continue;
 
-        auto bank = MorrowBank::read (file, entry.dataOffset, entry.size, std::move (name), folder);
-        if (bank == nullptr)
+        // The first bank of a kind and number wins: a later one is passed over on its header alone.
+        const int kind = MorrowBank::readKind (*file, entry.dataOffset, entry.size);
+        if (kind == 0 || banks[kind - 1][number].load (std::memory_order_relaxed) != nullptr)
             continue;
 
-        auto& slot = banks[bank->kind() - 1][number];
-        if (slot.load (std::memory_order_relaxed) == nullptr)
-            slot.store (bank.release(), std::memory_order_release); // the first bank of a kind and number wins
+        ++parsedBanks;
+        std::string refusal;
+        auto bank = MorrowBank::read (file, entry.dataOffset, entry.size, std::move (name), folder, &refusal);
+        if (! refusal.empty())
+            notes.push_back (std::move (refusal));
+        if (bank == nullptr || bank->kind() != kind)
+            continue;
+        banks[kind - 1][number].store (bank.release(), std::memory_order_release);
     }
 
     if (listing)
@@ -196,8 +220,10 @@ std::unique_ptr<ContentBlock> MorrowContent::readPart (const MorrowBank& bank, i
         writeText (number, sizeof (number), "%.3d ", itemIndex);
         const std::string filePath = bank.folder() + number + item->name + format.extension;
 
+        if (! isRegularFile (filePath))
+            return nullptr;
         auto file = fileFactory->open (filePath, format.mode);
-        if (file == nullptr || ! file->isOpen())
+        if (file == nullptr || ! file->isOpen() || file->size() <= 0 || file->size() > format.largestFile)
             return nullptr;
 
         if (part.size == 3)

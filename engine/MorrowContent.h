@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class MorFX;
 
@@ -83,6 +84,12 @@ public:
 
     // The archive path given to the last successful loadArchive.
     const std::string& archivePath() const noexcept { return path; }
+    // Why the last loadArchive refused the archive or some of its entries and banks (message thread).
+    const std::vector<std::string>& archiveNotes() const noexcept { return notes; }
+    // Banks whose tables the last loadArchive read (entries passed over on their header not counted).
+    int parsedBankCount() const noexcept { return parsedBanks; }
+    // Bank steps run by loading passes so far (each step is one sweep over a bank's items and samples).
+    std::int64_t loaderStepCount() const noexcept { return loaderSteps.load (std::memory_order_relaxed); }
 
 private:
     MorrowBank* bankAt (int bank, int kind) const noexcept;
@@ -95,6 +102,9 @@ private:
     void writeListing() const;
 
     std::string path;
+    std::vector<std::string> notes;
+    int parsedBanks = 0;
+    std::atomic<std::int64_t> loaderSteps { 0 };
     std::atomic<MorrowBank*> banks[contentKindCount][contentBankCount] = {};
     std::unique_ptr<MorrowFileFactory> fileFactory;
     std::atomic<std::uint32_t> requestCounter { 0 };

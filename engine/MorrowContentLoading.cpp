@@ -8,6 +8,11 @@ namespace
 {
 constexpr int loadedKinds[] = { contentKindSample, contentKindWavetable, contentKindTuning, contentKindDrawbar };
 
+// A bank is done in a few steps (main parts, then second parts and samples, then the unloading sweep,
+// then nothing left); the bound keeps a pass short when other threads keep re-requesting items. A bank
+// that is not done goes on in the next pass.
+constexpr int bankStepsPerPass = 8;
+
 // Memory counted for a part: sizes 1-4 are external files and count nothing.
 std::int64_t countedSize (const MorrowBank::Part& part)
 {
@@ -72,6 +77,8 @@ void MorrowContent::changeSampleUses (MorrowBank& bank, const ContentBlock* zone
 
 int MorrowContent::bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut)
 {
+    loaderSteps.fetch_add (1, std::memory_order_relaxed);
+
     // a. Sample entries in use: loaded or still missing.
     for (int s = 1; s < bank.sampleCount(); ++s)
     {
@@ -134,19 +141,10 @@ int MorrowContent::bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut)
             return bank.kind();
     }
 
-    // d. Unload one thing that nobody uses any more.
-    for (int s = 1; s < bank.sampleCount(); ++s)
-    {
-        auto& sample = *bank.sample (s);
-        if (isUnused (sample))
-        {
-            // A voice may have read the data pointer just before it was withdrawn: the data itself
-            // goes on the message thread's deferred-delete list, not here.
-            deferDelete (withdraw (sample), nullptr);
-            memory.fetch_sub (countedSize (sample), std::memory_order_relaxed);
-            return bank.kind();
-        }
-    }
+    // d. Unload everything that nobody uses any more, in one sweep: item parts first (a zone list gives
+    // back the uses of its samples), then the sample entries left unused. A voice may have read a data
+    // pointer just before it was withdrawn: the data goes on the message thread's deferred-delete list.
+    bool unloaded = false;
     for (const bool partB : { true, false })
     {
         for (int i = 0; i < bank.itemCount(); ++i)
@@ -158,9 +156,20 @@ int MorrowContent::bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut)
             changeSampleUses (bank, block.get(), -1);
             deferDelete (std::move (block), nullptr);
             memory.fetch_sub (countedSize (part), std::memory_order_relaxed);
-            return bank.kind();
+            unloaded = true;
         }
     }
+    for (int s = 1; s < bank.sampleCount(); ++s)
+    {
+        auto& sample = *bank.sample (s);
+        if (! isUnused (sample))
+            continue;
+        deferDelete (withdraw (sample), nullptr);
+        memory.fetch_sub (countedSize (sample), std::memory_order_relaxed);
+        unloaded = true;
+    }
+    if (unloaded)
+        return bank.kind();
 
     // e. Nothing left to do.
     return 0;
@@ -193,11 +202,8 @@ std::int64_t MorrowContent::loadStep (bool& moreOut, int& loadedOut, int& pendin
 
             // The counts reported are those found before this pass changed anything.
             int loaded = 0, pending = 0;
-            bool first = true;
-            // Every step loads, gives up on or unloads something; the bound only guards against other
-            // threads re-requesting items without end.
-            const int stepLimit = 2 * (2 * bank->itemCount() + bank->sampleCount()) + 8;
-            for (int step = 0; step < stepLimit; ++step)
+            bool first = true, done = false;
+            for (int step = 0; step < bankStepsPerPass && ! done; ++step)
             {
                 int stepLoaded = 0, stepPending = 0;
                 const int worked = bankStep (*bank, stepLoaded, stepPending);
@@ -207,11 +213,11 @@ std::int64_t MorrowContent::loadStep (bool& moreOut, int& loadedOut, int& pendin
                     pending = stepPending;
                     first = false;
                 }
-                if (worked == 0)
-                    break;
-                anyBankWorked = true;
+                done = worked == 0;
+                anyBankWorked = anyBankWorked || ! done;
             }
-            bank->processedStamp = stamp;
+            if (done)
+                bank->processedStamp = stamp;
             loadedOut += loaded;
             pendingOut += pending;
         }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 MorrowFile_stdio::MorrowFile_stdio (const std::string& path, const char* mode)
@@ -11,9 +12,21 @@ MorrowFile_stdio::MorrowFile_stdio (const std::string& path, const char* mode)
     if (path.empty() || mode == nullptr)
         return;
 
+    // Regular files only: opening a pipe could wait for a writer for ever, and a folder or a device has
+    // no size to read.
+    struct stat info {};
+    if (::stat (path.c_str(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return;
+
     handle = std::fopen (path.c_str(), mode);
     if (handle == nullptr)
         return;
+    if (::fstat (fileno (handle), &info) != 0 || ! S_ISREG (info.st_mode))
+    {
+        std::fclose (handle);
+        handle = nullptr;
+        return;
+    }
 
     if (fseeko (handle, 0, SEEK_END) == 0)
         fileSize = ftello (handle);

@@ -1,6 +1,8 @@
 #include "engine/ZipDirectory.h"
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace
 {
@@ -43,9 +45,70 @@ bool locateEntryData (MorrowFile& file, std::uint32_t localOffset, std::uint32_t
     entry.size = size;
     return true;
 }
+
+void note (std::vector<std::string>* notes, std::string text)
+{
+    if (notes != nullptr)
+        notes->push_back (std::move (text));
+}
+
+// Leaves out every entry whose data shares a byte with another entry's: a writer never lays entries over
+// each other, so such an archive is made to repeat one bank's data many times.
+void dropOverlappingEntries (std::vector<ZipEntry>& entries, std::vector<std::string>* notes)
+{
+    std::vector<std::size_t> order (entries.size());
+    std::iota (order.begin(), order.end(), std::size_t { 0 });
+    std::sort (order.begin(), order.end(), [&] (std::size_t a, std::size_t b) {
+        return entries[a].dataOffset != entries[b].dataOffset ? entries[a].dataOffset < entries[b].dataOffset : a < b;
+    });
+
+    // In start order an entry overlaps an earlier one when it starts before the furthest end seen so far,
+    // and a later one when the next entry starts before its own end. Empty entries hold no byte.
+    std::vector<bool> overlapping (entries.size(), false);
+    std::int64_t furthestEnd = 0;
+    for (std::size_t k = 0; k < order.size(); ++k)
+    {
+        const auto& entry = entries[order[k]];
+        if (entry.size == 0)
+            continue;
+        const std::int64_t end = entry.dataOffset + entry.size;
+        if (entry.dataOffset < furthestEnd)
+            overlapping[order[k]] = true;
+        for (std::size_t next = k + 1; next < order.size(); ++next)
+        {
+            const auto& other = entries[order[next]];
+            if (other.size == 0)
+                continue;
+            if (other.dataOffset < end)
+                overlapping[order[k]] = true;
+            break;
+        }
+        furthestEnd = std::max (furthestEnd, end);
+    }
+
+    std::size_t dropped = 0;
+    std::string first;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        if (overlapping[i])
+        {
+            if (dropped++ == 0)
+                first = entries[i].name;
+            continue;
+        }
+        if (kept != i)
+            entries[kept] = std::move (entries[i]);
+        ++kept;
+    }
+    entries.resize (kept);
+    if (dropped > 0)
+        note (notes, "skipped " + std::to_string (dropped) + " archive entries whose data overlaps another entry's (the first: \""
+                         + first + "\")");
+}
 } // namespace
 
-bool readZipDirectory (MorrowFile& file, std::vector<ZipEntry>& entries)
+bool readZipDirectory (MorrowFile& file, std::vector<ZipEntry>& entries, std::vector<std::string>* notes)
 {
     entries.clear();
     const std::int64_t fileSize = file.size();
@@ -61,6 +124,12 @@ bool readZipDirectory (MorrowFile& file, std::vector<ZipEntry>& entries)
     const std::int64_t directoryOffset = u32 (end + 16);
     if (directorySize > largestDirectory || directoryOffset + directorySize > fileSize - endRecordSize)
         return false;
+    if (entryCount > zipEntryLimit)
+    {
+        note (notes, "the archive lists " + std::to_string (entryCount) + " entries; content archives hold at most "
+                         + std::to_string (zipEntryLimit));
+        return false;
+    }
 
     std::vector<std::uint8_t> directory (static_cast<std::size_t> (directorySize) + 8);
     if (file.readAt (directoryOffset, directory.data(), static_cast<std::size_t> (directorySize)) != static_cast<std::size_t> (directorySize))
@@ -94,5 +163,6 @@ bool readZipDirectory (MorrowFile& file, std::vector<ZipEntry>& entries)
 
         position += recordSize;
     }
+    dropOverlappingEntries (entries, notes);
     return true;
 }

@@ -37,7 +37,7 @@ void DummyAudioThread::processStateChanged (AudioThreadWatchdog::State state)
     if (state == AudioThreadWatchdog::alive)
         stopAndJoin();
     else if (state == AudioThreadWatchdog::stalled)
-        startThread (juce::Thread::Priority::high);
+        startThread (juce::Thread::Priority::low); // a stand-in while the host is silent, not real-time work
 }
 
 void DummyAudioThread::stopAndJoin()

@@ -22,6 +22,9 @@ public:
     // True exactly while the calling thread is inside a dummy pass (it then holds the audio side).
     static bool isInDummyAudioPass() noexcept;
 
+    // The priority it runs at; asked on the thread itself.
+    using juce::Thread::getPriority;
+
 private:
     void processStateChanged (AudioThreadWatchdog::State state);
     void stopAndJoin();

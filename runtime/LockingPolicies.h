@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <mutex>
 
 // What a sender locks, chosen per sender type. Each policy is the lock object a sender holds.
@@ -39,16 +40,41 @@ private:
     mutable std::recursive_mutex mutex;
 };
 
-// Any thread; a short spin (20 tries, then yielding between tries). Not re-entrant.
+// Any thread; a short spin (20 tries, then yielding between tries). The thread that holds it may take it
+// again: a signal holds its lock through a whole notification, and a listener may connect a new listener,
+// or a receiver die, on the emitting thread meanwhile.
 class SpinLockLocking
 {
 public:
     static constexpr bool locks = true;
-    void lock() const noexcept { spin.enter(); }
-    void unlock() const noexcept { spin.exit(); }
+
+    void lock() const noexcept
+    {
+        const auto self = juce::Thread::getCurrentThreadId();
+        // Only this thread ever stores its own id here, so a match means it holds the lock already.
+        if (owner.load (std::memory_order_relaxed) == self)
+        {
+            ++depth;
+            return;
+        }
+        spin.enter();
+        owner.store (self, std::memory_order_relaxed);
+        depth = 1;
+    }
+
+    void unlock() const noexcept
+    {
+        if (--depth == 0)
+        {
+            owner.store (nullptr, std::memory_order_relaxed);
+            spin.exit();
+        }
+    }
 
 private:
     mutable juce::SpinLock spin;
+    mutable std::atomic<juce::Thread::ThreadID> owner { nullptr };
+    mutable int depth = 0; // changed only by the holder
 };
 } // namespace LockingPolicies
 

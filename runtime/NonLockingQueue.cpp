@@ -45,28 +45,36 @@ void NonLockingQueue::retireFinished()
     --retireReentry;
 }
 
+NonLockingQueue::PushResult NonLockingQueue::pushOnce (QueuedCall& call, std::uint64_t tag)
+{
+    retireFinished();
+
+    if (isStopped())
+        return PushResult::refused;
+
+    const auto retire = retireIndex.load (std::memory_order_acquire);
+    for (auto candidate = writeIndex.load (std::memory_order_relaxed); following (candidate) != retire;
+         candidate = following (candidate))
+    {
+        auto& slot = slots[candidate];
+        if (! isFree (slot.state.load (std::memory_order_acquire)))
+            continue; // still running from an earlier lap
+
+        slot = std::move (call);
+        slot.state.store ((tag & ~QueuedCall::stateBits) | QueuedCall::queuedBit, std::memory_order_release);
+        writeIndex.store (following (candidate), std::memory_order_release);
+        return PushResult::pushed;
+    }
+    return PushResult::full;
+}
+
 bool NonLockingQueue::push (QueuedCall&& call, std::uint64_t tag)
 {
     for (;;)
     {
-        retireFinished();
-
-        if (isStopped())
-            return false;
-
-        const auto retire = retireIndex.load (std::memory_order_acquire);
-        for (auto candidate = writeIndex.load (std::memory_order_relaxed); following (candidate) != retire;
-             candidate = following (candidate))
-        {
-            auto& slot = slots[candidate];
-            if (! isFree (slot.state.load (std::memory_order_acquire)))
-                continue; // still running from an earlier lap
-
-            slot = std::move (call);
-            slot.state.store ((tag & ~QueuedCall::stateBits) | QueuedCall::queuedBit, std::memory_order_release);
-            writeIndex.store (following (candidate), std::memory_order_release);
-            return true;
-        }
+        const auto result = pushOnce (call, tag);
+        if (result != PushResult::full)
+            return result == PushResult::pushed;
 
         // Full: wait for the consumer to free a slot.
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
@@ -163,12 +171,34 @@ int NonLockingQueue::cancelCallsFor (std::uint64_t tag)
 
 std::shared_ptr<const std::atomic<bool>> NonLockingQueue::stop()
 {
-    if (! isStopped())
+    if (isStopped())
+        return alive;
+
+    QueuedCall finalCall ([flag = alive] { flag->store (false, std::memory_order_release); });
+    if (pushOnce (finalCall, 0) == PushResult::full)
     {
-        push ([flag = alive] { flag->store (false, std::memory_order_release); }, 0);
-        stopped.store (true, std::memory_order_release);
+        // A full ring means its consumer has stopped taking calls, and it may never run again (the audio
+        // side of a closing instance is gone first). Stopping must not wait for it: the queue ends here, and
+        // the calls still queued are dropped unrun, as a destroyed queue drops them.
+        alive->store (false, std::memory_order_release);
+        dropQueued();
     }
+    stopped.store (true, std::memory_order_release);
     return alive;
+}
+
+void NonLockingQueue::dropQueued()
+{
+    const auto write = writeIndex.load (std::memory_order_acquire);
+    for (auto index = doneIndex.load (std::memory_order_acquire); index != write; index = following (index))
+    {
+        auto& slot = slots[index];
+        auto state = slot.state.load (std::memory_order_acquire);
+        while ((state & QueuedCall::stateBits) == QueuedCall::queuedBit
+               && ! slot.state.compare_exchange_weak (state, freeState, std::memory_order_acq_rel))
+        {
+        }
+    }
 }
 
 void NonLockingQueue::stopAndRun()
@@ -217,6 +247,14 @@ std::size_t NonLockingQueue::numWaiting() const noexcept
     const auto read = readIndex.load (std::memory_order_acquire);
     const auto write = writeIndex.load (std::memory_order_acquire);
     return write >= read ? write - read : write + capacity - read;
+}
+
+bool NonLockingQueue::hasWaitingCanceller() const noexcept
+{
+    for (std::size_t index = 0; index < capacity; ++index)
+        if ((slots[index].state.load (std::memory_order_acquire) & QueuedCall::stateBits) == QueuedCall::stateBits)
+            return true;
+    return false;
 }
 
 bool NonLockingQueue::isFull() const noexcept

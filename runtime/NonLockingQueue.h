@@ -42,6 +42,8 @@ public:
     void retireFinished();
 
     // Refuses further calls; a final call marks the queue finished when it runs. Returns the alive flag.
+    // Never waits: when the ring is full the queue is finished at once and the queued calls are dropped
+    // unrun (their callables go with the queue).
     std::shared_ptr<const std::atomic<bool>> stop();
 
     // Refuses further calls and runs what is queued now.
@@ -59,6 +61,8 @@ public:
     bool isStopped() const noexcept { return stopped.load (std::memory_order_acquire); }
     bool isAlive() const noexcept { return alive->load (std::memory_order_acquire); }
     bool hasRun() const noexcept { return ranBefore.load (std::memory_order_acquire); }
+    // Whether a canceller is waiting for a running call to end (for diagnostics and tests).
+    bool hasWaitingCanceller() const noexcept;
 
 protected:
     // Pushes an untargeted call that completes the returned future when it runs (invalid when refused).
@@ -67,7 +71,18 @@ protected:
     void waitForMarker (std::future<void>& marker, bool withTimeOut) const;
 
 private:
+    enum class PushResult
+    {
+        pushed,
+        refused,
+        full
+    };
+
     std::size_t following (std::size_t index) const noexcept { return index + 1 == capacity ? 0 : index + 1; }
+    // One attempt: the call is moved in only when the result is `pushed`.
+    PushResult pushOnce (QueuedCall& call, std::uint64_t tag);
+    // Cancels every queued call that is not running.
+    void dropQueued();
     void runSlot (QueuedCall& slot);
 
     const std::size_t capacity;

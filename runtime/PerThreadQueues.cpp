@@ -1,7 +1,6 @@
 #include "runtime/PerThreadQueues.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace
 {
@@ -9,26 +8,76 @@ namespace
 // again (an instance address could be reused by the next instance).
 std::atomic<std::uint64_t> nextInstanceId { 1 };
 
-// The per-thread slot of every instance: instance id -> that thread's enqueuer.
-thread_local std::unordered_map<std::uint64_t, Enqueuer*> threadSlots;
+// The per-thread slot of every instance that bound the thread. An instance can only clear the binding of
+// the thread that destroys it; the bindings it leaves on other threads (the host's audio threads) are
+// swept once the instance is gone, before the table would grow.
+struct ThreadBinding
+{
+    std::uint64_t instance;
+    Enqueuer* enqueuer;
+    std::weak_ptr<const void> instanceLife;
+};
+
+struct ThreadBindings
+{
+    static constexpr std::size_t initialCapacity = 16;
+    ThreadBindings() { table.reserve (initialCapacity); }
+    std::vector<ThreadBinding> table;
+};
+
+thread_local ThreadBindings threadSlots;
+
+ThreadBinding* findBinding (std::uint64_t instance)
+{
+    for (auto& binding : threadSlots.table)
+        if (binding.instance == instance)
+            return &binding;
+    return nullptr;
+}
 
 Enqueuer* slotOf (std::uint64_t instance)
 {
-    const auto found = threadSlots.find (instance);
-    return found == threadSlots.end() ? nullptr : found->second;
+    const auto* binding = findBinding (instance);
+    return binding == nullptr ? nullptr : binding->enqueuer;
 }
 
-void setSlot (std::uint64_t instance, Enqueuer* enqueuer)
+void clearSlot (std::uint64_t instance)
 {
-    if (enqueuer != nullptr)
-        threadSlots[instance] = enqueuer;
-    else
-        threadSlots.erase (instance);
+    auto& table = threadSlots.table;
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        if (table[i].instance == instance)
+        {
+            table[i] = std::move (table.back());
+            table.pop_back();
+            return;
+        }
+    }
+}
+
+void setSlot (std::uint64_t instance, Enqueuer* enqueuer, const std::shared_ptr<const void>& instanceLife)
+{
+    if (enqueuer == nullptr)
+    {
+        clearSlot (instance);
+        return;
+    }
+    if (auto* binding = findBinding (instance))
+    {
+        binding->enqueuer = enqueuer;
+        return;
+    }
+
+    auto& table = threadSlots.table;
+    if (table.size() == table.capacity())
+        std::erase_if (table, [] (const ThreadBinding& b) { return b.instanceLife.expired(); });
+    table.push_back ({ instance, enqueuer, instanceLife });
 }
 } // namespace
 
 PerThreadQueues::PerThreadQueues (std::size_t audioQueueCapacity)
     : instanceId (nextInstanceId.fetch_add (1)),
+      life (std::make_shared<int> (0)),
       mainShared (&mainEnqueuer, [] (Enqueuer*) {}),
       entries (std::make_shared<const EntryList>())
 {
@@ -43,16 +92,18 @@ PerThreadQueues::~PerThreadQueues()
 {
     cancelPendingUpdate();
 
-    audioQueue->stop();
+    {
+        // The audio side is gone by now: nothing will run this queue again, and stopping it never waits.
+        const juce::ScopedLock lock (audioQueueLock);
+        audioQueue->stop();
+    }
     audioQueue.reset();
 
-    if (slotOf (instanceId) == &mainEnqueuer)
-        setSlot (instanceId, nullptr);
-
-    deregisterThread (mainShared);
-    setSlot (instanceId, &mainEnqueuer);
-
+    // This thread consumes the message-side queues; calls run below that post to the message thread run
+    // at once. Room is made in the default queue first, since the deregistrations post final runs there.
+    setSlot (instanceId, &mainEnqueuer, life);
     registrationQueue.stop();
+    defaultQueue.run();
     deregistrationQueue.stop();
     defaultQueue.stop();
     registrationQueue.retireFinished();
@@ -63,7 +114,7 @@ PerThreadQueues::~PerThreadQueues()
         const std::scoped_lock lock (entriesMutex);
         entries.reset();
     }
-    setSlot (instanceId, nullptr);
+    setSlot (instanceId, nullptr, life);
 }
 
 std::shared_ptr<const PerThreadQueues::EntryList> PerThreadQueues::snapshot() const
@@ -112,6 +163,7 @@ void PerThreadQueues::registerThread (const juce::String& name, std::shared_ptr<
 void PerThreadQueues::registerThread (ThreadRegistration& registration)
 {
     registerThread (registration.getName(), registration.getEnqueuer());
+    registration.announced.store (true, std::memory_order_release);
 }
 
 void PerThreadQueues::registerCurrentThread (const juce::String& name, const std::shared_ptr<Enqueuer>& enqueuer)
@@ -119,19 +171,27 @@ void PerThreadQueues::registerCurrentThread (const juce::String& name, const std
     if (slotOf (instanceId) != nullptr)
         return;
 
-    setSlot (instanceId, enqueuer.get());
+    setSlot (instanceId, enqueuer.get(), life);
     registerThread (name, enqueuer);
 }
 
 void PerThreadQueues::registerCurrentThread (ThreadRegistration& registration)
 {
+    // A registration announced at construction only binds the thread here: no lock, nothing posted, so
+    // a host's audio thread can do this in its first block.
+    if (registration.announced.load (std::memory_order_acquire))
+    {
+        if (slotOf (instanceId) == nullptr)
+            setSlot (instanceId, registration.getEnqueuer().get(), life);
+        return;
+    }
     registerCurrentThread (registration.getName(), registration.getEnqueuer());
 }
 
 void PerThreadQueues::unregisterCurrentThread (ThreadRegistration& registration)
 {
     if (slotOf (instanceId) == registration.getEnqueuer().get())
-        setSlot (instanceId, nullptr);
+        setSlot (instanceId, nullptr, life);
 }
 
 void PerThreadQueues::deregisterThread (std::shared_ptr<Enqueuer> enqueuer)
@@ -189,7 +249,7 @@ void PerThreadQueues::handleAsyncUpdate()
 {
     registerCurrentThread (mainThreadName, mainShared);
     runPass();
-    setSlot (instanceId, &mainEnqueuer);
+    setSlot (instanceId, &mainEnqueuer, life);
 }
 
 int PerThreadQueues::cancelCallsFor (std::uint64_t tag)
@@ -225,6 +285,11 @@ bool PerThreadQueues::isRegistered (const Enqueuer& enqueuer) const
 Enqueuer* PerThreadQueues::getCurrentThreadEnqueuer() const
 {
     return slotOf (instanceId);
+}
+
+std::size_t PerThreadQueues::numThreadBindings() noexcept
+{
+    return threadSlots.table.size();
 }
 
 ThreadRegistration::ThreadRegistration (PerThreadQueues& queuesToUse, const juce::String& threadName)

@@ -36,6 +36,9 @@ public:
     // Binds the calling thread to the enqueuer and posts its registration, once per thread; afterwards it
     // costs one lookup, so it may be called at the start of every block.
     void registerCurrentThread (const juce::String& name, const std::shared_ptr<Enqueuer>& enqueuer);
+    // The same for a driver's registration. One registered with registerThread beforehand (as the
+    // audio-thread object and the dummy audio thread do at construction) only binds the thread: no lock is
+    // taken and nothing is posted, so it is safe in a host's first audio block.
     void registerCurrentThread (ThreadRegistration& registration);
     // Clears the calling thread's binding when it holds the registration's enqueuer.
     void unregisterCurrentThread (ThreadRegistration& registration);
@@ -62,13 +65,15 @@ public:
     juce::CriticalSection& getAudioLock() noexcept { return audioLock; }
 
     LockingQueueEnqueuer& getDefaultQueue() noexcept { return defaultQueue; }
-    NonLockingQueue& getRegistrationQueue() noexcept { return registrationQueue; }
+    LockingQueueEnqueuer& getRegistrationQueue() noexcept { return registrationQueue; }
     NoOpEnqueuer& getMainEnqueuer() noexcept { return mainEnqueuer; }
 
     // Whether `enqueuer` is in the list the pass runs.
     bool isRegistered (const Enqueuer& enqueuer) const;
     // The enqueuer bound to the calling thread, or null.
     Enqueuer* getCurrentThreadEnqueuer() const;
+    // How many instances' bindings the calling thread holds (those of dead instances until swept).
+    static std::size_t numThreadBindings() noexcept;
 
 private:
     // Every enqueuer known to these queues: posted for registration, registered (run by the pass), or
@@ -86,6 +91,8 @@ private:
     void announce (const std::shared_ptr<Enqueuer>& enqueuer);
 
     const std::uint64_t instanceId;
+    // Expires with this instance; the bindings it leaves on other threads are swept by that.
+    const std::shared_ptr<const void> life;
     NoOpEnqueuer mainEnqueuer;
     const std::shared_ptr<Enqueuer> mainShared;
     LockingQueueEnqueuer defaultQueue { defaultQueueCapacity, "Default locking queue" };
@@ -105,6 +112,8 @@ private:
 // calls; stopped and run once more when the last reference goes).
 class ThreadRegistration
 {
+    friend class PerThreadQueues;
+
 public:
     static constexpr std::size_t queueCapacity = 10240;
 
@@ -127,4 +136,6 @@ private:
     PerThreadQueues& queues;
     const std::shared_ptr<Enqueuer> enqueuer;
     std::atomic<bool> registered { false };
+    // Posted for registration with registerThread: binding a thread then needs no lock.
+    std::atomic<bool> announced { false };
 };

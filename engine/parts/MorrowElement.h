@@ -126,10 +126,15 @@ public:
 private:
     struct ModSlotWords
     {
+        // The settings as stored (the Src, Mod, Param, Dest and Depth ids cooked)...
         Relaxed<std::int32_t> source, modifier;
         Relaxed<float> parameter;
         Relaxed<std::int32_t> destination;
-        Relaxed<float> depth, amount, depthFactor, initialState;
+        Relaxed<float> depth;
+        // ...and the words compiled from them each time one changes (S+H binds another source than the
+        // stored one, so the compiled source is a word of its own).
+        Relaxed<std::int32_t> compiledSource;
+        Relaxed<float> amount, depthFactor, initialState;
         Relaxed<std::int32_t> kind;
     };
 

@@ -37,7 +37,7 @@ void MorrowElement::compileModSlot (int s)
     auto& slot = slots[static_cast<std::size_t> (s)];
     const float tempoScale = 1.0f + (shared->beatRatio - 1.0f) * cooked.get (PartFloat::tempoToEnvRates);
     const auto compiled = compilePartModSlot (modSlotSettings (s), kind() == wavetableKind, tickPeriod, tempoScale);
-    slot.source = compiled.source;
+    slot.compiledSource = compiled.source;
     slot.amount = compiled.amount;
     slot.depthFactor = compiled.depthFactor;
     slot.initialState = compiled.initialState;
@@ -60,5 +60,5 @@ PartModSlotCompiled MorrowElement::modSlotCompiled (int s) const noexcept
     if (s < 0 || s >= partModSlotCount)
         return {};
     const auto& slot = slots[static_cast<std::size_t> (s)];
-    return { slot.source, slot.amount, slot.depthFactor, slot.initialState, slot.kind };
+    return { slot.compiledSource, slot.amount, slot.depthFactor, slot.initialState, slot.kind };
 }

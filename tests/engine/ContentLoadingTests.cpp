@@ -164,7 +164,7 @@ TEST (ContentExternalItems, ATuningFileGivesCentsAndAFailedReadIsNotRetriedUntil
     TempFolder folder;
     BankWriter tunings (contentKindTuning);
     tunings.addExternalItem ("Stretched", "", 3);
-    tunings.addExternalItem ("Missing", "", 3);
+    tunings.addExternalItem ("Unreadable", "", 3); // an empty file: opened, found empty, given up on
     ArchiveWriter archive;
     archive.addEntry (BankWriter::entryName ("T", 0, "Scales"), tunings.build());
     const auto path = writeFile (folder, "Vantor.big", archive.build());
@@ -172,6 +172,7 @@ TEST (ContentExternalItems, ATuningFileGivesCentsAndAFailedReadIsNotRetriedUntil
         std::ofstream tun (folder.file ("000 Stretched.tun").getFullPathName().toStdString());
         tun << "; comment\nnote 60=6050\nnote 200=1\nnote 61=6090.5\n";
     }
+    writeFile (folder, "001 Unreadable.tun", {});
 
     MorrowContent content;
     auto factory = std::make_unique<CountingFactory>();
@@ -197,7 +198,7 @@ TEST (ContentExternalItems, ATuningFileGivesCentsAndAFailedReadIsNotRetriedUntil
     EXPECT_FLOAT_EQ (e61, -9.5f);
     EXPECT_FLOAT_EQ (e0, 0.0f);
 
-    // The missing file was tried once and given up on.
+    // The unreadable file was tried once and given up on.
     EXPECT_EQ (missing->load(), nullptr);
     const int opensAfterFirstPass = opens->opens;
     loadPass (content);

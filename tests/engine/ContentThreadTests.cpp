@@ -10,70 +10,146 @@
 
 #include <atomic>
 #include <latch>
+#include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
 using namespace vantor::test;
 
-TEST (ContentReleaseQueue, KeysFromManyThreadsArriveOnceAndInEachThreadsOrder)
+TEST (ContentReleaseQueue, KeysFromManyThreadsEachArriveOnceThoughTheRingOverflows)
 {
     constexpr int producers = 4;
     constexpr int perProducer = 5000;
-    ContentReleaseQueue queue (256);
+    ContentReleaseQueue queue (256); // far smaller than what is pushed before the consumer catches up
     std::latch start (producers + 1);
-    std::atomic<int> finished { 0 };
+
+    // Producer p releases items of kind p + 1; every item is released several times.
+    auto keyOf = [] (int producer, int i) { return ContentItemKey { producer + 1, i % 2, (i / 2) % 128, (i / 256) % 128 }.pack(); };
+    std::map<std::uint32_t, int> expected;
+    for (int p = 0; p < producers; ++p)
+        for (int i = 0; i < perProducer; ++i)
+            ++expected[keyOf (p, i)];
 
     std::vector<std::thread> threads;
+    std::atomic<int> refused { 0 }, finished { 0 };
     for (int p = 0; p < producers; ++p)
         threads.emplace_back ([&, p]
         {
             start.arrive_and_wait();
             for (int i = 0; i < perProducer; ++i)
-                while (! queue.push (ContentItemKey { p + 1, 0, i >> 8, i & 0xFF }.pack()))
-                    std::this_thread::yield(); // full: the consumer drains it
+                if (! queue.push (keyOf (p, i)))
+                    refused.fetch_add (1);
             finished.fetch_add (1);
         });
 
-    std::vector<int> next (producers, 0);
-    int received = 0;
+    std::map<std::uint32_t, int> received;
+    int count = 0;
     start.arrive_and_wait();
-    while (received < producers * perProducer)
+    while (count < producers * perProducer)
     {
         std::uint32_t key = 0;
+        const bool allPushed = finished.load() == producers;
         if (! queue.peek (key))
         {
+            if (allPushed)
+                break; // everything pushed has arrived
             std::this_thread::yield();
             continue;
         }
         ASSERT_TRUE (queue.pop());
-        const auto parts = ContentItemKey::unpack (key);
-        const int producer = parts.kind - 1;
-        ASSERT_EQ ((parts.bank << 8) + parts.item, next[static_cast<std::size_t> (producer)]++);
-        ++received;
+        ++received[key];
+        ++count;
     }
     for (auto& t : threads)
         t.join();
+    EXPECT_EQ (refused.load(), 0);
+    EXPECT_EQ (received, expected);
     std::uint32_t key = 0;
     EXPECT_FALSE (queue.peek (key));
     EXPECT_FALSE (queue.pop());
 }
 
-TEST (ContentReleaseQueue, AFullQueueRefusesKeys)
+TEST (ContentReleaseQueue, KeysComeOutInArrivalOrderWhileTheRingHasRoom)
 {
-    ContentReleaseQueue queue (4);
-    for (std::uint32_t k = 0; k < 4; ++k)
-        EXPECT_TRUE (queue.push (k));
-    EXPECT_FALSE (queue.push (99));
-    std::uint32_t key = 0;
-    ASSERT_TRUE (queue.peek (key));
-    EXPECT_EQ (key, 0u);
-    ASSERT_TRUE (queue.pop());
-    EXPECT_TRUE (queue.push (4));
+    ContentReleaseQueue queue (8);
+    for (std::uint32_t k = 0; k < 8; ++k)
+        EXPECT_TRUE (queue.push (ContentItemKey { 2, 0, 1, static_cast<int> (k) }.pack()));
+    for (int k = 0; k < 8; ++k)
+    {
+        std::uint32_t key = 0;
+        ASSERT_TRUE (queue.peek (key));
+        EXPECT_EQ (ContentItemKey::unpack (key).item, k);
+        ASSERT_TRUE (queue.pop());
+    }
 
     constexpr ContentItemKey parts { 2, 1, 5, 7 };
     EXPECT_EQ (parts.pack(), 0x02010507u);
     EXPECT_EQ (ContentItemKey::unpack (0x02010507u).item, 7);
     EXPECT_FALSE ((ContentItemKey { 2, 0, 128, 1 }.refersToItem()));
+}
+
+TEST (ContentReleaseQueue, AFullRingStillTakesEveryReleaseAndPopRemovesWhatPeekShowed)
+{
+    ContentReleaseQueue queue (4);
+    const std::uint32_t held = ContentItemKey { 2, 0, 3, 0 }.pack();
+    for (int k = 0; k < 4; ++k)
+        ASSERT_TRUE (queue.push (held));
+    const std::uint32_t sample = ContentItemKey { 2, 1, 3, 9 }.pack();
+    const std::uint32_t wave = ContentItemKey { 3, 0, 127, 127 }.pack();
+    EXPECT_TRUE (queue.push (sample));
+    EXPECT_TRUE (queue.push (sample));
+    EXPECT_TRUE (queue.push (wave));
+    // A key that names no item cannot hold anything loaded; a full ring has no room for it.
+    EXPECT_FALSE (queue.push (ContentItemKey { 2, 0, 128, 1 }.pack()));
+    EXPECT_FALSE (queue.push (ContentItemKey { 7, 0, 1, 1 }.pack()));
+
+    std::multiset<std::uint32_t> got;
+    std::uint32_t key = 0;
+    while (queue.peek (key))
+    {
+        // A key pushed between peek and pop goes to the ring's tail; pop still removes the peeked key.
+        if (got.size() == 5)
+        {
+            ASSERT_TRUE (queue.push (held));
+        }
+        got.insert (key);
+        ASSERT_TRUE (queue.pop());
+    }
+    EXPECT_EQ (got, (std::multiset<std::uint32_t> { held, held, held, held, sample, sample, wave, held }));
+}
+
+// Releases pushed while the ring is full (the message thread holds back a sounding item, or has not run
+// for a while) still unload their items.
+TEST (ContentReleaseQueue, ReleasesBeyondTheRingsRoomStillUnloadTheirItems)
+{
+    TempFolder folder;
+    MorrowContent content;
+    ASSERT_TRUE (content.loadArchive (writeFile (folder, "Vantor.big", makeArchive (makeAllKindsBanks()).build()), false));
+    constexpr int users = 40;
+    ContentHandle* zones = nullptr;
+    for (int u = 0; u < users; ++u)
+        zones = content.loadItem (contentKindSample, 3, 0, false);
+    ASSERT_NE (zones, nullptr);
+    bool more = false;
+    int loaded = 0, pending = 0;
+    content.loadStep (more, loaded, pending);
+    ASSERT_NE (zones->load(), nullptr);
+
+    ContentReleaseQueue queue (4);
+    for (int u = 0; u < users; ++u)
+        queue.push (ContentItemKey { contentKindSample, 0, 3, 0 }.pack());
+
+    std::uint32_t key = 0;
+    while (queue.peek (key))
+    {
+        const auto item = ContentItemKey::unpack (key);
+        content.unloadItem (item.kind, item.bank, item.item, item.flag != 0);
+        queue.pop();
+    }
+    content.loadStep (more, loaded, pending);
+    EXPECT_EQ (zones->load(), nullptr);
+    EXPECT_EQ (content.loadedMemory(), 0);
 }
 
 TEST (ContentDeferredDeletion, ManyThreadsQueueWhileTheMessageThreadTicks)

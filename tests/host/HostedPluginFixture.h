@@ -32,7 +32,7 @@ protected:
         ASSERT_NE (plugin, nullptr);
     }
 
-    // The tests that need the instrument's own parameters skip while the plug-in has fewer.
+    // Whether the plug-in shows all of the instrument's own parameters.
     bool hasInstrumentParameters() const;
 
     std::unique_ptr<host::HostedPlugin> plugin;
@@ -44,7 +44,9 @@ protected:
                                                  ::vantor::test::BuiltFormat::vst2),                   \
                               ::vantor::test::formatName)
 
-#define VANTOR_SKIP_WITHOUT_INSTRUMENT_PARAMETERS()                                                     \
-    if (! hasInstrumentParameters())                                                                  \
-        GTEST_SKIP() << "the plug-in does not have the instrument's parameters yet"
+// A plug-in that shows fewer than the instrument's parameters fails the test (it is not skipped).
+#define VANTOR_REQUIRE_INSTRUMENT_PARAMETERS()                                                          \
+    ASSERT_TRUE (hasInstrumentParameters())                                                           \
+        << "the plug-in shows " << plugin->numOwnParameters() << " parameters of its own, not "      \
+        << instrumentParameterCount
 } // namespace vantor::test

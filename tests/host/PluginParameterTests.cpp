@@ -11,7 +11,7 @@ using BuiltPluginParameterTest = BuiltPluginTest;
 
 TEST_P (BuiltPluginParameterTest, OwnParametersMatchTheInstrumentTable)
 {
-    VANTOR_SKIP_WITHOUT_INSTRUMENT_PARAMETERS();
+    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
 
     EXPECT_EQ (plugin->numOwnParameters(), instrumentParameterCount);
 
@@ -49,7 +49,7 @@ TEST_P (BuiltPluginParameterTest, Vst3WrapperParametersFollowTheOwnParameters)
 
 TEST_P (BuiltPluginParameterTest, SetValuesReadBack)
 {
-    VANTOR_SKIP_WITHOUT_INSTRUMENT_PARAMETERS();
+    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
 
     // A continuous row, a switch and a stepped row, each set to a value its steps can hold.
     for (const auto& [index, value] : { std::pair { 3, 0.25f }, std::pair { 37, 1.0f }, std::pair { 4, 0.0f } })

@@ -59,7 +59,7 @@ TEST_P (BuiltPluginStateTest, ChunkRestoresIntoAFreshInstance)
 
 TEST_P (BuiltPluginStateTest, ChangedValuesSurviveAFreshInstance)
 {
-    VANTOR_SKIP_WITHOUT_INSTRUMENT_PARAMETERS();
+    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
 
     const auto values = changedValues();
 

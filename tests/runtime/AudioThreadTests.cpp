@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -119,6 +121,36 @@ TEST_F (AudioThreadFixture, BlockBindsTheHostThreadToItsOwnOutboundQueue)
     EXPECT_TRUE (answered);
 }
 
+TEST_F (AudioThreadFixture, AThreadsFirstBlockTakesNoLockAndPostsNothing)
+{
+    // The message thread may hold the registration queue's lock at any time.
+    auto& registrationQueue = queues.getRegistrationQueue();
+    const auto postedBefore = registrationQueue.numWaiting();
+    std::latch holding (1), release (1);
+    std::thread messageSide ([&] {
+        const juce::ScopedLock lock (registrationQueue.getLock());
+        holding.count_down();
+        release.wait();
+    });
+    holding.wait();
+
+    std::promise<void> done;
+    auto blockDone = done.get_future();
+    std::thread host ([&] {
+        AudioBlockInfo block { position, buffer.getNumSamples(), clock.now() };
+        audioThread->runBlock (block, buffer); // this thread's first block
+        done.set_value();
+    });
+    const bool ranThrough = blockDone.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
+    release.count_down();
+    messageSide.join();
+    host.join();
+
+    EXPECT_TRUE (ranThrough);
+    EXPECT_EQ (registrationQueue.numWaiting(), postedBefore);
+    EXPECT_TRUE (audioThread->getRegistration().isRegistered());
+}
+
 TEST_F (AudioThreadFixture, BusyGateSkipsTheQueueButNotTheBlock)
 {
     int runs = 0;
@@ -207,10 +239,57 @@ TEST_F (AudioThreadFixture, DummyThreadStopsWhenBlocksReturn)
     EXPECT_FALSE (bufferIsSilent());
 }
 
-TEST_F (AudioThreadFixture, DestroyingTheAudioThreadWhileTheDummyThreadRuns)
+TEST_F (AudioThreadFixture, TheDummyThreadRunsAtLowPriority)
 {
     letTheDummyThreadDrive();
+
+    std::latch ran (1);
+    juce::String name;
+    auto priority = juce::Thread::Priority::highest;
+    postToAudio ([&] {
+        auto* thread = dynamic_cast<DummyAudioThread*> (juce::Thread::getCurrentThread());
+        name = thread->getThreadName();
+        priority = thread->getPriority();
+        ran.count_down();
+    });
+    ran.wait();
+    EXPECT_EQ (name, DummyAudioThread::threadName);
+    EXPECT_EQ (priority, juce::Thread::Priority::low);
+}
+
+TEST_F (AudioThreadFixture, DestroyingTheAudioThreadWhileTheDummyThreadRunsStopsItFirst)
+{
+    letTheDummyThreadDrive();
+
+    // A pass that is running when destruction starts: the dummy thread is asked to stop while the gate and
+    // the watchdogs are still there, and destruction waits for the pass to end.
+    std::latch entered (1);
+    std::atomic<bool> destroyed { false }, askedToStop { false }, passEndedBeforeDestruction { false };
+    AudioProcessGate* gate = &audioThread->getGate();
+    AudioThreadWatchdog* queuesWatchdog = &audioThread->getQueuesWatchdog();
+    postToAudio ([&, gate, queuesWatchdog] {
+        entered.count_down();
+        while (! juce::Thread::currentThreadShouldExit() && ! destroyed.load())
+            std::this_thread::yield();
+        askedToStop = juce::Thread::currentThreadShouldExit();
+        // Under AddressSanitizer these fail if the gate or the watchdog went before the dummy thread.
+        EXPECT_TRUE (gate->isDummyDriving());
+        EXPECT_GT (queuesWatchdog->getLastStamp(), 0u);
+        passEndedBeforeDestruction = ! destroyed.load();
+    });
+    entered.wait();
+
     audioThread.reset();
+    destroyed = true;
+    EXPECT_TRUE (askedToStop);
+    EXPECT_TRUE (passEndedBeforeDestruction);
+
+    // Nothing drives the audio side any more: a call posted now waits in the queue.
+    int ranLater = 0;
+    postToAudio ([&] { ++ranLater; });
     queues.runPass(); // the registrations' last runs
+    EXPECT_EQ (ranLater, 0);
+    EXPECT_EQ (queues.getAudioQueue().numWaiting(), 1u);
+    queues.getAudioQueue().cancelCallsFor (testTag);
 }
 } // namespace

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
+#include <chrono>
+#include <future>
 #include <latch>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -156,19 +160,28 @@ TEST_F (QueuesFixture, DestructionWaitsForACallRunningOnAnotherThread)
 {
     auto poster = std::make_unique<Poster> (queues);
     std::latch entered (1), release (1);
+    std::atomic<bool> destroyed { false }, endedBeforeDestruction { false };
     Poster* raw = poster.get();
     poster->postToAudioThread ([&, raw] {
         entered.count_down();
         release.wait();
         ++raw->touched; // would touch freed memory if the destructor did not wait
+        endedBeforeDestruction = ! destroyed.load();
     });
 
     std::thread audio ([&] { runAudioQueue(); });
     entered.wait();
-    std::thread releaser ([&] { release.count_down(); });
+    // The call may end only once the destructor waits for it (or has wrongly returned).
+    std::thread releaser ([&] {
+        while (! queues.getAudioQueue().hasWaitingCanceller() && ! destroyed.load())
+            std::this_thread::yield();
+        release.count_down();
+    });
     poster.reset();
+    destroyed = true;
     releaser.join();
     audio.join();
+    EXPECT_TRUE (endedBeforeDestruction);
 }
 
 TEST_F (QueuesFixture, PosterDestroyedInsideItsOwnCallDoesNotWaitForItself)
@@ -228,5 +241,102 @@ TEST_F (QueuesFixture, LockedFlushFromAnotherThreadWaitsForThePass)
     }
     worker.join();
     EXPECT_TRUE (ran);
+}
+// Closing an instance whose audio side stopped taking calls (its queue full, nobody left to run it).
+TEST (PerThreadQueuesTeardown, DestroyingWithAFullAudioQueueDoesNotWaitForTheGoneAudioSide)
+{
+    auto token = std::make_shared<int> (0);
+    auto queues = std::make_unique<PerThreadQueues> (8);
+    queues->handleUpdateNowIfNeeded();
+    int runs = 0;
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE (queues->pushToAudioQueue ([token, &runs] { ++runs; }, 0x4000));
+    ASSERT_TRUE (queues->getAudioQueue().isFull());
+
+    std::promise<void> done;
+    auto destroyed = done.get_future();
+    NonLockingQueue* audioQueue = &queues->getAudioQueue();
+    std::thread closer ([&] {
+        queues.reset();
+        done.set_value();
+    });
+    const bool onItsOwn = destroyed.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
+    while (destroyed.wait_for (std::chrono::milliseconds (1)) != std::future_status::ready)
+        audioQueue->run(); // plays the missing audio side so that a failing case ends
+    closer.join();
+
+    EXPECT_TRUE (onItsOwn);
+    EXPECT_EQ (runs, 0); // dropped, not run on the closing thread
+    EXPECT_EQ (token.use_count(), 1);
+}
+
+// A host's audio thread outlives many instances, each of which binds it in its first block and dies on
+// the message thread.
+TEST (PerThreadQueuesBindings, BindingsOfDestroyedInstancesDoNotPileUpOnAHostThread)
+{
+    constexpr int instances = 48; // three times the room a thread starts with
+    std::barrier sync (2);
+    std::atomic<PerThreadQueues*> current { nullptr };
+    std::atomic<ThreadRegistration*> currentRegistration { nullptr };
+    std::size_t bindingsAtEnd = 0;
+    int boundRight = 0;
+
+    std::thread host ([&] {
+        for (int i = 0; i < instances; ++i)
+        {
+            sync.arrive_and_wait(); // an instance exists
+            auto& queues = *current.load();
+            auto& registration = *currentRegistration.load();
+            queues.registerCurrentThread (registration);
+            boundRight += queues.getCurrentThreadEnqueuer() == registration.getEnqueuer().get() ? 1 : 0;
+            sync.arrive_and_wait(); // bound; the instance dies now
+        }
+        bindingsAtEnd = PerThreadQueues::numThreadBindings();
+    });
+
+    for (int i = 0; i < instances; ++i)
+    {
+        auto queues = std::make_unique<PerThreadQueues> (64);
+        auto registration = std::make_unique<ThreadRegistration> (*queues, "Audio Processing");
+        queues->registerThread (*registration);
+        current = queues.get();
+        currentRegistration = registration.get();
+        sync.arrive_and_wait();
+        sync.arrive_and_wait();
+        registration.reset();
+        queues.reset();
+    }
+    host.join();
+    EXPECT_EQ (boundRight, instances);
+    EXPECT_LE (bindingsAtEnd, 16u);
+}
+
+TEST (PerThreadQueuesBindings, ManyLiveInstancesKeepTheirBindingsOnOneThread)
+{
+    constexpr int instances = 24;
+    std::vector<std::unique_ptr<PerThreadQueues>> live;
+    std::vector<std::unique_ptr<ThreadRegistration>> registrations;
+    std::thread host ([&] {
+        for (int i = 0; i < instances; ++i)
+        {
+            // Dead instances in between are swept when the table is full; live ones stay.
+            {
+                PerThreadQueues shortLived (8);
+                ThreadRegistration registration (shortLived, "Audio Processing");
+                shortLived.registerThread (registration);
+                shortLived.registerCurrentThread (registration);
+            }
+            live.push_back (std::make_unique<PerThreadQueues> (8));
+            registrations.push_back (std::make_unique<ThreadRegistration> (*live.back(), "Audio Processing"));
+            live.back()->registerThread (*registrations.back());
+            live.back()->registerCurrentThread (*registrations.back());
+        }
+        for (int i = 0; i < instances; ++i)
+            EXPECT_EQ (live[static_cast<std::size_t> (i)]->getCurrentThreadEnqueuer(),
+                       registrations[static_cast<std::size_t> (i)]->getEnqueuer().get()) << i;
+        registrations.clear();
+        live.clear();
+    });
+    host.join();
 }
 } // namespace

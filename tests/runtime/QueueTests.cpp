@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -118,9 +120,16 @@ TEST_F (QueueFixture, CancellingARunningCallWaitsUntilItEnds)
 
     std::thread consumer ([&] { queue.run(); });
     entered.wait();
-    std::thread releaser ([&] { release.count_down(); });
+    // The call may end only once the canceller waits for it (or has wrongly returned).
+    std::atomic<bool> cancelReturned { false };
+    std::thread releaser ([&] {
+        while (! queue.hasWaitingCanceller() && ! cancelReturned.load())
+            std::this_thread::yield();
+        release.count_down();
+    });
 
     EXPECT_EQ (queue.cancelCallsFor (tagA), 0); // running calls are waited for, not counted
+    cancelReturned = true;
     EXPECT_TRUE (finished);
     releaser.join();
     consumer.join();
@@ -171,6 +180,50 @@ TEST_F (QueueFixture, StopRefusesCallsAndTheFinalCallEndsTheQueue)
     EXPECT_EQ (ran, (std::vector<int> { 1 }));
     EXPECT_FALSE (*alive);
     EXPECT_FALSE (queue.isAlive());
+}
+
+// Runs `work` on a thread of its own; true when it ends without anyone else acting. Otherwise `unblock`
+// plays the missing party until it ends, so that a failing case still finishes.
+template <typename Work, typename Unblock>
+bool endsOnItsOwn (Work&& work, Unblock&& unblock)
+{
+    std::promise<void> done;
+    auto finished = done.get_future();
+    std::thread worker ([&] {
+        work();
+        done.set_value();
+    });
+    const bool onItsOwn = finished.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
+    while (finished.wait_for (std::chrono::milliseconds (1)) != std::future_status::ready)
+        unblock();
+    worker.join();
+    return onItsOwn;
+}
+
+TEST (NonLockingQueueTest, StoppingAFullQueueWhoseConsumerIsGoneEndsItAndDropsTheCalls)
+{
+    for (const std::size_t capacity : { std::size_t { 8 }, std::size_t { 4096 } })
+    {
+        auto token = std::make_shared<int> (0);
+        int runs = 0;
+        {
+            NonLockingQueue queue (capacity, "full at stop");
+            for (std::size_t i = 0; i + 1 < capacity; ++i)
+                ASSERT_TRUE (queue.push ([token, &runs] { ++runs; }, tagA));
+            ASSERT_TRUE (queue.isFull());
+
+            std::shared_ptr<const std::atomic<bool>> alive;
+            EXPECT_TRUE (endsOnItsOwn ([&] { alive = queue.stop(); }, [&] { queue.run(); })) << capacity;
+            ASSERT_NE (alive, nullptr);
+            EXPECT_FALSE (*alive);
+            EXPECT_TRUE (queue.isStopped());
+            EXPECT_FALSE (queue.push ([&runs] { ++runs; }, tagA));
+
+            queue.run(); // a consumer that comes back finds nothing to run
+            EXPECT_EQ (runs, 0) << capacity;
+        }
+        EXPECT_EQ (token.use_count(), 1) << capacity; // the dropped calls went with the queue
+    }
 }
 
 TEST_F (QueueFixture, StopAndRunRunsEveryQueuedCallOnce)

@@ -17,8 +17,8 @@ struct Receiver : TypedSignalListener<int>
 {
 };
 
-// Single-thread behaviour is the same under every policy; the spin lock is not re-entrant, so the cases
-// that notify from inside a notification run under the other two.
+// Single-thread behaviour is the same under every policy, notifications from inside a notification
+// included (the locking policies let the emitting thread take the lock again).
 template <typename P>
 class AnyPolicySignalTest : public ::testing::Test
 {
@@ -30,7 +30,8 @@ class ReentrantPolicySignalTest : public ::testing::Test
 
 using AllPolicies = ::testing::Types<LockingPolicies::UIThreadOnly, LockingPolicies::RecursiveMutexLocking,
                                      LockingPolicies::SpinLockLocking>;
-using ReentrantPolicies = ::testing::Types<LockingPolicies::UIThreadOnly, LockingPolicies::RecursiveMutexLocking>;
+using ReentrantPolicies = ::testing::Types<LockingPolicies::UIThreadOnly, LockingPolicies::RecursiveMutexLocking,
+                                           LockingPolicies::SpinLockLocking>;
 TYPED_TEST_SUITE (AnyPolicySignalTest, AllPolicies);
 TYPED_TEST_SUITE (ReentrantPolicySignalTest, ReentrantPolicies);
 

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <latch>
 #include <memory>
 #include <thread>
+#include <vector>
 
 // One thread notifies while another connects, disconnects and destroys receivers. A receiver destroyed on
 // the other thread must never be called once its memory is gone (AddressSanitizer) and every access must
@@ -55,6 +58,46 @@ TYPED_TEST (SignalAcrossThreadsTest, NotifyWhileConnectingDisconnectingAndDestro
 
     property.disconnect (nullptr);
     EXPECT_EQ (property.numEntries(), 0u);
+}
+
+// On the emitting thread, while a spin-lock signal holds its lock for the notification, a listener
+// connects another listener and a receiver dies. Run on a thread of its own so that a deadlock shows as
+// a failure (the stuck thread is then left behind).
+TEST (SpinLockSignalTest, ConnectingAndDyingDuringAnEmitOnTheSameThreadComplete)
+{
+    using Policy = LockingPolicies::SpinLockLocking;
+    auto finished = std::make_shared<std::promise<std::vector<int>>>();
+    auto result = finished->get_future();
+
+    std::thread emitter ([finished] {
+        Signal<int, Policy> signal;
+        auto doomed = std::make_unique<CountingReceiver>();
+        std::vector<int> got;
+        bool connected = false;
+        signal.connect ([&] (int v) {
+            doomed.reset();
+            if (! connected)
+            {
+                connected = true;
+                signal.connect ([&] (int w) { got.push_back (w); });
+            }
+            got.push_back (-v);
+        });
+        signal.connect ([&] (int) { got.push_back (1000); }, doomed.get());
+        signal.emit (7);
+        signal.emit (8);
+        got.push_back (static_cast<int> (signal.numEntries()));
+        finished->set_value (got);
+    });
+
+    if (result.wait_for (std::chrono::seconds (10)) != std::future_status::ready)
+    {
+        emitter.detach();
+        FAIL() << "the emitting thread deadlocked";
+    }
+    emitter.join();
+    // The dead receiver's entry stays linked until the next disconnect or teardown.
+    EXPECT_EQ (result.get(), (std::vector<int> { -7, 7, -8, 8, 3 }));
 }
 
 struct PingListener : Trackable

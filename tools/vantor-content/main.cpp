@@ -153,7 +153,10 @@ int build (const std::string& manifestPath, const std::string& outPath)
 int list (const std::string& archivePath)
 {
     MorrowContent content;
-    if (! content.loadArchive (archivePath, true))
+    const bool read = content.loadArchive (archivePath, true);
+    for (const auto& note : content.archiveNotes())
+        std::cerr << archivePath << ": " << note << "\n";
+    if (! read)
     {
         std::cerr << "cannot read the archive " << archivePath << "\n";
         return 2;

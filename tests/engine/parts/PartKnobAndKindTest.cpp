@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -219,5 +220,31 @@ TEST_F (KnobFixture, ModulationSlotCountAndVersion)
     const auto compiled = part.modSlotCompiled (3);
     EXPECT_FLOAT_EQ (compiled.depthFactor, 0.0f);          // no modifier: amount = depth, no depth factor
     EXPECT_FLOAT_EQ (compiled.amount, 1.0f * 13.862944f);  // in cutoff units
+}
+
+TEST_F (KnobFixture, SampleAndHoldOnAnEmptySourceLeavesTheStoredSourceAlone)
+{
+    constexpr int slot = 2;
+    constexpr int sourceId = 172 + 5 * slot, modifierId = 173 + 5 * slot;
+    const auto sourceText = [this] {
+        char text[64] = {};
+        part.getParameterText (sourceId, text, sizeof (text), part.getParameter (sourceId));
+        return std::string (text);
+    };
+
+    part.setParameter (modifierId, valueFor (43, 71.9f));  // "S+H" with no source: binds the last sample
+    EXPECT_EQ (part.modSlotCompiled (slot).source, 99);
+    EXPECT_EQ (part.modSlotSettings (slot).source, 0);
+    EXPECT_EQ (sourceText(), "");
+
+    part.setParameter (modifierId, valueFor (29, 71.9f));  // back to "Add"
+    EXPECT_EQ (part.modSlotCompiled (slot).source, 0);
+    EXPECT_EQ (part.modSlotSettings (slot).source, 0);
+    EXPECT_EQ (sourceText(), "");
+
+    part.setParameter (sourceId, valueFor (23, 71.9f));    // "LFO 1", then S+H again
+    part.setParameter (modifierId, valueFor (43, 71.9f));
+    EXPECT_EQ (part.modSlotCompiled (slot).source, 23);
+    EXPECT_EQ (sourceText(), "LFO 1");
 }
 } // namespace
