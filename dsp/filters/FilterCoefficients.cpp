@@ -75,9 +75,55 @@ float stateVariableNormaliser(float g, float k)
     return 1.0f / (1.0f + (g / 2.0f) * (g / 2.0f + k));
 }
 
-float writeStateVariable(FilterKernel* kernel, float k)
+// Damping of the low-pass stages near half the sample rate. A stage's low value has no numerator zeros at the
+// doubled rate, so at its cutoff it rises 1 + (g/2)^2 times above the 1/k of a matched stage (about 5.7 dB
+// per stage at the top of the table). The damping is raised by (g/2)^4 / ((g/2)^2 + 0.06), which tends to
+// that factor near the top and stays below 0.15 % up to about 2.7 kHz.
+float lowPassDamping(float g, float k)
+{
+    const float t = (g / 2.0f) * (g / 2.0f);
+    return k * (1.0f + (t * t) / (t + 0.06f));
+}
+
+// The single stage takes the running input average on its first half-step, which already holds its peak
+// down below the top few semitones; its damping is raised by (g/2)^6 / 0.88 instead, which reaches the same
+// factor only at the top of the table (0.88 is about (g/2)^4 there).
+float singleStageLowPassDamping(float g, float k)
+{
+    const float t = (g / 2.0f) * (g / 2.0f);
+    return k * (1.0f + (t * t * t) / 0.88f);
+}
+
+// The damping of each of a slope's stages: the product of their quality factors 1/k is 7.5 r + 0.5.
+float stageDamping1(const FilterKernel& kernel)
+{
+    return 1.0f / dampingBase(kernel);
+}
+
+float stageDamping2(const FilterKernel& kernel)
+{
+    return 1.0f / std::sqrt(dampingBase(kernel));
+}
+
+float stageDamping3(const FilterKernel& kernel)
+{
+    return 1.0f / std::pow(dampingBase(kernel), 0.33333334f);
+}
+
+float stageDamping4(const FilterKernel& kernel)
+{
+    return 1.0f / std::pow(dampingBase(kernel), 0.25f);
+}
+
+float unchangedDamping(float, float k)
+{
+    return k;
+}
+
+float writeStateVariable(FilterKernel* kernel, float k, float (*adjust)(float g, float k) = &unchangedDamping)
 {
     const float g = lookupCutoffTable(stateVariableTable, kernel->cutoff);
+    k = adjust(g, k);
     kernel->coefficients[0] = g;
     kernel->coefficients[1] = k;
     kernel->coefficients[2] = stateVariableNormaliser(g, k);
@@ -139,22 +185,42 @@ float onePoleHighPassCoefficients(FilterKernel* kernel)
 
 float stateVariableCoefficients1(FilterKernel* kernel)
 {
-    return writeStateVariable(kernel, 1.0f / dampingBase(*kernel));
+    return writeStateVariable(kernel, stageDamping1(*kernel));
 }
 
 float stateVariableCoefficients2(FilterKernel* kernel)
 {
-    return writeStateVariable(kernel, 1.0f / std::sqrt(dampingBase(*kernel)));
+    return writeStateVariable(kernel, stageDamping2(*kernel));
 }
 
 float stateVariableCoefficients3(FilterKernel* kernel)
 {
-    return writeStateVariable(kernel, 1.0f / std::pow(dampingBase(*kernel), 0.33333334f));
+    return writeStateVariable(kernel, stageDamping3(*kernel));
 }
 
 float stateVariableCoefficients4(FilterKernel* kernel)
 {
-    return writeStateVariable(kernel, 1.0f / std::pow(dampingBase(*kernel), 0.25f));
+    return writeStateVariable(kernel, stageDamping4(*kernel));
+}
+
+float stateVariableLowPassCoefficients1(FilterKernel* kernel)
+{
+    return writeStateVariable(kernel, stageDamping1(*kernel), &singleStageLowPassDamping);
+}
+
+float stateVariableLowPassCoefficients2(FilterKernel* kernel)
+{
+    return writeStateVariable(kernel, stageDamping2(*kernel), &lowPassDamping);
+}
+
+float stateVariableLowPassCoefficients3(FilterKernel* kernel)
+{
+    return writeStateVariable(kernel, stageDamping3(*kernel), &lowPassDamping);
+}
+
+float stateVariableLowPassCoefficients4(FilterKernel* kernel)
+{
+    return writeStateVariable(kernel, stageDamping4(*kernel), &lowPassDamping);
 }
 
 float ladderCoefficients9(FilterKernel* kernel)

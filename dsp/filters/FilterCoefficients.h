@@ -34,6 +34,13 @@ float stateVariableCoefficients1(FilterKernel* kernel);
 float stateVariableCoefficients2(FilterKernel* kernel);
 float stateVariableCoefficients3(FilterKernel* kernel);
 float stateVariableCoefficients4(FilterKernel* kernel);
+// The same law for the low-pass stages (types 1 and 2 at slopes 1 to 4, type 10), with the damping raised
+// near half the sample rate so that the resonant peak there stays in line with the one at lower cutoffs.
+// Up to about 2.7 kHz the response matches the plain law within 0.1 dB.
+float stateVariableLowPassCoefficients1(FilterKernel* kernel);
+float stateVariableLowPassCoefficients2(FilterKernel* kernel);
+float stateVariableLowPassCoefficients3(FilterKernel* kernel);
+float stateVariableLowPassCoefficients4(FilterKernel* kernel);
 float ladderCoefficients9(FilterKernel* kernel);
 float ladderCoefficients11(FilterKernel* kernel);
 float formantCoefficients12(FilterKernel* kernel);

@@ -229,7 +229,7 @@ FilterKernelEntryPoints ladderKernel(std::uint32_t type, bool stereo)
     switch (type)
     {
         case 9: return entryPoints<Ladder<4>>(stereo, &ladderCoefficients9);
-        case 10: return entryPoints<ShapedStateVariableLowPass>(stereo, &stateVariableCoefficients2);
+        case 10: return entryPoints<ShapedStateVariableLowPass>(stereo, &stateVariableLowPassCoefficients2);
         case 11: return entryPoints<Ladder<3>>(stereo, &ladderCoefficients11);
         default: return {};
     }

@@ -136,10 +136,10 @@ FilterKernelEntryPoints lowPassRow(std::int32_t slope, bool stereo)
     switch (slope)
     {
         case 0: return entryPoints<OnePoleLowPass<Shelf>>(stereo, &onePoleLowPassCoefficients);
-        case 1: return entryPoints<StateVariableLowPass<1, Shelf>>(stereo, &stateVariableCoefficients1);
-        case 2: return entryPoints<StateVariableLowPass<2, Shelf>>(stereo, &stateVariableCoefficients2);
-        case 3: return entryPoints<StateVariableLowPass<3, Shelf>>(stereo, &stateVariableCoefficients3);
-        case 4: return entryPoints<StateVariableLowPass<4, Shelf>>(stereo, &stateVariableCoefficients4);
+        case 1: return entryPoints<StateVariableLowPass<1, Shelf>>(stereo, &stateVariableLowPassCoefficients1);
+        case 2: return entryPoints<StateVariableLowPass<2, Shelf>>(stereo, &stateVariableLowPassCoefficients2);
+        case 3: return entryPoints<StateVariableLowPass<3, Shelf>>(stereo, &stateVariableLowPassCoefficients3);
+        case 4: return entryPoints<StateVariableLowPass<4, Shelf>>(stereo, &stateVariableLowPassCoefficients4);
         default: return {};
     }
 }
