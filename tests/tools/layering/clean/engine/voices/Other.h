@@ -1,0 +1,3 @@
+#pragma once
+
+inline int otherVoices() { return 4; }
