@@ -1,6 +1,5 @@
 // The background loading passes of the content manager.
 #include "engine/MorrowContent.h"
-#include "dsp/effects/MorFX.h"
 
 #include "engine/ZoneRecord.h"
 
@@ -142,7 +141,7 @@ int MorrowContent::bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut)
         {
             // A voice may have read the data pointer just before it was withdrawn: the data itself
             // goes on the message thread's deferred-delete list, not here.
-            deferDelete (withdraw (sample), nullptr);
+            deferDelete (withdraw (sample));
             memory.fetch_sub (countedSize (sample), std::memory_order_relaxed);
             return bank.kind();
         }
@@ -156,7 +155,7 @@ int MorrowContent::bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut)
                 continue;
             auto block = withdraw (part);
             changeSampleUses (bank, block.get(), -1);
-            deferDelete (std::move (block), nullptr);
+            deferDelete (std::move (block));
             memory.fetch_sub (countedSize (part), std::memory_order_relaxed);
             return bank.kind();
         }
