@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/common/UnitValue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,12 +13,6 @@ inline float boundedInput (float x) noexcept
 {
     constexpr float bound = 1.0e9f;
     return x > -bound ? (x < bound ? x : bound) : (x <= -bound ? -bound : 0.0f);
-}
-
-// A normalised parameter value as working values are cooked from it: clamped to 0..1, NaN as 0.
-inline float unitValue (float v) noexcept
-{
-    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
 }
 
 // The rate an effect sizes its buffers for: NaN, infinities and rates of 0 or below count as 44100; the rest
