@@ -1,7 +1,7 @@
 #include "dsp/effects/MorFX_ParaEQ.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/ParaEQTuneTable.h"
-#include "EffectTestSupport.h"
+#include "tests/dsp/effects/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 

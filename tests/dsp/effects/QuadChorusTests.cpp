@@ -1,5 +1,5 @@
 #include "dsp/effects/MorFX_QuadChorus.h"
-#include "EffectTestSupport.h"
+#include "tests/dsp/effects/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
