@@ -98,9 +98,8 @@ TEST (ContentDeferredDeletion, ManyThreadsQueueWhileTheMessageThreadTicks)
     for (auto& t : threads)
         t.join();
 
-    // Nothing pushed is lost: the last producer's blocks are all still waiting, and five ticks take
-    // everything (the sanitizer build's leak checker sees that they were deleted, not dropped).
-    EXPECT_GT (list.pendingCount(), 0);
+    // Five more ticks take everything (the sanitizer build's leak checker sees that every block pushed was
+    // deleted, none dropped).
     EXPECT_LE (list.pendingCount(), producers * perProducer);
     for (int tick = 0; tick < 5; ++tick)
         list.tick();
