@@ -1,3 +1,6 @@
 #pragma once
 
-inline int otherVoices() { return 4; }
+inline int otherVoices()
+{
+    return 4;
+}

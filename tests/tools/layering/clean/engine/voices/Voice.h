@@ -6,4 +6,7 @@
 
 #include <vector>
 
-inline int voiceCount() { return twice (otherVoices()); }
+inline int voiceCount()
+{
+    return twice (otherVoices());
+}

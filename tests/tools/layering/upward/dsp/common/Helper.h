@@ -3,4 +3,7 @@
 // A helper below the engine that reaches up into it: the layering check must refuse this include.
 #include "engine/Engine.h"
 
-inline int partsOf (const Engine& engine) { return engine.parts; }
+inline int partsOf (const Engine& engine)
+{
+    return engine.parts;
+}
