@@ -1,7 +1,9 @@
 # Compiler settings shared by every target of the project.
 
+# The project's own targets build without warnings, and a warning fails the build. JUCE and the other
+# third-party code are compiled outside this setting.
 add_library(vantor_warnings INTERFACE)
-target_compile_options(vantor_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_compile_options(vantor_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter -Werror)
 
 # DSP code never uses fast-math (it deletes NaN guards); exact arithmetic where values are quoted.
 add_compile_options(-fno-fast-math)

@@ -1,7 +1,5 @@
 #include "engine/DeferredDeleteList.h"
 
-#include "dsp/effects/MorFX.h"
-
 DeferredDeleteList::~DeferredDeleteList()
 {
     collectIncoming();
@@ -13,14 +11,13 @@ DeferredDeleteList::~DeferredDeleteList()
     }
 }
 
-void DeferredDeleteList::push (std::unique_ptr<ContentBlock> data, std::unique_ptr<MorFX> effect)
+void DeferredDeleteList::push (std::unique_ptr<ContentBlock> data)
 {
-    if (data == nullptr && effect == nullptr)
+    if (data == nullptr)
         return;
 
     auto* node = new Node();
     node->data = std::move (data);
-    node->effect = std::move (effect);
 
     // Multi-producer push onto a stack; the consumer takes the whole stack at once, so there is no ABA.
     Node* top = incoming.load (std::memory_order_relaxed);

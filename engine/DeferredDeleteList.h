@@ -5,10 +5,8 @@
 #include <atomic>
 #include <memory>
 
-class MorFX;
-
-// Objects that the audio thread may still be using when they are replaced: data blocks and insert
-// effects. Any thread appends (lock-free); the message thread's 20 Hz tick counts every entry down and
+// Data blocks that the audio thread may still be reading when they are replaced. (Insert effects take
+// their own path: parts hand them to RetiredEffects.) Any thread appends (lock-free); the message thread's 20 Hz tick counts every entry down and
 // deletes it at the fifth tick after it was queued. Only that consumer unlinks entries.
 class DeferredDeleteList
 {
@@ -21,8 +19,8 @@ public:
     DeferredDeleteList (const DeferredDeleteList&) = delete;
     DeferredDeleteList& operator= (const DeferredDeleteList&) = delete;
 
-    // Any thread. Takes ownership of both (either may be null).
-    void push (std::unique_ptr<ContentBlock> data, std::unique_ptr<MorFX> effect);
+    // Any thread. Takes ownership of the block (null is ignored).
+    void push (std::unique_ptr<ContentBlock> data);
 
     // Message thread: one tick.
     void tick();
@@ -36,7 +34,6 @@ private:
         Node* next = nullptr;
         int countdown = ticksBeforeDelete;
         std::unique_ptr<ContentBlock> data;
-        std::unique_ptr<MorFX> effect;
     };
 
     // Moves what producers pushed since the last tick to the end of the consumer's list, in push order.

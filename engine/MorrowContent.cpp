@@ -1,6 +1,5 @@
 #include "engine/MorrowContent.h"
 
-#include "dsp/effects/MorFX.h"
 #include "engine/ContentValidation.h"
 #include "engine/MorrowFile_stdio.h"
 #include "engine/TuningFile.h"
@@ -318,9 +317,9 @@ void MorrowContent::unloadItem (int kind, int bank, int item, bool partB)
         noteRequest (*b);
 }
 
-void MorrowContent::deferDelete (std::unique_ptr<ContentBlock> data, std::unique_ptr<MorFX> effect)
+void MorrowContent::deferDelete (std::unique_ptr<ContentBlock> data)
 {
-    deferred.push (std::move (data), std::move (effect));
+    deferred.push (std::move (data));
 }
 
 void MorrowContent::disposePending()

@@ -15,11 +15,9 @@
 #include <string>
 #include <vector>
 
-class MorFX;
-
 // The engine's content manager: reads the content archive (a ZIP of banks of six kinds), loads bank
 // items on demand in the background, counts their memory, hands out item copies, deletes replaced
-// objects late and owns the engine's mix buses.
+// data blocks late and owns the engine's mix buses.
 //
 // Threads: archive loading, listing, disposePending and prepareBuses on the message thread; loadStep on
 // the background loading thread; loadItem, unloadItem and extractItem on any thread that sets part
@@ -64,8 +62,10 @@ public:
     int loadingCount() const noexcept { return loading.load (std::memory_order_relaxed); }
     std::int64_t loadedMemory() const noexcept { return memory.load (std::memory_order_relaxed); }
 
-    // Any thread: deletes the data and the effect on the message thread at the fifth tick from now.
-    void deferDelete (std::unique_ptr<ContentBlock> data, std::unique_ptr<MorFX> effect);
+    // Any thread: deletes the data on the message thread at the fifth tick from now.
+    void deferDelete (std::unique_ptr<ContentBlock> data);
+    // Message thread: blocks still waiting for deletion (for tests and diagnostics).
+    int pendingDeletes() { return deferred.pendingCount(); }
     // Message thread, 20 Hz.
     void disposePending();
 

@@ -1,6 +1,5 @@
 // The background loading passes of the content manager.
 #include "engine/MorrowContent.h"
-#include "dsp/effects/MorFX.h"
 
 #include "engine/ZoneRecord.h"
 
@@ -154,7 +153,7 @@ int MorrowContent::bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut)
                 continue;
             auto block = withdraw (part);
             changeSampleUses (bank, block.get(), -1);
-            deferDelete (std::move (block), nullptr);
+            deferDelete (std::move (block));
             memory.fetch_sub (countedSize (part), std::memory_order_relaxed);
             unloaded = true;
         }
@@ -164,7 +163,7 @@ int MorrowContent::bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut)
         auto& sample = *bank.sample (s);
         if (! isUnused (sample))
             continue;
-        deferDelete (withdraw (sample), nullptr);
+        deferDelete (withdraw (sample));
         memory.fetch_sub (countedSize (sample), std::memory_order_relaxed);
         unloaded = true;
     }

@@ -1,5 +1,9 @@
 #include "shell/MorrowVantor.h"
 
+#include "dsp/effects/EffectIds.h"
+#include "dsp/effects/NuDelayDivisions.h"
+#include "dsp/effects/TimbreProfiles.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -9,13 +13,7 @@ namespace
 {
 namespace Group = InstrumentParameterGroup;
 
-constexpr int kRowVibratoSpeed = 36;
-constexpr int kRowSplitDual = 25;
-constexpr int kRowFormant = 30;
-constexpr int kRowTimbre = 43;
-constexpr int kRowDelayTime = 55;
-constexpr int kRowSamplePoly = 69;
-constexpr int kRowLevel = 70;
+namespace Row = InstrumentRow;
 
 constexpr int kEffectPartKind = 0;
 constexpr int kSamplePartKind = 2;
@@ -23,12 +21,6 @@ constexpr int kGlobalLevelId = 59;
 constexpr int kMuteId = 0;
 constexpr int kPartAttackDelayId = 124;
 
-// Effect ids of the instrument's effect sections, in the order of effectParts.
-constexpr int kSpringReverbEffect = 18;
-constexpr int kDelayEffect = 17;
-constexpr int kEqEffect = 81;
-constexpr int kTinctorEffect = 106;
-constexpr int kChorusEffect = 21;
 
 const InstrumentParameterRow& row (int index) { return kVantorParameters[(size_t) index]; }
 
@@ -36,11 +28,15 @@ bool isSectionGroup (int group) { return group <= Group::firstSection && group >
 bool isEffectGroup (int group) { return group <= Group::firstEffect && group >= Group::lastEffect; }
 
 // Index into a name table of n entries for value x, as int (k * x) clamped to the table.
+int pickIndex (int n, float k, float x)
+{
+    return juce::jlimit (0, n - 1, (int) (k * x));
+}
+
 template <typename Table>
 const char* pickName (const Table& table, float k, float x)
 {
-    const auto i = juce::jlimit (0, (int) table.size() - 1, (int) (k * x));
-    return table[(size_t) i];
+    return table[(size_t) pickIndex ((int) table.size(), k, x)];
 }
 
 int octaveRowSlot (int index)
@@ -111,12 +107,12 @@ int MorrowVantor::getParameterNumSteps (int index) const
 
     switch (index)
     {
-        case kRowFormant:   return 25;
-        case kRowTimbre:    return 32;
-        case kRowDelayTime: return 20;
-        case kRowSamplePoly: return (int) (96.0f * kPolyphonyScale + 0.1f);
-        case 0:
-        case kRowSplitDual: return 2;
+        case Row::formant:       return 25;
+        case Row::tinctorTimbre: return numTimbreProfiles;
+        case Row::delayTime:     return nuDelayDivisionCount;
+        case Row::samplePoly:    return (int) (96.0f * kPolyphonyScale + 0.1f);
+        case Row::ensemble:
+        case Row::splitDual:     return 2;
         default: break;
     }
 
@@ -174,11 +170,11 @@ void MorrowVantor::routeToEngine (int index, float value)
     if (r.group == Group::engineParameter)
     {
         auto engineValue = value;
-        if (index == kRowLevel)
+        if (index == Row::level)
             engineValue = value * levelScale.load (std::memory_order_relaxed);
-        else if (index == kRowSamplePoly)
+        else if (index == Row::samplePoly)
             engineValue = value * kPolyphonyScale;
-        else if (index == kRowVibratoSpeed)
+        else if (index == Row::vibratoSpeed)
             engineValue = value * 0.5f + 0.5f;
         engine.setParameter (0, r.engineId, engineValue);
     }
@@ -261,11 +257,12 @@ void MorrowVantor::applyModel()
 
 void MorrowVantor::findModelParts()
 {
-    effectParts[0].store (engine.findFirstPart (kEffectPartKind, kSpringReverbEffect, true));
-    effectParts[1].store (engine.findFirstPart (kEffectPartKind, kDelayEffect, true));
-    effectParts[2].store (engine.findLastPart (kEffectPartKind, kEqEffect, true));
-    effectParts[3].store (engine.findFirstPart (kEffectPartKind, kTinctorEffect, true));
-    effectParts[4].store (engine.findFirstPart (kEffectPartKind, kChorusEffect, true));
+    // The effect sections, in the order of effectParts.
+    effectParts[0].store (engine.findFirstPart (kEffectPartKind, EffectId::springReverb, true));
+    effectParts[1].store (engine.findFirstPart (kEffectPartKind, EffectId::nuDelay, true));
+    effectParts[2].store (engine.findLastPart (kEffectPartKind, EffectId::parametricEq, true));
+    effectParts[3].store (engine.findFirstPart (kEffectPartKind, EffectId::timbre, true));
+    effectParts[4].store (engine.findFirstPart (kEffectPartKind, EffectId::quadChorus, true));
 
     // Cello is the last sample part; Contra Bass, Horn, Trumpet, Violin and Viola count back from it.
     sectionParts[5].store (engine.findLastPart (kSamplePartKind, 0, false));
@@ -291,7 +288,7 @@ juce::String MorrowVantor::getParameterTextForValue (int index, float x) const
     x = sanitise (index, x);
     const auto& r = row (index);
 
-    if (index == 0 || r.engineId == 0)
+    if (index == Row::ensemble || r.engineId == 0)
         return x > 0.5f ? "On" : "Off";
 
     if (const int slot = octaveRowSlot (index); slot >= 0)
@@ -302,17 +299,17 @@ juce::String MorrowVantor::getParameterTextForValue (int index, float x) const
 
     switch (index)
     {
-        case kRowSplitDual:  return x <= 0.5f ? "Split" : "Dual";
-        case kRowFormant:    return pickName (kFormantNames, 24.9f, x);
-        case kRowTimbre:     return pickName (kTimbreNames, 31.9f, x);
-        case kRowDelayTime:  return pickName (kDelayDivisionNames, 19.9f, x);
-        case kRowSamplePoly: return juce::String (1 + (int) ((96.0f * kPolyphonyScale - 0.1f) * x));
-        case kRowLevel:      return juce::String::formatted ("%.0f %%", (double) (x * 100.0f));
+        case Row::splitDual:     return x <= 0.5f ? "Split" : "Dual";
+        case Row::formant:       return pickName (kFormantNames, 24.9f, x);
+        case Row::tinctorTimbre: return timbreProfile (pickIndex (numTimbreProfiles, 31.9f, x)).name;
+        case Row::delayTime:     return nuDelayDivisions[pickIndex (nuDelayDivisionCount, 19.9f, x)].text;
+        case Row::samplePoly:    return juce::String (1 + (int) ((96.0f * kPolyphonyScale - 0.1f) * x));
+        case Row::level:         return juce::String::formatted ("%.0f %%", (double) (x * 100.0f));
         default: break;
     }
 
     if (r.group == Group::engineParameter)
-        return engine.getParameterText (0, r.engineId, index == kRowVibratoSpeed ? x * 0.5f + 0.5f : x);
+        return engine.getParameterText (0, r.engineId, index == Row::vibratoSpeed ? x * 0.5f + 0.5f : x);
 
     if (isSectionGroup (r.group) || isEffectGroup (r.group))
     {
@@ -382,8 +379,8 @@ PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t
         }
     }
 
-    snapToSteps (kRowFormant, 25);
-    snapToSteps (kRowDelayTime, 20);
+    snapToSteps (Row::formant, 25);
+    snapToSteps (Row::delayTime, nuDelayDivisionCount);
 
     patchLoadingThread.store (std::thread::id(), std::memory_order_relaxed);
     return status;

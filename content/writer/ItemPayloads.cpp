@@ -34,7 +34,7 @@ Bytes sampleHeader (std::int32_t frames, std::int32_t rate, int channels, int fo
 }
 } // namespace
 
-Bytes makeZoneList (const std::vector<ZoneSpec>& zones)
+Bytes makeZoneList (const std::vector<ZoneListEntry>& zones)
 {
     Bytes out;
     for (std::size_t i = 0; i < zones.size(); ++i)

@@ -9,7 +9,7 @@
 
 // Sample banks: one zone of a zone list. The list's last zone must end the list: its key is raised to
 // note 127, velocity 127 when it is lower.
-struct ZoneSpec
+struct ZoneListEntry
 {
     int note = 127;          // highest note of the zone
     int velocity = 127;      // highest velocity of the zone
@@ -23,7 +23,7 @@ struct ZoneSpec
     float panOffset = 0.0f;
     float levelFactor = 1.0f;
 };
-Bytes makeZoneList (const std::vector<ZoneSpec>& zones);
+Bytes makeZoneList (const std::vector<ZoneListEntry>& zones);
 
 // Sample entries: 16-bit (format 2) or float (format 4) frames, interleaved by channel.
 Bytes makeSampleInt16 (int channels, int sampleRate, const std::vector<std::int16_t>& interleaved);

@@ -1,5 +1,7 @@
 #include "dsp/common/Curves.h"
 
+#include "dsp/common/UnitValue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,8 +28,7 @@ namespace
 int toKey (float value)
 {
     // Normalised values are 0..1; anything else (NaN included) is held inside the table.
-    const float v = value >= 0.0f ? std::min (value, 1.0f) : 0.0f;
-    return static_cast<int> (v * 127.9f);
+    return static_cast<int> (unitValue (value) * 127.9f);
 }
 
 std::uint16_t gain (int value)

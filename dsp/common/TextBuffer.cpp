@@ -1,5 +1,7 @@
 #include "dsp/common/TextBuffer.h"
 
+#include "dsp/common/UnitValue.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +41,5 @@ int clampedTableIndex (float value, float scale, int count)
         return -1;
     if (count <= 0)
         return 0;
-    const float v = value >= 0.0f ? std::min (value, 1.0f) : 0.0f; // NaN fails the test and gives 0
-    return std::clamp (static_cast<int> (v * scale), 0, count - 1);
+    return std::clamp (static_cast<int> (unitValue (value) * scale), 0, count - 1);
 }

@@ -1,5 +1,6 @@
 #include "dsp/effects/MorFXFactory.h"
 
+#include "dsp/effects/EffectIds.h"
 #include "dsp/effects/FX_DelayMKII.h"
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
@@ -27,12 +28,12 @@ MorFX* make()
 
 // The effects this build knows, by id.
 constexpr EffectEntry effectTable[] = {
-    { 17, "NuDelay", &make<FX_DelayMKII> },
-    { 18, "Spring Reverb", &make<MorFX_SpringReverb> },
-    { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
-    { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
-    { 106, "Timbre", &make<MorFX_Timbre> },
-    { 128, "Noop", &make<FX_Noop> },
+    { EffectId::nuDelay, "NuDelay", &make<FX_DelayMKII> },
+    { EffectId::springReverb, "Spring Reverb", &make<MorFX_SpringReverb> },
+    { EffectId::quadChorus, "Quad Chorus", &make<MorFX_QuadChorus> },
+    { EffectId::parametricEq, "Parametric EQ", &make<MorFX_ParaEQ> },
+    { EffectId::timbre, "Timbre", &make<MorFX_Timbre> },
+    { EffectId::noop, "Noop", &make<FX_Noop> },
 };
 
 const EffectEntry* findEffect (unsigned int id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/common/UnitValue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,12 +17,6 @@ inline float boundedInput (float x) noexcept
     if (! std::isfinite (x))
         return 0.0f;
     return x > inputBound ? inputBound : (x < -inputBound ? -inputBound : x);
-}
-
-// A normalised parameter value as working values are cooked from it: clamped to 0..1, NaN as 0.
-inline float unitValue (float v) noexcept
-{
-    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
 }
 
 // The rate an effect sizes its buffers for: NaN, infinities and rates of 0 or below count as 44100; the rest

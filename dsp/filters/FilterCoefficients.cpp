@@ -1,5 +1,7 @@
 #include "dsp/filters/FilterCoefficients.h"
 
+#include "dsp/common/UnitValue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -58,16 +60,9 @@ double ladderDesign(double f)
     return (1.0 - std::exp(-pi * f)) / 0.9702825;
 }
 
-float clampUnit(float value)
-{
-    if (value >= 0.0f && value <= 1.0f)
-        return value;
-    return value > 1.0f ? 1.0f : 0.0f;  // below range and NaN give 0
-}
-
 float dampingBase(const FilterKernel& kernel)
 {
-    return 7.5f * clampUnit(kernel.resonance) + 0.5f;
+    return 7.5f * unitValue(kernel.resonance) + 0.5f;
 }
 
 float stateVariableNormaliser(float g, float k)
@@ -139,7 +134,7 @@ struct BandLine
 // Writes g1..g3 and h1..h3 into working[0..5] and leaves g3, k, h3 in the coefficients.
 void formantBandCoefficients(FilterKernel* kernel, BandLine band1, BandLine band2, BandLine band3)
 {
-    const float c = clampUnit(kernel->cutoff);
+    const float c = unitValue(kernel->cutoff);
     const float k = 1.0f / dampingBase(*kernel);
     const BandLine bands[3] = {band1, band2, band3};
     for (int j = 0; j < 3; ++j)
@@ -162,7 +157,7 @@ const CutoffTable ladderTable = makeTable(ladderDesign);
 
 float lookupCutoffTable(const CutoffTable& table, float position)
 {
-    const float x = clampUnit(position) * 1024.0f;
+    const float x = unitValue(position) * 1024.0f;
     const int i = static_cast<int>(x);
     const float f = x - static_cast<float>(i);
     return (1.0f - f) * table[i] + f * table[i + 1];
@@ -227,7 +222,7 @@ float ladderCoefficients9(FilterKernel* kernel)
 {
     const float t = lookupCutoffTable(ladderTable, kernel->cutoff);
     kernel->coefficients[0] = 0.9702825f * t;
-    kernel->coefficients[1] = -4.5f * clampUnit(kernel->resonance) * (0.75f * t + 1.0f);
+    kernel->coefficients[1] = -4.5f * unitValue(kernel->resonance) * (0.75f * t + 1.0f);
     return kernel->coefficients[0];
 }
 
@@ -235,7 +230,7 @@ float ladderCoefficients11(FilterKernel* kernel)
 {
     const float g = 0.5537245f * lookupCutoffTable(ladderTable, kernel->cutoff);
     kernel->coefficients[0] = g;
-    kernel->coefficients[1] = -9.0999994f * clampUnit(kernel->resonance) * (g + 1.0f) * (g + 1.0f);
+    kernel->coefficients[1] = -9.0999994f * unitValue(kernel->resonance) * (g + 1.0f) * (g + 1.0f);
     return g;
 }
 
@@ -262,7 +257,7 @@ float formantCoefficients14(FilterKernel* kernel)
     w[5] = w[4];
     w[4] = w[3];
     const float k = kernel->coefficients[1];
-    const float g4 = lookupCutoffTable(stateVariableTable, clampUnit(kernel->cutoff) * 0.28874126f + 0.63635504f);
+    const float g4 = lookupCutoffTable(stateVariableTable, unitValue(kernel->cutoff) * 0.28874126f + 0.63635504f);
     w[3] = g4;
     w[7] = stateVariableNormaliser(g4, k);
     kernel->coefficients[0] = g4;

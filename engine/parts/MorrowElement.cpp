@@ -70,8 +70,8 @@ MorrowElement::~MorrowElement()
     // Item 128 means "none": this releases the part's content and exchanges a real effect for the neutral one.
     // Without an articulation mode, so that a Sample part's "Wave" really selects no item.
     cooked.set (PartInt::articulation, 0);
-    setParameter (19, 1.0f);
-    setParameter (34, 1.0f);
+    setParameter (partItemId, 1.0f);
+    setParameter (partAnalogWavetableId, 1.0f);
     delete effect.exchange (nullptr, std::memory_order_seq_cst);
 }
 

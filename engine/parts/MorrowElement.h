@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/effects/EffectIds.h"
 #include "engine/ContentBlock.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/parts/PartModSlots.h"
@@ -30,7 +31,7 @@ class MorrowElement
 public:
     static constexpr int parameterCount = 256;
     static constexpr int noItem = 128;
-    static constexpr int neutralEffectId = 128;
+    static constexpr int neutralEffectId = EffectId::noop;
 
     enum Kind : int { effectKind = 0, drawbarKind, sampleKind, wavetableKind, fmKind, analogKind, modelKind };
 

@@ -290,7 +290,7 @@ void MorrowElement::changeKind (float m)
     if (newKind == oldKind)
         return;
     if (oldKind == effectKind || oldKind == sampleKind || oldKind == wavetableKind)
-        setParameter (19, 1.0f);
+        setParameter (partItemId, 1.0f);
     else if ((oldKind == drawbarKind || oldKind == analogKind) && namesItem (waveRef))
     {
         // The wave reference is shared by the drawbar, wavetable and Analog kinds with different content

@@ -3,6 +3,7 @@
 #include "dsp/common/Curves.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartMath.h"
+#include "engine/parts/PartParameterMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,18 +36,19 @@ void MorrowElement::cookKindSpecial (int dispatchId, int id, float m)
 {
     using F = PartFloat;
     using I = PartInt;
+    if (isPartEffectParameter (dispatchId))
+    {
+        if (MorFX* fx = effect.load (std::memory_order_seq_cst))
+            fx->setParameter (dispatchId - partEffectFirstParameterDispatchId, m);
+        return;
+    }
     switch (dispatchId)
     {
         // Effect
-        case 275: exchangeEffect (m); break;
+        case partEffectChoiceDispatchId: exchangeEffect (m); break;
         case 276:
             cooked.set (I::outputMode, static_cast<int> (m * 15.9f));
             cooked.set (I::outputOffset, std::min (static_cast<int> (m * 32.9f), tag));
-            break;
-        case 281: case 282: case 283: case 284: case 285: case 286:
-        case 287: case 288: case 289: case 290: case 291: case 292:
-            if (MorFX* fx = effect.load (std::memory_order_seq_cst))
-                fx->setParameter (dispatchId - 281, m);
             break;
 
         // Drawbar
@@ -71,7 +73,7 @@ void MorrowElement::cookKindSpecial (int dispatchId, int id, float m)
         // Sample
         case 338: setSampleBankOrItem (true, m); break;
         case 339: setSampleBankOrItem (false, m); break;
-        case 342: cooked.set (I::formant, static_cast<int> (24.0f * blend (0, m) + 0.5f) - 12); break;
+        case partFormantDispatchId: cooked.set (I::formant, static_cast<int> (24.0f * blend (0, m) + 0.5f) - 12); break;
         case 345: cooked.set (F::legatoMaxUp, static_cast<float> (1 + static_cast<int> (35.1f * m))); break;
         case 346: cooked.set (F::legatoMaxDown, static_cast<float> (1 + static_cast<int> (35.1f * m))); break;
         case 353: cooked.set (I::velocityOffset, static_cast<int> (256.0f * m + 0.5f) - 64); break;

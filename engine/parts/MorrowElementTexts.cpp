@@ -2,8 +2,8 @@
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowContent.h"
 #include "dsp/common/TextBuffer.h"
+#include "dsp/common/UnitValue.h"
 #include "engine/parts/MorrowElement.h"
-#include "engine/parts/PartMath.h"
 #include "engine/parts/PartParameterMap.h"
 #include "engine/parts/PartParameterNames.h"
 #include "engine/parts/PartParameterTexts.h"
@@ -14,7 +14,7 @@ constexpr int legatoProgramType = 14;
 
 int itemOf (float v)
 {
-    return static_cast<int> (128.9f * part_math::clamp01 (v));
+    return static_cast<int> (128.9f * unitValue (v));
 }
 } // namespace
 
@@ -35,10 +35,10 @@ void MorrowElement::writeName (int id, char* buffer, std::size_t capacity) const
     }
     const int k = kind();
     const int dispatchId = partDispatchId (id, k);
-    if (dispatchId >= 281 && dispatchId <= 292)
+    if (isPartEffectParameter (dispatchId))
     {
         if (MorFX* fx = effect.load (std::memory_order_seq_cst))
-            fx->getParameterName (dispatchId - 281, buffer, capacity);
+            fx->getParameterName (dispatchId - partEffectFirstParameterDispatchId, buffer, capacity);
         return;
     }
     const char* name = partParameterName (dispatchId);
@@ -48,7 +48,7 @@ void MorrowElement::writeName (int id, char* buffer, std::size_t capacity) const
         name = analogPartParameterName (id);
     else if (programType.load() == legatoProgramType && legatoProgramParameterName (id) != nullptr)
         name = legatoProgramParameterName (id);
-    else if (dispatchId == 342 && cooked.get (PartInt::drumFlag) != 0)
+    else if (dispatchId == partFormantDispatchId && cooked.get (PartInt::drumFlag) != 0)
         name = "Drum Sel";
     copyText (buffer, capacity, name);
 }
@@ -73,19 +73,21 @@ void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity
     {
         case 6: case 8: case 10: case 12:
         {
-            writeName (16 + static_cast<int> (235.9f * part_math::clamp01 (v)), buffer, capacity);
+            writeName (16 + static_cast<int> (235.9f * unitValue (v)), buffer, capacity);
             return;
         }
-        case 275:
+        case partEffectChoiceDispatchId:
             if (MorFX* fx = effect.load (std::memory_order_seq_cst))
                 fx->getParameterName (-1, buffer, capacity);
             return;
-        case 281: case 282: case 283: case 284: case 285: case 286:
-        case 287: case 288: case 289: case 290: case 291: case 292:
-            if (MorFX* fx = effect.load (std::memory_order_seq_cst))
-                fx->getParameterDisplay (dispatchId - 281, buffer, capacity, v);
-            return;
-        default: break;
+        default:
+            if (isPartEffectParameter (dispatchId))
+            {
+                if (MorFX* fx = effect.load (std::memory_order_seq_cst))
+                    fx->getParameterDisplay (dispatchId - partEffectFirstParameterDispatchId, buffer, capacity, v);
+                return;
+            }
+            break;
     }
     if (content != nullptr)
     {

@@ -60,3 +60,20 @@ constexpr int foldPartParameterId (int id) noexcept
 {
     return id > 256 ? 17 + (id - 273) % 32 : id;
 }
+
+// Parameter and dispatch ids that several files of the part act on.
+inline constexpr int partItemId = 19;             // the kind's content item; the Effect kind's effect choice
+inline constexpr int partAnalogWavetableId = 34;  // the Analog kind's wavetable
+inline constexpr int partEffectChoiceDispatchId = 275;           // id 19 of the Effect kind (0)
+inline constexpr int partEffectFirstParameterDispatchId = 281;   // ids 25-36 of the Effect kind: the
+inline constexpr int partEffectLastParameterDispatchId = 292;    // insert effect's 12 parameters
+inline constexpr int partFormantDispatchId = 342;                // id 22 of the Sample kind (2)
+static_assert (partEffectChoiceDispatchId == partDispatchId (partItemId, 0));
+static_assert (partEffectFirstParameterDispatchId == partDispatchId (25, 0));
+static_assert (partEffectLastParameterDispatchId == partDispatchId (36, 0));
+static_assert (partFormantDispatchId == partDispatchId (22, 2));
+
+constexpr bool isPartEffectParameter (int dispatchId) noexcept
+{
+    return dispatchId >= partEffectFirstParameterDispatchId && dispatchId <= partEffectLastParameterDispatchId;
+}

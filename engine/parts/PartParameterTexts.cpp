@@ -6,6 +6,7 @@
 #include "dsp/common/NoteNames.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
+#include "dsp/common/UnitValue.h"
 #include "dsp/common/ValueFormat.h"
 #include "engine/parts/PartModSlots.h"
 
@@ -15,7 +16,6 @@
 
 namespace
 {
-using part_math::clamp01;
 
 constexpr int legatoProgramType = 14;
 constexpr int sampleKind = 2, wavetableKind = 3, fmKind = 4, analogKind = 5;
@@ -128,7 +128,7 @@ bool contains (std::initializer_list<int> ids, int id)
 
 int indexOf (float v, float scale)
 {
-    return static_cast<int> (clamp01 (v) * scale);
+    return static_cast<int> (unitValue (v) * scale);
 }
 
 template <typename... Args>
@@ -146,7 +146,7 @@ void writeChoice (const ChoiceRow& row, float v, char* buffer, std::size_t capac
 
 void writeFormatted (const FormatRow& row, float v, char* buffer, std::size_t capacity)
 {
-    const float x = clamp01 (v);
+    const float x = unitValue (v);
     switch (row.arg)
     {
         case Arg::linear: write (buffer, capacity, row.format, static_cast<double> (row.a * x + row.b)); break;
@@ -165,7 +165,7 @@ void writeFormatted (const FormatRow& row, float v, char* buffer, std::size_t ca
 // Texts that program type 14 gives to ids 65-143 and the legato ids.
 bool writeLegatoProgramText (int id, float v, char* buffer, std::size_t capacity)
 {
-    const float x = clamp01 (v);
+    const float x = unitValue (v);
     switch (id)
     {
         case 76: copyText (buffer, capacity, v > 0.5f ? "On" : "Off"); return true;
@@ -196,14 +196,14 @@ bool writeLegatoProgramText (int id, float v, char* buffer, std::size_t capacity
 
 void writeTimbreText (float v, const PartTextContext& context, char* buffer, std::size_t capacity)
 {
-    const double percent = 100.0 * static_cast<double> (clamp01 (v));
+    const double percent = 100.0 * static_cast<double> (unitValue (v));
     const char* format = nullptr;
     switch (context.kind)
     {
         case sampleKind:
             if (context.waveToFormant != 0)
             {
-                write (buffer, capacity, "Formant: %.0f %%", static_cast<double> (200.0f * (clamp01 (v) - 0.5f)));
+                write (buffer, capacity, "Formant: %.0f %%", static_cast<double> (200.0f * (unitValue (v) - 0.5f)));
                 return;
             }
             format = "Smp-Start: %.0f %%";
@@ -232,7 +232,7 @@ void writeTimbreText (float v, const PartTextContext& context, char* buffer, std
 // The texts computed case by case; false when the id has none of its own here.
 bool writeSpecialText (int id, float v, const PartTextContext& context, char* buffer, std::size_t capacity)
 {
-    const float x = clamp01 (v);
+    const float x = unitValue (v);
     switch (id)
     {
         case 3:
@@ -394,7 +394,7 @@ bool formatPartValueText (int id, float v, const PartTextContext& context, char*
 void formatPartModSlotText (int id, float v, int modifier, int destination, int kind, char* buffer,
                             std::size_t capacity)
 {
-    const float x = clamp01 (v);
+    const float x = unitValue (v);
     switch (partModFieldOf (id))
     {
         case PartModField::source:

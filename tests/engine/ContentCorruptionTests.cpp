@@ -138,7 +138,7 @@ TEST (ContentCorruption, LocalExtraFieldsThatDifferFromTheDirectoryAreHonoured)
 
 TEST (ContentCorruption, ItemsThatWouldMisleadPlaybackAreTreatedAsMissing)
 {
-    auto zoneList = [] (std::vector<ZoneSpec> zones) { return makeZoneList (zones); };
+    auto zoneList = [] (std::vector<ZoneListEntry> zones) { return makeZoneList (zones); };
     Bytes noEnd = zoneList ({ { 60, 127, 60, 0, 1, 10 } });
     setI32 (noEnd, 0, 60 << 24);
 

@@ -1,5 +1,4 @@
 // On-demand loading, use counts, external item files, deferred deletion and zone lookup.
-#include "dsp/effects/MorFX.h"
 #include "engine/ContentValidation.h"
 #include "engine/MorrowContent.h"
 #include "engine/MorrowFile_stdio.h"
@@ -243,34 +242,28 @@ TEST (ContentExternalItems, HostileItemNamesNeverLeaveTheContentFolder)
 
 TEST (ContentDeferredDeletion, DataSurvivesFourTicksAndGoesOnTheFifth)
 {
-    static int destroyed = 0;
-    struct CountedEffect final : MorFX
-    {
-        ~CountedEffect() override { ++destroyed; }
-        void getParameterDisplay (int, char*, std::size_t, float) const override {}
-    };
-
-    destroyed = 0;
     MorrowContent content;
-    content.deferDelete (ContentBlock::make (16), std::make_unique<CountedEffect>());
+    content.deferDelete (ContentBlock::make (16));
     for (int tick = 1; tick <= 4; ++tick)
     {
         content.disposePending();
-        EXPECT_EQ (destroyed, 0) << tick;
+        EXPECT_EQ (content.pendingDeletes(), 1) << tick;
     }
-    content.deferDelete (nullptr, std::make_unique<CountedEffect>()); // queued at tick 4
+    content.deferDelete (ContentBlock::make (16)); // queued at tick 4
+    content.deferDelete (nullptr);                 // nothing to keep
+    EXPECT_EQ (content.pendingDeletes(), 2);
     content.disposePending();
-    EXPECT_EQ (destroyed, 1);
+    EXPECT_EQ (content.pendingDeletes(), 1);
     for (int tick = 0; tick < 4; ++tick)
         content.disposePending();
-    EXPECT_EQ (destroyed, 2);
+    EXPECT_EQ (content.pendingDeletes(), 0);
 
-    content.deferDelete (nullptr, std::make_unique<CountedEffect>()); // deleted with the manager
+    // Blocks still waiting go with the manager (the leak checker of the sanitizer build watches this).
+    content.deferDelete (ContentBlock::make (16));
     {
         MorrowContent other;
-        other.deferDelete (nullptr, std::make_unique<CountedEffect>());
+        other.deferDelete (ContentBlock::make (16));
     }
-    EXPECT_EQ (destroyed, 3);
 }
 
 TEST (ContentZones, FindZoneTakesTheFirstZoneAtOrAboveTheNoteAndVelocity)

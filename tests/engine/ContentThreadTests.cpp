@@ -1,5 +1,4 @@
 // The content hand-offs between threads: release queue, deferred deletion and concurrent reads.
-#include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
 #include "engine/ContentReleaseQueue.h"
 #include "engine/DeferredDeleteList.h"
@@ -154,40 +153,33 @@ TEST (ContentReleaseQueue, ReleasesBeyondTheRingsRoomStillUnloadTheirItems)
 
 TEST (ContentDeferredDeletion, ManyThreadsQueueWhileTheMessageThreadTicks)
 {
-    static std::atomic<int> destroyed { 0 };
-    struct CountedEffect final : MorFX
-    {
-        ~CountedEffect() override { destroyed.fetch_add (1); }
-        void getParameterDisplay (int, char*, std::size_t, float) const override {}
-    };
-
     constexpr int producers = 4;
     constexpr int perProducer = 500;
-    destroyed = 0;
-    {
-        DeferredDeleteList list;
-        std::latch start (producers + 1);
-        std::atomic<int> done { 0 };
-        std::vector<std::thread> threads;
-        for (int p = 0; p < producers; ++p)
-            threads.emplace_back ([&]
-            {
-                start.arrive_and_wait();
-                for (int i = 0; i < perProducer; ++i)
-                    list.push (ContentBlock::make (8), std::make_unique<CountedEffect>());
-                done.fetch_add (1);
-            });
+    DeferredDeleteList list;
+    std::latch start (producers + 1);
+    std::atomic<int> done { 0 };
+    std::vector<std::thread> threads;
+    for (int p = 0; p < producers; ++p)
+        threads.emplace_back ([&]
+        {
+            start.arrive_and_wait();
+            for (int i = 0; i < perProducer; ++i)
+                list.push (ContentBlock::make (8));
+            done.fetch_add (1);
+        });
 
-        start.arrive_and_wait();
-        while (done.load() < producers)
-            list.tick();
-        for (auto& t : threads)
-            t.join();
-        for (int tick = 0; tick < 5; ++tick)
-            list.tick();
-        EXPECT_EQ (list.pendingCount(), 0);
-    }
-    EXPECT_EQ (destroyed.load(), producers * perProducer);
+    start.arrive_and_wait();
+    while (done.load() < producers)
+        list.tick();
+    for (auto& t : threads)
+        t.join();
+
+    // Five more ticks take everything (the sanitizer build's leak checker sees that every block pushed was
+    // deleted, none dropped).
+    EXPECT_LE (list.pendingCount(), producers * perProducer);
+    for (int tick = 0; tick < 5; ++tick)
+        list.tick();
+    EXPECT_EQ (list.pendingCount(), 0);
 }
 
 TEST (ContentConcurrentReads, ExtractingWhileTheLoaderRunsReadsTheRightBytes)

@@ -1,4 +1,4 @@
-#include "ManualClock.h"
+#include "tests/runtime/ManualClock.h"
 
 #include "runtime/AudioThreadWatchdog.h"
 

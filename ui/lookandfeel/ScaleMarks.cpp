@@ -6,7 +6,7 @@
 
 namespace
 {
-struct MarkSpec
+struct ScaleMarkLevel
 {
     int decibels;
     bool major;
@@ -18,12 +18,12 @@ juce::String decibelLabel (int decibels)
 }
 
 template <typename Position>
-std::vector<ScaleMark> buildMarks (std::initializer_list<MarkSpec> specs, bool withMinusInfinity, Position position)
+std::vector<ScaleMark> buildMarks (std::initializer_list<ScaleMarkLevel> levels, bool withMinusInfinity, Position position)
 {
     std::vector<ScaleMark> marks;
 
-    for (const auto& spec : specs)
-        marks.push_back ({ position ((float) spec.decibels), decibelLabel (spec.decibels), spec.major });
+    for (const auto& level : levels)
+        marks.push_back ({ position ((float) level.decibels), decibelLabel (level.decibels), level.major });
 
     if (withMinusInfinity)
         marks.push_back ({ 1.0f, minusInfinityLabel(), true });

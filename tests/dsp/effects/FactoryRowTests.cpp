@@ -1,3 +1,4 @@
+#include "dsp/effects/EffectIds.h"
 #include "dsp/effects/FX_DelayMKII.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
@@ -22,15 +23,15 @@ TEST (EffectFactory, RowsOfTheBuiltEffects)
 {
     struct Row
     {
-        unsigned int id;
+        int id;
         const char* name;
         bool (*hasClass) (const MorFX*);
     };
     const Row rows[] = {
-        { 17, "NuDelay", &isA<FX_DelayMKII> },
-        { 18, "Spring Reverb", &isA<MorFX_SpringReverb> },
-        { 21, "Quad Chorus", &isA<MorFX_QuadChorus> },
-        { 81, "Parametric EQ", &isA<MorFX_ParaEQ> },
+        { EffectId::nuDelay, "NuDelay", &isA<FX_DelayMKII> },
+        { EffectId::springReverb, "Spring Reverb", &isA<MorFX_SpringReverb> },
+        { EffectId::quadChorus, "Quad Chorus", &isA<MorFX_QuadChorus> },
+        { EffectId::parametricEq, "Parametric EQ", &isA<MorFX_ParaEQ> },
     };
     for (const auto& row : rows)
     {

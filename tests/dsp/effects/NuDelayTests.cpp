@@ -1,3 +1,4 @@
+#include "dsp/effects/EffectIds.h"
 #include "dsp/effects/FX_DelayMKII.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "tests/dsp/effects/EffectMeasures.h"
@@ -22,7 +23,7 @@ struct Setup
 // silence so that the fed-back signal has faded in.
 std::unique_ptr<FX_DelayMKII> makeDelay (const Setup& setup)
 {
-    std::unique_ptr<FX_DelayMKII> delay (dynamic_cast<FX_DelayMKII*> (createMorFX (17, nullptr, setup.tag)));
+    std::unique_ptr<FX_DelayMKII> delay (dynamic_cast<FX_DelayMKII*> (createMorFX (EffectId::nuDelay, nullptr, setup.tag)));
     if (delay == nullptr)
         return delay;
     configure (*delay, setup.rate, setup.settings, setup.bpm);

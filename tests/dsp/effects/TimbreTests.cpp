@@ -1,3 +1,4 @@
+#include "dsp/effects/EffectIds.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "dsp/effects/TimbreProfiles.h"
@@ -44,7 +45,7 @@ float profileValue (int profile)
 // its configured profile, with no fade and its ramps at their targets.
 std::unique_ptr<MorFX> makeTimbre (float rate, const Settings& settings)
 {
-    std::unique_ptr<MorFX> fx (createMorFX (106, nullptr, 0));
+    std::unique_ptr<MorFX> fx (createMorFX (EffectId::timbre, nullptr, 0));
     std::vector<effect_test::Setting> engineSettings;
     for (const auto& [index, value] : settings)
         engineSettings.push_back ({ index, value });
@@ -171,10 +172,10 @@ std::string display (const MorFX& fx, int index, float value)
 TEST (Timbre, FactoryRowMakesTheEffectAndNamesIt)
 {
     char nameOut[MorFX::textCapacity] = "";
-    EXPECT_EQ (createMorFX (106, nameOut, 7), nullptr);
+    EXPECT_EQ (createMorFX (EffectId::timbre, nameOut, 7), nullptr);
     EXPECT_STREQ (nameOut, "Timbre");
 
-    std::unique_ptr<MorFX> fx (createMorFX (106, nullptr, 7));
+    std::unique_ptr<MorFX> fx (createMorFX (EffectId::timbre, nullptr, 7));
     ASSERT_NE (dynamic_cast<MorFX_Timbre*> (fx.get()), nullptr);
     EXPECT_EQ (fx->getTag(), 7);
     EXPECT_EQ (name (*fx, -1), "Timbre");
@@ -187,7 +188,7 @@ TEST (Timbre, FactoryRowMakesTheEffectAndNamesIt)
 
 TEST (Timbre, ParameterNamesStepsAndUse)
 {
-    std::unique_ptr<MorFX> fx (createMorFX (106, nullptr, 0));
+    std::unique_ptr<MorFX> fx (createMorFX (EffectId::timbre, nullptr, 0));
     const char* names[] = { "", "", "Timbre", "Timbre Depth", "Vinyl Distortion", "Vinyl Noise", "Flutter", "Monofy",
                             "Sizzle Profile", "Sizzle Volume", "", "" };
     for (int i = 0; i < MorFX::numParameters; ++i)
@@ -202,7 +203,7 @@ TEST (Timbre, ParameterNamesStepsAndUse)
 
 TEST (Timbre, DisplayTexts)
 {
-    std::unique_ptr<MorFX> fx (createMorFX (106, nullptr, 0));
+    std::unique_ptr<MorFX> fx (createMorFX (EffectId::timbre, nullptr, 0));
     struct Case { int index; float value; const char* text; };
     const Case cases[] = {
         { timbre, 0.0f, "Neutral" },      { timbre, 0.5f, "Low & Soft" },       { timbre, 1.0f, "Studio Tiny" },
@@ -228,7 +229,7 @@ TEST (Timbre, DisplayTexts)
 
 TEST (Timbre, ParsingTexts)
 {
-    std::unique_ptr<MorFX> fx (createMorFX (106, nullptr, 0));
+    std::unique_ptr<MorFX> fx (createMorFX (EffectId::timbre, nullptr, 0));
     struct Case { int index; const char* text; float value; };
     const Case cases[] = {
         { depth, "40", 0.4f },       { distortion, "100 %", 1.0f }, { noise, "abc", 0.0f },

@@ -1,7 +1,7 @@
 // Properties every supported kernel row keeps, whatever its equations: block and single-sample forms agree
 // bit for bit, pair forms equal two single calls, silence stays silent, stereo channels never mix, bad input
 // does not poison the state, and the output stays bounded at extreme settings.
-#include "KernelTestSupport.h"
+#include "tests/dsp/filters/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 

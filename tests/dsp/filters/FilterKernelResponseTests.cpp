@@ -1,7 +1,7 @@
 // Magnitude responses measured as features: gain at DC, at the cutoff and far from it, for settings whose
 // expected values follow from the kernels' equations (unity DC gain of the low-passes, 1/k per stage at the
 // cutoff, the shelf and peak amounts, zeros of the high-passes and band-passes at DC).
-#include "KernelTestSupport.h"
+#include "tests/dsp/filters/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 

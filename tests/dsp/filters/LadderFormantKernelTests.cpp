@@ -1,5 +1,5 @@
 // Hand-computed answers of the ladder low-passes, the shaped two-stage low-pass and the formant banks.
-#include "KernelTestSupport.h"
+#include "tests/dsp/filters/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KernelTestSupport.h"
+#include "tests/dsp/filters/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Hand-computed answers of the two-input state-variable cascades (high-pass, band, notch and boost types).
-#include "KernelTestSupport.h"
+#include "tests/dsp/filters/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 

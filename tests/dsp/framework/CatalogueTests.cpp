@@ -2,7 +2,7 @@
 #include "dsp/framework/catalogue/CatalogueConstants.h"
 #include "dsp/framework/catalogue/DiodeClipTypes.h"
 
-#include "ParameterTypeTestSupport.h"
+#include "tests/dsp/framework/ParameterTypeTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PartTestSupport.h"
+#include "tests/engine/parts/PartTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PartTestSupport.h"
+#include "tests/engine/parts/PartTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -188,14 +188,14 @@ TEST (PartLifetime, DestroyingAnEffectPartRetiresAndDeletesItsEffects)
     MorrowSharedState shared;
     TestEngine engine;
     const int before17 = destroyedEffects[17].load();
-    const int before128 = destroyedEffects[128].load();
+    const int beforeNeutral = destroyedEffects[EffectId::noop].load();
     {
         MorrowElement part { nullptr, &engine, &shared, 1 };
         part.setEffectFactory (&recordingEffectFactory);
         part.setParameter (19, 17.5f / 128.9f);
         ASSERT_NE (part.insertEffect(), nullptr);
     }
-    EXPECT_EQ (destroyedEffects[128].load(), before128 + 1);  // the neutral effect it held at the end
+    EXPECT_EQ (destroyedEffects[EffectId::noop].load(), beforeNeutral + 1);  // the neutral effect it held at the end
     EXPECT_EQ (destroyedEffects[17].load(), before17);        // handed to the engine, not yet deleted
     EXPECT_EQ (engine.retired.dispose(), 0);                  // audio is not running: deleted at once
     EXPECT_EQ (destroyedEffects[17].load(), before17 + 1);

@@ -1,4 +1,5 @@
 // The insert-effect base, the neutral effect and the factory contract.
+#include "dsp/effects/EffectIds.h"
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFXFactory.h"
 
@@ -45,13 +46,13 @@ TEST (EffectFactory, IdsOutsideTheListGiveNoEffectAndTheNeutralOneCarriesItsTag)
     for (const unsigned id : { 24u, 29u, 39u, 109u, 127u, 129u, 4000000000u })
         EXPECT_EQ (createMorFX (id, nullptr, 0), nullptr) << id;
 
-    std::unique_ptr<MorFX> noop (createMorFX (128, nullptr, 7));
+    std::unique_ptr<MorFX> noop (createMorFX (EffectId::noop, nullptr, 7));
     ASSERT_NE (noop, nullptr);
     EXPECT_NE (dynamic_cast<FX_Noop*> (noop.get()), nullptr);
     EXPECT_EQ (noop->getTag(), 7);
 
     char nameOut[MorFX::textCapacity] = "unchanged";
-    EXPECT_EQ (createMorFX (128, nameOut, 3), nullptr);
+    EXPECT_EQ (createMorFX (EffectId::noop, nameOut, 3), nullptr);
     EXPECT_STREQ (nameOut, "Noop");
     char other[MorFX::textCapacity] = "unchanged";
     EXPECT_EQ (createMorFX (129, other, 3), nullptr);
@@ -60,7 +61,7 @@ TEST (EffectFactory, IdsOutsideTheListGiveNoEffectAndTheNeutralOneCarriesItsTag)
 
 TEST (EffectFactory, TheNeutralEffectPassesAudioAndKeepsItsValues)
 {
-    std::unique_ptr<MorFX> noop (createMorFX (128, nullptr, 0));
+    std::unique_ptr<MorFX> noop (createMorFX (EffectId::noop, nullptr, 0));
     noop->setSampleRate (48000.0f);
     noop->setParameter (0, 1.0f);
     EXPECT_FLOAT_EQ (noop->getParameter (0), 0.5f);

@@ -1,0 +1,13 @@
+#pragma once
+
+// The ids of the insert effects, as patches store them, parts select them and the instrument finds its
+// effect sections by them. The factory's table is the one place that maps them to classes and names.
+namespace EffectId
+{
+inline constexpr int nuDelay = 17;
+inline constexpr int springReverb = 18;
+inline constexpr int quadChorus = 21;
+inline constexpr int parametricEq = 81;
+inline constexpr int timbre = 106;
+inline constexpr int noop = 128; // the neutral effect: passes the signal through
+} // namespace EffectId

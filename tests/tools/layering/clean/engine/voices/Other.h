@@ -1,0 +1,6 @@
+#pragma once
+
+inline int otherVoices()
+{
+    return 4;
+}
