@@ -159,6 +159,7 @@ public:
     int activeVoiceIndex (int position) const noexcept;  // the voice of the active list's entry, -1 past its end
     int activeVoiceKeyState (int position) const noexcept;
     int heldKeyCount() const noexcept { return heldCount; }
+    float getBendSemitones() const noexcept { return bendSemitones; }
     float getVoiceLoudness (int serial) const noexcept;
     std::int16_t keyScaling (int key) const noexcept;
     std::int16_t velocityScaling (int velocity) const noexcept;
