@@ -2,6 +2,7 @@
 #include "dsp/common/Curves.h"
 #include "dsp/common/Random.h"
 #include "engine/voices/VoiceDsp.h"
+#include "engine/voices/VoiceInternals.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -335,4 +336,58 @@ TEST_F (VoiceControl, UnisonVoicesSpreadPitchAndPanAndShareTheLevel)
     ASSERT_TRUE (rig.play (60, 127));
     EXPECT_NEAR (rig.voice.targetPitch, 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ (rig.voice.levelFactor, 1.0f);
+}
+
+TEST_F (VoiceControl, ClipperHookFollowsModeAndLayout)
+{
+    rig.set (222, 1.0f);        // "Vc Clip On"
+    rig.set (223, 0.5f);        // drive 0.5: gains 13.5
+    rig.set (224, 1.0f);        // symmetric
+    rig.set (225, 0.2f);        // knee
+    rig.set (226, 2.5f / 3.9f); // "Post Filter (OS)"
+    ASSERT_TRUE (rig.play (60, 127));
+    MorrowVoice& v = rig.voice;
+    ASSERT_NE (v.clipHook, &voice_detail::doNothing);
+    EXPECT_EQ (v.eq1Hook, &voice_detail::doNothing);
+    EXPECT_FALSE (v.clipBeforeFilter);
+    EXPECT_FLOAT_EQ (v.clipper.gainPositive, 13.5f);
+    EXPECT_FLOAT_EQ (v.clipper.gainNegative, 13.5f);
+
+    // Oversampled: the curve at the midpoint to the previous input and at the input, averaged.
+    const VoiceClipper c = v.clipper;
+    float frame[2] = { 0.05f, 0.9f };
+    v.clipHook (v, frame);
+    EXPECT_FLOAT_EQ (frame[0], (voice_dsp::clipCurve (c, 0.025f) + voice_dsp::clipCurve (c, 0.05f)) * 0.5f);
+    EXPECT_FLOAT_EQ (frame[1], 0.9f); // a mono kind leaves the second value alone
+    frame[0] = 0.02f;
+    v.clipHook (v, frame);
+    EXPECT_FLOAT_EQ (frame[0], (voice_dsp::clipCurve (c, 0.035f) + voice_dsp::clipCurve (c, 0.02f)) * 0.5f);
+
+    rig.set (226, 1.5f / 3.9f); // "Pre Filter"
+    ASSERT_TRUE (rig.play (60, 127));
+    EXPECT_TRUE (v.clipBeforeFilter);
+    frame[0] = 0.05f;
+    v.clipHook (v, frame);
+    EXPECT_FLOAT_EQ (frame[0], voice_dsp::clipCurve (v.clipper, 0.05f));
+}
+
+TEST_F (VoiceControl, EqHooksFilterEachChannelWithItsOwnSection)
+{
+    VoiceRig stereo (44100.0f);
+    stereo.setZones ({ zone (stereo.addSample (makeSampleInt16 (2, 44100, sineInt16 (1000, 0.01, 0.5, 2))), 60, 1000) });
+    stereo.set (232, 1.0f); // "Vc EQ2 On" only
+    stereo.set (233, 0.4f);
+    stereo.set (234, 0.75f); // +24 dB
+    ASSERT_TRUE (stereo.play (60, 127));
+    MorrowVoice& v = stereo.voice;
+    EXPECT_EQ (v.eq1Hook, &voice_detail::doNothing);
+    ASSERT_NE (v.eq2Hook, &voice_detail::doNothing);
+    VoiceBiquad left = v.eqFilter[1][0], right = v.eqFilter[1][1];
+    for (float x : { 1.0f, 0.0f, -0.5f, 0.25f })
+    {
+        float frame[2] = { x, -x };
+        v.eq2Hook (v, frame);
+        EXPECT_FLOAT_EQ (frame[0], voice_dsp::processBiquad (left, x));
+        EXPECT_FLOAT_EQ (frame[1], voice_dsp::processBiquad (right, -x));
+    }
 }
