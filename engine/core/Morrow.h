@@ -254,6 +254,7 @@ private:
     bool writeIsStructural (int part, int id) const noexcept;
     bool partWriteIsStructural (int index, int id, int depth) const noexcept;
     static int redirectOf (int index) noexcept;
+    bool mayChangeKind (int part, int id, float value) const noexcept;
     void setProgramType (float value);
     void setAssignable (int slot, float value);
     void updateEnsembleCode();

@@ -56,6 +56,9 @@ void renderUntil (Morrow& engine, const std::atomic<bool>& stop, std::latch& sta
         // Host automation on the audio thread: an effect change and a sample item change.
         engine.setParameter (2, 19, valueFor (1 + block % 3, 128.9f));
         engine.setParameter (9, 19, valueFor (block % 2, 128.9f));
+        // Plain values whose meaning follows the kind the other thread keeps changing.
+        engine.setParameter (4, 20, static_cast<float> (block % 16) / 16.0f);
+        engine.setParameter (4, 25, static_cast<float> (block % 8) / 8.0f);
         engine.processPendingNotes();
         engine.render (channels, 256, position);
         position += 0.01;
