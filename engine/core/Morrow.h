@@ -163,6 +163,7 @@ public:
     int activeVoiceKeyState (int position) const noexcept;
     int heldKeyCount() const noexcept { return heldCount; }
     float getBendSemitones() const noexcept { return bendSemitones; }
+    const MorrowLfo& globalLfoState (int lfo) const noexcept { return globalLfo[lfo == 0 ? 0 : 1]; }
     float getVoiceLoudness (int serial) const noexcept;
     std::int16_t keyScaling (int key) const noexcept;
     std::int16_t velocityScaling (int velocity) const noexcept;
