@@ -437,3 +437,58 @@ TEST (EngineMidi, AfterANewSampleRateNoVoiceIsActive)
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
     EXPECT_EQ (owner.events, (std::vector<std::string> { "all ended" }));
 }
+
+namespace
+{
+// Program type 14 with element 0 a legato sample part: "Legato (Global!)" on, split at note 0, "Legato" on.
+PatchImageBuilder legatoPatch()
+{
+    PatchImageBuilder patch = vantor::harness::sinePatch();
+    patch.programType (14);
+    patch.part (0, 76, 1.0f).part (0, 77, 0.0f).part (0, 155, 1.0f).part (0, 79, 1.0f);  // glide below velocity 128
+    return patch;
+}
+
+int findVoiceOfKey (Morrow& engine, int key)
+{
+    for (int a = 0; a < engine.getActiveVoiceCount(); ++a)
+        if (engine.activeVoiceKeyState (a) == key)
+            return engine.activeVoiceIndex (a);
+    return -1;
+}
+} // namespace
+
+TEST (EngineMidi, ALegatoNoteContinuesTheHeldVoice)
+{
+    SineEngine e (legatoPatch());
+    ASSERT_EQ (e.engine().getProgramType(), 14);
+    e.harness.midi ({ 0x90, 60, 100 });
+    e.renderBlocks (20);  // well past the chord window
+    const int first = findVoiceOfKey (e.engine(), 60);
+    ASSERT_GE (first, 0);
+
+    e.harness.midi ({ 0x90, 64, 90 });
+    ASSERT_EQ (e.engine().getActiveVoiceCount(), 2);
+    // The held voice is taken over: it carries the new key, counts as released and fades out.
+    const MorrowVoice& old = e.engine().voice (first);
+    EXPECT_LT (old.fadeRate, 0.0f);
+    EXPECT_EQ (findVoiceOfKey (e.engine(), 60), -1);
+    e.renderBlocks (1);
+    const int next = findVoiceOfKey (e.engine(), 64);
+    ASSERT_GE (next, 0);
+    EXPECT_NE (next, first);
+    EXPECT_TRUE (e.engine().voice (next).legatoFlag);
+    EXPECT_EQ (e.engine().voice (next).legatoVelocity, 100);  // the source's velocity
+}
+
+TEST (EngineMidi, KeysStruckTogetherAreAChordNotALegato)
+{
+    SineEngine e (legatoPatch());
+    e.harness.midi ({ 0x90, 60, 100 });
+    e.harness.midi ({ 0x90, 64, 100 });
+    e.renderBlocks (1);
+    ASSERT_EQ (e.engine().getActiveVoiceCount(), 2);
+    EXPECT_GE (findVoiceOfKey (e.engine(), 60), 0);
+    EXPECT_GE (findVoiceOfKey (e.engine(), 64), 0);
+    EXPECT_FALSE (e.engine().voice (findVoiceOfKey (e.engine(), 64)).legatoFlag);
+}
