@@ -236,7 +236,7 @@ void Morrow::processPendingUnloads()
         if (part == PendingParameterWrites::controlSlot)
             setControl (ControlTable::firstId + id, value);
         else
-            applyParameter (part, id, value);
+            setParameter (part, id, value);  // as any writer: a kind change closes the render gate
     });
 
     // Objects the audio side has moved past.
