@@ -6,6 +6,7 @@
 #include "engine/core/GlobalParameterTables.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/voices/MorrowVoice.h"
 
 #include <cmath>
 
@@ -39,7 +40,8 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
     // 2. The controller map.
     resetMidiControllerMap (0);
 
-    // 3. Voice slots: slot i drives voice i; every slot starts free.
+    // 3. The voice records; slot i drives voice i; every slot starts free.
+    voices.reset (new MorrowVoice[voiceCount]);
     for (int i = 0; i < voiceCount; ++i)
     {
         slots[static_cast<std::size_t> (i)].voice = static_cast<std::int8_t> (i);
@@ -55,7 +57,15 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
         parts[static_cast<std::size_t> (i)]->setSampleRate (rate.load (std::memory_order_relaxed));
     }
 
-    // 5. The companion parts of the three part groups.
+    // 5. What voice starts read of the engine; the companion parts of the three part groups.
+    startContext.link = this;
+    startContext.shared = &shared;
+    startContext.firstPart = &element (0);
+    startContext.basePitchOffset = &audioBasePitchOffset;
+    startContext.totalPitchOffset = &totalPitchOffset;
+    startContext.globalLfo = &voiceLfoTable;
+    for (int i = 0; i < voiceCount; ++i)
+        voices[static_cast<std::size_t> (i)].firstPart = &element (0);
     for (const auto [group, first, second] : { std::array<int, 3> { 0, 39, 40 }, { 10, 41, 42 }, { 20, 43, 44 } })
     {
         element (group).setLinks (nullptr, &element (first), &element (second));
@@ -222,7 +232,12 @@ void Morrow::processPendingUnloads()
     std::lock_guard<std::recursive_mutex> lock (structureLock);
 
     // Structural writes that arrived on the audio thread.
-    pendingWrites.drain ([this] (int part, int id, float value) { applyParameter (part, id, value); });
+    pendingWrites.drain ([this] (int part, int id, float value) {
+        if (part == PendingParameterWrites::controlSlot)
+            setControl (ControlTable::firstId + id, value);
+        else
+            setParameter (part, id, value);  // as any writer: a kind change closes the render gate
+    });
 
     // Objects the audio side has moved past.
     retiredEffects.dispose();

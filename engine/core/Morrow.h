@@ -14,6 +14,7 @@
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/parts/QZH.h"
 #include "engine/parts/RetiredEffects.h"
+#include "engine/voices/VoiceStartContext.h"
 
 #include <array>
 #include <atomic>
@@ -28,6 +29,7 @@ class MorFX;
 class MorrowContent;
 class MorrowElement;
 class MorrowOwner;
+struct MorrowVoice;
 
 // The sound engine: 64 parts, 96 voices, the arpeggiator, two global LFOs, the MIDI state, the 252
 // global parameters and the quick-edit controls, driven by raw MIDI bytes and rendered into the host's
@@ -46,7 +48,7 @@ class MorrowOwner;
 // the render gate closed, so no block renders a half-built engine. Plain parameter values are lock-free
 // atomics written from any thread. State that the audio thread owns (LFO phases, voices, the event ring)
 // is changed from other threads only through requests that the audio side applies at block start.
-class Morrow final : public QZH
+class Morrow final : public QZH, private VoiceEngineLink
 {
 public:
     static constexpr int partCount = 64;
@@ -79,6 +81,12 @@ public:
     void handleMidiEvent (const std::uint8_t* bytes, int length, bool fromArpeggiator);
     // Starts the queued notes (before each render).
     void processPendingNotes();
+
+    // Any thread (the host's voice management): frees or ends the quietest voice if it is quiet enough
+    // for the urgency. The request is carried out on the audio side at its next block.
+    void freeQuietestVoice (int urgency, bool freeNow, int serialLimit);
+    // Any thread: seeds the audio thread's random generator at its next block (tests, reproducible renders).
+    void seedRandom (std::uint32_t seed) noexcept;
     // Ring insertion: false when the ring is full (the event is dropped).
     bool queueTimedEvent (int offset, const std::uint8_t* bytes, int length);
 
@@ -149,6 +157,14 @@ public:
     int getTranspose() const noexcept { return transpose.load (std::memory_order_relaxed); }
     int getPolyphony() const noexcept { return polyphony.load (std::memory_order_relaxed); }
     int getActiveVoiceCount() const noexcept { return activeCount.load (std::memory_order_relaxed); }
+    // Audio-side views (the thread that renders, or tests between blocks).
+    const MorrowVoice& voice (int index) const noexcept;
+    int activeVoiceIndex (int position) const noexcept;  // the voice of the active list's entry, -1 past its end
+    int activeVoiceKeyState (int position) const noexcept;
+    int heldKeyCount() const noexcept { return heldCount; }
+    float getBendSemitones() const noexcept { return bendSemitones; }
+    const MorrowLfo& globalLfoState (int lfo) const noexcept { return globalLfo[lfo == 0 ? 0 : 1]; }
+    float getVoiceLoudness (int serial) const noexcept;
     std::int16_t keyScaling (int key) const noexcept;
     std::int16_t velocityScaling (int velocity) const noexcept;
     int controllerMapEntry (int controller) const noexcept;
@@ -169,10 +185,40 @@ private:
         std::int8_t key = 0;
         std::uint8_t keyState = 0;  // the key while held, 0 after release, 255 while sustained
         int cost = 0;
-        int serial = 0;
+        int serial = 0;             // 0-95, the index of the loudness estimate
         float weight = 1.0f;
         int chokeGroup = 0;
+        int queuedOffset = 0;       // the sample offset of a start still in the note-start queue
+        int releaseAfterStart = 0;  // a note-off that came before the queued start: its distance
     };
+
+    // The legato of a note of program type 14: the source's velocity and the note the voice glides from.
+    struct LegatoStart
+    {
+        bool legato = false;
+        int velocity = 0;
+        float startNote = -200.0f;
+    };
+
+    struct QueuedStart
+    {
+        int serial = 0, key = 0, fine = 0, velocity = 0;
+        float level = 0.0f;
+        int part = 0;
+        VoiceSlot* slot = nullptr;
+        int unison = 0, offset = 0;
+        LegatoStart legato;
+    };
+
+    struct LegatoSource
+    {
+        int candidate;   // active index of the voice the note continues, -1 for none
+        int velocity;    // the velocity the parts are asked with
+        float note;      // the source's note, -200 when it has not started yet
+    };
+
+    static constexpr int noteQueueCapacity = 64;
+    static constexpr int freeRequestCapacity = 16;
 
     // An audio-side section (setTempo, MIDI, note starts, render). It marks the calling thread as the
     // audio thread and tries the render gate: while a writer rebuilds the engine the section is not
@@ -224,6 +270,7 @@ private:
     bool writeIsStructural (int part, int id) const noexcept;
     bool partWriteIsStructural (int index, int id, int depth) const noexcept;
     static int redirectOf (int index) noexcept;
+    bool mayChangeKind (int part, int id, float value) const noexcept;
     void setProgramType (float value);
     void setAssignable (int slot, float value);
     void updateEnsembleCode();
@@ -266,16 +313,52 @@ private:
     void handlePitchBend (int lsb, int msb);
     void setEffectParameterById (int effectA, int effectB, int parameter, float value);
 
-    // Notes, held keys and voices (MorrowVoices.cpp).
+    // Notes and held keys (MorrowNotes.cpp).
     void handleNoteOn (int key, int velocity, int offset, int fineCents);
     void handleNoteOff (int key, int offset);
+    void releaseKeyVoices (int key, int offset);
     void handleSustain (float value, bool down);
     void allSoundOff();
     void allNotesOff();
     void setGlideStartPitches (float pitch);
     void updateLiveKeyPitch();
-    bool renderVoice (int voice, float* bus, int n);
     void ageHeldKeys (int n);
+    int pickMonoKey (int part, int mode) const noexcept;
+    bool keyWeighs (const MorrowElement& part, int key) const noexcept;
+    void noteForMonoPart (int part, int key, int velocity, int fine, float level, int offset);
+    void startNote (int part, int key, int fine, int velocity, float level, int unison, int offset);
+    void startNote (int part, int key, int fine, int velocity, float level, int unison, int offset, LegatoStart legato);
+
+    // Legato of program type 14 (MorrowLegato.cpp).
+    int legatoSplit() const noexcept;
+    void armLegato();
+    LegatoSource findLegatoSource (int key, int velocity);
+    float legatoGlideTarget (int key, int fine, int velocity) const noexcept;
+    float legatoStartNote (float g, float d) const noexcept;
+    void takeOverLegatoVoices (int key, int fine, int velocity, int offset, float g);
+    void legatoTakeover (int key, int fine, int velocity, VoiceSlot& slot, float g);
+    void releaseLegatoVoices (int key);
+
+    // Voices (MorrowVoices.cpp and MorrowVoiceAllocation.cpp).
+    VoiceSlot* allocateVoice (int part, int key);
+    void insertSorted (int from, int part);
+    void noteOnForPart (int key, int fine, int velocity, float level, int part, VoiceSlot* slot, int unison, int offset,
+                        LegatoStart legato);
+    void startVoice (const QueuedStart& start);
+    void releaseVoice (int activeIndex);
+    void freeVoice (int activeIndex);
+    void retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, int mode, int offset);
+    int voiceCost (int part, bool wavetableStack) const noexcept;
+    void updateVoiceLoudness();
+    void freeQuietestNow (int urgency, bool freeNow, int serialLimit);
+    bool renderVoice (int voice, float* bus, int n);
+    float tuningCents (int key) const noexcept;
+    int activeIndexOf (const VoiceSlot* slot) const noexcept;
+
+    // VoiceEngineLink
+    const float* sourceCell (int id, MorrowVoice& voice) override;
+    float* destinationCell (int id, MorrowVoice& voice) override;
+    bool otherWeightedKeyHeld (const MorrowElement& part, int key) const override;
 
     // Content hand-off.
     void drainReleases (bool all);
@@ -312,6 +395,8 @@ private:
     Word<int> partsInUse { 52 }, programType { 0 }, overrideProgramType { -1 }, layoutType { 0 };
 
     // 7. Voices
+    std::unique_ptr<MorrowVoice[]> voices;
+    VoiceStartContext startContext;
     std::array<VoiceSlot, voiceCount> slots {};
     std::array<VoiceSlot*, voiceCount> activeList {};
     Word<int> activeCount { 0 };
@@ -319,6 +404,13 @@ private:
     Word<int> releaseHeadroom { 6 };
     int voiceSerialCounter = 0;
     int noteCounter = 0;
+    int noteStartSerial = 0;
+    int legatoEpoch = 0;
+    bool legatoArmed = false;
+    int lastLegatoKey = -1;
+    std::array<QueuedStart, noteQueueCapacity> noteQueue {};
+    int queueHead = 0, queueCount = 0;
+    bool startPending = false;
     std::array<float, voiceCount> voiceLoudness {};
     std::array<Word<std::uint32_t>, voiceCount> voiceItemKeys {};  // content in use, readable by the tick
 
@@ -347,6 +439,8 @@ private:
     float modWheelTarget = 0.0f, modWheel = 0.0f, pressureTarget = 0.0f, pressure = 0.0f;
     float portamentoTarget = 1e-8f, portamento = 1e-8f;
     float breath = 0.0f, expression = 1.0f, controller128 = 0.0f, controller129 = 0.0f;
+    float dynamicsCell = 0.0f;              // audio side copy of the shared dynamics word
+    std::array<float, 6> knobWords {};      // the sources "Knob 1" to "Knob 6"; nothing writes them
     bool sustainDown = false, softPedalDown = false;
     Word<int> modWheelEffectPart { -1 };
 
@@ -366,16 +460,17 @@ private:
     Word<int> lfoBlendBits { 0 };
     std::unique_ptr<float[]> lfoTable;
     int lfoTableSize = 0;
-    struct LfoTableView
-    {
-        const float* values = nullptr;
-        int size = 0;
-    } voiceLfoTable;  // what voices read: two values per 32-frame control tick
+    VoiceLfoTable voiceLfoTable;  // what voices read: two values per 32-frame control tick
     float* buses[10] = {};
     std::uint8_t* busWritten = nullptr;
 
     // Requests to the audio side (applied at block start).
     Word<int> lfoRestartRequest[2] = {};
+    // Voice-freeing requests of the host, packed into one word each (0: an empty cell).
+    std::array<Word<std::uint32_t>, freeRequestCapacity> freeRequests {};
+    Word<unsigned> freeRequestWrite { 0 };
+    Word<bool> seedRequest { false };
+    Word<std::uint32_t> seedValue { 0 };
     Word<float> lfoRestartPosition[2] = {};
     Word<bool> releaseAllRequest { false };
 

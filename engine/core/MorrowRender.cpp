@@ -2,6 +2,7 @@
 // the insert and send effects of the parts in walk order, the pan law and the master ramp.
 #include "engine/core/Morrow.h"
 
+#include "dsp/common/Random.h"
 #include "dsp/effects/MorFX.h"
 #include "engine/MixBuses.h"
 #include "engine/core/MasterMix.h"
@@ -65,6 +66,20 @@ void Morrow::applyAudioRequests()
             arpeggiator.setSequence (nullptr, 0);
     }
 
+    if (seedRequest.exchange (false, std::memory_order_acquire))
+        ::seedRandom (seedValue.load (std::memory_order_relaxed));
+
+    // The host's requests to free voices.
+    for (auto& cell : freeRequests)
+    {
+        const std::uint32_t request = cell.exchange (0, std::memory_order_acquire);
+        if (request == 0)
+            continue;
+        const int limit = static_cast<int> ((request >> 8) & 0xFF) - 1;
+        freeQuietestNow (static_cast<int> (request & 0xFF), (request & 0x10000u) != 0, limit);
+    }
+
+    dynamicsCell = shared.dynamics;
     audioBasePitchOffset = basePitchOffset.load (std::memory_order_relaxed);
     totalPitchOffset = audioBasePitchOffset + bendSemitones * 0.057762265f;
 }
