@@ -75,7 +75,11 @@ std::shared_ptr<FakeElement> makeFake (FakeElement::Setup setup)
 
 FakeBaseModel::FakeBaseModel()
 {
-    const auto add = [this] (FakeElement::Setup setup) { elements[setup.name] = makeFake (std::move (setup)); };
+    const auto add = [this] (FakeElement::Setup setup)
+    {
+        const auto name = setup.name;
+        elements[name] = makeFake (std::move (setup));
+    };
     add ({ .name = "Level", .value = 0.25 });
     add ({ .name = "Other", .value = 0.7 });
     add ({ .name = "Pan", .range = { -1.0, 1.0 }, .value = -0.5 });
