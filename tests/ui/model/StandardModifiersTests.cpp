@@ -14,12 +14,9 @@ namespace
 const juce::String fixedText = "displayRange 0 1 valueRange 0 1 fineIncrement 0.1 coarseIncrement 0.5 defaultValue 0 "
                                "displayString 'x y' name 'F' value 0.5";
 
-juce::String repeated (const juce::String& prefix, int times)
+juce::String repeated (const char* prefix, int times)
 {
-    juce::String path;
-    for (int i = 0; i < times; ++i)
-        path += prefix;
-    return path;
+    return juce::String::repeatedString (prefix, times);
 }
 
 // A page with replacement texts and a local store of its own.
