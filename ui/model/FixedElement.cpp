@@ -9,7 +9,7 @@ struct Keyword
 };
 
 constexpr Keyword keywords[] = {
-    { 0, "displayRange" }, { 3, "valueRange" },     { 6, "fineIncrement" }, { 8, "coarseIncrement" },
+    { 0, "displayRange" },  { 3, "valueRange" },     { 6, "fineIncrement" }, { 8, "coarseIncrement" },
     { 10, "defaultValue" }, { 12, "displayString" }, { 14, "name" },         { 16, "value" },
 };
 

@@ -116,17 +116,19 @@ TEST (CollatingDataModel, TheFirstClaimingStageAnswersEvenWithNothing)
     FakeBaseModel base;
     CollatingDataModel<juce::String> model;
     int laterAsked = 0;
-    model.addStage ([] (const juce::String& path) -> std::optional<ElementHandle>
-                    {
-                        if (path == "claimed")
-                            return ElementHandle();
-                        return std::nullopt;
-                    });
-    model.addStage ([&] (const juce::String& path) -> std::optional<ElementHandle>
-                    {
-                        ++laterAsked;
-                        return ElementHandle (base.getElement (path));
-                    });
+    model.addStage (
+        [] (const juce::String& path) -> std::optional<ElementHandle>
+        {
+            if (path == "claimed")
+                return ElementHandle();
+            return std::nullopt;
+        });
+    model.addStage (
+        [&] (const juce::String& path) -> std::optional<ElementHandle>
+        {
+            ++laterAsked;
+            return ElementHandle (base.getElement (path));
+        });
 
     EXPECT_EQ (model.getElement ("claimed"), nullptr);
     EXPECT_EQ (laterAsked, 0);
@@ -145,7 +147,10 @@ TEST (HandleRemapping, Remap)
     const Case cases[] = {
         { {}, { { "A", "B" } }, "A", "B" },
         { {}, { { "A", "B" } }, "C", "C" },
-        { { "Parameter/Named/*" }, { { "Cutoff", "Filter Cutoff" } }, "Parameter/Named/Cutoff", "Parameter/Named/Filter Cutoff" },
+        { { "Parameter/Named/*" },
+          { { "Cutoff", "Filter Cutoff" } },
+          "Parameter/Named/Cutoff",
+          "Parameter/Named/Filter Cutoff" },
         { { "Parameter/Named/*" }, { { "Parameter/Named/Cutoff", "Other" } }, "Parameter/Named/Cutoff", "Other" },
         { { "Osc*" }, { { "1Level", "2Level" } }, "Osc1Level", "Osc2Level" },
         { { "Osc*" }, { { "1Level", "2Level" } }, "Osc3Level", "Osc3Level" },

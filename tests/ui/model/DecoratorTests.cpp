@@ -26,7 +26,8 @@ TEST (AsDBElement, TextsFollowTheDecibelLaw)
         double value;
         const char* text;
     };
-    for (const auto& c : { Case { 0.25, "-75.0dB" }, Case { 1.0, "0.0dB" }, Case { 0.5, "-50.0dB" }, Case { 1.2, "20.0dB" }, Case { 0.0, "-100.0dB" } })
+    for (const auto& c : { Case { 0.25, "-75.0dB" }, Case { 1.0, "0.0dB" }, Case { 0.5, "-50.0dB" },
+                           Case { 1.2, "20.0dB" }, Case { 0.0, "-100.0dB" } })
         EXPECT_EQ (db->getTextForValue (c.value), c.text) << c.value;
     EXPECT_EQ (db->getValueText(), "-75.0dB");
     EXPECT_EQ (db->getValue(), 0.25);
@@ -41,7 +42,8 @@ TEST (AsDBElement, ValidOnlyOverLevelRanges)
     };
     for (const auto& c : { Case { { 0.0, 1.0 }, true }, Case { { -1.0, 0.0 }, true }, Case { { -1.0, 1.0 }, true },
                            Case { { 0.0, 2.0 }, false }, Case { { 0.5, 1.0 }, false } })
-        EXPECT_EQ (std::make_shared<AsDBElement> (makeFake ({ .range = c.range }))->isValid(), c.valid) << c.range.start << " " << c.range.end;
+        EXPECT_EQ (std::make_shared<AsDBElement> (makeFake ({ .range = c.range }))->isValid(), c.valid)
+            << c.range.start << " " << c.range.end;
 
     EXPECT_FALSE (std::make_shared<AsDBElement> (makeFake ({ .valid = false }))->isValid());
     EXPECT_FALSE (std::make_shared<AsDBElement> (nullptr)->isValid());
@@ -290,7 +292,8 @@ TEST (FilterEmptyStringsElement, ListenersReadTheRebuiltList)
 
 TEST (FilterEmptyStringsElement, WithNoTextedAlternativeItAnswersZeroAndEmptyTexts)
 {
-    auto target = makeFake ({ .range = { 0.0, 2.0 }, .fine = 1.0, .defaultValue = 2.0, .value = 2.0, .texts = { "", "", "" } });
+    auto target = makeFake (
+        { .range = { 0.0, 2.0 }, .fine = 1.0, .defaultValue = 2.0, .value = 2.0, .texts = { "", "", "" } });
     auto filter = std::make_shared<FilterEmptyStringsElement> (target);
     EXPECT_TRUE (filter->getKeptIndices().empty());
     EXPECT_EQ (filter->getValue(), 0.0);
@@ -363,7 +366,8 @@ TEST (MaxMinElement, ElementsThatDoNotMatchGiveAnInvalidElement)
 struct ReplacingFixture : ::testing::Test
 {
     std::shared_ptr<FakeElement> target = makeFake ({ .range = { 0.0, 1.0 }, .fine = 0.01, .value = 0.0 });
-    std::shared_ptr<AlternativeStringReplacingElement> element = std::make_shared<AlternativeStringReplacingElement> (target);
+    std::shared_ptr<AlternativeStringReplacingElement> element = std::make_shared<AlternativeStringReplacingElement> (
+        target);
 
     void SetUp() override { element->setReplacementStrings ({ "Off", "Slow", "Fast" }); }
 };

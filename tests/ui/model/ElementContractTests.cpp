@@ -190,14 +190,14 @@ TEST (ElementIndexHelpers, CountValueToIndex)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const CountCase cases[] = {
-        { 0.0, 1.0, 0.6, 5, 2 },     // 2.4
-        { 0.0, 1.0, 0.625, 5, 3 },   // 2.5: halves away from zero
-        { 0.0, 1.0, 7.0, 5, 4 },     // above the end: count - 1
-        { 0.0, 1.0, -3.0, 5, 0 },    // below the start
-        { 0.0, 1.0, 0.6, 1, 0 },     // one position
-        { 0.5, 0.5, 0.5, 5, 0 },     // zero width
-        { 0.0, 1.0, nan, 5, 0 },     // not a number: index 0
-        { 0.0, nan, 0.5, 5, 0 },     // a range end that is not a number
+        { 0.0, 1.0, 0.6, 5, 2 }, // 2.4
+        { 0.0, 1.0, 0.625, 5, 3 }, // 2.5: halves away from zero
+        { 0.0, 1.0, 7.0, 5, 4 }, // above the end: count - 1
+        { 0.0, 1.0, -3.0, 5, 0 }, // below the start
+        { 0.0, 1.0, 0.6, 1, 0 }, // one position
+        { 0.5, 0.5, 0.5, 5, 0 }, // zero width
+        { 0.0, 1.0, nan, 5, 0 }, // not a number: index 0
+        { 0.0, nan, 0.5, 5, 0 }, // a range end that is not a number
         { 0.0, 1.0, 1.0, 1ull << 40, 0 }, // a position beyond 32 bits
     };
     for (const auto& c : cases)

@@ -86,7 +86,12 @@ FakeBaseModel::FakeBaseModel()
     add ({ .name = "Wide", .range = { 0.0, 2.0 }, .value = 1.5 });
     add ({ .name = "Offset", .range = { 0.2, 1.0 }, .value = 0.4 });
     add ({ .name = "Mode", .range = { 0.0, 3.0 }, .fine = 1.0, .coarse = 1.0, .value = 2.0, .texts = { "A", "B", "C", "D" } });
-    add ({ .name = "Sparse", .range = { 0.0, 4.0 }, .fine = 1.0, .coarse = 2.0, .value = 2.0, .texts = { "A", "", "B", "", "C" } });
+    add ({ .name = "Sparse",
+           .range = { 0.0, 4.0 },
+           .fine = 1.0,
+           .coarse = 2.0,
+           .value = 2.0,
+           .texts = { "A", "", "B", "", "C" } });
     add ({ .name = "Silent", .range = { 0.0, 2.0 }, .fine = 1.0, .texts = { "", "", "" } });
     add ({ .name = "Steps", .range = { 0.0, 95.0 / 95.0 }, .fine = 1.0 / 95.0, .coarse = 0.25, .value = 0.0 });
     add ({ .name = "Broken", .valid = false, .enabled = false });

@@ -144,8 +144,18 @@ TEST (IndexAccessor, ForwardsNotificationsNamingTheElement)
     };
     const Case cases[] = {
         { "value", [] (FakeElement& e) { e.setValue (0.8); }, { "value" }, { "value" } },
-        { "range", [] (FakeElement& e) { e.changeRange ({ 0.0, 2.0 }, 0.5); }, { "range", "value", "text" }, { "range", "value", "text" } },
-        { "degenerate range", [] (FakeElement& e) { e.changeRange ({ 0.0, 0.0 }, 0.5); }, { "range", "value", "text" }, { "enablement" } },
+        { "range",
+          [] (FakeElement& e) {
+              e.changeRange ({ 0.0, 2.0 }, 0.5);
+          },
+          { "range", "value", "text" },
+          { "range", "value", "text" } },
+        { "degenerate range",
+          [] (FakeElement& e) {
+              e.changeRange ({ 0.0, 0.0 }, 0.5);
+          },
+          { "range", "value", "text" },
+          { "enablement" } },
         { "enabled only", [] (FakeElement& e) { e.changeValidity (true, false); }, { "enablement" }, {} },
         { "invalid", [] (FakeElement& e) { e.changeValidity (false, false); }, { "enablement" }, { "enablement" } },
         { "name", [] (FakeElement& e) { e.setName ("Renamed"); }, { "name" }, { "name" } },

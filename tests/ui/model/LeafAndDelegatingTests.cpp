@@ -123,9 +123,12 @@ TEST (FixedElement, ParsesTheFullDescription)
 TEST (FixedElement, RejectsMalformedDescriptions)
 {
     const char* texts[] = {
-        "displayRange 0 1 valueRange 0 1 fineIncrement 0.1 coarseIncrement 0.5 defaultValue 0 displayString 'x' name 'n' valu 0.5",
-        "displayRange 0 1 valueRange 0 1 fineIncrement 0.1 coarseIncrement 0.5 defaultValue 0 displayString 'x' name 'n' value",
-        "displayRange 0 1 valueRange 0 1  fineIncrement 0.1 coarseIncrement 0.5 defaultValue 0 displayString 'x' name 'n' value 0.5",
+        "displayRange 0 1 valueRange 0 1 fineIncrement 0.1 coarseIncrement 0.5 defaultValue 0 displayString 'x' name "
+        "'n' valu 0.5",
+        "displayRange 0 1 valueRange 0 1 fineIncrement 0.1 coarseIncrement 0.5 defaultValue 0 displayString 'x' name "
+        "'n' value",
+        "displayRange 0 1 valueRange 0 1  fineIncrement 0.1 coarseIncrement 0.5 defaultValue 0 displayString 'x' name "
+        "'n' value 0.5",
         "",
     };
     for (const auto* text : texts)
@@ -175,7 +178,7 @@ TEST (LocalElement, FollowsItsStore)
     element->setValue (3.0);
     element->storage.set (other);
     EXPECT_EQ (*store->getValue ("Tab - 4"), 3); // written back on exchange
-    EXPECT_EQ (element->getValue(), 1.0);        // 9 is out of range: the default
+    EXPECT_EQ (element->getValue(), 1.0); // 9 is out of range: the default
     EXPECT_EQ (listener.takeLog(), (std::vector<std::string> { "value", "value" }));
 
     other->setValue ("Tab - 4", -1);

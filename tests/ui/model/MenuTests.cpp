@@ -11,7 +11,8 @@ namespace
 {
 std::shared_ptr<FakeElement> fourChoices (double value)
 {
-    return makeFake ({ .name = "Mode", .range = { 0.0, 3.0 }, .fine = 1.0, .value = value, .texts = { "A", "B", "C", "D" } });
+    return makeFake (
+        { .name = "Mode", .range = { 0.0, 3.0 }, .fine = 1.0, .value = value, .texts = { "A", "B", "C", "D" } });
 }
 
 // "Text(id)" per item, "Text[...]" per sub-menu, "-" for a disabled node.
@@ -41,8 +42,12 @@ TEST (MenuFromElement, FlatChoicesGiveOneItemPerPosition)
 
 TEST (MenuFromElement, PathsShareSubMenusOnlyWhileConsecutive)
 {
-    auto element = makeFake ({ .name = "Effect", .range = { 0.0, 3.0 }, .fine = 1.0, .texts = { "a", "b", "c", "d" },
-                               .paths = { { "Mod", "Chorus" }, { "Mod", "Flanger" }, { "Delay", "Tape" }, { "Mod", "Phaser" } } });
+    auto element = makeFake (
+        { .name = "Effect",
+          .range = { 0.0, 3.0 },
+          .fine = 1.0,
+          .texts = { "a", "b", "c", "d" },
+          .paths = { { "Mod", "Chorus" }, { "Mod", "Flanger" }, { "Delay", "Tape" }, { "Mod", "Phaser" } } });
     const DataModelToMenuItem menu (element);
     const auto root = menu.menu.get();
     EXPECT_EQ (describe (*root), "Mod[Chorus(1) Flanger(2)] Delay[Tape(3)] Mod[Phaser(4)]");
@@ -94,7 +99,8 @@ TEST (MenuFromElement, SelectingAnItemWritesTheElementOnlyWhenEnabled)
     EXPECT_EQ (element->getValue(), 2.0);
     EXPECT_EQ (element->gestures, (std::vector<bool> { true, false }));
 
-    auto disabled = makeFake ({ .range = { 0.0, 3.0 }, .fine = 1.0, .value = 0.0, .texts = { "A", "B", "C", "D" }, .enabled = false });
+    auto disabled = makeFake (
+        { .range = { 0.0, 3.0 }, .fine = 1.0, .value = 0.0, .texts = { "A", "B", "C", "D" }, .enabled = false });
     DataModelToMenuItem disabledMenu (disabled);
     disabledMenu.selectedId.set (3);
     EXPECT_EQ (disabled->getValue(), 0.0);

@@ -23,10 +23,14 @@ juce::String repeated (const char* prefix, int times)
 class FakePage : public StandardModifiersDataModelInitialisationInterface
 {
 public:
-    std::shared_ptr<std::map<juce::String, std::vector<juce::String>>> replacements = std::make_shared<std::map<juce::String, std::vector<juce::String>>>();
+    std::shared_ptr<std::map<juce::String, std::vector<juce::String>>> replacements =
+        std::make_shared<std::map<juce::String, std::vector<juce::String>>>();
     std::shared_ptr<SimpleLocalStorage> store = std::make_shared<SimpleLocalStorage>();
 
-    std::shared_ptr<std::map<juce::String, std::vector<juce::String>>> getReplacementStrings() override { return replacements; }
+    std::shared_ptr<std::map<juce::String, std::vector<juce::String>>> getReplacementStrings() override
+    {
+        return replacements;
+    }
     std::shared_ptr<LocalStorageInterface> getLocalStorage() override { return store; }
 };
 
@@ -122,7 +126,8 @@ TEST_F (ModifiersFixture, PathsResolveToTheirValues)
 
 TEST_F (ModifiersFixture, PathsNoStageClaimsReachTheBaseUnchanged)
 {
-    for (const juce::String path : { "Max[Level,Other]", "IndexedEnabling/3/3/Level", "Local/0/Tab", "Min[Min[Level, Other], Pan]" })
+    for (const juce::String path :
+         { "Max[Level,Other]", "IndexedEnabling/3/3/Level", "Local/0/Tab", "Min[Min[Level, Other], Pan]" })
     {
         EXPECT_EQ (model.getElement (path), nullptr);
         EXPECT_EQ (base.requests[path], 1) << path;
@@ -141,7 +146,9 @@ TEST_F (ModifiersFixture, NestedPathsShareEveryLevelWhileHeld)
     const auto* inverting = dynamic_cast<InvertingElement*> (wrapper->getTarget().get());
     ASSERT_NE (inverting, nullptr);
     const auto innerWrapper = inverting->getTarget();
-    const auto* asDB = dynamic_cast<AsDBElement*> (innerWrapper.get() != nullptr ? dynamic_cast<FixedDelegatingElement*> (innerWrapper.get())->getTarget().get() : nullptr);
+    const auto* asDB = dynamic_cast<AsDBElement*> (
+        innerWrapper.get() != nullptr ? dynamic_cast<FixedDelegatingElement*> (innerWrapper.get())->getTarget().get()
+                                      : nullptr);
     ASSERT_NE (asDB, nullptr);
     const auto leafWrapper = asDB->getTarget();
     EXPECT_EQ (dynamic_cast<FixedDelegatingElement*> (leafWrapper.get())->getTarget(), base["Level"]);
