@@ -1,7 +1,7 @@
 #include "FakeElements.h"
 
 #include "ui/model/Menu.h"
-#include "ui/model/MenuPopup.h"
+#include "ui/model/popup/MenuPopup.h"
 
 #include <gtest/gtest.h>
 
