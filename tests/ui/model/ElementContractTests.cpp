@@ -229,6 +229,17 @@ TEST (ElementIndexHelpers, StepHelpersAndInvalidElements)
     EXPECT_EQ (stepValueToIndex (nanStep.get(), 0.5), 0);
 }
 
+TEST (ElementIndexHelpers, LeafClampAndRounding)
+{
+    EXPECT_EQ (clampIntoRange (1.5, { 0.0, 1.0 }), 1.0);
+    EXPECT_EQ (clampIntoRange (-0.5, { 0.0, 1.0 }), 0.0);
+    EXPECT_EQ (clampIntoRange (0.5, { 1.0, 0.0 }), 1.0); // a reversed range gives its start
+    EXPECT_EQ (roundToIndex (2.5), 3);
+    EXPECT_EQ (roundToIndex (-2.5), -3);
+    EXPECT_EQ (roundToIndex (3e9), 0);
+    EXPECT_EQ (roundToIndex (std::numeric_limits<double>::infinity()), 0);
+}
+
 TEST (ElementIndexHelpers, IsSameElement)
 {
     auto a = level();

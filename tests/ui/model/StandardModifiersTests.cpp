@@ -215,6 +215,25 @@ TEST_F (ModifiersFixture, NestingIsCappedAt32Modifiers)
     EXPECT_EQ (model.getElement ("Invert/" + repeated ("Invert/", 32) + "Level"), nullptr);
 }
 
+TEST_F (ModifiersFixture, HostileNumbersAndLongPathsAreRefused)
+{
+    const auto digits = repeated ("9", 200000);
+    EXPECT_EQ (model.getElement ("IndexedEnabling/" + digits + "/4/Mode"), nullptr);
+    EXPECT_EQ (model.getElement ("IndexedEnabling/1/" + digits + "/Mode"), nullptr);
+    EXPECT_EQ (model.getElement ("Local/" + digits + "/Key"), nullptr);
+    EXPECT_EQ (model.getElement ("Max[" + repeated ("a, ", 50000) + "]"), nullptr);
+
+    EXPECT_EQ (ModifierPaths::trailingInteger ("x5"), 5);
+    EXPECT_EQ (ModifierPaths::trailingInteger ("5x"), 0);
+    EXPECT_EQ (ModifierPaths::trailingInteger ("xyz-5"), -5);
+    EXPECT_EQ (ModifierPaths::trailingInteger (juce::CharPointer_UTF8 ("\xc3\xa9"
+                                                                       "-7")),
+               -7);
+    EXPECT_EQ (ModifierPaths::trailingInteger ("-"), 0);
+    EXPECT_EQ (ModifierPaths::trailingInteger ("9223372036854775807"), INT64_MAX);
+    EXPECT_EQ (ModifierPaths::trailingInteger ("9223372036854775808"), std::nullopt);
+}
+
 TEST_F (ModifiersFixture, HoldTimerRunsOnlyWhileAHeldValueIsShownAndHoldsThreeSeconds)
 {
     auto& holding = model.getHoldingModel();
