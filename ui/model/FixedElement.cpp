@@ -16,9 +16,9 @@ constexpr Keyword keywords[] = {
 constexpr int tokenCount = 18;
 } // namespace
 
-ElementPtr parseFixedElement (juce::String spec)
+ElementPtr parseFixedElement (juce::String description)
 {
-    const auto tokens = juce::StringArray::fromTokens (spec, " ", "'");
+    const auto tokens = juce::StringArray::fromTokens (description, " ", "'");
     if (tokens.size() != tokenCount)
         return {};
 
