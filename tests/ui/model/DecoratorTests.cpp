@@ -276,6 +276,18 @@ TEST (FilterEmptyStringsElement, PresentsOnlyTheTextedAlternatives)
     EXPECT_EQ (filter->getValueForText ("2"), 1.0);
 }
 
+TEST (FilterEmptyStringsElement, TextsConvertThroughTheTargetsStepLaw)
+{
+    // A normalised target: the value 0.5 is target index 2, the second texted alternative.
+    auto target = makeFake ({ .range = { 0.0, 1.0 }, .fine = 0.25, .value = 0.75, .texts = { "A", "", "B", "", "C" } });
+    auto filter = std::make_shared<FilterEmptyStringsElement> (target);
+    EXPECT_EQ (filter->getValueForText ("0.5"), 1.0);
+    EXPECT_EQ (filter->getValueForText ("1"), 2.0);
+    EXPECT_EQ (filter->getValue(), 1.0);
+    filter->setValue (2.0);
+    EXPECT_EQ (target->getValue(), 1.0);
+}
+
 TEST (FilterEmptyStringsElement, ListenersReadTheRebuiltList)
 {
     auto target = makeFake ({ .range = { 0.0, 4.0 }, .fine = 1.0, .value = 2.0, .texts = { "A", "", "B", "", "C" } });
