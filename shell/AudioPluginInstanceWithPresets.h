@@ -68,6 +68,10 @@ public:
     static juce::String presetLoadStatusText (int status);
     int getLastLoadStatus() const noexcept { return lastLoadStatus.load(); }
     void resetLastLoadStatus() noexcept { lastLoadStatus.store (0); }
+    // A preset file that cannot be read or belongs to another plug-in is an invalid data block.
+    void refuseUnreadableData() noexcept { lastLoadStatus.store (kInvalidDataBlock); }
+
+    static constexpr int kInvalidDataBlock = 1;
 
     std::vector<PresetEntry> getPresetEntries() const;
 
