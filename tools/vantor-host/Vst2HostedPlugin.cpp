@@ -146,6 +146,9 @@ VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, f
             return blockSize.load (std::memory_order_relaxed);
         case audioMasterGetCurrentProcessLevel:
             return offline.load (std::memory_order_relaxed) ? processLevelOffline : processLevelRealtime;
+        case audioMasterAutomate:
+            automationMessages.fetch_add (1, std::memory_order_relaxed);
+            return 0;
         default:
             return answerAnyPlugin (opcode, ptr);
     }
@@ -394,10 +397,15 @@ juce::MemoryBlock Vst2HostedPlugin::stateChunk()
     return juce::MemoryBlock (data, (size_t) size);
 }
 
-void Vst2HostedPlugin::setStateChunk (const void* data, size_t size)
+std::optional<int> Vst2HostedPlugin::automationMessageCount() const
+{
+    return automationMessages.load (std::memory_order_relaxed);
+}
+
+std::optional<bool> Vst2HostedPlugin::setStateChunk (const void* data, size_t size)
 {
     if ((effect->flags & effFlagsProgramChunks) == 0 || size > (size_t) maxChunkSize || (data == nullptr && size > 0))
-        return;
+        return std::nullopt;
 
     // The call takes a writable pointer; hand over a copy (never a null pointer, even when empty).
     juce::MemoryBlock copy (juce::jmax ((size_t) 1, size), true);
@@ -405,6 +413,7 @@ void Vst2HostedPlugin::setStateChunk (const void* data, size_t size)
         copy.copyFrom (data, 0, size);
 
     dispatch (effSetChunk, 0, (VstIntPtr) size, copy.getData());
+    return std::nullopt;
 }
 
 void Vst2HostedPlugin::setProcessingSettings()

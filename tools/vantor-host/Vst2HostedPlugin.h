@@ -34,7 +34,8 @@ public:
     void selectProgram (int index) override;
 
     juce::MemoryBlock stateChunk() override;
-    void setStateChunk (const void* data, size_t size) override;
+    std::optional<bool> setStateChunk (const void* data, size_t size) override;
+    std::optional<int> automationMessageCount() const override;
 
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
@@ -63,6 +64,7 @@ private:
     std::atomic<double> sampleRate { 48000.0 };
     std::atomic<int> blockSize { 512 };
     std::atomic<bool> offline { false };
+    std::atomic<int> automationMessages { 0 };
 
     RenderTransport transport;
     VstTimeInfo timeInfo {};
