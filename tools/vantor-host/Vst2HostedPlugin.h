@@ -5,6 +5,7 @@
 #include "tools/vantor-host/Vst2Abi.h"
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace vantor::host
@@ -40,6 +41,10 @@ public:
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
     void release() override;
+
+    // See Vst2CarelessCalls.h.
+    bool processCarelessly (int frames, bool nullChannelArrays);
+    bool sendSysex (const void* data, std::int64_t size);
 
     // The callback every plug-in of this host receives as its audioMaster.
     static VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
