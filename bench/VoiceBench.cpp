@@ -100,7 +100,7 @@ public:
         // The part needs a loaded zone set of its own; the zone and sample come from BenchContent.
         BankWriter bank (contentKindSample);
         const int s = bank.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (8, 0)));
-        ZoneSpec spec;
+        ZoneListEntry spec;
         spec.sampleIndex = s;
         spec.endFrame = 8;
         bank.addItem ("Bench", "", makeZoneList ({ spec }));

@@ -29,30 +29,30 @@ Bytes compressedItem (int frames)
 struct Damage
 {
     const char* what;
-    std::function<void (ZoneSpec&, Bytes&)> apply;
+    std::function<void (ZoneListEntry&, Bytes&)> apply;
 };
 
 // Each case is bad data that a voice must treat as a missing sample.
 const Damage silentCases[] = {
-    { "sample index beyond the bank", [] (ZoneSpec& z, Bytes&) { z.sampleIndex = 7; } },
-    { "sample index 0", [] (ZoneSpec& z, Bytes&) { z.sampleIndex = 0; } },
-    { "negative zone end", [] (ZoneSpec& z, Bytes&) { z.endFrame = -5; } },
-    { "zone end 0", [] (ZoneSpec& z, Bytes&) { z.endFrame = 0; } },
-    { "negative loop", [] (ZoneSpec& z, Bytes&) { z.loopLength = -100; } },
-    { "loop longer than the zone", [] (ZoneSpec& z, Bytes&) { z.loopLength = z.endFrame + 1; } },
-    { "loop longer than the sample", [] (ZoneSpec& z, Bytes&) { z.endFrame = 1 << 30; z.loopLength = 5000; } },
-    { "fine tune not a number", [] (ZoneSpec& z, Bytes&) { z.fineTune = std::nanf (""); } },
-    { "level factor infinite", [] (ZoneSpec& z, Bytes&) { z.levelFactor = INFINITY; } },
-    { "loop tune not a number", [] (ZoneSpec& z, Bytes&) { z.loopTune = std::nanf (""); } },
-    { "item shorter than its header", [] (ZoneSpec&, Bytes& b) { b.resize (10); } },
-    { "empty item", [] (ZoneSpec&, Bytes& b) { b.clear(); } },
-    { "frame count beyond the data", [] (ZoneSpec&, Bytes& b) { setI32 (b, 4, 2000000); } },
-    { "negative frame count", [] (ZoneSpec&, Bytes& b) { setI32 (b, 4, -1); } },
-    { "three channels", [] (ZoneSpec&, Bytes& b) { b[12] = 3; } },
-    { "no channels", [] (ZoneSpec&, Bytes& b) { b[12] = 0; } },
-    { "rate 0", [] (ZoneSpec&, Bytes& b) { setI32 (b, 8, 0); } },
-    { "negative rate", [] (ZoneSpec&, Bytes& b) { setI32 (b, 8, -44100); } },
-    { "data cut short", [] (ZoneSpec&, Bytes& b) { b.resize (b.size() - 2); } },
+    { "sample index beyond the bank", [] (ZoneListEntry& z, Bytes&) { z.sampleIndex = 7; } },
+    { "sample index 0", [] (ZoneListEntry& z, Bytes&) { z.sampleIndex = 0; } },
+    { "negative zone end", [] (ZoneListEntry& z, Bytes&) { z.endFrame = -5; } },
+    { "zone end 0", [] (ZoneListEntry& z, Bytes&) { z.endFrame = 0; } },
+    { "negative loop", [] (ZoneListEntry& z, Bytes&) { z.loopLength = -100; } },
+    { "loop longer than the zone", [] (ZoneListEntry& z, Bytes&) { z.loopLength = z.endFrame + 1; } },
+    { "loop longer than the sample", [] (ZoneListEntry& z, Bytes&) { z.endFrame = 1 << 30; z.loopLength = 5000; } },
+    { "fine tune not a number", [] (ZoneListEntry& z, Bytes&) { z.fineTune = std::nanf (""); } },
+    { "level factor infinite", [] (ZoneListEntry& z, Bytes&) { z.levelFactor = INFINITY; } },
+    { "loop tune not a number", [] (ZoneListEntry& z, Bytes&) { z.loopTune = std::nanf (""); } },
+    { "item shorter than its header", [] (ZoneListEntry&, Bytes& b) { b.resize (10); } },
+    { "empty item", [] (ZoneListEntry&, Bytes& b) { b.clear(); } },
+    { "frame count beyond the data", [] (ZoneListEntry&, Bytes& b) { setI32 (b, 4, 2000000); } },
+    { "negative frame count", [] (ZoneListEntry&, Bytes& b) { setI32 (b, 4, -1); } },
+    { "three channels", [] (ZoneListEntry&, Bytes& b) { b[12] = 3; } },
+    { "no channels", [] (ZoneListEntry&, Bytes& b) { b[12] = 0; } },
+    { "rate 0", [] (ZoneListEntry&, Bytes& b) { setI32 (b, 8, 0); } },
+    { "negative rate", [] (ZoneListEntry&, Bytes& b) { setI32 (b, 8, -44100); } },
+    { "data cut short", [] (ZoneListEntry&, Bytes& b) { b.resize (b.size() - 2); } },
 };
 
 float renderPeak (VoiceRig& rig, int frames)
@@ -72,7 +72,7 @@ TEST (DamagedContent, BadZonesAndInt16HeadersPlaySilence)
         seedRandom (3);
         VoiceRig rig (44100.0f);
         Bytes item = int16Item (4000);
-        ZoneSpec z = zone (1, 60, 4000, 2000);
+        ZoneListEntry z = zone (1, 60, 4000, 2000);
         d.apply (z, item);
         rig.addSample (item);
         rig.setZones ({ z });
@@ -85,17 +85,17 @@ TEST (DamagedContent, BadZonesAndInt16HeadersPlaySilence)
 TEST (DamagedContent, BadCompressedHeadersPlaySilence)
 {
     const Damage compressedCases[] = {
-        { "no room for the start-point table", [] (ZoneSpec&, Bytes& b) { b.resize (16 + 100); } },
-        { "lengths beyond the data", [] (ZoneSpec&, Bytes& b) { setI32 (b, 8, 1000000); } },
-        { "rate and length both 0", [] (ZoneSpec&, Bytes& b) { setI32 (b, 4, 0); setI32 (b, 8, 0); } },
-        { "step bytes cut short", [] (ZoneSpec&, Bytes& b) { b.resize (b.size() - 1); } },
-        { "negative length", [] (ZoneSpec&, Bytes& b) { setI32 (b, 4, -7); } },
+        { "no room for the start-point table", [] (ZoneListEntry&, Bytes& b) { b.resize (16 + 100); } },
+        { "lengths beyond the data", [] (ZoneListEntry&, Bytes& b) { setI32 (b, 8, 1000000); } },
+        { "rate and length both 0", [] (ZoneListEntry&, Bytes& b) { setI32 (b, 4, 0); setI32 (b, 8, 0); } },
+        { "step bytes cut short", [] (ZoneListEntry&, Bytes& b) { b.resize (b.size() - 1); } },
+        { "negative length", [] (ZoneListEntry&, Bytes& b) { setI32 (b, 4, -7); } },
     };
     for (const Damage& d : compressedCases)
     {
         VoiceRig rig (44100.0f);
         Bytes item = compressedItem (3000);
-        ZoneSpec z = zone (1, 60, 3000);
+        ZoneListEntry z = zone (1, 60, 3000);
         d.apply (z, item);
         rig.addSample (item);
         rig.setZones ({ z });

@@ -233,7 +233,7 @@ TEST (FormantZones, RootPitchComesFromTheKeyRange)
                            Case { 0.0f, 0.5f, 63 - 12 } })
     {
         VoiceRig rig (44100.0f);
-        ZoneSpec z = zone (rig.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (1000, 0))), 40, 1000);
+        ZoneListEntry z = zone (rig.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (1000, 0))), 40, 1000);
         z.flags = zoneFlagFormant;
         rig.setZones ({ z });
         rig.set (49, c.low);
@@ -247,7 +247,7 @@ TEST (FormantZones, RootPitchComesFromTheKeyRange)
 TEST (FormantZones, FormantTwelveFollowsTheTranspose)
 {
     VoiceRig rig (44100.0f);
-    ZoneSpec z = zone (rig.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (1000, 0))), 40, 1000);
+    ZoneListEntry z = zone (rig.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (1000, 0))), 40, 1000);
     z.flags = zoneFlagFormant;
     rig.setZones ({ z });
     rig.set (22, formantValue (12));

@@ -40,7 +40,7 @@ TEST_P (SamplePitch, KeyPlaysAtTheZoneRateTimesTheKeyInterval)
         seedRandom (7);
         VoiceRig rig (rate);
         const int s = rig.addSample (makeSampleInt16 (1, 44100, tone (44100)));
-        ZoneSpec z = zone (s, c.root, 44100, 44100);
+        ZoneListEntry z = zone (s, c.root, 44100, 44100);
         z.fineTune = c.fineTune;
         rig.setZones ({ z });
         ASSERT_TRUE (rig.play (c.key, 100));
@@ -88,7 +88,7 @@ TEST (SamplePlayback, LoopTuneAppliesFromTheFirstWrap)
 {
     VoiceRig rig (48000.0f);
     const int s = rig.addSample (makeSampleInt16 (1, 44100, tone (30000)));
-    ZoneSpec z = zone (s, 60, 30000, 10000);
+    ZoneListEntry z = zone (s, 60, 30000, 10000);
     z.loopTune = 2.0f;
     rig.setZones ({ z });
     ASSERT_TRUE (rig.play (60, 100));
@@ -345,7 +345,7 @@ TEST (SamplePlayback, ZoneLevelAndPanShapeTheOutput)
 {
     VoiceRig rig (44100.0f);
     const int s = rig.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (20000, 16384)));
-    ZoneSpec z = zone (s, 60, 20000);
+    ZoneListEntry z = zone (s, 60, 20000);
     z.levelFactor = 0.5f;
     z.panOffset = 0.5f; // hard right
     rig.setZones ({ z });

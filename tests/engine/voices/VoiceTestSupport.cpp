@@ -64,9 +64,9 @@ std::unique_ptr<ContentBlock> makeBlock (const Bytes& bytes)
     return block;
 }
 
-ZoneSpec zone (int sampleIndex, int rootNote, std::int32_t endFrame, std::int32_t loopLength)
+ZoneListEntry zone (int sampleIndex, int rootNote, std::int32_t endFrame, std::int32_t loopLength)
 {
-    ZoneSpec z;
+    ZoneListEntry z;
     z.sampleIndex = sampleIndex;
     z.rootNote = rootNote;
     z.endFrame = endFrame;
@@ -188,7 +188,7 @@ VoiceRig::VoiceRig (float rate, std::int32_t zoneSetFlags)
     : sampleRate (rate), part (&content, nullptr, &shared, 1)
 {
     BankWriter bank (contentKindSample);
-    ZoneSpec first = zone (1, 60, 4);
+    ZoneListEntry first = zone (1, 60, 4);
     first.flags = zoneSetFlags;
     const int tiny = bank.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (4, 0)));
     first.sampleIndex = tiny;
@@ -233,7 +233,7 @@ VoiceRig::VoiceRig (float rate, std::int32_t zoneSetFlags)
     context.samplePeriod = 1.0f / rate;
 }
 
-void VoiceRig::setZones (const std::vector<ZoneSpec>& specs)
+void VoiceRig::setZones (const std::vector<ZoneListEntry>& specs)
 {
     content.zones = makeBlock (makeZoneList (specs));
 }

@@ -46,7 +46,7 @@ Bytes toBytes (const ContentBlock& block);
 std::unique_ptr<ContentBlock> makeBlock (const Bytes& bytes);
 
 // A zone record for the fake content's zone list.
-ZoneSpec zone (int sampleIndex, int rootNote, std::int32_t endFrame, std::int32_t loopLength = 0);
+ZoneListEntry zone (int sampleIndex, int rootNote, std::int32_t endFrame, std::int32_t loopLength = 0);
 
 // A compressed sample item made by a small encoder of its own (independent of the decoder under test):
 // per frame one step byte per channel at an adaptive shift, and the 64 start-point decoder states.
@@ -71,7 +71,7 @@ public:
     explicit VoiceRig (float sampleRate = 44100.0f, std::int32_t zoneSetFlags = 0);
 
     // Zone list (sorted specs) and sample entries that the voice plays.
-    void setZones (const std::vector<ZoneSpec>& specs);
+    void setZones (const std::vector<ZoneListEntry>& specs);
     int addSample (const Bytes& item);
 
     void set (int id, float value) { part.setParameter (id, value); }
