@@ -268,6 +268,10 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     // 14. The generator of the part kind
     if (partKind == MorrowElement::sampleKind)
         voice_detail::startSample (*this, p, context, request, plan);
+    else if (partKind == MorrowElement::fmKind)
+        voice_detail::startPhaseModulation (*this, p, context, request);
+    else if (partKind == MorrowElement::wavetableKind)
+        voice_detail::startWavetable (*this, p, context, request);
 
     // 15. Pan law of the level
     const float panSetting = s.get (F::pan);
@@ -317,7 +321,8 @@ void MorrowVoice::applySettings()
     panBase = s.get (F::pan) + panOffset;
     glideCoefficient = s.get (F::glideAmount);
     const int k = part->kind();
-    shapeBase = k == MorrowElement::wavetableKind ? s.get (F::pitchRatio) : s.get (F::timbre2);
+    // The wavetable kinds read the shape value as a pitch factor exp (shape) on top of their own ratio.
+    shapeBase = k == MorrowElement::wavetableKind ? 0.0f : s.get (F::timbre2);
     sampleXorMask = static_cast<std::int16_t> (s.get (I::wavetableAliasing));
     wavetableSpread = s.get (F::unisonOscSpread);
     wavetableFocus = s.get (F::unisonOscFocus);

@@ -46,6 +46,17 @@ void runModulationSlots (MorrowVoice& v) noexcept;
 // The sample render kinds (2, 16-24).
 void renderSample (MorrowVoice& v, float* bus, int n);
 
+// The synthesising generators: their part of a note start and their render loops.
+void startPhaseModulation (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& context,
+                           const VoiceStartRequest& request);
+void renderPhaseModulation (MorrowVoice& v, float* bus, int n);
+void startWavetable (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& context,
+                     const VoiceStartRequest& request);
+void renderWavetable (MorrowVoice& v, float* bus, int n);
+bool startOrgan (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& context,
+                 const VoiceStartRequest& request);
+void renderOrgan (MorrowVoice& v, float* bus, int n);
+
 // The time scale of envelope times (1 at 120 bpm or with "Tempo to Env Rates" at 0).
 float envelopeTimeScale (const MorrowVoice& v) noexcept;
 } // namespace voice_detail

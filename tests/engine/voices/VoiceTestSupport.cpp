@@ -184,7 +184,7 @@ std::vector<float> sineFloat (int frames, double cyclesPerFrame, double amplitud
     return out;
 }
 
-VoiceRig::VoiceRig (float rate, std::int32_t zoneSetFlags)
+VoiceRig::VoiceRig (float rate, std::int32_t zoneSetFlags, const Entries& extra)
     : sampleRate (rate), part (&content, nullptr, &shared, 1)
 {
     BankWriter bank (contentKindSample);
@@ -196,6 +196,8 @@ VoiceRig::VoiceRig (float rate, std::int32_t zoneSetFlags)
     bank.addItem ("Legato2", "", makeZoneList ({ first }));
     ArchiveWriter archive;
     archive.addEntry (BankWriter::entryName ("Banks", sampleBank, "Voices"), bank.build());
+    for (const auto& [name, bytes] : extra)
+        archive.addEntry (name, bytes);
     const auto path = folder.file ("Vantor.big").getFullPathName().toStdString();
     if (! archive.writeTo (path) || ! content.loadArchive (path, false))
         throw std::runtime_error ("test archive");
@@ -267,6 +269,19 @@ std::vector<float> VoiceRig::render (int frames, int block)
         voice.render (out.data() + 2 * at, n);
     }
     return out;
+}
+
+bool VoiceRig::loadWaveItem()
+{
+    for (int pass = 0; pass < 8; ++pass)
+    {
+        if (part.waveHandle() != nullptr && part.waveHandle()->load() != nullptr)
+            return true;
+        bool more = false;
+        int loaded = 0, pending = 0;
+        content.loadStep (more, loaded, pending);
+    }
+    return part.waveHandle() != nullptr && part.waveHandle()->load() != nullptr;
 }
 
 std::vector<float> channel (const std::vector<float>& stereo, int which)
