@@ -199,8 +199,20 @@ public:
         }
         BankWriter tables (contentKindWavetable);
         tables.addItem ("Bench", "", makeWavetable (waves));
+        std::vector<std::vector<std::int16_t>> wheels;
+        for (int k = 0; k < 12; ++k)
+        {
+            std::vector<std::int16_t> wave (8 * 4096);
+            for (std::size_t i = 0; i < wave.size(); ++i)
+                wave[i] = static_cast<std::int16_t> (9000.0
+                                                     * std::sin (0.0015 * static_cast<double> ((i / 8) << (i % 8))));
+            wheels.push_back (wave);
+        }
+        BankWriter organs (contentKindDrawbar);
+        organs.addItem ("Bench", "", makeToneWheelTable (0.0f, wheels));
         ArchiveWriter archive;
         archive.addEntry (BankWriter::entryName ("Banks", 2, "Tables"), tables.build());
+        archive.addEntry (BankWriter::entryName ("Banks", 3, "Organs"), organs.build());
         const auto path = std::filesystem::temp_directory_path()
                           / ("vantor-synth-bench-" + std::to_string (::getpid()) + ".big");
         archive.writeTo (path.string());
@@ -209,13 +221,19 @@ public:
         part.setSampleRate (44100.0f);
         part.setParameter (0, 0.0f);
         part.setParameter (1, (static_cast<float> (setup.partKind) + 0.5f) / 15.9f);
-        part.setParameter (18, 2.5f / 128.9f);
+        part.setParameter (18, (setup.partKind == MorrowElement::drawbarKind ? 3.5f : 2.5f) / 128.9f);
         part.setParameter (19, 0.5f / 128.9f);
         if (setup.partKind == MorrowElement::wavetableKind)
         {
             part.setParameter (30, (static_cast<float> (setup.oscillatorChoice) + 0.5f) / 5.9f);
             part.setParameter (32, 0.5f); // "Detune"
             part.setParameter (31, 0.5f); // "Spread"
+        }
+        if (setup.partKind == MorrowElement::drawbarKind)
+        {
+            for (int id = 25; id <= 33; ++id)
+                part.setParameter (id, 0.6f); // every drawbar at level 5
+            part.setParameter (21, 1.0f); // "Percussion"
         }
         if (setup.partKind == MorrowElement::fmKind)
         {
@@ -301,6 +319,7 @@ BENCHMARK_CAPTURE (renderVoice, kind23_float_stereo, Setup { Item::floatStereo, 
 BENCHMARK_CAPTURE (renderVoice, kind2_compressed_mono, Setup { Item::compressedMono, 0, false }, 2);
 BENCHMARK_CAPTURE (renderVoice, kind16_compressed_mono_low, Setup { Item::compressedMono, 2, false }, 16);
 BENCHMARK_CAPTURE (renderVoice, kind20_compressed_stereo, Setup { Item::compressedStereo, 2, false }, 20);
+BENCHMARK_CAPTURE (renderSynth, kind1_drawbar, SynthSetup { MorrowElement::drawbarKind, 0 }, 1);
 BENCHMARK_CAPTURE (renderSynth, kind4_phase_modulation, SynthSetup { MorrowElement::fmKind, 0 }, 4);
 BENCHMARK_CAPTURE (renderSynth, kind32_wavetable_single, SynthSetup { MorrowElement::wavetableKind, 0 }, 32);
 BENCHMARK_CAPTURE (renderSynth, kind33_wavetable_three, SynthSetup { MorrowElement::wavetableKind, 2 }, 33);

@@ -50,10 +50,20 @@ struct VoiceWavetableState
     float noise = 128.0f; // low 16 mantissa bits: the noise state
 };
 
+// One drawbar tap: a column of a row, weighted by a register.
+struct VoiceOrganTap
+{
+    int row = 0;
+    int column = 0;
+    int reg = 0;
+};
+
 // Drawbar organ.
 struct VoiceOrganState
 {
-    const std::int16_t* data = nullptr;
+    const std::int16_t* data = nullptr; // the tone-wheel item; null: silent
+    VoiceOrganTap taps[9];
+    int tapCount = 0; // the taps that can sound after the folds
     int position[3] = { 0, 0, 0 }; // note, fifth and third rows, in 16-bit units
     int end[3] = { 0, 0, 0 };
     int length[3] = { 0, 0, 0 };
@@ -71,7 +81,7 @@ struct VoiceOrganState
     float percussionLevel = 0.0f;
     float percussionDecay = 0.0f;
     float percussionHarmonic = 0.0f;
-    int percussionThird = 0, percussionSecond = 0;
+    int percussionAdd[9] = {}; // the percussion additions of the tick (registers 2 and 6)
     int clickCountdown = 0;
     float clickLevel = 0.0f;
     float clickCoefficient = 0.0f;

@@ -286,7 +286,7 @@ void MorrowVoice::render (float* bus, int n)
             voice_detail::renderSample (*this, bus, n);
             break;
         case voice_kind::phaseModulation: voice_detail::renderPhaseModulation (*this, bus, n); break;
-        case voice_kind::drawbar:
+        case voice_kind::drawbar: voice_detail::renderOrgan (*this, bus, n); break;
         case voice_kind::wavetableSingle:
         case voice_kind::wavetableStacked: voice_detail::renderWavetable (*this, bus, n); break;
         case voice_kind::wavetable:

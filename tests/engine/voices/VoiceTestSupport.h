@@ -25,7 +25,7 @@ public:
     const ZoneRecord* findZone (int bank, int item, int key, int velocity, const ContentBlock* zoneList) const override;
     ContentBlock* getSampleData (int kind, int bank, int sampleIndex) const override;
 
-    std::unique_ptr<ContentBlock> zones;                // searched instead of the part's zone set when set
+    std::unique_ptr<ContentBlock> zones; // searched instead of the part's zone set when set
     std::vector<std::unique_ptr<ContentBlock>> samples; // sample entry i + 1
     mutable int lastKey = -1;
     mutable int lastVelocity = -1;
