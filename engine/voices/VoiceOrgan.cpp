@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 using namespace voice_dsp;
 
@@ -195,7 +194,9 @@ bool startOrgan (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& c
     buildTaps (o, percussion);
     if (! tapsFit (o, t.values))
         return false;
-    o.position[fifthRow] += (std::rand() % o.length[fifthRow]) & ~(toneWheelFrameValues - 1);
+    const int offset = std::min (o.length[fifthRow] - 1,
+                                 static_cast<int> (randomUnipolar() * static_cast<float> (o.length[fifthRow])));
+    o.position[fifthRow] += offset & ~(toneWheelFrameValues - 1);
 
     // 6-7. Percussion and fold shift
     const float percLevel = s.get (F::percussionLevel);
