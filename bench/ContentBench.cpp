@@ -41,7 +41,7 @@ public:
             BankWriter bank (contentKindSample);
             for (int i = 0; i < itemsPerSampleBank; ++i)
             {
-                std::vector<ZoneSpec> zones;
+                std::vector<ZoneListEntry> zones;
                 for (int s = 0; s < samplesPerItem; ++s)
                 {
                     const int index = bank.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (256, static_cast<std::int16_t> (s))));

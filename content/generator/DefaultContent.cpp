@@ -22,9 +22,9 @@ BankWriter makePatchBank()
     return bank;
 }
 
-ZoneSpec zoneFor (int zone, int sampleIndex, const ZoneSample& sample, float levelFactor)
+ZoneListEntry zoneFor (int zone, int sampleIndex, const ZoneSample& sample, float levelFactor)
 {
-    ZoneSpec spec;
+    ZoneListEntry spec;
     spec.note = zoneTopKey (zone);
     spec.velocity = 127;
     spec.rootNote = zoneRoot (zone);
@@ -40,7 +40,7 @@ BankWriter makeSampleBank()
     BankWriter bank (2);
     bank.setSecondText ("Vantor sections");
 
-    std::array<std::vector<ZoneSpec>, 2 * sectionCount> zoneLists;
+    std::array<std::vector<ZoneListEntry>, 2 * sectionCount> zoneLists;
     for (int s = 0; s < sectionCount; ++s)
     {
         const auto& voicing = sectionVoicings()[static_cast<std::size_t> (s)];

@@ -237,7 +237,7 @@ TEST (ContentBounds, AZoneListOfManySamplesLoadsAndUnloadsInAFewSteps)
 {
     constexpr int sampleCount = 20000;
     BankWriter bank (contentKindSample);
-    std::vector<ZoneSpec> zones;
+    std::vector<ZoneListEntry> zones;
     for (int s = 0; s < sampleCount; ++s)
     {
         const int index = bank.addSample (makeSampleInt16 (1, 44100, { 100 })); // one frame each

@@ -141,7 +141,7 @@ ArchiveWriter makeEngineArchive (const std::vector<std::vector<std::uint8_t>>& p
     for (std::size_t i = 0; i < sine.size(); ++i)
         sine[i] = static_cast<std::int16_t> (std::lround (16000.0 * std::sin (2.0 * 3.14159265358979 * 440.0 * static_cast<double> (i) / 44100.0)));
     const int sample = samples.addSample (makeSampleInt16 (1, 44100, sine));
-    ZoneSpec zone;
+    ZoneListEntry zone;
     zone.rootNote = 69;
     zone.sampleIndex = sample;
     zone.endFrame = 44100;
