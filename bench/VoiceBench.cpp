@@ -1,4 +1,4 @@
-// Cost of a voice per output sample, by sample render kind.
+// Cost of a voice per output sample, by render kind.
 //   build/bench/vantor_voice_bench [--benchmark_filter=...]
 // The items/s figure counts voice-samples (one voice, one output frame).
 
@@ -49,7 +49,14 @@ public:
     float engineValue = 0.0f;
 };
 
-enum class Item { int16Mono, int16Stereo, compressedMono, compressedStereo, floatStereo };
+enum class Item
+{
+    int16Mono,
+    int16Stereo,
+    compressedMono,
+    compressedStereo,
+    floatStereo
+};
 
 Bytes makeItem (Item kind)
 {
@@ -88,8 +95,8 @@ Bytes makeItem (Item kind)
 struct Setup
 {
     Item item;
-    int filterType;   // the part's "Mode"
-    bool processing;  // clipper and both EQ bands on
+    int filterType; // the part's "Mode"
+    bool processing; // clipper and both EQ bands on
 };
 
 class VoiceFixture
@@ -106,7 +113,8 @@ public:
         bank.addItem ("Bench", "", makeZoneList ({ spec }));
         ArchiveWriter archive;
         archive.addEntry (BankWriter::entryName ("Banks", 1, "Bench"), bank.build());
-        const auto path = std::filesystem::temp_directory_path() / ("vantor-voice-bench-" + std::to_string (::getpid()) + ".big");
+        const auto path = std::filesystem::temp_directory_path()
+                          / ("vantor-voice-bench-" + std::to_string (::getpid()) + ".big");
         archive.writeTo (path.string());
         content.loadArchive (path.string(), false);
 
@@ -168,9 +176,115 @@ public:
     bool started = false;
 };
 
-void renderVoice (benchmark::State& state, Setup setup, int expectedKind)
+// A synthesising part (FM, Wavetable, Drawbar, Analog) on writer-made tables.
+struct SynthSetup
 {
-    VoiceFixture f (setup);
+    int partKind;
+    int oscillatorChoice; // the wavetable part's "Num Osc" choice
+};
+
+class SynthFixture
+{
+public:
+    explicit SynthFixture (const SynthSetup& setup) : part (&content, nullptr, &shared, 1)
+    {
+        std::vector<std::vector<float>> waves;
+        for (int w = 0; w < 128; ++w)
+        {
+            std::vector<float> wave (2048);
+            for (int i = 0; i < 2048; ++i)
+                wave[static_cast<std::size_t> (i)] = static_cast<float> (0.6 * std::sin (0.00306796 * i)
+                                                                         + 0.2 * std::sin (0.00920388 * i));
+            waves.push_back (wave);
+        }
+        BankWriter tables (contentKindWavetable);
+        tables.addItem ("Bench", "", makeWavetable (waves));
+        std::vector<std::vector<std::int16_t>> wheels;
+        for (int k = 0; k < 12; ++k)
+        {
+            std::vector<std::int16_t> wave (8 * 4096);
+            for (std::size_t i = 0; i < wave.size(); ++i)
+                wave[i] = static_cast<std::int16_t> (9000.0
+                                                     * std::sin (0.0015 * static_cast<double> ((i / 8) << (i % 8))));
+            wheels.push_back (wave);
+        }
+        BankWriter organs (contentKindDrawbar);
+        organs.addItem ("Bench", "", makeToneWheelTable (0.0f, wheels));
+        ArchiveWriter archive;
+        archive.addEntry (BankWriter::entryName ("Banks", 2, "Tables"), tables.build());
+        archive.addEntry (BankWriter::entryName ("Banks", 3, "Organs"), organs.build());
+        const auto path = std::filesystem::temp_directory_path()
+                          / ("vantor-synth-bench-" + std::to_string (::getpid()) + ".big");
+        archive.writeTo (path.string());
+        content.loadArchive (path.string(), false);
+
+        part.setSampleRate (44100.0f);
+        part.setParameter (0, 0.0f);
+        part.setParameter (1, (static_cast<float> (setup.partKind) + 0.5f) / 15.9f);
+        part.setParameter (18, (setup.partKind == MorrowElement::drawbarKind ? 3.5f : 2.5f) / 128.9f);
+        part.setParameter (19, 0.5f / 128.9f);
+        if (setup.partKind == MorrowElement::wavetableKind)
+        {
+            part.setParameter (30, (static_cast<float> (setup.oscillatorChoice) + 0.5f) / 5.9f);
+            part.setParameter (32, 0.5f); // "Detune"
+            part.setParameter (31, 0.5f); // "Spread"
+        }
+        if (setup.partKind == MorrowElement::drawbarKind)
+        {
+            for (int id = 25; id <= 33; ++id)
+                part.setParameter (id, 0.6f); // every drawbar at level 5
+            part.setParameter (21, 1.0f); // "Percussion"
+        }
+        if (setup.partKind == MorrowElement::fmKind)
+        {
+            part.setParameter (20, 0.3f); // modulator 1 "Depth"
+            part.setParameter (28, 0.3f); // modulator 2 "Depth"
+        }
+        part.setParameter (103, 2.5f / 15.9f);
+        part.setParameter (106, 0.6f);
+        part.setParameter (139, 0.7f);
+        for (int pass = 0; pass < 8; ++pass)
+        {
+            bool more = false;
+            int loaded = 0, pending = 0;
+            content.loadStep (more, loaded, pending);
+        }
+        std::filesystem::remove (path);
+
+        lfo.assign (1024, 0.0f);
+        table.values = lfo.data();
+        table.size = static_cast<int> (lfo.size());
+        context.link = &link;
+        context.shared = &shared;
+        context.firstPart = &part;
+        context.basePitchOffset = &pitchOffset;
+        context.totalPitchOffset = &pitchOffset;
+        context.globalLfo = &table;
+
+        voice.claim (part, 100, 1, 1);
+        VoiceStartRequest request;
+        request.key = 67;
+        request.midiVelocity = 100;
+        request.velocity = 0.55f;
+        started = voice.start (part, context, request);
+    }
+
+    MorrowContent content;
+    MorrowSharedState shared;
+    MorrowElement part;
+    Link link;
+    MorrowVoice voice;
+    VoiceStartContext context;
+    VoiceLfoTable table;
+    std::vector<float> lfo;
+    float pitchOffset = 0.0f;
+    bool started = false;
+};
+
+template <typename Fixture, typename SetupType>
+void renderWith (benchmark::State& state, SetupType setup, int expectedKind)
+{
+    Fixture f (setup);
     if (! f.started || f.voice.renderKind != expectedKind)
     {
         state.SkipWithError ("the voice did not start with the expected render kind");
@@ -185,6 +299,16 @@ void renderVoice (benchmark::State& state, Setup setup, int expectedKind)
     }
     state.SetItemsProcessed (state.iterations() * block);
 }
+
+void renderVoice (benchmark::State& state, Setup setup, int expectedKind)
+{
+    renderWith<VoiceFixture> (state, setup, expectedKind);
+}
+
+void renderSynth (benchmark::State& state, SynthSetup setup, int expectedKind)
+{
+    renderWith<SynthFixture> (state, setup, expectedKind);
+}
 } // namespace
 
 BENCHMARK_CAPTURE (renderVoice, kind17_int16_mono, Setup { Item::int16Mono, 2, false }, 17);
@@ -195,3 +319,8 @@ BENCHMARK_CAPTURE (renderVoice, kind23_float_stereo, Setup { Item::floatStereo, 
 BENCHMARK_CAPTURE (renderVoice, kind2_compressed_mono, Setup { Item::compressedMono, 0, false }, 2);
 BENCHMARK_CAPTURE (renderVoice, kind16_compressed_mono_low, Setup { Item::compressedMono, 2, false }, 16);
 BENCHMARK_CAPTURE (renderVoice, kind20_compressed_stereo, Setup { Item::compressedStereo, 2, false }, 20);
+BENCHMARK_CAPTURE (renderSynth, kind1_drawbar, SynthSetup { MorrowElement::drawbarKind, 0 }, 1);
+BENCHMARK_CAPTURE (renderSynth, kind4_phase_modulation, SynthSetup { MorrowElement::fmKind, 0 }, 4);
+BENCHMARK_CAPTURE (renderSynth, kind32_wavetable_single, SynthSetup { MorrowElement::wavetableKind, 0 }, 32);
+BENCHMARK_CAPTURE (renderSynth, kind33_wavetable_three, SynthSetup { MorrowElement::wavetableKind, 2 }, 33);
+BENCHMARK_CAPTURE (renderSynth, kind33_wavetable_nine, SynthSetup { MorrowElement::wavetableKind, 5 }, 33);

@@ -66,6 +66,9 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     renderKind = p.kind();
     reader.data = nullptr;
     reader.stepCount = 0;
+    organ.data = nullptr;
+    wavetable.table = nullptr;
+    wavetable.count = 0;
     contentKey = 0;
     shared = context.shared != nullptr ? context.shared : &defaultShared;
     samplePeriod = context.samplePeriod;
@@ -268,6 +271,16 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     // 14. The generator of the part kind
     if (partKind == MorrowElement::sampleKind)
         voice_detail::startSample (*this, p, context, request, plan);
+    else if (partKind == MorrowElement::drawbarKind)
+    {
+        // A tone-wheel table that this note would read outside of leaves the voice silent.
+        if (! voice_detail::startOrgan (*this, p, context, request))
+            return false;
+    }
+    else if (partKind == MorrowElement::fmKind)
+        voice_detail::startPhaseModulation (*this, p, context, request);
+    else if (partKind == MorrowElement::wavetableKind)
+        voice_detail::startWavetable (*this, p, context, request);
 
     // 15. Pan law of the level
     const float panSetting = s.get (F::pan);
@@ -317,7 +330,10 @@ void MorrowVoice::applySettings()
     panBase = s.get (F::pan) + panOffset;
     glideCoefficient = s.get (F::glideAmount);
     const int k = part->kind();
-    shapeBase = k == MorrowElement::wavetableKind ? s.get (F::pitchRatio) : s.get (F::timbre2);
+    // The wavetable kinds read the shape value as a pitch factor exp (shape) on top of their own ratio.
+    if (renderKind == voice_kind::drawbar)
+        voice_detail::applyDrawbars (*this);
+    shapeBase = k == MorrowElement::wavetableKind ? 0.0f : s.get (F::timbre2);
     sampleXorMask = static_cast<std::int16_t> (s.get (I::wavetableAliasing));
     wavetableSpread = s.get (F::unisonOscSpread);
     wavetableFocus = s.get (F::unisonOscFocus);

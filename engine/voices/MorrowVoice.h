@@ -2,6 +2,7 @@
 
 #include "dsp/common/MorrowLfo.h"
 #include "dsp/common/MorrowModulationSlot.h"
+#include "engine/voices/VoiceGenerators.h"
 #include "engine/voices/VoiceStartContext.h"
 
 #include <cstdint>
@@ -263,6 +264,9 @@ struct MorrowVoice
     float wavetableSpread = 0.0f, wavetableFocus = 0.0f, wavetableDetune = 0.0f;
     float analogDetune[6] = {};
     float analogSawPosition[2][6] = {};
+    VoicePhaseModState phaseMod;
+    VoiceWavetableState wavetable;
+    VoiceOrganState organ;
 
     // 7. Clipper and EQ settings
     VoiceClipper clipper;

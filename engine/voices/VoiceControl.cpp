@@ -479,6 +479,8 @@ void MorrowVoice::releaseEnvelopes (int key)
     const float sustainLevel = s.get (F::sustain);
     if (key < s.get (I::releaseNoteLimit) || slope > 0.0f || (sustainLevel > 1e-8f && slope == 0.0f))
         advanceEnvelope (4, 4, false);
+    if (renderKind == voice_kind::drawbar)
+        voice_detail::releaseOrgan (*this);
 }
 
 void MorrowVoice::kill()

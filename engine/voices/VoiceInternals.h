@@ -17,10 +17,10 @@ struct SamplePlan
 {
     const std::uint8_t* item = nullptr;
     int channels = 1;
-    int format = 0;          // 2 int16, 4 float, else compressed
+    int format = 0; // 2 int16, 4 float, else compressed
     std::int64_t a = 0, b = 0;
     std::int64_t frames = 0; // playable frames of the zone: min (zone end, item frames), at least 1
-    std::int64_t loop = 0;   // loop length in frames, at most `frames`
+    std::int64_t loop = 0; // loop length in frames, at most `frames`
     int rootNote = 60;
     bool formantZone = false;
     float fineTune = 0.0f, loopTune = 0.0f, panOffset = 0.0f, levelFactor = 1.0f;
@@ -45,6 +45,18 @@ void runModulationSlots (MorrowVoice& v) noexcept;
 
 // The sample render kinds (2, 16-24).
 void renderSample (MorrowVoice& v, float* bus, int n);
+
+// The synthesising generators: their part of a note start and their render loops.
+void startPhaseModulation (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& context,
+                           const VoiceStartRequest& request);
+void renderPhaseModulation (MorrowVoice& v, float* bus, int n);
+void startWavetable (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& context,
+                     const VoiceStartRequest& request);
+void renderWavetable (MorrowVoice& v, float* bus, int n);
+bool startOrgan (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& context, const VoiceStartRequest& request);
+void renderOrgan (MorrowVoice& v, float* bus, int n);
+void applyDrawbars (MorrowVoice& v);
+void releaseOrgan (MorrowVoice& v);
 
 // The time scale of envelope times (1 at 120 bpm or with "Tempo to Env Rates" at 0).
 float envelopeTimeScale (const MorrowVoice& v) noexcept;

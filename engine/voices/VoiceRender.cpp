@@ -285,11 +285,11 @@ void MorrowVoice::render (float* bus, int n)
         case voice_kind::compressedStereoLean:
             voice_detail::renderSample (*this, bus, n);
             break;
-        case voice_kind::drawbar:
-        case voice_kind::phaseModulation:
-        case voice_kind::wavetable:
+        case voice_kind::phaseModulation: voice_detail::renderPhaseModulation (*this, bus, n); break;
+        case voice_kind::drawbar: voice_detail::renderOrgan (*this, bus, n); break;
         case voice_kind::wavetableSingle:
-        case voice_kind::wavetableStacked:
+        case voice_kind::wavetableStacked: voice_detail::renderWavetable (*this, bus, n); break;
+        case voice_kind::wavetable:
         case voice_kind::analog:
         case voice_kind::analogDual:
         case voice_kind::analogLadder:

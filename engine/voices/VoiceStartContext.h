@@ -43,40 +43,45 @@ public:
 // it only through the pointer members below.
 struct VoiceStartContext
 {
-    VoiceEngineLink* link = nullptr;              // required for a start
-    const MorrowSharedState* shared = nullptr;    // tempo ratio, dynamics, controller-130 word
-    MorrowElement* firstPart = nullptr;           // element 0 (the legato and crossfade settings)
-    const float* basePitchOffset = nullptr;       // natural-log units, without the pitch bend
-    const float* totalPitchOffset = nullptr;      // base offset plus the pitch bend
-    const VoiceLfoTable* globalLfo = nullptr;     // the global-LFO table of the current sub-block
+    VoiceEngineLink* link = nullptr; // required for a start
+    const MorrowSharedState* shared = nullptr; // tempo ratio, dynamics, controller-130 word
+    MorrowElement* firstPart = nullptr; // element 0 (the legato and crossfade settings)
+    const float* basePitchOffset = nullptr; // natural-log units, without the pitch bend
+    const float* totalPitchOffset = nullptr; // base offset plus the pitch bend
+    const VoiceLfoTable* globalLfo = nullptr; // the global-LFO table of the current sub-block
 
-    int transpose = 0;          // semitones (global parameter 55)
-    float sustain = 0.0f;       // sustain pedal, 0 or 1
-    float pressure = 0.0f;      // pressure target
-    float softPedal = 0.0f;     // soft pedal, 0 or 1
-    int engineGlideMode = 1;    // the engine's portamento mode (1: each part's own rule)
+    int transpose = 0; // semitones (global parameter 55)
+    float sustain = 0.0f; // sustain pedal, 0 or 1
+    float pressure = 0.0f; // pressure target
+    float softPedal = 0.0f; // soft pedal, 0 or 1
+    int engineGlideMode = 1; // the engine's portamento mode (1: each part's own rule)
     int programType = 0;
-    int heldKeyCount = 0;       // keys held right now
+    int heldKeyCount = 0; // keys held right now
     float sampleRate = 44100.0f;
     float samplePeriod = 1.0f / 44100.0f;
+    // Drawbar voices: the engine's global organ setting (global parameter 154: the loud-percussion
+    // scale, and exactly 0.5 halves folded footages) and the highest percussion level among the other
+    // held or sustained organ voices (-1 when there is none).
+    float organSetting = 1.0f;
+    float heldOrganPercussion = -1.0f;
 };
 
 // One note start, as the engine has worked it out (Morrow::startVoice steps 1-6): everything a voice
 // needs that differs from note to note.
 struct VoiceStartRequest
 {
-    int serial = 0;             // the note-start serial that the queue entry carries
-    int key = 60;               // MIDI key before transpose
-    int fineCents = 0;          // fine pitch in cents (arpeggiator notes)
-    float tuningCents = 0.0f;   // the two tuning tables' contribution in cents
-    float tuningOffset = 0.0f;  // tuning table 1 value x 0.01 (the "Scale2" source)
-    int midiVelocity = 100;     // 1-127
-    float velocity = 0.0f;      // normalised -1..1 (0 when the part ignores velocity)
-    float gain = 1.0f;          // the note's level from allocation
-    int unisonIndex = 0;        // 0 outside a unison stack
-    int startDelay = 0;         // samples; -1 waits for the note-off
-    bool legato = false;        // the start asks for legato (crossfade legato under program type 14)
-    int legatoVelocity = 0;     // MIDI velocity of the legato source (program type 14)
+    int serial = 0; // the note-start serial that the queue entry carries
+    int key = 60; // MIDI key before transpose
+    int fineCents = 0; // fine pitch in cents (arpeggiator notes)
+    float tuningCents = 0.0f; // the two tuning tables' contribution in cents
+    float tuningOffset = 0.0f; // tuning table 1 value x 0.01 (the "Scale2" source)
+    int midiVelocity = 100; // 1-127
+    float velocity = 0.0f; // normalised -1..1 (0 when the part ignores velocity)
+    float gain = 1.0f; // the note's level from allocation
+    int unisonIndex = 0; // 0 outside a unison stack
+    int startDelay = 0; // samples; -1 waits for the note-off
+    bool legato = false; // the start asks for legato (crossfade legato under program type 14)
+    int legatoVelocity = 0; // MIDI velocity of the legato source (program type 14)
     float legatoStartNote = -200.0f;
-    bool fastAttack = false;    // the "Amp Env" attack runs in 0.05 s
+    bool fastAttack = false; // the "Amp Env" attack runs in 0.05 s
 };

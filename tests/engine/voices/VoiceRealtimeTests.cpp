@@ -1,5 +1,7 @@
 // The voice path (start, render, release) makes no allocation. This binary replaces the global allocation
 // functions to count them, so it runs apart from the other voice tests.
+#include "content/writer/BankWriter.h"
+#include "engine/ContentItemKey.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,14 +58,38 @@ void* operator new[] (std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate (size);
+}
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, const std::nothrow_t&) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, const std::nothrow_t&) noexcept
+{
+    std::free (p);
+}
 #pragma GCC diagnostic pop
 
 TEST (VoicePath, StartAndRenderAllocateNothing)
@@ -75,7 +101,7 @@ TEST (VoicePath, StartAndRenderAllocateNothing)
     rig.set (222, 1.0f); // clipper
     rig.set (227, 1.0f); // EQ 1
     rig.set (172, 25.5f / 71.9f); // a slot: LFO 3 ...
-    rig.set (175, 3.5f / 15.9f);  // ... to the cutoff
+    rig.set (175, 3.5f / 15.9f); // ... to the cutoff
     rig.set (173, 43.5f / 71.9f); // through S+H
     std::vector<float> bus (2 * 512, 0.0f);
     {
@@ -98,3 +124,45 @@ TEST (VoicePath, StartAndRenderAllocateNothing)
     }
 }
 
+TEST (VoicePath, SynthesisingKindsAllocateNothing)
+{
+    BankWriter tables (contentKindWavetable);
+    tables.addItem ("Table", "", makeWavetable ({ std::vector<float> (2048, 0.25f) }));
+    BankWriter organs (contentKindDrawbar);
+    organs.addItem (
+        "Wheels", "",
+        makeToneWheelTable (0.0f, std::vector<std::vector<std::int16_t>> (12, std::vector<std::int16_t> (64, 1000))));
+    const VoiceRig::Entries entries = { { BankWriter::entryName ("Banks", 20, "Tables"), tables.build() },
+                                        { BankWriter::entryName ("Banks", 21, "Organs"), organs.build() } };
+    struct Case
+    {
+        int partKind;
+        int bank;
+    };
+    for (const Case c : { Case { MorrowElement::fmKind, 0 }, Case { MorrowElement::wavetableKind, 20 },
+                          Case { MorrowElement::drawbarKind, 21 } })
+    {
+        SCOPED_TRACE (c.partKind);
+        VoiceRig rig (44100.0f, 0, entries);
+        rig.set (1, (static_cast<float> (c.partKind) + 0.5f) / 15.9f);
+        rig.set (222, 1.0f); // clipper
+        rig.set (227, 1.0f); // EQ 1
+        if (c.bank != 0)
+        {
+            rig.set (18, (static_cast<float> (c.bank) + 0.5f) / 128.9f);
+            rig.set (19, 0.5f / 128.9f);
+            ASSERT_TRUE (rig.loadWaveItem());
+        }
+        if (c.partKind == MorrowElement::wavetableKind)
+            rig.set (30, 5.5f / 5.9f); // nine oscillators
+        std::vector<float> bus (2 * 512, 0.0f);
+        AllocationCounter counter;
+        ASSERT_TRUE (rig.play (60, 100));
+        for (int i = 0; i < 20; ++i)
+            rig.voice.render (bus.data(), 512);
+        rig.voice.releasedKey = 60;
+        rig.voice.release();
+        rig.voice.render (bus.data(), 512);
+        EXPECT_EQ (counter.count(), 0);
+    }
+}

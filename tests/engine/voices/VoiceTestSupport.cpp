@@ -25,7 +25,8 @@ float indexValue (int n, float scale)
 std::int32_t stateWord (int shift, double value)
 {
     const auto units = static_cast<std::int32_t> (std::lround (value * 2097152.0)) + 0x200000;
-    return static_cast<std::int32_t> ((static_cast<std::uint32_t> (shift & 0xFF) << 24) | (static_cast<std::uint32_t> (units) & 0xFFFFFFu));
+    return static_cast<std::int32_t> ((static_cast<std::uint32_t> (shift & 0xFF) << 24)
+                                      | (static_cast<std::uint32_t> (units) & 0xFFFFFFu));
 }
 } // namespace
 
@@ -74,7 +75,8 @@ ZoneListEntry zone (int sampleIndex, int rootNote, std::int32_t endFrame, std::i
     return z;
 }
 
-CompressedSample encodeCompressed (const std::vector<std::vector<float>>& signal, int rate, int loopStart, int initialShift)
+CompressedSample encodeCompressed (const std::vector<std::vector<float>>& signal, int rate, int loopStart,
+                                   int initialShift)
 {
     const int channels = static_cast<int> (signal.size());
     const int frames = static_cast<int> (signal[0].size());
@@ -172,7 +174,8 @@ std::vector<std::int16_t> sineInt16 (int frames, double cyclesPerFrame, double a
     std::vector<std::int16_t> out;
     for (int k = 0; k < frames; ++k)
         for (int c = 0; c < channels; ++c)
-            out.push_back (static_cast<std::int16_t> (std::lround (32767.0 * amplitude * std::sin (6.283185307179586 * cyclesPerFrame * k))));
+            out.push_back (static_cast<std::int16_t> (
+                std::lround (32767.0 * amplitude * std::sin (6.283185307179586 * cyclesPerFrame * k))));
     return out;
 }
 
@@ -184,7 +187,7 @@ std::vector<float> sineFloat (int frames, double cyclesPerFrame, double amplitud
     return out;
 }
 
-VoiceRig::VoiceRig (float rate, std::int32_t zoneSetFlags)
+VoiceRig::VoiceRig (float rate, std::int32_t zoneSetFlags, const Entries& extra)
     : sampleRate (rate), part (&content, nullptr, &shared, 1)
 {
     BankWriter bank (contentKindSample);
@@ -196,21 +199,23 @@ VoiceRig::VoiceRig (float rate, std::int32_t zoneSetFlags)
     bank.addItem ("Legato2", "", makeZoneList ({ first }));
     ArchiveWriter archive;
     archive.addEntry (BankWriter::entryName ("Banks", sampleBank, "Voices"), bank.build());
+    for (const auto& [name, bytes] : extra)
+        archive.addEntry (name, bytes);
     const auto path = folder.file ("Vantor.big").getFullPathName().toStdString();
     if (! archive.writeTo (path) || ! content.loadArchive (path, false))
         throw std::runtime_error ("test archive");
 
     part.setSampleRate (rate);
-    set (0, 0.0f);                                             // not muted
-    set (1, indexValue (MorrowElement::sampleKind, 15.9f));    // Sample part
-    set (18, indexValue (sampleBank, 128.9f));                 // bank
-    set (19, indexValue (0, 128.9f));                          // item
-    set (22, 0.5f);                                            // "Formant" 0
-    set (23, 0.5f);                                            // formant velocity 0
-    set (33, 0.5f);                                            // "Vel Offs" 64
-    set (34, 0.5f);                                            // "Vel Scale" 1
-    set (103, 0.0f);                                           // filter "Off"
-    set (139, std::sqrt (0.5f));                               // output level 1.0
+    set (0, 0.0f); // not muted
+    set (1, indexValue (MorrowElement::sampleKind, 15.9f)); // Sample part
+    set (18, indexValue (sampleBank, 128.9f)); // bank
+    set (19, indexValue (0, 128.9f)); // item
+    set (22, 0.5f); // "Formant" 0
+    set (23, 0.5f); // formant velocity 0
+    set (33, 0.5f); // "Vel Offs" 64
+    set (34, 0.5f); // "Vel Scale" 1
+    set (103, 0.0f); // filter "Off"
+    set (139, std::sqrt (0.5f)); // output level 1.0
     for (int pass = 0; pass < 8 && (part.sampleHandle() == nullptr || part.sampleHandle()->load() == nullptr); ++pass)
     {
         bool more = false;
@@ -252,7 +257,9 @@ bool VoiceRig::play (int key, int velocity, int startDelay)
     request.serial = noteCounter;
     request.key = key;
     request.midiVelocity = velocity;
-    request.velocity = part.settings().get (PartInt::receiveVelocity) != 0 ? static_cast<float> (velocity - 1) * 0.015873f - 1.0f : 0.0f;
+    request.velocity = part.settings().get (PartInt::receiveVelocity) != 0
+                           ? static_cast<float> (velocity - 1) * 0.015873f - 1.0f
+                           : 0.0f;
     request.startDelay = startDelay;
     request.unisonIndex = unisonIndex;
     return voice.start (part, context, request);
@@ -267,6 +274,19 @@ std::vector<float> VoiceRig::render (int frames, int block)
         voice.render (out.data() + 2 * at, n);
     }
     return out;
+}
+
+bool VoiceRig::loadWaveItem()
+{
+    for (int pass = 0; pass < 8; ++pass)
+    {
+        if (part.waveHandle() != nullptr && part.waveHandle()->load() != nullptr)
+            return true;
+        bool more = false;
+        int loaded = 0, pending = 0;
+        content.loadStep (more, loaded, pending);
+    }
+    return part.waveHandle() != nullptr && part.waveHandle()->load() != nullptr;
 }
 
 std::vector<float> channel (const std::vector<float>& stereo, int which)
@@ -308,7 +328,8 @@ float largestStep (const std::vector<float>& mono, int from, int to)
 {
     float largest = 0.0f;
     for (int i = std::max (from, 1); i < to && i < static_cast<int> (mono.size()); ++i)
-        largest = std::max (largest, std::fabs (mono[static_cast<std::size_t> (i)] - mono[static_cast<std::size_t> (i - 1)]));
+        largest = std::max (largest,
+                            std::fabs (mono[static_cast<std::size_t> (i)] - mono[static_cast<std::size_t> (i - 1)]));
     return largest;
 }
 

@@ -11,6 +11,8 @@
 #include "tests/support/TempFolder.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace voice_test
@@ -23,7 +25,7 @@ public:
     const ZoneRecord* findZone (int bank, int item, int key, int velocity, const ContentBlock* zoneList) const override;
     ContentBlock* getSampleData (int kind, int bank, int sampleIndex) const override;
 
-    std::unique_ptr<ContentBlock> zones;                // searched instead of the part's zone set when set
+    std::unique_ptr<ContentBlock> zones; // searched instead of the part's zone set when set
     std::vector<std::unique_ptr<ContentBlock>> samples; // sample entry i + 1
     mutable int lastKey = -1;
     mutable int lastVelocity = -1;
@@ -68,7 +70,12 @@ std::vector<float> sineFloat (int frames, double cyclesPerFrame, double amplitud
 class VoiceRig
 {
 public:
-    explicit VoiceRig (float sampleRate = 44100.0f, std::int32_t zoneSetFlags = 0);
+    // Extra archive entries (name, bank) sit next to the rig's sample bank.
+    using Entries = std::vector<std::pair<std::string, Bytes>>;
+    explicit VoiceRig (float sampleRate = 44100.0f, std::int32_t zoneSetFlags = 0, const Entries& extra = {});
+
+    // Runs the content loader until the part's wave item is loaded; false when it never is.
+    bool loadWaveItem();
 
     // Zone list (sorted specs) and sample entries that the voice plays.
     void setZones (const std::vector<ZoneListEntry>& specs);

@@ -1,0 +1,191 @@
+// The wavetable voice: pitch by key for one and for stacked oscillators, band limits at a high note,
+// wave choice by the timbre value and silence for damaged tables.
+#include "content/writer/BankWriter.h"
+#include "engine/ContentItemKey.h"
+#include "tests/engine/voices/SynthMeasure.h"
+#include "tests/engine/voices/VoiceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+using namespace voice_test;
+using namespace synth_measure;
+
+namespace
+{
+constexpr double rate = 44100.0;
+constexpr int tableBank = 20;
+
+double keyFrequency (int key)
+{
+    return 261.6255798 * std::pow (2.0, (key - 60) / 12.0);
+}
+
+// A wave of 2048 samples with the given harmonic amplitudes (harmonic 1 first).
+std::vector<float> harmonicWave (const std::vector<double>& amplitudes)
+{
+    std::vector<float> wave (2048);
+    for (std::size_t i = 0; i < wave.size(); ++i)
+    {
+        double x = 0.0;
+        for (std::size_t h = 0; h < amplitudes.size(); ++h)
+            x += amplitudes[h] * std::sin (2.0 * std::numbers::pi * static_cast<double> ((h + 1) * i) / 2048.0);
+        wave[i] = static_cast<float> (x);
+    }
+    return wave;
+}
+
+VoiceRig::Entries tableEntries (const std::function<std::vector<float> (int)>& waveOf,
+                                const std::function<void (Bytes&)>& damage = {})
+{
+    std::vector<std::vector<float>> waves;
+    for (int w = 0; w < 128; ++w)
+        waves.push_back (waveOf (w));
+    Bytes item = makeWavetable (waves);
+    if (damage)
+        damage (item);
+    BankWriter bank (contentKindWavetable);
+    bank.addItem ("Table", "", item);
+    return { { BankWriter::entryName ("Banks", tableBank, "Tables"), bank.build() } };
+}
+
+float choice (int n, float scale)
+{
+    return (static_cast<float> (n) + 0.5f) / scale;
+}
+
+// A Wavetable part on the rig's table: no second oscillator, no unison spread or detune, no random
+// phase, table step 1, no sample mask, pitch following the key.
+void makeWavetablePart (VoiceRig& rig, int oscillatorChoice, float timbre = 0.0f)
+{
+    rig.set (1, choice (MorrowElement::wavetableKind, 15.9f));
+    rig.set (18, choice (tableBank, 128.9f));
+    rig.set (19, choice (0, 128.9f));
+    rig.set (20, 0.0f); // table step 1
+    rig.set (22, 0.5f); // "Semi" 0
+    rig.set (23, 0.5f); // "Cent" 0
+    rig.set (24, 0.0f); // "Wavetable Aliasing" off
+    rig.set (28, 0.0f); // "Osc2 Wave" saw
+    rig.set (29, 0.0f); // "Osc2 Mix" 0
+    rig.set (30, choice (oscillatorChoice, 5.9f));
+    rig.set (31, 0.0f); // "Spread"
+    rig.set (32, 0.0f); // "Detune"
+    rig.set (33, 0.0f); // "Focus"
+    rig.set (34, 0.0f); // "Voicing" +0
+    rig.set (35, 0.0f); // "Random Phase"
+    rig.set (73, 0.5f); // "Pitch Keytrack" 1
+    rig.set (98, timbre);
+}
+
+TEST (WavetableVoice, SoundsAtTheKeyPitch)
+{
+    const auto entries = tableEntries ([] (int) { return harmonicWave ({ 0.8, 0.3, 0.1 }); });
+    struct Case
+    {
+        int oscillatorChoice;
+        int kind;
+    };
+    for (const Case c : { Case { 0, voice_kind::wavetableSingle }, Case { 2, voice_kind::wavetableStacked } })
+    {
+        for (int key : { 36, 60, 96 })
+        {
+            SCOPED_TRACE (testing::Message() << "kind " << c.kind << " key " << key);
+            VoiceRig rig (static_cast<float> (rate), 0, entries);
+            makeWavetablePart (rig, c.oscillatorChoice);
+            ASSERT_TRUE (rig.loadWaveItem());
+            ASSERT_TRUE (rig.play (key, 100));
+            EXPECT_EQ (rig.voice.renderKind, c.kind);
+            const auto out = channel (rig.render (24000), 0);
+            const double f = measurePitch (out, keyFrequency (key), rate, 4000, 8192, 8192);
+            EXPECT_NEAR (centsBetween (f, keyFrequency (key)), 0.0, 1.0);
+            EXPECT_GT (toneAmplitude (out, keyFrequency (key), rate, 4000, 8192), 0.05);
+        }
+    }
+}
+
+TEST (WavetableVoice, HighNotesStayBandLimited)
+{
+    // The mip level keeps every harmonic of the table below half the sample rate. (Higher, where a
+    // level has 32 samples or fewer per cycle, the linear interpolation's images of the upper harmonics
+    // come back above -60 dB: about -56 dB at key 96 and -43 dB at key 103 for this wave.)
+    const auto entries = tableEntries ([] (int) { return harmonicWave ({ 0.8, 0.3, 0.1 }); });
+    for (int key : { 80, 84, 88 })
+    {
+        SCOPED_TRACE (key);
+        VoiceRig rig (static_cast<float> (rate), 0, entries);
+        makeWavetablePart (rig, 0);
+        ASSERT_TRUE (rig.loadWaveItem());
+        ASSERT_TRUE (rig.play (key, 100));
+        const auto out = channel (rig.render (4096 + 32768), 0);
+        EXPECT_LT (inharmonicLevelDb (out, keyFrequency (key), rate, 4096, 15), -60.0);
+    }
+}
+
+TEST (WavetableVoice, TimbreChoosesTheWave)
+{
+    // Waves 0-63 hold the fundamental, waves 64-127 the octave; a timbre value of 1 reads wave 127.
+    const auto entries = tableEntries (
+        [] (int w) {
+            return w < 64 ? harmonicWave ({ 0.8 }) : harmonicWave ({ 0.0, 0.8 });
+        });
+    struct Case
+    {
+        float timbre;
+        double octaveOverFundamentalDb;
+        bool above;
+    };
+    for (const Case c : { Case { 0.25f, -40.0, false }, Case { 0.75f, 40.0, true }, Case { 1.0f, 40.0, true } })
+    {
+        SCOPED_TRACE (c.timbre);
+        VoiceRig rig (static_cast<float> (rate), 0, entries);
+        makeWavetablePart (rig, 0, c.timbre);
+        ASSERT_TRUE (rig.loadWaveItem());
+        ASSERT_TRUE (rig.play (60, 100));
+        const auto out = channel (rig.render (16384), 0);
+        const double f = keyFrequency (60);
+        const double db = decibels (toneAmplitude (out, 2.0 * f, rate, 4000, 8192)
+                                    / toneAmplitude (out, f, rate, 4000, 8192));
+        if (c.above)
+            EXPECT_GT (db, c.octaveOverFundamentalDb);
+        else
+            EXPECT_LT (db, c.octaveOverFundamentalDb);
+    }
+}
+
+TEST (WavetableVoice, DamagedTablePlaysSilence)
+{
+    const std::function<void (Bytes&)> damages[] = {
+        [] (Bytes& b) { b.resize (b.size() - 2); },
+        [] (Bytes& b) { b.resize (8); },
+        [] (Bytes& b) { b.clear(); },
+    };
+    for (const auto& damage : damages)
+    {
+        VoiceRig rig (static_cast<float> (rate), 0, tableEntries ([] (int) { return harmonicWave ({ 0.8 }); }, damage));
+        makeWavetablePart (rig, 2);
+        rig.loadWaveItem();
+        ASSERT_TRUE (rig.play (60, 100));
+        EXPECT_EQ (rig.voice.wavetable.table, nullptr);
+        const auto out = rig.render (8192);
+        // Only the second oscillator's floor mix (1e-8) remains: below -120 dB.
+        EXPECT_LT (peak (channel (out, 0), 0, 8192), 1e-6f);
+        EXPECT_LT (peak (channel (out, 1), 0, 8192), 1e-6f);
+    }
+}
+
+TEST (WavetableVoice, SecondOscillatorSoundsWithoutATable)
+{
+    VoiceRig rig (static_cast<float> (rate), 0,
+                  tableEntries ([] (int) { return harmonicWave ({ 0.8 }); }, [] (Bytes& b) { b.clear(); }));
+    makeWavetablePart (rig, 0);
+    rig.set (29, 1.0f); // "Osc2 Mix" 1: the second oscillator alone
+    rig.loadWaveItem();
+    ASSERT_TRUE (rig.play (60, 100));
+    const auto out = channel (rig.render (24000), 0);
+    const double f = measurePitch (out, keyFrequency (60), rate, 4000, 8192, 8192);
+    EXPECT_NEAR (centsBetween (f, keyFrequency (60)), 0.0, 1.0);
+}
+} // namespace
