@@ -263,7 +263,7 @@ TEST_P (BuiltPluginStateTest, DeeplyNestedWrapperSectionIsHarmless)
 // A restore replaces every value; a host recording automation must not see one message per value.
 TEST_P (BuiltPluginStateTest, RestoresSendNoAutomation)
 {
-    VANTOR_SKIP_WITHOUT_INSTRUMENT_PARAMETERS();
+    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
 
     const auto values = changedValues();
     for (int i = 0; i < instrumentParameterCount; ++i)
