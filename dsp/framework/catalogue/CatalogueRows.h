@@ -42,6 +42,20 @@ constexpr T4ParameterInfo row (int32_t index, const char* id, const char* label,
     return { index, id, 0, defaultValue, label, type, help, flags, nullptr };
 }
 
+// A row placed in a section (a number) or a tag group (textGroup, buttonGroup).
+constexpr T4ParameterInfo inGroup (int32_t group, T4ParameterInfo info)
+{
+    info.group = group;
+    return info;
+}
+
+// A row whose reserved field is set.
+constexpr T4ParameterInfo withReserved (const void* reserved, T4ParameterInfo info)
+{
+    info.reserved = reserved;
+    return info;
+}
+
 template <std::size_t N>
 constexpr ParameterTable tableOf (const T4ParameterInfo (&rows)[N])
 {
