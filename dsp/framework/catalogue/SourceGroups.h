@@ -18,7 +18,13 @@ extern const SourceGroup tremoloGroup; //  11
 extern const SourceGroup electricPianoModelGroup; //  12
 extern const SourceGroup analoguePolyGroup; //  13
 extern const SourceGroup zividirGroup; //  14
+extern const SourceGroup modulationSynthGroup; //  15
+extern const SourceGroup chordSynthGroup; //  16
 extern const SourceGroup fmOperatorPairGroup; //  17
+extern const SourceGroup layeredSynthGroup; //  18
+extern const SourceGroup formantShifterGroup; //  20
+extern const SourceGroup threeOscSynthGroup; //  22
+extern const SourceGroup stepSeqSynthGroup; //  23
 extern const SourceGroup modalBodyGroup; //  24
 extern const SourceGroup modDestinationsGroup; //  25
 extern const SourceGroup samplePlayerGroup; //  26
