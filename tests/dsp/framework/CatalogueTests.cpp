@@ -56,7 +56,7 @@ TEST (Catalogue, GroupsRunInConstructionOrderWithUniqueNumbersAndNames)
         ASSERT_NE (g->module, nullptr);
         EXPECT_TRUE (modules.insert (g->module).second) << g->module;
     }
-    EXPECT_EQ (sourceGroups().size(), 97u);
+    EXPECT_EQ (sourceGroups().size(), 116u);
 }
 
 TEST (Catalogue, LookupOfMissingEntriesGivesNull)
