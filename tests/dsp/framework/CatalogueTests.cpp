@@ -59,6 +59,38 @@ TEST (Catalogue, GroupsRunInConstructionOrderWithUniqueNumbersAndNames)
     EXPECT_EQ (sourceGroups().size(), 116u);
 }
 
+// The whole catalogue's totals: type objects (and how many rows point at), tables, rows, rows without a type
+// and rows with flags 2 and 3.
+TEST (Catalogue, WholeCatalogueTotals)
+{
+    std::size_t types = 0, tables = 0, rows = 0, untyped = 0, flagsTwo = 0, flagsThree = 0;
+    std::set<const qdParameterType*> pointedAt;
+    for (const SourceGroup* g : sourceGroups())
+    {
+        types += g->types().size();
+        for (const ParameterTable& t : g->tables())
+        {
+            ++tables;
+            rows += (std::size_t) t.rowCount;
+            for (int i = 0; i < t.rowCount; ++i)
+            {
+                untyped += t.rows[i].type == nullptr;
+                flagsTwo += t.rows[i].flags == 2;
+                flagsThree += t.rows[i].flags == 3;
+                if (t.rows[i].type != nullptr)
+                    pointedAt.insert (t.rows[i].type);
+            }
+        }
+    }
+    EXPECT_EQ (types, 923u);
+    EXPECT_EQ (pointedAt.size(), 611u);
+    EXPECT_EQ (tables, 110u);
+    EXPECT_EQ (rows, 2079u);
+    EXPECT_EQ (untyped, 66u);
+    EXPECT_EQ (flagsTwo, 31u);
+    EXPECT_EQ (flagsThree, 16u);
+}
+
 TEST (Catalogue, LookupOfMissingEntriesGivesNull)
 {
     EXPECT_EQ (findGroup (0), nullptr);
