@@ -10,35 +10,35 @@ namespace Halden::T4M
 {
 namespace
 {
-    const char* const metricPrefixes[] { "p", "n", "u", "m", "", "k", "M", "G", "T" };
-    constexpr int noPrefix = 4;
+const char* const metricPrefixes[] { "p", "n", "u", "m", "", "k", "M", "G", "T" };
+constexpr int noPrefix = 4;
 
-    // Brings a value into 1..999.5 by steps of 1000, at most as far as the prefixes reach ("p" to "T"),
-    // so that 0 and infinities end too. prefix is the index into metricPrefixes.
-    double scaleToPrefix (double plain, int& prefix)
+// Brings a value into 1..999.5 by steps of 1000, at most as far as the prefixes reach ("p" to "T"),
+// so that 0 and infinities end too. prefix is the index into metricPrefixes.
+double scaleToPrefix (double plain, int& prefix)
+{
+    prefix = noPrefix;
+
+    while (plain < 0.9995 && prefix > 0)
     {
-        prefix = noPrefix;
-
-        while (plain < 0.9995 && prefix > 0)
-        {
-            plain *= 1000.0;
-            --prefix;
-        }
-
-        while (plain > 999.5 && prefix < 8)
-        {
-            plain *= 0.001;
-            ++prefix;
-        }
-
-        return plain;
+        plain *= 1000.0;
+        --prefix;
     }
 
-    // Three significant digits: "%.0f" from 99.95, "%.1f" from 9.995, else "%.2f".
-    void formatThreeDigits (char* out, double value)
+    while (plain > 999.5 && prefix < 8)
     {
-        formatParameterText (out, value >= 99.95 ? "%.0f" : value >= 9.995 ? "%.1f" : "%.2f", value);
+        plain *= 0.001;
+        ++prefix;
     }
+
+    return plain;
+}
+
+// Three significant digits: "%.0f" from 99.95, "%.1f" from 9.995, else "%.2f".
+void formatThreeDigits (char* out, double value)
+{
+    formatParameterText (out, value >= 99.95 ? "%.0f" : value >= 9.995 ? "%.1f" : "%.2f", value);
+}
 } // namespace
 
 //==============================================================================
@@ -175,8 +175,7 @@ float qdParameterTypePan::parseText (const char* text, float) const
 
 //==============================================================================
 qdParameterTypeExp::qdParameterTypeExp (float minimum, float maximum, const char* unitText, const char* formatText)
-    : qdParameterTypeFloat (formatText, unitText, minimum, maximum),
-      logRatio (std::log (maximum / minimum))
+    : qdParameterTypeFloat (formatText, unitText, minimum, maximum), logRatio (std::log (maximum / minimum))
 {
 }
 
@@ -212,7 +211,7 @@ void qdParameterTypeExp::getUnitText (char* out, float n) const
 double qdParameterTypeExp::readEngineeringNumber (const char* text)
 {
     double value = 0.0;
-    double fractionScale = 0.0;   // 0 while reading the integer part
+    double fractionScale = 0.0; // 0 while reading the integer part
     int exponent = 0;
 
     for (; *text != 0; ++text)
@@ -236,7 +235,8 @@ double qdParameterTypeExp::readEngineeringNumber (const char* text)
         int suffix = 0;
         switch (c)
         {
-            case '.': case ',': suffix = 0; break;
+            case '.':
+            case ',': suffix = 0; break;
             case 'k': suffix = 3; break;
             case 'M': suffix = 6; break;
             case 'G': suffix = 9; break;
@@ -245,7 +245,7 @@ double qdParameterTypeExp::readEngineeringNumber (const char* text)
             case 'n': suffix = -9; break;
             case 'u': suffix = -6; break;
             case 'm': suffix = -3; break;
-            default: continue;   // blanks, control and other characters are ignored
+            default: continue; // blanks, control and other characters are ignored
         }
 
         exponent += suffix;
@@ -265,9 +265,13 @@ float qdParameterTypeExp::parseText (const char* text, float current) const
     if (! (v > 0.0f))
         return current;
 
-    if (v < min)
+    // A number below the range is retried in thousandths, one above it in thousands; a range stored high..low
+    // has its ends swapped for the test.
+    const float low = std::fmin (min, max);
+    const float high = std::fmax (min, max);
+    if (v < low)
         v *= 1000.0f;
-    else if (v > max)
+    else if (v > high)
         v *= 0.001f;
 
     v = clampToRange (v);
@@ -320,9 +324,7 @@ float qdParameterTypeVariableExp::toPlain (float n) const
 
 //==============================================================================
 qdParameterTypeSec::qdParameterTypeSec (float minimum, float maximum)
-    : qdParameterTypeFloat (nullptr, nullptr, minimum, maximum),
-      logRatio (0.0f),
-      linearScale (0.0f)
+    : qdParameterTypeFloat (nullptr, nullptr, minimum, maximum), logRatio (0.0f), linearScale (0.0f)
 {
     if (min > 0.0f)
     {

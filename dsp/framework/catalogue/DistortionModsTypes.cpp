@@ -4,7 +4,6 @@
 #include "dsp/framework/catalogue/SourceGroups.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 
 // Distortion section of the lo-fi effect family: three tube stages with their filters, and the master stage.
@@ -35,67 +34,112 @@ struct Types
     qdParameterTypeExp smoothing { 1000.0f, 20000.0f, "Hz", "%.0f" };
 
     const qdParameterType* const list[19] {
-        &dcFrequency, &lowFrequency, &outputLowPass, &soft, &unusedRange, &shelfGain, &outputGain,
-        &stageVolume, &lowShelfFrequency, &highShelfFrequency, &differentiatorHighPass, &shelfQ,
-        &splitFrequency, &model, &tubeMode, &compressionThreshold, &additionalLowPass, &integratorLeak,
+        &dcFrequency,
+        &lowFrequency,
+        &outputLowPass,
+        &soft,
+        &unusedRange,
+        &shelfGain,
+        &outputGain,
+        &stageVolume,
+        &lowShelfFrequency,
+        &highShelfFrequency,
+        &differentiatorHighPass,
+        &shelfQ,
+        &splitFrequency,
+        &model,
+        &tubeMode,
+        &compressionThreshold,
+        &additionalLowPass,
+        &integratorLeak,
         &smoothing,
     };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
-
-// The id with a space before each new word, number or capitalised word after an abbreviation:
-// "DistTube1OutLPFreq" -> "Dist Tube 1 Out LP Freq".
-std::string spacedWords (const char* id)
+TypeList types()
 {
-    std::string label;
-    for (const char* c = id; *c != 0; ++c)
-    {
-        const auto here = (unsigned char) *c;
-        if (c != id)
-        {
-            const auto before = (unsigned char) c[-1];
-            const auto after = (unsigned char) c[1];
-            const bool wordStart = std::isupper (here) && (std::islower (before) || std::isdigit (before)
-                                                           || (std::isupper (before) && std::islower (after)));
-            const bool numberStart = std::isdigit (here) && std::isalpha (before);
-            if (wordStart || numberStart)
-                label += ' ';
-        }
-        label += (char) here;
-    }
-    return label;
+    return builtOnce<Types>().list;
 }
 
 struct RowSource
 {
     const char* id;
-    int typeNumber;     // 0 < n: own type n; n < 0: standard effect type -n
+    int typeNumber; // 0 < n: own type n; n < 0: standard effect type -n
 };
 
 // Row ids and types in index order.
 constexpr RowSource rowSources[] {
-    { "DistMasterDrive", -3 }, { "DistVary", -3 }, { "DistModel", 14 }, { "DistMix", -3 },
-    { "DistSplitHP", 13 }, { "DistSplitLP", 13 }, { "DistSmooth", 19 }, { "DistDepthOffset", -3 },
-    { "DistTube1On", -1 }, { "DistTube1Drive", -3 }, { "DistTube1Soft", 4 }, { "DistTube1Bias", -4 },
-    { "DistTube1VolComp", -3 }, { "DistTube1OutLPFreq", 3 }, { "DistTube1OutVol", 8 },
-    { "DistTube1VolCompThresh", 16 }, { "DistTube1Unused", -3 },
-    { "DistTube2On", -1 }, { "DistTube2Drive", -3 }, { "DistTube2Soft", 4 }, { "DistTube2Bias", -4 },
-    { "DistTube2VolComp", -3 }, { "DistTube2OutLPFreq", 3 }, { "DistTube2OutVol", 8 },
-    { "DistTube2VolCompThresh", 16 }, { "DistTube2Unused", -3 },
-    { "DistTube3On", -1 }, { "DistTube3Drive", -3 }, { "DistTube3Soft", 4 }, { "DistTube3Bias", -4 },
-    { "DistTube3VolComp", -3 }, { "DistTube3OutLPFreq", 3 }, { "DistTube3OutVol", 8 },
-    { "DistTube3PreLoShelfFreq", 9 }, { "DistTube3PreLoShelfGain", 6 }, { "DistTube3PreLoShelfQ", 12 },
-    { "DistTube3PreHiShelfFreq", 10 }, { "DistTube3PreHiShelfGain", 6 }, { "DistTube3PreHiShelfQ", 12 },
-    { "DistTube3PostLoShelfFreq", 9 }, { "DistTube3PostLoShelfGain", 6 }, { "DistTube3PostLoShelfQ", 12 },
-    { "DistTube3PostHiShelfFreq", 10 }, { "DistTube3PostHiShelfGain", 6 }, { "DistTube3PostHiShelfQ", 12 },
-    { "DistTube3VolCompThresh", 16 }, { "DistTube3Mode", 15 }, { "DistTube3SineStereo", -1 },
-    { "DistLowShelfMasterLink", -3 }, { "DistTube3DiffHPFreq", 11 }, { "DistTube3Dummy6", -3 },
-    { "DistTube3Dummy7", -3 }, { "DistTube3Dummy8", -3 }, { "DistTube3Dummy9", -3 }, { "DistTube3Dummy10", -3 },
-    { "DistOutGain", 7 }, { "DistDCFreq", 1 }, { "DistOutLPQ", 12 }, { "DistAddLPFreq", 17 },
-    { "DistAddLPGain", 7 }, { "DistIntegratorLeak", 18 }, { "DistOversample", -1 },
-    { "DistDummy6", -3 }, { "DistDummy7", -3 }, { "DistDummy8", -3 }, { "DistDummy9", -3 }, { "DistDummy10", -3 },
-    { "DistDummy11", -3 }, { "DistDummy12", -3 }, { "DistDummy13", -3 }, { "DistDummy14", -3 },
+    { "DistMasterDrive", -3 },
+    { "DistVary", -3 },
+    { "DistModel", 14 },
+    { "DistMix", -3 },
+    { "DistSplitHP", 13 },
+    { "DistSplitLP", 13 },
+    { "DistSmooth", 19 },
+    { "DistDepthOffset", -3 },
+    { "DistTube1On", -1 },
+    { "DistTube1Drive", -3 },
+    { "DistTube1Soft", 4 },
+    { "DistTube1Bias", -4 },
+    { "DistTube1VolComp", -3 },
+    { "DistTube1OutLPFreq", 3 },
+    { "DistTube1OutVol", 8 },
+    { "DistTube1VolCompThresh", 16 },
+    { "DistTube1Unused", -3 },
+    { "DistTube2On", -1 },
+    { "DistTube2Drive", -3 },
+    { "DistTube2Soft", 4 },
+    { "DistTube2Bias", -4 },
+    { "DistTube2VolComp", -3 },
+    { "DistTube2OutLPFreq", 3 },
+    { "DistTube2OutVol", 8 },
+    { "DistTube2VolCompThresh", 16 },
+    { "DistTube2Unused", -3 },
+    { "DistTube3On", -1 },
+    { "DistTube3Drive", -3 },
+    { "DistTube3Soft", 4 },
+    { "DistTube3Bias", -4 },
+    { "DistTube3VolComp", -3 },
+    { "DistTube3OutLPFreq", 3 },
+    { "DistTube3OutVol", 8 },
+    { "DistTube3PreLoShelfFreq", 9 },
+    { "DistTube3PreLoShelfGain", 6 },
+    { "DistTube3PreLoShelfQ", 12 },
+    { "DistTube3PreHiShelfFreq", 10 },
+    { "DistTube3PreHiShelfGain", 6 },
+    { "DistTube3PreHiShelfQ", 12 },
+    { "DistTube3PostLoShelfFreq", 9 },
+    { "DistTube3PostLoShelfGain", 6 },
+    { "DistTube3PostLoShelfQ", 12 },
+    { "DistTube3PostHiShelfFreq", 10 },
+    { "DistTube3PostHiShelfGain", 6 },
+    { "DistTube3PostHiShelfQ", 12 },
+    { "DistTube3VolCompThresh", 16 },
+    { "DistTube3Mode", 15 },
+    { "DistTube3SineStereo", -1 },
+    { "DistLowShelfMasterLink", -3 },
+    { "DistTube3DiffHPFreq", 11 },
+    { "DistTube3Dummy6", -3 },
+    { "DistTube3Dummy7", -3 },
+    { "DistTube3Dummy8", -3 },
+    { "DistTube3Dummy9", -3 },
+    { "DistTube3Dummy10", -3 },
+    { "DistOutGain", 7 },
+    { "DistDCFreq", 1 },
+    { "DistOutLPQ", 12 },
+    { "DistAddLPFreq", 17 },
+    { "DistAddLPGain", 7 },
+    { "DistIntegratorLeak", 18 },
+    { "DistOversample", -1 },
+    { "DistDummy6", -3 },
+    { "DistDummy7", -3 },
+    { "DistDummy8", -3 },
+    { "DistDummy9", -3 },
+    { "DistDummy10", -3 },
+    { "DistDummy11", -3 },
+    { "DistDummy12", -3 },
+    { "DistDummy13", -3 },
+    { "DistDummy14", -3 },
     { "DistWriteAction", -1 },
 };
 constexpr std::size_t rowCount = std::size (rowSources);

@@ -33,7 +33,10 @@ const ParameterTable& table (const char* module, int i = 0)
     return found != nullptr ? *found : *parameterTable (*findGroup (2), 0);
 }
 
-const qdParameterType* effectType (int n) { return typeObject (*findGroup (7), n); }
+const qdParameterType* effectType (int n)
+{
+    return typeObject (*findGroup (7), n);
+}
 
 std::vector<std::string> items (const qdParameterType& type)
 {
@@ -53,16 +56,48 @@ TEST (Catalogue, GroupsRunInConstructionOrderWithUniqueNumbersAndNames)
         ASSERT_NE (g->module, nullptr);
         EXPECT_TRUE (modules.insert (g->module).second) << g->module;
     }
-    EXPECT_EQ (sourceGroups().size(), 25u);
+    EXPECT_EQ (sourceGroups().size(), 116u);
+}
+
+// The whole catalogue's totals: type objects (and how many rows point at), tables, rows, rows without a type
+// and rows with flags 2 and 3.
+TEST (Catalogue, WholeCatalogueTotals)
+{
+    std::size_t types = 0, tables = 0, rows = 0, untyped = 0, flagsTwo = 0, flagsThree = 0;
+    std::set<const qdParameterType*> pointedAt;
+    for (const SourceGroup* g : sourceGroups())
+    {
+        types += g->types().size();
+        for (const ParameterTable& t : g->tables())
+        {
+            ++tables;
+            rows += (std::size_t) t.rowCount;
+            for (int i = 0; i < t.rowCount; ++i)
+            {
+                untyped += t.rows[i].type == nullptr;
+                flagsTwo += t.rows[i].flags == 2;
+                flagsThree += t.rows[i].flags == 3;
+                if (t.rows[i].type != nullptr)
+                    pointedAt.insert (t.rows[i].type);
+            }
+        }
+    }
+    EXPECT_EQ (types, 923u);
+    EXPECT_EQ (pointedAt.size(), 611u);
+    EXPECT_EQ (tables, 110u);
+    EXPECT_EQ (rows, 2079u);
+    EXPECT_EQ (untyped, 66u);
+    EXPECT_EQ (flagsTwo, 31u);
+    EXPECT_EQ (flagsThree, 16u);
 }
 
 TEST (Catalogue, LookupOfMissingEntriesGivesNull)
 {
     EXPECT_EQ (findGroup (0), nullptr);
-    EXPECT_EQ (findGroup (9), nullptr);      // a group of constants only
+    EXPECT_EQ (findGroup (9), nullptr); // a group of constants only
     EXPECT_EQ (findGroup (122), nullptr);
     EXPECT_EQ (findModule ("NoSuchModule"), nullptr);
-    EXPECT_EQ (findModule ("diodeclip"), nullptr);   // names compare exactly
+    EXPECT_EQ (findModule ("diodeclip"), nullptr); // names compare exactly
     EXPECT_EQ (findModule (""), nullptr);
     EXPECT_EQ (findModule (nullptr), nullptr);
 
@@ -88,14 +123,17 @@ TEST (Catalogue, BuildingAgainKeepsTheSameObjects)
     EXPECT_EQ (diodeClipTable(), parameterTable (group ("DiodeClip"), 0)->rows);
 }
 
-// Every row: its index is its position, it has a type of its own group or of the standard effect types,
-// its default is normalised and no other row of the table has its id.
+// Every row: its index is its position, it has a type of some group (or, in rows of a text value, neither
+// label nor type), its default is normalised and no other row of the table has its id.
 TEST (Catalogue, EveryRowIsWellFormed)
 {
-    const TypeList standard = findGroup (7)->types();
+    std::set<const qdParameterType*> known;
+    for (const SourceGroup* g : sourceGroups())
+        for (const qdParameterType* t : g->types())
+            known.insert (t);
+
     for (const SourceGroup* g : sourceGroups())
     {
-        const TypeList own = g->types();
         for (const ParameterTable& t : g->tables())
         {
             std::set<std::string> ids;
@@ -105,14 +143,14 @@ TEST (Catalogue, EveryRowIsWellFormed)
                 SCOPED_TRACE (std::string (g->module) + " row " + std::to_string (i));
                 EXPECT_EQ (r.index, i);
                 ASSERT_NE (r.name, nullptr);
-                ASSERT_NE (r.label, nullptr);
                 EXPECT_TRUE (ids.insert (r.name).second) << r.name;
                 EXPECT_GE (r.defaultValue, 0.0f);
                 EXPECT_LE (r.defaultValue, 1.0f);
-                ASSERT_NE (r.type, nullptr);
-                const bool known = std::find (own.begin(), own.end(), r.type) != own.end()
-                                   || std::find (standard.begin(), standard.end(), r.type) != standard.end();
-                EXPECT_TRUE (known);
+                EXPECT_EQ (r.label == nullptr, r.type == nullptr);
+                if (r.type != nullptr)
+                    EXPECT_TRUE (known.count (r.type) == 1);
+                else
+                    EXPECT_NE (r.group, buttonGroup);
                 EXPECT_EQ (findRow (t, r.name), &r);
             }
         }
@@ -121,20 +159,38 @@ TEST (Catalogue, EveryRowIsWellFormed)
 
 TEST (Catalogue, TypeAndTableCountsPerModule)
 {
-    struct Case { const char* module; int number; size_t types; std::vector<int> rows; };
+    struct Case
+    {
+        const char* module;
+        int number;
+        size_t types;
+        std::vector<int> rows;
+    };
     const Case cases[] {
-        { "DiodeClip", 2, 5, { 8 } },          { "T4Effect", 7, 14, { 1, 1, 2, 12 } },
-        { "AmpSim", 31, 5, { 23 } },           { "Compressor", 36, 7, { 12 } },
-        { "LoFi", 38, 8, { 17 } },             { "DeEsser", 39, 5, { 4 } },
-        { "Distortion", 42, 3, { 9 } },        { "Dyn3Compressor", 43, 6, { 7 } },
-        { "Expander", 47, 6, { 6 } },          { "FuzzWah", 51, 7, { 18 } },
-        { "NoiseGate", 52, 6, { 8 } },         { "Maximizer", 56, 8, { 6 } },
-        { "Pumper", 64, 2, { 7 } },            { "EnvelopeDetector", 66, 2, { 2 } },
-        { "TubeDrive", 82, 1, { 4 } },         { "LoFiFilter", 88, 3, { 11 } },
-        { "DenoiseGate", 96, 5, { 7 } },       { "TransientShaper", 99, 3, { 11 } },
-        { "PitchMods", 106, 4, { 11 } },       { "VinylNoise", 107, 2, { 14 } },
-        { "DigitalDistortion", 108, 9, { 12 } }, { "TimbreMods", 109, 1, { 4 } },
-        { "DistortionMods", 110, 19, { 72 } }, { "VolumeMods", 111, 4, { 10 } },
+        { "DiodeClip", 2, 5, { 8 } },
+        { "T4Effect", 7, 14, { 1, 1, 2, 12 } },
+        { "AmpSim", 31, 5, { 23 } },
+        { "Compressor", 36, 7, { 12 } },
+        { "LoFi", 38, 8, { 17 } },
+        { "DeEsser", 39, 5, { 4 } },
+        { "Distortion", 42, 3, { 9 } },
+        { "Dyn3Compressor", 43, 6, { 7 } },
+        { "Expander", 47, 6, { 6 } },
+        { "FuzzWah", 51, 7, { 18 } },
+        { "NoiseGate", 52, 6, { 8 } },
+        { "Maximizer", 56, 8, { 6 } },
+        { "Pumper", 64, 2, { 7 } },
+        { "EnvelopeDetector", 66, 2, { 2 } },
+        { "TubeDrive", 82, 1, { 4 } },
+        { "LoFiFilter", 88, 3, { 11 } },
+        { "DenoiseGate", 96, 5, { 7 } },
+        { "TransientShaper", 99, 3, { 11 } },
+        { "PitchMods", 106, 4, { 11 } },
+        { "VinylNoise", 107, 2, { 14 } },
+        { "DigitalDistortion", 108, 9, { 12 } },
+        { "TimbreMods", 109, 1, { 4 } },
+        { "DistortionMods", 110, 19, { 72 } },
+        { "VolumeMods", 111, 4, { 10 } },
         { "TinctorMKII", 112, 3, { 11 } },
     };
     for (const auto& c : cases)
@@ -155,10 +211,16 @@ TEST (Catalogue, RowSpotChecks)
 {
     struct Case
     {
-        const char* module; int tableIndex; const char* id;
-        int index; const char* label; float defaultValue;
-        const char* typeModule; int typeNumber;     // the row's type: object n of that module's group
-        int flags; const char* help;
+        const char* module;
+        int tableIndex;
+        const char* id;
+        int index;
+        const char* label;
+        float defaultValue;
+        const char* typeModule;
+        int typeNumber; // the row's type: object n of that module's group
+        int flags;
+        const char* help;
     };
     const Case cases[] {
         { "DiodeClip", 0, "InHP", 0, "Input HP", 0.5f, "DiodeClip", 1, 0, nullptr },
@@ -197,7 +259,8 @@ TEST (Catalogue, RowSpotChecks)
         { "DigitalDistortion", 0, "DigitalRate", 3, "Rate", 0.5f, "DigitalDistortion", 8, 0, nullptr },
         { "TimbreMods", 0, "EQProfile", 2, "Profile", 0.0f, "TimbreMods", 1, 0, nullptr },
         { "DistortionMods", 0, "DistModel", 2, "Dist Model", 0.5f, "DistortionMods", 14, 0, nullptr },
-        { "DistortionMods", 0, "DistTube1OutLPFreq", 13, "Dist Tube 1 Out LP Freq", 0.5f, "DistortionMods", 3, 0, nullptr },
+        { "DistortionMods", 0, "DistTube1OutLPFreq", 13, "Dist Tube 1 Out LP Freq", 0.5f, "DistortionMods", 3, 0,
+          nullptr },
         { "DistortionMods", 0, "DistTube3Mode", 46, "Dist Tube 3 Mode", 0.5f, "DistortionMods", 15, 0, nullptr },
         { "DistortionMods", 0, "DistDCFreq", 56, "Dist DC Freq", 0.5f, "DistortionMods", 1, 0, nullptr },
         { "DistortionMods", 0, "DistWriteAction", 71, "Dist Write Action", 0.0f, "T4Effect", 1, 0, nullptr },
@@ -226,7 +289,15 @@ TEST (Catalogue, RowSpotChecks)
 // Type objects by number, compared with the listings through what a host sees: kind, texts and range.
 TEST (Catalogue, TypeSpotChecks)
 {
-    struct Case { const char* module; int n; int kind; float n0; float n1; const char* textAt1; };
+    struct Case
+    {
+        const char* module;
+        int n;
+        int kind;
+        float n0;
+        float n1;
+        const char* textAt1;
+    };
     const Case cases[] {
         { "DiodeClip", 1, 1, 200.0f, 800.0f, "800 Hz" },
         { "DiodeClip", 3, 1, 1000.0f, 12000.0f, "12000 Hz" },
@@ -236,7 +307,7 @@ TEST (Catalogue, TypeSpotChecks)
         { "T4Effect", 10, 1, -180.0f, 180.0f, "+180 deg" },
         { "LoFi", 1, 2, 1.0f, 16.0f, "16.0 bit" },
         { "Distortion", 3, 1, -20.0f, 0.0f, "0.0 dB FS" },
-        { "DenoiseGate", 5, 1, 0.0f, -120.0f, "-120 dB" },     // stored high..low
+        { "DenoiseGate", 5, 1, 0.0f, -120.0f, "-120 dB" }, // stored high..low
         { "Maximizer", 5, 2, 0.0f, 20.0f, "20.0 ms" },
         { "PitchMods", 1, 1, 0.5f, 20.0f, "20.00 Hz" },
         { "DistortionMods", 18, 1, 1.0f, 100.0f, "100.0 hz" },
@@ -264,12 +335,17 @@ TEST (Catalogue, TypeSpotChecks)
 
 TEST (Catalogue, DecibelAndCutBoostTypesCarryFlagZeroOthersOne)
 {
-    struct Case { const char* module; int n; int flag; };
+    struct Case
+    {
+        const char* module;
+        int n;
+        int flag;
+    };
     const Case cases[] {
-        { "DiodeClip", 4, 0 }, { "T4Effect", 6, 0 }, { "T4Effect", 7, 0 }, { "T4Effect", 8, 0 },
-        { "Compressor", 5, 0 }, { "VinylNoise", 1, 0 }, { "TinctorMKII", 1, 0 },
-        { "DiodeClip", 1, 1 }, { "T4Effect", 1, 1 }, { "T4Effect", 2, 1 }, { "T4Effect", 12, 1 },
-        { "Pumper", 2, 1 }, { "Expander", 6, 1 },
+        { "DiodeClip", 4, 0 },  { "T4Effect", 6, 0 },   { "T4Effect", 7, 0 },    { "T4Effect", 8, 0 },
+        { "Compressor", 5, 0 }, { "VinylNoise", 1, 0 }, { "TinctorMKII", 1, 0 }, { "DiodeClip", 1, 1 },
+        { "T4Effect", 1, 1 },   { "T4Effect", 2, 1 },   { "T4Effect", 12, 1 },   { "Pumper", 2, 1 },
+        { "Expander", 6, 1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (typeObject (group (c.module), c.n)->getFlag(), c.flag) << c.module << " " << c.n;
@@ -277,7 +353,14 @@ TEST (Catalogue, DecibelAndCutBoostTypesCarryFlagZeroOthersOne)
 
 TEST (Catalogue, ChoiceListsKeepTheirItemsExactly)
 {
-    struct Case { const char* module; int n; size_t count; int probe; const char* item; };
+    struct Case
+    {
+        const char* module;
+        int n;
+        size_t count;
+        int probe;
+        const char* item;
+    };
     const Case cases[] {
         { "T4Effect", 2, 2, 1, "In" },
         { "AmpSim", 1, 11, 3, "1x12\"" },
@@ -300,7 +383,7 @@ TEST (Catalogue, ChoiceListsKeepTheirItemsExactly)
         const auto list = items (*t);
         ASSERT_EQ (list.size(), c.count);
         EXPECT_EQ (list[(size_t) c.probe], c.item);
-        EXPECT_EQ (t->getIntRange(), (int) c.count - 1);   // steps: items - 1
+        EXPECT_EQ (t->getIntRange(), (int) c.count - 1); // steps: items - 1
     }
 }
 
