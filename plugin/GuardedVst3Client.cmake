@@ -1,8 +1,16 @@
-# JUCE's VST3 client reads the size of its private section from the end of a state chunk and
-# follows it without checking it against the chunk, so a hostile chunk makes it read far outside
-# the chunk (and hand the processor a wrong size). This writes a copy of the client with the check
-# added: a section that claims more than the chunk holds is treated as no section at all, and the
-# whole chunk goes to the processor, which validates it.
+# JUCE's VST3 client, compiled from a checked copy with these changes:
+#
+# - State chunks: JUCE reads the size of its private section from the end of a chunk and follows it
+#   without checking it against the chunk, so a hostile chunk makes it read far outside the chunk
+#   (and hand the processor a wrong size). A section that claims more than the chunk holds is treated
+#   as no section at all, and the whole chunk goes to the processor, which validates it. A section
+#   is only parsed when it is no larger than the one the client writes: its reader recurses once per
+#   nested tree, so a large hostile section could exhaust the stack.
+# - setState answers false when the processor refused the state (it says so through
+#   StateRestoreStatus); JUCE always answers true once it has read the stream.
+# - A program change or state restore that the processor announces with updateHostDisplay (program
+#   changed) makes the controller take over the processor's values and ask the host to re-read them,
+#   so the processor need not send one automation message per parameter.
 #
 # Sets VANTOR_GUARDED_VST3_CLIENT to the source to compile instead of JUCE's client unit.
 
@@ -10,7 +18,25 @@ set(_juce_vst3_wrapper ${VANTOR_JUCE_CLIENT_DIR}/VST3/juce_VST3_Wrapper.cpp)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_juce_vst3_wrapper})
 file(READ ${_juce_vst3_wrapper} _wrapper_text)
 
-set(_unchecked_section [=[
+# Replaces one passage of the client; stops the configuration when JUCE's text has changed.
+function(_vantor_guard_vst3 original replacement)
+    string(FIND "${_wrapper_text}" "${original}" _found)
+    if(_found EQUAL -1)
+        message(FATAL_ERROR "JUCE's VST3 client no longer contains a passage this build changes:\n${original}\n"
+                            "Review ${_juce_vst3_wrapper} and update ${CMAKE_CURRENT_FUNCTION_LIST_FILE}")
+    endif()
+    string(REPLACE "${original}" "${replacement}" _changed "${_wrapper_text}")
+    set(_wrapper_text "${_changed}" PARENT_SCOPE)
+endfunction()
+
+_vantor_guard_vst3([=[
+#include <juce_core/system/juce_TargetPlatform.h>
+]=] [=[
+#include "shell/StateRestoreStatus.h"
+#include <juce_core/system/juce_TargetPlatform.h>
+]=])
+
+_vantor_guard_vst3([=[
                 privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
                 size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
 
@@ -18,30 +44,80 @@ set(_unchecked_section [=[
                     setJucePrivateStateInformation (buffer + size, static_cast<int> (privateDataSize));
 
                 size -= sizeof (uint64);
-            }]=])
+            }
+        }
 
-set(_checked_section [=[
+        if (size > 0)
+            pluginInstance->setStateInformation (data, static_cast<int> (size));
+    }
+]=] [=[
                 privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
 
                 const auto trailerSize = (uint64) jucePrivDataIdentifierSize + 2 * sizeof (uint64);
+                constexpr uint64 largestPrivateSection = 256;
 
                 if (size >= trailerSize && privateDataSize <= size - trailerSize)
                 {
                     size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
 
-                    if (privateDataSize > 0)
+                    if (privateDataSize > 0 && privateDataSize <= largestPrivateSection)
                         setJucePrivateStateInformation (buffer + size, static_cast<int> (privateDataSize));
 
                     size -= sizeof (uint64);
                 }
-            }]=])
+            }
+        }
 
-string(FIND "${_wrapper_text}" "${_unchecked_section}" _found)
-if(_found EQUAL -1)
-    message(FATAL_ERROR "JUCE's VST3 client no longer contains the unchecked private-section code "
-                        "this build guards; review ${_juce_vst3_wrapper} and update ${CMAKE_CURRENT_LIST_FILE}")
-endif()
-string(REPLACE "${_unchecked_section}" "${_checked_section}" _wrapper_text "${_wrapper_text}")
+        lastStateAccepted = false;
+
+        if (size > 0)
+        {
+            pluginInstance->setStateInformation (data, static_cast<int> (size));
+
+            const auto* status = dynamic_cast<const StateRestoreStatus*> (pluginInstance);
+            lastStateAccepted = status == nullptr || status->lastStateRestoreSucceeded();
+        }
+    }
+
+    // Whether the processor took the state last handed to setStateInformation.
+    bool lastStateAccepted = false;
+]=])
+
+_vantor_guard_vst3([=[
+            if (! getHostType().isFruityLoops() && readFromMemoryStream (state))
+                return kResultTrue;
+
+            if (readFromUnknownStream (state))
+                return kResultTrue;
+]=] [=[
+            if (! getHostType().isFruityLoops() && readFromMemoryStream (state))
+                return lastStateAccepted ? kResultTrue : kResultFalse;
+
+            if (readFromUnknownStream (state))
+                return lastStateAccepted ? kResultTrue : kResultFalse;
+]=])
+
+_vantor_guard_vst3([=[
+    void audioProcessorChanged (AudioProcessor*, const ChangeDetails& details) override
+    {
+        int32 flags = 0;
+]=] [=[
+    void audioProcessorChanged (AudioProcessor*, const ChangeDetails& details) override
+    {
+        int32 flags = 0;
+
+        // The processor replaced its values without an automation message for each: take them over
+        // as the controller's own and have the host read them again.
+        if (details.programChanged && audioProcessor != nullptr)
+        {
+            for (auto vstParamId : audioProcessor->getParamIDs())
+                if (vstParamId != audioProcessor->getProgramParamID())
+                    if (auto* param = audioProcessor->getParamForVSTParamID (vstParamId))
+                        EditController::setParamNormalized (vstParamId, (double) param->getValue());
+
+            flags |= Vst::kParamValuesChanged;
+        }
+]=])
 
 # Kept below a VST3/ folder so that the client's own relative includes ("../utility/...") resolve
 # through the include folder added below.

@@ -16,6 +16,31 @@ void updateProgramDisplay (juce::AudioProcessor& processor)
 }
 } // namespace
 
+// Marks the calling thread as restoring for its lifetime; nested scopes (a program load restores a
+// chunk) leave the mark to the outermost one.
+class AudioPluginInstanceWithPresets::RestoreScope
+{
+public:
+    explicit RestoreScope (AudioPluginInstanceWithPresets& p)
+        : owner (p), outermost (! p.isRestoringState())
+    {
+        if (outermost)
+            owner.restoringThread.store (std::this_thread::get_id());
+    }
+
+    ~RestoreScope()
+    {
+        if (outermost)
+            owner.restoringThread.store (std::thread::id());
+    }
+
+    bool isOutermost() const noexcept { return outermost; }
+
+private:
+    AudioPluginInstanceWithPresets& owner;
+    const bool outermost;
+};
+
 const PresetFolderSource& PresetFolderSource::none()
 {
     struct None final : PresetFolderSource
@@ -155,8 +180,11 @@ void AudioPluginInstanceWithPresets::loadPreset (int index)
     currentProgram.store (index);
     loadingPreset.store (true);
 
-    if (loadPluginStateFile (juce::File (e->path), this))
-        currentProgram.store (index);
+    {
+        const RestoreScope restoring (*this);
+        if (loadPluginStateFile (juce::File (e->path), this))
+            currentProgram.store (index);
+    }
 
     loadingPreset.store (false);
     updateProgramDisplay (*this);
@@ -257,9 +285,11 @@ void AudioPluginInstanceWithPresets::setStateInformation (const void* data, int 
 {
     if (data == nullptr || size <= 0)
     {
-        lastLoadStatus.store (1);
+        lastLoadStatus.store (kInvalidDataBlock);
         return;
     }
+
+    const RestoreScope restoring (*this);
 
     const auto* bytes = static_cast<const char*> (data);
     auto bodySize = (std::size_t) size;
@@ -278,4 +308,8 @@ void AudioPluginInstanceWithPresets::setStateInformation (const void* data, int 
     }
 
     lastLoadStatus.store (loadPatchFromMemory (bytes, bodySize));
+
+    // A program load tells the host once it is over.
+    if (restoring.isOutermost() && lastStateRestoreSucceeded())
+        updateProgramDisplay (*this);
 }

@@ -3,6 +3,7 @@
 #include "shell/ConstructorTaskList.h"
 #include "shell/PluginIdentity.h"
 #include "shell/PresetEntry.h"
+#include "shell/StateRestoreStatus.h"
 
 #include "runtime/LockingPolicies.h"
 #include "runtime/Signal.h"
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 // Where an instance finds its preset files.
 class PresetFolderSource
@@ -31,7 +33,11 @@ public:
 
 // A processor whose programs are the product's preset files, and which writes and reads the host
 // state chunk ("KWTZ", the current program, then the patch body its subclass supplies).
-class AudioPluginInstanceWithPresets : public juce::AudioPluginInstance
+//
+// A state restore or program change replaces every value at once: the subclass sets them without
+// one automation message per parameter (see isRestoringState) and this class then asks the host to
+// re-read the values (updateHostDisplay), so a host writing automation records nothing.
+class AudioPluginInstanceWithPresets : public juce::AudioPluginInstance, public StateRestoreStatus
 {
 public:
     static constexpr int kReselectIntervalMs = 50;
@@ -68,6 +74,17 @@ public:
     static juce::String presetLoadStatusText (int status);
     int getLastLoadStatus() const noexcept { return lastLoadStatus.load(); }
     void resetLastLoadStatus() noexcept { lastLoadStatus.store (0); }
+    // A preset file that cannot be read or belongs to another plug-in is an invalid data block.
+    void refuseUnreadableData() noexcept { lastLoadStatus.store (kInvalidDataBlock); }
+
+    static constexpr int kInvalidDataBlock = 1;
+
+    // StateRestoreStatus: the last restore's body was valid.
+    bool lastStateRestoreSucceeded() const noexcept override { return lastLoadStatus.load() == 0; }
+
+    // True on the thread that is restoring a state chunk or loading a program, and only there: the
+    // values it sets are a restore, not edits for the host to record.
+    bool isRestoringState() const noexcept { return restoringThread.load() == std::this_thread::get_id(); }
 
     std::vector<PresetEntry> getPresetEntries() const;
 
@@ -80,6 +97,8 @@ protected:
     virtual juce::int64 nowMillis() const { return juce::Time::currentTimeMillis(); }
 
 private:
+    class RestoreScope;
+
     std::vector<PresetEntry> buildProgramList() const;
     void announcePresetsChanged();
     std::optional<PresetEntry> entry (int index) const;
@@ -96,4 +115,5 @@ private:
     std::atomic<juce::int64> lastReselectTime { 0 };
     std::atomic<bool> loadingPreset { false };
     std::atomic<int> lastLoadStatus { 0 };
+    std::atomic<std::thread::id> restoringThread {}; // none while nothing is restored
 };

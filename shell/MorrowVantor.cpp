@@ -346,7 +346,7 @@ void MorrowVantor::savePatchToMemory (juce::MemoryBlock& destination) const
     }
 }
 
-PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t size)
+PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t size, BodyLoad load)
 {
     patchLoadingThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
 
@@ -373,7 +373,7 @@ PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t
                 std::memcpy (&v, &bits, 4);
                 v = sanitise (i, v);
 
-                if (hostNotifier != nullptr)
+                if (hostNotifier != nullptr && load == BodyLoad::notifyingHost)
                     hostNotifier->setParameterNotifyingHost (i, v);
                 else
                     setParameterValue (i, v);

@@ -55,8 +55,17 @@ public:
     // The value text of any value of a row.
     juce::String getParameterTextForValue (int index, float value) const;
 
+    // How a body load hands its values on: through the host notifier (one automation message per
+    // parameter), or straight to the instrument when the load is a state restore or program change
+    // whose owner tells the host once afterwards.
+    enum class BodyLoad
+    {
+        notifyingHost,
+        restoringState
+    };
+
     void savePatchToMemory (juce::MemoryBlock& destination) const;
-    PatchLoadStatus loadPatchFromMemory (const void* data, std::size_t size);
+    PatchLoadStatus loadPatchFromMemory (const void* data, std::size_t size, BodyLoad load = BodyLoad::notifyingHost);
 
     // Message-thread tick (20 Hz): the model countdown.
     void onTimer();

@@ -3,6 +3,7 @@
 #include "shell/AudioPluginInstanceWithPresets.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -84,12 +85,54 @@ bool decodeStandardBase64 (const juce::String& text, juce::MemoryBlock& destinat
     return juce::Base64::convertFromBase64 (out, trimmed);
 }
 
+std::optional<juce::String> readPresetFileText (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > kMaxPresetFileBytes)
+        return std::nullopt;
+
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+        return std::nullopt;
+
+    // The file may have grown since its size was asked: read one byte past the cap at most.
+    juce::MemoryBlock bytes;
+    const auto read = stream.readIntoMemoryBlock (bytes, kMaxPresetFileBytes + 1);
+    if ((juce::int64) read > kMaxPresetFileBytes || stream.getStatus().failed())
+        return std::nullopt;
+
+    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::String& text)
+{
+    int markup = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        if (p.getAndAdvance() != '<')
+            continue;
+
+        if (++markup > kMaxPresetMarkup)
+            return nullptr;
+
+        // A document type declaration could name other files or define entities; presets have none.
+        const auto startsWith = [p] (const char* word)
+        {
+            return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (word), (int) std::strlen (word)) == 0;
+        };
+        if (*p == '!' && ! startsWith ("!--") && ! startsWith ("![CDATA["))
+            return nullptr;
+    }
+
+    return juce::XmlDocument::parse (text);
+}
+
 bool readPluginStateFile (PluginStateFile& record, const juce::File& file, bool readState)
 {
-    if (! file.existsAsFile())
+    const auto text = readPresetFileText (file);
+    if (! text)
         return false;
 
-    const auto document = juce::XmlDocument::parse (file);
+    const auto document = parsePresetDocument (*text);
     if (document == nullptr)
         return false;
 
@@ -139,16 +182,23 @@ bool loadPluginStateFile (const juce::File& file, juce::AudioPluginInstance* pro
     if (withPresets != nullptr)
         withPresets->resetLastLoadStatus();
 
+    const auto refuse = [withPresets]
+    {
+        if (withPresets != nullptr)
+            withPresets->refuseUnreadableData();
+        return false;
+    };
+
     PluginStateFile record;
     if (! readPluginStateFile (record, file, true))
-        return false;
+        return refuse();
 
     const auto presetName = presetNameFromFile (file);
     if (! record.description.isDuplicateOf (processor->getPluginDescription()))
-        return false;
+        return refuse();
 
     if (record.state.getSize() > (std::size_t) std::numeric_limits<int>::max())
-        return false;
+        return refuse();
     processor->setStateInformation (record.state.getData(), (int) record.state.getSize());
 
     if (withPresets != nullptr && withPresets->getLastLoadStatus() != 0)

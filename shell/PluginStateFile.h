@@ -4,6 +4,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
+#include <optional>
+
 // A preset file: an XML document naming the plug-in it belongs to and carrying the host state chunk.
 struct PluginStateFile
 {
@@ -16,6 +19,22 @@ struct PluginStateFile
 // The largest state a preset file may carry; anything claiming more is refused before decoding.
 inline constexpr std::size_t kMaxPresetStateBytes = 1 << 20;
 
+// The largest preset file read: room for the largest state in either encoding and its description.
+// A larger file is refused before any of it is read.
+inline constexpr juce::int64 kMaxPresetFileBytes = 4 << 20;
+
+// A preset document holds five elements. A text with more markup than this is refused before the
+// XML parser (which recurses once per nested element) sees it, so no file can nest deep enough to
+// exhaust the stack. Every '<' counts, whatever surrounds it, so nothing can hide an element.
+inline constexpr int kMaxPresetMarkup = 64;
+
+// The text of a preset file, or nothing when it is missing, unreadable or larger than the cap.
+std::optional<juce::String> readPresetFileText (const juce::File& file);
+
+// The document element of a preset file's text; null when the text is not XML, carries a document
+// type declaration or has more markup than a preset holds.
+std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::String& text);
+
 // Writes the file through a sibling temporary file that replaces the old one only once it is
 // complete, so a failed save keeps the old file.
 StatusResult savePluginStateFile (const juce::File& file, const juce::MemoryBlock& state,
@@ -25,7 +44,8 @@ bool readPluginStateFile (PluginStateFile& record, const juce::File& file, bool 
 
 bool isPluginStateFileFor (const juce::File& file, const juce::PluginDescription& description);
 
-// Applies the file's state to the processor when the file belongs to it.
+// Applies the file's state to the processor when the file belongs to it. A processor with presets
+// reports a file that cannot be read, or that belongs to another plug-in, as an invalid data block.
 bool loadPluginStateFile (const juce::File& file, juce::AudioPluginInstance* processor);
 
 // Decoders for the two state encodings, with the size checks above.

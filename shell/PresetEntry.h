@@ -24,7 +24,8 @@ struct PresetNameParts
 PresetNameParts splitPresetName (const juce::String& name);
 
 // The preset files (".mrl") of a folder and its subfolders, "._" files skipped, sorted by name
-// (code-point order). Factory entries take group and subgroup from the name, user entries are
+// (code-point order). Links are followed, but each real file is listed once and a link loop is
+// never followed round. Factory entries take group and subgroup from the name, user entries are
 // grouped under "User".
 enum class PresetSource { factory, user };
 std::vector<PresetEntry> scanPresetFolder (const juce::File& folder, PresetSource source);

@@ -48,7 +48,8 @@ public:
     void savePatchToMemory (juce::MemoryBlock& destination) override { instrument.savePatchToMemory (destination); }
     int loadPatchFromMemory (const void* data, std::size_t size) override
     {
-        return (int) instrument.loadPatchFromMemory (data, size);
+        return (int) instrument.loadPatchFromMemory (data, size, isRestoringState() ? MorrowVantor::BodyLoad::restoringState
+                                                                                    : MorrowVantor::BodyLoad::notifyingHost);
     }
     void fillInPluginDescription (juce::PluginDescription& description) const override;
 

@@ -1,6 +1,8 @@
 // The command line of vantor-host: what it accepts and what it refuses.
 
 #include "tools/vantor-host/CommandLine.h"
+#include "tools/vantor-host/PluginReport.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@ namespace vantor::test
 namespace
 {
 using host::parseCommandLine;
+using vantor::test::TempFolder;
 
 juce::StringArray words (const char* text)
 {
@@ -83,6 +86,43 @@ TEST (VantorHostCommandLine, RefusesWhatItCannotUse)
         EXPECT_FALSE (parseCommandLine (words (args), error).has_value()) << args;
         EXPECT_TRUE (error.isNotEmpty()) << args;
     }
+}
+
+TEST (VantorHostCommandLine, RefusesToRenderOverItsMidiInput)
+{
+    TempFolder temp;
+    const auto midi = temp.file ("song.mid");
+    ASSERT_TRUE (midi.replaceWithText ("MThd"));
+    ASSERT_TRUE (midi.createSymbolicLink (temp.file ("link.mid"), true));
+
+    for (const auto& out : { midi.getFullPathName(), temp.file ("./song.mid").getFullPathName(),
+                             temp.file ("link.mid").getFullPathName() })
+    {
+        juce::String error;
+        const auto args = juce::StringArray { "render", "p.vst3", "--midi", midi.getFullPathName(), "--out", out };
+        EXPECT_FALSE (parseCommandLine (args, error).has_value()) << out;
+        EXPECT_TRUE (error.contains ("names the MIDI input")) << error;
+    }
+
+    juce::String error;
+    const auto args = juce::StringArray { "render", "p.vst3", "--midi", midi.getFullPathName(), "--out",
+                                          temp.file ("song.wav").getFullPathName() };
+    EXPECT_TRUE (parseCommandLine (args, error).has_value()) << error;
+}
+
+TEST (VantorHostRenderSummary, LengthPeakAndRms)
+{
+    host::RenderOptions options;
+    options.sampleRate = 48000.0;
+
+    host::RenderStats stats;
+    stats.samples = 96000;
+    stats.peak = 0.5f;
+    stats.sumOfSquares = 0.25 * 0.25 * 2.0 * 96000.0; // both channels at 0.25 RMS
+    EXPECT_EQ (host::renderSummary (juce::File ("/tmp/out.wav"), stats, options),
+               "wrote /tmp/out.wav: 2.000 s (96000 samples at 48000 Hz), peak -6.0 dBFS, RMS -12.0 dBFS\n");
+
+    EXPECT_TRUE (host::renderSummary (juce::File ("/tmp/out.wav"), {}, options).endsWith ("peak -inf dBFS, RMS -inf dBFS\n"));
 }
 } // namespace
 } // namespace vantor::test

@@ -92,6 +92,7 @@ struct MalformedChunk
 {
     const char* name;
     juce::MemoryBlock (*make) (const juce::MemoryBlock& good);
+    bool refused = true; // the body is refused and the instance keeps its values
 };
 
 juce::MemoryBlock bytes (size_t size, juce::uint8 fill)
@@ -136,25 +137,25 @@ const MalformedChunk malformedChunks[] = {
     { "magic only", [] (const juce::MemoryBlock& g) { return prefix (g, bodyOffset); } },
     { "body header only", [] (const juce::MemoryBlock& g) { return prefix (g, valuesOffset); } },
     { "body header and one value", [] (const juce::MemoryBlock& g) { return prefix (g, valuesOffset + 4); } },
-    { "one byte short", [] (const juce::MemoryBlock& g) { return prefix (g, g.getSize() > 0 ? g.getSize() - 1 : 0); } },
+    { "body one byte short", [] (const juce::MemoryBlock& g) { return prefix (g, instrumentChunkSize - 1); } },
     { "half", [] (const juce::MemoryBlock& g) { return prefix (g, g.getSize() / 2); } },
     { "zeros appended", [] (const juce::MemoryBlock& g)
       {
           auto block = g;
           block.append (bytes (4096, 0).getData(), 4096);
           return block;
-      } },
+      }, false },
     { "noise appended", [] (const juce::MemoryBlock& g)
       {
           auto block = g;
           const auto tail = noise (1 << 20, 7);
           block.append (tail.getData(), tail.getSize());
           return block;
-      } },
+      }, false },
     { "all ones", [] (const juce::MemoryBlock& g) { return bytes (juce::jmax (instrumentChunkSize, g.getSize()), 0xff); } },
     { "noise", [] (const juce::MemoryBlock& g) { return noise (juce::jmax (instrumentChunkSize, g.getSize()), 11); } },
-    { "huge program number", [] (const juce::MemoryBlock& g) { return withInt32At (g, programOffset, 0x7fffffff); } },
-    { "negative program number", [] (const juce::MemoryBlock& g) { return withInt32At (g, programOffset, -5); } },
+    { "huge program number", [] (const juce::MemoryBlock& g) { return withInt32At (g, programOffset, 0x7fffffff); }, false },
+    { "negative program number", [] (const juce::MemoryBlock& g) { return withInt32At (g, programOffset, -5); }, false },
     { "parameter count too large", [] (const juce::MemoryBlock& g) { return withInt32At (g, valuesOffset - 4, 1 << 28); } },
     { "values of NaN", [] (const juce::MemoryBlock& g)
       {
@@ -165,7 +166,7 @@ const MalformedChunk malformedChunks[] = {
               block.copyFrom (&nan, (int) offset, sizeof (float));
 
           return block;
-      } },
+      }, false },
 };
 
 TEST_P (BuiltPluginStateTest, MalformedChunksLeaveAWorkingInstance)
@@ -182,8 +183,19 @@ TEST_P (BuiltPluginStateTest, MalformedChunksLeaveAWorkingInstance)
         auto target = loadBuiltPlugin (GetParam());
         ASSERT_NE (target, nullptr);
 
+        const auto fresh = settledChunk (*target);
         const auto chunk = malformed.make (good);
-        target->setStateChunk (chunk.getData(), chunk.getSize());
+        const auto answer = target->setStateChunk (chunk.getData(), chunk.getSize());
+
+        // VST3 tells the host whether the state was taken; a refused one changed nothing.
+        if (GetParam() == BuiltFormat::vst3)
+        {
+            EXPECT_EQ (answer, std::optional<bool> (! malformed.refused));
+        }
+        if (malformed.refused)
+        {
+            expectSameBytes (target->stateChunk(), fresh);
+        }
 
         for (int i = 0; i < target->numOwnParameters(); ++i)
         {
@@ -218,6 +230,59 @@ TEST_P (BuiltPluginStateTest, WrapperTrailerClaimingMoreThanTheChunkIsHarmless)
 
         target->setStateChunk (good.getData(), good.getSize());
         expectSameBytes (target->stateChunk(), good);
+    }
+}
+
+// JUCE's VST3 client reads its private section as a tree, recursing once per nested child. A
+// section nested far deeper than the one the client writes must not reach that reader.
+TEST_P (BuiltPluginStateTest, DeeplyNestedWrapperSectionIsHarmless)
+{
+    const auto good = settledChunk (*plugin);
+
+    // One tree level: type "a", no properties, one child (compressed ints: a length byte, then bytes).
+    const char level[] = { 'a', 0, 0, 1, 1 };
+    juce::MemoryBlock section;
+    for (int i = 0; i < 200000; ++i)
+        section.append (level, sizeof (level));
+    section.append ("a\0\0\0", 4);
+
+    auto chunk = good;
+    chunk.append (section.getData(), section.getSize());
+    const auto size = juce::ByteOrder::swapIfBigEndian ((juce::int64) section.getSize());
+    chunk.append (&size, sizeof (size));
+    chunk.append ("JUCEPrivateData", 15);
+
+    auto target = loadBuiltPlugin (GetParam());
+    ASSERT_NE (target, nullptr);
+    target->setStateChunk (chunk.getData(), chunk.getSize());
+    target->setStateChunk (good.getData(), good.getSize());
+    expectSameBytes (target->stateChunk(), good);
+}
+
+// A restore replaces every value; a host recording automation must not see one message per value.
+TEST_P (BuiltPluginStateTest, RestoresSendNoAutomation)
+{
+    VANTOR_SKIP_WITHOUT_INSTRUMENT_PARAMETERS();
+
+    const auto values = changedValues();
+    for (int i = 0; i < instrumentParameterCount; ++i)
+        plugin->setParameterValue (i, values[(size_t) i]);
+    const auto saved = plugin->stateChunk();
+
+    auto target = loadBuiltPlugin (GetParam());
+    ASSERT_NE (target, nullptr);
+    const auto before = target->automationMessageCount();
+
+    for (int round = 0; round < 2; ++round)
+        EXPECT_NE (target->setStateChunk (saved.getData(), saved.getSize()), std::optional<bool> (false));
+
+    for (int i = 0; i < instrumentParameterCount; ++i)
+        EXPECT_NEAR (target->parameterValue (i), values[(size_t) i], 1.0e-6f) << i;
+
+    // Only VST2 hosting can tell the plug-in's automation apart (see automationMessageCount).
+    if (before.has_value())
+    {
+        EXPECT_EQ (target->automationMessageCount(), before);
     }
 }
 

@@ -378,6 +378,16 @@ TEST_F (Fixture, BodyLoadGoesThroughTheHostAndAppliesTheModelAtOnce)
     EXPECT_EQ (engine.loadCount, loadsBefore + 1); // applied during the load, not on a tick
     EXPECT_EQ (engine.lastLoadedPatch, "EN01");
     EXPECT_EQ (notified.getModelReloadCountdown(), 2); // the constructor's request is still armed
+
+    // A state restore sets the same values without telling the host about each of them.
+    notifier.indexes.clear();
+    const float ensembleOn = 1.0f;
+    std::memcpy (static_cast<char*> (block.getData()) + 72, &ensembleOn, 4);
+    ASSERT_EQ (notified.loadPatchFromMemory (block.getData(), block.getSize(), MorrowVantor::BodyLoad::restoringState),
+               PatchLoadStatus::valid);
+    EXPECT_TRUE (notifier.indexes.empty());
+    EXPECT_EQ (notified.getParameterValue (0), 1.0f);
+    EXPECT_EQ (engine.lastLoadedPatch, "EN00");
 }
 
 TEST_F (Fixture, ModelChangeFromAnotherThreadDuringABodyLoadWaitsForTheTick)

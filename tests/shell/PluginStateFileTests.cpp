@@ -168,3 +168,67 @@ TEST (PresetNameFromFile, FromTheLastDash)
     EXPECT_EQ (presetNameFromFile (juce::File ("/x/012-Strings-Warm-Soft Pad.mrl")), "Soft Pad");
     EXPECT_EQ (presetNameFromFile (juce::File ("/x/Lush Pad.mrl")), "Lush Pad");
 }
+
+namespace
+{
+// What a host hears from the processor: automation messages per parameter, and display updates.
+struct HostEar final : juce::AudioProcessorListener
+{
+    int automation = 0, displayUpdates = 0;
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++automation; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { ++displayUpdates; }
+};
+} // namespace
+
+TEST_F (StateFileFixture, RestoresAndProgramChangesUpdateTheHostWithoutAutomation)
+{
+    vantor->getParameters()[40]->setValue (0.375f);
+    ASSERT_TRUE (savePluginStateFile (file, stateOf (*vantor), vantor->getPluginDescription(), "Soft Pad").ok());
+    ASSERT_TRUE (savePluginStateFile (temp.file ("presets/Other.mrl"), stateOf (*makeVantor()),
+                                      vantor->getPluginDescription(), "Other")
+                     .ok());
+
+    struct Folder final : PresetFolderSource
+    {
+        explicit Folder (const juce::File& f) : folder (f) {}
+        juce::File getFactoryPresetFolder() const override { return {}; }
+        juce::Array<juce::File> getUserPresetFolders (int type) const override
+        {
+            return type == 0 ? juce::Array<juce::File> { folder } : juce::Array<juce::File>();
+        }
+        juce::File folder;
+    } folder { temp.file ("presets") };
+
+    auto tasks = ConstructorTaskList::create();
+    VantorProcessor p (makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor"), nullptr, folder, *tasks);
+    tasks.reset();
+    ASSERT_EQ (p.getNumPrograms(), 2);
+
+    HostEar ear;
+    p.addListener (&ear);
+
+    // Two restores and two program changes: the values change, the host hears no automation.
+    const auto chunk = stateOf (*vantor);
+    for (int round = 0; round < 2; ++round)
+    {
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_EQ (p.getParameters()[40]->getValue(), 0.375f);
+        p.setCurrentProgram (1);
+        EXPECT_EQ (p.getParameters()[40]->getValue(), 0.5f);
+        p.setCurrentProgram (0);
+    }
+    EXPECT_EQ (p.getProgramName (p.getCurrentProgram()), "Soft Pad");
+    EXPECT_EQ (ear.automation, 0);
+    EXPECT_GE (ear.displayUpdates, 6);
+
+    // A refused chunk changes nothing, so there is nothing to show.
+    const int updates = ear.displayUpdates;
+    p.setStateInformation (chunk.getData(), 20);
+    EXPECT_FALSE (p.lastStateRestoreSucceeded());
+    EXPECT_EQ (ear.displayUpdates, updates);
+
+    // A change made through the parameter is still automation.
+    p.getParameters()[40]->setValueNotifyingHost (0.5f);
+    EXPECT_EQ (ear.automation, 1);
+    p.removeListener (&ear);
+}

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace vantor::host
 {
@@ -29,6 +30,17 @@ std::optional<double> parseNumber (const juce::String& text)
         return std::nullopt;
 
     return value;
+}
+
+// The same path, or (when both exist) the same file through a link.
+bool isSameFile (const juce::File& a, const juce::File& b)
+{
+    if (a == b)
+        return true;
+
+    std::error_code error;
+    return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error)
+        && ! error;
 }
 
 juce::File fileArgument (const juce::String& path)
@@ -160,6 +172,12 @@ std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce
     if (line.command == "render" && (! line.midi || ! line.out))
     {
         error = "render needs --midi and --out";
+        return std::nullopt;
+    }
+
+    if (line.command == "render" && isSameFile (*line.midi, *line.out))
+    {
+        error = "--out names the MIDI input " + line.midi->getFullPathName() + "; choose another file for the render";
         return std::nullopt;
     }
 

@@ -69,7 +69,14 @@ public:
     // The state chunk exactly as the format hands it to a host (VST3: the component state;
     // VST2: the bank chunk of effGetChunk).
     virtual juce::MemoryBlock stateChunk() = 0;
-    virtual void setStateChunk (const void* data, size_t size) = 0;
+    // Restores a chunk. Returns the plug-in's answer where the format has one (VST3: whether
+    // setState took the state); VST2's effSetChunk has no answer to report, so it gives nothing.
+    virtual std::optional<bool> setStateChunk (const void* data, size_t size) = 0;
+
+    // Parameter changes the plug-in has sent to the host as automation so far (VST2:
+    // audioMasterAutomate). Nothing for VST3: JUCE's hosting reports the plug-in's edits and its own
+    // re-reading of values through the same listener calls, so the two cannot be told apart there.
+    virtual std::optional<int> automationMessageCount() const = 0;
 
     // Makes the instance ready to process blocks of up to maxBlockSize samples; the transport restarts
     // at sample 0. Offline tells the plug-in that rendering need not keep up with real time.

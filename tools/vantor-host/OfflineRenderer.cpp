@@ -59,6 +59,9 @@ RenderStats renderThrough (HostedPlugin& plugin, const MidiSchedule& schedule, c
                     samples[i] = 0.0f;
                     ++stats.nonFiniteSamples;
                 }
+
+                stats.peak = std::max (stats.peak, std::abs (samples[i]));
+                stats.sumOfSquares += (double) samples[i] * (double) samples[i];
             }
         }
 

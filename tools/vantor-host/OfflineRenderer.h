@@ -3,6 +3,7 @@
 #include "tools/vantor-host/HostedPlugin.h"
 #include "tools/vantor-host/MidiSchedule.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +26,10 @@ struct RenderStats
     double processSeconds = 0.0;     // wall time spent inside the plug-in's process calls
     double worstBlockSeconds = 0.0;
     int64_t nonFiniteSamples = 0;    // written as 0
+    float peak = 0.0f;               // largest magnitude of the two channels written
+    double sumOfSquares = 0.0;       // over both channels, for the RMS level
+
+    double rms() const { return samples > 0 ? std::sqrt (sumOfSquares / (2.0 * (double) samples)) : 0.0; }
 };
 
 // Receives each rendered block as stereo (channels 0 and 1); returns false to stop.

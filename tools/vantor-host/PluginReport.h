@@ -13,4 +13,7 @@ juce::String hexLines (const juce::MemoryBlock& bytes);
 
 // Real-time factor, load and worst block time of a render, one "key: value" line each.
 juce::String benchReport (const RenderStats& stats, const RenderOptions& options);
+
+// One line on a written render: file, length, peak and RMS level (dBFS; "-inf" for silence).
+juce::String renderSummary (const juce::File& out, const RenderStats& stats, const RenderOptions& options);
 } // namespace vantor::host

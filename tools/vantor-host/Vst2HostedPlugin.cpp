@@ -1,6 +1,7 @@
 #include "tools/vantor-host/Vst2HostedPlugin.h"
 
 #include "tools/vantor-host/PluginLoaders.h"
+#include "tools/vantor-host/Vst2CarelessCalls.h"
 
 #include <dlfcn.h>
 
@@ -146,6 +147,9 @@ VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, f
             return blockSize.load (std::memory_order_relaxed);
         case audioMasterGetCurrentProcessLevel:
             return offline.load (std::memory_order_relaxed) ? processLevelOffline : processLevelRealtime;
+        case audioMasterAutomate:
+            automationMessages.fetch_add (1, std::memory_order_relaxed);
+            return 0;
         default:
             return answerAnyPlugin (opcode, ptr);
     }
@@ -394,10 +398,15 @@ juce::MemoryBlock Vst2HostedPlugin::stateChunk()
     return juce::MemoryBlock (data, (size_t) size);
 }
 
-void Vst2HostedPlugin::setStateChunk (const void* data, size_t size)
+std::optional<int> Vst2HostedPlugin::automationMessageCount() const
+{
+    return automationMessages.load (std::memory_order_relaxed);
+}
+
+std::optional<bool> Vst2HostedPlugin::setStateChunk (const void* data, size_t size)
 {
     if ((effect->flags & effFlagsProgramChunks) == 0 || size > (size_t) maxChunkSize || (data == nullptr && size > 0))
-        return;
+        return std::nullopt;
 
     // The call takes a writable pointer; hand over a copy (never a null pointer, even when empty).
     juce::MemoryBlock copy (juce::jmax ((size_t) 1, size), true);
@@ -405,6 +414,7 @@ void Vst2HostedPlugin::setStateChunk (const void* data, size_t size)
         copy.copyFrom (data, 0, size);
 
     dispatch (effSetChunk, 0, (VstIntPtr) size, copy.getData());
+    return std::nullopt;
 }
 
 void Vst2HostedPlugin::setProcessingSettings()
@@ -511,6 +521,66 @@ void Vst2HostedPlugin::process (juce::AudioBuffer<float>& buffer, const juce::Mi
         effect->processReplacing (effect, inputPointers.data(), outputPointers.data(), numSamples);
 
     transport.advance (numSamples);
+}
+
+bool Vst2HostedPlugin::processCarelessly (int frames, bool nullChannelArrays)
+{
+    if (! active)
+        return false;
+
+    const int block = blockSize.load (std::memory_order_relaxed);
+    juce::AudioBuffer<float> scratch (juce::jmax (1, ident.numInputChannels, ident.numOutputChannels), block);
+    scratch.clear();
+    std::vector<float*> channels;
+    for (int ch = 0; ch < scratch.getNumChannels(); ++ch)
+        channels.push_back (scratch.getWritePointer (ch));
+
+    float** arrays = nullChannelArrays ? nullptr : channels.data();
+    effect->processReplacing (effect, arrays, arrays, frames);
+    return true;
+}
+
+bool Vst2HostedPlugin::sendSysex (const void* data, std::int64_t size)
+{
+    if (! active)
+        return false;
+
+    VstMidiEvent note {};
+    note.type = kVstMidiType;
+    note.byteSize = (int) sizeof (VstMidiEvent);
+    note.midiData[0] = (char) 0x90;
+    note.midiData[1] = 60;
+    note.midiData[2] = 100;
+
+    VstMidiSysexEvent sysex {};
+    sysex.type = kVstSysExType;
+    sysex.byteSize = (int) sizeof (VstMidiSysexEvent);
+    sysex.dumpBytes = (VstIntPtr) size;
+    sysex.sysexDump = static_cast<char*> (const_cast<void*> (data));
+
+    EventList list;
+    list.numEvents = 2;
+    list.events[0] = reinterpret_cast<VstEvent*> (&note);
+    list.events[1] = reinterpret_cast<VstEvent*> (&sysex);
+    dispatch (effProcessEvents, 0, 0, &list);
+
+    juce::AudioBuffer<float> buffer (juce::jmax (2, ident.numInputChannels, ident.numOutputChannels),
+                                     blockSize.load (std::memory_order_relaxed));
+    buffer.clear();
+    process (buffer, {});
+    return true;
+}
+
+bool processVst2Carelessly (HostedPlugin& plugin, int frames, bool nullChannelArrays)
+{
+    auto* vst2 = dynamic_cast<Vst2HostedPlugin*> (&plugin);
+    return vst2 != nullptr && vst2->processCarelessly (frames, nullChannelArrays);
+}
+
+bool sendVst2Sysex (HostedPlugin& plugin, const void* data, std::int64_t size)
+{
+    auto* vst2 = dynamic_cast<Vst2HostedPlugin*> (&plugin);
+    return vst2 != nullptr && vst2->sendSysex (data, size);
 }
 
 std::unique_ptr<HostedPlugin> loadVst2Plugin (const juce::File& module, juce::String& error)

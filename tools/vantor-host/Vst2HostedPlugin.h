@@ -5,6 +5,7 @@
 #include "tools/vantor-host/Vst2Abi.h"
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace vantor::host
@@ -34,11 +35,16 @@ public:
     void selectProgram (int index) override;
 
     juce::MemoryBlock stateChunk() override;
-    void setStateChunk (const void* data, size_t size) override;
+    std::optional<bool> setStateChunk (const void* data, size_t size) override;
+    std::optional<int> automationMessageCount() const override;
 
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
     void release() override;
+
+    // See Vst2CarelessCalls.h.
+    bool processCarelessly (int frames, bool nullChannelArrays);
+    bool sendSysex (const void* data, std::int64_t size);
 
     // The callback every plug-in of this host receives as its audioMaster.
     static VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
@@ -63,6 +69,7 @@ private:
     std::atomic<double> sampleRate { 48000.0 };
     std::atomic<int> blockSize { 512 };
     std::atomic<bool> offline { false };
+    std::atomic<int> automationMessages { 0 };
 
     RenderTransport transport;
     VstTimeInfo timeInfo {};

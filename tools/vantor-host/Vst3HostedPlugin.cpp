@@ -2,6 +2,9 @@
 
 #include "tools/vantor-host/PluginLoaders.h"
 
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <public.sdk/source/common/memorystream.h>
+
 #include <climits>
 
 namespace vantor::host
@@ -193,10 +196,34 @@ juce::MemoryBlock Vst3HostedPlugin::stateChunk()
     return chunk;
 }
 
-void Vst3HostedPlugin::setStateChunk (const void* data, size_t size)
+std::optional<int> Vst3HostedPlugin::automationMessageCount() const
+{
+    return std::nullopt;
+}
+
+std::optional<bool> Vst3HostedPlugin::setStateChunk (const void* data, size_t size)
 {
     if (size > (size_t) INT_MAX / 2 || (data == nullptr && size > 0))
-        return;
+        return false;
+
+    // JUCE's hosting drops the component's answer, so the chunk is offered to the component here
+    // first. A refused chunk changed nothing; a taken one is restored once more through JUCE's
+    // hosting below, so that its edit controller and parameter cache follow.
+    struct ComponentOf final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    instance->getExtensions (visitor);
+    auto* component = visitor.component;
+    if (component == nullptr)
+        return false;
+
+    const juce::MemoryBlock copy (data, size);
+    const auto stream = Steinberg::owned (new Steinberg::MemoryStream (const_cast<void*> (copy.getData()),
+                                                                       (Steinberg::TSize) copy.getSize()));
+    if (component->setState (stream) != Steinberg::kResultTrue)
+        return false;
 
     juce::XmlElement state (hostStateTag);
     state.createNewChildElement (componentStateTag)
@@ -205,6 +232,7 @@ void Vst3HostedPlugin::setStateChunk (const void* data, size_t size)
     juce::MemoryBlock wrapped;
     juce::AudioProcessor::copyXmlToBinary (state, wrapped);
     instance->setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+    return true;
 }
 
 void Vst3HostedPlugin::prepare (double sampleRate, int maxBlockSize, bool offline)

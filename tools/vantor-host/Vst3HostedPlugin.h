@@ -32,7 +32,8 @@ public:
     void selectProgram (int index) override;
 
     juce::MemoryBlock stateChunk() override;
-    void setStateChunk (const void* data, size_t size) override;
+    std::optional<bool> setStateChunk (const void* data, size_t size) override;
+    std::optional<int> automationMessageCount() const override;
 
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;

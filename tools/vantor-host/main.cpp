@@ -110,6 +110,7 @@ int run (const CommandLine& line)
             std::cerr << "vantor-host: warning: " << stats.nonFiniteSamples
                       << " non-finite samples were written as 0" << std::endl;
 
+        std::cout << renderSummary (*line.out, stats, line.render) << std::flush;
         return 0;
     }
 

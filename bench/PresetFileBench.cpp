@@ -1,0 +1,135 @@
+// Time and memory of reading preset files: an ordinary preset, one at the size cap, and files the
+// cap refuses (larger than it, or nested far deeper than a preset) before they are parsed.
+
+#include "shell/PluginFactory.h"
+#include "shell/PluginStateFile.h"
+#include "shell/VantorProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+namespace
+{
+// Every allocation of this program is counted, so a read reports the bytes it allocated.
+std::atomic<std::size_t> allocatedBytes { 0 };
+} // namespace
+
+// These replace the global operators, so free() does match the malloc() above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new (std::size_t size)
+{
+    allocatedBytes.fetch_add (size, std::memory_order_relaxed);
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+#pragma GCC diagnostic pop
+
+namespace
+{
+// The files live in a folder of their own, removed when the program ends.
+struct BenchFolder
+{
+    BenchFolder() { path.createDirectory(); }
+    ~BenchFolder() { path.deleteRecursively(); }
+    const juce::File path = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("vantor-preset-bench", "");
+} benchFolder;
+
+const juce::File& folder() { return benchFolder.path; }
+
+PluginIdentity identity() { return makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor"); }
+
+juce::String head()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pluginstate><version file=\"1\"/>"
+           + identity().createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
+juce::File ordinaryPreset()
+{
+    const auto file = folder().getChildFile ("ordinary.mrl");
+    if (! file.existsAsFile())
+    {
+        auto tasks = ConstructorTaskList::create();
+        VantorProcessor p (identity(), nullptr, PresetFolderSource::none(), *tasks);
+        tasks.reset();
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        savePluginStateFile (file, state, p.getPluginDescription(), "ordinary");
+    }
+    return file;
+}
+
+// A well-formed preset padded with spaces to the given size.
+juce::File paddedPreset (const juce::String& name, juce::int64 size)
+{
+    const auto file = folder().getChildFile (name);
+    if (! file.existsAsFile())
+    {
+        juce::MemoryBlock bytes;
+        ordinaryPreset().loadFileAsData (bytes);
+        juce::FileOutputStream out (file);
+        out.write (bytes.getData(), bytes.getSize());
+        out.writeRepeatedByte (' ', (size_t) (size - (juce::int64) bytes.getSize()));
+    }
+    return file;
+}
+
+juce::File sparseFile (juce::int64 size)
+{
+    const auto file = folder().getChildFile ("sparse.mrl");
+    if (! file.existsAsFile())
+    {
+        file.replaceWithText (head());
+        std::filesystem::resize_file (file.getFullPathName().toStdString(), (std::uintmax_t) size);
+    }
+    return file;
+}
+
+juce::File deeplyNested (int depth)
+{
+    const auto file = folder().getChildFile ("nested.mrl");
+    if (! file.existsAsFile())
+    {
+        juce::MemoryOutputStream text;
+        text << head();
+        for (int i = 0; i < depth; ++i)
+            text << "<a>";
+        file.replaceWithText (text.toString());
+    }
+    return file;
+}
+
+void readFile (benchmark::State& state, const juce::File& file)
+{
+    std::size_t allocated = 0;
+    for (auto _ : state)
+    {
+        const auto before = allocatedBytes.load (std::memory_order_relaxed);
+        PluginStateFile record;
+        benchmark::DoNotOptimize (readPluginStateFile (record, file, true));
+        allocated += allocatedBytes.load (std::memory_order_relaxed) - before;
+    }
+    state.counters["file_bytes"] = (double) file.getSize();
+    state.counters["allocated_bytes"] = benchmark::Counter ((double) allocated, benchmark::Counter::kAvgIterations);
+}
+
+void BM_ReadOrdinaryPreset (benchmark::State& state) { readFile (state, ordinaryPreset()); }
+void BM_ReadPresetAtTheSizeCap (benchmark::State& state) { readFile (state, paddedPreset ("cap.mrl", kMaxPresetFileBytes)); }
+void BM_RefuseFileOverTheSizeCap (benchmark::State& state) { readFile (state, sparseFile (300ll << 20)); }
+void BM_RefuseDeeplyNestedFile (benchmark::State& state) { readFile (state, deeplyNested (200000)); }
+
+BENCHMARK (BM_ReadOrdinaryPreset);
+BENCHMARK (BM_ReadPresetAtTheSizeCap)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RefuseFileOverTheSizeCap);
+BENCHMARK (BM_RefuseDeeplyNestedFile)->Unit (benchmark::kMillisecond);
+} // namespace

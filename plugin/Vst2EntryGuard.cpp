@@ -1,0 +1,134 @@
+#include "plugin/Vst2EntryGuard.h"
+
+// The VST2 binary interface of the free header the client is built against (see
+// third_party_shims); this file is compiled with -Wno-cpp for the header's #warning lines.
+#include <pluginterfaces/fst/aeffectx.h>
+
+#include <atomic>
+#include <cstddef>
+
+namespace vantor
+{
+namespace
+{
+// JUCE's callbacks are the same for every instance of the module.
+std::atomic<AEffectDispatcherProc> clientDispatcher { nullptr };
+std::atomic<AEffectProcessProc> clientProcess { nullptr };
+std::atomic<AEffectProcessDoubleProc> clientProcessDouble { nullptr };
+
+// Larger system-exclusive messages than this are not passed on.
+constexpr VstIntPtr kMaxSysexBytes = 1 << 20;
+// Events are passed on in batches of this many when some had to be left out.
+constexpr int kEventBatch = 64;
+
+// The interface's event list with room for one batch.
+struct EventBatch
+{
+    int numEvents = 0;
+    VstIntPtr reserved = 0;
+    VstEvent* events[kEventBatch] {};
+};
+static_assert (offsetof (EventBatch, numEvents) == offsetof (VstEvents, numEvents)
+                   && offsetof (EventBatch, events) == offsetof (VstEvents, events),
+               "a batch is laid out as the interface's event list");
+
+bool isUsable (const VstEvent* event)
+{
+    if (event == nullptr)
+        return false;
+
+    if (event->type != kVstSysExType)
+        return true;
+
+    const auto* sysex = reinterpret_cast<const VstMidiSysexEvent*> (event);
+    return sysex->sysexDump != nullptr && sysex->dumpBytes > 0 && sysex->dumpBytes <= kMaxSysexBytes;
+}
+
+VstIntPtr passEvents (AEffectDispatcherProc dispatch, AEffect* effect, VstEvents* events)
+{
+    bool allUsable = true;
+    for (int i = 0; i < events->numEvents && allUsable; ++i)
+        allUsable = isUsable (events->events[i]);
+
+    if (allUsable)
+        return dispatch (effect, effProcessEvents, 0, 0, events, 0.0f);
+
+    // The client adds each list it is handed to the block's events, so batches add up to the whole.
+    EventBatch batch;
+    const auto flush = [&]
+    {
+        if (batch.numEvents > 0)
+            dispatch (effect, effProcessEvents, 0, 0, &batch, 0.0f);
+        batch.numEvents = 0;
+    };
+
+    for (int i = 0; i < events->numEvents; ++i)
+    {
+        if (! isUsable (events->events[i]))
+            continue;
+
+        batch.events[batch.numEvents++] = events->events[i];
+        if (batch.numEvents == kEventBatch)
+            flush();
+    }
+    flush();
+    return 1;
+}
+
+VstIntPtr guardedDispatcher (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
+{
+    const auto dispatch = clientDispatcher.load (std::memory_order_acquire);
+
+    if (opcode == effProcessEvents)
+    {
+        auto* events = static_cast<VstEvents*> (ptr);
+        return events != nullptr && events->numEvents > 0 ? passEvents (dispatch, effect, events) : 0;
+    }
+
+    return dispatch (effect, opcode, index, value, ptr, opt);
+}
+
+template <typename Sample>
+bool canProcess (const AEffect* effect, Sample** inputs, Sample** outputs, int frames)
+{
+    return effect != nullptr && frames >= 0 && (outputs != nullptr || effect->numOutputs == 0)
+        && (inputs != nullptr || effect->numInputs == 0);
+}
+
+void guardedProcess (AEffect* effect, float** inputs, float** outputs, int frames)
+{
+    if (canProcess (effect, inputs, outputs, frames))
+        clientProcess.load (std::memory_order_acquire) (effect, inputs, outputs, frames);
+}
+
+void guardedProcessDouble (AEffect* effect, double** inputs, double** outputs, int frames)
+{
+    if (canProcess (effect, inputs, outputs, frames))
+        clientProcessDouble.load (std::memory_order_acquire) (effect, inputs, outputs, frames);
+}
+} // namespace
+
+void* guardVst2Effect (void* opaque)
+{
+    auto* effect = static_cast<AEffect*> (opaque);
+    if (effect == nullptr)
+        return nullptr;
+
+    if (effect->dispatcher != nullptr && effect->dispatcher != &guardedDispatcher)
+    {
+        clientDispatcher.store (effect->dispatcher, std::memory_order_release);
+        effect->dispatcher = &guardedDispatcher;
+    }
+    if (effect->processReplacing != nullptr && effect->processReplacing != &guardedProcess)
+    {
+        clientProcess.store (effect->processReplacing, std::memory_order_release);
+        effect->processReplacing = &guardedProcess;
+    }
+    if (effect->processDoubleReplacing != nullptr && effect->processDoubleReplacing != &guardedProcessDouble)
+    {
+        clientProcessDouble.store (effect->processDoubleReplacing, std::memory_order_release);
+        effect->processDoubleReplacing = &guardedProcessDouble;
+    }
+    return effect;
+}
+} // namespace vantor
