@@ -1,0 +1,304 @@
+#include "engine/core/Morrow.h"
+
+#include "dsp/effects/MorFX.h"
+#include "engine/ContentItemKey.h"
+#include "engine/MorrowContent.h"
+#include "engine/core/GlobalParameterTables.h"
+#include "engine/core/MorrowOwner.h"
+#include "engine/parts/MorrowElement.h"
+#include "engine/voices/MorrowVoice.h"
+
+#include <cmath>
+
+namespace
+{
+MorrowOwner& ownerOrDefault (MorrowOwner* owner)
+{
+    static MorrowOwner none;
+    return owner != nullptr ? *owner : none;
+}
+
+constexpr int noTuning = 0x8080;
+} // namespace
+
+Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque, const MorrowPatchImage* initialPatch,
+                MorrowOwner* processor)
+    : content (contentManager), owner (&ownerOrDefault (processor)), opaqueValue (opaque), outputBusLimit (busLimit)
+{
+    // 1. State and the stored (not yet applied) global defaults.
+    for (int id = 0; id < global_parameters::slotCount; ++id)
+        globals[static_cast<std::size_t> (id)].store (global_parameters::defaultValue (id), std::memory_order_relaxed);
+    partWeight.fill (1.0f);
+    for (auto& reference : tuningReference)
+        reference.store (noTuning, std::memory_order_relaxed);
+    for (int key = 0; key < 128; ++key)
+    {
+        keyScalingTable[static_cast<std::size_t> (key)].store (10000, std::memory_order_relaxed);
+        velocityScalingTable[static_cast<std::size_t> (key)].store (10000, std::memory_order_relaxed);
+    }
+
+    // 2. The controller map.
+    resetMidiControllerMap (0);
+
+    // 3. The voice records; slot i drives voice i; every slot starts free.
+    voices.reset (new MorrowVoice[voiceCount]);
+    for (int i = 0; i < voiceCount; ++i)
+    {
+        slots[static_cast<std::size_t> (i)].voice = static_cast<std::int8_t> (i);
+        activeList[static_cast<std::size_t> (i)] = &slots[static_cast<std::size_t> (i)];
+    }
+    retiredPhrases.reserve (phraseSlotCount);
+    staged.reserve (4096);
+
+    // 4. Parts, with the current sample rate.
+    for (int i = 0; i < partCount; ++i)
+    {
+        parts[static_cast<std::size_t> (i)] = std::make_unique<MorrowElement> (content, this, &shared, outputBusLimit);
+        parts[static_cast<std::size_t> (i)]->setSampleRate (rate.load (std::memory_order_relaxed));
+    }
+
+    // 5. What voice starts read of the engine; the companion parts of the three part groups.
+    startContext.link = this;
+    startContext.shared = &shared;
+    startContext.firstPart = &element (0);
+    startContext.basePitchOffset = &audioBasePitchOffset;
+    startContext.totalPitchOffset = &totalPitchOffset;
+    startContext.globalLfo = &voiceLfoTable;
+    for (int i = 0; i < voiceCount; ++i)
+        voices[static_cast<std::size_t> (i)].firstPart = &element (0);
+    for (const auto [group, first, second] : { std::array<int, 3> { 0, 39, 40 }, { 10, 41, 42 }, { 20, 43, 44 } })
+    {
+        element (group).setLinks (nullptr, &element (first), &element (second));
+        element (first).setLinks (&element (group), nullptr, nullptr);
+        element (second).setLinks (&element (group), nullptr, nullptr);
+    }
+
+    // 6. The initial patch.
+    if (initialPatch != nullptr)
+        loadPatch (initialPatch, false);
+
+    // 7. The rest.
+    controlRows.store (0, std::memory_order_relaxed);
+    voiceSerialCounter = 0;
+    applyParameter (0, 56, globals[56].load (std::memory_order_relaxed));
+    idle.store (false, std::memory_order_relaxed);
+    modWheelEffectPart = -1;
+    overrideProgramType.store (-1, std::memory_order_relaxed);
+    layoutType.store (0, std::memory_order_relaxed);
+    contentGate.store (-1, std::memory_order_relaxed);
+    releaseAllRequest.store (false, std::memory_order_relaxed);
+}
+
+Morrow::~Morrow()
+{
+    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    gate.close();
+
+    // 1. The parts hand their content and effects back as they go.
+    for (auto& part : parts)
+        part.reset();
+    activeCount.store (0, std::memory_order_relaxed);
+
+    // 2. Every release is served now: no voice sounds any more.
+    drainReleases (true);
+    for (int table = 0; table < 2; ++table)
+    {
+        const int reference = tuningReference[static_cast<std::size_t> (table)].exchange (noTuning);
+        if (content != nullptr && ContentItemKey { contentKindTuning, 0, reference >> 8, reference & 0xFF }.refersToItem())
+            content->unloadItem (contentKindTuning, reference >> 8, reference & 0xFF, false);
+    }
+
+    // 3. Phrase records and the global-LFO table.
+    for (auto& slot : phraseSlots)
+        delete slot.exchange (nullptr, std::memory_order_acq_rel);
+    retiredPhrases.clear();
+    lfoTable.reset();
+}
+
+void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
+{
+    if (! (sampleRate > 0.0f) || ! std::isfinite (sampleRate) || maxBlockSize <= 0)
+        return;
+
+    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    ScopedGateClose closed (gate);
+
+    // 1. Rate words.
+    rate.store (sampleRate, std::memory_order_relaxed);
+    period.store (1.0f / sampleRate, std::memory_order_relaxed);
+    tickPeriod.store (32.0f / sampleRate, std::memory_order_relaxed);
+    smoothingPerSample.store (10.0f / sampleRate, std::memory_order_relaxed);
+    fineKeyPitch.fill (0);
+
+    // 2.-4. Every global parameter again, the parts at the new rate, then the assignables once more.
+    for (int id = 0; id < global_parameters::usedCount; ++id)
+        applyParameter (0, id, globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed));
+    for (auto& part : parts)
+        part->setSampleRate (sampleRate);
+    for (const int id : global_parameters::assignableIds)
+        applyParameter (0, id, globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed));
+
+    // 5. Send-feed smoothing and the global-LFO table for the largest block.
+    sendSmoothing.store (100.0f / sampleRate, std::memory_order_relaxed);
+    lfoTableSize = maxBlockSize / 16 + 4;
+    lfoTable = std::make_unique<float[]> (static_cast<std::size_t> (lfoTableSize));
+    voiceLfoTable.values = lfoTable.get();
+    voiceLfoTable.size = lfoTableSize;
+
+    // 6. The content's mix buses.
+    preparedBlockSize = 0;
+    if (content != nullptr)
+    {
+        MixBuses& mix = content->buses();
+        for (int k = 0; k < MixBuses::busCount; ++k)
+            buses[k] = mix.bus (k);
+        busWritten = mix.writtenFlags();
+        preparedBlockSize = std::min (maxBlockSize, mix.busSize() / 2);
+    }
+
+    // 7. The arpeggiator.
+    arpeggiator.setSampleRate (sampleRate);
+
+    // 8. No voice survives a new rate.
+    endAllVoicesNow();
+
+    // 9. The master level stands at its target; expression back to 1.
+    masterLevel = masterTarget.load (std::memory_order_relaxed);
+    expression = 1.0f;
+}
+
+void Morrow::setTempo (double bpm, double samplesBeat, double, double songPosition, double reference, int flags)
+{
+    if (! std::isfinite (bpm) || bpm <= 0.0 || bpm > 999.0)
+        return;
+    AudioScope scope (*this);
+    if (! scope.entered())
+    {
+        pendingTempo = { true, bpm, samplesBeat, songPosition, reference, flags };
+        return;
+    }
+    applyTempo (bpm, samplesBeat, songPosition, reference, flags);
+}
+
+void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, double reference, int flags)
+{
+    if (! std::isfinite (samplesBeat) || samplesBeat <= 0.0)
+        samplesBeat = bpm / (static_cast<double> (rate.load (std::memory_order_relaxed)) * 60.0);
+
+    // 1. Tempo words.
+    tempo.store (bpm, std::memory_order_relaxed);
+    beatsPerSample.store (samplesBeat, std::memory_order_relaxed);
+    shared.beatRatio = static_cast<float> (120.0 / bpm);
+    shared.bpm = static_cast<float> (bpm);
+    shared.beatsPerSample = static_cast<float> (samplesBeat);
+
+    // 2. Insert effects of the effect parts.
+    for (auto& part : parts)
+        if (part->kind() == MorrowElement::effectKind)
+            if (MorFX* fx = part->insertEffect())
+                fx->setTempo (static_cast<float> (bpm), static_cast<float> (samplesBeat));
+
+    // 3. The arpeggiator.
+    arpeggiator.setTempo (flags, bpm, songPosition);
+
+    // 4. Tempo-synced global LFOs follow the tempo on their own (their rate is tempo x phase rate);
+    // those of mode 4 restart on a new bar length.
+    if ((flags & 0x40) != 0)
+        for (int l = 0; l < 2; ++l)
+            if (lfoMode[l].load (std::memory_order_relaxed) > 3)
+            {
+                const double startPhase = globals[l == 0 ? 88 : 92].load (std::memory_order_relaxed);
+                double x = (songPosition - reference) * lfoSyncFactor[l].load (std::memory_order_relaxed) + startPhase * 1.1111;
+                x -= std::floor (x);
+                globalLfo[l].start (static_cast<float> (x), lfoWaveform[l].load (std::memory_order_relaxed));
+            }
+
+    // 5. Voices whose part's LFO is tempo-synced.
+    retimeVoiceLfos (bpm);
+}
+
+void Morrow::queueContentRelease (std::uint32_t itemKey)
+{
+    releases.push (itemKey);
+}
+
+void Morrow::retireEffect (std::unique_ptr<MorFX> effect)
+{
+    retiredEffects.retire (std::move (effect));
+}
+
+void Morrow::processPendingUnloads()
+{
+    std::lock_guard<std::recursive_mutex> lock (structureLock);
+
+    // Structural writes that arrived on the audio thread.
+    pendingWrites.drain ([this] (int part, int id, float value) { applyParameter (part, id, value); });
+
+    // Objects the audio side has moved past.
+    retiredEffects.dispose();
+    for (auto it = retiredPhrases.begin(); it != retiredPhrases.end();)
+        it = clock.passed (it->ticket) ? retiredPhrases.erase (it) : it + 1;
+
+    // Released content that no voice sounds.
+    drainReleases (false);
+
+    // The content gate opens once loading has settled.
+    if (staged.empty())
+    {
+        int gateCount = contentGate.load (std::memory_order_relaxed);
+        if (gateCount > 0)
+            contentGate.store (--gateCount, std::memory_order_relaxed);
+        if (gateCount == 0 && (content == nullptr || content->loadingCount() == 0))
+            contentGate.store (-1, std::memory_order_relaxed);
+    }
+}
+
+void Morrow::drainReleases (bool all)
+{
+    // Keys move from the lock-free queue to the staging list with the block-clock ticket of this tick: a
+    // voice that picked up an item just before its release is counted in voiceItemKeys once every audio
+    // section that began before the ticket has ended.
+    std::uint32_t key = 0;
+    const std::uint64_t ticket = clock.ticket();
+    while (releases.peek (key))
+    {
+        staged.push_back ({ key, ticket });
+        releases.pop();
+    }
+
+    std::size_t done = 0;
+    for (; done < staged.size(); ++done)
+    {
+        const auto& entry = staged[done];
+        if (! all && (! clock.passed (entry.ticket) || voiceUsesItem (entry.key)))
+            break;
+        const auto item = ContentItemKey::unpack (entry.key);
+        if (content != nullptr)
+            content->unloadItem (item.kind, item.bank, item.item, item.flag != 0);
+    }
+    staged.erase (staged.begin(), staged.begin() + static_cast<std::ptrdiff_t> (done));
+}
+
+bool Morrow::voiceUsesItem (std::uint32_t key) const noexcept
+{
+    for (const auto& inUse : voiceItemKeys)
+        if (inUse.load (std::memory_order_acquire) == key)
+            return true;
+    return false;
+}
+
+std::int16_t Morrow::keyScaling (int key) const noexcept
+{
+    return key >= 0 && key < 128 ? keyScalingTable[static_cast<std::size_t> (key)].load (std::memory_order_relaxed) : std::int16_t { 0 };
+}
+
+std::int16_t Morrow::velocityScaling (int velocity) const noexcept
+{
+    return velocity >= 0 && velocity < 128 ? velocityScalingTable[static_cast<std::size_t> (velocity)].load (std::memory_order_relaxed)
+                                           : std::int16_t { 0 };
+}
+
+int Morrow::controllerMapEntry (int controller) const noexcept
+{
+    return controller >= 0 && controller < 128 ? controllerMap[static_cast<std::size_t> (controller)].load (std::memory_order_relaxed) : -1;
+}

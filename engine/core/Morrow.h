@@ -1,0 +1,491 @@
+#pragma once
+
+#include "dsp/common/MorrowLfo.h"
+#include "engine/ContentBlock.h"
+#include "engine/ContentReleaseQueue.h"
+#include "engine/core/Arpeggiator.h"
+#include "engine/core/MorrowPatchImage.h"
+#include "engine/core/PendingParameterWrites.h"
+#include "engine/core/RenderGate.h"
+#include "engine/core/TimedEventRing.h"
+#include "engine/parts/AudioBlockClock.h"
+#include "engine/parts/MorrowSharedState.h"
+#include "engine/parts/QZH.h"
+#include "engine/parts/RetiredEffects.h"
+#include "engine/voices/VoiceStartContext.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class MorFX;
+class MorrowContent;
+class MorrowElement;
+class MorrowOwner;
+struct MorrowVoice;
+
+// The sound engine: 64 parts, 96 voices, the arpeggiator, two global LFOs, the MIDI state, the 252
+// global parameters and the quick-edit controls, driven by raw MIDI bytes and rendered into the host's
+// two channels through ten stereo mix buses.
+//
+// Threads. The audio thread runs setTempo, handleMidiEvent, processPendingNotes and render; the message
+// thread runs setSampleRate (with no render in flight), processPendingUnloads (20 Hz) and destruction;
+// parameters, controls and patches arrive from whichever thread sets the instrument's parameters.
+//
+// One writer for engine structure. Everything that can create an effect, load, release or extract
+// content, or rebuild the parts (patch loads, kind changes, content references, effect changes) is done
+// by one writer at a time, never on the audio thread: other threads take the structure lock; the audio
+// thread records such writes (PendingParameterWrites) for the writer of the next 20 Hz tick. Single
+// structural changes publish by pointer swap (parts' effects and content handles) and the replaced
+// objects wait for the audio block clock; whole-engine changes (a patch load, a new sample rate) run with
+// the render gate closed, so no block renders a half-built engine. Plain parameter values are lock-free
+// atomics written from any thread. State that the audio thread owns (LFO phases, voices, the event ring)
+// is changed from other threads only through requests that the audio side applies at block start.
+class Morrow final : public QZH, private VoiceEngineLink
+{
+public:
+    static constexpr int partCount = 64;
+    static constexpr int voiceCount = 96;
+    static constexpr int phraseSlotCount = 64;
+    static constexpr int labelSize = 16;
+    static constexpr int partNameSize = 32;
+
+    // The initial patch may be null; the owner may be null (no listener, no control notifications).
+    Morrow (MorrowContent* content, int outputBusLimit, std::int64_t opaque, const MorrowPatchImage* initialPatch,
+            MorrowOwner* owner);
+    ~Morrow() override;
+
+    Morrow (const Morrow&) = delete;
+    Morrow& operator= (const Morrow&) = delete;
+
+    // --- Timing -----------------------------------------------------------------------------------------
+
+    // Message thread, at prepare time, after MorrowContent::prepareBuses.
+    void setSampleRate (float sampleRate, int maxBlockSize);
+    // Audio thread. A tempo of zero, not finite, or above 999 bpm is ignored.
+    void setTempo (double bpm, double beatsPerSample, double barLength, double songPosition, double reference, int flags);
+
+    // --- Audio thread -----------------------------------------------------------------------------------
+
+    // Renders numSamples frames into the host's two channels (left, right); position is the block start in
+    // quarter notes. Blocks larger than the prepared block size render in pieces. Returns true.
+    bool render (float* const* channels, int numSamples, double position);
+    // One MIDI message (the processor's messages may start with the 0x70 offset prefix).
+    void handleMidiEvent (const std::uint8_t* bytes, int length, bool fromArpeggiator);
+    // Starts the queued notes (before each render).
+    void processPendingNotes();
+
+    // Any thread (the host's voice management): frees or ends the quietest voice if it is quiet enough
+    // for the urgency. The request is carried out on the audio side at its next block.
+    void freeQuietestVoice (int urgency, bool freeNow, int serialLimit);
+    // Any thread: seeds the audio thread's random generator at its next block (tests, reproducible renders).
+    void seedRandom (std::uint32_t seed) noexcept;
+    // Ring insertion: false when the ring is full (the event is dropped).
+    bool queueTimedEvent (int offset, const std::uint8_t* bytes, int length);
+
+    // --- Message thread ---------------------------------------------------------------------------------
+
+    // The 20 Hz tick: applies the structural writes the audio thread recorded, deletes retired effects and
+    // phrase records the audio side has moved past, unloads released content no voice uses, and counts
+    // the content gate down.
+    void processPendingUnloads();
+
+    // --- Parameters (any thread) ------------------------------------------------------------------------
+
+    void setParameter (int part, int id, float value);
+    float getParameter (int part, int id) const;
+    // Value -1 shows the stored value.
+    void getParameterText (int part, int id, char* out, std::size_t capacity, float value) const;
+    void getAssignableName (int id, char* out, std::size_t capacity) const;
+    void getAssignableText (int part, int id, char* out, std::size_t capacity, float value) const;
+
+    // Quick-edit controls (ids 256 and up).
+    void setControl (int id, float value);
+    void getControlText (int id, char* out, std::size_t capacity, float value) const;
+    void buildControlTable (int programType);
+    int controlCount() const noexcept { return controlRows.load (std::memory_order_relaxed); }
+
+    // Part search: 1-based part numbers, -1 when none.
+    int findFirstPart (int kind, int effectId, bool includeMuted) const;
+    int findLastPart (int kind, int effectId, bool includeMuted) const;
+    int findPartFromEnd (int kind, int n, bool includeMuted) const;
+
+    // --- Patches ----------------------------------------------------------------------------------------
+
+    // Applies a patch image (null: the empty patch). The whole image is checked first: a refused image
+    // changes nothing and leaves the previous patch playing. Returns a word whose bit 0 is set on success;
+    // lastPatchStatus tells why an image was refused.
+    int loadPatch (const MorrowPatchImage* image, bool closeGate);
+    PatchImageStatus lastPatchStatus() const noexcept { return patchStatus.load (std::memory_order_relaxed); }
+    void applyPhrase (int slot);
+    // Index 0 the patch name, -9 text 1, -10 text 2, -7 text 3, -8 text 4, -6 to -1 labels 1-6, 1-64 part names.
+    void setPatchText (int index, const char* text);
+    void getPatchText (int index, char* out, std::size_t capacity) const;
+    std::int32_t getUserValue() const noexcept { return userValue.load (std::memory_order_relaxed); }
+
+    // --- Settings of the owner --------------------------------------------------------------------------
+
+    void setOverrideProgramType (int type) noexcept { overrideProgramType.store (type, std::memory_order_relaxed); }
+    void setReleaseHeadroom (int voices) noexcept { releaseHeadroom.store (voices, std::memory_order_relaxed); }
+
+    // --- QZH (parts) ------------------------------------------------------------------------------------
+
+    void queueContentRelease (std::uint32_t itemKey) override;
+    void retireEffect (std::unique_ptr<MorFX> effect) override;
+
+    // --- Introspection (tests, tools, the processor) ----------------------------------------------------
+
+    MorrowElement& element (int index) noexcept { return *parts[static_cast<std::size_t> (index)]; }
+    const MorrowElement& element (int index) const noexcept { return *parts[static_cast<std::size_t> (index)]; }
+    const MorrowSharedState& sharedState() const noexcept { return shared; }
+    int getProgramType() const noexcept { return programType.load (std::memory_order_relaxed); }
+    int getPartsInUse() const noexcept { return partsInUse.load (std::memory_order_relaxed); }
+    bool isIdle() const noexcept { return idle.load (std::memory_order_relaxed); }
+    int getContentGate() const noexcept { return contentGate.load (std::memory_order_relaxed); }
+    float getMasterLevelTarget() const noexcept { return masterTarget.load (std::memory_order_relaxed); }
+    float getSampleRate() const noexcept { return rate.load (std::memory_order_relaxed); }
+    double getTempo() const noexcept { return tempo.load (std::memory_order_relaxed); }
+    int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
+    int getTranspose() const noexcept { return transpose.load (std::memory_order_relaxed); }
+    int getPolyphony() const noexcept { return polyphony.load (std::memory_order_relaxed); }
+    int getActiveVoiceCount() const noexcept { return activeCount.load (std::memory_order_relaxed); }
+    // Audio-side views (the thread that renders, or tests between blocks).
+    const MorrowVoice& voice (int index) const noexcept;
+    int activeVoiceIndex (int position) const noexcept;  // the voice of the active list's entry, -1 past its end
+    int activeVoiceKeyState (int position) const noexcept;
+    int heldKeyCount() const noexcept { return heldCount; }
+    float getVoiceLoudness (int serial) const noexcept;
+    std::int16_t keyScaling (int key) const noexcept;
+    std::int16_t velocityScaling (int velocity) const noexcept;
+    int controllerMapEntry (int controller) const noexcept;
+    bool isReleaseAllRequested() const noexcept { return releaseAllRequest.load (std::memory_order_relaxed); }
+    const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
+    const AudioBlockClock& blockClock() const noexcept { return clock; }
+    // True on the thread that runs the engine's audio side.
+    bool isAudioThread() const noexcept { return audioThread.load (std::memory_order_relaxed) == std::this_thread::get_id(); }
+    // For drivers that play the audio and the message thread on one thread (tools, tests): after a block,
+    // the next call of this thread counts as a call from outside the audio side again.
+    void forgetAudioThread() noexcept { audioThread.store (std::thread::id(), std::memory_order_relaxed); }
+
+private:
+    struct VoiceSlot
+    {
+        std::int8_t voice = 0;      // fixed: slot i drives voice i
+        std::int8_t part = 0;       // element 0-63
+        std::int8_t key = 0;
+        std::uint8_t keyState = 0;  // the key while held, 0 after release, 255 while sustained
+        int cost = 0;
+        int serial = 0;             // 0-95, the index of the loudness estimate
+        float weight = 1.0f;
+        int chokeGroup = 0;
+        int queuedOffset = 0;       // the sample offset of a start still in the note-start queue
+        int releaseAfterStart = 0;  // a note-off that came before the queued start: its distance
+    };
+
+    struct QueuedStart
+    {
+        int serial = 0, key = 0, fine = 0, velocity = 0;
+        float level = 0.0f;
+        int part = 0;
+        VoiceSlot* slot = nullptr;
+        int unison = 0, offset = 0;
+        bool legato = false;
+    };
+
+    static constexpr int noteQueueCapacity = 64;
+    static constexpr int freeRequestCapacity = 16;
+
+    // An audio-side section (setTempo, MIDI, note starts, render). It marks the calling thread as the
+    // audio thread and tries the render gate: while a writer rebuilds the engine the section is not
+    // entered (entered() is false) and the caller parks its work. An entered section counts on the block
+    // clock (so that retired effects and released content wait for it) and first applies what other
+    // threads asked of the audio side. Sections nest.
+    class AudioScope
+    {
+    public:
+        explicit AudioScope (Morrow& e) noexcept : engine (e)
+        {
+            if (engine.audioDepth++ > 0)
+                return;
+            engine.audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
+            engine.audioEntered = engine.gate.tryEnter();
+            if (! engine.audioEntered)
+                return;
+            engine.clock.beginBlock();
+            engine.applyAudioRequests();
+        }
+
+        ~AudioScope()
+        {
+            if (--engine.audioDepth > 0 || ! engine.audioEntered)
+                return;
+            engine.clock.endBlock();
+            engine.gate.leave();
+        }
+
+        bool entered() const noexcept { return engine.audioEntered; }
+
+        AudioScope (const AudioScope&) = delete;
+        AudioScope& operator= (const AudioScope&) = delete;
+
+    private:
+        Morrow& engine;
+    };
+
+    struct PendingTempo
+    {
+        bool waiting = false;
+        double bpm = 120.0, beatsPerSample = 0.0, songPosition = 0.0, reference = 0.0;
+        int flags = 0;
+    };
+
+    // Parameter routing (MorrowParameters.cpp).
+    void applyParameter (int part, int id, float value);
+    void applyGlobal (int id, float value);
+    bool writeIsStructural (int part, int id) const noexcept;
+    bool partWriteIsStructural (int index, int id, int depth) const noexcept;
+    static int redirectOf (int index) noexcept;
+    void setProgramType (float value);
+    void setAssignable (int slot, float value);
+    void updateEnsembleCode();
+    void updatePitchOffsets();
+    void updateGlobalLfoRate (int lfo);
+    void setGlobalLfoWaveform (int lfo, float value);
+    void selectTuning (int table);
+    void selectPhrase();
+    void rebuildKeyScaling();
+    void rebuildVelocityScaling();
+    void resetMidiControllerMap (int layout);
+    int nextWalkIndex (int index) const noexcept;
+    template <typename Visit>
+    void walkAssignableOrder (Visit&& visit) const;
+    int findPart (int kind, int effectId, bool includeMuted, bool last) const;
+    bool partMatches (int index, int kind, int effectId, bool includeMuted, bool checkEffect) const;
+
+    // Patches (MorrowPatch.cpp).
+    void resetPartsForPatch();
+    void applyPatchImage (const MorrowPatchImage& image);
+    void emptyPatch();
+    void replacePhrase (int slot, std::unique_ptr<ContentBlock> record);
+
+    // Rendering (MorrowRender.cpp).
+    void applyAudioRequests();
+    void renderChunk (float* const* channels, int channelOffset, int n, double position);
+    void renderSpan (float* const* channels, int channelOffset, int length, double position);
+    bool renderSubBlock (float* const* channels, int n, double position, int offset);
+    void runWalkElement (int index, int n, double position, bool firstPhase, bool& silent);
+    void runTailElement (int index, float* bus, int n, double position, bool& silent);
+    void fillGlobalLfoTable (int n);
+    void clearChannels (float* const* channels, int offset, int n) const noexcept;
+    void retireSilentVoices();
+    void endAllVoicesNow();
+    void retimeVoiceLfos (double bpm);
+    void applyTempo (double bpm, double beatsPerSample, double songPosition, double reference, int flags);
+
+    // MIDI (MorrowMidi.cpp).
+    void handleController (int controller, int value);
+    void handlePitchBend (int lsb, int msb);
+    void setEffectParameterById (int effectA, int effectB, int parameter, float value);
+
+    // Notes and held keys (MorrowNotes.cpp).
+    void handleNoteOn (int key, int velocity, int offset, int fineCents);
+    void handleNoteOff (int key, int offset);
+    void releaseKeyVoices (int key, int offset);
+    void handleSustain (float value, bool down);
+    void allSoundOff();
+    void allNotesOff();
+    void setGlideStartPitches (float pitch);
+    void updateLiveKeyPitch();
+    void ageHeldKeys (int n);
+    int pickMonoKey (int part, int mode) const noexcept;
+    bool keyWeighs (const MorrowElement& part, int key) const noexcept;
+    void noteForMonoPart (int part, int key, int velocity, int fine, float level, int offset);
+    void startNote (int part, int key, int fine, int velocity, float level, int unison, int offset, bool legato);
+
+    // Voices (MorrowVoices.cpp and MorrowVoiceAllocation.cpp).
+    VoiceSlot* allocateVoice (int part, int key);
+    void insertSorted (int from, int part);
+    void noteOnForPart (int key, int fine, int velocity, float level, int part, VoiceSlot* slot, int unison, int offset, bool legato);
+    void startVoice (const QueuedStart& start);
+    void releaseVoice (int activeIndex);
+    void freeVoice (int activeIndex);
+    void retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, int mode, int offset);
+    int voiceCost (int part, bool wavetableStack) const noexcept;
+    void updateVoiceLoudness();
+    void freeQuietestNow (int urgency, bool freeNow, int serialLimit);
+    bool renderVoice (int voice, float* bus, int n);
+    float tuningCents (int key) const noexcept;
+    int activeIndexOf (const VoiceSlot* slot) const noexcept;
+
+    // VoiceEngineLink
+    const float* sourceCell (int id, MorrowVoice& voice) override;
+    float* destinationCell (int id, MorrowVoice& voice) override;
+    bool otherWeightedKeyHeld (const MorrowElement& part, int key) const override;
+
+    // Content hand-off.
+    void drainReleases (bool all);
+    bool voiceUsesItem (std::uint32_t key) const noexcept;
+
+    template <typename T>
+    using Word = std::atomic<T>;
+
+    // 1. Collaborators
+    MorrowContent* const content;
+    MorrowOwner* const owner;
+    const std::int64_t opaqueValue;
+    const int outputBusLimit;
+
+    // 2. Timing
+    Word<float> rate { 44100.0f }, period { 1.0f / 44100.0f }, tickPeriod { 32.0f / 44100.0f },
+        smoothingPerSample { 10.0f / 44100.0f }, sendSmoothing { 100.0f / 44100.0f };
+    Word<double> tempo { 120.0 }, beatsPerSample { 120.0 / 60.0 / 44100.0 };
+    int preparedBlockSize = 0;  // frames a chunk may hold (0: not prepared, nothing renders)
+
+    // 3. Shared state
+    MorrowSharedState shared;
+    std::array<Word<std::int16_t>, 128> keyScalingTable {};
+    std::array<Word<std::int16_t>, 128> velocityScalingTable {};
+
+    // 4. Global parameters
+    std::array<Word<float>, 256> globals {};
+
+    // 5. Parts
+    std::array<std::unique_ptr<MorrowElement>, partCount> parts;
+    std::array<float, partCount> partWeight {};
+
+    // 6. Part walk
+    Word<int> partsInUse { 52 }, programType { 0 }, overrideProgramType { -1 }, layoutType { 0 };
+
+    // 7. Voices
+    std::unique_ptr<MorrowVoice[]> voices;
+    VoiceStartContext startContext;
+    std::array<VoiceSlot, voiceCount> slots {};
+    std::array<VoiceSlot*, voiceCount> activeList {};
+    Word<int> activeCount { 0 };
+    Word<int> polyphony { 49 };
+    Word<int> releaseHeadroom { 6 };
+    int voiceSerialCounter = 0;
+    int noteCounter = 0;
+    int noteStartSerial = 0;
+    int legatoEpoch = 0;
+    std::array<QueuedStart, noteQueueCapacity> noteQueue {};
+    int queueHead = 0, queueCount = 0;
+    bool startPending = false;
+    std::array<float, voiceCount> voiceLoudness {};
+    std::array<Word<std::uint32_t>, voiceCount> voiceItemKeys {};  // content in use, readable by the tick
+
+    // 8. Timed events
+    TimedEventRing ring;
+    bool insideRender = false;
+
+    // 9.-10. Held keys and MIDI state (audio thread, except the words other threads read or set)
+    int heldCount = 0;
+    std::array<std::uint8_t, 128> heldKeys {};        // arrival order
+    std::array<std::int32_t, 128> heldAges {};        // samples since the note started sounding
+    std::array<std::uint8_t, 129> heldAscending {};   // byte 0 unused, keys from byte 1 on
+    std::array<std::int8_t, 128> fineKeyPitch {};
+    std::array<Word<std::int16_t>, 128> controllerMap {};
+    Word<int> mapLayout { -1 };
+    Word<int> transpose { 0 };
+    Word<int> portamentoMode { 1 };
+    Word<int> bendRangeUp { 2 }, bendRangeDown { 2 };
+    Word<int> sustainCatch { 0 };
+    Word<bool> engineMute { false };
+    Word<float> basePitchOffset { 0.0f };
+    float pitchBend = 0.0f;          // -1..1
+    float bendSemitones = 0.0f;
+    float totalPitchOffset = 0.0f;   // audio side: base + bend
+    float audioBasePitchOffset = 0.0f;
+    float modWheelTarget = 0.0f, modWheel = 0.0f, pressureTarget = 0.0f, pressure = 0.0f;
+    float portamentoTarget = 1e-8f, portamento = 1e-8f;
+    float breath = 0.0f, expression = 1.0f, controller128 = 0.0f, controller129 = 0.0f;
+    float dynamicsCell = 0.0f;              // audio side copy of the shared dynamics word
+    std::array<float, 6> knobWords {};      // the sources "Knob 1" to "Knob 6"; nothing writes them
+    bool sustainDown = false, softPedalDown = false;
+    Word<int> modWheelEffectPart { -1 };
+
+    // 11. Mixing
+    Word<float> masterTarget { 0.0f };
+    float masterLevel = 0.0f;  // audio side
+    const float masterPan = 0.5f;
+    const float masterGain = 2.0f;
+    Word<int> effectBus { 0 };
+    std::array<Word<float>, 4> sendLevel {};
+    Word<float> sendFeedLevel { 0.0f };
+    float sendFeed = 0.0f;  // audio side
+    Word<bool> insertsFirst { false };
+    MorrowLfo globalLfo[2];  // audio side
+    Word<int> lfoWaveform[2] = {}, lfoMode[2] = {};
+    Word<float> lfoFreeRate[2] = {}, lfoPhaseRate[2] = {}, lfoSyncFactor[2] = {};
+    Word<int> lfoBlendBits { 0 };
+    std::unique_ptr<float[]> lfoTable;
+    int lfoTableSize = 0;
+    VoiceLfoTable voiceLfoTable;  // what voices read: two values per 32-frame control tick
+    float* buses[10] = {};
+    std::uint8_t* busWritten = nullptr;
+
+    // Requests to the audio side (applied at block start).
+    Word<int> lfoRestartRequest[2] = {};
+    // Voice-freeing requests of the host, packed into one word each (0: an empty cell).
+    std::array<Word<std::uint32_t>, freeRequestCapacity> freeRequests {};
+    Word<unsigned> freeRequestWrite { 0 };
+    Word<bool> seedRequest { false };
+    Word<std::uint32_t> seedValue { 0 };
+    Word<float> lfoRestartPosition[2] = {};
+    Word<bool> releaseAllRequest { false };
+
+    // 12. Content hand-off
+    ContentReleaseQueue releases;
+    struct StagedRelease
+    {
+        std::uint32_t key;
+        std::uint64_t ticket;
+    };
+    std::vector<StagedRelease> staged;  // structure writer only
+    Word<int> contentGate { -1 };
+    std::array<Word<int>, 2> tuningReference {};  // bank x 256 + item of tables 1 and 2 (0x8080: none)
+    std::array<Word<ContentHandle*>, 2> tuningHandle {};
+
+    // 13.-14. Idle flag and the audio block clock.
+    Word<bool> idle { false };
+    AudioBlockClock clock;
+    RetiredEffects retiredEffects { clock };
+    Word<std::thread::id> audioThread {};
+    int audioDepth = 0;         // audio thread only
+    bool audioEntered = false;  // audio thread only
+    PendingTempo pendingTempo;  // audio thread only: a tempo that arrived while the gate was closed
+
+    // The one structure writer and the render gate.
+    mutable std::recursive_mutex structureLock;
+    RenderGate gate;
+    PendingParameterWrites pendingWrites;
+    Word<PatchImageStatus> patchStatus { PatchImageStatus::ok };
+
+    // Arpeggiator and phrase records.
+    Arpeggiator arpeggiator;
+    std::array<Word<ContentBlock*>, phraseSlotCount> phraseSlots {};
+    Word<int> currentPhraseSlot { 0 }, highestPhraseSlot { -1 };
+    Word<const ContentBlock*> arpeggiatorRecord { nullptr };  // the record whose sequence the arpeggiator plays
+    const ContentBlock* arpeggiatorPhrase = nullptr;          // audio side: the record the arpeggiator was given
+    struct RetiredPhrase
+    {
+        std::uint64_t ticket;
+        std::unique_ptr<ContentBlock> record;
+    };
+    std::vector<RetiredPhrase> retiredPhrases;  // structure writer only
+
+    // Texts (structure writer; read under the structure lock).
+    char patchName[32] = {};
+    char texts[4][128] = {};
+    char labels[6][labelSize] = {};
+    char partNames[partCount][partNameSize] = {};
+    Word<std::int32_t> userValue { 0 };
+
+    // Quick-edit control table (rows come with the control builders).
+    Word<int> controlRows { 0 };
+};

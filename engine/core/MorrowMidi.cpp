@@ -1,0 +1,233 @@
+// MIDI decoding: the offset prefix, deferral into the timed-event ring, controllers and the controller
+// map, pressure and pitch bend.
+#include "engine/core/Morrow.h"
+
+#include "engine/core/MorrowOwner.h"
+#include "engine/parts/MorrowElement.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr std::uint8_t offsetPrefix = 0x70;
+constexpr float semitone = 0.057762265f;
+
+// Bytes of a channel message by its status nibble (0 for system messages).
+int messageLength (int status) noexcept
+{
+    switch (status & 0xF0)
+    {
+        case 0x80: case 0x90: case 0xA0: case 0xB0: case 0xE0: return 3;
+        case 0xC0: case 0xD0: return 2;
+        default: return 0;
+    }
+}
+
+// The step table of bend mode 14 ("Harm").
+constexpr float harmonicSteps[7] = { -11.55f, -6.72f, -3.0f, 0.0f, 4.87f, 8.84f, 11.55f };
+} // namespace
+
+bool Morrow::queueTimedEvent (int offset, const std::uint8_t* bytes, int length)
+{
+    return ring.push (offset, bytes, length);
+}
+
+void Morrow::handleMidiEvent (const std::uint8_t* bytes, int length, bool fromArpeggiator)
+{
+    if (bytes == nullptr || length <= 0)
+        return;
+
+    // 1. The offset prefix: 0x70, then the offset in two 7-bit bytes.
+    int offset = 0;
+    if (bytes[0] == offsetPrefix)
+    {
+        if (length < 4)
+            return;
+        offset = (bytes[1] & 0x7F) * 128 + (bytes[2] & 0x7F);
+        bytes += 3;
+        length -= 3;
+    }
+
+    AudioScope scope (*this);
+    if (! scope.entered())
+    {
+        // A writer is rebuilding the engine: the message waits in the ring for the next block.
+        if (! fromArpeggiator)
+            queueTimedEvent (offset, bytes, length);
+        return;
+    }
+    idle.store (false, std::memory_order_relaxed);
+
+    // 2. The arpeggiator may take the message.
+    if (! fromArpeggiator && arpeggiator.takeInput (bytes, length))
+        return;
+
+    // 3. Status bytes only (running status is not supported), whole messages only.
+    const int status = bytes[0];
+    const int expected = messageLength (status);
+    if (status < 0x80 || status >= 0xF0 || expected == 0 || length < expected)
+        return;
+    // Data bytes of outside messages are 7-bit; the arpeggiator's own messages may name controllers
+    // 128-130 and carry a signed fine-pitch byte.
+    const int mask = fromArpeggiator ? 0xFF : 0x7F;
+    const int data1 = bytes[1] & mask;
+    const int data2 = expected == 3 ? (bytes[2] & mask) : 0;
+    const int kind = status & 0xF0;
+
+    // 4. Timed messages wait in the ring for their offset (notes carry the offset into the voice).
+    const bool deferrable = kind == 0xA0 || kind == 0xD0 || kind == 0xE0
+                         || (kind == 0xB0 && data1 != 64 && data1 != 120 && data1 != 123);
+    if (deferrable && offset > 0)
+    {
+        const std::uint8_t message[3] = { static_cast<std::uint8_t> (status), static_cast<std::uint8_t> (data1),
+                                          static_cast<std::uint8_t> (data2) };
+        queueTimedEvent (offset, message, expected);
+        return;
+    }
+
+    switch (kind)
+    {
+        case 0x90:
+            if (data2 > 0)
+            {
+                const int fine = fromArpeggiator && length >= 4 ? 100 * static_cast<std::int8_t> (bytes[3]) : 0;
+                handleNoteOn (data1 & 0x7F, data2 & 0x7F, offset, fine);
+            }
+            else
+                handleNoteOff (data1 & 0x7F, offset);
+            break;
+        case 0x80: handleNoteOff (data1 & 0x7F, offset); break;
+        case 0xB0: handleController (data1, data2); break;
+        case 0xA0: pressureTarget = static_cast<float> (data2 & 0x7F) / 127.0f + 1e-8f; break;
+        case 0xD0: pressureTarget = static_cast<float> (data1 & 0x7F) / 127.0f + 1e-8f; break;
+        case 0xE0: handlePitchBend (data1 & 0x7F, data2 & 0x7F); break;
+        default: break;  // program change
+    }
+}
+
+void Morrow::handleController (int controller, int value)
+{
+    const float normalised = static_cast<float> (value) / 127.0f + 1e-8f;
+
+    // 1.-2. The controller map (controllers below 128).
+    if (controller >= 0 && controller < 128)
+        if (const int entry = controllerMap[static_cast<std::size_t> (controller)].load (std::memory_order_relaxed); entry >= 0)
+        {
+            setParameter (entry >> 8, entry & 255, normalised);
+            return;
+        }
+
+    // 3. Built-in controllers.
+    const float q = static_cast<float> (value - 63) * 0.015873f;
+    switch (controller)
+    {
+        case 1:
+            modWheelTarget = normalised;
+            if (programType.load (std::memory_order_relaxed) == 8)
+            {
+                int part = modWheelEffectPart.load (std::memory_order_relaxed);
+                if (part < 0)
+                {
+                    for (int i = 0; i < partCount && i < partsInUse.load (std::memory_order_relaxed); i = nextWalkIndex (i))
+                        if (element (i).kind() == MorrowElement::effectKind && element (i).insertEffect() != nullptr
+                            && element (i).effectId() == 56)
+                        {
+                            part = i + 1;
+                            break;
+                        }
+                    modWheelEffectPart.store (part, std::memory_order_relaxed);
+                }
+                if (part > 0)
+                {
+                    setParameter (part, 27, normalised);
+                    owner->controlChanged (part * 256 + 27, normalised);
+                }
+            }
+            break;
+        case 2: breath = normalised; break;
+        case 11:
+            expression = normalised;
+            shared.expressionGain = normalised * normalised + 1e-8f;
+            for (auto& part : parts)
+                if (part->kind() != MorrowElement::effectKind)
+                    part->setParameter (139, part->getParameter (139));
+            break;
+        case 64: handleSustain (normalised, value >= 64); break;
+        case 65: portamentoTarget = normalised > 0.5f ? 1.0f : 1e-8f; break;
+        case 67: softPedalDown = value >= 64; break;
+        case 84: setGlideStartPitches ((static_cast<float> (value) * 100.0f - 6000.0f) * 0.0005776227f); break;
+        case 120: allSoundOff(); break;
+        case 121:
+            sustainDown = false;
+            portamentoTarget = 0.0f;
+            pitchBend = 0.0f;
+            bendSemitones = 0.0f;
+            softPedalDown = false;
+            pressureTarget = 0.0f;
+            modWheelTarget = modWheel = 0.0f;
+            shared.expressionGain = 1.0f;
+            totalPitchOffset = audioBasePitchOffset;
+            break;
+        case 123: allNotesOff(); break;
+        case 128: controller128 = q; break;
+        case 129: controller129 = q; break;
+        case 130: shared.controller130 = static_cast<float> (value) + 0.5f; break;
+        default: break;
+    }
+}
+
+void Morrow::handlePitchBend (int lsb, int msb)
+{
+    const float b = static_cast<float> (lsb + msb * 128 - 8192) / 8192.0f;
+    float semitones = 0.0f;
+    if (owner->usesHostBendRange())
+    {
+        semitones = static_cast<float> (b >= 0.0f ? owner->getBendRangeUp() : owner->getBendRangeDown()) * b;
+    }
+    else
+    {
+        const int up = bendRangeUp.load (std::memory_order_relaxed);
+        const int down = bendRangeDown.load (std::memory_order_relaxed);
+        const int mode = b >= 0.0f ? up : down;
+        switch (mode)
+        {
+            case 13: semitones = std::floor (12.0f * b + 0.5f); break;
+            case 14:
+            {
+                const int index = static_cast<int> (3.0f * b + 3.5f);
+                semitones = 0.45f * b + harmonicSteps[index < 0 ? 0 : index > 6 ? 6 : index];
+                break;
+            }
+            case 15: semitones = 24.0f * b; break;
+            default: semitones = static_cast<float> (mode) * b; break;
+        }
+        // Program type 3 with both ranges at 0: the bend wheel switches parameter 2 of the first effect 55
+        // or 56 part.
+        if (programType.load (std::memory_order_relaxed) == 3 && up == -down && mode != 13 && mode != 14)
+        {
+            if (b > 0.25f)
+                setEffectParameterById (55, 56, 2, 1.0f);
+            else if (b < -0.25f)
+                setEffectParameterById (55, 56, 2, 0.0f);
+        }
+    }
+    pitchBend = b;
+    bendSemitones = semitones;
+    totalPitchOffset = semitones * semitone + audioBasePitchOffset;
+    updateLiveKeyPitch();
+}
+
+void Morrow::setEffectParameterById (int effectA, int effectB, int parameter, float value)
+{
+    for (int i = 0; i < partCount && i < partsInUse.load (std::memory_order_relaxed); ++i)
+    {
+        const MorrowElement& e = element (i);
+        if (e.kind() != MorrowElement::effectKind || e.settings().get (PartInt::muted) != 0)
+            continue;
+        if (e.effectId() == effectA || e.effectId() == effectB)
+        {
+            setParameter (i + 1, 25 + parameter, value);
+            return;
+        }
+    }
+}

@@ -1,0 +1,459 @@
+// Notes: held keys, note-on across the parts (choke groups, mono and unison stacks, poly retriggers),
+// note-off with sustain and mono returns, the pedals and the all-notes controllers.
+#include "engine/core/Morrow.h"
+
+#include "dsp/common/Curves.h"
+#include "engine/core/MorrowOwner.h"
+#include "engine/parts/MorrowElement.h"
+#include "engine/voices/MorrowVoice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float semitone = 0.057762265f;
+constexpr float noKeyPitch = -10.0f;
+constexpr std::uint8_t sustainedKey = 255;
+constexpr int legatoProgramType = 14;
+} // namespace
+
+// --- Held keys ------------------------------------------------------------------------------------------
+
+void Morrow::updateLiveKeyPitch()
+{
+    if (heldCount > 0)
+    {
+        const int highest = heldAscending[static_cast<std::size_t> (heldCount)];
+        shared.keyPitch = static_cast<float> (highest + transpose.load (std::memory_order_relaxed)) * semitone + totalPitchOffset;
+    }
+    else if (! sustainDown)
+    {
+        shared.keyPitch = noKeyPitch;
+    }
+}
+
+void Morrow::ageHeldKeys (int n)
+{
+    for (int i = 0; i < heldCount; ++i)
+        heldAges[heldKeys[static_cast<std::size_t> (i)]] += n;
+}
+
+bool Morrow::keyWeighs (const MorrowElement& part, int key) const noexcept
+{
+    const int transposed = std::clamp (key + transpose.load (std::memory_order_relaxed), 0, 127);
+    return keyScaling (key) != 0 && part.keyRangeGain (transposed) != 0;
+}
+
+int Morrow::pickMonoKey (int partIndex, int mode) const noexcept
+{
+    const MorrowElement& part = element (partIndex);
+    switch (mode)
+    {
+        case 2:
+            for (int i = heldCount; i >= 1; --i)
+                if (keyWeighs (part, heldAscending[static_cast<std::size_t> (i)]))
+                    return heldAscending[static_cast<std::size_t> (i)];
+            return -1;
+        case 3:
+            for (int i = 0; i < heldCount; ++i)
+                if (keyWeighs (part, heldKeys[static_cast<std::size_t> (i)]))
+                    return heldKeys[static_cast<std::size_t> (i)];
+            return -1;
+        case 4:
+            for (int i = heldCount - 1; i >= 0; --i)
+                if (keyWeighs (part, heldKeys[static_cast<std::size_t> (i)]))
+                    return heldKeys[static_cast<std::size_t> (i)];
+            return -1;
+        default:
+            for (int i = 1; i <= heldCount; ++i)
+                if (keyWeighs (part, heldAscending[static_cast<std::size_t> (i)]))
+                    return heldAscending[static_cast<std::size_t> (i)];
+            return -1;
+    }
+}
+
+bool Morrow::otherWeightedKeyHeld (const MorrowElement& part, int key) const
+{
+    for (int i = 0; i < heldCount; ++i)
+    {
+        const int held = heldKeys[static_cast<std::size_t> (i)];
+        if (held != key && keyWeighs (part, held))
+            return true;
+    }
+    return false;
+}
+
+// --- Note-on --------------------------------------------------------------------------------------------
+
+void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
+{
+    if (contentGate.load (std::memory_order_relaxed) >= 0)
+        return;  // content is settling after a patch load
+
+    // Held keys: a key already held only restarts its age.
+    const auto k = static_cast<std::uint8_t> (key);
+    bool held = false;
+    for (int i = 0; i < heldCount && ! held; ++i)
+        held = heldKeys[static_cast<std::size_t> (i)] == k;
+    if (! held && heldCount < 128)
+    {
+        heldKeys[static_cast<std::size_t> (heldCount)] = k;
+        int position = heldCount + 1;
+        while (position > 1 && heldAscending[static_cast<std::size_t> (position - 1)] > k)
+        {
+            heldAscending[static_cast<std::size_t> (position)] = heldAscending[static_cast<std::size_t> (position - 1)];
+            --position;
+        }
+        heldAscending[static_cast<std::size_t> (position)] = k;
+        ++heldCount;
+    }
+    heldAges[k] = -offset;
+    fineKeyPitch[k] = static_cast<std::int8_t> (fine / 100);
+    updateLiveKeyPitch();
+
+    const float level = static_cast<float> (keyScaling (key)) * static_cast<float> (velocityScaling (velocity)) * 1e-8f;
+    if (level == 0.0f || engineMute.load (std::memory_order_relaxed))
+        return;
+    const int counterBefore = noteCounter++;
+
+    const int type = programType.load (std::memory_order_relaxed);
+    const int inUse = std::min (partsInUse.load (std::memory_order_relaxed), partCount);
+    const int first = type == 11 ? 9 : type == 13 ? 5 : 0;
+    const int step = (type == 11 || type == 13) ? -1 : 1;
+    const int end = step < 0 ? -1 : inUse;
+    const int transposed = key + transpose.load (std::memory_order_relaxed);
+
+    for (int p = first; p != end; p += step)
+    {
+        MorrowElement& part = element (p);
+        const PartSettings& s = part.settings();
+        const int mono = s.get (PartInt::monoMode);
+        bool partSounds = false;
+        if (mono != 0)
+            for (int a = 0; a < activeCount.load (std::memory_order_relaxed) && ! partSounds; ++a)
+                partSounds = activeList[static_cast<std::size_t> (a)]->part == p;
+
+        const int flags = ((counterBefore & 1) != 0 ? 1 : 0) | (modWheelTarget > 0.5f ? 2 : 0) | (sustainDown ? 4 : 0);
+        const int accepted = part.prepareTrigger (transposed, velocity, flags, partSounds ? 1 : 0);
+        if (accepted == 0)
+            continue;
+        const float voiceLevel = level * static_cast<float> (accepted) * 1e-8f;
+
+        // Choke groups.
+        const int choke = s.get (PartInt::muteCondition);
+        if (choke != 0 && type != legatoProgramType)
+            for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+            {
+                const VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+                bool end = false;
+                switch (choke)
+                {
+                    case 1: end = slot.key == key; break;
+                    case 2: end = slot.part != p; break;
+                    case 3: end = true; break;
+                    default:
+                        end = slot.chokeGroup == choke
+                           && ! (slot.key == key && element (slot.part).settings().get (PartInt::monoMode) == 0);
+                        break;
+                }
+                if (end)
+                    releaseVoice (a);
+            }
+
+        if (mono != 0 && type != legatoProgramType)
+        {
+            if (mono == 3 && heldCount > 1)
+                continue;
+            if (mono != 3 && mono != 4 && pickMonoKey (p, mono) != key)
+                continue;
+            noteForMonoPart (p, key, velocity, fine, voiceLevel, offset);
+            continue;
+        }
+
+        // Poly parts: a change that forbids legato starts a new epoch; with "Envelope Mode" a voice already
+        // playing this key since the epoch is re-pitched instead of doubled.
+        if (shared.restartMarker == 1.0f)
+        {
+            shared.restartMarker = 0.0f;
+            legatoEpoch = noteCounter;
+        }
+        VoiceSlot* repitch = nullptr;
+        if (s.get (PartInt::envelopeMode) != 0)
+            for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+            {
+                VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+                if (slot.part == p && slot.key == key && voices[static_cast<std::size_t> (slot.voice)].noteStamp >= legatoEpoch)
+                    repitch = &slot;
+            }
+        if (repitch != nullptr)
+            retargetVoice (key, fine, velocity, *repitch, 0, offset);
+        else
+            startNote (p, key, fine, velocity, voiceLevel, 0, offset, false);
+    }
+}
+
+void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float level, int offset)
+{
+    MorrowElement& part = element (p);
+    const PartSettings& s = part.settings();
+    const int unisonVoices = s.get (PartInt::unisonCount);
+    int remaining = unisonVoices + 1;
+    unsigned takenUnison = 0;
+
+    const int retrigger = s.get (PartInt::legatoRetrigger);
+    if (retrigger != 0 && shared.restartMarker < 1.0f)
+    {
+        // Re-pitch this part's voices, newest first.
+        for (int a = activeCount.load (std::memory_order_relaxed) - 1; a >= 0; --a)
+        {
+            VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+            if (slot.part != p)
+                continue;
+            const MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+            if (v.state == voice_state::finished)
+                continue;
+            if (remaining <= 0)
+            {
+                releaseVoice (a);
+                continue;
+            }
+            if (slot.keyState != 0)
+                retargetVoice (key, fine, velocity, slot, retrigger, offset);
+            else if (s.get (PartInt::envelopeMode) != 0)
+                retargetVoice (key, fine, velocity, slot, 0, offset);
+            else
+            {
+                releaseVoice (a);
+                continue;
+            }
+            if (unisonVoices > 0 && v.unisonIndex > 0)
+                takenUnison |= 1u << v.unisonIndex;
+            --remaining;
+        }
+    }
+    else
+    {
+        shared.restartMarker = 0.0f;
+        for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+            if (activeList[static_cast<std::size_t> (a)]->part == p)
+                releaseVoice (a);
+    }
+
+    // Every voice of the stack glides from the same pitch.
+    const float glideStart = part.glideStartPitch();
+    for (; remaining > 0; --remaining)
+    {
+        int unison = 0;
+        if (unisonVoices > 0)
+        {
+            unison = 1;
+            while ((takenUnison & (1u << unison)) != 0)
+                ++unison;
+            takenUnison |= 1u << unison;
+        }
+        part.setGlideStartPitch (glideStart);
+        startNote (p, key, fine, velocity, level, unison, offset, false);
+    }
+}
+
+void Morrow::startNote (int p, int key, int fine, int velocity, float level, int unison, int offset, bool legato)
+{
+    if (! insideRender && queueCount >= noteQueueCapacity)
+        return;
+    const int cost = voiceCost (p, false);
+    if (! owner->mayStartVoice (cost))
+        return;
+    VoiceSlot* slot = allocateVoice (p, key);
+    if (slot == nullptr)
+        return;
+    slot->cost = cost;
+    slot->serial = voiceSerialCounter;
+    voiceSerialCounter = (voiceSerialCounter + 1) % voiceCount;
+    slot->weight = 1.0f;
+    if (owner->hasVoiceListener())
+        owner->voiceStarted (cost);
+    noteOnForPart (key, fine, velocity, level, p, slot, unison, offset, legato);
+}
+
+// --- Note-off -------------------------------------------------------------------------------------------
+
+void Morrow::handleNoteOff (int key, int offset)
+{
+    const auto k = static_cast<std::uint8_t> (key);
+    int out = 0;
+    for (int i = 0; i < heldCount; ++i)
+        if (heldKeys[static_cast<std::size_t> (i)] != k)
+            heldKeys[static_cast<std::size_t> (out++)] = heldKeys[static_cast<std::size_t> (i)];
+    if (out != heldCount)
+    {
+        int ascending = 1;
+        for (int i = 1; i <= heldCount; ++i)
+            if (heldAscending[static_cast<std::size_t> (i)] != k)
+                heldAscending[static_cast<std::size_t> (ascending++)] = heldAscending[static_cast<std::size_t> (i)];
+        heldCount = out;
+    }
+    updateLiveKeyPitch();
+    releaseKeyVoices (key, offset);
+}
+
+void Morrow::releaseKeyVoices (int key, int offset)
+{
+    // The voices of the key, collected first: a mono return may start voices and move the list.
+    VoiceSlot* matches[voiceCount];
+    int count = 0;
+    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+        if (activeList[static_cast<std::size_t> (a)]->keyState == key)
+            matches[count++] = activeList[static_cast<std::size_t> (a)];
+
+    const int type = programType.load (std::memory_order_relaxed);
+    const bool arpeggiating = arpeggiator.isRunning();
+    const float rateNow = rate.load (std::memory_order_relaxed);
+
+    for (int m = 0; m < count; ++m)
+    {
+        VoiceSlot& slot = *matches[m];
+        const int a = activeIndexOf (&slot);
+        if (a < 0)
+            continue;
+        MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+        MorrowElement& part = element (slot.part);
+        const PartSettings& s = part.settings();
+
+        // a. The sustain pedal holds it.
+        if (sustainDown && ! (arpeggiating && arpeggiator.mode() != 7))
+        {
+            slot.keyState = sustainedKey;
+            v.releasedKey = -1;
+            v.crossfadeFlag = 0;
+            v.takeoverVelocity = 0;
+            continue;
+        }
+
+        // b. A mono part returns to a key still held.
+        const int mono = s.get (PartInt::monoMode);
+        if (type != legatoProgramType && mono != 0 && heldCount > 0 && ! arpeggiating)
+        {
+            const int r = pickMonoKey (slot.part, mono);
+            if (r >= 0)
+            {
+                const int returnVelocity = static_cast<int> (v.velocity * 63.0f + 64.5f);
+                const int retrigger = s.get (PartInt::monoReleaseRetrigger);
+                if (retrigger != 0)
+                {
+                    retargetVoice (r, 100 * fineKeyPitch[static_cast<std::size_t> (r)], returnVelocity, slot, retrigger, offset);
+                }
+                else
+                {
+                    const int accepted = part.prepareTrigger (r + transpose.load (std::memory_order_relaxed), returnVelocity, 0, 1);
+                    const int unison = v.unisonIndex;
+                    const int partIndex = slot.part;
+                    if (accepted != 0)
+                        startNote (partIndex, r, 100 * fineKeyPitch[static_cast<std::size_t> (r)], returnVelocity,
+                                   static_cast<float> (accepted) * 1e-8f, unison, offset, false);
+                    const int index = activeIndexOf (&slot);
+                    if (index >= 0)
+                        releaseVoice (index);
+                }
+                continue;
+            }
+        }
+
+        // c. Release.
+        slot.keyState = 0;
+        if (v.startPending)
+        {
+            // The start waits in the queue (note-on and note-off in one block): it still sounds, for the
+            // distance between the two events and at least one sample.
+            slot.releaseAfterStart = std::max (1, offset - slot.queuedOffset);
+            v.releasedKey = key;
+        }
+        else if (v.startDelay > 0)
+        {
+            v.ampEnv.level = v.ampEnv.coefficient = v.ampEnv.target = 0.0f;
+            v.ampEnv.upper = 999.0f;
+            v.ampEnv.lower = -999.0f;
+            v.state = voice_state::killed;
+            v.startDelay = 0;
+        }
+        else if (v.startDelay < 0)
+        {
+            const float delaySetting = s.get (PartFloat::delayTime);
+            if (delaySetting > 0.01f)
+            {
+                const float factor = std::exp (static_cast<float> (v.startDelay) * 3.45f / rateNow / timeFromValue (delaySetting));
+                v.ampEnv.target *= factor;
+                v.ampEnv.upper *= factor;
+                v.ampEnv.peak *= factor;
+            }
+            v.startDelay = 0;
+        }
+        else if (offset > 0)
+        {
+            v.releaseCountdown = offset;
+            v.releasedKey = key;
+        }
+        else
+        {
+            v.serial = -1;
+            if (s.get (PartInt::glideType) != 0)
+            {
+                v.targetPitch = v.glidedPitch;
+                part.setGlideStartPitch (v.glidedPitch);
+            }
+            v.bendTarget = s.get (PartFloat::releaseBend);
+            v.releaseEnvelopes (key);
+        }
+    }
+}
+
+// --- Pedals and the all-notes controllers ---------------------------------------------------------------
+
+void Morrow::handleSustain (float value, bool down)
+{
+    const int count = activeCount.load (std::memory_order_relaxed);
+    for (int a = 0; a < count; ++a)
+        voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)].sustain = value;
+    sustainDown = down;
+    if (! down)
+    {
+        releaseKeyVoices (sustainedKey, 0);
+        updateLiveKeyPitch();
+        return;
+    }
+    const int catchAmount = sustainCatch.load (std::memory_order_relaxed);
+    if (catchAmount == 0)
+        return;
+    for (int a = 0; a < count; ++a)
+    {
+        VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        if (slot.keyState != 0)
+            continue;
+        slot.keyState = sustainedKey;
+        voices[static_cast<std::size_t> (slot.voice)].ampEnv.coefficient *= std::exp (-0.03f * static_cast<float> (catchAmount));
+    }
+}
+
+void Morrow::allSoundOff()
+{
+    const int count = activeCount.load (std::memory_order_relaxed);
+    for (int a = 0; a < count; ++a)
+        releaseVoice (a);
+    endAllVoicesNow();
+    queueCount = 0;
+    heldCount = 0;
+}
+
+void Morrow::allNotesOff()
+{
+    queueCount = 0;
+    heldCount = 0;
+    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+        releaseVoice (a);
+}
+
+void Morrow::setGlideStartPitches (float pitch)
+{
+    for (int i = 0; i < std::min (partsInUse.load (std::memory_order_relaxed), partCount); ++i)
+        element (i).setGlideStartPitch (pitch);
+}

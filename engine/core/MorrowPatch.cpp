@@ -1,0 +1,302 @@
+// Patch images, phrase records, patch texts and the quick-edit control hooks.
+#include "engine/core/Morrow.h"
+
+#include "dsp/common/TextBuffer.h"
+#include "engine/ContentItemKey.h"
+#include "engine/MorrowContent.h"
+#include "engine/core/GlobalParameterTables.h"
+#include "engine/core/MorrowOwner.h"
+#include "engine/core/PatchLayouts.h"
+#include "engine/parts/MorrowElement.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+float sanitise (float v) noexcept
+{
+    if (v >= 0.0f && v <= 1.0f)
+        return v;
+    return v > 0.5f ? 1.0f : 0.0f;
+}
+
+// Phrase records are little-endian 32-bit words; float values are stored as their bit patterns.
+bool phraseWord (const ContentBlock& record, int index, std::int32_t& word) noexcept
+{
+    return index >= 0 && record.readAt (static_cast<std::size_t> (index) * 4, word);
+}
+
+bool phraseValue (const ContentBlock& record, int index, float& value) noexcept
+{
+    std::int32_t word = 0;
+    if (! phraseWord (record, index, word))
+        return false;
+    std::memcpy (&value, &word, sizeof (value));
+    return true;
+}
+
+constexpr int phraseFlagsWord = 10;
+constexpr int phraseSequenceWord = 124;
+constexpr int phraseSequenceMarkWord = 125;
+
+template <std::size_t N>
+void setField (char (&field)[N], const char* text)
+{
+    copyText (field, N, text);
+}
+} // namespace
+
+int Morrow::loadPatch (const MorrowPatchImage* image, bool closeGate)
+{
+    if (isAudioThread())
+        return 0;  // patch loads build effects and content: never on the audio thread
+
+    std::lock_guard<std::recursive_mutex> lock (structureLock);
+
+    // The whole image is checked before anything changes: a refused image leaves the patch playing.
+    if (image != nullptr)
+    {
+        const PatchImageStatus status = image->check (layoutType.load (std::memory_order_relaxed));
+        patchStatus.store (status, std::memory_order_relaxed);
+        if (status != PatchImageStatus::ok)
+            return 0;
+    }
+
+    ScopedGateClose closed (gate);
+
+    // 1.-4. Close the content gate, forget the program-type-8 mod-wheel part and the control table, reset
+    // every part's item or effect, and start again at phrase slot 0.
+    if (closeGate)
+        contentGate.store (3, std::memory_order_relaxed);
+    modWheelEffectPart.store (-1, std::memory_order_relaxed);
+    controlRows.store (0, std::memory_order_relaxed);
+    for (int p = 1; p <= partCount; ++p)
+        applyParameter (p, 19, 1.0f);
+    currentPhraseSlot.store (0, std::memory_order_relaxed);
+    highestPhraseSlot.store (0, std::memory_order_relaxed);
+
+    if (image == nullptr)
+        emptyPatch();
+    else
+        applyPatchImage (*image);
+
+    if (closeGate)
+        contentGate.store (3, std::memory_order_relaxed);
+    patchStatus.store (PatchImageStatus::ok, std::memory_order_relaxed);
+    return 1;
+}
+
+void Morrow::emptyPatch()
+{
+    partsInUse.store (0, std::memory_order_relaxed);
+    setField (patchName, "");
+    for (auto& text : texts)
+        setField (text, "");
+    for (auto& label : labels)
+        setField (label, "");
+    for (int slot = 0; slot < phraseSlotCount; ++slot)
+        replacePhrase (slot, nullptr);
+    highestPhraseSlot.store (-1, std::memory_order_relaxed);
+    userValue.store (0, std::memory_order_relaxed);
+}
+
+void Morrow::applyPatchImage (const MorrowPatchImage& image)
+{
+    // 7. User value and texts.
+    userValue.store (image.userValue(), std::memory_order_relaxed);
+    image.name (patchName, sizeof (patchName));
+    static constexpr int textOrder[4] = { 1, 2, 3, 4 };
+    for (int k : textOrder)
+        image.text (k, texts[k - 1], sizeof (texts[k - 1]));
+    for (int slot = 1; slot <= 6; ++slot)
+        image.label (slot, labels[slot - 1], sizeof (labels[slot - 1]));
+
+    // 8. Global parameters in id order; id 68 fixes the program type for what follows.
+    const std::int32_t version = image.version();
+    for (int id = 0; id < global_parameters::slotCount; ++id)
+    {
+        float v = image.globalValue (id);
+        if (! (v >= 0.0f && v <= 1.0f))
+        {
+            if (id != 24)
+            {
+                char warning[64];
+                writeText (warning, sizeof (warning), "Warning - Patch parameter %d = %.4f", id, static_cast<double> (v));
+                MorrowContent::log (warning);
+            }
+            continue;
+        }
+        if (id == 24 && version < MorrowPatchImage::parameter24FixVersion)
+            v = 0.5f;
+        else if (id == 84 && v > 0.99f)
+            v = 0.5f;
+        applyParameter (0, id, v);
+    }
+
+    // 9.-11. Parts in use and the part records.
+    const int type = layoutType.load (std::memory_order_relaxed);
+    const int n = image.partCount();
+    partsInUse.store (type == 7 ? 52 : type == 16 ? 50 : n, std::memory_order_relaxed);
+    for (int record = 0; record < n; ++record)
+    {
+        const int p = patch_layouts::partNumberOfRecord (type, record);
+        if (p < 1 || p > partCount)
+            continue;
+        image.partName (record, partNames[p - 1], partNameSize);
+        for (int id = 0; id < MorrowElement::parameterCount; ++id)
+            applyParameter (p, id, sanitise (image.partValue (record, id)));
+    }
+    if (type == 0)
+        for (int p = n + 1; p <= partCount; ++p)
+        {
+            applyParameter (p, 0, 1.0f);
+            applyParameter (p, 18, 1.0f);
+            applyParameter (p, 19, 1.0f);
+            partNames[p - 1][0] = '\0';
+        }
+
+    // 12. The send-effect parts of program type 7.
+    if (type == 7)
+        for (int index : { 60, 61 })
+            element (index).setProgramType (programType.load (std::memory_order_relaxed));
+
+    // 13. The assignables now that the parts exist; fine tune and organ setting neutral.
+    for (const int id : global_parameters::assignableIds)
+        applyParameter (0, id, globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed));
+    applyParameter (0, 153, 0.5f);
+    applyParameter (0, 154, 0.5f);
+
+    // 14. Controls of the program type; expression back to 1.
+    buildControlTable (programType.load (std::memory_order_relaxed));
+    expression = 1.0f;  // the render gate is closed
+}
+
+// --- Phrase records -------------------------------------------------------------------------------------
+
+void Morrow::selectPhrase()
+{
+    const int bank = static_cast<int> (128.9f * globals[26].load (std::memory_order_relaxed));
+    const int item = static_cast<int> (128.9f * globals[27].load (std::memory_order_relaxed));
+    if (bank + item == 0 || content == nullptr)
+        return;
+    auto record = content->extractItem (contentKindPhrase, bank, item);
+    if (record == nullptr)
+        return;
+    replacePhrase (0, std::move (record));
+    if (highestPhraseSlot.load (std::memory_order_relaxed) < 0)
+        highestPhraseSlot.store (0, std::memory_order_relaxed);
+    applyPhrase (0);
+}
+
+void Morrow::replacePhrase (int slot, std::unique_ptr<ContentBlock> record)
+{
+    ContentBlock* old = phraseSlots[static_cast<std::size_t> (slot)].exchange (record.release(), std::memory_order_acq_rel);
+    if (old == nullptr)
+        return;
+    // The arpeggiator may read the old record's sequence: the audio side detaches at its next block, and
+    // the record waits for every block that began before.
+    const ContentBlock* expected = old;
+    arpeggiatorRecord.compare_exchange_strong (expected, nullptr, std::memory_order_acq_rel);
+    retiredPhrases.push_back ({ clock.ticket(), std::unique_ptr<ContentBlock> (old) });
+}
+
+void Morrow::applyPhrase (int slot)
+{
+    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    if (slot < 0 || slot >= phraseSlotCount)
+        return;
+    const ContentBlock* record = phraseSlots[static_cast<std::size_t> (slot)].load (std::memory_order_acquire);
+    if (record == nullptr)
+        return;
+    currentPhraseSlot.store (slot, std::memory_order_relaxed);
+
+    std::int32_t flags = 0;
+    phraseWord (*record, phraseFlagsWord, flags);
+    float v = 0.0f;
+    if ((flags & 1) != 0)
+        for (int s = 0; s < 6; ++s)
+            if (phraseValue (*record, 11 + s, v))
+                applyParameter (0, global_parameters::assignableIds[s], sanitise (v));
+    if ((flags & 2) != 0)
+    {
+        for (int id : { 19, 20, 21, 22, 24, 25, 28, 29, 30, 31, 32, 33 })
+            if (phraseValue (*record, 23 + id - 17, v))
+                applyParameter (0, id, sanitise (v));
+        for (int id = 172; id <= 251; ++id)
+            if (phraseValue (*record, 43 + id - 172, v))
+                applyParameter (0, id, sanitise (v));
+    }
+    std::int32_t mark = 0;
+    if (phraseWord (*record, phraseSequenceMarkWord, mark) && mark != 0)
+        arpeggiatorRecord.store (record, std::memory_order_release);
+}
+
+// --- Texts ----------------------------------------------------------------------------------------------
+
+void Morrow::setPatchText (int index, const char* text)
+{
+    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    if (text == nullptr)
+        text = "";
+    if (index == 0)
+        copyText (patchName, sizeof (patchName), text);
+    else if (index >= -10 && index <= -7)
+    {
+        static constexpr int textOfIndex[4] = { 1, 0, 3, 2 };  // -10, -9, -8, -7
+        copyText (texts[textOfIndex[index + 10]], sizeof (texts[0]), text);
+    }
+    else if (index >= -6 && index <= -1)
+        copyText (labels[index + 6], labelSize, text);
+    else if (index >= 1 && index <= partCount)
+        copyText (partNames[index - 1], partNameSize, text);
+}
+
+void Morrow::getPatchText (int index, char* out, std::size_t capacity) const
+{
+    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    // Fields may fill their width without a terminator: copy at most the width.
+    auto copyField = [out, capacity] (const char* field, std::size_t width) {
+        char text[129] = {};
+        std::memcpy (text, field, std::min<std::size_t> (width, 128));
+        copyText (out, capacity, text);
+    };
+    if (index == 0)
+        copyField (patchName, sizeof (patchName));
+    else if (index >= -10 && index <= -7)
+    {
+        static constexpr int textOfIndex[4] = { 1, 0, 3, 2 };
+        copyField (texts[textOfIndex[index + 10]], sizeof (texts[0]));
+    }
+    else if (index >= -6 && index <= -1)
+        copyField (labels[index + 6], labelSize);
+    else if (index >= 1 && index <= partCount)
+        copyField (partNames[index - 1], partNameSize);
+    else
+        copyText (out, capacity, "");
+}
+
+// --- Quick-edit controls --------------------------------------------------------------------------------
+
+void Morrow::buildControlTable (int)
+{
+    // The control rows of each program type come with the control builders; until then the table is empty.
+    controlRows.store (0, std::memory_order_relaxed);
+}
+
+void Morrow::setControl (int id, float value)
+{
+    const int row = id - 256;
+    if (row < 0 || row >= controlRows.load (std::memory_order_relaxed))
+        return;
+    owner->controlChanged (id, value);
+}
+
+void Morrow::getControlText (int id, char* out, std::size_t capacity, float) const
+{
+    const int row = id - 256;
+    if (row < 0 || row >= controlRows.load (std::memory_order_relaxed))
+        copyText (out, capacity, "-");
+    else
+        copyText (out, capacity, "-");
+}

@@ -1,0 +1,379 @@
+// Rendering: host blocks cut at timed and arpeggiator events, sub-block mixing through the ten buses,
+// the insert and send effects of the parts in walk order, the pan law and the master ramp.
+#include "engine/core/Morrow.h"
+
+#include "dsp/common/Random.h"
+#include "dsp/effects/MorFX.h"
+#include "engine/MixBuses.h"
+#include "engine/core/MasterMix.h"
+#include "engine/parts/MorrowElement.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr float denormalGuard = 1e-8f;
+constexpr float sendGain = 1.41f;
+constexpr float sendThreshold = 0.0001f;
+constexpr int maximumArpeggiatorEventsPerSpan = 256;
+
+void clearFrames (float* bus, int n) noexcept
+{
+    std::fill (bus, bus + 2 * n, 0.0f);
+}
+
+void addFrames (float* destination, const float* source, int n) noexcept
+{
+    for (int i = 0; i < 2 * n; ++i)
+        destination[i] += source[i];
+}
+
+void scaleFrames (float* bus, int n, float left, float right) noexcept
+{
+    for (int j = 0; j < n; ++j)
+    {
+        bus[2 * j] *= left;
+        bus[2 * j + 1] *= right;
+    }
+}
+} // namespace
+
+void Morrow::applyAudioRequests()
+{
+    if (pendingTempo.waiting)
+    {
+        pendingTempo.waiting = false;
+        applyTempo (pendingTempo.bpm, pendingTempo.beatsPerSample, pendingTempo.songPosition, pendingTempo.reference,
+                    pendingTempo.flags);
+    }
+
+    for (int l = 0; l < 2; ++l)
+        if (lfoRestartRequest[l].exchange (0, std::memory_order_acquire) != 0)
+            globalLfo[l].start (lfoRestartPosition[l].load (std::memory_order_relaxed), lfoWaveform[l].load (std::memory_order_relaxed));
+
+    // The arpeggiator follows the phrase record it was given; a replaced record is detached here before
+    // the writer may delete it.
+    const ContentBlock* record = arpeggiatorRecord.load (std::memory_order_acquire);
+    if (record != arpeggiatorPhrase)
+    {
+        arpeggiatorPhrase = record;
+        constexpr std::size_t sequenceStart = 124 * 4;
+        if (record != nullptr && record->size() > sequenceStart)
+            arpeggiator.setSequence (reinterpret_cast<const std::int32_t*> (record->data() + sequenceStart),
+                                     static_cast<int> ((record->size() - sequenceStart) / 4));
+        else
+            arpeggiator.setSequence (nullptr, 0);
+    }
+
+    if (seedRequest.exchange (false, std::memory_order_acquire))
+        ::seedRandom (seedValue.load (std::memory_order_relaxed));
+
+    // The host's requests to free voices.
+    for (auto& cell : freeRequests)
+    {
+        const std::uint32_t request = cell.exchange (0, std::memory_order_acquire);
+        if (request == 0)
+            continue;
+        const int limit = static_cast<int> ((request >> 8) & 0xFF) - 1;
+        freeQuietestNow (static_cast<int> (request & 0xFF), (request & 0x10000u) != 0, limit);
+    }
+
+    dynamicsCell = shared.dynamics;
+    audioBasePitchOffset = basePitchOffset.load (std::memory_order_relaxed);
+    totalPitchOffset = audioBasePitchOffset + bendSemitones * 0.057762265f;
+}
+
+void Morrow::clearChannels (float* const* channels, int offset, int n) const noexcept
+{
+    if (channels == nullptr || n <= 0)
+        return;
+    for (int c = 0; c < 2; ++c)
+        if (channels[c] != nullptr)
+            std::fill (channels[c] + offset, channels[c] + offset + n, 0.0f);
+}
+
+bool Morrow::render (float* const* channels, int numSamples, double position)
+{
+    if (numSamples <= 0)
+        return true;
+
+    AudioScope scope (*this);
+    if (! scope.entered())
+    {
+        // A writer is rebuilding the engine: this block is silent, its timed events move on with time.
+        clearChannels (channels, 0, numSamples);
+        ring.rebase (numSamples);
+        return true;
+    }
+
+    if (preparedBlockSize <= 0 || buses[0] == nullptr || lfoTable == nullptr)
+    {
+        clearChannels (channels, 0, numSamples);
+        ring.rebase (numSamples);
+        return true;
+    }
+
+    // Buses and tables hold the prepared block size: larger host blocks render in pieces.
+    const double samplesBeat = beatsPerSample.load (std::memory_order_relaxed);
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        const int n = std::min (preparedBlockSize, numSamples - start);
+        renderChunk (channels, start, n, position + start * samplesBeat);
+    }
+    return true;
+}
+
+void Morrow::renderChunk (float* const* channels, int channelOffset, int n, double position)
+{
+    const double samplesBeat = beatsPerSample.load (std::memory_order_relaxed);
+    int done = 0;
+    std::int32_t next = ring.nextOffset();
+    for (;;)
+    {
+        const int end = static_cast<int> (std::min<std::int32_t> (n, next));
+        if (done < end)
+        {
+            renderSpan (channels, channelOffset + done, end - done, position + done * samplesBeat);
+            done = end;
+        }
+        if (next >= n || ring.isEmpty())
+            break;
+
+        // Events at the same offset apply in arrival order with no sub-block between them.
+        const TimedEventRing::Event event = ring.front();
+        ring.pop();
+        insideRender = true;
+        handleMidiEvent (event.bytes, event.length, false);
+        insideRender = false;
+        next = ring.nextOffset();
+    }
+    ring.rebase (n);
+}
+
+void Morrow::renderSpan (float* const* channels, int channelOffset, int length, double position)
+{
+    const double samplesBeat = beatsPerSample.load (std::memory_order_relaxed);
+    std::uint8_t bytes[4] = {};
+    int done = 0;
+    int gap = arpeggiator.samplesToNextEvent (length, bytes);
+    for (int events = 0; gap < length - done && events < maximumArpeggiatorEventsPerSpan; ++events)
+    {
+        if (gap > 0)
+        {
+            renderSubBlock (channels, gap, position + done * samplesBeat, channelOffset + done);
+            done += gap;
+        }
+        handleMidiEvent (bytes, 4, true);
+        gap = arpeggiator.samplesToNextEvent (length - done, bytes);
+    }
+    if (done < length)
+        renderSubBlock (channels, length - done, position + done * samplesBeat, channelOffset + done);
+}
+
+void Morrow::fillGlobalLfoTable (int n)
+{
+    if (n < 16)
+        return;
+    const double bpm = tempo.load (std::memory_order_relaxed);
+    float rates[2];
+    for (int l = 0; l < 2; ++l)
+        rates[l] = lfoMode[l].load (std::memory_order_relaxed) > 2
+                       ? static_cast<float> (bpm) * lfoPhaseRate[l].load (std::memory_order_relaxed)
+                       : lfoFreeRate[l].load (std::memory_order_relaxed);
+    int i = 0;
+    for (; i < n / 16 && i + 3 < lfoTableSize; i += 2)
+    {
+        lfoTable[static_cast<std::size_t> (i)] = globalLfo[0].advance (rates[0]);
+        lfoTable[static_cast<std::size_t> (i + 1)] = globalLfo[1].advance (rates[1]);
+    }
+    if (i >= 2)
+    {
+        lfoTable[static_cast<std::size_t> (i)] = lfoTable[static_cast<std::size_t> (i - 2)];
+        lfoTable[static_cast<std::size_t> (i + 1)] = lfoTable[static_cast<std::size_t> (i - 1)];
+    }
+}
+
+bool Morrow::renderSubBlock (float* const* channels, int n, double position, int offset)
+{
+    // 1. Idle: nothing sounds and nothing will until the next MIDI event; the host's span is cleared.
+    if (idle.load (std::memory_order_relaxed))
+    {
+        masterLevel = masterTarget.load (std::memory_order_relaxed);
+        clearChannels (channels, offset, n);
+        return true;
+    }
+
+    // 2.-4. Clear the buses, smooth the controllers once, guard bus 0 against denormals.
+    for (float* bus : buses)
+        clearFrames (bus, n);
+    const float c = std::min (1.0f, static_cast<float> (n) * smoothingPerSample.load (std::memory_order_relaxed));
+    modWheel += (modWheelTarget - modWheel) * c;
+    pressure += (pressureTarget - pressure) * c;
+    portamento += (portamentoTarget - portamento) * c;
+    float* const mix = buses[0];
+    mix[0] += denormalGuard;
+    mix[1] += denormalGuard;
+
+    // 5. Master pan law.
+    const PanLawGains pan = masterPanLaw (masterPan, masterGain);
+
+    // 6. Global LFO values for the voices' control ticks.
+    fillGlobalLfoTable (n);
+
+    // 7. First phase: voices in part order, each after the walk elements below its part.
+    bool silent = true;
+    const int inUse = partsInUse.load (std::memory_order_relaxed);
+    int walk = 1;
+    const int count = activeCount.load (std::memory_order_relaxed);
+    for (int a = 0; a < count; ++a)
+    {
+        const int part = activeList[static_cast<std::size_t> (a)]->part;
+        while (walk < inUse && walk < part)
+        {
+            runWalkElement (walk, n, position, true, silent);
+            walk = nextWalkIndex (walk);
+        }
+        if (renderVoice (activeList[static_cast<std::size_t> (a)]->voice, mix, n))
+            silent = false;
+    }
+
+    // 8. Second phase: the rest of the walk.
+    while (walk < inUse)
+    {
+        runWalkElement (walk, n, position, false, silent);
+        walk = nextWalkIndex (walk);
+    }
+
+    // 9. The effect-output bus joins the mix.
+    if (busWritten[1] != 0)
+    {
+        addFrames (mix, buses[1], n);
+        busWritten[1] = 0;
+    }
+
+    // 10. Program-type tail.
+    const int type = programType.load (std::memory_order_relaxed);
+    if (type == 16)
+    {
+        for (int l = inUse; l <= 59; ++l)
+            runTailElement (l, mix, n, position, silent);
+        scaleFrames (mix, n, pan.left, pan.right);
+    }
+    else if (type == 7)
+    {
+        for (int l = inUse; l <= 54; ++l)
+            runTailElement (l, mix, n, position, silent);
+        const bool first = insertsFirst.load (std::memory_order_relaxed);
+        if (first)
+            for (int l = 56; l <= 59; ++l)
+                runTailElement (l, mix, n, position, silent);
+        scaleFrames (mix, n, pan.left, pan.right);
+        const float feedTarget = sendFeedLevel.load (std::memory_order_relaxed);
+        const float feedSmoothing = sendSmoothing.load (std::memory_order_relaxed);
+        for (int k = 0; k < 4; ++k)
+        {
+            MorrowElement& e = element (60 + k);
+            MorFX* fx = e.insertEffect();
+            if (fx == nullptr || e.settings().get (PartInt::muted) != 0)
+                continue;
+            float* send = buses[5 + k];
+            if (k == 1)
+                for (int j = 0; j < n; ++j)
+                {
+                    sendFeed += (feedTarget - sendFeed) * feedSmoothing;
+                    send[2 * j] += sendFeed * buses[5][2 * j];
+                    send[2 * j + 1] += sendFeed * buses[5][2 * j + 1];
+                }
+            fx->process (send, n, position, &silent);
+            addFrames (mix, send, n);
+            busWritten[5 + k] = 0;
+        }
+        if (! first)
+            for (int l = 56; l <= 59; ++l)
+                runTailElement (l, mix, n, position, silent);
+    }
+    else
+    {
+        scaleFrames (mix, n, pan.left, pan.right);
+    }
+
+    // 11. Master output through the smoothed level; the host's channels are overwritten.
+    const float target = masterTarget.load (std::memory_order_relaxed);
+    masterLevel = writeMasterOutput (mix, n, masterLevel, target, smoothingPerSample.load (std::memory_order_relaxed),
+                                     channels == nullptr ? nullptr : channels[0], channels == nullptr ? nullptr : channels[1], offset);
+    busWritten[0] = 0;
+
+    // 12.-14. Voice upkeep, held-key ages, loudness estimates.
+    retireSilentVoices();
+    ageHeldKeys (n);
+
+    // 15. Silence.
+    idle.store (silent && ! arpeggiator.isRunning(), std::memory_order_relaxed);
+    return silent;
+}
+
+void Morrow::runWalkElement (int index, int n, double position, bool firstPhase, bool& silent)
+{
+    MorrowElement& e = element (index);
+    if (e.kind() != MorrowElement::effectKind)
+        return;
+    float* const mix = buses[0];
+    mix[0] += denormalGuard;
+    mix[1] += denormalGuard;
+
+    const PartSettings& s = e.settings();
+    if (MorFX* fx = e.insertEffect(); fx != nullptr && s.get (PartInt::muted) == 0)
+        fx->process (mix, n, position, &silent);
+
+    const int outputMode = s.get (PartInt::outputMode);
+    if (outputMode == 0 || (! firstPhase && silent))
+        return;
+
+    const int b = effectBus.load (std::memory_order_relaxed);
+    if (b > 0 && b < MixBuses::busCount)
+    {
+        const float level = s.get (PartFloat::level);
+        const float p = s.get (PartFloat::pan);
+        const float left = 4.0f * level * (1.0f - p);
+        const float right = 4.0f * level * p;
+        float* out = buses[b];
+        for (int j = 0; j < n; ++j)
+        {
+            out[2 * j] += left * mix[2 * j];
+            out[2 * j + 1] += right * mix[2 * j + 1];
+        }
+        busWritten[b] = 1;
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        const float amount = sendLevel[static_cast<std::size_t> (k)].load (std::memory_order_relaxed)
+                           * s.get (nthSetting (PartFloat::sendGain1, k));
+        if (amount > sendThreshold)
+        {
+            busWritten[5 + k] = 1;
+            float* send = buses[5 + k];
+            const float gain = amount * sendGain;
+            for (int i = 0; i < 2 * n; ++i)
+                send[i] += gain * mix[i];
+            silent = false;
+        }
+    }
+    if (outputMode > 1)
+    {
+        clearFrames (mix, n);
+        mix[0] = denormalGuard;
+        mix[1] = denormalGuard;
+    }
+}
+
+void Morrow::runTailElement (int index, float* bus, int n, double position, bool& silent)
+{
+    if (index < 0 || index >= partCount)
+        return;
+    MorrowElement& e = element (index);
+    if (e.kind() != MorrowElement::effectKind || e.settings().get (PartInt::muted) != 0)
+        return;
+    if (MorFX* fx = e.insertEffect())
+        fx->process (bus, n, position, &silent);
+}

@@ -1,0 +1,312 @@
+// Voice allocation: the active list sorted by part, the stealing score, quick releases, freeing, the
+// loudness estimates and the host's voice management.
+#include "engine/core/Morrow.h"
+
+#include "dsp/common/VoiceLoudness.h"
+#include "engine/core/MorrowOwner.h"
+#include "engine/parts/MorrowElement.h"
+#include "engine/voices/MorrowVoice.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+constexpr float quietLevel = 0.03f;
+} // namespace
+
+int Morrow::activeIndexOf (const VoiceSlot* slot) const noexcept
+{
+    const int count = activeCount.load (std::memory_order_relaxed);
+    for (int a = 0; a < count; ++a)
+        if (activeList[static_cast<std::size_t> (a)] == slot)
+            return a;
+    return -1;
+}
+
+// Moves the entry at `from` to just after the last active entry (excluding itself) whose part is at or
+// below `part`.
+void Morrow::insertSorted (int from, int part)
+{
+    VoiceSlot* moving = activeList[static_cast<std::size_t> (from)];
+    const int count = activeCount.load (std::memory_order_relaxed);
+    // Take it out.
+    for (int i = from; i + 1 < count; ++i)
+        activeList[static_cast<std::size_t> (i)] = activeList[static_cast<std::size_t> (i + 1)];
+    // Find its place among the others.
+    int place = 0;
+    for (int i = 0; i < count - 1; ++i)
+        if (activeList[static_cast<std::size_t> (i)]->part <= part)
+            place = i + 1;
+    for (int i = count - 1; i > place; --i)
+        activeList[static_cast<std::size_t> (i)] = activeList[static_cast<std::size_t> (i - 1)];
+    activeList[static_cast<std::size_t> (place)] = moving;
+}
+
+Morrow::VoiceSlot* Morrow::allocateVoice (int p, int key)
+{
+    const int n = activeCount.load (std::memory_order_relaxed);
+    auto takeFreeSlot = [this, p] {
+        const int count = activeCount.load (std::memory_order_relaxed);
+        VoiceSlot* slot = activeList[static_cast<std::size_t> (count)];
+        slot->part = static_cast<std::int8_t> (p);
+        activeCount.store (count + 1, std::memory_order_relaxed);
+        insertSorted (count, p);
+        return slot;
+    };
+    if (n == 0)
+        return takeFreeSlot();
+
+    // 2. Scores; the quietest released voices overall (a) and of this part (q).
+    const int type = programType.load (std::memory_order_relaxed);
+    int samePlaying = 0;
+    for (int i = 0; i < n; ++i)
+        samePlaying += (activeList[static_cast<std::size_t> (i)]->part == p && activeList[static_cast<std::size_t> (i)]->key == key) ? 1 : 0;
+
+    std::array<int, voiceCount> score {};
+    int a = -1, q = -1, m = 0, b = -1;
+    float aLevel = quietLevel, qLevel = quietLevel, loudest = 0.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        const VoiceSlot& slot = *activeList[static_cast<std::size_t> (i)];
+        const MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+        const int o = slot.part;
+        int s = element (o).settings().get (PartInt::priority) - (v.startDelay < 0 ? 2 : 0);
+        if (v.state == voice_state::finished || v.state == voice_state::killed)
+        {
+            score[static_cast<std::size_t> (i)] = s + (v.state == voice_state::finished ? 20 : 10);
+            continue;
+        }
+        if ((type == 11 && o < 6) || (type == 13 && o < 2))
+            s += 2;
+        if (samePlaying > 2 && o == p && slot.key == key)
+            s -= 2;
+        const float level = v.ampEnv.level;
+        if (slot.keyState != 0 && v.state != voice_state::releasing)
+        {
+            s += slot.keyState == 255 ? 1 : 2;
+            if (o == p)
+                loudest = std::max (loudest, level);
+        }
+        else
+        {
+            if (level < aLevel)
+            {
+                a = i;
+                aLevel = level;
+            }
+            if (o == p && level < qLevel)
+            {
+                q = i;
+                qLevel = level;
+            }
+        }
+        if (o == p)
+        {
+            ++m;
+            if (b < 0)
+                b = i;
+        }
+        score[static_cast<std::size_t> (i)] = s;
+    }
+
+    // 3.-4. The victim, or a free slot.
+    int victim = -1;
+    int from = 0, to = n;
+    if (m >= element (p).settings().get (PartInt::voiceLimit) || qLevel < loudest * 0.01f)
+    {
+        victim = q >= 0 ? q : a;
+        from = b < 0 ? 0 : b;
+        to = b < 0 ? 0 : b + m;
+    }
+    else
+    {
+        victim = a;
+        if (victim < 0 && n < polyphony.load (std::memory_order_relaxed) && n < voiceCount)
+            return takeFreeSlot();
+    }
+
+    // 5. The lowest score among the candidates from earlier notes.
+    bool reuseAtOnce = false;
+    if (victim < 0)
+    {
+        int best = std::numeric_limits<int>::max();
+        int bestStamp = std::numeric_limits<int>::max();
+        for (int i = from; i < to; ++i)
+        {
+            const int stamp = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (i)]->voice)].noteStamp;
+            if (stamp >= noteCounter)
+                continue;
+            const int s = score[static_cast<std::size_t> (i)];
+            if (s < best || (s == best && stamp < bestStamp))
+            {
+                best = s;
+                bestStamp = stamp;
+                victim = i;
+            }
+        }
+        if (victim < 0)
+        {
+            victim = 0;
+            reuseAtOnce = true;
+        }
+    }
+
+    // 6. End the victim and take a free slot while there is headroom, else reuse the victim's slot.
+    const int limit = std::min (releaseHeadroom.load (std::memory_order_relaxed) + polyphony.load (std::memory_order_relaxed), voiceCount);
+    if (! reuseAtOnce && n < limit)
+    {
+        releaseVoice (victim);
+        return takeFreeSlot();
+    }
+    VoiceSlot* slot = activeList[static_cast<std::size_t> (victim)];
+    if (owner->hasVoiceListener())
+        owner->voiceEnded (slot->cost);
+    slot->part = static_cast<std::int8_t> (p);
+    insertSorted (victim, p);
+    return slot;
+}
+
+void Morrow::releaseVoice (int activeIndex)
+{
+    if (activeIndex < 0 || activeIndex >= activeCount.load (std::memory_order_relaxed))
+        return;
+    VoiceSlot& slot = *activeList[static_cast<std::size_t> (activeIndex)];
+    slot.keyState = 0;
+    MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+    if (v.state == voice_state::finished)
+        return;
+    v.serial = -1;
+    if (v.startPending)
+    {
+        v.state = voice_state::finished;
+        return;
+    }
+    v.kill();
+    v.releaseCountdown = 0;
+    v.noteStamp = noteCounter;
+}
+
+void Morrow::freeVoice (int activeIndex)
+{
+    const int count = activeCount.load (std::memory_order_relaxed);
+    if (activeIndex < 0 || activeIndex >= count)
+        return;
+    VoiceSlot* slot = activeList[static_cast<std::size_t> (activeIndex)];
+    for (int i = activeIndex; i + 1 < count; ++i)
+        activeList[static_cast<std::size_t> (i)] = activeList[static_cast<std::size_t> (i + 1)];
+    activeList[static_cast<std::size_t> (count - 1)] = slot;
+    activeCount.store (count - 1, std::memory_order_relaxed);
+    voiceItemKeys[static_cast<std::size_t> (slot->voice)].store (0, std::memory_order_release);
+    voices[static_cast<std::size_t> (slot->voice)].startPending = false;
+    slot->releaseAfterStart = 0;
+    if (owner->hasVoiceListener())
+        owner->voiceEnded (slot->cost);
+}
+
+void Morrow::endAllVoicesNow()
+{
+    const int count = activeCount.load (std::memory_order_relaxed);
+    for (int a = 0; a < count; ++a)
+    {
+        VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        voices[static_cast<std::size_t> (slot.voice)].startPending = false;
+        slot.releaseAfterStart = 0;
+    }
+    activeCount.store (0, std::memory_order_relaxed);
+    queueCount = 0;
+    for (auto& key : voiceItemKeys)
+        key.store (0, std::memory_order_release);
+    if (owner->hasVoiceListener())
+        owner->allVoicesEnded();
+}
+
+int Morrow::voiceCost (int p, bool wavetableStack) const noexcept
+{
+    const int type = programType.load (std::memory_order_relaxed);
+    const PartSettings& s = element (p).settings();
+    if (type >= 11 && type <= 14)
+        return 10;
+    if (type == 16)
+    {
+        const int filter = s.get (PartInt::filterType);
+        return (filter == 1 || filter == 3) ? 10 : 9;
+    }
+    switch (element (p).kind())
+    {
+        case 1: case 4: return 25;
+        case 2: case 5: return 33;
+        case 3:
+        {
+            if (wavetableStack)
+                return 60;
+            const int stack = s.get (PartInt::unisonCount);
+            return stack < 2 ? 20 : 5 * stack + 15;
+        }
+        default: return 1;
+    }
+}
+
+void Morrow::updateVoiceLoudness()
+{
+    const int count = activeCount.load (std::memory_order_relaxed);
+    for (int a = 0; a < count; ++a)
+    {
+        VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        const MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+        slot.weight *= voiceLoudnessDecay;
+        const float c = voiceLoudnessContribution (v.state, v.ampEnv.level, slot.weight, slot.keyState);
+        voiceLoudness[static_cast<std::size_t> (slot.serial)] = voiceLoudnessEstimate (c, partWeight[static_cast<std::size_t> (slot.part)]);
+    }
+}
+
+float Morrow::getVoiceLoudness (int serial) const noexcept
+{
+    return serial >= 0 && serial < voiceCount ? voiceLoudness[static_cast<std::size_t> (serial)] : 0.0f;
+}
+
+void Morrow::freeQuietestVoice (int urgency, bool freeNow, int serialLimit)
+{
+    // Packed: urgency (bits 0-7), serial limit + 1 (bits 8-15, 0 for none), free-now (bit 16), bit 31 set.
+    const auto packedUrgency = static_cast<std::uint32_t> (std::clamp (urgency, 0, 255));
+    const auto packedLimit = static_cast<std::uint32_t> (serialLimit >= 0 && serialLimit < voiceCount ? serialLimit + 1 : 0);
+    const std::uint32_t request = 0x80000000u | packedUrgency | (packedLimit << 8) | (freeNow ? 0x10000u : 0u);
+    const unsigned index = freeRequestWrite.fetch_add (1, std::memory_order_relaxed) % freeRequestCapacity;
+    std::uint32_t empty = 0;
+    freeRequests[index].compare_exchange_strong (empty, request, std::memory_order_release, std::memory_order_relaxed);
+}
+
+void Morrow::freeQuietestNow (int urgency, bool freeNow, int serialLimit)
+{
+    const int count = activeCount.load (std::memory_order_relaxed);
+    int chosen = -1;
+    float loudness = 0.0f;
+    if (serialLimit < 0 || serialLimit >= voiceCount)
+    {
+        loudness = std::numeric_limits<float>::max();
+        for (int a = 0; a < count; ++a)
+        {
+            const float l = voiceLoudness[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->serial)];
+            if (l < loudness)
+            {
+                loudness = l;
+                chosen = a;
+            }
+        }
+    }
+    else
+    {
+        for (int a = 0; a < count && chosen < 0; ++a)
+            if (activeList[static_cast<std::size_t> (a)]->serial < serialLimit)
+                chosen = a;
+    }
+    if (chosen < 0)
+        return;
+    const float threshold = urgency <= 0 ? 0.01f : urgency == 1 ? 0.1f : urgency == 2 ? 0.5f : std::numeric_limits<float>::max();
+    if (loudness > threshold)
+        return;
+    if (freeNow)
+        freeVoice (chosen);
+    else
+        releaseVoice (chosen);
+}

@@ -1,0 +1,306 @@
+// The engine side of the voices: the note-start queue, the engine's steps of a voice start, re-pitches,
+// rendering and retirement, and the cells voices read through their modulation slots.
+#include "engine/core/Morrow.h"
+
+#include "dsp/common/Curves.h"
+#include "dsp/common/Random.h"
+#include "dsp/common/SyncDivisions.h"
+#include "engine/ContentItemKey.h"
+#include "engine/ModulationTables.h"
+#include "engine/core/MorrowOwner.h"
+#include "engine/parts/MorrowElement.h"
+#include "engine/voices/MorrowVoice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Entry i of a tuning table of `count` entries for a key: clamped for tables above 100 entries, else
+// wrapped (a key below the base takes an entry from the end).
+int tuningIndex (int key, int base, int count)
+{
+    const int i = key - base;
+    if (count > 100)
+        return std::clamp (i, 0, count - 1);
+    return ((i % count) + count) % count;
+}
+
+// The cents of a loaded tuning table for a key, or 0 without a table.
+float tuningTableCents (const ContentBlock* table, int key, int base)
+{
+    std::int32_t count = 0;
+    if (table == nullptr || ! table->readAt (0, count) || count < 1 || count > 128)
+        return 0.0f;
+    float cents = 0.0f;
+    if (! table->readAt (4 + 4 * static_cast<std::size_t> (tuningIndex (key, base, count)), cents) || ! std::isfinite (cents))
+        return 0.0f;
+    return cents;
+}
+} // namespace
+
+const MorrowVoice& Morrow::voice (int index) const noexcept
+{
+    return voices[static_cast<std::size_t> (std::clamp (index, 0, voiceCount - 1))];
+}
+
+int Morrow::activeVoiceIndex (int position) const noexcept
+{
+    return position >= 0 && position < activeCount.load (std::memory_order_relaxed) ? activeList[static_cast<std::size_t> (position)]->voice : -1;
+}
+
+int Morrow::activeVoiceKeyState (int position) const noexcept
+{
+    return position >= 0 && position < activeCount.load (std::memory_order_relaxed) ? activeList[static_cast<std::size_t> (position)]->keyState : -1;
+}
+
+void Morrow::seedRandom (std::uint32_t seed) noexcept
+{
+    seedValue.store (seed, std::memory_order_relaxed);
+    seedRequest.store (true, std::memory_order_release);
+}
+
+// --- Note starts ----------------------------------------------------------------------------------------
+
+void Morrow::noteOnForPart (int key, int fine, int velocity, float level, int p, VoiceSlot* slot, int unison, int offset, bool legato)
+{
+    ++noteStartSerial;
+    MorrowElement& part = element (p);
+    slot->part = static_cast<std::int8_t> (p);
+    slot->chokeGroup = part.settings().get (PartInt::muteCondition);
+    slot->key = static_cast<std::int8_t> (key);
+    slot->keyState = static_cast<std::uint8_t> (key);
+    slot->releaseAfterStart = 0;
+    MorrowVoice& v = voices[static_cast<std::size_t> (slot->voice)];
+    v.claim (part, velocity, noteCounter, noteStartSerial);
+
+    const QueuedStart start { noteStartSerial, key, fine, velocity, level, p, slot, unison, offset, legato };
+    if (insideRender)
+    {
+        startVoice (start);
+        return;
+    }
+    noteQueue[static_cast<std::size_t> ((queueHead + queueCount) % noteQueueCapacity)] = start;
+    ++queueCount;
+    startPending = true;
+    v.startPending = true;
+    slot->queuedOffset = offset;
+}
+
+void Morrow::processPendingNotes()
+{
+    AudioScope scope (*this);
+    if (! scope.entered())
+        return;
+    if (releaseAllRequest.exchange (false, std::memory_order_acq_rel))
+    {
+        for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+            releaseVoice (a);
+        heldCount = 0;
+        queueCount = 0;
+    }
+    while (queueCount > 0)
+    {
+        const QueuedStart start = noteQueue[static_cast<std::size_t> (queueHead)];
+        queueHead = (queueHead + 1) % noteQueueCapacity;
+        --queueCount;
+        startVoice (start);
+    }
+    startPending = false;
+}
+
+float Morrow::tuningCents (int key) const noexcept
+{
+    auto g = [this] (int n) { return globals[static_cast<std::size_t> (n)].load (std::memory_order_relaxed); };
+    const ContentHandle* handle1 = tuningHandle[0].load (std::memory_order_acquire);
+    const ContentHandle* handle2 = tuningHandle[1].load (std::memory_order_acquire);
+    const ContentBlock* table1 = handle1 != nullptr ? handle1->load (std::memory_order_acquire) : nullptr;
+    const ContentBlock* table2 = handle2 != nullptr ? handle2->load (std::memory_order_acquire) : nullptr;
+    const float depth = 16.0f * std::fabs (g (83) - 0.5f) * (g (83) - 0.5f);
+    const int base1 = static_cast<int> (24.0f * g (82) + 0.5f) - 12;
+    const int base2 = static_cast<int> (24.0f * g (78) + 0.5f) - 12;
+    return depth * tuningTableCents (table1, key, base1) + tuningTableCents (table2, key, base2);
+}
+
+void Morrow::startVoice (const QueuedStart& start)
+{
+    VoiceSlot& slot = *start.slot;
+    MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+
+    // 1. A voice reused meanwhile skips the start.
+    if (v.serial != start.serial)
+        return;
+    v.startPending = false;
+
+    // 2. Global LFO restarts.
+    const int held = heldCount;
+    for (int l = 0; l < 2; ++l)
+    {
+        const int mode = lfoMode[l].load (std::memory_order_relaxed);
+        const bool restart = l == 0 ? ((mode == 1 && held <= 1) || mode == 2 || mode == 3)
+                                    : (mode == 2 || ((mode == 1 || mode == 3) && held <= 1));
+        if (! restart)
+            continue;
+        const float phase = globals[l == 0 ? 88 : 92].load (std::memory_order_relaxed);
+        globalLfo[l].start (phase > 0.9f ? randomUnipolar() : phase * 1.1111f, lfoWaveform[l].load (std::memory_order_relaxed));
+    }
+
+    // 3.-6. Tuning, velocity and the start delay.
+    MorrowElement& part = element (start.part);
+    const PartSettings& s = part.settings();
+    VoiceStartRequest request;
+    request.serial = start.serial;
+    request.key = start.key;
+    request.fineCents = start.fine;
+    request.tuningCents = tuningCents (start.key);
+    {
+        const ContentHandle* handle = tuningHandle[0].load (std::memory_order_acquire);
+        const ContentBlock* table = handle != nullptr ? handle->load (std::memory_order_acquire) : nullptr;
+        const int base = static_cast<int> (24.0f * globals[82].load (std::memory_order_relaxed) + 0.5f) - 12;
+        request.tuningOffset = tuningTableCents (table, start.key, base) * 0.01f;
+    }
+    request.midiVelocity = start.velocity;
+    request.velocity = s.get (PartInt::receiveVelocity) != 0 ? static_cast<float> (start.velocity - 1) * 0.015873f - 1.0f : 0.0f;
+    request.gain = start.level;
+    request.unisonIndex = start.unison;
+    request.legato = start.legato;
+
+    const float sampleRate = rate.load (std::memory_order_relaxed);
+    int delay = start.offset;
+    switch (s.get (PartInt::delayMode))
+    {
+        case 1:
+        {
+            const float t = timeFromValue (s.get (PartFloat::delayTime));
+            float d = t + randomBipolar() * t * s.get (PartFloat::randomDelay);
+            d = (d - d * s.get (PartFloat::velocityToDelay) * request.velocity) * sampleRate;
+            if (d >= 0.0f && std::isfinite (d))
+                delay = start.offset + static_cast<int> (std::min (d, 1.0e8f));
+            break;
+        }
+        case 2:
+        {
+            const double perSample = syncDivisionFactor (1.0f - s.get (PartFloat::delayTime)) * beatsPerSample.load (std::memory_order_relaxed);
+            if (perSample > 0.0)
+                delay = start.offset + static_cast<int> (std::min (1.0 / perSample, 1.0e8));
+            break;
+        }
+        case 3: delay = -1; break;
+        default: break;
+    }
+    request.startDelay = delay;
+
+    // 7.-8. The voice side of the start.
+    startContext.transpose = transpose.load (std::memory_order_relaxed);
+    startContext.sustain = sustainDown ? 1.0f : 0.0f;
+    startContext.pressure = pressureTarget;
+    startContext.softPedal = softPedalDown ? 1.0f : 0.0f;
+    startContext.engineGlideMode = portamentoMode.load (std::memory_order_relaxed);
+    startContext.programType = programType.load (std::memory_order_relaxed);
+    startContext.heldKeyCount = held;
+    startContext.sampleRate = sampleRate;
+    startContext.samplePeriod = period.load (std::memory_order_relaxed);
+    if (! v.start (part, startContext, request))
+        return;
+    voiceItemKeys[static_cast<std::size_t> (slot.voice)].store (static_cast<std::uint32_t> (v.contentKey), std::memory_order_release);
+
+    // A note-off that came while the start waited in the queue ends the note after its length.
+    if (slot.releaseAfterStart > 0)
+    {
+        v.releaseCountdown = slot.releaseAfterStart;
+        slot.releaseAfterStart = 0;
+    }
+    updateVoiceLoudness();
+}
+
+void Morrow::retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, int mode, int offset)
+{
+    slot.key = static_cast<std::int8_t> (key);
+    slot.keyState = static_cast<std::uint8_t> (key);
+    MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+    v.pending.countdown = std::max (0, offset);
+    v.pending.cents = fine;
+    v.pending.velocity = velocity;
+    v.pending.mode = mode;
+    v.pending.engineGlideMode = portamentoMode.load (std::memory_order_relaxed);
+    v.pending.sustain = sustainDown ? 1 : 0;
+    v.pending.pressure = pressureTarget;
+    v.pending.softPedal = softPedalDown ? 1.0f : 0.0f;
+    v.pending.noteCounter = noteCounter;
+    v.pending.note = static_cast<float> (key + transpose.load (std::memory_order_relaxed));
+    v.releaseCountdown = 0;
+}
+
+// --- Rendering and retirement ---------------------------------------------------------------------------
+
+bool Morrow::renderVoice (int index, float* bus, int n)
+{
+    MorrowVoice& v = voices[static_cast<std::size_t> (index)];
+    if (v.state >= voice_state::finished)
+        return false;
+    if (! v.startPending)
+        v.render (bus, n);
+    return true;
+}
+
+void Morrow::retireSilentVoices()
+{
+    // Modulation slots a part edited are re-bound before the retire checks.
+    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+        voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)].refreshModulationSlot (*this);
+
+    for (int a = 0; a < activeCount.load (std::memory_order_relaxed);)
+    {
+        const MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        if (! v.startPending && v.isSilentEnough())
+            freeVoice (a);
+        else
+            ++a;
+    }
+    for (int a = 0; a < activeCount.load (std::memory_order_relaxed);)
+    {
+        const MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        if (! v.startPending && v.isStoppedAndQuiet())
+            freeVoice (a);
+        else
+            ++a;
+    }
+    updateVoiceLoudness();
+}
+
+void Morrow::retimeVoiceLfos (double bpm)
+{
+    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+    {
+        MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        if (v.part != nullptr && v.part->settings().get (PartInt::lfo3Mode) > 2)
+            v.lfoRate = static_cast<float> (bpm) * v.part->settings().get (PartFloat::lfo3TempoFactor);
+    }
+}
+
+// --- Modulation cells -----------------------------------------------------------------------------------
+
+const float* Morrow::sourceCell (int id, MorrowVoice& v)
+{
+    const ModSource source = modSourceFor (id);
+    switch (source.kind)
+    {
+        case ModSourceKind::modWheel: return &modWheel;
+        case ModSourceKind::aftertouch: return &pressure;
+        case ModSourceKind::pitchBend: return &pitchBend;
+        case ModSourceKind::breath: return &breath;
+        case ModSourceKind::expression: return &expression;
+        case ModSourceKind::foot: return &portamento;
+        case ModSourceKind::knob: return &knobWords[static_cast<std::size_t> (std::clamp (source.index, 0, 5))];
+        case ModSourceKind::sequence1: return programType.load (std::memory_order_relaxed) == 2 ? &dynamicsCell : &controller128;
+        case ModSourceKind::sequence2: return &controller129;
+        default: break;
+    }
+    const float* cell = v.voiceSourceCell (id);
+    return cell != nullptr ? cell : &v.constantZero;
+}
+
+float* Morrow::destinationCell (int id, MorrowVoice& v)
+{
+    return v.destinationCell (id);
+}

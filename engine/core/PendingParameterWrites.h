@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+// Parameter writes that reached the engine on the audio thread but change engine structure (they may
+// create effects, load or release content, or extract records), so they must be applied by the engine's
+// one structure writer off the audio thread. The audio thread records the newest value per (part, id);
+// the writer collects and applies them in part and id order. Nothing is ever dropped: a second write to
+// the same parameter before the writer ran replaces the first. Lock-free, no allocation.
+class PendingParameterWrites
+{
+public:
+    static constexpr int partSlots = 65;   // part 0 (global) and parts 1-64
+    static constexpr int idSlots = 256;
+
+    // Any thread (the audio thread in practice).
+    void record (int part, int id, float value) noexcept;
+
+    bool hasAny() const noexcept { return pending.load (std::memory_order_acquire) != 0; }
+
+    // Writer: calls apply (part, id, value) for every recorded write, in part and id order.
+    template <typename Apply>
+    void drain (Apply&& apply)
+    {
+        if (pending.exchange (0, std::memory_order_acq_rel) == 0)
+            return;
+        for (int part = 0; part < partSlots; ++part)
+            for (int word = 0; word < wordsPerPart; ++word)
+            {
+                auto bits = dirty[static_cast<std::size_t> (part * wordsPerPart + word)].exchange (0, std::memory_order_acquire);
+                while (bits != 0)
+                {
+                    const int bit = __builtin_ctzll (bits);
+                    bits &= bits - 1;
+                    const int id = word * 64 + bit;
+                    apply (part, id, values[static_cast<std::size_t> (part * idSlots + id)].load (std::memory_order_relaxed));
+                }
+            }
+    }
+
+private:
+    static constexpr int wordsPerPart = idSlots / 64;
+
+    std::array<std::atomic<float>, partSlots * idSlots> values {};
+    std::array<std::atomic<std::uint64_t>, partSlots * wordsPerPart> dirty {};
+    std::atomic<int> pending { 0 };
+};

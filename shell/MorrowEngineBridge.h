@@ -1,0 +1,63 @@
+#pragma once
+
+#include "shell/MorrowEngineAccess.h"
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+class Morrow;
+class MorrowContent;
+class MorrowOwner;
+
+// The instrument's engine access over the Morrow engine and its content manager, both owned here: the
+// content archive with its index of named patches, patch loading by name, parameters, texts, controls
+// and the part search.
+//
+// Threads: archive and patch loading and the tick on the message thread; parameters from any thread
+// (the engine routes structure changes to its one writer). A patch load asked on the engine's audio
+// thread is refused: it would build effects and content there.
+class MorrowEngineBridge final : public MorrowEngineAccess
+{
+public:
+    explicit MorrowEngineBridge (MorrowOwner* owner = nullptr);
+    ~MorrowEngineBridge() override;
+
+    // Reads an archive and indexes its patches (banks 0-126 of the patch kind, named items). False when
+    // the archive cannot be read; the previous index then stays.
+    bool loadArchive (const juce::File& archive);
+
+    MorrowContent& getContent() noexcept { return *content; }
+    Morrow& getEngine() noexcept { return *engine; }
+
+    // Message thread, 20 Hz: the content's deferred deletions and the engine's pending work.
+    void onTimer();
+
+    // The place of a named patch in the archive, or (-1, -1).
+    std::pair<int, int> findPatch (const juce::String& name) const;
+    const juce::String& getCurrentPatchName() const noexcept { return currentPatchName; }
+
+    // MorrowEngineAccess
+    int getPatchCount() const override { return patchCount; }
+    bool loadPatchByName (const juce::String& name) override;
+    void setParameter (int part, int id, float value) override;
+    float getParameter (int part, int id) const override;
+    juce::String getParameterText (int part, int id, float value) const override;
+    void setControl (int id, float value) override;
+    juce::String getControlText (int id, float value) const override;
+    int findFirstPart (int kind, int effectId, bool includeMuted) const override;
+    int findLastPart (int kind, int effectId, bool includeMuted) const override;
+    int findPartFromEnd (int kind, int n, bool includeMuted) const override;
+    void setOverrideProgramType (int type) override;
+    void setReleaseHeadroom (int voices) override;
+
+private:
+    std::unique_ptr<MorrowContent> content;
+    std::unique_ptr<Morrow> engine;
+    std::map<juce::String, std::pair<int, int>> patchIndex;
+    int patchCount = 0;
+    juce::String archivePath;
+    juce::String currentPatchName;
+};

@@ -1,0 +1,272 @@
+#include "engine/core/MasterMix.h"
+#include "tests/engine/core/EngineTestSupport.h"
+#include "tests/engine/harness/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine_test;
+using vantor::harness::EngineHarness;
+
+namespace
+{
+constexpr float rate = 48000.0f;
+
+// An engine at 48 kHz whose master level is 0.5 (global 59 at its default 0.7071, global 67 at 0.5) and
+// whose element 1 adds the probe `id` to the mix.
+struct ProbeEngine
+{
+    explicit ProbeEngine (int id, int blockSize = 256) : harness ({ rate, blockSize })
+    {
+        harness.engine().setParameter (0, 67, 0.5f);
+        harness.prepare (rate, blockSize);  // the master level starts at its target
+        installProbe (harness.engine(), 1, id);
+        processedCounts().clear();
+        ProbeEffect::recordCalls = true;
+    }
+    ~ProbeEngine() { ProbeEffect::recordCalls = false; }
+
+    Morrow& engine() { return harness.engine(); }
+
+    EngineHarness harness;
+};
+
+float masterLevelFor (float g59, float g67)
+{
+    return 4.0f * g59 * g59 * g67 * g67;
+}
+} // namespace
+
+TEST (EngineRender, ABlockWithoutEventsIsOneSubBlock)
+{
+    ProbeEngine e (probeAddOne);
+    e.harness.render (256);
+    EXPECT_EQ (processedCounts(), (std::vector<int> { 256 }));
+}
+
+TEST (EngineRender, ATimedControllerSplitsTheBlockAndActsFromItsOffset)
+{
+    ProbeEngine e (probeAddOne);
+    const auto steady = e.harness.render (256);
+    processedCounts().clear();
+
+    e.harness.midiAt (100, { 0xB0, 7, 127 });  // volume (global 67) to full
+    const auto block = e.harness.render (256);
+
+    EXPECT_EQ (processedCounts(), (std::vector<int> { 100, 156 }));
+    for (int i = 0; i < 100; ++i)
+        ASSERT_FLOAT_EQ (block.left[static_cast<std::size_t> (i)], steady.left[255]) << i;
+    EXPECT_GT (block.left[100], block.left[99]);
+    EXPECT_GT (block.left[255], block.left[100]);
+}
+
+TEST (EngineRender, EventsAtOneOffsetApplyInArrivalOrderWithoutASubBlockBetween)
+{
+    ProbeEngine e (probeAddOne);
+    e.harness.midiAt (64, { 0xB0, 7, 127 });
+    e.harness.midiAt (64, { 0xB0, 7, 0 });
+    e.harness.render (256);
+    EXPECT_EQ (processedCounts(), (std::vector<int> { 64, 192 }));
+    EXPECT_FLOAT_EQ (e.engine().getParameter (0, 67), 1e-8f);
+}
+
+TEST (EngineRender, AnEventBeyondTheBlockIsRebasedIntoTheNextBlock)
+{
+    ProbeEngine e (probeAddOne);
+    e.harness.midiAt (300, { 0xB0, 7, 127 });
+    e.harness.render (256);
+    EXPECT_EQ (processedCounts(), (std::vector<int> { 256 }));
+    EXPECT_FLOAT_EQ (e.engine().getParameter (0, 67), 0.5f);
+
+    processedCounts().clear();
+    e.harness.render (256);
+    EXPECT_EQ (processedCounts(), (std::vector<int> { 44, 212 }));
+    EXPECT_FLOAT_EQ (e.engine().getParameter (0, 67), 1.0f);
+}
+
+TEST (EngineRender, TheHundredAndFirstEventOfABlockIsDropped)
+{
+    ProbeEngine e (probeAddOne);
+    for (int offset = 1; offset <= 101; ++offset)
+        e.harness.midiAt (offset, { 0xB0, 7, static_cast<std::uint8_t> (offset) });
+    e.harness.render (256);
+
+    // 100 events at offsets 1-100 cut the block into 101 pieces; the event at 101 never arrived.
+    ASSERT_EQ (processedCounts().size(), 101u);
+    EXPECT_EQ (processedCounts().back(), 156);
+    EXPECT_NEAR (e.engine().getParameter (0, 67), 100.0f / 127.0f, 1e-6f);
+}
+
+TEST (EngineRender, TheRingRefusesAnEventWhenFull)
+{
+    TimedEventRing ring;
+    const std::uint8_t message[3] = { 0xB0, 7, 1 };
+    for (int i = 0; i < TimedEventRing::capacity; ++i)
+        ASSERT_TRUE (ring.push (i, message, 3));
+    EXPECT_FALSE (ring.push (100, message, 3));
+    EXPECT_EQ (ring.size(), TimedEventRing::capacity);
+    ring.rebase (256);
+    EXPECT_EQ (ring.nextOffset(), -256);
+}
+
+TEST (EngineRender, ControllersWithoutOffsetAndSustainApplyAtOnce)
+{
+    ProbeEngine e (probeAddOne);
+    e.harness.midiAt (200, { 0xB0, 64, 127 });  // sustain is never deferred
+    e.harness.midi ({ 0xB0, 7, 127 });          // no prefix: at once
+    e.harness.render (256);
+    EXPECT_EQ (processedCounts(), (std::vector<int> { 256 }));
+}
+
+TEST (EngineRender, PanLawGains)
+{
+    struct Case
+    {
+        float pan, left, right;
+    };
+    for (const Case c : { Case { 0.5f, 1.415f, 1.415f }, Case { 0.0f, 2.0f, 0.0f }, Case { 1.0f, 0.0f, 2.0f },
+                          Case { 0.25f, 2.0f * (0.75f + 0.155625f), 2.0f * (0.155625f + 0.25f) } })
+    {
+        const PanLawGains g = masterPanLaw (c.pan, 2.0f);
+        EXPECT_NEAR (g.left, c.left, 1e-6f) << c.pan;
+        EXPECT_NEAR (g.right, c.right, 1e-6f) << c.pan;
+    }
+}
+
+TEST (EngineRender, OutputIsTheMixThroughPanLawAndMasterLevel)
+{
+    ProbeEngine e (probeAddOne);
+    const auto block = e.harness.render (256);
+    const float expected = masterLevelFor (0.7071f, 0.5f) * 1.415f * (1.0f + 1e-8f);
+    for (std::size_t i = 0; i < block.left.size(); ++i)
+    {
+        ASSERT_NEAR (block.left[i], expected, 1e-5f) << i;
+        ASSERT_NEAR (block.right[i], expected, 1e-5f) << i;
+    }
+}
+
+TEST (EngineRender, MasterLevelRampsWithTheOnePoleAndSnaps)
+{
+    const float c = 10.0f / rate;
+    float level = 0.0f;
+    const float mix[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+    float left[2], right[2];
+    for (int k = 1; k <= 3; ++k)
+    {
+        level = writeMasterOutput (mix, 1, level, 1.0f, c, left, right, 0);
+        EXPECT_NEAR (level, 1.0f - std::pow (1.0f - c, static_cast<float> (k)), 1e-6f);
+        EXPECT_FLOAT_EQ (left[0], level);
+    }
+    // Within 1e-6 of the target the level snaps to it.
+    EXPECT_EQ (writeMasterOutput (mix, 1, 1.0f - 5e-7f / (1.0f - c), 1.0f, c, left, right, 0), 1.0f);
+    EXPECT_NE (writeMasterOutput (mix, 1, 0.99f, 1.0f, c, left, right, 0), 1.0f);
+
+    // In the engine: a level change ramps with 10 / rate per sample, without a step.
+    ProbeEngine e (probeAddOne);
+    const auto before = e.harness.render (256);
+    e.engine().setParameter (0, 67, 1.0f);
+    const auto after = e.harness.render (256);
+    const float from = masterLevelFor (0.7071f, 0.5f) * 1.415f;
+    const float to = masterLevelFor (0.7071f, 1.0f) * 1.415f;
+    EXPECT_NEAR (after.left[0], from + (to - from) * c, 1e-5f);
+    EXPECT_NEAR (after.left[99], from + (to - from) * (1.0f - std::pow (1.0f - c, 100.0f)), 1e-4f);
+    EXPECT_LT (largestStep (after.left, 0, 256), 0.01f * (to - from));
+}
+
+TEST (EngineRender, AnEffectPartChangesTheOutput)
+{
+    EngineHarness harness ({ rate, 256 });
+    harness.engine().setParameter (0, 67, 0.5f);
+    harness.prepare (rate, 256);
+    const auto silent = harness.render (256);
+    for (float x : silent.left)
+        ASSERT_LT (std::fabs (x), 1e-5f);  // the mix's denormal guard is far below hearing
+
+    installProbe (harness.engine(), 1, probeSine);
+    const auto block = harness.render (256);
+    float peak = 0.0f;
+    for (float x : block.left)
+        peak = std::max (peak, std::fabs (x));
+    EXPECT_GT (peak, 0.05f);
+}
+
+TEST (EngineRender, EffectsRunInPartOrder)
+{
+    // Element 1 adds 1, element 2 doubles: (0 + 1) x 2. The other way round: 0 x 2 + 1.
+    for (const bool addFirst : { true, false })
+    {
+        EngineHarness harness ({ rate, 256 });
+        harness.engine().setParameter (0, 67, 0.5f);
+        harness.prepare (rate, 256);
+        installProbe (harness.engine(), addFirst ? 1 : 2, probeAddOne);
+        installProbe (harness.engine(), addFirst ? 2 : 1, probeDouble);
+        const auto block = harness.render (64);
+        const float mix = addFirst ? 2.0f : 1.0f;
+        EXPECT_NEAR (block.left[63], masterLevelFor (0.7071f, 0.5f) * 1.415f * mix, 1e-4f) << addFirst;
+    }
+}
+
+TEST (EngineRender, AMutedEffectPartIsSkipped)
+{
+    ProbeEngine e (probeAddOne);
+    e.engine().setParameter (2, 0, 1.0f);
+    const auto block = e.harness.render (64);
+    for (float x : block.left)
+        ASSERT_LT (std::fabs (x), 1e-5f);
+}
+
+TEST (EngineRender, AnIdleSpanIsClearedInTheHostsBuffer)
+{
+    EngineHarness harness ({ rate, 256 });
+    harness.engine().setParameter (0, 67, 0.5f);
+    harness.render (256);  // silent: the engine becomes idle
+    ASSERT_TRUE (harness.engine().isIdle());
+
+    const auto block = harness.render (256, 0.5f);  // a reused host buffer
+    for (std::size_t i = 0; i < block.left.size(); ++i)
+    {
+        ASSERT_EQ (block.left[i], 0.0f) << i;
+        ASSERT_EQ (block.right[i], 0.0f) << i;
+    }
+
+    // A MIDI event wakes the engine.
+    harness.midi ({ 0xB0, 2, 10 });
+    EXPECT_FALSE (harness.engine().isIdle());
+}
+
+TEST (EngineRender, UnmutingAnEffectPartWakesTheEngine)
+{
+    EngineHarness harness ({ rate, 256 });
+    harness.render (256);
+    ASSERT_TRUE (harness.engine().isIdle());
+    harness.engine().setParameter (5, 0, 0.0f);
+    EXPECT_FALSE (harness.engine().isIdle());
+}
+
+TEST (EngineRender, ABlockLargerThanThePreparedSizeRendersLikeTwoSmallerOnes)
+{
+    ProbeEngine whole (probeSine, 128);
+    ProbeEngine pieces (probeSine, 128);
+    whole.harness.midiAt (200, { 0xB0, 7, 90 });
+    pieces.harness.midiAt (200, { 0xB0, 7, 90 });
+
+    const auto big = whole.harness.render (256);
+    const auto first = pieces.harness.render (128);
+    const auto second = pieces.harness.render (128);
+    for (std::size_t i = 0; i < 128; ++i)
+    {
+        ASSERT_EQ (big.left[i], first.left[i]) << i;
+        ASSERT_EQ (big.left[128 + i], second.left[i]) << i;
+        ASSERT_EQ (big.right[128 + i], second.right[i]) << i;
+    }
+}
+
+TEST (EngineRender, NothingRendersBeforePrepareAndBlocksAreCleared)
+{
+    MorrowContent content;
+    Morrow engine (&content, 1, 0, nullptr, nullptr);
+    std::vector<float> left (64, 0.3f), right (64, 0.3f);
+    float* channels[2] = { left.data(), right.data() };
+    EXPECT_TRUE (engine.render (channels, 64, 0.0));
+    for (float x : left)
+        ASSERT_EQ (x, 0.0f);
+}

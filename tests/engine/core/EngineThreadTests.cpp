@@ -1,0 +1,139 @@
+#include "engine/MorrowBank.h"
+#include "tests/engine/core/EngineTestSupport.h"
+#include "tests/engine/harness/EngineHarness.h"
+#include "tests/engine/harness/PatchImageBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+
+using namespace engine_test;
+using vantor::harness::EngineHarness;
+using vantor::harness::PatchImageBuilder;
+
+namespace
+{
+constexpr int sampleBank = 10;
+
+int sampleUses (MorrowContent& content)
+{
+    const MorrowBank* bank = content.getBank (sampleBank, contentKindSample);
+    return bank == nullptr ? -1 : bank->item (0)->a.useCount.load();
+}
+
+// Parts whose sample reference names item 0 of the sample bank: each holds one use of it.
+int partsUsingTheSample (const Morrow& engine)
+{
+    int n = 0;
+    for (int i = 0; i < Morrow::partCount; ++i)
+        n += (engine.element (i).sampleReference() & 0xFFFF) == sampleBank * 256 ? 1 : 0;
+    return n;
+}
+
+// The audio side of a host: tempo, MIDI and blocks until told to stop.
+void renderUntil (Morrow& engine, const std::atomic<bool>& stop, std::latch& started, std::atomic<int>& blocks)
+{
+    std::vector<float> left (256), right (256);
+    float* channels[2] = { left.data(), right.data() };
+    started.count_down();
+    double position = 0.0;
+    int block = 0;
+    while (! stop.load())
+    {
+        if (block % 7 == 0)
+            engine.setTempo (100.0 + block % 50, (100.0 + block % 50) / (48000.0 * 60.0), 4.0, position, 0.0, block % 3 == 0 ? 0x40 : 0);
+        const std::uint8_t volume[] = { 0x70, 0, static_cast<std::uint8_t> (block % 100), 0xB0, 7, static_cast<std::uint8_t> (block % 128) };
+        engine.handleMidiEvent (volume, 6, false);
+        const std::uint8_t knob[] = { 0xB0, 16, static_cast<std::uint8_t> ((block * 5) % 128) };  // assignable 1
+        engine.handleMidiEvent (knob, 3, false);
+        // Host automation on the audio thread: an effect change and a sample item change.
+        engine.setParameter (2, 19, valueFor (1 + block % 3, 128.9f));
+        engine.setParameter (9, 19, valueFor (block % 2, 128.9f));
+        engine.processPendingNotes();
+        engine.render (channels, 256, position);
+        position += 0.01;
+        ++block;
+        blocks.fetch_add (1);
+    }
+}
+} // namespace
+
+TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
+{
+    PatchImageBuilder patch;
+    patch.global (67, 0.5f).name ("Threads");
+    for (int r = 0; r < 8; ++r)
+    {
+        const int record = patch.addPart ("P");
+        patch.part (record, 0, 0.0f);
+    }
+    const Bytes image = patch.build();
+
+    auto harness = std::make_unique<EngineHarness> (vantor::harness::makeEngineArchive ({ image }), EngineHarness::Settings { 48000.0f, 256 });
+    Morrow& engine = harness->engine();
+    ASSERT_TRUE (harness->loadPatch (image));
+    for (int i = 0; i < Morrow::partCount; ++i)
+        engine.element (i).setEffectFactory (&probeFactory);
+    installProbe (engine, 1, probeSine);
+    engine.setParameter (9, 1, valueFor (2, 15.9f));          // part 9: a sample part on bank 10
+    engine.setParameter (9, 18, valueFor (sampleBank, 128.9f));
+    engine.setParameter (9, 0, 0.0f);
+    engine.setParameter (3, 145, valueFor (1, 7.9f));         // part 3 follows assignable 1
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::latch started (2);
+    std::thread audio ([&] { renderUntil (engine, stop, started, blocks); });
+
+    started.arrive_and_wait();
+    for (int round = 0; round < 300; ++round)
+    {
+        // Kind changes, content references and effects from the message thread.
+        const int part = 4 + round % 4;
+        engine.setParameter (part, 1, valueFor (round % 2 == 0 ? 2 : 0, 15.9f));
+        engine.setParameter (part, 18, valueFor (sampleBank, 128.9f));
+        engine.setParameter (part, 19, valueFor (round % 3, 128.9f));
+        engine.setParameter (part, 0, 0.0f);
+        engine.setParameter (3, 1, valueFor (round % 2 == 0 ? 0 : 2, 15.9f));
+        // Plain values and globals.
+        engine.setParameter (3, 139, static_cast<float> (round % 10) / 10.0f);
+        engine.setParameter (0, 59, static_cast<float> (round % 5) / 5.0f);
+        engine.setParameter (0, 85, static_cast<float> (round % 16) / 16.0f);
+        engine.setParameter (0, 87, static_cast<float> (round % 7) / 7.0f);
+        engine.setParameter (0, 72, round % 2 == 0 ? 0.0f : 1.0f);
+        if (round % 50 == 25)
+            harness->loadPatch (image);
+        harness->content().disposePending();
+        engine.processPendingUnloads();
+    }
+    // Let the audio side run on a while after the last patch load, then stop it.
+    const int target = blocks.load() + 20;
+    while (blocks.load() < target)
+        std::this_thread::yield();
+    stop.store (true);
+    audio.join();
+
+    // What the audio thread asked for is applied by the next tick, off the audio thread.
+    harness->tick();
+    const int effect = engine.element (1).effectId();
+    EXPECT_EQ (effect, static_cast<int> (128.9f * engine.getParameter (2, 19)));
+    EXPECT_GE (effect, 1);
+    EXPECT_LE (effect, 3);
+    EXPECT_EQ (engine.element (8).sampleReference() & 0xFF, static_cast<int> (128.9f * engine.getParameter (9, 19)));
+
+    // No release was lost or doubled: every part that names the sample holds exactly one use of it.
+    MorrowContent& content = harness->content();
+    engine.setParameter (9, 1, valueFor (2, 15.9f));
+    engine.setParameter (9, 18, valueFor (sampleBank, 128.9f));
+    engine.setParameter (9, 19, valueFor (0, 128.9f));
+    harness->tick();
+    EXPECT_GT (partsUsingTheSample (engine), 0);
+    EXPECT_EQ (sampleUses (content), partsUsingTheSample (engine));
+
+    // Teardown releases everything exactly once: the use counts end at zero and every effect is deleted.
+    harness->destroyEngine();
+    EXPECT_EQ (sampleUses (content), 0);
+    EXPECT_EQ (probesAlive().load(), 0);
+}

@@ -1,0 +1,87 @@
+#include "engine/core/Morrow.h"
+#include "shell/MorrowEngineBridge.h"
+#include "shell/MorrowVantor.h"
+#include "tests/engine/harness/EngineHarness.h"
+#include "tests/engine/harness/PatchImageBuilder.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using vantor::harness::PatchImageBuilder;
+
+namespace
+{
+std::vector<std::uint8_t> namedPatch (const std::string& name, float volume)
+{
+    PatchImageBuilder patch;
+    patch.name (name).global (67, volume);
+    const int part = patch.addPart ("Effect");
+    patch.part (part, 0, 0.0f);
+    return patch.build (true);
+}
+
+struct BridgeFixture : ::testing::Test
+{
+    BridgeFixture()
+    {
+        PatchImageBuilder broken;
+        broken.version (230000000);
+        const auto archive = vantor::harness::makeEngineArchive ({ namedPatch ("Alpha", 0.25f), namedPatch ("Beta", 0.75f), broken.build() });
+        const auto file = folder.file ("Engine.big");
+        archive.writeTo (file.getFullPathName().toStdString());
+        loaded = bridge.loadArchive (file);
+    }
+
+    vantor::test::TempFolder folder;
+    MorrowEngineBridge bridge;
+    bool loaded = false;
+};
+} // namespace
+
+TEST_F (BridgeFixture, IndexesTheArchivesPatches)
+{
+    ASSERT_TRUE (loaded);
+    EXPECT_EQ (bridge.getPatchCount(), 3);
+    EXPECT_EQ (bridge.findPatch ("P1"), (std::pair<int, int> { 0, 1 }));
+    EXPECT_EQ (bridge.findPatch ("Gamma"), (std::pair<int, int> { -1, -1 }));
+}
+
+TEST_F (BridgeFixture, LoadsPatchesByName)
+{
+    // The harness names the archive's patches P0, P1, ...
+    EXPECT_TRUE (bridge.loadPatchByName ("P1"));
+    EXPECT_FLOAT_EQ (bridge.getParameter (0, 67), 0.75f);
+    EXPECT_EQ (bridge.getCurrentPatchName(), "P1");
+    EXPECT_FALSE (bridge.loadPatchByName ("P1"));     // already loaded
+    EXPECT_FALSE (bridge.loadPatchByName ("Gamma"));  // not in the archive
+
+    // A refused image reports failure and leaves the patch as it was.
+    EXPECT_FALSE (bridge.loadPatchByName ("P2"));
+    EXPECT_EQ (bridge.getEngine().lastPatchStatus(), PatchImageStatus::unsupportedVersion);
+    EXPECT_FLOAT_EQ (bridge.getParameter (0, 67), 0.75f);
+    EXPECT_EQ (bridge.getCurrentPatchName(), "P1");
+
+    EXPECT_TRUE (bridge.loadPatchByName ("P0"));
+    EXPECT_FLOAT_EQ (bridge.getParameter (0, 67), 0.25f);
+    EXPECT_EQ (bridge.findFirstPart (0, 128, true), -1);
+}
+
+TEST_F (BridgeFixture, ParametersTextsAndControls)
+{
+    bridge.setParameter (0, 55, 1.0f);
+    EXPECT_EQ (bridge.getParameterText (0, 55, -1.0f), "+36");
+    EXPECT_EQ (bridge.getParameterText (0, 88, 0.95f), "Random");
+    EXPECT_EQ (bridge.getControlText (256, 0.5f), "-");
+    bridge.setOverrideProgramType (102);
+    bridge.setParameter (0, 68, 15.5f / 20.9f);
+    EXPECT_EQ (bridge.getEngine().getProgramType(), 102);
+    bridge.onTimer();
+}
+
+TEST_F (BridgeFixture, TheInstrumentDrivesTheEngine)
+{
+    MorrowVantor instrument (bridge);
+    EXPECT_EQ (bridge.getEngine().getProgramType(), 0);
+    instrument.setParameterValue (1, 0.3f);  // reaches the engine now that the archive has patches
+    EXPECT_GT (bridge.getPatchCount(), 0);
+}
