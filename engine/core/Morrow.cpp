@@ -78,7 +78,7 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
         loadPatch (initialPatch, false);
 
     // 7. The rest.
-    controlRows.store (0, std::memory_order_relaxed);
+    controls.clear();
     voiceSerialCounter = 0;
     applyParameter (0, 56, globals[56].load (std::memory_order_relaxed));
     idle.store (false, std::memory_order_relaxed);

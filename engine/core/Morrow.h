@@ -3,7 +3,9 @@
 #include "dsp/common/MorrowLfo.h"
 #include "engine/ContentBlock.h"
 #include "engine/ContentReleaseQueue.h"
+#include "engine/controls/ControlTable.h"
 #include "engine/core/Arpeggiator.h"
+#include "engine/core/MorrowControlAccess.h"
 #include "engine/core/MorrowPatchImage.h"
 #include "engine/core/PendingParameterWrites.h"
 #include "engine/core/RenderGate.h"
@@ -108,7 +110,8 @@ public:
     void setControl (int id, float value);
     void getControlText (int id, char* out, std::size_t capacity, float value) const;
     void buildControlTable (int programType);
-    int controlCount() const noexcept { return controlRows.load (std::memory_order_relaxed); }
+    int controlCount() const noexcept { return controls.rowCount(); }
+    const ControlTable& controlTable() const noexcept { return controls; }
 
     // Part search: 1-based part numbers, -1 when none.
     int findFirstPart (int kind, int effectId, bool includeMuted) const;
@@ -486,6 +489,8 @@ private:
     char partNames[partCount][partNameSize] = {};
     Word<std::int32_t> userValue { 0 };
 
-    // Quick-edit control table (rows come with the control builders).
-    Word<int> controlRows { 0 };
+    // Quick-edit control table: built by the structure writer at the end of a patch load, applied and read
+    // under the structure lock.
+    ControlTable controls;
+    MorrowControlAccess controlAccess { *this };
 };

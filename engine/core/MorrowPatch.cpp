@@ -70,7 +70,7 @@ int Morrow::loadPatch (const MorrowPatchImage* image, bool closeGate)
     if (closeGate)
         contentGate.store (3, std::memory_order_relaxed);
     modWheelEffectPart.store (-1, std::memory_order_relaxed);
-    controlRows.store (0, std::memory_order_relaxed);
+    controls.clear();
     for (int p = 1; p <= partCount; ++p)
         applyParameter (p, 19, 1.0f);
     currentPhraseSlot.store (0, std::memory_order_relaxed);
@@ -278,25 +278,29 @@ void Morrow::getPatchText (int index, char* out, std::size_t capacity) const
 
 // --- Quick-edit controls --------------------------------------------------------------------------------
 
-void Morrow::buildControlTable (int)
+void Morrow::buildControlTable (int type)
 {
-    // The control rows of each program type come with the control builders; until then the table is empty.
-    controlRows.store (0, std::memory_order_relaxed);
+    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    controls.build (type, controlAccess);
 }
 
 void Morrow::setControl (int id, float value)
 {
-    const int row = id - 256;
-    if (row < 0 || row >= controlRows.load (std::memory_order_relaxed))
+    // A control moves parameters of several parts and is never mapped to a controller: it is applied off
+    // the audio side, under the structure lock, so that no patch load rebuilds its row meanwhile.
+    if (isAudioThread())
         return;
-    owner->controlChanged (id, value);
+    bool applied = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock (structureLock);
+        applied = controls.setControl (id, value, controlAccess);
+    }
+    if (applied)
+        owner->controlChanged (id, value);
 }
 
-void Morrow::getControlText (int id, char* out, std::size_t capacity, float) const
+void Morrow::getControlText (int id, char* out, std::size_t capacity, float value) const
 {
-    const int row = id - 256;
-    if (row < 0 || row >= controlRows.load (std::memory_order_relaxed))
-        copyText (out, capacity, "-");
-    else
-        copyText (out, capacity, "-");
+    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    controls.getControlText (id, out, capacity, value, controlAccess);
 }

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/controls/ControlRowSpec.h"
+
+// Compact constructors for the constexpr row tables.
+namespace control_rows
+{
+constexpr float volumeMaximum = 0.7062688f;  // a layer's volume at 0 dB
+
+constexpr ControlSource none() { return { ControlTargets::none }; }
+constexpr ControlSource global() { return { ControlTargets::global }; }
+constexpr ControlSource globalTwice() { return { ControlTargets::globalTwice }; }
+constexpr ControlSource part (int n) { return { ControlTargets::part, static_cast<std::int16_t> (n) }; }
+constexpr ControlSource glideParts() { return { ControlTargets::glideParts }; }
+constexpr ControlSource sounding() { return { ControlTargets::sounding }; }
+constexpr ControlSource soundingFirst (int n, int nUnderType13)
+{
+    return { ControlTargets::soundingFirst, static_cast<std::int16_t> (n), static_cast<std::int16_t> (nUnderType13) };
+}
+constexpr ControlSource soundingTrimmed() { return { ControlTargets::soundingTrimmed }; }
+constexpr ControlSource kind2() { return { ControlTargets::kind2 }; }
+constexpr ControlSource kind2Trimmed() { return { ControlTargets::kind2Trimmed }; }
+constexpr ControlSource kind2FromEnd (int n) { return { ControlTargets::kind2FromEnd, static_cast<std::int16_t> (n) }; }
+constexpr ControlSource firstKind2() { return { ControlTargets::firstKind2 }; }
+constexpr ControlSource lastOfKind (int k) { return { ControlTargets::lastOfKind, static_cast<std::int16_t> (k) }; }
+constexpr ControlSource firstWithEffect (int e)
+{
+    return { ControlTargets::firstWithEffect, static_cast<std::int16_t> (e) };
+}
+constexpr ControlSource lastWithEffect (int e)
+{
+    return { ControlTargets::lastWithEffect, static_cast<std::int16_t> (e) };
+}
+constexpr ControlSource selector (int globalId, int variant)
+{
+    return { ControlTargets::selector, static_cast<std::int16_t> (globalId), static_cast<std::int16_t> (variant) };
+}
+constexpr ControlSource special() { return { ControlTargets::special }; }
+
+// A normal row in range mode.
+constexpr ControlRowSpec row (int id, const char* name, ControlSource source, int parameter, float minimum,
+                              float maximum, int style, int alternate = -1)
+{
+    ControlRowSpec r;
+    r.id = static_cast<std::int16_t> (id);
+    r.name = name;
+    r.source = source;
+    r.parameter = static_cast<std::int16_t> (parameter);
+    r.alternate = static_cast<std::int16_t> (alternate);
+    r.minimum = minimum;
+    r.maximum = maximum;
+    r.style = static_cast<std::int8_t> (style);
+    return r;
+}
+
+// A normal row in range mode 0-1.
+constexpr ControlRowSpec row (int id, const char* name, ControlSource source, int parameter, int style)
+{
+    return row (id, name, source, parameter, 0.0f, 1.0f, style);
+}
+
+// A label row of an assignable global.
+constexpr ControlRowSpec label (int id, int globalId, int style, float minimum = 0.0f, float maximum = 1.0f)
+{
+    ControlRowSpec r = row (id, nullptr, global(), globalId, minimum, maximum, style);
+    r.kind = ControlRowKind::label;
+    return r;
+}
+
+// A label row in relative mode whose gain is the raw value of another global.
+constexpr ControlRowSpec relativeLabel (int id, int globalId, int style, int scaleGlobal)
+{
+    ControlRowSpec r = label (id, globalId, style);
+    r.scaleFrom = static_cast<std::int16_t> (scaleGlobal);
+    return r;
+}
+
+constexpr ControlRowSpec crossfade (int id, const char* name, ControlSource source, int parameter, int style)
+{
+    ControlRowSpec r = row (id, name, source, parameter, style);
+    r.kind = ControlRowKind::crossfade;
+    return r;
+}
+
+// A row the program type builds with its own code.
+constexpr ControlRowSpec specialRow (int id)
+{
+    return row (id, nullptr, special(), 0, 0);
+}
+} // namespace control_rows

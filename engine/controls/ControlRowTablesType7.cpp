@@ -1,0 +1,117 @@
+#include "engine/controls/ControlRowBuilders.h"
+
+#include <array>
+
+namespace control_rows
+{
+namespace
+{
+// Selector globals: the code each one holds picks the parts of a row through the selection table.
+constexpr int filterSelector = 127, filterEnvelopeSelector = 128, filterVelocitySelector = 129,
+              ampEnvelopeSelector = 130, velocitySelector = 131, spikeSelector = 132, modEffectSelector = 133,
+              pumpSelector = 134, distortionSelector = 135, oscMixSelector = 138;
+
+constexpr ControlSource filter = selector (filterSelector, 0);
+constexpr ControlSource filterEnvelope = selector (filterEnvelopeSelector, 0);
+constexpr ControlSource ampEnvelope = selector (ampEnvelopeSelector, 0);
+constexpr ControlSource modEffect = selector (modEffectSelector, 1);
+constexpr ControlSource distortion = selector (distortionSelector, 2);
+constexpr ControlSource pump = selector (pumpSelector, 3);
+
+constexpr int eqPart = 57, compPart = 58, maximizerPart = 60, delayPart = 61, reverbPart = 62;
+
+// "On" rows run from 1 at position 0 to 0 at position 1: raising them clears the parts' mute parameter.
+constexpr ControlRowSpec onRow (int id, const char* name, ControlSource source)
+{
+    return row (id, name, source, 0, 1.0f, 0.0f, 6);
+}
+
+constexpr std::array type7Rows {
+    row (256, "Cutoff", filter, 106, 6),
+    row (257, "Reso", filter, 104, 6),
+    row (258, "Filter Env", filterEnvelope, 110, 6),
+    row (259, "Filter Attack", filterEnvelope, 111, 6),
+    row (260, "Filter Decay", filterEnvelope, 112, 6),
+    row (261, "Filter Sustain", filterEnvelope, 113, 6),
+    row (262, "Filter Release", filterEnvelope, 115, 6),
+    row (263, "Filter Velo", selector (filterVelocitySelector, 0), 108, 6),
+    row (264, "Attack", ampEnvelope, 126, 6),
+    row (265, "Decay", ampEnvelope, 127, 6),
+    row (266, "Sustain", ampEnvelope, 128, 6),
+    row (267, "Fade", ampEnvelope, 129, 6),
+    row (268, "Release", ampEnvelope, 130, 6),
+    row (269, "Velocity", selector (velocitySelector, 0), 132, 6),
+    row (270, "Spike", selector (spikeSelector, 0), 125, 6),
+    row (271, "Spike Length", selector (spikeSelector, 0), 154, 6),
+    specialRow (272),
+    label (273, 14, 4),
+    label (274, 15, 4),
+    label (275, 103, 4),
+    label (276, 105, 4),
+    specialRow (277),
+    label (278, 109, 5),
+    specialRow (279),
+    row (280, "ModFX Depth", modEffect, 1000, 6),
+    row (281, "ModFX Tweak", modEffect, 1001, 6),
+    row (282, "ModFX Rate", modEffect, 27, 5),
+    row (283, "ModFX Mix", modEffect, 25, 6),
+    row (284, "Dist Drive", distortion, 27, 6),
+    row (285, "Dist Bias", distortion, 1002, 6),
+    row (286, "Dist Mix", distortion, 25, 6),
+    row (287, "Dist Out", distortion, 1003, 6),
+    row (288, "Comp Thresh", part (compPart), 27, 6),
+    row (289, "Comp Ratio", part (compPart), 28, 6),
+    row (290, "Comp Attack", part (compPart), 29, 6),
+    row (291, "Comp Gain", part (compPart), 25, 6),
+    row (292, "Pump", pump, 25, 6),
+    row (293, "Pump Rate", pump, 31, 5),
+    row (294, "Pump Release", pump, 28, 6),
+    row (295, "Maximizer", part (maximizerPart), 27, 6),
+    row (296, "Delay", part (delayPart), 25, 6),
+    row (297, "Del Time", part (delayPart), 27, 6),
+    row (298, "Del Ratio", part (delayPart), 28, 6),
+    row (299, "Del Feedback", part (delayPart), 30, 6),
+    row (300, "Del Reso-Freq", part (delayPart), 32, 6),
+    row (301, "Reverb", part (reverbPart), 25, 6),
+    row (302, "Rev Time", part (reverbPart), 27, 6),
+    row (303, "Rev Pre-Del", part (reverbPart), 28, 6),
+    crossfade (304, "Osc Mix", selector (oscMixSelector, 6), 139, 2),
+    onRow (305, "Mod On", modEffect),
+    onRow (306, "Dist On", distortion),
+    onRow (307, "EQ On", part (eqPart)),
+    onRow (308, "Comp On", part (compPart)),
+    onRow (309, "Pump On", pump),
+    onRow (310, "Max On", part (maximizerPart)),
+    onRow (311, "Del On", part (delayPart)),
+    onRow (312, "Rev On", part (reverbPart)),
+    row (313, "Volume", global(), 59, 3),
+    row (314, "Delay->Rev", global(), 60, 3),
+    row (315, "Transpose", global(), 55, 3),
+    row (316, "Fine Tune", global(), 56, 3),
+    row (317, "Monophon Mode", global(), 57, 3),
+    row (318, "Polyphony", global(), 58, 3),
+    row (319, "Glide Time", glideParts(), 78, 3),
+    row (320, "Glide Mode", glideParts(), 76, 3),
+    row (322, "EQ Low", part (eqPart), 33, 6),
+    row (323, "EQ Low Mid", part (eqPart), 27, 6),
+    row (324, "EQ High Mid", part (eqPart), 30, 6),
+    row (325, "EQ High", part (eqPart), 34, 6),
+};
+
+constexpr ControlRowSet type7Set { 70, type7Rows, {} };
+} // namespace
+
+const ControlRowSet& type7() { return type7Set; }
+
+float selectorGain (int globalId) noexcept
+{
+    switch (globalId)
+    {
+        case modEffectSelector:
+        case distortionSelector: return 15.9f;
+        case 137:                return 5.9f;
+        case oscMixSelector:     return 6.9f;
+        default:                 return 7.9f;
+    }
+}
+} // namespace control_rows

@@ -1,0 +1,42 @@
+#include "engine/core/MorrowControlAccess.h"
+
+#include "engine/core/Morrow.h"
+#include "engine/parts/MorrowElement.h"
+
+float MorrowControlAccess::readParameter (int part, int id) const
+{
+    return engine.getParameter (part, id);
+}
+
+void MorrowControlAccess::writeParameter (int part, int id, float value)
+{
+    engine.setParameter (part, id, value);
+}
+
+int MorrowControlAccess::partsInUse() const
+{
+    return engine.getPartsInUse();
+}
+
+int MorrowControlAccess::partEffectId (int part) const
+{
+    if (part < 1 || part > Morrow::partCount)
+        return -1;
+    const MorrowElement& element = engine.element (part - 1);
+    return element.insertEffect() != nullptr ? element.effectId() : -1;
+}
+
+void MorrowControlAccess::parameterText (int part, int id, char* buffer, std::size_t capacity, float value) const
+{
+    engine.getParameterText (part, id, buffer, capacity, value);
+}
+
+void MorrowControlAccess::assignableText (int part, int id, char* buffer, std::size_t capacity, float value) const
+{
+    engine.getAssignableText (part, id, buffer, capacity, value);
+}
+
+void MorrowControlAccess::assignableName (int globalId, char* buffer, std::size_t capacity) const
+{
+    engine.getAssignableName (globalId, buffer, capacity);
+}

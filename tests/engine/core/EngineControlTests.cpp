@@ -1,0 +1,133 @@
+#include "engine/core/MorrowOwner.h"
+#include "engine/parts/MorrowElement.h"
+#include "tests/engine/harness/EngineHarness.h"
+#include "tests/engine/harness/PatchImageBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using vantor::harness::EngineHarness;
+using vantor::harness::PatchImageBuilder;
+
+namespace
+{
+constexpr float sampleKind = 2.5f / 15.9f;
+constexpr float sectionVolume = 0.7062688f;  // the patch's own section level: 0 dB
+
+struct RecordingOwner final : MorrowOwner
+{
+    void controlChanged (int id, float value) override { changes.emplace_back (id, value); }
+    std::vector<std::pair<int, float>> changes;
+};
+
+// The instrument's patch: program type 15 stands for the owner's type, here 102; one sounding sample part
+// per section.
+std::vector<std::uint8_t> instrumentPatch (int sections)
+{
+    PatchImageBuilder image;
+    image.programType (15).label (1, "Split/Dual");
+    for (int s = 0; s < sections; ++s)
+    {
+        const int record = image.addPart ("Section " + std::to_string (s + 1));
+        image.part (record, 0, 0.0f).part (record, 1, sampleKind).part (record, 139, sectionVolume);
+        image.part (record, 126, 0.1f * static_cast<float> (s + 1));
+    }
+    return image.build();
+}
+
+std::string controlText (Morrow& engine, int id, float value)
+{
+    char text[64] = "untouched";
+    engine.getControlText (id, text, sizeof (text), value);
+    return text;
+}
+
+struct InstrumentEngine
+{
+    explicit InstrumentEngine (int sections) : harness ({ 48000.0f, 256, &owner })
+    {
+        harness.engine().setOverrideProgramType (102);
+        EXPECT_TRUE (harness.loadPatch (instrumentPatch (sections)));
+    }
+
+    Morrow& engine() { return harness.engine(); }
+
+    RecordingOwner owner;
+    EngineHarness harness;
+};
+
+TEST (EngineControls, AnInstrumentPatchBuildsItsControls)
+{
+    InstrumentEngine e (6);
+    ASSERT_EQ (e.engine().getProgramType(), 102);
+    ASSERT_EQ (e.engine().controlCount(), 29);
+    EXPECT_STREQ (e.engine().controlTable().row (256)->getName(), "Viola Vol");
+    EXPECT_STREQ (e.engine().controlTable().row (274)->getName(), "Split/Dual");
+
+    // The section level of the patch is the top of the volume control's range.
+    EXPECT_FLOAT_EQ (e.engine().controlTable().row (256)->getValue(), 1.0f);
+    e.engine().setControl (256, 0.5f);
+    EXPECT_FLOAT_EQ (e.engine().getParameter (1, 139), sectionVolume * 0.5f);
+    e.engine().setControl (256, 1.0f);
+    EXPECT_FLOAT_EQ (e.engine().getParameter (1, 139), sectionVolume);
+
+    // Crescendo moves every section's attack and returns them at its neutral position.
+    const float neutral = e.engine().controlTable().row (277)->getValue();
+    e.engine().setControl (277, 1.0f);
+    for (int p = 1; p <= 6; ++p)
+        EXPECT_EQ (e.engine().getParameter (p, 126), 1.0f) << p;
+    e.engine().setControl (277, neutral);
+    for (int p = 1; p <= 6; ++p)
+        EXPECT_NEAR (e.engine().getParameter (p, 126), 0.1f * static_cast<float> (p), 1e-6f) << p;
+
+    // Applied controls reach the owner; ids outside the table do not.
+    e.engine().setControl (300, 0.5f);
+    e.engine().setControl (255, 0.5f);
+    ASSERT_EQ (e.owner.changes.size(), 4u);
+    EXPECT_EQ (e.owner.changes[2], std::make_pair (277, 1.0f));
+}
+
+TEST (EngineControls, TextsComeFromTheSectionParts)
+{
+    InstrumentEngine e (6);
+    const struct
+    {
+        int id;
+        float value;
+        const char* text;
+    } cases[] = { { 256, 0.5f, "+0.0 dB" }, { 256, 1.0f, "+12.0 dB" }, { 256, 0.005f, "-oo" },
+                  { 257, 1.0f, "R64" },     { 257, 0.5f, "<C>" },      { 257, 0.495f, "L1" },
+                  { 277, 0.25f, "250 ms" }, { 277, 0.5f, "1.00 s" },   { 277, 1.0f, "32.00 s" },
+                  { 300, 0.5f, "-" },       { 100, 0.5f, "-" } };
+    for (const auto& c : cases)
+        EXPECT_EQ (controlText (e.engine(), c.id, c.value), c.text) << c.id << " at " << c.value;
+}
+
+TEST (EngineControls, ThreeSectionPartsLeaveTheFirstSectionsEmpty)
+{
+    InstrumentEngine e (3);
+    for (int id : { 256, 259, 262 })
+    {
+        EXPECT_STREQ (e.engine().controlTable().row (id)->getName(), "--");
+        EXPECT_EQ (controlText (e.engine(), id, 0.5f), "-");
+    }
+    EXPECT_STREQ (e.engine().controlTable().row (265)->getName(), "Horn Vol");
+    EXPECT_EQ (e.engine().controlTable().row (271)->getTarget (0).part, 3);
+}
+
+TEST (EngineControls, ANewPatchRebuildsTheTable)
+{
+    InstrumentEngine e (6);
+    e.engine().setOverrideProgramType (103);
+    PatchImageBuilder other;
+    other.programType (15);
+    ASSERT_TRUE (e.harness.loadPatch (other.build()));
+    ASSERT_EQ (e.engine().getProgramType(), 103);
+    EXPECT_EQ (e.engine().controlCount(), 16);
+    EXPECT_FALSE (e.engine().controlTable().row (256)->isInUse());
+    EXPECT_EQ (controlText (e.engine(), 256, 0.5f), "-");
+}
+} // namespace
