@@ -18,6 +18,13 @@ Enqueuer* slotOf (std::uint64_t instance)
     return found == threadSlots.end() ? nullptr : found->second;
 }
 
+// True on the message thread, and everywhere while there is no message manager (tests, tools).
+bool isMessageThreadOrNone()
+{
+    const auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager == nullptr || manager->isThisTheMessageThread();
+}
+
 void setSlot (std::uint64_t instance, Enqueuer* enqueuer)
 {
     if (enqueuer != nullptr)
@@ -203,10 +210,21 @@ int PerThreadQueues::cancelCallsFor (std::uint64_t tag)
     return cancelled;
 }
 
+void PerThreadQueues::followMessageThread()
+{
+    if (slotOf (instanceId) != &mainEnqueuer)
+        setSlot (instanceId, &mainEnqueuer);
+}
+
 Enqueuer& PerThreadQueues::enqueuerForCurrentThread()
 {
     if (auto* enqueuer = slotOf (instanceId))
-        return *enqueuer;
+    {
+        if (enqueuer != &mainEnqueuer || isMessageThreadOrNone())
+            return *enqueuer;
+        // The message thread has moved away from this thread: its calls queue like any other thread's.
+        setSlot (instanceId, nullptr);
+    }
     return defaultQueue;
 }
 

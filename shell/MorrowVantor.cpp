@@ -215,10 +215,12 @@ void MorrowVantor::setModelSwitch (float value)
     modelState.store (newState, std::memory_order_relaxed);
     modelPatchState.store (newState, std::memory_order_relaxed);
 
-    if (loading)
+    // During a body load the model applies at once, so that the rows that follow find its parts;
+    // on a thread that may not rebuild the engine it waits for the next tick instead.
+    if (loading && engine.mayLoadPatchesHere())
         applyModel();
     else
-        modelReloadCountdown.store (kModelReloadTicks, std::memory_order_relaxed);
+        modelReloadCountdown.store (loading ? kDeferredModelTicks : kModelReloadTicks, std::memory_order_relaxed);
 }
 
 juce::String MorrowVantor::getModelPatchName() const
@@ -244,6 +246,8 @@ void MorrowVantor::onTimer()
 
 void MorrowVantor::applyModel()
 {
+    const std::lock_guard guard (modelLock);
+
     if (engine.loadPatchByName (getModelPatchName()))
     {
         findModelParts();
