@@ -192,7 +192,7 @@ MorrowDSP::Transport MorrowDSP::readTransport()
     // A change of bar length alone is not sent.
     const bool unsent = tempoUnsent.exchange (false, std::memory_order_relaxed);
     if (bpm != lastBpm || unsent)
-        getEngine().setTempo (bpm, transport.beatsPerSample, barLength, songPosition, 0.0, flags);
+        sendTempoToEngine (bpm, transport.beatsPerSample, barLength, songPosition, flags);
 
     lastBpm = bpm;
     lastBarLength = barLength;
@@ -295,6 +295,11 @@ void MorrowDSP::sendMidiToEngine (const std::uint8_t* bytes, int length)
         getEngine().handleMidiEvent (bytes, length, false);
 }
 
+void MorrowDSP::sendTempoToEngine (double bpm, double beatsPerSample, double barLength, double position, int flags)
+{
+    getEngine().setTempo (bpm, beatsPerSample, barLength, position, 0.0, flags);
+}
+
 void MorrowDSP::processPendingNotesNow()
 {
     auto& engine = getEngine();
@@ -348,20 +353,7 @@ void MorrowDSP::loadStepWithProgress()
     if (figure > peakMemory.load (std::memory_order_relaxed))
         peakMemory.store (figure, std::memory_order_relaxed);
 
-    if (busy != loadingBusy.load (std::memory_order_relaxed))
-    {
-        loadingBusy.store (busy, std::memory_order_relaxed);
-        if (busy)
-            setStatus (getLoadingStatusName());
-        else
-            clearProgress();
-    }
-
-    if (busy)
-    {
-        const int total = loaded + pending;
-        setProgress (total > 0 ? (float) loaded / (float) total : 0.0f, getLoadingStatusName());
-    }
+    loadingProgress.report (busy, loaded, pending, getLoadingStatusName());
 }
 
 void MorrowDSP::takeProgramNameSnapshot()

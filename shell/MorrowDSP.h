@@ -80,6 +80,8 @@ public:
     void processBlockWithoutMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     // One packed message (at most 7 bytes) for the engine; longer packets are ignored.
     virtual void sendMidiToEngine (const std::uint8_t* bytes, int length);
+    // A tempo for the engine; sent when the host's bpm changes (and with the first block after preparing).
+    virtual void sendTempoToEngine (double bpm, double beatsPerSample, double barLength, double position, int flags);
 
     // --- Housekeeping --------------------------------------------------------------------------------
 
@@ -140,7 +142,7 @@ public:
     const juce::String& getArchivePath() const noexcept { return archivePath; }
     std::int64_t getLastLoadStepResult() const noexcept { return lastLoadStepResult.load (std::memory_order_relaxed); }
     std::int64_t getPeakLoadedMemory() const noexcept { return peakMemory.load (std::memory_order_relaxed); }
-    bool isLoadingBusy() const noexcept { return loadingBusy.load (std::memory_order_relaxed); }
+    bool isLoadingBusy() const noexcept { return loadingProgress.isBusy(); }
     // The name the loader reports its progress under: the current program's, taken on the message thread.
     juce::String getLoadingStatusName() const;
 
@@ -197,7 +199,7 @@ private:
 
     // Content loading.
     std::atomic<bool> useBackgroundTimer { true };
-    std::atomic<bool> loadingBusy { false };
+    ContentLoadingProgress loadingProgress { *this };
     std::atomic<std::int64_t> lastLoadStepResult { 0 };
     std::atomic<std::int64_t> peakMemory { 0 };
     mutable std::mutex programNameLock;

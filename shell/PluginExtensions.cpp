@@ -66,3 +66,21 @@ void VoiceManageable::announceGoingAway()
     if (auto* current = listener.exchange (nullptr, std::memory_order_acq_rel))
         current->voiceManageableGoingAway (*this);
 }
+
+void ContentLoadingProgress::report (bool busy, int loaded, int pending, const juce::String& name)
+{
+    if (busy != busyNow.load (std::memory_order_relaxed))
+    {
+        busyNow.store (busy, std::memory_order_relaxed);
+        if (busy)
+            feedback.setStatus (name);
+        else
+            feedback.clearProgress();
+    }
+
+    if (busy)
+    {
+        const int total = loaded + pending;
+        feedback.setProgress (total > 0 ? (float) loaded / (float) total : 0.0f, name);
+    }
+}

@@ -50,12 +50,11 @@ public:
     // Status text = text, progress 0; the callback hears both.
     void setStatus (const juce::String& text);
 
-    juce::String getStatusText() const;
-    std::optional<float> getProgress() const;
-
-protected:
     // Loading went idle: no progress, and the callback hears the last status text.
     void clearProgress();
+
+    juce::String getStatusText() const;
+    std::optional<float> getProgress() const;
 
 private:
     void notify (std::unique_lock<std::mutex>& lock);
@@ -128,4 +127,19 @@ public:
     virtual void setBendRangeUp (int semitones) = 0;
     virtual void setBendRangeDown (int semitones) = 0;
     virtual void setUseHostBendRange (bool useHostRange) = 0;
+};
+
+// Turns the content loader's reports into progress feedback: the status (the given name) when loading
+// becomes busy, the fraction loaded while it is busy, and no progress once it is idle again.
+class ContentLoadingProgress
+{
+public:
+    explicit ContentLoadingProgress (AudioPluginInstanceExtendedProgressFeedback& target) noexcept : feedback (target) {}
+
+    void report (bool busy, int loaded, int pending, const juce::String& name);
+    bool isBusy() const noexcept { return busyNow.load (std::memory_order_relaxed); }
+
+private:
+    AudioPluginInstanceExtendedProgressFeedback& feedback;
+    std::atomic<bool> busyNow { false };
 };
