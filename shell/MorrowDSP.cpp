@@ -24,7 +24,7 @@ public:
 
     bool loadPatchByName (const juce::String& name) override
     {
-        if (! mayLoadPatchesHere())
+        if (! mayRebuildEngineHere())
             return false;
 
         {
@@ -36,7 +36,7 @@ public:
         return true;
     }
 
-    bool mayLoadPatchesHere() const override { return ! bridge.getEngine().isAudioThread(); }
+    bool mayRebuildEngineHere() const override { return ! bridge.getEngine().isAudioThread(); }
 
     void setParameter (int part, int id, float value) override { bridge.setParameter (part, id, value); }
     float getParameter (int part, int id) const override { return bridge.getParameter (part, id); }

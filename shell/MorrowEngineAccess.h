@@ -12,9 +12,9 @@ public:
     // Content archive and patches.
     virtual int getPatchCount() const = 0;
     virtual bool loadPatchByName (const juce::String& name) = 0;
-    // False on a thread that must not rebuild the engine (its audio thread): a patch load asked there
-    // waits for the message thread's next tick instead.
-    virtual bool mayLoadPatchesHere() const { return true; }
+    // False on a thread that must not rebuild the engine (its audio thread), where the engine applies
+    // neither patch loads nor quick-edit controls: the instrument leaves those to its next tick.
+    virtual bool mayRebuildEngineHere() const { return true; }
 
     // Engine parameters: part 0 is the global set, parts 1..64 the engine's parts.
     virtual void setParameter (int part, int id, float value) = 0;

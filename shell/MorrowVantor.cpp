@@ -184,7 +184,7 @@ void MorrowVantor::routeToEngine (int index, float value)
     }
     else if (r.group == Group::globalControl)
     {
-        engine.setControl (r.engineId, value);
+        setControl (index, value);
     }
     else if (isSectionGroup (r.group) || isEffectGroup (r.group))
     {
@@ -204,6 +204,29 @@ void MorrowVantor::routeToEngine (int index, float value)
     }
 }
 
+void MorrowVantor::setControl (int index, float value)
+{
+    // A quick-edit control moves parameters of several parts; the engine applies it off its audio thread
+    // only. Host automation arrives on the audio thread: the next tick applies the latest value.
+    if (engine.mayRebuildEngineHere())
+    {
+        controlPending[(size_t) index].store (false, std::memory_order_relaxed);
+        engine.setControl (row (index).engineId, value);
+        return;
+    }
+    controlPending[(size_t) index].store (true, std::memory_order_release);
+    anyControlPending.store (true, std::memory_order_release);
+}
+
+void MorrowVantor::applyPendingControls()
+{
+    if (! anyControlPending.exchange (false, std::memory_order_acq_rel))
+        return;
+    for (int i = 0; i < kNumInstrumentParameters; ++i)
+        if (controlPending[(size_t) i].exchange (false, std::memory_order_acq_rel))
+            setParameterValue (i, getParameterValue (i));
+}
+
 void MorrowVantor::setModelSwitch (float value)
 {
     const int newState = value > 0.5f ? 1 : 0;
@@ -217,7 +240,7 @@ void MorrowVantor::setModelSwitch (float value)
 
     // During a body load the model applies at once, so that the rows that follow find its parts;
     // on a thread that may not rebuild the engine it waits for the next tick instead.
-    if (loading && engine.mayLoadPatchesHere())
+    if (loading && engine.mayRebuildEngineHere())
         applyModel();
     else
         modelReloadCountdown.store (loading ? kDeferredModelTicks : kModelReloadTicks, std::memory_order_relaxed);
@@ -235,6 +258,8 @@ juce::String MorrowVantor::getModelPatchName() const
 
 void MorrowVantor::onTimer()
 {
+    applyPendingControls();
+
     auto count = modelReloadCountdown.load (std::memory_order_relaxed);
     while (count > 0 && ! modelReloadCountdown.compare_exchange_weak (count, count - 1, std::memory_order_relaxed))
     {

@@ -162,3 +162,47 @@ TEST (ProcessorThreads, ARestoreOnTheAudioThreadLeavesTheModelPatchToTheNextTick
     const auto out = h.render (24000, { { 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) } });
     EXPECT_GT (rmsOf (out, 12000), 0.01);
 }
+
+TEST (ProcessorThreads, ControlAutomationOnTheAudioThreadTakesEffectAtTheNextTick)
+{
+    InstrumentHarness h;
+    ASSERT_TRUE (h.settle());
+    auto& p = h.processor();
+    // Only the Viola sounds.
+    for (int row : { 5, 9, 13, 17, 21 })
+        h.setParameter (row, 0.0f);
+
+    const auto note = [&p] {
+        juce::AudioBuffer<float> all (2, 24 * 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int b = 0; b < 24; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
+            if (b == 20)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 69), 0);
+            p.processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                all.copyFrom (ch, b * 512, buffer, ch, 0, 512);
+        }
+        return rmsOf (all, 4096, 6144);
+    };
+
+    double before = 0.0, beforeTick = 0.0;
+    std::thread audio ([&] {
+        before = note();
+        p.getParameters()[2]->setValue (0.0f); // Viola Vol, automated on the audio thread
+        beforeTick = note();
+    });
+    audio.join();
+    EXPECT_EQ (p.getInstrumentParameter (2), 0.0f);
+    EXPECT_GT (before, 0.01);
+    EXPECT_GT (beforeTick, 0.5 * before) << "the engine does not take a control on its audio thread";
+
+    h.tick();
+    double after = 1.0;
+    std::thread audioAgain ([&] { after = note(); });
+    audioAgain.join();
+    EXPECT_LT (after, 1.0e-5) << "the tick applied it";
+}
