@@ -222,6 +222,7 @@ void MorrowVantor::applyPendingControls()
 {
     if (! anyControlPending.exchange (false, std::memory_order_acq_rel))
         return;
+    const std::lock_guard guard (bulkWriteLock);
     for (int i = 0; i < kNumInstrumentParameters; ++i)
         if (controlPending[(size_t) i].exchange (false, std::memory_order_acq_rel))
             setParameterValue (i, getParameterValue (i));
@@ -271,7 +272,7 @@ void MorrowVantor::onTimer()
 
 void MorrowVantor::applyModel()
 {
-    const std::lock_guard guard (modelLock);
+    const std::lock_guard guard (bulkWriteLock);
 
     if (engine.loadPatchByName (getModelPatchName()))
     {
@@ -377,6 +378,7 @@ void MorrowVantor::savePatchToMemory (juce::MemoryBlock& destination) const
 
 PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t size, BodyLoad load)
 {
+    const std::lock_guard guard (bulkWriteLock);
     patchLoadingThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
 
     auto status = PatchLoadStatus::invalidDataBlock;

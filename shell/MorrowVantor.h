@@ -116,9 +116,10 @@ private:
     std::atomic<bool> anyControlPending { false };
     std::atomic<int> modelPatchState { -1 }; // the state whose patch loads next; -1 = none yet
     std::atomic<std::thread::id> patchLoadingThread {}; // none when no body is loading
-    // One model application at a time: the message thread's tick and a thread restoring a state may
-    // both apply one (never the audio thread).
-    std::mutex modelLock;
+    // Writers that set many rows at once take turns: the tick's model application and pending controls,
+    // and a thread loading a patch body (a state restore or program change, which may apply the model
+    // itself). Single parameter changes do not take it.
+    std::recursive_mutex bulkWriteLock;
     std::array<char, kPatchNameSize> patchName {};
 };
 
