@@ -44,23 +44,24 @@ void instrumentBlock (benchmark::State& state, const vantor::host::BenchScenario
 
     juce::AudioBuffer<float> buffer (2, block);
     juce::MidiBuffer midi;
-    double worst = 0.0;
+    double worst = 0.0, total = 0.0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
         p.processBlock (buffer, midi);
         const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
         worst = std::max (worst, seconds);
+        total += seconds;
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
+    const double blocks = (double) state.iterations();
     const double blockSeconds = block / rate;
-    const auto perIteration = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
-    state.counters["cpu_percent"] = benchmark::Counter (blockSeconds / 100.0, perIteration);
-    state.counters["voices"] = p.getEngine().getActiveVoiceCount();
+    state.counters["cpu_percent"] = 100.0 * total / (blocks * blockSeconds);
     state.counters["worst_block_percent"] = 100.0 * worst / blockSeconds;
+    state.counters["voices"] = p.getEngine().getActiveVoiceCount();
     if (scenario.voices > 0)
-        state.counters["ns_per_voice_sample"] = benchmark::Counter (scenario.voices * block * 1.0e-9, perIteration);
+        state.counters["ns_per_voice_sample"] = 1.0e9 * total / (blocks * block * scenario.voices);
 }
 
 const bool registered = [] {

@@ -13,6 +13,7 @@ constexpr double minSampleRate = 8000.0, maxSampleRate = 384000.0;
 constexpr int maxBlockSize = 8192;
 constexpr double maxSeconds = 24.0 * 3600.0;
 constexpr double maxWarmupSeconds = 60.0;
+constexpr int benchBlockSize = 128;
 
 // The whole text as a finite number, or nothing.
 std::optional<double> parseNumber (const juce::String& text)
@@ -124,10 +125,12 @@ juce::String usageText()
            "  vantor-host render <plugin> --midi FILE.mid --out FILE.wav [--rate 48000] [--block 512]\n"
            "                     [--seconds S | --tail 2] [--float] [--warmup 1] [--set name=value ...]\n"
            "  vantor-host state <plugin>\n"
-           "  vantor-host bench <plugin> [--midi FILE.mid] [--rate 48000] [--block 512] [--seconds S]\n"
+           "  vantor-host bench <plugin> [--midi FILE.mid] [--rate 48000] [--block 128] [--seconds S]\n"
            "                    [--tail 2] [--warmup 1] [--set name=value ...]\n"
            "<plugin> is a *.vst3 bundle (VST3) or a *.so module (VST2). --set values are normalised (0 to 1).\n"
-           "--warmup is the wall time the plug-in gets to load its content before the first block.\n";
+           "--warmup is the wall time the plug-in gets to load its content before the first block.\n"
+           "bench without --midi measures the instrument idle and with 1, 8 and 50 voices, its five effect\n"
+           "sections off and on, each for --seconds (10) on a fresh instance.\n";
 }
 
 std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce::String& error)
@@ -149,6 +152,8 @@ std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce
 
     line.plugin = fileArgument (args[1]);
     line.render.offline = line.command != "bench";
+    if (line.command == "bench")
+        line.render.blockSize = benchBlockSize;
 
     for (int i = 2; i < args.size(); ++i)
     {
