@@ -4,8 +4,11 @@
 
 #include "tests/host/HostedPluginFixture.h"
 #include "tests/support/AudioMeasures.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TempFolder.h"
 
 #include "content/generator/Fft.h"
+#include "tools/vantor-host/OfflineRenderer.h"
 
 #include <cmath>
 #include <complex>
@@ -98,7 +101,11 @@ double spectralConcentration (const float* x, int count, double f0)
 class SoundingPlugin
 {
 public:
-    explicit SoundingPlugin (BuiltFormat format) : plugin (loadBuiltPlugin (format))
+    explicit SoundingPlugin (BuiltFormat format) : SoundingPlugin (loadBuiltPlugin (format)) {}
+
+    explicit SoundingPlugin (const juce::File& module) : SoundingPlugin (load (module)) {}
+
+    explicit SoundingPlugin (std::unique_ptr<host::HostedPlugin> loaded) : plugin (std::move (loaded))
     {
         if (plugin != nullptr)
         {
@@ -167,6 +174,14 @@ public:
     }
 
 private:
+    static std::unique_ptr<host::HostedPlugin> load (const juce::File& module)
+    {
+        juce::String error;
+        auto loaded = host::loadHostedPlugin (module, error);
+        EXPECT_NE (loaded, nullptr) << error;
+        return loaded;
+    }
+
     // The content loads in the background after the preparation: wait until notes at the bottom, the
     // middle and the top of the keyboard sound, then for the release.
     bool waitUntilReady()
@@ -383,5 +398,61 @@ TEST_P (BuiltInstrumentTest, AStateRestoredIntoAFreshInstanceRendersTheSame)
 }
 
 VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (BuiltInstrumentTest);
+
+// The README's main command: the demo MIDI file through the VST3, with the warm-up the command-line host
+// gives, into a WAV file that sounds without clipping.
+TEST (DemoRender, TheDemoSounds)
+{
+    juce::String error;
+    const auto schedule = host::MidiSchedule::fromFile (juce::File (VANTOR_TEST_DEMO_MIDI), error);
+    ASSERT_TRUE (schedule.has_value()) << error;
+    auto plugin = loadBuiltPlugin (BuiltFormat::vst3);
+    ASSERT_NE (plugin, nullptr);
+
+    TempFolder temp;
+    host::RenderOptions options; // 48 kHz, 512-sample blocks, one second of warm-up
+    host::RenderStats stats;
+    ASSERT_TRUE (host::renderToWav (*plugin, *schedule, options, temp.file ("demo.wav"), false, stats, error)) << error;
+    EXPECT_EQ (stats.nonFiniteSamples, 0);
+    EXPECT_GT (decibels (stats.rms()), -30.0);
+    EXPECT_LT (decibels (stats.peak), -0.5);
+}
+
+// The loose VST2 module plays the content of a bundle installed beside it, or of the one the home-folder
+// setting names, and sounds as the VST3 does.
+TEST (InstalledVst2, FindsTheBundlesContentBesideItOrThroughTheHomeFolder)
+{
+    const std::vector<Event> chord { { 0.0, on (48) }, { 0.0, on (64) }, { 0.0, on (67) }, { 1.5, off (48) }, { 1.5, off (64) }, { 1.5, off (67) } };
+    const auto level = [] (const std::vector<float>& x) { return decibels (rmsOf (x.data(), (int) x.size())); };
+
+    SoundingPlugin vst3 (BuiltFormat::vst3);
+    ASSERT_TRUE (vst3.isReady());
+    const double reference = level (vst3.render (2.0, chord));
+
+    TempFolder installed;
+    const auto bundle = builtPluginPath (BuiltFormat::vst3);
+    const auto module = builtPluginPath (BuiltFormat::vst2);
+
+    {
+        // One step: the module and the bundle copied into one folder.
+        const auto folder = installed.file ("beside");
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+        ASSERT_TRUE (module.copyFileTo (folder.getChildFile (module.getFileName())));
+        ASSERT_TRUE (bundle.copyDirectoryTo (folder.getChildFile (bundle.getFileName())));
+        SoundingPlugin vst2 (folder.getChildFile (module.getFileName()));
+        ASSERT_TRUE (vst2.isReady()) << "the module beside the bundle found no content";
+        EXPECT_NEAR (level (vst2.render (2.0, chord)), reference, 0.5);
+    }
+    {
+        // A module on its own, pointed at an installed bundle's resources by the home-folder setting.
+        const auto folder = installed.file ("alone");
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+        ASSERT_TRUE (module.copyFileTo (folder.getChildFile (module.getFileName())));
+        const ScopedEnvironmentVariable home ("REZURA_HOME", bundle.getChildFile ("Contents/Resources").getFullPathName().toStdString());
+        SoundingPlugin vst2 (folder.getChildFile (module.getFileName()));
+        ASSERT_TRUE (vst2.isReady()) << "the home folder setting led to no content";
+        EXPECT_NEAR (level (vst2.render (2.0, chord)), reference, 0.5);
+    }
+}
 } // namespace
 } // namespace vantor::test
