@@ -3,6 +3,7 @@
 //   build/bench/vantor_engine_bench [--benchmark_filter=...]
 
 #include "tests/engine/harness/EngineHarness.h"
+#include "tests/engine/harness/PatchImageBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,4 +64,38 @@ void engineFiveEffects (benchmark::State& state)
     renderBlocks (state, harness, true);
 }
 BENCHMARK (engineFiveEffects);
+// n sounding voices of the test archive's looped sine (two sample parts, a part holds at most 48 voices),
+// with or without the five effects.
+void engineVoices (benchmark::State& state)
+{
+    const int voices = static_cast<int> (state.range (0));
+    const bool effects = state.range (1) != 0;
+    vantor::harness::PatchImageBuilder patch = vantor::harness::sinePatch (2);
+    for (int e = 0; e < 5; ++e)
+        patch.part (patch.addPart ("Effect"), 0, 1.0f);
+    if (voices % 2 != 0)
+        patch.part (1, 0, 1.0f);  // an odd count plays one part
+    vantor::harness::EngineHarness harness (vantor::harness::makeEngineArchive ({}), { rate, block });
+    harness.loadPatch (patch.build());
+    harness.loadContent();
+    Morrow& engine = harness.engine();
+    engine.setParameter (0, 58, 1.0f);  // 96 voices
+    if (effects)
+    {
+        int element = 2;  // after the two sample parts
+        for (const int id : { 21, 106, 81, 17, 18 })
+            installEffect (engine, element++, id);
+    }
+    harness.prepare (rate, block);
+    const int notes = voices % 2 != 0 ? voices : voices / 2;
+    for (int v = 0; v < notes; ++v)
+        harness.midi ({ 0x90, static_cast<std::uint8_t> (36 + v), 100 });
+    harness.render (block);
+    if (engine.getActiveVoiceCount() != voices)
+        state.SkipWithError ("the voices did not start");
+    renderBlocks (state, harness, false);
+    state.counters["ns_per_voice_sample"] = benchmark::Counter (static_cast<double> (voices * block) / 1e9,
+                                                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (engineVoices)->Args ({ 1, 0 })->Args ({ 8, 0 })->Args ({ 50, 0 })->Args ({ 50, 1 });
 } // namespace

@@ -232,7 +232,12 @@ void Morrow::processPendingUnloads()
     std::lock_guard<std::recursive_mutex> lock (structureLock);
 
     // Structural writes that arrived on the audio thread.
-    pendingWrites.drain ([this] (int part, int id, float value) { applyParameter (part, id, value); });
+    pendingWrites.drain ([this] (int part, int id, float value) {
+        if (part == PendingParameterWrites::controlSlot)
+            setControl (ControlTable::firstId + id, value);
+        else
+            setParameter (part, id, value);  // as any writer: a kind change closes the render gate
+    });
 
     // Objects the audio side has moved past.
     retiredEffects.dispose();

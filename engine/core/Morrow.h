@@ -162,6 +162,8 @@ public:
     int activeVoiceIndex (int position) const noexcept;  // the voice of the active list's entry, -1 past its end
     int activeVoiceKeyState (int position) const noexcept;
     int heldKeyCount() const noexcept { return heldCount; }
+    float getBendSemitones() const noexcept { return bendSemitones; }
+    const MorrowLfo& globalLfoState (int lfo) const noexcept { return globalLfo[lfo == 0 ? 0 : 1]; }
     float getVoiceLoudness (int serial) const noexcept;
     std::int16_t keyScaling (int key) const noexcept;
     std::int16_t velocityScaling (int velocity) const noexcept;
@@ -190,6 +192,14 @@ private:
         int releaseAfterStart = 0;  // a note-off that came before the queued start: its distance
     };
 
+    // The legato of a note of program type 14: the source's velocity and the note the voice glides from.
+    struct LegatoStart
+    {
+        bool legato = false;
+        int velocity = 0;
+        float startNote = -200.0f;
+    };
+
     struct QueuedStart
     {
         int serial = 0, key = 0, fine = 0, velocity = 0;
@@ -197,7 +207,14 @@ private:
         int part = 0;
         VoiceSlot* slot = nullptr;
         int unison = 0, offset = 0;
-        bool legato = false;
+        LegatoStart legato;
+    };
+
+    struct LegatoSource
+    {
+        int candidate;   // active index of the voice the note continues, -1 for none
+        int velocity;    // the velocity the parts are asked with
+        float note;      // the source's note, -200 when it has not started yet
     };
 
     static constexpr int noteQueueCapacity = 64;
@@ -253,6 +270,7 @@ private:
     bool writeIsStructural (int part, int id) const noexcept;
     bool partWriteIsStructural (int index, int id, int depth) const noexcept;
     static int redirectOf (int index) noexcept;
+    bool mayChangeKind (int part, int id, float value) const noexcept;
     void setProgramType (float value);
     void setAssignable (int slot, float value);
     void updateEnsembleCode();
@@ -308,12 +326,24 @@ private:
     int pickMonoKey (int part, int mode) const noexcept;
     bool keyWeighs (const MorrowElement& part, int key) const noexcept;
     void noteForMonoPart (int part, int key, int velocity, int fine, float level, int offset);
-    void startNote (int part, int key, int fine, int velocity, float level, int unison, int offset, bool legato);
+    void startNote (int part, int key, int fine, int velocity, float level, int unison, int offset);
+    void startNote (int part, int key, int fine, int velocity, float level, int unison, int offset, LegatoStart legato);
+
+    // Legato of program type 14 (MorrowLegato.cpp).
+    int legatoSplit() const noexcept;
+    void armLegato();
+    LegatoSource findLegatoSource (int key, int velocity);
+    float legatoGlideTarget (int key, int fine, int velocity) const noexcept;
+    float legatoStartNote (float g, float d) const noexcept;
+    void takeOverLegatoVoices (int key, int fine, int velocity, int offset, float g);
+    void legatoTakeover (int key, int fine, int velocity, VoiceSlot& slot, float g);
+    void releaseLegatoVoices (int key);
 
     // Voices (MorrowVoices.cpp and MorrowVoiceAllocation.cpp).
     VoiceSlot* allocateVoice (int part, int key);
     void insertSorted (int from, int part);
-    void noteOnForPart (int key, int fine, int velocity, float level, int part, VoiceSlot* slot, int unison, int offset, bool legato);
+    void noteOnForPart (int key, int fine, int velocity, float level, int part, VoiceSlot* slot, int unison, int offset,
+                        LegatoStart legato);
     void startVoice (const QueuedStart& start);
     void releaseVoice (int activeIndex);
     void freeVoice (int activeIndex);
@@ -376,6 +406,8 @@ private:
     int noteCounter = 0;
     int noteStartSerial = 0;
     int legatoEpoch = 0;
+    bool legatoArmed = false;
+    int lastLegatoKey = -1;
     std::array<QueuedStart, noteQueueCapacity> noteQueue {};
     int queueHead = 0, queueCount = 0;
     bool startPending = false;

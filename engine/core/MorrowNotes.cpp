@@ -91,6 +91,12 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     if (contentGate.load (std::memory_order_relaxed) >= 0)
         return;  // content is settling after a patch load
 
+    const int type = programType.load (std::memory_order_relaxed);
+    if (type == legatoProgramType)
+        armLegato();
+    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+        voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)].newLegatoVoice = false;
+
     // Held keys: a key already held only restarts its age.
     const auto k = static_cast<std::uint8_t> (key);
     bool held = false;
@@ -116,8 +122,9 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     if (level == 0.0f || engineMute.load (std::memory_order_relaxed))
         return;
     const int counterBefore = noteCounter++;
+    const LegatoSource legato = type == legatoProgramType ? findLegatoSource (key, velocity) : LegatoSource { -1, velocity, -200.0f };
+    const float glideTarget = legato.candidate >= 0 ? legatoGlideTarget (key, fine, velocity) : -200.0f;
 
-    const int type = programType.load (std::memory_order_relaxed);
     const int inUse = std::min (partsInUse.load (std::memory_order_relaxed), partCount);
     const int first = type == 11 ? 9 : type == 13 ? 5 : 0;
     const int step = (type == 11 || type == 13) ? -1 : 1;
@@ -135,7 +142,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
                 partSounds = activeList[static_cast<std::size_t> (a)]->part == p;
 
         const int flags = ((counterBefore & 1) != 0 ? 1 : 0) | (modWheelTarget > 0.5f ? 2 : 0) | (sustainDown ? 4 : 0);
-        const int accepted = part.prepareTrigger (transposed, velocity, flags, partSounds ? 1 : 0);
+        const int accepted = part.prepareTrigger (transposed, legato.velocity, flags, partSounds ? 1 : 0);
         if (accepted == 0)
             continue;
         const float voiceLevel = level * static_cast<float> (accepted) * 1e-8f;
@@ -178,6 +185,14 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
             shared.restartMarker = 0.0f;
             legatoEpoch = noteCounter;
         }
+        if (legato.candidate >= 0)
+        {
+            // One voice continues the legato line from the source's note.
+            const LegatoStart start { legato.note > -200.0f, legato.velocity, legatoStartNote (glideTarget, legato.note) };
+            startNote (p, key, fine, velocity, voiceLevel, 0, offset, start);
+            lastLegatoKey = key;
+            continue;
+        }
         VoiceSlot* repitch = nullptr;
         if (s.get (PartInt::envelopeMode) != 0)
             for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
@@ -189,8 +204,12 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
         if (repitch != nullptr)
             retargetVoice (key, fine, velocity, *repitch, 0, offset);
         else
-            startNote (p, key, fine, velocity, voiceLevel, 0, offset, false);
+            startNote (p, key, fine, velocity, voiceLevel, 0, offset);
     }
+
+    // The held legato voices hand over to the new note.
+    if (legato.candidate >= 0)
+        takeOverLegatoVoices (key, fine, velocity, offset, glideTarget);
 }
 
 void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float level, int offset)
@@ -253,11 +272,16 @@ void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float leve
             takenUnison |= 1u << unison;
         }
         part.setGlideStartPitch (glideStart);
-        startNote (p, key, fine, velocity, level, unison, offset, false);
+        startNote (p, key, fine, velocity, level, unison, offset);
     }
 }
 
-void Morrow::startNote (int p, int key, int fine, int velocity, float level, int unison, int offset, bool legato)
+void Morrow::startNote (int p, int key, int fine, int velocity, float level, int unison, int offset)
+{
+    startNote (p, key, fine, velocity, level, unison, offset, LegatoStart());
+}
+
+void Morrow::startNote (int p, int key, int fine, int velocity, float level, int unison, int offset, LegatoStart legato)
 {
     if (! insideRender && queueCount >= noteQueueCapacity)
         return;
@@ -274,6 +298,8 @@ void Morrow::startNote (int p, int key, int fine, int velocity, float level, int
     if (owner->hasVoiceListener())
         owner->voiceStarted (cost);
     noteOnForPart (key, fine, velocity, level, p, slot, unison, offset, legato);
+    if (legato.velocity != 0)
+        voices[static_cast<std::size_t> (slot->voice)].newLegatoVoice = true;  // the takeover of this note skips it
 }
 
 // --- Note-off -------------------------------------------------------------------------------------------
@@ -295,6 +321,8 @@ void Morrow::handleNoteOff (int key, int offset)
     }
     updateLiveKeyPitch();
     releaseKeyVoices (key, offset);
+    if (programType.load (std::memory_order_relaxed) == legatoProgramType)
+        releaseLegatoVoices (key);
 }
 
 void Morrow::releaseKeyVoices (int key, int offset)
@@ -350,7 +378,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
                     const int partIndex = slot.part;
                     if (accepted != 0)
                         startNote (partIndex, r, 100 * fineKeyPitch[static_cast<std::size_t> (r)], returnVelocity,
-                                   static_cast<float> (accepted) * 1e-8f, unison, offset, false);
+                                   static_cast<float> (accepted) * 1e-8f, unison, offset);
                     const int index = activeIndexOf (&slot);
                     if (index >= 0)
                         releaseVoice (index);

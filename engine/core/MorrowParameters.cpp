@@ -69,19 +69,70 @@ void Morrow::setParameter (int part, int id, float value)
         return;
     value = sanitise (value);
 
-    if (! writeIsStructural (part, id))
+    const int folded = part == 0 ? id : foldPartParameterId (id);
+    const bool structural = writeIsStructural (part, id);
+
+    if (isAudioThread())
+    {
+        // Structure changes never happen on the audio thread: the writer of the next tick applies them.
+        // Plain values apply at once, inside an audio-side section, so that they never meet a kind change
+        // half done; while a writer holds the gate they wait for the tick too.
+        if (structural)
+        {
+            pendingWrites.record (part, folded, value);
+            return;
+        }
+        AudioScope scope (*this);
+        if (! scope.entered())
+        {
+            pendingWrites.record (part, folded, value);
+            return;
+        }
+        applyParameter (part, id, value);
+        return;
+    }
+
+    // Plain values are lock-free, except those whose meaning depends on the part kind (ids 17-48): they
+    // take the structure lock so that a kind change cannot turn them structural half way.
+    const bool kindDependent = part > 0 && folded >= 17 && folded <= 48;
+    if (! structural && ! kindDependent)
     {
         applyParameter (part, id, value);
         return;
     }
-    // Structure changes never happen on the audio thread: the writer of the next tick applies them.
-    if (isAudioThread())
+    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    if (mayChangeKind (part, folded, value))
     {
-        pendingWrites.record (part, part == 0 ? id : foldPartParameterId (id), value);
+        // A kind change re-cooks ids 17-48 under their new meaning: no audio-side write may interleave.
+        ScopedGateClose closed (gate);
+        applyParameter (part, id, value);
         return;
     }
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
     applyParameter (part, id, value);
+}
+
+bool Morrow::mayChangeKind (int part, int id, float value) const noexcept
+{
+    // Knobs, depths and destinations re-apply their destinations, which may be the kind.
+    auto knobsReachKind = [this] (int index) {
+        for (int slot = 0; slot < 4; ++slot)
+            if (element (index).knobDestination (slot) == 1)
+                return true;
+        return false;
+    };
+    if (part == 0)
+    {
+        // An assignable sets the knobs of the parts assigned to it.
+        const int slot = global_parameters::assignableSlot (id);
+        bool reaches = false;
+        if (slot != 0)
+            walkAssignableOrder ([&] (int index) { reaches = reaches || knobsReachKind (index); });
+        return reaches;
+    }
+    const int index = part - 1;
+    if (id == 1)
+        return static_cast<int> (value * 15.9f) != element (index).kind();
+    return id >= 6 && id <= 15 && knobsReachKind (index);
 }
 
 bool Morrow::writeIsStructural (int part, int id) const noexcept

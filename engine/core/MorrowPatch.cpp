@@ -286,10 +286,15 @@ void Morrow::buildControlTable (int type)
 
 void Morrow::setControl (int id, float value)
 {
-    // A control moves parameters of several parts and is never mapped to a controller: it is applied off
-    // the audio side, under the structure lock, so that no patch load rebuilds its row meanwhile.
+    // A control moves parameters of several parts: it is applied off the audio side, under the structure
+    // lock, so that no patch load rebuilds its row meanwhile. A move that arrives on the audio thread (host
+    // automation) waits for the writer of the next tick.
     if (isAudioThread())
+    {
+        if (id >= ControlTable::firstId && id < ControlTable::firstId + ControlTable::maxRows)
+            pendingWrites.record (PendingParameterWrites::controlSlot, id - ControlTable::firstId, value);
         return;
+    }
     bool applied = false;
     {
         std::lock_guard<std::recursive_mutex> lock (structureLock);

@@ -179,6 +179,8 @@ void Morrow::releaseVoice (int activeIndex)
     v.serial = -1;
     if (v.startPending)
     {
+        // The queued start is skipped (its serial no longer matches); the slot is retired after the block.
+        v.startPending = false;
         v.state = voice_state::finished;
         return;
     }

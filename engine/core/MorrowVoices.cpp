@@ -62,7 +62,8 @@ void Morrow::seedRandom (std::uint32_t seed) noexcept
 
 // --- Note starts ----------------------------------------------------------------------------------------
 
-void Morrow::noteOnForPart (int key, int fine, int velocity, float level, int p, VoiceSlot* slot, int unison, int offset, bool legato)
+void Morrow::noteOnForPart (int key, int fine, int velocity, float level, int p, VoiceSlot* slot, int unison, int offset,
+                            LegatoStart legato)
 {
     ++noteStartSerial;
     MorrowElement& part = element (p);
@@ -163,7 +164,9 @@ void Morrow::startVoice (const QueuedStart& start)
     request.velocity = s.get (PartInt::receiveVelocity) != 0 ? static_cast<float> (start.velocity - 1) * 0.015873f - 1.0f : 0.0f;
     request.gain = start.level;
     request.unisonIndex = start.unison;
-    request.legato = start.legato;
+    request.legato = start.legato.legato;
+    request.legatoVelocity = start.legato.velocity;
+    request.legatoStartNote = start.legato.startNote;
 
     const float sampleRate = rate.load (std::memory_order_relaxed);
     int delay = start.offset;

@@ -5,14 +5,15 @@
 #include <cstdint>
 
 // Parameter writes that reached the engine on the audio thread but change engine structure (they may
-// create effects, load or release content, or extract records), so they must be applied by the engine's
-// one structure writer off the audio thread. The audio thread records the newest value per (part, id);
+// create effects, load or release content, or extract records), and quick-edit control moves, so they
+// must be applied by the engine's one structure writer off the audio thread. The audio thread records the newest value per (part, id);
 // the writer collects and applies them in part and id order. Nothing is ever dropped: a second write to
 // the same parameter before the writer ran replaces the first. Lock-free, no allocation.
 class PendingParameterWrites
 {
 public:
-    static constexpr int partSlots = 65;   // part 0 (global) and parts 1-64
+    static constexpr int partSlots = 66;   // part 0 (global), parts 1-64 and the quick-edit controls
+    static constexpr int controlSlot = 65; // controls: id = control id - 256
     static constexpr int idSlots = 256;
 
     // Any thread (the audio thread in practice).

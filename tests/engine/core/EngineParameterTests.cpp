@@ -284,3 +284,30 @@ TEST (EngineParameters, SampleRateReachesEveryPartsEffect)
     EXPECT_EQ (engine.getPreparedBlockSize(), 512);
     EXPECT_EQ (engine.getActiveVoiceCount(), 0);
 }
+
+TEST (EngineParameters, ABarChangeRestartsTempoSyncedGlobalLfos)
+{
+    for (const int mode : { 3, 4 })
+        for (const int flags : { 0, 0x40 })
+        {
+            EngineHarness harness ({ 48000.0f, 256 });
+            Morrow& engine = harness.engine();
+            engine.setParameter (0, 85, valueFor (3, 15.9f));  // triangle
+            engine.setParameter (0, 86, valueFor (mode, 4.9f));
+            engine.setParameter (0, 88, 0.0f);
+            installProbe (engine, 1, probeSine);  // keeps the mix running
+            harness.render (256);
+            for (int b = 0; b < 20; ++b)
+                harness.render (256);
+            const float before = engine.globalLfoState (0).phase;
+            ASSERT_NE (before, 0.5f);  // the LFO has moved on
+
+            engine.setTempo (90.0, 90.0 / (48000.0 * 60.0), 4.0, 0.0, 0.0, flags);
+            engine.forgetAudioThread();
+            const bool restarted = mode > 3 && flags != 0;
+            if (restarted)
+                EXPECT_FLOAT_EQ (engine.globalLfoState (0).phase, 0.5f) << mode << " " << flags;  // a triangle at 0
+            else
+                EXPECT_FLOAT_EQ (engine.globalLfoState (0).phase, before) << mode << " " << flags;
+        }
+}

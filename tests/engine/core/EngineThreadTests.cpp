@@ -48,9 +48,17 @@ void renderUntil (Morrow& engine, const std::atomic<bool>& stop, std::latch& sta
         engine.handleMidiEvent (volume, 6, false);
         const std::uint8_t knob[] = { 0xB0, 16, static_cast<std::uint8_t> ((block * 5) % 128) };  // assignable 1
         engine.handleMidiEvent (knob, 3, false);
+        // Notes on the sample parts: one starts, an older one ends.
+        const std::uint8_t on[] = { 0x70, 0, static_cast<std::uint8_t> (block % 50), 0x90, static_cast<std::uint8_t> (48 + block % 24), 100 };
+        const std::uint8_t off[] = { 0x80, static_cast<std::uint8_t> (48 + (block + 20) % 24), 0 };
+        engine.handleMidiEvent (on, 6, false);
+        engine.handleMidiEvent (off, 3, false);
         // Host automation on the audio thread: an effect change and a sample item change.
         engine.setParameter (2, 19, valueFor (1 + block % 3, 128.9f));
         engine.setParameter (9, 19, valueFor (block % 2, 128.9f));
+        // Plain values whose meaning follows the kind the other thread keeps changing.
+        engine.setParameter (4, 20, static_cast<float> (block % 16) / 16.0f);
+        engine.setParameter (4, 25, static_cast<float> (block % 8) / 8.0f);
         engine.processPendingNotes();
         engine.render (channels, 256, position);
         position += 0.01;
@@ -84,8 +92,19 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
 
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
-    std::latch started (2);
+    std::latch started (3);
     std::thread audio ([&] { renderUntil (engine, stop, started, blocks); });
+    // The background loader of the processor.
+    std::thread loader ([&] {
+        started.count_down();
+        while (! stop.load())
+        {
+            bool more = false;
+            int loaded = 0, pending = 0;
+            harness->content().loadStep (more, loaded, pending);
+            std::this_thread::yield();
+        }
+    });
 
     started.arrive_and_wait();
     for (int round = 0; round < 300; ++round)
@@ -105,6 +124,8 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
         engine.setParameter (0, 72, round % 2 == 0 ? 0.0f : 1.0f);
         if (round % 50 == 25)
             harness->loadPatch (image);
+        if (round % 10 == 0)
+            engine.freeQuietestVoice (3, true, -1);
         harness->content().disposePending();
         engine.processPendingUnloads();
     }
@@ -114,6 +135,7 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
         std::this_thread::yield();
     stop.store (true);
     audio.join();
+    loader.join();
 
     // What the audio thread asked for is applied by the next tick, off the audio thread.
     harness->tick();

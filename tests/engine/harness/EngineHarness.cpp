@@ -1,6 +1,7 @@
 #include "tests/engine/harness/EngineHarness.h"
 
 #include "content/writer/BankWriter.h"
+#include "tests/engine/harness/PatchImageBuilder.h"
 #include "content/writer/ItemPayloads.h"
 #include "engine/ContentItemKey.h"
 
@@ -124,6 +125,22 @@ bool EngineHarness::loadPatch (const std::vector<std::uint8_t>& image, bool clos
 {
     const MorrowPatchImage view (image.data(), image.size());
     return (morrow->loadPatch (&view, closeGate) & 1) != 0;
+}
+
+PatchImageBuilder sinePatch (int parts)
+{
+    PatchImageBuilder patch;
+    patch.name ("Sine").global (67, 0.5f);
+    for (int r = 0; r < parts; ++r)
+    {
+        const int record = patch.addPart ("Sine");
+        patch.part (record, 1, 2.5f / 15.9f)      // Sample kind
+            .part (record, 0, 0.0f)               // unmuted
+            .part (record, 18, 10.5f / 128.9f)    // bank 10
+            .part (record, 19, 0.5f / 128.9f)     // item 0
+            .part (record, 139, 0.7f);            // level
+    }
+    return patch;
 }
 
 ArchiveWriter makeEngineArchive (const std::vector<std::vector<std::uint8_t>>& patches)

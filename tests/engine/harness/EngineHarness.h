@@ -80,6 +80,11 @@ private:
     double position = 0.0;
 };
 
+// A patch whose first `parts` records are sample parts playing the sine of makeEngineArchive (bank 10,
+// item 0) at level 0.7, with the volume (global 67) at 0.5; no effects.
+class PatchImageBuilder;
+PatchImageBuilder sinePatch (int parts = 1);
+
 // A small archive for engine tests: patch bank 0 with the given images (named "P0", "P1", ...), a sample
 // bank 10 with one looped zone list over a sine, a tuning bank 0 and a phrase bank 0 with one record.
 ArchiveWriter makeEngineArchive (const std::vector<std::vector<std::uint8_t>>& patches);

@@ -1,0 +1,194 @@
+// The legato of program type 14: element 0 holds the legato settings; a new note at or above the split
+// while another legato voice is held starts one crossfading voice and hands the held voices over to it.
+#include "engine/core/Morrow.h"
+
+#include "engine/parts/MorrowElement.h"
+#include "engine/voices/MorrowVoice.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr float noNote = -200.0f;
+constexpr int chordAge = 2000;  // samples: keys struck closer together than this form a chord
+
+// Crossfade times of element 0, raised to 0.18 s and halved above 0.4 s.
+float shapedFadeTime (float t) noexcept
+{
+    t = std::max (t, 0.18f);
+    return t > 0.4f ? 0.4f + (t - 0.4f) * 0.5f : t;
+}
+
+bool legatoOn (const MorrowElement& part) noexcept
+{
+    return part.settings().get (PartInt::spikeMode) != 0;  // "Legato" under program type 14
+}
+} // namespace
+
+int Morrow::legatoSplit() const noexcept
+{
+    return element (0).settings().get (PartInt::splitNote);
+}
+
+void Morrow::armLegato()
+{
+    const int split = legatoSplit();
+    for (int i = 0; i < heldCount; ++i)
+        if (heldKeys[static_cast<std::size_t> (i)] >= split)
+            return;
+    legatoArmed = true;
+}
+
+Morrow::LegatoSource Morrow::findLegatoSource (int key, int velocity)
+{
+    LegatoSource source { -1, velocity, noNote };
+    const int split = legatoSplit();
+    int above = 0;
+    for (int i = 0; i < heldCount; ++i)
+        above += heldKeys[static_cast<std::size_t> (i)] >= split ? 1 : 0;
+    if (! legatoArmed || ! (above >= 2 || (above >= 1 && sustainDown)) || element (0).settings().get (PartInt::glideFlag) == 0
+        || key < split)
+        return source;
+
+    // Another key at or above the split struck just now makes a chord, not a legato line.
+    for (int i = 0; i < heldCount; ++i)
+    {
+        const int other = heldKeys[static_cast<std::size_t> (i)];
+        if (other != key && other >= split && heldAges[static_cast<std::size_t> (other)] <= chordAge)
+            legatoArmed = false;
+    }
+    if (! legatoArmed)
+        return source;
+
+    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+    {
+        const VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        if (! legatoOn (element (slot.part)) || slot.key < split || slot.keyState == 0 || slot.key == key)
+            continue;
+        source.candidate = a;
+        const MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+        if (! v.startPending && v.startDelay == 0)
+        {
+            source.velocity = v.midiVelocity;
+            source.note = v.note;
+        }
+        break;
+    }
+    return source;
+}
+
+float Morrow::legatoGlideTarget (int key, int fine, int velocity) const noexcept
+{
+    const PartSettings& s0 = element (0).settings();
+    if (velocity >= s0.get (PartInt::noGlideVelocity))
+        return noNote;
+    return static_cast<float> (key + transpose.load (std::memory_order_relaxed) - 60) + static_cast<float> (fine) / 100.0f;
+}
+
+float Morrow::legatoStartNote (float g, float d) const noexcept
+{
+    const PartSettings& s0 = element (0).settings();
+    const float up = s0.get (PartFloat::legatoMaxUp);
+    const float down = s0.get (PartFloat::legatoMaxDown);
+    if (g - d > up)
+        return g - up;
+    if (g > d)
+        return d;
+    if (g - d < -down)
+        return g + down;
+    return d;
+}
+
+void Morrow::takeOverLegatoVoices (int key, int fine, int velocity, int offset, float g)
+{
+    const int split = legatoSplit();
+    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+    {
+        VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+        if (v.newLegatoVoice)
+        {
+            v.newLegatoVoice = false;  // the voice this note started
+            continue;
+        }
+        const bool fading = v.fadeRate < 0.0f;
+        if (legatoOn (element (slot.part)) && slot.keyState != 0 && slot.key >= split && ! fading
+            && v.state != voice_state::finished)
+        {
+            if (offset > 0)
+            {
+                v.releaseCountdown = offset;
+                v.releasedKey = key;
+                v.takeoverVelocity = velocity;
+                v.takeoverGlideStart = g;
+                v.crossfadeFlag = 1;
+                slot.key = static_cast<std::int8_t> (key);
+                slot.keyState = 0;
+            }
+            else
+                legatoTakeover (key, fine, velocity, slot, g);
+        }
+        else if (v.startPending || v.startDelay > 0)
+        {
+            releaseVoice (a);
+        }
+    }
+}
+
+void Morrow::legatoTakeover (int key, int, int velocity, VoiceSlot& slot, float g)
+{
+    slot.key = static_cast<std::int8_t> (key);
+    slot.keyState = 0;
+    MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+    const PartSettings& s0 = element (0).settings();
+    const bool fast = velocity > s0.get (PartInt::fastLegatoVelocity);
+    const float t = shapedFadeTime (2.0f * (fast ? s0.get (PartFloat::fastCrossfadeTime) : s0.get (PartFloat::slowCrossfadeTime)));
+    const float samplePeriod = period.load (std::memory_order_relaxed);
+
+    if (v.glideRate == 0.0f)
+    {
+        const float glideTime = fast ? s0.get (PartFloat::fastCrossfadeGlideTime) : s0.get (PartFloat::slowCrossfadeGlideTime);
+        if (g > noNote && s0.get (PartInt::crossfadeGlide) != 0 && glideTime > 0.0f)
+        {
+            v.glideStartNote = g;
+            v.glideProgress = 1.0f;
+            v.glideRate = -(1.0f / glideTime) * samplePeriod;
+        }
+        else
+        {
+            v.glideStartNote = v.note;
+            v.glideRate = 0.0f;
+        }
+    }
+    if (v.fadeRate == 0.0f)
+        v.fadeLevel = 1.0f;
+    else if (v.fadeRate > 0.0f)
+        v.fadeLevel = MorrowVoice::fadeOutLevelForGain (0.3f + 0.7f * v.fadeLevel);
+    v.fadeRate = -0.2f * samplePeriod / std::min (0.3f, t);
+    v.tickCountdown = 0;
+}
+
+void Morrow::releaseLegatoVoices (int key)
+{
+    // With the last key above the split lifted, every legato voice there ends, except a sustained voice of
+    // the last legato key.
+    const int split = legatoSplit();
+    if (element (0).settings().get (PartInt::glideFlag) == 0 || ! legatoArmed)
+        return;
+    for (int i = 0; i < heldCount; ++i)
+        if (heldKeys[static_cast<std::size_t> (i)] >= split)
+            return;
+    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+    {
+        VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+        if (slot.keyState == key || slot.key < split || v.state == voice_state::finished)
+            continue;
+        if (slot.keyState == 255 && slot.key == lastLegatoKey)
+            continue;
+        v.serial = -1;
+        v.advanceEnvelope (1, 4, false);
+        v.advanceEnvelope (3, 3, false);
+        v.advanceEnvelope (4, 4, false);
+    }
+}

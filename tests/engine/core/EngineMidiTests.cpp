@@ -1,0 +1,494 @@
+#include "engine/MorrowBank.h"
+#include "engine/core/MorrowOwner.h"
+#include "engine/voices/MorrowVoice.h"
+#include "tests/engine/core/EngineTestSupport.h"
+#include "tests/engine/harness/EngineHarness.h"
+#include "tests/engine/harness/PatchImageBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace engine_test;
+using vantor::harness::EngineHarness;
+using vantor::harness::PatchImageBuilder;
+
+namespace
+{
+constexpr float rate = 48000.0f;
+constexpr int block = 256;
+
+// Remembers what the engine tells the host's voice listener.
+class RecordingOwner final : public MorrowOwner
+{
+public:
+    bool hasVoiceListener() const override { return true; }
+    bool mayStartVoice (int cost) override
+    {
+        events.push_back ("may " + std::to_string (cost));
+        return allowStarts;
+    }
+    void voiceStarted (int cost) override { events.push_back ("started " + std::to_string (cost)); }
+    void voiceEnded (int cost) override { events.push_back ("ended " + std::to_string (cost)); }
+    void allVoicesEnded() override { events.push_back ("all ended"); }
+
+    std::vector<std::string> events;
+    bool allowStarts = true;
+};
+
+// An engine over the test archive with the sine patch loaded and its sample in memory.
+struct SineEngine
+{
+    explicit SineEngine (PatchImageBuilder patch = vantor::harness::sinePatch(), MorrowOwner* owner = nullptr)
+        : harness (vantor::harness::makeEngineArchive ({}), { rate, block, owner })
+    {
+        harness.loadPatch (patch.build());
+        harness.loadContent();
+        harness.prepare (rate, block);
+    }
+
+    Morrow& engine() { return harness.engine(); }
+
+    // Renders blocks and returns the left channel of all of them.
+    std::vector<float> renderBlocks (int count)
+    {
+        std::vector<float> out;
+        for (int b = 0; b < count; ++b)
+        {
+            const auto rendered = harness.render (block);
+            out.insert (out.end(), rendered.left.begin(), rendered.left.end());
+        }
+        return out;
+    }
+
+    EngineHarness harness;
+};
+
+float rms (const std::vector<float>& x, std::size_t from = 0, std::size_t to = 0)
+{
+    to = to == 0 ? x.size() : std::min (to, x.size());
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i)
+        sum += static_cast<double> (x[i]) * x[i];
+    return to > from ? static_cast<float> (std::sqrt (sum / static_cast<double> (to - from))) : 0.0f;
+}
+
+// Frequency from rising zero crossings with linear interpolation.
+float frequency (const std::vector<float>& x, float sampleRate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (std::size_t i = 1; i < x.size(); ++i)
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const double t = static_cast<double> (i - 1) + x[i - 1] / static_cast<double> (x[i - 1] - x[i]);
+            if (first < 0.0)
+                first = t;
+            last = t;
+            ++crossings;
+        }
+    return crossings < 2 ? 0.0f : static_cast<float> ((crossings - 1) * sampleRate / (last - first));
+}
+
+float cents (float measured, float expected)
+{
+    return 1200.0f * std::log2 (measured / expected);
+}
+
+int sampleUses (MorrowContent& content)
+{
+    return content.getBank (10, contentKindSample)->item (0)->a.useCount.load();
+}
+} // namespace
+
+TEST (EngineMidi, ANoteSoundsAtItsPitchAndEndsAfterItsRelease)
+{
+    SineEngine e;
+    e.harness.midi ({ 0x90, 69, 100 });
+    const auto held = e.renderBlocks (40);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
+    EXPECT_GT (rms (held, 4096), 0.01f);
+    EXPECT_NEAR (cents (frequency (std::vector<float> (held.begin() + 4096, held.end()), rate), 440.0f), 0.0f, 3.0f);
+
+    e.harness.midi ({ 0x80, 69, 0 });
+    const auto released = e.renderBlocks (400);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_LT (rms (released, released.size() - block), 1e-5f);
+}
+
+TEST (EngineMidi, TransposeAndOtherKeysMoveThePitch)
+{
+    SineEngine e;
+    e.engine().setParameter (0, 55, (36.0f + 12.0f + 0.25f) / 72.0f);  // +12 semitones
+    e.harness.midi ({ 0x90, 57, 100 });
+    const auto out = e.renderBlocks (40);
+    EXPECT_NEAR (cents (frequency (std::vector<float> (out.begin() + 4096, out.end()), rate), 440.0f), 0.0f, 3.0f);
+}
+
+TEST (EngineMidi, ANoteOnAndOffInOneBlockStillSounds)
+{
+    SineEngine e;
+    e.harness.midiAt (10, { 0x90, 69, 100 });
+    e.harness.midiAt (120, { 0x80, 69, 0 });
+    const auto first = e.renderBlocks (1);
+    EXPECT_GT (rms (first, 10, 120), 1e-4f);
+    // The voice was released after its 110 samples: it fades and ends.
+    e.renderBlocks (400);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+
+    // Even at the same offset the note gets one sample before its release.
+    e.harness.midiAt (50, { 0x90, 69, 100 });
+    e.harness.midiAt (50, { 0x80, 69, 0 });
+    e.renderBlocks (1);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
+    EXPECT_NE (e.engine().voice (e.engine().activeVoiceIndex (0)).state, voice_state::sounding);
+}
+
+TEST (EngineMidi, VelocityZeroIsANoteOff)
+{
+    SineEngine e;
+    e.harness.midi ({ 0x90, 69, 100 });
+    e.renderBlocks (4);
+    e.harness.midi ({ 0x90, 69, 0 });
+    e.renderBlocks (400);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_EQ (e.engine().heldKeyCount(), 0);
+}
+
+TEST (EngineMidi, MessagesDecodeByStatusAndLength)
+{
+    SineEngine e;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        int heldAfter;
+    };
+    const Case cases[] = {
+        { "note-on", { 0x93, 60, 90 }, 1 },                 // the channel nibble is ignored
+        { "running status", { 61, 90 }, 1 },                // no status byte: ignored
+        { "truncated note-on", { 0x90, 62 }, 1 },
+        { "masked key", { 0x90, 62 + 128, 90 }, 2 },        // key 62 after masking
+        { "program change", { 0xC0, 5 }, 2 },
+        { "system", { 0xF0, 1, 2 }, 2 },
+        { "note-off by velocity 0", { 0x90, 60, 0 }, 1 },
+        { "note-off", { 0x85, 62, 64 }, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        e.engine().handleMidiEvent (c.bytes.data(), static_cast<int> (c.bytes.size()), false);
+        e.engine().forgetAudioThread();
+        EXPECT_EQ (e.engine().heldKeyCount(), c.heldAfter) << c.what;
+    }
+}
+
+TEST (EngineMidi, SustainHoldsReleasedNotesUntilThePedalRises)
+{
+    SineEngine e;
+    e.harness.midi ({ 0xB0, 64, 127 });
+    e.harness.midi ({ 0x90, 69, 100 });
+    e.renderBlocks (4);
+    e.harness.midi ({ 0x80, 69, 0 });
+    const auto sustained = e.renderBlocks (100);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
+    EXPECT_EQ (e.engine().activeVoiceKeyState (0), 255);
+    EXPECT_GT (rms (sustained, sustained.size() - 4096), 0.01f);
+
+    e.harness.midi ({ 0xB0, 64, 0 });
+    e.renderBlocks (400);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+}
+
+TEST (EngineMidi, SustainIsNeverDeferredButOtherControllersWaitForTheirOffset)
+{
+    SineEngine e;
+    e.harness.midiAt (200, { 0xB0, 64, 127 });
+    e.harness.midi ({ 0x90, 69, 100 });
+    e.harness.midi ({ 0x80, 69, 0 });
+    e.renderBlocks (4);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);  // the pedal was down before the note-off
+    EXPECT_EQ (e.engine().activeVoiceKeyState (0), 255);
+}
+
+TEST (EngineMidi, AllNotesOffReleasesAndAllSoundOffStops)
+{
+    RecordingOwner owner;
+    SineEngine e (vantor::harness::sinePatch(), &owner);
+    for (std::uint8_t key : { 60, 64, 67 })
+        e.harness.midi ({ 0x90, key, 100 });
+    e.renderBlocks (2);
+    ASSERT_EQ (e.engine().getActiveVoiceCount(), 3);
+
+    e.harness.midi ({ 0xB0, 123, 0 });
+    EXPECT_EQ (e.engine().heldKeyCount(), 0);
+    e.renderBlocks (400);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+
+    for (std::uint8_t key : { 60, 64 })
+        e.harness.midi ({ 0x90, key, 100 });
+    e.renderBlocks (2);
+    owner.events.clear();
+    e.harness.midi ({ 0xB0, 120, 0 });
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_EQ (owner.events, (std::vector<std::string> { "all ended" }));
+    const auto after = e.renderBlocks (1);
+    EXPECT_LT (rms (after), 1e-6f);
+}
+
+TEST (EngineMidi, BendRanges)
+{
+    SineEngine e;
+    struct Case
+    {
+        int mode;
+        int lsb, msb;
+        float semitones;
+    };
+    const float top = 8191.0f / 8192.0f;
+    const Case cases[] = {
+        { 2, 127, 127, 2.0f * top },  { 2, 0, 64, 0.0f },            { 2, 0, 0, -2.0f },
+        { 13, 127, 127, 12.0f },      { 13, 0, 80, std::floor (12.0f * 0.25f + 0.5f) },
+        { 14, 127, 127, 0.45f * top + 11.55f }, { 14, 0, 64, 0.0f }, { 14, 0, 0, -12.0f },
+        { 15, 127, 127, 24.0f * top },
+        { 7, 0, 96, 7.0f * 0.5f },
+    };
+    for (const Case& c : cases)
+    {
+        const float value = valueFor (c.mode, 15.9f);
+        e.engine().setParameter (0, 73, value);
+        e.engine().setParameter (0, 74, value);
+        e.harness.midi ({ 0xE0, static_cast<std::uint8_t> (c.lsb), static_cast<std::uint8_t> (c.msb) });
+        EXPECT_NEAR (e.engine().getBendSemitones(), c.semitones, 1e-5f) << c.mode << " " << c.msb;
+    }
+
+    // The default range is 2 semitones: a full bend moves the pitch by a whole tone.
+    SineEngine bent;
+    bent.harness.midi ({ 0xE0, 0, 0 });
+    bent.harness.midi ({ 0x90, 69, 100 });
+    const auto out = bent.renderBlocks (40);
+    EXPECT_NEAR (cents (frequency (std::vector<float> (out.begin() + 4096, out.end()), rate), 440.0f), -200.0f, 3.0f);
+}
+
+TEST (EngineMidi, StealingReusesTheOldestVoiceWhenHeadroomIsSpent)
+{
+    RecordingOwner owner;
+    SineEngine e (vantor::harness::sinePatch(), &owner);
+    e.engine().setParameter (0, 58, valueFor (1, 95.9f));  // polyphony 2
+    e.engine().setReleaseHeadroom (0);
+    owner.events.clear();
+
+    e.harness.midi ({ 0x90, 60, 100 });
+    e.harness.midi ({ 0x90, 64, 100 });
+    e.renderBlocks (2);
+    e.harness.midi ({ 0x90, 67, 100 });
+    e.renderBlocks (2);
+
+    const std::vector<std::string> expected { "may 33", "started 33", "may 33", "started 33", "may 33", "ended 33", "started 33" };
+    EXPECT_EQ (owner.events, expected);
+    ASSERT_EQ (e.engine().getActiveVoiceCount(), 2);
+    std::vector<int> keys { e.engine().activeVoiceKeyState (0), e.engine().activeVoiceKeyState (1) };
+    std::sort (keys.begin(), keys.end());
+    EXPECT_EQ (keys, (std::vector<int> { 64, 67 }));
+}
+
+TEST (EngineMidi, WithHeadroomTheVictimIsReleasedAndANewSlotTaken)
+{
+    RecordingOwner owner;
+    SineEngine e (vantor::harness::sinePatch(), &owner);
+    e.engine().setParameter (0, 58, valueFor (1, 95.9f));  // polyphony 2, headroom 6
+    for (std::uint8_t key : { 60, 64 })
+    {
+        e.harness.midi ({ 0x90, key, 100 });
+        e.renderBlocks (1);
+    }
+    e.harness.midi ({ 0x90, 67, 100 });
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 3);
+    EXPECT_EQ (e.engine().activeVoiceKeyState (0), 0);  // the first note fades out quickly
+    e.renderBlocks (50);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 2);
+
+    // Notes that arrive together: a queued start that is stolen never sounds and its slot is freed.
+    e.harness.midi ({ 0xB0, 120, 0 });
+    for (std::uint8_t key : { 60, 64, 67 })
+        e.harness.midi ({ 0x90, key, 100 });
+    e.renderBlocks (1);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 2);
+}
+
+TEST (EngineMidi, AListenerCanRefuseAVoice)
+{
+    RecordingOwner owner;
+    owner.allowStarts = false;
+    SineEngine e (vantor::harness::sinePatch(), &owner);
+    e.harness.midi ({ 0x90, 60, 100 });
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_EQ (e.engine().heldKeyCount(), 1);
+}
+
+TEST (EngineMidi, MonoPartsPlayOneKeyAndReturnToTheHeldOne)
+{
+    PatchImageBuilder patch = vantor::harness::sinePatch();
+    patch.part (0, 2, 0.0f).part (0, 57, valueFor (2, 4.9f));  // its own mono mode: highest key
+    SineEngine e (patch);
+
+    e.harness.midi ({ 0x90, 60, 100 });
+    e.renderBlocks (1);
+    e.harness.midi ({ 0x90, 64, 100 });
+    e.renderBlocks (1);
+    e.harness.midi ({ 0x90, 62, 100 });  // lower than 64: the mono part stays on 64
+    e.renderBlocks (1);
+    int sounding = 0, key = -1;
+    for (int a = 0; a < e.engine().getActiveVoiceCount(); ++a)
+        if (e.engine().activeVoiceKeyState (a) != 0)
+        {
+            ++sounding;
+            key = e.engine().activeVoiceKeyState (a);
+        }
+    EXPECT_EQ (sounding, 1);
+    EXPECT_EQ (key, 64);
+
+    e.harness.midi ({ 0x80, 64, 0 });  // returns to the highest key still held
+    e.renderBlocks (1);
+    sounding = 0;
+    for (int a = 0; a < e.engine().getActiveVoiceCount(); ++a)
+        if (e.engine().activeVoiceKeyState (a) != 0)
+        {
+            ++sounding;
+            key = e.engine().activeVoiceKeyState (a);
+        }
+    EXPECT_EQ (sounding, 1);
+    EXPECT_EQ (key, 62);
+}
+
+TEST (EngineMidi, MonoUnisonStartsAStackWithItsOwnIndexes)
+{
+    PatchImageBuilder patch = vantor::harness::sinePatch();
+    patch.part (0, 2, 0.0f).part (0, 57, valueFor (1, 4.9f)).part (0, 60, valueFor (2, 7.9f));  // mono, two extra unison voices
+    SineEngine e (patch);
+    e.harness.midi ({ 0x90, 60, 100 });
+    e.renderBlocks (1);
+    ASSERT_EQ (e.engine().getActiveVoiceCount(), 3);
+    std::vector<int> indexes;
+    for (int a = 0; a < 3; ++a)
+        indexes.push_back (e.engine().voice (e.engine().activeVoiceIndex (a)).unisonIndex);
+    std::sort (indexes.begin(), indexes.end());
+    EXPECT_EQ (indexes, (std::vector<int> { 1, 2, 3 }));
+}
+
+TEST (EngineMidi, TheQuietestVoiceIsFreedOnTheAudioSide)
+{
+    SineEngine e;
+    for (std::uint8_t key : { 60, 64 })
+        e.harness.midi ({ 0x90, key, 100 });
+    e.renderBlocks (2);
+    e.engine().freeQuietestVoice (3, true, -1);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 2);  // nothing changes off the audio side
+    e.renderBlocks (1);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
+
+    // Urgency 0 frees only a voice that is all but silent.
+    e.engine().freeQuietestVoice (0, true, -1);
+    e.renderBlocks (1);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
+}
+
+TEST (EngineMidi, SeededRendersRepeatExactly)
+{
+    PatchImageBuilder patch = vantor::harness::sinePatch();
+    patch.part (0, 74, 1.0f).part (0, 142, 1.0f);  // random pitch and pan
+    auto renderOnce = [&patch] {
+        SineEngine e (patch);
+        e.engine().seedRandom (1234);
+        e.harness.midi ({ 0x90, 64, 100 });
+        return e.renderBlocks (8);
+    };
+    EXPECT_EQ (renderOnce(), renderOnce());
+}
+
+TEST (EngineMidi, SoundingContentStaysLoadedUntilItsVoiceEnds)
+{
+    SineEngine e;
+    MorrowContent& content = e.harness.content();
+    ASSERT_EQ (sampleUses (content), 1);
+    e.harness.midi ({ 0x90, 69, 100 });
+    e.renderBlocks (2);
+
+    e.engine().setParameter (1, 19, valueFor (5, 128.9f));  // the part moves to another item
+    e.harness.tick();
+    e.harness.tick();
+    EXPECT_EQ (sampleUses (content), 1);  // still sounding
+
+    e.harness.midi ({ 0x80, 69, 0 });
+    e.renderBlocks (400);
+    ASSERT_EQ (e.engine().getActiveVoiceCount(), 0);
+    e.harness.tick();
+    EXPECT_EQ (sampleUses (content), 0);
+}
+
+TEST (EngineMidi, AfterANewSampleRateNoVoiceIsActive)
+{
+    RecordingOwner owner;
+    SineEngine e (vantor::harness::sinePatch(), &owner);
+    e.harness.midi ({ 0x90, 60, 100 });
+    e.renderBlocks (1);
+    owner.events.clear();
+    e.harness.prepare (44100.0f, 512);
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_EQ (owner.events, (std::vector<std::string> { "all ended" }));
+}
+
+namespace
+{
+// Program type 14 with element 0 a legato sample part: "Legato (Global!)" on, split at note 0, "Legato" on.
+PatchImageBuilder legatoPatch()
+{
+    PatchImageBuilder patch = vantor::harness::sinePatch();
+    patch.programType (14);
+    patch.part (0, 76, 1.0f).part (0, 77, 0.0f).part (0, 155, 1.0f).part (0, 79, 1.0f);  // glide below velocity 128
+    return patch;
+}
+
+int findVoiceOfKey (Morrow& engine, int key)
+{
+    for (int a = 0; a < engine.getActiveVoiceCount(); ++a)
+        if (engine.activeVoiceKeyState (a) == key)
+            return engine.activeVoiceIndex (a);
+    return -1;
+}
+} // namespace
+
+TEST (EngineMidi, ALegatoNoteContinuesTheHeldVoice)
+{
+    SineEngine e (legatoPatch());
+    ASSERT_EQ (e.engine().getProgramType(), 14);
+    e.harness.midi ({ 0x90, 60, 100 });
+    e.renderBlocks (20);  // well past the chord window
+    const int first = findVoiceOfKey (e.engine(), 60);
+    ASSERT_GE (first, 0);
+
+    e.harness.midi ({ 0x90, 64, 90 });
+    ASSERT_EQ (e.engine().getActiveVoiceCount(), 2);
+    // The held voice is taken over: it carries the new key, counts as released and fades out.
+    const MorrowVoice& old = e.engine().voice (first);
+    EXPECT_LT (old.fadeRate, 0.0f);
+    EXPECT_EQ (findVoiceOfKey (e.engine(), 60), -1);
+    e.renderBlocks (1);
+    const int next = findVoiceOfKey (e.engine(), 64);
+    ASSERT_GE (next, 0);
+    EXPECT_NE (next, first);
+    EXPECT_TRUE (e.engine().voice (next).legatoFlag);
+    EXPECT_EQ (e.engine().voice (next).legatoVelocity, 100);  // the source's velocity
+}
+
+TEST (EngineMidi, KeysStruckTogetherAreAChordNotALegato)
+{
+    SineEngine e (legatoPatch());
+    e.harness.midi ({ 0x90, 60, 100 });
+    e.harness.midi ({ 0x90, 64, 100 });
+    e.renderBlocks (1);
+    ASSERT_EQ (e.engine().getActiveVoiceCount(), 2);
+    EXPECT_GE (findVoiceOfKey (e.engine(), 60), 0);
+    EXPECT_GE (findVoiceOfKey (e.engine(), 64), 0);
+    EXPECT_FALSE (e.engine().voice (findVoiceOfKey (e.engine(), 64)).legatoFlag);
+}
