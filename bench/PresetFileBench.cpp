@@ -14,7 +14,8 @@
 
 namespace
 {
-// Every allocation of this program is counted, so a read reports the bytes it allocated.
+// Every operator new of this program is counted, so a read reports the bytes it took that way
+// (JUCE's memory blocks use malloc and are not counted).
 std::atomic<std::size_t> allocatedBytes { 0 };
 } // namespace
 
@@ -29,8 +30,14 @@ void* operator new (std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
 #pragma GCC diagnostic pop
 
 namespace
@@ -40,13 +47,19 @@ struct BenchFolder
 {
     BenchFolder() { path.createDirectory(); }
     ~BenchFolder() { path.deleteRecursively(); }
-    const juce::File path = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("vantor-preset-bench", "");
+    const juce::File path =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantor-preset-bench", "");
 } benchFolder;
 
-const juce::File& folder() { return benchFolder.path; }
+const juce::File& folder()
+{
+    return benchFolder.path;
+}
 
-PluginIdentity identity() { return makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor"); }
+PluginIdentity identity()
+{
+    return makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor");
+}
 
 juce::String head()
 {
@@ -120,13 +133,25 @@ void readFile (benchmark::State& state, const juce::File& file)
         allocated += allocatedBytes.load (std::memory_order_relaxed) - before;
     }
     state.counters["file_bytes"] = (double) file.getSize();
-    state.counters["allocated_bytes"] = benchmark::Counter ((double) allocated, benchmark::Counter::kAvgIterations);
+    state.counters["operator_new_bytes"] = benchmark::Counter ((double) allocated, benchmark::Counter::kAvgIterations);
 }
 
-void BM_ReadOrdinaryPreset (benchmark::State& state) { readFile (state, ordinaryPreset()); }
-void BM_ReadPresetAtTheSizeCap (benchmark::State& state) { readFile (state, paddedPreset ("cap.mrl", kMaxPresetFileBytes)); }
-void BM_RefuseFileOverTheSizeCap (benchmark::State& state) { readFile (state, sparseFile (300ll << 20)); }
-void BM_RefuseDeeplyNestedFile (benchmark::State& state) { readFile (state, deeplyNested (200000)); }
+void BM_ReadOrdinaryPreset (benchmark::State& state)
+{
+    readFile (state, ordinaryPreset());
+}
+void BM_ReadPresetAtTheSizeCap (benchmark::State& state)
+{
+    readFile (state, paddedPreset ("cap.mrl", kMaxPresetFileBytes));
+}
+void BM_RefuseFileOverTheSizeCap (benchmark::State& state)
+{
+    readFile (state, sparseFile (300ll << 20));
+}
+void BM_RefuseDeeplyNestedFile (benchmark::State& state)
+{
+    readFile (state, deeplyNested (200000));
+}
 
 BENCHMARK (BM_ReadOrdinaryPreset);
 BENCHMARK (BM_ReadPresetAtTheSizeCap)->Unit (benchmark::kMillisecond);

@@ -9,8 +9,9 @@
 # - setState answers false when the processor refused the state (it says so through
 #   StateRestoreStatus); JUCE always answers true once it has read the stream.
 # - A program change or state restore that the processor announces with updateHostDisplay (program
-#   changed) makes the controller take over the processor's values and ask the host to re-read them,
-#   so the processor need not send one automation message per parameter.
+#   changed) makes the controller take over the processor's values and (outside the host's own
+#   setState, which the host follows with setComponentState) ask the host to re-read them, so the
+#   processor need not send one automation message per parameter.
 #
 # Sets VANTOR_GUARDED_VST3_CLIENT to the source to compile instead of JUCE's client unit.
 
@@ -107,7 +108,8 @@ _vantor_guard_vst3([=[
         int32 flags = 0;
 
         // The processor replaced its values without an automation message for each: take them over
-        // as the controller's own and have the host read them again.
+        // as the controller's own and have the host read them again. During the host's setState the
+        // host hands the controller the same state next (setComponentState), which asks for that.
         if (details.programChanged && audioProcessor != nullptr)
         {
             for (auto vstParamId : audioProcessor->getParamIDs())
@@ -115,7 +117,8 @@ _vantor_guard_vst3([=[
                     if (auto* param = audioProcessor->getParamForVSTParamID (vstParamId))
                         EditController::setParamNormalized (vstParamId, (double) param->getValue());
 
-            flags |= Vst::kParamValuesChanged;
+            if (! inSetState)
+                flags |= Vst::kParamValuesChanged;
         }
 ]=])
 

@@ -92,7 +92,7 @@ template <typename Sample>
 bool canProcess (const AEffect* effect, Sample** inputs, Sample** outputs, int frames)
 {
     return effect != nullptr && frames >= 0 && (outputs != nullptr || effect->numOutputs == 0)
-        && (inputs != nullptr || effect->numInputs == 0);
+           && (inputs != nullptr || effect->numInputs == 0);
 }
 
 void guardedProcess (AEffect* effect, float** inputs, float** outputs, int frames)

@@ -20,9 +20,11 @@ const CarelessCall carelessCalls[] = {
     { "very negative frame count", [] (host::HostedPlugin& p) { return host::processVst2Carelessly (p, -(1 << 30)); } },
     { "null channel arrays", [] (host::HostedPlugin& p) { return host::processVst2Carelessly (p, 64, true); } },
     { "system exclusive without data", [] (host::HostedPlugin& p) { return host::sendVst2Sysex (p, nullptr, 64); } },
-    { "system exclusive of negative size", [] (host::HostedPlugin& p) { return host::sendVst2Sysex (p, sysexBytes, -6); } },
+    { "system exclusive of negative size",
+      [] (host::HostedPlugin& p) { return host::sendVst2Sysex (p, sysexBytes, -6); } },
     { "system exclusive of no size", [] (host::HostedPlugin& p) { return host::sendVst2Sysex (p, sysexBytes, 0); } },
-    { "well-formed system exclusive", [] (host::HostedPlugin& p) { return host::sendVst2Sysex (p, sysexBytes, sizeof (sysexBytes)); } },
+    { "well-formed system exclusive",
+      [] (host::HostedPlugin& p) { return host::sendVst2Sysex (p, sysexBytes, sizeof (sysexBytes)); } },
 };
 
 TEST (CarelessVst2Host, RefusedCallsLeaveAWorkingInstance)

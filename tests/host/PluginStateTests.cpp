@@ -241,10 +241,11 @@ TEST_P (BuiltPluginStateTest, DeeplyNestedWrapperSectionIsHarmless)
 
     // One tree level: type "a", no properties, one child (compressed ints: a length byte, then bytes).
     const char level[] = { 'a', 0, 0, 1, 1 };
-    juce::MemoryBlock section;
+    juce::MemoryOutputStream stream;
     for (int i = 0; i < 200000; ++i)
-        section.append (level, sizeof (level));
-    section.append ("a\0\0\0", 4);
+        stream.write (level, sizeof (level));
+    stream.write ("a\0\0\0", 4);
+    const auto section = stream.getMemoryBlock();
 
     auto chunk = good;
     chunk.append (section.getData(), section.getSize());

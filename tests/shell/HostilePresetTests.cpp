@@ -28,7 +28,10 @@ struct UserFolder final : PresetFolderSource
     juce::File folder;
 };
 
-PluginIdentity vantorIdentity() { return makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor"); }
+PluginIdentity vantorIdentity()
+{
+    return makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor");
+}
 
 std::unique_ptr<VantorProcessor> makeVantor (const PresetFolderSource& folders)
 {
@@ -70,7 +73,8 @@ struct HostileCase
 };
 
 const HostileCase hostileCases[] = {
-    { "nested far deeper than any preset", [] (const juce::File& folder)
+    { "nested far deeper than any preset",
+      [] (const juce::File& folder)
       {
           // Some 27,000 levels already exhausted the stack of JUCE's recursive parser.
           const int depth = 200000;
@@ -83,14 +87,16 @@ const HostileCase hostileCases[] = {
           text << "</pluginstate>";
           ASSERT_TRUE (folder.getChildFile ("B.mrl").replaceWithText (text.toString()));
       } },
-    { "larger than any preset", [] (const juce::File& folder)
+    { "larger than any preset",
+      [] (const juce::File& folder)
       {
           // A valid beginning and a sparse tail: the size alone refuses it, before anything is read.
           const auto file = folder.getChildFile ("B.mrl");
           ASSERT_TRUE (file.replaceWithText (presetHead()));
           std::filesystem::resize_file (file.getFullPathName().toStdString(), 300u << 20);
       } },
-    { "truncated", [] (const juce::File& folder)
+    { "truncated",
+      [] (const juce::File& folder)
       {
           const auto file = folder.getChildFile ("B.mrl");
           writeGoodPreset (file, 0.75f);
@@ -98,7 +104,8 @@ const HostileCase hostileCases[] = {
           ASSERT_TRUE (file.loadFileAsData (bytes));
           ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize() * 2 / 3));
       } },
-    { "binary", [] (const juce::File& folder)
+    { "binary",
+      [] (const juce::File& folder)
       {
           juce::Random random (15);
           juce::MemoryBlock bytes (65536);
@@ -106,16 +113,16 @@ const HostileCase hostileCases[] = {
               bytes[i] = (char) random.nextInt (256);
           ASSERT_TRUE (folder.getChildFile ("B.mrl").replaceWithData (bytes.getData(), bytes.getSize()));
       } },
-    { "a document type that names another file", [] (const juce::File& folder)
+    { "a document type that names another file",
+      [] (const juce::File& folder)
       {
           const auto text = "<?xml version=\"1.0\"?>\n<!DOCTYPE pluginstate SYSTEM \"/etc/passwd\">\n"
-                            + presetHead().fromFirstOccurrenceOf ("?>", false, false) + "<state>&x;</state></pluginstate>";
+                            + presetHead().fromFirstOccurrenceOf ("?>", false, false)
+                            + "<state>&x;</state></pluginstate>";
           ASSERT_TRUE (folder.getChildFile ("B.mrl").replaceWithText (text));
       } },
-    { "a folder that is not a file", [] (const juce::File& folder)
-      {
-          ASSERT_TRUE (folder.getChildFile ("B.mrl").createDirectory());
-      }, false },
+    { "a folder that is not a file",
+      [] (const juce::File& folder) { ASSERT_TRUE (folder.getChildFile ("B.mrl").createDirectory()); }, false },
 };
 
 struct HostilePresetFixture : ::testing::Test
@@ -190,8 +197,8 @@ TEST_F (HostilePresetFixture, ALinkLoopListsEachRealFileOnce)
 {
     writeGoodPreset (folder.getChildFile ("A.mrl"), 0.25f);
     writeGoodPreset (folder.getChildFile ("sub/B.mrl"), 0.75f);
-    ASSERT_TRUE (folder.createSymbolicLink (folder.getChildFile ("loop"), true));          // the folder itself
-    ASSERT_TRUE (folder.createSymbolicLink (folder.getChildFile ("sub/up"), true));        // back from below
+    ASSERT_TRUE (folder.createSymbolicLink (folder.getChildFile ("loop"), true)); // the folder itself
+    ASSERT_TRUE (folder.createSymbolicLink (folder.getChildFile ("sub/up"), true)); // back from below
     ASSERT_TRUE (folder.getChildFile ("sub").createSymbolicLink (folder.getChildFile ("again"), true));
     ASSERT_TRUE (folder.getChildFile ("A.mrl").createSymbolicLink (folder.getChildFile ("C.mrl"), true));
 
