@@ -12,8 +12,8 @@ public:
     // Content archive and patches.
     virtual int getPatchCount() const = 0;
     virtual bool loadPatchByName (const juce::String& name) = 0;
-    // False on a thread that must not rebuild the engine (its audio thread), where the engine applies
-    // neither patch loads nor quick-edit controls: the instrument leaves those to its next tick.
+    // False on a thread that must not rebuild the engine (its audio thread), where the engine refuses
+    // patch loads: a model patch asked for there waits for the instrument's next tick.
     virtual bool mayRebuildEngineHere() const { return true; }
 
     // Engine parameters: part 0 is the global set, parts 1..64 the engine's parts.

@@ -184,7 +184,7 @@ void MorrowVantor::routeToEngine (int index, float value)
     }
     else if (r.group == Group::globalControl)
     {
-        setControl (index, value);
+        engine.setControl (r.engineId, value);
     }
     else if (isSectionGroup (r.group) || isEffectGroup (r.group))
     {
@@ -202,30 +202,6 @@ void MorrowVantor::routeToEngine (int index, float value)
     {
         setModelSwitch (value);
     }
-}
-
-void MorrowVantor::setControl (int index, float value)
-{
-    // A quick-edit control moves parameters of several parts; the engine applies it off its audio thread
-    // only. Host automation arrives on the audio thread: the next tick applies the latest value.
-    if (engine.mayRebuildEngineHere())
-    {
-        controlPending[(size_t) index].store (false, std::memory_order_relaxed);
-        engine.setControl (row (index).engineId, value);
-        return;
-    }
-    controlPending[(size_t) index].store (true, std::memory_order_release);
-    anyControlPending.store (true, std::memory_order_release);
-}
-
-void MorrowVantor::applyPendingControls()
-{
-    if (! anyControlPending.exchange (false, std::memory_order_acq_rel))
-        return;
-    const std::lock_guard guard (bulkWriteLock);
-    for (int i = 0; i < kNumInstrumentParameters; ++i)
-        if (controlPending[(size_t) i].exchange (false, std::memory_order_acq_rel))
-            setParameterValue (i, getParameterValue (i));
 }
 
 void MorrowVantor::setModelSwitch (float value)
@@ -259,8 +235,6 @@ juce::String MorrowVantor::getModelPatchName() const
 
 void MorrowVantor::onTimer()
 {
-    applyPendingControls();
-
     auto count = modelReloadCountdown.load (std::memory_order_relaxed);
     while (count > 0 && ! modelReloadCountdown.compare_exchange_weak (count, count - 1, std::memory_order_relaxed))
     {

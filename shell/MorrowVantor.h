@@ -71,8 +71,7 @@ public:
     void savePatchToMemory (juce::MemoryBlock& destination) const;
     PatchLoadStatus loadPatchFromMemory (const void* data, std::size_t size, BodyLoad load = BodyLoad::notifyingHost);
 
-    // Message-thread tick (20 Hz): quick-edit controls that were set where the engine does not take them,
-    // then the model countdown.
+    // Message-thread tick (20 Hz): the model countdown.
     void onTimer();
 
     // Instrument state, readable for the processor around it and for tests.
@@ -94,8 +93,6 @@ public:
 
 private:
     void routeToEngine (int index, float value);
-    void setControl (int index, float value);
-    void applyPendingControls();
     void setModelSwitch (float value);
     void applyModel();
     void findModelParts();
@@ -111,13 +108,10 @@ private:
     std::array<std::atomic<int>, 5> effectParts;   // Spring Reverb, Delay, EQ, Tinctor, Chorus
     std::atomic<float> levelScale { 0.0f };
     std::atomic<int> modelReloadCountdown { 0 };
-    // Controls set on the engine's audio thread (host automation), for the next tick to apply.
-    std::array<std::atomic<bool>, kNumInstrumentParameters> controlPending {};
-    std::atomic<bool> anyControlPending { false };
     std::atomic<int> modelPatchState { -1 }; // the state whose patch loads next; -1 = none yet
     std::atomic<std::thread::id> patchLoadingThread {}; // none when no body is loading
-    // Writers that set many rows at once take turns: the tick's model application and pending controls,
-    // and a thread loading a patch body (a state restore or program change, which may apply the model
+    // Writers that set many rows at once take turns: the tick's model application and a thread loading a
+    // patch body (a state restore or program change, which may apply the model
     // itself). Single parameter changes do not take it.
     std::recursive_mutex bulkWriteLock;
     std::array<char, kPatchNameSize> patchName {};
