@@ -64,9 +64,11 @@ void instrumentBlock (benchmark::State& state, const vantor::host::BenchScenario
         state.counters["ns_per_voice_sample"] = 1.0e9 * total / (blocks * block * scenario.voices);
 }
 
-const bool registered = [] {
+const bool registered = []
+{
     for (const auto& scenario : vantor::host::instrumentBenchScenarios())
-        benchmark::RegisterBenchmark (scenario.name.c_str(), [scenario] (benchmark::State& state) { instrumentBlock (state, scenario); })
+        benchmark::RegisterBenchmark (scenario.name.c_str(),
+                                      [scenario] (benchmark::State& state) { instrumentBlock (state, scenario); })
             ->MinTime (2.0)
             ->UseRealTime()
             ->Unit (benchmark::kMicrosecond);

@@ -40,12 +40,24 @@ public:
 
     void setParameter (int part, int id, float value) override { bridge.setParameter (part, id, value); }
     float getParameter (int part, int id) const override { return bridge.getParameter (part, id); }
-    juce::String getParameterText (int part, int id, float value) const override { return bridge.getParameterText (part, id, value); }
+    juce::String getParameterText (int part, int id, float value) const override
+    {
+        return bridge.getParameterText (part, id, value);
+    }
     void setControl (int id, float value) override { bridge.setControl (id, value); }
     juce::String getControlText (int id, float value) const override { return bridge.getControlText (id, value); }
-    int findFirstPart (int kind, int effectId, bool includeMuted) const override { return bridge.findFirstPart (kind, effectId, includeMuted); }
-    int findLastPart (int kind, int effectId, bool includeMuted) const override { return bridge.findLastPart (kind, effectId, includeMuted); }
-    int findPartFromEnd (int kind, int n, bool includeMuted) const override { return bridge.findPartFromEnd (kind, n, includeMuted); }
+    int findFirstPart (int kind, int effectId, bool includeMuted) const override
+    {
+        return bridge.findFirstPart (kind, effectId, includeMuted);
+    }
+    int findLastPart (int kind, int effectId, bool includeMuted) const override
+    {
+        return bridge.findLastPart (kind, effectId, includeMuted);
+    }
+    int findPartFromEnd (int kind, int n, bool includeMuted) const override
+    {
+        return bridge.findPartFromEnd (kind, n, includeMuted);
+    }
     void setOverrideProgramType (int type) override { bridge.setOverrideProgramType (type); }
     void setReleaseHeadroom (int voices) override { bridge.setReleaseHeadroom (voices); }
 
@@ -70,10 +82,9 @@ private:
 
 MorrowDSP::MorrowDSP (const juce::String& name, const PluginIdentity& id, const Services& services,
                       ConstructorTaskList& tasks, int numParameters, const juce::String& contentNameOverride)
-    : AudioPluginInstanceWithPresets (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true),
-                                      services.presetFolders != nullptr ? *services.presetFolders : PresetFolderSource::none(),
-                                      tasks),
-      productName (name),
+    : AudioPluginInstanceWithPresets (
+        BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true),
+        services.presetFolders != nullptr ? *services.presetFolders : PresetFolderSource::none(), tasks),
       identity (id),
       monitor (services.monitor != nullptr ? *services.monitor : sharedMemoryUsageMonitor()),
       parameterCount (juce::jmax (0, numParameters)),
@@ -177,7 +188,8 @@ MorrowDSP::Transport MorrowDSP::readTransport()
         {
             if (const auto hostBpm = position->getBpm(); hostBpm && std::isfinite (*hostBpm) && *hostBpm > 0.0)
                 bpm = *hostBpm;
-            if (const auto signature = position->getTimeSignature(); signature && signature->numerator > 0 && signature->denominator > 0)
+            if (const auto signature = position->getTimeSignature();
+                signature && signature->numerator > 0 && signature->denominator > 0)
                 barLength = 4.0 / signature->denominator * signature->numerator;
             transport.playing = position->getIsPlaying();
             if (transport.playing)

@@ -114,7 +114,10 @@ public:
     // The instrument sends no MIDI; the plug-in is built without a MIDI output.
     bool producesMidi() const override { return false; }
     const juce::String getInputChannelName (int channelIndex) const override { return juce::String (channelIndex + 1); }
-    const juce::String getOutputChannelName (int channelIndex) const override { return juce::String (channelIndex + 1); }
+    const juce::String getOutputChannelName (int channelIndex) const override
+    {
+        return juce::String (channelIndex + 1);
+    }
     bool isInputChannelStereoPair (int) const override { return false; }
     bool isOutputChannelStereoPair (int) const override { return true; }
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
@@ -164,8 +167,8 @@ private:
     void takeProgramNameSnapshot();
     Transport readTransport();
     void sendMidiBytes (const std::uint8_t* data, int size, int offset);
-    void sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int chunkStart, int chunkLength,
-                          bool lastChunk);
+    void sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int chunkStart,
+                          int chunkLength, bool lastChunk);
     void announcePending();
     void forgetAudioThreadOnMessageThread() noexcept;
 
@@ -179,7 +182,6 @@ private:
     int getBendRangeUp() const override { return bendRangeUp.load (std::memory_order_relaxed); }
     int getBendRangeDown() const override { return bendRangeDown.load (std::memory_order_relaxed); }
 
-    const juce::String productName;
     const PluginIdentity identity;
     MemoryUsageMonitor& monitor;
 

@@ -134,7 +134,9 @@ public:
 class ContentLoadingProgress
 {
 public:
-    explicit ContentLoadingProgress (AudioPluginInstanceExtendedProgressFeedback& target) noexcept : feedback (target) {}
+    explicit ContentLoadingProgress (AudioPluginInstanceExtendedProgressFeedback& target) noexcept : feedback (target)
+    {
+    }
 
     void report (bool busy, int loaded, int pending, const juce::String& name);
     bool isBusy() const noexcept { return busyNow.load (std::memory_order_relaxed); }

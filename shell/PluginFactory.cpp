@@ -15,9 +15,8 @@ juce::AudioProcessor* createSynthWrapper()
     // One product per module: its preset folders are shared by every instance.
     static ProductPresetFolders presetFolders (sharedContentLocations(), identity);
 
-    auto* instance = new (std::nothrow) VantorProcessor (true, identity,
-                                                         MorrowDSP::Services { &sharedContentLocations(), &presetFolders, &monitor },
-                                                         *tasks);
+    auto* instance = new (std::nothrow) VantorProcessor (
+        true, identity, MorrowDSP::Services { &sharedContentLocations(), &presetFolders, &monitor }, *tasks);
 
     tasks.reset(); // the last reference: the tasks that need the whole instance run now
     return instance;

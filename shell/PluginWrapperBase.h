@@ -8,7 +8,7 @@
 #include "runtime/AudioThread.h"
 #include "runtime/JuceOutboundQueueRunner.h"
 #include "runtime/PerThreadQueues.h"
-#include "ui/pages/PageDescription.h"
+#include "shell/PageDescription.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -57,7 +57,10 @@ public:
     float getInstrumentParameterDefault (int index) const { return instrument.getParameterDefaultValue (index); }
     juce::String getInstrumentParameterName (int index) const { return instrument.getParameterName (index); }
     int getInstrumentParameterNumSteps (int index) const { return instrument.getParameterNumSteps (index); }
-    juce::String getInstrumentParameterText (int index, float value) const { return instrument.getParameterTextForValue (index, value); }
+    juce::String getInstrumentParameterText (int index, float value) const
+    {
+        return instrument.getParameterTextForValue (index, value);
+    }
 
     // MorrowDSP: the instrument's side.
     void controlChanged (int, float) override {}
@@ -89,7 +92,10 @@ public:
     PluginWrapperUpdateChecker& getUpdateChecker() noexcept { return updateChecker; }
     const PageDescription& getPageDescription() const noexcept { return pageDescription; }
     float getPageScale() const noexcept { return pageScale; }
-    std::int64_t getRunningSamplePosition() const noexcept { return runningSamplePosition.load (std::memory_order_relaxed); }
+    std::int64_t getRunningSamplePosition() const noexcept
+    {
+        return runningSamplePosition.load (std::memory_order_relaxed);
+    }
 
 protected:
     // Hands a host block to the audio side (the audio-thread object), before the instrument renders it.

@@ -8,7 +8,7 @@
 namespace juce
 {
 class Component;
-}
+} // namespace juce
 
 // A processor that may offer a note-map editor. The editor shows its "Note Mapping..." item only when
 // the flag is set; this product sets it never.

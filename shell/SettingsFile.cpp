@@ -10,12 +10,12 @@ juce::PropertiesFile::Options makeSettingsFileOptions (const juce::String& produ
     juce::PropertiesFile::Options options;
     options.applicationName = juce::File::createLegalFileName (productName);
     options.filenameSuffix = "settings";
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     // JUCE would put the folder straight into the home folder; configuration belongs under ~/.config.
     options.folderName = ".config/Corvane";
-   #else
+#else
     options.folderName = "Corvane";
-   #endif
+#endif
     options.osxLibrarySubFolder = "Application Support";
     options.millisecondsBeforeSaving = kSaveDelayMs;
     options.storageFormat = juce::PropertiesFile::storeAsXML;

@@ -22,7 +22,7 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr double kClickLimit = 0.001; // -60 dBFS
-constexpr double kSilence = 1.0e-4;   // -80 dBFS
+constexpr double kSilence = 1.0e-4; // -80 dBFS
 
 struct Event
 {
@@ -48,8 +48,14 @@ const Section sections[] = {
     { "Cello", "Cello Octave", "Cello Vol", 48 },
 };
 
-juce::MidiMessage on (int note, int velocity = 100) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity); }
-juce::MidiMessage off (int note) { return juce::MidiMessage::noteOff (1, note); }
+juce::MidiMessage on (int note, int velocity = 100)
+{
+    return juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity);
+}
+juce::MidiMessage off (int note)
+{
+    return juce::MidiMessage::noteOff (1, note);
+}
 
 // Semitones of an octave text ("-1", "+/-0", "+2").
 int semitonesOfOctaveText (const juce::String& text)
@@ -209,9 +215,9 @@ private:
 
 using BuiltInstrumentTest = BuiltPluginTest;
 
-#define VANTOR_SOUNDING_PLUGIN(name)                                                                       \
-    VANTOR_SKIP_WITHOUT_INSTRUMENT_PARAMETERS();                                                           \
-    SoundingPlugin name (GetParam());                                                                      \
+#define VANTOR_SOUNDING_PLUGIN(name)                                                                                   \
+    VANTOR_SKIP_WITHOUT_INSTRUMENT_PARAMETERS();                                                                       \
+    SoundingPlugin name (GetParam());                                                                                  \
     ASSERT_TRUE (name.isReady()) << "the content never sounded"
 
 TEST_P (BuiltInstrumentTest, AHeldChordSoundsWithinItsLevelRange)
@@ -242,7 +248,8 @@ TEST_P (BuiltInstrumentTest, EachSectionsVolumeAndOctaveChangeItsLevelAndPitch)
         const auto octaves = p->describeParameter (octave);
 
         // Host automation of a control is taken over by the instrument's next tick.
-        const auto tone = [&] (float volumeValue, float octaveValue) {
+        const auto tone = [&] (float volumeValue, float octaveValue)
+        {
             p->setParameterValue (volume, volumeValue);
             p->setParameterValue (octave, octaveValue);
             p.waitForTicks();
@@ -271,10 +278,12 @@ TEST_P (BuiltInstrumentTest, EachSectionsVolumeAndOctaveChangeItsLevelAndPitch)
         const double base = 440.0 * std::pow (2.0, (s.note + middle - 69) / 12.0);
         const double f0 = measureFundamental (half.data(), (int) half.size(), kRate, base);
         EXPECT_NEAR (centsBetween (f0, base), 0.0, 1.0);
-        for (const auto& [shifted, text] : { std::pair { &down, octaves.textAtZero }, std::pair { &up, octaves.textAtOne } })
+        for (const auto& [shifted, text] :
+             { std::pair { &down, octaves.textAtZero }, std::pair { &up, octaves.textAtOne } })
         {
             const int semitones = semitonesOfOctaveText (text) - middle;
-            const double f = measureFundamental (shifted->data(), (int) shifted->size(), kRate, base * std::pow (2.0, semitones / 12.0));
+            const double f = measureFundamental (shifted->data(), (int) shifted->size(), kRate,
+                                                 base * std::pow (2.0, semitones / 12.0));
             EXPECT_NEAR (centsBetween (f, f0), 100.0 * semitones, 1.0) << text;
         }
     }
@@ -283,7 +292,8 @@ TEST_P (BuiltInstrumentTest, EachSectionsVolumeAndOctaveChangeItsLevelAndPitch)
 TEST_P (BuiltInstrumentTest, TheModelSwitchChangesTheSoundAfterTwoTicks)
 {
     VANTOR_SOUNDING_PLUGIN (p);
-    const auto note = [&] {
+    const auto note = [&]
+    {
         auto out = p.render (2.0, { { 0.0, on (69) }, { 1.9, off (69) } });
         p.render (1.0);
         return out;
@@ -294,7 +304,8 @@ TEST_P (BuiltInstrumentTest, TheModelSwitchChangesTheSoundAfterTwoTicks)
     p.waitForTicks();
     const auto solo = note();
 
-    const auto concentration = [] (const std::vector<float>& x) { return spectralConcentration (x.data(), (int) (1.9 * kRate), 440.0); };
+    const auto concentration = [] (const std::vector<float>& x)
+    { return spectralConcentration (x.data(), (int) (1.9 * kRate), 440.0); };
     EXPECT_GT (rmsOf (solo.data(), (int) solo.size()), 1.0e-3);
     EXPECT_GT (rmsOf (ensemble.data(), (int) ensemble.size()), 1.0e-3);
     // The ensemble model's detuned copies broaden every harmonic; the solo model's stay sharp.
@@ -348,8 +359,12 @@ TEST_P (BuiltInstrumentTest, NotesStartAndEndWithoutClicksAndFallSilent)
     for (int velocity : { 30, 127 })
     {
         SCOPED_TRACE (velocity);
-        const auto out = p.render (4.0, { { 0.5, on (48, velocity) }, { 0.5, on (64, velocity) }, { 0.5, on (71, velocity) },
-                                          { 2.0, off (48) }, { 2.0, off (64) }, { 2.0, off (71) } });
+        const auto out = p.render (4.0, { { 0.5, on (48, velocity) },
+                                          { 0.5, on (64, velocity) },
+                                          { 0.5, on (71, velocity) },
+                                          { 2.0, off (48) },
+                                          { 2.0, off (64) },
+                                          { 2.0, off (71) } });
         const auto at = [] (double seconds) { return (int) std::lround (seconds * kRate); };
         const float* x = out.data();
         // A note start or end steps no further from sample to sample than the held chord does.
@@ -377,7 +392,8 @@ TEST_P (BuiltInstrumentTest, AStateRestoredIntoAFreshInstanceRendersTheSame)
     p.waitForTicks();
     const auto state = p->stateChunk();
 
-    const std::vector<Event> chord { { 0.0, on (45) }, { 0.0, on (64) }, { 0.0, on (69) }, { 1.5, off (45) }, { 1.5, off (64) }, { 1.5, off (69) } };
+    const std::vector<Event> chord { { 0.0, on (45) },  { 0.0, on (64) },  { 0.0, on (69) },
+                                     { 1.5, off (45) }, { 1.5, off (64) }, { 1.5, off (69) } };
     const auto original = p.render (2.0, chord);
 
     SoundingPlugin fresh (GetParam());
@@ -422,7 +438,8 @@ TEST (DemoRender, TheDemoSounds)
 // setting names, and sounds as the VST3 does.
 TEST (InstalledVst2, FindsTheBundlesContentBesideItOrThroughTheHomeFolder)
 {
-    const std::vector<Event> chord { { 0.0, on (48) }, { 0.0, on (64) }, { 0.0, on (67) }, { 1.5, off (48) }, { 1.5, off (64) }, { 1.5, off (67) } };
+    const std::vector<Event> chord { { 0.0, on (48) },  { 0.0, on (64) },  { 0.0, on (67) },
+                                     { 1.5, off (48) }, { 1.5, off (64) }, { 1.5, off (67) } };
     const auto level = [] (const std::vector<float>& x) { return decibels (rmsOf (x.data(), (int) x.size())); };
 
     SoundingPlugin vst3 (BuiltFormat::vst3);
@@ -448,7 +465,8 @@ TEST (InstalledVst2, FindsTheBundlesContentBesideItOrThroughTheHomeFolder)
         const auto folder = installed.file ("alone");
         ASSERT_TRUE (folder.createDirectory().wasOk());
         ASSERT_TRUE (module.copyFileTo (folder.getChildFile (module.getFileName())));
-        const ScopedEnvironmentVariable home ("REZURA_HOME", bundle.getChildFile ("Contents/Resources").getFullPathName().toStdString());
+        const ScopedEnvironmentVariable home (
+            "REZURA_HOME", bundle.getChildFile ("Contents/Resources").getFullPathName().toStdString());
         SoundingPlugin vst2 (folder.getChildFile (module.getFileName()));
         ASSERT_TRUE (vst2.isReady()) << "the home folder setting led to no content";
         EXPECT_NEAR (level (vst2.render (2.0, chord)), reference, 0.5);

@@ -35,24 +35,28 @@ TEST (MessageThreadMove, TheMainRegistrationFollowsTheRunner)
     std::latch moved (1), mainPosted (1), done (1);
     std::thread::id ranOn;
     bool newThreadRanAtOnce = false;
-    std::thread host ([&] {
-        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-        runner.timerCallback();
-        moved.count_down();
-        mainPosted.wait();
+    std::thread host (
+        [&]
+        {
+            juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+            runner.timerCallback();
+            moved.count_down();
+            mainPosted.wait();
 
-        // The queued call of the old thread runs in this thread's next pass.
-        runner.timerCallback();
-        poster.postToUIThread ([&] { newThreadRanAtOnce = true; });
-        done.count_down();
-    });
+            // The queued call of the old thread runs in this thread's next pass.
+            runner.timerCallback();
+            poster.postToUIThread ([&] { newThreadRanAtOnce = true; });
+            done.count_down();
+        });
 
     moved.wait();
     bool ranOnOldThread = false;
-    poster.postToUIThread ([&] {
-        ranOnOldThread = true;
-        ranOn = std::this_thread::get_id();
-    });
+    poster.postToUIThread (
+        [&]
+        {
+            ranOnOldThread = true;
+            ranOn = std::this_thread::get_id();
+        });
     EXPECT_FALSE (ranOnOldThread) << "the old message thread is an ordinary thread now";
     EXPECT_EQ (queues.getCurrentThreadEnqueuer(), nullptr);
     mainPosted.count_down();

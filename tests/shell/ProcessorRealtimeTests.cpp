@@ -56,14 +56,38 @@ void* operator new[] (std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate (size);
+}
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, const std::nothrow_t&) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, const std::nothrow_t&) noexcept
+{
+    std::free (p);
+}
 #pragma GCC diagnostic pop
 
 TEST (ProcessorRealtime, TheAudioCallbackAllocatesNothing)
@@ -85,7 +109,8 @@ TEST (ProcessorRealtime, TheAudioCallbackAllocatesNothing)
         midi[(size_t) b].ensureSize (1024);
         if (b % 8 == 0)
             for (int note : { 36, 48, 55, 60, 64, 67, 72, 79 })
-                midi[(size_t) b].addEvent (juce::MidiMessage::noteOn (1, note + b / 8, (juce::uint8) 90), 17 * (note % 7));
+                midi[(size_t) b].addEvent (juce::MidiMessage::noteOn (1, note + b / 8, (juce::uint8) 90),
+                                           17 * (note % 7));
         if (b % 8 == 5)
             midi[(size_t) b].addEvent (juce::MidiMessage::allNotesOff (1), 100);
         midi[(size_t) b].addEvent (juce::MidiMessage::controllerEvent (1, 1, b % 128), 200);
@@ -106,9 +131,9 @@ TEST (ProcessorRealtime, TheAudioCallbackAllocatesNothing)
         {
             const AllocationCounter counter;
             // Host automation arrives on the audio thread too.
-            p.getParameters()[2]->setValue ((float) (b % 10) / 10.0f);  // Viola Vol
-            p.getParameters()[28]->setValue ((float) (b % 5) / 5.0f);   // Crescendo
-            p.getParameters()[41]->setValue ((float) (b % 3) / 3.0f);   // Chorus Mix
+            p.getParameters()[2]->setValue ((float) (b % 10) / 10.0f); // Viola Vol
+            p.getParameters()[28]->setValue ((float) (b % 5) / 5.0f); // Crescendo
+            p.getParameters()[41]->setValue ((float) (b % 3) / 3.0f); // Chorus Mix
             p.processBlock (buffer, midi[(size_t) b]);
             counted += counter.count();
         }

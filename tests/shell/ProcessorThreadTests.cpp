@@ -36,25 +36,28 @@ class AudioThreadDriver
 public:
     explicit AudioThreadDriver (VantorProcessor& p) : processor (p)
     {
-        thread = std::thread ([this] {
-            juce::AudioBuffer<float> buffer (2, 256);
-            juce::MidiBuffer midi;
-            int block = 0;
-            started.count_down();
-            while (! stop.load())
+        thread = std::thread (
+            [this]
             {
-                midi.clear();
-                if (block % 40 == 0)
-                    midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 24, (juce::uint8) 100), 0);
-                if (block % 40 == 20)
-                    midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
-                processor.processBlock (buffer, midi);
-                if (block % 7 == 0)
-                    processor.getParameters()[kEnsembleRow]->setValue ((block / 7) % 2 == 0 ? 0.0f : 1.0f); // host automation
-                ++block;
-                blocks.store (block);
-            }
-        });
+                juce::AudioBuffer<float> buffer (2, 256);
+                juce::MidiBuffer midi;
+                int block = 0;
+                started.count_down();
+                while (! stop.load())
+                {
+                    midi.clear();
+                    if (block % 40 == 0)
+                        midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 24, (juce::uint8) 100), 0);
+                    if (block % 40 == 20)
+                        midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+                    processor.processBlock (buffer, midi);
+                    if (block % 7 == 0)
+                        processor.getParameters()[kEnsembleRow]->setValue (
+                            (block / 7) % 2 == 0 ? 0.0f : 1.0f); // host automation
+                    ++block;
+                    blocks.store (block);
+                }
+            });
         started.wait();
     }
 
@@ -108,14 +111,16 @@ TEST (ProcessorThreads, StateRestoresWhileTheAudioThreadRenders)
     const auto ensemble = stateWith (p, 1.0f, 0.75f);
 
     AudioThreadDriver audio (p);
-    std::thread restorer ([&] {
-        // A host thread restoring states, neither the message thread nor the audio thread.
-        for (int i = 0; i < 8; ++i)
+    std::thread restorer (
+        [&]
         {
-            const auto& state = i % 2 == 0 ? solo : ensemble;
-            p.setStateInformation (state.getData(), (int) state.getSize());
-        }
-    });
+            // A host thread restoring states, neither the message thread nor the audio thread.
+            for (int i = 0; i < 8; ++i)
+            {
+                const auto& state = i % 2 == 0 ? solo : ensemble;
+                p.setStateInformation (state.getData(), (int) state.getSize());
+            }
+        });
     for (int tick = 0; tick < 20; ++tick)
         h.tick();
     restorer.join();
@@ -139,14 +144,16 @@ TEST (ProcessorThreads, ARestoreOnTheAudioThreadLeavesTheModelPatchToTheNextTick
     // The host's audio thread renders a block and then restores the state, before the message thread ticks.
     bool wasAudioThread = false;
     int countdown = -1;
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        p.processBlock (buffer, midi);
-        wasAudioThread = p.getEngine().isAudioThread();
-        p.setStateInformation (solo.getData(), (int) solo.getSize());
-        countdown = p.getInstrument().getModelReloadCountdown();
-    });
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            p.processBlock (buffer, midi);
+            wasAudioThread = p.getEngine().isAudioThread();
+            p.setStateInformation (solo.getData(), (int) solo.getSize());
+            countdown = p.getInstrument().getModelReloadCountdown();
+        });
     audio.join();
 
     ASSERT_TRUE (wasAudioThread);
@@ -172,7 +179,8 @@ TEST (ProcessorThreads, ControlAutomationOnTheAudioThreadTakesEffectAtTheNextTic
     for (int row : { 5, 9, 13, 17, 21 })
         h.setParameter (row, 0.0f);
 
-    const auto note = [&p] {
+    const auto note = [&p]
+    {
         juce::AudioBuffer<float> all (2, 24 * 512);
         juce::AudioBuffer<float> buffer (2, 512);
         for (int b = 0; b < 24; ++b)
@@ -190,11 +198,13 @@ TEST (ProcessorThreads, ControlAutomationOnTheAudioThreadTakesEffectAtTheNextTic
     };
 
     double before = 0.0, beforeTick = 0.0;
-    std::thread audio ([&] {
-        before = note();
-        p.getParameters()[2]->setValue (0.0f); // Viola Vol, automated on the audio thread
-        beforeTick = note();
-    });
+    std::thread audio (
+        [&]
+        {
+            before = note();
+            p.getParameters()[2]->setValue (0.0f); // Viola Vol, automated on the audio thread
+            beforeTick = note();
+        });
     audio.join();
     EXPECT_EQ (p.getInstrumentParameter (2), 0.0f);
     EXPECT_GT (before, 0.01);

@@ -65,9 +65,11 @@ public:
 InstrumentHarness::Settings recording()
 {
     InstrumentHarness::Settings settings;
-    settings.factory = [] (const MorrowDSP::Services& services, ConstructorTaskList& tasks) -> std::unique_ptr<VantorProcessor> {
-        return std::make_unique<RecordingProcessor> (true, makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor"),
-                                                     services, tasks);
+    settings.factory = [] (const MorrowDSP::Services& services,
+                           ConstructorTaskList& tasks) -> std::unique_ptr<VantorProcessor>
+    {
+        return std::make_unique<RecordingProcessor> (
+            true, makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor"), services, tasks);
     };
     return settings;
 }
@@ -204,7 +206,8 @@ TEST (SynthProcessor, TempoGoesToTheEngineOnlyWhenTheBpmChanges)
     TestPlayHead head;
     p.setPlayHead (&head);
 
-    const auto block = [&] (double bpm, int numerator, int denominator) {
+    const auto block = [&] (double bpm, int numerator, int denominator)
+    {
         head.info.setBpm (bpm);
         head.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, denominator });
         juce::AudioBuffer<float> buffer (2, 512);
@@ -341,7 +344,10 @@ TEST (ContentLoadingProgress, StatusWhenBusyFractionsWhileBusyNothingWhenIdle)
         juce::String status;
     };
     std::vector<Report> reports;
-    feedback.setProgressCallback ([&] (std::optional<float> fraction, const juce::String& status) { reports.push_back ({ fraction, status }); });
+    feedback.setProgressCallback (
+        [&] (std::optional<float> fraction, const juce::String& status) {
+            reports.push_back ({ fraction, status });
+        });
 
     ContentLoadingProgress progress (feedback);
     progress.report (false, 0, 0, "Program");

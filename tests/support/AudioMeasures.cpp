@@ -77,7 +77,8 @@ double measureFundamental (const float* samples, int count, double sampleRate, d
         for (int bin = low; bin <= high; ++bin)
         {
             const double magnitude = std::abs (a[(size_t) bin]);
-            if (magnitude > bestMagnitude && magnitude >= std::abs (a[(size_t) bin - 1]) && magnitude >= std::abs (a[(size_t) bin + 1]))
+            if (magnitude > bestMagnitude && magnitude >= std::abs (a[(size_t) bin - 1])
+                && magnitude >= std::abs (a[(size_t) bin + 1]))
             {
                 bestMagnitude = magnitude;
                 bestBin = bin;

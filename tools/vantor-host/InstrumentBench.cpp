@@ -86,8 +86,8 @@ juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, 
     const double blockSeconds = juce::jmax (1, options.blockSize) / options.sampleRate;
     juce::String text;
     text << "sample rate: " << juce::String (options.sampleRate, 0) << " Hz, block size: " << options.blockSize << " ("
-         << juce::String (blockSeconds * 1000.0, 3) << " ms), measured: " << juce::String (options.seconds.value_or (10.0), 1)
-         << " s per scenario\n";
+         << juce::String (blockSeconds * 1000.0, 3)
+         << " ms), measured: " << juce::String (options.seconds.value_or (10.0), 1) << " s per scenario\n";
     text << juce::String ("scenario").paddedRight (' ', 26) << juce::String ("real-time factor").paddedLeft (' ', 17)
          << juce::String ("cpu %").paddedLeft (' ', 9) << juce::String ("ns/voice-sample").paddedLeft (' ', 17)
          << juce::String ("worst block ms").paddedLeft (' ', 16) << juce::String ("worst/block %").paddedLeft (' ', 15)
@@ -99,8 +99,9 @@ juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, 
         const double factor = r.stats.processSeconds > 0.0 ? audioSeconds / r.stats.processSeconds : 0.0;
         const double load = audioSeconds > 0.0 ? 100.0 * r.stats.processSeconds / audioSeconds : 0.0;
         const double perVoiceSample = r.scenario.voices > 0 && r.stats.samples > 0
-                                        ? 1.0e9 * r.stats.processSeconds / ((double) r.scenario.voices * (double) r.stats.samples)
-                                        : 0.0;
+                                          ? 1.0e9 * r.stats.processSeconds
+                                                / ((double) r.scenario.voices * (double) r.stats.samples)
+                                          : 0.0;
         const double rms = r.stats.rms();
 
         text << juce::String (r.scenario.name).paddedRight (' ', 26) << juce::String (factor, 1).paddedLeft (' ', 17)

@@ -15,7 +15,7 @@ struct BenchScenario
     int voices = 0;
     bool effects = false;
     std::vector<std::pair<std::string, float>> settings; // parameter name, normalised value
-    std::vector<int> notes;                               // held for the whole run
+    std::vector<int> notes; // held for the whole run
 };
 
 inline std::vector<BenchScenario> instrumentBenchScenarios()
@@ -34,7 +34,8 @@ inline std::vector<BenchScenario> instrumentBenchScenarios()
         { 0, { "Viola", "Violin", "Trumpet", "Horn", "Contra Bass", "Cello" }, {} },
         { 1, { "Viola" }, { 69 } },
         { 8, upper, { 64, 71 } },
-        { 50, { "Viola", "Violin", "Trumpet", "Horn", "Contra Bass", "Cello" },
+        { 50,
+          { "Viola", "Violin", "Trumpet", "Horn", "Contra Bass", "Cello" },
           { 60, 62, 64, 65, 67, 69, 71, 72, 36, 38, 40, 41, 43, 45, 47, 48, 50 } },
     };
 
@@ -47,7 +48,7 @@ inline std::vector<BenchScenario> instrumentBenchScenarios()
             s.voices = shape.voices;
             s.effects = withEffects;
             s.name = (shape.voices == 0 ? std::string ("idle") : std::to_string (shape.voices) + " voices")
-                   + (withEffects ? ", five effects" : ", no effects");
+                     + (withEffects ? ", five effects" : ", no effects");
             s.settings.push_back ({ "Sample Poly", 1.0f });
             for (const auto* group : { &upper, &bass })
                 for (const auto& section : *group)

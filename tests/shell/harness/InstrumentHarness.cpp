@@ -15,7 +15,8 @@ class GeneratedHome
 {
 public:
     GeneratedHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantor-instrument-home", ""))
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("vantor-instrument-home", ""))
     {
         const auto archive = folder.getChildFile ("Synths/Vantor/Vantor.big");
         archive.getParentDirectory().createDirectory();
@@ -48,9 +49,7 @@ juce::File InstrumentHarness::homeFolder()
     return generatedHome().folder;
 }
 
-InstrumentHarness::InstrumentHarness() : InstrumentHarness (Settings {})
-{
-}
+InstrumentHarness::InstrumentHarness() : InstrumentHarness (Settings {}) {}
 
 InstrumentHarness::InstrumentHarness (Settings s) : setup (std::move (s))
 {
@@ -63,8 +62,8 @@ InstrumentHarness::InstrumentHarness (Settings s) : setup (std::move (s))
     if (setup.factory)
         instance = setup.factory (services, *tasks);
     else
-        instance = std::make_unique<VantorProcessor> (true, makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor"),
-                                                      services, *tasks);
+        instance = std::make_unique<VantorProcessor> (
+            true, makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor"), services, *tasks);
     tasks.reset();
 
     instance->setUseBackgroundTimer (setup.backgroundLoading);
@@ -96,7 +95,7 @@ bool InstrumentHarness::isSettled()
 {
     auto& instrument = instance->getInstrument();
     return instrument.getModelReloadCountdown() == 0 && instrument.getSectionPart (5) >= 0
-        && ! instance->isLoadingBusy() && instance->getContent().loadingCount() == 0;
+           && ! instance->isLoadingBusy() && instance->getContent().loadingCount() == 0;
 }
 
 bool InstrumentHarness::settle (int maxTicks)

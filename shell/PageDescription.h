@@ -3,7 +3,8 @@
 #include <memory>
 
 // What the page builder makes of a page-data file, shared by the editors of an instance: five shared
-// parts and the scale they were built at. Copies share the parts; a default description is empty.
+// parts and the scale they were built at. Copies share the parts; a default description is empty. The
+// wrapper holds one; it joins the page builder when the editor's pages are built.
 struct PageDescription
 {
     std::shared_ptr<const void> page;
