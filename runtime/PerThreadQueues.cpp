@@ -41,6 +41,13 @@ Enqueuer* slotOf (std::uint64_t instance)
     return binding == nullptr ? nullptr : binding->enqueuer;
 }
 
+// True on the message thread, and everywhere while there is no message manager (tests, tools).
+bool isMessageThreadOrNone()
+{
+    const auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager == nullptr || manager->isThisTheMessageThread();
+}
+
 void clearSlot (std::uint64_t instance)
 {
     auto& table = threadSlots.table;
@@ -263,10 +270,21 @@ int PerThreadQueues::cancelCallsFor (std::uint64_t tag)
     return cancelled;
 }
 
+void PerThreadQueues::followMessageThread()
+{
+    if (slotOf (instanceId) != &mainEnqueuer)
+        setSlot (instanceId, &mainEnqueuer, life);
+}
+
 Enqueuer& PerThreadQueues::enqueuerForCurrentThread()
 {
     if (auto* enqueuer = slotOf (instanceId))
-        return *enqueuer;
+    {
+        if (enqueuer != &mainEnqueuer || isMessageThreadOrNone())
+            return *enqueuer;
+        // The message thread has moved away from this thread: its calls queue like any other thread's.
+        setSlot (instanceId, nullptr, life);
+    }
     return defaultQueue;
 }
 

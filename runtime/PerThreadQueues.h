@@ -50,11 +50,17 @@ public:
     // queues.
     void runPass();
     void handleAsyncUpdate() override;
+    // Message thread: binds the calling thread to the main enqueuer. A plug-in client may move the message
+    // thread (a host attaching its run loop); the queue runner calls this at every pass so that the main
+    // registration follows, and a thread that is no longer the message thread loses its main binding at its
+    // next post.
+    void followMessageThread();
 
     // Cancels the calls of `tag` wherever they wait; returns the number cancelled.
     int cancelCallsFor (std::uint64_t tag);
 
-    // The calling thread's enqueuer, or the default locking queue for an unregistered thread.
+    // The calling thread's enqueuer, or the default locking queue for an unregistered thread (and for a
+    // thread that was the message thread once but is not any more).
     Enqueuer& enqueuerForCurrentThread();
 
     // The audio side's inbound queue: producers push under its lock, the audio thread runs it unlocked.

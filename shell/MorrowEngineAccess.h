@@ -12,6 +12,9 @@ public:
     // Content archive and patches.
     virtual int getPatchCount() const = 0;
     virtual bool loadPatchByName (const juce::String& name) = 0;
+    // False on a thread that must not rebuild the engine (its audio thread), where the engine refuses
+    // patch loads: a model patch asked for there waits for the instrument's next tick.
+    virtual bool mayRebuildEngineHere() const { return true; }
 
     // Engine parameters: part 0 is the global set, parts 1..64 the engine's parts.
     virtual void setParameter (int part, int id, float value) = 0;

@@ -211,10 +211,12 @@ void MorrowVantor::setModelSwitch (float value)
     modelState.store (newState, std::memory_order_relaxed);
     modelPatchState.store (newState, std::memory_order_relaxed);
 
-    if (loading)
+    // During a body load the model applies at once, so that the rows that follow find its parts;
+    // on a thread that may not rebuild the engine it waits for the next tick instead.
+    if (loading && engine.mayRebuildEngineHere())
         applyModel();
     else
-        modelReloadCountdown.store (kModelReloadTicks, std::memory_order_relaxed);
+        modelReloadCountdown.store (loading ? kDeferredModelTicks : kModelReloadTicks, std::memory_order_relaxed);
 }
 
 juce::String MorrowVantor::getModelPatchName() const
@@ -240,6 +242,8 @@ void MorrowVantor::onTimer()
 
 void MorrowVantor::applyModel()
 {
+    const std::lock_guard guard (bulkWriteLock);
+
     if (engine.loadPatchByName (getModelPatchName()))
     {
         findModelParts();
@@ -345,6 +349,7 @@ void MorrowVantor::savePatchToMemory (juce::MemoryBlock& destination) const
 
 PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t size, BodyLoad load)
 {
+    const std::lock_guard guard (bulkWriteLock);
     patchLoadingThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
 
     auto status = PatchLoadStatus::invalidDataBlock;

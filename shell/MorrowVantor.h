@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 // Status words of a patch body load.
@@ -31,11 +32,14 @@ public:
         virtual void setParameterNotifyingHost (int index, float value) = 0;
     };
 
+    static constexpr int kNumParameters = kNumInstrumentParameters;
     static constexpr int kPatchVersion = 3;
     static constexpr int kPatchHeaderSize = 72;
     static constexpr int kPatchNameSize = 64;
     static constexpr int kPatchBodySize = kPatchHeaderSize + 4 * kNumInstrumentParameters;
     static constexpr int kModelReloadTicks = 2;
+    // A model that a body load on the engine's audio thread could not apply waits for the next tick.
+    static constexpr int kDeferredModelTicks = 1;
     static constexpr float kPolyphonyScale = 50.0f / 96.0f;
 
     explicit MorrowVantor (MorrowEngineAccess& engine, HostNotifier* notifier = nullptr);
@@ -106,6 +110,10 @@ private:
     std::atomic<int> modelReloadCountdown { 0 };
     std::atomic<int> modelPatchState { -1 }; // the state whose patch loads next; -1 = none yet
     std::atomic<std::thread::id> patchLoadingThread {}; // none when no body is loading
+    // Writers that set many rows at once take turns: the tick's model application and a thread loading a
+    // patch body (a state restore or program change, which may apply the model
+    // itself). Single parameter changes do not take it.
+    std::recursive_mutex bulkWriteLock;
     std::array<char, kPatchNameSize> patchName {};
 };
 

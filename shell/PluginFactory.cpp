@@ -4,6 +4,7 @@
 #include "shell/PluginIdentity.h"
 #include "shell/ProductPresetFolders.h"
 #include "shell/VantorProcessor.h"
+#include "shell/locations/ContentLocations.h"
 
 juce::AudioProcessor* createSynthWrapper()
 {
@@ -14,7 +15,8 @@ juce::AudioProcessor* createSynthWrapper()
     // One product per module: its preset folders are shared by every instance.
     static ProductPresetFolders presetFolders (sharedContentLocations(), identity);
 
-    auto* instance = new (std::nothrow) VantorProcessor (identity, nullptr, presetFolders, *tasks, monitor);
+    auto* instance = new (std::nothrow) VantorProcessor (
+        true, identity, MorrowDSP::Services { &sharedContentLocations(), &presetFolders, &monitor }, *tasks);
 
     tasks.reset(); // the last reference: the tasks that need the whole instance run now
     return instance;

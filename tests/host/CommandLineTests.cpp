@@ -45,10 +45,18 @@ TEST (VantorHostCommandLine, DefaultsAndNamesWithEqualsSigns)
     const auto line = parseCommandLine (words ("bench libVantor.so --set a=b=0.5"), error);
     ASSERT_TRUE (line.has_value()) << error;
     EXPECT_EQ (line->render.sampleRate, 48000.0);
-    EXPECT_EQ (line->render.blockSize, 512);
+    EXPECT_EQ (line->render.blockSize, 128); // the bench measures the small blocks a live host uses
     EXPECT_FALSE (line->render.seconds.has_value());
     EXPECT_EQ (line->render.tailSeconds, 2.0);
+    EXPECT_EQ (line->render.warmupSeconds, 1.0);
     EXPECT_FALSE (line->render.offline);
+
+    const auto render = parseCommandLine (words ("render libVantor.so --midi a.mid --out b.wav --warmup 0.25"), error);
+    ASSERT_TRUE (render.has_value()) << error;
+    EXPECT_EQ (render->render.blockSize, 512);
+    EXPECT_EQ (render->render.warmupSeconds, 0.25);
+    EXPECT_FALSE (parseCommandLine (words ("render libVantor.so --midi a.mid --out b.wav --warmup 61"), error).has_value());
+    EXPECT_FALSE (parseCommandLine (words ("info libVantor.so --warmup 1"), error).has_value());
     ASSERT_EQ (line->settings.size(), 1u);
     EXPECT_EQ (line->settings[0].name, "a=b");
 }

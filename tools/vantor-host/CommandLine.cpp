@@ -12,6 +12,8 @@ namespace
 constexpr double minSampleRate = 8000.0, maxSampleRate = 384000.0;
 constexpr int maxBlockSize = 8192;
 constexpr double maxSeconds = 24.0 * 3600.0;
+constexpr double maxWarmupSeconds = 60.0;
+constexpr int benchBlockSize = 128;
 
 // The whole text as a finite number, or nothing.
 std::optional<double> parseNumber (const juce::String& text)
@@ -52,11 +54,12 @@ bool commandTakes (const juce::String& command, const juce::String& option)
 {
     if (command == "render")
         return option == "--midi" || option == "--out" || option == "--rate" || option == "--block"
-            || option == "--seconds" || option == "--tail" || option == "--float" || option == "--set";
+            || option == "--seconds" || option == "--tail" || option == "--float" || option == "--set"
+            || option == "--warmup";
 
     if (command == "bench")
         return option == "--midi" || option == "--rate" || option == "--block" || option == "--seconds"
-            || option == "--tail" || option == "--set";
+            || option == "--tail" || option == "--set" || option == "--warmup";
 
     return false;
 }
@@ -95,6 +98,13 @@ std::optional<juce::String> applyOption (CommandLine& line, const juce::String& 
         else
             line.render.tailSeconds = *seconds;
     }
+    else if (option == "--warmup")
+    {
+        const auto seconds = parseNumber (value);
+        if (! seconds || *seconds < 0.0 || *seconds > maxWarmupSeconds)
+            return "--warmup must be a number of seconds from 0 to 60";
+        line.render.warmupSeconds = *seconds;
+    }
     else if (option == "--set")
     {
         const auto name = value.upToLastOccurrenceOf ("=", false, false);
@@ -113,11 +123,14 @@ juce::String usageText()
     return "usage:\n"
            "  vantor-host info <plugin>\n"
            "  vantor-host render <plugin> --midi FILE.mid --out FILE.wav [--rate 48000] [--block 512]\n"
-           "                     [--seconds S | --tail 2] [--float] [--set name=value ...]\n"
+           "                     [--seconds S | --tail 2] [--float] [--warmup 1] [--set name=value ...]\n"
            "  vantor-host state <plugin>\n"
-           "  vantor-host bench <plugin> [--midi FILE.mid] [--rate 48000] [--block 512] [--seconds S]\n"
-           "                    [--tail 2] [--set name=value ...]\n"
-           "<plugin> is a *.vst3 bundle (VST3) or a *.so module (VST2). --set values are normalised (0 to 1).\n";
+           "  vantor-host bench <plugin> [--midi FILE.mid] [--rate 48000] [--block 128] [--seconds S]\n"
+           "                    [--tail 2] [--warmup 1] [--set name=value ...]\n"
+           "<plugin> is a *.vst3 bundle (VST3) or a *.so module (VST2). --set values are normalised (0 to 1).\n"
+           "--warmup is the wall time the plug-in gets to load its content before the first block.\n"
+           "bench without --midi measures the instrument idle and with 1, 8 and 50 voices, its five effect\n"
+           "sections off and on, each for --seconds (10) on a fresh instance.\n";
 }
 
 std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce::String& error)
@@ -139,6 +152,8 @@ std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce
 
     line.plugin = fileArgument (args[1]);
     line.render.offline = line.command != "bench";
+    if (line.command == "bench")
+        line.render.blockSize = benchBlockSize;
 
     for (int i = 2; i < args.size(); ++i)
     {

@@ -27,6 +27,8 @@ RenderStats renderThrough (HostedPlugin& plugin, const MidiSchedule& schedule, c
     MidiSchedule::Cursor cursor (schedule, options.sampleRate);
 
     plugin.prepare (options.sampleRate, blockSize, options.offline);
+    if (options.warmupSeconds > 0.0)
+        juce::Thread::sleep ((int) std::lround (options.warmupSeconds * 1000.0));
 
     for (int64_t start = 0; start < total; start += blockSize)
     {

@@ -3,6 +3,7 @@
 
 #include "tools/vantor-host/CommandLine.h"
 #include "tools/vantor-host/HostedPlugin.h"
+#include "tools/vantor-host/InstrumentBench.h"
 #include "tools/vantor-host/OfflineRenderer.h"
 #include "tools/vantor-host/PluginReport.h"
 
@@ -23,21 +24,6 @@ int fail (const juce::String& message)
     return 1;
 }
 
-// A chord held for most of the given time, for benchmarking without a MIDI file.
-MidiSchedule heldChord (double seconds)
-{
-    juce::MidiMessageSequence sequence;
-    const double release = std::max (0.0, seconds - 1.0);
-
-    for (int note : { 48, 52, 55, 60, 64, 67 })
-    {
-        sequence.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0.0);
-        sequence.addEvent (juce::MidiMessage::noteOff (1, note), release);
-    }
-
-    return MidiSchedule::fromSequence (sequence);
-}
-
 bool applySettings (HostedPlugin& plugin, const std::vector<ParameterSetting>& settings, juce::String& error)
 {
     for (const auto& setting : settings)
@@ -56,14 +42,6 @@ bool applySettings (HostedPlugin& plugin, const std::vector<ParameterSetting>& s
     return true;
 }
 
-std::optional<MidiSchedule> scheduleFor (const CommandLine& line, juce::String& error)
-{
-    if (line.midi)
-        return MidiSchedule::fromFile (*line.midi, error);
-
-    return heldChord (line.render.seconds.value_or (defaultBenchSeconds));
-}
-
 int run (const CommandLine& line)
 {
     juce::String error;
@@ -71,9 +49,25 @@ int run (const CommandLine& line)
     // Read the inputs before loading the plug-in, so that mistakes are reported quickly.
     std::optional<MidiSchedule> schedule;
 
-    if (line.command == "render" || line.command == "bench")
-        if (schedule = scheduleFor (line, error); ! schedule)
+    if (line.command == "render" || (line.command == "bench" && line.midi))
+        if (schedule = MidiSchedule::fromFile (*line.midi, error); ! schedule)
             return fail (error);
+
+    // Without a MIDI file the bench plays the instrument's scenarios, each on a fresh instance.
+    if (line.command == "bench" && ! line.midi)
+    {
+        auto options = line.render;
+        if (! options.seconds)
+            options.seconds = defaultBenchSeconds;
+        std::vector<std::pair<std::string, float>> extra;
+        for (const auto& setting : line.settings)
+            extra.push_back ({ setting.name.toStdString(), setting.value });
+        const auto results = runInstrumentBench (line.plugin, options, extra, error);
+        if (results.empty())
+            return fail (error);
+        std::cout << instrumentBenchReport (results, options) << std::flush;
+        return 0;
+    }
 
     auto plugin = loadHostedPlugin (line.plugin, error);
 
@@ -115,12 +109,8 @@ int run (const CommandLine& line)
         return 0;
     }
 
-    // bench
-    auto options = line.render;
-
-    if (! line.midi && ! options.seconds)
-        options.seconds = defaultBenchSeconds;
-
+    // bench with a MIDI file
+    const auto& options = line.render;
     const auto stats = renderThrough (*plugin, *schedule, options, nullptr);
     std::cout << benchReport (stats, options) << std::flush;
     return 0;

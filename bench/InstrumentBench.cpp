@@ -1,0 +1,77 @@
+// Cost of the instrument's audio callback (wrapper, processor, engine, the model patch and its effects)
+// over the generated default content, at 48 kHz in 128-sample blocks: idle, and 1, 8 and 50 voices with
+// the five effect sections off and on.
+//   build/bench/vantor_instrument_bench [--benchmark_filter=...]
+// Counters: cpu_percent is the share of one core that rendering in real time takes; ns_per_voice_sample
+// the time per voice and output frame; worst_block_percent the slowest block against its duration;
+// voices the engine's active voices at the end (the scenario's count when the setup holds).
+
+#include "engine/core/Morrow.h"
+#include "tests/shell/harness/InstrumentHarness.h"
+#include "tools/vantor-host/InstrumentBenchScenarios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int block = 128;
+
+void instrumentBlock (benchmark::State& state, const vantor::host::BenchScenario& scenario)
+{
+    vantor::harness::InstrumentHarness::Settings settings;
+    settings.sampleRate = rate;
+    settings.blockSize = block;
+    vantor::harness::InstrumentHarness h (settings);
+    h.settle();
+
+    auto& p = h.processor();
+    for (const auto& [name, value] : scenario.settings)
+        for (int i = 0; i < p.getParameters().size(); ++i)
+            if (p.getParameters()[i]->getName (64) == juce::String (name))
+                h.setParameter (i, value);
+    h.tick (3);
+    h.settle();
+
+    std::vector<vantor::harness::TimedMidi> notes;
+    for (int note : scenario.notes)
+        notes.push_back ({ 0, juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) });
+    h.render (block * 200, notes); // past the attacks, and idle tails run out
+    if (scenario.voices == 0)
+        h.render ((int) (rate * 4));
+
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    double worst = 0.0, total = 0.0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        p.processBlock (buffer, midi);
+        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        worst = std::max (worst, seconds);
+        total += seconds;
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    const double blocks = (double) state.iterations();
+    const double blockSeconds = block / rate;
+    state.counters["cpu_percent"] = 100.0 * total / (blocks * blockSeconds);
+    state.counters["worst_block_percent"] = 100.0 * worst / blockSeconds;
+    state.counters["voices"] = p.getEngine().getActiveVoiceCount();
+    if (scenario.voices > 0)
+        state.counters["ns_per_voice_sample"] = 1.0e9 * total / (blocks * block * scenario.voices);
+}
+
+const bool registered = []
+{
+    for (const auto& scenario : vantor::host::instrumentBenchScenarios())
+        benchmark::RegisterBenchmark (scenario.name.c_str(),
+                                      [scenario] (benchmark::State& state) { instrumentBlock (state, scenario); })
+            ->MinTime (2.0)
+            ->UseRealTime()
+            ->Unit (benchmark::kMicrosecond);
+    return true;
+}();
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+
+// A thread that calls a periodic callback, like a timer that runs off the message thread. A wake-up
+// ends the current wait early, so a new interval takes effect at once.
+class BackgroundTimer : public juce::Thread
+{
+public:
+    // The middle priority of the old 0-10 scale (5) is the system's normal one.
+    BackgroundTimer (const juce::String& threadName, Priority priority = Priority::normal);
+    // Stops the thread, waiting for it without a time limit.
+    ~BackgroundTimer() override;
+
+    // Below 1 Hz the thread is stopped (waiting for it without a time limit); otherwise it runs every
+    // max (1, 1000 / hz) ms, woken when it is running and started when it is not.
+    void startTimerHz (int hz);
+    void stopTimer();
+
+    int getIntervalMs() const noexcept { return intervalMs.load (std::memory_order_relaxed); }
+
+    void run() override;
+
+protected:
+    // Called on the timer's thread, every interval, until the thread is asked to exit.
+    virtual void backgroundTimerCallback() = 0;
+
+private:
+    const Priority priority;
+    std::atomic<int> intervalMs { 1000 };
+};

@@ -1,0 +1,433 @@
+#include "shell/MorrowDSP.h"
+
+#include "engine/MorrowContent.h"
+#include "engine/core/Morrow.h"
+#include "shell/MorrowEngineBridge.h"
+#include "shell/locations/ContentLocations.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double kSecondsPerMinute = 60.0;
+constexpr int kBarLengthChangedFlag = 0x40;
+} // namespace
+
+// The instrument's view of the engine: the bridge's answers, with patch loads by name serialised (the
+// message thread's tick and a host thread restoring a state may both load one) and announced.
+class MorrowDSP::EngineAccess final : public MorrowEngineAccess
+{
+public:
+    EngineAccess (MorrowDSP& o, MorrowEngineBridge& b) : owner (o), bridge (b) {}
+
+    int getPatchCount() const override { return bridge.getPatchCount(); }
+
+    bool loadPatchByName (const juce::String& name) override
+    {
+        if (! mayRebuildEngineHere())
+            return false;
+
+        {
+            const std::lock_guard guard (loadLock);
+            if (! bridge.loadPatchByName (name))
+                return false;
+        }
+        owner.patchLoaded();
+        return true;
+    }
+
+    bool mayRebuildEngineHere() const override { return ! bridge.getEngine().isAudioThread(); }
+
+    void setParameter (int part, int id, float value) override { bridge.setParameter (part, id, value); }
+    float getParameter (int part, int id) const override { return bridge.getParameter (part, id); }
+    juce::String getParameterText (int part, int id, float value) const override
+    {
+        return bridge.getParameterText (part, id, value);
+    }
+    void setControl (int id, float value) override { bridge.setControl (id, value); }
+    juce::String getControlText (int id, float value) const override { return bridge.getControlText (id, value); }
+    int findFirstPart (int kind, int effectId, bool includeMuted) const override
+    {
+        return bridge.findFirstPart (kind, effectId, includeMuted);
+    }
+    int findLastPart (int kind, int effectId, bool includeMuted) const override
+    {
+        return bridge.findLastPart (kind, effectId, includeMuted);
+    }
+    int findPartFromEnd (int kind, int n, bool includeMuted) const override
+    {
+        return bridge.findPartFromEnd (kind, n, includeMuted);
+    }
+    void setOverrideProgramType (int type) override { bridge.setOverrideProgramType (type); }
+    void setReleaseHeadroom (int voices) override { bridge.setReleaseHeadroom (voices); }
+
+private:
+    MorrowDSP& owner;
+    MorrowEngineBridge& bridge;
+    std::mutex loadLock;
+};
+
+// The background thread that advances content loading.
+class MorrowDSP::Loader final : public BackgroundTimer
+{
+public:
+    Loader (MorrowDSP& o, const juce::String& name) : BackgroundTimer (name), owner (o) {}
+    ~Loader() override { stopTimer(); }
+
+private:
+    void backgroundTimerCallback() override { owner.loadStepWithProgress(); }
+
+    MorrowDSP& owner;
+};
+
+MorrowDSP::MorrowDSP (const juce::String& name, const PluginIdentity& id, const Services& services,
+                      ConstructorTaskList& tasks, int numParameters, const juce::String& contentNameOverride)
+    : AudioPluginInstanceWithPresets (
+        BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true),
+        services.presetFolders != nullptr ? *services.presetFolders : PresetFolderSource::none(), tasks),
+      identity (id),
+      monitor (services.monitor != nullptr ? *services.monitor : sharedMemoryUsageMonitor()),
+      parameterCount (juce::jmax (0, numParameters)),
+      announcements (std::make_unique<Announcement[]> ((size_t) parameterCount)),
+      loader (std::make_unique<Loader> (*this, "Plugin support: " + name)),
+      ticker ([this] { onTimer(); })
+{
+    bridge = std::make_unique<MorrowEngineBridge> (static_cast<MorrowOwner*> (this));
+    engineAccess = std::make_unique<EngineAccess> (*this, *bridge);
+
+    if (services.contentLocations != nullptr)
+    {
+        const auto location = services.contentLocations->findContentArchive (identity, contentNameOverride);
+        if (location.found)
+            loadArchive (location.file.getFullPathName());
+    }
+
+    takeProgramNameSnapshot();
+}
+
+MorrowDSP::~MorrowDSP()
+{
+    stopHousekeeping();
+    bridge.reset(); // the engine, then its content
+}
+
+void MorrowDSP::stopHousekeeping()
+{
+    if (loader != nullptr)
+        loader->stopTimer();
+    ticker.stopAndWait();
+    announceGoingAway();
+}
+
+void MorrowDSP::loadArchive (const juce::String& path)
+{
+    if (path == archivePath)
+        return;
+    archivePath = path;
+    bridge->loadArchive (juce::File (path));
+}
+
+MorrowEngineAccess& MorrowDSP::getEngineAccess() noexcept
+{
+    return *engineAccess;
+}
+
+Morrow& MorrowDSP::getEngine() noexcept
+{
+    return bridge->getEngine();
+}
+
+MorrowContent& MorrowDSP::getContent() noexcept
+{
+    return bridge->getContent();
+}
+
+int MorrowDSP::getPatchCount() const noexcept
+{
+    return bridge->getPatchCount();
+}
+
+bool MorrowDSP::loadPatchByName (const juce::String& name)
+{
+    return engineAccess->loadPatchByName (name);
+}
+
+// --- Preparation and the block path -----------------------------------------------------------------
+
+void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    ticker.startHz (kTickHz);
+    if (useBackgroundTimer.load())
+        loader->startTimerHz (kTickHz);
+
+    setPlayConfigDetails (0, 2, newSampleRate, maximumBlockSize);
+    sampleRate.store (newSampleRate, std::memory_order_relaxed);
+    songPosition = 0.0;
+    // The engine hears the host's tempo with the first block, whatever it is.
+    tempoUnsent.store (true, std::memory_order_relaxed);
+
+    getContent().prepareBuses (newSampleRate, maximumBlockSize);
+    getEngine().setSampleRate ((float) newSampleRate, maximumBlockSize);
+}
+
+void MorrowDSP::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processBlockWithoutMidi (buffer, midi);
+}
+
+MorrowDSP::Transport MorrowDSP::readTransport()
+{
+    auto bpm = lastBpm;
+    auto barLength = lastBarLength;
+    Transport transport;
+
+    // Without a play head (or without a tempo) the last tempo holds and the transport counts as stopped.
+    if (auto* head = getPlayHead())
+    {
+        if (const auto position = head->getPosition())
+        {
+            if (const auto hostBpm = position->getBpm(); hostBpm && std::isfinite (*hostBpm) && *hostBpm > 0.0)
+                bpm = *hostBpm;
+            if (const auto signature = position->getTimeSignature();
+                signature && signature->numerator > 0 && signature->denominator > 0)
+                barLength = 4.0 / signature->denominator * signature->numerator;
+            transport.playing = position->getIsPlaying();
+            if (transport.playing)
+                if (const auto ppq = position->getPpqPosition(); ppq && std::isfinite (*ppq))
+                    songPosition = *ppq;
+        }
+    }
+
+    transport.beatsPerSample = bpm / (getSampleRate() * kSecondsPerMinute);
+    const int flags = barLength != lastBarLength ? kBarLengthChangedFlag : 0;
+
+    // A change of bar length alone is not sent.
+    const bool unsent = tempoUnsent.exchange (false, std::memory_order_relaxed);
+    if (bpm != lastBpm || unsent)
+        sendTempoToEngine (bpm, transport.beatsPerSample, barLength, songPosition, flags);
+
+    lastBpm = bpm;
+    lastBarLength = barLength;
+    return transport;
+}
+
+void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int n = buffer.getNumSamples();
+
+    if (n <= 0)
+        return;
+    if (buffer.getNumChannels() < 2 || getSampleRate() <= 0.0)
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto transport = readTransport();
+    auto& engine = getEngine();
+    auto next = midi.cbegin();
+    const auto end = midi.cend();
+
+    for (int start = 0; start < n; start += kLargestPackedBlock)
+    {
+        const int length = juce::jmin (kLargestPackedBlock, n - start);
+        sendBlockEvents (next, end, start, length, start + length >= n);
+        engine.processPendingNotes();
+
+        float* channels[2] = { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
+        engine.render (channels, length, songPosition + start * transport.beatsPerSample);
+    }
+
+    songPosition += n * transport.beatsPerSample;
+    forgetAudioThreadOnMessageThread();
+}
+
+void MorrowDSP::processBlockWithoutMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    midi.clear();
+    const int n = buffer.getNumSamples();
+
+    if (n <= 0)
+        return;
+    if (buffer.getNumChannels() < 2 || getSampleRate() <= 0.0)
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto transport = readTransport();
+    if (! transport.playing)
+        songPosition += n * transport.beatsPerSample;
+
+    float* channels[2] = { buffer.getWritePointer (0), buffer.getWritePointer (1) };
+    getEngine().render (channels, n, songPosition);
+    forgetAudioThreadOnMessageThread();
+}
+
+void MorrowDSP::sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int chunkStart,
+                                 int chunkLength, bool lastChunk)
+{
+    for (; next != end; ++next)
+    {
+        const auto event = *next;
+        // Events past the block's end (a careless host) still arrive, at its last sample.
+        if (event.samplePosition >= chunkStart + chunkLength && ! lastChunk)
+            return;
+        const int offset = juce::jlimit (0, chunkLength - 1, event.samplePosition - chunkStart);
+        sendMidiBytes (event.data, event.numBytes, offset);
+    }
+}
+
+void MorrowDSP::sendMidiMessage (const juce::MidiMessage& message)
+{
+    const auto offset = juce::jlimit (0, kLargestPackedBlock - 1, (int) message.getTimeStamp());
+    sendMidiBytes (message.getRawData(), message.getRawDataSize(), offset);
+}
+
+void MorrowDSP::sendMidiBytes (const std::uint8_t* data, int size, int offset)
+{
+    // Empty messages and system exclusive ones (longer than 4 bytes) are dropped.
+    if (data == nullptr || size < 1 || size > kLargestMidiMessage)
+        return;
+
+    midiPacket[0] = kMidiOffsetPrefix;
+    midiPacket[1] = (std::uint8_t) (offset / 128);
+    midiPacket[2] = (std::uint8_t) (offset % 128);
+    for (int i = 0; i < size; ++i)
+        midiPacket[(size_t) (3 + i)] = data[i];
+
+    sendMidiToEngine (midiPacket.data(), size + 3);
+}
+
+void MorrowDSP::sendMidiToEngine (const std::uint8_t* bytes, int length)
+{
+    if (length <= kLargestEnginePacket)
+        getEngine().handleMidiEvent (bytes, length, false);
+}
+
+void MorrowDSP::sendTempoToEngine (double bpm, double beatsPerSample, double barLength, double position, int flags)
+{
+    getEngine().setTempo (bpm, beatsPerSample, barLength, position, 0.0, flags);
+}
+
+void MorrowDSP::processPendingNotesNow()
+{
+    auto& engine = getEngine();
+    const bool wasAudioThread = engine.isAudioThread();
+    engine.processPendingNotes();
+    // Starting notes marks the calling thread as the engine's audio side; a thread that is not the
+    // host's audio thread must not keep that mark, or it could no longer load patches.
+    if (! wasAudioThread)
+        engine.forgetAudioThread();
+}
+
+void MorrowDSP::forgetAudioThreadOnMessageThread() noexcept
+{
+    // A host that renders on the message thread (offline tools) plays both sides on one thread; the
+    // next call of that thread is message-thread work again.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        getEngine().forgetAudioThread();
+}
+
+bool MorrowDSP::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    const auto outputs = layout.getMainOutputChannels();
+    const auto inputs = layout.inputBuses.isEmpty() ? 0 : layout.getMainInputChannels();
+    return outputs == identity.numOutputChannels && inputs <= identity.numInputChannels;
+}
+
+void MorrowDSP::fillInPluginDescription (juce::PluginDescription& description) const
+{
+    description = identity;
+}
+
+// --- Housekeeping -----------------------------------------------------------------------------------
+
+void MorrowDSP::onTimer()
+{
+    takeProgramNameSnapshot();
+    getContent().disposePending();
+    if (! useBackgroundTimer.load())
+        loadStepWithProgress();
+    getEngine().processPendingUnloads();
+    announcePending();
+}
+
+void MorrowDSP::loadStepWithProgress()
+{
+    bool busy = false;
+    int loaded = 0, pending = 0;
+    const auto figure = getContent().loadStep (busy, loaded, pending);
+
+    lastLoadStepResult.store (figure, std::memory_order_relaxed);
+    if (figure > peakMemory.load (std::memory_order_relaxed))
+        peakMemory.store (figure, std::memory_order_relaxed);
+
+    loadingProgress.report (busy, loaded, pending, getLoadingStatusName());
+}
+
+void MorrowDSP::takeProgramNameSnapshot()
+{
+    // Read here, on the message thread, where the program list may change; the loader only reads the copy.
+    auto name = getProgramName (getCurrentProgram());
+    const std::lock_guard guard (programNameLock);
+    programNameSnapshot = std::move (name);
+}
+
+juce::String MorrowDSP::getLoadingStatusName() const
+{
+    const std::lock_guard guard (programNameLock);
+    return programNameSnapshot;
+}
+
+void MorrowDSP::announceParameter (int index, float value) noexcept
+{
+    if (index < 0 || index >= parameterCount)
+        return;
+    announcements[(size_t) index].value.store (value, std::memory_order_relaxed);
+    announcements[(size_t) index].pending.store (true, std::memory_order_release);
+    announcementPending.store (true, std::memory_order_release);
+}
+
+void MorrowDSP::announcePending()
+{
+    if (! announcementPending.exchange (false, std::memory_order_acq_rel))
+        return;
+
+    for (int i = 0; i < parameterCount; ++i)
+        if (announcements[(size_t) i].pending.exchange (false, std::memory_order_acq_rel))
+            sendParamChangeMessageToListeners (i, announcements[(size_t) i].value.load (std::memory_order_relaxed));
+}
+
+// --- Extended interfaces ----------------------------------------------------------------------------
+
+juce::String MorrowDSP::getParameterGroupNameOfIndex (int index)
+{
+    const int group = getParameterGroup (index);
+    return group < 0 ? juce::String() : getParameterGroupName (group);
+}
+
+void MorrowDSP::freeVoice (int urgency)
+{
+    getEngine().freeQuietestVoice (urgency, true, -1);
+}
+
+void MorrowDSP::voiceStarted (int cost)
+{
+    if (auto* listener = getVoiceListener())
+        listener->voiceStarted (*this, cost);
+}
+
+void MorrowDSP::voiceEnded (int cost)
+{
+    if (auto* listener = getVoiceListener())
+        listener->voiceEnded (*this, cost);
+}
+
+void MorrowDSP::allVoicesEnded()
+{
+    if (auto* listener = getVoiceListener())
+        listener->allVoicesEnded (*this);
+}

@@ -1,0 +1,168 @@
+#include "shell/PluginWrapperBase.h"
+
+#include "platform/MillisecondCounter.h"
+#include "shell/MorrowVantor.h"
+#include "shell/SettingsFile.h"
+#include "shell/locations/ContentLocations.h"
+
+namespace
+{
+constexpr float kPopoutScale = 1.0f;
+constexpr float kTouchScale = 0.57f;
+constexpr const char* kUpdateFeedProduct = "Vantor";
+} // namespace
+
+UiLayoutFile findUiLayoutFile (const juce::File& folder)
+{
+    if (folder == juce::File())
+        return {};
+
+    for (const auto* name : { "GUI-Popout.json", "TUI.json" })
+    {
+        const auto file = folder.getChildFile (name);
+        if (file.existsAsFile())
+            return { file, juce::String (name) == "TUI.json" ? kTouchScale : kPopoutScale };
+    }
+    return {};
+}
+
+template <typename Instrument>
+PluginWrapperBase<Instrument>::PluginWrapperBase (bool createLegacyParameters, const PluginIdentity& identity,
+                                                  const Services& services, ConstructorTaskList& tasks)
+    : MorrowDSP ("Vantor", identity, services, tasks, Instrument::kNumParameters),
+      contentLocations (services.contentLocations),
+      instrument (getEngineAccess(), this),
+      settings (makeSettingsFile ("Vantor")),
+      updateChecker (*settings, kUpdateFeedProduct)
+{
+    fillInPluginDescription (wrapperIdentity);
+    queueRunner.startTimer (kQueueRunnerIntervalMs);
+
+    if (createLegacyParameters)
+        for (int i = 0; i < instrument.getNumParameters(); ++i)
+            addHostedParameter (std::make_unique<Rb07LegacyAudioParameter<PluginWrapperBase>> (*this, i));
+
+    // Editors are built from page data once an editor exists; until then the description stays empty.
+    if (hasEditor())
+        pageScale = findUiLayoutFile (skinFolder()).scale;
+
+    setCurrentProgram (0);
+}
+
+template <typename Instrument>
+PluginWrapperBase<Instrument>::~PluginWrapperBase()
+{
+    // No tick, loader pass or host listener may reach the instrument while it is taken apart.
+    stopHousekeeping();
+    queueRunner.stopTimer();
+}
+
+template <typename Instrument>
+int PluginWrapperBase<Instrument>::loadPatchFromMemory (const void* data, std::size_t size)
+{
+    // A state restore or program change sets the values without one automation message each; the host
+    // is told once afterwards.
+    const auto load = isRestoringState() ? Instrument::BodyLoad::restoringState : Instrument::BodyLoad::notifyingHost;
+    return (int) instrument.loadPatchFromMemory (data, size, load);
+}
+
+template <typename Instrument>
+void PluginWrapperBase<Instrument>::onTimer()
+{
+    instrument.onTimer();
+    MorrowDSP::onTimer();
+}
+
+template <typename Instrument>
+AudioBlockInfo PluginWrapperBase<Instrument>::nextBlockInfo (int numSamples) noexcept
+{
+    AudioBlockInfo block;
+    block.samplePosition = runningSamplePosition.load (std::memory_order_relaxed);
+    block.numSamples = numSamples;
+    block.timeMs = vantor::platform::millisecondCounter();
+    runningSamplePosition.store (block.samplePosition + numSamples, std::memory_order_relaxed);
+    return block;
+}
+
+template <typename Instrument>
+void PluginWrapperBase<Instrument>::runAudioSide (const AudioBlockInfo& block, juce::AudioBuffer<float>& buffer)
+{
+    audioThread.runBlock (block, buffer);
+}
+
+template <typename Instrument>
+void PluginWrapperBase<Instrument>::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    runAudioSide (nextBlockInfo (buffer.getNumSamples()), buffer);
+    processBlockWithoutMidi (buffer, midi);
+}
+
+template <typename Instrument>
+juce::File PluginWrapperBase<Instrument>::skinFolder() const
+{
+    return contentLocations != nullptr ? contentLocations->findSkinFolder (wrapperIdentity) : juce::File();
+}
+
+template <typename Instrument>
+bool PluginWrapperBase<Instrument>::hasEditor() const
+{
+    // The editor is not part of this build yet: no instance offers one, whatever page data a skin
+    // folder holds.
+    return false;
+}
+
+template <typename Instrument>
+juce::AudioProcessorEditor* PluginWrapperBase<Instrument>::createEditor()
+{
+    updateChecker.clearUpdateInfo();
+    if (! editorRequested)
+    {
+        updateChecker.checkForUpdates (false);
+        editorRequested = true;
+    }
+    return nullptr;
+}
+
+template <typename Instrument>
+void PluginWrapperBase<Instrument>::setParameterNotifyingHost (int index, float value)
+{
+    const auto& params = getParameters();
+    if (index >= 0 && index < params.size())
+        params[index]->setValueNotifyingHost (value);
+    else
+        instrument.setParameterValue (index, value);
+}
+
+template <typename Instrument>
+SynthWrapperMorrow<Instrument>::SynthWrapperMorrow (bool createLegacyParameters, const PluginIdentity& identity,
+                                                    const Services& services, ConstructorTaskList& tasks)
+    : PluginWrapperBase<Instrument> (createLegacyParameters, identity, services, tasks)
+{
+}
+
+template <typename Instrument>
+SynthWrapperMorrow<Instrument>::SynthWrapperMorrow (const PluginIdentity& identity, ContentLocations* locations,
+                                                    const PresetFolderSource& presetFolders, ConstructorTaskList& tasks,
+                                                    MemoryUsageMonitor& monitor)
+    : SynthWrapperMorrow (true, identity, Services { locations, &presetFolders, &monitor }, tasks)
+{
+}
+
+template <typename Instrument>
+void SynthWrapperMorrow<Instrument>::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    MorrowDSP::prepareToPlay (sampleRate, maximumBlockSize);
+    this->processPendingNotesNow();
+}
+
+template <typename Instrument>
+void SynthWrapperMorrow<Instrument>::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    this->runAudioSide (this->nextBlockInfo (buffer.getNumSamples()), buffer);
+    this->processBlockWithMidi (buffer, midi);
+}
+
+template class PluginWrapperBase<MorrowVantor>;
+template class SynthWrapperMorrow<MorrowVantor>;

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "shell/MorrowDSP.h"
+#include "shell/PluginWrapperMixins.h"
+#include "shell/PluginWrapperUpdateChecker.h"
+#include "shell/Rb07LegacyAudioParameter.h"
+
+#include "runtime/AudioThread.h"
+#include "runtime/JuceOutboundQueueRunner.h"
+#include "runtime/PerThreadQueues.h"
+#include "shell/PageDescription.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+// The page-data file of a skin folder and the scale its pages are built at.
+struct UiLayoutFile
+{
+    juce::File file; // empty when the folder has none
+    float scale = 1.0f;
+};
+
+// "GUI-Popout.json" (scale 1.0), else "TUI.json" (scale 0.57), else none (scale 1.0).
+UiLayoutFile findUiLayoutFile (const juce::File& folder);
+
+// The object the host holds: the synth processor with its instrument, completed with what every instance
+// needs: its thread queues and the message-thread timer that runs them, the audio-thread object every
+// host block passes through, the settings file, the update checker, one host parameter per instrument
+// parameter and the page description editors are built from.
+//
+// The instrument (the 71-row parameter set with its models and patch body) is built over the processor's
+// engine access and owned here; every parameter, text and body operation of the processor goes to it.
+template <typename Instrument>
+class PluginWrapperBase : public MorrowDSP,
+                          public AudioPluginInstanceExtendedParameterText,
+                          public MidiNoteMapOwner,
+                          public MidiLearnSource,
+                          private Instrument::HostNotifier
+{
+public:
+    static constexpr std::size_t kAudioQueueCapacity = 4096;
+    static constexpr int kQueueRunnerIntervalMs = 50;
+
+    PluginWrapperBase (bool createLegacyParameters, const PluginIdentity& identity, const Services& services,
+                       ConstructorTaskList& tasks);
+    ~PluginWrapperBase() override;
+
+    Instrument& getInstrument() noexcept { return instrument; }
+    const Instrument& getInstrument() const noexcept { return instrument; }
+
+    // Indexed operations of the host parameters; every index is checked.
+    float getInstrumentParameter (int index) const { return instrument.getParameterValue (index); }
+    void setInstrumentParameter (int index, float value) { instrument.setParameterValue (index, value); }
+    float getInstrumentParameterDefault (int index) const { return instrument.getParameterDefaultValue (index); }
+    juce::String getInstrumentParameterName (int index) const { return instrument.getParameterName (index); }
+    int getInstrumentParameterNumSteps (int index) const { return instrument.getParameterNumSteps (index); }
+    juce::String getInstrumentParameterText (int index, float value) const
+    {
+        return instrument.getParameterTextForValue (index, value);
+    }
+
+    // MorrowDSP: the instrument's side.
+    void controlChanged (int, float) override {}
+    void setParameterValue (int index, float value) override { instrument.setParameterValue (index, value); }
+    float getParameterValue (int index) const override { return instrument.getParameterValue (index); }
+    int getParameterGroup (int index) const override { return instrument.getParameterGroup (index); }
+    juce::String getParameterGroupName (int group) const override { return instrument.getParameterGroupName (group); }
+    void savePatchToMemory (juce::MemoryBlock& destination) override { instrument.savePatchToMemory (destination); }
+    int loadPatchFromMemory (const void* data, std::size_t size) override;
+    // The model countdown, then the processor's housekeeping.
+    void onTimer() override;
+
+    juce::String getParameterTextForValue (int index, float value) const override
+    {
+        return instrument.getParameterTextForValue (index, value);
+    }
+
+    // juce::AudioProcessor
+    const juce::String getName() const override { return instrument.getName(); }
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    // The runtime, for the editor and tests.
+    PerThreadQueues& getQueues() noexcept { return queues; }
+    UIThreadQueuesRunner& getQueueRunner() noexcept { return queueRunner; }
+    PluginWrapperAudioThread& getAudioThread() noexcept { return audioThread; }
+    juce::ApplicationProperties& getSettings() noexcept { return *settings; }
+    PluginWrapperUpdateChecker& getUpdateChecker() noexcept { return updateChecker; }
+    const PageDescription& getPageDescription() const noexcept { return pageDescription; }
+    float getPageScale() const noexcept { return pageScale; }
+    std::int64_t getRunningSamplePosition() const noexcept
+    {
+        return runningSamplePosition.load (std::memory_order_relaxed);
+    }
+
+protected:
+    // Hands a host block to the audio side (the audio-thread object), before the instrument renders it.
+    virtual void runAudioSide (const AudioBlockInfo& block, juce::AudioBuffer<float>& buffer);
+    // The block information of a host block of numSamples, then the running position moves on.
+    AudioBlockInfo nextBlockInfo (int numSamples) noexcept;
+
+private:
+    void setParameterNotifyingHost (int index, float value) override;
+    juce::File skinFolder() const;
+
+    ContentLocations* const contentLocations;
+    Instrument instrument;
+
+    PerThreadQueues queues { kAudioQueueCapacity };
+    UIThreadQueuesRunner queueRunner { queues };
+    PluginWrapperAudioThread audioThread { queues };
+    PluginIdentity wrapperIdentity;
+    std::unique_ptr<juce::ApplicationProperties> settings;
+    PageDescription pageDescription;
+    float pageScale = 0.0f;
+    bool editorRequested = false;
+    PluginWrapperUpdateChecker updateChecker;
+    std::atomic<std::int64_t> runningSamplePosition { 0 };
+};
+
+// The class the factory creates: the wrapper whose block path hands MIDI to the engine and whose
+// preparation starts the engine's pending notes.
+template <typename Instrument>
+class SynthWrapperMorrow : public PluginWrapperBase<Instrument>
+{
+public:
+    using Services = MorrowDSP::Services;
+
+    SynthWrapperMorrow (bool createLegacyParameters, const PluginIdentity& identity, const Services& services,
+                        ConstructorTaskList& tasks);
+    // An instance with legacy host parameters, content from `contentLocations` (none when null) and the
+    // given preset folders.
+    SynthWrapperMorrow (const PluginIdentity& identity, ContentLocations* contentLocations,
+                        const PresetFolderSource& presetFolders, ConstructorTaskList& tasks,
+                        MemoryUsageMonitor& monitor = sharedMemoryUsageMonitor());
+
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+};

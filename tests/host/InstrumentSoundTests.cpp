@@ -1,0 +1,476 @@
+// The instrument as a musician hears it, through each built binary with the content the build lays into
+// the bundle: a held chord, each section's volume and octave, the model switch, pitch across the range,
+// clean note starts and ends, silence after the release, and a restored state.
+
+#include "tests/host/HostedPluginFixture.h"
+#include "tests/support/AudioMeasures.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TempFolder.h"
+
+#include "content/generator/Fft.h"
+#include "tools/vantor-host/OfflineRenderer.h"
+
+#include <cmath>
+#include <complex>
+#include <thread>
+#include <vector>
+
+namespace vantor::test
+{
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+constexpr double kClickLimit = 0.001; // -60 dBFS
+constexpr double kSilence = 1.0e-4; // -80 dBFS
+
+struct Event
+{
+    double seconds;
+    juce::MidiMessage message;
+};
+
+struct Section
+{
+    const char* name;
+    const char* octaveRow;
+    const char* volumeRow;
+    int note; // a key the section plays in the split keyboard
+};
+
+// Viola, Violin, Trumpet and Horn play the upper keys, Contra Bass and Cello the lower ones.
+const Section sections[] = {
+    { "Viola", "Viola Octave", "Viola Vol", 69 },
+    { "Violin", "Violin Octave", "Violin Vol", 72 },
+    { "Trumpet", "Trumpet Octave", "Trumpet Vol", 67 },
+    { "Horn", "Horn Octave", "Horn Vol", 65 },
+    { "Contra Bass", "Contra Bass Octave", "Contra Bass Vol", 41 },
+    { "Cello", "Cello Octave", "Cello Vol", 48 },
+};
+
+juce::MidiMessage on (int note, int velocity = 100)
+{
+    return juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity);
+}
+juce::MidiMessage off (int note)
+{
+    return juce::MidiMessage::noteOff (1, note);
+}
+
+// Semitones of an octave text ("-1", "+/-0", "+2").
+int semitonesOfOctaveText (const juce::String& text)
+{
+    return text == "+/-0" ? 0 : 12 * text.getIntValue();
+}
+
+// Decibels of a volume text ("+12.0 dB").
+double decibelsOfText (const juce::String& text)
+{
+    return text.upToFirstOccurrenceOf (" ", false, false).getDoubleValue();
+}
+
+// The share of the energy around the strongest harmonic of f0 that lies within two bins of its peak:
+// close to 1 for one steady tone, lower when detuned copies broaden the spectrum.
+double spectralConcentration (const float* x, int count, double f0)
+{
+    constexpr int n = 32768;
+    if (count < n)
+        return 0.0;
+    std::vector<std::complex<double>> data (n);
+    for (int i = 0; i < n; ++i)
+        data[(size_t) i] = { x[count - n + i] * (0.5 - 0.5 * std::cos (6.283185307179586 * i / n)), 0.0 };
+    fftInPlace (data, -1);
+
+    int peak = 0;
+    double strongest = 0.0;
+    for (int k = 1; k <= 6; ++k)
+    {
+        const int centre = (int) std::lround (k * f0 * n / kRate);
+        for (int b = centre - 3; b <= centre + 3; ++b)
+            if (std::abs (data[(size_t) b]) > strongest)
+            {
+                strongest = std::abs (data[(size_t) b]);
+                peak = b;
+            }
+    }
+    double near = 0.0, wide = 0.0;
+    for (int b = peak - 40; b <= peak + 40; ++b)
+    {
+        wide += std::norm (data[(size_t) b]);
+        if (std::abs (b - peak) <= 2)
+            near += std::norm (data[(size_t) b]);
+    }
+    return wide > 0.0 ? near / wide : 0.0;
+}
+
+// A built plug-in, prepared at 48 kHz, that has loaded its content and model patch.
+class SoundingPlugin
+{
+public:
+    explicit SoundingPlugin (BuiltFormat format) : SoundingPlugin (loadBuiltPlugin (format)) {}
+
+    explicit SoundingPlugin (const juce::File& module) : SoundingPlugin (load (module)) {}
+
+    explicit SoundingPlugin (std::unique_ptr<host::HostedPlugin> loaded) : plugin (std::move (loaded))
+    {
+        if (plugin != nullptr)
+        {
+            plugin->prepare (kRate, kBlock, false);
+            ready = waitUntilReady();
+        }
+    }
+
+    ~SoundingPlugin()
+    {
+        if (plugin != nullptr)
+            plugin->release();
+    }
+
+    bool isReady() const noexcept { return ready; }
+    host::HostedPlugin& operator*() { return *plugin; }
+    host::HostedPlugin* operator->() { return plugin.get(); }
+
+    void set (const juce::String& name, float value)
+    {
+        const int index = plugin->findParameter (name);
+        ASSERT_GE (index, 0) << name;
+        plugin->setParameterValue (index, value);
+    }
+
+    // Only one section sounds.
+    void isolate (const juce::String& sectionName)
+    {
+        for (const auto& s : sections)
+            set (s.name, sectionName == s.name ? 1.0f : 0.0f);
+        waitForTicks();
+    }
+
+    // Renders the given length in host blocks; the left channel is returned (the sections are panned to
+    // the centre by default).
+    std::vector<float> render (double seconds, const std::vector<Event>& events = {})
+    {
+        const int total = (int) std::lround (seconds * kRate);
+        std::vector<float> left ((size_t) total);
+        juce::AudioBuffer<float> buffer (2, kBlock);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < total; start += kBlock)
+        {
+            const int n = std::min (kBlock, total - start);
+            buffer.setSize (2, n, false, false, true);
+            buffer.clear();
+            midi.clear();
+            for (const auto& e : events)
+            {
+                const int at = (int) std::lround (e.seconds * kRate);
+                if (at >= start && at < start + n)
+                    midi.addEvent (e.message, at - start);
+            }
+            plugin->process (buffer, midi);
+            std::copy (buffer.getReadPointer (0), buffer.getReadPointer (0) + n, left.begin() + start);
+        }
+        return left;
+    }
+
+    // Model changes, and controls the host sets on its audio thread, are applied by the instance's
+    // message-thread tick (20 Hz); this waits for a few of them.
+    void waitForTicks()
+    {
+        render (0.02); // delivers parameter changes that travel with a block
+        std::this_thread::sleep_for (std::chrono::milliseconds (250));
+    }
+
+private:
+    static std::unique_ptr<host::HostedPlugin> load (const juce::File& module)
+    {
+        juce::String error;
+        auto loaded = host::loadHostedPlugin (module, error);
+        EXPECT_NE (loaded, nullptr) << error;
+        return loaded;
+    }
+
+    // The content loads in the background after the preparation: wait until notes at the bottom, the
+    // middle and the top of the keyboard sound, then for the release.
+    bool waitUntilReady()
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+        for (int note : { 28, 60, 100 })
+        {
+            for (;;)
+            {
+                const auto probe = render (0.15, { { 0.0, on (note) }, { 0.1, off (note) } });
+                if (rmsOf (probe.data(), (int) probe.size()) > 1.0e-3)
+                    break;
+                if (juce::Time::getMillisecondCounter() > deadline)
+                    return false;
+                std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            }
+        }
+        render (2.0);
+        return true;
+    }
+
+    std::unique_ptr<host::HostedPlugin> plugin;
+    bool ready = false;
+};
+
+using BuiltInstrumentTest = BuiltPluginTest;
+
+#define VANTOR_SOUNDING_PLUGIN(name)                                                                                   \
+    VANTOR_SKIP_WITHOUT_INSTRUMENT_PARAMETERS();                                                                       \
+    SoundingPlugin name (GetParam());                                                                                  \
+    ASSERT_TRUE (name.isReady()) << "the content never sounded"
+
+TEST_P (BuiltInstrumentTest, AHeldChordSoundsWithinItsLevelRange)
+{
+    VANTOR_SOUNDING_PLUGIN (p);
+    const auto out = p.render (3.0, { { 0.0, on (48) }, { 0.0, on (52) }, { 0.0, on (55) }, { 0.0, on (60) } });
+    const int from = (int) (0.5 * kRate);
+    const double level = decibels (rmsOf (out.data() + from, (int) out.size() - from));
+    EXPECT_GT (level, -26.0);
+    EXPECT_LT (level, -10.0);
+    EXPECT_LT (decibels (peakOf (out.data(), (int) out.size())), -1.0);
+}
+
+TEST_P (BuiltInstrumentTest, EachSectionsVolumeAndOctaveChangeItsLevelAndPitch)
+{
+    VANTOR_SOUNDING_PLUGIN (p);
+    p.set ("Ensemble", 0.0f); // one steady tone per key
+    p.waitForTicks();
+
+    for (const auto& s : sections)
+    {
+        SCOPED_TRACE (s.name);
+        const int volume = p->findParameter (s.volumeRow);
+        const int octave = p->findParameter (s.octaveRow);
+        ASSERT_GE (volume, 0);
+        ASSERT_GE (octave, 0);
+        const auto volumes = p->describeParameter (volume);
+        const auto octaves = p->describeParameter (octave);
+
+        // Host automation of a control is taken over by the instrument's next tick.
+        const auto tone = [&] (float volumeValue, float octaveValue)
+        {
+            p->setParameterValue (volume, volumeValue);
+            p->setParameterValue (octave, octaveValue);
+            p.waitForTicks();
+            auto out = p.render (1.5, { { 0.0, on (s.note) }, { 1.4, off (s.note) } });
+            p.render (1.0);
+            return std::vector<float> (out.begin() + (int) (0.4 * kRate), out.begin() + (int) (1.4 * kRate));
+        };
+        const auto level = [] (const std::vector<float>& x) { return decibels (rmsOf (x.data(), (int) x.size())); };
+
+        p.isolate (s.name);
+        const auto loud = tone (1.0f, 0.5f);
+        const auto half = tone (0.5f, 0.5f);
+        const auto down = tone (0.5f, 0.0f);
+        const auto up = tone (0.5f, 1.0f);
+        const auto silent = tone (0.0f, 0.5f);
+        p->setParameterValue (volume, 1.0f);
+        p->setParameterValue (octave, 0.5f);
+
+        // Volume: the level follows the dB texts of the control; at 0 the section is silent.
+        const double expectedStep = decibelsOfText (volumes.textAtOne) - decibelsOfText (volumes.textAtHalf);
+        EXPECT_NEAR (level (loud) - level (half), expectedStep, 1.0) << volumes.textAtOne << " / " << volumes.textAtHalf;
+        EXPECT_LT (peakOf (silent.data(), (int) silent.size()), kSilence);
+
+        // Octave: each step moves the pitch by the octaves its texts name.
+        const int middle = semitonesOfOctaveText (octaves.textAtHalf);
+        const double base = 440.0 * std::pow (2.0, (s.note + middle - 69) / 12.0);
+        const double f0 = measureFundamental (half.data(), (int) half.size(), kRate, base);
+        EXPECT_NEAR (centsBetween (f0, base), 0.0, 1.0);
+        for (const auto& [shifted, text] :
+             { std::pair { &down, octaves.textAtZero }, std::pair { &up, octaves.textAtOne } })
+        {
+            const int semitones = semitonesOfOctaveText (text) - middle;
+            const double f = measureFundamental (shifted->data(), (int) shifted->size(), kRate,
+                                                 base * std::pow (2.0, semitones / 12.0));
+            EXPECT_NEAR (centsBetween (f, f0), 100.0 * semitones, 1.0) << text;
+        }
+    }
+}
+
+TEST_P (BuiltInstrumentTest, TheModelSwitchChangesTheSoundAfterTwoTicks)
+{
+    VANTOR_SOUNDING_PLUGIN (p);
+    const auto note = [&]
+    {
+        auto out = p.render (2.0, { { 0.0, on (69) }, { 1.9, off (69) } });
+        p.render (1.0);
+        return out;
+    };
+
+    const auto ensemble = note();
+    p.set ("Ensemble", 0.0f);
+    p.waitForTicks();
+    const auto solo = note();
+
+    const auto concentration = [] (const std::vector<float>& x)
+    { return spectralConcentration (x.data(), (int) (1.9 * kRate), 440.0); };
+    EXPECT_GT (rmsOf (solo.data(), (int) solo.size()), 1.0e-3);
+    EXPECT_GT (rmsOf (ensemble.data(), (int) ensemble.size()), 1.0e-3);
+    // The ensemble model's detuned copies broaden every harmonic; the solo model's stay sharp.
+    EXPECT_LT (concentration (ensemble), 0.99);
+    EXPECT_GT (concentration (solo), 0.995);
+
+    p.set ("Ensemble", 1.0f);
+    p.waitForTicks();
+    EXPECT_LT (concentration (note()), 0.99) << "and back";
+}
+
+TEST_P (BuiltInstrumentTest, SingleNotesAcrossTheRangeAreInTune)
+{
+    VANTOR_SOUNDING_PLUGIN (p);
+    p.set ("Ensemble", 0.0f);
+    p.waitForTicks();
+
+    const struct
+    {
+        const char* section;
+        int shift; // the section's default octave
+        std::vector<int> notes;
+    } ranges[] = {
+        { "Contra Bass", -12, { 24, 31, 38, 45, 52, 59 } },
+        { "Cello", 0, { 26, 35, 44, 53 } },
+        { "Viola", 0, { 60, 67, 74, 81, 88, 95, 102, 108 } },
+        { "Violin", 12, { 61, 73, 85, 97 } },
+        { "Trumpet", 0, { 62, 77, 92 } },
+        { "Horn", 0, { 64, 83, 101 } },
+    };
+
+    for (const auto& range : ranges)
+    {
+        p.isolate (range.section);
+        for (int note : range.notes)
+        {
+            SCOPED_TRACE (juce::String (range.section) + " " + juce::String (note));
+            const auto out = p.render (1.5, { { 0.0, on (note) }, { 1.4, off (note) } });
+            p.render (1.0);
+            const double expected = 440.0 * std::pow (2.0, (note + range.shift - 69) / 12.0);
+            const int from = (int) (0.4 * kRate);
+            const double f = measureFundamental (out.data() + from, (int) (1.0 * kRate), kRate, expected);
+            EXPECT_NEAR (centsBetween (f, expected), 0.0, 1.0);
+        }
+    }
+}
+
+TEST_P (BuiltInstrumentTest, NotesStartAndEndWithoutClicksAndFallSilent)
+{
+    VANTOR_SOUNDING_PLUGIN (p);
+    for (int velocity : { 30, 127 })
+    {
+        SCOPED_TRACE (velocity);
+        const auto out = p.render (4.0, { { 0.5, on (48, velocity) },
+                                          { 0.5, on (64, velocity) },
+                                          { 0.5, on (71, velocity) },
+                                          { 2.0, off (48) },
+                                          { 2.0, off (64) },
+                                          { 2.0, off (71) } });
+        const auto at = [] (double seconds) { return (int) std::lround (seconds * kRate); };
+        const float* x = out.data();
+        // A note start or end steps no further from sample to sample than the held chord does.
+        EXPECT_LT (stepExcess (x, at (0.5), at (0.52), at (1.2), at (2.0)), kClickLimit);
+        EXPECT_LT (stepExcess (x, at (2.0), at (2.02), at (1.2), at (2.0)), kClickLimit);
+        EXPECT_LT (peakOf (x, at (0.5)), kSilence) << "nothing before the first note";
+        EXPECT_LT (peakOf (x + at (3.5), at (0.5)), kSilence) << "silent again after the release";
+    }
+}
+
+TEST_P (BuiltInstrumentTest, AStateRestoredIntoAFreshInstanceRendersTheSame)
+{
+    VANTOR_SOUNDING_PLUGIN (p);
+    p.set ("Ensemble", 0.0f);
+    p.set ("Cello Octave", 1.0f);
+    p.set ("Viola Vol", 0.7f);
+    p.set ("Trumpet", 0.0f);
+    p.set ("EQ", 1.0f);
+    p.set ("EQ Low", 0.8f);
+    p.waitForTicks();
+    // A restore snaps the stepped rows whose values lie between two steps: the original takes its own
+    // chunk once, so that both instances have been through one restore.
+    const auto first = p->stateChunk();
+    p->setStateChunk (first.getData(), first.getSize());
+    p.waitForTicks();
+    const auto state = p->stateChunk();
+
+    const std::vector<Event> chord { { 0.0, on (45) },  { 0.0, on (64) },  { 0.0, on (69) },
+                                     { 1.5, off (45) }, { 1.5, off (64) }, { 1.5, off (69) } };
+    const auto original = p.render (2.0, chord);
+
+    SoundingPlugin fresh (GetParam());
+    ASSERT_TRUE (fresh.isReady());
+    fresh->setStateChunk (state.getData(), state.getSize());
+    fresh.waitForTicks();
+    const auto restored = fresh.render (2.0, chord);
+    EXPECT_TRUE (fresh->stateChunk() == state);
+
+    std::vector<float> difference (original.size());
+    for (size_t i = 0; i < original.size(); ++i)
+        difference[i] = original[i] - restored[i];
+    const double level = rmsOf (original.data(), (int) original.size());
+    EXPECT_GT (level, 1.0e-3);
+    EXPECT_NEAR (decibels (rmsOf (restored.data(), (int) restored.size())), decibels (level), 0.5);
+    EXPECT_LT (decibels (rmsOf (difference.data(), (int) difference.size())) - decibels (level), -40.0)
+        << "the restored instance plays what the original played";
+}
+
+VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (BuiltInstrumentTest);
+
+// The README's main command: the demo MIDI file through the VST3, with the warm-up the command-line host
+// gives, into a WAV file that sounds without clipping.
+TEST (DemoRender, TheDemoSounds)
+{
+    juce::String error;
+    const auto schedule = host::MidiSchedule::fromFile (juce::File (VANTOR_TEST_DEMO_MIDI), error);
+    ASSERT_TRUE (schedule.has_value()) << error;
+    auto plugin = loadBuiltPlugin (BuiltFormat::vst3);
+    ASSERT_NE (plugin, nullptr);
+
+    TempFolder temp;
+    host::RenderOptions options; // 48 kHz, 512-sample blocks, one second of warm-up
+    host::RenderStats stats;
+    ASSERT_TRUE (host::renderToWav (*plugin, *schedule, options, temp.file ("demo.wav"), false, stats, error)) << error;
+    EXPECT_EQ (stats.nonFiniteSamples, 0);
+    EXPECT_GT (decibels (stats.rms()), -30.0);
+    EXPECT_LT (decibels (stats.peak), -0.5);
+}
+
+// The loose VST2 module plays the content of a bundle installed beside it, or of the one the home-folder
+// setting names, and sounds as the VST3 does.
+TEST (InstalledVst2, FindsTheBundlesContentBesideItOrThroughTheHomeFolder)
+{
+    const std::vector<Event> chord { { 0.0, on (48) },  { 0.0, on (64) },  { 0.0, on (67) },
+                                     { 1.5, off (48) }, { 1.5, off (64) }, { 1.5, off (67) } };
+    const auto level = [] (const std::vector<float>& x) { return decibels (rmsOf (x.data(), (int) x.size())); };
+
+    SoundingPlugin vst3 (BuiltFormat::vst3);
+    ASSERT_TRUE (vst3.isReady());
+    const double reference = level (vst3.render (2.0, chord));
+
+    TempFolder installed;
+    const auto bundle = builtPluginPath (BuiltFormat::vst3);
+    const auto module = builtPluginPath (BuiltFormat::vst2);
+
+    {
+        // One step: the module and the bundle copied into one folder.
+        const auto folder = installed.file ("beside");
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+        ASSERT_TRUE (module.copyFileTo (folder.getChildFile (module.getFileName())));
+        ASSERT_TRUE (bundle.copyDirectoryTo (folder.getChildFile (bundle.getFileName())));
+        SoundingPlugin vst2 (folder.getChildFile (module.getFileName()));
+        ASSERT_TRUE (vst2.isReady()) << "the module beside the bundle found no content";
+        EXPECT_NEAR (level (vst2.render (2.0, chord)), reference, 0.5);
+    }
+    {
+        // A module on its own, pointed at an installed bundle's resources by the home-folder setting.
+        const auto folder = installed.file ("alone");
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+        ASSERT_TRUE (module.copyFileTo (folder.getChildFile (module.getFileName())));
+        const ScopedEnvironmentVariable home (
+            "REZURA_HOME", bundle.getChildFile ("Contents/Resources").getFullPathName().toStdString());
+        SoundingPlugin vst2 (folder.getChildFile (module.getFileName()));
+        ASSERT_TRUE (vst2.isReady()) << "the home folder setting led to no content";
+        EXPECT_NEAR (level (vst2.render (2.0, chord)), reference, 0.5);
+    }
+}
+} // namespace
+} // namespace vantor::test

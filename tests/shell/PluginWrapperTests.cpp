@@ -1,0 +1,183 @@
+// The plug-in wrapper around the instrument: its settings file, the page-data lookup, editor requests
+// and update checks, the legacy host parameters, and the background timer of the synth processor.
+#include "shell/BackgroundTimer.h"
+#include "shell/SettingsFile.h"
+#include "shell/VantorParameterTable.h"
+#include "tests/shell/harness/InstrumentHarness.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+
+using vantor::harness::InstrumentHarness;
+using vantor::test::TempFolder;
+
+TEST (SettingsFile, VantorSettingsUnderTheConfigurationFolder)
+{
+    const auto options = makeSettingsFileOptions ("Vantor");
+    EXPECT_EQ (options.applicationName, "Vantor");
+    EXPECT_EQ (options.filenameSuffix, "settings");
+    EXPECT_EQ (options.millisecondsBeforeSaving, 1000);
+    EXPECT_EQ (options.storageFormat, juce::PropertiesFile::storeAsXML);
+    EXPECT_FALSE (options.commonToAllUsers);
+    EXPECT_FALSE (options.ignoreCaseOfKeyNames);
+    EXPECT_FALSE (options.doNotSave);
+
+    // ~/.config/Corvane/Vantor.settings, never a new folder in the home folder itself.
+    const auto file = options.getDefaultFile();
+    EXPECT_EQ (file.getFileName(), "Vantor.settings");
+    EXPECT_EQ (file.getParentDirectory().getFileName(), "Corvane");
+    EXPECT_EQ (file.getParentDirectory().getParentDirectory(), juce::File ("~/.config"));
+
+    EXPECT_EQ (makeSettingsFileOptions ("A/B:C").applicationName, juce::File::createLegalFileName ("A/B:C"));
+}
+
+TEST (UiLayoutFile, PopoutBeforeTouchLayout)
+{
+    TempFolder temp;
+    const auto folder = temp.path();
+    EXPECT_EQ (findUiLayoutFile (folder).file, juce::File());
+    EXPECT_EQ (findUiLayoutFile (folder).scale, 1.0f);
+    EXPECT_EQ (findUiLayoutFile (juce::File()).file, juce::File());
+
+    ASSERT_TRUE (folder.getChildFile ("TUI.json").create().wasOk());
+    EXPECT_EQ (findUiLayoutFile (folder).file, folder.getChildFile ("TUI.json"));
+    EXPECT_EQ (findUiLayoutFile (folder).scale, 0.57f);
+
+    ASSERT_TRUE (folder.getChildFile ("GUI-Popout.json").create().wasOk());
+    EXPECT_EQ (findUiLayoutFile (folder).file, folder.getChildFile ("GUI-Popout.json"));
+    EXPECT_EQ (findUiLayoutFile (folder).scale, 1.0f);
+
+    // A folder of that name is not a page-data file.
+    folder.getChildFile ("GUI-Popout.json").deleteFile();
+    ASSERT_TRUE (folder.getChildFile ("GUI-Popout.json").createDirectory().wasOk());
+    EXPECT_EQ (findUiLayoutFile (folder).file, folder.getChildFile ("TUI.json"));
+}
+
+TEST (PluginWrapper, NoEditorYetAndOneUpdateCheckRequestForTheFirstEditorRequest)
+{
+    InstrumentHarness h;
+    auto& p = h.processor();
+    EXPECT_FALSE (p.hasEditor());
+    EXPECT_TRUE (p.getPageDescription().isEmpty());
+    EXPECT_EQ (p.getPageScale(), 0.0f);
+
+    auto& checker = p.getUpdateChecker();
+    const bool due = checker.isCheckDue();
+    EXPECT_EQ (p.createEditor(), nullptr);
+    EXPECT_EQ (checker.getCheckRequests(), due ? 1 : 0);
+    EXPECT_EQ (p.createEditor(), nullptr);
+    EXPECT_EQ (checker.getCheckRequests(), due ? 1 : 0) << "only the first editor request asks";
+    EXPECT_FALSE (checker.getUpdateInfo().has_value());
+    EXPECT_EQ (checker.getProductText(), "Vantor");
+}
+
+TEST (PluginWrapper, LegacyParametersAnswerWithTheInstrumentsRows)
+{
+    InstrumentHarness h;
+    ASSERT_TRUE (h.settle());
+    auto& p = h.processor();
+    const auto& parameters = p.getParameters();
+    ASSERT_EQ (parameters.size(), kNumInstrumentParameters);
+
+    for (int i = 0; i < kNumInstrumentParameters; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& row = kVantorParameters[(size_t) i];
+        auto* parameter = parameters[i];
+        EXPECT_EQ (parameter->getName (5), juce::String (row.name)) << "the length is not applied";
+        EXPECT_EQ (parameter->getDefaultValue(), row.defaultValue);
+        EXPECT_EQ (parameter->getNumSteps(), p.getInstrumentParameterNumSteps (i));
+        EXPECT_EQ (parameter->isBoolean(), parameter->getNumSteps() == 2);
+        EXPECT_EQ (parameter->getText (0.5f, 3), p.getParameterTextForValue (i, 0.5f));
+        EXPECT_EQ (parameter->getValueForText ("1"), 0.0f);
+        EXPECT_TRUE (parameter->isAutomatable());
+        EXPECT_TRUE (parameter->isMetaParameter());
+        EXPECT_FALSE (parameter->isOrientationInverted());
+        EXPECT_EQ (parameter->getLabel(), "");
+    }
+
+    // The value texts that need the archive.
+    EXPECT_EQ (parameters[69]->getText (0.0f, 0), "1");
+    EXPECT_EQ (parameters[69]->getText (1.0f, 0), "50");
+    EXPECT_EQ (parameters[55]->getText (0.5f, 0), "1/2");
+    EXPECT_EQ (parameters[30]->getText (0.5f, 0), "Frmt +/-0");
+    EXPECT_EQ (parameters[36]->getText (0.0f, 0), "1.00 Hz");
+    EXPECT_EQ (parameters[2]->getText (0.5f, 0), "+0.0 dB");
+
+    parameters[40]->setValue (0.25f);
+    EXPECT_EQ (parameters[40]->getValue(), 0.25f);
+    EXPECT_EQ (p.getInstrumentParameter (40), 0.25f);
+}
+
+TEST (PluginWrapper, BusLayoutsAndChannelNames)
+{
+    InstrumentHarness h;
+    auto& p = h.processor();
+    juce::AudioProcessor::BusesLayout stereoOut;
+    stereoOut.outputBuses.add (juce::AudioChannelSet::stereo());
+    EXPECT_TRUE (p.checkBusesLayoutSupported (stereoOut));
+
+    juce::AudioProcessor::BusesLayout monoOut;
+    monoOut.outputBuses.add (juce::AudioChannelSet::mono());
+    EXPECT_FALSE (p.checkBusesLayoutSupported (monoOut));
+
+    auto withInput = stereoOut;
+    withInput.inputBuses.add (juce::AudioChannelSet::stereo());
+    EXPECT_FALSE (p.checkBusesLayoutSupported (withInput));
+
+    EXPECT_EQ (p.getOutputChannelName (1), "2");
+    EXPECT_TRUE (p.isOutputChannelStereoPair (0));
+    EXPECT_FALSE (p.isInputChannelStereoPair (0));
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_TRUE (p.acceptsMidi());
+
+    juce::PluginDescription description;
+    p.fillInPluginDescription (description);
+    EXPECT_EQ (description.fileOrIdentifier, "QRX:Vantor");
+    EXPECT_EQ (description.uniqueId, 0x566e7472);
+}
+
+namespace
+{
+class CountingTimer final : public BackgroundTimer
+{
+public:
+    explicit CountingTimer (int wanted) : BackgroundTimer ("Counting"), done (wanted) {}
+    ~CountingTimer() override { stopTimer(); }
+
+    std::latch done;
+    std::atomic<int> calls { 0 };
+
+private:
+    void backgroundTimerCallback() override
+    {
+        if (calls.fetch_add (1) < 20)
+            done.count_down();
+    }
+};
+} // namespace
+
+TEST (BackgroundTimer, IntervalFromTheRateAndStopBelowOneHertz)
+{
+    CountingTimer timer (20);
+    timer.startTimerHz (2000);
+    EXPECT_EQ (timer.getIntervalMs(), 1);
+    timer.done.wait(); // twenty callbacks at 1 ms
+    EXPECT_TRUE (timer.isThreadRunning());
+
+    timer.startTimerHz (20);
+    EXPECT_EQ (timer.getIntervalMs(), 50);
+    EXPECT_TRUE (timer.isThreadRunning());
+
+    timer.startTimerHz (0);
+    EXPECT_FALSE (timer.isThreadRunning());
+    const int afterStop = timer.calls.load();
+    timer.startTimerHz (3);
+    EXPECT_EQ (timer.getIntervalMs(), 333);
+    timer.startTimerHz (-5);
+    EXPECT_FALSE (timer.isThreadRunning());
+    EXPECT_LE (timer.calls.load(), afterStop + 1);
+}

@@ -1,0 +1,218 @@
+// The instrument's threads meeting: host automation of the model switch on the audio thread against the
+// message thread's tick, state restores while the audio thread renders, and a restore on the audio thread.
+#include "engine/core/Morrow.h"
+#include "tests/shell/harness/InstrumentHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+
+using vantor::harness::InstrumentHarness;
+using vantor::harness::rmsOf;
+
+namespace
+{
+constexpr int kEnsembleRow = 0;
+constexpr int kProbeRow = 40; // Chorus Tone
+
+juce::MemoryBlock stateWith (VantorProcessor& p, float ensemble, float probe)
+{
+    const float oldEnsemble = p.getInstrumentParameter (kEnsembleRow);
+    const float oldProbe = p.getInstrumentParameter (kProbeRow);
+    p.getInstrument().setParameterValue (kEnsembleRow, ensemble);
+    p.getInstrument().setParameterValue (kProbeRow, probe);
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    p.getInstrument().setParameterValue (kEnsembleRow, oldEnsemble);
+    p.getInstrument().setParameterValue (kProbeRow, oldProbe);
+    return state;
+}
+
+// Renders host blocks on a thread of its own (the host's audio thread) until stopped.
+class AudioThreadDriver
+{
+public:
+    explicit AudioThreadDriver (VantorProcessor& p) : processor (p)
+    {
+        thread = std::thread (
+            [this]
+            {
+                juce::AudioBuffer<float> buffer (2, 256);
+                juce::MidiBuffer midi;
+                int block = 0;
+                started.count_down();
+                while (! stop.load())
+                {
+                    midi.clear();
+                    if (block % 40 == 0)
+                        midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 24, (juce::uint8) 100), 0);
+                    if (block % 40 == 20)
+                        midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+                    processor.processBlock (buffer, midi);
+                    if (block % 7 == 0)
+                        processor.getParameters()[kEnsembleRow]->setValue (
+                            (block / 7) % 2 == 0 ? 0.0f : 1.0f); // host automation
+                    ++block;
+                    blocks.store (block);
+                }
+            });
+        started.wait();
+    }
+
+    ~AudioThreadDriver() { join(); }
+
+    void join()
+    {
+        stop.store (true);
+        if (thread.joinable())
+            thread.join();
+    }
+
+    std::atomic<int> blocks { 0 };
+
+private:
+    VantorProcessor& processor;
+    std::latch started { 1 };
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+} // namespace
+
+TEST (ProcessorThreads, ModelAutomationOnTheAudioThreadAgainstTheTick)
+{
+    InstrumentHarness h;
+    ASSERT_TRUE (h.settle());
+    auto& p = h.processor();
+
+    {
+        AudioThreadDriver audio (p);
+        for (int tick = 0; tick < 60 || audio.blocks.load() < 200; ++tick)
+            h.tick();
+        audio.join();
+    }
+
+    // Whatever the automation left, the next ticks bring the matching model.
+    h.tick (3);
+    const auto& instrument = p.getInstrument();
+    EXPECT_EQ (instrument.getModelReloadCountdown(), 0);
+    EXPECT_EQ (instrument.getModelPatchName(), instrument.getModelState() == 1 ? "EN00" : "EN01");
+    for (int section = 0; section < 6; ++section)
+        EXPECT_GE (instrument.getSectionPart (section), 1) << section;
+}
+
+TEST (ProcessorThreads, StateRestoresWhileTheAudioThreadRenders)
+{
+    InstrumentHarness h;
+    ASSERT_TRUE (h.settle());
+    auto& p = h.processor();
+    const auto solo = stateWith (p, 0.0f, 0.25f);
+    const auto ensemble = stateWith (p, 1.0f, 0.75f);
+
+    AudioThreadDriver audio (p);
+    std::thread restorer (
+        [&]
+        {
+            // A host thread restoring states, neither the message thread nor the audio thread.
+            for (int i = 0; i < 8; ++i)
+            {
+                const auto& state = i % 2 == 0 ? solo : ensemble;
+                p.setStateInformation (state.getData(), (int) state.getSize());
+            }
+        });
+    for (int tick = 0; tick < 20; ++tick)
+        h.tick();
+    restorer.join();
+    audio.join();
+
+    // The last restore holds (the driver's automation may have moved the switch since).
+    EXPECT_EQ (p.getLastLoadStatus(), 0);
+    EXPECT_EQ (p.getInstrumentParameter (kProbeRow), 0.75f);
+    h.tick (3);
+    for (int section = 0; section < 6; ++section)
+        EXPECT_GE (p.getInstrument().getSectionPart (section), 1) << section;
+}
+
+TEST (ProcessorThreads, ARestoreOnTheAudioThreadLeavesTheModelPatchToTheNextTick)
+{
+    InstrumentHarness h;
+    ASSERT_TRUE (h.settle());
+    auto& p = h.processor();
+    const auto solo = stateWith (p, 0.0f, 0.25f);
+
+    // The host's audio thread renders a block and then restores the state, before the message thread ticks.
+    bool wasAudioThread = false;
+    int countdown = -1;
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            p.processBlock (buffer, midi);
+            wasAudioThread = p.getEngine().isAudioThread();
+            p.setStateInformation (solo.getData(), (int) solo.getSize());
+            countdown = p.getInstrument().getModelReloadCountdown();
+        });
+    audio.join();
+
+    ASSERT_TRUE (wasAudioThread);
+    EXPECT_EQ (p.getLastLoadStatus(), 0);
+    EXPECT_EQ (p.getInstrumentParameter (kProbeRow), 0.25f);
+    EXPECT_EQ (p.getInstrument().getModelState(), 0);
+    EXPECT_EQ (countdown, 1) << "the patch waits for the message thread";
+
+    h.tick();
+    EXPECT_EQ (p.getInstrument().getModelReloadCountdown(), 0);
+    EXPECT_EQ (p.getInstrument().getModelPatchName(), "EN01");
+    ASSERT_TRUE (h.settle());
+    const auto out = h.render (24000, { { 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) } });
+    EXPECT_GT (rmsOf (out, 12000), 0.01);
+}
+
+TEST (ProcessorThreads, ControlAutomationOnTheAudioThreadTakesEffectAtTheNextTick)
+{
+    InstrumentHarness h;
+    ASSERT_TRUE (h.settle());
+    auto& p = h.processor();
+    // Only the Viola sounds.
+    for (int row : { 5, 9, 13, 17, 21 })
+        h.setParameter (row, 0.0f);
+
+    const auto note = [&p]
+    {
+        juce::AudioBuffer<float> all (2, 24 * 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int b = 0; b < 24; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
+            if (b == 20)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 69), 0);
+            p.processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                all.copyFrom (ch, b * 512, buffer, ch, 0, 512);
+        }
+        return rmsOf (all, 4096, 6144);
+    };
+
+    double before = 0.0, beforeTick = 0.0;
+    std::thread audio (
+        [&]
+        {
+            before = note();
+            p.getParameters()[2]->setValue (0.0f); // Viola Vol, automated on the audio thread
+            beforeTick = note();
+        });
+    audio.join();
+    EXPECT_EQ (p.getInstrumentParameter (2), 0.0f);
+    EXPECT_GT (before, 0.01);
+    EXPECT_GT (beforeTick, 0.5 * before) << "the engine does not take a control on its audio thread";
+
+    h.tick();
+    double after = 1.0;
+    std::thread audioAgain ([&] { after = note(); });
+    audioAgain.join();
+    EXPECT_LT (after, 1.0e-5) << "the tick applied it";
+}

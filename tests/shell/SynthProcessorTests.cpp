@@ -1,0 +1,401 @@
+// The synth processor around the engine, driven as a host drives it: content archive and model patches,
+// MIDI packing, tempo and song position, the block information, silence before the content is loaded,
+// loading progress.
+#include "engine/MorrowContent.h"
+#include "engine/core/Morrow.h"
+#include "tests/shell/harness/InstrumentHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using vantor::harness::InstrumentHarness;
+using vantor::harness::peakOf;
+using vantor::harness::rmsOf;
+using vantor::harness::TimedMidi;
+
+namespace
+{
+constexpr int kEnsembleRow = 0;
+
+// Records what the processor hands to the engine and to the audio side.
+class RecordingProcessor final : public VantorProcessor
+{
+public:
+    using VantorProcessor::VantorProcessor;
+
+    struct Tempo
+    {
+        double bpm, beatsPerSample, barLength;
+        int flags;
+    };
+
+    void sendMidiToEngine (const std::uint8_t* bytes, int length) override
+    {
+        packets.emplace_back (bytes, bytes + length);
+        VantorProcessor::sendMidiToEngine (bytes, length);
+    }
+
+    void sendTempoToEngine (double bpm, double beatsPerSample, double barLength, double position, int flags) override
+    {
+        tempos.push_back ({ bpm, beatsPerSample, barLength, flags });
+        VantorProcessor::sendTempoToEngine (bpm, beatsPerSample, barLength, position, flags);
+    }
+
+    void runAudioSide (const AudioBlockInfo& block, juce::AudioBuffer<float>& buffer) override
+    {
+        blocks.push_back (block);
+        VantorProcessor::runAudioSide (block, buffer);
+    }
+
+    std::vector<std::vector<std::uint8_t>> packets;
+    std::vector<Tempo> tempos;
+    std::vector<AudioBlockInfo> blocks;
+};
+
+// A play head the test sets.
+class TestPlayHead final : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override { return info; }
+    PositionInfo info;
+};
+
+InstrumentHarness::Settings recording()
+{
+    InstrumentHarness::Settings settings;
+    settings.factory = [] (const MorrowDSP::Services& services,
+                           ConstructorTaskList& tasks) -> std::unique_ptr<VantorProcessor>
+    {
+        return std::make_unique<RecordingProcessor> (
+            true, makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor"), services, tasks);
+    };
+    return settings;
+}
+
+RecordingProcessor& recorder (InstrumentHarness& h)
+{
+    return dynamic_cast<RecordingProcessor&> (h.processor());
+}
+
+std::vector<TimedMidi> chordAt (int sample, std::initializer_list<int> notes, int releaseSample = -1)
+{
+    std::vector<TimedMidi> events;
+    for (int note : notes)
+    {
+        events.push_back ({ sample, juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) });
+        if (releaseSample >= 0)
+            events.push_back ({ releaseSample, juce::MidiMessage::noteOff (1, note) });
+    }
+    return events;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& b)
+{
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            if (! std::isfinite (b.getSample (ch, i)))
+                return false;
+    return true;
+}
+} // namespace
+
+TEST (SynthProcessor, LoadsTheArchiveAndItsModelPatchOnTheSecondTick)
+{
+    InstrumentHarness h;
+    auto& p = h.processor();
+    EXPECT_EQ (p.getPatchCount(), 2);
+    EXPECT_TRUE (p.getArchivePath().endsWith ("Synths/Vantor/Vantor.big"));
+
+    auto& instrument = p.getInstrument();
+    EXPECT_EQ (instrument.getModelPatchName(), "EN00");
+    EXPECT_EQ (instrument.getModelReloadCountdown(), 2);
+
+    h.processor().getInstrument().onTimer();
+    EXPECT_EQ (instrument.getSectionPart (5), -1) << "not before the second tick";
+    h.processor().getInstrument().onTimer();
+    for (int section = 0; section < 6; ++section)
+        EXPECT_GE (instrument.getSectionPart (section), 1) << section;
+    for (int effect = 0; effect < 5; ++effect)
+        EXPECT_GE (instrument.getEffectPart (effect), 1) << effect;
+    EXPECT_GT (instrument.getLevelScale(), 0.0f);
+    EXPECT_EQ (p.getEngine().getProgramType(), 102);
+}
+
+TEST (SynthProcessor, WithoutContentEverythingIsStoredAndNothingSounds)
+{
+    InstrumentHarness::Settings settings;
+    settings.withContent = false;
+    InstrumentHarness h (settings);
+    EXPECT_EQ (h.processor().getPatchCount(), 0);
+    EXPECT_EQ (h.processor().getArchivePath(), "");
+    h.tick (5);
+    h.setParameter (2, 0.25f);
+    EXPECT_FLOAT_EQ (h.processor().getInstrumentParameter (2), 0.25f);
+    EXPECT_EQ (h.processor().getInstrumentParameterText (2, 0.5f), "");
+
+    const auto out = h.render (4800, chordAt (0, { 60, 64, 67 }));
+    EXPECT_EQ (peakOf (out), 0.0f);
+}
+
+TEST (SynthProcessor, ContentNotLoadedYetPlaysSilenceThenTheChordSounds)
+{
+    InstrumentHarness h;
+    // The model patch applies (the instrument's countdown alone), but no loading pass has run yet.
+    h.processor().getInstrument().onTimer();
+    h.processor().getInstrument().onTimer();
+    ASSERT_GE (h.processor().getInstrument().getSectionPart (5), 1);
+    ASSERT_EQ (h.processor().getPeakLoadedMemory(), 0) << "no loading pass has run";
+
+    const auto early = h.render (9600, chordAt (0, { 48, 60, 64, 67 }, 4800));
+    EXPECT_TRUE (allFinite (early));
+    EXPECT_LT (peakOf (early), 1.0e-6f);
+
+    ASSERT_TRUE (h.settle());
+    const auto later = h.render (24000, chordAt (0, { 48, 60, 64, 67 }));
+    EXPECT_TRUE (allFinite (later));
+    const double level = rmsOf (later, 12000);
+    EXPECT_GT (level, 0.02);
+    EXPECT_LT (peakOf (later), 1.0f);
+}
+
+TEST (SynthProcessor, MidiReachesTheEngineWithItsOffsetPacked)
+{
+    InstrumentHarness h (recording());
+    auto& p = recorder (h);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 300);
+    const std::uint8_t sysex[] = { 0xf0, 0x7e, 0x7f, 0x06, 0x01, 0xf7 };
+    midi.addEvent (sysex, (int) sizeof (sysex), 310);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 320);
+    midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192), 0);
+    h.processBlock (buffer, midi);
+
+    // The system-exclusive message is dropped; the others arrive in buffer order.
+    ASSERT_EQ (p.packets.size(), 3u);
+    EXPECT_EQ (p.packets[0], (std::vector<std::uint8_t> { 0x70, 0, 0, 0xe0, 0x00, 0x40 }));
+    EXPECT_EQ (p.packets[1], (std::vector<std::uint8_t> { 0x70, 2, 44, 0x90, 60, 100 }));
+    EXPECT_EQ (p.packets[2], (std::vector<std::uint8_t> { 0x70, 2, 64, 0xb0, 1, 64 }));
+}
+
+TEST (SynthProcessor, BlocksLongerThanTheOffsetRangeRenderInPieces)
+{
+    InstrumentHarness h (recording());
+    auto& p = recorder (h);
+    h.prepare (48000.0, 20000);
+
+    juce::AudioBuffer<float> buffer (2, 20000);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 16383);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 17000);
+    h.processBlock (buffer, midi);
+
+    ASSERT_EQ (p.packets.size(), 2u);
+    EXPECT_EQ (p.packets[0], (std::vector<std::uint8_t> { 0x70, 127, 127, 0x90, 60, 100 }));
+    // 17000 lies in the second piece, which starts at 16384.
+    EXPECT_EQ (p.packets[1], (std::vector<std::uint8_t> { 0x70, 4, 104, 0x80, 60, 0 }));
+}
+
+TEST (SynthProcessor, TempoGoesToTheEngineOnlyWhenTheBpmChanges)
+{
+    InstrumentHarness h (recording());
+    auto& p = recorder (h);
+    TestPlayHead head;
+    p.setPlayHead (&head);
+
+    const auto block = [&] (double bpm, int numerator, int denominator)
+    {
+        head.info.setBpm (bpm);
+        head.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, denominator });
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        h.processBlock (buffer, midi);
+    };
+
+    // The first block after preparing sends the host's tempo even when it equals the initial 100 bpm.
+    block (100.0, 4, 4);
+    ASSERT_EQ (p.tempos.size(), 1u);
+    EXPECT_EQ (p.tempos[0].bpm, 100.0);
+    EXPECT_DOUBLE_EQ (p.getEngine().getTempo(), 100.0);
+
+    block (100.0, 3, 4); // the time signature alone changed
+    EXPECT_EQ (p.tempos.size(), 1u);
+
+    block (90.0, 3, 4);
+    ASSERT_EQ (p.tempos.size(), 2u);
+    EXPECT_EQ (p.tempos[1].bpm, 90.0);
+    EXPECT_DOUBLE_EQ (p.tempos[1].beatsPerSample, 90.0 / (48000.0 * 60.0));
+    EXPECT_DOUBLE_EQ (p.tempos[1].barLength, 3.0);
+    EXPECT_EQ (p.tempos[1].flags, 0);
+
+    block (80.0, 6, 8);
+    ASSERT_EQ (p.tempos.size(), 3u);
+    EXPECT_DOUBLE_EQ (p.tempos[2].barLength, 3.0); // 6/8 is as long as 3/4
+    EXPECT_EQ (p.tempos[2].flags, 0);
+    block (70.0, 4, 4);
+    EXPECT_EQ (p.tempos[3].flags, 0x40);
+    p.setPlayHead (nullptr);
+}
+
+TEST (SynthProcessor, SongPositionAdvancesWithTheTransportStopped)
+{
+    InstrumentHarness h (recording());
+    auto& p = recorder (h);
+    TestPlayHead head;
+    head.info.setBpm (120.0);
+    head.info.setIsPlaying (false);
+    head.info.setPpqPosition (33.0);
+    p.setPlayHead (&head);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int i = 1; i <= 3; ++i)
+    {
+        h.processBlock (buffer, midi);
+        EXPECT_NEAR (p.getSongPosition(), i * 512 * 120.0 / (48000.0 * 60.0), 1e-12) << i;
+    }
+
+    // Playing, the host's position is taken.
+    head.info.setIsPlaying (true);
+    h.processBlock (buffer, midi);
+    EXPECT_NEAR (p.getSongPosition(), 33.0 + 512 * 120.0 / (48000.0 * 60.0), 1e-12);
+
+    // Without a play head the last tempo holds and the transport counts as stopped.
+    p.setPlayHead (nullptr);
+    const double before = p.getSongPosition();
+    h.processBlock (buffer, midi);
+    EXPECT_NEAR (p.getSongPosition(), before + 512 * 120.0 / (48000.0 * 60.0), 1e-12);
+}
+
+TEST (SynthProcessor, TheFourthBlockInformationCarriesTheSamplesHandedBefore)
+{
+    InstrumentHarness h (recording());
+    auto& p = recorder (h);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 4; ++i)
+        h.processBlock (buffer, midi);
+
+    ASSERT_EQ (p.blocks.size(), 4u);
+    EXPECT_EQ (p.blocks[3].samplePosition, 1536);
+    EXPECT_EQ (p.blocks[3].numSamples, 512);
+    EXPECT_EQ (p.getRunningSamplePosition(), 2048);
+}
+
+TEST (SynthProcessor, TheModelSwitchChangesTheSoundOnTheSecondTick)
+{
+    InstrumentHarness h;
+    ASSERT_TRUE (h.settle());
+    const auto& instrument = h.processor().getInstrument();
+
+    h.setParameter (kEnsembleRow, 0.0f);
+    EXPECT_EQ (instrument.getModelReloadCountdown(), 2);
+    h.tick();
+    EXPECT_EQ (instrument.getModelReloadCountdown(), 1);
+    h.tick();
+    EXPECT_EQ (instrument.getModelReloadCountdown(), 0);
+    EXPECT_EQ (instrument.getModelPatchName(), "EN01");
+    EXPECT_GE (instrument.getSectionPart (5), 1);
+    ASSERT_TRUE (h.settle());
+
+    const auto solo = h.render (48000, chordAt (0, { 57 }));
+    h.setParameter (kEnsembleRow, 1.0f);
+    ASSERT_TRUE (h.settle());
+    h.render (24000); // the first note's release
+    const auto ensemble = h.render (48000, chordAt (0, { 57 }));
+
+    // Both sound, and differently.
+    EXPECT_GT (rmsOf (solo, 24000), 0.01);
+    EXPECT_GT (rmsOf (ensemble, 24000), 0.01);
+    double difference = 0.0;
+    for (int i = 24000; i < 48000; ++i)
+        difference += std::abs (solo.getSample (0, i) - ensemble.getSample (0, i));
+    EXPECT_GT (difference / 24000.0, 0.005);
+}
+
+TEST (SynthProcessor, TheLoaderReportsUnderTheProgramNameTakenOnTheMessageThread)
+{
+    InstrumentHarness h;
+    auto& p = h.processor();
+
+    p.setCurrentPresetName ("Warm Strings");
+    h.tick(); // the message thread takes the name
+    p.setCurrentPresetName ("Renamed Meanwhile");
+    EXPECT_EQ (p.getLoadingStatusName(), "Warm Strings") << "the loading thread reads the copy only";
+    h.tick();
+    EXPECT_EQ (p.getLoadingStatusName(), "Renamed Meanwhile");
+
+    ASSERT_TRUE (h.settle());
+    EXPECT_FALSE (p.isLoadingBusy());
+    EXPECT_GT (p.getPeakLoadedMemory(), 0);
+    EXPECT_EQ (p.getParameterGroupNameOfIndex (38), "Chorus");
+    EXPECT_EQ (p.getParameterGroupNameOfIndex (71), "");
+}
+
+TEST (ContentLoadingProgress, StatusWhenBusyFractionsWhileBusyNothingWhenIdle)
+{
+    AudioPluginInstanceExtendedProgressFeedback feedback;
+    struct Report
+    {
+        std::optional<float> fraction;
+        juce::String status;
+    };
+    std::vector<Report> reports;
+    feedback.setProgressCallback (
+        [&] (std::optional<float> fraction, const juce::String& status) {
+            reports.push_back ({ fraction, status });
+        });
+
+    ContentLoadingProgress progress (feedback);
+    progress.report (false, 0, 0, "Program");
+    EXPECT_TRUE (reports.empty()) << "idle stays quiet";
+
+    progress.report (true, 1, 3, "Program");
+    ASSERT_EQ (reports.size(), 2u);
+    EXPECT_EQ (reports[0].fraction, std::optional<float> (0.0f)); // the status first
+    EXPECT_EQ (reports[0].status, "Program");
+    EXPECT_EQ (reports[1].fraction, std::optional<float> (0.25f));
+
+    progress.report (true, 0, 0, ""); // no counts: 0, and an empty text keeps the status
+    ASSERT_EQ (reports.size(), 3u);
+    EXPECT_EQ (reports[2].fraction, std::optional<float> (0.0f));
+    EXPECT_EQ (reports[2].status, "Program");
+    EXPECT_TRUE (progress.isBusy());
+
+    progress.report (false, 4, 0, "Other");
+    ASSERT_EQ (reports.size(), 4u);
+    EXPECT_FALSE (reports[3].fraction.has_value());
+    EXPECT_EQ (reports[3].status, "Program") << "idle reports the last status";
+    EXPECT_FALSE (feedback.getProgress().has_value());
+}
+
+TEST (SynthProcessor, TheHostsVoiceListenerDecidesWhichVoicesStart)
+{
+    InstrumentHarness h;
+    ASSERT_TRUE (h.settle());
+    auto& p = h.processor();
+
+    struct Listener final : VoiceManageableListener
+    {
+        bool mayStartVoice (VoiceManageable&, int) override { return allow; }
+        void voiceStarted (VoiceManageable&, int) override { ++started; }
+        void voiceEnded (VoiceManageable&, int) override { ++ended; }
+        void allVoicesEnded (VoiceManageable&) override {}
+        void voiceManageableGoingAway (VoiceManageable&) override { gone = true; }
+        bool allow = false, gone = false;
+        int started = 0, ended = 0;
+    } listener;
+
+    p.setVoiceListener (&listener);
+    const auto refused = h.render (9600, chordAt (0, { 60 }));
+    EXPECT_LT (peakOf (refused), 1.0e-6f) << "the host refused every voice";
+    listener.allow = true;
+    const auto allowed = h.render (9600, chordAt (0, { 62 }, 4800));
+    EXPECT_GT (peakOf (allowed), 0.0f);
+    EXPECT_GT (listener.started, 0);
+    p.setVoiceListener (nullptr);
+    EXPECT_FALSE (listener.gone);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Measures of rendered audio as a musician hears it: level, pitch, clicks.
+namespace vantor::test
+{
+double rmsOf (const float* samples, int count);
+float peakOf (const float* samples, int count);
+double decibels (double level);
+
+// The fundamental frequency of a steady tone near `expected` Hz: the strongest of its first eight harmonics
+// (searched within 3 % of k times the expected frequency) measured from the phase advance between two
+// windows, divided by its number. 0 when the tone is too short or no harmonic stands out.
+double measureFundamental (const float* samples, int count, double sampleRate, double expected);
+
+double centsBetween (double frequency, double reference);
+
+// The largest sample-to-sample step in [start, end).
+float largestStep (const float* samples, int start, int end);
+
+// How much a change steps out of the steady signal: the largest sample-to-sample step in [changeStart,
+// changeEnd) less the largest step in the steady stretch [steadyStart, steadyEnd); 0 when the change
+// steps no more than the steady signal does.
+float stepExcess (const float* samples, int changeStart, int changeEnd, int steadyStart, int steadyEnd);
+} // namespace vantor::test

@@ -1,0 +1,117 @@
+#include "tools/vantor-host/InstrumentBench.h"
+
+#include <thread>
+
+namespace vantor::host
+{
+namespace
+{
+constexpr double settleSeconds = 1.0;
+constexpr double idleSettleSeconds = 4.0;
+
+RenderStats measure (HostedPlugin& plugin, const BenchScenario& scenario, const RenderOptions& options)
+{
+    const int block = juce::jmax (1, options.blockSize);
+    const auto settle = (int64_t) ((scenario.voices == 0 ? idleSettleSeconds : settleSeconds) * options.sampleRate);
+    const auto measured = (int64_t) (options.seconds.value_or (10.0) * options.sampleRate);
+
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    RenderStats stats;
+
+    for (int64_t start = 0; start < settle + measured; start += block)
+    {
+        buffer.clear();
+        midi.clear();
+        if (start == 0)
+            for (int note : scenario.notes)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+
+        const auto before = juce::Time::getHighResolutionTicks();
+        plugin.process (buffer, midi);
+        const double elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - before);
+
+        if (start < settle)
+            continue;
+        stats.processSeconds += elapsed;
+        stats.worstBlockSeconds = std::max (stats.worstBlockSeconds, elapsed);
+        stats.samples += block;
+        ++stats.blocks;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block; ++i)
+            {
+                const float x = buffer.getSample (ch, i);
+                stats.peak = std::max (stats.peak, std::abs (x));
+                stats.sumOfSquares += (double) x * x;
+            }
+    }
+    return stats;
+}
+} // namespace
+
+std::vector<ScenarioResult> runInstrumentBench (const juce::File& pluginFile, const RenderOptions& options,
+                                                const std::vector<std::pair<std::string, float>>& extraSettings,
+                                                juce::String& error)
+{
+    std::vector<ScenarioResult> results;
+    for (auto scenario : instrumentBenchScenarios())
+    {
+        scenario.settings.insert (scenario.settings.end(), extraSettings.begin(), extraSettings.end());
+        auto plugin = loadHostedPlugin (pluginFile, error);
+        if (plugin == nullptr)
+            return {};
+
+        ScenarioResult result { scenario, {}, true };
+        for (const auto& [name, value] : scenario.settings)
+        {
+            const int index = plugin->findParameter (name);
+            if (index < 0)
+                result.applied = false;
+            else
+                plugin->setParameterValue (index, value);
+        }
+
+        plugin->prepare (options.sampleRate, juce::jmax (1, options.blockSize), false);
+        if (options.warmupSeconds > 0.0)
+            std::this_thread::sleep_for (std::chrono::milliseconds ((int) std::lround (options.warmupSeconds * 1000.0)));
+        result.stats = measure (*plugin, scenario, options);
+        plugin->release();
+        results.push_back (std::move (result));
+    }
+    return results;
+}
+
+juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, const RenderOptions& options)
+{
+    const double blockSeconds = juce::jmax (1, options.blockSize) / options.sampleRate;
+    juce::String text;
+    text << "sample rate: " << juce::String (options.sampleRate, 0) << " Hz, block size: " << options.blockSize << " ("
+         << juce::String (blockSeconds * 1000.0, 3)
+         << " ms), measured: " << juce::String (options.seconds.value_or (10.0), 1) << " s per scenario\n";
+    text << juce::String ("scenario").paddedRight (' ', 26) << juce::String ("real-time factor").paddedLeft (' ', 17)
+         << juce::String ("cpu %").paddedLeft (' ', 9) << juce::String ("ns/voice-sample").paddedLeft (' ', 17)
+         << juce::String ("worst block ms").paddedLeft (' ', 16) << juce::String ("worst/block %").paddedLeft (' ', 15)
+         << juce::String ("rms dBFS").paddedLeft (' ', 10) << "\n";
+
+    for (const auto& r : results)
+    {
+        const double audioSeconds = (double) r.stats.samples / options.sampleRate;
+        const double factor = r.stats.processSeconds > 0.0 ? audioSeconds / r.stats.processSeconds : 0.0;
+        const double load = audioSeconds > 0.0 ? 100.0 * r.stats.processSeconds / audioSeconds : 0.0;
+        const double perVoiceSample = r.scenario.voices > 0 && r.stats.samples > 0
+                                          ? 1.0e9 * r.stats.processSeconds
+                                                / ((double) r.scenario.voices * (double) r.stats.samples)
+                                          : 0.0;
+        const double rms = r.stats.rms();
+
+        text << juce::String (r.scenario.name).paddedRight (' ', 26) << juce::String (factor, 1).paddedLeft (' ', 17)
+             << juce::String (load, 3).paddedLeft (' ', 9)
+             << (r.scenario.voices > 0 ? juce::String (perVoiceSample, 2) : juce::String ("-")).paddedLeft (' ', 17)
+             << juce::String (r.stats.worstBlockSeconds * 1000.0, 3).paddedLeft (' ', 16)
+             << juce::String (100.0 * r.stats.worstBlockSeconds / blockSeconds, 1).paddedLeft (' ', 15)
+             << (rms > 0.0 ? juce::String (20.0 * std::log10 (rms), 1) : juce::String ("-inf")).paddedLeft (' ', 10)
+             << (r.applied ? "" : "  (the plug-in lacks some of the scenario's parameters)") << "\n";
+    }
+    return text;
+}
+} // namespace vantor::host

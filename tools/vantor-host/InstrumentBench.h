@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tools/vantor-host/InstrumentBenchScenarios.h"
+#include "tools/vantor-host/OfflineRenderer.h"
+
+#include <vector>
+
+namespace vantor::host
+{
+struct ScenarioResult
+{
+    BenchScenario scenario;
+    RenderStats stats; // the measured stretch only
+    bool applied = true; // false when the plug-in lacks a parameter the scenario sets
+};
+
+// Runs every instrument scenario on a fresh instance of the plug-in: the scenario's settings and then the
+// extra ones, the warm-up, the held notes, a settling second (four for idle, so that tails run out), then
+// options.seconds measured. A plug-in that cannot be loaded ends the run with a message in error.
+std::vector<ScenarioResult> runInstrumentBench (const juce::File& plugin, const RenderOptions& options,
+                                                const std::vector<std::pair<std::string, float>>& extraSettings,
+                                                juce::String& error);
+
+// One line per scenario: real-time factor, share of one core, nanoseconds per voice-sample, worst block.
+juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, const RenderOptions& options);
+} // namespace vantor::host
