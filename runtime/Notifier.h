@@ -90,6 +90,30 @@ public:
         return nullptr;
     }
 
+    // Forgets `listener`: its live entry is marked removed and, unless a call is walking the list, unlinked
+    // and deleted at once; otherwise the outermost call does that. Returns whether an entry was found.
+    bool remove (const L& listener)
+    {
+        Detail::ListenerList collected;
+        bool found = false;
+        {
+            Detail::PolicyLock<Policy> lock (policy);
+            for (auto* link = listeners.first(); link != listeners.end(); link = link->next)
+            {
+                auto& entry = ListenerBase::fromLink (link);
+                if (! entry.isRemoved() && entry.getTarget() == &listener)
+                {
+                    entry.markRemoved();
+                    found = true;
+                    break;
+                }
+            }
+            purge (collected);
+        }
+        deleteCollectedListeners (collected);
+        return found;
+    }
+
     // Calls `member` with `args` on every live listener, in list order.
     template <typename Member, typename... Args>
     void call (Member member, const Args&... args)

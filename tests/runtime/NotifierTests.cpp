@@ -119,6 +119,56 @@ TYPED_TEST (NotifierTest, BlockedBitIsIgnoredByNotifiers)
     EXPECT_EQ (log, (std::vector<std::string> { "a:b=1" }));
 }
 
+TYPED_TEST (NotifierTest, RemovedListenerIsDeletedAtOnceOutsideACall)
+{
+    Notifier<ChangeListener, TypeParam> notifier;
+    std::vector<std::string> log;
+    Recorder a (log, "a"), b (log, "b");
+    notifier.add (a);
+    notifier.add (b);
+
+    EXPECT_TRUE (notifier.remove (a));
+    EXPECT_FALSE (notifier.remove (a));
+    EXPECT_EQ (notifier.numEntries(), 1u);
+    EXPECT_FALSE (a.hasTrackers());
+    notifier.call (&ChangeListener::changed, 4, std::string ("r"));
+    EXPECT_EQ (log, (std::vector<std::string> { "b:r=4" }));
+
+    notifier.add (a);
+    notifier.call (&ChangeListener::changed, 5, std::string ("r"));
+    EXPECT_EQ (log, (std::vector<std::string> { "b:r=4", "b:r=5", "a:r=5" }));
+}
+
+TYPED_TEST (NotifierTest, ListenerRemovedInsideACallIsSkippedAndPurgedByALaterCall)
+{
+    struct Remover : ChangeListener
+    {
+        void changed (int, const std::string&) override
+        {
+            notifier->remove (*this);
+            entriesDuringCall = notifier->numEntries();
+        }
+        Notifier<ChangeListener, TypeParam>* notifier = nullptr;
+        std::size_t entriesDuringCall = 0;
+    };
+
+    Notifier<ChangeListener, TypeParam> notifier;
+    std::vector<std::string> log;
+    Remover remover;
+    remover.notifier = &notifier;
+    Recorder after (log, "after");
+    notifier.add (remover);
+    notifier.add (after);
+
+    notifier.call (&ChangeListener::changed, 1, std::string ("x"));
+    EXPECT_EQ (remover.entriesDuringCall, 2u);
+    EXPECT_EQ (log, (std::vector<std::string> { "after:x=1" }));
+
+    notifier.call (&ChangeListener::changed, 2, std::string ("x"));
+    EXPECT_EQ (log, (std::vector<std::string> { "after:x=1", "after:x=2" }));
+    EXPECT_EQ (notifier.numEntries(), 1u);
+}
+
 TYPED_TEST (NotifierTest, TeardownWithLiveListenersLeavesThemUntracked)
 {
     std::vector<std::string> log;
