@@ -55,12 +55,12 @@ TEST_F (LegacyPageDataReader, DocumentsWithoutPanelsAreInvalid)
 
 TEST_F (LegacyPageDataReader, DeeplyNestedDocumentsAreRefusedBeforeParsing)
 {
-    juce::String text;
+    std::string text;
 
     for (int i = 0; i < 100000; ++i)
-        text << "<a>";
+        text += "<a>";
 
-    EXPECT_EQ (failureOf ([&] { readLegacyPageData (write ("deep.xml", text), folder.path()); }), "XML file is invalid");
+    EXPECT_EQ (failureOf ([&] { readLegacyPageData (write ("deep.xml", juce::String (text)), folder.path()); }), "XML file is invalid");
 }
 
 TEST_F (LegacyPageDataReader, PanelNumbersAndSubNumbers)

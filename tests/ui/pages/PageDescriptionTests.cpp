@@ -1,12 +1,9 @@
+#include "ui/pages/AssetsCache.h"
 #include "ui/pages/PageDescription.h"
 
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-class AssetsCache
-{
-};
 
 namespace
 {
