@@ -14,3 +14,7 @@ struct EmbeddedFile
 // ThinItalic.
 extern const EmbeddedFile robotoFontFiles[11];
 extern const EmbeddedFile titilliumWebFontFiles[11];
+
+// The images compiled into the library for the widgets' and overlays' faces, by name (see
+// resources/generator/EmbeddedImages.cpp); empty data for an unknown name.
+EmbeddedFile findEmbeddedImage (const char* name);

@@ -4,6 +4,7 @@
 #include "tests/support/ScopedEnvironmentVariable.h"
 
 using namespace vantor::test;
+using namespace PageJson;
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "ui/lookandfeel/Fonts.h"
 
 using namespace vantor::test;
+using namespace PageJson;
 
 namespace
 {

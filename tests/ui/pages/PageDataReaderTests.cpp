@@ -4,6 +4,7 @@
 #include "ui/pages/PageExceptions.h"
 
 using namespace vantor::test;
+using namespace PageJson;
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordJson.h"
+#include "resources/generator/PageJson.h"
 
 #include "tests/support/TempFolder.h"
 #include "ui/pages/PageData.h"
@@ -9,6 +9,8 @@
 
 namespace vantor::test
 {
+using namespace PageJson;
+
 // Writes page files into a fresh folder and reads them back.
 struct PageFileFixture : ::testing::Test
 {

@@ -2,9 +2,10 @@
 
 #include "ui/pages/PageData.h"
 
-// Writes page records as the JSON the readers take (each record at the newest version it has), so tests
-// can read them back. Test tooling only: the product never writes page files.
-namespace vantor::test
+// Writes page records as the JSON the readers take, each record at the newest version it has. Build and
+// test tooling only: the page generator writes the shipped page with it, tests write fixtures; the
+// plug-in itself never writes page files.
+namespace PageJson
 {
 juce::var toJson (const BoundsData& bounds);
 juce::var toJson (const TextStyleData& style);
@@ -46,4 +47,4 @@ private:
 
 juce::String justificationText (int flags);
 juce::String rectangleText (juce::Rectangle<float> r);
-} // namespace vantor::test
+} // namespace PageJson

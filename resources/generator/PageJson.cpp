@@ -1,6 +1,6 @@
-#include "RecordJson.h"
+#include "resources/generator/PageJson.h"
 
-namespace vantor::test
+namespace PageJson
 {
 namespace
 {
@@ -476,4 +476,4 @@ juce::String pageDataFileText (const PageData& page)
                                      .set ("info", info)
                                      .set ("tabs", tabs));
 }
-} // namespace vantor::test
+} // namespace PageJson
