@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/pages/EnumCerealisationWrapper.h"
 #include "ui/pages/JsonArchive.h"
-#include "ui/widgets/EnumNames.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -50,10 +50,13 @@ public:
     int readJustification (const char* key);
     std::vector<juce::String> readTextList (const char* key);
 
+    // An enum written as its text; a text the table does not hold reads as the table's smallest value.
     template <typename E>
     E readEnum (const char* key)
     {
-        return enumFromText<E> (readText (key));
+        E value {};
+        EnumCerealisationWrapper::Wrapper<E> (value).fromString (readText (key));
+        return value;
     }
 
     // Enters the object of member `key`, runs `body`, leaves it.

@@ -1,4 +1,6 @@
+#include "ui/pages/ActionHandlerFactory.h"
 #include "ui/pages/ComponentDefinitions.h"
+#include "ui/pages/EnumCerealisationWrapper.h"
 #include "ui/widgets/AssetMap.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +104,15 @@ TEST (ComponentRecords, RegisteredAssets)
 
     EXPECT_TRUE (assetsOf (ConnectableComboBoxData()).empty());
     EXPECT_TRUE (assetsOf (CustomComponentData ("X")).empty());
+}
+
+TEST (EnumCerealisationWrapper, ReadsAndWritesAFieldAsText)
+{
+    auto style = ExtendedComboBoxStyle::standard;
+    EnumCerealisationWrapper::Wrapper<ExtendedComboBoxStyle> wrapper (style);
+    wrapper.fromString ("outlined");
+    EXPECT_EQ (style, ExtendedComboBoxStyle::outlined);
+    EXPECT_EQ (wrapper.toString(), "outlined");
+    wrapper.fromString ("Outlined");
+    EXPECT_EQ (style, ExtendedComboBoxStyle::standard);
 }
