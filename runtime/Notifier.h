@@ -91,7 +91,8 @@ public:
     }
 
     // Forgets `listener`: its live entry is marked removed and, unless a call is walking the list, unlinked
-    // and deleted at once; otherwise the outermost call does that. Returns whether an entry was found.
+    // and deleted at once; during a call it is skipped from then on and purged by a later call or removal.
+    // Returns whether an entry was found.
     bool remove (const L& listener)
     {
         Detail::ListenerList collected;

@@ -21,12 +21,14 @@ std::size_t AlternativeStringReplacingElement::replacementIndex (double value) c
 
 ElementRange AlternativeStringReplacingElement::getDisplayRange()
 {
-    return replacements.empty() ? FixedDelegatingElement::getDisplayRange() : ElementRange { 0.0, (double) (replacements.size() - 1) };
+    return replacements.empty() ? FixedDelegatingElement::getDisplayRange()
+                                : ElementRange { 0.0, (double) (replacements.size() - 1) };
 }
 
 ElementRange AlternativeStringReplacingElement::getValueRange()
 {
-    return replacements.empty() ? FixedDelegatingElement::getValueRange() : ElementRange { 0.0, (double) (replacements.size() - 1) };
+    return replacements.empty() ? FixedDelegatingElement::getValueRange()
+                                : ElementRange { 0.0, (double) (replacements.size() - 1) };
 }
 
 double AlternativeStringReplacingElement::getIncrement (int which)

@@ -21,7 +21,10 @@ public:
     juce::String getTextForValue (double value) override { return target->getTextForValue (value); }
     juce::String getValueText() override;
     double getValueForText (juce::String text) override { return target->getValueForText (std::move (text)); }
-    juce::StringArray getTextAlternativesForValue (double value) override { return target->getTextAlternativesForValue (value); }
+    juce::StringArray getTextAlternativesForValue (double value) override
+    {
+        return target->getTextAlternativesForValue (value);
+    }
     juce::String getName() override { return name; }
     double getValue() override { return value; }
     void setValue (double value) override;
@@ -34,7 +37,10 @@ public:
     bool canSetName() override { return nameSettable; }
     std::shared_ptr<NameSetterDataInterface> getNameSetterData() override;
     void setName (juce::String name) override;
-    bool isSameElementAs (const NumericDataModelElement* other, int mode) override { return target->isSameElementAs (other, mode); }
+    bool isSameElementAs (const NumericDataModelElement* other, int mode) override
+    {
+        return target->isSameElementAs (other, mode);
+    }
     NumericDataModelElement* getInnermostElement (int mode) override { return target->getInnermostElement (mode); }
 
     void valueChanged (ElementPtr element) override;

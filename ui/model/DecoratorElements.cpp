@@ -54,7 +54,9 @@ void AsDBElement::enablementChanged (ElementPtr)
 }
 
 IndexedEnablingElement::IndexedEnablingElement (std::uint64_t wanted, std::uint64_t alternatives, ElementPtr targetElement)
-    : FixedDelegatingElement (targetElement), wantedIndex (wanted), accessor ((std::size_t) alternatives, targetElement, &listener)
+    : FixedDelegatingElement (targetElement),
+      wantedIndex (wanted),
+      accessor ((std::size_t) alternatives, targetElement, &listener)
 {
     indexMatches = computeMatch();
 }

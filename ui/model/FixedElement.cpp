@@ -9,16 +9,16 @@ struct Keyword
 };
 
 constexpr Keyword keywords[] = {
-    { 0, "displayRange" }, { 3, "valueRange" },     { 6, "fineIncrement" }, { 8, "coarseIncrement" },
+    { 0, "displayRange" },  { 3, "valueRange" },     { 6, "fineIncrement" }, { 8, "coarseIncrement" },
     { 10, "defaultValue" }, { 12, "displayString" }, { 14, "name" },         { 16, "value" },
 };
 
 constexpr int tokenCount = 18;
 } // namespace
 
-ElementPtr parseFixedElement (juce::String spec)
+ElementPtr parseFixedElement (juce::String description)
 {
-    const auto tokens = juce::StringArray::fromTokens (spec, " ", "'");
+    const auto tokens = juce::StringArray::fromTokens (description, " ", "'");
     if (tokens.size() != tokenCount)
         return {};
 

@@ -49,4 +49,4 @@ private:
 // Builds a FixedElement from its text: displayRange, two numbers, valueRange, two numbers, fineIncrement, a
 // number, coarseIncrement, a number, defaultValue, a number, displayString, a quoted text, name, a quoted
 // text, value, a number; tokens separated by single blanks. Anything else gives an empty pointer.
-ElementPtr parseFixedElement (juce::String spec);
+ElementPtr parseFixedElement (juce::String description);

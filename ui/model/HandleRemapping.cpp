@@ -3,8 +3,7 @@
 namespace
 {
 juce::String remapWith (const std::unordered_set<juce::String>& patterns,
-                        const std::unordered_map<juce::String, juce::String>& map,
-                        const juce::String& name)
+                        const std::unordered_map<juce::String, juce::String>& map, const juce::String& name)
 {
     for (const auto& pattern : patterns)
     {

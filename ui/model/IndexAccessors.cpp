@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-DataModelElementIndexAccessorBase::DataModelElementIndexAccessorBase (ElementPtr elementToAccess, ElementListener* forwardTo)
+DataModelElementIndexAccessorBase::DataModelElementIndexAccessorBase (ElementPtr elementToAccess,
+                                                                      ElementListener* forwardTo)
     : ElementHandle (std::move (elementToAccess))
 {
     setListener (forwardTo);
@@ -45,7 +46,7 @@ void DataModelElementIndexAccessorBase::rangeChanged (ElementPtr notifying)
 {
     updateValidity();
     forward ({ &ElementListener::rangeChanged, &ElementListener::valueChanged, &ElementListener::textConversionChanged },
-            notifying);
+             notifying);
 }
 
 void DataModelElementIndexAccessorBase::textConversionChanged (ElementPtr notifying)
@@ -178,8 +179,9 @@ void DataModelElementAlternativeIndexAccessor::rangeChanged (ElementPtr notifyin
     updateValidity();
     if (wasUsable == rangeUsable)
     {
-        forward ({ &ElementListener::rangeChanged, &ElementListener::valueChanged, &ElementListener::textConversionChanged },
-                notifying);
+        forward (
+            { &ElementListener::rangeChanged, &ElementListener::valueChanged, &ElementListener::textConversionChanged },
+            notifying);
     }
     else
     {

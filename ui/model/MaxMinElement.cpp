@@ -1,6 +1,7 @@
 #include "ui/model/MaxMinElement.h"
 
-MaxMinElement::MaxMinElement (ElementPtr a, ElementPtr b, bool max) : elementA (std::move (a)), elementB (std::move (b)), isMax (max)
+MaxMinElement::MaxMinElement (ElementPtr a, ElementPtr b, bool max)
+    : elementA (std::move (a)), elementB (std::move (b)), isMax (max)
 {
     hasListeners.connect ([this] (bool listened) { onHasListenersChanged (listened); },
                           static_cast<TypedSignalListener<void>*> (this));
@@ -28,7 +29,8 @@ void MaxMinElement::onHasListenersChanged (bool listened)
 
 void MaxMinElement::updateCompatibility()
 {
-    bool fresh = hasListeners.get() && elementA != nullptr && elementB != nullptr && elementA->isValid() && elementB->isValid();
+    bool fresh = hasListeners.get() && elementA != nullptr && elementB != nullptr && elementA->isValid()
+                 && elementB->isValid();
     if (fresh)
     {
         fresh = elementA->getDisplayRange() == elementB->getDisplayRange()

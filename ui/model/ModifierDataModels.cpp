@@ -6,7 +6,8 @@ ElementPtr LocalDataModel::createElement (const LocalDataModelIndex& key)
 
     // The connection ends with the element's own storage property.
     auto* follower = element.get();
-    localStorage.connect ([follower] (const std::shared_ptr<LocalStorageInterface>& store) { follower->storage.set (store); },
+    localStorage.connect ([follower] (const std::shared_ptr<LocalStorageInterface>& store)
+                          { follower->storage.set (store); },
                           &static_cast<Trackable&> (element->storage));
     element->storage.set (localStorage.get());
     return element;

@@ -81,7 +81,10 @@ public:
     }
 
 protected:
-    ElementPtr makeDecorator (ElementPtr inner) override { return std::make_shared<HoldingElement> (std::move (inner), clock); }
+    ElementPtr makeDecorator (ElementPtr inner) override
+    {
+        return std::make_shared<HoldingElement> (std::move (inner), clock);
+    }
 
 private:
     NanosecondClock clock;
@@ -124,7 +127,8 @@ protected:
         auto inner = resolver != nullptr ? resolver->getElement (key.path) : nullptr;
         if (inner == nullptr)
             return {};
-        return std::make_shared<IndexedEnablingElement> ((std::uint64_t) key.index, (std::uint64_t) key.count, std::move (inner));
+        return std::make_shared<IndexedEnablingElement> ((std::uint64_t) key.index, (std::uint64_t) key.count,
+                                                         std::move (inner));
     }
 
 private:

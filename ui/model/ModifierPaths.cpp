@@ -8,21 +8,24 @@ namespace ModifierPaths
 {
 std::optional<std::int64_t> trailingInteger (const juce::String& text)
 {
-    const int length = text.length();
-    int firstDigit = length;
-    while (firstDigit > 0 && juce::CharacterFunctions::isDigit (text[firstDigit - 1]))
+    // Digits and "-" are single bytes in UTF-8 and never part of a longer character, so the bytes can be
+    // read from the end directly.
+    const char* const start = text.toRawUTF8();
+    const char* firstDigit = start + std::strlen (start);
+    const char* const end = firstDigit;
+    while (firstDigit > start && firstDigit[-1] >= '0' && firstDigit[-1] <= '9')
         --firstDigit;
 
     std::int64_t value = 0;
-    for (int i = firstDigit; i < length; ++i)
+    for (const char* digit = firstDigit; digit < end; ++digit)
     {
-        const int digit = (int) (text[i] - '0');
-        if (value > (INT64_MAX - digit) / 10)
+        const int d = *digit - '0';
+        if (value > (INT64_MAX - d) / 10)
             return std::nullopt;
-        value = value * 10 + digit;
+        value = value * 10 + d;
     }
 
-    if (firstDigit < length && firstDigit > 0 && text[firstDigit - 1] == '-')
+    if (firstDigit < end && firstDigit > start && firstDigit[-1] == '-')
         value = -value;
     return value;
 }

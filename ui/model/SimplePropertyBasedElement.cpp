@@ -6,7 +6,8 @@ SimplePropertyBasedElement::SimplePropertyBasedElement()
 {
     auto* receiver = static_cast<TypedSignalListener<void>*> (this);
     texts.connect ([this] { notifyListeners (&ElementListener::elementChanged); }, receiver);
-    value.connectOldNew ([this] (std::size_t oldIndex, std::size_t newIndex) { onValueChanged (oldIndex, newIndex); }, receiver);
+    value.connectOldNew ([this] (std::size_t oldIndex, std::size_t newIndex) { onValueChanged (oldIndex, newIndex); },
+                         receiver);
 }
 
 SimplePropertyBasedElement::~SimplePropertyBasedElement()

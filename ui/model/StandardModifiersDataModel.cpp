@@ -32,36 +32,39 @@ StandardModifiersDataModel::StandardModifiersDataModel (NumericDataModel<juce::S
     stages.addStage (simpleStage (asDB, decibelModel));
     for (const bool isMax : { true, false })
     {
-        stages.addStage ([this, isMax] (const juce::String& path) -> std::optional<ElementHandle>
-                         {
-                             const auto operands = parseMaxMin (path, isMax ? "Max" : "Min");
-                             if (! operands.has_value())
-                                 return std::nullopt;
-                             return ElementHandle (maxMinModel.getElement ({ operands->first, operands->second, isMax }));
-                         });
+        stages.addStage (
+            [this, isMax] (const juce::String& path) -> std::optional<ElementHandle>
+            {
+                const auto operands = parseMaxMin (path, isMax ? "Max" : "Min");
+                if (! operands.has_value())
+                    return std::nullopt;
+                return ElementHandle (maxMinModel.getElement ({ operands->first, operands->second, isMax }));
+            });
     }
     stages.addStage (simpleStage (fixed, fixedModel));
     stages.addStage (simpleStage (nonZero, nonZeroModel));
     stages.addStage (simpleStage (fineIncrement, fineIncrementModel));
     stages.addStage (simpleStage (filterEmptyStrings, filterEmptyStringsModel));
-    stages.addStage ([this] (const juce::String& path) -> std::optional<ElementHandle>
-                     {
-                         if (! path.startsWith (indexedEnabling))
-                             return std::nullopt;
-                         const auto claimed = parseIndexedEnabling (path.substring ((int) std::strlen (indexedEnabling)));
-                         if (! claimed.has_value())
-                             return std::nullopt;
-                         return ElementHandle (indexedEnablingModel.getElement ({ claimed->inner, claimed->index, claimed->count }));
-                     });
-    stages.addStage ([this] (const juce::String& path) -> std::optional<ElementHandle>
-                     {
-                         if (! path.startsWith (local))
-                             return std::nullopt;
-                         const auto claimed = parseLocal (path.substring ((int) std::strlen (local)));
-                         if (! claimed.has_value())
-                             return std::nullopt;
-                         return ElementHandle (localModel.getElement ({ claimed->key, claimed->count }));
-                     });
+    stages.addStage (
+        [this] (const juce::String& path) -> std::optional<ElementHandle>
+        {
+            if (! path.startsWith (indexedEnabling))
+                return std::nullopt;
+            const auto claimed = parseIndexedEnabling (path.substring ((int) std::strlen (indexedEnabling)));
+            if (! claimed.has_value())
+                return std::nullopt;
+            return ElementHandle (indexedEnablingModel.getElement ({ claimed->inner, claimed->index, claimed->count }));
+        });
+    stages.addStage (
+        [this] (const juce::String& path) -> std::optional<ElementHandle>
+        {
+            if (! path.startsWith (local))
+                return std::nullopt;
+            const auto claimed = parseLocal (path.substring ((int) std::strlen (local)));
+            if (! claimed.has_value())
+                return std::nullopt;
+            return ElementHandle (localModel.getElement ({ claimed->key, claimed->count }));
+        });
     stages.addStage ([base] (const juce::String& path) -> std::optional<ElementHandle>
                      { return ElementHandle (base != nullptr ? base->getElement (path) : nullptr); });
 }

@@ -1,4 +1,4 @@
-#include "ui/model/MenuPopup.h"
+#include "ui/model/popup/MenuPopup.h"
 
 juce::PopupMenu toPopupMenu (const MenuItem& item)
 {
