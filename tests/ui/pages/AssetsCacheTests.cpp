@@ -139,15 +139,21 @@ TEST_F (AssetsCacheTest, ImagesDeclaredTooLargeAreNotDecoded)
 
 TEST_F (AssetsCacheTest, ReleasedAssetsAreLoadedAgainForTheNextPage)
 {
-    const auto file = writePng ("a.png", 2, 2, juce::Colours::red);
+    // One worker: a task queued after the loads runs once they have finished and let go of their objects.
+    ThreadPool single (1);
+    auto singleCache = std::make_shared<AssetsCache> (&single);
+
+    writePng ("a.png", 2, 2, juce::Colours::red);
     {
-        PageAssets assets (cache, folder.path());
+        PageAssets assets (singleCache, folder.path());
         assets.registerImage ("a.png", folder.path());
         EXPECT_EQ (assets.findImage ("a.png").getPixelAt (0, 0), juce::Colours::red);
     }
 
+    single.enqueue ([] {}).wait();
+
     writePng ("a.png", 2, 2, juce::Colours::green);
-    PageAssets next (cache, folder.path());
+    PageAssets next (singleCache, folder.path());
     next.registerImage ("a.png", folder.path());
     EXPECT_EQ (next.findImage ("a.png").getPixelAt (0, 0), juce::Colours::green);
 }
