@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/pages/ComponentDefinitions.h"
+
+#include <map>
+
+// A tab's key: tab number and sub-tab number; (-1, -1) by default.
+struct TabIndex
+{
+    int tab = -1;
+    int subTab = -1;
+
+    bool operator== (const TabIndex&) const = default;
+};
+
+// The order of the page data's tab map: tab number, then sub-tab number, each as an unsigned 32-bit value
+// (a negative number sorts after every non-negative one).
+struct TabIndexUnsignedOrder
+{
+    bool operator() (const TabIndex& a, const TabIndex& b) const noexcept
+    {
+        return std::pair ((unsigned) a.tab, (unsigned) a.subTab) < std::pair ((unsigned) b.tab, (unsigned) b.subTab);
+    }
+};
+
+// How the tabs of a page are described.
+struct OffsetInfo
+{
+    enum DescriptionType : int
+    {
+        CompleteDescription = 0,
+        PartialDescription = 1
+    };
+
+    DescriptionType type = CompleteDescription;
+    int offset = 0;
+};
+
+template <> const EnumNameTable& enumNames<OffsetInfo::DescriptionType>();
+
+// One tab of the page.
+struct PageTab
+{
+    juce::String componentName;
+    juce::Rectangle<int> initialSize;
+    std::vector<juce::Rectangle<int>> vorelBounds;
+    juce::String tabName;
+    float scale = 1.0f;
+};
+
+using ReplacementStrings = std::map<juce::String, std::vector<juce::String>>;
+
+// The contents of a page-data file.
+struct PageData
+{
+    ComponentDefinitions componentDefinitions;
+    ReplacementStrings replacementStrings;
+    OffsetInfo info;
+    std::map<TabIndex, PageTab, TabIndexUnsignedOrder> tabs;
+};
+
+// Reads a page-data file: JSON, or the legacy XML form for a name ending in ".xml" (any case). Throws on
+// every failure: PageDataException when the file cannot be opened, std::domain_error "Unsupported
+// version", cereal::Exception for a missing member, a wrong type or text that is not JSON.
+PageData readPageData (const juce::File& path);
+
+// Reads legacy XML page data; image names are relative to `folder`. Throws PageDataException "XML file is
+// invalid" when the document is unusable.
+PageData readLegacyPageData (const juce::File& path, const juce::File& folder);

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "ui/model/LocalElement.h"
+#include "ui/model/StandardModifiersDataModel.h"
+#include "ui/pages/PageData.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class AssetsCache;
+
+// The hash of a TabIndex: the 64-bit MurmurHash2 combine step applied to the tab and sub-tab numbers.
+struct TabIndexHash
+{
+    std::size_t operator() (const TabIndex& index) const noexcept;
+};
+
+// What a page remembers of one tab's focus; no operation reads or writes it yet.
+struct FocusMemory
+{
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+};
+
+// Every custom component definition of a page, each with the folder of the file that holds it.
+using DefinitionsMap = std::map<juce::String, std::pair<CustomComponentDefinition, juce::File>, JuceStringCompareNaturalWithTieBreak>;
+using FocusMemories = std::map<TabIndex, FocusMemory, TabIndexUnsignedOrder>;
+
+// One tab's view of a page description.
+struct TabDescription
+{
+    std::shared_ptr<AssetsCache> assetsCache;
+    juce::File folder;   // image names of page-level records resolve against it
+    juce::String name;
+    int parameterOffset = 0;
+    TabIndex index;
+    std::shared_ptr<const PageTab> tab;   // shares ownership of the whole page data
+    std::shared_ptr<const DefinitionsMap> definitions;
+    std::shared_ptr<FocusMemory> focusMemory;   // shares ownership of the whole focus-memory map
+    float scale = 1.0f;
+};
+
+// Everything an editor needs to build its page, loaded once per plug-in instance. Copies share all data.
+class PageDescription : public StandardModifiersDataModelInitialisationInterface
+{
+public:
+    PageDescription() = default;
+    PageDescription (std::shared_ptr<AssetsCache> assetsCache, std::shared_ptr<PageData> pageData,
+                     std::shared_ptr<const DefinitionsMap> definitions, std::shared_ptr<FocusMemories> focusMemories,
+                     std::shared_ptr<SimpleLocalStorage> localStorage, float scale);
+
+    // A copy sharing every pointer, with the scale replaced.
+    PageDescription withScale (float newScale) const;
+
+    std::shared_ptr<ReplacementStrings> getReplacementStrings() override;
+    std::shared_ptr<LocalStorageInterface> getLocalStorage() override;
+
+    // Calls `callback` once per tab: for a partial description and a count other than -1, tabs (0, 0) to
+    // (n - 1, 0) with n = count / offset rounded up (one tab when the offset is 0 or less); otherwise every
+    // tab of the page data in ascending order. Nothing while any shared part is missing.
+    void forEachTab (int count, const std::function<void (TabIndex, TabDescription)>& callback) const;
+
+    // The tab's description; empty when the tab (for a partial description, the tab (0, 0)) is absent.
+    TabDescription getTabDescription (TabIndex index) const;
+
+    const std::shared_ptr<AssetsCache>& getAssetsCache() const noexcept { return assetsCache; }
+    const std::shared_ptr<PageData>& getPageData() const noexcept { return pageData; }
+    const std::shared_ptr<const DefinitionsMap>& getDefinitions() const noexcept { return definitions; }
+    float getScale() const noexcept { return scale; }
+
+    // The message of the failure that left the description without page data; empty otherwise. Pages
+    // show it in place of their content.
+    juce::String loadError;
+
+private:
+    bool isComplete() const;
+
+    std::shared_ptr<AssetsCache> assetsCache;
+    std::shared_ptr<PageData> pageData;
+    std::shared_ptr<const DefinitionsMap> definitions;
+    std::shared_ptr<FocusMemories> focusMemories;
+    std::shared_ptr<SimpleLocalStorage> localStorage;
+    float scale = 0.0f;
+};
+
+// Reads a page-data or component-definitions file for the page loading.
+template <typename T>
+class PageDataFileCacheInterface
+{
+public:
+    virtual ~PageDataFileCacheInterface() = default;
+
+    // The file's contents; empty on any failure, with the reader's message in `error`.
+    virtual std::shared_ptr<T> load (const juce::File& path, juce::String* error = nullptr) = 0;
+};
+
+// Reads the file anew at every request. A failure is logged with the file's path and the reader's message.
+template <typename T>
+class UncachedFileCache : public PageDataFileCacheInterface<T>
+{
+public:
+    std::shared_ptr<T> load (const juce::File& path, juce::String* error = nullptr) override;
+};
+
+extern template class UncachedFileCache<PageData>;
+extern template class UncachedFileCache<ComponentDefinitions>;
