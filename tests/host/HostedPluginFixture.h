@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/vantor-host/HostedPlugin.h"
+#include "tests/host/ExpectedParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -48,5 +49,5 @@ protected:
 #define VANTOR_REQUIRE_INSTRUMENT_PARAMETERS()                                                          \
     ASSERT_TRUE (hasInstrumentParameters())                                                           \
         << "the plug-in shows " << plugin->numOwnParameters() << " parameters of its own, not "      \
-        << instrumentParameterCount
+        << ::vantor::test::instrumentParameterCount
 } // namespace vantor::test
