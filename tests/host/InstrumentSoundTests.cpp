@@ -216,7 +216,7 @@ private:
 using BuiltInstrumentTest = BuiltPluginTest;
 
 #define VANTOR_SOUNDING_PLUGIN(name)                                                                                   \
-    VANTOR_SKIP_WITHOUT_INSTRUMENT_PARAMETERS();                                                                       \
+    ASSERT_TRUE (hasInstrumentParameters()) << "the plug-in lacks the instrument's parameters";                        \
     SoundingPlugin name (GetParam());                                                                                  \
     ASSERT_TRUE (name.isReady()) << "the content never sounded"
 
