@@ -240,6 +240,7 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     }
 
     songPosition += n * transport.beatsPerSample;
+    clearExtraChannels (buffer);
     forgetAudioThreadOnMessageThread();
 }
 
@@ -263,7 +264,15 @@ void MorrowDSP::processBlockWithoutMidi (juce::AudioBuffer<float>& buffer, juce:
 
     float* channels[2] = { buffer.getWritePointer (0), buffer.getWritePointer (1) };
     getEngine().render (channels, n, songPosition);
+    clearExtraChannels (buffer);
     forgetAudioThreadOnMessageThread();
+}
+
+void MorrowDSP::clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept
+{
+    // The instrument writes two channels; a host that hands more gets silence in the others.
+    for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
 }
 
 void MorrowDSP::sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int chunkStart,
@@ -374,6 +383,11 @@ void MorrowDSP::takeProgramNameSnapshot()
     auto name = getProgramName (getCurrentProgram());
     const std::lock_guard guard (programNameLock);
     programNameSnapshot = std::move (name);
+}
+
+juce::String MorrowDSP::getLoaderThreadName() const
+{
+    return loader->getThreadName();
 }
 
 juce::String MorrowDSP::getLoadingStatusName() const

@@ -146,6 +146,7 @@ public:
     std::int64_t getLastLoadStepResult() const noexcept { return lastLoadStepResult.load (std::memory_order_relaxed); }
     std::int64_t getPeakLoadedMemory() const noexcept { return peakMemory.load (std::memory_order_relaxed); }
     bool isLoadingBusy() const noexcept { return loadingProgress.isBusy(); }
+    juce::String getLoaderThreadName() const;
     // The name the loader reports its progress under: the current program's, taken on the message thread.
     juce::String getLoadingStatusName() const;
 
@@ -171,6 +172,7 @@ private:
                           int chunkLength, bool lastChunk);
     void announcePending();
     void forgetAudioThreadOnMessageThread() noexcept;
+    static void clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept;
 
     // MorrowOwner
     bool hasVoiceListener() const override { return getVoiceListener() != nullptr; }

@@ -4,6 +4,7 @@
 #include "engine/MorrowContent.h"
 #include "engine/core/Morrow.h"
 #include "tests/shell/harness/InstrumentHarness.h"
+#include "tests/support/AudioMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,7 @@ TEST (SynthProcessor, LoadsTheArchiveAndItsModelPatchOnTheSecondTick)
     auto& p = h.processor();
     EXPECT_EQ (p.getPatchCount(), 2);
     EXPECT_TRUE (p.getArchivePath().endsWith ("Synths/Vantor/Vantor.big"));
+    EXPECT_EQ (p.getLoaderThreadName(), "Plugin support: Vantor");
 
     auto& instrument = p.getInstrument();
     EXPECT_EQ (instrument.getModelPatchName(), "EN00");
@@ -398,4 +400,40 @@ TEST (SynthProcessor, TheHostsVoiceListenerDecidesWhichVoicesStart)
     EXPECT_GT (listener.started, 0);
     p.setVoiceListener (nullptr);
     EXPECT_FALSE (listener.gone);
+}
+
+TEST (SynthProcessor, TheHostsBendRangeReplacesThePatchsWhenAsked)
+{
+    InstrumentHarness h;
+    ASSERT_TRUE (h.settle());
+    auto& p = h.processor();
+    h.setParameter (kEnsembleRow, 0.0f); // one steady tone
+    for (int row : { 5, 9, 13, 17, 21 })
+        h.setParameter (row, 0.0f); // the Viola alone
+    ASSERT_TRUE (h.settle());
+
+    const auto bentPitch = [&] (int wheel)
+    {
+        const auto out = h.render (72000, { { 0, juce::MidiMessage::pitchWheel (1, wheel) },
+                                            { 0, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100) },
+                                            { 70000, juce::MidiMessage::noteOff (1, 69) } });
+        h.render (48000, { { 0, juce::MidiMessage::pitchWheel (1, 8192) } });
+        return out;
+    };
+    const auto centsOf = [] (const juce::AudioBuffer<float>& out, double expectedCents)
+    {
+        const double expected = 440.0 * std::pow (2.0, expectedCents / 1200.0);
+        const double f = vantor::test::measureFundamental (out.getReadPointer (0) + 24000, 44000, 48000.0, expected);
+        return vantor::test::centsBetween (f, 440.0);
+    };
+
+    p.setBendRangeUp (7);
+    p.setBendRangeDown (5);
+    p.setUseHostBendRange (true);
+    EXPECT_NEAR (centsOf (bentPitch (16383), 700.0), 700.0 * 8191.0 / 8192.0, 1.0);
+    EXPECT_NEAR (centsOf (bentPitch (0), -500.0), -500.0, 1.0);
+
+    // Back to the patch's own range, which is not the host's.
+    p.setUseHostBendRange (false);
+    EXPECT_GT (std::abs (centsOf (bentPitch (0), -200.0) + 500.0), 50.0);
 }
