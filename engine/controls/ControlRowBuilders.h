@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/controls/ControlRowSpec.h"
+#include "engine/controls/ControlRowDefinition.h"
 
 // Compact constructors for the constexpr row tables.
 namespace control_rows
@@ -38,10 +38,10 @@ constexpr ControlSource selector (int globalId, int variant)
 constexpr ControlSource special() { return { ControlTargets::special }; }
 
 // A normal row in range mode.
-constexpr ControlRowSpec row (int id, const char* name, ControlSource source, int parameter, float minimum,
+constexpr ControlRowDefinition row (int id, const char* name, ControlSource source, int parameter, float minimum,
                               float maximum, int style, int alternate = -1)
 {
-    ControlRowSpec r;
+    ControlRowDefinition r;
     r.id = static_cast<std::int16_t> (id);
     r.name = name;
     r.source = source;
@@ -54,36 +54,36 @@ constexpr ControlRowSpec row (int id, const char* name, ControlSource source, in
 }
 
 // A normal row in range mode 0-1.
-constexpr ControlRowSpec row (int id, const char* name, ControlSource source, int parameter, int style)
+constexpr ControlRowDefinition row (int id, const char* name, ControlSource source, int parameter, int style)
 {
     return row (id, name, source, parameter, 0.0f, 1.0f, style);
 }
 
 // A label row of an assignable global.
-constexpr ControlRowSpec label (int id, int globalId, int style, float minimum = 0.0f, float maximum = 1.0f)
+constexpr ControlRowDefinition label (int id, int globalId, int style, float minimum = 0.0f, float maximum = 1.0f)
 {
-    ControlRowSpec r = row (id, nullptr, global(), globalId, minimum, maximum, style);
+    ControlRowDefinition r = row (id, nullptr, global(), globalId, minimum, maximum, style);
     r.kind = ControlRowKind::label;
     return r;
 }
 
 // A label row in relative mode whose gain is the raw value of another global.
-constexpr ControlRowSpec relativeLabel (int id, int globalId, int style, int scaleGlobal)
+constexpr ControlRowDefinition relativeLabel (int id, int globalId, int style, int scaleGlobal)
 {
-    ControlRowSpec r = label (id, globalId, style);
+    ControlRowDefinition r = label (id, globalId, style);
     r.scaleFrom = static_cast<std::int16_t> (scaleGlobal);
     return r;
 }
 
-constexpr ControlRowSpec crossfade (int id, const char* name, ControlSource source, int parameter, int style)
+constexpr ControlRowDefinition crossfade (int id, const char* name, ControlSource source, int parameter, int style)
 {
-    ControlRowSpec r = row (id, name, source, parameter, style);
+    ControlRowDefinition r = row (id, name, source, parameter, style);
     r.kind = ControlRowKind::crossfade;
     return r;
 }
 
 // A row the program type builds with its own code.
-constexpr ControlRowSpec specialRow (int id)
+constexpr ControlRowDefinition specialRow (int id)
 {
     return row (id, nullptr, special(), 0, 0);
 }

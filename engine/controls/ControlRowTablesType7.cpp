@@ -21,7 +21,7 @@ constexpr ControlSource pump = selector (pumpSelector, 3);
 constexpr int eqPart = 57, compPart = 58, maximizerPart = 60, delayPart = 61, reverbPart = 62;
 
 // "On" rows run from 1 at position 0 to 0 at position 1: raising them clears the parts' mute parameter.
-constexpr ControlRowSpec onRow (int id, const char* name, ControlSource source)
+constexpr ControlRowDefinition onRow (int id, const char* name, ControlSource source)
 {
     return row (id, name, source, 0, 1.0f, 0.0f, 6);
 }

@@ -1,7 +1,7 @@
 #include "engine/controls/ControlEngine.h"
 #include "engine/controls/ControlMath.h"
 #include "engine/controls/ControlPartLists.h"
-#include "engine/controls/ControlRowSpec.h"
+#include "engine/controls/ControlRowDefinition.h"
 #include "engine/controls/ControlTable.h"
 #include "engine/controls/PatchTexts.h"
 
@@ -127,9 +127,9 @@ private:
         return std::nullopt;
     }
 
-    void buildRows (std::span<const ControlRowSpec> rows)
+    void buildRows (std::span<const ControlRowDefinition> rows)
     {
-        for (const ControlRowSpec& spec : rows)
+        for (const ControlRowDefinition& spec : rows)
         {
             if (spec.source.targets == ControlTargets::special)
                 buildType7Special (spec.id);
@@ -141,7 +141,7 @@ private:
         }
     }
 
-    void buildRow (const ControlRowSpec& spec)
+    void buildRow (const ControlRowDefinition& spec)
     {
         const std::optional<ControlPartList> parts = targetsOf (spec.source);
         if (! parts)

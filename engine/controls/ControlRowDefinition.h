@@ -35,7 +35,7 @@ struct ControlSource
 };
 
 // One row of a program type's row set.
-struct ControlRowSpec
+struct ControlRowDefinition
 {
     std::int16_t id = 0;
     const char* name = nullptr;  // null: no name (label rows take their patch label)
@@ -55,8 +55,8 @@ struct ControlRowSpec
 struct ControlRowSet
 {
     int rowCount = 0;
-    std::span<const ControlRowSpec> rows;
-    std::span<const ControlRowSpec> lateRows;
+    std::span<const ControlRowDefinition> rows;
+    std::span<const ControlRowDefinition> lateRows;
 };
 
 // The row set of a program type, or null for the types that use the assignable-knob set.
