@@ -107,10 +107,10 @@ public:
         // The part needs a loaded zone set of its own; the zone and sample come from BenchContent.
         BankWriter bank (contentKindSample);
         const int s = bank.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (8, 0)));
-        ZoneListEntry spec;
-        spec.sampleIndex = s;
-        spec.endFrame = 8;
-        bank.addItem ("Bench", "", makeZoneList ({ spec }));
+        ZoneListEntry zone;
+        zone.sampleIndex = s;
+        zone.endFrame = 8;
+        bank.addItem ("Bench", "", makeZoneList ({ zone }));
         ArchiveWriter archive;
         archive.addEntry (BankWriter::entryName ("Banks", 1, "Bench"), bank.build());
         const auto path = std::filesystem::temp_directory_path()

@@ -24,15 +24,15 @@ BankWriter makePatchBank()
 
 ZoneListEntry zoneFor (int zone, int sampleIndex, const ZoneSample& sample, float levelFactor)
 {
-    ZoneListEntry spec;
-    spec.note = zoneTopKey (zone);
-    spec.velocity = 127;
-    spec.rootNote = zoneRoot (zone);
-    spec.sampleIndex = sampleIndex;
-    spec.endFrame = static_cast<std::int32_t> (sample.frames.size());
-    spec.loopLength = sample.plan.loopFrames;
-    spec.levelFactor = levelFactor;
-    return spec;
+    ZoneListEntry entry;
+    entry.note = zoneTopKey (zone);
+    entry.velocity = 127;
+    entry.rootNote = zoneRoot (zone);
+    entry.sampleIndex = sampleIndex;
+    entry.endFrame = static_cast<std::int32_t> (sample.frames.size());
+    entry.loopLength = sample.plan.loopFrames;
+    entry.levelFactor = levelFactor;
+    return entry;
 }
 
 BankWriter makeSampleBank()

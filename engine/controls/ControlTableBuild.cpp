@@ -129,26 +129,26 @@ private:
 
     void buildRows (std::span<const ControlRowDefinition> rows)
     {
-        for (const ControlRowDefinition& spec : rows)
+        for (const ControlRowDefinition& row : rows)
         {
-            if (spec.source.targets == ControlTargets::special)
-                buildType7Special (spec.id);
+            if (row.source.targets == ControlTargets::special)
+                buildType7Special (row.id);
             else
-                buildRow (spec);
+                buildRow (row);
 
-            if (programType == 7 && spec.id == oscMixRow)
+            if (programType == 7 && row.id == oscMixRow)
                 matchLegatoToFirstLayer();
         }
     }
 
-    void buildRow (const ControlRowDefinition& spec)
+    void buildRow (const ControlRowDefinition& row)
     {
-        const std::optional<ControlPartList> parts = targetsOf (spec.source);
+        const std::optional<ControlPartList> parts = targetsOf (row.source);
         if (! parts)
             return;
-        const float scale = spec.scaleFrom >= 0 ? global (spec.scaleFrom) : spec.scale;
-        assign (spec.id, spec.style, *parts, spec.parameter, spec.kind, spec.name, spec.alternate, spec.minimum,
-                spec.maximum, scale);
+        const float scale = row.scaleFrom >= 0 ? global (row.scaleFrom) : row.scale;
+        assign (row.id, row.style, *parts, row.parameter, row.kind, row.name, row.alternate, row.minimum,
+                row.maximum, scale);
     }
 
     // Parts 11 and 21 take part 1's legato setting once the oscillator mix row exists.

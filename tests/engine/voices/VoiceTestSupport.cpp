@@ -238,9 +238,9 @@ VoiceRig::VoiceRig (float rate, std::int32_t zoneSetFlags, const Entries& extra)
     context.samplePeriod = 1.0f / rate;
 }
 
-void VoiceRig::setZones (const std::vector<ZoneListEntry>& specs)
+void VoiceRig::setZones (const std::vector<ZoneListEntry>& zoneEntries)
 {
-    content.zones = makeBlock (makeZoneList (specs));
+    content.zones = makeBlock (makeZoneList (zoneEntries));
 }
 
 int VoiceRig::addSample (const Bytes& item)

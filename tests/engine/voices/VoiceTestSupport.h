@@ -77,8 +77,8 @@ public:
     // Runs the content loader until the part's wave item is loaded; false when it never is.
     bool loadWaveItem();
 
-    // Zone list (sorted specs) and sample entries that the voice plays.
-    void setZones (const std::vector<ZoneListEntry>& specs);
+    // Zone list (sorted entries) and sample entries that the voice plays.
+    void setZones (const std::vector<ZoneListEntry>& zoneEntries);
     int addSample (const Bytes& item);
 
     void set (int id, float value) { part.setParameter (id, value); }
