@@ -32,7 +32,7 @@ public:
     {
         static std::atomic<int> serial { 0 };
         folder = std::filesystem::temp_directory_path()
-               / ("vantor-content-bench-" + std::to_string (::getpid()) + "-" + std::to_string (serial++));
+                 / ("vantor-content-bench-" + std::to_string (::getpid()) + "-" + std::to_string (serial++));
         std::filesystem::create_directories (folder);
 
         ArchiveWriter archive;
@@ -44,7 +44,8 @@ public:
                 std::vector<ZoneListEntry> zones;
                 for (int s = 0; s < samplesPerItem; ++s)
                 {
-                    const int index = bank.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (256, static_cast<std::int16_t> (s))));
+                    const int index = bank.addSample (
+                        makeSampleInt16 (1, 44100, std::vector<std::int16_t> (256, static_cast<std::int16_t> (s))));
                     zones.push_back ({ s % 128, 127, 60, 0, index, 256, 0 });
                 }
                 bank.addItem ("Zones " + std::to_string (i), "", makeZoneList (zones));
@@ -82,7 +83,8 @@ void requestEverySampleItem (MorrowContent& content, bool needed)
 {
     for (int b = 0; b < sampleBanks; ++b)
         for (int i = 0; i < itemsPerSampleBank; ++i)
-            needed ? (void) content.loadItem (contentKindSample, b, i, false) : content.unloadItem (contentKindSample, b, i, false);
+            needed ? (void) content.loadItem (contentKindSample, b, i, false)
+                   : content.unloadItem (contentKindSample, b, i, false);
 }
 
 std::int64_t loadingPass (MorrowContent& content)

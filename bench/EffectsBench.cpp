@@ -31,7 +31,9 @@ void effectBlock (benchmark::State& state)
     for (int n = 0; n < 200; ++n) // a burst of sound, then (for the tail case) silence
     {
         for (int i = 0; i < blockFrames; ++i)
-            frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] = 0.5f * std::sin (0.05f * (float) (n * blockFrames + i));
+            frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] = 0.5f
+                                                                            * std::sin (
+                                                                                0.05f * (float) (n * blockFrames + i));
         bool silent = false;
         effect->process (frames.data(), blockFrames, 0.0, &silent);
     }

@@ -34,8 +34,8 @@ void renderBlocks (benchmark::State& state, vantor::harness::EngineHarness& harn
         benchmark::DoNotOptimize (left.data());
     }
     // Real-time factor: the share of one core that rendering in real time would take.
-    state.counters["realtime_percent"] = benchmark::Counter (block / rate / 100.0, benchmark::Counter::kIsIterationInvariantRate
-                                                                                 | benchmark::Counter::kInvert);
+    state.counters["realtime_percent"] = benchmark::Counter (
+        block / rate / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void engineIdle (benchmark::State& state)
@@ -74,15 +74,15 @@ void engineVoices (benchmark::State& state)
     for (int e = 0; e < 5; ++e)
         patch.part (patch.addPart ("Effect"), 0, 1.0f);
     if (voices % 2 != 0)
-        patch.part (1, 0, 1.0f);  // an odd count plays one part
+        patch.part (1, 0, 1.0f); // an odd count plays one part
     vantor::harness::EngineHarness harness (vantor::harness::makeEngineArchive ({}), { rate, block });
     harness.loadPatch (patch.build());
     harness.loadContent();
     Morrow& engine = harness.engine();
-    engine.setParameter (0, 58, 1.0f);  // 96 voices
+    engine.setParameter (0, 58, 1.0f); // 96 voices
     if (effects)
     {
-        int element = 2;  // after the two sample parts
+        int element = 2; // after the two sample parts
         for (const int id : { 21, 106, 81, 17, 18 })
             installEffect (engine, element++, id);
     }
@@ -95,7 +95,8 @@ void engineVoices (benchmark::State& state)
         state.SkipWithError ("the voices did not start");
     renderBlocks (state, harness, false);
     state.counters["ns_per_voice_sample"] = benchmark::Counter (static_cast<double> (voices * block) / 1e9,
-                                                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+                                                                benchmark::Counter::kIsIterationInvariantRate
+                                                                    | benchmark::Counter::kInvert);
 }
 BENCHMARK (engineVoices)->Args ({ 1, 0 })->Args ({ 8, 0 })->Args ({ 50, 0 })->Args ({ 50, 1 });
 } // namespace

@@ -29,13 +29,13 @@ struct ContentItemKey
     constexpr std::uint32_t pack() const noexcept
     {
         return (static_cast<std::uint32_t> (kind & 0xFF) << 24) | (static_cast<std::uint32_t> (flag & 0xFF) << 16)
-             | (static_cast<std::uint32_t> (bank & 0xFF) << 8) | static_cast<std::uint32_t> (item & 0xFF);
+               | (static_cast<std::uint32_t> (bank & 0xFF) << 8) | static_cast<std::uint32_t> (item & 0xFF);
     }
 
     static constexpr ContentItemKey unpack (std::uint32_t key) noexcept
     {
-        return { static_cast<int> (key >> 24), static_cast<int> ((key >> 16) & 0xFF), static_cast<int> ((key >> 8) & 0xFF),
-                 static_cast<int> (key & 0xFF) };
+        return { static_cast<int> (key >> 24), static_cast<int> ((key >> 16) & 0xFF),
+                 static_cast<int> ((key >> 8) & 0xFF), static_cast<int> (key & 0xFF) };
     }
 
     // Bank and item bytes of 128 and above mean "none".

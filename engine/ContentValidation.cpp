@@ -74,7 +74,8 @@ std::int64_t sampleFrameCount (const std::uint8_t* header, std::int64_t size)
     }
 
     const std::int64_t frames = static_cast<std::int64_t> (a) + b;
-    if (static_cast<std::int64_t> (b) + 2 * static_cast<std::int64_t> (a) == 0 || 16 + 256 * channels + channels * frames > size)
+    if (static_cast<std::int64_t> (b) + 2 * static_cast<std::int64_t> (a) == 0
+        || 16 + 256 * channels + channels * frames > size)
         return -1;
     return frames;
 }

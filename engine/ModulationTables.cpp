@@ -46,8 +46,8 @@ constexpr SourceRow sourceTable[firstSlotSourceId] = {
 };
 
 constexpr const char* destinationNames[16] = {
-    "",       "Pitch",     "Wave",     "Cutoff",    "Reso",       "Amp",        "Pan",        "LFO3 Rate",
-    "Mod Env", "",         "WT Spread", "WT Focus", "WT Detune", "Voice Clip", "Vc EQ1 Frq", "Vc EQ2 Frq",
+    "",        "Pitch", "Wave",      "Cutoff",   "Reso",      "Amp",        "Pan",        "LFO3 Rate",
+    "Mod Env", "",      "WT Spread", "WT Focus", "WT Detune", "Voice Clip", "Vc EQ1 Frq", "Vc EQ2 Frq",
 };
 } // namespace
 

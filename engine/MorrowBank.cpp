@@ -14,7 +14,7 @@ std::int32_t i32 (const std::uint8_t* p)
 bool isValidHeader (const std::uint8_t* h)
 {
     const bool tag = (h[0] == 'H' || h[0] == 'M' || h[0] == 'W') && (h[1] == 'i' || h[1] == 'y')
-                  && (h[0] == 'H' || h[2] == 'l' || h[2] == 'p');
+                     && (h[0] == 'H' || h[2] == 'l' || h[2] == 'p');
     return tag && h[41] == 'W' && static_cast<std::int8_t> (h[50]) <= 20;
 }
 
@@ -45,14 +45,16 @@ MorrowBank::~MorrowBank()
 int MorrowBank::readKind (MorrowFile& archive, std::int64_t entryOffset, std::int64_t entryLength)
 {
     std::uint8_t header[headerSize];
-    if (entryLength < headerSize || archive.readAt (entryOffset, header, sizeof (header)) != sizeof (header) || ! isValidHeader (header))
+    if (entryLength < headerSize || archive.readAt (entryOffset, header, sizeof (header)) != sizeof (header)
+        || ! isValidHeader (header))
         return 0;
     const int kind = static_cast<std::int8_t> (header[48]);
     return kind >= 1 && kind <= 6 ? kind : 0;
 }
 
-std::unique_ptr<MorrowBank> MorrowBank::read (std::shared_ptr<MorrowFile> archive, std::int64_t entryOffset, std::int64_t entryLength,
-                                              std::string name, std::string folder, std::string* refusal)
+std::unique_ptr<MorrowBank> MorrowBank::read (std::shared_ptr<MorrowFile> archive, std::int64_t entryOffset,
+                                              std::int64_t entryLength, std::string name, std::string folder,
+                                              std::string* refusal)
 {
     if (archive == nullptr || entryLength < headerSize)
         return nullptr;
@@ -74,9 +76,9 @@ std::unique_ptr<MorrowBank> MorrowBank::read (std::shared_ptr<MorrowFile> archiv
     if (items > itemLimit || samples > sampleLimit)
     {
         if (refusal != nullptr)
-            *refusal = "bank \"" + name + "\" holds " + std::to_string (items) + " items and " + std::to_string (samples)
-                     + " sample entries; a bank holds at most " + std::to_string (itemLimit) + " and "
-                     + std::to_string (sampleLimit);
+            *refusal = "bank \"" + name + "\" holds " + std::to_string (items) + " items and "
+                       + std::to_string (samples) + " sample entries; a bank holds at most "
+                       + std::to_string (itemLimit) + " and " + std::to_string (sampleLimit);
         return nullptr;
     }
 
@@ -107,7 +109,8 @@ bool MorrowBank::parse (const ContentBlock& data)
     if (count < 0 || dataBlockHeaderSize + count * itemRecordSize > size)
         return false;
     if (sampleEntries < 0
-        || (sampleEntries > 0 && (sampleTableOffset < dataBlockHeaderSize || sampleTableOffset + sampleEntries * sampleRecordSize > size)))
+        || (sampleEntries > 0
+            && (sampleTableOffset < dataBlockHeaderSize || sampleTableOffset + sampleEntries * sampleRecordSize > size)))
         return false;
 
     const bool masked = formatByte == maskedFormat;
@@ -156,7 +159,8 @@ std::unique_ptr<ContentBlock> MorrowBank::readStored (std::int64_t offset, std::
     auto block = ContentBlock::make (static_cast<std::size_t> (size));
     if (block == nullptr)
         return nullptr;
-    if (archive->readAt (entryOffset + offset, block->data(), static_cast<std::size_t> (size)) != static_cast<std::size_t> (size))
+    if (archive->readAt (entryOffset + offset, block->data(), static_cast<std::size_t> (size))
+        != static_cast<std::size_t> (size))
         return nullptr;
     return block;
 }

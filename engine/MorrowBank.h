@@ -30,7 +30,7 @@ public:
     struct Part
     {
         std::int32_t offset = 0; // from the bank header's start (unmasked)
-        std::int32_t size = 0;   // 0 none, 1-4 an external file, 5 and above bytes in the archive (unmasked)
+        std::int32_t size = 0; // 0 none, 1-4 an external file, 5 and above bytes in the archive (unmasked)
         ContentHandle data { nullptr };
         std::atomic<std::int32_t> useCount { 0 };
     };
@@ -73,7 +73,10 @@ public:
     const Item* item (int index) const noexcept { return index >= 0 && index < numItems ? &items[index] : nullptr; }
     // Valid sample indexes are 1 to sampleCount() - 1.
     Part* sample (int index) noexcept { return index > 0 && index < numSamples ? &samples[index] : nullptr; }
-    const Part* sample (int index) const noexcept { return index > 0 && index < numSamples ? &samples[index] : nullptr; }
+    const Part* sample (int index) const noexcept
+    {
+        return index > 0 && index < numSamples ? &samples[index] : nullptr;
+    }
 
     // Reads `size` bytes at `offset` from the bank header's start, inside the bank's entry only.
     std::unique_ptr<ContentBlock> readStored (std::int64_t offset, std::int64_t size) const;

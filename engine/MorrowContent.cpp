@@ -202,7 +202,8 @@ void MorrowContent::getItemName (int kind, int bank, int item, char* out, std::s
     copyText (out, capacity, name);
 }
 
-std::unique_ptr<ContentBlock> MorrowContent::readPart (const MorrowBank& bank, int itemIndex, const MorrowBank::Part& part, int checkKind)
+std::unique_ptr<ContentBlock> MorrowContent::readPart (const MorrowBank& bank, int itemIndex,
+                                                       const MorrowBank::Part& part, int checkKind)
 {
     std::unique_ptr<ContentBlock> block;
     if (part.size <= 0)

@@ -44,7 +44,10 @@ public:
     // The item's name (item -1: the bank's name) cut to the buffer; empty when absent.
     void getItemName (int kind, int bank, int item, char* out, std::size_t capacity) const;
     template <std::size_t N>
-    void getItemName (int kind, int bank, int item, char (&out)[N]) const { getItemName (kind, bank, item, out, N); }
+    void getItemName (int kind, int bank, int item, char (&out)[N]) const
+    {
+        getItemName (kind, bank, item, out, N);
+    }
 
     // A new copy of an item's data, or null. `itemReference` is the item index, plus partBReference for
     // the second part, or a sample index plus sampleEntryReference.
@@ -94,7 +97,8 @@ public:
 private:
     MorrowBank* bankAt (int bank, int kind) const noexcept;
     void noteRequest (MorrowBank& bank) noexcept;
-    std::unique_ptr<ContentBlock> readPart (const MorrowBank& bank, int itemIndex, const MorrowBank::Part& part, int checkKind);
+    std::unique_ptr<ContentBlock> readPart (const MorrowBank& bank, int itemIndex, const MorrowBank::Part& part,
+                                            int checkKind);
     std::unique_ptr<ContentBlock> readItemPart (const MorrowBank& bank, int itemIndex, bool partB);
     std::unique_ptr<ContentBlock> readSample (const MorrowBank& bank, int sampleIndex);
     int bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut);

@@ -14,7 +14,9 @@ MorrowFile_stdio::MorrowFile_stdio (const std::string& path, const char* mode)
 
     // Regular files only: opening a pipe could wait for a writer for ever, and a folder or a device has
     // no size to read.
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat (path.c_str(), &info) != 0 || ! S_ISREG (info.st_mode))
         return;
 
@@ -82,7 +84,8 @@ std::size_t MorrowFile_stdio::readAt (std::int64_t position, void* buffer, std::
     std::size_t done = 0;
     while (done < count)
     {
-        const auto n = ::pread (fd, bytes + done, count - done, static_cast<off_t> (position) + static_cast<off_t> (done));
+        const auto n = ::pread (fd, bytes + done, count - done,
+                                static_cast<off_t> (position) + static_cast<off_t> (done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -83,7 +83,8 @@ StatusResult PosixFileIO::readAt (std::int64_t position, void* buffer, std::size
     std::size_t done = 0;
     while (done < count)
     {
-        const auto n = ::pread (fileno (handle), bytes + done, count - done, static_cast<off_t> (position) + static_cast<off_t> (done));
+        const auto n = ::pread (fileno (handle), bytes + done, count - done,
+                                static_cast<off_t> (position) + static_cast<off_t> (done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -21,8 +21,8 @@ std::uint16_t u16 (const std::uint8_t* p)
 
 std::uint32_t u32 (const std::uint8_t* p)
 {
-    return static_cast<std::uint32_t> (p[0]) | (static_cast<std::uint32_t> (p[1]) << 8) | (static_cast<std::uint32_t> (p[2]) << 16)
-         | (static_cast<std::uint32_t> (p[3]) << 24);
+    return static_cast<std::uint32_t> (p[0]) | (static_cast<std::uint32_t> (p[1]) << 8)
+           | (static_cast<std::uint32_t> (p[2]) << 16) | (static_cast<std::uint32_t> (p[3]) << 24);
 }
 
 // The data range of one directory entry, checked against its local header.
@@ -37,7 +37,8 @@ bool locateEntryData (MorrowFile& file, std::uint32_t localOffset, std::uint32_t
     if (u32 (local) != localHeaderSignature || u16 (local + 8) != 0)
         return false;
 
-    const std::int64_t dataOffset = static_cast<std::int64_t> (localOffset) + localHeaderSize + u16 (local + 26) + u16 (local + 28);
+    const std::int64_t dataOffset = static_cast<std::int64_t> (localOffset) + localHeaderSize + u16 (local + 26)
+                                    + u16 (local + 28);
     if (dataOffset + size > directoryOffset)
         return false;
 
@@ -58,9 +59,11 @@ void dropOverlappingEntries (std::vector<ZipEntry>& entries, std::vector<std::st
 {
     std::vector<std::size_t> order (entries.size());
     std::iota (order.begin(), order.end(), std::size_t { 0 });
-    std::sort (order.begin(), order.end(), [&] (std::size_t a, std::size_t b) {
-        return entries[a].dataOffset != entries[b].dataOffset ? entries[a].dataOffset < entries[b].dataOffset : a < b;
-    });
+    std::sort (order.begin(), order.end(),
+               [&] (std::size_t a, std::size_t b) {
+                   return entries[a].dataOffset != entries[b].dataOffset ? entries[a].dataOffset < entries[b].dataOffset
+                                                                         : a < b;
+               });
 
     // In start order an entry overlaps an earlier one when it starts before the furthest end seen so far,
     // and a later one when the next entry starts before its own end. Empty entries hold no byte.
@@ -103,8 +106,8 @@ void dropOverlappingEntries (std::vector<ZipEntry>& entries, std::vector<std::st
     }
     entries.resize (kept);
     if (dropped > 0)
-        note (notes, "skipped " + std::to_string (dropped) + " archive entries whose data overlaps another entry's (the first: \""
-                         + first + "\")");
+        note (notes, "skipped " + std::to_string (dropped)
+                         + " archive entries whose data overlaps another entry's (the first: \"" + first + "\")");
 }
 } // namespace
 
@@ -132,7 +135,8 @@ bool readZipDirectory (MorrowFile& file, std::vector<ZipEntry>& entries, std::ve
     }
 
     std::vector<std::uint8_t> directory (static_cast<std::size_t> (directorySize) + 8);
-    if (file.readAt (directoryOffset, directory.data(), static_cast<std::size_t> (directorySize)) != static_cast<std::size_t> (directorySize))
+    if (file.readAt (directoryOffset, directory.data(), static_cast<std::size_t> (directorySize))
+        != static_cast<std::size_t> (directorySize))
         return false;
 
     std::int64_t position = 0;
@@ -154,11 +158,13 @@ bool readZipDirectory (MorrowFile& file, std::vector<ZipEntry>& entries, std::ve
         const std::uint32_t plainSize = u32 (record + 24);
 
         ZipEntry entry;
-        entry.name.assign (reinterpret_cast<const char*> (record + directoryEntrySize), static_cast<std::size_t> (nameLength));
+        entry.name.assign (reinterpret_cast<const char*> (record + directoryEntrySize),
+                           static_cast<std::size_t> (nameLength));
         if (const auto nul = entry.name.find ('\0'); nul != std::string::npos)
             entry.name.resize (nul);
 
-        if (method == 0 && storedSize == plainSize && locateEntryData (file, u32 (record + 42), storedSize, directoryOffset, entry))
+        if (method == 0 && storedSize == plainSize
+            && locateEntryData (file, u32 (record + 42), storedSize, directoryOffset, entry))
             entries.push_back (std::move (entry));
 
         position += recordSize;

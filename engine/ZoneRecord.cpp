@@ -20,7 +20,8 @@ const ZoneRecord* findZoneInList (const ContentBlock* zoneList, int key, int vel
         ++i;
 
     const std::int32_t reached = records[i].key;
-    const std::int32_t sameNote = static_cast<std::int32_t> (static_cast<std::uint32_t> (reached) & 0xFF000000u) + (v << 16);
+    const std::int32_t sameNote = static_cast<std::int32_t> (static_cast<std::uint32_t> (reached) & 0xFF000000u)
+                                  + (v << 16);
     if (reached < sameNote && i < last)
     {
         ++i;

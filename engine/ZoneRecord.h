@@ -9,14 +9,14 @@ class ContentBlock;
 // key; its last record carries a key above zoneListEndKey and is a zone like the others.
 struct ZoneRecord
 {
-    std::int32_t key;         // note byte x 2^24 + velocity byte x 2^16 + low 16 bits
-    std::int32_t flags;       // low 7 bits root note; bit 9 formant zone (drum list in the first record); bit 10
+    std::int32_t key; // note byte x 2^24 + velocity byte x 2^16 + low 16 bits
+    std::int32_t flags; // low 7 bits root note; bit 9 formant zone (drum list in the first record); bit 10
     std::int32_t sampleIndex; // sample entry of the bank, 0 = none
     std::int32_t reserved0;
     std::int32_t endFrame;
-    std::int32_t loopLength;  // 0 = one-shot
-    float fineTune;           // semitones
-    float loopTune;           // semitones
+    std::int32_t loopLength; // 0 = one-shot
+    float fineTune; // semitones
+    float loopTune; // semitones
     float panOffset;
     float levelFactor;
     std::uint8_t reserved1[24];

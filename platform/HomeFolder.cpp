@@ -45,7 +45,8 @@ juce::String configuredHomePath()
 
 juce::File homePathSettingFile (const juce::File& userHome)
 {
-    return userHome.getChildFile (".config").getChildFile ("Tremont").getChildFile ("REZURA").getChildFile ("HomePath64");
+    return userHome.getChildFile (".config").getChildFile ("Tremont").getChildFile ("REZURA").getChildFile (
+        "HomePath64");
 }
 
 juce::File homeFolder()

@@ -1,8 +1,7 @@
 #include "runtime/AudioThread.h"
 
 AudioThread::AudioThread (PerThreadQueues& queuesToUse, const MillisecondClock& clock)
-    : queues (queuesToUse),
-      registration (queuesToUse, "Audio Processing")
+    : queues (queuesToUse), registration (queuesToUse, "Audio Processing")
 {
     queues.registerThread (registration);
 

@@ -67,7 +67,8 @@ private:
 class PluginWrapperAudioThread final : public AudioThread
 {
 public:
-    explicit PluginWrapperAudioThread (PerThreadQueues& queues, const MillisecondClock& clock = MillisecondClock::system());
+    explicit PluginWrapperAudioThread (PerThreadQueues& queues,
+                                       const MillisecondClock& clock = MillisecondClock::system());
     ~PluginWrapperAudioThread() override;
 
     void runAudioQueue (int numSamples) override;

@@ -39,10 +39,7 @@ using ListenerList = LinkList<ListenerBase>;
 
 // One connection entry: sits in a sender's listener list, tracks its receiver, and is itself trackable
 // (a SignalConnection watches it). It belongs to the sender whose list it is linked into.
-class ListenerBase : public Detail::Link<ListenerBase>,
-                     public Detail::Blockable,
-                     public Trackable,
-                     public Tracker
+class ListenerBase : public Detail::Link<ListenerBase>, public Detail::Blockable, public Trackable, public Tracker
 {
 public:
     // State word: receiver address in the high bits; bit 0 linked; bit 1 owned by its list.
@@ -72,8 +69,14 @@ public:
         moveToList (collected.front());
     }
 
-    Trackable* getReceiver() const noexcept { return reinterpret_cast<Trackable*> (stateWord.load (std::memory_order_acquire) & ~flagBits); }
-    const void* getTarget() const noexcept { return reinterpret_cast<const void*> (targetWord.load (std::memory_order_relaxed) & ~flagBits); }
+    Trackable* getReceiver() const noexcept
+    {
+        return reinterpret_cast<Trackable*> (stateWord.load (std::memory_order_acquire) & ~flagBits);
+    }
+    const void* getTarget() const noexcept
+    {
+        return reinterpret_cast<const void*> (targetWord.load (std::memory_order_relaxed) & ~flagBits);
+    }
     bool isListLinked() const noexcept { return (stateWord.load (std::memory_order_relaxed) & linkedBit) != 0; }
     bool isRemoved() const noexcept { return (targetWord.load (std::memory_order_relaxed) & removedBit) != 0; }
     // Removed, or without a target: never called again and unlinked at the sender's next purge.
@@ -88,9 +91,15 @@ public:
     // under their lock (see ReceiverDeathGuard).
     void markReceiverDead() noexcept;
 
-    void setDeathGuard (Detail::ReceiverDeathGuard* guard) noexcept { deathGuard.store (guard, std::memory_order_release); }
+    void setDeathGuard (Detail::ReceiverDeathGuard* guard) noexcept
+    {
+        deathGuard.store (guard, std::memory_order_release);
+    }
 
-    static ListenerBase& fromLink (Detail::Link<ListenerBase>* link) noexcept { return *static_cast<ListenerBase*> (link); }
+    static ListenerBase& fromLink (Detail::Link<ListenerBase>* link) noexcept
+    {
+        return *static_cast<ListenerBase*> (link);
+    }
 
 private:
     std::atomic<std::uintptr_t> stateWord;
@@ -114,7 +123,11 @@ public:
     using ListenerBase::ListenerBase;
     virtual void notify (const T& value) = 0;
     // Properties also pass the value they replaced; plain listeners only want the new one.
-    virtual void notifyChange (const T& oldValue, const T& newValue) { (void) oldValue; notify (newValue); }
+    virtual void notifyChange (const T& oldValue, const T& newValue)
+    {
+        (void) oldValue;
+        notify (newValue);
+    }
 };
 
 template <>

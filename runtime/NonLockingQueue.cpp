@@ -8,7 +8,10 @@ namespace
 {
 constexpr std::uint64_t freeState = 0;
 
-bool isFree (std::uint64_t state) noexcept { return (state & QueuedCall::stateBits) == 0; }
+bool isFree (std::uint64_t state) noexcept
+{
+    return (state & QueuedCall::stateBits) == 0;
+}
 } // namespace
 
 NonLockingQueue::NonLockingQueue (std::size_t capacityToUse, const char* label)
@@ -122,7 +125,10 @@ void NonLockingQueue::run()
         struct Done
         {
             NonLockingQueue& queue;
-            ~Done() { queue.doneIndex.store (queue.readIndex.load (std::memory_order_relaxed), std::memory_order_release); }
+            ~Done()
+            {
+                queue.doneIndex.store (queue.readIndex.load (std::memory_order_relaxed), std::memory_order_release);
+            }
         } done { *this };
 
         runSlot (slots[index]);
@@ -218,7 +224,13 @@ std::future<void> NonLockingQueue::pushMarker()
 {
     auto done = std::make_shared<std::promise<void>>();
     auto marker = done->get_future();
-    if (! push ([done]() mutable { auto promise = std::move (done); promise->set_value(); }, 0))
+    if (! push (
+            [done]() mutable
+            {
+                auto promise = std::move (done);
+                promise->set_value();
+            },
+            0))
         return {};
     return marker;
 }
@@ -260,5 +272,5 @@ bool NonLockingQueue::hasWaitingCanceller() const noexcept
 bool NonLockingQueue::isFull() const noexcept
 {
     return following (writeIndex.load (std::memory_order_acquire)) == retireIndex.load (std::memory_order_acquire)
-        && doneIndex.load (std::memory_order_acquire) == retireIndex.load (std::memory_order_acquire);
+           && doneIndex.load (std::memory_order_acquire) == retireIndex.load (std::memory_order_acquire);
 }

@@ -14,7 +14,10 @@ namespace Detail
 class NotifierCallFrame
 {
 public:
-    explicit NotifierCallFrame (const ListenerBase& entry) noexcept : entry (&entry), outer (innermost) { innermost = this; }
+    explicit NotifierCallFrame (const ListenerBase& entry) noexcept : entry (&entry), outer (innermost)
+    {
+        innermost = this;
+    }
     ~NotifierCallFrame() { innermost = outer; }
     NotifierCallFrame (const NotifierCallFrame&) = delete;
     NotifierCallFrame& operator= (const NotifierCallFrame&) = delete;

@@ -142,7 +142,8 @@ void PerThreadQueues::changeEntries (Change&& change)
 void PerThreadQueues::announce (const std::shared_ptr<Enqueuer>& enqueuer)
 {
     const std::scoped_lock lock (entriesMutex);
-    const auto known = std::any_of (entries->begin(), entries->end(), [&] (const Entry& e) { return e.enqueuer == enqueuer; });
+    const auto known = std::any_of (entries->begin(), entries->end(),
+                                    [&] (const Entry& e) { return e.enqueuer == enqueuer; });
     if (known)
         return;
 
@@ -155,16 +156,22 @@ void PerThreadQueues::registerThread (const juce::String& name, std::shared_ptr<
 {
     (void) name; // for diagnostics only
     announce (enqueuer);
-    registrationQueue.enqueue ([this, pending = std::move (enqueuer)]() mutable {
-        const auto added = std::move (pending);
-        changeEntries ([&] (EntryList& list) {
-            const auto found = std::find_if (list.begin(), list.end(), [&] (const Entry& e) { return e.enqueuer == added; });
-            if (found == list.end())
-                list.push_back ({ added, true });
-            else
-                found->runByPass = true;
-        });
-    }, 0);
+    registrationQueue.enqueue (
+        [this, pending = std::move (enqueuer)]() mutable
+        {
+            const auto added = std::move (pending);
+            changeEntries (
+                [&] (EntryList& list)
+                {
+                    const auto found = std::find_if (list.begin(), list.end(),
+                                                     [&] (const Entry& e) { return e.enqueuer == added; });
+                    if (found == list.end())
+                        list.push_back ({ added, true });
+                    else
+                        found->runByPass = true;
+                });
+        },
+        0);
 }
 
 void PerThreadQueues::registerThread (ThreadRegistration& registration)
@@ -203,33 +210,42 @@ void PerThreadQueues::unregisterCurrentThread (ThreadRegistration& registration)
 
 void PerThreadQueues::deregisterThread (std::shared_ptr<Enqueuer> enqueuer)
 {
-    deregistrationQueue.enqueue ([this, leaving = std::move (enqueuer)]() mutable {
-        auto removed = std::move (leaving);
-        const auto forget = [this] (const std::shared_ptr<Enqueuer>& gone) {
-            changeEntries ([&] (EntryList& list) {
-                std::erase_if (list, [&] (const Entry& e) { return e.enqueuer == gone && ! e.runByPass; });
-            });
-        };
-
-        changeEntries ([&] (EntryList& list) {
-            for (auto& e : list)
-                if (e.enqueuer == removed)
-                    e.runByPass = false;
-        });
-
-        if (removed.get() == &defaultQueue)
+    deregistrationQueue.enqueue (
+        [this, leaving = std::move (enqueuer)]() mutable
         {
-            forget (removed);
-            return;
-        }
+            auto removed = std::move (leaving);
+            const auto forget = [this] (const std::shared_ptr<Enqueuer>& gone)
+            {
+                changeEntries (
+                    [&] (EntryList& list)
+                    { std::erase_if (list, [&] (const Entry& e) { return e.enqueuer == gone && ! e.runByPass; }); });
+            };
 
-        // Its queue runs one last time, then it is forgotten; the reference keeps it alive until then.
-        defaultQueue.enqueue ([forget, last = std::move (removed)]() mutable {
-            const auto finalRun = std::move (last);
-            finalRun->run();
-            forget (finalRun);
-        }, 0);
-    }, 0);
+            changeEntries (
+                [&] (EntryList& list)
+                {
+                    for (auto& e : list)
+                        if (e.enqueuer == removed)
+                            e.runByPass = false;
+                });
+
+            if (removed.get() == &defaultQueue)
+            {
+                forget (removed);
+                return;
+            }
+
+            // Its queue runs one last time, then it is forgotten; the reference keeps it alive until then.
+            defaultQueue.enqueue (
+                [forget, last = std::move (removed)]() mutable
+                {
+                    const auto finalRun = std::move (last);
+                    finalRun->run();
+                    forget (finalRun);
+                },
+                0);
+        },
+        0);
 }
 
 void PerThreadQueues::runPass()
@@ -297,7 +313,8 @@ bool PerThreadQueues::pushToAudioQueue (QueuedCall&& call, std::uint64_t tag)
 bool PerThreadQueues::isRegistered (const Enqueuer& enqueuer) const
 {
     const auto list = snapshot();
-    return std::any_of (list->begin(), list->end(), [&] (const Entry& e) { return e.enqueuer.get() == &enqueuer && e.runByPass; });
+    return std::any_of (list->begin(), list->end(),
+                        [&] (const Entry& e) { return e.enqueuer.get() == &enqueuer && e.runByPass; });
 }
 
 Enqueuer* PerThreadQueues::getCurrentThreadEnqueuer() const
@@ -314,7 +331,8 @@ ThreadRegistration::ThreadRegistration (PerThreadQueues& queuesToUse, const juce
     : name (threadName),
       queues (queuesToUse),
       enqueuer (new NonLockingQueueEnqueuer (queueCapacity, threadName.toRawUTF8()),
-                [] (Enqueuer* e) {
+                [] (Enqueuer* e)
+                {
                     e->stop();
                     delete e;
                 })

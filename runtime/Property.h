@@ -51,7 +51,8 @@ public:
     template <typename Functor>
     ListenerBase* connectOldNew (Functor&& functor, Trackable* receiver = nullptr) const
     {
-        return this->addEntry (new ListenerOldNewImpl<std::decay_t<Functor>, T> (std::forward<Functor> (functor), receiver));
+        return this->addEntry (
+            new ListenerOldNewImpl<std::decay_t<Functor>, T> (std::forward<Functor> (functor), receiver));
     }
 
 protected:
@@ -71,7 +72,8 @@ protected:
     // With the lock held: notifies every listener of a change, releasing the lock at the end.
     void announce (PolicyLock<Policy>& lock, const T& oldValue, const T& newValue)
     {
-        this->notifyLocked (lock, [&] (ListenerBase& entry) { static_cast<Listener<T>&> (entry).notifyChange (oldValue, newValue); });
+        this->notifyLocked (lock, [&] (ListenerBase& entry)
+                            { static_cast<Listener<T>&> (entry).notifyChange (oldValue, newValue); });
     }
 
     T value {};

@@ -20,13 +20,16 @@ public:
     static constexpr std::uint64_t stateBits = 3;
 
     // The tag of calls posted for `target`: its address with the two low bits cleared.
-    static std::uint64_t tagFor (const void* target) noexcept { return reinterpret_cast<std::uintptr_t> (target) & ~stateBits; }
+    static std::uint64_t tagFor (const void* target) noexcept
+    {
+        return reinterpret_cast<std::uintptr_t> (target) & ~stateBits;
+    }
 
     QueuedCall() noexcept = default;
 
     template <typename Callable>
-        requires (! std::is_same_v<std::decay_t<Callable>, QueuedCall>)
-    QueuedCall (Callable&& callable) // NOLINT: implicit on purpose, queues take callables
+    requires (! std::is_same_v<std::decay_t<Callable>, QueuedCall>)
+        QueuedCall (Callable&& callable) // NOLINT: implicit on purpose, queues take callables
     {
         using Stored = std::decay_t<Callable>;
         static_assert (sizeof (Stored) <= storageSize, "a queued callable must fit in the in-place storage");
@@ -101,11 +104,8 @@ private:
                 from->~Stored();
                 return true;
             }
-            case Operation::destroy:
-                std::launder (static_cast<Stored*> (destination))->~Stored();
-                return true;
-            case Operation::holds:
-                return true;
+            case Operation::destroy: std::launder (static_cast<Stored*> (destination))->~Stored(); return true;
+            case Operation::holds: return true;
         }
         return false;
     }
@@ -122,7 +122,10 @@ namespace Detail
 class RunningCall
 {
 public:
-    RunningCall (const QueuedCall& call, std::uint64_t tag) noexcept : call (&call), tag (tag), outer (innermost) { innermost = this; }
+    RunningCall (const QueuedCall& call, std::uint64_t tag) noexcept : call (&call), tag (tag), outer (innermost)
+    {
+        innermost = this;
+    }
     ~RunningCall() { innermost = outer; }
     RunningCall (const RunningCall&) = delete;
     RunningCall& operator= (const RunningCall&) = delete;

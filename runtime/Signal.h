@@ -143,16 +143,15 @@ public:
     // Connects a functor (a lambda, or another sender's set/emit wrapped in one); the connection dies with
     // `receiver` when one is given. The new listener is not called. Returns the entry, owned by this signal.
     template <typename Functor>
-        requires (! std::is_member_function_pointer_v<std::decay_t<Functor>>)
-    ListenerBase* connect (Functor&& functor, Trackable* receiver = nullptr) const
+    requires (! std::is_member_function_pointer_v<std::decay_t<Functor>>)
+        ListenerBase* connect (Functor&& functor, Trackable* receiver = nullptr) const
     {
         return this->addEntry (new ListenerImpl<std::decay_t<Functor>, T> (std::forward<Functor> (functor), receiver));
     }
 
     // Connects a member function of `object`; the object is the receiver when it is a Trackable.
     template <typename C, typename Member>
-        requires std::is_member_function_pointer_v<Member>
-    ListenerBase* connect (C& object, Member member) const
+    requires std::is_member_function_pointer_v<Member> ListenerBase* connect (C& object, Member member) const
     {
         using Functor = Detail::MemberFunctor<C, Member>;
         return this->addEntry (new ListenerImpl<Functor, T> (Functor { &object, member }, Detail::receiverOf (object)));
@@ -190,7 +189,10 @@ class ConstSignalBase : public SignalBase<T, Policy>
 
 protected:
     template <typename... V>
-    void emit (const V&... value) const { this->emitValue (value...); }
+    void emit (const V&... value) const
+    {
+        this->emitValue (value...);
+    }
 };
 
 // With no owner named, the containing class emits it and hands out only const references.
@@ -199,7 +201,10 @@ class ConstSignalBase<void, Policy, T> : public SignalBase<T, Policy>
 {
 public:
     template <typename... V>
-    void emit (const V&... value) { this->emitValue (value...); }
+    void emit (const V&... value)
+    {
+        this->emitValue (value...);
+    }
 };
 
 template <typename T, typename Owner, typename Policy>

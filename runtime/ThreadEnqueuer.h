@@ -32,7 +32,8 @@ protected:
     template <typename Callable>
     auto counted (Callable&& callable)
     {
-        return [self = this, inner = std::forward<Callable> (callable)]() mutable {
+        return [self = this, inner = std::forward<Callable> (callable)]() mutable
+        {
             const Finished finished { *self };
             inner();
         };
@@ -75,9 +76,11 @@ public:
     template <typename Callable>
     bool postToAudioThread (Callable&& callable)
     {
-        return this->postCounted ([&] {
-            return this->getQueues().pushToAudioQueue (this->counted (std::forward<Callable> (callable)), this->getTag());
-        });
+        return this->postCounted (
+            [&] {
+                return this->getQueues().pushToAudioQueue (this->counted (std::forward<Callable> (callable)),
+                                                           this->getTag());
+            });
     }
 };
 
@@ -92,9 +95,11 @@ public:
     template <typename Callable>
     bool postToUIThread (Callable&& callable)
     {
-        return this->postCounted ([&] {
-            return this->getQueues().enqueuerForCurrentThread().enqueue (this->counted (std::forward<Callable> (callable)),
-                                                                        this->getTag());
-        });
+        return this->postCounted (
+            [&]
+            {
+                return this->getQueues().enqueuerForCurrentThread().enqueue (
+                    this->counted (std::forward<Callable> (callable)), this->getTag());
+            });
     }
 };

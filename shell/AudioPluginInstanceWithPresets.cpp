@@ -21,8 +21,7 @@ void updateProgramDisplay (juce::AudioProcessor& processor)
 class AudioPluginInstanceWithPresets::RestoreScope
 {
 public:
-    explicit RestoreScope (AudioPluginInstanceWithPresets& p)
-        : owner (p), outermost (! p.isRestoringState())
+    explicit RestoreScope (AudioPluginInstanceWithPresets& p) : owner (p), outermost (! p.isRestoringState())
     {
         if (outermost)
             owner.restoringThread.store (std::this_thread::get_id());
@@ -55,11 +54,14 @@ const PresetFolderSource& PresetFolderSource::none()
 AudioPluginInstanceWithPresets::AudioPluginInstanceWithPresets (const BusesProperties& buses,
                                                                 const PresetFolderSource& source,
                                                                 ConstructorTaskList& tasks)
-    : juce::AudioPluginInstance (buses), folders (source),
-      reloadOnlyFirstReselect ([] {
-          const juce::PluginHostType host;
-          return host.isAbletonLive() || host.isCubase() || host.isCubaseBridged();
-      }())
+    : juce::AudioPluginInstance (buses),
+      folders (source),
+      reloadOnlyFirstReselect (
+          []
+          {
+              const juce::PluginHostType host;
+              return host.isAbletonLive() || host.isCubase() || host.isCubaseBridged();
+          }())
 {
     presets = buildProgramList();
     tasks.append ([this] { setCurrentProgram (0); });
@@ -124,10 +126,7 @@ juce::String AudioPluginInstanceWithPresets::getPresetImagePath (int index)
     const auto factoryFolder = folders.getFactoryPresetFolder();
     if (! entry (index) || factoryFolder == juce::File())
         return {};
-    return factoryFolder
-        .getChildFile ("[Selectors]")
-        .getChildFile (getProgramName (index) + ".png")
-        .getFullPathName();
+    return factoryFolder.getChildFile ("[Selectors]").getChildFile (getProgramName (index) + ".png").getFullPathName();
 }
 
 const juce::String AudioPluginInstanceWithPresets::getProgramName (int index)

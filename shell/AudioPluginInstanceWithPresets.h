@@ -89,7 +89,8 @@ public:
     std::vector<PresetEntry> getPresetEntries() const;
 
     // Emitted with an instance's identity whenever its program list or current preset name changes.
-    using PresetsChangedSignal = ConstSignal<PluginIdentity, AudioPluginInstanceWithPresets, LockingPolicies::RecursiveMutexLocking>;
+    using PresetsChangedSignal =
+        ConstSignal<PluginIdentity, AudioPluginInstanceWithPresets, LockingPolicies::RecursiveMutexLocking>;
     static const PresetsChangedSignal& presetsChangedSignal();
 
 protected:

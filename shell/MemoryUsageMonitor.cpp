@@ -1,7 +1,6 @@
 #include "shell/MemoryUsageMonitor.h"
 
-MemoryUsageToken::MemoryUsageToken (std::atomic<std::int64_t>& c, std::uint64_t a) noexcept
-    : counter (&c), amount (a)
+MemoryUsageToken::MemoryUsageToken (std::atomic<std::int64_t>& c, std::uint64_t a) noexcept : counter (&c), amount (a)
 {
     counter->fetch_add ((std::int64_t) amount);
 }

@@ -82,7 +82,10 @@ class NullMemoryUsageMonitor final : public MemoryUsageMonitor
 {
 public:
     std::unique_ptr<MemoryUsageToken> createUsageToken() override { return std::make_unique<MemoryUsageToken> (usage); }
-    std::unique_ptr<MemoryUsageToken> createReservationToken() override { return std::make_unique<MemoryUsageToken> (usage); }
+    std::unique_ptr<MemoryUsageToken> createReservationToken() override
+    {
+        return std::make_unique<MemoryUsageToken> (usage);
+    }
     void refresh() override {}
     bool mayReserve (std::uint64_t) override { return true; }
     MemoryUsageReporter& getReporter() override { return reporter; }

@@ -9,7 +9,7 @@
 namespace
 {
 constexpr std::size_t textCapacity = 128;
-constexpr int lastPatchBank = 126;  // bank 127 is not scanned
+constexpr int lastPatchBank = 126; // bank 127 is not scanned
 } // namespace
 
 MorrowEngineBridge::MorrowEngineBridge (MorrowOwner* owner)
@@ -21,7 +21,7 @@ MorrowEngineBridge::MorrowEngineBridge (MorrowOwner* owner)
 
 MorrowEngineBridge::~MorrowEngineBridge()
 {
-    engine.reset();  // the engine hands its content back before the content goes
+    engine.reset(); // the engine hands its content back before the content goes
 }
 
 bool MorrowEngineBridge::loadArchive (const juce::File& archive)
@@ -45,7 +45,7 @@ bool MorrowEngineBridge::loadArchive (const juce::File& archive)
             const auto& name = bank->item (item)->name;
             if (name.empty())
                 continue;
-            patchIndex[juce::String (name)] = { bankNumber, item };  // a later duplicate replaces the earlier
+            patchIndex[juce::String (name)] = { bankNumber, item }; // a later duplicate replaces the earlier
             ++patchCount;
         }
     }
@@ -72,7 +72,7 @@ bool MorrowEngineBridge::loadPatchByName (const juce::String& name)
     engine->setParameter (0, 17, 0.0f);
     const MorrowPatchImage view (image->data(), image->size());
     if ((engine->loadPatch (&view, false) & 1) == 0)
-        return false;  // refused: the previous patch keeps playing
+        return false; // refused: the previous patch keeps playing
     currentPatchName = name;
     return true;
 }

@@ -21,11 +21,19 @@ constexpr int kGlobalLevelId = 59;
 constexpr int kMuteId = 0;
 constexpr int kPartAttackDelayId = 124;
 
+const InstrumentParameterRow& row (int index)
+{
+    return kVantorParameters[(size_t) index];
+}
 
-const InstrumentParameterRow& row (int index) { return kVantorParameters[(size_t) index]; }
-
-bool isSectionGroup (int group) { return group <= Group::firstSection && group >= Group::lastSection; }
-bool isEffectGroup (int group) { return group <= Group::firstEffect && group >= Group::lastEffect; }
+bool isSectionGroup (int group)
+{
+    return group <= Group::firstSection && group >= Group::lastSection;
+}
+bool isEffectGroup (int group)
+{
+    return group <= Group::firstEffect && group >= Group::lastEffect;
+}
 
 // Index into a name table of n entries for value x, as int (k * x) clamped to the table.
 int pickIndex (int n, float k, float x)
@@ -62,8 +70,7 @@ int32_t readInt32LE (const unsigned char* p)
 }
 } // namespace
 
-MorrowVantor::MorrowVantor (MorrowEngineAccess& e, HostNotifier* notifier)
-    : engine (e), hostNotifier (notifier)
+MorrowVantor::MorrowVantor (MorrowEngineAccess& e, HostNotifier* notifier) : engine (e), hostNotifier (notifier)
 {
     for (auto& p : sectionParts)
         p.store (-1);
@@ -107,12 +114,12 @@ int MorrowVantor::getParameterNumSteps (int index) const
 
     switch (index)
     {
-        case Row::formant:       return 25;
+        case Row::formant: return 25;
         case Row::tinctorTimbre: return numTimbreProfiles;
-        case Row::delayTime:     return nuDelayDivisionCount;
-        case Row::samplePoly:    return (int) (96.0f * kPolyphonyScale + 0.1f);
+        case Row::delayTime: return nuDelayDivisionCount;
+        case Row::samplePoly: return (int) (96.0f * kPolyphonyScale + 0.1f);
         case Row::ensemble:
-        case Row::splitDual:     return 2;
+        case Row::splitDual: return 2;
         default: break;
     }
 
@@ -121,13 +128,20 @@ int MorrowVantor::getParameterNumSteps (int index) const
 
 int MorrowVantor::getParameterGroup (int index) const
 {
-    if (index >= 0 && index <= 36) return 0;
-    if (index >= 37 && index <= 41) return 1;
-    if (index >= 42 && index <= 48) return 2;
-    if (index >= 49 && index <= 53) return 3;
-    if (index >= 54 && index <= 61) return 4;
-    if (index >= 62 && index <= 68) return 5;
-    if (index >= 69 && index <= 70) return 6;
+    if (index >= 0 && index <= 36)
+        return 0;
+    if (index >= 37 && index <= 41)
+        return 1;
+    if (index >= 42 && index <= 48)
+        return 2;
+    if (index >= 49 && index <= 53)
+        return 3;
+    if (index >= 54 && index <= 61)
+        return 4;
+    if (index >= 62 && index <= 68)
+        return 5;
+    if (index >= 69 && index <= 70)
+        return 6;
     return -1;
 }
 
@@ -223,8 +237,8 @@ juce::String MorrowVantor::getModelPatchName() const
 {
     switch (modelPatchState.load (std::memory_order_relaxed))
     {
-        case 1:  return "EN00";
-        case 0:  return "EN01";
+        case 1: return "EN00";
+        case 0: return "EN01";
         default: return {};
     }
 }
@@ -303,12 +317,12 @@ juce::String MorrowVantor::getParameterTextForValue (int index, float x) const
 
     switch (index)
     {
-        case Row::splitDual:     return x <= 0.5f ? "Split" : "Dual";
-        case Row::formant:       return pickName (kFormantNames, 24.9f, x);
+        case Row::splitDual: return x <= 0.5f ? "Split" : "Dual";
+        case Row::formant: return pickName (kFormantNames, 24.9f, x);
         case Row::tinctorTimbre: return timbreProfile (pickIndex (numTimbreProfiles, 31.9f, x)).name;
-        case Row::delayTime:     return nuDelayDivisions[pickIndex (nuDelayDivisionCount, 19.9f, x)].text;
-        case Row::samplePoly:    return juce::String (1 + (int) ((96.0f * kPolyphonyScale - 0.1f) * x));
-        case Row::level:         return juce::String::formatted ("%.0f %%", (double) (x * 100.0f));
+        case Row::delayTime: return nuDelayDivisions[pickIndex (nuDelayDivisionCount, 19.9f, x)].text;
+        case Row::samplePoly: return juce::String (1 + (int) ((96.0f * kPolyphonyScale - 0.1f) * x));
+        case Row::level: return juce::String::formatted ("%.0f %%", (double) (x * 100.0f));
         default: break;
     }
 
@@ -402,10 +416,10 @@ juce::String patchLoadStatusText (PatchLoadStatus status)
 {
     switch (status)
     {
-        case PatchLoadStatus::valid:             return "Valid";
-        case PatchLoadStatus::invalidDataBlock:  return "Invalid data block";
-        case PatchLoadStatus::newerVersion:      return "File was saved with a newer version of the plugin";
-        case PatchLoadStatus::unknownVersion:    return "Version Unknown";
+        case PatchLoadStatus::valid: return "Valid";
+        case PatchLoadStatus::invalidDataBlock: return "Invalid data block";
+        case PatchLoadStatus::newerVersion: return "File was saved with a newer version of the plugin";
+        case PatchLoadStatus::unknownVersion: return "Version Unknown";
         case PatchLoadStatus::parameterMismatch: return "Param Mismatch";
     }
     return "Not ready";

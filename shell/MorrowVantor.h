@@ -104,8 +104,8 @@ private:
 
     std::array<std::atomic<float>, kNumInstrumentParameters> parameterValues;
     std::atomic<int> modelState { -1 };
-    std::array<std::atomic<int>, 6> sectionParts;  // Viola, Violin, Trumpet, Horn, Contra Bass, Cello
-    std::array<std::atomic<int>, 5> effectParts;   // Spring Reverb, Delay, EQ, Tinctor, Chorus
+    std::array<std::atomic<int>, 6> sectionParts; // Viola, Violin, Trumpet, Horn, Contra Bass, Cello
+    std::array<std::atomic<int>, 5> effectParts; // Spring Reverb, Delay, EQ, Tinctor, Chorus
     std::atomic<float> levelScale { 0.0f };
     std::atomic<int> modelReloadCountdown { 0 };
     std::atomic<int> modelPatchState { -1 }; // the state whose patch loads next; -1 = none yet

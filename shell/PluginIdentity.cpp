@@ -7,9 +7,8 @@ PluginIdentity makePluginIdentity (const juce::String& name, int code, const juc
     identity.descriptiveName = name;
     identity.manufacturerName = kManufacturerName;
     identity.version = {};
-    identity.fileOrIdentifier = identifier.isNotEmpty()
-                                    ? identifier
-                                    : juce::String (kHostTag) + ":" + name.removeCharacters (" ");
+    identity.fileOrIdentifier = identifier.isNotEmpty() ? identifier
+                                                        : juce::String (kHostTag) + ":" + name.removeCharacters (" ");
     identity.lastFileModTime = juce::Time (0);
     identity.lastInfoUpdateTime = juce::Time (0);
     identity.uniqueId = code;

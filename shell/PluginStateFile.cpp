@@ -9,7 +9,8 @@ namespace
 {
 constexpr int kWriteBufferSize = 32768;
 
-std::unique_ptr<juce::XmlElement> buildDocument (const juce::MemoryBlock& state, const juce::PluginDescription& description,
+std::unique_ptr<juce::XmlElement> buildDocument (const juce::MemoryBlock& state,
+                                                 const juce::PluginDescription& description,
                                                  const juce::String& presetName)
 {
     auto root = std::make_unique<juce::XmlElement> ("pluginstate");
@@ -115,9 +116,9 @@ std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::String& text)
             return nullptr;
 
         // A document type declaration could name other files or define entities; presets have none.
-        const auto startsWith = [p] (const char* word)
-        {
-            return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (word), (int) std::strlen (word)) == 0;
+        const auto startsWith = [p] (const char* word) {
+            return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (word), (int) std::strlen (word))
+                   == 0;
         };
         if (*p == '!' && ! startsWith ("!--") && ! startsWith ("![CDATA["))
             return nullptr;

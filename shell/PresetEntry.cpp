@@ -133,9 +133,8 @@ std::vector<PresetEntry> scanPresetFolder (const juce::File& folder, PresetSourc
         entries.push_back (std::move (entry));
     }
 
-    std::stable_sort (entries.begin(), entries.end(), [] (const PresetEntry& a, const PresetEntry& b) {
-        return a.name.compare (b.name) < 0;
-    });
+    std::stable_sort (entries.begin(), entries.end(),
+                      [] (const PresetEntry& a, const PresetEntry& b) { return a.name.compare (b.name) < 0; });
     return entries;
 }
 

@@ -7,8 +7,8 @@
 // One program of the host's program list: a preset file and where it is shown.
 struct PresetEntry
 {
-    juce::String name;     // file name without extension
-    juce::String path;     // full path of the file
+    juce::String name; // file name without extension
+    juce::String path; // full path of the file
     juce::String group;
     juce::String subgroup;
 
@@ -27,7 +27,11 @@ PresetNameParts splitPresetName (const juce::String& name);
 // (code-point order). Links are followed, but each real file is listed once and a link loop is
 // never followed round. Factory entries take group and subgroup from the name, user entries are
 // grouped under "User".
-enum class PresetSource { factory, user };
+enum class PresetSource
+{
+    factory,
+    user
+};
 std::vector<PresetEntry> scanPresetFolder (const juce::File& folder, PresetSource source);
 
 // Factory folders are scanned once per process; later requests copy the first scan. A folder that

@@ -25,7 +25,10 @@ public:
     }
 
     bool isBoolean() const override { return getNumSteps() == 2; }
-    juce::String getText (float value, int) const override { return processor.getInstrumentParameterText (index, value); }
+    juce::String getText (float value, int) const override
+    {
+        return processor.getInstrumentParameterText (index, value);
+    }
     float getValueForText (const juce::String&) const override { return 0.0f; }
     bool isOrientationInverted() const override { return false; }
     bool isAutomatable() const override { return true; }

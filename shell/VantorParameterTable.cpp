@@ -113,9 +113,11 @@ static_assert (rowIs (InstrumentRow::tinctorTimbre, "Tinctor Timbre"));
 static_assert (rowIs (InstrumentRow::delayTime, "Del Time"));
 static_assert (rowIs (InstrumentRow::samplePoly, "Sample Poly"));
 static_assert (rowIs (InstrumentRow::level, "Level"));
-static_assert ([] {
-    for (const int row : kOctaveRows)
-        if (! std::string_view (kVantorParameters[(std::size_t) row].name).ends_with (" Octave"))
-            return false;
-    return true;
-}());
+static_assert (
+    []
+    {
+        for (const int row : kOctaveRows)
+            if (! std::string_view (kVantorParameters[(std::size_t) row].name).ends_with (" Octave"))
+                return false;
+        return true;
+    }());

@@ -5,8 +5,8 @@
 // One row of the instrument's parameter table.
 struct InstrumentParameterRow
 {
-    int group;          // routing, see InstrumentParameterGroup
-    int engineId;       // engine parameter, part parameter or control id; 0 marks a section's switch
+    int group; // routing, see InstrumentParameterGroup
+    int engineId; // engine parameter, part parameter or control id; 0 marks a section's switch
     float defaultValue; // normalised
     const char* name;
 };

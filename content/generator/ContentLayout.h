@@ -18,7 +18,7 @@ constexpr const char* sectionSampleBankName = "Sections";
 enum class Model
 {
     ensemble, // "EN00": three to five slowly detuned copies per voice
-    single    // "EN01": one clean voice
+    single // "EN01": one clean voice
 };
 
 // Zone-list item of a section for a model: items 0-5 the ensemble sections, 6-11 the single ones.

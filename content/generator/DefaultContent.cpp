@@ -65,12 +65,14 @@ BankWriter makeSampleBank()
     for (int s = 0; s < sectionCount; ++s)
     {
         const std::string name = sectionVoicings()[static_cast<std::size_t> (s)].name;
-        bank.addItem (name + " Ens", "Ensemble", makeZoneList (zoneLists[static_cast<std::size_t> (sectionItem (s, Model::ensemble))]));
+        bank.addItem (name + " Ens", "Ensemble",
+                      makeZoneList (zoneLists[static_cast<std::size_t> (sectionItem (s, Model::ensemble))]));
     }
     for (int s = 0; s < sectionCount; ++s)
     {
         const std::string name = sectionVoicings()[static_cast<std::size_t> (s)].name;
-        bank.addItem (name + " Single", "Single", makeZoneList (zoneLists[static_cast<std::size_t> (sectionItem (s, Model::single))]));
+        bank.addItem (name + " Single", "Single",
+                      makeZoneList (zoneLists[static_cast<std::size_t> (sectionItem (s, Model::single))]));
     }
     return bank;
 }
@@ -80,6 +82,7 @@ Bytes buildDefaultContent()
 {
     ArchiveWriter archive;
     archive.addEntry (BankWriter::entryName ("Patches", modelPatchBank, modelPatchBankName), makePatchBank().build());
-    archive.addEntry (BankWriter::entryName ("Samples", sectionSampleBank, sectionSampleBankName), makeSampleBank().build());
+    archive.addEntry (BankWriter::entryName ("Samples", sectionSampleBank, sectionSampleBankName),
+                      makeSampleBank().build());
     return archive.build();
 }

@@ -34,7 +34,8 @@ void fftInPlace (std::vector<std::complex<double>>& data, int sign)
             for (std::size_t k = 0; k < half; ++k)
             {
                 // Twiddles from the angle directly (not by repeated multiplication) keep the error flat.
-                const std::complex<double> w (std::cos (angle * static_cast<double> (k)), std::sin (angle * static_cast<double> (k)));
+                const std::complex<double> w (std::cos (angle * static_cast<double> (k)),
+                                              std::sin (angle * static_cast<double> (k)));
                 const auto even = data[start + k];
                 const auto odd = data[start + k + half] * w;
                 data[start + k] = even + odd;

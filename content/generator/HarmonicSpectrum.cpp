@@ -12,17 +12,14 @@ std::complex<double> stageResponse (const FormantStage& stage, double frequency)
     const std::complex<double> s (0.0, x);
     switch (stage.kind)
     {
-        case FormantStage::highPass:
-            return s * s / (s * s + s / q + 1.0);
-        case FormantStage::lowPass:
-            return 1.0 / (s * s + s / q + 1.0);
+        case FormantStage::highPass: return s * s / (s * s + s / q + 1.0);
+        case FormantStage::lowPass: return 1.0 / (s * s + s / q + 1.0);
         case FormantStage::peak:
         {
             const double a = std::pow (10.0, static_cast<double> (stage.gainDb) / 40.0);
             return (s * s + s * (a / q) + 1.0) / (s * s + s / (a * q) + 1.0);
         }
-        case FormantStage::none:
-            break;
+        case FormantStage::none: break;
     }
     return 1.0;
 }
@@ -60,7 +57,8 @@ std::vector<std::complex<double>> sectionHarmonics (const SectionVoicing& voicin
     for (int h = 1; static_cast<double> (h) * f0 < limit; ++h)
     {
         const double frequency = static_cast<double> (h) * f0;
-        harmonics.push_back (sourceHarmonic (voicing, h) * bandLimitGain (frequency, limit) * formantResponse (voicing, frequency));
+        harmonics.push_back (sourceHarmonic (voicing, h) * bandLimitGain (frequency, limit)
+                             * formantResponse (voicing, frequency));
     }
     return harmonics;
 }

@@ -9,7 +9,7 @@ namespace
 // ---- global parameters ---------------------------------------------------------------------------
 namespace global
 {
-constexpr int splitDual = 14;   // assignable 1
+constexpr int splitDual = 14; // assignable 1
 constexpr int volumeUpper = 15; // assignable 2
 constexpr int arpeggiator = 17;
 constexpr int transpose = 55;
@@ -77,8 +77,14 @@ constexpr float knobDepth (float factor)
 constexpr float fullSectionLevel = 0.7062688f;
 
 // Key-range edges: low = int(value * 127.9), high = 1 + int(value * 127.9).
-constexpr float keyLowFor (int note) { return stepValue (note, 127.9f); }
-constexpr float keyHighFor (int lastNote) { return stepValue (lastNote, 127.9f); }
+constexpr float keyLowFor (int note)
+{
+    return stepValue (note, 127.9f);
+}
+constexpr float keyHighFor (int lastNote)
+{
+    return stepValue (lastNote, 127.9f);
+}
 
 const std::array<EffectSection, effectSectionCount> effects { {
     // Quad chorus: mix, (rate), rate, depth, pre-delay 7 ms, tone, a little feedback for a fuller sweep.

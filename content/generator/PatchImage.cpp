@@ -25,7 +25,8 @@ void putText (Bytes& out, std::size_t offset, std::size_t field, const std::stri
 std::string getText (const std::uint8_t* field, std::size_t size)
 {
     const auto* end = static_cast<const std::uint8_t*> (std::memchr (field, 0, size));
-    return std::string (reinterpret_cast<const char*> (field), end == nullptr ? size : static_cast<std::size_t> (end - field));
+    return std::string (reinterpret_cast<const char*> (field),
+                        end == nullptr ? size : static_cast<std::size_t> (end - field));
 }
 
 void putFloat (Bytes& out, std::size_t offset, float value)
@@ -38,7 +39,7 @@ void putFloat (Bytes& out, std::size_t offset, float value)
 std::uint32_t getU32 (const std::uint8_t* p)
 {
     return static_cast<std::uint32_t> (p[0]) | (static_cast<std::uint32_t> (p[1]) << 8)
-         | (static_cast<std::uint32_t> (p[2]) << 16) | (static_cast<std::uint32_t> (p[3]) << 24);
+           | (static_cast<std::uint32_t> (p[2]) << 16) | (static_cast<std::uint32_t> (p[3]) << 24);
 }
 
 float getFloat (const std::uint8_t* p)
@@ -62,10 +63,10 @@ void putPresetFileHeader (Bytes& out, const std::string& name)
     std::memcpy (out.data(), "CcnK", 4);
     putBigEndian (out, 4, static_cast<std::uint32_t> (out.size() - 8));
     std::memcpy (out.data() + 8, "FPCh", 4);
-    putBigEndian (out, 12, 1);  // format version
+    putBigEndian (out, 12, 1); // format version
     std::memcpy (out.data() + 16, "Vntr", 4);
-    putBigEndian (out, 20, 1);  // plug-in version
-    putBigEndian (out, 24, 1);  // one program
+    putBigEndian (out, 20, 1); // plug-in version
+    putBigEndian (out, 24, 1); // one program
     putText (out, 28, 28, name);
     putBigEndian (out, 56, static_cast<std::uint32_t> (out.size() - presetFileHeaderSize));
 }

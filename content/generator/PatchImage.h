@@ -49,7 +49,7 @@ struct PatchImage
 
 struct PatchImageLayout
 {
-    bool swappedMagic = false;    // "SStS" instead of "StSS"
+    bool swappedMagic = false; // "SStS" instead of "StSS"
     bool presetFileHeader = false; // the 60-byte header in front of the image
 };
 

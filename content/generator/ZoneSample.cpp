@@ -59,9 +59,7 @@ ZoneSample finishSample (const LoopPlan& plan, const std::vector<double>& loop)
     const double gain = rms > 0.0 ? std::min (targetRms / rms, peakLimit / peak) : 0.0;
 
     auto quantise = [gain] (double v)
-    {
-        return static_cast<std::int16_t> (std::clamp (std::lround (v * gain * 32767.0), -32767L, 32767L));
-    };
+    { return static_cast<std::int16_t> (std::clamp (std::lround (v * gain * 32767.0), -32767L, 32767L)); };
 
     ZoneSample sample;
     sample.plan = plan;
@@ -97,8 +95,7 @@ LoopPlan planSoloLoop (double rootFrequency, double onsetSeconds)
     return finishPlan (rootFrequency, loopFrames, cycles, onsetSeconds);
 }
 
-EnsembleMotion::EnsembleMotion (int section)
-    : delays (static_cast<std::size_t> (copies * ensembleLoopFrames))
+EnsembleMotion::EnsembleMotion (int section) : delays (static_cast<std::size_t> (copies * ensembleLoopFrames))
 {
     const double turn = sectionPhaseStepDegrees * section;
     for (int c = 0; c < copies; ++c)
@@ -114,9 +111,10 @@ EnsembleMotion::EnsembleMotion (int section)
                 // A delay swinging by A frames at k cycles per loop bends the pitch by up to
                 // A * 2 pi k / loop frames; A is chosen for the component's cents.
                 const double k = component.cyclesPerLoop;
-                const double depth = (std::pow (2.0, component.cents / 1200.0) - 1.0) * ensembleLoopFrames / (2.0 * std::numbers::pi * k);
+                const double depth = (std::pow (2.0, component.cents / 1200.0) - 1.0) * ensembleLoopFrames
+                                     / (2.0 * std::numbers::pi * k);
                 const double angle = 2.0 * std::numbers::pi * k * n / ensembleLoopFrames
-                                   + (component.phaseDegrees[c] + turn) * std::numbers::pi / 180.0;
+                                     + (component.phaseDegrees[c] + turn) * std::numbers::pi / 180.0;
                 d += depth * std::sin (angle);
             }
             delays[static_cast<std::size_t> (c * ensembleLoopFrames + n)] = d;

@@ -14,7 +14,7 @@ struct LoopPlan
 {
     int sampleRate = 0;
     int loopFrames = 0;
-    int cycles = 0;      // of the fundamental in one loop
+    int cycles = 0; // of the fundamental in one loop
     int onsetFrames = 0; // the fade-in before the loop
 
     double fundamental() const noexcept { return static_cast<double> (sampleRate) * cycles / loopFrames; }

@@ -7,9 +7,9 @@
 
 namespace
 {
-constexpr std::uint16_t dosTime = 0;      // 00:00:00
-constexpr std::uint16_t dosDate = 0x21;   // 1980-01-01
-constexpr std::uint16_t zipVersion = 10;  // stored entries only
+constexpr std::uint16_t dosTime = 0; // 00:00:00
+constexpr std::uint16_t dosDate = 0x21; // 1980-01-01
+constexpr std::uint16_t zipVersion = 10; // stored entries only
 
 std::array<std::uint32_t, 256> makeCrcTable()
 {

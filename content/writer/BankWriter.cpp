@@ -83,8 +83,10 @@ Bytes BankWriter::build() const
     const auto dataSize = sampleTableOffset + sampleEntries * sampleRecordSize;
 
     const bool masked = formatByte == maskedFormat;
-    auto offsetWord = [masked] (std::int64_t v) { return static_cast<std::int32_t> (static_cast<std::uint32_t> (v) ^ (masked ? offsetMask : 0u)); };
-    auto sizeWord = [masked] (std::int64_t v) { return static_cast<std::int32_t> (static_cast<std::uint32_t> (v) ^ (masked ? sizeMask : 0u)); };
+    auto offsetWord = [masked] (std::int64_t v)
+    { return static_cast<std::int32_t> (static_cast<std::uint32_t> (v) ^ (masked ? offsetMask : 0u)); };
+    auto sizeWord = [masked] (std::int64_t v)
+    { return static_cast<std::int32_t> (static_cast<std::uint32_t> (v) ^ (masked ? sizeMask : 0u)); };
 
     Bytes payload;
     std::int64_t payloadStart = headerSize + dataSize;

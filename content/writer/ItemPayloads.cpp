@@ -61,7 +61,8 @@ Bytes makeZoneList (const std::vector<ZoneListEntry>& zones)
 
 Bytes makeSampleInt16 (int channels, int sampleRate, const std::vector<std::int16_t>& interleaved)
 {
-    Bytes out = sampleHeader (static_cast<std::int32_t> (interleaved.size() / static_cast<std::size_t> (channels)), sampleRate, channels, 2);
+    Bytes out = sampleHeader (static_cast<std::int32_t> (interleaved.size() / static_cast<std::size_t> (channels)),
+                              sampleRate, channels, 2);
     for (const auto v : interleaved)
         putI16 (out, v);
     return out;
@@ -69,7 +70,8 @@ Bytes makeSampleInt16 (int channels, int sampleRate, const std::vector<std::int1
 
 Bytes makeSampleFloat (int channels, int sampleRate, const std::vector<float>& interleaved)
 {
-    Bytes out = sampleHeader (static_cast<std::int32_t> (interleaved.size() / static_cast<std::size_t> (channels)), sampleRate, channels, 4);
+    Bytes out = sampleHeader (static_cast<std::int32_t> (interleaved.size() / static_cast<std::size_t> (channels)),
+                              sampleRate, channels, 4);
     for (const auto v : interleaved)
         putF32 (out, v);
     return out;
@@ -93,7 +95,8 @@ Bytes makeWavetable (const std::vector<std::vector<float>>& waves)
         const int stride = 1 << level;
         for (int w = 0; w < wavetableWaves; ++w)
         {
-            const std::vector<float>* wave = w < static_cast<int> (waves.size()) ? &waves[static_cast<std::size_t> (w)] : nullptr;
+            const std::vector<float>* wave = w < static_cast<int> (waves.size()) ? &waves[static_cast<std::size_t> (w)]
+                                                                                 : nullptr;
             auto sampleAt = [wave] (int index)
             {
                 if (wave == nullptr || wave->empty())
@@ -119,8 +122,9 @@ Bytes makeToneWheelTable (float tuning, const std::vector<std::vector<std::int16
 
     for (int k = 0; k < 12; ++k)
     {
-        std::vector<std::int16_t> wave = k < static_cast<int> (wavesByNoteClass.size()) ? wavesByNoteClass[static_cast<std::size_t> (k)]
-                                                                                        : std::vector<std::int16_t>();
+        std::vector<std::int16_t> wave = k < static_cast<int> (wavesByNoteClass.size())
+                                             ? wavesByNoteClass[static_cast<std::size_t> (k)]
+                                             : std::vector<std::int16_t>();
         wave.resize (std::max<std::size_t> (frameValues, wave.size() - wave.size() % frameValues), 0);
         starts[k] = position;
         lengths[k] = static_cast<std::int32_t> (wave.size());

@@ -11,10 +11,10 @@
 // note 127, velocity 127 when it is lower.
 struct ZoneListEntry
 {
-    int note = 127;          // highest note of the zone
-    int velocity = 127;      // highest velocity of the zone
+    int note = 127; // highest note of the zone
+    int velocity = 127; // highest velocity of the zone
     int rootNote = 60;
-    std::int32_t flags = 0;  // bits above the root note (bit 9 formant zone / drum list, bit 10)
+    std::int32_t flags = 0; // bits above the root note (bit 9 formant zone / drum list, bit 10)
     int sampleIndex = 0;
     std::int32_t endFrame = 0;
     std::int32_t loopLength = 0;

@@ -24,12 +24,21 @@ void MorrowModulationSlot::process()
     float& s = state;
     float& o = output;
 
-    enum class Apply { add, addScaledBySource, multiplyOnePlus, multiply };
+    enum class Apply
+    {
+        add,
+        addScaledBySource,
+        multiplyOnePlus,
+        multiply
+    };
     Apply apply = Apply::add;
 
     switch (kind)
     {
-        case 0: o = (v * d + q) * a; *destination += o; return;
+        case 0:
+            o = (v * d + q) * a;
+            *destination += o;
+            return;
         case 1: o = a + q; break;
         case 2: o = a * q; break;
         case 3: o = std::clamp (a * q, -1.0f, 1.0f); break;
@@ -76,8 +85,13 @@ void MorrowModulationSlot::process()
             s = std::fmod (s + q * std::exp (2.3025851f * a), 6.2831855f);
             break;
         case 19:
-            if (s < 1.0f) { o = s * a; s += q; }
-            else o = a;
+            if (s < 1.0f)
+            {
+                o = s * a;
+                s += q;
+            }
+            else
+                o = a;
             break;
         case 20:
             if (s < 1.0f)
@@ -89,10 +103,18 @@ void MorrowModulationSlot::process()
             else
                 o = a;
             break;
-        case 21: s = s + (1.0f - s) * q; o = s * a; break;
+        case 21:
+            s = s + (1.0f - s) * q;
+            o = s * a;
+            break;
         case 22:
-            if (s < 1.0f) { o = s * a; s = s * q; }
-            else o = a;
+            if (s < 1.0f)
+            {
+                o = s * a;
+                s = s * q;
+            }
+            else
+                o = a;
             break;
         case 23:
             if (s < 1.0f)
@@ -102,24 +124,42 @@ void MorrowModulationSlot::process()
             }
             break;
         case 24:
-            if (s < 1.0f) { o = a; s += q; }
-            else o = 0.0f;
+            if (s < 1.0f)
+            {
+                o = a;
+                s += q;
+            }
+            else
+                o = 0.0f;
             break;
         case 25: o = o + (a - o) * q; break;
         case 26:
-            if (a > o) o = std::min (o + q, a);
-            else if (a < o) o = std::max (o - q, a);
+            if (a > o)
+                o = std::min (o + q, a);
+            else if (a < o)
+                o = std::max (o - q, a);
             break;
         case 27:
-            if (a > o) o = a;
-            else o = o + (1e-10f - o) * q;
+            if (a > o)
+                o = a;
+            else
+                o = o + (1e-10f - o) * q;
             break;
-        case 28: o = o + (a - s) + (1e-10f - o) * q; s = a; break;
+        case 28:
+            o = o + (a - s) + (1e-10f - o) * q;
+            s = a;
+            break;
         case 29: o = -8.0f * (a - q) * (a - q); break;
         case 97: o = std::min (0.0f, a - q); break;
         case 98: o = std::max (0.0f, a - q); break;
-        case 99: o = (v * d + q) * a; apply = Apply::multiplyOnePlus; break;
-        case 100: o = 2.0f * a * q - q; apply = Apply::multiplyOnePlus; break;
+        case 99:
+            o = (v * d + q) * a;
+            apply = Apply::multiplyOnePlus;
+            break;
+        case 100:
+            o = 2.0f * a * q - q;
+            apply = Apply::multiplyOnePlus;
+            break;
         case 101:
         {
             const float c = a * v * d + q;
@@ -128,16 +168,33 @@ void MorrowModulationSlot::process()
             break;
         }
         case 119:
-            if (s < 1.0f) { o = a * (1.0f - s); s += q; }
-            else o = 0.0f;
+            if (s < 1.0f)
+            {
+                o = a * (1.0f - s);
+                s += q;
+            }
+            else
+                o = 0.0f;
             break;
         case 120:
-            if (s < 1.0f) { o = s > 0.5f ? (2.0f - 2.0f * s) * a : a; s += q; }
-            else o = 0.0f;
+            if (s < 1.0f)
+            {
+                o = s > 0.5f ? (2.0f - 2.0f * s) * a : a;
+                s += q;
+            }
+            else
+                o = 0.0f;
             break;
-        case 121: s = s + (1.0f - s) * q; o = a - s * a; break;
+        case 121:
+            s = s + (1.0f - s) * q;
+            o = a - s * a;
+            break;
         case 122:
-            if (s < 1.0f) { o = a - s * a; s = s * q; }
+            if (s < 1.0f)
+            {
+                o = a - s * a;
+                s = s * q;
+            }
             break;
         case 123:
             if (s < 1.0f)
@@ -149,8 +206,13 @@ void MorrowModulationSlot::process()
                 o = a;
             break;
         case 124:
-            if (s < 1.0f) { o = 0.0f; s += q; }
-            else o = a;
+            if (s < 1.0f)
+            {
+                o = 0.0f;
+                s += q;
+            }
+            else
+                o = a;
             break;
         default: break;
     }

@@ -5,7 +5,7 @@
 namespace
 {
 constexpr const char* noteNames[12] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-}
+} // namespace
 
 void formatNoteName (char* buffer, std::size_t capacity, int note, bool namesOnly)
 {

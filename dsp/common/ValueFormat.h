@@ -12,6 +12,18 @@ void formatTime (char* buffer, std::size_t capacity, float value);
 // "-oo" below 1e-4, else "%+.1f dB" of 20 log10 (2 x^2).
 void formatLevel (char* buffer, std::size_t capacity, float value);
 
-template <std::size_t N> void formatPan (char (&b)[N], float v) { formatPan (b, N, v); }
-template <std::size_t N> void formatTime (char (&b)[N], float v) { formatTime (b, N, v); }
-template <std::size_t N> void formatLevel (char (&b)[N], float v) { formatLevel (b, N, v); }
+template <std::size_t N>
+void formatPan (char (&b)[N], float v)
+{
+    formatPan (b, N, v);
+}
+template <std::size_t N>
+void formatTime (char (&b)[N], float v)
+{
+    formatTime (b, N, v);
+}
+template <std::size_t N>
+void formatLevel (char (&b)[N], float v)
+{
+    formatLevel (b, N, v);
+}

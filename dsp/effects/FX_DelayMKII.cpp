@@ -18,8 +18,8 @@ constexpr float logOf50 = 3.9120231f;
 // Longest base time handed to the integer tap arithmetic, in frames; far beyond any line.
 constexpr float longestTime = 1.0e8f;
 
-const char* const parameterNames[] = { "Gain",         "Sync",           "Time",      "Ratio",      "Width",
-                                       "Feedback",     "Fddk LP Freq",   "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq" };
+const char* const parameterNames[] = { "Gain",     "Sync",         "Time",           "Ratio",     "Width",
+                                       "Feedback", "Fddk LP Freq", "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq" };
 
 float filterFrequency (float v) noexcept
 {
@@ -91,12 +91,10 @@ void FX_DelayMKII::setSampleRate (float rate)
 
 void FX_DelayMKII::beginGlides() noexcept
 {
-    const float targets[] = { gain * gain,
-                              ratioActive ? sideGainLeft : 1.0f,
-                              ratioActive ? sideGainRight : 1.0f,
-                              lowPassCoefficient,
-                              lowCutCoefficient,
-                              ratioActive ? 1.0f : 0.0f };
+    const float targets[] = {
+        gain * gain,       ratioActive ? sideGainLeft : 1.0f, ratioActive ? sideGainRight : 1.0f, lowPassCoefficient,
+        lowCutCoefficient, ratioActive ? 1.0f : 0.0f
+    };
     ParameterGlide* glides[] = { &wetNow, &sideLeftNow, &sideRightNow, &lowPassNow, &lowCutNow, &ratioRoutingNow };
     for (std::size_t i = 0; i < std::size (glides); ++i)
     {
@@ -161,7 +159,9 @@ void FX_DelayMKII::setParameter (int index, float value)
             resoGain = 1.0f + 3.0f * v * v;
             designPeakFilters (false);
             break;
-        case lowCutParameter: lowCutCoefficient = onePoleCoefficient (20.0f * std::exp (v * logOf50), sampleRate); break;
+        case lowCutParameter:
+            lowCutCoefficient = onePoleCoefficient (20.0f * std::exp (v * logOf50), sampleRate);
+            break;
         default: break;
     }
 }

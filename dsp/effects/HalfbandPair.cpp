@@ -37,4 +37,3 @@ double HalfbandPair::process (double input) noexcept
     z1 = z;
     return a + z;
 }
-

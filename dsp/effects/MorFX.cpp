@@ -11,7 +11,8 @@ namespace
 {
 constexpr float lnOf400 = 5.9914646f;
 
-constexpr const char* kindNames[] = { "", "Mix", "Sync", "Rate", "Depth", "Delay", "Gain", "Feedback", "Phase", "HF Damp" };
+constexpr const char* kindNames[] = { "",      "Mix",  "Sync",     "Rate",  "Depth",
+                                      "Delay", "Gain", "Feedback", "Phase", "HF Damp" };
 
 bool readNumber (const char* text, float& number)
 {

@@ -156,7 +156,8 @@ void MorFX_ParaEQ::designShelves (bool snap) noexcept
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        designBiquad (highShelf[ch], highShelfHz, highShelfGain, shelfQ, 1.0f, sampleRate, snap, GlidingBiquad::highShelf);
+        designBiquad (highShelf[ch], highShelfHz, highShelfGain, shelfQ, 1.0f, sampleRate, snap,
+                      GlidingBiquad::highShelf);
         designBiquad (lowShelf[ch], lowShelfHz, lowShelfGain, shelfQ, 1.0f, sampleRate, snap, GlidingBiquad::lowShelf);
     }
 }
@@ -170,7 +171,8 @@ void MorFX_ParaEQ::designBands() noexcept
     const int widthIndex[2] = { width1, width2 };
     for (int k = 0; k < 2; ++k)
     {
-        const auto targets = designBand (parameterValues[gainIndex[k]], frequencies[k], parameterValues[widthIndex[k]], sampleRate);
+        const auto targets = designBand (parameterValues[gainIndex[k]], frequencies[k], parameterValues[widthIndex[k]],
+                                         sampleRate);
         bands[k].cut.target = targets.cut;
         bands[k].tune.target = targets.tune;
         bands[k].damp.target = targets.damp;
@@ -242,8 +244,9 @@ void MorFX_ParaEQ::process (float* frames, int count, double, bool* silent)
 
 void MorFX_ParaEQ::getParameterName (int index, char* text, std::size_t capacity) const
 {
-    static constexpr const char* names[numParameters] = { "Output", "", "Gain 1", "Freq 1", "Width 1", "Gain 2",
-                                                          "Freq 2", "Width 2", "Hype Low", "Hype High", "", "" };
+    static constexpr const char* names[numParameters] = { "Output",   "",          "Gain 1", "Freq 1",
+                                                          "Width 1",  "Gain 2",    "Freq 2", "Width 2",
+                                                          "Hype Low", "Hype High", "",       "" };
     copyText (text, capacity, index == -1 ? "Parametric EQ" : isValidIndex (index) ? names[index] : "");
 }
 

@@ -30,7 +30,7 @@ public:
     // Design targets of one band from its gain and width values (0..1) and its frequency in Hz.
     struct BandTargets
     {
-        float cut = 0.0f;  // the band-pass term added to the input: negative for a boost
+        float cut = 0.0f; // the band-pass term added to the input: negative for a boost
         float tune = 0.0f; // the frequency coefficient
         float damp = 0.0f; // the bandwidth factor
     };
@@ -89,7 +89,7 @@ private:
     BandState states[2][2]; // [channel][band]
     float outputGain = 1.0f;
     ParameterGlide outputGainNow; // what the audio thread plays
-    bool startSettled = true;     // the first block after a rate change starts at the configured design
+    bool startSettled = true; // the first block after a rate change starts at the configured design
     GlidingBiquad highShelf[2], lowShelf[2];
     float highShelfGain = 1.0f, lowShelfGain = 1.0f;
 };

@@ -158,7 +158,9 @@ void MorFX_QuadChorus::updateModulation() noexcept
         int distance = tapIndex[k] - writeIndex;
         if (distance < 0)
             distance += lineLength;
-        const float step = (targets[k] - tapFraction[k] - static_cast<float> (distance)) / static_cast<float> (updateInterval) - 1.0f;
+        const float step = (targets[k] - tapFraction[k] - static_cast<float> (distance))
+                               / static_cast<float> (updateInterval)
+                           - 1.0f;
         // A tap never moves against the direction of writing.
         tapStep[k] = step > 0.0f ? 0.0f : step;
     }
@@ -224,7 +226,9 @@ void MorFX_QuadChorus::process (float* frames, int count, double, bool* silent)
 
         // The switch between the low-pass and the high-pass output cross-fades over the glide.
         const float blend = highPassNow.next();
-        line[static_cast<std::size_t> (writeIndex)] = blend == 0.0f ? toneLow : (blend == 1.0f ? high : toneLow + (high - toneLow) * blend);
+        line[static_cast<std::size_t> (writeIndex)] = blend == 0.0f
+                                                          ? toneLow
+                                                          : (blend == 1.0f ? high : toneLow + (high - toneLow) * blend);
         if (--writeIndex < 0)
         {
             line[static_cast<std::size_t> (lineLength)] = line[0];

@@ -194,8 +194,7 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
     const int iOffset = hOffset + static_cast<int> (e);
     const int mOffset = iOffset + static_cast<int> (loopRatio * e);
     const int tOffset = mOffset + static_cast<int> (loopRatio * loopRatio * e);
-    int f = inputAt (fOffset), h = inputAt (hOffset), i = inputAt (iOffset), m = inputAt (mOffset),
-        t = inputAt (tOffset);
+    int f = inputAt (fOffset), h = inputAt (hOffset), i = inputAt (iOffset), m = inputAt (mOffset), t = inputAt (tOffset);
 
     const int N = tankLength;
     const auto tankAt = [&] (float distance) { return (tankWrite + static_cast<int> (distance)) % N; };
@@ -325,7 +324,9 @@ void MorFX_SpringReverb::getParameterDisplay (int index, char* text, std::size_t
     {
         case preDelay: writeText (text, capacity, "%.0f ms", static_cast<double> (250.0f * v)); break;
         case time: writeText (text, capacity, "%.2f s", static_cast<double> (std::exp (v * logTen))); break;
-        case lowCut: writeText (text, capacity, "%.0f Hz", static_cast<double> (20.0f * std::exp (v * logFifty))); break;
+        case lowCut:
+            writeText (text, capacity, "%.0f Hz", static_cast<double> (20.0f * std::exp (v * logFifty)));
+            break;
         case diffusion:
         case width:
         case mix: writeText (text, capacity, "%.0f %%", static_cast<double> (100.0f * v)); break;

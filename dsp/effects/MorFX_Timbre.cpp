@@ -28,8 +28,18 @@ constexpr int flutterOffsets[9] = { 0, 1, 3, 6, 11, 12, 13, 14, 15 };
 constexpr float flutterSpeedFactors[6] = { 0.91f, 1.02f, 1.23f, 1.37f, 1.58f, 1.76f };
 
 constexpr const char* parameterNames[MorFX::numParameters] = {
-    "", "", "Timbre", "Timbre Depth", "Vinyl Distortion", "Vinyl Noise", "Flutter", "Monofy", "Sizzle Profile",
-    "Sizzle Volume", "", "",
+    "",
+    "",
+    "Timbre",
+    "Timbre Depth",
+    "Vinyl Distortion",
+    "Vinyl Noise",
+    "Flutter",
+    "Monofy",
+    "Sizzle Profile",
+    "Sizzle Volume",
+    "",
+    "",
 };
 
 constexpr const char* sizzleProfileNames[] = { "A", "B", "C", "D" };
@@ -162,9 +172,7 @@ void MorFX_Timbre::setParameter (int index, float value)
             distortionDamping = 1.0f;
             break;
         }
-        case 5:
-            noiseLevel = 0.4f * (v < 0.5f ? v * v : 10.0f * (v - 0.5f) * (v - 0.5f) + 0.25f);
-            break;
+        case 5: noiseLevel = 0.4f * (v < 0.5f ? v * v : 10.0f * (v - 0.5f) * (v - 0.5f) + 0.25f); break;
         case 6: flutterDepth = sampleRate * 7.44e-5f * v * v; break;
         case 7: widthTarget = 1.0f - v; break;
         default: break;
@@ -199,9 +207,8 @@ void MorFX_Timbre::designProfile (FilterMove move, float designDepth) noexcept
 
     // Stages above the Nyquist frequency would turn unstable at low sample rates.
     const float highest = 0.49f * sampleRate;
-    const auto design = [&] (StereoBiquad& filter, float frequency, float gain, float q, int type) {
-        filter.set (biquadCoefficients (std::min (frequency, highest), gain, q, 1.0f, sampleRate, type), move);
-    };
+    const auto design = [&] (StereoBiquad& filter, float frequency, float gain, float q, int type)
+    { filter.set (biquadCoefficients (std::min (frequency, highest), gain, q, 1.0f, sampleRate, type), move); };
     const auto highPassAt = [&] (float f) { return (f - 10.0f) * shaped + 10.0f; };
     const auto lowPassAt = [&] (float f) { return 20000.0f - (20000.0f - f) * shaped; };
     const auto bandGain = [&] (const TimbreBand& b) { return decibelsToGain (shaped * b.gainDb); };
@@ -248,7 +255,8 @@ float MorFX_Timbre::distort (float x) noexcept
     band += f * h2;
     low += f * band;
 
-    const auto shape = [this] (float h) {
+    const auto shape = [this] (float h)
+    {
         const float a = std::fabs (h);
         return a + distortionCurve * (4.0f * a * a - a);
     };
@@ -335,7 +343,8 @@ void MorFX_Timbre::applyVinyl (float& left, float& right, bool quiet) noexcept
 
 void MorFX_Timbre::applyProfileFilters (float& left, float& right) noexcept
 {
-    const auto run = [&] (bool on, StereoBiquad& filter) {
+    const auto run = [&] (bool on, StereoBiquad& filter)
+    {
         if (on)
         {
             left = filter.left.process (left);

@@ -5,7 +5,7 @@
 struct TimbreBand
 {
     float frequency; // Hz
-    float gainDb;    // 0 disables the band
+    float gainDb; // 0 disables the band
     float q;
 };
 
@@ -13,10 +13,10 @@ struct TimbreProfile
 {
     const char* name;
     float highPass1, highPass2; // Hz; 1 or below disables the stage
-    float lowPass1, lowPass2;   // Hz; 20000 or above disables the stage
-    bool band1Shelf;            // low shelf instead of peaking
+    float lowPass1, lowPass2; // Hz; 20000 or above disables the stage
+    bool band1Shelf; // low shelf instead of peaking
     TimbreBand band1, band2, band3;
-    bool band4Shelf;            // high shelf instead of peaking
+    bool band4Shelf; // high shelf instead of peaking
     TimbreBand band4;
     float colourLowPass; // Hz
     float outputGainDb;

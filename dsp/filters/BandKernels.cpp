@@ -8,13 +8,13 @@ namespace
 {
 struct BandTap
 {
-    static float tap(float, float band, float, float) { return band; }
+    static float tap (float, float band, float, float) { return band; }
 };
-}  // namespace
+} // namespace
 
-FilterKernelEntryPoints bandFamilyKernel(std::uint32_t type, std::int32_t slope, bool stereo)
+FilterKernelEntryPoints bandFamilyKernel (std::uint32_t type, std::int32_t slope, bool stereo)
 {
-    return type == 5 ? stateVariableCascadeRow<BandTap, PlainOutput>(slope, stereo)
-                     : stateVariableCascadeRow<BandTap, AddedToInput>(slope, stereo);
+    return type == 5 ? stateVariableCascadeRow<BandTap, PlainOutput> (slope, stereo)
+                     : stateVariableCascadeRow<BandTap, AddedToInput> (slope, stereo);
 }
-}  // namespace FilterKernelDetail
+} // namespace FilterKernelDetail

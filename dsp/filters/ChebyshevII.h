@@ -21,10 +21,10 @@ struct RootPair
 
 struct RootLayout
 {
-    std::int32_t count = 0;     // poles stored: 2 per pair entry, 1 for a single entry
-    std::int32_t capacity = 0;  // poles the storage can hold
+    std::int32_t count = 0; // poles stored: 2 per pair entry, 1 for a single entry
+    std::int32_t capacity = 0; // poles the storage can hold
     RootPair* storage = nullptr;
-    double referenceFrequency = 0.0;  // radians per sample where the cascade gain is set
+    double referenceFrequency = 0.0; // radians per sample where the cascade gain is set
     double referenceGain = 1.0;
 };
 
@@ -36,12 +36,12 @@ struct ChebyshevIIPrototype : RootLayout
 
     // Places the roots for an order (at least 1) and a stop-band attenuation in dB (above 0). A repeated
     // call with the same pair leaves the roots as they are.
-    void design(std::int32_t order, double stopBandDb);
+    void design (std::int32_t order, double stopBandDb);
 };
 
 // Maps the prototype by the bilinear transform so that its stop-band edge lands at f cycles per sample
 // (0 < f < 0.5), and copies the reference frequency and gain. Returns tan(pi * f).
-double lowPassTransform(double f, RootLayout& digital, const ChebyshevIIPrototype& analog);
+double lowPassTransform (double f, RootLayout& digital, const ChebyshevIIPrototype& analog);
 
 // (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2); a0 is 1 for every section built here.
 struct BiquadSection
@@ -53,7 +53,7 @@ struct BiquadSection
     double b2 = 0.0;
     double b0 = 1.0;
 
-    void setFromRootPair(const RootPair& pair);
+    void setFromRootPair (const RootPair& pair);
 };
 
 struct BiquadCascade
@@ -63,9 +63,9 @@ struct BiquadCascade
     BiquadSection* storage = nullptr;
 
     // The cascade's response at f cycles per sample.
-    ComplexDouble response(double f) const;
+    ComplexDouble response (double f) const;
 
     // One section per layout entry, then the first section scaled so that the gain at the layout's reference
     // frequency is its reference gain.
-    void setLayout(const RootLayout& layout);
+    void setLayout (const RootLayout& layout);
 };

@@ -17,36 +17,36 @@ struct OnePoleHighPass
         float a;
         float c;
         Output output;
-        explicit Coefficients(const FilterKernel& kernel)
-            : a(kernel.coefficients[0]), c((kernel.coefficients[0] + 1.0f) * 0.5f), output(kernel)
+        explicit Coefficients (const FilterKernel& kernel)
+            : a (kernel.coefficients[0]), c ((kernel.coefficients[0] + 1.0f) * 0.5f), output (kernel)
         {
         }
     };
 
-    static float step(const Coefficients& k, float* s, float x)
+    static float step (const Coefficients& k, float* s, float x)
     {
         const float highPass = (k.a - 1.0f) * s[0] + k.c * x;
         s[0] = k.a * s[0] + k.c * x;
-        return k.output(highPass, x);
+        return k.output (highPass, x);
     }
 };
 
 struct HighPassTap
 {
-    static float tap(float u, float band, float low, float k) { return u - k * band - low; }
+    static float tap (float u, float band, float low, float k) { return u - k * band - low; }
 };
 
 template <class Output>
-FilterKernelEntryPoints highPassRow(std::int32_t slope, bool stereo)
+FilterKernelEntryPoints highPassRow (std::int32_t slope, bool stereo)
 {
     if (slope == 0)
-        return entryPoints<OnePoleHighPass<Output>>(stereo, &onePoleHighPassCoefficients);
-    return stateVariableCascadeRow<HighPassTap, Output>(slope, stereo);
+        return entryPoints<OnePoleHighPass<Output>> (stereo, &onePoleHighPassCoefficients);
+    return stateVariableCascadeRow<HighPassTap, Output> (slope, stereo);
 }
-}  // namespace
+} // namespace
 
-FilterKernelEntryPoints highPassFamilyKernel(std::uint32_t type, std::int32_t slope, bool stereo)
+FilterKernelEntryPoints highPassFamilyKernel (std::uint32_t type, std::int32_t slope, bool stereo)
 {
-    return type == 3 ? highPassRow<PlainOutput>(slope, stereo) : highPassRow<AddedToInput>(slope, stereo);
+    return type == 3 ? highPassRow<PlainOutput> (slope, stereo) : highPassRow<AddedToInput> (slope, stereo);
 }
-}  // namespace FilterKernelDetail
+} // namespace FilterKernelDetail

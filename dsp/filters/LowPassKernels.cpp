@@ -15,10 +15,10 @@ struct Allpass
     struct Coefficients
     {
         float g;
-        explicit Coefficients(const FilterKernel& kernel) : g(kernel.coefficients[0]) {}
+        explicit Coefficients (const FilterKernel& kernel) : g (kernel.coefficients[0]) {}
     };
 
-    static float step(const Coefficients& c, float* s, float x)
+    static float step (const Coefficients& c, float* s, float x)
     {
         const float out = s[1] - (s[0] - x) * c.g;
         s[0] = out;
@@ -32,8 +32,8 @@ template <bool Shelf>
 struct LowShelfMix
 {
     float gain;
-    explicit LowShelfMix(const FilterKernel& kernel) : gain(kernel.gain) {}
-    float operator()(float lowPass, float x) const
+    explicit LowShelfMix (const FilterKernel& kernel) : gain (kernel.gain) {}
+    float operator() (float lowPass, float x) const
     {
         if constexpr (Shelf)
             return lowPass * gain + x;
@@ -53,25 +53,22 @@ struct OnePoleLowPass
     struct Coefficients
     {
         float g;
-        float inputOne;  // (1 - g) * g
-        float decayTwo;  // (1 - g) * (1 - g)
+        float inputOne; // (1 - g) * g
+        float decayTwo; // (1 - g) * (1 - g)
         LowShelfMix<Shelf> mix;
-        explicit Coefficients(const FilterKernel& kernel)
-            : g(kernel.coefficients[0]),
-              inputOne((1.0f - g) * g),
-              decayTwo((1.0f - g) * (1.0f - g)),
-              mix(kernel)
+        explicit Coefficients (const FilterKernel& kernel)
+            : g (kernel.coefficients[0]), inputOne ((1.0f - g) * g), decayTwo ((1.0f - g) * (1.0f - g)), mix (kernel)
         {
         }
     };
 
-    static float step(const Coefficients& c, float* s, float x)
+    static float step (const Coefficients& c, float* s, float x)
     {
         const float p = c.inputOne * s[2] + x * c.g + c.decayTwo * s[0];
         s[0] = s[1];
         s[1] = p;
         s[2] = x;
-        return c.mix(p, x);
+        return c.mix (p, x);
     }
 };
 
@@ -89,18 +86,18 @@ struct StateVariableLowPass
         float gh;
         float c;
         LowShelfMix<Shelf> mix;
-        explicit Coefficients(const FilterKernel& kernel)
-            : g(kernel.coefficients[0]),
-              gh(kernel.coefficients[0] * kernel.coefficients[2]),
-              c(1.0f - (kernel.coefficients[0] + kernel.coefficients[1]) * gh),
-              mix(kernel)
+        explicit Coefficients (const FilterKernel& kernel)
+            : g (kernel.coefficients[0]),
+              gh (kernel.coefficients[0] * kernel.coefficients[2]),
+              c (1.0f - (kernel.coefficients[0] + kernel.coefficients[1]) * gh),
+              mix (kernel)
         {
         }
     };
 
     // One half-step of every stage; stage s > 1 takes the previous stage's low value from before this
     // half-step.
-    static void halfStep(const Coefficients& k, float* b, float* l, float firstInput)
+    static void halfStep (const Coefficients& k, float* b, float* l, float firstInput)
     {
         float u = firstInput;
         for (int s = 0; s < Stages; ++s)
@@ -113,7 +110,7 @@ struct StateVariableLowPass
         }
     }
 
-    static float step(const Coefficients& k, float* state, float x)
+    static float step (const Coefficients& k, float* state, float x)
     {
         float* b = state;
         float* l = state + Stages;
@@ -123,32 +120,32 @@ struct StateVariableLowPass
             state[2] = (x + state[2]) / 2.0f;
             first = state[2];
         }
-        halfStep(k, b, l, first);
+        halfStep (k, b, l, first);
         const float y = l[Stages - 1];
-        halfStep(k, b, l, x);
-        return k.mix(y, x);
+        halfStep (k, b, l, x);
+        return k.mix (y, x);
     }
 };
 
 template <bool Shelf>
-FilterKernelEntryPoints lowPassRow(std::int32_t slope, bool stereo)
+FilterKernelEntryPoints lowPassRow (std::int32_t slope, bool stereo)
 {
     switch (slope)
     {
-        case 0: return entryPoints<OnePoleLowPass<Shelf>>(stereo, &onePoleLowPassCoefficients);
-        case 1: return entryPoints<StateVariableLowPass<1, Shelf>>(stereo, &stateVariableLowPassCoefficients1);
-        case 2: return entryPoints<StateVariableLowPass<2, Shelf>>(stereo, &stateVariableLowPassCoefficients2);
-        case 3: return entryPoints<StateVariableLowPass<3, Shelf>>(stereo, &stateVariableLowPassCoefficients3);
-        case 4: return entryPoints<StateVariableLowPass<4, Shelf>>(stereo, &stateVariableLowPassCoefficients4);
+        case 0: return entryPoints<OnePoleLowPass<Shelf>> (stereo, &onePoleLowPassCoefficients);
+        case 1: return entryPoints<StateVariableLowPass<1, Shelf>> (stereo, &stateVariableLowPassCoefficients1);
+        case 2: return entryPoints<StateVariableLowPass<2, Shelf>> (stereo, &stateVariableLowPassCoefficients2);
+        case 3: return entryPoints<StateVariableLowPass<3, Shelf>> (stereo, &stateVariableLowPassCoefficients3);
+        case 4: return entryPoints<StateVariableLowPass<4, Shelf>> (stereo, &stateVariableLowPassCoefficients4);
         default: return {};
     }
 }
-}  // namespace
+} // namespace
 
-FilterKernelEntryPoints lowPassFamilyKernel(std::uint32_t type, std::int32_t slope, bool stereo)
+FilterKernelEntryPoints lowPassFamilyKernel (std::uint32_t type, std::int32_t slope, bool stereo)
 {
     if (type == 0)
-        return slope == 0 ? entryPoints<Allpass>(stereo, &allpassCoefficients) : FilterKernelEntryPoints{};
-    return type == 1 ? lowPassRow<false>(slope, stereo) : lowPassRow<true>(slope, stereo);
+        return slope == 0 ? entryPoints<Allpass> (stereo, &allpassCoefficients) : FilterKernelEntryPoints {};
+    return type == 1 ? lowPassRow<false> (slope, stereo) : lowPassRow<true> (slope, stereo);
 }
-}  // namespace FilterKernelDetail
+} // namespace FilterKernelDetail

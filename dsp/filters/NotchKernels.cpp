@@ -8,18 +8,18 @@ namespace
 {
 struct RejectTap
 {
-    static float tap(float u, float band, float, float k) { return u - k * band; }
+    static float tap (float u, float band, float, float k) { return u - k * band; }
 };
 
 struct BoostTap
 {
-    static float tap(float u, float band, float, float) { return u + band; }
+    static float tap (float u, float band, float, float) { return u + band; }
 };
-}  // namespace
+} // namespace
 
-FilterKernelEntryPoints notchFamilyKernel(std::uint32_t type, std::int32_t slope, bool stereo)
+FilterKernelEntryPoints notchFamilyKernel (std::uint32_t type, std::int32_t slope, bool stereo)
 {
-    return type == 7 ? stateVariableCascadeRow<RejectTap, PlainOutput>(slope, stereo)
-                     : stateVariableCascadeRow<BoostTap, PlainOutput>(slope, stereo);
+    return type == 7 ? stateVariableCascadeRow<RejectTap, PlainOutput> (slope, stereo)
+                     : stateVariableCascadeRow<BoostTap, PlainOutput> (slope, stereo);
 }
-}  // namespace FilterKernelDetail
+} // namespace FilterKernelDetail

@@ -10,13 +10,15 @@ namespace Halden::T4M
 {
 namespace
 {
-    constexpr float envelopeFloor = 1.0e-8f;
+constexpr float envelopeFloor = 1.0e-8f;
 
-    float squareOf (float d, float envelope) { return d < 0.0f ? -envelope : envelope; }
+float squareOf (float d, float envelope)
+{
+    return d < 0.0f ? -envelope : envelope;
+}
 } // namespace
 
-DiodeClip::DiodeClip (uint64_t nodeTag, T4HostContext* hostContext)
-    : T4Effect (nodeTag, hostContext)
+DiodeClip::DiodeClip (uint64_t nodeTag, T4HostContext* hostContext) : T4Effect (nodeTag, hostContext)
 {
     catalogue::buildCatalogue();
     squareFilter.reset();
@@ -103,25 +105,18 @@ void DiodeClip::setParameter (int index, float value)
             envCoeff = 1.0f - std::exp (-(std::exp (12.0f - 12.0f * value) * inverseRate));
             break;
         case outputHighPassParameter:
-            outputHighPass.design (plainValueOf (index) * 2.0f * inverseRate, 1.414f, 0.0f, SmoothedBiquad::highPass2, true);
+            outputHighPass.design (plainValueOf (index) * 2.0f * inverseRate, 1.414f, 0.0f, SmoothedBiquad::highPass2,
+                                   true);
             break;
         case outputLowPassParameter:
-            outputLowPass.design (plainValueOf (index) * 2.0f * inverseRate, 1.414f, 0.0f, SmoothedBiquad::lowPass1, true);
+            outputLowPass.design (plainValueOf (index) * 2.0f * inverseRate, 1.414f, 0.0f, SmoothedBiquad::lowPass1,
+                                  true);
             break;
-        case wideParameter:
-            invertRight = value > 0.5f;
-            break;
-        case soloParameter:
-            dryGain = value > 0.5f ? 0.0f : 1.0f;
-            break;
-        case oversamplingParameter:
-            oversample = value > 0.5f;
-            break;
-        case levelParameter:
-            levelTarget = value * 10.0f * value;
-            break;
-        default:
-            break;
+        case wideParameter: invertRight = value > 0.5f; break;
+        case soloParameter: dryGain = value > 0.5f ? 0.0f : 1.0f; break;
+        case oversamplingParameter: oversample = value > 0.5f; break;
+        case levelParameter: levelTarget = value * 10.0f * value; break;
+        default: break;
     }
 }
 

@@ -44,8 +44,8 @@ public:
 class qdParameterTypeMacroKnobDisplay : public qdParameterTypeFloat
 {
 public:
-    qdParameterTypeMacroKnobDisplay (const char* format, const char* unit, float min, float max,
-                                     qdDSP* node = nullptr, uint32_t tag = 0, float value = 0.0f);
+    qdParameterTypeMacroKnobDisplay (const char* format, const char* unit, float min, float max, qdDSP* node = nullptr,
+                                     uint32_t tag = 0, float value = 0.0f);
     void getDisplayText (char* out, float n) const override;
 
     // tag is a parameter index of the node, or muteTag / soloTag.
@@ -72,70 +72,70 @@ public:
 
 namespace TalkBox
 {
-    // The vowel at the value followed by the number: "AH - 0.250".
-    class qdParameterTypeVowel : public qdParameterTypeFloat
-    {
-    public:
-        using qdParameterTypeFloat::qdParameterTypeFloat;
-        void getDisplayText (char* out, float n) const override;
-    };
+// The vowel at the value followed by the number: "AH - 0.250".
+class qdParameterTypeVowel : public qdParameterTypeFloat
+{
+public:
+    using qdParameterTypeFloat::qdParameterTypeFloat;
+    void getDisplayText (char* out, float n) const override;
+};
 } // namespace TalkBox
 
 namespace VintageBassline
 {
-    // Envelope to filter frequency above the centre, to gain below it.
-    class qdParameterTypeEQEnv : public qdParameterTypeFloat
-    {
-    public:
-        using qdParameterTypeFloat::qdParameterTypeFloat;
-        void getDisplayText (char* out, float n) const override;
-    };
+// Envelope to filter frequency above the centre, to gain below it.
+class qdParameterTypeEQEnv : public qdParameterTypeFloat
+{
+public:
+    using qdParameterTypeFloat::qdParameterTypeFloat;
+    void getDisplayText (char* out, float n) const override;
+};
 
-    // Hard attack above the centre, soft below it.
-    class qdParameterTypeAttck : public qdParameterTypeFloat
-    {
-    public:
-        using qdParameterTypeFloat::qdParameterTypeFloat;
-        void getDisplayText (char* out, float n) const override;
-    };
+// Hard attack above the centre, soft below it.
+class qdParameterTypeAttck : public qdParameterTypeFloat
+{
+public:
+    using qdParameterTypeFloat::qdParameterTypeFloat;
+    void getDisplayText (char* out, float n) const override;
+};
 
-    // A blend along saw-octave, saw, square and sine.
-    class qdParameterTypeWaveform : public qdParameterTypeFloat
-    {
-    public:
-        using qdParameterTypeFloat::qdParameterTypeFloat;
-        void getDisplayText (char* out, float n) const override;
-    };
+// A blend along saw-octave, saw, square and sine.
+class qdParameterTypeWaveform : public qdParameterTypeFloat
+{
+public:
+    using qdParameterTypeFloat::qdParameterTypeFloat;
+    void getDisplayText (char* out, float n) const override;
+};
 } // namespace VintageBassline
 
 namespace ElectricPianoModel
 {
-    // Hammer hardness: hard below the centre, soft above it.
-    class qdParameterAttack : public qdParameterTypeFloat
-    {
-    public:
-        using qdParameterTypeFloat::qdParameterTypeFloat;
-        void getDisplayText (char* out, float n) const override;
-    };
+// Hammer hardness: hard below the centre, soft above it.
+class qdParameterAttack : public qdParameterTypeFloat
+{
+public:
+    using qdParameterTypeFloat::qdParameterTypeFloat;
+    void getDisplayText (char* out, float n) const override;
+};
 
-    // Pickup blend between electrostatic and magnetic.
-    class qdParameterPUMix : public qdParameterTypeFloat
-    {
-    public:
-        using qdParameterTypeFloat::qdParameterTypeFloat;
-        void getDisplayText (char* out, float n) const override;
-    };
+// Pickup blend between electrostatic and magnetic.
+class qdParameterPUMix : public qdParameterTypeFloat
+{
+public:
+    using qdParameterTypeFloat::qdParameterTypeFloat;
+    void getDisplayText (char* out, float n) const override;
+};
 } // namespace ElectricPianoModel
 
 namespace AnaloguePoly
 {
-    // A wave morph in 300 steps from the first wave (named by the format text) through saw and square to
-    // narrowing pulses.
-    class qdParameterTypeThermionWave : public qdParameterTypeFloat
-    {
-    public:
-        using qdParameterTypeFloat::qdParameterTypeFloat;
-        void getDisplayText (char* out, float n) const override;
-    };
+// A wave morph in 300 steps from the first wave (named by the format text) through saw and square to
+// narrowing pulses.
+class qdParameterTypeThermionWave : public qdParameterTypeFloat
+{
+public:
+    using qdParameterTypeFloat::qdParameterTypeFloat;
+    void getDisplayText (char* out, float n) const override;
+};
 } // namespace AnaloguePoly
 } // namespace Halden::T4M

@@ -6,10 +6,7 @@
 
 namespace Halden::T4M
 {
-qdDSP::qdDSP (uint64_t nodeTag, T4HostContext* hostContext)
-    : tag (nodeTag), context (hostContext)
-{
-}
+qdDSP::qdDSP (uint64_t nodeTag, T4HostContext* hostContext) : tag (nodeTag), context (hostContext) {}
 
 qdDSP::~qdDSP() = default;
 
@@ -143,8 +140,7 @@ void qdDSP::setParameterTable (const T4ParameterInfo* rows, int reportedParamete
 }
 
 //==============================================================================
-T4Effect::T4Effect (uint64_t nodeTag, T4HostContext* hostContext)
-    : qdDSP (nodeTag, hostContext)
+T4Effect::T4Effect (uint64_t nodeTag, T4HostContext* hostContext) : qdDSP (nodeTag, hostContext)
 {
     if (hostContext != nullptr)
         takeRateFrom (*hostContext);

@@ -12,9 +12,9 @@ namespace Halden::T4M
 // Bits of the flags word that process reads and updates.
 enum ProcessFlags : int
 {
-    inputSilent = 1,    // caller -> node: this block's input is silent
-    outputSilent = 2,   // node -> caller: the outputs were not written, the output is silent
-    clearOutput = 4     // caller -> node: write zeros to the outputs
+    inputSilent = 1, // caller -> node: this block's input is silent
+    outputSilent = 2, // node -> caller: the outputs were not written, the output is silent
+    clearOutput = 4 // caller -> node: write zeros to the outputs
 };
 
 // Root interface of every node. The reserved operations have no caller here; only their defaults are fixed.
@@ -23,7 +23,12 @@ class qdDSP_Parent
 public:
     virtual ~qdDSP_Parent() = default;
     virtual bool reservedQuery1() { return false; }
-    virtual int reservedQuery2 (intptr_t, int* out) { if (out != nullptr) *out = 0; return 0; }
+    virtual int reservedQuery2 (intptr_t, int* out)
+    {
+        if (out != nullptr)
+            *out = 0;
+        return 0;
+    }
     virtual intptr_t reservedQuery3() { return 0; }
     virtual void forwardValue (void* target, int, float) {}
     virtual void forwardIndex (void* target, int) {}
@@ -41,7 +46,12 @@ public:
     qdDSP& operator= (const qdDSP&) = delete;
 
     bool reservedQuery1() override { return false; }
-    int reservedQuery2 (intptr_t, int* out) override { if (out != nullptr) *out = 0; return 0; }
+    int reservedQuery2 (intptr_t, int* out) override
+    {
+        if (out != nullptr)
+            *out = 0;
+        return 0;
+    }
     intptr_t reservedQuery3() override { return 0; }
     void forwardValue (void* target, int index, float value) override;
     void forwardIndex (void* target, int index) override;
@@ -66,7 +76,12 @@ public:
     virtual void setParameter (int index, float value);
     virtual int getParameterGroup (int index);
     virtual float getParameter (int index);
-    virtual float reservedQuery23 (intptr_t, int* out) { if (out != nullptr) *out = 0; return 0.0f; }
+    virtual float reservedQuery23 (intptr_t, int* out)
+    {
+        if (out != nullptr)
+            *out = 0;
+        return 0.0f;
+    }
     virtual int reservedQuery24() { return -1; }
     // Every value back to its row's default.
     virtual void resetParameters();
@@ -123,9 +138,9 @@ public:
     float getInverseRate() const noexcept { return inverseRate; }
 
 protected:
-    int32_t tailCounter = 0;    // samples of silence tail still to run
-    int32_t tailLength = 0;     // trunc (0.2 x sample rate)
-    float smoothing = 0.0f;     // per-sample smoothing coefficient: min (32 / rate, 1 / maxBlock)
+    int32_t tailCounter = 0; // samples of silence tail still to run
+    int32_t tailLength = 0; // trunc (0.2 x sample rate)
+    float smoothing = 0.0f; // per-sample smoothing coefficient: min (32 / rate, 1 / maxBlock)
     float sampleRate = 0.0f;
     float inverseRate = 0.0f;
 

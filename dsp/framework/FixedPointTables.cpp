@@ -6,8 +6,8 @@ namespace Halden::T4M
 {
 namespace
 {
-constexpr float q28ToFloat = 1.0f / 268435456.0f;   // 2^-28
-constexpr float q24 = 16777216.0f;                  // 2^24
+constexpr float q28ToFloat = 1.0f / 268435456.0f; // 2^-28
+constexpr float q24 = 16777216.0f; // 2^24
 
 float angleOf (std::int32_t a)
 {

@@ -30,7 +30,9 @@ class qdParameterTypePower : public qdParameterTypeFloat
 {
 public:
     qdParameterTypePower (const char* format, const char* unit, float min, float max, float exponent)
-        : qdParameterTypeFloat (format, unit, min, max), exponent (exponent) {}
+        : qdParameterTypeFloat (format, unit, min, max), exponent (exponent)
+    {
+    }
     float parseText (const char* text, float current) const override;
     float toPlain (float n) const override;
     int getKind() const override { return 4; }
@@ -44,7 +46,9 @@ class qdParameterTypedB : public qdParameterTypeFloat
 {
 public:
     qdParameterTypedB (const char* format, const char* unit, float min, float max, const char* belowMinText)
-        : qdParameterTypeFloat (format, unit, min, max, 0), belowMinText (belowMinText) {}
+        : qdParameterTypeFloat (format, unit, min, max, 0), belowMinText (belowMinText)
+    {
+    }
     void getDisplayText (char* out, float n) const override;
     float parseText (const char* text, float current) const override;
     float toPlain (float n) const override;
@@ -82,7 +86,9 @@ class qdParameterTypeCutBoost : public qdParameterTypeFloat
 {
 public:
     qdParameterTypeCutBoost (const char* format, const char* unit, float min, float max)
-        : qdParameterTypeFloat (format, unit, min, max, 0) {}
+        : qdParameterTypeFloat (format, unit, min, max, 0)
+    {
+    }
     int getKind() const override { return 7; }
 };
 

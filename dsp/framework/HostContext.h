@@ -27,9 +27,9 @@ public:
 
     float sampleRate = 44100.0f;
     float inverseRate = 1.0f / 44100.0f;
-    int32_t maxBlock = 4096;       // largest count a node's process is given
+    int32_t maxBlock = 4096; // largest count a node's process is given
     int32_t numInputs = 2;
-    int32_t numOutputs = 2;        // the base node clears at most 6 of them
+    int32_t numOutputs = 2; // the base node clears at most 6 of them
     uint64_t reserved1 = 0;
     uint64_t reserved2 = 0;
     double reserved3 = 4.0;
@@ -37,7 +37,7 @@ public:
     double beatsPerSample = 0.0;
     double samplesPerBeat = 0.0;
     uint8_t reservedFlags[2] {};
-    std::unique_ptr<float[]> buffer1;   // owned scratch memory; nothing here fills it
+    std::unique_ptr<float[]> buffer1; // owned scratch memory; nothing here fills it
     std::unique_ptr<float[]> buffer2;
 };
 } // namespace Halden::T4M

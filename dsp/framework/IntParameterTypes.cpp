@@ -9,28 +9,28 @@ namespace Halden::T4M
 {
 namespace
 {
-    const char* skipBlanks (const char* text)
-    {
-        while (*text == ' ' || *text == '\t')
-            ++text;
-        return text;
-    }
+const char* skipBlanks (const char* text)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    return text;
+}
 
-    // The semitone of a note letter (C 0 ... B 11), or -1 for any other character.
-    int semitoneOfLetter (char c)
+// The semitone of a note letter (C 0 ... B 11), or -1 for any other character.
+int semitoneOfLetter (char c)
+{
+    switch (std::tolower ((unsigned char) c))
     {
-        switch (std::tolower ((unsigned char) c))
-        {
-            case 'c': return 0;
-            case 'd': return 2;
-            case 'e': return 4;
-            case 'f': return 5;
-            case 'g': return 7;
-            case 'a': return 9;
-            case 'b': return 11;
-            default:  return -1;
-        }
+        case 'c': return 0;
+        case 'd': return 2;
+        case 'e': return 4;
+        case 'f': return 5;
+        case 'g': return 7;
+        case 'a': return 9;
+        case 'b': return 11;
+        default: return -1;
     }
+}
 } // namespace
 
 //==============================================================================
@@ -132,8 +132,7 @@ float qdParameterTypeOff123::parseText (const char* text, float) const
 }
 
 //==============================================================================
-qdParameterTypeString::qdParameterTypeString (const char* list, int steps)
-    : qdParameterTypeInt ("%d", nullptr, 0, 0, 1)
+qdParameterTypeString::qdParameterTypeString (const char* list, int steps) : qdParameterTypeInt ("%d", nullptr, 0, 0, 1)
 {
     setStringList (list, steps);
 }

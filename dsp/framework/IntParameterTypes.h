@@ -11,8 +11,11 @@ namespace Halden::T4M
 class qdParameterTypeOnOff : public qdParameterTypeInt
 {
 public:
-    qdParameterTypeOnOff (const char* format = nullptr, const char* unit = nullptr, int32_t intMin = 0, int32_t intRange = 1)
-        : qdParameterTypeInt (format, unit, intMin, intRange) {}
+    qdParameterTypeOnOff (const char* format = nullptr, const char* unit = nullptr, int32_t intMin = 0,
+                          int32_t intRange = 1)
+        : qdParameterTypeInt (format, unit, intMin, intRange)
+    {
+    }
     void getDisplayText (char* out, float n) const override;
     float parseText (const char* text, float current) const override;
     int getKind() const override { return 14; }
@@ -54,8 +57,8 @@ public:
     int getKind() const override { return 17; }
 
 protected:
-    std::unique_ptr<char[]> listText;           // the copy, split at every "|"
-    std::unique_ptr<const char*[]> entries;     // pointers into listText
+    std::unique_ptr<char[]> listText; // the copy, split at every "|"
+    std::unique_ptr<const char*[]> entries; // pointers into listText
     int32_t count = 0;
 };
 } // namespace Halden::T4M

@@ -6,9 +6,15 @@ namespace Halden::T4M
 {
 namespace
 {
-    // The first value of the pairs, or 0 without any.
-    float firstValue (const std::vector<float>& points) { return points.size() >= 2 ? points[1] : 0.0f; }
-    float lastValue (const std::vector<float>& points) { return points.size() >= 2 ? points[(points.size() / 2) * 2 - 1] : 0.0f; }
+// The first value of the pairs, or 0 without any.
+float firstValue (const std::vector<float>& points)
+{
+    return points.size() >= 2 ? points[1] : 0.0f;
+}
+float lastValue (const std::vector<float>& points)
+{
+    return points.size() >= 2 ? points[(points.size() / 2) * 2 - 1] : 0.0f;
+}
 } // namespace
 
 qdParameterTypeCustomMeasurements::qdParameterTypeCustomMeasurements (std::vector<float> pointList, const char* unitText)

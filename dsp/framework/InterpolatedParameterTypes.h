@@ -39,8 +39,7 @@ public:
     static constexpr int tableSize = 102;
 
     template <typename... Arguments>
-    explicit qdParameterInterpolated (Arguments&&... arguments)
-        : T (std::forward<Arguments> (arguments)...)
+    explicit qdParameterInterpolated (Arguments&&... arguments) : T (std::forward<Arguments> (arguments)...)
     {
         // T's own mapping: the object's type already is this class here.
         for (int i = 0; i <= 100; ++i)

@@ -18,7 +18,7 @@ const char* nextLine (const char* line)
 
 std::int32_t toQ25 (double value)
 {
-    constexpr double scale = 33554432.0;   // 2^25
+    constexpr double scale = 33554432.0; // 2^25
     constexpr double limit = 2147483647.0 / scale;
     return std::isnan (value) ? 0 : (std::int32_t) (std::clamp (value, -limit, limit) * scale);
 }

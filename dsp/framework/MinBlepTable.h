@@ -22,10 +22,10 @@ public:
 
     std::int32_t size = 0;
     float nzc = 0.0f;
-    std::int64_t nzcFixed = 0;   // trunc (nzc x 2^30)
+    std::int64_t nzcFixed = 0; // trunc (nzc x 2^30)
     float corner = 0.0f;
     float oversampling = 0.0f;
-    std::array<std::int32_t, capacity> values {};   // Q25
+    std::array<std::int32_t, capacity> values {}; // Q25
 };
 
 // The embedded step-table text.

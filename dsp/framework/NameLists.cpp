@@ -39,8 +39,8 @@ const char* stepSeqNoteList()
 {
     static const std::string list = []
     {
-        static constexpr std::array<const char*, 12> noteNames { "C", "C#", "D", "D#", "E", "F",
-                                                                 "F#", "G", "G#", "A", "A#", "B" };
+        static constexpr std::array<const char*, 12> noteNames { "C",  "C#", "D",  "D#", "E",  "F",
+                                                                 "F#", "G",  "G#", "A",  "A#", "B" };
         return joinNames (128, [] (int i) { return noteNames[(std::size_t) (i % 12)] + std::to_string (i / 12); })
                + "|Tie|None";
     }();
@@ -72,10 +72,10 @@ std::string modSourceName (int index)
 
 std::string modCurveName (int index)
 {
-    static constexpr std::array<const char*, 15> names {
-        "OFF", "Square", "Cubic", "InvSquare", "InvCubic", "SquareRoot", "CubeRoot", "Sine", "DoubleSine",
-        "Quantize0025", "Quantize0050", "Quantize0075", "Quantize2550", "Quantize5075", "Quantize75100"
-    };
+    static constexpr std::array<const char*, 15> names { "OFF",          "Square",       "Cubic",        "InvSquare",
+                                                         "InvCubic",     "SquareRoot",   "CubeRoot",     "Sine",
+                                                         "DoubleSine",   "Quantize0025", "Quantize0050", "Quantize0075",
+                                                         "Quantize2550", "Quantize5075", "Quantize75100" };
     return nameFrom (names, index);
 }
 
@@ -87,11 +87,12 @@ std::string modRangeName (int index)
 
 std::string modControllerName (int index)
 {
-    static constexpr std::array<const char*, 11> fixed { "None", "Mod Wheel", "Expression", "Breath Control", "CC4", "CC68",
-                                                         "CC65 (FS2)", "CC66", "Channel Pressure", "Poly Aftertouch",
-                                                         "Pitch Bend" };
-    static constexpr std::array<const char*, 7> last { "Note", "Velocity1", "Velocity2", "Random1", "Random2",
-                                                       "NoteCount1", "NoteCount2" };
+    static constexpr std::array<const char*, 11> fixed {
+        "None",       "Mod Wheel", "Expression",       "Breath Control",  "CC4",       "CC68",
+        "CC65 (FS2)", "CC66",      "Channel Pressure", "Poly Aftertouch", "Pitch Bend"
+    };
+    static constexpr std::array<const char*, 7> last { "Note",    "Velocity1",  "Velocity2", "Random1",
+                                                       "Random2", "NoteCount1", "NoteCount2" };
     std::string name;
 
     if (numberedName (index, 11, 6, "Env", name) || numberedName (index, 17, 2, "Ramp", name)

@@ -11,11 +11,11 @@ namespace Halden::T4M
 const char* stepSeqNoteList();
 
 // index -> name; an index outside the list gives an empty name.
-std::string modPolarityName (int index);    // 4 names
-std::string modSourceName (int index);      // 16 names
-std::string modCurveName (int index);       // 15 names
-std::string modRangeName (int index);       // 4 names
-std::string modControllerName (int index);  // 36 names
+std::string modPolarityName (int index); // 4 names
+std::string modSourceName (int index); // 16 names
+std::string modCurveName (int index); // 15 names
+std::string modRangeName (int index); // 4 names
+std::string modControllerName (int index); // 36 names
 
 // The names of each list joined with "|".
 const char* modPolarityList();

@@ -25,7 +25,9 @@ class qdParameterType
 {
 public:
     qdParameterType (const char* format, const char* unit, int32_t intMin, int32_t intRange, uint8_t flag = 1)
-        : format (format), unit (unit), intMin (intMin), intRange (intRange), flag (flag) {}
+        : format (format), unit (unit), intMin (intMin), intRange (intRange), flag (flag)
+    {
+    }
     virtual ~qdParameterType() = default;
 
     qdParameterType (const qdParameterType&) = delete;
@@ -63,7 +65,9 @@ class qdParameterTypeFloat : public qdParameterType
 {
 public:
     qdParameterTypeFloat (const char* format, const char* unit, float min, float max, uint8_t flag = 1)
-        : qdParameterType (format, unit, 0, 0, flag), min (min), max (max) {}
+        : qdParameterType (format, unit, 0, 0, flag), min (min), max (max)
+    {
+    }
 
     void getDisplayText (char* out, float n) const override;
     float parseText (const char* text, float current) const override;
@@ -91,7 +95,9 @@ class qdParameterTypeInt : public qdParameterType
 {
 public:
     qdParameterTypeInt (const char* format, const char* unit, int32_t intMin, int32_t intRange, int32_t bigStep = 1)
-        : qdParameterType (format, unit, intMin, intRange), bigStep (bigStep) {}
+        : qdParameterType (format, unit, intMin, intRange), bigStep (bigStep)
+    {
+    }
 
     void getDisplayText (char* out, float n) const override;
     float parseText (const char* text, float current) const override;

@@ -8,13 +8,13 @@ namespace Halden::T4M
 {
 namespace
 {
-    constexpr double pi = 3.14159265358979323846;
+constexpr double pi = 3.14159265358979323846;
 
-    // Limits v to lo..hi; a NaN becomes the neutral value.
-    float limit (float v, float lo, float hi, float neutral)
-    {
-        return std::isnan (v) ? neutral : std::clamp (v, lo, hi);
-    }
+// Limits v to lo..hi; a NaN becomes the neutral value.
+float limit (float v, float lo, float hi, float neutral)
+{
+    return std::isnan (v) ? neutral : std::clamp (v, lo, hi);
+}
 } // namespace
 
 SmoothedBiquad::SmoothedBiquad()
@@ -26,7 +26,7 @@ SmoothedBiquad::SmoothedBiquad()
 
 void SmoothedBiquad::prepare (float rate)
 {
-    sampleRate = rate >= 32000.0f ? rate : 32000.0f;   // a NaN rate counts as 32000 too
+    sampleRate = rate >= 32000.0f ? rate : 32000.0f; // a NaN rate counts as 32000 too
 
     std::fill (std::begin (states), std::end (states), 0.0);
     current = rampStart = rampDelta = pending = Coefficients {};
@@ -141,9 +141,7 @@ void SmoothedBiquad::design (float newFrequency, float newDamping, float newGain
             break;
         }
 
-        default:
-            isActive = false;
-            break;
+        default: isActive = false; break;
     }
 
     if (! isActive)
@@ -168,7 +166,8 @@ void SmoothedBiquad::design (float newFrequency, float newDamping, float newGain
     active = activeAfterRamp = isActive;
 }
 
-SmoothedBiquad::Coefficients SmoothedBiquad::interpolate (const Coefficients& start, const Coefficients& delta, float position)
+SmoothedBiquad::Coefficients SmoothedBiquad::interpolate (const Coefficients& start, const Coefficients& delta,
+                                                          float position)
 {
     return { start.b0 + position * delta.b0, start.b1 + position * delta.b1, start.b2 + position * delta.b2,
              start.a1 + position * delta.a1, start.a2 + position * delta.a2 };

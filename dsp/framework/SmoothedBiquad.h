@@ -55,7 +55,7 @@ private:
     void runSample (double* state, const Coefficients& c, float& sample);
     void flushStates();
 
-    double states[4] {};        // left s1, s2, right s1, s2
+    double states[4] {}; // left s1, s2, right s1, s2
     Coefficients current, rampStart, rampDelta, pending;
     bool active = false;
     bool activeAfterRamp = false;

@@ -32,10 +32,10 @@ public:
 
     int32_t mode = 0;
     float peak = 1.0e-8f;
-    float c0 = 0.0f;    // band coefficient
-    float c1 = 0.0f;    // low coefficient
-    float c2 = 0.0f;    // damping
-    float c3 = 0.0f;    // second-stage coefficient
+    float c0 = 0.0f; // band coefficient
+    float c1 = 0.0f; // low coefficient
+    float c2 = 0.0f; // damping
+    float c3 = 0.0f; // second-stage coefficient
     Channel channels[numChannels];
 };
 } // namespace Halden::T4M

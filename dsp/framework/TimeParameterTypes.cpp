@@ -7,125 +7,127 @@ namespace Halden::T4M
 {
 namespace
 {
-    // Milliseconds in msFormat below 999.5, else seconds with two decimals.
-    void showMillisecondsOrSeconds (char* out, double milliseconds, const char* msFormat)
-    {
-        if (milliseconds < 999.5)
-            formatParameterText (out, msFormat, milliseconds);
-        else
-            formatParameterText (out, "%.2f", milliseconds / 1000.0);
-    }
+// Milliseconds in msFormat below 999.5, else seconds with two decimals.
+void showMillisecondsOrSeconds (char* out, double milliseconds, const char* msFormat)
+{
+    if (milliseconds < 999.5)
+        formatParameterText (out, msFormat, milliseconds);
+    else
+        formatParameterText (out, "%.2f", milliseconds / 1000.0);
+}
 
-    void writeUnit (char* out, const char* unit)
-    {
-        formatParameterText (out, "%s", unit != nullptr ? unit : "");
-    }
+void writeUnit (char* out, const char* unit)
+{
+    formatParameterText (out, "%s", unit != nullptr ? unit : "");
+}
 } // namespace
 
 //==============================================================================
 namespace Delay
 {
-    void qdParameterTypeDelayTime::getDisplayText (char* out, float n) const
-    {
-        showMillisecondsOrSeconds (out, toPlain (n), "%.0f");
-    }
+void qdParameterTypeDelayTime::getDisplayText (char* out, float n) const
+{
+    showMillisecondsOrSeconds (out, toPlain (n), "%.0f");
+}
 
-    void qdParameterTypeDelayTime::getUnitText (char* out, float n) const
-    {
-        writeUnit (out, n < 0.5f ? unit : "s");
-    }
+void qdParameterTypeDelayTime::getUnitText (char* out, float n) const
+{
+    writeUnit (out, n < 0.5f ? unit : "s");
+}
 } // namespace Delay
 
 namespace ProDelay
 {
-    void ParameterInfo_PD_DelayTime::getDisplayText (char* out, float n) const
-    {
-        showMillisecondsOrSeconds (out, toPlain (n), "%.1f");
-    }
+void ParameterInfo_PD_DelayTime::getDisplayText (char* out, float n) const
+{
+    showMillisecondsOrSeconds (out, toPlain (n), "%.1f");
+}
 } // namespace ProDelay
 
 namespace ThermionDelay
 {
-    void ParameterInfoDelayTime::getDisplayText (char* out, float n) const
-    {
-        const double a = toPlain (n) / 2.0;
+void ParameterInfoDelayTime::getDisplayText (char* out, float n) const
+{
+    const double a = toPlain (n) / 2.0;
 
-        if (a < 1.5)
-            formatParameterText (out, "%.0f", 1.01);
-        else
-            showMillisecondsOrSeconds (out, a, "%.0f");
-    }
+    if (a < 1.5)
+        formatParameterText (out, "%.0f", 1.01);
+    else
+        showMillisecondsOrSeconds (out, a, "%.0f");
+}
 
-    void ParameterInfoDelayTime::getUnitText (char* out, float n) const
-    {
-        writeUnit (out, toPlain (n) / 2.0f < 999.5f ? unit : "s");
-    }
+void ParameterInfoDelayTime::getUnitText (char* out, float n) const
+{
+    writeUnit (out, toPlain (n) / 2.0f < 999.5f ? unit : "s");
+}
 } // namespace ThermionDelay
 
 //==============================================================================
 namespace MultiTapDelay
 {
-    qdParameterTypeDelay::qdParameterTypeDelay (const char* formatText, const char* unitText, float minimum,
-                                                float maximum, bool syncMode, bool squaredMode)
-        : qdParameterTypeDelay (formatText, unitText, minimum, maximum, syncMode, squaredMode, " ms", " s")
+qdParameterTypeDelay::qdParameterTypeDelay (const char* formatText, const char* unitText, float minimum, float maximum,
+                                            bool syncMode, bool squaredMode)
+    : qdParameterTypeDelay (formatText, unitText, minimum, maximum, syncMode, squaredMode, " ms", " s")
+{
+}
+
+qdParameterTypeDelay::qdParameterTypeDelay (const char* formatText, const char* unitText, float minimum, float maximum,
+                                            bool syncMode, bool squaredMode, const char* msText, const char* sText)
+    : qdParameterTypeFloat (formatText, unitText, minimum, maximum),
+      sync (syncMode),
+      squared (squaredMode),
+      millisecondsText (msText),
+      secondsText (sText)
+{
+}
+
+float qdParameterTypeDelay::toPlain (float n) const
+{
+    const float t = max * n;
+    return squared ? t * n : t;
+}
+
+void qdParameterTypeDelay::getDisplayText (char* out, float n) const
+{
+    if (sync)
     {
+        formatParameterText (out, "%.2f", (double) max * (double) n);
+        return;
     }
 
-    qdParameterTypeDelay::qdParameterTypeDelay (const char* formatText, const char* unitText, float minimum,
-                                                float maximum, bool syncMode, bool squaredMode,
-                                                const char* msText, const char* sText)
-        : qdParameterTypeFloat (formatText, unitText, minimum, maximum),
-          sync (syncMode), squared (squaredMode), millisecondsText (msText), secondsText (sText)
-    {
-    }
+    const float t = toPlain (n);
+    if (t < 0.9995f)
+        formatParameterText (out, "%.0f", (double) t * 1000.0);
+    else
+        formatParameterText (out, "%.2f", (double) t);
+}
 
-    float qdParameterTypeDelay::toPlain (float n) const
-    {
-        const float t = max * n;
-        return squared ? t * n : t;
-    }
+void qdParameterTypeDelay::getUnitText (char* out, float n) const
+{
+    writeUnit (out, sync ? "/16th" : toPlain (n) < 0.9995f ? millisecondsText : secondsText);
+}
 
-    void qdParameterTypeDelay::getDisplayText (char* out, float n) const
-    {
-        if (sync)
-        {
-            formatParameterText (out, "%.2f", (double) max * (double) n);
-            return;
-        }
+float qdParameterTypeDelay::parseText (const char* text, float current) const
+{
+    float v = readPlainOrCurrent (text, current);
 
-        const float t = toPlain (n);
-        if (t < 0.9995f)
-            formatParameterText (out, "%.0f", (double) t * 1000.0);
-        else
-            formatParameterText (out, "%.2f", (double) t);
-    }
+    if (v < 0.0f)
+        v = max < 0.0f ? max : 0.0f;
+    if (v > max)
+        v = std::min (v * 0.001f, max); // a number beyond the range counts milliseconds
 
-    void qdParameterTypeDelay::getUnitText (char* out, float n) const
-    {
-        writeUnit (out, sync ? "/16th" : toPlain (n) < 0.9995f ? millisecondsText : secondsText);
-    }
-
-    float qdParameterTypeDelay::parseText (const char* text, float current) const
-    {
-        float v = readPlainOrCurrent (text, current);
-
-        if (v < 0.0f)
-            v = max < 0.0f ? max : 0.0f;
-        if (v > max)
-            v = std::min (v * 0.001f, max);   // a number beyond the range counts milliseconds
-
-        const float d = max == min ? 0.0f : std::clamp ((v - min) / (max - min), 0.0f, 1.0f);
-        return sync || ! squared ? d : std::sqrt (d);
-    }
+    const float d = max == min ? 0.0f : std::clamp ((v - min) / (max - min), 0.0f, 1.0f);
+    return sync || ! squared ? d : std::sqrt (d);
+}
 } // namespace MultiTapDelay
 
 namespace MultiTapSurround
 {
-    qdParameterTypeDelay::qdParameterTypeDelay (const char* formatText, const char* unitText, float minimum,
-                                                float maximum, bool syncMode, bool squaredMode)
-        : MultiTapDelay::qdParameterTypeDelay (formatText, unitText, minimum, maximum, syncMode, squaredMode, "ms", "s")
-    {
-    }
+qdParameterTypeDelay::qdParameterTypeDelay (const char* formatText, const char* unitText, float minimum, float maximum,
+                                            bool syncMode, bool squaredMode)
+    : MultiTapDelay::qdParameterTypeDelay (formatText, unitText, minimum, maximum, syncMode, squaredMode, "ms", "s")
+{
+}
 } // namespace MultiTapSurround
 
 //==============================================================================

@@ -10,34 +10,34 @@ namespace Halden::T4M
 {
 namespace Delay
 {
-    // Milliseconds as whole numbers, seconds with two decimals from 999.5 ms.
-    class qdParameterTypeDelayTime : public qdParameterTypeSquared
-    {
-    public:
-        using qdParameterTypeSquared::qdParameterTypeSquared;
-        void getDisplayText (char* out, float n) const override;
-        void getUnitText (char* out, float n) const override;
-    };
+// Milliseconds as whole numbers, seconds with two decimals from 999.5 ms.
+class qdParameterTypeDelayTime : public qdParameterTypeSquared
+{
+public:
+    using qdParameterTypeSquared::qdParameterTypeSquared;
+    void getDisplayText (char* out, float n) const override;
+    void getUnitText (char* out, float n) const override;
+};
 } // namespace Delay
 
 namespace DynamicDelay
 {
-    class qdParameterTypeDelayTime : public Delay::qdParameterTypeDelayTime
-    {
-    public:
-        using Delay::qdParameterTypeDelayTime::qdParameterTypeDelayTime;
-    };
+class qdParameterTypeDelayTime : public Delay::qdParameterTypeDelayTime
+{
+public:
+    using Delay::qdParameterTypeDelayTime::qdParameterTypeDelayTime;
+};
 } // namespace DynamicDelay
 
 namespace ProDelay
 {
-    // As the plain delay time, but milliseconds with one decimal.
-    class ParameterInfo_PD_DelayTime : public Delay::qdParameterTypeDelayTime
-    {
-    public:
-        using Delay::qdParameterTypeDelayTime::qdParameterTypeDelayTime;
-        void getDisplayText (char* out, float n) const override;
-    };
+// As the plain delay time, but milliseconds with one decimal.
+class ParameterInfo_PD_DelayTime : public Delay::qdParameterTypeDelayTime
+{
+public:
+    using Delay::qdParameterTypeDelayTime::qdParameterTypeDelayTime;
+    void getDisplayText (char* out, float n) const override;
+};
 } // namespace ProDelay
 
 class ParameterInfo_SM_DelayTime : public ProDelay::ParameterInfo_PD_DelayTime
@@ -48,23 +48,23 @@ public:
 
 namespace ThermionDelay
 {
-    // Shows half the plain time (the time of one of two taps), at least 1 ms.
-    class ParameterInfoDelayTime : public qdParameterTypeSquared
-    {
-    public:
-        using qdParameterTypeSquared::qdParameterTypeSquared;
-        void getDisplayText (char* out, float n) const override;
-        void getUnitText (char* out, float n) const override;
-    };
+// Shows half the plain time (the time of one of two taps), at least 1 ms.
+class ParameterInfoDelayTime : public qdParameterTypeSquared
+{
+public:
+    using qdParameterTypeSquared::qdParameterTypeSquared;
+    void getDisplayText (char* out, float n) const override;
+    void getUnitText (char* out, float n) const override;
+};
 } // namespace ThermionDelay
 
 namespace FinalDelay
 {
-    class ParameterInfoDelayTime : public ThermionDelay::ParameterInfoDelayTime
-    {
-    public:
-        using ThermionDelay::ParameterInfoDelayTime::ParameterInfoDelayTime;
-    };
+class ParameterInfoDelayTime : public ThermionDelay::ParameterInfoDelayTime
+{
+public:
+    using ThermionDelay::ParameterInfoDelayTime::ParameterInfoDelayTime;
+};
 } // namespace FinalDelay
 
 // A type that shows one normalised value (specialValue) as a word of its own, without unit.
@@ -74,7 +74,9 @@ class SpecialParameterDisplay : public Base
 public:
     SpecialParameterDisplay (const char* format, const char* unit, float min, float max, float specialValue,
                              const char* specialText)
-        : Base (format, unit, min, max), specialValue (specialValue), specialText (specialText != nullptr ? specialText : "")
+        : Base (format, unit, min, max),
+          specialValue (specialValue),
+          specialText (specialText != nullptr ? specialText : "")
     {
     }
 
@@ -96,41 +98,41 @@ public:
 
 protected:
     float specialValue;
-    std::string specialText;   // an owned copy
+    std::string specialText; // an owned copy
 };
 
 namespace MultiTapDelay
 {
-    // A tap time of max x n seconds (x n again when squared); in sync mode the same number counts sixteenths.
-    class qdParameterTypeDelay : public qdParameterTypeFloat
-    {
-    public:
-        qdParameterTypeDelay (const char* format, const char* unit, float min, float max, bool sync, bool squared);
+// A tap time of max x n seconds (x n again when squared); in sync mode the same number counts sixteenths.
+class qdParameterTypeDelay : public qdParameterTypeFloat
+{
+public:
+    qdParameterTypeDelay (const char* format, const char* unit, float min, float max, bool sync, bool squared);
 
-        void getDisplayText (char* out, float n) const override;
-        void getUnitText (char* out, float n) const override;
-        float parseText (const char* text, float current) const override;
-        float toPlain (float n) const override;
+    void getDisplayText (char* out, float n) const override;
+    void getUnitText (char* out, float n) const override;
+    float parseText (const char* text, float current) const override;
+    float toPlain (float n) const override;
 
-    protected:
-        qdParameterTypeDelay (const char* format, const char* unit, float min, float max, bool sync, bool squared,
-                              const char* millisecondsText, const char* secondsText);
+protected:
+    qdParameterTypeDelay (const char* format, const char* unit, float min, float max, bool sync, bool squared,
+                          const char* millisecondsText, const char* secondsText);
 
-        bool sync;
-        bool squared;
-        const char* millisecondsText;
-        const char* secondsText;
-    };
+    bool sync;
+    bool squared;
+    const char* millisecondsText;
+    const char* secondsText;
+};
 } // namespace MultiTapDelay
 
 namespace MultiTapSurround
 {
-    // As the multi-tap delay's, with units written without a leading blank.
-    class qdParameterTypeDelay : public MultiTapDelay::qdParameterTypeDelay
-    {
-    public:
-        qdParameterTypeDelay (const char* format, const char* unit, float min, float max, bool sync, bool squared);
-    };
+// As the multi-tap delay's, with units written without a leading blank.
+class qdParameterTypeDelay : public MultiTapDelay::qdParameterTypeDelay
+{
+public:
+    qdParameterTypeDelay (const char* format, const char* unit, float min, float max, bool sync, bool squared);
+};
 } // namespace MultiTapSurround
 
 // Envelope times up to max seconds: a square law to max / 100 at the centre, then exponential to max.

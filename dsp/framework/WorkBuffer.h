@@ -17,7 +17,7 @@ public:
         const int32_t n = newSize + newExtra;
         if (n > 0 && n != size + extra)
         {
-            data = std::make_unique<float[]> ((size_t) n);   // value-initialised: zeros
+            data = std::make_unique<float[]> ((size_t) n); // value-initialised: zeros
             size = newSize;
             extra = newExtra;
         }

@@ -96,7 +96,7 @@ ControlPartList resolveControlTargets (int code, int variant, const ControlPartS
         return list;
     if (code >= 1000)
     {
-        list.add (code - 999);  // refuses anything past part 64
+        list.add (code - 999); // refuses anything past part 64
         return list;
     }
     if (code == 500)

@@ -30,7 +30,7 @@ struct ControlPartList
 class ControlPartSurvey
 {
 public:
-    static constexpr int maxListed = 24;  // the sounding and kind-2 target lists hold at most this many
+    static constexpr int maxListed = 24; // the sounding and kind-2 target lists hold at most this many
 
     explicit ControlPartSurvey (const ControlEngine& engine);
 

@@ -5,24 +5,60 @@
 // Compact constructors for the constexpr row tables.
 namespace control_rows
 {
-constexpr float volumeMaximum = 0.7062688f;  // a layer's volume at 0 dB
+constexpr float volumeMaximum = 0.7062688f; // a layer's volume at 0 dB
 
-constexpr ControlSource none() { return { ControlTargets::none }; }
-constexpr ControlSource global() { return { ControlTargets::global }; }
-constexpr ControlSource globalTwice() { return { ControlTargets::globalTwice }; }
-constexpr ControlSource part (int n) { return { ControlTargets::part, static_cast<std::int16_t> (n) }; }
-constexpr ControlSource glideParts() { return { ControlTargets::glideParts }; }
-constexpr ControlSource sounding() { return { ControlTargets::sounding }; }
+constexpr ControlSource none()
+{
+    return { ControlTargets::none };
+}
+constexpr ControlSource global()
+{
+    return { ControlTargets::global };
+}
+constexpr ControlSource globalTwice()
+{
+    return { ControlTargets::globalTwice };
+}
+constexpr ControlSource part (int n)
+{
+    return { ControlTargets::part, static_cast<std::int16_t> (n) };
+}
+constexpr ControlSource glideParts()
+{
+    return { ControlTargets::glideParts };
+}
+constexpr ControlSource sounding()
+{
+    return { ControlTargets::sounding };
+}
 constexpr ControlSource soundingFirst (int n, int nUnderType13)
 {
     return { ControlTargets::soundingFirst, static_cast<std::int16_t> (n), static_cast<std::int16_t> (nUnderType13) };
 }
-constexpr ControlSource soundingTrimmed() { return { ControlTargets::soundingTrimmed }; }
-constexpr ControlSource kind2() { return { ControlTargets::kind2 }; }
-constexpr ControlSource kind2Trimmed() { return { ControlTargets::kind2Trimmed }; }
-constexpr ControlSource kind2FromEnd (int n) { return { ControlTargets::kind2FromEnd, static_cast<std::int16_t> (n) }; }
-constexpr ControlSource firstKind2() { return { ControlTargets::firstKind2 }; }
-constexpr ControlSource lastOfKind (int k) { return { ControlTargets::lastOfKind, static_cast<std::int16_t> (k) }; }
+constexpr ControlSource soundingTrimmed()
+{
+    return { ControlTargets::soundingTrimmed };
+}
+constexpr ControlSource kind2()
+{
+    return { ControlTargets::kind2 };
+}
+constexpr ControlSource kind2Trimmed()
+{
+    return { ControlTargets::kind2Trimmed };
+}
+constexpr ControlSource kind2FromEnd (int n)
+{
+    return { ControlTargets::kind2FromEnd, static_cast<std::int16_t> (n) };
+}
+constexpr ControlSource firstKind2()
+{
+    return { ControlTargets::firstKind2 };
+}
+constexpr ControlSource lastOfKind (int k)
+{
+    return { ControlTargets::lastOfKind, static_cast<std::int16_t> (k) };
+}
 constexpr ControlSource firstWithEffect (int e)
 {
     return { ControlTargets::firstWithEffect, static_cast<std::int16_t> (e) };
@@ -35,11 +71,14 @@ constexpr ControlSource selector (int globalId, int variant)
 {
     return { ControlTargets::selector, static_cast<std::int16_t> (globalId), static_cast<std::int16_t> (variant) };
 }
-constexpr ControlSource special() { return { ControlTargets::special }; }
+constexpr ControlSource special()
+{
+    return { ControlTargets::special };
+}
 
 // A normal row in range mode.
 constexpr ControlRowDefinition row (int id, const char* name, ControlSource source, int parameter, float minimum,
-                              float maximum, int style, int alternate = -1)
+                                    float maximum, int style, int alternate = -1)
 {
     ControlRowDefinition r;
     r.id = static_cast<std::int16_t> (id);

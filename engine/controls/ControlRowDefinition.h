@@ -8,23 +8,23 @@
 // Where a control row takes its target parts from.
 enum class ControlTargets : std::uint8_t
 {
-    none,             // no targets: the row is named "--"
-    global,           // the global part, once
-    globalTwice,      // the global part listed twice (the alternate id moves the second)
-    part,             // part `arg`
-    glideParts,       // parts 1, 11 and 21
-    sounding,         // S: the sounding parts (kind above 0, not muted), at most 24
-    soundingFirst,    // the first `arg` entries of S (`arg2` under program type 13)
-    soundingTrimmed,  // S without its 4th- and 2nd-from-last entries when it has 5 or more
-    kind2,            // K: the unmuted parts of kind 2, at most 24
-    kind2Trimmed,     // K without its 3rd-from-last and last entries when it has 5 or more
-    kind2FromEnd,     // the `arg`-th entry from the end of the whole kind-2 list; none when shorter
-    firstKind2,       // the first unmuted part of kind 2; none when there is none
-    lastOfKind,       // the last unmuted part of kind `arg`; none when there is none
-    firstWithEffect,  // the first unmuted kind-0 part holding effect `arg`; the row is not built without one
-    lastWithEffect,   // the last such part; the row is not built without one
-    selector,         // the parts of the selector code held by global `arg`, in selection variant `arg2`
-    special           // built by the program type's own code
+    none, // no targets: the row is named "--"
+    global, // the global part, once
+    globalTwice, // the global part listed twice (the alternate id moves the second)
+    part, // part `arg`
+    glideParts, // parts 1, 11 and 21
+    sounding, // S: the sounding parts (kind above 0, not muted), at most 24
+    soundingFirst, // the first `arg` entries of S (`arg2` under program type 13)
+    soundingTrimmed, // S without its 4th- and 2nd-from-last entries when it has 5 or more
+    kind2, // K: the unmuted parts of kind 2, at most 24
+    kind2Trimmed, // K without its 3rd-from-last and last entries when it has 5 or more
+    kind2FromEnd, // the `arg`-th entry from the end of the whole kind-2 list; none when shorter
+    firstKind2, // the first unmuted part of kind 2; none when there is none
+    lastOfKind, // the last unmuted part of kind `arg`; none when there is none
+    firstWithEffect, // the first unmuted kind-0 part holding effect `arg`; the row is not built without one
+    lastWithEffect, // the last such part; the row is not built without one
+    selector, // the parts of the selector code held by global `arg`, in selection variant `arg2`
+    special // built by the program type's own code
 };
 
 struct ControlSource
@@ -38,15 +38,15 @@ struct ControlSource
 struct ControlRowDefinition
 {
     std::int16_t id = 0;
-    const char* name = nullptr;  // null: no name (label rows take their patch label)
+    const char* name = nullptr; // null: no name (label rows take their patch label)
     ControlRowKind kind = ControlRowKind::normal;
     ControlSource source {};
     std::int16_t parameter = 0;
     std::int16_t alternate = -1;
     float minimum = 0.0f;
     float maximum = 1.0f;
-    float scale = -1.0f;             // below 0: range mode
-    std::int16_t scaleFrom = -1;     // 0 or more: relative mode, the gain is the raw value of this global
+    float scale = -1.0f; // below 0: range mode
+    std::int16_t scaleFrom = -1; // 0 or more: relative mode, the gain is the raw value of this global
     std::int8_t style = 0;
 };
 
@@ -64,7 +64,7 @@ const ControlRowSet* controlRowSet (int programType) noexcept;
 
 namespace control_rows
 {
-const ControlRowSet& instrument();  // program type 102
+const ControlRowSet& instrument(); // program type 102
 const ControlRowSet& type7();
 const ControlRowSet& type16();
 const ControlRowSet& type11And13();

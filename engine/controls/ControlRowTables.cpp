@@ -201,14 +201,38 @@ constexpr ControlRowSet type101Set { 13, type101Rows, {} };
 constexpr ControlRowSet type103Set { 16, type103Rows, {} };
 } // namespace
 
-const ControlRowSet& instrument() { return instrumentSet; }
-const ControlRowSet& type16() { return type16Set; }
-const ControlRowSet& type11And13() { return type11And13Set; }
-const ControlRowSet& type12() { return type12Set; }
-const ControlRowSet& type14() { return type14Set; }
-const ControlRowSet& type100() { return type100Set; }
-const ControlRowSet& type101() { return type101Set; }
-const ControlRowSet& type103() { return type103Set; }
+const ControlRowSet& instrument()
+{
+    return instrumentSet;
+}
+const ControlRowSet& type16()
+{
+    return type16Set;
+}
+const ControlRowSet& type11And13()
+{
+    return type11And13Set;
+}
+const ControlRowSet& type12()
+{
+    return type12Set;
+}
+const ControlRowSet& type14()
+{
+    return type14Set;
+}
+const ControlRowSet& type100()
+{
+    return type100Set;
+}
+const ControlRowSet& type101()
+{
+    return type101Set;
+}
+const ControlRowSet& type103()
+{
+    return type103Set;
+}
 } // namespace control_rows
 
 const ControlRowSet* controlRowSet (int programType) noexcept
@@ -216,16 +240,16 @@ const ControlRowSet* controlRowSet (int programType) noexcept
     using namespace control_rows;
     switch (programType)
     {
-        case 7:   return &type7();
-        case 16:  return &type16();
+        case 7: return &type7();
+        case 16: return &type16();
         case 11:
-        case 13:  return &type11And13();
-        case 12:  return &type12();
-        case 14:  return &type14();
+        case 13: return &type11And13();
+        case 12: return &type12();
+        case 14: return &type14();
         case 100: return &type100();
         case 101: return &type101();
         case 102: return &instrument();
         case 103: return &type103();
-        default:  return nullptr;
+        default: return nullptr;
     }
 }

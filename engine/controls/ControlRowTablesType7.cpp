@@ -101,7 +101,10 @@ constexpr std::array type7Rows {
 constexpr ControlRowSet type7Set { 70, type7Rows, {} };
 } // namespace
 
-const ControlRowSet& type7() { return type7Set; }
+const ControlRowSet& type7()
+{
+    return type7Set;
+}
 
 float selectorGain (int globalId) noexcept
 {
@@ -109,9 +112,9 @@ float selectorGain (int globalId) noexcept
     {
         case modEffectSelector:
         case distortionSelector: return 15.9f;
-        case 137:                return 5.9f;
-        case oscMixSelector:     return 6.9f;
-        default:                 return 7.9f;
+        case 137: return 5.9f;
+        case oscMixSelector: return 6.9f;
+        default: return 7.9f;
     }
 }
 } // namespace control_rows

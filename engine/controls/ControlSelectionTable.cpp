@@ -12,7 +12,7 @@ struct Selection
 };
 
 constexpr int variantCount = 8;
-constexpr int codeCount = 16;  // codes 1-15; entry 0 stays empty
+constexpr int codeCount = 16; // codes 1-15; entry 0 stays empty
 
 using VariantColumn = std::array<Selection, codeCount>;
 
@@ -99,9 +99,8 @@ constexpr VariantColumn variant7 { {
 
 constexpr VariantColumn noVariant {};
 
-constexpr std::array<const VariantColumn*, variantCount> variants {
-    &variant0, &variant1, &variant2, &variant3, &noVariant, &noVariant, &variant6, &variant7
-};
+constexpr std::array<const VariantColumn*, variantCount> variants { &variant0,  &variant1,  &variant2, &variant3,
+                                                                    &noVariant, &noVariant, &variant6, &variant7 };
 } // namespace
 
 std::span<const int> controlSelection (int variant, int code) noexcept

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr int type14 = 14;   // sets a part setting between its early and late rows
+constexpr int type14 = 14; // sets a part setting between its early and late rows
 constexpr int type103 = 103; // sets a part setting after its rows
 constexpr int knobType = 8;
 constexpr int type13 = 13;
@@ -63,14 +63,13 @@ private:
         return list;
     }
 
-    void assign (int id, int style, const ControlPartList& parts, int parameter, ControlRowKind kind,
-                 const char* name, int alternate, float minimum, float maximum, float scale)
+    void assign (int id, int style, const ControlPartList& parts, int parameter, ControlRowKind kind, const char* name,
+                 int alternate, float minimum, float maximum, float scale)
     {
         if (id < ControlTable::firstId || id >= ControlTable::firstId + ControlTable::maxRows)
             return;
         MorrowControl& row = table.rows[static_cast<std::size_t> (id - ControlTable::firstId)];
-        row.assign (engine, style, parts.data(), parts.count, parameter, kind, name, alternate, minimum, maximum,
-                    scale);
+        row.assign (engine, style, parts.data(), parts.count, parameter, kind, name, alternate, minimum, maximum, scale);
     }
 
     // The parts of a row, or nothing when the row is not to be built.
@@ -78,15 +77,15 @@ private:
     {
         switch (source.targets)
         {
-            case ControlTargets::none:            return ControlPartList {};
-            case ControlTargets::global:          return single (0);
+            case ControlTargets::none: return ControlPartList {};
+            case ControlTargets::global: return single (0);
             case ControlTargets::globalTwice:
             {
                 ControlPartList list = single (0);
                 list.add (0);
                 return list;
             }
-            case ControlTargets::part:            return single (source.arg);
+            case ControlTargets::part: return single (source.arg);
             case ControlTargets::glideParts:
             {
                 ControlPartList list;
@@ -94,7 +93,7 @@ private:
                     list.add (p);
                 return list;
             }
-            case ControlTargets::sounding:        return survey.soundingList();
+            case ControlTargets::sounding: return survey.soundingList();
             case ControlTargets::soundingFirst:
                 return survey.soundingList().first (programType == type13 ? source.arg2 : source.arg);
             case ControlTargets::soundingTrimmed:
@@ -102,15 +101,15 @@ private:
                 const ControlPartList& s = survey.soundingList();
                 return s.count >= 5 ? s.withoutFromEnd (4, 2) : s;
             }
-            case ControlTargets::kind2:           return survey.kind2List();
+            case ControlTargets::kind2: return survey.kind2List();
             case ControlTargets::kind2Trimmed:
             {
                 const ControlPartList k = survey.kind2List();
                 return k.count >= 5 ? k.withoutFromEnd (3, 1) : k;
             }
-            case ControlTargets::kind2FromEnd:    return single (survey.kind2All().fromEnd (source.arg));
-            case ControlTargets::firstKind2:      return single (survey.firstPart (2, 0));
-            case ControlTargets::lastOfKind:      return single (survey.lastPart (source.arg, 0));
+            case ControlTargets::kind2FromEnd: return single (survey.kind2All().fromEnd (source.arg));
+            case ControlTargets::firstKind2: return single (survey.firstPart (2, 0));
+            case ControlTargets::lastOfKind: return single (survey.lastPart (source.arg, 0));
             case ControlTargets::firstWithEffect:
             case ControlTargets::lastWithEffect:
             {
@@ -122,7 +121,7 @@ private:
             }
             case ControlTargets::selector:
                 return resolveControlTargets (selectorCode (source.arg), source.arg2, survey);
-            case ControlTargets::special:         return std::nullopt;
+            case ControlTargets::special: return std::nullopt;
         }
         return std::nullopt;
     }
@@ -147,8 +146,8 @@ private:
         if (! parts)
             return;
         const float scale = row.scaleFrom >= 0 ? global (row.scaleFrom) : row.scale;
-        assign (row.id, row.style, *parts, row.parameter, row.kind, row.name, row.alternate, row.minimum,
-                row.maximum, scale);
+        assign (row.id, row.style, *parts, row.parameter, row.kind, row.name, row.alternate, row.minimum, row.maximum,
+                scale);
     }
 
     // Parts 11 and 21 take part 1's legato setting once the oscillator mix row exists.

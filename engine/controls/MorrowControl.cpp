@@ -11,7 +11,7 @@ using control_math::unitValue;
 
 namespace
 {
-constexpr int firstNonGlobalId = 252;  // global ids 252 and up hold nothing and read 0
+constexpr int firstNonGlobalId = 252; // global ids 252 and up hold nothing and read 0
 constexpr int effectKind = 0;
 constexpr int partKindId = 1;
 
@@ -36,7 +36,7 @@ int effectRelativeParameter (int id, int effectId)
         case 1000: return effectId == 56 ? 30 : 28;
         case 1001: return effectId == 56 ? 28 : 29;
         case 1002: return effectId == 104 ? 29 : 28;
-        default:   return effectId == 104 ? 33 : 29;
+        default: return effectId == 104 ? 33 : 29;
     }
 }
 
@@ -241,9 +241,7 @@ void MorrowControl::getText (char* buffer, std::size_t capacity, float v, const 
         case controlNamedPercent:
             writeText (buffer, capacity, "%s: %.0f %%", name.data(), static_cast<double> (v * 100.0f));
             break;
-        case controlParameterText:
-            parameterText();
-            break;
+        case controlParameterText: parameterText(); break;
         case controlNamedAssignable:
         {
             char text[64] = {};
@@ -251,9 +249,7 @@ void MorrowControl::getText (char* buffer, std::size_t capacity, float v, const 
             writeText (buffer, capacity, "%s: %s", name.data(), text);
             break;
         }
-        case controlAssignable:
-            assignableText (buffer, capacity);
-            break;
+        case controlAssignable: assignableText (buffer, capacity); break;
         case controlSingleParameter:
             if (targetCount == 1)
                 parameterText();
@@ -266,8 +262,6 @@ void MorrowControl::getText (char* buffer, std::size_t capacity, float v, const 
             writeText (buffer, capacity, "%.1f dB", static_cast<double> (tenths) / 10.0);
             break;
         }
-        default:
-            percent();
-            break;
+        default: percent(); break;
     }
 }

@@ -10,32 +10,32 @@ class ControlEngine;
 // One parameter a quick-edit control moves.
 struct MorrowControlTarget
 {
-    static constexpr int noParameter = -1;  // an effect-relative id on a part that has no such parameter
+    static constexpr int noParameter = -1; // an effect-relative id on a part that has no such parameter
 
-    float base = 0.0f;     // the parameter's value when the row was built
-    float current = 0.0f;  // the value the control last wrote
-    int part = 0;          // 0: global
-    int parameter = 0;     // unfolded id, or noParameter
+    float base = 0.0f; // the parameter's value when the row was built
+    float current = 0.0f; // the value the control last wrote
+    int part = 0; // 0: global
+    int parameter = 0; // unfolded id, or noParameter
 };
 
 enum class ControlRowKind : int
 {
     normal = 0,
-    label = 1,      // one assignable global, named with its patch label
-    crossfade = 2   // up to three parts crossfaded around the middle position
+    label = 1, // one assignable global, named with its patch label
+    crossfade = 2 // up to three parts crossfaded around the middle position
 };
 
 // How getControlText shows a row's value.
 enum ControlDisplayStyle : int
 {
-    controlPercent = 0,           // "%.0f %%" of 100 v (also every unlisted style)
-    controlBipolarPercent = 1,    // "%.0f %%" of 200 v - 100
-    controlNamedPercent = 2,      // "%s: %.0f %%" with the name
-    controlParameterText = 3,     // the first target's parameter text
-    controlNamedAssignable = 4,   // "%s: %s" with the name and the first target's assignable text
-    controlAssignable = 5,        // the first target's assignable text
-    controlSingleParameter = 6,   // style 3 with one target, else style 0
-    controlStoredDecibels = 7     // "%.1f dB" from the row's stored value
+    controlPercent = 0, // "%.0f %%" of 100 v (also every unlisted style)
+    controlBipolarPercent = 1, // "%.0f %%" of 200 v - 100
+    controlNamedPercent = 2, // "%s: %.0f %%" with the name
+    controlParameterText = 3, // the first target's parameter text
+    controlNamedAssignable = 4, // "%s: %s" with the name and the first target's assignable text
+    controlAssignable = 5, // the first target's assignable text
+    controlSingleParameter = 6, // style 3 with one target, else style 0
+    controlStoredDecibels = 7 // "%.1f dB" from the row's stored value
 };
 
 // One quick-edit control: a normalised position that moves up to 24 engine parameters at once, relative

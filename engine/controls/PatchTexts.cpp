@@ -26,12 +26,12 @@ char* PatchTexts::slotBuffer (int slot, std::size_t& capacity) noexcept
 
     switch (slot)
     {
-        case 0:   return use (name);
-        case -9:  return use (text0);
+        case 0: return use (name);
+        case -9: return use (text0);
         case -10: return use (text1);
-        case -7:  return use (text2);
-        case -8:  return use (text3);
-        default:  break;
+        case -7: return use (text2);
+        case -8: return use (text3);
+        default: break;
     }
     if (slot >= -6 && slot <= -1)
         return use (labels[static_cast<std::size_t> (slot + 6)]);
@@ -64,10 +64,10 @@ const char* PatchTexts::patchText (int index) const noexcept
 {
     switch (index)
     {
-        case 0:  return text0.data();
-        case 1:  return text1.data();
-        case 2:  return text2.data();
-        case 3:  return text3.data();
+        case 0: return text0.data();
+        case 1: return text1.data();
+        case 2: return text2.data();
+        case 3: return text3.data();
         default: return "";
     }
 }

@@ -13,7 +13,9 @@ void Arpeggiator::setParameter (int index, float value) noexcept
 
 float Arpeggiator::getParameter (int index) const noexcept
 {
-    return index >= 0 && index < settingCount ? settings[static_cast<std::size_t> (index)].load (std::memory_order_relaxed) : 0.0f;
+    return index >= 0 && index < settingCount
+               ? settings[static_cast<std::size_t> (index)].load (std::memory_order_relaxed)
+               : 0.0f;
 }
 
 void Arpeggiator::setStepField (int step, int field, float value) noexcept

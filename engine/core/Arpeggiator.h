@@ -13,7 +13,7 @@
 class Arpeggiator
 {
 public:
-    static constexpr int settingCount = 17;  // global parameters 17-33
+    static constexpr int settingCount = 17; // global parameters 17-33
     static constexpr int stepCount = 16;
     static constexpr int stepFields = 5;
 
@@ -47,6 +47,6 @@ private:
     std::atomic<double> tempo { 120.0 };
     std::array<std::atomic<float>, settingCount> settings {};
     std::array<std::atomic<float>, stepCount * stepFields> steps {};
-    const std::int32_t* sequenceWords = nullptr;  // audio thread only
+    const std::int32_t* sequenceWords = nullptr; // audio thread only
     int sequenceCount = 0;
 };

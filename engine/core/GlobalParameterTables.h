@@ -38,14 +38,15 @@ extern const char* const lfoModeNames[5];
 // What a value text needs besides the value: other stored values and the names of content items.
 struct GlobalTextContext
 {
-    float arpeggiatorMode = 0.0f;   // stored value of id 19
-    float lfoMode[2] = {};          // stored values of ids 86 and 90
-    float lfo2Waveform = 0.0f;      // stored value of id 89
-    int sustainCatch = 0;           // the engine's stored sustain catch (id 69)
-    const char* tuningBankName[2] = { "", "" };  // table 1 (ids 80, 81), table 2 (ids 76, 77)
+    float arpeggiatorMode = 0.0f; // stored value of id 19
+    float lfoMode[2] = {}; // stored values of ids 86 and 90
+    float lfo2Waveform = 0.0f; // stored value of id 89
+    int sustainCatch = 0; // the engine's stored sustain catch (id 69)
+    const char* tuningBankName[2] = { "", "" }; // table 1 (ids 80, 81), table 2 (ids 76, 77)
     const char* tuningItemName[2] = { "", "" };
 };
 
 // Writes the display text of a global parameter value into the buffer (always terminated). Ids outside
 // 0-251 show "-".
-void formatGlobalParameterText (int id, float value, const GlobalTextContext& context, char* buffer, std::size_t capacity);
+void formatGlobalParameterText (int id, float value, const GlobalTextContext& context, char* buffer,
+                                std::size_t capacity);

@@ -180,7 +180,8 @@ void formatGlobalParameterText (int id, float v, const GlobalTextContext& contex
         case 70:
         {
             const int bits = pick (v, 7.9f, 8);
-            writeText (out, cap, "%c %c %c", (bits & 1) != 0 ? '1' : '-', (bits & 2) != 0 ? '2' : '-', (bits & 4) != 0 ? '3' : '-');
+            writeText (out, cap, "%c %c %c", (bits & 1) != 0 ? '1' : '-', (bits & 2) != 0 ? '2' : '-',
+                       (bits & 4) != 0 ? '3' : '-');
             break;
         }
         case 71: writeText (out, cap, "%+.2f", d (4.0f * v - 1.5f)); break;

@@ -8,8 +8,8 @@ PanLawGains masterPanLaw (float p, float gain) noexcept
     return { (1.0f - p + e) * gain, (e + p) * gain };
 }
 
-float writeMasterOutput (const float* mix, int n, float level, float target, float coefficient, float* left, float* right,
-                         int offset) noexcept
+float writeMasterOutput (const float* mix, int n, float level, float target, float coefficient, float* left,
+                         float* right, int offset) noexcept
 {
     for (int j = 0; j < n; ++j)
     {

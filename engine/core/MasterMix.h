@@ -15,5 +15,5 @@ PanLawGains masterPanLaw (float pan, float gain) noexcept;
 // Writes n frames of the interleaved mix into the channels at offset (null channels are skipped): per
 // frame the level moves toward the target by `coefficient` of the distance and scales both sides. The
 // level snaps to the target when it ends within 1e-6 of it. Returns the new level.
-float writeMasterOutput (const float* mix, int n, float level, float target, float coefficient, float* left, float* right,
-                         int offset) noexcept;
+float writeMasterOutput (const float* mix, int n, float level, float target, float coefficient, float* left,
+                         float* right, int offset) noexcept;

@@ -208,7 +208,8 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
             if (lfoMode[l].load (std::memory_order_relaxed) > 3)
             {
                 const double startPhase = globals[l == 0 ? 88 : 92].load (std::memory_order_relaxed);
-                double x = (songPosition - reference) * lfoSyncFactor[l].load (std::memory_order_relaxed) + startPhase * 1.1111;
+                double x = (songPosition - reference) * lfoSyncFactor[l].load (std::memory_order_relaxed)
+                           + startPhase * 1.1111;
                 x -= std::floor (x);
                 globalLfo[l].start (static_cast<float> (x), lfoWaveform[l].load (std::memory_order_relaxed));
             }
@@ -232,12 +233,14 @@ void Morrow::processPendingUnloads()
     std::lock_guard<std::recursive_mutex> lock (structureLock);
 
     // Structural writes that arrived on the audio thread.
-    pendingWrites.drain ([this] (int part, int id, float value) {
-        if (part == PendingParameterWrites::controlSlot)
-            setControl (ControlTable::firstId + id, value);
-        else
-            setParameter (part, id, value);  // as any writer: a kind change closes the render gate
-    });
+    pendingWrites.drain (
+        [this] (int part, int id, float value)
+        {
+            if (part == PendingParameterWrites::controlSlot)
+                setControl (ControlTable::firstId + id, value);
+            else
+                setParameter (part, id, value); // as any writer: a kind change closes the render gate
+        });
 
     // Objects the audio side has moved past.
     retiredEffects.dispose();
@@ -294,16 +297,20 @@ bool Morrow::voiceUsesItem (std::uint32_t key) const noexcept
 
 std::int16_t Morrow::keyScaling (int key) const noexcept
 {
-    return key >= 0 && key < 128 ? keyScalingTable[static_cast<std::size_t> (key)].load (std::memory_order_relaxed) : std::int16_t { 0 };
+    return key >= 0 && key < 128 ? keyScalingTable[static_cast<std::size_t> (key)].load (std::memory_order_relaxed)
+                                 : std::int16_t { 0 };
 }
 
 std::int16_t Morrow::velocityScaling (int velocity) const noexcept
 {
-    return velocity >= 0 && velocity < 128 ? velocityScalingTable[static_cast<std::size_t> (velocity)].load (std::memory_order_relaxed)
-                                           : std::int16_t { 0 };
+    return velocity >= 0 && velocity < 128
+               ? velocityScalingTable[static_cast<std::size_t> (velocity)].load (std::memory_order_relaxed)
+               : std::int16_t { 0 };
 }
 
 int Morrow::controllerMapEntry (int controller) const noexcept
 {
-    return controller >= 0 && controller < 128 ? controllerMap[static_cast<std::size_t> (controller)].load (std::memory_order_relaxed) : -1;
+    return controller >= 0 && controller < 128
+               ? controllerMap[static_cast<std::size_t> (controller)].load (std::memory_order_relaxed)
+               : -1;
 }

@@ -159,7 +159,7 @@ public:
     int getActiveVoiceCount() const noexcept { return activeCount.load (std::memory_order_relaxed); }
     // Audio-side views (the thread that renders, or tests between blocks).
     const MorrowVoice& voice (int index) const noexcept;
-    int activeVoiceIndex (int position) const noexcept;  // the voice of the active list's entry, -1 past its end
+    int activeVoiceIndex (int position) const noexcept; // the voice of the active list's entry, -1 past its end
     int activeVoiceKeyState (int position) const noexcept;
     int heldKeyCount() const noexcept { return heldCount; }
     float getBendSemitones() const noexcept { return bendSemitones; }
@@ -172,7 +172,10 @@ public:
     const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
     const AudioBlockClock& blockClock() const noexcept { return clock; }
     // True on the thread that runs the engine's audio side.
-    bool isAudioThread() const noexcept { return audioThread.load (std::memory_order_relaxed) == std::this_thread::get_id(); }
+    bool isAudioThread() const noexcept
+    {
+        return audioThread.load (std::memory_order_relaxed) == std::this_thread::get_id();
+    }
     // For drivers that play the audio and the message thread on one thread (tools, tests): after a block,
     // the next call of this thread counts as a call from outside the audio side again.
     void forgetAudioThread() noexcept { audioThread.store (std::thread::id(), std::memory_order_relaxed); }
@@ -180,16 +183,16 @@ public:
 private:
     struct VoiceSlot
     {
-        std::int8_t voice = 0;      // fixed: slot i drives voice i
-        std::int8_t part = 0;       // element 0-63
+        std::int8_t voice = 0; // fixed: slot i drives voice i
+        std::int8_t part = 0; // element 0-63
         std::int8_t key = 0;
-        std::uint8_t keyState = 0;  // the key while held, 0 after release, 255 while sustained
+        std::uint8_t keyState = 0; // the key while held, 0 after release, 255 while sustained
         int cost = 0;
-        int serial = 0;             // 0-95, the index of the loudness estimate
+        int serial = 0; // 0-95, the index of the loudness estimate
         float weight = 1.0f;
         int chokeGroup = 0;
-        int queuedOffset = 0;       // the sample offset of a start still in the note-start queue
-        int releaseAfterStart = 0;  // a note-off that came before the queued start: its distance
+        int queuedOffset = 0; // the sample offset of a start still in the note-start queue
+        int releaseAfterStart = 0; // a note-off that came before the queued start: its distance
     };
 
     // The legato of a note of program type 14: the source's velocity and the note the voice glides from.
@@ -212,9 +215,9 @@ private:
 
     struct LegatoSource
     {
-        int candidate;   // active index of the voice the note continues, -1 for none
-        int velocity;    // the velocity the parts are asked with
-        float note;      // the source's note, -200 when it has not started yet
+        int candidate; // active index of the voice the note continues, -1 for none
+        int velocity; // the velocity the parts are asked with
+        float note; // the source's note, -200 when it has not started yet
     };
 
     static constexpr int noteQueueCapacity = 64;
@@ -377,7 +380,7 @@ private:
     Word<float> rate { 44100.0f }, period { 1.0f / 44100.0f }, tickPeriod { 32.0f / 44100.0f },
         smoothingPerSample { 10.0f / 44100.0f }, sendSmoothing { 100.0f / 44100.0f };
     Word<double> tempo { 120.0 }, beatsPerSample { 120.0 / 60.0 / 44100.0 };
-    int preparedBlockSize = 0;  // frames a chunk may hold (0: not prepared, nothing renders)
+    int preparedBlockSize = 0; // frames a chunk may hold (0: not prepared, nothing renders)
 
     // 3. Shared state
     MorrowSharedState shared;
@@ -412,7 +415,7 @@ private:
     int queueHead = 0, queueCount = 0;
     bool startPending = false;
     std::array<float, voiceCount> voiceLoudness {};
-    std::array<Word<std::uint32_t>, voiceCount> voiceItemKeys {};  // content in use, readable by the tick
+    std::array<Word<std::uint32_t>, voiceCount> voiceItemKeys {}; // content in use, readable by the tick
 
     // 8. Timed events
     TimedEventRing ring;
@@ -420,9 +423,9 @@ private:
 
     // 9.-10. Held keys and MIDI state (audio thread, except the words other threads read or set)
     int heldCount = 0;
-    std::array<std::uint8_t, 128> heldKeys {};        // arrival order
-    std::array<std::int32_t, 128> heldAges {};        // samples since the note started sounding
-    std::array<std::uint8_t, 129> heldAscending {};   // byte 0 unused, keys from byte 1 on
+    std::array<std::uint8_t, 128> heldKeys {}; // arrival order
+    std::array<std::int32_t, 128> heldAges {}; // samples since the note started sounding
+    std::array<std::uint8_t, 129> heldAscending {}; // byte 0 unused, keys from byte 1 on
     std::array<std::int8_t, 128> fineKeyPitch {};
     std::array<Word<std::int16_t>, 128> controllerMap {};
     Word<int> mapLayout { -1 };
@@ -432,35 +435,35 @@ private:
     Word<int> sustainCatch { 0 };
     Word<bool> engineMute { false };
     Word<float> basePitchOffset { 0.0f };
-    float pitchBend = 0.0f;          // -1..1
+    float pitchBend = 0.0f; // -1..1
     float bendSemitones = 0.0f;
-    float totalPitchOffset = 0.0f;   // audio side: base + bend
+    float totalPitchOffset = 0.0f; // audio side: base + bend
     float audioBasePitchOffset = 0.0f;
     float modWheelTarget = 0.0f, modWheel = 0.0f, pressureTarget = 0.0f, pressure = 0.0f;
     float portamentoTarget = 1e-8f, portamento = 1e-8f;
     float breath = 0.0f, expression = 1.0f, controller128 = 0.0f, controller129 = 0.0f;
-    float dynamicsCell = 0.0f;              // audio side copy of the shared dynamics word
-    std::array<float, 6> knobWords {};      // the sources "Knob 1" to "Knob 6"; nothing writes them
+    float dynamicsCell = 0.0f; // audio side copy of the shared dynamics word
+    std::array<float, 6> knobWords {}; // the sources "Knob 1" to "Knob 6"; nothing writes them
     bool sustainDown = false, softPedalDown = false;
     Word<int> modWheelEffectPart { -1 };
 
     // 11. Mixing
     Word<float> masterTarget { 0.0f };
-    float masterLevel = 0.0f;  // audio side
+    float masterLevel = 0.0f; // audio side
     const float masterPan = 0.5f;
     const float masterGain = 2.0f;
     Word<int> effectBus { 0 };
     std::array<Word<float>, 4> sendLevel {};
     Word<float> sendFeedLevel { 0.0f };
-    float sendFeed = 0.0f;  // audio side
+    float sendFeed = 0.0f; // audio side
     Word<bool> insertsFirst { false };
-    MorrowLfo globalLfo[2];  // audio side
+    MorrowLfo globalLfo[2]; // audio side
     Word<int> lfoWaveform[2] = {}, lfoMode[2] = {};
     Word<float> lfoFreeRate[2] = {}, lfoPhaseRate[2] = {}, lfoSyncFactor[2] = {};
     Word<int> lfoBlendBits { 0 };
     std::unique_ptr<float[]> lfoTable;
     int lfoTableSize = 0;
-    VoiceLfoTable voiceLfoTable;  // what voices read: two values per 32-frame control tick
+    VoiceLfoTable voiceLfoTable; // what voices read: two values per 32-frame control tick
     float* buses[10] = {};
     std::uint8_t* busWritten = nullptr;
 
@@ -481,9 +484,9 @@ private:
         std::uint32_t key;
         std::uint64_t ticket;
     };
-    std::vector<StagedRelease> staged;  // structure writer only
+    std::vector<StagedRelease> staged; // structure writer only
     Word<int> contentGate { -1 };
-    std::array<Word<int>, 2> tuningReference {};  // bank x 256 + item of tables 1 and 2 (0x8080: none)
+    std::array<Word<int>, 2> tuningReference {}; // bank x 256 + item of tables 1 and 2 (0x8080: none)
     std::array<Word<ContentHandle*>, 2> tuningHandle {};
 
     // 13.-14. Idle flag and the audio block clock.
@@ -491,9 +494,9 @@ private:
     AudioBlockClock clock;
     RetiredEffects retiredEffects { clock };
     Word<std::thread::id> audioThread {};
-    int audioDepth = 0;         // audio thread only
-    bool audioEntered = false;  // audio thread only
-    PendingTempo pendingTempo;  // audio thread only: a tempo that arrived while the gate was closed
+    int audioDepth = 0; // audio thread only
+    bool audioEntered = false; // audio thread only
+    PendingTempo pendingTempo; // audio thread only: a tempo that arrived while the gate was closed
 
     // The one structure writer and the render gate.
     mutable std::recursive_mutex structureLock;
@@ -505,14 +508,14 @@ private:
     Arpeggiator arpeggiator;
     std::array<Word<ContentBlock*>, phraseSlotCount> phraseSlots {};
     Word<int> currentPhraseSlot { 0 }, highestPhraseSlot { -1 };
-    Word<const ContentBlock*> arpeggiatorRecord { nullptr };  // the record whose sequence the arpeggiator plays
-    const ContentBlock* arpeggiatorPhrase = nullptr;          // audio side: the record the arpeggiator was given
+    Word<const ContentBlock*> arpeggiatorRecord { nullptr }; // the record whose sequence the arpeggiator plays
+    const ContentBlock* arpeggiatorPhrase = nullptr; // audio side: the record the arpeggiator was given
     struct RetiredPhrase
     {
         std::uint64_t ticket;
         std::unique_ptr<ContentBlock> record;
     };
-    std::vector<RetiredPhrase> retiredPhrases;  // structure writer only
+    std::vector<RetiredPhrase> retiredPhrases; // structure writer only
 
     // Texts (structure writer; read under the structure lock).
     char patchName[32] = {};

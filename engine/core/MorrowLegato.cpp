@@ -10,7 +10,7 @@
 namespace
 {
 constexpr float noNote = -200.0f;
-constexpr int chordAge = 2000;  // samples: keys struck closer together than this form a chord
+constexpr int chordAge = 2000; // samples: keys struck closer together than this form a chord
 
 // Crossfade times of element 0, raised to 0.18 s and halved above 0.4 s.
 float shapedFadeTime (float t) noexcept
@@ -21,7 +21,7 @@ float shapedFadeTime (float t) noexcept
 
 bool legatoOn (const MorrowElement& part) noexcept
 {
-    return part.settings().get (PartInt::spikeMode) != 0;  // "Legato" under program type 14
+    return part.settings().get (PartInt::spikeMode) != 0; // "Legato" under program type 14
 }
 } // namespace
 
@@ -46,8 +46,8 @@ Morrow::LegatoSource Morrow::findLegatoSource (int key, int velocity)
     int above = 0;
     for (int i = 0; i < heldCount; ++i)
         above += heldKeys[static_cast<std::size_t> (i)] >= split ? 1 : 0;
-    if (! legatoArmed || ! (above >= 2 || (above >= 1 && sustainDown)) || element (0).settings().get (PartInt::glideFlag) == 0
-        || key < split)
+    if (! legatoArmed || ! (above >= 2 || (above >= 1 && sustainDown))
+        || element (0).settings().get (PartInt::glideFlag) == 0 || key < split)
         return source;
 
     // Another key at or above the split struck just now makes a chord, not a legato line.
@@ -82,7 +82,8 @@ float Morrow::legatoGlideTarget (int key, int fine, int velocity) const noexcept
     const PartSettings& s0 = element (0).settings();
     if (velocity >= s0.get (PartInt::noGlideVelocity))
         return noNote;
-    return static_cast<float> (key + transpose.load (std::memory_order_relaxed) - 60) + static_cast<float> (fine) / 100.0f;
+    return static_cast<float> (key + transpose.load (std::memory_order_relaxed) - 60)
+           + static_cast<float> (fine) / 100.0f;
 }
 
 float Morrow::legatoStartNote (float g, float d) const noexcept
@@ -108,7 +109,7 @@ void Morrow::takeOverLegatoVoices (int key, int fine, int velocity, int offset, 
         MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
         if (v.newLegatoVoice)
         {
-            v.newLegatoVoice = false;  // the voice this note started
+            v.newLegatoVoice = false; // the voice this note started
             continue;
         }
         const bool fading = v.fadeRate < 0.0f;
@@ -142,12 +143,14 @@ void Morrow::legatoTakeover (int key, int, int velocity, VoiceSlot& slot, float 
     MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
     const PartSettings& s0 = element (0).settings();
     const bool fast = velocity > s0.get (PartInt::fastLegatoVelocity);
-    const float t = shapedFadeTime (2.0f * (fast ? s0.get (PartFloat::fastCrossfadeTime) : s0.get (PartFloat::slowCrossfadeTime)));
+    const float t = shapedFadeTime (
+        2.0f * (fast ? s0.get (PartFloat::fastCrossfadeTime) : s0.get (PartFloat::slowCrossfadeTime)));
     const float samplePeriod = period.load (std::memory_order_relaxed);
 
     if (v.glideRate == 0.0f)
     {
-        const float glideTime = fast ? s0.get (PartFloat::fastCrossfadeGlideTime) : s0.get (PartFloat::slowCrossfadeGlideTime);
+        const float glideTime = fast ? s0.get (PartFloat::fastCrossfadeGlideTime)
+                                     : s0.get (PartFloat::slowCrossfadeGlideTime);
         if (g > noNote && s0.get (PartInt::crossfadeGlide) != 0 && glideTime > 0.0f)
         {
             v.glideStartNote = g;

@@ -17,8 +17,13 @@ int messageLength (int status) noexcept
 {
     switch (status & 0xF0)
     {
-        case 0x80: case 0x90: case 0xA0: case 0xB0: case 0xE0: return 3;
-        case 0xC0: case 0xD0: return 2;
+        case 0x80:
+        case 0x90:
+        case 0xA0:
+        case 0xB0:
+        case 0xE0: return 3;
+        case 0xC0:
+        case 0xD0: return 2;
         default: return 0;
     }
 }
@@ -76,7 +81,7 @@ void Morrow::handleMidiEvent (const std::uint8_t* bytes, int length, bool fromAr
 
     // 4. Timed messages wait in the ring for their offset (notes carry the offset into the voice).
     const bool deferrable = kind == 0xA0 || kind == 0xD0 || kind == 0xE0
-                         || (kind == 0xB0 && data1 != 64 && data1 != 120 && data1 != 123);
+                            || (kind == 0xB0 && data1 != 64 && data1 != 120 && data1 != 123);
     if (deferrable && offset > 0)
     {
         const std::uint8_t message[3] = { static_cast<std::uint8_t> (status), static_cast<std::uint8_t> (data1),
@@ -101,7 +106,7 @@ void Morrow::handleMidiEvent (const std::uint8_t* bytes, int length, bool fromAr
         case 0xA0: pressureTarget = static_cast<float> (data2 & 0x7F) / 127.0f + 1e-8f; break;
         case 0xD0: pressureTarget = static_cast<float> (data1 & 0x7F) / 127.0f + 1e-8f; break;
         case 0xE0: handlePitchBend (data1 & 0x7F, data2 & 0x7F); break;
-        default: break;  // program change
+        default: break; // program change
     }
 }
 
@@ -111,7 +116,8 @@ void Morrow::handleController (int controller, int value)
 
     // 1.-2. The controller map (controllers below 128).
     if (controller >= 0 && controller < 128)
-        if (const int entry = controllerMap[static_cast<std::size_t> (controller)].load (std::memory_order_relaxed); entry >= 0)
+        if (const int entry = controllerMap[static_cast<std::size_t> (controller)].load (std::memory_order_relaxed);
+            entry >= 0)
         {
             setParameter (entry >> 8, entry & 255, normalised);
             return;
@@ -128,7 +134,8 @@ void Morrow::handleController (int controller, int value)
                 int part = modWheelEffectPart.load (std::memory_order_relaxed);
                 if (part < 0)
                 {
-                    for (int i = 0; i < partCount && i < partsInUse.load (std::memory_order_relaxed); i = nextWalkIndex (i))
+                    for (int i = 0; i < partCount && i < partsInUse.load (std::memory_order_relaxed);
+                         i = nextWalkIndex (i))
                         if (element (i).kind() == MorrowElement::effectKind && element (i).insertEffect() != nullptr
                             && element (i).effectId() == 56)
                         {

@@ -25,7 +25,8 @@ void Morrow::updateLiveKeyPitch()
     if (heldCount > 0)
     {
         const int highest = heldAscending[static_cast<std::size_t> (heldCount)];
-        shared.keyPitch = static_cast<float> (highest + transpose.load (std::memory_order_relaxed)) * semitone + totalPitchOffset;
+        shared.keyPitch = static_cast<float> (highest + transpose.load (std::memory_order_relaxed)) * semitone
+                          + totalPitchOffset;
     }
     else if (! sustainDown)
     {
@@ -89,7 +90,7 @@ bool Morrow::otherWeightedKeyHeld (const MorrowElement& part, int key) const
 void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
 {
     if (contentGate.load (std::memory_order_relaxed) >= 0)
-        return;  // content is settling after a patch load
+        return; // content is settling after a patch load
 
     const int type = programType.load (std::memory_order_relaxed);
     if (type == legatoProgramType)
@@ -122,7 +123,8 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     if (level == 0.0f || engineMute.load (std::memory_order_relaxed))
         return;
     const int counterBefore = noteCounter++;
-    const LegatoSource legato = type == legatoProgramType ? findLegatoSource (key, velocity) : LegatoSource { -1, velocity, -200.0f };
+    const LegatoSource legato = type == legatoProgramType ? findLegatoSource (key, velocity)
+                                                          : LegatoSource { -1, velocity, -200.0f };
     const float glideTarget = legato.candidate >= 0 ? legatoGlideTarget (key, fine, velocity) : -200.0f;
 
     const int inUse = std::min (partsInUse.load (std::memory_order_relaxed), partCount);
@@ -161,7 +163,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
                     case 3: end = true; break;
                     default:
                         end = slot.chokeGroup == choke
-                           && ! (slot.key == key && element (slot.part).settings().get (PartInt::monoMode) == 0);
+                              && ! (slot.key == key && element (slot.part).settings().get (PartInt::monoMode) == 0);
                         break;
                 }
                 if (end)
@@ -198,7 +200,8 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
             for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
             {
                 VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
-                if (slot.part == p && slot.key == key && voices[static_cast<std::size_t> (slot.voice)].noteStamp >= legatoEpoch)
+                if (slot.part == p && slot.key == key
+                    && voices[static_cast<std::size_t> (slot.voice)].noteStamp >= legatoEpoch)
                     repitch = &slot;
             }
         if (repitch != nullptr)
@@ -299,7 +302,7 @@ void Morrow::startNote (int p, int key, int fine, int velocity, float level, int
         owner->voiceStarted (cost);
     noteOnForPart (key, fine, velocity, level, p, slot, unison, offset, legato);
     if (legato.velocity != 0)
-        voices[static_cast<std::size_t> (slot->voice)].newLegatoVoice = true;  // the takeover of this note skips it
+        voices[static_cast<std::size_t> (slot->voice)].newLegatoVoice = true; // the takeover of this note skips it
 }
 
 // --- Note-off -------------------------------------------------------------------------------------------
@@ -369,11 +372,13 @@ void Morrow::releaseKeyVoices (int key, int offset)
                 const int retrigger = s.get (PartInt::monoReleaseRetrigger);
                 if (retrigger != 0)
                 {
-                    retargetVoice (r, 100 * fineKeyPitch[static_cast<std::size_t> (r)], returnVelocity, slot, retrigger, offset);
+                    retargetVoice (r, 100 * fineKeyPitch[static_cast<std::size_t> (r)], returnVelocity, slot, retrigger,
+                                   offset);
                 }
                 else
                 {
-                    const int accepted = part.prepareTrigger (r + transpose.load (std::memory_order_relaxed), returnVelocity, 0, 1);
+                    const int accepted = part.prepareTrigger (r + transpose.load (std::memory_order_relaxed),
+                                                              returnVelocity, 0, 1);
                     const int unison = v.unisonIndex;
                     const int partIndex = slot.part;
                     if (accepted != 0)
@@ -409,7 +414,8 @@ void Morrow::releaseKeyVoices (int key, int offset)
             const float delaySetting = s.get (PartFloat::delayTime);
             if (delaySetting > 0.01f)
             {
-                const float factor = std::exp (static_cast<float> (v.startDelay) * 3.45f / rateNow / timeFromValue (delaySetting));
+                const float factor = std::exp (static_cast<float> (v.startDelay) * 3.45f / rateNow
+                                               / timeFromValue (delaySetting));
                 v.ampEnv.target *= factor;
                 v.ampEnv.upper *= factor;
                 v.ampEnv.peak *= factor;
@@ -458,7 +464,8 @@ void Morrow::handleSustain (float value, bool down)
         if (slot.keyState != 0)
             continue;
         slot.keyState = sustainedKey;
-        voices[static_cast<std::size_t> (slot.voice)].ampEnv.coefficient *= std::exp (-0.03f * static_cast<float> (catchAmount));
+        voices[static_cast<std::size_t> (slot.voice)].ampEnv.coefficient *= std::exp (
+            -0.03f * static_cast<float> (catchAmount));
     }
 }
 

@@ -36,11 +36,14 @@ bool isStructuralDispatch (int dispatchId) noexcept
 {
     switch (dispatchId)
     {
-        case 275:           // effect id of an Effect part
-        case 306: case 307: // drawbar bank and item
-        case 338: case 339: // sample bank and item
-        case 370: case 371: // wavetable bank and item
-        case 450:           // the Analog part's wavetable
+        case 275: // effect id of an Effect part
+        case 306:
+        case 307: // drawbar bank and item
+        case 338:
+        case 339: // sample bank and item
+        case 370:
+        case 371: // wavetable bank and item
+        case 450: // the Analog part's wavetable
             return true;
         default: return false;
     }
@@ -52,9 +55,14 @@ bool isStructuralGlobal (int id) noexcept
 {
     switch (id)
     {
-        case 27:                               // phrase extraction
-        case 72: case 75: case 84:             // the ensemble re-applies the sample items of elements 0-7
-        case 76: case 77: case 80: case 81:    // tuning items
+        case 27: // phrase extraction
+        case 72:
+        case 75:
+        case 84: // the ensemble re-applies the sample items of elements 0-7
+        case 76:
+        case 77:
+        case 80:
+        case 81: // tuning items
             return true;
         default: return false;
     }
@@ -114,7 +122,8 @@ void Morrow::setParameter (int part, int id, float value)
 bool Morrow::mayChangeKind (int part, int id, float value) const noexcept
 {
     // Knobs, depths and destinations re-apply their destinations, which may be the kind.
-    auto knobsReachKind = [this] (int index) {
+    auto knobsReachKind = [this] (int index)
+    {
         for (int slot = 0; slot < 4; ++slot)
             if (element (index).knobDestination (slot) == 1)
                 return true;
@@ -146,13 +155,16 @@ bool Morrow::writeIsStructural (int part, int id) const noexcept
             // An assignable sets knob 1 or 2 of the parts assigned to it: structural when one of those
             // knobs bends a structural parameter.
             bool structural = false;
-            walkAssignableOrder ([&] (int index) {
-                const MorrowElement& e = element (index);
-                const int a = static_cast<int> (7.9f * e.getParameter (145));
-                const int b = static_cast<int> (7.9f * e.getParameter (146));
-                if ((a == slot && partWriteIsStructural (index, 14, 0)) || (b == slot && partWriteIsStructural (index, 15, 0)))
-                    structural = true;
-            });
+            walkAssignableOrder (
+                [&] (int index)
+                {
+                    const MorrowElement& e = element (index);
+                    const int a = static_cast<int> (7.9f * e.getParameter (145));
+                    const int b = static_cast<int> (7.9f * e.getParameter (146));
+                    if ((a == slot && partWriteIsStructural (index, 14, 0))
+                        || (b == slot && partWriteIsStructural (index, 15, 0)))
+                        structural = true;
+                });
             return structural;
         }
         return isStructuralGlobal (id);
@@ -167,12 +179,20 @@ bool Morrow::partWriteIsStructural (int index, int id, int depth) const noexcept
     const MorrowElement& part = element (index);
     switch (id)
     {
-        case 1:                           // kind: releases content, re-cooks ids 17-48
-        case 2:                           // controller blend re-applies the ECO switch
-        case 3:                           // ECO switch: the sample item's second part
-        case 6: case 8: case 10: case 12: // knob destinations re-apply any id
+        case 1: // kind: releases content, re-cooks ids 17-48
+        case 2: // controller blend re-applies the ECO switch
+        case 3: // ECO switch: the sample item's second part
+        case 6:
+        case 8:
+        case 10:
+        case 12: // knob destinations re-apply any id
             return true;
-        case 7: case 9: case 11: case 13: case 14: case 15:
+        case 7:
+        case 9:
+        case 11:
+        case 13:
+        case 14:
+        case 15:
         {
             // Knob values and depths re-apply the knob's destinations, on the redirect part if any.
             const int first = (id == 11 || id == 13 || id == 15) ? 2 : 0;
@@ -246,10 +266,15 @@ void Morrow::applyGlobal (int id, float v)
         case 0: engineMute.store (v > 0.5f, std::memory_order_relaxed); break;
         case 3: portamentoMode.store (static_cast<int> (3.9f * v), std::memory_order_relaxed); break;
         case 27: selectPhrase(); break;
-        case 49: case 50: case 51: rebuildKeyScaling(); break;
-        case 52: case 53: case 54: rebuildVelocityScaling(); break;
+        case 49:
+        case 50:
+        case 51: rebuildKeyScaling(); break;
+        case 52:
+        case 53:
+        case 54: rebuildVelocityScaling(); break;
         case 55: transpose.store (static_cast<int> (72.0f * v + 0.5f) - 36, std::memory_order_relaxed); break;
-        case 56: case 153: updatePitchOffsets(); break;
+        case 56:
+        case 153: updatePitchOffsets(); break;
         case 57:
             shared.globalMono = v;
             for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
@@ -267,11 +292,17 @@ void Morrow::applyGlobal (int id, float v)
                 releaseAllRequest.store (true, std::memory_order_release);
             break;
         }
-        case 59: case 67: masterTarget.store (4.0f * g (59) * g (59) * g (67) * g (67), std::memory_order_relaxed); break;
+        case 59:
+        case 67: masterTarget.store (4.0f * g (59) * g (59) * g (67) * g (67), std::memory_order_relaxed); break;
         case 60: sendFeedLevel.store (2.0f * v * v, std::memory_order_relaxed); break;
-        case 61: effectBus.store (std::min (static_cast<int> (32.9f * v), outputBusLimit), std::memory_order_relaxed); break;
+        case 61:
+            effectBus.store (std::min (static_cast<int> (32.9f * v), outputBusLimit), std::memory_order_relaxed);
+            break;
         case 62: insertsFirst.store (v > 0.5f, std::memory_order_relaxed); break;
-        case 63: case 64: case 65: case 66: sendLevel[static_cast<std::size_t> (id - 63)].store (v * v, std::memory_order_relaxed); break;
+        case 63:
+        case 64:
+        case 65:
+        case 66: sendLevel[static_cast<std::size_t> (id - 63)].store (v * v, std::memory_order_relaxed); break;
         case 68: setProgramType (v); break;
         case 69: sustainCatch.store (static_cast<int> (127.9f * v), std::memory_order_relaxed); break;
         case 70:
@@ -282,26 +313,36 @@ void Morrow::applyGlobal (int id, float v)
             break;
         }
         case 71: shared.dynamics = v - 0.375f; break;
-        case 72: case 75: case 84:
+        case 72:
+        case 75:
+        case 84:
             updateEnsembleCode();
             for (int i = 0; i < 8; ++i)
                 element (i).setParameter (19, element (i).getParameter (19));
             break;
         case 73: bendRangeUp.store (static_cast<int> (15.9f * v), std::memory_order_relaxed); break;
         case 74: bendRangeDown.store (static_cast<int> (15.9f * v), std::memory_order_relaxed); break;
-        case 76: case 77: selectTuning (1); break;
-        case 80: case 81: selectTuning (0); break;
+        case 76:
+        case 77: selectTuning (1); break;
+        case 80:
+        case 81: selectTuning (0); break;
         case 85: setGlobalLfoWaveform (0, v); break;
         case 89: setGlobalLfoWaveform (1, v); break;
-        case 86: lfoMode[0].store (static_cast<int> (4.9f * v), std::memory_order_relaxed); updateGlobalLfoRate (0); break;
-        case 90: lfoMode[1].store (static_cast<int> (4.9f * v), std::memory_order_relaxed); updateGlobalLfoRate (1); break;
+        case 86:
+            lfoMode[0].store (static_cast<int> (4.9f * v), std::memory_order_relaxed);
+            updateGlobalLfoRate (0);
+            break;
+        case 90:
+            lfoMode[1].store (static_cast<int> (4.9f * v), std::memory_order_relaxed);
+            updateGlobalLfoRate (1);
+            break;
         case 87: updateGlobalLfoRate (0); break;
         case 91: updateGlobalLfoRate (1); break;
         case 152:
             for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
                 element (i).reapplyMonoMode (static_cast<int> (4.9f * v));
             break;
-        default: break;  // stored only
+        default: break; // stored only
     }
 }
 
@@ -323,13 +364,15 @@ void Morrow::setProgramType (float v)
 void Morrow::setAssignable (int slot, float v)
 {
     // The knob words of the sources "Knob 1" to "Knob 6" are never written elsewhere: they stay 0.
-    walkAssignableOrder ([&] (int index) {
-        MorrowElement& e = element (index);
-        if (static_cast<int> (7.9f * e.getParameter (145)) == slot)
-            e.setParameter (14, v);
-        if (static_cast<int> (7.9f * e.getParameter (146)) == slot)
-            e.setParameter (15, v);
-    });
+    walkAssignableOrder (
+        [&] (int index)
+        {
+            MorrowElement& e = element (index);
+            if (static_cast<int> (7.9f * e.getParameter (145)) == slot)
+                e.setParameter (14, v);
+            if (static_cast<int> (7.9f * e.getParameter (146)) == slot)
+                e.setParameter (15, v);
+        });
 }
 
 void Morrow::updateEnsembleCode()
@@ -340,7 +383,9 @@ void Morrow::updateEnsembleCode()
 
 void Morrow::updatePitchOffsets()
 {
-    const float base = (2.0f * (globals[56].load (std::memory_order_relaxed) + globals[153].load (std::memory_order_relaxed)) - 2.0f) * semitone;
+    const float base =
+        (2.0f * (globals[56].load (std::memory_order_relaxed) + globals[153].load (std::memory_order_relaxed)) - 2.0f)
+        * semitone;
     basePitchOffset.store (base, std::memory_order_relaxed);
 }
 
@@ -365,7 +410,8 @@ void Morrow::setGlobalLfoWaveform (int lfo, float v)
     const int waveform = static_cast<int> (15.9f * v);
     if (waveform == lfoWaveform[lfo].exchange (waveform, std::memory_order_relaxed))
         return;
-    lfoRestartPosition[lfo].store (globals[lfo == 0 ? 88 : 92].load (std::memory_order_relaxed), std::memory_order_relaxed);
+    lfoRestartPosition[lfo].store (globals[lfo == 0 ? 88 : 92].load (std::memory_order_relaxed),
+                                   std::memory_order_relaxed);
     lfoRestartRequest[lfo].store (1, std::memory_order_release);
 }
 
@@ -410,11 +456,11 @@ void Morrow::resetMidiControllerMap (int layout)
     {
         int controller, part, id;
     };
-    static constexpr Entry base[] = { { 5, 0, 148 },  { 7, 0, 67 },   { 9, 0, 0 },    { 16, 0, 14 },  { 17, 0, 15 },
-                                      { 18, 0, 103 }, { 19, 0, 105 }, { 69, 0, 17 },  { 80, 0, 107 }, { 81, 0, 109 },
-                                      { 91, 0, 63 },  { 92, 0, 64 },  { 93, 0, 65 },  { 94, 0, 66 } };
-    static constexpr Entry layout1[] = { { 20, 1, 21 }, { 21, 1, 98 },  { 22, 1, 33 },  { 23, 1, 102 },
-                                         { 24, 1, 29 }, { 25, 1, 30 },  { 26, 1, 31 },  { 27, 1, 106 },
+    static constexpr Entry base[] = { { 5, 0, 148 },  { 7, 0, 67 },   { 9, 0, 0 },   { 16, 0, 14 },  { 17, 0, 15 },
+                                      { 18, 0, 103 }, { 19, 0, 105 }, { 69, 0, 17 }, { 80, 0, 107 }, { 81, 0, 109 },
+                                      { 91, 0, 63 },  { 92, 0, 64 },  { 93, 0, 65 }, { 94, 0, 66 } };
+    static constexpr Entry layout1[] = { { 20, 1, 21 },  { 21, 1, 98 }, { 22, 1, 33 }, { 23, 1, 102 },
+                                         { 24, 1, 29 },  { 25, 1, 30 }, { 26, 1, 31 }, { 27, 1, 106 },
                                          { 28, 1, 104 }, { 29, 1, 35 }, { 30, 1, 139 } };
     static constexpr Entry layout2[] = { { 70, 0, 71 } };
     static constexpr Entry layout3[] = { { 12, 1, 25 }, { 13, 1, 26 }, { 14, 1, 27 }, { 15, 1, 28 }, { 16, 1, 29 },
@@ -424,9 +470,11 @@ void Morrow::resetMidiControllerMap (int layout)
 
     for (auto& entry : controllerMap)
         entry.store (-1, std::memory_order_relaxed);
-    auto apply = [this] (const auto& entries) {
+    auto apply = [this] (const auto& entries)
+    {
         for (const Entry& e : entries)
-            controllerMap[static_cast<std::size_t> (e.controller)].store (static_cast<std::int16_t> (e.part * 256 + e.id), std::memory_order_relaxed);
+            controllerMap[static_cast<std::size_t> (e.controller)].store (
+                static_cast<std::int16_t> (e.part * 256 + e.id), std::memory_order_relaxed);
     };
     apply (base);
     switch (layout)
@@ -445,7 +493,9 @@ void Morrow::resetMidiControllerMap (int layout)
 float Morrow::getParameter (int part, int id) const
 {
     if (part == 0)
-        return id >= 0 && id < global_parameters::usedCount ? globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed) : 0.0f;
+        return id >= 0 && id < global_parameters::usedCount
+                   ? globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed)
+                   : 0.0f;
     if (! isPartNumber (part))
         return 0.0f;
     return element (part - 1).getParameter (id);
@@ -508,24 +558,26 @@ void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacit
             value = globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed);
         const bool special = layoutType.load (std::memory_order_relaxed) != 0;
         bool written = false;
-        walkAssignableOrder ([&] (int index) {
-            if (written)
-                return;
-            const MorrowElement& e = element (index);
-            const bool audible = e.settings().get (PartInt::muted) == 0 || (special && index >= 39 && index <= 44);
-            if (! audible)
-                return;
-            if (static_cast<int> (7.9f * e.getParameter (145)) == slot)
+        walkAssignableOrder (
+            [&] (int index)
             {
-                e.getKnobDestinationText (14, 0, out, capacity, value);
-                written = true;
-            }
-            else if (static_cast<int> (7.9f * e.getParameter (146)) == slot)
-            {
-                e.getKnobDestinationText (15, 0, out, capacity, value);
-                written = true;
-            }
-        });
+                if (written)
+                    return;
+                const MorrowElement& e = element (index);
+                const bool audible = e.settings().get (PartInt::muted) == 0 || (special && index >= 39 && index <= 44);
+                if (! audible)
+                    return;
+                if (static_cast<int> (7.9f * e.getParameter (145)) == slot)
+                {
+                    e.getKnobDestinationText (14, 0, out, capacity, value);
+                    written = true;
+                }
+                else if (static_cast<int> (7.9f * e.getParameter (146)) == slot)
+                {
+                    e.getKnobDestinationText (15, 0, out, capacity, value);
+                    written = true;
+                }
+            });
         if (written)
             return;
     }

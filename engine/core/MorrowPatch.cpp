@@ -50,7 +50,7 @@ void setField (char (&field)[N], const char* text)
 int Morrow::loadPatch (const MorrowPatchImage* image, bool closeGate)
 {
     if (isAudioThread())
-        return 0;  // patch loads build effects and content: never on the audio thread
+        return 0; // patch loads build effects and content: never on the audio thread
 
     std::lock_guard<std::recursive_mutex> lock (structureLock);
 
@@ -169,7 +169,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
 
     // 14. Controls of the program type; expression back to 1.
     buildControlTable (programType.load (std::memory_order_relaxed));
-    expression = 1.0f;  // the render gate is closed
+    expression = 1.0f; // the render gate is closed
 }
 
 // --- Phrase records -------------------------------------------------------------------------------------
@@ -191,7 +191,8 @@ void Morrow::selectPhrase()
 
 void Morrow::replacePhrase (int slot, std::unique_ptr<ContentBlock> record)
 {
-    ContentBlock* old = phraseSlots[static_cast<std::size_t> (slot)].exchange (record.release(), std::memory_order_acq_rel);
+    ContentBlock* old = phraseSlots[static_cast<std::size_t> (slot)].exchange (record.release(),
+                                                                               std::memory_order_acq_rel);
     if (old == nullptr)
         return;
     // The arpeggiator may read the old record's sequence: the audio side detaches at its next block, and
@@ -243,7 +244,7 @@ void Morrow::setPatchText (int index, const char* text)
         copyText (patchName, sizeof (patchName), text);
     else if (index >= -10 && index <= -7)
     {
-        static constexpr int textOfIndex[4] = { 1, 0, 3, 2 };  // -10, -9, -8, -7
+        static constexpr int textOfIndex[4] = { 1, 0, 3, 2 }; // -10, -9, -8, -7
         copyText (texts[textOfIndex[index + 10]], sizeof (texts[0]), text);
     }
     else if (index >= -6 && index <= -1)
@@ -256,7 +257,8 @@ void Morrow::getPatchText (int index, char* out, std::size_t capacity) const
 {
     std::lock_guard<std::recursive_mutex> lock (structureLock);
     // Fields may fill their width without a terminator: copy at most the width.
-    auto copyField = [out, capacity] (const char* field, std::size_t width) {
+    auto copyField = [out, capacity] (const char* field, std::size_t width)
+    {
         char text[129] = {};
         std::memcpy (text, field, std::min<std::size_t> (width, 128));
         copyText (out, capacity, text);

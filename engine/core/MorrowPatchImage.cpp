@@ -50,7 +50,8 @@ std::int32_t MorrowPatchImage::readInt (std::size_t offset) const noexcept
         return 0;
     const std::uint8_t* p = bytes + base + offset;
     return static_cast<std::int32_t> (static_cast<std::uint32_t> (p[0]) | (static_cast<std::uint32_t> (p[1]) << 8)
-                                      | (static_cast<std::uint32_t> (p[2]) << 16) | (static_cast<std::uint32_t> (p[3]) << 24));
+                                      | (static_cast<std::uint32_t> (p[2]) << 16)
+                                      | (static_cast<std::uint32_t> (p[3]) << 24));
 }
 
 float MorrowPatchImage::readFloat (std::size_t offset) const noexcept
@@ -112,7 +113,8 @@ float MorrowPatchImage::partValue (int record, int id) const noexcept
 {
     if (record < 0 || id < 0 || id >= 256)
         return 0.0f;
-    return readFloat (partsOffset + static_cast<std::size_t> (record) * partRecordSize + partNameSize + 4 * static_cast<std::size_t> (id));
+    return readFloat (partsOffset + static_cast<std::size_t> (record) * partRecordSize + partNameSize
+                      + 4 * static_cast<std::size_t> (id));
 }
 
 void MorrowPatchImage::name (char* out, std::size_t capacity) const noexcept

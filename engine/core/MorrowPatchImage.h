@@ -7,11 +7,11 @@
 enum class PatchImageStatus : int
 {
     ok = 0,
-    tooShort,           // the buffer ends before the global parameters
-    unknownFormat,      // neither "StSS" nor "SStS" at byte 0 or byte 60
+    tooShort, // the buffer ends before the global parameters
+    unknownFormat, // neither "StSS" nor "SStS" at byte 0 or byte 60
     unsupportedVersion, // version 220000000 or more
-    badPartCount,       // negative, or more records than the layout has parts
-    truncatedParts,     // the buffer ends before the last part record
+    badPartCount, // negative, or more records than the layout has parts
+    truncatedParts, // the buffer ends before the last part record
 };
 
 // Text of a status, for logs and the caller's status line.
@@ -61,7 +61,7 @@ public:
     // Texts, terminated within their width and cut to the buffer.
     void name (char* out, std::size_t capacity) const noexcept;
     void text (int k, char* out, std::size_t capacity) const noexcept;
-    void label (int slot, char* out, std::size_t capacity) const noexcept;  // slot 1-6
+    void label (int slot, char* out, std::size_t capacity) const noexcept; // slot 1-6
     void partName (int record, char* out, std::size_t capacity) const noexcept;
 
     // Where the image starts in the bytes (0, or 60 after a ".fxp" header); -1 without a magic.

@@ -50,7 +50,8 @@ void Morrow::applyAudioRequests()
 
     for (int l = 0; l < 2; ++l)
         if (lfoRestartRequest[l].exchange (0, std::memory_order_acquire) != 0)
-            globalLfo[l].start (lfoRestartPosition[l].load (std::memory_order_relaxed), lfoWaveform[l].load (std::memory_order_relaxed));
+            globalLfo[l].start (lfoRestartPosition[l].load (std::memory_order_relaxed),
+                                lfoWaveform[l].load (std::memory_order_relaxed));
 
     // The arpeggiator follows the phrase record it was given; a replaced record is detached here before
     // the writer may delete it.
@@ -301,7 +302,8 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     // 11. Master output through the smoothed level; the host's channels are overwritten.
     const float target = masterTarget.load (std::memory_order_relaxed);
     masterLevel = writeMasterOutput (mix, n, masterLevel, target, smoothingPerSample.load (std::memory_order_relaxed),
-                                     channels == nullptr ? nullptr : channels[0], channels == nullptr ? nullptr : channels[1], offset);
+                                     channels == nullptr ? nullptr : channels[0],
+                                     channels == nullptr ? nullptr : channels[1], offset);
     busWritten[0] = 0;
 
     // 12.-14. Voice upkeep, held-key ages, loudness estimates.
@@ -348,7 +350,7 @@ void Morrow::runWalkElement (int index, int n, double position, bool firstPhase,
     for (int k = 0; k < 4; ++k)
     {
         const float amount = sendLevel[static_cast<std::size_t> (k)].load (std::memory_order_relaxed)
-                           * s.get (nthSetting (PartFloat::sendGain1, k));
+                             * s.get (nthSetting (PartFloat::sendGain1, k));
         if (amount > sendThreshold)
         {
             busWritten[5 + k] = 1;

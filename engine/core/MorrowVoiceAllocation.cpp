@@ -46,7 +46,8 @@ void Morrow::insertSorted (int from, int part)
 Morrow::VoiceSlot* Morrow::allocateVoice (int p, int key)
 {
     const int n = activeCount.load (std::memory_order_relaxed);
-    auto takeFreeSlot = [this, p] {
+    auto takeFreeSlot = [this, p]
+    {
         const int count = activeCount.load (std::memory_order_relaxed);
         VoiceSlot* slot = activeList[static_cast<std::size_t> (count)];
         slot->part = static_cast<std::int8_t> (p);
@@ -61,7 +62,10 @@ Morrow::VoiceSlot* Morrow::allocateVoice (int p, int key)
     const int type = programType.load (std::memory_order_relaxed);
     int samePlaying = 0;
     for (int i = 0; i < n; ++i)
-        samePlaying += (activeList[static_cast<std::size_t> (i)]->part == p && activeList[static_cast<std::size_t> (i)]->key == key) ? 1 : 0;
+        samePlaying += (activeList[static_cast<std::size_t> (i)]->part == p
+                        && activeList[static_cast<std::size_t> (i)]->key == key)
+                           ? 1
+                           : 0;
 
     std::array<int, voiceCount> score {};
     int a = -1, q = -1, m = 0, b = -1;
@@ -153,7 +157,8 @@ Morrow::VoiceSlot* Morrow::allocateVoice (int p, int key)
     }
 
     // 6. End the victim and take a free slot while there is headroom, else reuse the victim's slot.
-    const int limit = std::min (releaseHeadroom.load (std::memory_order_relaxed) + polyphony.load (std::memory_order_relaxed), voiceCount);
+    const int limit = std::min (
+        releaseHeadroom.load (std::memory_order_relaxed) + polyphony.load (std::memory_order_relaxed), voiceCount);
     if (! reuseAtOnce && n < limit)
     {
         releaseVoice (victim);
@@ -236,8 +241,10 @@ int Morrow::voiceCost (int p, bool wavetableStack) const noexcept
     }
     switch (element (p).kind())
     {
-        case 1: case 4: return 25;
-        case 2: case 5: return 33;
+        case 1:
+        case 4: return 25;
+        case 2:
+        case 5: return 33;
         case 3:
         {
             if (wavetableStack)
@@ -258,7 +265,8 @@ void Morrow::updateVoiceLoudness()
         const MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
         slot.weight *= voiceLoudnessDecay;
         const float c = voiceLoudnessContribution (v.state, v.ampEnv.level, slot.weight, slot.keyState);
-        voiceLoudness[static_cast<std::size_t> (slot.serial)] = voiceLoudnessEstimate (c, partWeight[static_cast<std::size_t> (slot.part)]);
+        voiceLoudness[static_cast<std::size_t> (slot.serial)] = voiceLoudnessEstimate (
+            c, partWeight[static_cast<std::size_t> (slot.part)]);
     }
 }
 
@@ -271,7 +279,8 @@ void Morrow::freeQuietestVoice (int urgency, bool freeNow, int serialLimit)
 {
     // Packed: urgency (bits 0-7), serial limit + 1 (bits 8-15, 0 for none), free-now (bit 16), bit 31 set.
     const auto packedUrgency = static_cast<std::uint32_t> (std::clamp (urgency, 0, 255));
-    const auto packedLimit = static_cast<std::uint32_t> (serialLimit >= 0 && serialLimit < voiceCount ? serialLimit + 1 : 0);
+    const auto packedLimit = static_cast<std::uint32_t> (serialLimit >= 0 && serialLimit < voiceCount ? serialLimit + 1
+                                                                                                      : 0);
     const std::uint32_t request = 0x80000000u | packedUrgency | (packedLimit << 8) | (freeNow ? 0x10000u : 0u);
     const unsigned index = freeRequestWrite.fetch_add (1, std::memory_order_relaxed) % freeRequestCapacity;
     std::uint32_t empty = 0;
@@ -304,7 +313,10 @@ void Morrow::freeQuietestNow (int urgency, bool freeNow, int serialLimit)
     }
     if (chosen < 0)
         return;
-    const float threshold = urgency <= 0 ? 0.01f : urgency == 1 ? 0.1f : urgency == 2 ? 0.5f : std::numeric_limits<float>::max();
+    const float threshold = urgency <= 0   ? 0.01f
+                            : urgency == 1 ? 0.1f
+                            : urgency == 2 ? 0.5f
+                                           : std::numeric_limits<float>::max();
     if (loudness > threshold)
         return;
     if (freeNow)

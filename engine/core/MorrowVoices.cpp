@@ -33,7 +33,8 @@ float tuningTableCents (const ContentBlock* table, int key, int base)
     if (table == nullptr || ! table->readAt (0, count) || count < 1 || count > 128)
         return 0.0f;
     float cents = 0.0f;
-    if (! table->readAt (4 + 4 * static_cast<std::size_t> (tuningIndex (key, base, count)), cents) || ! std::isfinite (cents))
+    if (! table->readAt (4 + 4 * static_cast<std::size_t> (tuningIndex (key, base, count)), cents)
+        || ! std::isfinite (cents))
         return 0.0f;
     return cents;
 }
@@ -46,12 +47,16 @@ const MorrowVoice& Morrow::voice (int index) const noexcept
 
 int Morrow::activeVoiceIndex (int position) const noexcept
 {
-    return position >= 0 && position < activeCount.load (std::memory_order_relaxed) ? activeList[static_cast<std::size_t> (position)]->voice : -1;
+    return position >= 0 && position < activeCount.load (std::memory_order_relaxed)
+               ? activeList[static_cast<std::size_t> (position)]->voice
+               : -1;
 }
 
 int Morrow::activeVoiceKeyState (int position) const noexcept
 {
-    return position >= 0 && position < activeCount.load (std::memory_order_relaxed) ? activeList[static_cast<std::size_t> (position)]->keyState : -1;
+    return position >= 0 && position < activeCount.load (std::memory_order_relaxed)
+               ? activeList[static_cast<std::size_t> (position)]->keyState
+               : -1;
 }
 
 void Morrow::seedRandom (std::uint32_t seed) noexcept
@@ -62,8 +67,8 @@ void Morrow::seedRandom (std::uint32_t seed) noexcept
 
 // --- Note starts ----------------------------------------------------------------------------------------
 
-void Morrow::noteOnForPart (int key, int fine, int velocity, float level, int p, VoiceSlot* slot, int unison, int offset,
-                            LegatoStart legato)
+void Morrow::noteOnForPart (int key, int fine, int velocity, float level, int p, VoiceSlot* slot, int unison,
+                            int offset, LegatoStart legato)
 {
     ++noteStartSerial;
     MorrowElement& part = element (p);
@@ -143,7 +148,8 @@ void Morrow::startVoice (const QueuedStart& start)
         if (! restart)
             continue;
         const float phase = globals[l == 0 ? 88 : 92].load (std::memory_order_relaxed);
-        globalLfo[l].start (phase > 0.9f ? randomUnipolar() : phase * 1.1111f, lfoWaveform[l].load (std::memory_order_relaxed));
+        globalLfo[l].start (phase > 0.9f ? randomUnipolar() : phase * 1.1111f,
+                            lfoWaveform[l].load (std::memory_order_relaxed));
     }
 
     // 3.-6. Tuning, velocity and the start delay.
@@ -161,7 +167,8 @@ void Morrow::startVoice (const QueuedStart& start)
         request.tuningOffset = tuningTableCents (table, start.key, base) * 0.01f;
     }
     request.midiVelocity = start.velocity;
-    request.velocity = s.get (PartInt::receiveVelocity) != 0 ? static_cast<float> (start.velocity - 1) * 0.015873f - 1.0f : 0.0f;
+    request.velocity = s.get (PartInt::receiveVelocity) != 0 ? static_cast<float> (start.velocity - 1) * 0.015873f - 1.0f
+                                                             : 0.0f;
     request.gain = start.level;
     request.unisonIndex = start.unison;
     request.legato = start.legato.legato;
@@ -183,7 +190,8 @@ void Morrow::startVoice (const QueuedStart& start)
         }
         case 2:
         {
-            const double perSample = syncDivisionFactor (1.0f - s.get (PartFloat::delayTime)) * beatsPerSample.load (std::memory_order_relaxed);
+            const double perSample = syncDivisionFactor (1.0f - s.get (PartFloat::delayTime))
+                                     * beatsPerSample.load (std::memory_order_relaxed);
             if (perSample > 0.0)
                 delay = start.offset + static_cast<int> (std::min (1.0 / perSample, 1.0e8));
             break;
@@ -205,7 +213,8 @@ void Morrow::startVoice (const QueuedStart& start)
     startContext.samplePeriod = period.load (std::memory_order_relaxed);
     if (! v.start (part, startContext, request))
         return;
-    voiceItemKeys[static_cast<std::size_t> (slot.voice)].store (static_cast<std::uint32_t> (v.contentKey), std::memory_order_release);
+    voiceItemKeys[static_cast<std::size_t> (slot.voice)].store (static_cast<std::uint32_t> (v.contentKey),
+                                                                std::memory_order_release);
 
     // A note-off that came while the start waited in the queue ends the note after its length.
     if (slot.releaseAfterStart > 0)
@@ -295,7 +304,8 @@ const float* Morrow::sourceCell (int id, MorrowVoice& v)
         case ModSourceKind::expression: return &expression;
         case ModSourceKind::foot: return &portamento;
         case ModSourceKind::knob: return &knobWords[static_cast<std::size_t> (std::clamp (source.index, 0, 5))];
-        case ModSourceKind::sequence1: return programType.load (std::memory_order_relaxed) == 2 ? &dynamicsCell : &controller128;
+        case ModSourceKind::sequence1:
+            return programType.load (std::memory_order_relaxed) == 2 ? &dynamicsCell : &controller128;
         case ModSourceKind::sequence2: return &controller129;
         default: break;
     }

@@ -10,10 +10,16 @@ extern const int type7Parts[type7Count];
 extern const int type16Parts[type16Count];
 
 // True for the program types with the special layout.
-constexpr bool isSpecialLayout (int type) noexcept { return type == 7 || type == 16; }
+constexpr bool isSpecialLayout (int type) noexcept
+{
+    return type == 7 || type == 16;
+}
 
 // Records an image of the layout type may hold: 35 (type 7), 37 (type 16), else 64.
-constexpr int recordLimit (int type) noexcept { return type == 7 ? type7Count : type == 16 ? type16Count : 64; }
+constexpr int recordLimit (int type) noexcept
+{
+    return type == 7 ? type7Count : type == 16 ? type16Count : 64;
+}
 
 // The part number of record j (0-based), or 0 when j is outside the layout.
 int partNumberOfRecord (int type, int record) noexcept;

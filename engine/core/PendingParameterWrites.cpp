@@ -5,6 +5,7 @@ void PendingParameterWrites::record (int part, int id, float value) noexcept
     if (part < 0 || part >= partSlots || id < 0 || id >= idSlots)
         return;
     values[static_cast<std::size_t> (part * idSlots + id)].store (value, std::memory_order_relaxed);
-    dirty[static_cast<std::size_t> (part * wordsPerPart + id / 64)].fetch_or (std::uint64_t { 1 } << (id % 64), std::memory_order_release);
+    dirty[static_cast<std::size_t> (part * wordsPerPart + id / 64)].fetch_or (std::uint64_t { 1 } << (id % 64),
+                                                                              std::memory_order_release);
     pending.store (1, std::memory_order_release);
 }

@@ -12,7 +12,7 @@
 class PendingParameterWrites
 {
 public:
-    static constexpr int partSlots = 66;   // part 0 (global), parts 1-64 and the quick-edit controls
+    static constexpr int partSlots = 66; // part 0 (global), parts 1-64 and the quick-edit controls
     static constexpr int controlSlot = 65; // controls: id = control id - 256
     static constexpr int idSlots = 256;
 
@@ -30,13 +30,15 @@ public:
         for (int part = 0; part < partSlots; ++part)
             for (int word = 0; word < wordsPerPart; ++word)
             {
-                auto bits = dirty[static_cast<std::size_t> (part * wordsPerPart + word)].exchange (0, std::memory_order_acquire);
+                auto bits = dirty[static_cast<std::size_t> (part * wordsPerPart + word)].exchange (
+                    0, std::memory_order_acquire);
                 while (bits != 0)
                 {
                     const int bit = __builtin_ctzll (bits);
                     bits &= bits - 1;
                     const int id = word * 64 + bit;
-                    apply (part, id, values[static_cast<std::size_t> (part * idSlots + id)].load (std::memory_order_relaxed));
+                    apply (part, id,
+                           values[static_cast<std::size_t> (part * idSlots + id)].load (std::memory_order_relaxed));
                 }
             }
     }

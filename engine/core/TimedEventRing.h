@@ -25,7 +25,10 @@ public:
     int size() const noexcept { return count; }
 
     // The oldest event's offset, or noEvent.
-    std::int32_t nextOffset() const noexcept { return count == 0 ? noEvent : events[static_cast<std::size_t> (head)].offset; }
+    std::int32_t nextOffset() const noexcept
+    {
+        return count == 0 ? noEvent : events[static_cast<std::size_t> (head)].offset;
+    }
     const Event& front() const noexcept { return events[static_cast<std::size_t> (head)]; }
     void pop() noexcept;
 

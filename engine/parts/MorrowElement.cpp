@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr float baseFrequency = 261.62558f;  // note 60
+constexpr float baseFrequency = 261.62558f; // note 60
 
 // Ids whose default is not 0.
 struct Default
@@ -29,9 +29,9 @@ const Default defaults[] = {
     { 0.75f, { 87 } },
     { 0.1f, { 130 } },
     { 0.875f, { 132 } },
-    { 0.5f, { 7, 9, 11, 13, 14, 15, 25, 26, 33, 61, 62, 65, 68, 70, 71, 72, 73, 79, 80, 81, 82, 86, 89, 91, 94, 95,
-              96, 97, 99, 100, 105, 107, 108, 110, 112, 114, 115, 117, 118, 119, 120, 127, 129, 133, 134, 135, 137,
-              139, 140, 141, 143, 144 } },
+    { 0.5f, { 7,   9,   11,  13,  14,  15,  25,  26,  33,  61,  62,  65,  68,  70,  71,  72,  73,  79,
+              80,  81,  82,  86,  89,  91,  94,  95,  96,  97,  99,  100, 105, 107, 108, 110, 112, 114,
+              115, 117, 118, 119, 120, 127, 129, 133, 134, 135, 137, 139, 140, 141, 143, 144 } },
 };
 
 MorFX* createEffect (unsigned int id, char* nameOut, std::size_t nameCapacity, int tag)
@@ -216,7 +216,8 @@ ContentHandle* MorrowElement::changeContentItem (int contentKind, int newKey, in
     if (namesItem (newKey) && content != nullptr)
         handle = content->loadItem (contentKind, (newKey >> 8) & 0xFF, newKey & 0xFF, (newKey >> 16) != 0);
     if (namesItem (oldKey) && engine != nullptr)
-        engine->queueContentRelease ((static_cast<std::uint32_t> (contentKind) << 24) + static_cast<std::uint32_t> (oldKey));
+        engine->queueContentRelease ((static_cast<std::uint32_t> (contentKind) << 24)
+                                     + static_cast<std::uint32_t> (oldKey));
     return handle;
 }
 
@@ -248,7 +249,7 @@ void MorrowElement::exchangeEffect (float m)
         if (engine != nullptr)
             engine->retireEffect (std::unique_ptr<MorFX> (replaced));
         else
-            delete replaced;  // no engine, no audio thread
+            delete replaced; // no engine, no audio thread
     }
 }
 

@@ -33,7 +33,16 @@ public:
     static constexpr int noItem = 128;
     static constexpr int neutralEffectId = EffectId::noop;
 
-    enum Kind : int { effectKind = 0, drawbarKind, sampleKind, wavetableKind, fmKind, analogKind, modelKind };
+    enum Kind : int
+    {
+        effectKind = 0,
+        drawbarKind,
+        sampleKind,
+        wavetableKind,
+        fmKind,
+        analogKind,
+        modelKind
+    };
 
     using EffectFactory = MorFX* (*) (unsigned int id, char* nameOut, std::size_t nameCapacity, int tag);
 

@@ -145,9 +145,14 @@ void MorrowElement::cookCommonSpecial (int id, float m)
         case 3: changeEco (m); break;
         case 4: cooked.set (I::knobMode1, static_cast<int> (m * 3.9f)); break;
         case 5: cooked.set (I::knobMode2, static_cast<int> (m * 3.9f)); break;
-        case 6: case 8: case 10: case 12: setKnobDestination ((id - 6) / 2, m); break;
-        case 7: case 9: reapplyKnobDestinations (0); break;
-        case 11: case 13: reapplyKnobDestinations (2); break;
+        case 6:
+        case 8:
+        case 10:
+        case 12: setKnobDestination ((id - 6) / 2, m); break;
+        case 7:
+        case 9: reapplyKnobDestinations (0); break;
+        case 11:
+        case 13: reapplyKnobDestinations (2); break;
         case 14:
             cooked.set (F::knobValue1, knobValue (cooked.get (I::knobMode1), m));
             reapplyKnobDestinations (0);
@@ -156,11 +161,15 @@ void MorrowElement::cookCommonSpecial (int id, float m)
             cooked.set (F::knobValue2, knobValue (cooked.get (I::knobMode2), m));
             reapplyKnobDestinations (2);
             break;
-        case 49: case 50: case 51:
+        case 49:
+        case 50:
+        case 51:
             cooked.set (nthSetting (F::keyLow, id - 49), m);
             rebuildRangeTable (false);
             break;
-        case 52: case 53: case 54:
+        case 52:
+        case 53:
+        case 54:
             cooked.set (nthSetting (F::velocityLow, id - 52), m);
             rebuildRangeTable (true);
             break;

@@ -60,15 +60,21 @@ void MorrowElement::cookKindSpecial (int dispatchId, int id, float m)
             cooked.set (F::percussionDecay, std::exp (-std::exp (x) * period));
             break;
         }
-        case 313: case 314: case 315: case 316: case 317: case 318: case 319: case 320: case 321:
+        case 313:
+        case 314:
+        case 315:
+        case 316:
+        case 317:
+        case 318:
+        case 319:
+        case 320:
+        case 321:
         {
             const int n = static_cast<int> (m * 8.9f);
             cooked.set (nthSetting (I::drawbarLevel16, drawbarSlot[dispatchId - 313]), n == 0 ? 0 : 32 * n * n + 200);
             break;
         }
-        case 323:
-            cooked.set (I::clickLength, static_cast<int> ((0.00013f * m + 0.00003f) * rate));
-            break;
+        case 323: cooked.set (I::clickLength, static_cast<int> ((0.00013f * m + 0.00003f) * rate)); break;
 
         // Sample
         case 338: setSampleBankOrItem (true, m); break;
@@ -83,15 +89,18 @@ void MorrowElement::cookKindSpecial (int dispatchId, int id, float m)
         case 370: setWaveByte (contentKindWavetable, true, m); break;
         case 371: setWaveByte (contentKindWavetable, false, m); break;
         case 372: cooked.set (I::waveStepFactor, 1 << static_cast<int> (7.5f * m)); break;
-        case 374: case 438:
+        case 374:
+        case 438:
             cooked.set (I::waveSemitones, semitonesOf (m));
             cooked.set (F::pitchRatio, pitchRatio (cooked.get (I::waveSemitones), cooked.get (F::waveCents)));
             break;
-        case 375: case 439:
+        case 375:
+        case 439:
             cooked.set (F::waveCents, signedSquare (m));
             cooked.set (F::pitchRatio, pitchRatio (cooked.get (I::waveSemitones), cooked.get (F::waveCents)));
             break;
-        case 376: case 452:
+        case 376:
+        case 452:
             cooked.set (I::wavetableAliasing, static_cast<std::int16_t> (static_cast<int> (16383.0f * (m * m))));
             break;
         case 382:

@@ -99,7 +99,7 @@ bool MorrowElement::selectSampleZone (int note, int velocity)
 
     const int o = truncated (static_cast<float> (vx) * cooked.get (PartFloat::formantVelocity)
                              + randomBipolar() * cooked.get (PartFloat::formantRandom))
-                + f;
+                  + f;
 
     int key = 0;
     if (drum != 0 && zoneSet != nullptr)
@@ -108,7 +108,7 @@ bool MorrowElement::selectSampleZone (int note, int velocity)
         key = truncated (static_cast<float> (cooked.get (PartInt::octaveSemitones)) + 60.5f
                          + static_cast<float> (cooked.get (PartInt::semitones))
                          + static_cast<float> (note - 60) * cooked.get (PartFloat::pitchKeytrack))
-            - o;
+              - o;
     key = std::clamp (key, 0, 127);
 
     const int articulation = cooked.get (PartInt::articulation);

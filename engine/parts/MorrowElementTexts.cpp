@@ -26,7 +26,7 @@ void MorrowElement::getParameterName (int id, char* buffer, std::size_t capacity
 void MorrowElement::writeName (int id, char* buffer, std::size_t capacity) const
 {
     if (id < 0 || id > 236)
-        return;  // the buffer is left as it was
+        return; // the buffer is left as it was
     if (id >= partModSlotFirstId && id <= partModSlotLastId)
     {
         static constexpr const char* fields[] = { " %d Src", " %d Mod", " %d Param", " %d Dest", " %d Depth" };
@@ -71,7 +71,10 @@ void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity
     }
     switch (dispatchId)
     {
-        case 6: case 8: case 10: case 12:
+        case 6:
+        case 8:
+        case 10:
+        case 12:
         {
             writeName (16 + static_cast<int> (235.9f * unitValue (v)), buffer, capacity);
             return;
@@ -127,7 +130,8 @@ void MorrowElement::getKnobDestinationText (int knobId, int slot, char* buffer, 
     const int destination = knobDestination (knobId == 14 ? slot : 2 + slot);
 
     // The destination's value with a trial position of this knob, on this part and its linked parts.
-    const auto trial = [&] (const MorrowElement& part, float x) {
+    const auto trial = [&] (const MorrowElement& part, float x)
+    {
         const int bits = part.knobMap[static_cast<std::size_t> (destination)];
         if (bits == 0)
             return x;
@@ -138,7 +142,9 @@ void MorrowElement::getKnobDestinationText (int knobId, int slot, char* buffer, 
             if ((bits & (1 << s)) != 0)
             {
                 const bool thisKnob = (s < 2) == (knobId == 14);
-                const float knobValueNow = thisKnob ? trialKnob : part.cooked.get (s < 2 ? PartFloat::knobValue1 : PartFloat::knobValue2);
+                const float knobValueNow = thisKnob
+                                               ? trialKnob
+                                               : part.cooked.get (s < 2 ? PartFloat::knobValue1 : PartFloat::knobValue2);
                 x += (2.0f * part.stored[static_cast<std::size_t> (depthIds[s])] - 1.0f) * knobValueNow;
             }
         return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);

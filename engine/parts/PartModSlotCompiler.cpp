@@ -49,13 +49,25 @@ void compileFunction (const PartModSlotSettings& s, float dt, float h, PartModSl
     c.kind = s.modifier - 28;
     switch (s.modifier)
     {
-        case 29: case 30: case 31: c.amount = 10.0f * p * p * p; break;
-        case 32: if (p < 0.0f) c.kind = 97; break;
-        case 33: if (p > 0.0f) c.kind = 98; break;
-        case 36: if (p < 0.0f) c.amount = 0.5847f * p; break;
+        case 29:
+        case 30:
+        case 31: c.amount = 10.0f * p * p * p; break;
+        case 32:
+            if (p < 0.0f)
+                c.kind = 97;
+            break;
+        case 33:
+            if (p > 0.0f)
+                c.kind = 98;
+            break;
+        case 36:
+            if (p < 0.0f)
+                c.amount = 0.5847f * p;
+            break;
         case 37: c.amount = 25.132742f * p; break;
         case 38: c.amount = 10.0f * magnitude * p; break;
-        case 41: case 42:
+        case 41:
+        case 42:
         {
             const int n = 1 + static_cast<int> (30.9f * x * x);
             c.kind = 13 + n % 2;
@@ -70,8 +82,12 @@ void compileFunction (const PartModSlotSettings& s, float dt, float h, PartModSl
                 c.source = lastSoundingSampleSource;
             break;
         case 44: c.amount = 0.1f * coefficientForTime (timeFromValue (x), dt); break;
-        case 45: case 46: c.amount = 6.2831855f * std::pow (10.0f, p) * dt; break;
-        case 47: case 48: case 51: case 52:
+        case 45:
+        case 46: c.amount = 6.2831855f * std::pow (10.0f, p) * dt; break;
+        case 47:
+        case 48:
+        case 51:
+        case 52:
             if (p < 0.0f)
                 c.kind += 100;
             c.amount = rampStep (timeFromValue (magnitude) * h, dt);
@@ -91,7 +107,8 @@ void compileFunction (const PartModSlotSettings& s, float dt, float h, PartModSl
             break;
         case 53: c.amount = coefficientForTime (timeFromValue (x), dt); break;
         case 54: c.amount = rampStep (timeFromValue (x) * h, dt); break;
-        case 55: case 56: c.amount = p > 0.99f ? 0.0f : rampStep (timeFromValue (x), dt); break;
+        case 55:
+        case 56: c.amount = p > 0.99f ? 0.0f : rampStep (timeFromValue (x), dt); break;
         default:
             if (s.modifier > 57)
                 c.kind = 0;

@@ -5,20 +5,22 @@
 namespace
 {
 constexpr std::array<const char*, partModSourceCount> sourceNames {
-    "", "Constant", "Random", "Velocity", "Key", "Pitch", "Mod Wheel", "Aftertouch", "Pitch Bend",
-    "Breath Ctl", "Expression", "Foot Ctl", "SusPed", "SoftPed", "Knob 1", "Knob 2", "Knob 3", "Knob 4",
-    "Knob 5", "Knob 6", "Scale2", "Seq 1", "Seq 2", "LFO 1", "LFO 2", "LFO 3", "Mod Env", "Filt Env", "Amp Env",
+    "",           "Constant",   "Random",     "Velocity", "Key",     "Pitch",   "Mod Wheel", "Aftertouch",
+    "Pitch Bend", "Breath Ctl", "Expression", "Foot Ctl", "SusPed",  "SoftPed", "Knob 1",    "Knob 2",
+    "Knob 3",     "Knob 4",     "Knob 5",     "Knob 6",   "Scale2",  "Seq 1",   "Seq 2",     "LFO 1",
+    "LFO 2",      "LFO 3",      "Mod Env",    "Filt Env", "Amp Env",
 };
 
 constexpr std::array<const char*, partModLastModifier - partModFirstModifier + 1> modifierNames {
-    "Add", "Multiply", "Drive", "Clip +", "Clip -", "Rect +", "Rect -", "Curve", "Sine", "Exp", "Log",
-    "Switch", "Quant 1", "Quant 2", "S+H", "Drift", "Sine Amp", "Sine Freq", "Lin Ramp", "Delay Ramp",
-    "Exp Ramp", "Log Ramp", "Tri Env", "Gate Env", "Log Lag", "Lin Lag", "Peak Hold", "Diff Hold", "X-Fade",
+    "Add",      "Multiply",  "Drive",     "Clip +",     "Clip -",   "Rect +",   "Rect -",  "Curve",
+    "Sine",     "Exp",       "Log",       "Switch",     "Quant 1",  "Quant 2",  "S+H",     "Drift",
+    "Sine Amp", "Sine Freq", "Lin Ramp",  "Delay Ramp", "Exp Ramp", "Log Ramp", "Tri Env", "Gate Env",
+    "Log Lag",  "Lin Lag",   "Peak Hold", "Diff Hold",  "X-Fade",
 };
 
 constexpr std::array<const char*, partModDestinationCount> destinationNames {
-    "", "Pitch", "Wave", "Cutoff", "Reso", "Amp", "Pan", "LFO3 Rate", "Mod Env", "", "WT Spread", "WT Focus",
-    "WT Detune", "Voice Clip", "Vc EQ1 Frq", "Vc EQ2 Frq",
+    "",        "Pitch", "Wave",      "Cutoff",   "Reso",      "Amp",        "Pan",        "LFO3 Rate",
+    "Mod Env", "",      "WT Spread", "WT Focus", "WT Detune", "Voice Clip", "Vc EQ1 Frq", "Vc EQ2 Frq",
 };
 
 constexpr int wavetableKind = 3;

@@ -8,17 +8,27 @@ constexpr int partModSlotCount = 10;
 constexpr int partModSlotFirstId = 172;
 constexpr int partModSlotLastId = 221;
 
-enum class PartModField : uint8_t { source, modifier, parameter, destination, depth };
+enum class PartModField : uint8_t
+{
+    source,
+    modifier,
+    parameter,
+    destination,
+    depth
+};
 
-constexpr int partModSlotOf (int id) noexcept { return (id - partModSlotFirstId) / 5; }
+constexpr int partModSlotOf (int id) noexcept
+{
+    return (id - partModSlotFirstId) / 5;
+}
 constexpr PartModField partModFieldOf (int id) noexcept
 {
     return static_cast<PartModField> ((id - partModSlotFirstId) % 5);
 }
 
-constexpr int partModSourceCount = 29;         // 0 (none) to 28 "Amp Env"
-constexpr int partModFirstModifier = 29;       // "Add"
-constexpr int partModLastModifier = 57;        // "X-Fade"
+constexpr int partModSourceCount = 29; // 0 (none) to 28 "Amp Env"
+constexpr int partModFirstModifier = 29; // "Add"
+constexpr int partModLastModifier = 57; // "X-Fade"
 constexpr int partModDestinationCount = 16;
 
 // Display name of a source id 0-28 ("" for 0); nullptr outside.
@@ -31,21 +41,21 @@ const char* partModDestinationName (int destination, int partKind) noexcept;
 // One slot's settings as the part stores them (the Src, Mod, Param, Dest and Depth ids cooked).
 struct PartModSlotSettings
 {
-    int source = 0;        // 0-71
-    int modifier = 0;      // 0-71: 0 none, 1-28 a second source, 29-57 a processing function
-    float parameter = 0;   // -1..1
-    int destination = 0;   // 0-15
-    float depth = 0;       // -1..1
+    int source = 0; // 0-71
+    int modifier = 0; // 0-71: 0 none, 1-28 a second source, 29-57 a processing function
+    float parameter = 0; // -1..1
+    int destination = 0; // 0-15
+    float depth = 0; // -1..1
 };
 
 // The words a slot compiles to, which voices copy when they bind the slot.
 struct PartModSlotCompiled
 {
-    int source = 0;        // the source id to bind (S+H turns an empty source into 99, the voice's last sample)
+    int source = 0; // the source id to bind (S+H turns an empty source into 99, the voice's last sample)
     float amount = 0;
     float depthFactor = 0;
     float initialState = 0;
-    int kind = 0;          // processing kind
+    int kind = 0; // processing kind
 };
 
 // Compiles one slot. controlPeriod is the part's control-tick period in seconds; tempoScale is

@@ -21,7 +21,9 @@ constexpr PartParameterRow affine (int id, F t, float a, float b, uint8_t marks 
 }
 constexpr PartParameterRow power (int id, F t, float a, int n, float b = 0.0f, uint8_t marks = 0)
 {
-    return { static_cast<uint16_t> (id), PartCook::power, static_cast<uint16_t> (t), a, b, static_cast<int8_t> (n), marks };
+    return {
+        static_cast<uint16_t> (id), PartCook::power, static_cast<uint16_t> (t), a, b, static_cast<int8_t> (n), marks
+    };
 }
 constexpr PartParameterRow flag (int id, I t, uint8_t marks = 0)
 {
@@ -37,12 +39,23 @@ constexpr PartParameterRow select (int id, F t, float above, float otherwise)
 }
 constexpr PartParameterRow blend (int id, F t, int family, uint8_t marks = 0)
 {
-    return { static_cast<uint16_t> (id), PartCook::blend, static_cast<uint16_t> (t), 1.0f, 0.0f,
-             static_cast<int8_t> (family), marks };
+    return { static_cast<uint16_t> (id),
+             PartCook::blend,
+             static_cast<uint16_t> (t),
+             1.0f,
+             0.0f,
+             static_cast<int8_t> (family),
+             marks };
 }
 constexpr PartParameterRow time (int id, F t, int family)
 {
-    return { static_cast<uint16_t> (id), PartCook::time, static_cast<uint16_t> (t), 0.0f, 0.0f, static_cast<int8_t> (family), 0 };
+    return { static_cast<uint16_t> (id),
+             PartCook::time,
+             static_cast<uint16_t> (t),
+             0.0f,
+             0.0f,
+             static_cast<int8_t> (family),
+             0 };
 }
 constexpr PartParameterRow ticks (int id, F t)
 {
@@ -50,7 +63,13 @@ constexpr PartParameterRow ticks (int id, F t)
 }
 constexpr PartParameterRow sustain (int id, F t, int family)
 {
-    return { static_cast<uint16_t> (id), PartCook::sustain, static_cast<uint16_t> (t), 0.0f, 0.0f, static_cast<int8_t> (family), 0 };
+    return { static_cast<uint16_t> (id),
+             PartCook::sustain,
+             static_cast<uint16_t> (t),
+             0.0f,
+             0.0f,
+             static_cast<int8_t> (family),
+             0 };
 }
 constexpr PartParameterRow slope (int id, F t)
 {
@@ -68,12 +87,30 @@ constexpr PartParameterRow decibels (int id, F t, float a, float b)
 // Every id that cooks something. Ids that are stored only have no row.
 constexpr PartParameterRow rows[] = {
     // Common ids 0-16: mute, kind, blend, ECO and the knobs
-    special (0), special (1), special (2), special (3), special (4), special (5),
-    special (6), special (7), special (8), special (9), special (10), special (11), special (12), special (13),
-    special (14), special (15),
+    special (0),
+    special (1),
+    special (2),
+    special (3),
+    special (4),
+    special (5),
+    special (6),
+    special (7),
+    special (8),
+    special (9),
+    special (10),
+    special (11),
+    special (12),
+    special (13),
+    special (14),
+    special (15),
 
     // Key and velocity ranges, triggering, voices, delays
-    special (49), special (50), special (51), special (52), special (53), special (54),
+    special (49),
+    special (50),
+    special (51),
+    special (52),
+    special (53),
+    special (54),
     choice (55, I::triggerCondition, 15.9f),
     choice (56, I::muteCondition, 15.9f),
     special (57),
@@ -90,11 +127,19 @@ constexpr PartParameterRow rows[] = {
     affine (69, F::randomStart, 1.0f, 0.0f),
 
     // Pitch, glide, legato
-    special (70, counter), special (71, counter), special (72, counter),
+    special (70, counter),
+    special (71, counter),
+    special (72, counter),
     affine (73, F::pitchKeytrack, 4.0f, -1.0f),
     power (74, F::randomPitch, 0.6931471f, 4),
     flag (75, I::patchPitchBend),
-    special (76), special (77), special (78, counter), special (79), special (80), special (81), special (82),
+    special (76),
+    special (77),
+    special (78, counter),
+    special (79),
+    special (80),
+    special (81),
+    special (82),
     special (83),
     choice (84, I::monoReleaseRetrigger, 4.9f),
 
@@ -173,13 +218,55 @@ constexpr PartParameterRow rows[] = {
     special (155),
 
     // Modulation slots
-    special (172), special (173), special (174), special (175), special (176), special (177), special (178),
-    special (179), special (180), special (181), special (182), special (183), special (184), special (185),
-    special (186), special (187), special (188), special (189), special (190), special (191), special (192),
-    special (193), special (194), special (195), special (196), special (197), special (198), special (199),
-    special (200), special (201), special (202), special (203), special (204), special (205), special (206),
-    special (207), special (208), special (209), special (210), special (211), special (212), special (213),
-    special (214), special (215), special (216), special (217), special (218), special (219), special (220),
+    special (172),
+    special (173),
+    special (174),
+    special (175),
+    special (176),
+    special (177),
+    special (178),
+    special (179),
+    special (180),
+    special (181),
+    special (182),
+    special (183),
+    special (184),
+    special (185),
+    special (186),
+    special (187),
+    special (188),
+    special (189),
+    special (190),
+    special (191),
+    special (192),
+    special (193),
+    special (194),
+    special (195),
+    special (196),
+    special (197),
+    special (198),
+    special (199),
+    special (200),
+    special (201),
+    special (202),
+    special (203),
+    special (204),
+    special (205),
+    special (206),
+    special (207),
+    special (208),
+    special (209),
+    special (210),
+    special (211),
+    special (212),
+    special (213),
+    special (214),
+    special (215),
+    special (216),
+    special (217),
+    special (218),
+    special (219),
+    special (220),
     special (221),
 
     // Voice clipper and equalisers
@@ -206,8 +293,18 @@ constexpr PartParameterRow rows[] = {
     power (278, F::sendGain2, 4.0f, 2),
     power (279, F::sendGain3, 4.0f, 2),
     power (280, F::sendGain4, 4.0f, 2),
-    special (281), special (282), special (283), special (284), special (285), special (286),
-    special (287), special (288), special (289), special (290), special (291), special (292),
+    special (281),
+    special (282),
+    special (283),
+    special (284),
+    special (285),
+    special (286),
+    special (287),
+    special (288),
+    special (289),
+    special (290),
+    special (291),
+    special (292),
 
     // Kind 1, Drawbar
     special (306),
@@ -217,8 +314,14 @@ constexpr PartParameterRow rows[] = {
     select (310, F::percussionLevel, 12000.0f, 4000.0f),
     special (311),
     select (312, F::percussionHarmonic, 1.0f, 0.0f),
-    special (313, counter), special (314, counter), special (315, counter), special (316, counter),
-    special (317, counter), special (318, counter), special (319, counter), special (320, counter),
+    special (313, counter),
+    special (314, counter),
+    special (315, counter),
+    special (316, counter),
+    special (317, counter),
+    special (318, counter),
+    special (319, counter),
+    special (320, counter),
     special (321, counter),
     power (322, F::keyClick, 6.0f, 2),
     special (323),
@@ -312,7 +415,7 @@ constexpr std::array<PartParameterRow, partDispatchIdCount> buildDenseTable()
     {
         auto& slot = dense[row.id];
         if (slot.cook != PartCook::stored)
-            throw "duplicate row";  // a constant-evaluation error
+            throw "duplicate row"; // a constant-evaluation error
         slot = row;
     }
     return dense;

@@ -6,33 +6,33 @@
 // The dispatch id is the parameter id, except that ids 17-48 become 256 + 32 * kind + id.
 enum class PartCook : uint8_t
 {
-    stored,   // nothing to cook
-    special,  // cooked by MorrowElement itself
-    affine,   // float: a * m + b
-    power,    // float: a * m^arg + b
-    flag,     // int: m > 0.5
-    choice,   // int: int(m * a)
-    select,   // float: m > 0.5 ? a : b
-    blend,    // float: a * B_arg(m) + b (controller blend family arg)
-    time,     // float: T(B_arg(m)) in seconds (arg -1: no blend)
-    ticks,    // float: T(m) * control rate + 1, in control ticks
-    sustain,  // float: x = B_arg(m); 1e-8 below 1e-8, else min(x, 0.99)
-    slope,    // float: exp(15 - 20m) from 0.52, -exp(20m - 5) up to 0.48, else 0
-    exp,      // float: exp(a * m + b)
-    decibels  // float: 10^((a * m + b) / 20)
+    stored, // nothing to cook
+    special, // cooked by MorrowElement itself
+    affine, // float: a * m + b
+    power, // float: a * m^arg + b
+    flag, // int: m > 0.5
+    choice, // int: int(m * a)
+    select, // float: m > 0.5 ? a : b
+    blend, // float: a * B_arg(m) + b (controller blend family arg)
+    time, // float: T(B_arg(m)) in seconds (arg -1: no blend)
+    ticks, // float: T(m) * control rate + 1, in control ticks
+    sustain, // float: x = B_arg(m); 1e-8 below 1e-8, else min(x, 0.99)
+    slope, // float: exp(15 - 20m) from 0.52, -exp(20m - 5) up to 0.48, else 0
+    exp, // float: exp(a * m + b)
+    decibels // float: 10^((a * m + b) / 20)
 };
 
 enum PartMark : uint8_t
 {
-    partMarkCounter = 1,  // the settings version moves afterwards
-    partMarkRestart = 2   // the shared restart marker is set afterwards
+    partMarkCounter = 1, // the settings version moves afterwards
+    partMarkRestart = 2 // the shared restart marker is set afterwards
 };
 
 struct PartParameterRow
 {
     uint16_t id = 0;
     PartCook cook = PartCook::stored;
-    uint16_t target = 0;  // a PartFloat or (flag, choice) a PartInt
+    uint16_t target = 0; // a PartFloat or (flag, choice) a PartInt
     float a = 0.0f;
     float b = 0.0f;
     int8_t arg = -1;
@@ -43,7 +43,7 @@ struct PartParameterRow
     bool writesInt() const noexcept { return cook == PartCook::flag || cook == PartCook::choice; }
 };
 
-constexpr int partDispatchIdCount = 465;  // 0-255 common ids, 273-464 the kind-specific ids of kinds 0-5
+constexpr int partDispatchIdCount = 465; // 0-255 common ids, 273-464 the kind-specific ids of kinds 0-5
 constexpr int partLastCookedDispatchId = 452;
 
 // The row of a dispatch id; ids without a row (and ids out of range) are stored only.
@@ -62,12 +62,12 @@ constexpr int foldPartParameterId (int id) noexcept
 }
 
 // Parameter and dispatch ids that several files of the part act on.
-inline constexpr int partItemId = 19;             // the kind's content item; the Effect kind's effect choice
-inline constexpr int partAnalogWavetableId = 34;  // the Analog kind's wavetable
-inline constexpr int partEffectChoiceDispatchId = 275;           // id 19 of the Effect kind (0)
-inline constexpr int partEffectFirstParameterDispatchId = 281;   // ids 25-36 of the Effect kind: the
-inline constexpr int partEffectLastParameterDispatchId = 292;    // insert effect's 12 parameters
-inline constexpr int partFormantDispatchId = 342;                // id 22 of the Sample kind (2)
+inline constexpr int partItemId = 19; // the kind's content item; the Effect kind's effect choice
+inline constexpr int partAnalogWavetableId = 34; // the Analog kind's wavetable
+inline constexpr int partEffectChoiceDispatchId = 275; // id 19 of the Effect kind (0)
+inline constexpr int partEffectFirstParameterDispatchId = 281; // ids 25-36 of the Effect kind: the
+inline constexpr int partEffectLastParameterDispatchId = 292; // insert effect's 12 parameters
+inline constexpr int partFormantDispatchId = 342; // id 22 of the Sample kind (2)
 static_assert (partEffectChoiceDispatchId == partDispatchId (partItemId, 0));
 static_assert (partEffectFirstParameterDispatchId == partDispatchId (25, 0));
 static_assert (partEffectLastParameterDispatchId == partDispatchId (36, 0));

@@ -34,15 +34,21 @@ const ChoiceRow choiceRows[] = {
     { { 1 }, 15.9f, { "Effect", "Drawbar", "Sample", "Wavetable", "FM", "Analog", "Model" }, " " },
     { { 2, 147, 149, 340, 341, 373, 453 }, 0.0f, { "OFF", "ON" }, " " },
     { { 4, 5 }, 3.9f, { "Positive", "Negative", "Bipolar", "Switch" }, " " },
-    { { 55 }, 15.9f, { "None", "Mod Wheel Up", "Mod Wheel Down", "Sustain Up", "Sustain Down", "Odd Patch Note",
-                       "Even Patch Note", "Odd Elem Note", "Even Elem Note", "No Arp" }, " " },
+    { { 55 },
+      15.9f,
+      { "None", "Mod Wheel Up", "Mod Wheel Down", "Sustain Up", "Sustain Down", "Odd Patch Note", "Even Patch Note",
+        "Odd Elem Note", "Even Elem Note", "No Arp" },
+      " " },
     { { 57 }, 4.9f, { "Off (Poly)", "Lowest Note", "Highest Note", "First Note", "Last Note" }, " " },
     { { 59, 433 }, 0.0f, { "Digital", "Analog" }, " " },
     { { 63 }, 7.9f, { "Off", "Time", "Tempo", "Note Off" }, " " },
     { { 75 }, 0.0f, { "Ignore", "Receive" }, " " },
     { { 83, 84 }, 4.9f, { "Start New Voice", "All Modulation", "Filt+Amp Env", "Filt Env", "New Pitch Only" }, " " },
-    { { 85 }, 15.9f, { "OFF", "Constant", "Sine", "Triangle", "Sawtooth", "Square", "S+H Random",
-                       "S+H Alternate", "Random Drift", "Slow Drift" }, " " },
+    { { 85 },
+      15.9f,
+      { "OFF", "Constant", "Sine", "Triangle", "Sawtooth", "Square", "S+H Random", "S+H Alternate", "Random Drift",
+        "Slow Drift" },
+      " " },
     { { 86 }, 4.9f, { "Off", "First Note", "Each Note", "Tempo + Note", "Tempo + Beat" }, " " },
     { { 138 }, 0.0f, { "Amp Env Only", "On" }, " " },
     { { 155 }, 0.0f, { "Glitch", "Spike" }, " " },
@@ -64,14 +70,14 @@ const ChoiceRow choiceRows[] = {
 // Formatted texts of one number derived from v.
 enum class Arg : uint8_t
 {
-    linear,        // a * v + b
-    centred,       // a * (v - 0.5) + b
-    square,        // a * v^2 + b
-    signedSquare,  // a * (v - 0.5) |v - 0.5|
-    integer,       // int(a * v + b) + c, passed as int
+    linear, // a * v + b
+    centred, // a * (v - 0.5) + b
+    square, // a * v^2 + b
+    signedSquare, // a * (v - 0.5) |v - 0.5|
+    integer, // int(a * v + b) + c, passed as int
     integerSquare, // int(a * v^2), passed as int
-    time,          // the time text of a * v
-    noteName       // the note name of int(a * v)
+    time, // the time text of a * v
+    noteName // the note name of int(a * v)
 };
 
 struct FormatRow
@@ -94,8 +100,12 @@ const FormatRow formatRows[] = {
     { { 71 }, Arg::integer, "%+d", 24.0f, 0.5f, -12 },
     { { 73 }, Arg::linear, "%+.2f", 400.0f, -100.0f },
     { { 78, 90, 92, 94, 96, 111, 112, 115, 126, 127, 130, 150, 417 }, Arg::time, nullptr, 1.0f },
-    { { 79, 65, 68, 81, 89, 91, 93, 95, 97, 99, 100, 105, 108, 110, 114, 117, 118, 119, 120, 129, 132, 133, 134, 135,
-        137, 141, 143 }, Arg::linear, "%+.0f %%", 200.0f, -100.0f },
+    { { 79,  65,  68,  81,  89,  91,  93,  95,  97,  99,  100, 105, 108, 110,
+        114, 117, 118, 119, 120, 129, 132, 133, 134, 135, 137, 141, 143 },
+      Arg::linear,
+      "%+.0f %%",
+      200.0f,
+      -100.0f },
     { { 80, 82 }, Arg::signedSquare, "%+.2f", 144.0f },
     { { 107, 354 }, Arg::linear, "%+.0f %%", 400.0f, -100.0f },
     { { 124 }, Arg::square, "%.0f ms", 1000.0f },
@@ -150,7 +160,9 @@ void writeFormatted (const FormatRow& row, float v, char* buffer, std::size_t ca
     switch (row.arg)
     {
         case Arg::linear: write (buffer, capacity, row.format, static_cast<double> (row.a * x + row.b)); break;
-        case Arg::centred: write (buffer, capacity, row.format, static_cast<double> (row.a * (x - 0.5f) + row.b)); break;
+        case Arg::centred:
+            write (buffer, capacity, row.format, static_cast<double> (row.a * (x - 0.5f) + row.b));
+            break;
         case Arg::square: write (buffer, capacity, row.format, static_cast<double> (row.a * (x * x) + row.b)); break;
         case Arg::signedSquare:
             write (buffer, capacity, row.format, static_cast<double> (row.a * ((x - 0.5f) * std::fabs (x - 0.5f))));
@@ -185,11 +197,32 @@ bool writeLegatoProgramText (int id, float v, char* buffer, std::size_t capacity
         case 83: copyText (buffer, capacity, v > 0.5f ? "Old & New Voice" : "New Voice Only"); return true;
         case 150: formatTime (buffer, capacity, 0.3f * x); return true;
         case 155: copyText (buffer, capacity, v > 0.5f ? "Leg" : "No Leg"); return true;
-        case 65: case 68: case 81: case 89: case 91: case 93: case 95: case 97: case 99: case 100: case 105:
-        case 108: case 110: case 114: case 117: case 118: case 119: case 120: case 129: case 132: case 133:
-        case 134: case 135: case 137: case 141: case 143:
-            write (buffer, capacity, "%d", static_cast<int> (127.9f * x));
-            return true;
+        case 65:
+        case 68:
+        case 81:
+        case 89:
+        case 91:
+        case 93:
+        case 95:
+        case 97:
+        case 99:
+        case 100:
+        case 105:
+        case 108:
+        case 110:
+        case 114:
+        case 117:
+        case 118:
+        case 119:
+        case 120:
+        case 129:
+        case 132:
+        case 133:
+        case 134:
+        case 135:
+        case 137:
+        case 141:
+        case 143: write (buffer, capacity, "%d", static_cast<int> (127.9f * x)); return true;
         default: return false;
     }
 }
@@ -213,9 +246,11 @@ void writeTimbreText (float v, const PartTextContext& context, char* buffer, std
         case analogKind:
             switch (context.analogWave)
             {
-                case 0: case 1: format = "Sync-F: %.0f %%"; break;
+                case 0:
+                case 1: format = "Sync-F: %.0f %%"; break;
                 case 2: format = "PW: %.0f %%"; break;
-                case 3: case 4: format = "Pitch: %.0f %%"; break;
+                case 3:
+                case 4: format = "Pitch: %.0f %%"; break;
                 case 5: format = "Detune: %.0f %%"; break;
                 case 6: format = "Tab-Pos: %.0f %%"; break;
                 default: break;
@@ -243,7 +278,8 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
             return true;
         case 56:
         {
-            static constexpr const char* texts[] = { "None", "Mute Same Note", "Mute Other Elems", "Mute Whole Patch", "None" };
+            static constexpr const char* texts[] = { "None", "Mute Same Note", "Mute Other Elems", "Mute Whole Patch",
+                                                     "None" };
             const int n = indexOf (v, 15.9f);
             if (n >= 5)
                 write (buffer, capacity, "Mute Group %d", n - 4);
@@ -304,7 +340,7 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
         case 98: writeTimbreText (v, context, buffer, capacity); return true;
         case 103:
         {
-            static constexpr const char* texts[] = { "Off", "Low 24", "Low 12", "Band 18", "Band 12",
+            static constexpr const char* texts[] = { "Off",     "Low 24",  "Low 12",   "Band 18", "Band 12",
                                                      "High 12", "Peak EQ", "Presence", "Damper" };
             const int n = indexOf (v, 15.9f);
             if (n >= 9)
@@ -313,7 +349,11 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
                 copyText (buffer, capacity, texts[n]);
             return true;
         }
-        case 139: case 277: case 278: case 279: case 280:
+        case 139:
+        case 277:
+        case 278:
+        case 279:
+        case 280:
             if (v < 0.01f)
                 write (buffer, capacity, "-%s", "oo");
             else
@@ -342,7 +382,8 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
             write (buffer, capacity, "%d", counts[indexOf (v, 5.9f)]);
             return true;
         }
-        case 401: case 409: write (buffer, capacity, "%.1f", static_cast<double> (ratioFromValue (x))); return true;
+        case 401:
+        case 409: write (buffer, capacity, "%.1f", static_cast<double> (ratioFromValue (x))); return true;
         case 418:
             if (v <= 0.5f)
                 write (buffer, capacity, "To %.0f %%", static_cast<double> (200.0f * x));
@@ -362,8 +403,8 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
 bool needsCollaborators (int id)
 {
     return id == 6 || id == 8 || id == 10 || id == 12 || (id >= 172 && id <= 221) || id == 275
-           || (id >= 281 && id <= 292) || id == 306 || id == 307 || id == 338 || id == 339 || id == 370
-           || id == 371 || id == 450;
+           || (id >= 281 && id <= 292) || id == 306 || id == 307 || id == 338 || id == 339 || id == 370 || id == 371
+           || id == 450;
 }
 } // namespace
 
@@ -391,8 +432,7 @@ bool formatPartValueText (int id, float v, const PartTextContext& context, char*
     return true;
 }
 
-void formatPartModSlotText (int id, float v, int modifier, int destination, int kind, char* buffer,
-                            std::size_t capacity)
+void formatPartModSlotText (int id, float v, int modifier, int destination, int kind, char* buffer, std::size_t capacity)
 {
     const float x = unitValue (v);
     switch (partModFieldOf (id))

@@ -36,5 +36,5 @@ private:
 
     const AudioBlockClock& clock;
     std::atomic<Node*> incoming { nullptr };
-    Node* waiting = nullptr;  // consumer only
+    Node* waiting = nullptr; // consumer only
 };

@@ -82,7 +82,8 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     if (partKind == MorrowElement::sampleKind)
     {
         const int keyNote = std::clamp (request.key + context.transpose, 0, 127);
-        if (! p.selectSampleZone (keyNote, request.midiVelocity) || ! voice_detail::planSample (p.currentZone(), p.currentItem(), plan))
+        if (! p.selectSampleZone (keyNote, request.midiVelocity)
+            || ! voice_detail::planSample (p.currentZone(), p.currentItem(), plan))
             return false;
     }
     else if (partKind == MorrowElement::drawbarKind || partKind == MorrowElement::wavetableKind
@@ -130,7 +131,8 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     gain = request.gain;
 
     // 4. Note and velocity
-    note = (static_cast<float> ((request.key + context.transpose - 60) * 100 + request.fineCents) + request.tuningCents) * 0.01f;
+    note = (static_cast<float> ((request.key + context.transpose - 60) * 100 + request.fineCents) + request.tuningCents)
+           * 0.01f;
     glideStartNote = note;
     keyPitch = note * semitone;
     velocity = request.velocity;
@@ -145,7 +147,7 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     const float r1 = randomUnipolar();
     const float r2 = randomUnipolar();
     targetPitch = keyPitch * s.get (F::pitchKeytrack) + (r1 - r2) * s.get (F::randomPitch)
-                + u * s.get (F::unisonDetune) * static_cast<float> (s.get (I::unisonCount));
+                  + u * s.get (F::unisonDetune) * static_cast<float> (s.get (I::unisonCount));
     if (std::abs (request.fineCents) > 99 && s.get (I::patchPitchBend) != 0)
         targetPitch += static_cast<float> (request.fineCents) * cent;
     glidedPitch = targetPitch;
@@ -154,8 +156,7 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     // 7. Glide
     {
         const int g = programType == legatoProgramType ? 0 : s.get (I::glideMode);
-        auto legatoRule = [&]
-        { return context.link != nullptr && context.link->otherWeightedKeyHeld (p, request.key); };
+        auto legatoRule = [&] { return context.link != nullptr && context.link->otherWeightedKeyHeld (p, request.key); };
         auto partRule = [&] { return g == 1 ? legatoRule() : g == 2; };
         bool glide = false;
         if (s.get (I::controllerBlend) != 0)
@@ -206,7 +207,7 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     maximumDamping = type.maximumDamping;
     resonanceLimit = type.resonanceLimit ? 1 : 0;
     timbreOffset = s.get (F::velocityToTimbre) * velocity + s.get (F::keyToTimbre) * keyPitch
-                 + s.get (F::randomTimbre) * randomBipolar();
+                   + s.get (F::randomTimbre) * randomBipolar();
 
     // 10. Cutoff and resonance offsets
     {
@@ -225,7 +226,7 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
         const float parity = static_cast<float> (p.triggerCount() & 1) - 0.5f;
         const float r = randomBipolar();
         panOffset = parity * s.get (F::alternatingPan) + keyPitch * s.get (F::panKeytrack) + r * s.get (F::randomPan)
-                  + u * s.get (F::unisonPan);
+                    + u * s.get (F::unisonPan);
     }
 
     // 12. Envelopes
@@ -462,7 +463,7 @@ bool MorrowVoice::isSilentEnough() const noexcept
 bool MorrowVoice::isStoppedAndQuiet() const noexcept
 {
     return voice_kind::isSample (renderKind) && reader.stepCount == 0 && startDelay <= 0
-        && std::fabs (filter[0].low) + std::fabs (filter[0].band) < 0.0005f;
+           && std::fabs (filter[0].low) + std::fabs (filter[0].band) < 0.0005f;
 }
 
 float MorrowVoice::fadeOutLevelForGain (float gainValue) noexcept

@@ -35,8 +35,14 @@ constexpr int analogDual = -2;
 constexpr int analogLadder = -3;
 constexpr int analogQuad = -4;
 
-constexpr bool isSample (int kind) noexcept { return kind == 2 || (kind >= 16 && kind <= 24); }
-constexpr bool isStereo (int kind) noexcept { return (kind >= 19 && kind <= 24) || kind == 33; }
+constexpr bool isSample (int kind) noexcept
+{
+    return kind == 2 || (kind >= 16 && kind <= 24);
+}
+constexpr bool isStereo (int kind) noexcept
+{
+    return (kind >= 19 && kind <= 24) || kind == 33;
+}
 } // namespace voice_kind
 
 // Voice states.
@@ -52,11 +58,11 @@ constexpr int finished = 3;
 struct VoiceLinearEnvelope
 {
     float level = 0.0f;
-    float slope = 0.0f;      // per tick
-    float time = 0.0f;       // ticks spent in the stage
-    float length = 0.0f;     // ticks of the stage
-    float speed = 1.0f;      // modulation destination, reset to 1 every tick
-    int stage = 0;           // the next stage to enter
+    float slope = 0.0f; // per tick
+    float time = 0.0f; // ticks spent in the stage
+    float length = 0.0f; // ticks of the stage
+    float speed = 1.0f; // modulation destination, reset to 1 every tick
+    int stage = 0; // the next stage to enter
 };
 
 // "Filt Env" and "Amp Env": one-pole segments that end at a threshold.
@@ -68,8 +74,8 @@ struct VoiceExpEnvelope
     float upper = 0.0f;
     float lower = 0.0f;
     float peak = 0.0f;
-    int stage = 0;           // the next stage to enter
-    bool glitch = false;     // "Amp Env" only
+    int stage = 0; // the next stage to enter
+    bool glitch = false; // "Amp Env" only
 };
 
 // Direct-form II biquad of one channel.
@@ -89,16 +95,16 @@ struct VoiceFilterChannel
 // The sample reader (positions in data units: bytes of compressed items, words of the others).
 struct VoiceSampleReader
 {
-    const void* data = nullptr;     // null: nothing to play
+    const void* data = nullptr; // null: nothing to play
     int position = 0;
     int end = 0;
-    int loopLength = 0;             // 0 = one-shot
-    int stepCount = 0;              // data units per frame (the channel count; 0 once stopped)
-    int shift[2] = { 0, 0 };        // compressed decoder shift per channel
-    float value[2] = { 0.0f, 0.0f };// the value at the current frame
-    float slope[2] = { 0.0f, 0.0f };// step to the next frame
-    float pendingLoopPitch = 0.0f;  // natural-log units, applied once at the first loop wrap
-    float phase = 0.0f;             // fractional frame position 0..1
+    int loopLength = 0; // 0 = one-shot
+    int stepCount = 0; // data units per frame (the channel count; 0 once stopped)
+    int shift[2] = { 0, 0 }; // compressed decoder shift per channel
+    float value[2] = { 0.0f, 0.0f }; // the value at the current frame
+    float slope[2] = { 0.0f, 0.0f }; // step to the next frame
+    float pendingLoopPitch = 0.0f; // natural-log units, applied once at the first loop wrap
+    float phase = 0.0f; // fractional frame position 0..1
 };
 
 // Clipper of the voice.
@@ -107,9 +113,9 @@ struct VoiceClipper
     float q2 = 0.0f, q1 = 0.0f, q0 = 0.0f;
     float gainPositive = 1.0f, gainNegative = 1.0f;
     float knee = 0.0f, ceiling = 1.0f, symmetry = 0.0f;
-    float drive = 0.0f;             // smoothed
-    float driveTarget = 0.0f;       // modulation destination "Voice Clip"
-    float driveSetting = 0.0f;      // the part's "Vc Clip Drive" (seeds the destination)
+    float drive = 0.0f; // smoothed
+    float driveTarget = 0.0f; // modulation destination "Voice Clip"
+    float driveSetting = 0.0f; // the part's "Vc Clip Drive" (seeds the destination)
     float previous[2] = { 0.0f, 0.0f };
 };
 
@@ -118,9 +124,9 @@ struct VoiceEqBand
 {
     float gainTarget = 1.0f, gain = 1.0f;
     float q = 1.0f, outputGain = 1.0f;
-    float frequency = 0.0f;         // smoothed 0..1
-    float frequencyTarget = 0.0f;   // modulation destination "Vc EQn Frq"
-    float gainSetting = 1.0f;       // the part's settings that seed the targets every tick
+    float frequency = 0.0f; // smoothed 0..1
+    float frequencyTarget = 0.0f; // modulation destination "Vc EQn Frq"
+    float gainSetting = 1.0f; // the part's settings that seed the targets every tick
     float frequencySetting = 0.0f;
     // What the biquads were last designed from (a redesign is skipped while nothing moved).
     float designedFrequency = -1.0f, designedGain = -1.0f, designedQ = -1.0f, designedOutputGain = -1.0f;
@@ -129,7 +135,7 @@ struct VoiceEqBand
 // The arguments kept for a delayed re-pitch (Morrow::retargetVoice).
 struct VoicePendingRepitch
 {
-    int countdown = -1;             // -1: none
+    int countdown = -1; // -1: none
     int cents = 0;
     int velocity = 0;
     int mode = 0;
@@ -138,7 +144,7 @@ struct VoicePendingRepitch
     float pressure = 0.0f;
     float softPedal = 0.0f;
     int noteCounter = 0;
-    float note = 0.0f;              // key plus transpose
+    float note = 0.0f; // key plus transpose
 };
 
 // One sounding note of one part. The engine owns 96 of these in one array; they are set up by start(),
@@ -227,21 +233,21 @@ struct MorrowVoice
 
     // 1. Identity and timing
     int renderKind = 0;
-    int startDelay = 0;             // 0 running, > 0 frames to wait, < 0 waits (counting down)
+    int startDelay = 0; // 0 running, > 0 frames to wait, < 0 waits (counting down)
     int tickCountdown = 0;
-    int serial = -1;                // note-start serial; -1 once ended
+    int serial = -1; // note-start serial; -1 once ended
 
     // 2. Sample reader
     VoiceSampleReader reader;
 
     // 3. Modulation destinations and filter coefficients
-    float pitch = 0.0f;             // becomes the phase increment
+    float pitch = 0.0f; // becomes the phase increment
     float timbre = 0.0f;
     float shape = 0.0f;
     float f1 = 0.0f;
-    float cutoff = 0.0f;            // becomes f2
+    float cutoff = 0.0f; // becomes f2
     float f3 = 0.0f;
-    float resonance = 0.0f;         // becomes the damping
+    float resonance = 0.0f; // becomes the damping
 
     // 4. Filter state
     VoiceFilterChannel filter[2];
@@ -249,8 +255,8 @@ struct MorrowVoice
     const float* outputLeft = nullptr;
     const float* outputRight = nullptr;
     float maximumDamping = 0.77f;
-    float amplitude = 1.0f;         // destination, reset to 1 every tick
-    float pan = 0.5f;               // destination
+    float amplitude = 1.0f; // destination, reset to 1 every tick
+    float pan = 0.5f; // destination
 
     // 5. Output gains
     float gainLeft = 0.0f, gainLeftStep = 0.0f, gainRight = 0.0f, gainRightStep = 0.0f;
@@ -325,7 +331,7 @@ struct MorrowVoice
     float pressure = 0.0f, sustain = 0.0f, softPedal = 0.0f;
     float random = 0.0f;
     float tuningOffset = 0.0f;
-    float lastSample = 0.0f;        // the filter's last left input (source id 99)
+    float lastSample = 0.0f; // the filter's last left input (source id 99)
 
     // 13. Modulation slots
     int slotCount = 0;
@@ -349,7 +355,7 @@ struct MorrowVoice
     Hook eq1Hook = nullptr;
     Hook eq2Hook = nullptr;
     bool clipBeforeFilter = false;
-    bool hooksActive = false;       // any hook does something
+    bool hooksActive = false; // any hook does something
 
     // 16. Pending events
     VoicePendingRepitch pending;
@@ -364,7 +370,7 @@ struct MorrowVoice
     bool startPending = false;
 
     // 17. Processing state
-    VoiceBiquad eqFilter[2][2];     // [band][channel]
+    VoiceBiquad eqFilter[2][2]; // [band][channel]
 
     // Links kept from the start (not part of the engine's view of the record)
     const MorrowSharedState* shared = nullptr;

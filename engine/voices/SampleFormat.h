@@ -11,7 +11,7 @@ namespace sample_format
 constexpr int headerSize = 16;
 constexpr int int16Code = 2;
 constexpr int floatCode = 4;
-constexpr int startPoints = 64;   // decoder states per channel in a compressed item
+constexpr int startPoints = 64; // decoder states per channel in a compressed item
 constexpr int maximumShift = 31;
 
 // 2^(h - 21) for a decoder shift h.
@@ -62,7 +62,7 @@ inline int stateShift (std::int32_t word) noexcept
 inline float stateValue (std::int32_t word) noexcept
 {
     return static_cast<float> (static_cast<std::int32_t> (static_cast<std::uint32_t> (word) & 0xFFFFFFu) - 0x200000)
-         * (1.0f / 2097152.0f);
+           * (1.0f / 2097152.0f);
 }
 
 inline std::int32_t readWord (const std::uint8_t* at) noexcept

@@ -277,7 +277,8 @@ void MorrowVoice::advanceEnvelope (int envelope, int stage, bool fast)
             e.lower = -openThreshold;
             e.target = (3.4f - curve) * peak;
             const float extra = stage == -1 ? s.get (F::legatoToFilterAttack) : 0.0f;
-            const float time = std::exp (s.get (F::filterVelocityToAttack) * velocity) * (s.get (F::filterAttack) + extra) * scale;
+            const float time = std::exp (s.get (F::filterVelocityToAttack) * velocity)
+                               * (s.get (F::filterAttack) + extra) * scale;
             e.coefficient = coefficientForTime (time, 0.1f * tick);
         }
         else if (stage == 1 && sustainLevel <= 0.98f)
@@ -287,8 +288,9 @@ void MorrowVoice::advanceEnvelope (int envelope, int stage, bool fast)
             e.lower = peak * sustainLevel;
             e.upper = openThreshold;
             e.target = e.lower - (peak - e.lower) * overshoot;
-            const float time = std::exp (s.get (F::filterDecayKeytrack) * keyPitch + s.get (F::filterVelocityToDecay) * velocity)
-                             * s.get (F::filterDecay) * scale;
+            const float time = std::exp (s.get (F::filterDecayKeytrack) * keyPitch
+                                         + s.get (F::filterVelocityToDecay) * velocity)
+                               * s.get (F::filterDecay) * scale;
             e.coefficient = coefficientForTime (time, decayStep (overshoot, tick));
         }
         else if (stage == 1 || stage == 2)
@@ -301,7 +303,8 @@ void MorrowVoice::advanceEnvelope (int envelope, int stage, bool fast)
             if (slope != 0.0f)
             {
                 e.target = slope > 0.0f ? peak : 0.0f;
-                const float time = std::exp (0.5f * s.get (F::filterDecayKeytrack) * keyPitch) * std::fabs (slope) * scale;
+                const float time = std::exp (0.5f * s.get (F::filterDecayKeytrack) * keyPitch) * std::fabs (slope)
+                                   * scale;
                 e.coefficient = coefficientForTime (time, tick);
             }
             else
@@ -312,8 +315,9 @@ void MorrowVoice::advanceEnvelope (int envelope, int stage, bool fast)
             e.upper = openThreshold;
             e.lower = -openThreshold;
             e.target = envelopeFloor;
-            const float time = std::exp (s.get (F::filterReleaseKeytrack) * keyPitch + s.get (F::filterReleaseVelocity) * velocity)
-                             * s.get (F::filterRelease) * scale;
+            const float time = std::exp (s.get (F::filterReleaseKeytrack) * keyPitch
+                                         + s.get (F::filterReleaseVelocity) * velocity)
+                               * s.get (F::filterRelease) * scale;
             e.coefficient = coefficientForTime (time, tick);
         }
         e.stage = stage + 1;
@@ -371,7 +375,7 @@ void MorrowVoice::advanceEnvelope (int envelope, int stage, bool fast)
                 e.upper = openThreshold;
                 e.target = e.lower - (peak - e.lower) * overshoot;
                 const float time = std::exp (s.get (F::decayKeytrack) * keyPitch + s.get (F::velocityToDecay) * velocity)
-                                 * s.get (F::decay) * scale;
+                                   * s.get (F::decay) * scale;
                 e.coefficient = coefficientForTime (time, decayStep (overshoot, tick));
                 break;
             }
@@ -412,7 +416,8 @@ void MorrowVoice::advanceEnvelope (int envelope, int stage, bool fast)
             e.lower = -openThreshold;
             e.target = envelopeFloor;
             const float base = stage == 6 ? s.get (F::decay) : s.get (F::release);
-            const float time = base * scale * std::exp (s.get (F::releaseKeytrack) * keyPitch + s.get (F::releaseVelocity) * velocity);
+            const float time = base * scale
+                               * std::exp (s.get (F::releaseKeytrack) * keyPitch + s.get (F::releaseVelocity) * velocity);
             e.coefficient = coefficientForTime (time, tick);
             break;
         }
@@ -502,7 +507,7 @@ void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mod
     const float r1 = randomUnipolar();
     const float r2 = randomUnipolar();
     targetPitch = keyPitch * s.get (F::pitchKeytrack) + (r1 - r2) * s.get (F::randomPitch)
-                + u * s.get (F::unisonDetune) * static_cast<float> (s.get (I::unisonCount));
+                  + u * s.get (F::unisonDetune) * static_cast<float> (s.get (I::unisonCount));
     if (std::abs (cents) > 99 && s.get (I::patchPitchBend) != 0)
         targetPitch += static_cast<float> (cents) * cent;
 

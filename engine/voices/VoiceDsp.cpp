@@ -8,19 +8,19 @@ namespace voice_dsp
 namespace
 {
 constexpr FilterTypeRow filterTypes[] = {
-    { FilterTypeRow::zero, true, 0.77f, true, false },   // "Off"
-    { FilterTypeRow::low2, false, 0.77f, true, true },   // "Low 24"
-    { FilterTypeRow::low1, false, 0.77f, true, false },  // "Low 12"
-    { FilterTypeRow::band2, false, 0.77f, true, true },  // "Band 18"
+    { FilterTypeRow::zero, true, 0.77f, true, false }, // "Off"
+    { FilterTypeRow::low2, false, 0.77f, true, true }, // "Low 24"
+    { FilterTypeRow::low1, false, 0.77f, true, false }, // "Low 12"
+    { FilterTypeRow::band2, false, 0.77f, true, true }, // "Band 18"
     { FilterTypeRow::band1, false, 0.77f, true, false }, // "Band 12"
-    { FilterTypeRow::high1, false, 0.3f, true, false },  // "High 12"
-    { FilterTypeRow::band1, true, 0.5f, true, false },   // "Peak EQ"
-    { FilterTypeRow::high1, true, 0.5f, true, false },   // "Presence"
+    { FilterTypeRow::high1, false, 0.3f, true, false }, // "High 12"
+    { FilterTypeRow::band1, true, 0.5f, true, false }, // "Peak EQ"
+    { FilterTypeRow::high1, true, 0.5f, true, false }, // "Presence"
     { FilterTypeRow::low1, false, 0.77f, false, false }, // "Damper"
 };
 
-constexpr float fadeCurve[11] = { 0.0f,       0.001953125f, 0.00390625f, 0.0078125f, 0.015625f, 0.03125f,
-                                  0.0625f,    0.125f,       0.25f,       0.5f,       1.0f };
+constexpr float fadeCurve[11] = { 0.0f,    0.001953125f, 0.00390625f, 0.0078125f, 0.015625f, 0.03125f,
+                                  0.0625f, 0.125f,       0.25f,       0.5f,       1.0f };
 constexpr float glideCurve[11] = { 0.0f, 0.01f, 0.08f, 0.17f, 0.3f, 0.5f, 0.7f, 0.83f, 0.92f, 0.99f, 1.0f };
 
 float segmentCurve (const float (&curve)[11], float u) noexcept

@@ -7,7 +7,7 @@
 
 namespace voice_dsp
 {
-constexpr float semitone = 0.057762265f;   // natural-log units per semitone
+constexpr float semitone = 0.057762265f; // natural-log units per semitone
 constexpr float cent = 0.0005776227f;
 constexpr float velocityScale = 0.015873f; // 1 / 63
 
@@ -32,9 +32,17 @@ inline void filterStep (VoiceFilterChannel& s, float x, float f1, float f2, floa
 // Output selection of the filter types ("Mode" 0-8; other values behave like "Off").
 struct FilterTypeRow
 {
-    enum Output : int { zero, low1, low2, band1, band2, high1 };
+    enum Output : int
+    {
+        zero,
+        low1,
+        low2,
+        band1,
+        band2,
+        high1
+    };
     Output output;
-    bool mirror;          // output = 2 x input - selected state
+    bool mirror; // output = 2 x input - selected state
     float maximumDamping;
     bool resonanceLimit;
     bool fourPole;

@@ -13,18 +13,37 @@ using I = PartInt;
 
 namespace
 {
-enum class Layout { none, mono, stereo };
+enum class Layout
+{
+    none,
+    mono,
+    stereo
+};
 
 Layout layoutOf (int kind)
 {
     switch (kind)
     {
-        case 1: case 2: case 4: case 5: case 6: case 7: case 16: case 17: case 18: case 32: case -2: case -3: case -4:
-            return Layout::mono;
-        case 19: case 20: case 21: case 22: case 23: case 33:
-            return Layout::stereo;
-        default:
-            return Layout::none;
+        case 1:
+        case 2:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 16:
+        case 17:
+        case 18:
+        case 32:
+        case -2:
+        case -3:
+        case -4: return Layout::mono;
+        case 19:
+        case 20:
+        case 21:
+        case 22:
+        case 23:
+        case 33: return Layout::stereo;
+        default: return Layout::none;
     }
 }
 

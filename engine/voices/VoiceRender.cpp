@@ -12,8 +12,18 @@ using namespace voice_dsp;
 
 namespace
 {
-enum class Format { compressed, int16, float32 };
-enum class Silent { never, skipFrame, skipFrameReleaseOnly };
+enum class Format
+{
+    compressed,
+    int16,
+    float32
+};
+enum class Silent
+{
+    never,
+    skipFrame,
+    skipFrameReleaseOnly
+};
 
 template <Format format>
 void wrap (MorrowVoice& v) noexcept
@@ -212,7 +222,8 @@ void crossfadeLoop (MorrowVoice& v, float* __restrict bus, int n)
             v.fadeLevel = 1.0f;
             v.fadeRate = 0.0f;
         }
-        const float f = v.fadeRate > 0.0f ? (1.0f - v.fadeFloor) * v.fadeLevel + v.fadeFloor : crossfadeFadeOut (v.fadeLevel);
+        const float f = v.fadeRate > 0.0f ? (1.0f - v.fadeFloor) * v.fadeLevel + v.fadeFloor
+                                          : crossfadeFadeOut (v.fadeLevel);
         float left = frame[0] * f;
         float right = frame[1] * f;
         const float t = (right - left) * v.narrowing;
@@ -282,9 +293,7 @@ void MorrowVoice::render (float* bus, int n)
         case voice_kind::int16Stereo4Pole:
         case voice_kind::int16Stereo:
         case voice_kind::floatStereo:
-        case voice_kind::compressedStereoLean:
-            voice_detail::renderSample (*this, bus, n);
-            break;
+        case voice_kind::compressedStereoLean: voice_detail::renderSample (*this, bus, n); break;
         case voice_kind::phaseModulation: voice_detail::renderPhaseModulation (*this, bus, n); break;
         case voice_kind::drawbar: voice_detail::renderOrgan (*this, bus, n); break;
         case voice_kind::wavetableSingle:
@@ -317,11 +326,17 @@ void renderSample (MorrowVoice& v, float* bus, int n)
 
     switch (v.renderKind)
     {
-        case voice_kind::compressedMono: sampleLoop<Format::compressed, 1, true, Silent::never, true> (v, bus, n); break;
-        case voice_kind::compressedMonoLow: sampleLoop<Format::compressed, 1, false, Silent::never, true> (v, bus, n); break;
+        case voice_kind::compressedMono:
+            sampleLoop<Format::compressed, 1, true, Silent::never, true> (v, bus, n);
+            break;
+        case voice_kind::compressedMonoLow:
+            sampleLoop<Format::compressed, 1, false, Silent::never, true> (v, bus, n);
+            break;
         case voice_kind::int16Mono: sampleLoop<Format::int16, 1, true, Silent::never, true> (v, bus, n); break;
         case voice_kind::floatMono: sampleLoop<Format::float32, 1, true, Silent::never, true> (v, bus, n); break;
-        case voice_kind::compressedStereo4Pole: sampleLoop<Format::compressed, 2, true, Silent::never, true> (v, bus, n); break;
+        case voice_kind::compressedStereo4Pole:
+            sampleLoop<Format::compressed, 2, true, Silent::never, true> (v, bus, n);
+            break;
         case voice_kind::compressedStereo:
             if (v.crossfadeVariant)
                 crossfadeLoop (v, bus, n);

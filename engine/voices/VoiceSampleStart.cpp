@@ -117,9 +117,9 @@ void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
         r.end = dataStart + channels * static_cast<int> (plan.frames);
         const std::int64_t rate = plan.b + 2 * plan.a;
         if (stereo)
-            v.renderKind = fourPole ? voice_kind::compressedStereo4Pole
-                         : (v.programType == 11 || v.programType == 13) ? voice_kind::compressedStereoLean
-                                                                         : voice_kind::compressedStereo;
+            v.renderKind = fourPole                                       ? voice_kind::compressedStereo4Pole
+                           : (v.programType == 11 || v.programType == 13) ? voice_kind::compressedStereoLean
+                                                                          : voice_kind::compressedStereo;
         else
             v.renderKind = filterType == 2 ? voice_kind::compressedMonoLow : voice_kind::compressedMono;
         r.position = dataStart;
@@ -145,8 +145,8 @@ void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
         r.end = channels * static_cast<int> (plan.frames);
         if (stereo)
             v.renderKind = plan.format == sample_format::floatCode ? voice_kind::floatStereo
-                         : fourPole                                  ? voice_kind::int16Stereo4Pole
-                                                                     : voice_kind::int16Stereo;
+                           : fourPole                              ? voice_kind::int16Stereo4Pole
+                                                                   : voice_kind::int16Stereo;
         else
             v.renderKind = plan.format == sample_format::int16Code ? voice_kind::int16Mono : voice_kind::floatMono;
         r.position = t > 0 ? (channels * static_cast<int> (startFrame)) & ~1 : 0;

@@ -72,7 +72,8 @@ juce::Image arrow (int w, int h, bool pointsLeft, float thickness)
     }
 
     c.g.setColour (white);
-    c.g.strokePath (chevron, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+    c.g.strokePath (chevron,
+                    juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
     return c.image;
 }
 

@@ -30,9 +30,24 @@ bool writeTga (const juce::Image& source, const juce::File& file)
     const int w = image.getWidth(), h = image.getHeight();
     juce::MemoryOutputStream out;
 
-    const juce::uint8 header[18] = { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     (juce::uint8) (w & 0xff), (juce::uint8) (w >> 8),
-                                     (juce::uint8) (h & 0xff), (juce::uint8) (h >> 8), 32, 8 };
+    const juce::uint8 header[18] = { 0,
+                                     0,
+                                     2,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     (juce::uint8) (w & 0xff),
+                                     (juce::uint8) (w >> 8),
+                                     (juce::uint8) (h & 0xff),
+                                     (juce::uint8) (h >> 8),
+                                     32,
+                                     8 };
     out.write (header, sizeof (header));
 
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
@@ -50,7 +65,7 @@ bool writeTga (const juce::Image& source, const juce::File& file)
 
     const juce::uint8 offsets[8] = {};
     out.write (offsets, sizeof (offsets));
-    out.write ("TRUEVISION-XFILE.", 18);   // with its terminating zero byte
+    out.write ("TRUEVISION-XFILE.", 18); // with its terminating zero byte
 
     return file.replaceWithData (out.getData(), out.getDataSize());
 }

@@ -60,8 +60,10 @@ int main (int argc, char** argv)
 
         const bool ok = writeAll (VantorPage::images(), skin, {})
                         && writeAll (drawIconResources(), resources.getChildFile ("graphics"), ".png")
-                        && writeText (skin.getChildFile (VantorPage::componentsFileName), PageJson::definitionsFileText (VantorPage::sharedDefinitions()))
-                        && writeText (skin.getChildFile (VantorPage::pageFileName), PageJson::pageDataFileText (VantorPage::pageData()));
+                        && writeText (skin.getChildFile (VantorPage::componentsFileName),
+                                      PageJson::definitionsFileText (VantorPage::sharedDefinitions()))
+                        && writeText (skin.getChildFile (VantorPage::pageFileName),
+                                      PageJson::pageDataFileText (VantorPage::pageData()));
         return ok ? 0 : 1;
     }
 

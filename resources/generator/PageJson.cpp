@@ -145,7 +145,11 @@ struct DataWriter
 
     juce::var operator() (const ConnectableEditNumberSliderData& d) const
     {
-        return JsonObject().set ("version", 2).set ("textStyle", toJson (d.textStyle)).set ("editable", d.editable).set ("handleName", d.handleName);
+        return JsonObject()
+            .set ("version", 2)
+            .set ("textStyle", toJson (d.textStyle))
+            .set ("editable", d.editable)
+            .set ("handleName", d.handleName);
     }
 
     juce::var operator() (const ConnectableImageComponentData& d) const
@@ -268,7 +272,11 @@ struct DataWriter
 
     juce::var operator() (const TouchConnectableMenuOverlayData& d) const
     {
-        return JsonObject().set ("version", 1).set ("actions", overlayActions (d)).set ("withNumbers", d.withNumbers).set ("handleName", d.handleName);
+        return JsonObject()
+            .set ("version", 1)
+            .set ("actions", overlayActions (d))
+            .set ("withNumbers", d.withNumbers)
+            .set ("handleName", d.handleName);
     }
 
     juce::var operator() (const TouchConnectableNumericOverlayData& d) const
@@ -317,8 +325,13 @@ juce::String fileText (const juce::Identifier& root, const juce::var& value)
 juce::String justificationText (int flags)
 {
     juce::StringArray words;
-    const std::pair<int, const char*> table[] { { 1, "left" }, { 2, "right" }, { 4, "horizontallyCentred" }, { 8, "top" },
-                                                { 16, "bottom" }, { 32, "verticallyCentred" }, { 64, "horizontallyJustified" } };
+    const std::pair<int, const char*> table[] { { 1, "left" },
+                                                { 2, "right" },
+                                                { 4, "horizontallyCentred" },
+                                                { 8, "top" },
+                                                { 16, "bottom" },
+                                                { 32, "verticallyCentred" },
+                                                { 64, "horizontallyJustified" } };
 
     for (const auto& [flag, word] : table)
         if ((flags & flag) != 0)
@@ -329,7 +342,8 @@ juce::String justificationText (int flags)
 
 juce::String rectangleText (juce::Rectangle<float> r)
 {
-    return juce::String (r.getX()) + "," + juce::String (r.getY()) + "," + juce::String (r.getWidth()) + "," + juce::String (r.getHeight());
+    return juce::String (r.getX()) + "," + juce::String (r.getY()) + "," + juce::String (r.getWidth()) + ","
+           + juce::String (r.getHeight());
 }
 
 juce::var toJson (const BoundsData& b)
@@ -354,7 +368,13 @@ juce::var toJson (const TextStyleData& s)
 {
     return JsonObject()
         .set ("version", 1)
-        .set ("font", JsonObject().set ("version", 1).set ("name", s.font.name).set ("style", juce::StringArray { "Black", "Bold", "BoldItalic", "Italic", "Light", "LightItalic", "Regular", "SemiBold", "SemiBoldItalic", "Thin", "ThinItalic" }[s.font.style]).set ("height", s.font.height))
+        .set ("font", JsonObject()
+                          .set ("version", 1)
+                          .set ("name", s.font.name)
+                          .set ("style", juce::StringArray { "Black", "Bold", "BoldItalic", "Italic", "Light",
+                                                             "LightItalic", "Regular", "SemiBold", "SemiBoldItalic",
+                                                             "Thin", "ThinItalic" }[s.font.style])
+                          .set ("height", s.font.height))
         .set ("colour", colour (s.colour))
         .set ("justification", justificationText (s.justification))
         .set ("case", text (s.textCase));
@@ -383,7 +403,11 @@ juce::var toJson (const ComponentDefinition& d)
     const auto& record = recordOf (d.data);
     return JsonObject()
         .set ("version", 2)
-        .set ("componentData", JsonObject().set ("version", 1).set ("name", record.name).set ("type", typeNameOf (d.data)).set ("data", dataToJson (d.data)))
+        .set ("componentData", JsonObject()
+                                   .set ("version", 1)
+                                   .set ("name", record.name)
+                                   .set ("type", typeNameOf (d.data))
+                                   .set ("data", dataToJson (d.data)))
         .set ("handle remapping", toJson (d.handleRemapping))
         .set ("bounds", toJson (d.bounds));
 }
@@ -405,19 +429,18 @@ juce::var toJson (const CustomComponentDefinition& d)
         components.add (toJson (c));
 
     const auto half = [] (juce::Colour c, const juce::String& image)
-    {
-        return JsonObject().set ("version", 1).set ("colour", colour (c)).set ("image", image);
-    };
+    { return JsonObject().set ("version", 1).set ("colour", colour (c)).set ("image", image); };
 
     return JsonObject()
         .set ("version", 2)
         .set ("actions", actions)
         .set ("ignoreMousePresses", d.ignoreMousePresses)
         .set ("disableCoarseDataWheel", d.disableCoarseDataWheel)
-        .set ("backgroundData", JsonObject()
-                                    .set ("version", 1)
-                                    .set ("focussed", half (d.background.focussedColour, d.background.focussedImage))
-                                    .set ("unfocussed", half (d.background.unfocussedColour, d.background.unfocussedImage)))
+        .set ("backgroundData",
+              JsonObject()
+                  .set ("version", 1)
+                  .set ("focussed", half (d.background.focussedColour, d.background.focussedImage))
+                  .set ("unfocussed", half (d.background.unfocussedColour, d.background.unfocussedImage)))
         .set ("componentsData", components);
 }
 
@@ -428,7 +451,10 @@ juce::var toJson (const ComponentDefinitions& d)
     for (const auto& [name, definition] : d.localComponentDefinitions)
         entries.emplace_back (name, toJson (definition));
 
-    return JsonObject().set ("version", 2).set ("importFiles", texts (d.importFiles)).set ("localComponentDefinitions", map (entries));
+    return JsonObject()
+        .set ("version", 2)
+        .set ("importFiles", texts (d.importFiles))
+        .set ("localComponentDefinitions", map (entries));
 }
 
 juce::String definitionsFileText (const ComponentDefinitions& definitions)

@@ -9,10 +9,19 @@ namespace
 // ---- Layout ----------------------------------------------------------------------------------------------
 
 constexpr int headerHeight = 40;
-juce::Rectangle<int> sectionStrip (int i) { return { 17 + i * 209, 44, 200, 164 }; }
+juce::Rectangle<int> sectionStrip (int i)
+{
+    return { 17 + i * 209, 44, 200, 164 };
+}
 const juce::Rectangle<int> globalRow { 12, 208, 1256, 92 };
-juce::Rectangle<int> globalCell (int i) { return { 16 + i * 96, 212, 96, 84 }; }
-juce::Rectangle<int> effectPanel (int i) { return { 16 + i * 251, 300, 244, 324 }; }
+juce::Rectangle<int> globalCell (int i)
+{
+    return { 16 + i * 96, 212, 96, 84 };
+}
+juce::Rectangle<int> effectPanel (int i)
+{
+    return { 16 + i * 251, 300, 244, 324 };
+}
 
 const juce::Colour nameColour (0xffc7ced1);
 const juce::Colour valueColour (93, 213, 167);
@@ -33,21 +42,19 @@ struct Section
     int on, volume, pan, octave;
 };
 
-constexpr Section sections[] { { 1, 2, 3, 4 }, { 5, 6, 7, 8 }, { 9, 10, 11, 12 }, { 13, 14, 15, 16 }, { 17, 18, 19, 20 }, { 21, 22, 23, 24 } };
+constexpr Section sections[] { { 1, 2, 3, 4 },     { 5, 6, 7, 8 },     { 9, 10, 11, 12 },
+                               { 13, 14, 15, 16 }, { 17, 18, 19, 20 }, { 21, 22, 23, 24 } };
 
 struct Effect
 {
     int on;
-    int choice;   // -1: none
+    int choice; // -1: none
     std::vector<int> knobs;
 };
 
 const Effect effects[] {
-    { 37, -1, { 38, 39, 40, 41 } },
-    { 42, 43, { 44, 45, 46, 47, 48 } },
-    { 49, -1, { 50, 51, 52, 53 } },
-    { 54, 55, { 56, 57, 58, 59, 60, 61 } },
-    { 62, -1, { 63, 64, 65, 66, 67, 68 } },
+    { 37, -1, { 38, 39, 40, 41 } },         { 42, 43, { 44, 45, 46, 47, 48 } },     { 49, -1, { 50, 51, 52, 53 } },
+    { 54, 55, { 56, 57, 58, 59, 60, 61 } }, { 62, -1, { 63, 64, 65, 66, 67, 68 } },
 };
 
 enum class CellKind
@@ -64,9 +71,10 @@ struct GlobalControl
 };
 
 constexpr GlobalControl globalControls[] {
-    { 26, CellKind::knob }, { 27, CellKind::knob },  { 28, CellKind::knob }, { 29, CellKind::knob },   { 30, CellKind::choice },
-    { 31, CellKind::knob }, { 32, CellKind::knob },  { 33, CellKind::knob }, { 34, CellKind::knob },   { 35, CellKind::knob },
-    { 36, CellKind::knob }, { 69, CellKind::number }, { 70, CellKind::knob },
+    { 26, CellKind::knob },   { 27, CellKind::knob }, { 28, CellKind::knob }, { 29, CellKind::knob },
+    { 30, CellKind::choice }, { 31, CellKind::knob }, { 32, CellKind::knob }, { 33, CellKind::knob },
+    { 34, CellKind::knob },   { 35, CellKind::knob }, { 36, CellKind::knob }, { 69, CellKind::number },
+    { 70, CellKind::knob },
 };
 
 // ---- Records ----------------------------------------------------------------------------------------------
@@ -94,7 +102,8 @@ BoundsData proportional (float x, float y, float w, float h)
     return b;
 }
 
-TextStyleData textStyle (float height, int style, juce::Colour colour, int justification, const char* family = "Titillium Web")
+TextStyleData textStyle (float height, int style, juce::Colour colour, int justification,
+                         const char* family = "Titillium Web")
 {
     TextStyleData t;
     t.font = { family, style, height };
@@ -112,7 +121,8 @@ ComponentDefinition component (const juce::String& name, ComponentData data, Bou
     return c;
 }
 
-ComponentDefinition label (TouchConnectableLabelData::LabelType type, const juce::String& handle, TextStyleData style, BoundsData bounds)
+ComponentDefinition label (TouchConnectableLabelData::LabelType type, const juce::String& handle, TextStyleData style,
+                           BoundsData bounds)
 {
     TouchConnectableLabelData d;
     d.type = type;
@@ -156,9 +166,11 @@ CustomComponentDefinition knobCell()
     knob.handleName = "Cell";
 
     return definitionOf ({
-        label (TouchConnectableLabelData::Name, "Cell", textStyle (15.0f, 7, nameColour, juce::Justification::centred), at (juce::Rectangle<int> (0, 0, 96, 16))),
+        label (TouchConnectableLabelData::Name, "Cell", textStyle (15.0f, 7, nameColour, juce::Justification::centred),
+               at (juce::Rectangle<int> (0, 0, 96, 16))),
         component ("Knob", knob, at (juce::Rectangle<int> (24, 18, knobSize, knobSize))),
-        label (TouchConnectableLabelData::Value, "Cell", textStyle (15.0f, 6, valueColour, juce::Justification::centred), at (juce::Rectangle<int> (0, 68, 96, 16))),
+        label (TouchConnectableLabelData::Value, "Cell", textStyle (15.0f, 6, valueColour, juce::Justification::centred),
+               at (juce::Rectangle<int> (0, 68, 96, 16))),
     });
 }
 
@@ -170,7 +182,8 @@ CustomComponentDefinition choiceCell()
     box.handleName = "Cell";
 
     return definitionOf ({
-        label (TouchConnectableLabelData::Name, "Cell", textStyle (15.0f, 7, nameColour, juce::Justification::centredLeft), proportional (0.0f, 0.0f, 1.0f, 0.36f)),
+        label (TouchConnectableLabelData::Name, "Cell",
+               textStyle (15.0f, 7, nameColour, juce::Justification::centredLeft), proportional (0.0f, 0.0f, 1.0f, 0.36f)),
         component ("Choice", box, proportional (0.0f, 0.38f, 1.0f, 0.62f)),
     });
 }
@@ -184,7 +197,8 @@ CustomComponentDefinition numberCell()
     number.handleName = "Cell";
 
     return definitionOf ({
-        label (TouchConnectableLabelData::Name, "Cell", textStyle (15.0f, 7, nameColour, juce::Justification::centred), at (juce::Rectangle<int> (0, 0, 96, 16))),
+        label (TouchConnectableLabelData::Name, "Cell", textStyle (15.0f, 7, nameColour, juce::Justification::centred),
+               at (juce::Rectangle<int> (0, 0, 96, 16))),
         component ("Number", number, at (juce::Rectangle<int> (18, 26, 60, 28))),
     });
 }
@@ -199,7 +213,8 @@ CustomComponentDefinition switchCell()
 
     return definitionOf ({
         component ("Switch", button, at (juce::Rectangle<int> (0, 4, switchWidth, switchHeight))),
-        label (TouchConnectableLabelData::Name, "Cell", textStyle (18.0f, 7, nameColour, juce::Justification::centredLeft), at (juce::Rectangle<int> (46, 0, 104, 28))),
+        label (TouchConnectableLabelData::Name, "Cell", textStyle (18.0f, 7, nameColour, juce::Justification::centredLeft),
+               at (juce::Rectangle<int> (46, 0, 104, 28))),
     });
 }
 
@@ -251,8 +266,10 @@ CustomComponentDefinition pageDefinition()
     {
         const auto& s = sections[i];
         children.push_back (instance ("Section Strip", "Section " + juce::String (i + 1), sectionStrip (i),
-                                      { { "Strip/On", parameter (s.on) }, { "Strip/Vol", parameter (s.volume) },
-                                        { "Strip/Pan", parameter (s.pan) }, { "Strip/Octave", parameter (s.octave) } }));
+                                      { { "Strip/On", parameter (s.on) },
+                                        { "Strip/Vol", parameter (s.volume) },
+                                        { "Strip/Pan", parameter (s.pan) },
+                                        { "Strip/Octave", parameter (s.octave) } }));
     }
 
     for (int i = 0; i < (int) std::size (globalControls); ++i)
@@ -266,7 +283,8 @@ CustomComponentDefinition pageDefinition()
         else if (control.kind == CellKind::number)
             children.push_back (instance ("Number Cell", name, cell, { { "Cell", parameter (control.parameter) } }));
         else
-            children.push_back (instance ("Choice Cell", name, cell.withTrimmedTop (20).withHeight (44), { { "Cell", parameter (control.parameter) } }));
+            children.push_back (instance ("Choice Cell", name, cell.withTrimmedTop (20).withHeight (44),
+                                          { { "Cell", parameter (control.parameter) } }));
     }
 
     for (int i = 0; i < (int) std::size (effects); ++i)
@@ -303,7 +321,8 @@ juce::Image background()
     auto& g = c.g;
     g.fillAll (pageColour);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff25282c), 0.0f, 0.0f, pageColour, 0.0f, (float) headerHeight, false));
+    g.setGradientFill (
+        juce::ColourGradient (juce::Colour (0xff25282c), 0.0f, 0.0f, pageColour, 0.0f, (float) headerHeight, false));
     g.fillRect (0, 0, width, headerHeight);
     g.setColour (juce::Colour (0xffe81f40));
     g.fillRect (20, headerHeight - 3, 120, 2);
@@ -345,10 +364,13 @@ juce::Image knobFilmStrip()
         const auto angle = start + (end - start) * p;
 
         TouchLookAndFeel::drawKnobRing (c.g, centre, 0.46f * s, 0.34f * s, 0.3f * s);
-        TouchLookAndFeel::drawValueArc (c.g, centre, 0.46f * s - 2.0f, 0.34f * s, start, angle, juce::Colour (195, 14, 46));
+        TouchLookAndFeel::drawValueArc (c.g, centre, 0.46f * s - 2.0f, 0.34f * s, start, angle,
+                                        juce::Colour (195, 14, 46));
 
         c.g.setColour (juce::Colour (0xffc7ced1));
-        c.g.drawLine ({ centre.getPointOnCircumference (0.08f * s, angle), centre.getPointOnCircumference (0.27f * s, angle) }, 2.5f);
+        c.g.drawLine (
+            { centre.getPointOnCircumference (0.08f * s, angle), centre.getPointOnCircumference (0.27f * s, angle) },
+            2.5f);
     }
 
     return c.image;
@@ -363,7 +385,8 @@ juce::Image switchFace (bool on)
     c.g.setColour (on ? juce::Colour (0xffe81f40) : juce::Colour (0xff4a4e54));
     c.g.drawRoundedRectangle (body, 9.5f, 1.0f);
 
-    const juce::Rectangle<float> knob = on ? juce::Rectangle<float> (22.0f, 3.0f, 14.0f, 14.0f) : juce::Rectangle<float> (4.0f, 3.0f, 14.0f, 14.0f);
+    const juce::Rectangle<float> knob = on ? juce::Rectangle<float> (22.0f, 3.0f, 14.0f, 14.0f)
+                                           : juce::Rectangle<float> (4.0f, 3.0f, 14.0f, 14.0f);
     c.g.setColour (on ? juce::Colour (0xffe81f40) : juce::Colour (0xff6a686d));
     c.g.fillEllipse (knob);
     return c.image;

@@ -39,9 +39,9 @@ juce::String productFolderWord (int productType, const juce::String& prefix)
 {
     switch (productType)
     {
-        case 0:  return "QRX";
-        case 1:  return "Carrowmore";
-        case 2:  return prefix;
+        case 0: return "QRX";
+        case 1: return "Carrowmore";
+        case 2: return prefix;
         default: return {};
     }
 }
@@ -94,8 +94,8 @@ juce::File getDocumentsSynthsFolder (const StandardFolders& folders)
     return folder;
 }
 
-juce::File getSkinFolderInHome (const juce::String& manufacturer, const juce::String& name,
-                                const juce::String& hostTag, const StandardFolders& folders)
+juce::File getSkinFolderInHome (const juce::String& manufacturer, const juce::String& name, const juce::String& hostTag,
+                                const StandardFolders& folders)
 {
     const auto subPath = productSubPath (manufacturer, hostTag, name);
 

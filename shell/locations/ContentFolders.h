@@ -8,9 +8,9 @@
 // process uses the system's; tests hand in folders of their own.
 struct StandardFolders
 {
-    std::function<juce::File()> home;                    // the product's home folder
-    std::function<juce::File()> documents;               // the user's documents folder
-    std::function<juce::File()> commonApplicationData;   // application data shared by all users
+    std::function<juce::File()> home; // the product's home folder
+    std::function<juce::File()> documents; // the user's documents folder
+    std::function<juce::File()> commonApplicationData; // application data shared by all users
 
     // The platform's home-folder stand-in, and JUCE's user documents and common application-data folders.
     static StandardFolders system();
@@ -29,12 +29,13 @@ juce::File getSharedSynthsFolder (const StandardFolders& folders = StandardFolde
 juce::File getDocumentsSynthsFolder (const StandardFolders& folders = StandardFolders::system());
 
 // home / "Plugin Skins" / product sub-path
-juce::File getSkinFolderInHome (const juce::String& manufacturer, const juce::String& name,
-                                const juce::String& hostTag, const StandardFolders& folders = StandardFolders::system());
+juce::File getSkinFolderInHome (const juce::String& manufacturer, const juce::String& name, const juce::String& hostTag,
+                                const StandardFolders& folders = StandardFolders::system());
 
 // home / "Plugin Presets" / kind folder word / product sub-path
 juce::File getPresetFolderInHome (int kind, const juce::String& manufacturer, const juce::String& name,
-                                  const juce::String& hostTag, const StandardFolders& folders = StandardFolders::system());
+                                  const juce::String& hostTag,
+                                  const StandardFolders& folders = StandardFolders::system());
 
 // The user preset folder: documents / product folder word / "Plugin Presets" / kind folder word /
 // sub-path of (prefix, hostTag, name). The product folder word is "QRX" for product type 0,

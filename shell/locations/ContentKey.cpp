@@ -15,7 +15,7 @@ juce::String ContentKey::productSubPath() const
     return ::productSubPath (manufacturer, hostTag, name);
 }
 
-bool ContentKey::operator< (const ContentKey& other) const
+bool ContentKey::operator<(const ContentKey& other) const
 {
     return std::tie (kind, manufacturer, name, hostTag)
            < std::tie (other.kind, other.manufacturer, other.name, other.hostTag);
@@ -39,8 +39,8 @@ juce::String kindFolderWord (int kind)
 {
     switch (kind)
     {
-        case 0:  return "Instruments";
-        case 1:  return "Insert Effects";
+        case 0: return "Instruments";
+        case 1: return "Insert Effects";
         default: return "Plugin";
     }
 }

@@ -5,7 +5,7 @@
 namespace juce
 {
 class PluginDescription;
-}
+} // namespace juce
 
 // The identity of a product whose folders are looked up: kind (0 instrument, 1 effect), manufacturer,
 // product name and host tag. Keys order by kind, then by the three texts (case-sensitive).
@@ -22,7 +22,7 @@ struct ContentKey
     // The one folder name that holds this product's files below a root.
     juce::String productSubPath() const;
 
-    bool operator< (const ContentKey& other) const;
+    bool operator<(const ContentKey& other) const;
     bool operator== (const ContentKey& other) const;
 };
 

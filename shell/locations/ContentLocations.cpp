@@ -6,8 +6,7 @@ namespace
 {
 bool holdsContentArchive (const juce::File& folder)
 {
-    return folder.isDirectory()
-           && folder.getNumberOfChildFiles (juce::File::findFiles, "*.big") > 0;
+    return folder.isDirectory() && folder.getNumberOfChildFiles (juce::File::findFiles, "*.big") > 0;
 }
 } // namespace
 
@@ -22,8 +21,7 @@ bool ContentLocations::RootOrder::operator() (const juce::File& a, const juce::F
     return pathA.compare (pathB) < 0;
 }
 
-ContentLocations::ContentLocations (StandardFolders standardFolders)
-    : folders (std::move (standardFolders))
+ContentLocations::ContentLocations (StandardFolders standardFolders) : folders (std::move (standardFolders))
 {
     const auto documentsSynths = [this]
     {
@@ -49,7 +47,8 @@ juce::File ContentLocations::searchRoots (const ContentKey& key, const juce::Str
     for (const auto& root : roots)
     {
         const juce::File candidates[] = {
-            isSafeFolderName (subPath) ? root.getChildFile (kindWord).getChildFile (subPath).getChildFile (leaf) : juce::File(),
+            isSafeFolderName (subPath) ? root.getChildFile (kindWord).getChildFile (subPath).getChildFile (leaf)
+                                       : juce::File(),
             isSafeFolderName (subPath) ? root.getChildFile (subPath).getChildFile (leaf) : juce::File(),
             isSafeFolderName (key.name) ? root.getChildFile (key.name).getChildFile (leaf) : juce::File(),
         };
@@ -98,33 +97,39 @@ juce::File ContentLocations::findContentFolderUncached (const ContentKey& key) c
     return searchRoots (key, "Content");
 }
 
-juce::File ContentLocations::findContentFolder (int kind, const juce::String& manufacturer,
-                                                const juce::String& name, const juce::String& hostTag)
+juce::File ContentLocations::findContentFolder (int kind, const juce::String& manufacturer, const juce::String& name,
+                                                const juce::String& hostTag)
 {
     const ContentKey key { kind, manufacturer, name, hostTag };
     return cachedLookup (contentCache, key, [&] { return findContentFolderUncached (key); });
 }
 
-juce::File ContentLocations::findPresetFolder (int kind, const juce::String& manufacturer,
-                                               const juce::String& name, const juce::String& hostTag)
+juce::File ContentLocations::findPresetFolder (int kind, const juce::String& manufacturer, const juce::String& name,
+                                               const juce::String& hostTag)
 {
     const ContentKey key { kind, manufacturer, name, hostTag };
 
-    return cachedLookup (presetCache, key, [&]
-    {
-        return searchRootsThenHome (key, "Presets", [&] { return getPresetFolderInHome (kind, manufacturer, name, hostTag, folders); });
-    });
+    return cachedLookup (presetCache, key,
+                         [&]
+                         {
+                             return searchRootsThenHome (
+                                 key, "Presets",
+                                 [&] { return getPresetFolderInHome (kind, manufacturer, name, hostTag, folders); });
+                         });
 }
 
-juce::File ContentLocations::findSkinFolder (int kind, const juce::String& manufacturer,
-                                             const juce::String& name, const juce::String& hostTag)
+juce::File ContentLocations::findSkinFolder (int kind, const juce::String& manufacturer, const juce::String& name,
+                                             const juce::String& hostTag)
 {
     const ContentKey key { kind, manufacturer, name, hostTag };
 
-    return cachedLookup (skinCache, key, [&]
-    {
-        return searchRootsThenHome (key, "Plugin Skins", [&] { return getSkinFolderInHome (manufacturer, name, hostTag, folders); });
-    });
+    return cachedLookup (skinCache, key,
+                         [&]
+                         {
+                             return searchRootsThenHome (
+                                 key, "Plugin Skins",
+                                 [&] { return getSkinFolderInHome (manufacturer, name, hostTag, folders); });
+                         });
 }
 
 juce::File ContentLocations::findContentFolder (const juce::PluginDescription& identity)

@@ -13,7 +13,7 @@
 namespace juce
 {
 class PluginDescription;
-}
+} // namespace juce
 
 // Where a product's content archive is, when it was found. Without a content folder there is no
 // archive: `found` is false and `file` is empty, and the caller skips loading.

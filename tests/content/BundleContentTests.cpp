@@ -41,8 +41,12 @@ TEST (BundleContent, IsTheGeneratorsArchive)
 
 TEST (BundleContent, IsWhereTheContentLocationsLookFromEitherModule)
 {
-    const auto vst3Module = juce::File (VANTOR_CONTENT_ARCHIVE).getParentDirectory().getParentDirectory().getParentDirectory()
-                                .getSiblingFile ("x86_64-linux").getChildFile ("Vantor.so");
+    const auto vst3Module = juce::File (VANTOR_CONTENT_ARCHIVE)
+                                .getParentDirectory()
+                                .getParentDirectory()
+                                .getParentDirectory()
+                                .getSiblingFile ("x86_64-linux")
+                                .getChildFile ("Vantor.so");
     const juce::File vst2Module { VANTOR_VST2_MODULE };
 
     for (const auto& module : { vst3Module, vst2Module })

@@ -66,7 +66,8 @@ GeneratedContent::Sample GeneratedContent::sample (int sampleIndex)
 std::vector<double> loopOf (const ZoneRecord& zone, const GeneratedContent::Sample& sample)
 {
     std::vector<double> loop;
-    if (zone.loopLength <= 0 || zone.endFrame > static_cast<std::int32_t> (sample.frames.size()) || zone.loopLength > zone.endFrame)
+    if (zone.loopLength <= 0 || zone.endFrame > static_cast<std::int32_t> (sample.frames.size())
+        || zone.loopLength > zone.endFrame)
         return loop;
     for (std::int32_t n = zone.endFrame - zone.loopLength; n < zone.endFrame; ++n)
         loop.push_back (sample.frames[static_cast<std::size_t> (n)] / 32768.0);

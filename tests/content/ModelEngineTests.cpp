@@ -55,7 +55,8 @@ TEST (ModelGlobals, StartFromTheEnginesDefaults)
 {
     const auto& defaults = engineGlobalDefaults();
     for (int id = 0; id < 256; ++id)
-        EXPECT_FLOAT_EQ (defaults[static_cast<std::size_t> (id)], id < 252 ? global_parameters::defaultValue (id) : 0.0f) << "global " << id;
+        EXPECT_FLOAT_EQ (defaults[static_cast<std::size_t> (id)], id < 252 ? global_parameters::defaultValue (id) : 0.0f)
+            << "global " << id;
 }
 
 TEST_P (ModelInEngine, LoadsAsTheInstrumentsProgramType)
@@ -68,7 +69,11 @@ TEST_P (ModelInEngine, LoadsAsTheInstrumentsProgramType)
     char text[64];
     engine->getPatchText (0, text, sizeof (text));
     EXPECT_STREQ (text, modelName());
-    struct Label { int id; const char* name; };
+    struct Label
+    {
+        int id;
+        const char* name;
+    };
     for (const auto label : { Label { 14, "Split/Dual" }, Label { 15, "Volume Upper" }, Label { 103, "Volume Bass" } })
     {
         engine->getAssignableName (label.id, text, sizeof (text));
@@ -128,4 +133,5 @@ TEST_P (ModelInEngine, StartsInSplitMode)
 }
 
 INSTANTIATE_TEST_SUITE_P (BothModels, ModelInEngine, ::testing::Values (Model::ensemble, Model::single),
-                          [] (const auto& info) { return info.param == Model::ensemble ? std::string ("EN00") : std::string ("EN01"); });
+                          [] (const auto& info)
+                          { return info.param == Model::ensemble ? std::string ("EN00") : std::string ("EN01"); });

@@ -76,7 +76,8 @@ TEST_P (LoadedModel, SectionsAreSamplePartsBoundToTheirZoneLists)
         auto& part = section (s);
         EXPECT_EQ (part.kind(), MorrowElement::sampleKind);
         EXPECT_EQ (part.settings().get (PartInt::muted), 0);
-        EXPECT_EQ (part.sampleReference(), sectionSampleBank * 256 + sectionItem (s, GetParam())) << "bank, item, part A";
+        EXPECT_EQ (part.sampleReference(), sectionSampleBank * 256 + sectionItem (s, GetParam()))
+            << "bank, item, part A";
         ASSERT_NE (part.sampleHandle(), nullptr);
         const ContentBlock* zoneList = part.sampleHandle()->load();
         ASSERT_NE (zoneList, nullptr) << "the loader delivered the zone list";
@@ -154,7 +155,11 @@ TEST_P (LoadedModel, VibratoSlotsCompileToLfo1TimesControllerOnPitch)
     {
         auto& part = section (s);
         EXPECT_EQ (part.modSlotCount(), 3);
-        struct Slot { int index; int modifier; };
+        struct Slot
+        {
+            int index;
+            int modifier;
+        };
         for (const auto slot : { Slot { 0, 6 }, Slot { 2, 7 } })
         {
             const auto settings = part.modSlotSettings (slot.index);
@@ -181,4 +186,5 @@ TEST_P (LoadedModel, SectionsPlayInTheirOctaves)
 }
 
 INSTANTIATE_TEST_SUITE_P (BothModels, LoadedModel, ::testing::Values (Model::ensemble, Model::single),
-                          [] (const auto& info) { return info.param == Model::ensemble ? std::string ("EN00") : std::string ("EN01"); });
+                          [] (const auto& info)
+                          { return info.param == Model::ensemble ? std::string ("EN00") : std::string ("EN01"); });

@@ -37,14 +37,18 @@ struct ModelPatches : ::testing::TestWithParam<Model>
 {
     PatchImage image = storedPatch (GetParam() == Model::ensemble ? 0 : 1);
     float global (int id) const { return image.globals[static_cast<std::size_t> (id)]; }
-    float part (int index, int id) const { return image.parts[static_cast<std::size_t> (index)].parameters[static_cast<std::size_t> (id)]; }
+    float part (int index, int id) const
+    {
+        return image.parts[static_cast<std::size_t> (index)].parameters[static_cast<std::size_t> (id)];
+    }
 };
 } // namespace
 
 TEST_P (ModelPatches, AreStoredUnderTheModelNames)
 {
     char name[64];
-    GeneratedContent::get().content().getItemName (contentKindPatch, modelPatchBank, GetParam() == Model::ensemble ? 0 : 1, name);
+    GeneratedContent::get().content().getItemName (contentKindPatch, modelPatchBank,
+                                                   GetParam() == Model::ensemble ? 0 : 1, name);
     EXPECT_STREQ (name, GetParam() == Model::ensemble ? "EN00" : "EN01");
     EXPECT_EQ (image.name, name);
     EXPECT_LT (image.version, 220000000);
@@ -117,7 +121,11 @@ TEST_P (ModelPatches, ModulationSlotsRouteLfo1TimesWheelAndAftertouchToPitch)
 {
     for (int s = 0; s < 6; ++s)
     {
-        struct Slot { int index; int modifier; };
+        struct Slot
+        {
+            int index;
+            int modifier;
+        };
         for (const auto slot : { Slot { 0, 6 }, Slot { 2, 7 } })
         {
             const int base = 172 + 5 * slot.index;
@@ -157,7 +165,8 @@ TEST (ModelPatches, DifferOnlyInTheZoneListsTheSectionsPlay)
         for (std::size_t id = 0; id < 256; ++id)
         {
             const bool zoneListItem = p < 6 && id == 19;
-            EXPECT_TRUE (zoneListItem || on.parts[p].parameters[id] == off.parts[p].parameters[id]) << "part " << p << " id " << id;
+            EXPECT_TRUE (zoneListItem || on.parts[p].parameters[id] == off.parts[p].parameters[id])
+                << "part " << p << " id " << id;
         }
 }
 
@@ -177,4 +186,5 @@ TEST (ModelPatches, StartFromTheValuesOfAFreshPart)
 }
 
 INSTANTIATE_TEST_SUITE_P (BothModels, ModelPatches, ::testing::Values (Model::ensemble, Model::single),
-                          [] (const auto& info) { return info.param == Model::ensemble ? std::string ("EN00") : std::string ("EN01"); });
+                          [] (const auto& info)
+                          { return info.param == Model::ensemble ? std::string ("EN00") : std::string ("EN01"); });

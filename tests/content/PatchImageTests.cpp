@@ -102,7 +102,7 @@ TEST (PatchImage, PresetFileHeaderDescribesTheImage)
     EXPECT_EQ (std::memcmp (bytes.data() + 16, "Vntr", 4), 0);
     EXPECT_STREQ (reinterpret_cast<const char*> (bytes.data() + 28), "EN00");
     const auto chunk = (static_cast<std::uint32_t> (bytes[56]) << 24) | (static_cast<std::uint32_t> (bytes[57]) << 16)
-                     | (static_cast<std::uint32_t> (bytes[58]) << 8) | bytes[59];
+                       | (static_cast<std::uint32_t> (bytes[58]) << 8) | bytes[59];
     EXPECT_EQ (chunk, bytes.size() - presetFileHeaderSize);
 }
 
@@ -119,10 +119,15 @@ TEST (PatchImage, ReaderRefusesWhatIsNotAnImage)
     auto negativeParts = good;
     negativeParts[23] = 0x80;
 
-    struct Case { const char* what; Bytes bytes; };
-    for (const auto& c : { Case { "no magic", noMagic }, Case { "last part record cut", truncated },
-                           Case { "65 parts", tooManyParts }, Case { "negative part count", negativeParts },
-                           Case { "empty", Bytes() }, Case { "header only half there", Bytes (good.begin(), good.begin() + 800) } })
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+    };
+    for (const auto& c :
+         { Case { "no magic", noMagic }, Case { "last part record cut", truncated }, Case { "65 parts", tooManyParts },
+           Case { "negative part count", negativeParts }, Case { "empty", Bytes() },
+           Case { "header only half there", Bytes (good.begin(), good.begin() + 800) } })
         EXPECT_FALSE (readPatchImage (c.bytes).has_value()) << c.what;
 }
 

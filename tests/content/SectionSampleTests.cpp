@@ -72,7 +72,8 @@ Fundamental measureFundamental (const std::vector<double>& loop, int rate, doubl
         power += loop[static_cast<std::size_t> (n)] * loop[static_cast<std::size_t> (n)];
     }
     Fundamental result;
-    result.frequency = static_cast<double> (rate) * reference / length + turning / weight * rate / (2.0 * std::numbers::pi);
+    result.frequency = static_cast<double> (rate) * reference / length
+                       + turning / weight * rate / (2.0 * std::numbers::pi);
     result.strength = 2.0 * magnitude / length / std::sqrt (power / length);
     return result;
 }
@@ -173,7 +174,8 @@ TEST (SectionSamples, LoopsJoinWithoutAStep)
                 const double last = loop.back(), beforeLast = loop[loop.size() - 2], first = loop.front();
                 const double lsb = 1.0 / 32768.0;
                 EXPECT_LE (std::abs (first - last), steepest + lsb) << s << " root " << zone.rootNote();
-                EXPECT_LE (std::abs (first - 2.0 * last + beforeLast), sharpest + 2.0 * lsb) << s << " root " << zone.rootNote();
+                EXPECT_LE (std::abs (first - 2.0 * last + beforeLast), sharpest + 2.0 * lsb)
+                    << s << " root " << zone.rootNote();
             }
 }
 
@@ -260,12 +262,15 @@ TEST (SectionSamples, EnsembleSpreadsTheHarmonicsTheSingleModelKeepsPure)
             for (int h = 1, checked = 0; h * f0 <= 4000.0 && checked < 6; ++h)
             {
                 // Harmonics the wave hardly has (a pulse has gaps in its series) are left out.
-                const double amplitude = 2.0 * std::sqrt (binEnergy (single, singleCycles * h)) / static_cast<double> (single.size());
+                const double amplitude = 2.0 * std::sqrt (binEnergy (single, singleCycles * h))
+                                         / static_cast<double> (single.size());
                 if (h * f0 < 400.0 || amplitude < 1e-3)
                     continue;
                 ++checked;
-                EXPECT_GT (spread (ensemble, ensembleCycles, h, 8), 0.02) << s << " root " << ensembleZones[z].rootNote() << " h " << h;
-                EXPECT_LT (spread (single, singleCycles, h, 1), 1e-4) << s << " root " << singleZones[z].rootNote() << " h " << h;
+                EXPECT_GT (spread (ensemble, ensembleCycles, h, 8), 0.02)
+                    << s << " root " << ensembleZones[z].rootNote() << " h " << h;
+                EXPECT_LT (spread (single, singleCycles, h, 1), 1e-4)
+                    << s << " root " << singleZones[z].rootNote() << " h " << h;
             }
         }
     }

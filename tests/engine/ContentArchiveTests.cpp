@@ -39,14 +39,21 @@ TEST (ContentArchive, EveryBankKindRoundTripsThroughWriterAndReader)
         int kind, bank, item;
         Bytes data;
     };
-    const Bytes tuning = makeTuningTable ([] { std::vector<float> c (12, 0.0f); c[4] = -13.7f; return c; }());
+    const Bytes tuning = makeTuningTable (
+        []
+        {
+            std::vector<float> c (12, 0.0f);
+            c[4] = -13.7f;
+            return c;
+        }());
     const std::vector<Expected> expected = {
         { contentKindPatch, 0, 0, patternBytes (300, 1) },
         { contentKindPatch, 0, 1, patternBytes (310, 2) },
         { contentKindTuning, 0, 0, tuning },
         { contentKindPhrase, 7, 0, patternBytes (64, 9) },
         { contentKindSample, 3, partBReference + 0, makeZoneList ({ { 127, 127, 60, 0, 3, 50, 0 } }) },
-        { contentKindSample, 3, sampleEntryReference + 2, makeSampleInt16 (2, 48000, std::vector<std::int16_t> (200, -1000)) },
+        { contentKindSample, 3, sampleEntryReference + 2,
+          makeSampleInt16 (2, 48000, std::vector<std::int16_t> (200, -1000)) },
     };
     for (const auto& e : expected)
     {
@@ -106,24 +113,23 @@ TEST (ContentArchive, ListingHasItsExactLayout)
     MorrowContent content;
     ASSERT_TRUE (content.loadArchive (path, true));
 
-    EXPECT_EQ (readTextFile (path + "content.txt"),
-               "Patch Banks\n"
-               "  005 005Models\t\tFactory\t(3 items, 0 samples)\n"
-               "    000 Ensemble\t\tmodel one\n"
-               "    002 Solo\t\t\n"
-               "\n"
-               "  (3 items of this type)\n\n"
-               "Sample Banks\n"
-               "  003 003Strings\t\tEnsemble samples\t(2 items, 3 samples)\n"
-               "    000 Violin\t\tbowed\n"
-               "    001 Cello\t\t\n"
-               "\n"
-               "  (2 items of this type)\n\n"
-               "Wavetable Banks\n  (0 items of this type)\n\n"
-               "Tuning Banks\n  (0 items of this type)\n\n"
-               "Drawbar Banks\n  (0 items of this type)\n\n"
-               "Phrase Banks\n  (0 items of this type)\n\n"
-               "Total 5 items + 3 samples\n");
+    EXPECT_EQ (readTextFile (path + "content.txt"), "Patch Banks\n"
+                                                    "  005 005Models\t\tFactory\t(3 items, 0 samples)\n"
+                                                    "    000 Ensemble\t\tmodel one\n"
+                                                    "    002 Solo\t\t\n"
+                                                    "\n"
+                                                    "  (3 items of this type)\n\n"
+                                                    "Sample Banks\n"
+                                                    "  003 003Strings\t\tEnsemble samples\t(2 items, 3 samples)\n"
+                                                    "    000 Violin\t\tbowed\n"
+                                                    "    001 Cello\t\t\n"
+                                                    "\n"
+                                                    "  (2 items of this type)\n\n"
+                                                    "Wavetable Banks\n  (0 items of this type)\n\n"
+                                                    "Tuning Banks\n  (0 items of this type)\n\n"
+                                                    "Drawbar Banks\n  (0 items of this type)\n\n"
+                                                    "Phrase Banks\n  (0 items of this type)\n\n"
+                                                    "Total 5 items + 3 samples\n");
 }
 
 TEST (ContentArchive, EntriesThatAreNotBanksAreSkippedAndTheFirstDuplicateWins)
@@ -139,14 +145,14 @@ TEST (ContentArchive, EntriesThatAreNotBanksAreSkippedAndTheFirstDuplicateWins)
     kindSeven[48] = 7;
 
     ArchiveWriter archive;
-    archive.addEntry ("x/200Name.bnk", patchBank (1));     // bank number above 127
+    archive.addEntry ("x/200Name.bnk", patchBank (1)); // bank number above 127
     archive.addEntry ("x/128Name.bnk", patchBank (1));
     archive.addEntry ("NoSeparator005.bnk", patchBank (1));
     archive.addEntry ("x/", patchBank (1));
     archive.addEntry ("x/0a5Name.bnk", patchBank (1));
-    archive.addEntry ("x/006Seven.bnk", kindSeven);         // kind outside 1-6
+    archive.addEntry ("x/006Seven.bnk", kindSeven); // kind outside 1-6
     archive.addEntry ("x/005First.bnk", patchBank (10));
-    archive.addEntry ("y/005Second.bnk", patchBank (20));   // same kind and number: dropped
+    archive.addEntry ("y/005Second.bnk", patchBank (20)); // same kind and number: dropped
     archive.addEntry ("deep/er\\009Back.slash", patchBank (30));
 
     MorrowContent content;

@@ -27,7 +27,7 @@ constexpr int endRecordSize = 22;
 std::uint32_t readU32 (const Bytes& b, std::size_t at)
 {
     return static_cast<std::uint32_t> (b[at]) | (static_cast<std::uint32_t> (b[at + 1]) << 8)
-         | (static_cast<std::uint32_t> (b[at + 2]) << 16) | (static_cast<std::uint32_t> (b[at + 3]) << 24);
+           | (static_cast<std::uint32_t> (b[at + 2]) << 16) | (static_cast<std::uint32_t> (b[at + 3]) << 24);
 }
 
 void writeU16 (Bytes& b, std::size_t at, std::uint32_t v)
@@ -59,7 +59,8 @@ Bytes withRepeatedDirectoryEntry (const Bytes& oneEntryArchive, int copies)
 bool hasNoteContaining (const MorrowContent& content, const std::string& text)
 {
     const auto& notes = content.archiveNotes();
-    return std::any_of (notes.begin(), notes.end(), [&] (const std::string& n) { return n.find (text) != std::string::npos; });
+    return std::any_of (notes.begin(), notes.end(),
+                        [&] (const std::string& n) { return n.find (text) != std::string::npos; });
 }
 
 struct LoaderPass
@@ -95,7 +96,8 @@ TEST (ContentBounds, EntriesSharingOneBanksDataAreRefusedWithoutParsingIt)
     for (const Case c : { Case { 2000, true, "overlaps another entry's" }, Case { 65535, false, "65535 entries" } })
     {
         MorrowContent content;
-        const auto path = writeFile (folder, "Shared" + std::to_string (c.copies) + ".big", withRepeatedDirectoryEntry (single, c.copies));
+        const auto path = writeFile (folder, "Shared" + std::to_string (c.copies) + ".big",
+                                     withRepeatedDirectoryEntry (single, c.copies));
         EXPECT_EQ (content.loadArchive (path, false), c.opens) << c.copies;
         EXPECT_EQ (content.parsedBankCount(), 0) << c.copies;
         EXPECT_EQ (content.getBank (5, contentKindSample), nullptr) << c.copies;
@@ -109,7 +111,8 @@ TEST (ContentBounds, EntriesWhoseDataPartlyOverlapAreRefusedAndTheirNeighboursSt
     TempFolder folder;
     {
         MorrowContent content;
-        ASSERT_TRUE (content.loadArchive (writeFile (folder, "Vantor.big", makeArchive (makeAllKindsBanks()).build()), false));
+        ASSERT_TRUE (
+            content.loadArchive (writeFile (folder, "Vantor.big", makeArchive (makeAllKindsBanks()).build()), false));
         EXPECT_TRUE (content.archiveNotes().empty());
         EXPECT_EQ (content.parsedBankCount(), static_cast<int> (makeAllKindsBanks().size()));
     }
@@ -336,12 +339,14 @@ TEST (ContentBounds, OnlyRegularFilesOfBoundedSizeAreReadAsExternalItems)
     // Opening the pipe would wait for a writer for ever: run where a stuck read can be freed.
     std::promise<bool> result;
     auto done = result.get_future();
-    std::thread reader ([&] {
-        bool allMissing = true;
-        for (int item = 0; item < 3; ++item)
-            allMissing = allMissing && content.extractItem (contentKindPhrase, 2, item) == nullptr;
-        result.set_value (allMissing);
-    });
+    std::thread reader (
+        [&]
+        {
+            bool allMissing = true;
+            for (int item = 0; item < 3; ++item)
+                allMissing = allMissing && content.extractItem (contentKindPhrase, 2, item) == nullptr;
+            result.set_value (allMissing);
+        });
     const bool finished = done.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
     if (! finished)
     {

@@ -85,30 +85,60 @@ TEST (ContentCorruption, DamagedArchivesFailClearly)
         { "directory offset past the end", [end] (Bytes& b) { poke32 (b, end + 16, 0x7FFFFFF0); }, Outcome::noArchive },
         { "directory size past the end", [end] (Bytes& b) { poke32 (b, end + 12, 0x7FFFFFF0); }, Outcome::noArchive },
         { "more entries than the directory holds", [end] (Bytes& b) { b[end + 8] = 2; }, Outcome::noArchive },
-        { "directory name length past the directory", [directory] (Bytes& b) { b[directory + 28] = 0xFF; b[directory + 29] = 0x7F; }, Outcome::noArchive },
+        { "directory name length past the directory",
+          [directory] (Bytes& b)
+          {
+              b[directory + 28] = 0xFF;
+              b[directory + 29] = 0x7F;
+          },
+          Outcome::noArchive },
         { "compressed entry", [directory] (Bytes& b) { b[directory + 10] = 8; }, Outcome::noBank },
         { "compressed local header", [] (Bytes& b) { b[8] = 8; }, Outcome::noBank },
-        { "entry size larger than stored", [directory] (Bytes& b) { poke32 (b, directory + 20, 100000); poke32 (b, directory + 24, 100000); }, Outcome::noBank },
-        { "entry size smaller than the bank", [directory] (Bytes& b) { poke32 (b, directory + 20, 100); poke32 (b, directory + 24, 100); }, Outcome::noBank },
-        { "local header offset past the directory", [directory] (Bytes& b) { poke32 (b, directory + 42, 0x7FFFFFF0); }, Outcome::noBank },
+        { "entry size larger than stored",
+          [directory] (Bytes& b)
+          {
+              poke32 (b, directory + 20, 100000);
+              poke32 (b, directory + 24, 100000);
+          },
+          Outcome::noBank },
+        { "entry size smaller than the bank",
+          [directory] (Bytes& b)
+          {
+              poke32 (b, directory + 20, 100);
+              poke32 (b, directory + 24, 100);
+          },
+          Outcome::noBank },
+        { "local header offset past the directory", [directory] (Bytes& b) { poke32 (b, directory + 42, 0x7FFFFFF0); },
+          Outcome::noBank },
         { "local header signature", [] (Bytes& b) { b[0] = 'X'; }, Outcome::noBank },
-        { "local extra length pushes data past the directory", [] (Bytes& b) { b[28] = 0xFF; b[29] = 0xFF; }, Outcome::noBank },
+        { "local extra length pushes data past the directory",
+          [] (Bytes& b)
+          {
+              b[28] = 0xFF;
+              b[29] = 0xFF;
+          },
+          Outcome::noBank },
         { "bank tag", [] (Bytes& b) { b[entryData] = 'Q'; }, Outcome::noBank },
         { "bank mark", [] (Bytes& b) { b[entryData + 41] = 'V'; }, Outcome::noBank },
         { "bank kind 0", [] (Bytes& b) { b[entryData + 48] = 0; }, Outcome::noBank },
         { "bank format 21", [] (Bytes& b) { b[entryData + 50] = 21; }, Outcome::noBank },
         { "data block larger than the entry", [] (Bytes& b) { poke32 (b, entryData + 84, 0x7FFFFFF0); }, Outcome::noBank },
         { "negative data block", [] (Bytes& b) { poke32 (b, entryData + 84, -5); }, Outcome::noBank },
-        { "item count past the data block", [] (Bytes& b) { poke32 (b, entryData + dataBlock, 1000000); }, Outcome::noBank },
+        { "item count past the data block", [] (Bytes& b) { poke32 (b, entryData + dataBlock, 1000000); },
+          Outcome::noBank },
         { "negative item count", [] (Bytes& b) { poke32 (b, entryData + dataBlock, -1); }, Outcome::noBank },
-        { "sample table past the data block", [] (Bytes& b) { poke32 (b, entryData + dataBlock + 12, 1000000); }, Outcome::noBank },
+        { "sample table past the data block", [] (Bytes& b) { poke32 (b, entryData + dataBlock + 12, 1000000); },
+          Outcome::noBank },
         { "sample table offset negative", [] (Bytes& b) { poke32 (b, entryData + dataBlock + 8, -64); }, Outcome::noBank },
-        { "names block past the data", [] (Bytes& b) { poke32 (b, entryData + dataBlock + 4, 0x7FFFFFF0); }, Outcome::noItem },
+        { "names block past the data", [] (Bytes& b) { poke32 (b, entryData + dataBlock + 4, 0x7FFFFFF0); },
+          Outcome::noItem },
         { "name offset past the data", [] (Bytes& b) { poke32 (b, entryData + firstItem, 0x7FFFFF00); }, Outcome::noItem },
         { "negative name offset", [] (Bytes& b) { poke32 (b, entryData + firstItem, -100); }, Outcome::noItem },
-        { "item offset past the entry", [] (Bytes& b) { poke32 (b, entryData + firstItem + 16, 0x7FFFFFF0); }, Outcome::noItem },
+        { "item offset past the entry", [] (Bytes& b) { poke32 (b, entryData + firstItem + 16, 0x7FFFFFF0); },
+          Outcome::noItem },
         { "negative item offset", [] (Bytes& b) { poke32 (b, entryData + firstItem + 16, -8); }, Outcome::noItem },
-        { "item size past the entry", [] (Bytes& b) { poke32 (b, entryData + firstItem + 20, 0x7FFFFFF0); }, Outcome::noItem },
+        { "item size past the entry", [] (Bytes& b) { poke32 (b, entryData + firstItem + 20, 0x7FFFFFF0); },
+          Outcome::noItem },
         { "negative item size", [] (Bytes& b) { poke32 (b, entryData + firstItem + 20, -100); }, Outcome::noItem },
     };
 
@@ -149,10 +179,28 @@ TEST (ContentCorruption, ItemsThatWouldMisleadPlaybackAreTreatedAsMissing)
         Bytes item;
     };
     const std::vector<Case> cases = {
-        { "tuning count 0", contentKindTuning, [] { Bytes t = makeTuningTable (std::vector<float> (3, 0.0f)); setI32 (t, 0, 0); return t; }() },
+        { "tuning count 0", contentKindTuning,
+          []
+          {
+              Bytes t = makeTuningTable (std::vector<float> (3, 0.0f));
+              setI32 (t, 0, 0);
+              return t;
+          }() },
         { "tuning count 129", contentKindTuning, makeTuningTable (std::vector<float> (129, 0.0f)) },
-        { "tuning shorter than its count", contentKindTuning, [] { Bytes t = makeTuningTable (std::vector<float> (12, 0.0f)); setI32 (t, 0, 100); return t; }() },
-        { "negative tuning count", contentKindTuning, [] { Bytes t = makeTuningTable (std::vector<float> (12, 0.0f)); setI32 (t, 0, -3); return t; }() },
+        { "tuning shorter than its count", contentKindTuning,
+          []
+          {
+              Bytes t = makeTuningTable (std::vector<float> (12, 0.0f));
+              setI32 (t, 0, 100);
+              return t;
+          }() },
+        { "negative tuning count", contentKindTuning,
+          []
+          {
+              Bytes t = makeTuningTable (std::vector<float> (12, 0.0f));
+              setI32 (t, 0, -3);
+              return t;
+          }() },
         { "zone list without end record", contentKindSample, noEnd },
         { "zone naming a sample past the table", contentKindSample, zoneList ({ { 127, 127, 60, 0, 2, 10 } }) },
         { "zone naming a negative sample", contentKindSample, zoneList ({ { 127, 127, 60, 0, -1, 10 } }) },
@@ -160,8 +208,20 @@ TEST (ContentCorruption, ItemsThatWouldMisleadPlaybackAreTreatedAsMissing)
         { "negative zone end", contentKindSample, zoneList ({ { 127, 127, 60, 0, 1, -10 } }) },
         { "zone ending past its sample", contentKindSample, zoneList ({ { 127, 127, 60, 0, 1, 17 } }) },
         { "short wavetable", contentKindWavetable, patternBytes (1000, 1) },
-        { "tone wheel wave past the table", contentKindDrawbar, [] { Bytes w = makeToneWheelTable (0.0f, {}); setI32 (w, 4 * 15, 100000); return w; }() },
-        { "tone wheel without guard frames", contentKindDrawbar, [] { Bytes w = makeToneWheelTable (0.0f, {}); w.resize (w.size() - 32); return w; }() },
+        { "tone wheel wave past the table", contentKindDrawbar,
+          []
+          {
+              Bytes w = makeToneWheelTable (0.0f, {});
+              setI32 (w, 4 * 15, 100000);
+              return w;
+          }() },
+        { "tone wheel without guard frames", contentKindDrawbar,
+          []
+          {
+              Bytes w = makeToneWheelTable (0.0f, {});
+              w.resize (w.size() - 32);
+              return w;
+          }() },
     };
 
     TempFolder folder;

@@ -23,8 +23,7 @@ BankWriter makeSampleBank()
     const int s2 = bank.addSample (makeSampleInt16 (2, 48000, std::vector<std::int16_t> (200, -1000)));
     const int s3 = bank.addSample (makeSampleFloat (1, 44100, std::vector<float> (50, 0.25f)));
 
-    bank.addItem ("Violin", "bowed",
-                  makeZoneList ({ { 59, 127, 48, 0, s1, 100, 20 }, { 127, 127, 72, 0, s2, 100, 0 } }),
+    bank.addItem ("Violin", "bowed", makeZoneList ({ { 59, 127, 48, 0, s1, 100, 20 }, { 127, 127, 72, 0, s2, 100, 0 } }),
                   makeZoneList ({ { 127, 127, 60, 0, s3, 50, 0 } }));
     bank.addItem ("Cello", "", makeZoneList ({ { 127, 127, 36, 0, s1, 90, 10 } }));
     return bank;
@@ -46,7 +45,8 @@ std::vector<FixtureBank> makeAllKindsBanks()
     std::vector<std::vector<float>> waves (128, std::vector<float> (2048));
     for (int w = 0; w < 128; ++w)
         for (int j = 0; j < 2048; ++j)
-            waves[static_cast<std::size_t> (w)][static_cast<std::size_t> (j)] = static_cast<float> ((j % 64) - 32) / 32.0f * (static_cast<float> (w) / 127.0f);
+            waves[static_cast<std::size_t> (w)][static_cast<std::size_t> (j)] = static_cast<float> ((j % 64) - 32) / 32.0f
+                                                                                * (static_cast<float> (w) / 127.0f);
     wavetables.addItem ("Saws", "", makeWavetable (waves));
     banks.push_back ({ contentKindWavetable, 1, "Waves", std::move (wavetables) });
 

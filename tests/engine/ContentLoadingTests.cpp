@@ -250,7 +250,7 @@ TEST (ContentDeferredDeletion, DataSurvivesFourTicksAndGoesOnTheFifth)
         EXPECT_EQ (content.pendingDeletes(), 1) << tick;
     }
     content.deferDelete (ContentBlock::make (16)); // queued at tick 4
-    content.deferDelete (nullptr);                 // nothing to keep
+    content.deferDelete (nullptr); // nothing to keep
     EXPECT_EQ (content.pendingDeletes(), 2);
     content.disposePending();
     EXPECT_EQ (content.pendingDeletes(), 1);
@@ -269,7 +269,8 @@ TEST (ContentDeferredDeletion, DataSurvivesFourTicksAndGoesOnTheFifth)
 TEST (ContentZones, FindZoneTakesTheFirstZoneAtOrAboveTheNoteAndVelocity)
 {
     // Zones: notes up to 59 (soft, loud), up to 72, then the end record covering the rest.
-    const Bytes list = makeZoneList ({ { 59, 63, 48, 0, 1, 10 }, { 59, 127, 49, 0, 1, 10 }, { 72, 127, 60, 0, 1, 10 }, { 127, 127, 90, 0, 1, 10 } });
+    const Bytes list = makeZoneList (
+        { { 59, 63, 48, 0, 1, 10 }, { 59, 127, 49, 0, 1, 10 }, { 72, 127, 60, 0, 1, 10 }, { 127, 127, 90, 0, 1, 10 } });
     auto block = ContentBlock::make (list.size());
     std::memcpy (block->data(), list.data(), list.size());
 
@@ -278,7 +279,7 @@ TEST (ContentZones, FindZoneTakesTheFirstZoneAtOrAboveTheNoteAndVelocity)
         int key, velocity, root;
     };
     const Case cases[] = {
-        { 0, 0, 48 },   { 59, 63, 48 }, { 59, 64, 49 }, { 59, 127, 49 }, { 60, 1, 60 },
+        { 0, 0, 48 },    { 59, 63, 48 }, { 59, 64, 49 },   { 59, 127, 49 },  { 60, 1, 60 },
         { 72, 127, 60 }, { 73, 0, 90 },  { 127, 127, 90 }, { 300, 300, 90 }, { -5, -5, 48 },
     };
     MorrowContent content;

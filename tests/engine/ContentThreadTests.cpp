@@ -24,7 +24,9 @@ TEST (ContentReleaseQueue, KeysFromManyThreadsEachArriveOnceThoughTheRingOverflo
     std::latch start (producers + 1);
 
     // Producer p releases items of kind p + 1; every item is released several times.
-    auto keyOf = [] (int producer, int i) { return ContentItemKey { producer + 1, i % 2, (i / 2) % 128, (i / 256) % 128 }.pack(); };
+    auto keyOf = [] (int producer, int i) {
+        return ContentItemKey { producer + 1, i % 2, (i / 2) % 128, (i / 256) % 128 }.pack();
+    };
     std::map<std::uint32_t, int> expected;
     for (int p = 0; p < producers; ++p)
         for (int i = 0; i < perProducer; ++i)
@@ -33,14 +35,15 @@ TEST (ContentReleaseQueue, KeysFromManyThreadsEachArriveOnceThoughTheRingOverflo
     std::vector<std::thread> threads;
     std::atomic<int> refused { 0 }, finished { 0 };
     for (int p = 0; p < producers; ++p)
-        threads.emplace_back ([&, p]
-        {
-            start.arrive_and_wait();
-            for (int i = 0; i < perProducer; ++i)
-                if (! queue.push (keyOf (p, i)))
-                    refused.fetch_add (1);
-            finished.fetch_add (1);
-        });
+        threads.emplace_back (
+            [&, p]
+            {
+                start.arrive_and_wait();
+                for (int i = 0; i < perProducer; ++i)
+                    if (! queue.push (keyOf (p, i)))
+                        refused.fetch_add (1);
+                finished.fetch_add (1);
+            });
 
     std::map<std::uint32_t, int> received;
     int count = 0;
@@ -160,13 +163,14 @@ TEST (ContentDeferredDeletion, ManyThreadsQueueWhileTheMessageThreadTicks)
     std::atomic<int> done { 0 };
     std::vector<std::thread> threads;
     for (int p = 0; p < producers; ++p)
-        threads.emplace_back ([&]
-        {
-            start.arrive_and_wait();
-            for (int i = 0; i < perProducer; ++i)
-                list.push (ContentBlock::make (8));
-            done.fetch_add (1);
-        });
+        threads.emplace_back (
+            [&]
+            {
+                start.arrive_and_wait();
+                for (int i = 0; i < perProducer; ++i)
+                    list.push (ContentBlock::make (8));
+                done.fetch_add (1);
+            });
 
     start.arrive_and_wait();
     while (done.load() < producers)
@@ -189,19 +193,20 @@ TEST (ContentConcurrentReads, ExtractingWhileTheLoaderRunsReadsTheRightBytes)
     ASSERT_TRUE (content.loadArchive (writeFile (folder, "Vantor.big", makeArchive (makeAllKindsBanks()).build()), false));
 
     std::latch start (2);
-    std::thread loader ([&]
-    {
-        start.arrive_and_wait();
-        for (int round = 0; round < 200; ++round)
+    std::thread loader (
+        [&]
         {
-            content.loadItem (contentKindSample, 3, 0, false);
-            bool more = false;
-            int loaded = 0, pending = 0;
-            content.loadStep (more, loaded, pending);
-            content.unloadItem (contentKindSample, 3, 0, false);
-            content.loadStep (more, loaded, pending);
-        }
-    });
+            start.arrive_and_wait();
+            for (int round = 0; round < 200; ++round)
+            {
+                content.loadItem (contentKindSample, 3, 0, false);
+                bool more = false;
+                int loaded = 0, pending = 0;
+                content.loadStep (more, loaded, pending);
+                content.unloadItem (contentKindSample, 3, 0, false);
+                content.loadStep (more, loaded, pending);
+            }
+        });
 
     start.arrive_and_wait();
     const Bytes expected = patternBytes (300, 1);

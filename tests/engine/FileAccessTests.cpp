@@ -58,7 +58,8 @@ TEST (EngineFiles, StdioFileReadsByPositionAndCountsAnEmptyFileAsClosed)
 TEST (EngineFiles, QrxFileOfAMissingPathOpensNothing)
 {
     TempFolder folder;
-    for (const std::string& path : { std::string(), folder.file ("none").getFullPathName().toStdString(), folder.path().getFullPathName().toStdString() })
+    for (const std::string& path : { std::string(), folder.file ("none").getFullPathName().toStdString(),
+                                     folder.path().getFullPathName().toStdString() })
     {
         QRXMorrowFile file (path, "rb");
         char buffer[8];
@@ -131,7 +132,8 @@ TEST (EngineFiles, PosixFileIoReportsEveryFailure)
     const auto missing = file.openBinary (folder.file ("none").getFullPathName().toStdString(), "rb");
     EXPECT_EQ (missing.code, StatusResult::E_FAIL);
     EXPECT_EQ (missing.message, "Error Opening File");
-    EXPECT_EQ (file.FOpen (folder.file ("none").getFullPathName().toStdString(), "rb").code, StatusResult::E_ACCESSDENIED);
+    EXPECT_EQ (file.FOpen (folder.file ("none").getFullPathName().toStdString(), "rb").code,
+               StatusResult::E_ACCESSDENIED);
 
     const auto path = writeFile (folder, "data", textBytes ("abcd"));
     ASSERT_TRUE (file.openBinary (path, "rb").ok());

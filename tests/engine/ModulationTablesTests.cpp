@@ -28,12 +28,18 @@ TEST (EngineModulationTables, SourcesAndDestinations)
         const char* name;
     };
     const SourceCase sources[] = {
-        { 0, ModSourceKind::zero, 0, "" },          { 2, ModSourceKind::random, 0, "Random" },
-        { 11, ModSourceKind::foot, 0, "Foot Ctl" },  { 19, ModSourceKind::knob, 5, "Knob 6" },
-        { 20, ModSourceKind::tuningOffset, 0, "Scale2" }, { 28, ModSourceKind::ampEnvelope, 0, "Amp Env" },
-        { 29, ModSourceKind::slotOutput, 0, "Row 1" }, { 31, ModSourceKind::slotOutput, 2, "Row 3" },
-        { 43, ModSourceKind::slotOutput, 14, "Row 15" }, { 44, ModSourceKind::zero, 0, "Row 16" },
-        { 99, ModSourceKind::lastSample, 0, "Row 71" }, { -3, ModSourceKind::zero, 0, "" },
+        { 0, ModSourceKind::zero, 0, "" },
+        { 2, ModSourceKind::random, 0, "Random" },
+        { 11, ModSourceKind::foot, 0, "Foot Ctl" },
+        { 19, ModSourceKind::knob, 5, "Knob 6" },
+        { 20, ModSourceKind::tuningOffset, 0, "Scale2" },
+        { 28, ModSourceKind::ampEnvelope, 0, "Amp Env" },
+        { 29, ModSourceKind::slotOutput, 0, "Row 1" },
+        { 31, ModSourceKind::slotOutput, 2, "Row 3" },
+        { 43, ModSourceKind::slotOutput, 14, "Row 15" },
+        { 44, ModSourceKind::zero, 0, "Row 16" },
+        { 99, ModSourceKind::lastSample, 0, "Row 71" },
+        { -3, ModSourceKind::zero, 0, "" },
     };
     for (const auto& s : sources)
     {

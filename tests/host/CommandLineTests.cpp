@@ -55,7 +55,8 @@ TEST (VantorHostCommandLine, DefaultsAndNamesWithEqualsSigns)
     ASSERT_TRUE (render.has_value()) << error;
     EXPECT_EQ (render->render.blockSize, 512);
     EXPECT_EQ (render->render.warmupSeconds, 0.25);
-    EXPECT_FALSE (parseCommandLine (words ("render libVantor.so --midi a.mid --out b.wav --warmup 61"), error).has_value());
+    EXPECT_FALSE (
+        parseCommandLine (words ("render libVantor.so --midi a.mid --out b.wav --warmup 61"), error).has_value());
     EXPECT_FALSE (parseCommandLine (words ("info libVantor.so --warmup 1"), error).has_value());
     ASSERT_EQ (line->settings.size(), 1u);
     EXPECT_EQ (line->settings[0].name, "a=b");
@@ -113,8 +114,9 @@ TEST (VantorHostCommandLine, RefusesToRenderOverItsMidiInput)
     }
 
     juce::String error;
-    const auto args = juce::StringArray { "render", "p.vst3", "--midi", midi.getFullPathName(), "--out",
-                                          temp.file ("song.wav").getFullPathName() };
+    const auto args = juce::StringArray { "render", "p.vst3",
+                                          "--midi", midi.getFullPathName(),
+                                          "--out",  temp.file ("song.wav").getFullPathName() };
     EXPECT_TRUE (parseCommandLine (args, error).has_value()) << error;
 }
 
@@ -130,7 +132,8 @@ TEST (VantorHostRenderSummary, LengthPeakAndRms)
     EXPECT_EQ (host::renderSummary (juce::File ("/tmp/out.wav"), stats, options),
                "wrote /tmp/out.wav: 2.000 s (96000 samples at 48000 Hz), peak -6.0 dBFS, RMS -12.0 dBFS\n");
 
-    EXPECT_TRUE (host::renderSummary (juce::File ("/tmp/out.wav"), {}, options).endsWith ("peak -inf dBFS, RMS -inf dBFS\n"));
+    EXPECT_TRUE (
+        host::renderSummary (juce::File ("/tmp/out.wav"), {}, options).endsWith ("peak -inf dBFS, RMS -inf dBFS\n"));
 }
 } // namespace
 } // namespace vantor::test

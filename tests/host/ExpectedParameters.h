@@ -12,7 +12,7 @@ struct ExpectedParameter
     int numSteps;
 };
 
-inline constexpr int continuous = 2147483647;   // JUCE's default step count
+inline constexpr int continuous = 2147483647; // JUCE's default step count
 inline constexpr int instrumentParameterCount = 71;
 
 extern const std::array<ExpectedParameter, instrumentParameterCount> expectedParameters;

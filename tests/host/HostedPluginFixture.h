@@ -39,15 +39,14 @@ protected:
     std::unique_ptr<host::HostedPlugin> plugin;
 };
 
-#define VANTOR_INSTANTIATE_FOR_BUILT_FORMATS(Suite)                                                       \
-    INSTANTIATE_TEST_SUITE_P (Formats, Suite,                                                         \
-                              ::testing::Values (::vantor::test::BuiltFormat::vst3,                    \
-                                                 ::vantor::test::BuiltFormat::vst2),                   \
+#define VANTOR_INSTANTIATE_FOR_BUILT_FORMATS(Suite)                                                                     \
+    INSTANTIATE_TEST_SUITE_P (Formats, Suite,                                                                           \
+                              ::testing::Values (::vantor::test::BuiltFormat::vst3, ::vantor::test::BuiltFormat::vst2), \
                               ::vantor::test::formatName)
 
 // A plug-in that shows fewer than the instrument's parameters fails the test (it is not skipped).
-#define VANTOR_REQUIRE_INSTRUMENT_PARAMETERS()                                                          \
-    ASSERT_TRUE (hasInstrumentParameters())                                                           \
-        << "the plug-in shows " << plugin->numOwnParameters() << " parameters of its own, not "      \
+#define VANTOR_REQUIRE_INSTRUMENT_PARAMETERS()                                                                         \
+    ASSERT_TRUE (hasInstrumentParameters())                                                                            \
+        << "the plug-in shows " << plugin->numOwnParameters() << " parameters of its own, not "                        \
         << ::vantor::test::instrumentParameterCount
 } // namespace vantor::test

@@ -216,7 +216,7 @@ private:
 using BuiltInstrumentTest = BuiltPluginTest;
 
 #define VANTOR_SOUNDING_PLUGIN(name)                                                                                   \
-    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();                                                                       \
+    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();                                                                            \
     SoundingPlugin name (GetParam());                                                                                  \
     ASSERT_TRUE (name.isReady()) << "the content never sounded"
 

@@ -66,7 +66,7 @@ juce::MidiMessageSequence threeNotes()
     notes.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 960.0);
     notes.addEvent (juce::MidiMessage::noteOff (1, 62), 1440.0);
     notes.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 1440.0);
-    notes.addEvent (juce::MidiMessage::noteOff (1, 64), 1920.0);   // 3 s
+    notes.addEvent (juce::MidiMessage::noteOff (1, 64), 1920.0); // 3 s
     return notes;
 }
 
@@ -122,7 +122,7 @@ TEST (MidiSchedule, SmpteTimingCountsFramesAndTicks)
     TempFolder temp;
     juce::MidiMessageSequence notes;
     notes.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0.0);
-    notes.addEvent (juce::MidiMessage::noteOff (1, 60), 1500.0);   // 25 fps x 40 ticks: 1.5 s
+    notes.addEvent (juce::MidiMessage::noteOff (1, 60), 1500.0); // 25 fps x 40 ticks: 1.5 s
 
     juce::MidiFile midi;
     midi.setSmpteTimeFormat (25, 40);
@@ -158,8 +158,8 @@ TEST (MidiSchedule, BadFilesAreRefusedWithAMessage)
     temp.file ("text.mid").replaceWithText ("MThd but not really a MIDI file");
 
     // A valid header whose time division is 0 ticks per beat, and an empty track.
-    const juce::uint8 zeroDivision[] = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0,
-                                         'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xff, 0x2f, 0 };
+    const juce::uint8 zeroDivision[] = { 'M', 'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
+                                         0,   'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xff, 0x2f, 0 };
     temp.file ("zero-division.mid").replaceWithData (zeroDivision, sizeof (zeroDivision));
 
     for (const char* name : { "missing.mid", "empty.mid", "text.mid", "zero-division.mid" })

@@ -10,8 +10,8 @@ namespace
 {
 TEST (MisbehavingVst2Plugin, UnusableEffectsAreRefusedWithAMessage)
 {
-    for (const char* path : { VANTOR_TEST_MISBEHAVING_NO_EFFECT, VANTOR_TEST_MISBEHAVING_BAD_MAGIC,
-                              VANTOR_TEST_MISBEHAVING_BAD_COUNTS })
+    for (const char* path :
+         { VANTOR_TEST_MISBEHAVING_NO_EFFECT, VANTOR_TEST_MISBEHAVING_BAD_MAGIC, VANTOR_TEST_MISBEHAVING_BAD_COUNTS })
     {
         juce::String error;
         EXPECT_EQ (host::loadHostedPlugin (juce::File (path), error), nullptr) << path;

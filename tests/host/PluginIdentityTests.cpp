@@ -15,7 +15,7 @@ using BuiltPluginIdentityTest = BuiltPluginTest;
 constexpr uint32_t fourCharacterCode (const char (&code)[5])
 {
     return ((uint32_t) (uint8_t) code[0] << 24) | ((uint32_t) (uint8_t) code[1] << 16)
-         | ((uint32_t) (uint8_t) code[2] << 8) | (uint32_t) (uint8_t) code[3];
+           | ((uint32_t) (uint8_t) code[2] << 8) | (uint32_t) (uint8_t) code[3];
 }
 
 // The id JUCE's VST3 hosting gives a component: its hash of the four 32-bit words of the class id.

@@ -62,12 +62,12 @@ TEST_P (BuiltPluginRenderTest, BlocksWithANoteAreFinite)
 juce::File writeChordFile (const juce::File& file)
 {
     juce::MidiMessageSequence tempo, notes;
-    tempo.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0.0);   // 120 bpm
+    tempo.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0.0); // 120 bpm
 
     for (int note : { 60, 64, 67 })
     {
         notes.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90), 0.0);
-        notes.addEvent (juce::MidiMessage::noteOff (1, note), 480.0);     // one beat: 0.5 s
+        notes.addEvent (juce::MidiMessage::noteOff (1, note), 480.0); // one beat: 0.5 s
     }
 
     juce::MidiFile midi;

@@ -26,7 +26,7 @@ std::vector<float> changedValues()
         else if (row.numSteps == 2)
             values.push_back (row.defaultValue > 0.5f ? 0.0f : 1.0f);
         else
-            values.push_back (1.0f / (float) (row.numSteps - 1));   // the second step
+            values.push_back (1.0f / (float) (row.numSteps - 1)); // the second step
     }
 
     return values;
@@ -139,25 +139,33 @@ const MalformedChunk malformedChunks[] = {
     { "body header and one value", [] (const juce::MemoryBlock& g) { return prefix (g, valuesOffset + 4); } },
     { "body one byte short", [] (const juce::MemoryBlock& g) { return prefix (g, instrumentChunkSize - 1); } },
     { "half", [] (const juce::MemoryBlock& g) { return prefix (g, g.getSize() / 2); } },
-    { "zeros appended", [] (const juce::MemoryBlock& g)
+    { "zeros appended",
+      [] (const juce::MemoryBlock& g)
       {
           auto block = g;
           block.append (bytes (4096, 0).getData(), 4096);
           return block;
-      }, false },
-    { "noise appended", [] (const juce::MemoryBlock& g)
+      },
+      false },
+    { "noise appended",
+      [] (const juce::MemoryBlock& g)
       {
           auto block = g;
           const auto tail = noise (1 << 20, 7);
           block.append (tail.getData(), tail.getSize());
           return block;
-      }, false },
-    { "all ones", [] (const juce::MemoryBlock& g) { return bytes (juce::jmax (instrumentChunkSize, g.getSize()), 0xff); } },
+      },
+      false },
+    { "all ones",
+      [] (const juce::MemoryBlock& g) { return bytes (juce::jmax (instrumentChunkSize, g.getSize()), 0xff); } },
     { "noise", [] (const juce::MemoryBlock& g) { return noise (juce::jmax (instrumentChunkSize, g.getSize()), 11); } },
-    { "huge program number", [] (const juce::MemoryBlock& g) { return withInt32At (g, programOffset, 0x7fffffff); }, false },
+    { "huge program number", [] (const juce::MemoryBlock& g) { return withInt32At (g, programOffset, 0x7fffffff); },
+      false },
     { "negative program number", [] (const juce::MemoryBlock& g) { return withInt32At (g, programOffset, -5); }, false },
-    { "parameter count too large", [] (const juce::MemoryBlock& g) { return withInt32At (g, valuesOffset - 4, 1 << 28); } },
-    { "values of NaN", [] (const juce::MemoryBlock& g)
+    { "parameter count too large",
+      [] (const juce::MemoryBlock& g) { return withInt32At (g, valuesOffset - 4, 1 << 28); } },
+    { "values of NaN",
+      [] (const juce::MemoryBlock& g)
       {
           auto block = g;
           const float nan = std::nanf ("");
@@ -166,7 +174,8 @@ const MalformedChunk malformedChunks[] = {
               block.copyFrom (&nan, (int) offset, sizeof (float));
 
           return block;
-      }, false },
+      },
+      false },
 };
 
 TEST_P (BuiltPluginStateTest, MalformedChunksLeaveAWorkingInstance)
@@ -216,7 +225,8 @@ TEST_P (BuiltPluginStateTest, WrapperTrailerClaimingMoreThanTheChunkIsHarmless)
 {
     const auto good = settledChunk (*plugin);
 
-    for (const juce::int64 claimed : { ((juce::int64) 1 << 40) + 16, (juce::int64) 1 << 40, (juce::int64) -1, (juce::int64) 4096 })
+    for (const juce::int64 claimed :
+         { ((juce::int64) 1 << 40) + 16, (juce::int64) 1 << 40, (juce::int64) -1, (juce::int64) 4096 })
     {
         SCOPED_TRACE (claimed);
         auto chunk = good;

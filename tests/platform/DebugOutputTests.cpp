@@ -55,14 +55,15 @@ TEST (DebugOutput, EveryCallIsOneWholeLine)
         std::vector<std::thread> threads;
 
         for (int t = 0; t < threadCount; ++t)
-            threads.emplace_back ([t, &start]
-            {
-                const auto text = lineOfThread (t);
-                start.arrive_and_wait();
+            threads.emplace_back (
+                [t, &start]
+                {
+                    const auto text = lineOfThread (t);
+                    start.arrive_and_wait();
 
-                for (int i = 0; i < linesPerThread; ++i)
-                    vantor::platform::debugOutput (i % 2 == 0 ? text : text + "\n");
-            });
+                    for (int i = 0; i < linesPerThread; ++i)
+                        vantor::platform::debugOutput (i % 2 == 0 ? text : text + "\n");
+                });
 
         for (auto& thread : threads)
             thread.join();
@@ -81,6 +82,7 @@ TEST (DebugOutput, EveryCallIsOneWholeLine)
     ASSERT_EQ (counts.size(), (size_t) threadCount);
 
     for (int t = 0; t < threadCount; ++t)
-        EXPECT_EQ (counts[juce::String (lineOfThread (t))], linesPerThread) << "lines of thread " << t << " were cut or mixed";
+        EXPECT_EQ (counts[juce::String (lineOfThread (t))], linesPerThread)
+            << "lines of thread " << t << " were cut or mixed";
 }
 } // namespace

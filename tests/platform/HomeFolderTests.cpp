@@ -17,9 +17,9 @@ namespace
 struct HomeCase
 {
     const char* description;
-    std::optional<std::string> environment;   // "@" is replaced by the temporary folder
-    std::optional<std::string> settingText;   // "@" likewise
-    const char* expected;                     // "@..." below the temporary folder, "bundle" for the fallback
+    std::optional<std::string> environment; // "@" is replaced by the temporary folder
+    std::optional<std::string> settingText; // "@" likewise
+    const char* expected; // "@..." below the temporary folder, "bundle" for the fallback
 };
 
 std::string expand (const std::string& text, const juce::File& base)
@@ -55,8 +55,8 @@ TEST (HomeFolder, FollowsEnvironmentThenSettingFileThenBundle)
         }
 
         ScopedEnvironmentVariable home ("HOME", userHome.getFullPathName().toStdString());
-        ScopedEnvironmentVariable rezura ("REZURA_HOME", c.environment ? std::optional (expand (*c.environment, temp.path()))
-                                                                       : std::nullopt);
+        ScopedEnvironmentVariable rezura (
+            "REZURA_HOME", c.environment ? std::optional (expand (*c.environment, temp.path())) : std::nullopt);
 
         const auto expected = std::string (c.expected) == "bundle"
                                   ? bundleResourcesFolder (vantor::platform::loadedModuleFile())

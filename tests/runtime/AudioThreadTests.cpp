@@ -29,11 +29,13 @@ struct AudioThreadFixture : ::testing::Test
 
     void hostBlock()
     {
-        std::thread host ([this] {
-            AudioBlockInfo block { position, buffer.getNumSamples(), clock.now() };
-            audioThread->runBlock (block, buffer);
-            position += buffer.getNumSamples();
-        });
+        std::thread host (
+            [this]
+            {
+                AudioBlockInfo block { position, buffer.getNumSamples(), clock.now() };
+                audioThread->runBlock (block, buffer);
+                position += buffer.getNumSamples();
+            });
         host.join();
     }
 
@@ -79,10 +81,12 @@ TEST_F (AudioThreadFixture, HostBlockRunsTheAudioQueueAndStampsBothWatchdogs)
 {
     std::thread::id ranOn;
     bool inDummyPass = true;
-    postToAudio ([&] {
-        ranOn = std::this_thread::get_id();
-        inDummyPass = DummyAudioThread::isInDummyAudioPass();
-    });
+    postToAudio (
+        [&]
+        {
+            ranOn = std::this_thread::get_id();
+            inDummyPass = DummyAudioThread::isInDummyAudioPass();
+        });
 
     clock.advance (10);
     hostBlock();
@@ -107,10 +111,12 @@ TEST_F (AudioThreadFixture, BlockBindsTheHostThreadToItsOwnOutboundQueue)
 
     bool answered = false;
     const Enqueuer* usedQueue = nullptr;
-    postToAudio ([&] {
-        usedQueue = queues.getCurrentThreadEnqueuer();
-        element.postToUIThread ([&] { answered = true; });
-    });
+    postToAudio (
+        [&]
+        {
+            usedQueue = queues.getCurrentThreadEnqueuer();
+            element.postToUIThread ([&] { answered = true; });
+        });
     hostBlock();
     hostBlock(); // a second host thread binds the same way
 
@@ -127,20 +133,24 @@ TEST_F (AudioThreadFixture, AThreadsFirstBlockTakesNoLockAndPostsNothing)
     auto& registrationQueue = queues.getRegistrationQueue();
     const auto postedBefore = registrationQueue.numWaiting();
     std::latch holding (1), release (1);
-    std::thread messageSide ([&] {
-        const juce::ScopedLock lock (registrationQueue.getLock());
-        holding.count_down();
-        release.wait();
-    });
+    std::thread messageSide (
+        [&]
+        {
+            const juce::ScopedLock lock (registrationQueue.getLock());
+            holding.count_down();
+            release.wait();
+        });
     holding.wait();
 
     std::promise<void> done;
     auto blockDone = done.get_future();
-    std::thread host ([&] {
-        AudioBlockInfo block { position, buffer.getNumSamples(), clock.now() };
-        audioThread->runBlock (block, buffer); // this thread's first block
-        done.set_value();
-    });
+    std::thread host (
+        [&]
+        {
+            AudioBlockInfo block { position, buffer.getNumSamples(), clock.now() };
+            audioThread->runBlock (block, buffer); // this thread's first block
+            done.set_value();
+        });
     const bool ranThrough = blockDone.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
     release.count_down();
     messageSide.join();
@@ -158,11 +168,13 @@ TEST_F (AudioThreadFixture, BusyGateSkipsTheQueueButNotTheBlock)
     fillBuffer (0.5f);
 
     std::latch holding (1), release (1);
-    std::thread other ([&] {
-        const juce::ScopedLock lock (audioThread->getGate().getCriticalSection());
-        holding.count_down();
-        release.wait();
-    });
+    std::thread other (
+        [&]
+        {
+            const juce::ScopedLock lock (audioThread->getGate().getCriticalSection());
+            holding.count_down();
+            release.wait();
+        });
     holding.wait();
     hostBlock();
     EXPECT_EQ (runs, 0);
@@ -191,10 +203,12 @@ TEST_F (AudioThreadFixture, NoBlocksAfterConstructionStartsTheDummyThreadAfterTh
 
     std::latch ran (1);
     bool inDummyPass = false;
-    postToAudio ([&] {
-        inDummyPass = DummyAudioThread::isInDummyAudioPass();
-        ran.count_down();
-    });
+    postToAudio (
+        [&]
+        {
+            inDummyPass = DummyAudioThread::isInDummyAudioPass();
+            ran.count_down();
+        });
     ran.wait();
     EXPECT_TRUE (inDummyPass);
     EXPECT_TRUE (audioThread->getGate().isDummyDriving());
@@ -209,10 +223,12 @@ TEST_F (AudioThreadFixture, InDummyModeHostBlocksAreClearedAndRunNoQueuedCall)
     {
         // Holding the audio lock keeps the dummy thread out of its passes.
         const juce::ScopedLock audioLock (queues.getAudioLock());
-        postToAudio ([&] {
-            ranInHostBlock = ! DummyAudioThread::isInDummyAudioPass();
-            ran.count_down();
-        });
+        postToAudio (
+            [&]
+            {
+                ranInHostBlock = ! DummyAudioThread::isInDummyAudioPass();
+                ran.count_down();
+            });
         fillBuffer (0.25f);
         hostBlock();
         EXPECT_TRUE (bufferIsSilent());
@@ -246,12 +262,14 @@ TEST_F (AudioThreadFixture, TheDummyThreadRunsAtLowPriority)
     std::latch ran (1);
     juce::String name;
     auto priority = juce::Thread::Priority::highest;
-    postToAudio ([&] {
-        auto* thread = dynamic_cast<DummyAudioThread*> (juce::Thread::getCurrentThread());
-        name = thread->getThreadName();
-        priority = thread->getPriority();
-        ran.count_down();
-    });
+    postToAudio (
+        [&]
+        {
+            auto* thread = dynamic_cast<DummyAudioThread*> (juce::Thread::getCurrentThread());
+            name = thread->getThreadName();
+            priority = thread->getPriority();
+            ran.count_down();
+        });
     ran.wait();
     EXPECT_EQ (name, DummyAudioThread::threadName);
     EXPECT_EQ (priority, juce::Thread::Priority::low);
@@ -267,16 +285,18 @@ TEST_F (AudioThreadFixture, DestroyingTheAudioThreadWhileTheDummyThreadRunsStops
     std::atomic<bool> destroyed { false }, askedToStop { false }, passEndedBeforeDestruction { false };
     AudioProcessGate* gate = &audioThread->getGate();
     AudioThreadWatchdog* queuesWatchdog = &audioThread->getQueuesWatchdog();
-    postToAudio ([&, gate, queuesWatchdog] {
-        entered.count_down();
-        while (! juce::Thread::currentThreadShouldExit() && ! destroyed.load())
-            std::this_thread::yield();
-        askedToStop = juce::Thread::currentThreadShouldExit();
-        // Under AddressSanitizer these fail if the gate or the watchdog went before the dummy thread.
-        EXPECT_TRUE (gate->isDummyDriving());
-        EXPECT_GT (queuesWatchdog->getLastStamp(), 0u);
-        passEndedBeforeDestruction = ! destroyed.load();
-    });
+    postToAudio (
+        [&, gate, queuesWatchdog]
+        {
+            entered.count_down();
+            while (! juce::Thread::currentThreadShouldExit() && ! destroyed.load())
+                std::this_thread::yield();
+            askedToStop = juce::Thread::currentThreadShouldExit();
+            // Under AddressSanitizer these fail if the gate or the watchdog went before the dummy thread.
+            EXPECT_TRUE (gate->isDummyDriving());
+            EXPECT_GT (queuesWatchdog->getLastStamp(), 0u);
+            passEndedBeforeDestruction = ! destroyed.load();
+        });
     entered.wait();
 
     audioThread.reset();

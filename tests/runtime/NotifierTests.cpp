@@ -17,7 +17,10 @@ struct ChangeListener : Trackable
 struct Recorder : ChangeListener
 {
     explicit Recorder (std::vector<std::string>& log, std::string id) : log (log), id (std::move (id)) {}
-    void changed (int value, const std::string& name) override { log.push_back (id + ":" + name + "=" + std::to_string (value)); }
+    void changed (int value, const std::string& name) override
+    {
+        log.push_back (id + ":" + name + "=" + std::to_string (value));
+    }
     std::vector<std::string>& log;
     std::string id;
 };

@@ -58,18 +58,20 @@ TEST_F (QueuesFixture, AThreadRegisteringOnEveryBlockPostsItsRegistrationOnce)
     ThreadRegistration registration (queues, "Worker");
     bool ran = false;
 
-    std::thread worker ([&] {
-        for (int block = 0; block < 3; ++block)
+    std::thread worker (
+        [&]
         {
-            queues.registerCurrentThread (registration);
-            registration.setRegistered (true);
-        }
-        EXPECT_EQ (queues.getRegistrationQueue().numWaiting(), 1u);
-        EXPECT_EQ (queues.getCurrentThreadEnqueuer(), registration.getEnqueuer().get());
-        poster.postToUIThread ([&] { ran = true; }); // through its own queue, not the default one
-        queues.unregisterCurrentThread (registration);
-        EXPECT_EQ (queues.getCurrentThreadEnqueuer(), nullptr);
-    });
+            for (int block = 0; block < 3; ++block)
+            {
+                queues.registerCurrentThread (registration);
+                registration.setRegistered (true);
+            }
+            EXPECT_EQ (queues.getRegistrationQueue().numWaiting(), 1u);
+            EXPECT_EQ (queues.getCurrentThreadEnqueuer(), registration.getEnqueuer().get());
+            poster.postToUIThread ([&] { ran = true; }); // through its own queue, not the default one
+            queues.unregisterCurrentThread (registration);
+            EXPECT_EQ (queues.getCurrentThreadEnqueuer(), nullptr);
+        });
     worker.join();
 
     EXPECT_EQ (queues.getDefaultQueue().numWaiting(), 0u);
@@ -87,10 +89,12 @@ TEST_F (QueuesFixture, SuccessiveThreadsEachRegisterIntoTheSameInstance)
 
     for (int thread = 0; thread < 2; ++thread)
     {
-        std::thread host ([&] {
-            queues.registerCurrentThread (registration);
-            poster.postToUIThread ([&] { ++ran; });
-        });
+        std::thread host (
+            [&]
+            {
+                queues.registerCurrentThread (registration);
+                poster.postToUIThread ([&] { ++ran; });
+            });
         host.join();
     }
     queues.runPass();
@@ -108,11 +112,13 @@ TEST_F (QueuesFixture, DeregisteredThreadLeavesTheListAfterItsQueueRanOnceMore)
     const Enqueuer* enqueuer = registration->getEnqueuer().get();
 
     bool ran = false;
-    std::thread worker ([&] {
-        queues.registerCurrentThread (*registration);
-        poster.postToUIThread ([&] { ran = true; });
-        queues.unregisterCurrentThread (*registration);
-    });
+    std::thread worker (
+        [&]
+        {
+            queues.registerCurrentThread (*registration);
+            poster.postToUIThread ([&] { ran = true; });
+            queues.unregisterCurrentThread (*registration);
+        });
     worker.join();
 
     registration.reset();
@@ -128,11 +134,14 @@ TEST_F (QueuesFixture, NestedPassSkipsTheDeregistrationQueue)
     queues.runPass();
 
     bool registeredInNestedPass = false;
-    queues.getDefaultQueue().enqueue ([&] {
-        queues.deregisterThread (registration.getEnqueuer());
-        queues.runPass();
-        registeredInNestedPass = queues.isRegistered (*registration.getEnqueuer());
-    }, 0);
+    queues.getDefaultQueue().enqueue (
+        [&]
+        {
+            queues.deregisterThread (registration.getEnqueuer());
+            queues.runPass();
+            registeredInNestedPass = queues.isRegistered (*registration.getEnqueuer());
+        },
+        0);
 
     queues.runPass();
     EXPECT_TRUE (registeredInNestedPass);
@@ -162,21 +171,25 @@ TEST_F (QueuesFixture, DestructionWaitsForACallRunningOnAnotherThread)
     std::latch entered (1), release (1);
     std::atomic<bool> destroyed { false }, endedBeforeDestruction { false };
     Poster* raw = poster.get();
-    poster->postToAudioThread ([&, raw] {
-        entered.count_down();
-        release.wait();
-        ++raw->touched; // would touch freed memory if the destructor did not wait
-        endedBeforeDestruction = ! destroyed.load();
-    });
+    poster->postToAudioThread (
+        [&, raw]
+        {
+            entered.count_down();
+            release.wait();
+            ++raw->touched; // would touch freed memory if the destructor did not wait
+            endedBeforeDestruction = ! destroyed.load();
+        });
 
     std::thread audio ([&] { runAudioQueue(); });
     entered.wait();
     // The call may end only once the destructor waits for it (or has wrongly returned).
-    std::thread releaser ([&] {
-        while (! queues.getAudioQueue().hasWaitingCanceller() && ! destroyed.load())
-            std::this_thread::yield();
-        release.count_down();
-    });
+    std::thread releaser (
+        [&]
+        {
+            while (! queues.getAudioQueue().hasWaitingCanceller() && ! destroyed.load())
+                std::this_thread::yield();
+            release.count_down();
+        });
     poster.reset();
     destroyed = true;
     releaser.join();
@@ -205,10 +218,12 @@ TEST_F (QueuesFixture, CancelReachesAThreadWhoseRegistrationIsStillPending)
     auto poster = std::make_unique<Poster> (queues);
     ThreadRegistration registration (queues, "Worker");
     bool ran = false;
-    std::thread worker ([&] {
-        queues.registerCurrentThread (registration);
-        poster->postToUIThread ([&] { ran = true; });
-    });
+    std::thread worker (
+        [&]
+        {
+            queues.registerCurrentThread (registration);
+            poster->postToUIThread ([&] { ran = true; });
+        });
     worker.join();
 
     poster.reset(); // no pass has run yet: the call waits in a queue the pass does not know
@@ -229,11 +244,13 @@ TEST_F (QueuesFixture, LockedFlushFromAnotherThreadWaitsForThePass)
 {
     bool ran = false;
     std::atomic<bool> flushed { false };
-    std::thread worker ([&] {
-        queues.getDefaultQueue().enqueue ([&] { ran = true; }, 0);
-        queues.getDefaultQueue().flush (false);
-        flushed = true;
-    });
+    std::thread worker (
+        [&]
+        {
+            queues.getDefaultQueue().enqueue ([&] { ran = true; }, 0);
+            queues.getDefaultQueue().flush (false);
+            flushed = true;
+        });
     while (! flushed.load())
     {
         queues.runPass();
@@ -256,10 +273,12 @@ TEST (PerThreadQueuesTeardown, DestroyingWithAFullAudioQueueDoesNotWaitForTheGon
     std::promise<void> done;
     auto destroyed = done.get_future();
     NonLockingQueue* audioQueue = &queues->getAudioQueue();
-    std::thread closer ([&] {
-        queues.reset();
-        done.set_value();
-    });
+    std::thread closer (
+        [&]
+        {
+            queues.reset();
+            done.set_value();
+        });
     const bool onItsOwn = destroyed.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
     while (destroyed.wait_for (std::chrono::milliseconds (1)) != std::future_status::ready)
         audioQueue->run(); // plays the missing audio side so that a failing case ends
@@ -281,18 +300,20 @@ TEST (PerThreadQueuesBindings, BindingsOfDestroyedInstancesDoNotPileUpOnAHostThr
     std::size_t bindingsAtEnd = 0;
     int boundRight = 0;
 
-    std::thread host ([&] {
-        for (int i = 0; i < instances; ++i)
+    std::thread host (
+        [&]
         {
-            sync.arrive_and_wait(); // an instance exists
-            auto& queues = *current.load();
-            auto& registration = *currentRegistration.load();
-            queues.registerCurrentThread (registration);
-            boundRight += queues.getCurrentThreadEnqueuer() == registration.getEnqueuer().get() ? 1 : 0;
-            sync.arrive_and_wait(); // bound; the instance dies now
-        }
-        bindingsAtEnd = PerThreadQueues::numThreadBindings();
-    });
+            for (int i = 0; i < instances; ++i)
+            {
+                sync.arrive_and_wait(); // an instance exists
+                auto& queues = *current.load();
+                auto& registration = *currentRegistration.load();
+                queues.registerCurrentThread (registration);
+                boundRight += queues.getCurrentThreadEnqueuer() == registration.getEnqueuer().get() ? 1 : 0;
+                sync.arrive_and_wait(); // bound; the instance dies now
+            }
+            bindingsAtEnd = PerThreadQueues::numThreadBindings();
+        });
 
     for (int i = 0; i < instances; ++i)
     {
@@ -316,27 +337,30 @@ TEST (PerThreadQueuesBindings, ManyLiveInstancesKeepTheirBindingsOnOneThread)
     constexpr int instances = 24;
     std::vector<std::unique_ptr<PerThreadQueues>> live;
     std::vector<std::unique_ptr<ThreadRegistration>> registrations;
-    std::thread host ([&] {
-        for (int i = 0; i < instances; ++i)
+    std::thread host (
+        [&]
         {
-            // Dead instances in between are swept when the table is full; live ones stay.
+            for (int i = 0; i < instances; ++i)
             {
-                PerThreadQueues shortLived (8);
-                ThreadRegistration registration (shortLived, "Audio Processing");
-                shortLived.registerThread (registration);
-                shortLived.registerCurrentThread (registration);
+                // Dead instances in between are swept when the table is full; live ones stay.
+                {
+                    PerThreadQueues shortLived (8);
+                    ThreadRegistration registration (shortLived, "Audio Processing");
+                    shortLived.registerThread (registration);
+                    shortLived.registerCurrentThread (registration);
+                }
+                live.push_back (std::make_unique<PerThreadQueues> (8));
+                registrations.push_back (std::make_unique<ThreadRegistration> (*live.back(), "Audio Processing"));
+                live.back()->registerThread (*registrations.back());
+                live.back()->registerCurrentThread (*registrations.back());
             }
-            live.push_back (std::make_unique<PerThreadQueues> (8));
-            registrations.push_back (std::make_unique<ThreadRegistration> (*live.back(), "Audio Processing"));
-            live.back()->registerThread (*registrations.back());
-            live.back()->registerCurrentThread (*registrations.back());
-        }
-        for (int i = 0; i < instances; ++i)
-            EXPECT_EQ (live[static_cast<std::size_t> (i)]->getCurrentThreadEnqueuer(),
-                       registrations[static_cast<std::size_t> (i)]->getEnqueuer().get()) << i;
-        registrations.clear();
-        live.clear();
-    });
+            for (int i = 0; i < instances; ++i)
+                EXPECT_EQ (live[static_cast<std::size_t> (i)]->getCurrentThreadEnqueuer(),
+                           registrations[static_cast<std::size_t> (i)]->getEnqueuer().get())
+                    << i;
+            registrations.clear();
+            live.clear();
+        });
     host.join();
 }
 } // namespace

@@ -112,21 +112,26 @@ TEST_F (QueueFixture, CancellingARunningCallWaitsUntilItEnds)
 {
     std::latch entered (1), release (1);
     std::atomic<bool> finished { false };
-    queue.push ([&] {
-        entered.count_down();
-        release.wait();
-        finished = true;
-    }, tagA);
+    queue.push (
+        [&]
+        {
+            entered.count_down();
+            release.wait();
+            finished = true;
+        },
+        tagA);
 
     std::thread consumer ([&] { queue.run(); });
     entered.wait();
     // The call may end only once the canceller waits for it (or has wrongly returned).
     std::atomic<bool> cancelReturned { false };
-    std::thread releaser ([&] {
-        while (! queue.hasWaitingCanceller() && ! cancelReturned.load())
-            std::this_thread::yield();
-        release.count_down();
-    });
+    std::thread releaser (
+        [&]
+        {
+            while (! queue.hasWaitingCanceller() && ! cancelReturned.load())
+                std::this_thread::yield();
+            release.count_down();
+        });
 
     EXPECT_EQ (queue.cancelCallsFor (tagA), 0); // running calls are waited for, not counted
     cancelReturned = true;
@@ -151,15 +156,18 @@ TEST (NonLockingQueueTest, CallRunningItsOwnQueueKeepsItsSlotWhileTheRingWraps)
 {
     NonLockingQueue queue (4, "re-entrant");
     std::vector<int> ran;
-    queue.push ([&] {
-        ran.push_back (0);
-        queue.push ([&] { ran.push_back (1); }, tagA);
-        queue.push ([&] { ran.push_back (2); }, tagA);
-        queue.run();
-        queue.push ([&] { ran.push_back (3); }, tagA);
-        queue.push ([&] { ran.push_back (4); }, tagA); // wraps round to the running call's slot
-        ran.push_back (100);
-    }, tagA);
+    queue.push (
+        [&]
+        {
+            ran.push_back (0);
+            queue.push ([&] { ran.push_back (1); }, tagA);
+            queue.push ([&] { ran.push_back (2); }, tagA);
+            queue.run();
+            queue.push ([&] { ran.push_back (3); }, tagA);
+            queue.push ([&] { ran.push_back (4); }, tagA); // wraps round to the running call's slot
+            ran.push_back (100);
+        },
+        tagA);
     queue.run();
 
     queue.push ([&] { ran.push_back (5); }, tagB);
@@ -189,10 +197,12 @@ bool endsOnItsOwn (Work&& work, Unblock&& unblock)
 {
     std::promise<void> done;
     auto finished = done.get_future();
-    std::thread worker ([&] {
-        work();
-        done.set_value();
-    });
+    std::thread worker (
+        [&]
+        {
+            work();
+            done.set_value();
+        });
     const bool onItsOwn = finished.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
     while (finished.wait_for (std::chrono::milliseconds (1)) != std::future_status::ready)
         unblock();
@@ -246,11 +256,13 @@ TEST_F (QueueFixture, FlushWaitsForTheConsumer)
     queue.push ([&] { value = 2; }, tagA);
 
     std::atomic<bool> flushed { false };
-    std::thread flusher ([&] {
-        queue.flush (true);
-        EXPECT_EQ (value.load(), 2);
-        flushed = true;
-    });
+    std::thread flusher (
+        [&]
+        {
+            queue.flush (true);
+            EXPECT_EQ (value.load(), 2);
+            flushed = true;
+        });
     while (! flushed.load())
     {
         queue.run();

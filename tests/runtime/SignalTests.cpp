@@ -119,11 +119,13 @@ TYPED_TEST (AnyPolicySignalTest, ThrowingListenerLeavesTheSignalUsable)
     Signal<int, TypeParam> signal;
     Receiver receiver;
     int calls = 0;
-    signal.connect ([&] (int v) {
-        if (v < 0)
-            throw std::runtime_error ("bad");
-        ++calls;
-    });
+    signal.connect (
+        [&] (int v)
+        {
+            if (v < 0)
+                throw std::runtime_error ("bad");
+            ++calls;
+        });
     signal.connect ([&] (int) { ++calls; }, &receiver);
 
     EXPECT_THROW (signal.emit (-1), std::runtime_error);
@@ -144,12 +146,9 @@ TEST (PropertyTest, SetNotifiesOnlyOnAChangeOfValue)
         bool notifies;
     };
     const Case cases[] = {
-        { "equal value", 0.5f, 0.5f, false },
-        { "0.0 to -0.0", 0.0f, -0.0f, true },
-        { "-0.0 to 0.0", -0.0f, 0.0f, true },
-        { "same NaN", nan, nan, false },
-        { "NaN to number", nan, 1.0f, true },
-        { "different value", 0.25f, 0.75f, true },
+        { "equal value", 0.5f, 0.5f, false }, { "0.0 to -0.0", 0.0f, -0.0f, true },
+        { "-0.0 to 0.0", -0.0f, 0.0f, true }, { "same NaN", nan, nan, false },
+        { "NaN to number", nan, 1.0f, true }, { "different value", 0.25f, 0.75f, true },
     };
 
     for (const auto& c : cases)
@@ -194,16 +193,20 @@ TYPED_TEST (ReentrantPolicySignalTest, ReentrantSetFromInsideANotificationComple
     Property<int, TypeParam> property (0);
     Receiver receiver;
     std::vector<int> seen;
-    property.connect ([&] (int v) {
-        seen.push_back (v);
-        if (v < 3)
-            property.set (v + 1);
-    });
+    property.connect (
+        [&] (int v)
+        {
+            seen.push_back (v);
+            if (v < 3)
+                property.set (v + 1);
+        });
     // Disconnected inside the nested notification; purged only when the outermost one ends.
-    property.connect ([&] (int v) {
-        if (v == 2)
-            property.disconnect (&receiver);
-    });
+    property.connect (
+        [&] (int v)
+        {
+            if (v == 2)
+                property.disconnect (&receiver);
+        });
     int receiverCalls = 0;
     property.connect ([&] (int) { ++receiverCalls; }, &receiver);
 
@@ -221,12 +224,15 @@ TYPED_TEST (ReentrantPolicySignalTest, DisconnectDuringANotificationStopsLaterCa
     std::vector<int> order;
     size_t entriesDuringPass = 0;
 
-    signal.connect ([&] (int) {
-        order.push_back (1);
-        signal.disconnect (&self);
-        signal.disconnect (&later);
-        entriesDuringPass = signal.numEntries();
-    }, &self);
+    signal.connect (
+        [&] (int)
+        {
+            order.push_back (1);
+            signal.disconnect (&self);
+            signal.disconnect (&later);
+            entriesDuringPass = signal.numEntries();
+        },
+        &self);
     signal.connect ([&] (int) { order.push_back (2); }, &later);
     signal.connect ([&] (int) { order.push_back (3); });
 
@@ -256,13 +262,15 @@ TYPED_TEST (ReentrantPolicySignalTest, ListenerConnectedDuringANotificationIsRea
     Signal<int, TypeParam> signal;
     std::vector<int> got;
     bool connected = false;
-    signal.connect ([&] (int v) {
-        if (! connected)
+    signal.connect (
+        [&] (int v)
         {
-            connected = true;
-            signal.connect ([&] (int w) { got.push_back (w); });
-        }
-    });
+            if (! connected)
+            {
+                connected = true;
+                signal.connect ([&] (int w) { got.push_back (w); });
+            }
+        });
     signal.emit (9);
     EXPECT_EQ (got, (std::vector<int> { 9 }));
 }

@@ -36,11 +36,13 @@ TYPED_TEST (SignalAcrossThreadsTest, NotifyWhileConnectingDisconnectingAndDestro
     std::atomic<bool> done { false };
     std::latch start (2);
 
-    std::thread notifier ([&] {
-        start.arrive_and_wait();
-        for (int i = 1; ! done.load(); ++i)
-            property.set (i);
-    });
+    std::thread notifier (
+        [&]
+        {
+            start.arrive_and_wait();
+            for (int i = 1; ! done.load(); ++i)
+                property.set (i);
+        });
 
     start.arrive_and_wait();
     for (int round = 0; round < rounds; ++round)
@@ -69,26 +71,30 @@ TEST (SpinLockSignalTest, ConnectingAndDyingDuringAnEmitOnTheSameThreadComplete)
     auto finished = std::make_shared<std::promise<std::vector<int>>>();
     auto result = finished->get_future();
 
-    std::thread emitter ([finished] {
-        Signal<int, Policy> signal;
-        auto doomed = std::make_unique<CountingReceiver>();
-        std::vector<int> got;
-        bool connected = false;
-        signal.connect ([&] (int v) {
-            doomed.reset();
-            if (! connected)
-            {
-                connected = true;
-                signal.connect ([&] (int w) { got.push_back (w); });
-            }
-            got.push_back (-v);
+    std::thread emitter (
+        [finished]
+        {
+            Signal<int, Policy> signal;
+            auto doomed = std::make_unique<CountingReceiver>();
+            std::vector<int> got;
+            bool connected = false;
+            signal.connect (
+                [&] (int v)
+                {
+                    doomed.reset();
+                    if (! connected)
+                    {
+                        connected = true;
+                        signal.connect ([&] (int w) { got.push_back (w); });
+                    }
+                    got.push_back (-v);
+                });
+            signal.connect ([&] (int) { got.push_back (1000); }, doomed.get());
+            signal.emit (7);
+            signal.emit (8);
+            got.push_back (static_cast<int> (signal.numEntries()));
+            finished->set_value (got);
         });
-        signal.connect ([&] (int) { got.push_back (1000); }, doomed.get());
-        signal.emit (7);
-        signal.emit (8);
-        got.push_back (static_cast<int> (signal.numEntries()));
-        finished->set_value (got);
-    });
 
     if (result.wait_for (std::chrono::seconds (10)) != std::future_status::ready)
     {
@@ -122,7 +128,8 @@ TEST (NotifierAcrossThreadsTest, TwoCallersWhileListenersComeAndGo)
 
     std::atomic<bool> done { false };
     std::latch start (3);
-    auto caller = [&] {
+    auto caller = [&]
+    {
         start.arrive_and_wait();
         do
             notifier.call (&PingListener::ping, 1);

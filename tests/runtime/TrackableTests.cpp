@@ -115,7 +115,10 @@ TEST (MultiTrackerTest, DeathOfOneObjectKeepsTheOtherConnection)
 {
     struct Recorder : MultiTracker
     {
-        void trackedObjectDestroyed (Trackable& object) override { died.push_back (reinterpret_cast<std::uintptr_t> (&object)); }
+        void trackedObjectDestroyed (Trackable& object) override
+        {
+            died.push_back (reinterpret_cast<std::uintptr_t> (&object));
+        }
         std::vector<std::uintptr_t> died;
     };
 

@@ -67,7 +67,8 @@ TEST (AudioThreadWatchdogTest, ListenersHearOnlyChangesOnTheRunner)
     watchdog.stamp();
     runner.evaluateNow();
     watchdog.disarm(); // the runner thread must not add to `heard` after this
-    EXPECT_EQ (heard, (std::vector<State> { AudioThreadWatchdog::alive, AudioThreadWatchdog::stalled, AudioThreadWatchdog::alive }));
+    EXPECT_EQ (heard, (std::vector<State> { AudioThreadWatchdog::alive, AudioThreadWatchdog::stalled,
+                                            AudioThreadWatchdog::alive }));
 }
 
 TEST (AudioThreadWatchdogTest, ArmedTwiceIsListedOnceAndLeavesTheListWhenDestroyed)

@@ -26,7 +26,8 @@ struct BridgeFixture : ::testing::Test
     {
         PatchImageBuilder broken;
         broken.version (230000000);
-        const auto archive = vantor::harness::makeEngineArchive ({ namedPatch ("Alpha", 0.25f), namedPatch ("Beta", 0.75f), broken.build() });
+        const auto archive = vantor::harness::makeEngineArchive (
+            { namedPatch ("Alpha", 0.25f), namedPatch ("Beta", 0.75f), broken.build() });
         const auto file = folder.file ("Engine.big");
         archive.writeTo (file.getFullPathName().toStdString());
         loaded = bridge.loadArchive (file);
@@ -52,8 +53,8 @@ TEST_F (BridgeFixture, LoadsPatchesByName)
     EXPECT_TRUE (bridge.loadPatchByName ("P1"));
     EXPECT_FLOAT_EQ (bridge.getParameter (0, 67), 0.75f);
     EXPECT_EQ (bridge.getCurrentPatchName(), "P1");
-    EXPECT_FALSE (bridge.loadPatchByName ("P1"));     // already loaded
-    EXPECT_FALSE (bridge.loadPatchByName ("Gamma"));  // not in the archive
+    EXPECT_FALSE (bridge.loadPatchByName ("P1")); // already loaded
+    EXPECT_FALSE (bridge.loadPatchByName ("Gamma")); // not in the archive
 
     // A refused image reports failure and leaves the patch as it was.
     EXPECT_FALSE (bridge.loadPatchByName ("P2"));
@@ -82,6 +83,6 @@ TEST_F (BridgeFixture, TheInstrumentDrivesTheEngine)
 {
     MorrowVantor instrument (bridge);
     EXPECT_EQ (bridge.getEngine().getProgramType(), 0);
-    instrument.setParameterValue (1, 0.3f);  // reaches the engine now that the archive has patches
+    instrument.setParameterValue (1, 0.3f); // reaches the engine now that the archive has patches
     EXPECT_GT (bridge.getPatchCount(), 0);
 }

@@ -43,15 +43,28 @@ struct Fixture : ::testing::Test
 
 TEST_F (Fixture, TableRowsAsHostsSeeThem)
 {
-    struct Row { int index; const char* name; float def; int steps; };
+    struct Row
+    {
+        int index;
+        const char* name;
+        float def;
+        int steps;
+    };
     const Row rows[] = {
-        { 0, "Ensemble", 1.0f, 2 },          { 4, "Viola Octave", 0.5f, 3 },
-        { 20, "Contra Bass Octave", 0.5f, 3 }, { 25, "Split/Dual", 0.0f, 2 },
-        { 29, "Sustain Length", 0.1f, 0x7fffffff }, { 30, "Formant", 0.5f, 25 },
-        { 36, "Vibrato Speed", 0.5f, 0x7fffffff }, { 37, "Chorus", 0.0f, 2 },
-        { 43, "Tinctor Timbre", 0.0f, 32 },  { 55, "Del Time", 0.5f, 20 },
-        { 58, "Del Reso LP Freq", 0.9f, 0x7fffffff }, { 65, "Reverb Low Cut", 0.25f, 0x7fffffff },
-        { 69, "Sample Poly", 0.5f, 50 },     { 70, "Level", 1.0f, 0x7fffffff },
+        { 0, "Ensemble", 1.0f, 2 },
+        { 4, "Viola Octave", 0.5f, 3 },
+        { 20, "Contra Bass Octave", 0.5f, 3 },
+        { 25, "Split/Dual", 0.0f, 2 },
+        { 29, "Sustain Length", 0.1f, 0x7fffffff },
+        { 30, "Formant", 0.5f, 25 },
+        { 36, "Vibrato Speed", 0.5f, 0x7fffffff },
+        { 37, "Chorus", 0.0f, 2 },
+        { 43, "Tinctor Timbre", 0.0f, 32 },
+        { 55, "Del Time", 0.5f, 20 },
+        { 58, "Del Reso LP Freq", 0.9f, 0x7fffffff },
+        { 65, "Reverb Low Cut", 0.25f, 0x7fffffff },
+        { 69, "Sample Poly", 0.5f, 50 },
+        { 70, "Level", 1.0f, 0x7fffffff },
     };
 
     EXPECT_EQ (instrument->getNumParameters(), 71);
@@ -76,9 +89,9 @@ TEST_F (Fixture, TableRowsAsHostsSeeThem)
 
 TEST_F (Fixture, DisplayGroups)
 {
-    const std::pair<int, int> cases[] = { { 0, 0 }, { 36, 0 }, { 37, 1 }, { 41, 1 }, { 42, 2 }, { 48, 2 }, { 49, 3 },
-                                          { 54, 4 }, { 61, 4 }, { 62, 5 }, { 68, 5 }, { 69, 6 }, { 70, 6 },
-                                          { 71, -1 }, { -1, -1 } };
+    const std::pair<int, int> cases[] = { { 0, 0 },  { 36, 0 }, { 37, 1 }, { 41, 1 },  { 42, 2 },
+                                          { 48, 2 }, { 49, 3 }, { 54, 4 }, { 61, 4 },  { 62, 5 },
+                                          { 68, 5 }, { 69, 6 }, { 70, 6 }, { 71, -1 }, { -1, -1 } };
     for (auto [index, group] : cases)
         EXPECT_EQ (instrument->getParameterGroup (index), group) << index;
 
@@ -92,18 +105,41 @@ TEST_F (Fixture, DisplayGroups)
 TEST_F (Fixture, ValueTexts)
 {
     applyPendingModel();
-    struct Case { int index; float x; const char* text; };
+    struct Case
+    {
+        int index;
+        float x;
+        const char* text;
+    };
     const Case cases[] = {
-        { 0, 1.0f, "On" },        { 0, 0.5f, "Off" },         { 1, 0.51f, "On" },       { 62, 0.0f, "Off" },
-        { 4, 0.0f, "-1" },        { 4, 0.5f, "+/-0" },        { 4, 1.0f, "+1" },
-        { 8, 0.0f, "+/-0" },      { 8, 1.0f, "+2" },          { 20, 0.0f, "-2" },       { 20, 1.0f, "+/-0" },
-        { 25, 0.5f, "Split" },    { 25, 0.51f, "Dual" },
-        { 30, 0.0f, "Frmt -12" }, { 30, 0.5f, "Frmt +/-0" },  { 30, 1.0f, "Frmt +12" },
-        { 43, 0.0f, "Neutral" },  { 43, 1.0f, "Studio Tiny" }, { 43, 5.0f, "Studio Tiny" }, { 43, -3.0f, "Neutral" },
+        { 0, 1.0f, "On" },
+        { 0, 0.5f, "Off" },
+        { 1, 0.51f, "On" },
+        { 62, 0.0f, "Off" },
+        { 4, 0.0f, "-1" },
+        { 4, 0.5f, "+/-0" },
+        { 4, 1.0f, "+1" },
+        { 8, 0.0f, "+/-0" },
+        { 8, 1.0f, "+2" },
+        { 20, 0.0f, "-2" },
+        { 20, 1.0f, "+/-0" },
+        { 25, 0.5f, "Split" },
+        { 25, 0.51f, "Dual" },
+        { 30, 0.0f, "Frmt -12" },
+        { 30, 0.5f, "Frmt +/-0" },
+        { 30, 1.0f, "Frmt +12" },
+        { 43, 0.0f, "Neutral" },
+        { 43, 1.0f, "Studio Tiny" },
+        { 43, 5.0f, "Studio Tiny" },
+        { 43, -3.0f, "Neutral" },
         { 43, kNaN, "Neutral" },
-        { 55, 0.0f, "1/16" },     { 55, 1.0f, "16/4" },       { 55, 0.5f, "1/2" },
-        { 69, 0.0f, "1" },        { 69, 1.0f, "50" },
-        { 70, 1.0f, "100 %" },    { 70, 0.5f, "50 %" },
+        { 55, 0.0f, "1/16" },
+        { 55, 1.0f, "16/4" },
+        { 55, 0.5f, "1/2" },
+        { 69, 0.0f, "1" },
+        { 69, 1.0f, "50" },
+        { 70, 1.0f, "100 %" },
+        { 70, 0.5f, "50 %" },
         { 36, 0.5f, "p0:87=0.750" },
         { 2, 0.3f, "c256=0.300" },
         { 38, 0.25f, "p7:27=0.250" },
@@ -214,22 +250,28 @@ TEST_F (Fixture, RoutingOfEveryGroup)
     applyPendingModel();
     engine.calls.clear();
 
-    struct Case { int index; float value; const char* what; int part; int id; float sent; };
+    struct Case
+    {
+        int index;
+        float value;
+        const char* what;
+        int part;
+        int id;
+        float sent;
+    };
     const Case cases[] = {
-        { 36, 0.2f, "param", 0, 87, 0.6f },          // vibrato speed is offset
-        { 69, 1.0f, "param", 0, 58, 50.0f / 96.0f },  // polyphony scaled
-        { 70, 0.5f, "param", 0, 59, 0.4f },           // level scaled by the patch's level
-        { 2, 0.3f, "control", 0, 256, 0.3f },
-        { 25, 1.0f, "control", 0, 274, 1.0f },
-        { 35, 0.7f, "control", 0, 284, 0.7f },
-        { 1, 0.0f, "param", 12, 0, 1.0f },            // Viola off mutes its part
-        { 21, 1.0f, "param", 17, 0, 0.0f },           // Cello on
-        { 37, 1.0f, "param", 7, 0, 0.0f },            // Chorus on
-        { 38, 0.25f, "param", 7, 27, 0.25f },         // Chorus Rate
-        { 61, 0.1f, "param", 4, 25, 0.1f },           // Del Mix
-        { 50, 0.9f, "param", 5, 33, 0.9f },           // EQ Low
-        { 68, 0.3f, "param", 3, 30, 0.3f },           // Reverb Mix
-        { 48, 2.0f, "param", 6, 32, 1.0f },           // out of range is clamped
+        { 36, 0.2f, "param", 0, 87, 0.6f }, // vibrato speed is offset
+        { 69, 1.0f, "param", 0, 58, 50.0f / 96.0f }, // polyphony scaled
+        { 70, 0.5f, "param", 0, 59, 0.4f }, // level scaled by the patch's level
+        { 2, 0.3f, "control", 0, 256, 0.3f },        { 25, 1.0f, "control", 0, 274, 1.0f },
+        { 35, 0.7f, "control", 0, 284, 0.7f },       { 1, 0.0f, "param", 12, 0, 1.0f }, // Viola off mutes its part
+        { 21, 1.0f, "param", 17, 0, 0.0f }, // Cello on
+        { 37, 1.0f, "param", 7, 0, 0.0f }, // Chorus on
+        { 38, 0.25f, "param", 7, 27, 0.25f }, // Chorus Rate
+        { 61, 0.1f, "param", 4, 25, 0.1f }, // Del Mix
+        { 50, 0.9f, "param", 5, 33, 0.9f }, // EQ Low
+        { 68, 0.3f, "param", 3, 30, 0.3f }, // Reverb Mix
+        { 48, 2.0f, "param", 6, 32, 1.0f }, // out of range is clamped
     };
 
     for (const auto& c : cases)
@@ -298,7 +340,14 @@ TEST_F (Fixture, BodyLoadStatuses)
 {
     instrument->setParameterValue (44, 0.25f);
 
-    struct Case { const char* what; int version; int count; std::size_t size; PatchLoadStatus status; };
+    struct Case
+    {
+        const char* what;
+        int version;
+        int count;
+        std::size_t size;
+        PatchLoadStatus status;
+    };
     const Case cases[] = {
         { "header only", 3, 71, 72, PatchLoadStatus::invalidDataBlock },
         { "newer", 4, 71, 356, PatchLoadStatus::newerVersion },
@@ -433,7 +482,8 @@ TEST (PatchLoadStatusText, Texts)
 {
     EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::valid), "Valid");
     EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::invalidDataBlock), "Invalid data block");
-    EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::newerVersion), "File was saved with a newer version of the plugin");
+    EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::newerVersion),
+               "File was saved with a newer version of the plugin");
     EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::unknownVersion), "Version Unknown");
     EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::parameterMismatch), "Param Mismatch");
 }

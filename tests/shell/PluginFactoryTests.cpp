@@ -108,8 +108,10 @@ TEST (PluginFactory, HostStateRoundTripAndBadChunks)
     juce::MemoryBlock oversized (state);
     oversized.setSize (1 << 20, true);
     juce::MemoryBlock negativeProgram (state);
-    negativeProgram[4] = (char) 0xff; negativeProgram[5] = (char) 0xff;
-    negativeProgram[6] = (char) 0xff; negativeProgram[7] = (char) 0xff;
+    negativeProgram[4] = (char) 0xff;
+    negativeProgram[5] = (char) 0xff;
+    negativeProgram[6] = (char) 0xff;
+    negativeProgram[7] = (char) 0xff;
 
     b->setStateInformation (state.getData(), 100);
     EXPECT_EQ (processor->getLastLoadStatus(), 1);
@@ -128,9 +130,9 @@ TEST (PluginFactory, GoldenStateChunkOfAFreshInstance)
 {
     // The defaults of the 71 rows, in index order.
     const float defaults[71] = {
-        1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f,
-        1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 0.0f, 1.0f, 1.0f, 0.0f, 0.1f, 0.5f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f,
-        0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f,
+        1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f,  0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f,
+        1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 0.0f, 1.0f, 1.0f, 0.0f, 0.1f,  0.5f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f,
+        0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f,  0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f,
         0.0f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f, 0.1f, 0.0f, 0.3f, 0.6f, 0.25f, 0.0f, 0.0f, 0.3f, 0.5f, 1.0f,
     };
 

@@ -80,7 +80,8 @@ TEST_F (StateFileFixture, StandardBase64StateLoads)
 {
     vantor->getParameters()[41]->setValue (0.625f);
     const auto state = stateOf (*vantor);
-    writeFileWithState (file, vantor->getPluginDescription(), "state64", juce::Base64::toBase64 (state.getData(), state.getSize()));
+    writeFileWithState (file, vantor->getPluginDescription(), "state64",
+                        juce::Base64::toBase64 (state.getData(), state.getSize()));
 
     auto other = makeVantor();
     EXPECT_TRUE (loadPluginStateFile (file, other.get()));
@@ -123,7 +124,7 @@ TEST_F (StateFileFixture, RefusesAnotherPluginsFileAndANewerBody)
 TEST_F (StateFileFixture, HostileOrBrokenFilesFailCleanly)
 {
     const auto d = vantor->getPluginDescription();
-    const char* counted[] = { "99999999999.AAAA", "-5.AAAA", "1000000.AB", "abc", ".AAAA", "4.AB",
+    const char* counted[] = { "99999999999.AAAA",         "-5.AAAA", "1000000.AB", "abc", ".AAAA", "4.AB",
                               "18446744073709551615.AAAA" };
     for (const auto* text : counted)
     {

@@ -80,7 +80,8 @@ void writePreset (CountingProcessor& p, const juce::File& file, float value)
 {
     const auto old = p.value;
     p.value = value;
-    ASSERT_TRUE (savePluginStateFile (file, chunkFor (p), p.getPluginDescription(), file.getFileNameWithoutExtension()).ok());
+    ASSERT_TRUE (
+        savePluginStateFile (file, chunkFor (p), p.getPluginDescription(), file.getFileNameWithoutExtension()).ok());
     p.value = old;
 }
 
@@ -98,7 +99,10 @@ struct PresetFixture : ::testing::Test
     }
 
     // Factory folder names are unique per fixture, so the process-wide cache never hides a file.
-    juce::File factory (const juce::String& name) { return folders.getFactoryPresetFolder().getChildFile (name + ".mrl"); }
+    juce::File factory (const juce::String& name)
+    {
+        return folders.getFactoryPresetFolder().getChildFile (name + ".mrl");
+    }
     juce::File user (int type, const juce::String& name)
     {
         return temp.file ("user" + juce::String (type)).getChildFile (name + ".mrl");
@@ -115,7 +119,13 @@ struct PresetFixture : ::testing::Test
 
 TEST (PresetNames, SplitIntoThreeParts)
 {
-    struct Case { const char* name; const char* first; const char* second; const char* last; };
+    struct Case
+    {
+        const char* name;
+        const char* first;
+        const char* second;
+        const char* last;
+    };
     const Case cases[] = {
         { "012-Strings-Warm-Soft Pad", "Strings", "Warm", "Soft Pad" },
         { "003-Lush", "", "", "Lush" },
@@ -139,8 +149,12 @@ TEST (PresetNames, SplitIntoThreeParts)
 
 TEST_F (PresetFixture, ProgramListOrderNamesAndSkippedFiles)
 {
-    makePresets ({ { factory ("002-Strings-Warm-B"), 2 }, { factory ("001-A"), 1 }, { factory ("._003-Hidden"), 3 },
-                   { factory ("sub/004-Brass-Bright-D"), 4 }, { user (2, "Zeta"), 6 }, { user (0, "My Sound"), 5 } });
+    makePresets ({ { factory ("002-Strings-Warm-B"), 2 },
+                   { factory ("001-A"), 1 },
+                   { factory ("._003-Hidden"), 3 },
+                   { factory ("sub/004-Brass-Bright-D"), 4 },
+                   { user (2, "Zeta"), 6 },
+                   { user (0, "My Sound"), 5 } });
     folders.getFactoryPresetFolder().getChildFile ("notes.txt").replaceWithText ("not a preset");
 
     auto p = make();
@@ -231,8 +245,13 @@ TEST_F (PresetFixture, StateChunkCarriesTheProgramAndRestoresPerWrapper)
     ASSERT_EQ (chunk.getSize(), 12u);
     EXPECT_EQ (juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4), 1u);
 
-    struct Case { juce::AudioProcessor::WrapperType wrapper; int expectedProgram; };
-    for (auto c : { Case { juce::AudioProcessor::wrapperType_VST3, 1 }, Case { juce::AudioProcessor::wrapperType_VST, 0 } })
+    struct Case
+    {
+        juce::AudioProcessor::WrapperType wrapper;
+        int expectedProgram;
+    };
+    for (auto c :
+         { Case { juce::AudioProcessor::wrapperType_VST3, 1 }, Case { juce::AudioProcessor::wrapperType_VST, 0 } })
     {
         juce::AudioProcessor::setTypeOfNextNewPlugin (c.wrapper);
         auto restored = make();
@@ -298,8 +317,10 @@ TEST_F (PresetFixture, PresetsChangedSignalCarriesTheIdentity)
 
 TEST (PresetLoadStatusText, TableOfTexts)
 {
-    const char* texts[] = { "Valid", "Invalid data block", "File was saved with a newer version of the plugin",
-                            "Version Unknown", "Param Mismatch", "Not ready" };
+    const char* texts[] = {
+        "Valid",           "Invalid data block", "File was saved with a newer version of the plugin",
+        "Version Unknown", "Param Mismatch",     "Not ready"
+    };
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ (AudioPluginInstanceWithPresets::presetLoadStatusText (i), texts[i]);
     EXPECT_EQ (AudioPluginInstanceWithPresets::presetLoadStatusText (6), "");

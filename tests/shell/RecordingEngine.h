@@ -31,8 +31,11 @@ public:
     std::vector<Call> calls;
 
     // Effect part per effect id, and the sample parts in engine order (non-muted).
-    std::map<int, int> effectPartById { { EffectId::springReverb, 3 }, { EffectId::nuDelay, 4 }, { EffectId::parametricEq, 5 }, { EffectId::timbre, 6 },
-                                           { EffectId::quadChorus, 7 } };
+    std::map<int, int> effectPartById { { EffectId::springReverb, 3 },
+                                        { EffectId::nuDelay, 4 },
+                                        { EffectId::parametricEq, 5 },
+                                        { EffectId::timbre, 6 },
+                                        { EffectId::quadChorus, 7 } };
     std::vector<int> sampleParts { 11, 12, 13, 14, 15, 16, 17 };
 
     int getPatchCount() const override { return patchCount; }

@@ -100,7 +100,13 @@ int build (const std::string& manifestPath, const std::string& outPath)
                 return fail ("bank needs KIND|NUMBER|NAME");
             const int kind = indexOf (kindNames, 6, f[1]) + 1;
             int number = -1;
-            try { number = std::stoi (f[2]); } catch (...) {}
+            try
+            {
+                number = std::stoi (f[2]);
+            }
+            catch (...)
+            {
+            }
             if (kind == 0 || number < 0 || number > 127 || f[3].empty())
                 return fail ("bad bank kind, number (0-127) or name");
             banks.push_back ({ kind, number, f[3], BankWriter (kind) });

@@ -42,7 +42,7 @@ bool isSameFile (const juce::File& a, const juce::File& b)
 
     std::error_code error;
     return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error)
-        && ! error;
+           && ! error;
 }
 
 juce::File fileArgument (const juce::String& path)
@@ -54,12 +54,12 @@ bool commandTakes (const juce::String& command, const juce::String& option)
 {
     if (command == "render")
         return option == "--midi" || option == "--out" || option == "--rate" || option == "--block"
-            || option == "--seconds" || option == "--tail" || option == "--float" || option == "--set"
-            || option == "--warmup";
+               || option == "--seconds" || option == "--tail" || option == "--float" || option == "--set"
+               || option == "--warmup";
 
     if (command == "bench")
         return option == "--midi" || option == "--rate" || option == "--block" || option == "--seconds"
-            || option == "--tail" || option == "--set" || option == "--warmup";
+               || option == "--tail" || option == "--set" || option == "--warmup";
 
     return false;
 }

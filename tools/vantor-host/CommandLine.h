@@ -10,12 +10,12 @@ namespace vantor::host
 struct ParameterSetting
 {
     juce::String name;
-    float value = 0.0f;   // normalised, 0 to 1
+    float value = 0.0f; // normalised, 0 to 1
 };
 
 struct CommandLine
 {
-    juce::String command;   // info, render, state or bench
+    juce::String command; // info, render, state or bench
     juce::File plugin;
     std::optional<juce::File> midi;
     std::optional<juce::File> out;

@@ -10,13 +10,13 @@ namespace vantor::host
 // How a plug-in presents itself to a host, whatever its format.
 struct HostedIdentity
 {
-    juce::String format;       // "VST3" or "VST2"
+    juce::String format; // "VST3" or "VST2"
     juce::String name;
     juce::String manufacturer;
-    juce::String version;      // "major.minor.bugfix"
-    juce::String category;     // VST3 sub-categories ("Instrument|Synth") or the VST2 category name
-    juce::String uniqueId;     // VST2: the four-character code; VST3: JUCE's hash of the class id, in hex
-    int uniqueIdValue = 0;     // the same as a number
+    juce::String version; // "major.minor.bugfix"
+    juce::String category; // VST3 sub-categories ("Instrument|Synth") or the VST2 category name
+    juce::String uniqueId; // VST2: the four-character code; VST3: JUCE's hash of the class id, in hex
+    int uniqueIdValue = 0; // the same as a number
     bool isInstrument = false;
     int numInputChannels = 0;
     int numOutputChannels = 0;
@@ -28,7 +28,7 @@ struct HostedIdentity
 struct HostedParameter
 {
     int index = 0;
-    juce::String id;           // VST3 parameter id; empty for VST2
+    juce::String id; // VST3 parameter id; empty for VST2
     juce::String name;
     juce::String label;
     float defaultValue = 0.0f;

@@ -87,7 +87,7 @@ bool renderToWav (HostedPlugin& plugin, const MidiSchedule& schedule, const Rend
         writer.reset (wav.createWriterFor (stream.get(), options.sampleRate, 2, floatSamples ? 32 : 24, {}, 0));
 
         if (writer != nullptr)
-            stream.release();   // the writer owns the stream now
+            stream.release(); // the writer owns the stream now
     }
 
     if (writer == nullptr)
@@ -97,13 +97,14 @@ bool renderToWav (HostedPlugin& plugin, const MidiSchedule& schedule, const Rend
     }
 
     bool written = true;
-    stats = renderThrough (plugin, schedule, options, [&] (const juce::AudioBuffer<float>& block, int numSamples)
-    {
-        written = writer->writeFromAudioSampleBuffer (block, 0, numSamples);
-        return written;
-    });
+    stats = renderThrough (plugin, schedule, options,
+                           [&] (const juce::AudioBuffer<float>& block, int numSamples)
+                           {
+                               written = writer->writeFromAudioSampleBuffer (block, 0, numSamples);
+                               return written;
+                           });
 
-    writer.reset();   // flushes the header
+    writer.reset(); // flushes the header
 
     if (! written || ! temporary.overwriteTargetFileWithTemporary())
     {

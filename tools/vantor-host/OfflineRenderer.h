@@ -14,9 +14,9 @@ struct RenderOptions
 {
     double sampleRate = 48000.0;
     int blockSize = 512;
-    std::optional<double> seconds;   // fixed length; otherwise the MIDI length plus the tail
+    std::optional<double> seconds; // fixed length; otherwise the MIDI length plus the tail
     double tailSeconds = 2.0;
-    bool offline = true;             // tell the plug-in it need not keep up with real time
+    bool offline = true; // tell the plug-in it need not keep up with real time
     // Wall time the plug-in gets after it was prepared and before the first block, as a host gives an
     // instrument between loading a project and playing it: its content loads in the background then.
     double warmupSeconds = 1.0;
@@ -26,11 +26,11 @@ struct RenderStats
 {
     int64_t samples = 0;
     int blocks = 0;
-    double processSeconds = 0.0;     // wall time spent inside the plug-in's process calls
+    double processSeconds = 0.0; // wall time spent inside the plug-in's process calls
     double worstBlockSeconds = 0.0;
-    int64_t nonFiniteSamples = 0;    // written as 0
-    float peak = 0.0f;               // largest magnitude of the two channels written
-    double sumOfSquares = 0.0;       // over both channels, for the RMS level
+    int64_t nonFiniteSamples = 0; // written as 0
+    float peak = 0.0f; // largest magnitude of the two channels written
+    double sumOfSquares = 0.0; // over both channels, for the RMS level
 
     double rms() const { return samples > 0 ? std::sqrt (sumOfSquares / (2.0 * (double) samples)) : 0.0; }
 };

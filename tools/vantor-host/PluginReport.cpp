@@ -112,12 +112,10 @@ juce::String benchReport (const RenderStats& stats, const RenderOptions& options
 juce::String renderSummary (const juce::File& out, const RenderStats& stats, const RenderOptions& options)
 {
     const auto decibels = [] (double level)
-    {
-        return level > 0.0 ? juce::String (20.0 * std::log10 (level), 1) + " dBFS" : juce::String ("-inf dBFS");
-    };
+    { return level > 0.0 ? juce::String (20.0 * std::log10 (level), 1) + " dBFS" : juce::String ("-inf dBFS"); };
 
     return "wrote " + out.getFullPathName() + ": " + juce::String ((double) stats.samples / options.sampleRate, 3)
-         + " s (" + juce::String (stats.samples) + " samples at " + juce::String (options.sampleRate, 0)
-         + " Hz), peak " + decibels (stats.peak) + ", RMS " + decibels (stats.rms()) + "\n";
+           + " s (" + juce::String (stats.samples) + " samples at " + juce::String (options.sampleRate, 0)
+           + " Hz), peak " + decibels (stats.peak) + ", RMS " + decibels (stats.rms()) + "\n";
 }
 } // namespace vantor::host

@@ -25,10 +25,7 @@ public:
     int64_t position() const noexcept { return samplePosition; }
     double seconds() const noexcept { return (double) samplePosition / sampleRate; }
     double quarterNotes() const noexcept { return seconds() * tempoBpm / 60.0; }
-    double barStartQuarterNotes() const noexcept
-    {
-        return std::floor (quarterNotes() / beatsPerBar) * beatsPerBar;
-    }
+    double barStartQuarterNotes() const noexcept { return std::floor (quarterNotes() / beatsPerBar) * beatsPerBar; }
 
     juce::AudioPlayHead::PositionInfo positionInfo() const
     {

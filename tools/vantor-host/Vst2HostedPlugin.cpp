@@ -17,8 +17,8 @@ namespace vantor::host
 namespace
 {
 constexpr VstIntPtr hostVstVersion = 2400;
-constexpr int textBufferSize = 256;            // far more than any plug-in writes for a name or text
-constexpr int maxPlausibleCount = 100000;      // parameters, programs
+constexpr int textBufferSize = 256; // far more than any plug-in writes for a name or text
+constexpr int maxPlausibleCount = 100000; // parameters, programs
 constexpr int maxPlausibleChannels = 256;
 constexpr VstIntPtr maxChunkSize = 256 * 1024 * 1024;
 constexpr int processLevelRealtime = 2;
@@ -52,10 +52,9 @@ juce::String textFrom (const std::array<char, textBufferSize>& buffer)
 
 juce::String categoryName (VstIntPtr category)
 {
-    static constexpr std::array<const char*, 12> names {
-        "Unknown", "Effect", "Synth", "Analysis", "Mastering", "Spacializer",
-        "RoomFx", "SurroundFx", "Restoration", "OfflineProcess", "Shell", "Generator"
-    };
+    static constexpr std::array<const char*, 12> names { "Unknown",     "Effect",         "Synth",  "Analysis",
+                                                         "Mastering",   "Spacializer",    "RoomFx", "SurroundFx",
+                                                         "Restoration", "OfflineProcess", "Shell",  "Generator" };
     return juce::isPositiveAndBelow (category, (VstIntPtr) names.size()) ? names[(size_t) category] : "Unknown";
 }
 
@@ -96,18 +95,16 @@ VstIntPtr answerAnyPlugin (int opcode, void* ptr)
 {
     switch (opcode)
     {
-        case audioMasterVersion:        return hostVstVersion;
+        case audioMasterVersion: return hostVstVersion;
         case audioMasterGetVendorVersion: return 1;
-        case audioMasterCanDo:
-            return ptr != nullptr && isHostCanDo (static_cast<const char*> (ptr)) ? 1 : 0;
+        case audioMasterCanDo: return ptr != nullptr && isHostCanDo (static_cast<const char*> (ptr)) ? 1 : 0;
         case audioMasterGetVendorString:
         case audioMasterGetProductString:
             if (ptr == nullptr)
                 return 0;
             std::strncpy (static_cast<char*> (ptr), "vantor-host", kVstMaxVendorStrLen / 2);
             return 1;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -139,19 +136,13 @@ VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, f
             // Asked from inside processReplacing, on the thread that renders.
             fillTimeInfo();
             return reinterpret_cast<VstIntPtr> (&timeInfo);
-        case audioMasterTempoAt:
-            return (VstIntPtr) (RenderTransport::tempoBpm * 10000.0);
-        case audioMasterGetSampleRate:
-            return (VstIntPtr) sampleRate.load (std::memory_order_relaxed);
-        case audioMasterGetBlockSize:
-            return blockSize.load (std::memory_order_relaxed);
+        case audioMasterTempoAt: return (VstIntPtr) (RenderTransport::tempoBpm * 10000.0);
+        case audioMasterGetSampleRate: return (VstIntPtr) sampleRate.load (std::memory_order_relaxed);
+        case audioMasterGetBlockSize: return blockSize.load (std::memory_order_relaxed);
         case audioMasterGetCurrentProcessLevel:
             return offline.load (std::memory_order_relaxed) ? processLevelOffline : processLevelRealtime;
-        case audioMasterAutomate:
-            automationMessages.fetch_add (1, std::memory_order_relaxed);
-            return 0;
-        default:
-            return answerAnyPlugin (opcode, ptr);
+        case audioMasterAutomate: automationMessages.fetch_add (1, std::memory_order_relaxed); return 0;
+        default: return answerAnyPlugin (opcode, ptr);
     }
 }
 
@@ -209,9 +200,9 @@ std::unique_ptr<HostedPlugin> Vst2HostedPlugin::load (const juce::File& module, 
     host->dispatch (effOpen);
 
     const bool countsPlausible = juce::isPositiveAndNotGreaterThan (effect->numParams, maxPlausibleCount)
-                              && juce::isPositiveAndNotGreaterThan (effect->numPrograms, maxPlausibleCount)
-                              && juce::isPositiveAndNotGreaterThan (effect->numInputs, maxPlausibleChannels)
-                              && juce::isPositiveAndNotGreaterThan (effect->numOutputs, maxPlausibleChannels);
+                                 && juce::isPositiveAndNotGreaterThan (effect->numPrograms, maxPlausibleCount)
+                                 && juce::isPositiveAndNotGreaterThan (effect->numInputs, maxPlausibleChannels)
+                                 && juce::isPositiveAndNotGreaterThan (effect->numOutputs, maxPlausibleChannels);
 
     if (! countsPlausible)
     {
@@ -250,7 +241,7 @@ Vst2HostedPlugin::~Vst2HostedPlugin()
     {
         release();
         unregisterEffect (effect);
-        dispatch (effClose);   // the plug-in deletes its effect here
+        dispatch (effClose); // the plug-in deletes its effect here
         effect = nullptr;
     }
 

@@ -62,8 +62,7 @@ std::unique_ptr<HostedPlugin> Vst3HostedPlugin::load (const juce::File& bundle, 
 
 Vst3HostedPlugin::Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> inst,
                                     const juce::PluginDescription& description)
-    : instance (std::move (inst)),
-      playHead (std::make_unique<TransportPlayHead> (transport))
+    : instance (std::move (inst)), playHead (std::make_unique<TransportPlayHead> (transport))
 {
     ident.format = "VST3";
     ident.name = description.name;
@@ -220,14 +219,13 @@ std::optional<bool> Vst3HostedPlugin::setStateChunk (const void* data, size_t si
         return false;
 
     const juce::MemoryBlock copy (data, size);
-    const auto stream = Steinberg::owned (new Steinberg::MemoryStream (const_cast<void*> (copy.getData()),
-                                                                       (Steinberg::TSize) copy.getSize()));
+    const auto stream = Steinberg::owned (
+        new Steinberg::MemoryStream (const_cast<void*> (copy.getData()), (Steinberg::TSize) copy.getSize()));
     if (component->setState (stream) != Steinberg::kResultTrue)
         return false;
 
     juce::XmlElement state (hostStateTag);
-    state.createNewChildElement (componentStateTag)
-        ->addTextElement (juce::MemoryBlock (data, size).toBase64Encoding());
+    state.createNewChildElement (componentStateTag)->addTextElement (juce::MemoryBlock (data, size).toBase64Encoding());
 
     juce::MemoryBlock wrapped;
     juce::AudioProcessor::copyXmlToBinary (state, wrapped);

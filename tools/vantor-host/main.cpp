@@ -102,8 +102,8 @@ int run (const CommandLine& line)
             return fail (error);
 
         if (stats.nonFiniteSamples > 0)
-            std::cerr << "vantor-host: warning: " << stats.nonFiniteSamples
-                      << " non-finite samples were written as 0" << std::endl;
+            std::cerr << "vantor-host: warning: " << stats.nonFiniteSamples << " non-finite samples were written as 0"
+                      << std::endl;
 
         std::cout << renderSummary (*line.out, stats, line.render) << std::flush;
         return 0;

@@ -24,7 +24,7 @@ constexpr double faderLawDecibels (int i)
         return -18.0 - 0.4 * n - 0.02 * n * (n + 1.0);
     }
 
-    return -18.0 + 0.4 * (i - 40);   // 0.4 dB per point: 0 dB at 0.85, +6 dB at 1.00
+    return -18.0 + 0.4 * (i - 40); // 0.4 dB per point: 0 dB at 0.85, +6 dB at 1.00
 }
 } // namespace
 

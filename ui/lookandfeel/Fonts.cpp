@@ -38,9 +38,7 @@ Fonts::Cache& titilliumWebCache()
 }
 } // namespace
 
-Fonts::Cache::Cache (std::array<FontFile, numStyles> filesToUse) : files (filesToUse)
-{
-}
+Fonts::Cache::Cache (std::array<FontFile, numStyles> filesToUse) : files (filesToUse) {}
 
 juce::Font Fonts::Cache::get (Style style, float height)
 {
@@ -48,7 +46,8 @@ juce::Font Fonts::Cache::get (Style style, float height)
     auto& font = fonts[index];
 
     if (font == nullptr)
-        font = std::make_unique<juce::Font> (juce::Typeface::createSystemTypefaceFor (files[index].data, files[index].size));
+        font = std::make_unique<juce::Font> (
+            juce::Typeface::createSystemTypefaceFor (files[index].data, files[index].size));
 
     // A height read from page data may be anything; JUCE limits finite heights itself.
     return font->withHeight (std::isfinite (height) ? height : 0.0f);
@@ -70,10 +69,10 @@ juce::Font Fonts::getRobotoForStyleFlags (int juceStyleFlags, float height)
     {
         switch (juceStyleFlags)
         {
-            case juce::Font::bold:                     return Bold;
-            case juce::Font::italic:                   return Italic;
+            case juce::Font::bold: return Bold;
+            case juce::Font::italic: return Italic;
             case juce::Font::bold | juce::Font::italic: return BoldItalic;
-            default:                                   return Regular;
+            default: return Regular;
         }
     }();
 

@@ -15,7 +15,10 @@ struct Bytes
     unsigned be16 (size_t o) const { return (unsigned) (data[o] << 8) | data[o + 1]; }
     unsigned le16 (size_t o) const { return (unsigned) (data[o + 1] << 8) | data[o]; }
     juce::uint32 be32 (size_t o) const { return ((juce::uint32) be16 (o) << 16) | be16 (o + 2); }
-    bool startsWith (const char* text, size_t length) const { return has (0, length) && std::memcmp (data, text, length) == 0; }
+    bool startsWith (const char* text, size_t length) const
+    {
+        return has (0, length) && std::memcmp (data, text, length) == 0;
+    }
 };
 
 std::optional<juce::Point<juce::int64>> jpegSize (const Bytes& b)
@@ -29,16 +32,16 @@ std::optional<juce::Point<juce::int64>> jpegSize (const Bytes& b)
 
         const auto marker = b.data[p + 1];
 
-        if (marker == 0xff)   // fill byte
+        if (marker == 0xff) // fill byte
         {
             ++p;
             continue;
         }
 
-        if (marker == 0xd9)   // end of image before any frame
+        if (marker == 0xd9) // end of image before any frame
             return std::nullopt;
 
-        if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))   // no length
+        if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) // no length
         {
             p += 2;
             continue;

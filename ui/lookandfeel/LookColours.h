@@ -10,9 +10,8 @@ constexpr std::uint32_t opaqueColour (std::uint8_t red, std::uint8_t green, std:
 }
 
 // The mouse-driven look: light text, dark background, a slightly lighter background.
-inline constexpr std::array<std::uint32_t, 3> simpleLookColours {
-    opaqueColour (199, 206, 209), opaqueColour (60, 61, 65), opaqueColour (66, 67, 71)
-};
+inline constexpr std::array<std::uint32_t, 3> simpleLookColours { opaqueColour (199, 206, 209),
+                                                                  opaqueColour (60, 61, 65), opaqueColour (66, 67, 71) };
 
 // The base colours of the touch look, each copied into one or more of the touch palette's named colours.
 // (58, 58, 61) appears twice: the palette keeps two separate bases with that value.
@@ -25,4 +24,3 @@ inline constexpr std::array<std::uint32_t, 20> touchLookBaseColours {
     opaqueColour (195, 14, 46),   opaqueColour (30, 29, 30),   opaqueColour (198, 205, 208),
     opaqueColour (255, 255, 255), opaqueColour (232, 212, 41)
 };
-

@@ -39,16 +39,24 @@ juce::String minusInfinityLabel()
 
 const std::vector<ScaleMark>& volumeFaderScaleMarks()
 {
-    static const std::vector<ScaleMark> marks = buildMarks (
-        { { 6, true }, { 0, true }, { -6, false }, { -12, false }, { -18, false }, { -24, false }, { -30, true },
-          { -36, false }, { -48, false }, { -60, true } },
-        false,
-        [] (float decibels)
-        {
-            // The gain is formed in double precision so that +6 dB meets the law's top point exactly.
-            const auto gain = (float) std::pow (10.0, decibels / 20.0);
-            return 1.0f - faderPositionForGain (gain, 0, 100);
-        });
+    static const std::vector<ScaleMark> marks = buildMarks ({ { 6, true },
+                                                              { 0, true },
+                                                              { -6, false },
+                                                              { -12, false },
+                                                              { -18, false },
+                                                              { -24, false },
+                                                              { -30, true },
+                                                              { -36, false },
+                                                              { -48, false },
+                                                              { -60, true } },
+                                                            false,
+                                                            [] (float decibels)
+                                                            {
+                                                                // The gain is formed in double precision so that +6 dB meets the law's top point exactly.
+                                                                const auto gain = (float) std::pow (10.0,
+                                                                                                    decibels / 20.0);
+                                                                return 1.0f - faderPositionForGain (gain, 0, 100);
+                                                            });
 
     return marks;
 }
@@ -56,8 +64,7 @@ const std::vector<ScaleMark>& volumeFaderScaleMarks()
 const std::vector<ScaleMark>& meterScaleMarks()
 {
     static const std::vector<ScaleMark> marks = buildMarks (
-        { { 0, true }, { -3, false }, { -9, true }, { -20, true }, { -30, false } },
-        true,
+        { { 0, true }, { -3, false }, { -9, true }, { -20, true }, { -30, false } }, true,
         [] (float decibels) { return 1.0f - std::pow (10.0f, decibels / 40.0f); });
 
     return marks;
@@ -66,12 +73,8 @@ const std::vector<ScaleMark>& meterScaleMarks()
 const std::vector<ScaleMark>& meterScaleMarksWithHeadroom()
 {
     static const std::vector<ScaleMark> marks = buildMarks (
-        { { 6, true }, { 3, false }, { 0, true }, { -3, false }, { -9, true }, { -20, true }, { -30, false } },
-        true,
-        [] (float decibels)
-        {
-            return 1.0f - std::sqrt (std::pow (10.0f, decibels / 20.0f) / std::pow (10.0f, 0.3f));
-        });
+        { { 6, true }, { 3, false }, { 0, true }, { -3, false }, { -9, true }, { -20, true }, { -30, false } }, true,
+        [] (float decibels) { return 1.0f - std::sqrt (std::pow (10.0f, decibels / 20.0f) / std::pow (10.0f, 0.3f)); });
 
     return marks;
 }

@@ -8,7 +8,7 @@ namespace
 {
 constexpr int headerSize = 18;
 constexpr int footerSize = 26;
-constexpr char signature[] = "TRUEVISION-XFILE.";   // followed by a zero byte: 18 bytes
+constexpr char signature[] = "TRUEVISION-XFILE."; // followed by a zero byte: 18 bytes
 
 bool hasSignatureAtEnd (juce::InputStream& input, juce::int64 start, juce::int64 remaining, size_t bytesToCompare)
 {

@@ -22,12 +22,12 @@ namespace Base
 {
 inline const juce::Colour black { 0xff000000 };
 inline const juce::Colour white { 0xffffffff };
-inline const juce::Colour darkGrey { 0xff1e1d1e };        // (30,29,30)
-inline const juce::Colour mutedGrey { 0xff3a3a3d };       // (58,58,61)
-inline const juce::Colour entryRed { 0xffb71c2b };        // (183,28,43)
-inline const juce::Colour gradientEnd { 0xffc3002f };     // (195,0,47)
-inline const juce::Colour ringValue { 0xffc30e2e };       // (195,14,46)
-inline const juce::Colour gradientStart { 0xffe8d429 };   // (232,212,41)
+inline const juce::Colour darkGrey { 0xff1e1d1e }; // (30,29,30)
+inline const juce::Colour mutedGrey { 0xff3a3a3d }; // (58,58,61)
+inline const juce::Colour entryRed { 0xffb71c2b }; // (183,28,43)
+inline const juce::Colour gradientEnd { 0xffc3002f }; // (195,0,47)
+inline const juce::Colour ringValue { 0xffc30e2e }; // (195,14,46)
+inline const juce::Colour gradientStart { 0xffe8d429 }; // (232,212,41)
 inline const juce::Colour transparent {};
 } // namespace Base
 

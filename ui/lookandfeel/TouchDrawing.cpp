@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr float controlFactor = 0.45f;   // cubic control points at 0.45 of the radius from the corner
+constexpr float controlFactor = 0.45f; // cubic control points at 0.45 of the radius from the corner
 constexpr float tickLabelPoints = 14.0f;
 const juce::Colour tickColour { 0xff6a686d };
 const juce::Colour labelColour { 0xffc7ced1 };
@@ -46,8 +46,8 @@ struct ScaleLabel
 };
 
 // Majors with labels at q = 1 - sqrt (gain / maxGain), then the given minors.
-void drawLabelledScale (juce::Graphics& g, int w, int h, int k, std::initializer_list<ScaleLabel> labels, double maxGain,
-                        std::initializer_list<std::pair<float, float>> minorsBetween, bool roundMinors)
+void drawLabelledScale (juce::Graphics& g, int w, int h, int k, std::initializer_list<ScaleLabel> labels,
+                        double maxGain, std::initializer_list<std::pair<float, float>> minorsBetween, bool roundMinors)
 {
     const auto q = [maxGain] (double gain) { return (float) (1.0 - std::sqrt (gain / maxGain)); };
     const auto font = TouchLookAndFeel::scaleTickLabelFont();
@@ -59,8 +59,8 @@ void drawLabelledScale (juce::Graphics& g, int w, int h, int k, std::initializer
         majorTick (g, w, y);
         g.setColour (labelColour);
         g.setFont (font);
-        g.drawSingleLineText (juce::String::fromUTF8 (label.text), w,
-                              (int) (tickLabelPoints / 2.0f + y - 1.0f) - 1, juce::Justification::right);
+        g.drawSingleLineText (juce::String::fromUTF8 (label.text), w, (int) (tickLabelPoints / 2.0f + y - 1.0f) - 1,
+                              juce::Justification::right);
     }
 
     g.setColour (tickColour);
@@ -73,7 +73,10 @@ void drawLabelledScale (juce::Graphics& g, int w, int h, int k, std::initializer
 }
 
 // Positions between two marks: at one and two thirds, or halfway.
-std::pair<float, float> between (float a, float b, float fraction) { return { a, (b - a) * fraction }; }
+std::pair<float, float> between (float a, float b, float fraction)
+{
+    return { a, (b - a) * fraction };
+}
 
 float qOf (double gain, double maxGain = 1.0)
 {
@@ -143,11 +146,13 @@ void TouchLookAndFeel::drawRoundedConnector (juce::Graphics& g, juce::Colour col
                                              float x2, float y2, bool bendDown, int endMode, float radius1, float radius2)
 {
     g.setColour (colour);
-    g.strokePath (roundedConnectorPath (x1, y1, x2, y2, bendDown, endMode, radius1, radius2), juce::PathStrokeType (thickness));
+    g.strokePath (roundedConnectorPath (x1, y1, x2, y2, bendDown, endMode, radius1, radius2),
+                  juce::PathStrokeType (thickness));
 }
 
-void TouchLookAndFeel::drawRoundedVerticalConnector (juce::Graphics& g, juce::Colour colour, float thickness, float x1, float y1,
-                                                     float x2, float y2, int bendMode, int endMode, float radius1, float radius2)
+void TouchLookAndFeel::drawRoundedVerticalConnector (juce::Graphics& g, juce::Colour colour, float thickness, float x1,
+                                                     float y1, float x2, float y2, int bendMode, int endMode,
+                                                     float radius1, float radius2)
 {
     bool roundFirst = (endMode & 1) != 0, roundSecond = (endMode & 2) != 0;
 
@@ -194,8 +199,12 @@ void TouchLookAndFeel::drawFaderScaleDb (juce::Graphics& g, int w, int h, int k)
 {
     const auto m9 = qOf (std::pow (10.0, -0.45)), m20 = qOf (0.1), m30 = qOf (std::pow (10.0, -1.5));
     drawLabelledScale (g, w, h, k,
-                       { { "0", 1.0 }, { "-3", std::pow (10.0, -0.15) }, { "-9", std::pow (10.0, -0.45) }, { "-20", 0.1 },
-                         { "-30", std::pow (10.0, -1.5) }, { "-inf", 0.0 } },
+                       { { "0", 1.0 },
+                         { "-3", std::pow (10.0, -0.15) },
+                         { "-9", std::pow (10.0, -0.45) },
+                         { "-20", 0.1 },
+                         { "-30", std::pow (10.0, -1.5) },
+                         { "-inf", 0.0 } },
                        1.0,
                        { between (m9, m20, 1.0f / 3.0f), between (m9, m20, 2.0f / 3.0f), between (m20, m30, 0.5f),
                          between (m30, 1.0f, 1.0f / 3.0f), between (m30, 1.0f, 2.0f / 3.0f) },
@@ -209,9 +218,14 @@ void TouchLookAndFeel::drawFaderScaleDbWithHeadroom (juce::Graphics& g, int w, i
     const auto p6 = q (std::pow (10.0, 0.3)), p3 = q (std::pow (10.0, 0.15)), zero = q (1.0);
     const auto m9 = q (std::pow (10.0, -0.45)), m20 = q (0.1), m30 = q (std::pow (10.0, -1.5));
     drawLabelledScale (g, w, h, k,
-                       { { "+6", std::pow (10.0, 0.3) }, { "+3", std::pow (10.0, 0.15) }, { "0", 1.0 },
-                         { "-3", std::pow (10.0, -0.15) }, { "-9", std::pow (10.0, -0.45) }, { "-20", 0.1 },
-                         { "-30", std::pow (10.0, -1.5) }, { "-\xe2\x88\x9e", 0.0 } },
+                       { { "+6", std::pow (10.0, 0.3) },
+                         { "+3", std::pow (10.0, 0.15) },
+                         { "0", 1.0 },
+                         { "-3", std::pow (10.0, -0.15) },
+                         { "-9", std::pow (10.0, -0.45) },
+                         { "-20", 0.1 },
+                         { "-30", std::pow (10.0, -1.5) },
+                         { "-\xe2\x88\x9e", 0.0 } },
                        maxGain,
                        { between (p6, p3, 1.0f / 3.0f), between (p6, p3, 2.0f / 3.0f), between (p3, zero, 1.0f / 3.0f),
                          between (p3, zero, 2.0f / 3.0f), between (m9, m20, 1.0f / 3.0f), between (m9, m20, 2.0f / 3.0f),
@@ -266,8 +280,9 @@ void TouchLookAndFeel::drawFaderScaleFromMarks (juce::Graphics& g, int w, int h,
     {
         if (everyLabel || mark.major)
         {
-            g.setFont (mark.label == infinity ? Fonts::getTitilliumWeb (Fonts::Thin, Fonts::titilliumHeightForPoints (15.0f))
-                                              : scaleLabelFont());
+            g.setFont (mark.label == infinity
+                           ? Fonts::getTitilliumWeb (Fonts::Thin, Fonts::titilliumHeightForPoints (15.0f))
+                           : scaleLabelFont());
             const int baseline = k / 2 + (int) ((float) (h - k) * mark.position + 4.0f) - 1;
             g.drawSingleLineText (mark.label, labelRight, baseline, juce::Justification::right);
         }
@@ -286,23 +301,26 @@ void TouchLookAndFeel::drawFaderCap (juce::Graphics& g, int w, int h, float p, c
                    (int) ((float) (h - capImage.getHeight()) * (1.0f - proportion (p))) + 2);
 }
 
-void TouchLookAndFeel::drawFaderCapWithValueTrack (juce::Graphics& g, int w, int h, int trackWidth, float p, const juce::Image& capImage)
+void TouchLookAndFeel::drawFaderCapWithValueTrack (juce::Graphics& g, int w, int h, int trackWidth, float p,
+                                                   const juce::Image& capImage)
 {
     const int k = capImage.isValid() ? capImage.getHeight() : 0;
     const int y0 = (int) ((float) (h - k) * (1.0f - proportion (p)));
-    const juce::Rectangle<float> track ((float) ((w - trackWidth) / 2), (float) (k / 2), (float) trackWidth, (float) (h - k + 1));
+    const juce::Rectangle<float> track ((float) ((w - trackWidth) / 2), (float) (k / 2), (float) trackWidth,
+                                        (float) (h - k + 1));
 
     g.setColour (juce::Colours::black);
     g.fillRoundedRectangle (track, 2.0f);
     g.setColour (juce::Colours::black.brighter (0.5f));
     g.drawRoundedRectangle (track, 2.0f, 1.0f);
     g.setColour (TouchColours::SliderBarColours::value);
-    g.fillRoundedRectangle ({ track.getX(), (float) (k / 2 + y0), (float) (trackWidth + 1), (float) (h - k + 1 - y0) }, 2.0f);
+    g.fillRoundedRectangle ({ track.getX(), (float) (k / 2 + y0), (float) (trackWidth + 1), (float) (h - k + 1 - y0) },
+                            2.0f);
     drawFaderCap (g, w, h, p, capImage);
 }
 
-void TouchLookAndFeel::drawBarSliderBar (juce::Graphics& g, juce::Rectangle<int> bounds, float p, bool vertical, bool bipolar,
-                                         juce::Colour background, juce::Colour outline, juce::Colour bar)
+void TouchLookAndFeel::drawBarSliderBar (juce::Graphics& g, juce::Rectangle<int> bounds, float p, bool vertical,
+                                         bool bipolar, juce::Colour background, juce::Colour outline, juce::Colour bar)
 {
     g.setColour (background);
     g.fillRect (bounds);
@@ -369,8 +387,9 @@ void TouchLookAndFeel::drawHorizontalBarSlider (juce::Graphics& g, int w, int h,
     g.fillRect (marker - 1, barY, 2, barHeight);
 }
 
-void TouchLookAndFeel::drawRevealedImage (juce::Graphics& g, juce::Rectangle<int> r, const juce::Image& thumb, const juce::Image& bar,
-                                          bool vertical, float p, juce::RectanglePlacement placement)
+void TouchLookAndFeel::drawRevealedImage (juce::Graphics& g, juce::Rectangle<int> r, const juce::Image& thumb,
+                                          const juce::Image& bar, bool vertical, float p,
+                                          juce::RectanglePlacement placement)
 {
     if (! bar.isValid())
         return;
@@ -380,7 +399,8 @@ void TouchLookAndFeel::drawRevealedImage (juce::Graphics& g, juce::Rectangle<int
 
     if (! vertical)
     {
-        const int width = juce::jlimit (0, bar.getWidth(), (int) ((float) (r.getWidth() - thumbWidth) * p) + thumbWidth / 2);
+        const int width = juce::jlimit (0, bar.getWidth(),
+                                        (int) ((float) (r.getWidth() - thumbWidth) * p) + thumbWidth / 2);
 
         if (width > 0)
             g.drawImage (bar.getClippedImage ({ 0, 0, width, bar.getHeight() }),
@@ -388,28 +408,34 @@ void TouchLookAndFeel::drawRevealedImage (juce::Graphics& g, juce::Rectangle<int
     }
     else
     {
-        const int revealed = juce::jlimit (0, bar.getHeight(), (int) ((float) (r.getHeight() - thumbHeight) * p) + thumbHeight / 2);
+        const int revealed = juce::jlimit (0, bar.getHeight(),
+                                           (int) ((float) (r.getHeight() - thumbHeight) * p) + thumbHeight / 2);
 
         if (revealed > 0)
             g.drawImage (bar.getClippedImage ({ 0, bar.getHeight() - revealed, bar.getWidth(), revealed }),
-                         juce::Rectangle<int> (r.getX(), r.getBottom() - revealed, r.getWidth(), revealed).toFloat(), placement);
+                         juce::Rectangle<int> (r.getX(), r.getBottom() - revealed, r.getWidth(), revealed).toFloat(),
+                         placement);
     }
 }
 
-void TouchLookAndFeel::drawThumbImage (juce::Graphics& g, juce::Rectangle<int> r, const juce::Image& image, bool vertical, float p,
-                                       juce::RectanglePlacement placement)
+void TouchLookAndFeel::drawThumbImage (juce::Graphics& g, juce::Rectangle<int> r, const juce::Image& image,
+                                       bool vertical, float p, juce::RectanglePlacement placement)
 {
     if (! image.isValid())
         return;
 
     p = proportion (p);
     const auto area = vertical
-        ? r.withPosition (r.getX(), r.getY() + (r.getHeight() - image.getHeight()) / 2 - (int) ((float) (r.getHeight() - image.getHeight()) * p) + 2)
-        : r.withPosition (r.getX() + (int) ((float) (r.getWidth() - image.getWidth()) * p) - (r.getWidth() - image.getWidth()) / 2, r.getY() + 2);
+                          ? r.withPosition (r.getX(), r.getY() + (r.getHeight() - image.getHeight()) / 2
+                                                          - (int) ((float) (r.getHeight() - image.getHeight()) * p) + 2)
+                          : r.withPosition (r.getX() + (int) ((float) (r.getWidth() - image.getWidth()) * p)
+                                                - (r.getWidth() - image.getWidth()) / 2,
+                                            r.getY() + 2);
     g.drawImage (image, area.toFloat(), placement);
 }
 
-void TouchLookAndFeel::drawThumbTrackAndImage (juce::Graphics& g, juce::Rectangle<int> r, const juce::Image& image, bool vertical, float p)
+void TouchLookAndFeel::drawThumbTrackAndImage (juce::Graphics& g, juce::Rectangle<int> r, const juce::Image& image,
+                                               bool vertical, float p)
 {
     if (! image.isValid())
         return;
@@ -442,7 +468,8 @@ void TouchLookAndFeel::drawValueArc (juce::Graphics& g, juce::Point<float> centr
     g.fillPath (arc);
 }
 
-void TouchLookAndFeel::drawKnobRing (juce::Graphics& g, juce::Point<float> centre, float outerRadius, float ringInnerRadius, float discRadius)
+void TouchLookAndFeel::drawKnobRing (juce::Graphics& g, juce::Point<float> centre, float outerRadius,
+                                     float ringInnerRadius, float discRadius)
 {
     constexpr auto pi = juce::MathConstants<float>::pi;
     g.setColour (TouchColours::KnobColours::knob);
@@ -480,8 +507,9 @@ void TouchLookAndFeel::drawKnobFace (juce::Graphics& g, float size, juce::Point<
     }
 }
 
-void TouchLookAndFeel::drawComboBoxText (juce::Graphics& g, int w, int h, bool hasTitle, bool indent, const juce::String& text,
-                                         juce::Colour colour, const juce::Font& font, juce::Justification justification)
+void TouchLookAndFeel::drawComboBoxText (juce::Graphics& g, int w, int h, bool hasTitle, bool indent,
+                                         const juce::String& text, juce::Colour colour, const juce::Font& font,
+                                         juce::Justification justification)
 {
     const auto shown = text == "2147483647" ? juce::String ("-") : text;
     const int t = hasTitle ? h * 695 / 1000 : h;

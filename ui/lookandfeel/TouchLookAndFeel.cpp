@@ -88,11 +88,14 @@ void TouchLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int x
     g.setColour (Palette::getColour (16));
     g.fillRect (x, y, width, height);
 
-    const auto end = isScrollbarVertical ? juce::Point<float> ((float) width, 0.0f) : juce::Point<float> (0.0f, (float) height);
-    g.setGradientFill (juce::ColourGradient (Palette::getColour (17), 0.0f, 0.0f, Palette::getColour (18), end.x, end.y, false));
+    const auto end = isScrollbarVertical ? juce::Point<float> ((float) width, 0.0f)
+                                         : juce::Point<float> (0.0f, (float) height);
+    g.setGradientFill (
+        juce::ColourGradient (Palette::getColour (17), 0.0f, 0.0f, Palette::getColour (18), end.x, end.y, false));
 
-    const auto thumb = isScrollbarVertical ? juce::Rectangle<int> (x + 2, thumbStartPosition + 1, width - 4, thumbSize - 2)
-                                           : juce::Rectangle<int> (thumbStartPosition + 1, y + 1, thumbSize - 2, height - 3);
+    const auto thumb = isScrollbarVertical
+                           ? juce::Rectangle<int> (x + 2, thumbStartPosition + 1, width - 4, thumbSize - 2)
+                           : juce::Rectangle<int> (thumbStartPosition + 1, y + 1, thumbSize - 2, height - 3);
     g.fillRoundedRectangle (thumb.toFloat(), 2.0f);
 }
 
@@ -148,7 +151,8 @@ void TouchLookAndFeel::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce::
     g.drawImageAt (image, position.x, position.y, true);
 }
 
-void TouchLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent&, const juce::Point<float>&, const juce::Rectangle<float>&)
+void TouchLookAndFeel::drawBubble (juce::Graphics& g, juce::BubbleComponent&, const juce::Point<float>&,
+                                   const juce::Rectangle<float>&)
 {
     g.fillAll (C::LookAndFeelColours::bubble);
 }
@@ -159,8 +163,8 @@ void TouchLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, in
     g.fillRect (0, 0, width, height);
 }
 
-void TouchLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool, bool,
-                                          bool, bool hasSubMenu, const juce::String& text, const juce::String&,
+void TouchLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool,
+                                          bool, bool, bool hasSubMenu, const juce::String& text, const juce::String&,
                                           const juce::Drawable* icon, const juce::Colour*)
 {
     if (isSeparator)
@@ -212,8 +216,8 @@ void TouchLookAndFeel::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, i
     g.fillPath (arrow);
 }
 
-void TouchLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
-                                                  int& idealWidth, int& idealHeight)
+void TouchLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
+                                                  int standardMenuItemHeight, int& idealWidth, int& idealHeight)
 {
     idealWidth = getPopupMenuFont().getStringWidth (text + "W");
     idealHeight = isSeparator ? 1 : standardMenuItemHeight;
@@ -242,8 +246,9 @@ void TouchLookAndFeel::drawTableHeaderBackground (juce::Graphics& g, juce::Table
     g.fillRect (0, header.getHeight() - 1, header.getWidth(), 1);
 }
 
-void TouchLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent& header, const juce::String& columnName,
-                                              int columnId, int width, int height, bool, bool, int columnFlags)
+void TouchLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent& header,
+                                              const juce::String& columnName, int columnId, int width, int height, bool,
+                                              bool, int columnFlags)
 {
     if (columnName.isNotEmpty() && columnId != 1)
     {
@@ -251,7 +256,9 @@ void TouchLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::TableHead
         g.drawVerticalLine (0, 12.0f, (float) height - 12.0f);
     }
 
-    const bool sorted = (columnFlags & (juce::TableHeaderComponent::sortedForwards | juce::TableHeaderComponent::sortedBackwards)) != 0;
+    const bool sorted = (columnFlags
+                         & (juce::TableHeaderComponent::sortedForwards | juce::TableHeaderComponent::sortedBackwards))
+                        != 0;
     const bool anotherColumnSorted = ! sorted && header.getSortColumnId() != 0;
     auto textColour = C::LookAndFeelColours::tableHeaderText;
 
@@ -268,7 +275,9 @@ void TouchLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::TableHead
         triangle.addTriangle (0.0f, 0.0f, 0.5f, forwards ? -0.8f : 0.8f, 1.0f, 0.0f);
         g.setColour (textColour);
         g.fillPath (triangle, triangle.getTransformToScaleToFit (juce::Rectangle<float> ((float) (width - third), 2.0f,
-                                                                                         (float) (third - 4), (float) (height - 4)), true));
+                                                                                         (float) (third - 4),
+                                                                                         (float) (height - 4)),
+                                                                 true));
         textWidth -= 4;
     }
 

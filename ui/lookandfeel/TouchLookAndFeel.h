@@ -36,7 +36,8 @@ public:
                         int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
-    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
+                         bool shouldDrawButtonAsDown) override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawTextEditorOutline (juce::Graphics&, int, int, juce::TextEditor&) override {}
@@ -44,11 +45,13 @@ public:
     void drawTreeviewPlusMinusBox (juce::Graphics&, const juce::Rectangle<float>& area, juce::Colour backgroundColour,
                                    bool isOpen, bool isMouseOver) override;
     bool areLinesDrawnForTreeView (juce::TreeView&) override { return true; }
-    void drawBubble (juce::Graphics&, juce::BubbleComponent&, const juce::Point<float>& tip, const juce::Rectangle<float>& body) override;
+    void drawBubble (juce::Graphics&, juce::BubbleComponent&, const juce::Point<float>& tip,
+                     const juce::Rectangle<float>& body) override;
     void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
     void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
-                            const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour) override;
+                            const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                            const juce::Colour* textColour) override;
     juce::Font getPopupMenuFont() override;
     void drawPopupMenuUpDownArrow (juce::Graphics&, int width, int height, bool isScrollUpArrow) override;
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
@@ -57,8 +60,9 @@ public:
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
     void drawTableHeaderBackground (juce::Graphics&, juce::TableHeaderComponent&) override;
-    void drawTableHeaderColumn (juce::Graphics&, juce::TableHeaderComponent&, const juce::String& columnName, int columnId,
-                                int width, int height, bool isMouseOver, bool isMouseDown, int columnFlags) override;
+    void drawTableHeaderColumn (juce::Graphics&, juce::TableHeaderComponent&, const juce::String& columnName,
+                                int columnId, int width, int height, bool isMouseOver, bool isMouseDown,
+                                int columnFlags) override;
     void drawProgressBar (juce::Graphics&, juce::ProgressBar&, int width, int height, double progress,
                           const juce::String& textToShow) override;
 
@@ -67,10 +71,11 @@ public:
     // The path of a horizontal connector with optionally rounded ends (endMode: 1 first point, 2 second, 3 both).
     static juce::Path roundedConnectorPath (float x1, float y1, float x2, float y2, bool bendDown, int endMode,
                                             float radius1, float radius2);
-    static void drawRoundedConnector (juce::Graphics&, juce::Colour, float thickness, float x1, float y1, float x2, float y2,
-                                      bool bendDown, int endMode, float radius1, float radius2);
-    static void drawRoundedVerticalConnector (juce::Graphics&, juce::Colour, float thickness, float x1, float y1, float x2,
-                                              float y2, int bendMode, int endMode, float radius1, float radius2);
+    static void drawRoundedConnector (juce::Graphics&, juce::Colour, float thickness, float x1, float y1, float x2,
+                                      float y2, bool bendDown, int endMode, float radius1, float radius2);
+    static void drawRoundedVerticalConnector (juce::Graphics&, juce::Colour, float thickness, float x1, float y1,
+                                              float x2, float y2, int bendMode, int endMode, float radius1,
+                                              float radius2);
 
     // Fader scales over a component w x h whose cap image is k pixels high.
     static void drawFaderScaleDb (juce::Graphics&, int w, int h, int k);
@@ -81,21 +86,25 @@ public:
     static void drawFaderScaleFromMarks (juce::Graphics&, int w, int h, int k, bool drawTicks);
 
     static void drawFaderCap (juce::Graphics&, int w, int h, float p, const juce::Image& capImage);
-    static void drawFaderCapWithValueTrack (juce::Graphics&, int w, int h, int trackWidth, float p, const juce::Image& capImage);
+    static void drawFaderCapWithValueTrack (juce::Graphics&, int w, int h, int trackWidth, float p,
+                                            const juce::Image& capImage);
 
     static void drawBarSliderBar (juce::Graphics&, juce::Rectangle<int> bounds, float p, bool vertical, bool bipolar,
                                   juce::Colour background, juce::Colour outline, juce::Colour bar);
     static void drawHorizontalBarSlider (juce::Graphics&, int w, int h, float p, bool bipolar, bool negative);
 
     static void drawRevealedImage (juce::Graphics&, juce::Rectangle<int> r, const juce::Image& thumbImage,
-                                   const juce::Image& barImage, bool vertical, float p, juce::RectanglePlacement placement);
-    static void drawThumbImage (juce::Graphics&, juce::Rectangle<int> r, const juce::Image& image, bool vertical, float p,
-                                juce::RectanglePlacement placement);
-    static void drawThumbTrackAndImage (juce::Graphics&, juce::Rectangle<int> r, const juce::Image& image, bool vertical, float p);
+                                   const juce::Image& barImage, bool vertical, float p,
+                                   juce::RectanglePlacement placement);
+    static void drawThumbImage (juce::Graphics&, juce::Rectangle<int> r, const juce::Image& image, bool vertical,
+                                float p, juce::RectanglePlacement placement);
+    static void drawThumbTrackAndImage (juce::Graphics&, juce::Rectangle<int> r, const juce::Image& image,
+                                        bool vertical, float p);
 
     static void drawValueArc (juce::Graphics&, juce::Point<float> centre, float outerRadius, float innerRadius,
                               float startAngle, float endAngle, juce::Colour);
-    static void drawKnobRing (juce::Graphics&, juce::Point<float> centre, float outerRadius, float ringInnerRadius, float discRadius);
+    static void drawKnobRing (juce::Graphics&, juce::Point<float> centre, float outerRadius, float ringInnerRadius,
+                              float discRadius);
     static void drawKnobFace (juce::Graphics&, float size, juce::Point<float> centre, float inset1, float inset2);
 
     static void drawComboBoxText (juce::Graphics&, int w, int h, bool hasTitle, bool indent, const juce::String& text,
@@ -103,9 +112,9 @@ public:
     static void drawComboBoxUnderline (juce::Graphics&, juce::Colour, juce::Rectangle<int> bounds);
 
     // The fonts of the fader scales.
-    static juce::Font scaleTickLabelFont();    // Titillium Web Thin, 14 points
+    static juce::Font scaleTickLabelFont(); // Titillium Web Thin, 14 points
     static const juce::Font& scaleLabelFont(); // Titillium Web Thin, 10 points, built once
-    static int scaleLabelColumnWidth();        // the width of "-30" in scaleLabelFont, measured once
+    static int scaleLabelColumnWidth(); // the width of "-30" in scaleLabelFont, measured once
 
 private:
     juce::ColourGradient gradient;

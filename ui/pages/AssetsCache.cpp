@@ -9,7 +9,8 @@ std::shared_ptr<FilmStripPainter::SharedInterface> loadFilmStrip (const juce::Fi
 {
     try
     {
-        return std::make_shared<FilmStripMemoryPainter> (ImageDecoding::loadFile (file), (unsigned) std::max (numFrames, 1));
+        return std::make_shared<FilmStripMemoryPainter> (ImageDecoding::loadFile (file),
+                                                         (unsigned) std::max (numFrames, 1));
     }
     catch (const std::exception&)
     {
@@ -18,9 +19,7 @@ std::shared_ptr<FilmStripPainter::SharedInterface> loadFilmStrip (const juce::Fi
 }
 } // namespace
 
-AssetsCacheNonCaching::AssetsCacheNonCaching (ThreadPool* poolToUse) : pool (poolToUse)
-{
-}
+AssetsCacheNonCaching::AssetsCacheNonCaching (ThreadPool* poolToUse) : pool (poolToUse) {}
 
 ThreadPool& AssetsCacheNonCaching::workers() const
 {

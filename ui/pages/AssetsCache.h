@@ -15,19 +15,20 @@ using FilmStripFuture = FutureObject<std::shared_ptr<FilmStripPainter::SharedInt
 template <typename Future>
 void queueBackgroundLoad (ThreadPool& pool, const std::shared_ptr<Future>& future)
 {
-    (void) pool.enqueue ([weak = std::weak_ptr<Future> (future)]
-    {
-        if (const auto object = weak.lock())
+    (void) pool.enqueue (
+        [weak = std::weak_ptr<Future> (future)]
         {
-            try
+            if (const auto object = weak.lock())
             {
-                (void) object->get();
+                try
+                {
+                    (void) object->get();
+                }
+                catch (...)
+                {
+                }
             }
-            catch (...)
-            {
-            }
-        }
-    });
+        });
 }
 
 // Loads the page's image files off the message thread.
@@ -68,7 +69,7 @@ public:
 private:
     AssetsCacheNonCaching loader;
     std::unordered_map<juce::String, std::weak_ptr<ImageFuture>> images;
-    std::unordered_map<juce::String, std::weak_ptr<FilmStripFuture>> filmStrips;   // the frame count is not part of the key
+    std::unordered_map<juce::String, std::weak_ptr<FilmStripFuture>> filmStrips; // the frame count is not part of the key
 };
 
 // The assets of one page build by the names its records use. Names resolve against the folder given at

@@ -27,12 +27,13 @@ void readOverlayPart (JsonReader& r, TouchOverlayData& d, unsigned maximumVersio
         checkVersionAtMost (version, maximumVersion);
 
     d.actions.clear();
-    r.readArray ("actions", [&]
-    {
-        TouchOverlayAction action;
-        r.readObjectElement ([&] { load (r, action); });
-        d.actions.push_back (std::move (action));
-    });
+    r.readArray ("actions",
+                 [&]
+                 {
+                     TouchOverlayAction action;
+                     r.readObjectElement ([&] { load (r, action); });
+                     d.actions.push_back (std::move (action));
+                 });
 }
 
 void readEnvelopePart (JsonReader& r, EnvelopeCommonData& d)
@@ -95,8 +96,14 @@ void readEnvelopePart (JsonReader& r, EnvelopeCommonData& d)
     d.handleArrowFillColourOnPressed = r.readColour ("handleArrowFillColourOnPressed");
 }
 
-void readData (JsonReader& r, ConnectableButtonData& d) { readButtonFields (r, d); }
-void readData (JsonReader& r, TouchConnectableButtonData& d) { readButtonFields (r, d); }
+void readData (JsonReader& r, ConnectableButtonData& d)
+{
+    readButtonFields (r, d);
+}
+void readData (JsonReader& r, TouchConnectableButtonData& d)
+{
+    readButtonFields (r, d);
+}
 
 void readData (JsonReader& r, ConnectableIndicatorData& d)
 {
@@ -171,7 +178,8 @@ void readData (JsonReader& r, ConnectableKnobData& d)
     const auto version = r.readVersion ("version");
     checkVersionAtMost (version, 2);
     d.filmStrip = r.readFileName ("filmStrip");
-    d.sliderStyle = version > 1 ? r.readEnum<ConnectableKnobData::SliderStyle> ("sliderStyle") : ConnectableKnobData::Vertical;
+    d.sliderStyle = version > 1 ? r.readEnum<ConnectableKnobData::SliderStyle> ("sliderStyle")
+                                : ConnectableKnobData::Vertical;
     d.numFrames = r.readInt ("numFrames");
     d.showsTooltip = r.readFlag ("showsTooltip");
     d.handleName = r.readText ("handleName");

@@ -10,28 +10,28 @@
 class JsonReader;
 
 // One of the 22 component records; the index of an alternative is its type number.
-using ComponentData = std::variant<ConnectableButtonData,                  // 0 "GuiButton"
-                                   ConnectableComboBoxData,                // 1 "GuiComboBox"
-                                   ConnectableDecoratorData,               // 2 "Decorator"
-                                   ConnectableEditNumberSliderData,        // 3 "EditNumberSlider"
-                                   ConnectableImageComponentData,          // 4 "Image"
-                                   ConnectableIndicatorData,               // 5 "Indicator"
-                                   ConnectableKnobData,                    // 6 "GuiKnob"
-                                   ConnectableMeterData,                   // 7 "Meter"
-                                   TouchConnectableButtonData,             // 8 "Button"
-                                   TouchConnectableComboBoxData,           // 9 "ComboBox"
-                                   TouchConnectableEnvelopeData,           // 10 "Envelope"
-                                   TouchConnectableEnvelopeOverlayData,    // 11 "EnvelopeOverlay"
-                                   TouchConnectableFocusComponentData,     // 12 "Focus"
-                                   TouchConnectableKnobData,               // 13 "Knob"
-                                   TouchConnectableKnobOverlayData,        // 14 "KnobOverlay"
-                                   TouchConnectableLabelData,              // 15 "Label"
-                                   TouchConnectableMenuOverlayData,        // 16 "MenuOverlay"
-                                   TouchConnectableNumericOverlayData,     // 17 "NumericOverlay"
+using ComponentData = std::variant<ConnectableButtonData, // 0 "GuiButton"
+                                   ConnectableComboBoxData, // 1 "GuiComboBox"
+                                   ConnectableDecoratorData, // 2 "Decorator"
+                                   ConnectableEditNumberSliderData, // 3 "EditNumberSlider"
+                                   ConnectableImageComponentData, // 4 "Image"
+                                   ConnectableIndicatorData, // 5 "Indicator"
+                                   ConnectableKnobData, // 6 "GuiKnob"
+                                   ConnectableMeterData, // 7 "Meter"
+                                   TouchConnectableButtonData, // 8 "Button"
+                                   TouchConnectableComboBoxData, // 9 "ComboBox"
+                                   TouchConnectableEnvelopeData, // 10 "Envelope"
+                                   TouchConnectableEnvelopeOverlayData, // 11 "EnvelopeOverlay"
+                                   TouchConnectableFocusComponentData, // 12 "Focus"
+                                   TouchConnectableKnobData, // 13 "Knob"
+                                   TouchConnectableKnobOverlayData, // 14 "KnobOverlay"
+                                   TouchConnectableLabelData, // 15 "Label"
+                                   TouchConnectableMenuOverlayData, // 16 "MenuOverlay"
+                                   TouchConnectableNumericOverlayData, // 17 "NumericOverlay"
                                    TouchConnectableSeparatorComponentData, // 18 "Separator"
-                                   TouchConnectableSliderData,             // 19 "Slider"
-                                   TouchConnectableTextEditorOverlayData,  // 20 "TextEditOverlay"
-                                   CustomComponentData>;                   // 21 any other type name
+                                   TouchConnectableSliderData, // 19 "Slider"
+                                   TouchConnectableTextEditorOverlayData, // 20 "TextEditOverlay"
+                                   CustomComponentData>; // 21 any other type name
 
 // The record a ComponentData holds, through its base.
 const ComponentDataBase& recordOf (const ComponentData& data);
@@ -61,7 +61,7 @@ struct CustomComponentBackground
 // One action of a custom component.
 struct ComponentAction
 {
-    int onAction = 0;   // CustomComponentData::Actions
+    int onAction = 0; // CustomComponentData::Actions
     juce::String handler;
     juce::String handleName;
     juce::String additionalData;
@@ -96,7 +96,7 @@ struct ComponentDefinitions
 {
     CustomComponentDefinitionMap localComponentDefinitions;
     std::vector<juce::String> importFiles;
-    juce::File baseFolder;   // the folder of the file that holds the record; set before reading
+    juce::File baseFolder; // the folder of the file that holds the record; set before reading
 };
 
 // Reads the file's root member "componentDefinitions". Throws on every failure: the file cannot be opened

@@ -47,12 +47,13 @@ void load (JsonReader& reader, ComponentDefinitions& definitions)
     reader.readArray ("importFiles", [&] { definitions.importFiles.push_back (reader.readFileNameElement()); });
     definitions.localComponentDefinitions.clear();
 
-    reader.readMap ("localComponentDefinitions", [&] (const juce::String& name)
-    {
-        CustomComponentDefinition definition;
-        reader.readObject ("value", [&] { load (reader, definition); });
-        definitions.localComponentDefinitions.emplace (name, std::move (definition));
-    });
+    reader.readMap ("localComponentDefinitions",
+                    [&] (const juce::String& name)
+                    {
+                        CustomComponentDefinition definition;
+                        reader.readObject ("value", [&] { load (reader, definition); });
+                        definitions.localComponentDefinitions.emplace (name, std::move (definition));
+                    });
 
     if (version == 1)
         for (auto& path : definitions.importFiles)
@@ -65,31 +66,37 @@ void load (JsonReader& reader, CustomComponentDefinition& definition)
     checkVersionAtMost (version, 2);
 
     definition.actions.clear();
-    reader.readArray ("actions", [&]
-    {
-        ComponentAction action;
-        reader.readObjectElement ([&] { load (reader, action); });
-        definition.actions.push_back (std::move (action));
-    });
+    reader.readArray ("actions",
+                      [&]
+                      {
+                          ComponentAction action;
+                          reader.readObjectElement ([&] { load (reader, action); });
+                          definition.actions.push_back (std::move (action));
+                      });
 
     definition.ignoreMousePresses = reader.readFlag ("ignoreMousePresses");
     definition.disableCoarseDataWheel = version > 1 ? reader.readFlag ("disableCoarseDataWheel") : false;
 
-    reader.readObject ("backgroundData", [&]
-    {
-        checkVersionIsOne (reader.readVersion ("version"));
-        auto& background = definition.background;
-        reader.readObject ("focussed", [&] { loadImageAndColour (reader, background.focussedColour, background.focussedImage); });
-        reader.readObject ("unfocussed", [&] { loadImageAndColour (reader, background.unfocussedColour, background.unfocussedImage); });
-    });
+    reader.readObject (
+        "backgroundData",
+        [&]
+        {
+            checkVersionIsOne (reader.readVersion ("version"));
+            auto& background = definition.background;
+            reader.readObject ("focussed", [&]
+                               { loadImageAndColour (reader, background.focussedColour, background.focussedImage); });
+            reader.readObject ("unfocussed", [&]
+                               { loadImageAndColour (reader, background.unfocussedColour, background.unfocussedImage); });
+        });
 
     definition.components.clear();
-    reader.readArray ("componentsData", [&]
-    {
-        ComponentDefinition component;
-        reader.readObjectElement ([&] { load (reader, component); });
-        definition.components.push_back (std::move (component));
-    });
+    reader.readArray ("componentsData",
+                      [&]
+                      {
+                          ComponentDefinition component;
+                          reader.readObjectElement ([&] { load (reader, component); });
+                          definition.components.push_back (std::move (component));
+                      });
 }
 
 void load (JsonReader& reader, ComponentDefinition& definition)
@@ -97,13 +104,14 @@ void load (JsonReader& reader, ComponentDefinition& definition)
     const auto version = reader.readVersion ("version");
     checkVersionAtMost (version, 2);
 
-    reader.readObject ("componentData", [&]
-    {
-        checkVersionIsOne (reader.readVersion ("version"));
-        const auto name = reader.readText ("name");
-        const auto type = reader.readText ("type");
-        readComponentData (reader, name, type, definition.data);
-    });
+    reader.readObject ("componentData",
+                       [&]
+                       {
+                           checkVersionIsOne (reader.readVersion ("version"));
+                           const auto name = reader.readText ("name");
+                           const auto type = reader.readText ("type");
+                           readComponentData (reader, name, type, definition.data);
+                       });
 
     definition.handleRemapping = {};
 
@@ -146,21 +154,22 @@ void load (JsonReader& reader, HandleRemapping& remapping)
     remapping = {};
     std::vector<juce::String> seen;
 
-    reader.readMap ("map", [&] (const juce::String& key)
-    {
-        const auto value = reader.readText ("value");
+    reader.readMap ("map",
+                    [&] (const juce::String& key)
+                    {
+                        const auto value = reader.readText ("value");
 
-        // A key that repeats keeps its first entry.
-        if (std::find (seen.begin(), seen.end(), key) != seen.end())
-            return;
+                        // A key that repeats keeps its first entry.
+                        if (std::find (seen.begin(), seen.end(), key) != seen.end())
+                            return;
 
-        seen.push_back (key);
+                        seen.push_back (key);
 
-        if (value == "*")
-            remapping.patterns.insert (key);
-        else
-            remapping.map.emplace (key, value);
-    });
+                        if (value == "*")
+                            remapping.patterns.insert (key);
+                        else
+                            remapping.map.emplace (key, value);
+                    });
 }
 
 void load (JsonReader& reader, BoundsData& bounds)

@@ -31,7 +31,7 @@ public:
         {
             auto* result = new T (loader());
             value.store (result, std::memory_order_release);
-            loader = nullptr;   // frees what it captured
+            loader = nullptr; // frees what it captured
         }
 
         return *value.load (std::memory_order_acquire);

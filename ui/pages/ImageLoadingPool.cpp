@@ -74,7 +74,8 @@ ThreadPool& ThreadPool::imageLoading()
 {
     // JUCE's image formats are made before the pool, so that they are destroyed after it at unload: a
     // worker finishing a decode while the library unloads still finds them.
-    static const bool formatsReady = juce::ImageFileFormat::findImageFormatForFileExtension (juce::File ("a.png")) != nullptr;
+    static const bool formatsReady = juce::ImageFileFormat::findImageFormatForFileExtension (juce::File ("a.png"))
+                                     != nullptr;
     (void) formatsReady;
 
     static ThreadPool pool (std::clamp (std::thread::hardware_concurrency() / 2, 2u, 4u));

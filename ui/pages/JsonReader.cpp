@@ -27,9 +27,7 @@ std::string validated (std::string text)
 }
 } // namespace
 
-JsonReader::JsonReader (std::string text) : stream (validated (std::move (text))), archive (stream)
-{
-}
+JsonReader::JsonReader (std::string text) : stream (validated (std::move (text))), archive (stream) {}
 
 bool JsonReader::readWholeFile (const juce::File& file, std::string& text)
 {

@@ -117,8 +117,8 @@ struct LegacyItemAttributes
         handleName = "Parameter " + juce::String (parameter);
         parameterValid = parameter >= 0 && parameter <= maximumParameter;
 
-        static const juce::StringArray keptStyles { "Bold", "BoldItalic", "Italic", "Light", "LightItalic",
-                                                    "Regular", "SemiBold", "SemiBoldItalic", "Thin", "ThinItalic" };
+        static const juce::StringArray keptStyles { "Bold",    "BoldItalic", "Italic",         "Light", "LightItalic",
+                                                    "Regular", "SemiBold",   "SemiBoldItalic", "Thin",  "ThinItalic" };
         if (! keptStyles.contains (textStyle))
             textStyle = "SemiBold";
     }
@@ -218,7 +218,8 @@ private:
     void readPanel (const juce::XmlElement& panel)
     {
         const auto index = (juce::int64) integerFromText (panel.getStringAttribute ("number", "0")) - 1;
-        const auto sub = std::min<juce::int64> ((juce::int64) integerFromText (panel.getStringAttribute ("subnumber", "1")) - 1, 3);
+        const auto sub = std::min<juce::int64> (
+            (juce::int64) integerFromText (panel.getStringAttribute ("subnumber", "1")) - 1, 3);
 
         auto panelName = panel.getStringAttribute ("name");
 
@@ -327,8 +328,8 @@ private:
                 record.offImage = offName;
                 record.numButtonsInGroup = numItems;
                 record.buttonId = radio ? i : 1;
-                out.push_back (itemComponent (std::move (record),
-                                              { x, y + i * distance, (double) onImage.getWidth(), (double) onImage.getHeight() }));
+                out.push_back (itemComponent (std::move (record), { x, y + i * distance, (double) onImage.getWidth(),
+                                                                    (double) onImage.getHeight() }));
             }
         }
         else if (kind == "ComboBox")
@@ -350,16 +351,16 @@ private:
                 page.replacementStrings.insert_or_assign (item.handleName, std::move (texts));
             }
 
-            out.push_back (itemComponent (std::move (record),
-                                          { x, y, (double) childInt (element, "Width"), (double) childInt (element, "Height") }));
+            out.push_back (itemComponent (std::move (record), { x, y, (double) childInt (element, "Width"),
+                                                                (double) childInt (element, "Height") }));
         }
         else if (kind == "Slider")
         {
             auto record = namedRecord<ConnectableEditNumberSliderData> (item);
             record.editable = false;
             record.textStyle = legacyTextStyle (item, editNumberSliderFontHeight * Fonts::robotoHeightToPoints());
-            out.push_back (itemComponent (std::move (record),
-                                          { x, y, (double) childInt (element, "Width"), (double) childInt (element, "Height") }));
+            out.push_back (itemComponent (std::move (record), { x, y, (double) childInt (element, "Width"),
+                                                                (double) childInt (element, "Height") }));
         }
     }
 

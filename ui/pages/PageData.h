@@ -36,7 +36,8 @@ struct OffsetInfo
     int offset = 0;
 };
 
-template <> const EnumNameTable& enumNames<OffsetInfo::DescriptionType>();
+template <>
+const EnumNameTable& enumNames<OffsetInfo::DescriptionType>();
 
 // One tab of the page.
 struct PageTab

@@ -8,7 +8,8 @@
 
 namespace
 {
-constexpr std::array<EnumTextEntry, 2> descriptionTypeTexts { { { 0, "CompleteDescription" }, { 1, "PartialDescription" } } };
+constexpr std::array<EnumTextEntry, 2> descriptionTypeTexts { { { 0, "CompleteDescription" },
+                                                                { 1, "PartialDescription" } } };
 
 // A tab as read, before its inline definition (versions 0 and 1) is registered.
 struct TabRecord
@@ -55,15 +56,17 @@ void readReplacementStrings (JsonReader& r, ReplacementStrings& strings)
 {
     strings.clear();
 
-    r.readArrayIfPresent ("replacementStrings", [&]
-    {
-        r.readObjectElement ([&]
-        {
-            const auto key = r.readText ("key");
-            auto list = r.readTextList ("value");
-            strings.emplace (key, std::move (list));
-        });
-    });
+    r.readArrayIfPresent ("replacementStrings",
+                          [&]
+                          {
+                              r.readObjectElement (
+                                  [&]
+                                  {
+                                      const auto key = r.readText ("key");
+                                      auto list = r.readTextList ("value");
+                                      strings.emplace (key, std::move (list));
+                                  });
+                          });
 }
 
 juce::String inlineDefinitionName (const juce::String& tabName)
@@ -77,12 +80,13 @@ void readPageDataObject (JsonReader& r, PageData& page)
     r.readObject ("componentDefinitions", [&] { load (r, page.componentDefinitions); });
     readReplacementStrings (r, page.replacementStrings);
 
-    r.readObject ("info", [&]
-    {
-        checkVersionIsOne (r.readVersion ("version"));
-        page.info.type = r.readEnum<OffsetInfo::DescriptionType> ("type");
-        page.info.offset = page.info.type == OffsetInfo::PartialDescription ? r.readInt ("offset") : 0;
-    });
+    r.readObject ("info",
+                  [&]
+                  {
+                      checkVersionIsOne (r.readVersion ("version"));
+                      page.info.type = r.readEnum<OffsetInfo::DescriptionType> ("type");
+                      page.info.offset = page.info.type == OffsetInfo::PartialDescription ? r.readInt ("offset") : 0;
+                  });
 
     std::vector<TabRecord> tabs;
     r.readArray ("tabs", [&] { r.readObjectElement ([&] { tabs.push_back (readTab (r)); }); });
@@ -119,10 +123,9 @@ PageData readPageData (const juce::File& path)
     if (path.getFileExtension().equalsIgnoreCase (".xml"))
         return readLegacyPageData (path, path.getParentDirectory());
 
-    const auto text = JsonReader::readFileText (path, [&]
-    {
-        throw PageDataException ("Page data file cannot be read: " + path.getFullPathName().toStdString());
-    });
+    const auto text = JsonReader::readFileText (
+        path,
+        [&] { throw PageDataException ("Page data file cannot be read: " + path.getFullPathName().toStdString()); });
 
     PageData page;
     page.componentDefinitions.baseFolder = path.getParentDirectory();

@@ -121,7 +121,8 @@ std::shared_ptr<T> UncachedFileCache<T>::load (const juce::File& path, juce::Str
     catch (const std::exception& failure)
     {
         const auto message = juce::String::fromUTF8 (failure.what());
-        vantor::platform::debugOutput (("Page file " + path.getFullPathName() + " could not be read: " + message).toRawUTF8());
+        vantor::platform::debugOutput (
+            ("Page file " + path.getFullPathName() + " could not be read: " + message).toRawUTF8());
 
         if (error != nullptr)
             *error = message;

@@ -24,20 +24,21 @@ struct FocusMemory
 };
 
 // Every custom component definition of a page, each with the folder of the file that holds it.
-using DefinitionsMap = std::map<juce::String, std::pair<CustomComponentDefinition, juce::File>, JuceStringCompareNaturalWithTieBreak>;
+using DefinitionsMap =
+    std::map<juce::String, std::pair<CustomComponentDefinition, juce::File>, JuceStringCompareNaturalWithTieBreak>;
 using FocusMemories = std::map<TabIndex, FocusMemory, TabIndexUnsignedOrder>;
 
 // One tab's view of a page description.
 struct TabDescription
 {
     std::shared_ptr<AssetsCache> assetsCache;
-    juce::File folder;   // image names of page-level records resolve against it
+    juce::File folder; // image names of page-level records resolve against it
     juce::String name;
     int parameterOffset = 0;
     TabIndex index;
-    std::shared_ptr<const PageTab> tab;   // shares ownership of the whole page data
+    std::shared_ptr<const PageTab> tab; // shares ownership of the whole page data
     std::shared_ptr<const DefinitionsMap> definitions;
-    std::shared_ptr<FocusMemory> focusMemory;   // shares ownership of the whole focus-memory map
+    std::shared_ptr<FocusMemory> focusMemory; // shares ownership of the whole focus-memory map
     float scale = 1.0f;
 };
 

@@ -41,7 +41,8 @@ std::optional<juce::Rectangle<int>> enclosingPixelBounds (juce::Rectangle<float>
     return juce::Rectangle<int>::leftTopRightBottom (x1, y1, std::max (x1, x2), std::max (y1, y2));
 }
 
-std::optional<juce::Rectangle<int>> proportionalPixelBounds (juce::Rectangle<float> bounds, int parentWidth, int parentHeight)
+std::optional<juce::Rectangle<int>> proportionalPixelBounds (juce::Rectangle<float> bounds, int parentWidth,
+                                                             int parentHeight)
 {
     // Products in single precision, as the layout has always computed them, then truncated.
     const float w = (float) parentWidth, h = (float) parentHeight;

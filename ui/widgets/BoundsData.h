@@ -45,15 +45,19 @@ struct BoundsData
     std::vector<juce::String> additionalInvalidatingHandles;
     juce::Rectangle<float> bounds;
     juce::String relativeBounds;
-    juce::AffineTransform transform;   // not in the files; the identity unless the page sets one
+    juce::AffineTransform transform; // not in the files; the identity unless the page sets one
 
     bool operator== (const BoundsData& other) const;
 };
 
-template <> const EnumNameTable& enumNames<BoundsData::AcceptsFocus>();
-template <> const EnumNameTable& enumNames<BoundsData::WhenDataModelInvalid>();
-template <> const EnumNameTable& enumNames<BoundsData::WhenVisible>();
-template <> const EnumNameTable& enumNames<BoundsData::BoundsType>();
+template <>
+const EnumNameTable& enumNames<BoundsData::AcceptsFocus>();
+template <>
+const EnumNameTable& enumNames<BoundsData::WhenDataModelInvalid>();
+template <>
+const EnumNameTable& enumNames<BoundsData::WhenVisible>();
+template <>
+const EnumNameTable& enumNames<BoundsData::BoundsType>();
 
 // Pixel coordinates that page data may place a component at: plus or minus 2^24.
 inline constexpr float maximumPixelCoordinate = 16777216.0f;
@@ -64,4 +68,5 @@ std::optional<juce::Rectangle<int>> enclosingPixelBounds (juce::Rectangle<float>
 
 // `bounds` as proportions of a parent of the given size, each product truncated toward zero and clamped
 // like enclosingPixelBounds; nothing when a value is not finite.
-std::optional<juce::Rectangle<int>> proportionalPixelBounds (juce::Rectangle<float> bounds, int parentWidth, int parentHeight);
+std::optional<juce::Rectangle<int>> proportionalPixelBounds (juce::Rectangle<float> bounds, int parentWidth,
+                                                             int parentHeight);

@@ -11,9 +11,7 @@ int frameCountOf (unsigned numFrames)
 }
 } // namespace
 
-void ComponentDataBase::registerAssets (AssetMap&, const juce::File&) const
-{
-}
+void ComponentDataBase::registerAssets (AssetMap&, const juce::File&) const {}
 
 void ImageButtonFields::registerAssets (AssetMap& assets, const juce::File& folder) const
 {

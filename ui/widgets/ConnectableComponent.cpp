@@ -94,7 +94,8 @@ ConnectableComponent::ConnectableComponent (const juce::String& name, const Elem
         setTransform (bounds.transform);
 
     if (bounds.showWhenDataModelInvalid != BoundsData::Show || ! elements.invalidatingElements.empty())
-        invalidHandleListener = std::make_unique<InvalidHandleListener> (*this, elements, bounds.showWhenDataModelInvalid);
+        invalidHandleListener = std::make_unique<InvalidHandleListener> (*this, elements,
+                                                                         bounds.showWhenDataModelInvalid);
 
     focussed.connect ([this] (bool) { updateVisibility(); }, this);
     parentShowing.connect ([this] (bool) { updateShowing(); }, this);
@@ -129,10 +130,10 @@ void ConnectableComponent::updateVisibility()
     {
         switch (bounds.whenVisible)
         {
-            case BoundsData::Always:          return true;
-            case BoundsData::WhenFocussed:    return focussed.get();
+            case BoundsData::Always: return true;
+            case BoundsData::WhenFocussed: return focussed.get();
             case BoundsData::WhenNotFocussed: return ! focussed.get();
-            default:                          return false;
+            default: return false;
         }
     }();
 
@@ -200,7 +201,6 @@ void ConnectableComponent::applyBounds()
             }
             break;
 
-        default:
-            break;
+        default: break;
     }
 }

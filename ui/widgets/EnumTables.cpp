@@ -8,8 +8,12 @@ namespace
 {
 constexpr std::array<EnumTextEntry, 3> acceptsFocusTexts { { { 0, "No" }, { 1, "Children" }, { 2, "Yes" } } };
 constexpr std::array<EnumTextEntry, 3> boundsTypeTexts { { { 0, "Absolute" }, { 1, "Proportional" }, { 2, "Relative" } } };
-constexpr std::array<EnumTextEntry, 3> whenDataModelInvalidTexts { { { 0, "Hide" }, { 1, "HideOnInvalidName" }, { 2, "Show" } } };
-constexpr std::array<EnumTextEntry, 3> whenVisibleTexts { { { 0, "Always" }, { 1, "WhenFocussed" }, { 2, "WhenNotFocussed" } } };
+constexpr std::array<EnumTextEntry, 3> whenDataModelInvalidTexts {
+    { { 0, "Hide" }, { 1, "HideOnInvalidName" }, { 2, "Show" } }
+};
+constexpr std::array<EnumTextEntry, 3> whenVisibleTexts {
+    { { 0, "Always" }, { 1, "WhenFocussed" }, { 2, "WhenNotFocussed" } }
+};
 constexpr std::array<EnumTextEntry, 3> caseTexts { { { 0, "Original" }, { 1, "Upper Case" }, { 2, "Lower Case" } } };
 constexpr std::array<EnumTextEntry, 4> customActionTexts {
     { { 0, "Invalid" }, { 1, "Mouse Down" }, { 2, "Double Click" }, { 3, "Enter Pressed" } }
@@ -18,27 +22,39 @@ constexpr std::array<EnumTextEntry, 2> overlayActionTexts { { { 0, "Invalid" }, 
 constexpr std::array<EnumTextEntry, 3> comboBoxStyleTexts { { { 0, "standard" }, { 1, "simple" }, { 2, "outlined" } } };
 constexpr std::array<EnumTextEntry, 1> decoratorTypeTexts { { { 0, "Down Arrow" } } };
 constexpr std::array<EnumTextEntry, 2> imageTypeTexts { { { 0, "Regular" }, { 1, "FilmStrip" } } };
-constexpr std::array<EnumTextEntry, 3> sliderStyleTexts { { { 0, "Horizontal" }, { 1, "Vertical" }, { 2, "HorizontalVertical" } } };
+constexpr std::array<EnumTextEntry, 3> sliderStyleTexts {
+    { { 0, "Horizontal" }, { 1, "Vertical" }, { 2, "HorizontalVertical" } }
+};
 constexpr std::array<EnumTextEntry, 6> meterDirectionTexts {
     { { 0, "Up" }, { 1, "Down" }, { 2, "Left" }, { 3, "Right" }, { 4, "UpDown" }, { 5, "LeftRight" } }
 };
-constexpr std::array<EnumTextEntry, 6> knobTypeTexts {
-    { { 0, "UnknownKnob" }, { 1, "FilmStrip" }, { 2, "ValueSlider" }, { 3, "GenericLegacy" }, { 4, "GenericNoLabel" },
-      { 5, "RotatingImage" } }
-};
+constexpr std::array<EnumTextEntry, 6> knobTypeTexts { { { 0, "UnknownKnob" },
+                                                         { 1, "FilmStrip" },
+                                                         { 2, "ValueSlider" },
+                                                         { 3, "GenericLegacy" },
+                                                         { 4, "GenericNoLabel" },
+                                                         { 5, "RotatingImage" } } };
 constexpr std::array<EnumTextEntry, 3> dragOrientationTexts {
     { { 0, "Horizontal" }, { 1, "Vertical" }, { 2, "AbsoluteRotaryKnob" } }
 };
-constexpr std::array<EnumTextEntry, 8> overlayTypeTexts {
-    { { 0, "Knob With Header" }, { 1, "Slider" }, { 2, "HorizontalBarSlider" }, { 3, "FaderCapGeneric" },
-      { 4, "FaderCapMidi" }, { 5, "FaderCapVolume" }, { 6, "FaderThresholdArrow" }, { 7, "FaderCapMinimal" } }
-};
+constexpr std::array<EnumTextEntry, 8> overlayTypeTexts { { { 0, "Knob With Header" },
+                                                            { 1, "Slider" },
+                                                            { 2, "HorizontalBarSlider" },
+                                                            { 3, "FaderCapGeneric" },
+                                                            { 4, "FaderCapMidi" },
+                                                            { 5, "FaderCapVolume" },
+                                                            { 6, "FaderThresholdArrow" },
+                                                            { 7, "FaderCapMinimal" } } };
 constexpr std::array<EnumTextEntry, 5> scaleTypeTexts {
     { { 0, "Square Law" }, { 1, "Square Law 24dB" }, { 2, "Square Law Attenuating" }, { 3, "Linear" }, { 4, "Linear dB" } }
 };
 constexpr std::array<EnumTextEntry, 2> polarityTexts { { { 0, "Unipolar" }, { 1, "Bipolar" } } };
-constexpr std::array<EnumTextEntry, 4> labelTypeTexts { { { 0, "UnknownType" }, { 1, "Name" }, { 2, "Value" }, { 3, "Text" } } };
-constexpr std::array<EnumTextEntry, 3> separatorTypeTexts { { { 0, "Vertical" }, { 1, "Horizontal" }, { 2, "UnknownType" } } };
+constexpr std::array<EnumTextEntry, 4> labelTypeTexts {
+    { { 0, "UnknownType" }, { 1, "Name" }, { 2, "Value" }, { 3, "Text" } }
+};
+constexpr std::array<EnumTextEntry, 3> separatorTypeTexts {
+    { { 0, "Vertical" }, { 1, "Horizontal" }, { 2, "UnknownType" } }
+};
 constexpr std::array<EnumTextEntry, 2> sliderDirectionTexts { { { 0, "Vertical" }, { 1, "Horizontal" } } };
 constexpr std::array<EnumTextEntry, 4> sliderTypeTexts {
     { { 0, "UnknownSlider" }, { 1, "GenericLegacy" }, { 2, "ColourBar" }, { 3, "TrackAndThumb" } }
@@ -50,12 +66,12 @@ constexpr std::array<EnumTextEntry, 2> envelopeStyleTexts { { { 0, "WithHeader" 
 constexpr std::array<EnumTextEntry, 2> handleShapeTexts { { { 0, "Circle" }, { 1, "Square" } } };
 } // namespace
 
-#define VANTOR_ENUM_TABLE(Type, entries)                 \
-    template <>                                          \
-    const EnumNameTable& enumNames<Type>()               \
-    {                                                    \
-        static const EnumNameTable table { entries };    \
-        return table;                                    \
+#define VANTOR_ENUM_TABLE(Type, entries)                                                                               \
+    template <>                                                                                                        \
+    const EnumNameTable& enumNames<Type>()                                                                             \
+    {                                                                                                                  \
+        static const EnumNameTable table { entries };                                                                  \
+        return table;                                                                                                  \
     }
 
 VANTOR_ENUM_TABLE (BoundsData::AcceptsFocus, acceptsFocusTexts)

@@ -48,8 +48,8 @@ void FilmStripMemoryPainter::paintFrame (juce::Graphics& g, juce::Rectangle<int>
     if (! image.getBounds().contains (source))
         return;
 
-    g.drawImage (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                 source.getX(), source.getY(), source.getWidth(), source.getHeight());
+    g.drawImage (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(), source.getX(), source.getY(),
+                 source.getWidth(), source.getHeight());
 }
 
 std::shared_ptr<void> FilmStripMemoryPainter::holdFrame (int)

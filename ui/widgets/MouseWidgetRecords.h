@@ -180,8 +180,13 @@ struct CustomComponentData : ComponentDataBase
     juce::String type;
 };
 
-template <> const EnumNameTable& enumNames<ConnectableDecoratorData::DecoratorType>();
-template <> const EnumNameTable& enumNames<ConnectableImageComponentData::ImageType>();
-template <> const EnumNameTable& enumNames<ConnectableKnobData::SliderStyle>();
-template <> const EnumNameTable& enumNames<ConnectableMeterData::Direction>();
-template <> const EnumNameTable& enumNames<CustomComponentData::Actions>();
+template <>
+const EnumNameTable& enumNames<ConnectableDecoratorData::DecoratorType>();
+template <>
+const EnumNameTable& enumNames<ConnectableImageComponentData::ImageType>();
+template <>
+const EnumNameTable& enumNames<ConnectableKnobData::SliderStyle>();
+template <>
+const EnumNameTable& enumNames<ConnectableMeterData::Direction>();
+template <>
+const EnumNameTable& enumNames<CustomComponentData::Actions>();

@@ -21,4 +21,5 @@ struct TextStyleData
     bool operator== (const TextStyleData&) const = default;
 };
 
-template <> const EnumNameTable& enumNames<TextStyleData::Case>();
+template <>
+const EnumNameTable& enumNames<TextStyleData::Case>();

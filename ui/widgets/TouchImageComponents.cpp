@@ -26,7 +26,8 @@ juce::Font faceFont (int style, float height)
 }
 } // namespace
 
-TouchImageComponent::TouchImageComponent (juce::Colour fill, juce::Colour line, juce::Colour accent, int type, int style, float height)
+TouchImageComponent::TouchImageComponent (juce::Colour fill, juce::Colour line, juce::Colour accent, int type,
+                                          int style, float height)
     : fillColour (fill), lineColour (line), accentColour (accent), imageType (type), fontStyle (style), fontHeight (height)
 {
     setInterceptsMouseClicks (false, false);
@@ -70,19 +71,19 @@ void TouchImageComponent::paint (juce::Graphics& g)
 
     switch (imageType)
     {
-        case 1:  g.drawRect (b, 1); break;
-        case 2:  g.drawEllipse (inset (b, 1), 1.0f); break;
-        case 3:  g.drawRoundedRectangle (inset (b, 1), 5.0f, 1.0f); break;
-        case 4:  g.drawRoundedRectangle (inset (b, 2), 5.0f, 2.0f); break;
-        case 5:  g.drawRoundedRectangle (inset (b, 21), 5.0f, 1.0f); break;
+        case 1: g.drawRect (b, 1); break;
+        case 2: g.drawEllipse (inset (b, 1), 1.0f); break;
+        case 3: g.drawRoundedRectangle (inset (b, 1), 5.0f, 1.0f); break;
+        case 4: g.drawRoundedRectangle (inset (b, 2), 5.0f, 2.0f); break;
+        case 5: g.drawRoundedRectangle (inset (b, 21), 5.0f, 1.0f); break;
         case 6:
             g.setColour (lineColour);
             g.drawRoundedRectangle (inset (b, 1), 5.0f, 1.0f);
             g.fillPath (tabPath (w, 0.0f));
             break;
-        case 7:  g.fillAll(); break;
-        case 8:  g.fillEllipse (b.toFloat()); break;
-        case 9:  g.fillRoundedRectangle (b.toFloat(), 5.0f); break;
+        case 7: g.fillAll(); break;
+        case 8: g.fillEllipse (b.toFloat()); break;
+        case 9: g.fillRoundedRectangle (b.toFloat(), 5.0f); break;
         case 10: g.fillRoundedRectangle (inset (b, 21), 5.0f); break;
         case 11:
             g.fillRoundedRectangle (inset (b, 1), 5.0f);
@@ -102,17 +103,14 @@ void TouchImageComponent::paint (juce::Graphics& g)
             g.setColour (lineColour);
             g.drawRect (juce::Rectangle<float> (0.0f, h - 2.0f, w, 2.0f), 1.0f);
             break;
-        case 15:
-            g.drawRect (juce::Rectangle<float> (0.0f, h - 2.0f, w, 2.0f), 1.0f);
-            break;
+        case 15: g.drawRect (juce::Rectangle<float> (0.0f, h - 2.0f, w, 2.0f), 1.0f); break;
         case 16:
             g.setColour (juce::Colours::black);
             g.fillRoundedRectangle ({ (float) b.getX(), (float) b.getY() + 2.0f, w, std::max (0.0f, h - 2.0f) }, 5.0f);
             g.setColour (fillColour);
             g.fillRoundedRectangle ({ (float) b.getX(), (float) b.getY(), w, std::max (0.0f, h - 2.0f) }, 5.0f);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -215,8 +213,8 @@ void TouchDownArrowImageComponent::paint (juce::Graphics& g)
 }
 
 TouchEnvelopeHandleImageComponent::TouchEnvelopeHandleImageComponent (const juce::String& label, float height)
-    : TouchTextImageComponent (label, 7, TouchColours::EnvelopeColours::handleFill, TouchColours::EnvelopeColours::handleLine, 7,
-                               16.0f, juce::Justification::centred),
+    : TouchTextImageComponent (label, 7, TouchColours::EnvelopeColours::handleFill,
+                               TouchColours::EnvelopeColours::handleLine, 7, 16.0f, juce::Justification::centred),
       handleFillColour (TouchColours::EnvelopeColours::handleFill),
       handleTextColour (juce::Colour (7, 29, 39)),
       labelHeight (height)
@@ -263,7 +261,8 @@ void TouchEnvelopeHandleImageComponent::paint (juce::Graphics& g)
     paintLabel (g);
 }
 
-TouchEnvelopeHandleHighlightImageComponent::TouchEnvelopeHandleHighlightImageComponent (const juce::String& label, float height)
+TouchEnvelopeHandleHighlightImageComponent::TouchEnvelopeHandleHighlightImageComponent (const juce::String& label,
+                                                                                        float height)
     : TouchEnvelopeHandleImageComponent (label, height), arrowFillColour (juce::Colours::white)
 {
     fillColour = TouchColours::EnvelopeColours::highlightHandleFill;
@@ -294,7 +293,8 @@ void TouchEnvelopeHandleHighlightImageComponent::paint (juce::Graphics& g)
     const auto a = width * 0.04f, b = height * 0.04f;
     const auto n = (float) (int) len;
 
-    const auto arrow = [&] (juce::Point<float> from, juce::Point<float> tip, juce::Point<float> to, juce::Point<float> control)
+    const auto arrow =
+        [&] (juce::Point<float> from, juce::Point<float> tip, juce::Point<float> to, juce::Point<float> control)
     {
         juce::Path path;
         path.startNewSubPath (from);

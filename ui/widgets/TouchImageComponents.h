@@ -9,7 +9,8 @@
 class TouchImageComponent : public juce::Component
 {
 public:
-    TouchImageComponent (juce::Colour fill, juce::Colour line, juce::Colour accent, int imageType, int fontStyle, float fontHeight);
+    TouchImageComponent (juce::Colour fill, juce::Colour line, juce::Colour accent, int imageType, int fontStyle,
+                         float fontHeight);
 
     virtual bool hasText() const { return false; }
     virtual juce::String getText() const { return {}; }
@@ -40,8 +41,8 @@ protected:
 class TouchTextImageComponent : public TouchImageComponent
 {
 public:
-    TouchTextImageComponent (const juce::String& text, int imageType, juce::Colour fill, juce::Colour line, int fontStyle,
-                             float fontHeight, int justification);
+    TouchTextImageComponent (const juce::String& text, int imageType, juce::Colour fill, juce::Colour line,
+                             int fontStyle, float fontHeight, int justification);
 
     bool hasText() const override { return true; }
     juce::String getText() const override { return text; }
@@ -61,8 +62,8 @@ protected:
 class TouchPNGImageComponent : public TouchImageComponent
 {
 public:
-    TouchPNGImageComponent (const juce::Image& image, int placement, juce::Colour fill, juce::Colour line, juce::Colour accent,
-                            int imageType);
+    TouchPNGImageComponent (const juce::Image& image, int placement, juce::Colour fill, juce::Colour line,
+                            juce::Colour accent, int imageType);
 
     bool hasImage() const override { return image.isValid(); }
     void paint (juce::Graphics&) override;
@@ -90,7 +91,7 @@ public:
     void paint (juce::Graphics&) override;
 
     Shape shape = Shape::Circle;
-    float fixedSize = 0.0f;   // 0: from the component's size
+    float fixedSize = 0.0f; // 0: from the component's size
     float handleLineWidth = 3.0f;
     juce::Colour handleLineColour;
     juce::Colour handleFillColour;

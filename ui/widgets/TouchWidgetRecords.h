@@ -90,7 +90,7 @@ struct TouchConnectableEnvelopeData : ComponentDataBase, EnvelopeCommonData
 // One action of an overlay record.
 struct TouchOverlayAction
 {
-    int onAction = 0;   // TouchOverlayData::Actions
+    int onAction = 0; // TouchOverlayData::Actions
     juce::String handler;
     juce::String handleName;
     juce::String additionalData;
@@ -301,11 +301,19 @@ struct TouchConnectableTextEditorOverlayData : TouchOverlayData
     juce::String handleName { "Data" };
 };
 
-template <> const EnumNameTable& enumNames<TouchOverlayData::Actions>();
-template <> const EnumNameTable& enumNames<TouchConnectableKnobData::KnobType>();
-template <> const EnumNameTable& enumNames<TouchConnectableKnobData::DragOrientation>();
-template <> const EnumNameTable& enumNames<TouchConnectableKnobOverlayData::OverlayType>();
-template <> const EnumNameTable& enumNames<TouchConnectableLabelData::LabelType>();
-template <> const EnumNameTable& enumNames<TouchConnectableSeparatorComponentData::SeparatorType>();
-template <> const EnumNameTable& enumNames<TouchConnectableSliderData::Direction>();
-template <> const EnumNameTable& enumNames<TouchConnectableSliderData::SliderType>();
+template <>
+const EnumNameTable& enumNames<TouchOverlayData::Actions>();
+template <>
+const EnumNameTable& enumNames<TouchConnectableKnobData::KnobType>();
+template <>
+const EnumNameTable& enumNames<TouchConnectableKnobData::DragOrientation>();
+template <>
+const EnumNameTable& enumNames<TouchConnectableKnobOverlayData::OverlayType>();
+template <>
+const EnumNameTable& enumNames<TouchConnectableLabelData::LabelType>();
+template <>
+const EnumNameTable& enumNames<TouchConnectableSeparatorComponentData::SeparatorType>();
+template <>
+const EnumNameTable& enumNames<TouchConnectableSliderData::Direction>();
+template <>
+const EnumNameTable& enumNames<TouchConnectableSliderData::SliderType>();

@@ -65,18 +65,42 @@ enum class TouchEnvelopeHandleShape : int
 // the same comparisons.
 namespace TouchEnvelopeStages
 {
-constexpr bool hasDelay (int type) noexcept { return type == 6 || type == 7 || type == 8; }
-constexpr bool hasAttackAndDecay (int type) noexcept { return type != 5; }
-constexpr bool hasHold (int type) noexcept { return type == 1 || type == 2 || type == 8; }
-constexpr bool hasDecay1 (int type) noexcept { return type == 6; }
-constexpr bool hasSustain (int type) noexcept { return type != 0 && type != 5; }
-constexpr bool hasFade (int type) noexcept { return type == 4; }
+constexpr bool hasDelay (int type) noexcept
+{
+    return type == 6 || type == 7 || type == 8;
+}
+constexpr bool hasAttackAndDecay (int type) noexcept
+{
+    return type != 5;
+}
+constexpr bool hasHold (int type) noexcept
+{
+    return type == 1 || type == 2 || type == 8;
+}
+constexpr bool hasDecay1 (int type) noexcept
+{
+    return type == 6;
+}
+constexpr bool hasSustain (int type) noexcept
+{
+    return type != 0 && type != 5;
+}
+constexpr bool hasFade (int type) noexcept
+{
+    return type == 4;
+}
 constexpr bool hasRelease (int type) noexcept
 {
     return type == 2 || type == 3 || type == 4 || type == 6 || type == 7 || type == 8;
 }
-constexpr bool hasDecayFromEnd (int type) noexcept { return type == 0; }
-constexpr bool isPitch (int type) noexcept { return type == 5; }
+constexpr bool hasDecayFromEnd (int type) noexcept
+{
+    return type == 0;
+}
+constexpr bool isPitch (int type) noexcept
+{
+    return type == 5;
+}
 constexpr bool hasAttackShape (int type) noexcept
 {
     return type == 0 || type == 1 || type == 2 || type == 3 || type == 6 || type == 7 || type == 8;
@@ -91,9 +115,15 @@ constexpr bool hasReleaseShape (int type) noexcept
 }
 } // namespace TouchEnvelopeStages
 
-template <> const EnumNameTable& enumNames<ExtendedComboBoxStyle>();
-template <> const EnumNameTable& enumNames<TouchSliderTypes::ScaleTypes>();
-template <> const EnumNameTable& enumNames<TouchSliderTypes::PolarityTypes>();
-template <> const EnumNameTable& enumNames<TouchEnvelopeType>();
-template <> const EnumNameTable& enumNames<TouchEnvelopeStyle>();
-template <> const EnumNameTable& enumNames<TouchEnvelopeHandleShape>();
+template <>
+const EnumNameTable& enumNames<ExtendedComboBoxStyle>();
+template <>
+const EnumNameTable& enumNames<TouchSliderTypes::ScaleTypes>();
+template <>
+const EnumNameTable& enumNames<TouchSliderTypes::PolarityTypes>();
+template <>
+const EnumNameTable& enumNames<TouchEnvelopeType>();
+template <>
+const EnumNameTable& enumNames<TouchEnvelopeStyle>();
+template <>
+const EnumNameTable& enumNames<TouchEnvelopeHandleShape>();

@@ -10,9 +10,8 @@ namespace
 {
 struct Types
 {
-    qdParameterTypeString cabinet {
-        "D.I.|Brit|1x8|1x12\"|2x10\"|2x12\"|4x10\"|4x12\"|1x15\" Bass|4x10\" Bass|Radio\"", -1
-    };
+    qdParameterTypeString cabinet { "D.I.|Brit|1x8|1x12\"|2x10\"|2x12\"|4x10\"|4x12\"|1x15\" Bass|4x10\" Bass|Radio\"",
+                                    -1 };
     qdParameterTypeFloat drive { "%.1f", "", 0.0f, 11.0f };
     qdParameterTypeFloat gain { "%.1f", "dB", -12.0f, 12.0f };
     qdParameterTypeExp midFrequency { 250.0f, 4000.0f, "Hz", nullptr };
@@ -21,7 +20,10 @@ struct Types
     const qdParameterType* const list[5] { &cabinet, &drive, &gain, &midFrequency, &mode };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

@@ -27,9 +27,9 @@ using TableList = std::span<const ParameterTable>;
 struct SourceGroup
 {
     int32_t number;
-    const char* module;         // null for a group of constants only
-    TypeList (*types)();        // the type objects in construction order; builds them on the first call
-    TableList (*tables)();      // the constant tables; builds the group's types first
+    const char* module; // null for a group of constants only
+    TypeList (*types)(); // the type objects in construction order; builds them on the first call
+    TableList (*tables)(); // the constant tables; builds the group's types first
 };
 
 // Builds every group in group order; later calls do nothing. Safe to call from any static initialiser.

@@ -11,7 +11,10 @@ namespace Halden::T4M::catalogue
 {
 using Quad = std::array<float, 4>;
 
-constexpr Quad quadOf (float v) { return { v, v, v, v }; }
+constexpr Quad quadOf (float v)
+{
+    return { v, v, v, v };
+}
 
 // A semitone as a natural-log pitch step: ln (2) / 12.
 inline constexpr float semitoneLog = std::numbers::ln2_v<float> / 12.0f;
@@ -28,7 +31,7 @@ inline constexpr Quad quadTwo = quadOf (2.0f);
 // Ten lane-broadcast constants of one source, in its order.
 inline constexpr std::array<Quad, 10> broadcastConstants {
     quadOf (1.0e-6f), quadOf (2.598076f), quadOf (15.0f), quadOf (16.0f), quadOf (3.0f),
-    quadOf (10.0f), quadOf (10.0f), quadOf (0.8f), quadOf (0.1f), quadOf (0.75f),
+    quadOf (10.0f),   quadOf (10.0f),     quadOf (0.8f),  quadOf (0.1f),  quadOf (0.75f),
 };
 
 // One third, three and four in all four lanes.

@@ -22,7 +22,10 @@ struct Types
     const qdParameterType* const list[7] { &mode, &threshold, &attack, &release, &sensitivity, &output, &ratio };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {
@@ -30,18 +33,12 @@ TableList tables()
     const NumberedTypes E { standardEffectTypes() };
 
     static const T4ParameterInfo rows[] {
-        row (0, "Mode", "Mode", 0.0f, own (1), 2),
-        row (1, "Knee", "Knee", 0.5f, E (4)),
-        row (2, "Threshold", "Threshold", 0.5f, own (2)),
-        row (3, "Ratio", "Ratio", 0.505f, own (7)),
-        row (4, "Attack", "Attack", 0.5f, own (3)),
-        row (5, "Release", "Release", 0.5f, own (4)),
-        row (6, "LowSens", "Low Sens", 0.5f, own (5)),
-        row (7, "HighSens", "High Sens", 0.5f, own (5)),
-        row (8, "Output", "Output", 0.5f, own (6)),
-        row (9, "Punch", "Punch", 0.5f, E (3)),
-        row (10, "Adapt", "Adapt", 0.0f, E (3)),
-        row (11, "AdaptRate", "Adapt Rate", 0.33f, E (3)),
+        row (0, "Mode", "Mode", 0.0f, own (1), 2),        row (1, "Knee", "Knee", 0.5f, E (4)),
+        row (2, "Threshold", "Threshold", 0.5f, own (2)), row (3, "Ratio", "Ratio", 0.505f, own (7)),
+        row (4, "Attack", "Attack", 0.5f, own (3)),       row (5, "Release", "Release", 0.5f, own (4)),
+        row (6, "LowSens", "Low Sens", 0.5f, own (5)),    row (7, "HighSens", "High Sens", 0.5f, own (5)),
+        row (8, "Output", "Output", 0.5f, own (6)),       row (9, "Punch", "Punch", 0.5f, E (3)),
+        row (10, "Adapt", "Adapt", 0.0f, E (3)),          row (11, "AdaptRate", "Adapt Rate", 0.33f, E (3)),
     };
     static const ParameterTable list[] { tableOf (rows) };
     return list;

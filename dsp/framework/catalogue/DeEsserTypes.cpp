@@ -18,7 +18,10 @@ struct Types
     const qdParameterType* const list[5] { &frequency, &threshold, &attack, &release, &pressure };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

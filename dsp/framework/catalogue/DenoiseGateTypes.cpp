@@ -18,7 +18,10 @@ struct Types
     const qdParameterType* const list[5] { &threshold, &attack, &release, &hold, &depth };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

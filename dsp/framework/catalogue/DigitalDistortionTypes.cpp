@@ -21,10 +21,14 @@ struct Types
     DigitalDistortion::qdParameterTypeRate rate { 20000.0f, 1000.0f, "Hz", nullptr };
     DigitalDistortion::qdParameterTypeBits bits { "%.2f", "bit", 16.0f, 2.0f };
 
-    const qdParameterType* const list[9] { &inputHighPass, &inputLowPass, &wetLowPass, &band1, &band2, &band3, &band4, &rate, &bits };
+    const qdParameterType* const list[9] { &inputHighPass, &inputLowPass, &wetLowPass, &band1, &band2,
+                                           &band3,         &band4,        &rate,       &bits };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

@@ -13,7 +13,10 @@ const DiodeClipTypes& diodeClipTypes()
 
 namespace
 {
-TypeList types() { return diodeClipTypes().list; }
+TypeList types()
+{
+    return diodeClipTypes().list;
+}
 
 TableList tables()
 {

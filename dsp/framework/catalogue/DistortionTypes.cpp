@@ -17,7 +17,10 @@ struct Types
     const qdParameterType* const list[3] { &mode, &drive, &headroom };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

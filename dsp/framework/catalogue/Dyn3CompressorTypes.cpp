@@ -20,7 +20,10 @@ struct Types
     const qdParameterType* const list[6] { &ratio, &threshold, &output, &attack, &release, &percent };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

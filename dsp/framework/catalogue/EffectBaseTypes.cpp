@@ -27,12 +27,15 @@ struct Types
     qdParameterTypeExp lowFrequency { 20.0f, 1000.0f, "Hz", nullptr };
     qdParameterTypeExp highFrequency { 1000.0f, 20000.0f, "Hz", nullptr };
 
-    const qdParameterType* const list[14] { &onOff, &outIn, &percent, &biPercent, &width, &attenuation, &level,
-                                            &cutBoost, &delayRatio, &phase, &pan, &lfoRate, &lowFrequency,
-                                            &highFrequency };
+    const qdParameterType* const list[14] { &onOff,       &outIn,   &percent,      &biPercent,    &width,
+                                            &attenuation, &level,   &cutBoost,     &delayRatio,   &phase,
+                                            &pan,         &lfoRate, &lowFrequency, &highFrequency };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

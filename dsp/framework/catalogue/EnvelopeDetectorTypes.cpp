@@ -15,7 +15,10 @@ struct Types
     const qdParameterType* const list[2] { &attack, &release };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

@@ -20,19 +20,19 @@ struct Types
     const qdParameterType* const list[6] { &threshold, &attack, &release, &range, &output, &ratio };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {
     const NumberedTypes own { types() };
 
     static const T4ParameterInfo rows[] {
-        row (0, "Threshold", "Threshold", 0.5f, own (1)),
-        row (1, "Ratio", "Ratio", 0.505f, own (6)),
-        row (2, "Range", "Range", 0.5f, own (4)),
-        row (3, "Attack", "Attack", 0.25f, own (2)),
-        row (4, "Release", "Release", 0.25f, own (3)),
-        row (5, "Output", "Output", 0.5f, own (5)),
+        row (0, "Threshold", "Threshold", 0.5f, own (1)), row (1, "Ratio", "Ratio", 0.505f, own (6)),
+        row (2, "Range", "Range", 0.5f, own (4)),         row (3, "Attack", "Attack", 0.25f, own (2)),
+        row (4, "Release", "Release", 0.25f, own (3)),    row (5, "Output", "Output", 0.5f, own (5)),
     };
     static const ParameterTable list[] { tableOf (rows) };
     return list;

@@ -21,7 +21,10 @@ struct Types
     const qdParameterType* const list[7] { &order, &drive, &tone, &wahFrequency, &filterMode, &modMode, &syncRate };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

@@ -19,22 +19,23 @@ struct Types
     qdParameterTypeString knee { "Hard|Soft", -1 };
     qdParameterTypeExp lowMono { 10.0f, 1000.0f, "Hz", nullptr };
 
-    const qdParameterType* const list[8] { &threshold, &ceiling, &gain, &reduction, &lookAhead, &release, &knee, &lowMono };
+    const qdParameterType* const list[8] { &threshold, &ceiling, &gain, &reduction,
+                                           &lookAhead, &release, &knee, &lowMono };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {
     const NumberedTypes own { types() };
 
     static const T4ParameterInfo rows[] {
-        row (0, "Threshold", "Threshold", 0.5f, own (1)),
-        row (1, "Ceiling", "Ceiling", 0.75f, own (2)),
-        row (2, "LookAhead", "LookAhead", 0.0f, own (5)),
-        row (3, "Release", "Release", 0.5f, own (6)),
-        row (4, "Knee", "Knee", 0.0f, own (7), 2),
-        row (5, "LowMono", "LF Mono", 0.0f, own (8)),
+        row (0, "Threshold", "Threshold", 0.5f, own (1)), row (1, "Ceiling", "Ceiling", 0.75f, own (2)),
+        row (2, "LookAhead", "LookAhead", 0.0f, own (5)), row (3, "Release", "Release", 0.5f, own (6)),
+        row (4, "Knee", "Knee", 0.0f, own (7), 2),        row (5, "LowMono", "LF Mono", 0.0f, own (8)),
     };
     static const ParameterTable list[] { tableOf (rows) };
     return list;

@@ -20,7 +20,10 @@ struct Types
     const qdParameterType* const list[6] { &threshold, &attack, &holdRelease, &lowPass, &highPass, &keyFilter };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {
@@ -28,14 +31,10 @@ TableList tables()
     const NumberedTypes E { standardEffectTypes() };
 
     static const T4ParameterInfo rows[] {
-        row (0, "Thresh", "Threshold", 0.5f, own (1)),
-        row (1, "Attack", "Attack", 0.0f, own (2)),
-        row (2, "Hold", "Hold", 0.5f, own (3)),
-        row (3, "Release", "Release", 0.25f, own (3)),
-        row (4, "Range", "Range", 1.0f, E (4)),
-        row (5, "Highpass", "Highpass", 0.0f, own (5)),
-        row (6, "Lowpass", "Lowpass", 1.0f, own (4)),
-        row (7, "KeyFilter", "Key Filter", 0.0f, own (6)),
+        row (0, "Thresh", "Threshold", 0.5f, own (1)), row (1, "Attack", "Attack", 0.0f, own (2)),
+        row (2, "Hold", "Hold", 0.5f, own (3)),        row (3, "Release", "Release", 0.25f, own (3)),
+        row (4, "Range", "Range", 1.0f, E (4)),        row (5, "Highpass", "Highpass", 0.0f, own (5)),
+        row (6, "Lowpass", "Lowpass", 1.0f, own (4)),  row (7, "KeyFilter", "Key Filter", 0.0f, own (6)),
     };
     static const ParameterTable list[] { tableOf (rows) };
     return list;

@@ -19,7 +19,10 @@ struct Types
     const qdParameterType* const list[4] { &fastRate, &slowRate, &balance, &crossModulation };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

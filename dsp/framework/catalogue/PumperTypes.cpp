@@ -16,7 +16,10 @@ struct Types
     const qdParameterType* const list[2] { &speed, &shift };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

@@ -21,7 +21,10 @@ struct Types
     const qdParameterType* const list[1] { &profile };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

@@ -17,7 +17,10 @@ struct Types
     const qdParameterType* const list[3] { &gain, &highPass, &lowPass };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {
@@ -25,16 +28,11 @@ TableList tables()
     const NumberedTypes E { standardEffectTypes() };
 
     static const T4ParameterInfo rows[] {
-        row (0, "VibOn", "Pitch Mods On", 0.0f, E (1)),
-        row (1, "DistOn", "Distortion On", 0.0f, E (1)),
-        row (2, "DigitalOn", "Digital Mods On", 0.0f, E (1)),
-        row (3, "NoiseOn", "Vinyl Noise On", 0.0f, E (1)),
-        row (4, "VolOn", "Volume Mods On", 0.0f, E (1)),
-        row (5, "EQOn", "Timbre Mods On", 0.0f, E (1)),
-        row (6, "GlobalDepth", "Intensity", 1.0f, E (3)),
-        row (7, "GlobalGain", "Global Gain", 0.707f, own (1)),
-        row (8, "GlobalHP", "Global High-Pass", 0.0f, own (2)),
-        row (9, "GloablLP", "Global Low-Pass", 1.0f, own (3)),
+        row (0, "VibOn", "Pitch Mods On", 0.0f, E (1)),         row (1, "DistOn", "Distortion On", 0.0f, E (1)),
+        row (2, "DigitalOn", "Digital Mods On", 0.0f, E (1)),   row (3, "NoiseOn", "Vinyl Noise On", 0.0f, E (1)),
+        row (4, "VolOn", "Volume Mods On", 0.0f, E (1)),        row (5, "EQOn", "Timbre Mods On", 0.0f, E (1)),
+        row (6, "GlobalDepth", "Intensity", 1.0f, E (3)),       row (7, "GlobalGain", "Global Gain", 0.707f, own (1)),
+        row (8, "GlobalHP", "Global High-Pass", 0.0f, own (2)), row (9, "GloablLP", "Global Low-Pass", 1.0f, own (3)),
         row (10, "GlobalWidth", "Global Width", 0.5f, E (5)),
     };
     static const ParameterTable list[] { tableOf (rows) };

@@ -14,7 +14,10 @@ struct Types
     const qdParameterType* const list[1] { &headroom };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

@@ -16,7 +16,10 @@ struct Types
     const qdParameterType* const list[2] { &volume, &release };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

@@ -18,7 +18,10 @@ struct Types
     const qdParameterType* const list[4] { &fastRate, &slowRate, &smoothing, &balance };
 };
 
-TypeList types() { return builtOnce<Types>().list; }
+TypeList types()
+{
+    return builtOnce<Types>().list;
+}
 
 TableList tables()
 {

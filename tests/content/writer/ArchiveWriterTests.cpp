@@ -12,8 +12,8 @@ namespace
 {
 std::uint32_t u32At (const Bytes& b, std::size_t at)
 {
-    return static_cast<std::uint32_t> (b[at]) | (static_cast<std::uint32_t> (b[at + 1]) << 8) | (static_cast<std::uint32_t> (b[at + 2]) << 16)
-         | (static_cast<std::uint32_t> (b[at + 3]) << 24);
+    return static_cast<std::uint32_t> (b[at]) | (static_cast<std::uint32_t> (b[at + 1]) << 8)
+           | (static_cast<std::uint32_t> (b[at + 2]) << 16) | (static_cast<std::uint32_t> (b[at + 3]) << 24);
 }
 
 std::uint16_t u16At (const Bytes& b, std::size_t at)
@@ -50,14 +50,17 @@ TEST (ArchiveWriter, WritesStoredEntriesWithoutExtrasOrComments)
         EXPECT_EQ (crc32Of (data), crc);
 
         ASSERT_EQ (u32At (zip, local), 0x04034b50u);
-        EXPECT_EQ (u16At (zip, local + 8), 0);  // stored
+        EXPECT_EQ (u16At (zip, local + 8), 0); // stored
         EXPECT_EQ (u32At (zip, local + 14), crc);
         EXPECT_EQ (u32At (zip, local + 18), data.size());
         EXPECT_EQ (u32At (zip, local + 22), data.size());
         EXPECT_EQ (u16At (zip, local + 26), name.size());
         EXPECT_EQ (u16At (zip, local + 28), 0); // no extra field
-        EXPECT_EQ (std::string (zip.begin() + static_cast<std::ptrdiff_t> (local + 30), zip.begin() + static_cast<std::ptrdiff_t> (local + 30 + name.size())), name);
-        EXPECT_TRUE (std::equal (data.begin(), data.end(), zip.begin() + static_cast<std::ptrdiff_t> (local + 30 + name.size())));
+        EXPECT_EQ (std::string (zip.begin() + static_cast<std::ptrdiff_t> (local + 30),
+                                zip.begin() + static_cast<std::ptrdiff_t> (local + 30 + name.size())),
+                   name);
+        EXPECT_TRUE (std::equal (data.begin(), data.end(),
+                                 zip.begin() + static_cast<std::ptrdiff_t> (local + 30 + name.size())));
 
         ASSERT_EQ (u32At (zip, central), 0x02014b50u);
         EXPECT_EQ (u16At (zip, central + 10), 0);

@@ -38,8 +38,9 @@ TEST (EngineTexts, NoteNames)
         bool namesOnly;
         const char* text;
     };
-    for (const auto& c : { Case { 60, false, "C3" }, Case { 0, false, "C-2" }, Case { 127, false, "G8" }, Case { 128, false, "OFF" },
-                           Case { 128, true, "G#" }, Case { 61, false, "C#3" }, Case { 23, false, "B-1" }, Case { 69, true, "A" } })
+    for (const auto& c :
+         { Case { 60, false, "C3" }, Case { 0, false, "C-2" }, Case { 127, false, "G8" }, Case { 128, false, "OFF" },
+           Case { 128, true, "G#" }, Case { 61, false, "C#3" }, Case { 23, false, "B-1" }, Case { 69, true, "A" } })
         EXPECT_EQ (textOf ([&] (char (&b)[32]) { formatNoteName (b, c.note, c.namesOnly); }), c.text) << c.note;
 }
 
@@ -52,9 +53,16 @@ TEST (EngineTexts, SyncDivisionsAndFactors)
         float factor;
     };
     const Case cases[] = {
-        { 0.0f, "8/4", 0.125f },     { 1.0f, "1/64", 16.0f },     { 0.96f, "1/64", 16.0f },   { 10.0f / 20.9f + 0.001f, "1/4", 1.0f },
-        { 6.0f / 20.9f + 0.001f, "4/4T", 0.375f }, { 14.0f / 20.9f + 0.001f, "1/16D", 2.6666667f }, { 0.93f, "1/32", 8.0f },
-        { -0.01f, "8/4", 0.125f },   { 1.1f, "", 16.0f },         { -1.0f, "", 16.0f },
+        { 0.0f, "8/4", 0.125f },
+        { 1.0f, "1/64", 16.0f },
+        { 0.96f, "1/64", 16.0f },
+        { 10.0f / 20.9f + 0.001f, "1/4", 1.0f },
+        { 6.0f / 20.9f + 0.001f, "4/4T", 0.375f },
+        { 14.0f / 20.9f + 0.001f, "1/16D", 2.6666667f },
+        { 0.93f, "1/32", 8.0f },
+        { -0.01f, "8/4", 0.125f },
+        { 1.1f, "", 16.0f },
+        { -1.0f, "", 16.0f },
         { std::numeric_limits<float>::quiet_NaN(), "", 16.0f },
     };
     for (const auto& c : cases)
@@ -76,9 +84,10 @@ TEST (EngineTexts, PanTimeAndLevel)
         const char* text;
     };
     const Case cases[] = {
-        { formatPan, 0.5f, "<C>" },      { formatPan, 0.505f, "<C>" },   { formatPan, 0.495f, "L1" },     { formatPan, 0.506f, "R1" },
-        { formatPan, 1.0f, "R64" },      { formatPan, 0.0f, "L64" },     { formatTime, 0.0f, "0 ms" },    { formatTime, 0.25f, "250 ms" },
-        { formatTime, 0.5f, "1.00 s" },  { formatTime, 1.0f, "32.00 s" }, { formatLevel, 0.0f, "-oo" },   { formatLevel, 1.0f, "+6.0 dB" },
+        { formatPan, 0.5f, "<C>" },          { formatPan, 0.505f, "<C>" },       { formatPan, 0.495f, "L1" },
+        { formatPan, 0.506f, "R1" },         { formatPan, 1.0f, "R64" },         { formatPan, 0.0f, "L64" },
+        { formatTime, 0.0f, "0 ms" },        { formatTime, 0.25f, "250 ms" },    { formatTime, 0.5f, "1.00 s" },
+        { formatTime, 1.0f, "32.00 s" },     { formatLevel, 0.0f, "-oo" },       { formatLevel, 1.0f, "+6.0 dB" },
         { formatLevel, 0.7072f, "+0.0 dB" }, { formatLevel, 0.01f, "-74.0 dB" },
     };
     for (const auto& c : cases)
@@ -221,7 +230,13 @@ TEST (EngineRandom, EachThreadHasItsOwnGenerator)
     seedRandom (7);
     const float mine = nextRandom();
     float other = 0.0f;
-    std::thread ([&other] { seedRandom (7); other = nextRandom(); }).join();
+    std::thread (
+        [&other]
+        {
+            seedRandom (7);
+            other = nextRandom();
+        })
+        .join();
     EXPECT_FLOAT_EQ (mine, other);
     std::thread ([] { EXPECT_GT (nextRandom() + 1.0f, 0.0f); }).join(); // seeds itself from the device
 }

@@ -41,8 +41,10 @@ TEST_P (EffectMeasures, ParameterStepsNeitherClickNorOvershoot)
             for (auto [from, to] : { std::pair { low, high }, std::pair { high, low } })
             {
                 const auto m = measureStep (row, index, from, to, rate);
-                EXPECT_LE (m.clickExcess, clickLimit) << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
-                EXPECT_LE (m.transientRatio, transientLimit) << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
+                EXPECT_LE (m.clickExcess, clickLimit)
+                    << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
+                EXPECT_LE (m.transientRatio, transientLimit)
+                    << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
             }
         }
     }
@@ -63,8 +65,10 @@ TEST_P (EffectMeasures, NonFiniteBurstsCountAsSilence)
             const auto r = runBurst (row, rate, bad, at, burst, total);
             ASSERT_TRUE (allFinite (r.withBurst)) << row.name << " " << bad << " at " << rate;
             // Never louder than full-scale noise makes the effect, or than the signal makes it anyway.
-            EXPECT_LE (peak (r.withBurst, 0, total), std::max (ceiling, peak (r.withSilence, 0, total))) << row.name << " " << bad << " at " << rate;
-            EXPECT_LE (largestDifference (r.withBurst, r.withSilence, backBy, total), 1.0e-4f) << row.name << " " << bad << " at " << rate;
+            EXPECT_LE (peak (r.withBurst, 0, total), std::max (ceiling, peak (r.withSilence, 0, total)))
+                << row.name << " " << bad << " at " << rate;
+            EXPECT_LE (largestDifference (r.withBurst, r.withSilence, backBy, total), 1.0e-4f)
+                << row.name << " " << bad << " at " << rate;
         }
     }
 }
@@ -83,8 +87,10 @@ TEST_P (EffectMeasures, OneHugeSampleStaysBounded)
         {
             const auto r = runBurst (row, rate, huge, at, 1, total);
             ASSERT_TRUE (allFinite (r.withBurst)) << row.name;
-            EXPECT_LE (peak (r.withBurst, 0, total), 16.0f * std::max (ceiling, peak (r.withSilence, 0, total))) << row.name << " " << huge << " at " << rate;
-            EXPECT_LE (largestDifference (r.withBurst, r.withSilence, backBy, total), 1.0e-3f) << row.name << " " << huge << " at " << rate;
+            EXPECT_LE (peak (r.withBurst, 0, total), 16.0f * std::max (ceiling, peak (r.withSilence, 0, total)))
+                << row.name << " " << huge << " at " << rate;
+            EXPECT_LE (largestDifference (r.withBurst, r.withSilence, backBy, total), 1.0e-3f)
+                << row.name << " " << huge << " at " << rate;
         }
     }
 }

@@ -94,7 +94,7 @@ inline float peak (const Frames& frames, int fromFrame, int toFrame)
 // What a parameter step does to a 440 Hz sine (amplitude 0.5) once the effect has settled.
 struct StepMeasure
 {
-    double clickExcess;    // largest sample step after the change beyond the steady one (absolute)
+    double clickExcess; // largest sample step after the change beyond the steady one (absolute)
     double transientRatio; // peak after the change over the larger steady peak before or after
 };
 
@@ -127,7 +127,8 @@ inline float stepExcess (const Frames& frames, int fromFrame, int toFrame, float
         const float allowed = std::max (steadyStep, sineStep * local);
         for (int ch = 0; ch < 2; ++ch)
         {
-            const float step = std::fabs (frames[2 * (std::size_t) i + (std::size_t) ch] - frames[2 * (std::size_t) (i - 1) + (std::size_t) ch]);
+            const float step = std::fabs (frames[2 * (std::size_t) i + (std::size_t) ch]
+                                          - frames[2 * (std::size_t) (i - 1) + (std::size_t) ch]);
             excess = std::max (excess, step - allowed);
         }
     }
@@ -139,8 +140,9 @@ inline Frames sineWithCrestAt (int count, float rate, int crestFrame)
 {
     Frames frames (2 * (std::size_t) count);
     for (int i = 0; i < count; ++i)
-        frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1]
-            = 0.5f * (float) std::cos (2.0 * M_PI * measureHz * (i - crestFrame) / rate);
+        frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] = 0.5f
+                                                                        * (float) std::cos (2.0 * M_PI * measureHz
+                                                                                            * (i - crestFrame) / rate);
     return frames;
 }
 
@@ -161,7 +163,8 @@ inline StepMeasure measureStep (const EffectRow& row, int index, float from, flo
         effect->process (frames.data() + 2 * start, std::min (block, total - start), 0.0, &silent);
     }
 
-    const float steadyStep = std::max (largestStep (frames, settle - window, settle), largestStep (frames, total - window, total));
+    const float steadyStep = std::max (largestStep (frames, settle - window, settle),
+                                       largestStep (frames, total - window, total));
     const float steadyPeak = std::max (peak (frames, settle - window, settle), peak (frames, total - window, total));
     StepMeasure m;
     m.clickExcess = stepExcess (frames, settle, total, steadyStep, rate);

@@ -15,7 +15,8 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 17, "NuDelay", { { 2, 0.3f } }, 6.0 },
         { 18, "Spring Reverb", { { 1, 0.5f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.5f } }, 4.0 },
         { 21, "Quad Chorus", {}, 0.2 },
-        { 81, "Parametric EQ",
+        { 81,
+          "Parametric EQ",
           { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },
           0.5 },
         // "Gramophone 1" at three quarters depth; the vinyl noise is random and left out of the step measures.

@@ -30,7 +30,8 @@ inline Frames sine (int count, double hz, double rate, float amplitude = 0.5f)
 {
     Frames frames (2 * (std::size_t) count);
     for (int i = 0; i < count; ++i)
-        frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] = amplitude * (float) std::sin (2.0 * M_PI * hz * i / rate);
+        frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] = amplitude
+                                                                        * (float) std::sin (2.0 * M_PI * hz * i / rate);
     return frames;
 }
 
@@ -62,7 +63,8 @@ inline double rms (const Frames& frames, int channel, int fromFrame, int toFrame
 {
     double sum = 0.0;
     for (int i = fromFrame; i < toFrame; ++i)
-        sum += (double) frames[2 * (std::size_t) i + (std::size_t) channel] * frames[2 * (std::size_t) i + (std::size_t) channel];
+        sum += (double) frames[2 * (std::size_t) i + (std::size_t) channel]
+               * frames[2 * (std::size_t) i + (std::size_t) channel];
     return std::sqrt (sum / std::max (1, toFrame - fromFrame));
 }
 
@@ -146,8 +148,12 @@ inline int silentBlocksProcessed (MorFX& effect, int block, int limit)
 inline void expectFiniteUnderHostileInput (MorFX& effect)
 {
     Frames hostile = noise (2048);
-    const float specials[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                               -std::numeric_limits<float>::infinity(), 3.0e38f, -1.0e30f, 1.0e-40f };
+    const float specials[] = { std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               3.0e38f,
+                               -1.0e30f,
+                               1.0e-40f };
     for (std::size_t i = 0; i < hostile.size(); i += 37)
         hostile[i] = specials[(i / 37) % std::size (specials)];
     run (effect, hostile);
@@ -162,7 +168,7 @@ inline void expectFiniteUnderHostileInput (MorFX& effect)
 struct SilentTail
 {
     int lastSounding = -1; // last frame with |L| + |R| above 1e-5
-    int untouchedAt = -1;  // first frame of the block returned untouched, or -1
+    int untouchedAt = -1; // first frame of the block returned untouched, or -1
 };
 
 inline SilentTail runSilentTail (MorFX& effect, int block, int startFrame, int limit)

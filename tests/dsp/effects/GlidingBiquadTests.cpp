@@ -12,14 +12,21 @@ double magnitudeAt (const GlidingBiquad::Coefficients& c, double f, double rate)
 {
     const auto z1 = std::polar (1.0, -2.0 * M_PI * f / rate);
     const auto z2 = z1 * z1;
-    return std::abs (((double) c.b0 + (double) c.b1 * z1 + (double) c.b2 * z2) / (1.0 + (double) c.a1 * z1 + (double) c.a2 * z2));
+    return std::abs (((double) c.b0 + (double) c.b1 * z1 + (double) c.b2 * z2)
+                     / (1.0 + (double) c.a1 * z1 + (double) c.a2 * z2));
 }
 } // namespace
 
 TEST (GlidingBiquad, CookbookResponses)
 {
     constexpr float rate = 48000.0f;
-    struct Case { const char* what; int type; float f, gain, q, k; double at, expected; };
+    struct Case
+    {
+        const char* what;
+        int type;
+        float f, gain, q, k;
+        double at, expected;
+    };
     const Case cases[] = {
         { "peak centre", GlidingBiquad::peaking, 1000, 4.0f, 1.0f, 1.0f, 1000, 4.0 },
         { "peak far away", GlidingBiquad::peaking, 1000, 4.0f, 1.0f, 1.0f, 20, 1.0 },
@@ -74,8 +81,10 @@ TEST (GlidingBiquad, SnapJumpsAndGlideSettles)
 TEST (GlidingBiquad, DegenerateDesignsPassAudioThrough)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (auto [f, gain, q, rate] : { std::tuple { 1000.0f, 1.0f, 0.0f, 48000.0f }, { 1000.0f, 0.0f, 1.0f, 48000.0f },
-                                     { 1000.0f, 1.0f, 1.0f, 0.0f }, { nan, 1.0f, 1.0f, 48000.0f } })
+    for (auto [f, gain, q, rate] : { std::tuple { 1000.0f, 1.0f, 0.0f, 48000.0f },
+                                     { 1000.0f, 0.0f, 1.0f, 48000.0f },
+                                     { 1000.0f, 1.0f, 1.0f, 0.0f },
+                                     { nan, 1.0f, 1.0f, 48000.0f } })
     {
         GlidingBiquad filter;
         designBiquad (filter, f, gain, q, 1.0f, rate, true, GlidingBiquad::peaking);
@@ -88,9 +97,13 @@ TEST (GlidingBiquad, DegenerateDesignsPassAudioThrough)
 TEST (GlidingBiquad, GlidingCoefficientsDoNotOvershoot)
 {
     constexpr float rate = 44100.0f;
-    struct Case { float from, to, gain, q; double tone; };
+    struct Case
+    {
+        float from, to, gain, q;
+        double tone;
+    };
     const Case cases[] = {
-        { 100, 5000, 4.0f, 0.7f, 200 },   { 1000, 5000, 4.0f, 8.0f, 1000 }, { 100, 1000, 0.25f, 4.0f, 200 },
+        { 100, 5000, 4.0f, 0.7f, 200 },  { 1000, 5000, 4.0f, 8.0f, 1000 },  { 100, 1000, 0.25f, 4.0f, 200 },
         { 100, 5000, 0.25f, 4.0f, 200 }, { 1000, 5000, 0.25f, 8.0f, 1000 },
     };
     for (const auto& c : cases)

@@ -23,7 +23,8 @@ struct Setup
 // silence so that the fed-back signal has faded in.
 std::unique_ptr<FX_DelayMKII> makeDelay (const Setup& setup)
 {
-    std::unique_ptr<FX_DelayMKII> delay (dynamic_cast<FX_DelayMKII*> (createMorFX (EffectId::nuDelay, nullptr, setup.tag)));
+    std::unique_ptr<FX_DelayMKII> delay (
+        dynamic_cast<FX_DelayMKII*> (createMorFX (EffectId::nuDelay, nullptr, setup.tag)));
     if (delay == nullptr)
         return delay;
     configure (*delay, setup.rate, setup.settings, setup.bpm);
@@ -52,8 +53,9 @@ TEST (NuDelay, Names)
 {
     FX_DelayMKII delay;
 
-    const char* const names[] = { "NuDelay", "Gain", "Sync", "Time", "Ratio", "Width", "Feedback", "Fddk LP Freq",
-                                  "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq", "", "" };
+    const char* const names[] = { "NuDelay",  "Gain",         "Sync",           "Time",      "Ratio",       "Width",
+                                  "Feedback", "Fddk LP Freq", "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq", "",
+                                  "" };
     for (int index = -1; index < MorFX::numParameters; ++index)
         EXPECT_EQ (name (delay, index), names[index + 1]) << index;
     EXPECT_TRUE (delay.isSwitch (1));
@@ -63,13 +65,18 @@ TEST (NuDelay, Names)
 TEST (NuDelay, Displays)
 {
     FX_DelayMKII delay;
-    struct Case { int index; float value; const char* display; };
+    struct Case
+    {
+        int index;
+        float value;
+        const char* display;
+    };
     const Case syncedCases[] = {
-        { 2, -1.0f, "1/2" },     { 2, 0.0f, "1/16" },  { 2, division (1), "1/8T" }, { 2, division (10), "1/1T" },
-        { 2, 1.0f, "16/4" },     { 3, 0.0f, "50:100" }, { 3, 0.5f, "100:100" },     { 3, 1.0f, "100:50" },
-        { 3, 0.75f, "100:75" },  { 6, -1.0f, "16000 Hz" }, { 7, -1.0f, "100 Hz" },  { 7, 0.5f, "1265 Hz" },
-        { 0, -1.0f, "100 %" },   { 1, -1.0f, "ON" },   { 4, 0.3f, "30 %" },         { 5, -1.0f, "50 %" },
-        { 8, 0.25f, "25 %" },    { 9, 1.0f, "100 %" }, { 10, 0.5f, "50 %" },
+        { 2, -1.0f, "1/2" },    { 2, 0.0f, "1/16" },      { 2, division (1), "1/8T" }, { 2, division (10), "1/1T" },
+        { 2, 1.0f, "16/4" },    { 3, 0.0f, "50:100" },    { 3, 0.5f, "100:100" },      { 3, 1.0f, "100:50" },
+        { 3, 0.75f, "100:75" }, { 6, -1.0f, "16000 Hz" }, { 7, -1.0f, "100 Hz" },      { 7, 0.5f, "1265 Hz" },
+        { 0, -1.0f, "100 %" },  { 1, -1.0f, "ON" },       { 4, 0.3f, "30 %" },         { 5, -1.0f, "50 %" },
+        { 8, 0.25f, "25 %" },   { 9, 1.0f, "100 %" },     { 10, 0.5f, "50 %" },
     };
     for (const auto& c : syncedCases)
         EXPECT_EQ (display (delay, c.index, c.value), c.display) << c.index << " at " << c.value;
@@ -85,17 +92,21 @@ TEST (NuDelay, Displays)
 // too long for the 4-second line are halved until they fit.
 TEST (NuDelay, EchoPositions)
 {
-    struct Case { float rate, bpm, sync, time; int frames, tolerance; };
+    struct Case
+    {
+        float rate, bpm, sync, time;
+        int frames, tolerance;
+    };
     const Case cases[] = {
-        { 44100, 120, 1.0f, 0.5f, 44100, 0 },          // defaults: "1/2", two beats
-        { 48000, 90, 1.0f, division (6), 32000, 0 },   // "1/4"
-        { 44100, 140, 1.0f, division (1), 6300, 1 },   // "1/8T"
+        { 44100, 120, 1.0f, 0.5f, 44100, 0 }, // defaults: "1/2", two beats
+        { 48000, 90, 1.0f, division (6), 32000, 0 }, // "1/4"
+        { 44100, 140, 1.0f, division (1), 6300, 1 }, // "1/8T"
         { 96000, 120, 1.0f, division (11), 144000, 0 }, // "1/2D"
-        { 44100, 40, 1.0f, 1.0f, 132300, 0 },          // "16/4" = 24 s, halved three times to 3 s
-        { 192000, 120, 0.5f, 0.5f, 192000, 0 },        // Sync 0.5 counts as on
-        { 48000, 120, 0.0f, 0.5f, 48036, 1 },          // free: 1000.75 ms
-        { 44100, 120, 0.0f, 0.0f, 44, 1 },             // free: 1 ms
-        { 192000, 120, 0.0f, 1.0f, 768000, 1 },        // free: 4000 ms, the whole line
+        { 44100, 40, 1.0f, 1.0f, 132300, 0 }, // "16/4" = 24 s, halved three times to 3 s
+        { 192000, 120, 0.5f, 0.5f, 192000, 0 }, // Sync 0.5 counts as on
+        { 48000, 120, 0.0f, 0.5f, 48036, 1 }, // free: 1000.75 ms
+        { 44100, 120, 0.0f, 0.0f, 44, 1 }, // free: 1 ms
+        { 192000, 120, 0.0f, 1.0f, 768000, 1 }, // free: 4000 ms, the whole line
     };
     for (const auto& c : cases)
     {
@@ -156,7 +167,8 @@ TEST (NuDelay, FeedbackDecay)
         for (int repeat = 2; repeat <= 4; ++repeat)
         {
             const double sum = windowSum (out, repeat * time, 200, 0);
-            EXPECT_NEAR (sum, previous * feedback, 0.03 * previous + 1e-4) << "feedback " << feedback << " repeat " << repeat;
+            EXPECT_NEAR (sum, previous * feedback, 0.03 * previous + 1e-4)
+                << "feedback " << feedback << " repeat " << repeat;
             previous = sum;
         }
     }
@@ -177,7 +189,12 @@ TEST (NuDelay, GainAndDryLevels)
     EXPECT_DOUBLE_EQ (referenceDry, 0.5);
     EXPECT_GT (reference, 0.2);
 
-    struct Case { float gain; int tag; double echo, dry; };
+    struct Case
+    {
+        float gain;
+        int tag;
+        double echo, dry;
+    };
     const Case cases[] = { { 0.5f, 0, 0.25, 1.0 }, { 1.0f, 7, 1.0, 0.0 }, { 0.5f, 7, 0.25, 0.0 }, { 0.0f, 7, 0.0, 0.0 } };
     for (const auto& c : cases)
     {
@@ -251,7 +268,8 @@ TEST (NuDelay, BadInputAndValuesStayFinite)
     }
 
     // Out-of-range values, a zero tempo and odd rates keep every tap inside the line.
-    auto delay = makeDelay ({ 0.0f, 0.0f, { { 1, 0.0f }, { 2, 9.0f }, { 3, -4.0f }, { 5, std::nanf ("") }, { 7, 3.0f } } });
+    auto delay = makeDelay (
+        { 0.0f, 0.0f, { { 1, 0.0f }, { 2, 9.0f }, { 3, -4.0f }, { 5, std::nanf ("") }, { 7, 3.0f } } });
     ASSERT_NE (delay, nullptr);
     delay->setTempo (0.0f, 0.0f);
     delay->setParameter (1, 1.0f);

@@ -67,7 +67,9 @@ TEST (ParaEQ, GainAtFrequency)
         for (const auto& c : cases)
         {
             auto eq = flatEq (rate, c.settings);
-            const double hz = c.hz == atBand1 ? eq->getBandFrequency (0) : c.hz == atBand2 ? eq->getBandFrequency (1) : c.hz;
+            const double hz = c.hz == atBand1   ? eq->getBandFrequency (0)
+                              : c.hz == atBand2 ? eq->getBandFrequency (1)
+                                                : c.hz;
             EXPECT_NEAR (gainDb (*eq, hz, rate), c.expectedDb, c.toleranceDb) << c.what << " at " << rate;
         }
 }
@@ -103,7 +105,8 @@ TEST (ParaEQ, CutDepth)
 TEST (ParaEQ, NamesAndDisplayTexts)
 {
     MorFX_ParaEQ eq;
-    const char* names[] = { "Output", "", "Gain 1", "Freq 1", "Width 1", "Gain 2", "Freq 2", "Width 2", "Hype Low", "Hype High", "", "" };
+    const char* names[] = { "Output", "",        "Gain 1",   "Freq 1",    "Width 1", "Gain 2",
+                            "Freq 2", "Width 2", "Hype Low", "Hype High", "",        "" };
     for (int i = 0; i < MorFX::numParameters; ++i)
     {
         EXPECT_EQ (name (eq, i), names[i]) << i;
@@ -120,9 +123,9 @@ TEST (ParaEQ, NamesAndDisplayTexts)
         const char* text;
     };
     const Case cases[] = {
-        { 0, 0.5f, "+0.0 dB" }, { 0, 1.0f, "+20.0 dB" }, { 0, 0.0f, "-20.0 dB" }, { 2, 0.75f, "+10.0 dB" },
-        { 5, 0.25f, "-10.0 dB" }, { 4, 0.0f, "0.25 oct" }, { 4, 0.5f, "0.71 oct" }, { 7, 1.0f, "2.00 oct" },
-        { 8, 0.0f, "-12.0 dB" }, { 9, 1.0f, "+12.0 dB" }, { 9, 0.625f, "+3.0 dB" }, { 1, 0.3f, "30 %" },
+        { 0, 0.5f, "+0.0 dB" },   { 0, 1.0f, "+20.0 dB" }, { 0, 0.0f, "-20.0 dB" },  { 2, 0.75f, "+10.0 dB" },
+        { 5, 0.25f, "-10.0 dB" }, { 4, 0.0f, "0.25 oct" }, { 4, 0.5f, "0.71 oct" },  { 7, 1.0f, "2.00 oct" },
+        { 8, 0.0f, "-12.0 dB" },  { 9, 1.0f, "+12.0 dB" }, { 9, 0.625f, "+3.0 dB" }, { 1, 0.3f, "30 %" },
         { 10, 1.0f, "100 %" },
     };
     for (const auto& c : cases)
@@ -134,8 +137,9 @@ TEST (ParaEQ, ConstructedDefaultsAndWorkingFrequencies)
     MorFX_ParaEQ eq;
     // Before the engine applies stored values: band 1 flat at about 707 Hz, band 2 at -20 dB and 31.25 Hz,
     // both shelves at -12 dB.
-    const std::pair<int, const char*> constructed[] = { { 0, "+0.0 dB" }, { 2, "+0.0 dB" }, { 3, "707 Hz" }, { 5, "-20.0 dB" },
-                                                        { 6, "31 Hz" },   { 8, "-12.0 dB" }, { 9, "-12.0 dB" } };
+    const std::pair<int, const char*> constructed[] = { { 0, "+0.0 dB" },  { 2, "+0.0 dB" }, { 3, "707 Hz" },
+                                                        { 5, "-20.0 dB" }, { 6, "31 Hz" },   { 8, "-12.0 dB" },
+                                                        { 9, "-12.0 dB" } };
     for (auto [index, text] : constructed)
         EXPECT_EQ (display (eq, index, -1.0f), text) << index;
     EXPECT_NEAR (eq.getBandFrequency (1), 31.25f, 0.01f);
@@ -204,10 +208,12 @@ TEST (ParaEQ, HostileInputAndParametersStayFinite)
 {
     for (float rate : testRates)
     {
-        auto eq = flatEq (rate, { { 0, 1.0f }, { 2, 1.0f }, { 3, 1.0f }, { 4, 0.0f }, { 5, 0.0f }, { 8, 1.0f }, { 9, 1.0f } });
+        auto eq = flatEq (rate,
+                          { { 0, 1.0f }, { 2, 1.0f }, { 3, 1.0f }, { 4, 0.0f }, { 5, 0.0f }, { 8, 1.0f }, { 9, 1.0f } });
         expectFiniteUnderHostileInput (*eq);
 
-        for (float hostile : { std::numeric_limits<float>::quiet_NaN(), -5.0f, 40.0f, std::numeric_limits<float>::infinity() })
+        for (float hostile :
+             { std::numeric_limits<float>::quiet_NaN(), -5.0f, 40.0f, std::numeric_limits<float>::infinity() })
         {
             for (int i = 0; i < MorFX::numParameters; ++i)
                 eq->setParameter (i, hostile);

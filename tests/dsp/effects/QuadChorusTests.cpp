@@ -62,9 +62,9 @@ TEST (QuadChorus, NamesAndDisplayTexts)
         const char* text;
     };
     const Case cases[] = {
-        { 0, 0.5f, "50 %" },    { 1, 0.2f, "20 %" },      { 2, 0.5f, "1.00 Hz" },   { 2, 1.0f, "20.00 Hz" },
-        { 2, 0.0f, "0.05 Hz" }, { 3, 0.25f, "25 %" },     { 4, 0.0f, " 0.0 ms" },   { 4, 0.5f, "12.0 ms" },
-        { 4, 1.0f, "24.0 ms" }, { 5, 0.0f, "-100 %" },    { 5, 0.75f, "50 %" },     { 5, 1.0f, "100 %" },
+        { 0, 0.5f, "50 %" },    { 1, 0.2f, "20 %" },   { 2, 0.5f, "1.00 Hz" }, { 2, 1.0f, "20.00 Hz" },
+        { 2, 0.0f, "0.05 Hz" }, { 3, 0.25f, "25 %" },  { 4, 0.0f, " 0.0 ms" }, { 4, 0.5f, "12.0 ms" },
+        { 4, 1.0f, "24.0 ms" }, { 5, 0.0f, "-100 %" }, { 5, 0.75f, "50 %" },   { 5, 1.0f, "100 %" },
         { 6, 0.3f, "30 %" },    { 11, 1.0f, "100 %" },
     };
     for (const auto& c : cases)
@@ -174,7 +174,9 @@ TEST (QuadChorus, ModulationDepthAndRate)
 
         for (double ratio : { 1.0, 0.8 })
         {
-            auto effect = chorus (rate, { { 0, 1.0f }, { 2, rateValue }, { 3, depthValue }, { 4, 0.0f }, { 5, transparentTone }, { 6, 0.0f } });
+            auto effect = chorus (
+                rate,
+                { { 0, 1.0f }, { 2, rateValue }, { 3, depthValue }, { 4, 0.0f }, { 5, transparentTone }, { 6, 0.0f } });
             const double hz = nullHz * ratio;
             const int total = (int) (2.5 * rate);
             Frames frames = sine (total, hz, rate, 0.5f);
@@ -191,7 +193,8 @@ TEST (QuadChorus, ModulationDepthAndRate)
                 {
                     double envelope = 0.0;
                     for (int i = start; i < start + window; ++i)
-                        envelope = std::max (envelope, (double) std::fabs (frames[2 * (std::size_t) i + (std::size_t) channel]));
+                        envelope = std::max (envelope,
+                                             (double) std::fabs (frames[2 * (std::size_t) i + (std::size_t) channel]));
                     lowest = std::min (lowest, envelope);
                     highest = std::max (highest, envelope);
                     if (envelope < 0.05 && ! inNull)

@@ -29,13 +29,28 @@ double decayPerSecond (const Frames& out, float rate, double t0, double t1)
 TEST (SpringReverb, NamesAndDisplays)
 {
     MorFX_SpringReverb reverb;
-    struct Case { int index; const char* name; float value; const char* display; };
+    struct Case
+    {
+        int index;
+        const char* name;
+        float value;
+        const char* display;
+    };
     const Case cases[] = {
-        { 0, "Pre Delay", 0.5f, "125 ms" },  { 0, "Pre Delay", -1.0f, "0 ms" }, { 1, "Time", 0.0f, "1.00 s" },
-        { 1, "Time", 0.5f, "3.16 s" },       { 1, "Time", 1.0f, "10.00 s" },    { 2, "Low Cut", 0.0f, "20 Hz" },
-        { 2, "Low Cut", 0.5f, "141 Hz" },    { 2, "Low Cut", 1.0f, "1000 Hz" }, { 3, "Diffusion", 0.25f, "25 %" },
-        { 4, "Width", 1.0f, "100 %" },       { 5, "Mix", 0.5f, "50 %" },        { 5, "Mix", -1.0f, "0 %" },
-        { 6, "", 0.5f, "" },                 { 11, "", 1.0f, "" },
+        { 0, "Pre Delay", 0.5f, "125 ms" },
+        { 0, "Pre Delay", -1.0f, "0 ms" },
+        { 1, "Time", 0.0f, "1.00 s" },
+        { 1, "Time", 0.5f, "3.16 s" },
+        { 1, "Time", 1.0f, "10.00 s" },
+        { 2, "Low Cut", 0.0f, "20 Hz" },
+        { 2, "Low Cut", 0.5f, "141 Hz" },
+        { 2, "Low Cut", 1.0f, "1000 Hz" },
+        { 3, "Diffusion", 0.25f, "25 %" },
+        { 4, "Width", 1.0f, "100 %" },
+        { 5, "Mix", 0.5f, "50 %" },
+        { 5, "Mix", -1.0f, "0 %" },
+        { 6, "", 0.5f, "" },
+        { 11, "", 1.0f, "" },
     };
     for (const auto& c : cases)
     {
@@ -73,9 +88,12 @@ TEST (SpringReverb, WetAndDryGainsFollowMixAndWidth)
     auto reference = input;
     run (*makeReverb (rate, { { 5, 1.0f } }), reference); // wet 0.2, dry 0
 
-    struct Case { float mix, width, wet, dry; };
+    struct Case
+    {
+        float mix, width, wet, dry;
+    };
     const Case cases[] = {
-        { 0.0f, 0.0f, 0.0f, 1.0f },   { 0.25f, 0.0f, 0.025f, 0.9375f }, { 0.5f, 0.0f, 0.1f, 0.75f },
+        { 0.0f, 0.0f, 0.0f, 1.0f },   { 0.25f, 0.0f, 0.025f, 0.9375f },    { 0.5f, 0.0f, 0.1f, 0.75f },
         { 1.0f, 1.0f, 0.165f, 0.0f }, { 0.75f, 0.5f, 0.136875f, 0.4375f },
     };
     for (const auto& c : cases)
@@ -96,7 +114,11 @@ TEST (SpringReverb, TimeSetsTheDecay)
 {
     constexpr float rate = 44100.0f;
     // dB per second: about 60 dB in 1.3 s at the shortest time, in 5.5 s at the longest.
-    struct Case { float time; double minDecay, maxDecay; };
+    struct Case
+    {
+        float time;
+        double minDecay, maxDecay;
+    };
     const Case cases[] = { { 0.0f, 30.0, 70.0 }, { 1.0f, 5.0, 18.0 } };
     for (const auto& c : cases)
     {
@@ -163,7 +185,11 @@ TEST (SpringReverb, BadInputLeavesOutputFiniteAndTheReverbWorking)
 // second at most and nothing reads or writes outside the lines.
 TEST (SpringReverb, SampleRates)
 {
-    struct Case { float rate; int factor, kernelLength; };
+    struct Case
+    {
+        float rate;
+        int factor, kernelLength;
+    };
     const Case cases[] = {
         { 44100.0f, 3, 244 }, { 48000.0f, 3, 266 }, { 88200.0f, 6, 244 }, { 96000.0f, 6, 266 }, { 192000.0f, 12, 266 },
     };
@@ -201,7 +227,11 @@ TEST (SpringReverb, SampleRates)
 TEST (SpringReverb, PreDelayChanges)
 {
     constexpr float rate = 44100.0f;
-    struct Case { float newValue; bool changesSound; };
+    struct Case
+    {
+        float newValue;
+        bool changesSound;
+    };
     const Case cases[] = { { 0.2005f, false }, { 0.4f, true } };
     for (const auto& c : cases)
     {

@@ -56,8 +56,12 @@ std::unique_ptr<MorFX> makeTimbre (float rate, const Settings& settings)
 // Clean settings: every colouring stage off, the given profile at full depth.
 Settings cleanProfile (int profile, float depthValue = 1.0f)
 {
-    return { { timbre, profileValue (profile) }, { depth, depthValue }, { distortion, 0.0f },
-             { noise, 0.0f },                    { flutter, 0.0f },      { monofy, 0.0f } };
+    return { { timbre, profileValue (profile) },
+             { depth, depthValue },
+             { distortion, 0.0f },
+             { noise, 0.0f },
+             { flutter, 0.0f },
+             { monofy, 0.0f } };
 }
 
 void run (MorFX& fx, std::vector<float>& frames, int block = blockSize)
@@ -119,10 +123,10 @@ double expectedProfileGain (int profile, float depthValue, double frequency, flo
     const auto& p = timbreProfile (profile);
     const float d = 1.0f - (1.0f - depthValue) * (1.0f - depthValue);
     double gain = std::pow (10.0, d * p.outputGainDb / 20.0);
-    const auto stage = [&] (float f, float g, float q, int type) {
-        gain *= magnitude (biquadCoefficients (f, g, q, 1.0f, rate, type), frequency, rate);
-    };
-    const auto band = [&] (const TimbreBand& b, int type) {
+    const auto stage = [&] (float f, float g, float q, int type)
+    { gain *= magnitude (biquadCoefficients (f, g, q, 1.0f, rate, type), frequency, rate); };
+    const auto band = [&] (const TimbreBand& b, int type)
+    {
         if (b.gainDb != 0.0f)
             stage (b.frequency, std::pow (10.0f, d * b.gainDb / 20.0f), b.q, type);
     };
@@ -189,8 +193,18 @@ TEST (Timbre, FactoryRowMakesTheEffectAndNamesIt)
 TEST (Timbre, ParameterNamesStepsAndUse)
 {
     std::unique_ptr<MorFX> fx (createMorFX (EffectId::timbre, nullptr, 0));
-    const char* names[] = { "", "", "Timbre", "Timbre Depth", "Vinyl Distortion", "Vinyl Noise", "Flutter", "Monofy",
-                            "Sizzle Profile", "Sizzle Volume", "", "" };
+    const char* names[] = { "",
+                            "",
+                            "Timbre",
+                            "Timbre Depth",
+                            "Vinyl Distortion",
+                            "Vinyl Noise",
+                            "Flutter",
+                            "Monofy",
+                            "Sizzle Profile",
+                            "Sizzle Volume",
+                            "",
+                            "" };
     for (int i = 0; i < MorFX::numParameters; ++i)
     {
         EXPECT_EQ (name (*fx, i), names[i]) << i;
@@ -204,16 +218,35 @@ TEST (Timbre, ParameterNamesStepsAndUse)
 TEST (Timbre, DisplayTexts)
 {
     std::unique_ptr<MorFX> fx (createMorFX (EffectId::timbre, nullptr, 0));
-    struct Case { int index; float value; const char* text; };
+    struct Case
+    {
+        int index;
+        float value;
+        const char* text;
+    };
     const Case cases[] = {
-        { timbre, 0.0f, "Neutral" },      { timbre, 0.5f, "Low & Soft" },       { timbre, 1.0f, "Studio Tiny" },
-        { timbre, profileValue (18), "Phone Handset" },                         { timbre, profileValue (5), "Dance Mix" },
-        { depth, 0.25f, "25 %" },         { distortion, 1.0f, "100 %" },        { noise, 0.0f, "0 %" },
-        { flutter, 0.333f, "33 %" },      { monofy, 0.5f, "50 %" },             { sizzleVolume, 0.7f, "70 %" },
-        { sizzleProfile, 0.0f, "A" },     { sizzleProfile, 0.3f, "B" },         { sizzleProfile, 0.6f, "C" },
-        { sizzleProfile, 1.0f, "D" },     { sizzleProfile, 1.1f, "--" },        { sizzleProfile, -0.5f, "--" },
-        { sizzleProfile, NAN, "--" },     { 0, 0.7f, "" },                      { 1, 1.0f, "" },
-        { 10, 0.5f, "" },                 { 11, 0.5f, "" },
+        { timbre, 0.0f, "Neutral" },
+        { timbre, 0.5f, "Low & Soft" },
+        { timbre, 1.0f, "Studio Tiny" },
+        { timbre, profileValue (18), "Phone Handset" },
+        { timbre, profileValue (5), "Dance Mix" },
+        { depth, 0.25f, "25 %" },
+        { distortion, 1.0f, "100 %" },
+        { noise, 0.0f, "0 %" },
+        { flutter, 0.333f, "33 %" },
+        { monofy, 0.5f, "50 %" },
+        { sizzleVolume, 0.7f, "70 %" },
+        { sizzleProfile, 0.0f, "A" },
+        { sizzleProfile, 0.3f, "B" },
+        { sizzleProfile, 0.6f, "C" },
+        { sizzleProfile, 1.0f, "D" },
+        { sizzleProfile, 1.1f, "--" },
+        { sizzleProfile, -0.5f, "--" },
+        { sizzleProfile, NAN, "--" },
+        { 0, 0.7f, "" },
+        { 1, 1.0f, "" },
+        { 10, 0.5f, "" },
+        { 11, 0.5f, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (display (*fx, c.index, c.value), c.text) << c.index << " at " << c.value;
@@ -230,12 +263,19 @@ TEST (Timbre, DisplayTexts)
 TEST (Timbre, ParsingTexts)
 {
     std::unique_ptr<MorFX> fx (createMorFX (EffectId::timbre, nullptr, 0));
-    struct Case { int index; const char* text; float value; };
+    struct Case
+    {
+        int index;
+        const char* text;
+        float value;
+    };
     const Case cases[] = {
-        { depth, "40", 0.4f },       { distortion, "100 %", 1.0f }, { noise, "abc", 0.0f },
-        { flutter, "250", 1.0f },    { monofy, "-5", 0.0f },        { sizzleVolume, "12.5", 0.125f },
-        { 0, "30", 0.3f },           { 1, "OFF", 0.0f },            { 1, "ON", 1.0f },
-        { timbre, "1", 0.5f },       { timbre, "-3", 0.0f },        { sizzleProfile, "50", 0.5f },
+        { depth, "40", 0.4f },    { distortion, "100 %", 1.0f },
+        { noise, "abc", 0.0f },   { flutter, "250", 1.0f },
+        { monofy, "-5", 0.0f },   { sizzleVolume, "12.5", 0.125f },
+        { 0, "30", 0.3f },        { 1, "OFF", 0.0f },
+        { 1, "ON", 1.0f },        { timbre, "1", 0.5f },
+        { timbre, "-3", 0.0f },   { sizzleProfile, "50", 0.5f },
         { depth, nullptr, 0.0f },
     };
     for (const auto& c : cases)
@@ -245,23 +285,78 @@ TEST (Timbre, ParsingTexts)
 
 TEST (Timbre, ProfileTableRows)
 {
-    struct Row { int index; const char* name; float hp1, hp2, lp1, lp2; bool shelf1; TimbreBand b1, b2, b3;
-                 bool shelf4; TimbreBand b4; float colour, out; };
+    struct Row
+    {
+        int index;
+        const char* name;
+        float hp1, hp2, lp1, lp2;
+        bool shelf1;
+        TimbreBand b1, b2, b3;
+        bool shelf4;
+        TimbreBand b4;
+        float colour, out;
+    };
     const Row rows[] = {
-        { 0, "Neutral", 1, 1, 20000, 20000, false, { 100, 0, 0.7f }, { 2000, 0, 2 }, { 200, 0, 1 }, false,
-          { 2000, 0, 1 }, 6000, 0 },
-        { 5, "Dance Mix", 90, 200, 14000, 14000, true, { 100, 0, 0.7f }, { 2000, 0, 2 }, { 8500, 6, 1 }, true,
-          { 8500, 7, 0.9f }, 5000, -2 },
-        { 10, "Gramophone 1", 370, 370, 4100, 4100, false, { 415, 6.7f, 6.91f }, { 860, -11, 1.2f },
-          { 5200, -12.1f, 7.4f }, false, { 6500, 7.6f, 7.7f }, 6000, 6.8f },
-        { 18, "Phone Handset", 1500, 1, 2270, 2270, false, { 100, 0, 0.7f }, { 800, 5, 7.9f }, { 100, 0, 1 }, false,
-          { 2000, 0, 1 }, 6000, 8.4f },
-        { 31, "Studio Tiny", 480, 1, 14700, 20000, false, { 535, -6.5f, 2.59f }, { 880, 6.5f, 7.9f },
-          { 940, -8.6f, 0.4f }, false, { 8840, 4, 7.7f }, 6000, 9 },
+        { 0, "Neutral", 1, 1, 20000, 20000, false, { 100, 0, 0.7f }, { 2000, 0, 2 }, { 200, 0, 1 }, false, { 2000, 0, 1 }, 6000, 0 },
+        { 5,
+          "Dance Mix",
+          90,
+          200,
+          14000,
+          14000,
+          true,
+          { 100, 0, 0.7f },
+          { 2000, 0, 2 },
+          { 8500, 6, 1 },
+          true,
+          { 8500, 7, 0.9f },
+          5000,
+          -2 },
+        { 10,
+          "Gramophone 1",
+          370,
+          370,
+          4100,
+          4100,
+          false,
+          { 415, 6.7f, 6.91f },
+          { 860, -11, 1.2f },
+          { 5200, -12.1f, 7.4f },
+          false,
+          { 6500, 7.6f, 7.7f },
+          6000,
+          6.8f },
+        { 18,
+          "Phone Handset",
+          1500,
+          1,
+          2270,
+          2270,
+          false,
+          { 100, 0, 0.7f },
+          { 800, 5, 7.9f },
+          { 100, 0, 1 },
+          false,
+          { 2000, 0, 1 },
+          6000,
+          8.4f },
+        { 31,
+          "Studio Tiny",
+          480,
+          1,
+          14700,
+          20000,
+          false,
+          { 535, -6.5f, 2.59f },
+          { 880, 6.5f, 7.9f },
+          { 940, -8.6f, 0.4f },
+          false,
+          { 8840, 4, 7.7f },
+          6000,
+          9 },
     };
-    const auto sameBand = [] (const TimbreBand& a, const TimbreBand& b) {
-        return a.frequency == b.frequency && a.gainDb == b.gainDb && a.q == b.q;
-    };
+    const auto sameBand = [] (const TimbreBand& a, const TimbreBand& b)
+    { return a.frequency == b.frequency && a.gainDb == b.gainDb && a.q == b.q; };
     for (const auto& r : rows)
     {
         const auto& p = timbreProfile (r.index);
@@ -303,10 +398,16 @@ TEST (Timbre, NeutralPassesAudioUnchanged)
 
 TEST (Timbre, ProfileResponseFollowsItsRow)
 {
-    struct Case { int profile; float depth; double frequency; float rate; };
+    struct Case
+    {
+        int profile;
+        float depth;
+        double frequency;
+        float rate;
+    };
     const Case cases[] = {
-        { 10, 1.0f, 1000, 44100 }, { 10, 0.5f, 1000, 44100 }, { 11, 1.0f, 2000, 48000 }, { 18, 1.0f, 1800, 44100 },
-        { 5, 1.0f, 10000, 44100 }, { 5, 1.0f, 300, 96000 },   { 9, 1.0f, 400, 44100 },   { 15, 1.0f, 400, 192000 },
+        { 10, 1.0f, 1000, 44100 }, { 10, 0.5f, 1000, 44100 }, { 11, 1.0f, 2000, 48000 },  { 18, 1.0f, 1800, 44100 },
+        { 5, 1.0f, 10000, 44100 }, { 5, 1.0f, 300, 96000 },   { 9, 1.0f, 400, 44100 },    { 15, 1.0f, 400, 192000 },
         { 27, 0.3f, 4000, 96000 }, { 21, 0.8f, 2500, 44100 }, { 13, 1.0f, 11500, 48000 },
     };
     for (const auto& c : cases)
@@ -360,10 +461,10 @@ TEST (Timbre, ProfileChangeFadesThroughTheDrySignal)
     constexpr int hold = 441;
     for (int i = 985; i < 1010 + hold; ++i) // the peak of the fade is all dry
         EXPECT_NEAR (frames[2 * i], input[2 * i], 0.02f) << i;
-    EXPECT_NEAR (level (1400 + hold, 1600 + hold), 0.5, 0.1);  // halfway back from the peak
-    EXPECT_LT (level (1900 + hold, 2040 + hold), 0.1);         // the new profile sounds after the fade
-    EXPECT_LT (level (2070 + hold, 2200 + hold), 0.2);         // the later change starts its own fade
-    EXPECT_NEAR (level (6000, total), 1.0, 0.01);              // and ends on the neutral profile
+    EXPECT_NEAR (level (1400 + hold, 1600 + hold), 0.5, 0.1); // halfway back from the peak
+    EXPECT_LT (level (1900 + hold, 2040 + hold), 0.1); // the new profile sounds after the fade
+    EXPECT_LT (level (2070 + hold, 2200 + hold), 0.2); // the later change starts its own fade
+    EXPECT_NEAR (level (6000, total), 1.0, 0.01); // and ends on the neutral profile
 }
 
 TEST (Timbre, MonofyNarrowsTheStereoImage)
@@ -400,7 +501,8 @@ TEST (Timbre, VinylNoiseFollowsItsLevelAndDiesAwayInQuiet)
 
     // A steady signal (not quiet) keeps the crackle going; the same random sequence for every level makes
     // the noise scale with the level alone.
-    const auto noiseOf = [&] (float amount, double& activeRms, double& endRms) {
+    const auto noiseOf = [&] (float amount, double& activeRms, double& endRms)
+    {
         seedRandom (4242);
         auto settings = cleanProfile (0);
         settings.push_back ({ noise, amount });
@@ -536,8 +638,12 @@ TEST (Timbre, SilenceStaysSilentAndTheTailLastsTwoSeconds)
 
 TEST (Timbre, RecoversFromNonFiniteAndExtremeInput)
 {
-    const Settings everything = { { timbre, profileValue (9) }, { depth, 1.0f },  { distortion, 1.0f },
-                                  { noise, 1.0f },              { flutter, 1.0f }, { monofy, 0.3f } };
+    const Settings everything = { { timbre, profileValue (9) },
+                                  { depth, 1.0f },
+                                  { distortion, 1.0f },
+                                  { noise, 1.0f },
+                                  { flutter, 1.0f },
+                                  { monofy, 0.3f } };
     for (const float rate : { 44100.0f, 192000.0f })
     {
         auto fx = makeTimbre (rate, everything);

@@ -7,140 +7,140 @@ namespace
 {
 using namespace FilterKernelTesting;
 
-float normaliser(float g, float k)
+float normaliser (float g, float k)
 {
     return 1.0f / (1.0f + (g / 2.0f) * (g / 2.0f + k));
 }
 
-FilterKernel withCoefficients(Row row, float g, float k, float gain = 0.0f)
+FilterKernel withCoefficients (Row row, float g, float k, float gain = 0.0f)
 {
     FilterKernel kernel;
-    setUp(kernel, row, 0.5f, 0.0f, gain);
+    setUp (kernel, row, 0.5f, 0.0f, gain);
     kernel.coefficients[0] = g;
     kernel.coefficients[1] = k;
-    kernel.coefficients[2] = normaliser(g, k);
+    kernel.coefficients[2] = normaliser (g, k);
     return kernel;
 }
 
-float first(FilterKernel& kernel, float x)
+float first (FilterKernel& kernel, float x)
 {
-    float frame[2] = {x, 0.0f};
-    kernel.processSample(&kernel, frame);
+    float frame[2] = { x, 0.0f };
+    kernel.processSample (&kernel, frame);
     return frame[0];
 }
 
-TEST(HighPassKernels, FirstOrderWithZeroPoleHalvesTheDifference)
+TEST (HighPassKernels, FirstOrderWithZeroPoleHalvesTheDifference)
 {
-    FilterKernel kernel = withCoefficients({3, 0, false}, 0.0f, 0.0f);
-    const float input[] = {0.8f, 0.2f, -0.4f, -0.4f};
+    FilterKernel kernel = withCoefficients ({ 3, 0, false }, 0.0f, 0.0f);
+    const float input[] = { 0.8f, 0.2f, -0.4f, -0.4f };
     float previous = 0.0f;
     for (float x : input)
     {
-        EXPECT_FLOAT_EQ(first(kernel, x), (x - previous) / 2.0f);
+        EXPECT_FLOAT_EQ (first (kernel, x), (x - previous) / 2.0f);
         previous = x;
     }
 }
 
-TEST(HighPassKernels, FirstSampleFromRestFollowsTheStageCount)
+TEST (HighPassKernels, FirstSampleFromRestFollowsTheStageCount)
 {
     for (std::int32_t slope = 1; slope <= 4; ++slope)
     {
         const float g = 0.4f, k = 0.8f;
-        FilterKernel kernel = withCoefficients({3, slope, false}, g, k);
-        EXPECT_NEAR(first(kernel, 0.6f), 0.6f * (1.0f - slope * k * g * normaliser(g, k) / 2.0f), 1e-6f) << slope;
+        FilterKernel kernel = withCoefficients ({ 3, slope, false }, g, k);
+        EXPECT_NEAR (first (kernel, 0.6f), 0.6f * (1.0f - slope * k * g * normaliser (g, k) / 2.0f), 1e-6f) << slope;
     }
 }
 
-TEST(HighPassKernels, ZeroFrequencyCoefficientPassesTheInput)
+TEST (HighPassKernels, ZeroFrequencyCoefficientPassesTheInput)
 {
     for (std::int32_t slope = 1; slope <= 4; ++slope)
     {
-        FilterKernel kernel = withCoefficients({3, slope, false}, 0.0f, 1.0f);
-        for (float x : {0.3f, -0.7f, 0.1f})
-            EXPECT_EQ(first(kernel, x), x);
+        FilterKernel kernel = withCoefficients ({ 3, slope, false }, 0.0f, 1.0f);
+        for (float x : { 0.3f, -0.7f, 0.1f })
+            EXPECT_EQ (first (kernel, x), x);
     }
 }
 
-TEST(HighPassKernels, ShelfWithZeroGainIsFlatButAdvancesLikeTheHighPass)
+TEST (HighPassKernels, ShelfWithZeroGainIsFlatButAdvancesLikeTheHighPass)
 {
     for (std::int32_t slope = 0; slope <= 4; ++slope)
     {
-        FilterKernel shelf = withCoefficients({4, slope, false}, 0.3f, 0.7f, 0.0f);
-        FilterKernel highPass = withCoefficients({3, slope, false}, 0.3f, 0.7f);
+        FilterKernel shelf = withCoefficients ({ 4, slope, false }, 0.3f, 0.7f, 0.0f);
+        FilterKernel highPass = withCoefficients ({ 3, slope, false }, 0.3f, 0.7f);
         shelf.coefficients[0] = highPass.coefficients[0] = 0.3f;
-        for (float x : {0.5f, -0.25f, 0.75f, 0.0f})
+        for (float x : { 0.5f, -0.25f, 0.75f, 0.0f })
         {
-            EXPECT_EQ(first(shelf, x), x);
-            first(highPass, x);
+            EXPECT_EQ (first (shelf, x), x);
+            first (highPass, x);
         }
-        EXPECT_EQ(std::memcmp(shelf.working, highPass.working, sizeof shelf.working), 0) << slope;
+        EXPECT_EQ (std::memcmp (shelf.working, highPass.working, sizeof shelf.working), 0) << slope;
     }
 }
 
-TEST(BandKernels, FirstSampleFromRest)
+TEST (BandKernels, FirstSampleFromRest)
 {
     const float g = 0.4f, k = 0.8f;
     for (std::int32_t slope = 1; slope <= 4; ++slope)
     {
-        FilterKernel kernel = withCoefficients({5, slope, false}, g, k);
-        const float expected = slope == 1 ? g * normaliser(g, k) * 0.6f / 2.0f : 0.0f;
-        EXPECT_NEAR(first(kernel, 0.6f), expected, 1e-7f) << slope;
+        FilterKernel kernel = withCoefficients ({ 5, slope, false }, g, k);
+        const float expected = slope == 1 ? g * normaliser (g, k) * 0.6f / 2.0f : 0.0f;
+        EXPECT_NEAR (first (kernel, 0.6f), expected, 1e-7f) << slope;
     }
 }
 
-TEST(BandKernels, ZeroFrequencyCoefficientSilencesBandAndFlattensPeak)
+TEST (BandKernels, ZeroFrequencyCoefficientSilencesBandAndFlattensPeak)
 {
     for (std::int32_t slope = 1; slope <= 4; ++slope)
     {
-        FilterKernel band = withCoefficients({5, slope, false}, 0.0f, 1.0f);
-        FilterKernel peak = withCoefficients({6, slope, false}, 0.0f, 1.0f, 2.0f);
-        for (float x : {0.3f, -0.7f, 0.1f})
+        FilterKernel band = withCoefficients ({ 5, slope, false }, 0.0f, 1.0f);
+        FilterKernel peak = withCoefficients ({ 6, slope, false }, 0.0f, 1.0f, 2.0f);
+        for (float x : { 0.3f, -0.7f, 0.1f })
         {
-            EXPECT_EQ(first(band, x), 0.0f);
-            EXPECT_EQ(first(peak, x), x);
+            EXPECT_EQ (first (band, x), 0.0f);
+            EXPECT_EQ (first (peak, x), x);
         }
     }
 }
 
-double hertzOf(double radiansPerSample)
+double hertzOf (double radiansPerSample)
 {
     return radiansPerSample * sampleRate / (2.0 * pi);
 }
 
-TEST(NotchKernels, RejectAndBoostAroundTheStageFrequency)
+TEST (NotchKernels, RejectAndBoostAroundTheStageFrequency)
 {
-    const Row reject{7, 1, false};
-    const Row boost{8, 1, false};
-    EXPECT_LT(measureKernelGain(withCoefficients(reject, 0.2f, 0.5f), reject, hertzOf(0.38)), 0.1);
-    for (double w : {0.005, 3.0})
-        EXPECT_NEAR(measureKernelGain(withCoefficients(reject, 0.2f, 0.5f), reject, hertzOf(w)), 1.0, 0.05) << w;
+    const Row reject { 7, 1, false };
+    const Row boost { 8, 1, false };
+    EXPECT_LT (measureKernelGain (withCoefficients (reject, 0.2f, 0.5f), reject, hertzOf (0.38)), 0.1);
+    for (double w : { 0.005, 3.0 })
+        EXPECT_NEAR (measureKernelGain (withCoefficients (reject, 0.2f, 0.5f), reject, hertzOf (w)), 1.0, 0.05) << w;
 
     double peak = 0.0;
     for (double w = 0.2; w < 0.6; w += 0.005)
-        peak = std::max(peak, measureKernelGain(withCoefficients(boost, 0.2f, 0.5f), boost, hertzOf(w)));
-    EXPECT_NEAR(peak, 2.9, 0.15);
+        peak = std::max (peak, measureKernelGain (withCoefficients (boost, 0.2f, 0.5f), boost, hertzOf (w)));
+    EXPECT_NEAR (peak, 2.9, 0.15);
 }
 
-TEST(NotchKernels, BoostOfTwoStagesExceedsOneAtTheSameResonance)
+TEST (NotchKernels, BoostOfTwoStagesExceedsOneAtTheSameResonance)
 {
-    double peaks[2] = {0.0, 0.0};
-    for (std::int32_t slope : {1, 2})
+    double peaks[2] = { 0.0, 0.0 };
+    for (std::int32_t slope : { 1, 2 })
         for (double hz = 500.0; hz < 2000.0; hz *= 1.01)
-            peaks[slope - 1] = std::max(peaks[slope - 1],
-                                        measureGain({8, slope, false}, positionOf(1000.0), 0.5f, 0.0f, hz));
-    EXPECT_NEAR(peaks[0], 5.0, 0.5);
-    EXPECT_NEAR(peaks[1], 8.8, 0.8);
+            peaks[slope - 1] = std::max (peaks[slope - 1],
+                                         measureGain ({ 8, slope, false }, positionOf (1000.0), 0.5f, 0.0f, hz));
+    EXPECT_NEAR (peaks[0], 5.0, 0.5);
+    EXPECT_NEAR (peaks[1], 8.8, 0.8);
 }
 
-TEST(NotchKernels, InputAverageAfterOneAndTwoSamples)
+TEST (NotchKernels, InputAverageAfterOneAndTwoSamples)
 {
-    for (std::uint32_t type : {7u, 8u})
+    for (std::uint32_t type : { 7u, 8u })
     {
-        FilterKernel kernel = withCoefficients({type, 1, false}, 0.3f, 0.6f);
-        first(kernel, 0.8f);
-        EXPECT_FLOAT_EQ(kernel.working[2], 0.4f);
-        first(kernel, -0.2f);
-        EXPECT_FLOAT_EQ(kernel.working[2], (-0.2f + 0.8f / 2.0f) / 2.0f);
+        FilterKernel kernel = withCoefficients ({ type, 1, false }, 0.3f, 0.6f);
+        first (kernel, 0.8f);
+        EXPECT_FLOAT_EQ (kernel.working[2], 0.4f);
+        first (kernel, -0.2f);
+        EXPECT_FLOAT_EQ (kernel.working[2], (-0.2f + 0.8f / 2.0f) / 2.0f);
     }
 }
-}  // namespace
+} // namespace

@@ -33,7 +33,8 @@ struct Clipper
     {
         resize (count);
         for (int i = 0; i < count; ++i, ++phase)
-            left[(size_t) i] = right[(size_t) i] = amplitude * (float) std::sin (2.0 * M_PI * hz * phase / context.sampleRate);
+            left[(size_t) i] = right[(size_t) i] = amplitude
+                                                   * (float) std::sin (2.0 * M_PI * hz * phase / context.sampleRate);
     }
 
     int run (int flags = 0)
@@ -82,7 +83,14 @@ TEST (DiodeClip, ConstructionStoresTheTableDefaults)
 
 TEST (DiodeClip, PrepareDerivesItsValuesFromTheSampleRate)
 {
-    struct Case { float rate; int period; float holdMax; float trackCoeff; float holdLength; };
+    struct Case
+    {
+        float rate;
+        int period;
+        float holdMax;
+        float trackCoeff;
+        float holdLength;
+    };
     const Case cases[] {
         { 44100.0f, 32, 100.227f, 0.0022676f, 1.0f },
         { 48000.0f, 35, 109.091f, 0.0020833f, 1.0f },
@@ -121,7 +129,11 @@ TEST (DiodeClip, SquareWaveFilterIsDesignedByPrepare)
 TEST (DiodeClip, ParameterValuesSetGainSwitchesAndEnvelopeSpeed)
 {
     Clipper clip;
-    struct Case { float level; float target; };
+    struct Case
+    {
+        float level;
+        float target;
+    };
     for (const auto& c : { Case { 0.5f, 2.5f }, Case { 1.0f, 10.0f }, Case { 0.0f, 0.0f } })
     {
         clip.node.setParameter (DiodeClip::levelParameter, c.level);
@@ -141,7 +153,7 @@ TEST (DiodeClip, ParameterValuesSetGainSwitchesAndEnvelopeSpeed)
     EXPECT_FLOAT_EQ (clip.node.getLevelTarget(), 10.0f);
     clip.node.setParameter (DiodeClip::envelopeRateParameter, std::numeric_limits<float>::quiet_NaN());
     EXPECT_TRUE (std::isfinite (clip.node.getEnvelopeCoefficient()));
-    clip.node.setParameter (99, 0.5f);   // outside the table: ignored
+    clip.node.setParameter (99, 0.5f); // outside the table: ignored
 }
 
 TEST (DiodeClip, SilentInputRightAfterPrepareReturnsAtOnce)
@@ -150,14 +162,14 @@ TEST (DiodeClip, SilentInputRightAfterPrepareReturnsAtOnce)
     clip.resize (64);
     std::fill (clip.left.begin(), clip.left.end(), 0.25f);
     EXPECT_EQ (clip.run (inputSilent), inputSilent | outputSilent);
-    EXPECT_EQ (clip.left[0], 0.25f);   // untouched
+    EXPECT_EQ (clip.left[0], 0.25f); // untouched
 }
 
 TEST (DiodeClip, SilenceTailLastsOneSecond)
 {
     Clipper clip;
     clip.sine (512, 0.5f);
-    EXPECT_EQ (clip.run (outputSilent), 0);   // bit 1 cleared on a processed block
+    EXPECT_EQ (clip.run (outputSilent), 0); // bit 1 cleared on a processed block
 
     int processed = 0;
     for (;;)

@@ -73,10 +73,12 @@ TEST (FrameworkFiles, PathHandlerOpensReadOnlyThroughTheHook)
 
     // A replaced opener sees every request, with the read-only mode.
     static int lastMode = -1;
-    const auto previous = t4FileOpenerHook.exchange ([] (const char*, int forWriting) -> T4File* {
-        lastMode = forWriting;
-        return nullptr;
-    });
+    const auto previous = t4FileOpenerHook.exchange (
+        [] (const char*, int forWriting) -> T4File*
+        {
+            lastMode = forWriting;
+            return nullptr;
+        });
     EXPECT_EQ (handler->openFile (path.c_str()), nullptr);
     EXPECT_EQ (lastMode, 0);
     t4FileOpenerHook = previous;

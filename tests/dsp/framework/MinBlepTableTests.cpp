@@ -18,8 +18,7 @@ std::int32_t q25 (double v)
 TEST (MinBlepTable, EmbeddedTextHeader)
 {
     const std::string text (Halden::T4M::minBlepTableText);
-    EXPECT_EQ (text.substr (0, text.find ("\n 0.")),
-               "0.9 % corner\n 64.0 % oversampling\n 22.0 % nzc\n 3091.0 % size");
+    EXPECT_EQ (text.substr (0, text.find ("\n 0.")), "0.9 % corner\n 64.0 % oversampling\n 22.0 % nzc\n 3091.0 % size");
     EXPECT_EQ (std::count (text.begin(), text.end(), '\n'), 4 + 3091);
 }
 
@@ -59,14 +58,20 @@ TEST (MinBlepTable, ParserCopesWithBadText)
         std::int32_t size;
         std::vector<std::int32_t> firstValues;
     } cases[] = {
-        { "short table", "0.5 % corner\n 2.0 % oversampling\n 3.0 % nzc\n 3.0 % size\n 0.5\n -0.25\n 1\n", 3,
+        { "short table",
+          "0.5 % corner\n 2.0 % oversampling\n 3.0 % nzc\n 3.0 % size\n 0.5\n -0.25\n 1\n",
+          3,
           { q25 (0.5), q25 (-0.25), q25 (1.0), 0 } },
-        { "text ends before the values", "0.5 % corner\n 2.0 % oversampling\n 3.0 % nzc\n 4.0 % size\n 0.5", 4,
+        { "text ends before the values",
+          "0.5 % corner\n 2.0 % oversampling\n 3.0 % nzc\n 4.0 % size\n 0.5",
+          4,
           { q25 (0.5), 0 } },
         { "no line feed at all", "0.5 % corner", 0, { 0 } },
         { "size beyond the capacity", "1 % c\n 1 % o\n 1 % n\n 99999 % size\n 2\n", MinBlepTable::capacity, { q25 (2.0), 0 } },
         { "negative size", "1 % c\n 1 % o\n 1 % n\n -5 % size\n 2\n", 0, { 0 } },
-        { "values out of range", "1 % c\n 1 % o\n 1 % n\n 3 % size\n 1e30\n -1e30\n nan\n", 3,
+        { "values out of range",
+          "1 % c\n 1 % o\n 1 % n\n 3 % size\n 1e30\n -1e30\n nan\n",
+          3,
           { 2147483647, -2147483647, 0 } },
         { "empty text", "", 0, { 0 } },
     };

@@ -30,7 +30,8 @@ TEST (InterpolatedParameterTypes, TableFollowsTheBaseTypeAndEndsExactly)
     // At the table's positions the values are the base type's (to the rounding of 100 x n).
     for (int i = 0; i <= 100; ++i)
         EXPECT_NEAR (interpolated.toPlain ((float) i * 0.01f), exact.toPlain ((float) i * 0.01f),
-                     exact.toPlain ((float) i * 0.01f) * 1.0e-5f) << i;
+                     exact.toPlain ((float) i * 0.01f) * 1.0e-5f)
+            << i;
 
     EXPECT_EQ (interpolated.toPlain (1.0f), exact.toPlain (1.0f));
 
@@ -69,11 +70,11 @@ TEST (InterpolatedParameterTypes, MeasuredCurves)
 {
     const MeasuredCase cases[] {
         { { 0.0f, 0.1f, 0.5f, 1.0f, 1.0f, 10.0f }, 0.25f, 0.55f },
-        { { 0.0f, 0.1f, 0.5f, 1.0f, 1.0f, 10.0f }, 0.995f, 9.91f },    // between table entries 99 and 100
-        { { 0.0f, 2.0f, 0.3f, 4.0f }, 0.6f, 4.0f },                     // beyond the last position: its value
-        { { 0.2f, 3.0f, 1.0f, 5.0f }, 0.1f, 3.0f },                     // before the first position: its value
-        { {}, 0.5f, 0.0f },                                             // no pairs: 0 throughout
-        { { 0.0f, 1.0f, 0.7f }, 0.5f, 1.0f },                           // a trailing odd entry is ignored
+        { { 0.0f, 0.1f, 0.5f, 1.0f, 1.0f, 10.0f }, 0.995f, 9.91f }, // between table entries 99 and 100
+        { { 0.0f, 2.0f, 0.3f, 4.0f }, 0.6f, 4.0f }, // beyond the last position: its value
+        { { 0.2f, 3.0f, 1.0f, 5.0f }, 0.1f, 3.0f }, // before the first position: its value
+        { {}, 0.5f, 0.0f }, // no pairs: 0 throughout
+        { { 0.0f, 1.0f, 0.7f }, 0.5f, 1.0f }, // a trailing odd entry is ignored
         { { 0.0f, 0.0f, 0.5f, 1.0f, 0.2f, 2.0f, 1.0f, 3.0f }, 0.6f, 2.5f }, // positions out of order
         { { 0.0f, 1.0f, std::nanf (""), 2.0f, 1.0f, 3.0f }, 0.5f, 2.0f },
     };
@@ -117,23 +118,19 @@ TEST (MacroKnobDisplay, ShowsItsOwnValue)
     };
 
     const Case cases[] {
-        { nullptr, 0, 0.0f, "On" },          // as the catalogue builds it
-        { nullptr, 0, 0.9f, "Solo" },
-        { nullptr, mute, 0.9f, "Mute" },
-        { nullptr, solo, 0.9f, "Solo" },
-        { nullptr, mute, 0.1f, "On" },
-        { &node, 1, 0.5f, "500 Hz" },         // through the row's type
-        { &node, mute, 0.9f, "Mute" },
-        { &node, 7, 0.9f, "Solo" },           // no such row
-        { &node, 0, 0.9f, "Solo" },           // a row that shows through a macro display would loop
-        { &node, 0x80000001u, 0.2f, "On" },   // not an index
+        { nullptr, 0, 0.0f, "On" }, // as the catalogue builds it
+        { nullptr, 0, 0.9f, "Solo" },       { nullptr, mute, 0.9f, "Mute" }, { nullptr, solo, 0.9f, "Solo" },
+        { nullptr, mute, 0.1f, "On" },      { &node, 1, 0.5f, "500 Hz" }, // through the row's type
+        { &node, mute, 0.9f, "Mute" },      { &node, 7, 0.9f, "Solo" }, // no such row
+        { &node, 0, 0.9f, "Solo" }, // a row that shows through a macro display would loop
+        { &node, 0x80000001u, 0.2f, "On" }, // not an index
     };
 
     for (const auto& c : cases)
     {
         qdParameterTypeMacroKnobDisplay knob (nullptr, nullptr, 0.0f, 1.0f, c.node, c.tag, c.value);
         char text[parameterTextCapacity];
-        knob.getDisplayText (text, 0.25f);   // the asked-for value is not what it shows
+        knob.getDisplayText (text, 0.25f); // the asked-for value is not what it shows
         EXPECT_STREQ (text, c.text);
     }
 
@@ -171,7 +168,7 @@ struct AllTypes
     qdParameterTypeLoHiBal loHi { nullptr, nullptr, 0.0f, 100.0f };
     qdParameterTypeDelayRatio delayRatio { "%.2f", nullptr, 0.0f, 100.0f };
     qdParameterTypeLfoRate lfoRate { 0.1f, 20.0f, "Hz" };
-    qdParameterTypeLfoRate flatLfoRate { 1.0f, 2.0f, "Hz" };   // no slope below the centre
+    qdParameterTypeLfoRate flatLfoRate { 1.0f, 2.0f, "Hz" }; // no slope below the centre
     qdParameterTypeLimThresh limThresh { "%.1f", "dB", -12.0f, 12.0f };
     Gain::qdParameterTypeMixerFader fader { "%.2f", "dB", -100.0f, 24.0f };
     DigitalDistortion::qdParameterTypeBits bits { "%.2f", "bit", 16.0f, 2.0f };
@@ -209,25 +206,74 @@ struct AllTypes
     qdParameterInterpolated<qdParameterTypeExp> interpolatedExp { 20.0f, 20000.0f, "Hz", nullptr };
     qdParameterInterpolated<qdParameterTypeVariableExp> interpolatedCurve { 0.001f, 12.0f, 5.0f, "s", nullptr };
     qdParameterInterpolated<qdParameterTypePower> interpolatedPower { "%.1f", nullptr, 0.0f, 10.0f, 2.0f };
-    qdParameterInterpolated<qdParameterTypeCustomMeasurements> measured { std::vector<float> { 0.0f, 0.1f, 1.0f, 10.0f }, "s" };
+    qdParameterInterpolated<qdParameterTypeCustomMeasurements> measured { std::vector<float> { 0.0f, 0.1f, 1.0f, 10.0f },
+                                                                          "s" };
     ParameterTypeStringStepSeqNote stepNote;
 
     std::vector<const qdParameterType*> all() const
     {
-        return { &styleMix, &lfoFade, &sourceMix, &macroKnob, &loHi, &delayRatio, &lfoRate, &flatLfoRate, &limThresh,
-                 &fader, &bits, &compRatio, &zeroRatio, &dyn3Ratio, &expanderRatio, &revTime, &eqQ, &vowel, &compAttack,
-                 &compRelease, &eqEnv, &attck, &bassWave, &pianoAttack, &pickupMix, &thermionWave, &delayTime,
-                 &proDelayTime, &thermionDelayTime, &offAtTop, &tap, &flatTap, &negativeTap, &envelopeTime,
-                 &emptyEnvelopeTime, &envelopeTimeSync, &expInf, &widthAllpass, &lpWithOff, &crushRate, &proLfoRate,
-                 &warpedExp, &interpolatedExp, &interpolatedCurve, &interpolatedPower, &measured, &stepNote };
+        return { &styleMix,
+                 &lfoFade,
+                 &sourceMix,
+                 &macroKnob,
+                 &loHi,
+                 &delayRatio,
+                 &lfoRate,
+                 &flatLfoRate,
+                 &limThresh,
+                 &fader,
+                 &bits,
+                 &compRatio,
+                 &zeroRatio,
+                 &dyn3Ratio,
+                 &expanderRatio,
+                 &revTime,
+                 &eqQ,
+                 &vowel,
+                 &compAttack,
+                 &compRelease,
+                 &eqEnv,
+                 &attck,
+                 &bassWave,
+                 &pianoAttack,
+                 &pickupMix,
+                 &thermionWave,
+                 &delayTime,
+                 &proDelayTime,
+                 &thermionDelayTime,
+                 &offAtTop,
+                 &tap,
+                 &flatTap,
+                 &negativeTap,
+                 &envelopeTime,
+                 &emptyEnvelopeTime,
+                 &envelopeTimeSync,
+                 &expInf,
+                 &widthAllpass,
+                 &lpWithOff,
+                 &crushRate,
+                 &proLfoRate,
+                 &warpedExp,
+                 &interpolatedExp,
+                 &interpolatedCurve,
+                 &interpolatedPower,
+                 &measured,
+                 &stepNote };
     }
 };
 
 TEST (SpecialisedParameterTypes, HostileValuesGiveBoundedTexts)
 {
     const AllTypes types;
-    const float values[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                           -std::numeric_limits<float>::infinity(), -1.0f, 2.0f, 1.0e30f, -1.0e30f, 0.0f, 1.0f };
+    const float values[] { std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           -1.0f,
+                           2.0f,
+                           1.0e30f,
+                           -1.0e30f,
+                           0.0f,
+                           1.0f };
 
     for (const auto* type : types.all())
     {
@@ -249,15 +295,17 @@ TEST (SpecialisedParameterTypes, HostileTextGivesANormalisedValueOrKeepsTheCurre
     const AllTypes types;
     const float current = 0.3f;
     const std::string longNumber (1000, '9');
-    const char* texts[] { nullptr, "", "   ", "abc", "nan", "-nan", "inf", "-inf", "1e40", "-1e40", ":::", "1:",
-                          "%s%n%d", "\t\n", "0", "-0", "-1", "1:nan", longNumber.c_str() };
+    const char* texts[] { nullptr,           "",    "   ", "abc",    "nan",  "-nan", "inf", "-inf", "1e40",
+                          "-1e40",           ":::", "1:",  "%s%n%d", "\t\n", "0",    "-0",  "-1",   "1:nan",
+                          longNumber.c_str() };
 
     for (const auto* type : types.all())
     {
         for (const char* text : texts)
         {
             const float n = type->parseText (text, current);
-            SCOPED_TRACE (std::string (text != nullptr ? text : "(null)") + " read by kind " + std::to_string (type->getKind()));
+            SCOPED_TRACE (std::string (text != nullptr ? text : "(null)") + " read by kind "
+                          + std::to_string (type->getKind()));
             EXPECT_TRUE (n == current || (n >= 0.0f && n <= 1.0f)) << n;
         }
     }

@@ -37,7 +37,8 @@ const SurroundReverb::qdParameterTypeW5RevT surroundRevTime ("%.1f", "s", 0.45f,
 const ThreeBandEQ::qdParameterTypeQ eqQ ("%.2f", nullptr, 0.5f, 10.0f);
 const qdParameterTypeSMQ smQ ("%.2f", nullptr, 0.5f, 10.0f);
 const TalkBox::qdParameterTypeVowel vowel ("%.3f", nullptr, 0.0f, 1.0f);
-const AnimatedReverb::qdParameterTypeCompAttack compAttack ("%.2f", "ms", 0.0f, 0.8f, 0.00001f, 0.1f, std::log (10000.0f));
+const AnimatedReverb::qdParameterTypeCompAttack compAttack ("%.2f", "ms", 0.0f, 0.8f, 0.00001f, 0.1f,
+                                                            std::log (10000.0f));
 const AnimatedReverb::qdParameterTypeCompRelease compRelease ("%.0f", "ms", 0.4f, 0.8f, 0.01f, 10.0f, std::log (1000.0f));
 const qdParameterTypeCompAttackSM compAttackSM ("%.2f", "ms", 0.0f, 0.8f, 0.00001f, 0.1f, std::log (10000.0f));
 const qdParameterTypeCompReleaseSM compReleaseSM ("%.0f", "ms", 0.4f, 0.8f, 0.01f, 10.0f, std::log (1000.0f));
@@ -80,14 +81,16 @@ const AnaloguePoly::qdParameterTypeWarpedExp warpedExp (0.001f, 100.0f, "s", nul
 const qdParameterInterpolated<qdParameterTypeExp> interpolatedExp (20.0f, 20000.0f, "Hz", nullptr);
 const qdParameterInterpolated<qdParameterTypeVariableExp> interpolatedCurve (0.001f, 12.0f, 5.0f, "s", nullptr);
 const qdParameterInterpolated<qdParameterTypePower> interpolatedPower ("%.1f", nullptr, 0.0f, 10.0f, 2.0f);
-const qdParameterInterpolated<qdParameterTypeCustomMeasurements> measured (std::vector<float> { 0.0f, 0.1f, 0.5f, 1.0f, 1.0f, 10.0f }, "s");
+const qdParameterInterpolated<qdParameterTypeCustomMeasurements> measured (std::vector<float> { 0.0f, 0.1f, 0.5f, 1.0f,
+                                                                                                1.0f, 10.0f },
+                                                                           "s");
 const ParameterTypeStringStepSeqNote stepNote;
 
 struct DisplayCase
 {
     const qdParameterType* type;
     float n;
-    const char* textWithUnit;   // the display text, one blank and the unit text
+    const char* textWithUnit; // the display text, one blank and the unit text
 };
 
 TEST (SpecialisedParameterTypes, DisplayTexts)
@@ -188,7 +191,7 @@ TEST (SpecialisedParameterTypes, DisplayTexts)
         { &glide, 0.0f, "Off " },
         { &glide, 1.0f, "2000 ms" },
         { &feedbackDelay, 1.0f, "Linked " },
-        { &widthAllpass, 1.0f, "" },          // no number, so the unit "Off" is not appended
+        { &widthAllpass, 1.0f, "" }, // no number, so the unit "Off" is not appended
         { &widthAllpass, 0.0f, "63.0 Hz" },
         { &hpCutoff, 0.0f, "0 Hz" },
         { &hpCutoff, 1.0f, "1000 Hz" },
@@ -279,7 +282,7 @@ struct ParseCase
 
 TEST (SpecialisedParameterTypes, ParseTexts)
 {
-    const float current = 0.3f;   // kept where the text cannot be read
+    const float current = 0.3f; // kept where the text cannot be read
 
     const ParseCase cases[] {
         { &delayRatio, "80:100", 0.3f },
@@ -354,8 +357,8 @@ TEST (SpecialisedParameterTypes, ParseTexts)
 TEST (SpecialisedParameterTypes, DisplayedTextParsesBackToTheSameText)
 {
     // Types whose display and parsing use the same units: what a user copies back in shows the same text.
-    const qdParameterType* types[] { &delayRatio, &compRatio, &dyn3Ratio, &expanderRatio, &revTime, &eqQ, &tap,
-                                     &surroundTap, &squaredTap, &syncedTap, &warpedExp, &measured };
+    const qdParameterType* types[] { &delayRatio, &compRatio,   &dyn3Ratio,  &expanderRatio, &revTime,   &eqQ,
+                                     &tap,        &surroundTap, &squaredTap, &syncedTap,     &warpedExp, &measured };
 
     for (const auto* type : types)
     {
@@ -376,7 +379,8 @@ TEST (SpecialisedParameterTypes, DisplayedTextParsesBackToTheSameText)
             const std::string shown = displayWithUnit (*type, n);
             SCOPED_TRACE (shown + " at " + std::to_string (n));
             const float plain = type->toPlain (n);
-            EXPECT_NEAR (type->toPlain (type->parseText (shown.c_str(), 0.0f)), plain, plain * 0.015f + 0.006f);   // and the display's two decimals
+            EXPECT_NEAR (type->toPlain (type->parseText (shown.c_str(), 0.0f)), plain,
+                         plain * 0.015f + 0.006f); // and the display's two decimals
         }
     }
 }
@@ -384,11 +388,31 @@ TEST (SpecialisedParameterTypes, DisplayedTextParsesBackToTheSameText)
 TEST (SpecialisedParameterTypes, KindsFollowTheCoreClass)
 {
     const std::pair<const qdParameterType*, int> kinds[] {
-        { &styleMix, 1 }, { &lfoFade, 1 }, { &macroKnob, 1 }, { &delayRatio, 1 }, { &lfoRate, 1 }, { &compRatio, 1 },
-        { &revTime, 1 }, { &eqQ, 1 }, { &compAttack, 1 }, { &thermionWave, 1 }, { &tap, 1 }, { &envelopeTime, 1 },
-        { &envelopeTimeSync, 1 }, { &measured, 1 }, { &delayTime, 2 }, { &thermionDelayTime, 2 }, { &offAtTop, 2 },
-        { &expInf, 8 }, { &crushRate, 8 }, { &proLfoRate, 8 }, { &warpedExp, 8 }, { &interpolatedExp, 8 },
-        { &interpolatedCurve, 8 }, { &interpolatedPower, 4 }, { &stepNote, 17 },
+        { &styleMix, 1 },
+        { &lfoFade, 1 },
+        { &macroKnob, 1 },
+        { &delayRatio, 1 },
+        { &lfoRate, 1 },
+        { &compRatio, 1 },
+        { &revTime, 1 },
+        { &eqQ, 1 },
+        { &compAttack, 1 },
+        { &thermionWave, 1 },
+        { &tap, 1 },
+        { &envelopeTime, 1 },
+        { &envelopeTimeSync, 1 },
+        { &measured, 1 },
+        { &delayTime, 2 },
+        { &thermionDelayTime, 2 },
+        { &offAtTop, 2 },
+        { &expInf, 8 },
+        { &crushRate, 8 },
+        { &proLfoRate, 8 },
+        { &warpedExp, 8 },
+        { &interpolatedExp, 8 },
+        { &interpolatedCurve, 8 },
+        { &interpolatedPower, 4 },
+        { &stepNote, 17 },
     };
 
     for (const auto& [type, kind] : kinds)

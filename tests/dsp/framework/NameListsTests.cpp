@@ -30,8 +30,8 @@ TEST (NameLists, StepSequencerNotes)
     {
         std::size_t index;
         const char* name;
-    } cases[] = { { 0, "C0" }, { 1, "C#0" }, { 11, "B0" }, { 12, "C1" }, { 60, "C5" }, { 61, "C#5" },
-                  { 127, "G10" }, { 128, "Tie" }, { 129, "None" } };
+    } cases[] = { { 0, "C0" },   { 1, "C#0" },   { 11, "B0" },   { 12, "C1" },   { 60, "C5" },
+                  { 61, "C#5" }, { 127, "G10" }, { 128, "Tie" }, { 129, "None" } };
 
     for (const auto& c : cases)
         EXPECT_EQ (notes[c.index], c.name) << c.index;
@@ -62,8 +62,9 @@ TEST (NameLists, IndexesOutsideAListGiveEmptyNames)
     {
         std::function<std::string (int)> nameOf;
         int count;
-    } lists[] = { { modPolarityName, 4 }, { modSourceName, 16 }, { modCurveName, 15 }, { modRangeName, 4 },
-                  { modControllerName, 36 } };
+    } lists[] = {
+        { modPolarityName, 4 }, { modSourceName, 16 }, { modCurveName, 15 }, { modRangeName, 4 }, { modControllerName, 36 }
+    };
 
     for (const auto& l : lists)
     {

@@ -33,12 +33,20 @@ public:
 
 struct RecordingListener : T4ParameterListener
 {
-    struct Event { int kind; int index; float value; };
+    struct Event
+    {
+        int kind;
+        int index;
+        float value;
+    };
 
     explicit RecordingListener (std::vector<Event>& events, bool& destroyed) : events (events), destroyed (destroyed) {}
     ~RecordingListener() override { destroyed = true; }
 
-    void parameterEvent (qdDSP*, int kind, int index, float value, int, int) override { events.push_back ({ kind, index, value }); }
+    void parameterEvent (qdDSP*, int kind, int index, float value, int, int) override
+    {
+        events.push_back ({ kind, index, value });
+    }
     void nodeNotify() override { ++notifications; }
 
     std::vector<Event>& events;
@@ -64,7 +72,7 @@ TEST (HostContext, RateAndTempoUpdates)
     T4HostContext context;
 
     const float rate48k = 48000.0f;
-    EXPECT_FALSE (context.setSampleRate (&rate48k));   // only a tempo change reports true
+    EXPECT_FALSE (context.setSampleRate (&rate48k)); // only a tempo change reports true
     EXPECT_DOUBLE_EQ (context.beatsPerSample, 1.0 / 24000.0);
     EXPECT_DOUBLE_EQ (context.samplesPerBeat, 24000.0);
 
@@ -92,17 +100,18 @@ TEST (DspNode, FindParameterSearchesFromTheStartIndexAndWraps)
     T4HostContext context;
     TableNode node (&context);
 
-    struct Case { const char* name; int start; int expected; };
+    struct Case
+    {
+        const char* name;
+        int start;
+        int expected;
+    };
     const Case cases[] {
-        { "EnvRate", 5, 7 },      // rows 5-7 first
-        { "EnvRate", 0, 1 },
-        { "InHP", 5, 0 },         // wraps to 0..4
-        { "EnvRate", 8, 1 },      // a start past the table searches from 0
-        { "EnvRate", 100, 1 },
-        { "EnvRate", -3, 1 },
-        { "envrate", 0, -1 },     // case-sensitive
-        { "Missing", 0, -1 },
-        { nullptr, 0, -1 },
+        { "EnvRate", 5, 7 }, // rows 5-7 first
+        { "EnvRate", 0, 1 },   { "InHP", 5, 0 }, // wraps to 0..4
+        { "EnvRate", 8, 1 }, // a start past the table searches from 0
+        { "EnvRate", 100, 1 }, { "EnvRate", -3, 1 }, { "envrate", 0, -1 }, // case-sensitive
+        { "Missing", 0, -1 },  { nullptr, 0, -1 },
     };
 
     for (const auto& c : cases)
@@ -165,7 +174,7 @@ TEST (DspNode, ListenerHearsParametersNotificationsAndRelease)
     node->notifyListener();
     EXPECT_EQ (observer->notifications, 1);
 
-    node->release();   // deletes the node and its listener
+    node->release(); // deletes the node and its listener
 
     ASSERT_EQ (events.size(), 2u);
     EXPECT_EQ (events[0].kind, T4ParameterListener::parameterSet);
@@ -179,14 +188,20 @@ TEST (DspNode, ListenerHearsParametersNotificationsAndRelease)
 // The flags word between caller and node: the base clears the output on request and leaves it otherwise.
 TEST (DspNode, ProcessFlagProtocol)
 {
-    struct Case { int flagsIn; int channels; bool cleared; int flagsOut; };
+    struct Case
+    {
+        int flagsIn;
+        int channels;
+        bool cleared;
+        int flagsOut;
+    };
     const Case cases[] {
         { clearOutput, 2, true, 0 },
         { clearOutput | inputSilent, 2, true, inputSilent },
         { inputSilent, 2, false, inputSilent },
         { outputSilent, 2, false, outputSilent },
         { 0, 2, false, 0 },
-        { clearOutput, 8, true, 0 },   // at most six channels are cleared
+        { clearOutput, 8, true, 0 }, // at most six channels are cleared
     };
 
     for (const auto& c : cases)
@@ -214,7 +229,8 @@ TEST (DspNode, ProcessFlagProtocol)
             for (int i = 0; i < 32; ++i)
             {
                 const bool inRange = i >= 8 && i < 24;
-                EXPECT_EQ (buffers[(size_t) ch][(size_t) i], expectCleared && inRange ? 0.0f : 1.0f) << "channel " << ch << " sample " << i;
+                EXPECT_EQ (buffers[(size_t) ch][(size_t) i], expectCleared && inRange ? 0.0f : 1.0f)
+                    << "channel " << ch << " sample " << i;
             }
         }
     }
@@ -239,13 +255,17 @@ TEST (DspNode, PrepareKeepsTheContextWhenGivenNone)
 
 TEST (T4Effect, RateDerivedValues)
 {
-    struct Case { float rate; int maxBlock; float smoothing; int tailLength; };
+    struct Case
+    {
+        float rate;
+        int maxBlock;
+        float smoothing;
+        int tailLength;
+    };
     const Case cases[] {
-        { 96000.0f, 4096, 1.0f / 4096.0f, 19200 },
-        { 44100.0f, 4096, 1.0f / 4096.0f, 8820 },
-        { 44100.0f, 64, 32.0f / 44100.0f, 8820 },
-        { 0.0f, 64, 1.0f / 64.0f, 0 },
-        { 48000.0f, 0, 32.0f / 48000.0f, 9600 },   // an empty block size counts as 1
+        { 96000.0f, 4096, 1.0f / 4096.0f, 19200 }, { 44100.0f, 4096, 1.0f / 4096.0f, 8820 },
+        { 44100.0f, 64, 32.0f / 44100.0f, 8820 },  { 0.0f, 64, 1.0f / 64.0f, 0 },
+        { 48000.0f, 0, 32.0f / 48000.0f, 9600 }, // an empty block size counts as 1
     };
 
     for (const auto& c : cases)

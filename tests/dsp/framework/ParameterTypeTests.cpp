@@ -45,10 +45,10 @@ TEST (ParameterTypes, DisplayTexts)
 {
     const DisplayCase cases[] {
         { &hertz, 0.5f, "500", "500 Hz" },
-        { &bipolar, 0.48f, "0.0", "0.0 " },               // -0.04 loses its sign
+        { &bipolar, 0.48f, "0.0", "0.0 " }, // -0.04 loses its sign
         { &count32, 0.5f, "48", "48 " },
         { &level, 1.0f, "+12.0", "+12.0 dB" },
-        { &level, 0.5f, "0.0", "0.0 dB" },                 // -0.04 dB
+        { &level, 0.5f, "0.0", "0.0 dB" }, // -0.04 dB
         { &level, 0.0f, "-Inf", "-Inf dB" },
         { &pan, 0.0f, "L 50", "L 50 " },
         { &pan, 1.0f, "R 50", "R 50 " },
@@ -56,7 +56,7 @@ TEST (ParameterTypes, DisplayTexts)
         { &note, 60.0f / 127.0f, "C3", "C3 " },
         { &note, 61.0f / 127.0f, "C#3", "C#3 " },
         { &wave, 1.0f / 3.0f, "Square", "Square " },
-        { &wave, 1.0f, "", "" },                           // index 3 has no entry
+        { &wave, 1.0f, "", "" }, // index 3 has no entry
         { &frequency, std::log (50.0f) / std::log (1000.0f), "1.00", "1.00 kHz" },
         { &frequency, 0.0f, "20.0", "20.0 Hz" },
         { &time, 0.01f, "5", "5 ms" },
@@ -108,7 +108,7 @@ struct ParseCase
 
 TEST (ParameterTypes, ParseTexts)
 {
-    const float unread = 0.3f;   // the current value, kept where text cannot be read
+    const float unread = 0.3f; // the current value, kept where text cannot be read
 
     const ParseCase cases[] {
         { &hertz, "1000", unread, 1.0f },
@@ -141,7 +141,7 @@ TEST (ParameterTypes, ParseTexts)
         { &wave, " s i", unread, 0.0f },
         { &wave, "x", unread, unread },
         { &frequency, "2k5", unread, std::log (125.0f) / std::log (1000.0f) },
-        { &frequency, "0.5", unread, std::log (25.0f) / std::log (1000.0f) },   // read again as 500
+        { &frequency, "0.5", unread, std::log (25.0f) / std::log (1000.0f) }, // read again as 500
         { &frequency, "-", unread, unread },
         { &time, "5ms", unread, 0.01f },
         { &time, "10", unread, 1.0f },
@@ -192,7 +192,7 @@ TEST (ParameterTypes, IntegerRangeAndSteps)
     EXPECT_EQ (count32.toInteger (1.0e30f), 64);
     EXPECT_EQ (count32.fromInteger (100), 1.0f);
     EXPECT_EQ (count32.fromInteger (0), 0.0f);
-    EXPECT_FLOAT_EQ (count32.step (0.5f, 1, 2), 20.0f / 32.0f);   // bigStep 4
+    EXPECT_FLOAT_EQ (count32.step (0.5f, 1, 2), 20.0f / 32.0f); // bigStep 4
     EXPECT_FLOAT_EQ (count32.step (0.5f, 1, 0), 17.0f / 32.0f);
     EXPECT_FLOAT_EQ (hertz.step (0.5f, 1, 2), 0.55f);
     EXPECT_FLOAT_EQ (hertz.step (0.5f, -1, 0), 0.495f);
@@ -203,9 +203,9 @@ TEST (ParameterTypes, IntegerRangeAndSteps)
 TEST (ParameterTypes, KindsAndFlags)
 {
     const std::pair<const qdParameterType*, int> kinds[] {
-        { &hertz, 1 }, { &lsb, 2 }, { &depth, 3 }, { &power, 4 }, { &level, 6 }, { &linearLevel, 6 },
-        { &frequency, 8 }, { &curve, 8 }, { &time, 9 }, { &count32, 10 }, { &pan, 13 }, { &onOff, 14 },
-        { &channel, 15 }, { &note, 16 }, { &wave, 17 },
+        { &hertz, 1 },       { &lsb, 2 },       { &depth, 3 },    { &power, 4 }, { &level, 6 },
+        { &linearLevel, 6 }, { &frequency, 8 }, { &curve, 8 },    { &time, 9 },  { &count32, 10 },
+        { &pan, 13 },        { &onOff, 14 },    { &channel, 15 }, { &note, 16 }, { &wave, 17 },
     };
 
     for (const auto& [type, kind] : kinds)
@@ -253,7 +253,8 @@ TEST (ParameterTypes, HostileValuesStayBoundedAndEnd)
     const float infinity = std::numeric_limits<float>::infinity();
 
     // None of these may hang or crash, whatever they show.
-    for (const auto* type : std::initializer_list<const qdParameterType*> { &frequency, &time, &pan, &note, &wave, &level })
+    for (const auto* type :
+         std::initializer_list<const qdParameterType*> { &frequency, &time, &pan, &note, &wave, &level })
     {
         display (*type, nan);
         display (*type, infinity);

@@ -12,7 +12,7 @@ using Halden::T4M::SmoothedBiquad;
 
 constexpr double pi = 3.14159265358979323846;
 constexpr float notMeasured = std::numeric_limits<float>::quiet_NaN();
-constexpr float silent = -std::numeric_limits<float>::infinity();   // expected: far below -60 dB
+constexpr float silent = -std::numeric_limits<float>::infinity(); // expected: far below -60 dB
 
 SmoothedBiquad designedAtOnce (float frequency, float damping, float gainDb, int type)
 {
@@ -45,7 +45,7 @@ double measureGainDb (SmoothedBiquad filter, double fraction)
         quadrature += left[(size_t) i] * std::sin (fraction * pi * i);
     }
 
-    const bool edge = fraction == 0.0 || fraction == 1.0;   // a real signal there has no quadrature part
+    const bool edge = fraction == 0.0 || fraction == 1.0; // a real signal there has no quadrature part
     const double amplitude = edge ? std::fabs (inPhase) / measured : 2.0 * std::hypot (inPhase, quadrature) / measured;
     return 20.0 * std::log10 (std::max (amplitude, 1.0e-12));
 }
@@ -57,7 +57,7 @@ struct ResponseCase
     float frequency;
     float damping;
     float gainDb;
-    float atDc, atCutoff, atNyquist;   // dB
+    float atDc, atCutoff, atNyquist; // dB
 };
 
 TEST (SmoothedBiquad, ResponsesAtDcCutoffAndNyquist)
@@ -67,7 +67,8 @@ TEST (SmoothedBiquad, ResponsesAtDcCutoffAndNyquist)
         { "highPass1", SmoothedBiquad::highPass1, 0.1f, 1.0f, 0.0f, silent, -3.01f, 0.0f },
         { "lowPass2 Butterworth", SmoothedBiquad::lowPass2, 0.1f, 1.414f, 0.0f, 0.0f, -3.01f, silent },
         { "highPass2 Butterworth", SmoothedBiquad::highPass2, 0.1f, 1.414f, 0.0f, silent, -3.01f, 0.0f },
-        { "highPass2 Q 0.9", SmoothedBiquad::highPass2, 0.2f, 1.111f, 0.0f, silent, (float) (20.0 * std::log10 (0.9)), 0.0f },
+        { "highPass2 Q 0.9", SmoothedBiquad::highPass2, 0.2f, 1.111f, 0.0f, silent, (float) (20.0 * std::log10 (0.9)),
+          0.0f },
         { "peak +12", SmoothedBiquad::peak, 0.1f, 1.0f, 12.0f, 0.0f, 12.0f, 0.0f },
         { "peak -12", SmoothedBiquad::peak, 0.1f, 1.0f, -12.0f, 0.0f, -12.0f, 0.0f },
         { "lowShelf +6", SmoothedBiquad::lowShelf, 0.1f, 1.414f, 6.0f, 6.0f, notMeasured, 0.0f },
@@ -122,7 +123,7 @@ TEST (SmoothedBiquad, DesignLimitsItsInputs)
     EXPECT_EQ (filter.getDamping(), 1.0f);
     EXPECT_EQ (filter.getGainDb(), 0.0f);
 
-    filter.design (0.5f, 1.0f, 0.0f, 99, true);   // an unknown type is inactive
+    filter.design (0.5f, 1.0f, 0.0f, 99, true); // an unknown type is inactive
     EXPECT_FALSE (filter.isActive());
 }
 
@@ -141,7 +142,7 @@ TEST (SmoothedBiquad, InactivePassesSamplesUnchanged)
 int rampLength (SmoothedBiquad& filter)
 {
     float l = 0.0f, r = 0.0f;
-    filter.process (&l, &r, 1);   // this call starts the ramp
+    filter.process (&l, &r, 1); // this call starts the ramp
     int samples = 0;
     while (filter.isRamping() && samples < 100000)
     {
@@ -153,7 +154,11 @@ int rampLength (SmoothedBiquad& filter)
 
 TEST (SmoothedBiquad, SmoothingReachesTheDesignInAbout20ms)
 {
-    struct Case { float rate; int samples; };
+    struct Case
+    {
+        float rate;
+        int samples;
+    };
     const Case cases[] { { 44100.0f, 884 }, { 22050.0f, 641 }, { 96000.0f, 1924 } };
 
     for (const auto& c : cases)
@@ -164,7 +169,7 @@ TEST (SmoothedBiquad, SmoothingReachesTheDesignInAbout20ms)
         EXPECT_EQ (filter.getSampleRate(), std::max (c.rate, 32000.0f));
 
         filter.design (0.1f, 1.414f, 0.0f, SmoothedBiquad::lowPass2, true);
-        EXPECT_FALSE (filter.isActive());   // applied by the ramp, not at once
+        EXPECT_FALSE (filter.isActive()); // applied by the ramp, not at once
         EXPECT_NEAR (rampLength (filter), c.samples, 2);
         EXPECT_TRUE (filter.isActive());
     }

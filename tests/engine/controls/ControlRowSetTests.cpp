@@ -39,8 +39,8 @@ TEST (ControlRowSets, RowCountPerProgramType)
     const struct
     {
         int programType, rowCount;
-    } cases[] = { { 7, 70 }, { 16, 70 }, { 102, 29 }, { 11, 28 }, { 13, 28 }, { 12, 22 }, { 103, 16 },
-                  { 14, 15 }, { 101, 13 }, { 100, 9 }, { 8, 6 }, { 0, 6 }, { 15, 6 }, { 104, 6 }, { -3, 6 } };
+    } cases[] = { { 7, 70 },   { 16, 70 }, { 102, 29 }, { 11, 28 }, { 13, 28 }, { 12, 22 }, { 103, 16 }, { 14, 15 },
+                  { 101, 13 }, { 100, 9 }, { 8, 6 },    { 0, 6 },   { 15, 6 },  { 104, 6 }, { -3, 6 } };
     for (const auto& c : cases)
     {
         FakeControlEngine engine;
@@ -54,8 +54,8 @@ TEST (ControlRowSets, InstrumentRowsAndTheirTargets)
 {
     FakeControlEngine engine;
     controls_test::makeInstrumentPatch (engine, { 3, 13, 23, 33, 43, 45 });
-    engine.makePart (5, 3);   // a sounding part of another kind
-    engine.makePart (7, 2, true);  // muted: neither section nor sounding
+    engine.makePart (5, 3); // a sounding part of another kind
+    engine.makePart (7, 2, true); // muted: neither section nor sounding
     engine.texts.setPatchText (-6, "Split/Dual");
     engine.texts.setPatchText (-5, "Volume Upper");
     engine.texts.setPatchText (-4, "Volume Bass");
@@ -70,14 +70,22 @@ TEST (ControlRowSets, InstrumentRowsAndTheirTargets)
         float minimum, maximum;
         int style;
     } sections[] = {
-        { 256, "Viola Vol", 3, 139, 0.0f, 0.7062688f, 5 },  { 257, "Viola Pan", 3, 140, 0.0f, 1.0f, 5 },
-        { 258, "Viola Octave", 3, 70, 0.32f, 0.68f, 5 },      { 259, "Violin Vol", 13, 139, 0.0f, 0.7062688f, 5 },
-        { 261, "Violin Octave", 13, 70, 0.44f, 0.81f, 5 },    { 262, "Trumpet Vol", 23, 139, 0.0f, 0.7062688f, 5 },
-        { 264, "Trumpet Octave", 23, 70, 0.32f, 0.68f, 5 },   { 265, "Horn Vol", 33, 139, 0.0f, 0.7062688f, 5 },
-        { 267, "Horn Octave", 33, 70, 0.32f, 0.68f, 5 },      { 268, "Contra Bass Vol", 43, 139, 0.0f, 0.7062688f, 5 },
-        { 270, "Contra Bass Octave", 43, 70, 0.19f, 0.56f, 5 }, { 272, "Cello Pan", 45, 140, 0.0f, 1.0f, 5 },
-        { 273, "Cello Octave", 45, 70, 0.32f, 0.68f, 5 },     { 274, "Split/Dual", 0, 14, 0.0f, 1.0f, 5 },
-        { 275, "Volume Upper", 0, 15, 0.0f, 1.0f, 0 },        { 276, "Volume Bass", 0, 103, 0.0f, 1.0f, 0 },
+        { 256, "Viola Vol", 3, 139, 0.0f, 0.7062688f, 5 },
+        { 257, "Viola Pan", 3, 140, 0.0f, 1.0f, 5 },
+        { 258, "Viola Octave", 3, 70, 0.32f, 0.68f, 5 },
+        { 259, "Violin Vol", 13, 139, 0.0f, 0.7062688f, 5 },
+        { 261, "Violin Octave", 13, 70, 0.44f, 0.81f, 5 },
+        { 262, "Trumpet Vol", 23, 139, 0.0f, 0.7062688f, 5 },
+        { 264, "Trumpet Octave", 23, 70, 0.32f, 0.68f, 5 },
+        { 265, "Horn Vol", 33, 139, 0.0f, 0.7062688f, 5 },
+        { 267, "Horn Octave", 33, 70, 0.32f, 0.68f, 5 },
+        { 268, "Contra Bass Vol", 43, 139, 0.0f, 0.7062688f, 5 },
+        { 270, "Contra Bass Octave", 43, 70, 0.19f, 0.56f, 5 },
+        { 272, "Cello Pan", 45, 140, 0.0f, 1.0f, 5 },
+        { 273, "Cello Octave", 45, 70, 0.32f, 0.68f, 5 },
+        { 274, "Split/Dual", 0, 14, 0.0f, 1.0f, 5 },
+        { 275, "Volume Upper", 0, 15, 0.0f, 1.0f, 0 },
+        { 276, "Volume Bass", 0, 103, 0.0f, 1.0f, 0 },
     };
     for (const auto& s : sections)
     {
@@ -100,9 +108,9 @@ TEST (ControlRowSets, InstrumentRowsAndTheirTargets)
         float minimum, maximum;
         int style;
     } ensemble[] = {
-        { 277, "Crescendo", 126, 0.0f, 1.0f, 5 }, { 278, "Sustain Length", 130, 0.0f, 1.0f, 5 },
-        { 279, "Formant", 342, 0.0f, 1.0f, 5 },   { 280, "Filter", 106, 0.0f, 1.0f, 0 },
-        { 281, "Age", 74, 0.0f, 0.4f, 0 },        { 282, "Vel->Amp", 132, 0.5f, 1.0f, 0 },
+        { 277, "Crescendo", 126, 0.0f, 1.0f, 5 },   { 278, "Sustain Length", 130, 0.0f, 1.0f, 5 },
+        { 279, "Formant", 342, 0.0f, 1.0f, 5 },     { 280, "Filter", 106, 0.0f, 1.0f, 0 },
+        { 281, "Age", 74, 0.0f, 0.4f, 0 },          { 282, "Vel->Amp", 132, 0.5f, 1.0f, 0 },
         { 283, "MW Vibrato", 176, 0.5f, 0.65f, 0 }, { 284, "AT Vibrato", 186, 0.5f, 0.65f, 0 },
     };
     for (const auto& e : ensemble)
@@ -126,7 +134,7 @@ TEST (ControlRowSets, InstrumentWithThreeSampleParts)
     table.build (102, engine);
     engine.writes.clear();
 
-    for (int id = 256; id <= 264; ++id)  // Viola, Violin, Trumpet
+    for (int id = 256; id <= 264; ++id) // Viola, Violin, Trumpet
     {
         const MorrowControl& row = *table.row (id);
         EXPECT_TRUE (row.isInUse());
@@ -134,7 +142,7 @@ TEST (ControlRowSets, InstrumentWithThreeSampleParts)
         EXPECT_EQ (row.getTargetCount(), 0);
         EXPECT_EQ (textOf (table, id, 0.5f, engine), "-");
         EXPECT_EQ (textOf (table, id, -1.0f, engine), "-");
-        EXPECT_TRUE (table.setControl (id, 0.9f, engine));  // in use: applied, but it moves nothing
+        EXPECT_TRUE (table.setControl (id, 0.9f, engine)); // in use: applied, but it moves nothing
     }
     EXPECT_TRUE (engine.writes.empty());
 
@@ -161,14 +169,14 @@ TEST (ControlRowSets, Type7SelectorsLfoModeAndPairedRow)
     engine.makePart (4, 0, false, 56);
     engine.makePart (14, 0, false, 12);
     engine.makePart (24, 2);
-    engine.set (0, 127, 5.5f / 7.9f);   // filter selector 5: parts 1, 11
-    engine.set (0, 133, 1.5f / 15.9f);  // modulation effect selector 1: parts 4, 14, 24
-    engine.set (0, 126, 1.5f / 7.9f);   // selector A 1
-    engine.set (0, 141, 1.0f);          // row-A pairing on
+    engine.set (0, 127, 5.5f / 7.9f); // filter selector 5: parts 1, 11
+    engine.set (0, 133, 1.5f / 15.9f); // modulation effect selector 1: parts 4, 14, 24
+    engine.set (0, 126, 1.5f / 7.9f); // selector A 1
+    engine.set (0, 141, 1.0f); // row-A pairing on
     engine.set (0, 139, 0.2f);
     engine.set (0, 140, 0.9f);
-    engine.set (0, 137, 0.0f);          // LFO mode 0
-    engine.set (0, 138, 4.5f / 6.9f);   // oscillator mix selector 4: parts 1, 11, 21
+    engine.set (0, 137, 0.0f); // LFO mode 0
+    engine.set (0, 138, 4.5f / 6.9f); // oscillator mix selector 4: parts 1, 11, 21
     engine.set (1, 83, 0.77f);
     engine.texts.setPatchText (-2, "Wobble");
     ControlTable table;
@@ -228,7 +236,7 @@ TEST (ControlRowSets, Type7LfoRowsFollowTheLfoMode)
         FakeControlEngine engine;
         engine.fillPatchValues();
         engine.set (0, 137, (static_cast<float> (c.mode) + 0.5f) / 5.9f);
-        engine.set (0, 140, 0.1f);  // row-A range collapses: 0-1 instead
+        engine.set (0, 140, 0.1f); // row-A range collapses: 0-1 instead
         ControlTable table;
         table.build (7, engine);
         EXPECT_STREQ (table.row (277)->getName(), "LFO Rate");
@@ -252,16 +260,16 @@ TEST (ControlRowSets, Types11And13EffectRowsNeedTheirEffectPart)
             engine.makePart (p, 2);
         engine.makePart (30, 0, false, 81);
         engine.makePart (31, 0, false, 81);
-        engine.makePart (32, 0, true, 17);   // muted: does not count
-        engine.makePart (33, 2, false, 17);  // not an effect part
+        engine.makePart (32, 0, true, 17); // muted: does not count
+        engine.makePart (33, 2, false, 17); // not an effect part
         engine.makePart (34, 0, false, 106);
         ControlTable table;
         table.build (type, engine);
 
         EXPECT_EQ (partsOf (*table.row (259)).size(), type == 13 ? 2u : 6u);
         EXPECT_EQ (partsOf (*table.row (260)).size(), type == 13 ? 3u : 7u);
-        EXPECT_EQ (partsOf (*table.row (261)), std::vector<int> { 31 });  // the last EQ part
-        for (int id = 265; id <= 277; ++id)  // no delay, reverb or compressor part: not built
+        EXPECT_EQ (partsOf (*table.row (261)), std::vector<int> { 31 }); // the last EQ part
+        for (int id = 265; id <= 277; ++id) // no delay, reverb or compressor part: not built
         {
             EXPECT_FALSE (table.row (id)->isInUse()) << id;
             EXPECT_EQ (textOf (table, id, 0.5f, engine), "-");
@@ -280,14 +288,14 @@ TEST (ControlRowSets, Type12Lists)
     ControlTable table;
     table.build (12, engine);
 
-    EXPECT_FALSE (table.row (256)->isInUse());  // no model part
-    EXPECT_EQ (partsOf (*table.row (257)), std::vector<int> { 5 });  // the key-off part
+    EXPECT_FALSE (table.row (256)->isInUse()); // no model part
+    EXPECT_EQ (partsOf (*table.row (257)), std::vector<int> { 5 }); // the key-off part
     EXPECT_EQ (partsOf (*table.row (259)), (std::vector<int> { 2, 3, 4, 5, 6, 7 }));
     EXPECT_EQ (partsOf (*table.row (262)), (std::vector<int> { 2, 3, 4, 6 }));
     EXPECT_EQ (partsOf (*table.row (263)), (std::vector<int> { 2, 3, 5, 7 }));
     EXPECT_STREQ (table.row (266)->getName(), "Sustaim");
     EXPECT_FLOAT_EQ (table.row (260)->getMaximum(), 0.5f);
-    for (int id = 270; id <= 276; ++id)  // no FM part
+    for (int id = 270; id <= 276; ++id) // no FM part
         EXPECT_STREQ (table.row (id)->getName(), "--");
 
     FakeControlEngine small;
@@ -296,7 +304,7 @@ TEST (ControlRowSets, Type12Lists)
     small.makePart (9, 4);
     small.makePart (10, 0, false, 108);
     table.build (12, small);
-    EXPECT_EQ (partsOf (*table.row (262)), (std::vector<int> { 2, 3, 4, 5 }));  // too short to trim
+    EXPECT_EQ (partsOf (*table.row (262)), (std::vector<int> { 2, 3, 4, 5 })); // too short to trim
     EXPECT_EQ (partsOf (*table.row (256)), std::vector<int> { 10 });
     EXPECT_EQ (partsOf (*table.row (271)), std::vector<int> { 9 });
     EXPECT_EQ (table.row (271)->getTarget (0).parameter, 409);
@@ -346,7 +354,7 @@ TEST (ControlRowSets, Types16100And101)
     table.build (101, engine);
     EXPECT_FALSE (table.row (256)->isInUse());
     EXPECT_EQ (table.row (259)->getDisplayStyle(), 5);
-    EXPECT_EQ (partsOf (*table.row (261)), std::vector<int> { 4 });  // the first unmuted kind-2 part
+    EXPECT_EQ (partsOf (*table.row (261)), std::vector<int> { 4 }); // the first unmuted kind-2 part
 
     FakeControlEngine none;
     table.build (101, none);

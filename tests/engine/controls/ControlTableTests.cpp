@@ -109,7 +109,7 @@ TEST (ControlTable, RangeEndsDriveEveryTargetToTheEnds)
         EXPECT_EQ (engine.get (crescendo.getTarget (t).part, 126), 0.0f);
 
     // A range that ends below 1 stops short of 1 by the same law.
-    table.setControl (281, 1.0f, engine);  // "Age", 0-0.4
+    table.setControl (281, 1.0f, engine); // "Age", 0-0.4
     const MorrowControl& age = *table.row (281);
     ASSERT_LT (age.getMean(), 0.4f);
     for (int n = 0; n < 6; ++n)
@@ -132,11 +132,11 @@ TEST (ControlTable, MovingUpPullsTowardOneByHeadroomAndDownScalesTowardZero)
     ASSERT_FLOAT_EQ (row.getMean(), 0.425f);
     ASSERT_FLOAT_EQ (row.getValue(), 0.425f);
 
-    row.apply (0.425f + 0.5f * 0.575f, engine);  // half the headroom
+    row.apply (0.425f + 0.5f * 0.575f, engine); // half the headroom
     EXPECT_FLOAT_EQ (engine.get (0, 14), 0.625f);
     EXPECT_FLOAT_EQ (engine.get (0, 15), 0.8f);
 
-    row.apply (0.2125f, engine);  // half the mean
+    row.apply (0.2125f, engine); // half the mean
     EXPECT_FLOAT_EQ (engine.get (0, 14), 0.125f);
     EXPECT_FLOAT_EQ (engine.get (0, 15), 0.3f);
 }
@@ -146,7 +146,7 @@ TEST (ControlTable, RelativeModeScalesTheMoveAroundTheMean)
     FakeControlEngine engine;
     engine.fillPatchValues();
     engine.set (0, 14, 0.4f);
-    engine.set (0, 127, 0.5f);  // the gain of label row 256 under program types 11 and 13
+    engine.set (0, 127, 0.5f); // the gain of label row 256 under program types 11 and 13
     engine.set (0, 15, 0.3f);
     engine.set (0, 129, 0.0f);
     ControlTable table;
@@ -154,10 +154,10 @@ TEST (ControlTable, RelativeModeScalesTheMoveAroundTheMean)
 
     ASSERT_FLOAT_EQ (table.row (256)->getScale(), 0.5f);
     ASSERT_FLOAT_EQ (table.row (256)->getValue(), 0.4f);
-    table.setControl (256, 0.9f, engine);  // d = 0.4 + 0.5 * 0.5 = 0.65
+    table.setControl (256, 0.9f, engine); // d = 0.4 + 0.5 * 0.5 = 0.65
     EXPECT_NEAR (engine.get (0, 14), 0.65f, 1e-6f);
 
-    table.setControl (257, 1.0f, engine);  // a gain of 0 moves nothing
+    table.setControl (257, 1.0f, engine); // a gain of 0 moves nothing
     EXPECT_FLOAT_EQ (engine.get (0, 15), 0.3f);
 }
 
@@ -170,7 +170,7 @@ TEST (ControlTable, OnRowsRunFromOneToZero)
     table.build (7, engine);
 
     ASSERT_EQ (std::string (table.row (312)->getName()), "Rev On");
-    EXPECT_FLOAT_EQ (table.row (312)->getValue(), 1.0f);  // unmuted: the row starts at 1
+    EXPECT_FLOAT_EQ (table.row (312)->getValue(), 1.0f); // unmuted: the row starts at 1
     table.setControl (312, 0.0f, engine);
     EXPECT_EQ (engine.get (62, 0), 1.0f);
     table.setControl (312, 1.0f, engine);
@@ -180,16 +180,14 @@ TEST (ControlTable, OnRowsRunFromOneToZero)
 struct CrossfadeCase
 {
     float x;
-    float first, second, third;  // for bases 0.4, 0.6, 0.9
+    float first, second, third; // for bases 0.4, 0.6, 0.9
 };
 
 TEST (ControlTable, CrossfadeMovesTheFirstTargetAgainstTheOthers)
 {
     const CrossfadeCase cases[] = {
-        { 0.5f, 0.4f, 0.6f, 0.9f },
-        { 0.75f, 0.4f * 0.5f, 0.6f + 0.0625f, 0.9f + 0.0625f },
-        { 1.0f, 0.0f, 0.725f, 1.0f },
-        { 0.25f, 0.4f + 0.0625f, 0.3f, 0.45f },
+        { 0.5f, 0.4f, 0.6f, 0.9f },   { 0.75f, 0.4f * 0.5f, 0.6f + 0.0625f, 0.9f + 0.0625f },
+        { 1.0f, 0.0f, 0.725f, 1.0f }, { 0.25f, 0.4f + 0.0625f, 0.3f, 0.45f },
         { 0.0f, 0.525f, 0.0f, 0.0f },
     };
     for (const auto& c : cases)
@@ -233,7 +231,7 @@ TEST (ControlTable, IdsOutsideTheTableOrRowsNotInUseChangeNothing)
 {
     FakeControlEngine engine;
     makeRichPatch (engine);
-    engine.set (0, 137, 0.0f);  // LFO mode 0: row 279 is not built
+    engine.set (0, 137, 0.0f); // LFO mode 0: row 279 is not built
     ControlTable table;
     table.build (7, engine);
     engine.writes.clear();
@@ -249,7 +247,7 @@ TEST (ControlTable, IdsOutsideTheTableOrRowsNotInUseChangeNothing)
 
     table.build (102, engine);
     engine.writes.clear();
-    EXPECT_FALSE (table.setControl (256 + 29, 0.5f, engine));  // past the row count of the type
+    EXPECT_FALSE (table.setControl (256 + 29, 0.5f, engine)); // past the row count of the type
     EXPECT_TRUE (table.setControl (256 + 28, 0.5f, engine));
 }
 
@@ -272,7 +270,7 @@ TEST (ControlTable, RebuildingForAnotherTypeLeavesNoRowOfTheOldSet)
     makeRichPatch (engine);
     ControlTable table;
     table.build (7, engine);
-    table.build (103, engine);  // id 256 is not in use under type 103
+    table.build (103, engine); // id 256 is not in use under type 103
     ASSERT_EQ (table.rowCount(), 16);
     EXPECT_FALSE (table.row (256)->isInUse());
     EXPECT_FALSE (table.setControl (256, 0.5f, engine));
@@ -303,14 +301,16 @@ TEST (ControlTable, PositionsOutsideZeroToOneAreHeldInside)
 // Part lists and selector codes come from stored values that a patch or host state may hold damaged.
 TEST (ControlTable, DamagedSelectorAndModeValuesStayInsideTheTables)
 {
-    const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), -1.0f, -1e9f, 2.0f, 1e30f,
-                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() };
+    const float hostile[] = {
+        std::numeric_limits<float>::quiet_NaN(), -1.0f, -1e9f, 2.0f, 1e30f, std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity()
+    };
     for (float v : hostile)
     {
         FakeControlEngine engine;
         makeRichPatch (engine);
-        engine.set (1, 1, v);  // a damaged kind
-        engine.set (2, 0, v);  // a damaged mute flag
+        engine.set (1, 1, v); // a damaged kind
+        engine.set (2, 0, v); // a damaged mute flag
         for (int g = 126; g <= 141; ++g)
             engine.set (0, g, v);
         engine.inUse = 1000;
@@ -374,7 +374,7 @@ TEST (ControlTable, SelectorCodesPickTheirPartsAndNothingElse)
         EXPECT_EQ (std::vector<int> (list.parts.begin(), list.parts.begin() + list.count), c.parts)
             << c.code << "/" << c.variant;
     }
-    EXPECT_EQ (resolveControlTargets (500, 0, survey).count, 24);  // the sounding list holds at most 24
+    EXPECT_EQ (resolveControlTargets (500, 0, survey).count, 24); // the sounding list holds at most 24
 }
 
 TEST (ControlTable, ARowTakesAtMostTwentyFourTargets)

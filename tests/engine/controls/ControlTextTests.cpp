@@ -39,12 +39,10 @@ TEST_F (InstrumentTexts, SectionAndEnsembleTexts)
         float value;
         const char* text;
     } cases[] = {
-        { 256, 0.5f, "+0.0 dB" },  { 256, 1.0f, "+12.0 dB" }, { 256, 0.005f, "-oo" },
-        { 257, 1.0f, "R64" },      { 257, 0.5f, "<C>" },      { 257, 0.495f, "L1" },
-        { 277, 0.25f, "250 ms" },  { 277, 0.5f, "1.00 s" },   { 277, 1.0f, "32.00 s" },
-        { 278, 0.25f, "250 ms" },  { 279, 0.5f, "Frmnt +0" }, { 280, 0.25f, "25 %" },
-        { 281, 1.0f, "100 %" },    { 284, 0.0f, "0 %" },       { 258, 1.0f, "+4" },
-        { 274, 0.5f, "Knob1 0.50" },
+        { 256, 0.5f, "+0.0 dB" }, { 256, 1.0f, "+12.0 dB" }, { 256, 0.005f, "-oo" },    { 257, 1.0f, "R64" },
+        { 257, 0.5f, "<C>" },     { 257, 0.495f, "L1" },     { 277, 0.25f, "250 ms" },  { 277, 0.5f, "1.00 s" },
+        { 277, 1.0f, "32.00 s" }, { 278, 0.25f, "250 ms" },  { 279, 0.5f, "Frmnt +0" }, { 280, 0.25f, "25 %" },
+        { 281, 1.0f, "100 %" },   { 284, 0.0f, "0 %" },      { 258, 1.0f, "+4" },       { 274, 0.5f, "Knob1 0.50" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (textOf (table, c.id, c.value, engine), c.text) << c.id << " at " << c.value;
@@ -80,22 +78,14 @@ TEST (ControlTexts, DisplayStyles)
     const struct
     {
         int style;
-        int targets;  // 1: part 2 only, 2: parts 2 and 3, 0: the label row of global 15
+        int targets; // 1: part 2 only, 2: parts 2 and 3, 0: the label row of global 15
         float value;
         const char* text;
     } cases[] = {
-        { 0, 2, 0.254f, "25 %" },
-        { 1, 2, 0.25f, "-50 %" },
-        { 1, 2, 1.0f, "100 %" },
-        { 2, 2, 0.5f, "Mix: 50 %" },
-        { 3, 2, 0.25f, "250 ms" },
-        { 4, 0, 0.5f, "Body: Knob2 0.50" },
-        { 4, 2, 0.25f, "Mix: 250 ms" },
-        { 5, 0, 0.75f, "Knob2 0.75" },
-        { 6, 1, 0.25f, "250 ms" },
-        { 6, 2, 0.25f, "25 %" },
-        { 9, 2, 0.5f, "50 %" },
-        { -4, 2, 0.5f, "50 %" },
+        { 0, 2, 0.254f, "25 %" },       { 1, 2, 0.25f, "-50 %" },      { 1, 2, 1.0f, "100 %" },
+        { 2, 2, 0.5f, "Mix: 50 %" },    { 3, 2, 0.25f, "250 ms" },     { 4, 0, 0.5f, "Body: Knob2 0.50" },
+        { 4, 2, 0.25f, "Mix: 250 ms" }, { 5, 0, 0.75f, "Knob2 0.75" }, { 6, 1, 0.25f, "250 ms" },
+        { 6, 2, 0.25f, "25 %" },        { 9, 2, 0.5f, "50 %" },        { -4, 2, 0.5f, "50 %" },
     };
     for (const auto& c : cases)
     {
@@ -131,7 +121,7 @@ TEST (ControlTexts, StoredDecibelsAlwaysShowTheRowPosition)
     {
         row.apply (c.position, engine);
         char text[32];
-        row.getText (text, sizeof (text), 0.123f, engine);  // the passed value plays no part
+        row.getText (text, sizeof (text), 0.123f, engine); // the passed value plays no part
         EXPECT_STREQ (text, c.text) << c.position;
     }
 }

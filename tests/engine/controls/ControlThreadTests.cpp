@@ -27,18 +27,19 @@ TEST (ControlThreads, TextOfThePresentPositionWhileTheControlMoves)
     std::atomic<bool> done { false };
     int malformed = 0;
 
-    std::thread reader ([&]
-    {
-        start.arrive_and_wait();
-        while (! done.load())
+    std::thread reader (
+        [&]
         {
-            char text[32];
-            table.getControlText (280, text, sizeof (text), -1.0f, engine);  // "Filter": "%.0f %%"
-            int percent = -1;
-            if (std::sscanf (text, "%d %%", &percent) != 1 || percent < 0 || percent > 100)
-                ++malformed;
-        }
-    });
+            start.arrive_and_wait();
+            while (! done.load())
+            {
+                char text[32];
+                table.getControlText (280, text, sizeof (text), -1.0f, engine); // "Filter": "%.0f %%"
+                int percent = -1;
+                if (std::sscanf (text, "%d %%", &percent) != 1 || percent < 0 || percent > 100)
+                    ++malformed;
+            }
+        });
 
     start.arrive_and_wait();
     for (int i = 0; i < steps; ++i)

@@ -38,7 +38,7 @@ public:
             part.fill (0.0f);
         effects.fill (-1);
         for (int p = 1; p <= 64; ++p)
-            store[static_cast<std::size_t> (p)][0] = 1.0f;  // a new part is muted
+            store[static_cast<std::size_t> (p)][0] = 1.0f; // a new part is muted
     }
 
     float readParameter (int part, int id) const override

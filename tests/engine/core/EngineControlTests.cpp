@@ -15,7 +15,7 @@ using vantor::harness::PatchImageBuilder;
 namespace
 {
 constexpr float sampleKind = 2.5f / 15.9f;
-constexpr float sectionVolume = 0.7062688f;  // the patch's own section level: 0 dB
+constexpr float sectionVolume = 0.7062688f; // the patch's own section level: 0 dB
 
 struct RecordingOwner final : MorrowOwner
 {
@@ -94,7 +94,7 @@ TEST (EngineControls, AControlMovedOnTheAudioThreadAppliesAtTheNextTick)
 {
     InstrumentEngine e (6);
     const std::uint8_t breath[] = { 0xB0, 2, 10 };
-    e.engine().handleMidiEvent (breath, 3, false);  // this thread now plays the audio thread
+    e.engine().handleMidiEvent (breath, 3, false); // this thread now plays the audio thread
     e.engine().setControl (256, 0.5f);
     EXPECT_FLOAT_EQ (e.engine().getParameter (1, 139), sectionVolume);
     e.engine().forgetAudioThread();

@@ -120,7 +120,7 @@ TEST (EngineMidi, ANoteSoundsAtItsPitchAndEndsAfterItsRelease)
 TEST (EngineMidi, TransposeAndOtherKeysMoveThePitch)
 {
     SineEngine e;
-    e.engine().setParameter (0, 55, (36.0f + 12.0f + 0.25f) / 72.0f);  // +12 semitones
+    e.engine().setParameter (0, 55, (36.0f + 12.0f + 0.25f) / 72.0f); // +12 semitones
     e.harness.midi ({ 0x90, 57, 100 });
     const auto out = e.renderBlocks (40);
     EXPECT_NEAR (cents (frequency (std::vector<float> (out.begin() + 4096, out.end()), rate), 440.0f), 0.0f, 3.0f);
@@ -166,10 +166,10 @@ TEST (EngineMidi, MessagesDecodeByStatusAndLength)
         int heldAfter;
     };
     const Case cases[] = {
-        { "note-on", { 0x93, 60, 90 }, 1 },                 // the channel nibble is ignored
-        { "running status", { 61, 90 }, 1 },                // no status byte: ignored
+        { "note-on", { 0x93, 60, 90 }, 1 }, // the channel nibble is ignored
+        { "running status", { 61, 90 }, 1 }, // no status byte: ignored
         { "truncated note-on", { 0x90, 62 }, 1 },
-        { "masked key", { 0x90, 62 + 128, 90 }, 2 },        // key 62 after masking
+        { "masked key", { 0x90, 62 + 128, 90 }, 2 }, // key 62 after masking
         { "program change", { 0xC0, 5 }, 2 },
         { "system", { 0xF0, 1, 2 }, 2 },
         { "note-off by velocity 0", { 0x90, 60, 0 }, 1 },
@@ -207,7 +207,7 @@ TEST (EngineMidi, SustainIsNeverDeferredButOtherControllersWaitForTheirOffset)
     e.harness.midi ({ 0x90, 69, 100 });
     e.harness.midi ({ 0x80, 69, 0 });
     e.renderBlocks (4);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);  // the pedal was down before the note-off
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1); // the pedal was down before the note-off
     EXPECT_EQ (e.engine().activeVoiceKeyState (0), 255);
 }
 
@@ -247,9 +247,14 @@ TEST (EngineMidi, BendRanges)
     };
     const float top = 8191.0f / 8192.0f;
     const Case cases[] = {
-        { 2, 127, 127, 2.0f * top },  { 2, 0, 64, 0.0f },            { 2, 0, 0, -2.0f },
-        { 13, 127, 127, 12.0f },      { 13, 0, 80, std::floor (12.0f * 0.25f + 0.5f) },
-        { 14, 127, 127, 0.45f * top + 11.55f }, { 14, 0, 64, 0.0f }, { 14, 0, 0, -12.0f },
+        { 2, 127, 127, 2.0f * top },
+        { 2, 0, 64, 0.0f },
+        { 2, 0, 0, -2.0f },
+        { 13, 127, 127, 12.0f },
+        { 13, 0, 80, std::floor (12.0f * 0.25f + 0.5f) },
+        { 14, 127, 127, 0.45f * top + 11.55f },
+        { 14, 0, 64, 0.0f },
+        { 14, 0, 0, -12.0f },
         { 15, 127, 127, 24.0f * top },
         { 7, 0, 96, 7.0f * 0.5f },
     };
@@ -274,7 +279,7 @@ TEST (EngineMidi, StealingReusesTheOldestVoiceWhenHeadroomIsSpent)
 {
     RecordingOwner owner;
     SineEngine e (vantor::harness::sinePatch(), &owner);
-    e.engine().setParameter (0, 58, valueFor (1, 95.9f));  // polyphony 2
+    e.engine().setParameter (0, 58, valueFor (1, 95.9f)); // polyphony 2
     e.engine().setReleaseHeadroom (0);
     owner.events.clear();
 
@@ -284,7 +289,8 @@ TEST (EngineMidi, StealingReusesTheOldestVoiceWhenHeadroomIsSpent)
     e.harness.midi ({ 0x90, 67, 100 });
     e.renderBlocks (2);
 
-    const std::vector<std::string> expected { "may 33", "started 33", "may 33", "started 33", "may 33", "ended 33", "started 33" };
+    const std::vector<std::string> expected { "may 33", "started 33", "may 33",    "started 33",
+                                              "may 33", "ended 33",   "started 33" };
     EXPECT_EQ (owner.events, expected);
     ASSERT_EQ (e.engine().getActiveVoiceCount(), 2);
     std::vector<int> keys { e.engine().activeVoiceKeyState (0), e.engine().activeVoiceKeyState (1) };
@@ -296,7 +302,7 @@ TEST (EngineMidi, WithHeadroomTheVictimIsReleasedAndANewSlotTaken)
 {
     RecordingOwner owner;
     SineEngine e (vantor::harness::sinePatch(), &owner);
-    e.engine().setParameter (0, 58, valueFor (1, 95.9f));  // polyphony 2, headroom 6
+    e.engine().setParameter (0, 58, valueFor (1, 95.9f)); // polyphony 2, headroom 6
     for (std::uint8_t key : { 60, 64 })
     {
         e.harness.midi ({ 0x90, key, 100 });
@@ -304,7 +310,7 @@ TEST (EngineMidi, WithHeadroomTheVictimIsReleasedAndANewSlotTaken)
     }
     e.harness.midi ({ 0x90, 67, 100 });
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 3);
-    EXPECT_EQ (e.engine().activeVoiceKeyState (0), 0);  // the first note fades out quickly
+    EXPECT_EQ (e.engine().activeVoiceKeyState (0), 0); // the first note fades out quickly
     e.renderBlocks (50);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 2);
 
@@ -329,14 +335,14 @@ TEST (EngineMidi, AListenerCanRefuseAVoice)
 TEST (EngineMidi, MonoPartsPlayOneKeyAndReturnToTheHeldOne)
 {
     PatchImageBuilder patch = vantor::harness::sinePatch();
-    patch.part (0, 2, 0.0f).part (0, 57, valueFor (2, 4.9f));  // its own mono mode: highest key
+    patch.part (0, 2, 0.0f).part (0, 57, valueFor (2, 4.9f)); // its own mono mode: highest key
     SineEngine e (patch);
 
     e.harness.midi ({ 0x90, 60, 100 });
     e.renderBlocks (1);
     e.harness.midi ({ 0x90, 64, 100 });
     e.renderBlocks (1);
-    e.harness.midi ({ 0x90, 62, 100 });  // lower than 64: the mono part stays on 64
+    e.harness.midi ({ 0x90, 62, 100 }); // lower than 64: the mono part stays on 64
     e.renderBlocks (1);
     int sounding = 0, key = -1;
     for (int a = 0; a < e.engine().getActiveVoiceCount(); ++a)
@@ -348,7 +354,7 @@ TEST (EngineMidi, MonoPartsPlayOneKeyAndReturnToTheHeldOne)
     EXPECT_EQ (sounding, 1);
     EXPECT_EQ (key, 64);
 
-    e.harness.midi ({ 0x80, 64, 0 });  // returns to the highest key still held
+    e.harness.midi ({ 0x80, 64, 0 }); // returns to the highest key still held
     e.renderBlocks (1);
     sounding = 0;
     for (int a = 0; a < e.engine().getActiveVoiceCount(); ++a)
@@ -364,7 +370,7 @@ TEST (EngineMidi, MonoPartsPlayOneKeyAndReturnToTheHeldOne)
 TEST (EngineMidi, MonoUnisonStartsAStackWithItsOwnIndexes)
 {
     PatchImageBuilder patch = vantor::harness::sinePatch();
-    patch.part (0, 2, 0.0f).part (0, 57, valueFor (1, 4.9f)).part (0, 60, valueFor (2, 7.9f));  // mono, two extra unison voices
+    patch.part (0, 2, 0.0f).part (0, 57, valueFor (1, 4.9f)).part (0, 60, valueFor (2, 7.9f)); // mono, two extra unison voices
     SineEngine e (patch);
     e.harness.midi ({ 0x90, 60, 100 });
     e.renderBlocks (1);
@@ -383,7 +389,7 @@ TEST (EngineMidi, TheQuietestVoiceIsFreedOnTheAudioSide)
         e.harness.midi ({ 0x90, key, 100 });
     e.renderBlocks (2);
     e.engine().freeQuietestVoice (3, true, -1);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 2);  // nothing changes off the audio side
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 2); // nothing changes off the audio side
     e.renderBlocks (1);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
 
@@ -396,8 +402,9 @@ TEST (EngineMidi, TheQuietestVoiceIsFreedOnTheAudioSide)
 TEST (EngineMidi, SeededRendersRepeatExactly)
 {
     PatchImageBuilder patch = vantor::harness::sinePatch();
-    patch.part (0, 74, 1.0f).part (0, 142, 1.0f);  // random pitch and pan
-    auto renderOnce = [&patch] {
+    patch.part (0, 74, 1.0f).part (0, 142, 1.0f); // random pitch and pan
+    auto renderOnce = [&patch]
+    {
         SineEngine e (patch);
         e.engine().seedRandom (1234);
         e.harness.midi ({ 0x90, 64, 100 });
@@ -414,10 +421,10 @@ TEST (EngineMidi, SoundingContentStaysLoadedUntilItsVoiceEnds)
     e.harness.midi ({ 0x90, 69, 100 });
     e.renderBlocks (2);
 
-    e.engine().setParameter (1, 19, valueFor (5, 128.9f));  // the part moves to another item
+    e.engine().setParameter (1, 19, valueFor (5, 128.9f)); // the part moves to another item
     e.harness.tick();
     e.harness.tick();
-    EXPECT_EQ (sampleUses (content), 1);  // still sounding
+    EXPECT_EQ (sampleUses (content), 1); // still sounding
 
     e.harness.midi ({ 0x80, 69, 0 });
     e.renderBlocks (400);
@@ -445,7 +452,7 @@ PatchImageBuilder legatoPatch()
 {
     PatchImageBuilder patch = vantor::harness::sinePatch();
     patch.programType (14);
-    patch.part (0, 76, 1.0f).part (0, 77, 0.0f).part (0, 155, 1.0f).part (0, 79, 1.0f);  // glide below velocity 128
+    patch.part (0, 76, 1.0f).part (0, 77, 0.0f).part (0, 155, 1.0f).part (0, 79, 1.0f); // glide below velocity 128
     return patch;
 }
 
@@ -463,7 +470,7 @@ TEST (EngineMidi, ALegatoNoteContinuesTheHeldVoice)
     SineEngine e (legatoPatch());
     ASSERT_EQ (e.engine().getProgramType(), 14);
     e.harness.midi ({ 0x90, 60, 100 });
-    e.renderBlocks (20);  // well past the chord window
+    e.renderBlocks (20); // well past the chord window
     const int first = findVoiceOfKey (e.engine(), 60);
     ASSERT_GE (first, 0);
 
@@ -478,7 +485,7 @@ TEST (EngineMidi, ALegatoNoteContinuesTheHeldVoice)
     ASSERT_GE (next, 0);
     EXPECT_NE (next, first);
     EXPECT_TRUE (e.engine().voice (next).legatoFlag);
-    EXPECT_EQ (e.engine().voice (next).legatoVelocity, 100);  // the source's velocity
+    EXPECT_EQ (e.engine().voice (next).legatoVelocity, 100); // the source's velocity
 }
 
 TEST (EngineMidi, KeysStruckTogetherAreAChordNotALegato)

@@ -31,27 +31,88 @@ TEST (EngineParameters, GlobalValueTexts)
     EngineHarness harness ({ 48000.0f, 256 });
     const Morrow& engine = harness.engine();
     const TextRow rows[] = {
-        { 0, 0.6f, "MUTE" },           { 0, 0.4f, "-" },              { 1, 0.5f, "Default" },      { 2, 0.7f, "ON" },
-        { 3, 0.4f, "Default" },        { 3, 1.0f, "On" },             { 17, 0.2f, "OFF" },         { 19, 0.0f, "Up" },
-        { 19, valueFor (8, 15.9f), "Elem Seq" }, { 19, valueFor (11, 15.9f), " " }, { 20, 1.0f, "4" }, { 21, 0.0f, "Default" },
-        { 21, 1.0f, "16" },            { 22, 0.2f, "Each Note" },     { 22, 0.9f, "" },            { 23, 0.0f, "8/4" },
-        { 23, 1.0f, "1/64" },          { 25, 0.0f, "50.00 %" },       { 26, 0.3f, " " },           { 28, 0.5f, "+0" },
-        { 28, 0.0f, "-24" },           { 29, valueFor (60, 128.9f), "C3" }, { 31, 0.25f, "25 %" }, { 33, 0.0f, "OFF" },
-        { 33, valueFor (7, 23.9f), "C" }, { 49, valueFor (60, 127.9f), "C3" }, { 51, 1.0f, "127" }, { 53, 1.0f, "127" },
-        { 55, 1.0f, "+36" },           { 55, 0.0f, "-36" },           { 56, 0.5f, "+0.0" },        { 56, 1.0f, "+100.0" },
-        { 57, 0.6f, "Mono" },          { 57, 0.4f, "Poly" },          { 58, 0.0f, "1" },           { 58, 1.0f, "96" },
-        { 59, 0.0f, "-oo" },           { 60, 0.5f, "-6.0 dB" },       { 61, 0.0f, "OFF" },         { 61, 0.05f, "1" },
-        { 62, 1.0f, "Inserts First" }, { 62, 0.0f, "Inserts Last" },  { 67, 1.0f, "+6.0 dB" },     { 68, 0.25f, "25 %" },
-        { 69, 0.5f, "OFF" },           { 70, 0.18f, "1 - -" },        { 70, 1.0f, "1 2 3" },       { 71, 0.375f, "+0.00" },
-        { 72, 0.6f, "Model 2" },       { 72, 0.2f, "Model 1" },       { 73, 0.15f, "2" },          { 73, 0.0f, "0" },
-        { 73, valueFor (13, 15.9f), "12 Q" }, { 74, valueFor (14, 15.9f), "Harm" }, { 74, 1.0f, "24" }, { 75, 0.5f, "Sustain" },
-        { 78, 0.5f, "C3" },            { 83, 0.75f, "+100.0 %" },     { 83, 0.5f, "+0.0 %" },      { 84, 1.0f, "XXL" },
-        { 85, 0.16f, "Sine" },         { 85, 0.0f, "OFF" },           { 85, valueFor (11, 15.9f), "OFF" }, { 86, 1.0f, "Tempo + Beat" },
-        { 87, 0.5f, "1.00 Hz" },       { 88, 0.95f, "Random" },       { 88, 0.5f, "200 deg" },     { 91, 1.0f, "30.00 Hz" },
-        { 103, 0.5f, "50 %" },         { 149, 0.0f, "-" },            { 149, 1.0f, "64" },         { 150, 0.7f, "ON" },
-        { 151, 1.0f, "OFF" },          { 151, valueFor (60, 128.9f), "C3" }, { 152, 0.5f, "50 %" }, { 172, 0.5f, "+0" },
-        { 173, 0.5f, "100 %" },        { 174, 0.3f, "30 %" },         { 175, 0.5f, "+0" },         { 176, 1.0f, "+100" },
-        { 252, 0.5f, "-" },            { -1, 0.5f, "-" },
+        { 0, 0.6f, "MUTE" },
+        { 0, 0.4f, "-" },
+        { 1, 0.5f, "Default" },
+        { 2, 0.7f, "ON" },
+        { 3, 0.4f, "Default" },
+        { 3, 1.0f, "On" },
+        { 17, 0.2f, "OFF" },
+        { 19, 0.0f, "Up" },
+        { 19, valueFor (8, 15.9f), "Elem Seq" },
+        { 19, valueFor (11, 15.9f), " " },
+        { 20, 1.0f, "4" },
+        { 21, 0.0f, "Default" },
+        { 21, 1.0f, "16" },
+        { 22, 0.2f, "Each Note" },
+        { 22, 0.9f, "" },
+        { 23, 0.0f, "8/4" },
+        { 23, 1.0f, "1/64" },
+        { 25, 0.0f, "50.00 %" },
+        { 26, 0.3f, " " },
+        { 28, 0.5f, "+0" },
+        { 28, 0.0f, "-24" },
+        { 29, valueFor (60, 128.9f), "C3" },
+        { 31, 0.25f, "25 %" },
+        { 33, 0.0f, "OFF" },
+        { 33, valueFor (7, 23.9f), "C" },
+        { 49, valueFor (60, 127.9f), "C3" },
+        { 51, 1.0f, "127" },
+        { 53, 1.0f, "127" },
+        { 55, 1.0f, "+36" },
+        { 55, 0.0f, "-36" },
+        { 56, 0.5f, "+0.0" },
+        { 56, 1.0f, "+100.0" },
+        { 57, 0.6f, "Mono" },
+        { 57, 0.4f, "Poly" },
+        { 58, 0.0f, "1" },
+        { 58, 1.0f, "96" },
+        { 59, 0.0f, "-oo" },
+        { 60, 0.5f, "-6.0 dB" },
+        { 61, 0.0f, "OFF" },
+        { 61, 0.05f, "1" },
+        { 62, 1.0f, "Inserts First" },
+        { 62, 0.0f, "Inserts Last" },
+        { 67, 1.0f, "+6.0 dB" },
+        { 68, 0.25f, "25 %" },
+        { 69, 0.5f, "OFF" },
+        { 70, 0.18f, "1 - -" },
+        { 70, 1.0f, "1 2 3" },
+        { 71, 0.375f, "+0.00" },
+        { 72, 0.6f, "Model 2" },
+        { 72, 0.2f, "Model 1" },
+        { 73, 0.15f, "2" },
+        { 73, 0.0f, "0" },
+        { 73, valueFor (13, 15.9f), "12 Q" },
+        { 74, valueFor (14, 15.9f), "Harm" },
+        { 74, 1.0f, "24" },
+        { 75, 0.5f, "Sustain" },
+        { 78, 0.5f, "C3" },
+        { 83, 0.75f, "+100.0 %" },
+        { 83, 0.5f, "+0.0 %" },
+        { 84, 1.0f, "XXL" },
+        { 85, 0.16f, "Sine" },
+        { 85, 0.0f, "OFF" },
+        { 85, valueFor (11, 15.9f), "OFF" },
+        { 86, 1.0f, "Tempo + Beat" },
+        { 87, 0.5f, "1.00 Hz" },
+        { 88, 0.95f, "Random" },
+        { 88, 0.5f, "200 deg" },
+        { 91, 1.0f, "30.00 Hz" },
+        { 103, 0.5f, "50 %" },
+        { 149, 0.0f, "-" },
+        { 149, 1.0f, "64" },
+        { 150, 0.7f, "ON" },
+        { 151, 1.0f, "OFF" },
+        { 151, valueFor (60, 128.9f), "C3" },
+        { 152, 0.5f, "50 %" },
+        { 172, 0.5f, "+0" },
+        { 173, 0.5f, "100 %" },
+        { 174, 0.3f, "30 %" },
+        { 175, 0.5f, "+0" },
+        { 176, 1.0f, "+100" },
+        { 252, 0.5f, "-" },
+        { -1, 0.5f, "-" },
     };
     for (const auto& row : rows)
         EXPECT_EQ (globalText (engine, row.id, row.value), row.text) << "id " << row.id << " value " << row.value;
@@ -85,15 +146,16 @@ TEST (EngineParameters, DefaultsAreStoredAndAppliedByPrepare)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     const Morrow& engine = harness.engine();
-    const std::pair<int, float> defaults[] = { { 0, 0.0f },   { 1, 0.5f },  { 3, 0.4f },   { 23, 0.8f }, { 29, 0.415f },
-                                               { 50, 1.0f },  { 59, 0.7071f }, { 61, 0.05f }, { 63, 0.70711f },
-                                               { 67, 0.0f },  { 70, 0.18f }, { 85, 0.16f }, { 89, 0.28f }, { 133, 0.55f },
-                                               { 148, 0.5f }, { 151, 1.0f }, { 154, 0.5f }, { 200, 0.5f }, { 251, 0.5f } };
+    const std::pair<int, float> defaults[] = { { 0, 0.0f },      { 1, 0.5f },    { 3, 0.4f },     { 23, 0.8f },
+                                               { 29, 0.415f },   { 50, 1.0f },   { 59, 0.7071f }, { 61, 0.05f },
+                                               { 63, 0.70711f }, { 67, 0.0f },   { 70, 0.18f },   { 85, 0.16f },
+                                               { 89, 0.28f },    { 133, 0.55f }, { 148, 0.5f },   { 151, 1.0f },
+                                               { 154, 0.5f },    { 200, 0.5f },  { 251, 0.5f } };
     for (const auto& [id, value] : defaults)
         EXPECT_FLOAT_EQ (engine.getParameter (0, id), value) << id;
     EXPECT_EQ (engine.getParameter (0, 252), 0.0f);
-    EXPECT_EQ (engine.getPolyphony(), 48);            // 1 + int(95.9 x 0.5)
-    EXPECT_EQ (engine.getMasterLevelTarget(), 0.0f);  // volume (67) defaults to 0
+    EXPECT_EQ (engine.getPolyphony(), 48); // 1 + int(95.9 x 0.5)
+    EXPECT_EQ (engine.getMasterLevelTarget(), 0.0f); // volume (67) defaults to 0
     EXPECT_EQ (engine.getPartsInUse(), 52);
 }
 
@@ -171,9 +233,9 @@ TEST (EngineParameters, MappedControllersSetTheirParameters)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    harness.midi ({ 0xB0, 91, 127 });   // send level 1
+    harness.midi ({ 0xB0, 91, 127 }); // send level 1
     EXPECT_FLOAT_EQ (engine.getParameter (0, 63), 1.0f);
-    harness.midi ({ 0xB0, 5, 0 });      // global 148
+    harness.midi ({ 0xB0, 5, 0 }); // global 148
     EXPECT_FLOAT_EQ (engine.getParameter (0, 148), 1e-8f);
 }
 
@@ -181,14 +243,14 @@ TEST (EngineParameters, MidiDataBytesAreMaskedAndBrokenMessagesIgnored)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    harness.midi ({ 0xB0, 7 + 128, 0xFF });  // controller 7, value 127 after masking
+    harness.midi ({ 0xB0, 7 + 128, 0xFF }); // controller 7, value 127 after masking
     EXPECT_FLOAT_EQ (engine.getParameter (0, 67), 1.0f);
-    harness.midi ({ 0xB0, 91 });             // truncated: ignored
+    harness.midi ({ 0xB0, 91 }); // truncated: ignored
     EXPECT_FLOAT_EQ (engine.getParameter (0, 63), 0.70711f);
-    harness.midi ({ 91, 0 });                // running status: ignored
+    harness.midi ({ 91, 0 }); // running status: ignored
     EXPECT_FLOAT_EQ (engine.getParameter (0, 63), 0.70711f);
-    harness.midi ({ 0x70, 0 });              // a prefix without a message
-    harness.midi ({ 0xF8 });                 // system messages are ignored
+    harness.midi ({ 0x70, 0 }); // a prefix without a message
+    harness.midi ({ 0xF8 }); // system messages are ignored
 }
 
 TEST (EngineParameters, PartSearchFollowsTheWalk)
@@ -198,7 +260,7 @@ TEST (EngineParameters, PartSearchFollowsTheWalk)
     installProbe (engine, 3, probeSine);
     installProbe (engine, 5, probeDouble);
     installProbe (engine, 9, probeSine);
-    engine.setParameter (10, 0, 1.0f);  // element 9 muted
+    engine.setParameter (10, 0, 1.0f); // element 9 muted
 
     EXPECT_EQ (engine.findFirstPart (0, probeSine, false), 4);
     EXPECT_EQ (engine.findLastPart (0, probeSine, false), 4);
@@ -234,7 +296,7 @@ TEST (EngineParameters, AssignablesDriveTheKnobsOfAssignedParts)
     engine.setParameter (3, 145, valueFor (1, 7.9f));
     engine.setParameter (0, 14, 0.25f);
     EXPECT_FLOAT_EQ (engine.getParameter (3, 14), 0.25f);
-    EXPECT_FLOAT_EQ (engine.getParameter (4, 14), 0.5f);  // not assigned
+    EXPECT_FLOAT_EQ (engine.getParameter (4, 14), 0.5f); // not assigned
 
     char name[32];
     engine.getAssignableName (13, name, sizeof (name));
@@ -250,7 +312,7 @@ TEST (EngineParameters, TuningTablesNameTheirItems)
     Morrow& engine = harness.engine();
     engine.setParameter (0, 80, 0.0f);
     engine.setParameter (0, 81, 0.0f);
-    EXPECT_EQ (globalText (engine, 80, 0.3f), "000Scales");  // a bank is named from its number on
+    EXPECT_EQ (globalText (engine, 80, 0.3f), "000Scales"); // a bank is named from its number on
     EXPECT_EQ (globalText (engine, 81, 0.3f), "Just");
     EXPECT_EQ (globalText (engine, 77, 0.0f), "");
 }
@@ -292,21 +354,21 @@ TEST (EngineParameters, ABarChangeRestartsTempoSyncedGlobalLfos)
         {
             EngineHarness harness ({ 48000.0f, 256 });
             Morrow& engine = harness.engine();
-            engine.setParameter (0, 85, valueFor (3, 15.9f));  // triangle
+            engine.setParameter (0, 85, valueFor (3, 15.9f)); // triangle
             engine.setParameter (0, 86, valueFor (mode, 4.9f));
             engine.setParameter (0, 88, 0.0f);
-            installProbe (engine, 1, probeSine);  // keeps the mix running
+            installProbe (engine, 1, probeSine); // keeps the mix running
             harness.render (256);
             for (int b = 0; b < 20; ++b)
                 harness.render (256);
             const float before = engine.globalLfoState (0).phase;
-            ASSERT_NE (before, 0.5f);  // the LFO has moved on
+            ASSERT_NE (before, 0.5f); // the LFO has moved on
 
             engine.setTempo (90.0, 90.0 / (48000.0 * 60.0), 4.0, 0.0, 0.0, flags);
             engine.forgetAudioThread();
             const bool restarted = mode > 3 && flags != 0;
             if (restarted)
-                EXPECT_FLOAT_EQ (engine.globalLfoState (0).phase, 0.5f) << mode << " " << flags;  // a triangle at 0
+                EXPECT_FLOAT_EQ (engine.globalLfoState (0).phase, 0.5f) << mode << " " << flags; // a triangle at 0
             else
                 EXPECT_FLOAT_EQ (engine.globalLfoState (0).phase, before) << mode << " " << flags;
         }

@@ -102,11 +102,10 @@ TEST (EnginePatch, VersionRulesAndFixUps)
         bool loads;
     };
     const Case cases[] = {
-        { 200050507, 0.9f, 0.5f, 1.0f, 0.5f, true },   // below the fix version: 24 becomes 0.5
+        { 200050507, 0.9f, 0.5f, 1.0f, 0.5f, true }, // below the fix version: 24 becomes 0.5
         { 200050508, 0.9f, 0.9f, 0.99f, 0.99f, true }, // from it on the stored value stays
-        { -5, 0.2f, 0.5f, 0.0f, 0.0f, true },
-        { 219999999, 0.3f, 0.3f, 0.995f, 0.5f, true },
-        { 220000000, 0.3f, 0.0f, 0.0f, 0.0f, false },  // refused
+        { -5, 0.2f, 0.5f, 0.0f, 0.0f, true },          { 219999999, 0.3f, 0.3f, 0.995f, 0.5f, true },
+        { 220000000, 0.3f, 0.0f, 0.0f, 0.0f, false }, // refused
     };
     for (const Case& c : cases)
     {
@@ -141,7 +140,7 @@ TEST (EnginePatch, OutOfRangeGlobalsAreSkipped)
 TEST (EnginePatch, RefusedImagesLeaveThePreviousPatchPlaying)
 {
     PatchImageBuilder lying = threePartPatch();
-    lying.partCountWord (4);  // four records promised, three present
+    lying.partCountWord (4); // four records promised, three present
     PatchImageBuilder tooMany;
     tooMany.partCountWord (65);
     PatchImageBuilder negative;

@@ -18,7 +18,7 @@ struct ProbeEngine
     explicit ProbeEngine (int id, int blockSize = 256) : harness ({ rate, blockSize })
     {
         harness.engine().setParameter (0, 67, 0.5f);
-        harness.prepare (rate, blockSize);  // the master level starts at its target
+        harness.prepare (rate, blockSize); // the master level starts at its target
         installProbe (harness.engine(), 1, id);
         processedCounts().clear();
         ProbeEffect::recordCalls = true;
@@ -49,7 +49,7 @@ TEST (EngineRender, ATimedControllerSplitsTheBlockAndActsFromItsOffset)
     const auto steady = e.harness.render (256);
     processedCounts().clear();
 
-    e.harness.midiAt (100, { 0xB0, 7, 127 });  // volume (global 67) to full
+    e.harness.midiAt (100, { 0xB0, 7, 127 }); // volume (global 67) to full
     const auto block = e.harness.render (256);
 
     EXPECT_EQ (processedCounts(), (std::vector<int> { 100, 156 }));
@@ -111,8 +111,8 @@ TEST (EngineRender, TheRingRefusesAnEventWhenFull)
 TEST (EngineRender, ControllersWithoutOffsetAndSustainApplyAtOnce)
 {
     ProbeEngine e (probeAddOne);
-    e.harness.midiAt (200, { 0xB0, 64, 127 });  // sustain is never deferred
-    e.harness.midi ({ 0xB0, 7, 127 });          // no prefix: at once
+    e.harness.midiAt (200, { 0xB0, 64, 127 }); // sustain is never deferred
+    e.harness.midi ({ 0xB0, 7, 127 }); // no prefix: at once
     e.harness.render (256);
     EXPECT_EQ (processedCounts(), (std::vector<int> { 256 }));
 }
@@ -179,7 +179,7 @@ TEST (EngineRender, AnEffectPartChangesTheOutput)
     harness.prepare (rate, 256);
     const auto silent = harness.render (256);
     for (float x : silent.left)
-        ASSERT_LT (std::fabs (x), 1e-5f);  // the mix's denormal guard is far below hearing
+        ASSERT_LT (std::fabs (x), 1e-5f); // the mix's denormal guard is far below hearing
 
     installProbe (harness.engine(), 1, probeSine);
     const auto block = harness.render (256);
@@ -218,10 +218,10 @@ TEST (EngineRender, AnIdleSpanIsClearedInTheHostsBuffer)
 {
     EngineHarness harness ({ rate, 256 });
     harness.engine().setParameter (0, 67, 0.5f);
-    harness.render (256);  // silent: the engine becomes idle
+    harness.render (256); // silent: the engine becomes idle
     ASSERT_TRUE (harness.engine().isIdle());
 
-    const auto block = harness.render (256, 0.5f);  // a reused host buffer
+    const auto block = harness.render (256, 0.5f); // a reused host buffer
     for (std::size_t i = 0; i < block.left.size(); ++i)
     {
         ASSERT_EQ (block.left[i], 0.0f) << i;

@@ -15,9 +15,9 @@ namespace engine_test
 // Effect ids that the probe factory understands.
 enum ProbeId : int
 {
-    probeAddOne = 1,   // adds 1.0 to both channels of every frame
-    probeSine = 2,     // adds a 0.25 sine of 1/64 cycles per frame (its phase runs on across calls)
-    probeDouble = 3,   // doubles the signal; passes silence through
+    probeAddOne = 1, // adds 1.0 to both channels of every frame
+    probeSine = 2, // adds a 0.25 sine of 1/64 cycles per frame (its phase runs on across calls)
+    probeDouble = 3, // doubles the signal; passes silence through
 };
 
 // Every process call of every probe: its frame count (test thread only).
@@ -75,7 +75,9 @@ public:
     }
     float getParameter (int index) const override
     {
-        return index >= 0 && index < numParameters ? values[static_cast<std::size_t> (index)].load (std::memory_order_relaxed) : 0.0f;
+        return index >= 0 && index < numParameters
+                   ? values[static_cast<std::size_t> (index)].load (std::memory_order_relaxed)
+                   : 0.0f;
     }
     void getParameterDisplay (int index, char* text, std::size_t capacity, float) const override
     {

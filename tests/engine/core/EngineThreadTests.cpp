@@ -43,13 +43,17 @@ void renderUntil (Morrow& engine, const std::atomic<bool>& stop, std::latch& sta
     while (! stop.load())
     {
         if (block % 7 == 0)
-            engine.setTempo (100.0 + block % 50, (100.0 + block % 50) / (48000.0 * 60.0), 4.0, position, 0.0, block % 3 == 0 ? 0x40 : 0);
-        const std::uint8_t volume[] = { 0x70, 0, static_cast<std::uint8_t> (block % 100), 0xB0, 7, static_cast<std::uint8_t> (block % 128) };
+            engine.setTempo (100.0 + block % 50, (100.0 + block % 50) / (48000.0 * 60.0), 4.0, position, 0.0,
+                             block % 3 == 0 ? 0x40 : 0);
+        const std::uint8_t volume[] = { 0x70, 0, static_cast<std::uint8_t> (block % 100),
+                                        0xB0, 7, static_cast<std::uint8_t> (block % 128) };
         engine.handleMidiEvent (volume, 6, false);
-        const std::uint8_t knob[] = { 0xB0, 16, static_cast<std::uint8_t> ((block * 5) % 128) };  // assignable 1
+        const std::uint8_t knob[] = { 0xB0, 16, static_cast<std::uint8_t> ((block * 5) % 128) }; // assignable 1
         engine.handleMidiEvent (knob, 3, false);
         // Notes on the sample parts: one starts, an older one ends.
-        const std::uint8_t on[] = { 0x70, 0, static_cast<std::uint8_t> (block % 50), 0x90, static_cast<std::uint8_t> (48 + block % 24), 100 };
+        const std::uint8_t on[] = {
+            0x70, 0, static_cast<std::uint8_t> (block % 50), 0x90, static_cast<std::uint8_t> (48 + block % 24), 100
+        };
         const std::uint8_t off[] = { 0x80, static_cast<std::uint8_t> (48 + (block + 20) % 24), 0 };
         engine.handleMidiEvent (on, 6, false);
         engine.handleMidiEvent (off, 3, false);
@@ -79,32 +83,35 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
     }
     const Bytes image = patch.build();
 
-    auto harness = std::make_unique<EngineHarness> (vantor::harness::makeEngineArchive ({ image }), EngineHarness::Settings { 48000.0f, 256 });
+    auto harness = std::make_unique<EngineHarness> (vantor::harness::makeEngineArchive ({ image }),
+                                                    EngineHarness::Settings { 48000.0f, 256 });
     Morrow& engine = harness->engine();
     ASSERT_TRUE (harness->loadPatch (image));
     for (int i = 0; i < Morrow::partCount; ++i)
         engine.element (i).setEffectFactory (&probeFactory);
     installProbe (engine, 1, probeSine);
-    engine.setParameter (9, 1, valueFor (2, 15.9f));          // part 9: a sample part on bank 10
+    engine.setParameter (9, 1, valueFor (2, 15.9f)); // part 9: a sample part on bank 10
     engine.setParameter (9, 18, valueFor (sampleBank, 128.9f));
     engine.setParameter (9, 0, 0.0f);
-    engine.setParameter (3, 145, valueFor (1, 7.9f));         // part 3 follows assignable 1
+    engine.setParameter (3, 145, valueFor (1, 7.9f)); // part 3 follows assignable 1
 
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
     std::latch started (3);
     std::thread audio ([&] { renderUntil (engine, stop, started, blocks); });
     // The background loader of the processor.
-    std::thread loader ([&] {
-        started.count_down();
-        while (! stop.load())
+    std::thread loader (
+        [&]
         {
-            bool more = false;
-            int loaded = 0, pending = 0;
-            harness->content().loadStep (more, loaded, pending);
-            std::this_thread::yield();
-        }
-    });
+            started.count_down();
+            while (! stop.load())
+            {
+                bool more = false;
+                int loaded = 0, pending = 0;
+                harness->content().loadStep (more, loaded, pending);
+                std::this_thread::yield();
+            }
+        });
 
     started.arrive_and_wait();
     for (int round = 0; round < 300; ++round)

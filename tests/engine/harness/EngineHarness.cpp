@@ -77,7 +77,8 @@ void EngineHarness::midi (std::initializer_list<std::uint8_t> bytes)
 
 void EngineHarness::midiAt (int offset, std::initializer_list<std::uint8_t> bytes)
 {
-    std::vector<std::uint8_t> message { 0x70, static_cast<std::uint8_t> (offset / 128), static_cast<std::uint8_t> (offset % 128) };
+    std::vector<std::uint8_t> message { 0x70, static_cast<std::uint8_t> (offset / 128),
+                                        static_cast<std::uint8_t> (offset % 128) };
     message.insert (message.end(), bytes.begin(), bytes.end());
     morrow->handleMidiEvent (message.data(), static_cast<int> (message.size()), false);
     morrow->forgetAudioThread();
@@ -85,7 +86,8 @@ void EngineHarness::midiAt (int offset, std::initializer_list<std::uint8_t> byte
 
 EngineHarness::Block EngineHarness::render (int n, float fill)
 {
-    Block block { std::vector<float> (static_cast<std::size_t> (n), fill), std::vector<float> (static_cast<std::size_t> (n), fill) };
+    Block block { std::vector<float> (static_cast<std::size_t> (n), fill),
+                  std::vector<float> (static_cast<std::size_t> (n), fill) };
     renderInto (block.left.data(), block.right.data(), n);
     return block;
 }
@@ -134,11 +136,12 @@ PatchImageBuilder sinePatch (int parts)
     for (int r = 0; r < parts; ++r)
     {
         const int record = patch.addPart ("Sine");
-        patch.part (record, 1, 2.5f / 15.9f)      // Sample kind
-            .part (record, 0, 0.0f)               // unmuted
-            .part (record, 18, 10.5f / 128.9f)    // bank 10
-            .part (record, 19, 0.5f / 128.9f)     // item 0
-            .part (record, 139, 0.7f);            // level
+        patch
+            .part (record, 1, 2.5f / 15.9f) // Sample kind
+            .part (record, 0, 0.0f) // unmuted
+            .part (record, 18, 10.5f / 128.9f) // bank 10
+            .part (record, 19, 0.5f / 128.9f) // item 0
+            .part (record, 139, 0.7f); // level
     }
     return patch;
 }
@@ -156,7 +159,8 @@ ArchiveWriter makeEngineArchive (const std::vector<std::vector<std::uint8_t>>& p
     BankWriter samples (contentKindSample);
     std::vector<std::int16_t> sine (44100);
     for (std::size_t i = 0; i < sine.size(); ++i)
-        sine[i] = static_cast<std::int16_t> (std::lround (16000.0 * std::sin (2.0 * 3.14159265358979 * 440.0 * static_cast<double> (i) / 44100.0)));
+        sine[i] = static_cast<std::int16_t> (
+            std::lround (16000.0 * std::sin (2.0 * 3.14159265358979 * 440.0 * static_cast<double> (i) / 44100.0)));
     const int sample = samples.addSample (makeSampleInt16 (1, 44100, sine));
     ZoneListEntry zone;
     zone.rootNote = 69;

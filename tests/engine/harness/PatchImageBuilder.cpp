@@ -45,7 +45,8 @@ PatchImageBuilder::PatchImageBuilder()
 
 const std::array<float, 256>& PatchImageBuilder::partDefaults()
 {
-    static const std::array<float, 256> values = [] {
+    static const std::array<float, 256> values = []
+    {
         std::array<float, 256> v {};
         MorrowSharedState shared;
         MorrowElement part (nullptr, nullptr, &shared, 1);
@@ -146,13 +147,15 @@ Bytes PatchImageBuilder::build (bool fxpHeader) const
         putText (image, Image::labelsOffset + static_cast<std::size_t> (s) * Image::labelSize, Image::labelSize,
                  labels[static_cast<std::size_t> (s)]);
     for (int id = 0; id < 256; ++id)
-        putFloat (image, Image::globalsOffset + 4 * static_cast<std::size_t> (id), globals[static_cast<std::size_t> (id)]);
+        putFloat (image, Image::globalsOffset + 4 * static_cast<std::size_t> (id),
+                  globals[static_cast<std::size_t> (id)]);
     for (std::size_t r = 0; r < records.size(); ++r)
     {
         const std::size_t at = Image::partsOffset + r * Image::partRecordSize;
         putText (image, at, Image::partNameSize, records[r].name);
         for (int id = 0; id < 256; ++id)
-            putFloat (image, at + Image::partNameSize + 4 * static_cast<std::size_t> (id), records[r].values[static_cast<std::size_t> (id)]);
+            putFloat (image, at + Image::partNameSize + 4 * static_cast<std::size_t> (id),
+                      records[r].values[static_cast<std::size_t> (id)]);
     }
     std::memcpy (out.data() + start, image.data(), image.size());
     return out;

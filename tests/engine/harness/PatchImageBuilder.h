@@ -20,7 +20,7 @@ public:
     PatchImageBuilder& version (std::int32_t value);
     PatchImageBuilder& userValue (std::int32_t value);
     PatchImageBuilder& name (const std::string& text);
-    PatchImageBuilder& text (int k, const std::string& value);   // 1-4
+    PatchImageBuilder& text (int k, const std::string& value); // 1-4
     PatchImageBuilder& label (int slot, const std::string& text); // 1-6
     PatchImageBuilder& global (int id, float value);
     // Program type n: global 68 at the middle of the type's value range.

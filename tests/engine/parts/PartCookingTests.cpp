@@ -24,7 +24,7 @@ struct PartFixture : ::testing::Test
 struct CookCase
 {
     int kind;
-    int id;       // the part id as the engine passes it (17-48 for the kind-specific ones)
+    int id; // the part id as the engine passes it (17-48 for the kind-specific ones)
     float value;
     std::variant<PartFloat, PartInt> setting;
     float expected;
@@ -83,7 +83,7 @@ const CookCase cookCases[] = {
     { 0, 126, 1.0f, F::attack, 32.0f },
     { 0, 130, 0.25f, F::release, 0.25f },
     { 0, 134, 1.0f, F::releaseVelocity, -2.0f },
-    { 0, 137, 0.0f, F::releaseKeytrack, 0.3f * 0.0f },  // 0.3 x the decay key scaling of the default (0.5 -> 0)
+    { 0, 137, 0.0f, F::releaseKeytrack, 0.3f * 0.0f }, // 0.3 x the decay key scaling of the default (0.5 -> 0)
     { 0, 139, 1.0f, F::level, 2.0f },
     { 0, 139, 0.5f, F::workingLevel, 0.5f },
     { 0, 144, 1.0f, I::priority, 6 },
@@ -99,7 +99,7 @@ const CookCase cookCases[] = {
     { 0, 236, 0.0f, F::eq2MasterGain, std::pow (10.0f, -1.2f) },
     // Kind 0, Effect
     { 0, 20, 1.0f, I::outputMode, 15 },
-    { 0, 20, 1.0f, I::outputOffset, 1 },  // bounded by the part tag
+    { 0, 20, 1.0f, I::outputOffset, 1 }, // bounded by the part tag
     { 0, 21, 0.5f, F::sendGain1, 1.0f },
     { 0, 24, 1.0f, F::sendGain4, 4.0f },
     // Kind 1, Drawbar
@@ -176,7 +176,7 @@ TEST_F (PartFixture, CooksEveryKindsIdsIntoTheirSettings)
 TEST_F (PartFixture, FoldedIdsReachTheKindSpecificMeaning)
 {
     setKind (MorrowElement::analogKind);
-    part.setParameter (342, 1.0f);  // 342 folds to 22, which on an Analog part is 438 "Semi"
+    part.setParameter (342, 1.0f); // 342 folds to 22, which on an Analog part is 438 "Semi"
     EXPECT_FLOAT_EQ (part.getParameter (22), 1.0f);
     EXPECT_EQ (part.settings().get (I::waveSemitones), 24);
 
@@ -185,7 +185,7 @@ TEST_F (PartFixture, FoldedIdsReachTheKindSpecificMeaning)
     part.setParameter (340, 0.75f);
     EXPECT_FLOAT_EQ (part.getParameter (20), 0.75f);
 
-    part.setParameter (257, valueFor (MorrowElement::fmKind, 15.9f));  // 257 is id 1
+    part.setParameter (257, valueFor (MorrowElement::fmKind, 15.9f)); // 257 is id 1
     EXPECT_EQ (part.kind(), MorrowElement::fmKind);
 }
 
@@ -197,7 +197,7 @@ TEST_F (PartFixture, ANewPartIsMutedOfKindEffectWithoutAnEffect)
     EXPECT_EQ (part.effectId(), MorrowElement::neutralEffectId);
     EXPECT_EQ (part.sampleReference(), MorrowElement::noItem);
     EXPECT_EQ (part.waveReference(), MorrowElement::noItem);
-    EXPECT_EQ (part.settings().get (I::knobMode1), 2);  // 0.67: bipolar
+    EXPECT_EQ (part.settings().get (I::knobMode1), 2); // 0.67: bipolar
     EXPECT_FLOAT_EQ (part.getParameter (174), 0.5f);
     EXPECT_FLOAT_EQ (part.controlRate(), 1378.125f);
     EXPECT_FLOAT_EQ (part.basePitch(), basePitch44100);
@@ -205,7 +205,12 @@ TEST_F (PartFixture, ANewPartIsMutedOfKindEffectWithoutAnEffect)
 
 TEST_F (PartFixture, CounterIdsMoveTheSettingsVersionAndRestartIdsSetTheMarker)
 {
-    struct Case { int id; bool counts; bool restarts; };
+    struct Case
+    {
+        int id;
+        bool counts;
+        bool restarts;
+    };
     for (auto c : { Case { 106, true, false }, Case { 70, true, false }, Case { 150, true, false },
                     Case { 103, false, true }, Case { 105, false, false }, Case { 229, true, false },
                     Case { 58, false, false }, Case { 240, false, false } })
@@ -223,7 +228,7 @@ TEST_F (PartFixture, FilterVelocityIdsAlsoSetTheirReleaseCompanions)
     part.setParameter (119, 1.0f);
     EXPECT_FLOAT_EQ (part.getParameter (121), 0.75f);
     EXPECT_FLOAT_EQ (part.settings().get (F::filterReleaseVelocity), 4.0f - 8.0f * 0.75f);
-    part.setParameter (121, 0.0f);  // a later change of 121 overrides it
+    part.setParameter (121, 0.0f); // a later change of 121 overrides it
     EXPECT_FLOAT_EQ (part.settings().get (F::filterReleaseVelocity), 4.0f);
     part.setParameter (120, 0.5f);
     EXPECT_FLOAT_EQ (part.getParameter (122), 0.5f);
@@ -231,12 +236,12 @@ TEST_F (PartFixture, FilterVelocityIdsAlsoSetTheirReleaseCompanions)
 
 TEST_F (PartFixture, ControllerBlendFollowsTheSharedBlendWords)
 {
-    part.setParameter (2, 0.0f);  // a new part has the flag on
+    part.setParameter (2, 0.0f); // a new part has the flag on
     shared.blendAmount[2] = 0.5f;
     shared.blendOffset[2] = 0.25f;
     part.setParameter (106, 0.5f);
-    EXPECT_FLOAT_EQ (part.settings().get (F::cutoff), 0.5f * 6.931472f + basePitch44100);  // flag off: identity
-    part.setParameter (2, 1.0f);  // re-applies the blended ids
+    EXPECT_FLOAT_EQ (part.settings().get (F::cutoff), 0.5f * 6.931472f + basePitch44100); // flag off: identity
+    part.setParameter (2, 1.0f); // re-applies the blended ids
     const float w = 0.75f;
     EXPECT_FLOAT_EQ (part.settings().get (F::cutoff), ((1.0f - 0.25f) * w + 0.25f) * 6.931472f + basePitch44100);
 
@@ -251,8 +256,8 @@ TEST_F (PartFixture, OutOfRangeAndNaNValuesBecomeZeroOrOne)
     EXPECT_FLOAT_EQ (part.getParameter (139), 0.0f);
     part.setParameter (139, 7.0f);
     EXPECT_FLOAT_EQ (part.getParameter (139), 1.0f);
-    part.setParameter (-5, 1.0f);    // ignored
-    part.setParameter (256, 1.0f);   // not a parameter
+    part.setParameter (-5, 1.0f); // ignored
+    part.setParameter (256, 1.0f); // not a parameter
     part.setVoiceLimit (1.0f);
     EXPECT_EQ (part.settings().get (I::voiceLimit), 48);
     part.setVoiceLimit (0.0f);
@@ -265,7 +270,7 @@ TEST_F (PartFixture, SampleRateChangeRecooksRateDependentSettings)
     part.setSampleRate (48000.0f);
     EXPECT_FLOAT_EQ (part.settings().get (F::cutoff), 0.5f * 6.931472f + std::log (261.62558f / 48000.0f));
     EXPECT_FLOAT_EQ (part.smoothingCoefficient(), 100.0f / 48000.0f);
-    part.setSampleRate (0.0f);  // refused
+    part.setSampleRate (0.0f); // refused
     part.setSampleRate (std::nanf (""));
     EXPECT_FLOAT_EQ (part.sampleRate(), 48000.0f);
 }
@@ -277,7 +282,7 @@ TEST_F (PartFixture, RangeTablesFollowTheirParameters)
     part.setParameter (51, 0.0f);
     EXPECT_EQ (part.keyRangeGain (0), 10000);
     EXPECT_EQ (part.keyRangeGain (127), 10000);
-    part.setParameter (50, valueFor (59, 127.9f));  // high key 59: keys 60 and up silent
+    part.setParameter (50, valueFor (59, 127.9f)); // high key 59: keys 60 and up silent
     EXPECT_EQ (part.keyRangeGain (59), 10000);
     EXPECT_EQ (part.keyRangeGain (60), 0);
     EXPECT_EQ (part.keyRangeGain (128), 0);

@@ -65,25 +65,31 @@ TEST_F (SwapFixture, PublishesAFullyConfiguredEffectAndFreesTheOldOneAfterTheAud
     std::latch insideBlock { 1 }, swapped { 1 }, nextBlockDone { 1 };
     Configuration seen;
     bool oldEffectAliveAtEndOfBlock = false;
-    std::thread audio ([&] {
-        audioBlock ([&] (RecordingEffect* fx) {
-            insideBlock.count_down();
-            swapped.wait();
-            float frames[8] = {};
-            bool silent = false;
-            fx->process (frames, 4, 0.0, &silent);
-            oldEffectAliveAtEndOfBlock = fx->alive.load();
+    std::thread audio (
+        [&]
+        {
+            audioBlock (
+                [&] (RecordingEffect* fx)
+                {
+                    insideBlock.count_down();
+                    swapped.wait();
+                    float frames[8] = {};
+                    bool silent = false;
+                    fx->process (frames, 4, 0.0, &silent);
+                    oldEffectAliveAtEndOfBlock = fx->alive.load();
+                });
+            audioBlock (
+                [&] (RecordingEffect* fx)
+                {
+                    if (fx != nullptr)
+                        seen = configurationOf (*fx);
+                });
+            nextBlockDone.count_down();
         });
-        audioBlock ([&] (RecordingEffect* fx) {
-            if (fx != nullptr)
-                seen = configurationOf (*fx);
-        });
-        nextBlockDone.count_down();
-    });
 
     insideBlock.wait();
     part.setParameter (19, effectValue (18));
-    EXPECT_EQ (engine.retired.dispose(), 1);  // the audio thread is still inside effect 17
+    EXPECT_EQ (engine.retired.dispose(), 1); // the audio thread is still inside effect 17
     EXPECT_EQ (destroyedEffects[17].load(), destroyed17);
     swapped.count_down();
     nextBlockDone.wait();
@@ -107,7 +113,7 @@ TEST_F (SwapFixture, WithoutAudioTheOldEffectGoesAtTheNextTick)
     part.setParameter (19, effectValue (20));
     const int destroyed20 = destroyedEffects[20].load();
     part.setParameter (19, effectValue (21));
-    EXPECT_EQ (destroyedEffects[20].load(), destroyed20);  // never deleted inside the change itself
+    EXPECT_EQ (destroyedEffects[20].load(), destroyed20); // never deleted inside the change itself
     EXPECT_EQ (engine.retired.dispose(), 0);
     EXPECT_EQ (destroyedEffects[20].load(), destroyed20 + 1);
 }
@@ -131,7 +137,7 @@ TEST_F (SwapFixture, KeyTrackingGateWithholdsTheKeyPitch)
 TEST_F (SwapFixture, EffectParametersReachTheEffect)
 {
     part.setParameter (19, effectValue (24));
-    part.setParameter (30, 0.9f);  // effect parameter 5
+    part.setParameter (30, 0.9f); // effect parameter 5
     EXPECT_FLOAT_EQ (part.insertEffect()->getParameter (5), 0.9f);
 }
 
@@ -140,24 +146,28 @@ TEST_F (SwapFixture, RepeatedSwapsWhileAudioRuns)
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
     std::latch audioStarted { 1 };
-    std::thread audio ([&] {
-        bool first = true;
-        while (! stop.load())
+    std::thread audio (
+        [&]
         {
-            audioBlock ([&] (RecordingEffect* fx) {
-                if (fx == nullptr)
-                    return;
-                float frames[16] = {};
-                bool silent = false;
-                fx->process (frames, 8, 0.0, &silent);
-                EXPECT_TRUE (fx->alive.load());
-                EXPECT_FLOAT_EQ (fx->rate(), 48000.0f);
-            });
-            blocks.fetch_add (1);
-            if (std::exchange (first, false))
-                audioStarted.count_down();
-        }
-    });
+            bool first = true;
+            while (! stop.load())
+            {
+                audioBlock (
+                    [&] (RecordingEffect* fx)
+                    {
+                        if (fx == nullptr)
+                            return;
+                        float frames[16] = {};
+                        bool silent = false;
+                        fx->process (frames, 8, 0.0, &silent);
+                        EXPECT_TRUE (fx->alive.load());
+                        EXPECT_FLOAT_EQ (fx->rate(), 48000.0f);
+                    });
+                blocks.fetch_add (1);
+                if (std::exchange (first, false))
+                    audioStarted.count_down();
+            }
+        });
     audioStarted.wait();
     for (int i = 0; i < 300; ++i)
     {

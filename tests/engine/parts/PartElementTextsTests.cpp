@@ -34,14 +34,14 @@ TEST_F (TextFixture, NamesPerKindAndState)
 {
     EXPECT_EQ (name (0), "Mute");
     EXPECT_EQ (name (19), "FX");
-    EXPECT_EQ (name (275), "FX");      // 275 folds to 19
-    EXPECT_EQ (name (25), "unchanged");  // effect parameter without an effect
+    EXPECT_EQ (name (275), "FX"); // 275 folds to 19
+    EXPECT_EQ (name (25), "unchanged"); // effect parameter without an effect
     EXPECT_EQ (name (177), " 2 Src");
     EXPECT_EQ (name (221), " 10 Depth");
     EXPECT_EQ (name (240), "unchanged");
     EXPECT_EQ (name (17), "");
 
-    setKind (MorrowElement::sampleKind);  // bank 0 sets the drum flag
+    setKind (MorrowElement::sampleKind); // bank 0 sets the drum flag
     EXPECT_EQ (name (22), "Drum Sel");
     part.setParameter (18, valueFor (12, 128.9f));
     EXPECT_EQ (name (22), "Formant");
@@ -65,13 +65,13 @@ TEST_F (TextFixture, NamesPerKindAndState)
 
 TEST_F (TextFixture, ValueTextsOfTheStoredAndOfAGivenValue)
 {
-    EXPECT_EQ (text (0), "Off");                  // a new part is muted
+    EXPECT_EQ (text (0), "Off"); // a new part is muted
     EXPECT_EQ (text (0, 0.0f), "On");
-    EXPECT_EQ (text (6, 0.5f), "Velocity to Attack");  // destination 133
+    EXPECT_EQ (text (6, 0.5f), "Velocity to Attack"); // destination 133
     EXPECT_EQ (text (240, 0.5f), "50 %");
-    EXPECT_EQ (text (25, 0.5f), "unchanged");     // effect parameter without an effect
-    EXPECT_EQ (text (19, 0.5f), "unchanged");     // effect name without an effect
-    EXPECT_EQ (text (174 + 5 * 2), "+0.0 %");     // default modulation parameter
+    EXPECT_EQ (text (25, 0.5f), "unchanged"); // effect parameter without an effect
+    EXPECT_EQ (text (19, 0.5f), "unchanged"); // effect name without an effect
+    EXPECT_EQ (text (174 + 5 * 2), "+0.0 %"); // default modulation parameter
     EXPECT_EQ (text (176 + 5 * 2), "+0.0 %");
 
     part.setParameter (3, 0.3f);
@@ -80,7 +80,7 @@ TEST_F (TextFixture, ValueTextsOfTheStoredAndOfAGivenValue)
     part.setParameter (3, 0.3f);
     EXPECT_EQ (text (3), "(ECO)");
 
-    part.setParameter (63, 0.3f);  // tempo delay
+    part.setParameter (63, 0.3f); // tempo delay
     EXPECT_EQ (text (64, 1.0f), "8/4");
 
     setKind (MorrowElement::analogKind);
@@ -100,25 +100,25 @@ TEST_F (TextFixture, EffectNamesAndTextsComeFromTheEffect)
 
 TEST_F (TextFixture, ModulationSlotTextsFollowTheSlot)
 {
-    part.setParameter (173, 41.5f / 71.9f);  // slot 0 modifier "Quant 1"
+    part.setParameter (173, 41.5f / 71.9f); // slot 0 modifier "Quant 1"
     EXPECT_EQ (text (173), "Quant 1");
     EXPECT_EQ (text (174, 1.0f), "32");
-    part.setParameter (175, valueFor (1, 15.9f));  // destination "Pitch"
+    part.setParameter (175, valueFor (1, 15.9f)); // destination "Pitch"
     EXPECT_EQ (text (176, 1.0f), "+12.00");
 }
 
 TEST_F (TextFixture, KnobDestinationTextShowsATrialPosition)
 {
-    part.setParameter (4, 0.0f);                 // knob 1 positive
+    part.setParameter (4, 0.0f); // knob 1 positive
     part.setParameter (7, 1.0f);
-    part.setParameter (6, 123.5f / 235.9f);      // destination 139 "Output Level"
+    part.setParameter (6, 123.5f / 235.9f); // destination 139 "Output Level"
     part.setParameter (139, 0.25f);
     char buffer[32] = {};
     part.getKnobDestinationText (14, 0, buffer, sizeof (buffer), 0.25f);
-    EXPECT_STREQ (buffer, "+0.0 dB");            // 0.25 + 0.25 = 0.5
-    part.getKnobDestinationText (14, 0, buffer, sizeof (buffer), -1.0f);  // the stored knob (0.5)
-    EXPECT_STREQ (buffer, "+7.0 dB");            // 0.25 + 0.5 = 0.75
-    EXPECT_FLOAT_EQ (part.settings().get (PartFloat::knobValue1), 0.5f);  // unchanged by the trial
+    EXPECT_STREQ (buffer, "+0.0 dB"); // 0.25 + 0.25 = 0.5
+    part.getKnobDestinationText (14, 0, buffer, sizeof (buffer), -1.0f); // the stored knob (0.5)
+    EXPECT_STREQ (buffer, "+7.0 dB"); // 0.25 + 0.5 = 0.75
+    EXPECT_FLOAT_EQ (part.settings().get (PartFloat::knobValue1), 0.5f); // unchanged by the trial
     std::strcpy (buffer, "unchanged");
     part.getKnobDestinationText (16, 0, buffer, sizeof (buffer), 0.5f);
     EXPECT_STREQ (buffer, "unchanged");

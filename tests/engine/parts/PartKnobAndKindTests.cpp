@@ -10,7 +10,7 @@ namespace
 using namespace parts_test;
 
 const float basePitch44100 = std::log (261.62558f / 44100.0f);
-constexpr float cutoffDestination = 90.5f / 235.9f;  // 16 + int(v * 235.9) = 106
+constexpr float cutoffDestination = 90.5f / 235.9f; // 16 + int(v * 235.9) = 106
 constexpr float bipolar = 2.5f / 3.9f;
 
 struct KnobFixture : ::testing::Test
@@ -24,7 +24,13 @@ struct KnobFixture : ::testing::Test
 
 TEST_F (KnobFixture, KnobValueByMode)
 {
-    struct Case { int mode; int programType; float value; float expected; };
+    struct Case
+    {
+        int mode;
+        int programType;
+        float value;
+        float expected;
+    };
     for (auto c : { Case { 0, 0, 0.75f, 0.75f }, Case { 1, 0, 0.75f, -0.25f }, Case { 2, 0, 0.75f, 0.25f },
                     Case { 2, 16, 0.75f, 0.5f }, Case { 3, 0, 0.75f, 1.0f }, Case { 3, 0, 0.5f, 0.0f },
                     Case { 7, 0, 0.3f, 0.3f } })
@@ -43,12 +49,12 @@ TEST_F (KnobFixture, BipolarKnobBendsItsDestination)
     EXPECT_EQ (part.knobDestination (0), 106);
     part.setParameter (14, 0.75f);
     EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 0.75f * 6.931472f + basePitch44100);
-    EXPECT_FLOAT_EQ (part.getParameter (106), 0.5f);  // the stored value stays unmodulated
+    EXPECT_FLOAT_EQ (part.getParameter (106), 0.5f); // the stored value stays unmodulated
 
-    part.setParameter (106, 0.9f);  // clamped to 1
+    part.setParameter (106, 0.9f); // clamped to 1
     EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 1.0f * 6.931472f + basePitch44100);
 
-    part.setParameter (7, 0.0f);  // depth 0: bend -0.25
+    part.setParameter (7, 0.0f); // depth 0: bend -0.25
     EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 0.65f * 6.931472f + basePitch44100);
 
     // Moving the destination away re-cooks the old one without the knob.
@@ -72,7 +78,7 @@ TEST_F (KnobFixture, LinkedPartKnobsBendTheirRedirectPart)
     EXPECT_FLOAT_EQ (companion.settings().get (PartFloat::cutoff), 1.0f * 6.931472f + basePitch44100);
 
     char text[32] = "unchanged";
-    companion.getKnobDestinationText (14, 0, text, sizeof (text), 1.0f);  // trial position: bend +0.5
+    companion.getKnobDestinationText (14, 0, text, sizeof (text), 1.0f); // trial position: bend +0.5
     EXPECT_STREQ (text, "100 %");
     part.setLinks (nullptr, nullptr, nullptr);
     companion.setLinks (nullptr, nullptr, nullptr);
@@ -81,8 +87,8 @@ TEST_F (KnobFixture, LinkedPartKnobsBendTheirRedirectPart)
 TEST_F (KnobFixture, KindChangeReleasesTheOldKindsItem)
 {
     setKind (part, MorrowElement::sampleKind);
-    part.setParameter (18, valueFor (20, 128.9f));  // bank 20
-    part.setParameter (19, valueFor (5, 128.9f));   // item 5
+    part.setParameter (18, valueFor (20, 128.9f)); // bank 20
+    part.setParameter (19, valueFor (5, 128.9f)); // item 5
     EXPECT_EQ (part.sampleReference(), 20 * 256 + 5);
     engine.drainReleases();
 
@@ -116,10 +122,10 @@ TEST_F (KnobFixture, EcoChangeSwapsTheSampleItemPart)
     part.setParameter (18, valueFor (20, 128.9f));
     part.setParameter (19, valueFor (5, 128.9f));
     engine.drainReleases();
-    part.setParameter (3, 0.3f);  // ECO on
+    part.setParameter (3, 0.3f); // ECO on
     EXPECT_EQ (part.sampleReference(), 65536 + 20 * 256 + 5);
     EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 0, 20, 5) }));
-    shared.globalEco = 1.0f;      // would force ECO off
+    shared.globalEco = 1.0f; // would force ECO off
     part.setParameter (3, 0.3f);
     EXPECT_EQ (part.sampleReference(), 20 * 256 + 5);
     EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 1, 20, 5) }));
@@ -128,11 +134,11 @@ TEST_F (KnobFixture, EcoChangeSwapsTheSampleItemPart)
 TEST_F (KnobFixture, EnsembleArticulationPicksTheSample)
 {
     setKind (part, MorrowElement::sampleKind);
-    part.setParameter (17, valueFor (1, 15.9f));  // articulation 1
-    shared.ensembleCode = 7.0f;                   // group 1, position 1
+    part.setParameter (17, valueFor (1, 15.9f)); // articulation 1
+    shared.ensembleCode = 7.0f; // group 1, position 1
     part.setParameter (19, 0.9f);
     EXPECT_EQ (part.sampleReference() & 0xFF, 7);
-    shared.ensembleCode = 4.0f;                   // group 0, position 4: none
+    shared.ensembleCode = 4.0f; // group 0, position 4: none
     part.setParameter (19, 0.9f);
     EXPECT_EQ (part.sampleReference() & 0xFF, 128);
 }
@@ -157,13 +163,13 @@ TEST (PartLifetime, DestroyingASamplePartReleasesTheItemItsArticulationPicked)
     {
         int articulation;
         float ensembleCode;
-        int item;  // the item the articulation picks for that ensemble position
+        int item; // the item the articulation picks for that ensemble position
     };
     const Case cases[] = {
-        { 1, 7.0f, 7 },   // group 1, position 1: first candidate
-        { 2, 1.0f, 12 },  // group 0, position 1: third candidate
-        { 3, 2.0f, 5 },   // position 2 keeps the "Wave" value
-        { 8, 17.0f, 3 },  // group 2, position 5: fourth candidate
+        { 1, 7.0f, 7 }, // group 1, position 1: first candidate
+        { 2, 1.0f, 12 }, // group 0, position 1: third candidate
+        { 3, 2.0f, 5 }, // position 2 keeps the "Wave" value
+        { 8, 17.0f, 3 }, // group 2, position 5: fourth candidate
     };
     for (const auto& c : cases)
     {
@@ -195,16 +201,16 @@ TEST (PartLifetime, DestroyingAnEffectPartRetiresAndDeletesItsEffects)
         part.setParameter (19, 17.5f / 128.9f);
         ASSERT_NE (part.insertEffect(), nullptr);
     }
-    EXPECT_EQ (destroyedEffects[EffectId::noop].load(), beforeNeutral + 1);  // the neutral effect it held at the end
-    EXPECT_EQ (destroyedEffects[17].load(), before17);        // handed to the engine, not yet deleted
-    EXPECT_EQ (engine.retired.dispose(), 0);                  // audio is not running: deleted at once
+    EXPECT_EQ (destroyedEffects[EffectId::noop].load(), beforeNeutral + 1); // the neutral effect it held at the end
+    EXPECT_EQ (destroyedEffects[17].load(), before17); // handed to the engine, not yet deleted
+    EXPECT_EQ (engine.retired.dispose(), 0); // audio is not running: deleted at once
     EXPECT_EQ (destroyedEffects[17].load(), before17 + 1);
 }
 
 TEST_F (KnobFixture, ModulationSlotCountAndVersion)
 {
     EXPECT_EQ (part.modSlotCount(), 0);
-    part.setParameter (172 + 5 * 3, valueFor (3, 71.9f));  // slot 3 source "Velocity"
+    part.setParameter (172 + 5 * 3, valueFor (3, 71.9f)); // slot 3 source "Velocity"
     EXPECT_EQ (part.modSlotCount(), 4);
     EXPECT_EQ (shared.restartMarker.load(), 1.0f);
 
@@ -214,35 +220,36 @@ TEST_F (KnobFixture, ModulationSlotCountAndVersion)
     EXPECT_EQ (part.modSlotVersion() & 0xFF, 7);
     EXPECT_EQ ((part.modSlotVersion() & ~0xFF) - (before & ~0xFF), 512);
 
-    part.setParameter (175 + 5 * 3, valueFor (3, 15.9f));  // destination "Cutoff"
-    part.setParameter (174 + 5 * 3, 1.0f);                 // p = 1
-    part.setParameter (176 + 5 * 3, 1.0f);                 // depth 4 * 0.25 = 1
+    part.setParameter (175 + 5 * 3, valueFor (3, 15.9f)); // destination "Cutoff"
+    part.setParameter (174 + 5 * 3, 1.0f); // p = 1
+    part.setParameter (176 + 5 * 3, 1.0f); // depth 4 * 0.25 = 1
     const auto compiled = part.modSlotCompiled (3);
-    EXPECT_FLOAT_EQ (compiled.depthFactor, 0.0f);          // no modifier: amount = depth, no depth factor
-    EXPECT_FLOAT_EQ (compiled.amount, 1.0f * 13.862944f);  // in cutoff units
+    EXPECT_FLOAT_EQ (compiled.depthFactor, 0.0f); // no modifier: amount = depth, no depth factor
+    EXPECT_FLOAT_EQ (compiled.amount, 1.0f * 13.862944f); // in cutoff units
 }
 
 TEST_F (KnobFixture, SampleAndHoldOnAnEmptySourceLeavesTheStoredSourceAlone)
 {
     constexpr int slot = 2;
     constexpr int sourceId = 172 + 5 * slot, modifierId = 173 + 5 * slot;
-    const auto sourceText = [this] {
+    const auto sourceText = [this]
+    {
         char text[64] = {};
         part.getParameterText (sourceId, text, sizeof (text), part.getParameter (sourceId));
         return std::string (text);
     };
 
-    part.setParameter (modifierId, valueFor (43, 71.9f));  // "S+H" with no source: binds the last sample
+    part.setParameter (modifierId, valueFor (43, 71.9f)); // "S+H" with no source: binds the last sample
     EXPECT_EQ (part.modSlotCompiled (slot).source, 99);
     EXPECT_EQ (part.modSlotSettings (slot).source, 0);
     EXPECT_EQ (sourceText(), "");
 
-    part.setParameter (modifierId, valueFor (29, 71.9f));  // back to "Add"
+    part.setParameter (modifierId, valueFor (29, 71.9f)); // back to "Add"
     EXPECT_EQ (part.modSlotCompiled (slot).source, 0);
     EXPECT_EQ (part.modSlotSettings (slot).source, 0);
     EXPECT_EQ (sourceText(), "");
 
-    part.setParameter (sourceId, valueFor (23, 71.9f));    // "LFO 1", then S+H again
+    part.setParameter (sourceId, valueFor (23, 71.9f)); // "LFO 1", then S+H again
     part.setParameter (modifierId, valueFor (43, 71.9f));
     EXPECT_EQ (part.modSlotCompiled (slot).source, 23);
     EXPECT_EQ (sourceText(), "LFO 1");

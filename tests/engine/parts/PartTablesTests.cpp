@@ -10,16 +10,20 @@ namespace
 {
 TEST (PartParameterFold, FoldsIdsAbove256OntoTheKindSpecificRange)
 {
-    struct Case { int id; int folded; };
-    for (auto c : { Case { 0, 0 }, Case { 255, 255 }, Case { 256, 256 }, Case { 257, 1 }, Case { 272, 16 },
-                    Case { 273, 17 }, Case { 300, 44 }, Case { 304, 48 }, Case { 305, 17 }, Case { 340, 20 },
-                    Case { 342, 22 }, Case { 464, 48 } })
+    struct Case
+    {
+        int id;
+        int folded;
+    };
+    for (auto c :
+         { Case { 0, 0 }, Case { 255, 255 }, Case { 256, 256 }, Case { 257, 1 }, Case { 272, 16 }, Case { 273, 17 },
+           Case { 300, 44 }, Case { 304, 48 }, Case { 305, 17 }, Case { 340, 20 }, Case { 342, 22 }, Case { 464, 48 } })
         EXPECT_EQ (foldPartParameterId (c.id), c.folded) << c.id;
 }
 
 TEST (PartParameterFold, DispatchesIds17To48ByKind)
 {
-    EXPECT_EQ (partDispatchId (foldPartParameterId (342), 5), 438);  // "Semi" of an Analog part
+    EXPECT_EQ (partDispatchId (foldPartParameterId (342), 5), 438); // "Semi" of an Analog part
     EXPECT_EQ (partDispatchId (19, 0), 275);
     EXPECT_EQ (partDispatchId (18, 1), 306);
     EXPECT_EQ (partDispatchId (17, 2), 337);
@@ -31,7 +35,16 @@ TEST (PartParameterFold, DispatchesIds17To48ByKind)
 TEST (PartParameterMapTable, SpotRowsMatchTheirCooking)
 {
     using C = PartCook;
-    struct Case { int id; C cook; int target; float a; float b; int arg; int marks; };
+    struct Case
+    {
+        int id;
+        C cook;
+        int target;
+        float a;
+        float b;
+        int arg;
+        int marks;
+    };
     const auto f = [] (PartFloat s) { return static_cast<int> (s); };
     const auto i = [] (PartInt s) { return static_cast<int> (s); };
     const Case cases[] = {
@@ -57,8 +70,8 @@ TEST (PartParameterMapTable, SpotRowsMatchTheirCooking)
         { 343, C::affine, f (PartFloat::formantVelocity), 0.381f, -0.1905f, -1, 0 },
         { 381, C::affine, f (PartFloat::osc2Mix), 1.0f, 1e-8f, -1, partMarkCounter },
         { 411, C::affine, f (PartFloat::fmKeytrack2), -1.0f, 1.0f, -1, 0 },
-        { 444, C::choice, i (PartInt::osc2Wave), 7.9f, 0.0f, -1, 0 },          // the setting of dispatch 380
-        { 445, C::affine, f (PartFloat::osc2Mix), 1.0f, 1e-8f, -1, partMarkCounter },  // that of 381
+        { 444, C::choice, i (PartInt::osc2Wave), 7.9f, 0.0f, -1, 0 }, // the setting of dispatch 380
+        { 445, C::affine, f (PartFloat::osc2Mix), 1.0f, 1e-8f, -1, partMarkCounter }, // that of 381
         { 446, C::power, f (PartFloat::subOsc), 0.7079458f, 1e-8f, 2, partMarkCounter },
         { 450, C::special, 0, 0.0f, 0.0f, -1, partMarkRestart },
     };
@@ -77,8 +90,8 @@ TEST (PartParameterMapTable, SpotRowsMatchTheirCooking)
 
 TEST (PartParameterMapTable, StoredOnlyIdsHaveNoCooking)
 {
-    for (int id : { 16, 58, 136, 151, 152, 156, 171, 237, 255, 256, 273, 274, 293, 305, 347, 351, 369, 377, 388,
-                    420, 421, 451, 453, 464, 465, -1, 1000 })
+    for (int id : { 16,  58,  136, 151, 152, 156, 171, 237, 255, 256, 273, 274, 293, 305,
+                    347, 351, 369, 377, 388, 420, 421, 451, 453, 464, 465, -1,  1000 })
         EXPECT_EQ (partParameterRow (id).cook, PartCook::stored) << id;
     // Everything the frame stops at (dispatch ids above 452) is stored.
     for (int id = partLastCookedDispatchId + 1; id < partDispatchIdCount; ++id)
@@ -93,16 +106,40 @@ TEST (PartParameterMapTable, ModulationSlotIdsAreCookedByThePart)
 
 TEST (PartParameterNameTable, SpotNames)
 {
-    struct Case { int id; const char* name; };
-    for (auto c : { Case { 0, "Mute" }, Case { 1, "Element Type" }, Case { 14, "Knob (test only)" },
-                    Case { 16, "OFF" }, Case { 102, "" }, Case { 121, "" }, Case { 145, "1.  Source" },
-                    Case { 148, "Undamped >" }, Case { 153, "" }, Case { 231, "Vc EQ1 Mst Gain" },
-                    Case { 240, "" }, Case { 275, "FX" }, Case { 276, "Aux Out" }, Case { 280, "FX Send 4" },
-                    Case { 306, "" }, Case { 313, "16    " }, Case { 314, "5 1/3" }, Case { 321, "1     " },
-                    Case { 342, "Formant" }, Case { 346, "String Leg Max Down" }, Case { 372, "" },
-                    Case { 382, "Num Osc" }, Case { 411, "Keytrack" }, Case { 420, "Vel->Decay" },
-                    Case { 438, "Semi" }, Case { 451, "-- REMOVED --" }, Case { 453, "Osc3 Mute" },
-                    Case { 470, "" }, Case { 9999, "" } })
+    struct Case
+    {
+        int id;
+        const char* name;
+    };
+    for (auto c : { Case { 0, "Mute" },
+                    Case { 1, "Element Type" },
+                    Case { 14, "Knob (test only)" },
+                    Case { 16, "OFF" },
+                    Case { 102, "" },
+                    Case { 121, "" },
+                    Case { 145, "1.  Source" },
+                    Case { 148, "Undamped >" },
+                    Case { 153, "" },
+                    Case { 231, "Vc EQ1 Mst Gain" },
+                    Case { 240, "" },
+                    Case { 275, "FX" },
+                    Case { 276, "Aux Out" },
+                    Case { 280, "FX Send 4" },
+                    Case { 306, "" },
+                    Case { 313, "16    " },
+                    Case { 314, "5 1/3" },
+                    Case { 321, "1     " },
+                    Case { 342, "Formant" },
+                    Case { 346, "String Leg Max Down" },
+                    Case { 372, "" },
+                    Case { 382, "Num Osc" },
+                    Case { 411, "Keytrack" },
+                    Case { 420, "Vel->Decay" },
+                    Case { 438, "Semi" },
+                    Case { 451, "-- REMOVED --" },
+                    Case { 453, "Osc3 Mute" },
+                    Case { 470, "" },
+                    Case { 9999, "" } })
         EXPECT_EQ (std::string (partParameterName (c.id)), c.name) << c.id;
 }
 

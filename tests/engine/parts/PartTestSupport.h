@@ -96,7 +96,7 @@ public:
 constexpr std::uint32_t itemKey (int contentKind, int flag, int bank, int item)
 {
     return (static_cast<std::uint32_t> (contentKind) << 24) | (static_cast<std::uint32_t> (flag) << 16)
-         | (static_cast<std::uint32_t> (bank) << 8) | static_cast<std::uint32_t> (item);
+           | (static_cast<std::uint32_t> (bank) << 8) | static_cast<std::uint32_t> (item);
 }
 
 // The normalised value whose int(value * scale) is n.

@@ -135,7 +135,8 @@ TEST (PartValueTexts, ChoiceAndFormattedTextsPerKind)
         { 2, 0, 67, 0.5f, "50 %" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (textOf (c), c.text) << "dispatch " << c.dispatchId << " value " << c.value << " type " << c.programType;
+        EXPECT_EQ (textOf (c), c.text) << "dispatch " << c.dispatchId << " value " << c.value << " type "
+                                       << c.programType;
 }
 
 TEST (PartValueTexts, TextsThatReadPartState)
@@ -147,12 +148,12 @@ TEST (PartValueTexts, TextsThatReadPartState)
     EXPECT_EQ (textOf ({ 0, 0, 3, 0.3f, "" }, context), "ECO");
     EXPECT_EQ (textOf ({ 0, 0, 3, 0.8f, "" }, context), "(XXL)");
 
-    context.storedDelayMode = 0.3f;  // mode 2: tempo
+    context.storedDelayMode = 0.3f; // mode 2: tempo
     EXPECT_EQ (textOf ({ 0, 0, 64, 1.0f, "" }, context), "8/4");
     context.storedDelayMode = 0.0f;
     EXPECT_EQ (textOf ({ 0, 0, 64, 0.5f, "" }, context), "1.00 s");
 
-    context.storedLfoMode = 1.0f;  // mode 4: synced
+    context.storedLfoMode = 1.0f; // mode 4: synced
     EXPECT_EQ (textOf ({ 0, 0, 87, 1.0f, "" }, context), "1/64");
     context.storedLfoMode = 0.0f;
     EXPECT_EQ (textOf ({ 0, 0, 87, 0.5f, "" }, context), "1.00 Hz");
@@ -197,7 +198,8 @@ TEST (PartValueTexts, OutOfRangeValuesStayInsideTheTables)
 TEST (PartModSlotTexts, FieldTexts)
 {
     char buffer[32] = {};
-    const auto text = [&] (int id, float v, int modifier, int destination, int kind = 0) {
+    const auto text = [&] (int id, float v, int modifier, int destination, int kind = 0)
+    {
         formatPartModSlotText (id, v, modifier, destination, kind, buffer, sizeof (buffer));
         return std::string (buffer);
     };

@@ -40,7 +40,12 @@ const Damage silentCases[] = {
     { "zone end 0", [] (ZoneListEntry& z, Bytes&) { z.endFrame = 0; } },
     { "negative loop", [] (ZoneListEntry& z, Bytes&) { z.loopLength = -100; } },
     { "loop longer than the zone", [] (ZoneListEntry& z, Bytes&) { z.loopLength = z.endFrame + 1; } },
-    { "loop longer than the sample", [] (ZoneListEntry& z, Bytes&) { z.endFrame = 1 << 30; z.loopLength = 5000; } },
+    { "loop longer than the sample",
+      [] (ZoneListEntry& z, Bytes&)
+      {
+          z.endFrame = 1 << 30;
+          z.loopLength = 5000;
+      } },
     { "fine tune not a number", [] (ZoneListEntry& z, Bytes&) { z.fineTune = std::nanf (""); } },
     { "level factor infinite", [] (ZoneListEntry& z, Bytes&) { z.levelFactor = INFINITY; } },
     { "loop tune not a number", [] (ZoneListEntry& z, Bytes&) { z.loopTune = std::nanf (""); } },
@@ -87,7 +92,12 @@ TEST (DamagedContent, BadCompressedHeadersPlaySilence)
     const Damage compressedCases[] = {
         { "no room for the start-point table", [] (ZoneListEntry&, Bytes& b) { b.resize (16 + 100); } },
         { "lengths beyond the data", [] (ZoneListEntry&, Bytes& b) { setI32 (b, 8, 1000000); } },
-        { "rate and length both 0", [] (ZoneListEntry&, Bytes& b) { setI32 (b, 4, 0); setI32 (b, 8, 0); } },
+        { "rate and length both 0",
+          [] (ZoneListEntry&, Bytes& b)
+          {
+              setI32 (b, 4, 0);
+              setI32 (b, 8, 0);
+          } },
         { "step bytes cut short", [] (ZoneListEntry&, Bytes& b) { b.resize (b.size() - 1); } },
         { "negative length", [] (ZoneListEntry&, Bytes& b) { setI32 (b, 4, -7); } },
     };

@@ -93,10 +93,10 @@ TEST_F (NotePreparation, TriggerConditions)
         int condition, flags;
         bool plays;
     };
-    for (const Case& c : { Case { 1, 2, true }, Case { 1, 0, false }, Case { 2, 0, true }, Case { 2, 2, false },
-                           Case { 3, 4, false }, Case { 3, 0, true }, Case { 4, 4, true }, Case { 4, 0, false },
-                           Case { 5, 1, true }, Case { 5, 0, false }, Case { 6, 0, true }, Case { 6, 1, false },
-                           Case { 0, 7, true }, Case { 9, 0, true }, Case { 12, 0, true } })
+    for (const Case& c :
+         { Case { 1, 2, true }, Case { 1, 0, false }, Case { 2, 0, true }, Case { 2, 2, false }, Case { 3, 4, false },
+           Case { 3, 0, true }, Case { 4, 4, true }, Case { 4, 0, false }, Case { 5, 1, true }, Case { 5, 0, false },
+           Case { 6, 0, true }, Case { 6, 1, false }, Case { 0, 7, true }, Case { 9, 0, true }, Case { 12, 0, true } })
     {
         rig->set (55, choiceValue (c.condition, 15.9f));
         EXPECT_EQ (rig->part.prepareTrigger (60, 100, c.flags, 0) != 0, c.plays) << c.condition << " flags " << c.flags;
@@ -199,10 +199,20 @@ TEST_F (NotePreparation, VelocityLayerTable)
     };
     // Item 0 is named "Strings" (set A), item 1 "Legato2" (set B, a "2" in its seventh character).
     for (const Case& c : {
-             Case { 0, -0.25f, 100, 69 }, Case { 0, -0.25f, 40, 1 }, Case { 0, -0.25f, 52, 46 }, Case { 0, -0.25f, 127, 92 },
-             Case { 0, 0.375f, 10, 1 }, Case { 0, 0.375f, 13, 46 }, Case { 0, 0.375f, 60, 92 }, Case { 0, 0.375f, 100, 116 },
-             Case { 0, 0.6f, 0, 69 }, Case { 0, 0.6f, 95, 116 },
-             Case { 1, 0.6f, 0, 102 }, Case { 1, 0.6f, 70, 115 }, Case { 1, 0.6f, 110, 121 }, Case { 1, -0.25f, 79, 1 },
+             Case { 0, -0.25f, 100, 69 },
+             Case { 0, -0.25f, 40, 1 },
+             Case { 0, -0.25f, 52, 46 },
+             Case { 0, -0.25f, 127, 92 },
+             Case { 0, 0.375f, 10, 1 },
+             Case { 0, 0.375f, 13, 46 },
+             Case { 0, 0.375f, 60, 92 },
+             Case { 0, 0.375f, 100, 116 },
+             Case { 0, 0.6f, 0, 69 },
+             Case { 0, 0.6f, 95, 116 },
+             Case { 1, 0.6f, 0, 102 },
+             Case { 1, 0.6f, 70, 115 },
+             Case { 1, 0.6f, 110, 121 },
+             Case { 1, -0.25f, 79, 1 },
              Case { 1, -0.25f, 125, 102 },
          })
     {
@@ -233,7 +243,8 @@ TEST (FormantZones, RootPitchComesFromTheKeyRange)
                            Case { 0.0f, 0.5f, 63 - 12 } })
     {
         VoiceRig rig (44100.0f);
-        ZoneListEntry z = zone (rig.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (1000, 0))), 40, 1000);
+        ZoneListEntry z = zone (rig.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (1000, 0))), 40,
+                                1000);
         z.flags = zoneFlagFormant;
         rig.setZones ({ z });
         rig.set (49, c.low);

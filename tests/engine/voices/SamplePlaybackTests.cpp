@@ -144,7 +144,8 @@ TEST (SamplePlayback, CompressedDecodesWhatTheEncoderMade)
 {
     std::vector<float> signal;
     for (int k = 0; k < 30000; ++k)
-        signal.push_back (static_cast<float> (0.4 * std::sin (0.031 * k) + 0.2 * std::sin (0.07 * k) + 0.02 * std::sin (0.2 * k)));
+        signal.push_back (
+            static_cast<float> (0.4 * std::sin (0.031 * k) + 0.2 * std::sin (0.07 * k) + 0.02 * std::sin (0.2 * k)));
     // The step size adapts by one shift per frame, so start at a shift that suits the signal's steps.
     const auto item = encodeCompressed ({ signal }, 44100, -1, 12);
     for (int k = 0; k < 30000; ++k)
@@ -291,14 +292,14 @@ TEST (SamplePlayback, RenderKindFollowsFormatChannelsFilterAndProgramType)
         int kind;
     };
     const Case cases[] = {
-        { &compressedMono, 0, false, 0, 2 },   { &compressedMono, 2, false, 0, 16 },
-        { &compressedStereo, 1, false, 0, 19 }, { &compressedStereo, 3, false, 0, 19 },
-        { &compressedStereo, 2, false, 0, 20 }, { &compressedStereo, 2, false, 11, 24 },
+        { &compressedMono, 0, false, 0, 2 },     { &compressedMono, 2, false, 0, 16 },
+        { &compressedStereo, 1, false, 0, 19 },  { &compressedStereo, 3, false, 0, 19 },
+        { &compressedStereo, 2, false, 0, 20 },  { &compressedStereo, 2, false, 11, 24 },
         { &compressedStereo, 4, false, 13, 24 }, { &compressedStereo, 1, false, 11, 19 },
-        { &compressedStereo, 2, true, 0, 16 },  { &int16Mono, 1, false, 0, 17 },
-        { &int16Stereo, 1, false, 0, 21 },      { &int16Stereo, 5, false, 0, 22 },
-        { &int16Stereo, 5, true, 0, 17 },       { &floatMono, 0, false, 0, 18 },
-        { &floatStereo, 0, false, 0, 23 },      { &floatStereo, 1, false, 0, 23 },
+        { &compressedStereo, 2, true, 0, 16 },   { &int16Mono, 1, false, 0, 17 },
+        { &int16Stereo, 1, false, 0, 21 },       { &int16Stereo, 5, false, 0, 22 },
+        { &int16Stereo, 5, true, 0, 17 },        { &floatMono, 0, false, 0, 18 },
+        { &floatStereo, 0, false, 0, 23 },       { &floatStereo, 1, false, 0, 23 },
         { &floatStereo, 1, true, 0, 18 },
     };
     for (const Case& c : cases)
@@ -318,7 +319,8 @@ TEST (SamplePlayback, RenderKindFollowsFormatChannelsFilterAndProgramType)
 TEST (SamplePlayback, StartDelayHoldsTheVoiceBackAcrossBlocks)
 {
     VoiceRig rig (44100.0f);
-    rig.setZones ({ zone (rig.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (5000, 16384))), 60, 5000) });
+    rig.setZones (
+        { zone (rig.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (5000, 16384))), 60, 5000) });
     ASSERT_TRUE (rig.play (60, 100, 300));
     std::vector<float> bus (512, 0.0f);
     rig.voice.render (bus.data(), 256);
@@ -362,7 +364,8 @@ TEST (SamplePlayback, CrossfadeVoiceFadesOutAndFinishes)
     VoiceRig rig (44100.0f);
     std::vector<float> left (40000), right (40000);
     for (int k = 0; k < 40000; ++k)
-        left[static_cast<std::size_t> (k)] = right[static_cast<std::size_t> (k)] = static_cast<float> (0.5 * std::sin (0.02 * k));
+        left[static_cast<std::size_t> (k)] = right[static_cast<std::size_t> (k)] = static_cast<float> (
+            0.5 * std::sin (0.02 * k));
     rig.setZones ({ zone (rig.addSample (encodeCompressed ({ left, right }, 44100, 0).bytes), 60, 40000, 40000) });
     rig.context.programType = 14;
     ASSERT_TRUE (rig.play (60, 100));

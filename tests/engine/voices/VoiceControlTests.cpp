@@ -65,8 +65,8 @@ TEST_F (VoiceControl, AttackEndsWhereTheCoefficientFormulaSays)
 
 TEST_F (VoiceControl, DecayReachesTheSustainLevelInItsTime)
 {
-    rig.set (127, 0.5f);       // "Decay" 1 s
-    rig.set (128, 0.5f);       // "Sustain" 0.5
+    rig.set (127, 0.5f); // "Decay" 1 s
+    rig.set (128, 0.5f); // "Sustain" 0.5
     rig.set (131, 7.0f / 9.0f); // "Decay Curve": overshoot exp(0) = 1
     ASSERT_TRUE (rig.play (60, 127));
     ticksUntilAmpStageLeaves (2); // attack (instant)
@@ -112,9 +112,9 @@ TEST_F (VoiceControl, ReleaseCoversNinetySevenPercentInItsTime)
 
 TEST_F (VoiceControl, ModulationEnvelopeRunsItsStagesInTicks)
 {
-    rig.set (89, 0.0f);  // L0 -1
+    rig.set (89, 0.0f); // L0 -1
     rig.set (90, 0.25f); // T1: 0.25 s
-    rig.set (91, 1.0f);  // L1 +1
+    rig.set (91, 1.0f); // L1 +1
     ASSERT_TRUE (rig.play (60, 127));
     const float length = timeFromValue (0.25f) * rig.part.controlRate() + 1.0f;
     EXPECT_FLOAT_EQ (rig.voice.modEnv.length, length);
@@ -246,7 +246,7 @@ TEST_F (VoiceControl, PanIsClampedAfterModulation)
 TEST_F (VoiceControl, HighResonanceRingsAtOnceAndTheFollowerRaisesDamping)
 {
     rig.set (103, 2.0f / 15.9f + 0.01f); // "Low 12"
-    rig.set (104, 1.0f);                 // resonance 1.0
+    rig.set (104, 1.0f); // resonance 1.0
     ASSERT_TRUE (rig.play (60, 127));
     EXPECT_FLOAT_EQ (rig.voice.filter[0].band, 2.0f);
     rig.voice.updateControl();
@@ -269,9 +269,9 @@ TEST_F (VoiceControl, SettingsChangeGlidesCutoffOverAHundredTicks)
 TEST_F (VoiceControl, ModulationSlotsAddIntoTheirDestinations)
 {
     // Slot 0: source "Constant", destination "Pan", depth full: pan + amount.
-    rig.set (172, 1.5f / 71.9f);  // source 1
-    rig.set (175, 6.5f / 15.9f);  // destination 6 (pan)
-    rig.set (176, 1.0f);          // depth 4 (0.5)(0.5) = 1
+    rig.set (172, 1.5f / 71.9f); // source 1
+    rig.set (175, 6.5f / 15.9f); // destination 6 (pan)
+    rig.set (176, 1.0f); // depth 4 (0.5)(0.5) = 1
     ASSERT_TRUE (rig.play (60, 127));
     EXPECT_EQ (rig.voice.slotCount, 1);
     rig.voice.updateControl();
@@ -322,8 +322,8 @@ TEST_F (VoiceControl, EditedSlotIsReboundWhenThePartsVersionMoves)
 TEST_F (VoiceControl, UnisonVoicesSpreadPitchAndPanAndShareTheLevel)
 {
     rig.set (60, 3.5f / 7.9f); // three unison voices
-    rig.set (61, 1.0f);        // detune: one semitone per unit
-    rig.set (62, 0.25f);       // pan spread 0.5
+    rig.set (61, 1.0f); // detune: one semitone per unit
+    rig.set (62, 0.25f); // pan spread 0.5
     rig.unisonIndex = 2;
     ASSERT_TRUE (rig.play (60, 127));
     const float u = 1.0f / 3.0f - 0.5f;
@@ -340,10 +340,10 @@ TEST_F (VoiceControl, UnisonVoicesSpreadPitchAndPanAndShareTheLevel)
 
 TEST_F (VoiceControl, ClipperHookFollowsModeAndLayout)
 {
-    rig.set (222, 1.0f);        // "Vc Clip On"
-    rig.set (223, 0.5f);        // drive 0.5: gains 13.5
-    rig.set (224, 1.0f);        // symmetric
-    rig.set (225, 0.2f);        // knee
+    rig.set (222, 1.0f); // "Vc Clip On"
+    rig.set (223, 0.5f); // drive 0.5: gains 13.5
+    rig.set (224, 1.0f); // symmetric
+    rig.set (225, 0.2f); // knee
     rig.set (226, 2.5f / 3.9f); // "Post Filter (OS)"
     ASSERT_TRUE (rig.play (60, 127));
     MorrowVoice& v = rig.voice;

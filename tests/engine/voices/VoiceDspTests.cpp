@@ -237,8 +237,8 @@ TEST (VoiceEq, ProcessingRunsDirectFormTwo)
     q.a1 = -0.5f;
     q.a2 = 0.25f;
     // Impulse response by hand: w = x - a1 w1 - a2 w2; y = b0 w + b1 w1 + b2 w2.
-    EXPECT_FLOAT_EQ (processBiquad (q, 1.0f), 0.5f);           // w = 1
-    EXPECT_FLOAT_EQ (processBiquad (q, 0.0f), 0.5f);           // w = 0.5: 0.25 + 0.25
+    EXPECT_FLOAT_EQ (processBiquad (q, 1.0f), 0.5f); // w = 1
+    EXPECT_FLOAT_EQ (processBiquad (q, 0.0f), 0.5f); // w = 0.5: 0.25 + 0.25
     EXPECT_FLOAT_EQ (processBiquad (q, 0.0f), 0.125f + 0.125f); // w = 0.25 - 0.25 = 0: 0 + 0.125 + 0.125
 }
 
@@ -248,10 +248,10 @@ TEST (VoiceEnvelopePeaks, VelocityCurves)
     {
         float velocity, sensitivity, peak;
     };
-    for (const FilterCase& c : { FilterCase { 1.0f, 1.0f, 2.0f }, FilterCase { -1.0f, 1.0f, 0.0f },
-                                 FilterCase { 0.3f, 0.0f, 1.0f }, FilterCase { 0.0f, 2.0f, 0.5f },
-                                 FilterCase { 1.0f, -1.0f, 0.0f }, FilterCase { -1.0f, -0.5f, 1.5f },
-                                 FilterCase { 0.5f, 1.5f, 2.0f * (0.75f + (0.5625f - 0.75f) * 0.5f) } })
+    for (const FilterCase& c :
+         { FilterCase { 1.0f, 1.0f, 2.0f }, FilterCase { -1.0f, 1.0f, 0.0f }, FilterCase { 0.3f, 0.0f, 1.0f },
+           FilterCase { 0.0f, 2.0f, 0.5f }, FilterCase { 1.0f, -1.0f, 0.0f }, FilterCase { -1.0f, -0.5f, 1.5f },
+           FilterCase { 0.5f, 1.5f, 2.0f * (0.75f + (0.5625f - 0.75f) * 0.5f) } })
         EXPECT_NEAR (filterEnvelopePeak (c.velocity, c.sensitivity), c.peak, 1e-6f)
             << "velocity " << c.velocity << " sensitivity " << c.sensitivity;
 
@@ -260,10 +260,10 @@ TEST (VoiceEnvelopePeaks, VelocityCurves)
         int velocity;
         float sensitivity, gain, peak;
     };
-    for (const AmpCase& c : { AmpCase { 127, 1.0f, 1.0f, 1.1f }, AmpCase { 1, 1.0f, 1.0f, 0.1f },
-                              AmpCase { 64, 0.0f, 1.0f, 0.62f }, AmpCase { 64, 2.0f, 1.0f, 0.31f },
-                              AmpCase { 127, 2.0f, 0.5f, 0.5f * 1.06f }, AmpCase { 1, -1.0f, 1.0f, 1.1f },
-                              AmpCase { 127, 1.5f, 1.0f, 1.08f } })
+    for (const AmpCase& c :
+         { AmpCase { 127, 1.0f, 1.0f, 1.1f }, AmpCase { 1, 1.0f, 1.0f, 0.1f }, AmpCase { 64, 0.0f, 1.0f, 0.62f },
+           AmpCase { 64, 2.0f, 1.0f, 0.31f }, AmpCase { 127, 2.0f, 0.5f, 0.5f * 1.06f },
+           AmpCase { 1, -1.0f, 1.0f, 1.1f }, AmpCase { 127, 1.5f, 1.0f, 1.08f } })
         EXPECT_NEAR (ampEnvelopePeak (c.velocity, c.sensitivity, c.gain), c.peak, 1e-5f)
             << "velocity " << c.velocity << " sensitivity " << c.sensitivity;
 }
@@ -290,21 +290,18 @@ TEST (CompressedSteps, DecoderFollowsTheShiftRules)
     };
     const float u = 1.0f / 2097152.0f; // 2^-21
     for (const Case& c : {
-             Case { 64, 3, 0.0f, 2 },          // small byte: shift falls
-             Case { 65, 0, u, 0 },             // shift stays at 0
-             Case { 95, 2, 31 * 4 * u, 1 },
-             Case { 96, 2, 32 * 4 * u, 2 },    // 96 and up: no fall
-             Case { 32, 2, -32 * 4 * u, 1 },
-             Case { 31, 2, -33 * 4 * u, 2 },   // below 32: no fall
-             Case { 0, 5, -64 * 32 * u, 5 },
-             Case { 192, 3, 0.0f, 4 },         // 128 and up: shift rises first
-             Case { 255, 3, 63 * 16 * u, 4 },
-             Case { 128, 0, -64 * 2 * u, 1 },
+             Case { 64, 3, 0.0f, 2 }, // small byte: shift falls
+             Case { 65, 0, u, 0 }, // shift stays at 0
+             Case { 95, 2, 31 * 4 * u, 1 }, Case { 96, 2, 32 * 4 * u, 2 }, // 96 and up: no fall
+             Case { 32, 2, -32 * 4 * u, 1 }, Case { 31, 2, -33 * 4 * u, 2 }, // below 32: no fall
+             Case { 0, 5, -64 * 32 * u, 5 }, Case { 192, 3, 0.0f, 4 }, // 128 and up: shift rises first
+             Case { 255, 3, 63 * 16 * u, 4 }, Case { 128, 0, -64 * 2 * u, 1 },
              Case { 200, 31, 8.0f * 1024.0f, 31 }, // the shift stops at 31
          })
     {
         int h = c.shift;
-        EXPECT_FLOAT_EQ (sample_format::decodeStep (static_cast<std::uint8_t> (c.byte), h), c.step) << c.byte << "@" << c.shift;
+        EXPECT_FLOAT_EQ (sample_format::decodeStep (static_cast<std::uint8_t> (c.byte), h), c.step)
+            << c.byte << "@" << c.shift;
         EXPECT_EQ (h, c.shiftAfter) << c.byte << "@" << c.shift;
     }
 }

@@ -22,7 +22,7 @@ TEST (ContentKey, ProductSubPathAndKindWord)
 TEST (ContentKey, MadeFromTheIdentity)
 {
     auto identity = vantor::test::instrumentIdentity();
-    identity.name = "Short name";   // the descriptive name is the one that counts
+    identity.name = "Short name"; // the descriptive name is the one that counts
     EXPECT_EQ (ContentKey::fromIdentity (identity), (ContentKey { 0, "Halden Music Technology", "Vantor", "QRX" }));
 
     identity.isInstrument = false;
@@ -100,9 +100,10 @@ TEST_F (ContentFoldersTest, UnknownStandardFoldersGiveEmptyFilesNotRootPaths)
 {
     const auto none = vantor::test::testFolders ({}, {}, [] { return juce::File(); });
 
-    for (const auto& result : { getResourcesFolder (none), getSynthsFolder (none), getSharedSynthsFolder (none),
-                                getDocumentsSynthsFolder (none), getPresetFolderInHome (0, manufacturer, product, hostTag, none),
-                                getPluginPresetFolder (0, 0, manufacturer, product, hostTag, true, none) })
+    for (const auto& result :
+         { getResourcesFolder (none), getSynthsFolder (none), getSharedSynthsFolder (none),
+           getDocumentsSynthsFolder (none), getPresetFolderInHome (0, manufacturer, product, hostTag, none),
+           getPluginPresetFolder (0, 0, manufacturer, product, hostTag, true, none) })
         EXPECT_EQ (result, juce::File());
 }
 
@@ -145,7 +146,7 @@ TEST_F (ContentFoldersTest, PluginPresetFolderWithoutCreateCreatesNothing)
 TEST_F (ContentFoldersTest, PluginPresetFolderFailsWhenItCannotBeCreated)
 {
     const auto folders = standardFolders();
-    makeFile ("documents/QRX");   // a file where a folder must go
+    makeFile ("documents/QRX"); // a file where a folder must go
 
     EXPECT_EQ (getPluginPresetFolder (0, 0, manufacturer, product, hostTag, true, folders), juce::File());
 }
@@ -161,7 +162,10 @@ TEST_F (ContentFoldersTest, HostileNamesNeverLeaveTheirFolder)
         const char* name;
         int productType;
     } cases[] = {
-        { "", "../../../escape", 0 }, { "../..", "Vantor", 2 }, { "", "/absolute", 0 }, { "a/b", "Vantor", 0 },
+        { "", "../../../escape", 0 },
+        { "../..", "Vantor", 2 },
+        { "", "/absolute", 0 },
+        { "a/b", "Vantor", 0 },
     };
 
     for (const auto& c : cases)

@@ -14,7 +14,8 @@ TEST_F (ContentLocationsTest, RootsAreTheExistingSynthsFolders)
 
     ContentLocations locations (standardFolders());
 
-    EXPECT_EQ (locations.getRoots(), (std::vector<juce::File> { folder ("common/Tremont/REZURA/Synths"), folder ("home/Synths") }));
+    EXPECT_EQ (locations.getRoots(),
+               (std::vector<juce::File> { folder ("common/Tremont/REZURA/Synths"), folder ("home/Synths") }));
     EXPECT_TRUE (folder ("documents/REZURA").isDirectory()) << "the documents REZURA folder is created on the way";
 }
 
@@ -62,7 +63,7 @@ TEST_F (ContentLocationsTest, CandidateOrder)
         { "Instruments/Halden Music Technology - QRX - Vantor", "Halden Music Technology - QRX - Vantor", "Vantor" },
         { "Halden Music Technology - QRX - Vantor", "Vantor" },
         { "Vantor" },
-        { "Insert Effects/Halden Music Technology - QRX - Vantor", "Vantor" },   // the wrong kind is no candidate
+        { "Insert Effects/Halden Music Technology - QRX - Vantor", "Vantor" }, // the wrong kind is no candidate
     };
 
     for (const auto& l : lookups)
@@ -71,7 +72,8 @@ TEST_F (ContentLocationsTest, CandidateOrder)
         {
             SCOPED_TRACE (juce::String (l.leaf) + " under " + present.front());
             vantor::test::TempFolder tree;
-            vantor::test::ScopedEnvironmentVariable home ("REZURA_HOME", tree.file ("home").getFullPathName().toStdString());
+            vantor::test::ScopedEnvironmentVariable home ("REZURA_HOME",
+                                                          tree.file ("home").getFullPathName().toStdString());
 
             for (const auto& p : present)
                 ASSERT_TRUE (tree.file ("home/Synths/" + p + "/" + l.leaf).createDirectory().wasOk());
@@ -88,7 +90,8 @@ TEST_F (ContentLocationsTest, ProductWithoutManufacturerUsesHostTagAndName)
     makeFolder ("home/Synths/Instruments/QRX - Vantor/Presets");
     ContentLocations locations (standardFolders());
 
-    EXPECT_EQ (locations.findPresetFolder (0, "", product, hostTag), folder ("home/Synths/Instruments/QRX - Vantor/Presets"));
+    EXPECT_EQ (locations.findPresetFolder (0, "", product, hostTag),
+               folder ("home/Synths/Instruments/QRX - Vantor/Presets"));
 }
 
 TEST_F (ContentLocationsTest, PresetAndSkinFoldersFallBackToTheHomeFolder)
@@ -98,9 +101,12 @@ TEST_F (ContentLocationsTest, PresetAndSkinFoldersFallBackToTheHomeFolder)
     makeFolder ("home/Plugin Skins/Halden Music Technology - QRX - Vantor");
     ContentLocations locations (standardFolders());
 
-    EXPECT_EQ (locations.findPresetFolder (identity()), folder ("home/Plugin Presets/Instruments/Halden Music Technology - QRX - Vantor"));
-    EXPECT_EQ (locations.findSkinFolder (identity()), folder ("home/Plugin Skins/Halden Music Technology - QRX - Vantor"));
-    EXPECT_EQ (locations.findPresetFolder (1, manufacturer, product, hostTag), juce::File()) << "an effect has its own folder";
+    EXPECT_EQ (locations.findPresetFolder (identity()),
+               folder ("home/Plugin Presets/Instruments/Halden Music Technology - QRX - Vantor"));
+    EXPECT_EQ (locations.findSkinFolder (identity()),
+               folder ("home/Plugin Skins/Halden Music Technology - QRX - Vantor"));
+    EXPECT_EQ (locations.findPresetFolder (1, manufacturer, product, hostTag), juce::File())
+        << "an effect has its own folder";
 }
 
 TEST_F (ContentLocationsTest, ContentFolderNeedsAnArchiveElseContentLeafIsUsed)
@@ -108,12 +114,13 @@ TEST_F (ContentLocationsTest, ContentFolderNeedsAnArchiveElseContentLeafIsUsed)
     const struct
     {
         const char* description;
-        std::vector<const char*> files;   // below home/Synths
-        const char* expected;             // below home/Synths, or empty
+        std::vector<const char*> files; // below home/Synths
+        const char* expected; // below home/Synths, or empty
     } cases[] = {
         { "archive in the named folder", { "Vantor/Vantor.big", "Vantor/Content/x" }, "Vantor" },
         { "any archive counts", { "Vantor/Other.big" }, "Vantor" },
-        { "no archive: Content under the sub-path", { "Vantor/readme.txt", "Halden Music Technology - QRX - Vantor/Content/x" },
+        { "no archive: Content under the sub-path",
+          { "Vantor/readme.txt", "Halden Music Technology - QRX - Vantor/Content/x" },
           "Halden Music Technology - QRX - Vantor/Content" },
         { "archives in subfolders do not count", { "Vantor/deeper/Vantor.big" }, "" },
         { "a folder named like an archive does not count", { "Vantor/Folder.big/x" }, "" },
@@ -131,7 +138,9 @@ TEST_F (ContentLocationsTest, ContentFolderNeedsAnArchiveElseContentLeafIsUsed)
             ASSERT_TRUE (tree.file (juce::String ("home/Synths/") + f).create().wasOk());
 
         ContentLocations locations (vantor::test::testFolders (tree.file ("documents"), {}));
-        const auto expected = juce::String (c.expected).isEmpty() ? juce::File() : tree.file (juce::String ("home/Synths/") + c.expected);
+        const auto expected = juce::String (c.expected).isEmpty()
+                                  ? juce::File()
+                                  : tree.file (juce::String ("home/Synths/") + c.expected);
         EXPECT_EQ (locations.findContentFolder (identity()), expected);
     }
 }
@@ -207,10 +216,8 @@ TEST_F (ContentLocationsTest, ArchiveInsideTheBundleWhenNothingIsConfigured)
 
     vantor::test::ScopedEnvironmentVariable noHome ("REZURA_HOME", std::nullopt);
     const auto module = folder ("plugins/Vantor.vst3/Contents/x86_64-linux/Vantor.so");
-    ContentLocations locations (vantor::test::testFolders (folder ("documents"), {}, [module]
-    {
-        return vantor::platform::bundleResourcesFolder (module);
-    }));
+    ContentLocations locations (vantor::test::testFolders (
+        folder ("documents"), {}, [module] { return vantor::platform::bundleResourcesFolder (module); }));
 
     const auto archive = locations.findContentArchive (identity());
     EXPECT_TRUE (archive.found);

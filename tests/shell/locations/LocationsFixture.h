@@ -25,8 +25,9 @@ inline juce::PluginDescription instrumentIdentity (const juce::String& name = "V
 
 // Standard folders with the given documents and shared application-data folders; the home folder is
 // the platform's (REZURA_HOME) unless one is given.
-inline StandardFolders testFolders (juce::File documents, juce::File common,
-                                    std::function<juce::File()> home = [] { return vantor::platform::homeFolder(); })
+inline StandardFolders testFolders (
+    juce::File documents, juce::File common,
+    std::function<juce::File()> home = [] { return vantor::platform::homeFolder(); })
 {
     return { std::move (home), [documents] { return documents; }, [common] { return common; } };
 }
@@ -57,15 +58,9 @@ protected:
         return f;
     }
 
-    StandardFolders standardFolders() const
-    {
-        return testFolders (folder ("documents"), folder ("common"));
-    }
+    StandardFolders standardFolders() const { return testFolders (folder ("documents"), folder ("common")); }
 
-    static juce::PluginDescription identity (const juce::String& name = product)
-    {
-        return instrumentIdentity (name);
-    }
+    static juce::PluginDescription identity (const juce::String& name = product) { return instrumentIdentity (name); }
 
     TempFolder temp;
     ScopedEnvironmentVariable home { "REZURA_HOME", temp.file ("home").getFullPathName().toStdString() };

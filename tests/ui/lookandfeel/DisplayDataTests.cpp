@@ -42,8 +42,8 @@ TEST (FaderLaw, PointsOfTheLaw)
     {
         int index;
         double decibels;
-    } points[] = { { 1, -66.4 }, { 2, -63.373 }, { 3, -60.92 }, { 4, -59.04 }, { 36, -20.0 }, { 40, -18.0 }, { 41, -17.6 },
-                   { 85, 0.0 }, { 99, 5.6 } };
+    } points[] = { { 1, -66.4 },  { 2, -63.373 }, { 3, -60.92 }, { 4, -59.04 }, { 36, -20.0 },
+                   { 40, -18.0 }, { 41, -17.6 },  { 85, 0.0 },   { 99, 5.6 } };
 
     for (const auto& p : points)
         EXPECT_NEAR (dB (p.index), p.decibels, 1e-5) << p.index;
@@ -82,7 +82,7 @@ struct ExpectedMark
 {
     const char* label;
     bool major;
-    float position;   // negative: only checked for the order of the marks
+    float position; // negative: only checked for the order of the marks
 };
 
 void expectMarks (const std::vector<ScaleMark>& marks, std::initializer_list<ExpectedMark> expected)
@@ -113,9 +113,16 @@ void expectMarks (const std::vector<ScaleMark>& marks, std::initializer_list<Exp
 TEST (ScaleMarks, FaderScale)
 {
     const auto& marks = volumeFaderScaleMarks();
-    expectMarks (marks, { { "+6", true, 0.0f }, { "0", true, 0.15f }, { "-6", false, 0.3f }, { "-12", false, -1 },
-                          { "-18", false, 0.6f }, { "-24", false, -1 }, { "-30", true, -1 }, { "-36", false, -1 },
-                          { "-48", false, -1 }, { "-60", true, -1 } });
+    expectMarks (marks, { { "+6", true, 0.0f },
+                          { "0", true, 0.15f },
+                          { "-6", false, 0.3f },
+                          { "-12", false, -1 },
+                          { "-18", false, 0.6f },
+                          { "-24", false, -1 },
+                          { "-30", true, -1 },
+                          { "-36", false, -1 },
+                          { "-48", false, -1 },
+                          { "-60", true, -1 } });
 
     EXPECT_EQ (marks[0].position, 0.0f) << "+6 is exactly the top";
     EXPECT_EQ (marks[1].position, 1.0f - faderPositionForGain (1.0f, 0, 100)) << "0 sits at the unity position";
@@ -123,14 +130,21 @@ TEST (ScaleMarks, FaderScale)
 
 TEST (ScaleMarks, MeterScales)
 {
-    expectMarks (meterScaleMarks(), { { "0", true, 0.0f }, { "-3", false, 0.15860486f }, { "-9", true, 0.40433786f },
-                                      { "-20", true, 0.68377223f }, { "-30", false, 0.82217206f },
+    expectMarks (meterScaleMarks(), { { "0", true, 0.0f },
+                                      { "-3", false, 0.15860486f },
+                                      { "-9", true, 0.40433786f },
+                                      { "-20", true, 0.68377223f },
+                                      { "-30", false, 0.82217206f },
                                       { "-\xe2\x88\x9e", true, 1.0f } });
 
-    expectMarks (meterScaleMarksWithHeadroom(),
-                 { { "+6", true, 0.0f }, { "+3", false, 0.15860486f }, { "0", true, 0.29205422f }, { "-3", false, 0.40433786f },
-                   { "-9", true, 0.5783035f }, { "-20", true, 0.77612789f }, { "-30", false, 0.87410746f },
-                   { "-\xe2\x88\x9e", true, 1.0f } });
+    expectMarks (meterScaleMarksWithHeadroom(), { { "+6", true, 0.0f },
+                                                  { "+3", false, 0.15860486f },
+                                                  { "0", true, 0.29205422f },
+                                                  { "-3", false, 0.40433786f },
+                                                  { "-9", true, 0.5783035f },
+                                                  { "-20", true, 0.77612789f },
+                                                  { "-30", false, 0.87410746f },
+                                                  { "-\xe2\x88\x9e", true, 1.0f } });
 }
 
 TEST (ScaleMarks, MinusInfinityLabelIsHyphenAndInfinitySign)

@@ -7,9 +7,9 @@
 TEST (Fonts, StyleNamesMapToTheirIndexAndEverythingElseToRegular)
 {
     const std::pair<const char*, int> cases[] {
-        { "Black", 0 },       { "Bold", 1 },          { "BoldItalic", 2 }, { "Italic", 3 },   { "Light", 4 },
-        { "LightItalic", 5 }, { "Regular", 6 },       { "Medium", 6 },     { "SemiBold", 7 }, { "SemiBoldItalic", 8 },
-        { "Thin", 9 },        { "ThinItalic", 10 },   { "bold", 6 },       { "", 6 },         { "Heavy", 6 },
+        { "Black", 0 },       { "Bold", 1 },        { "BoldItalic", 2 }, { "Italic", 3 },   { "Light", 4 },
+        { "LightItalic", 5 }, { "Regular", 6 },     { "Medium", 6 },     { "SemiBold", 7 }, { "SemiBoldItalic", 8 },
+        { "Thin", 9 },        { "ThinItalic", 10 }, { "bold", 6 },       { "", 6 },         { "Heavy", 6 },
     };
 
     for (const auto& [name, style] : cases)
@@ -65,7 +65,8 @@ TEST (Fonts, FontDataPicksTheFamilyByExactName)
     EXPECT_FLOAT_EQ (roboto.createFont().getHeight(), 17.0f);
 
     for (const auto* other : { "roboto", "Titillium Web", "" })
-        EXPECT_EQ ((FontData { other, 1, 17.0f }).createFont().getTypefacePtr(), Fonts::getTitilliumWeb (1, 1.0f).getTypefacePtr());
+        EXPECT_EQ ((FontData { other, 1, 17.0f }).createFont().getTypefacePtr(),
+                   Fonts::getTitilliumWeb (1, 1.0f).getTypefacePtr());
 }
 
 TEST (Fonts, TitilliumHeightConstantMatchesTheEmbeddedFontsMetrics)
@@ -91,7 +92,7 @@ TEST (Fonts, TheThinTouchFaceHoldsTheSymbolsTheScalesDraw)
     font.getGlyphPositions (juce::String::fromUTF8 ("-\xe2\x88\x9e"), glyphs, offsets);
 
     ASSERT_EQ (glyphs.size(), 2);
-    EXPECT_GT (offsets[2] - offsets[1], 5.0f);   // the infinity sign has a real glyph, not an empty box
+    EXPECT_GT (offsets[2] - offsets[1], 5.0f); // the infinity sign has a real glyph, not an empty box
 
     juce::Path outline;
     font.getTypefacePtr()->getOutlineForGlyph (glyphs[1], outline);

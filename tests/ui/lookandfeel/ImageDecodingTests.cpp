@@ -43,7 +43,7 @@ TEST (ImageDecoding, DecodesPngAndTgaByContent)
     tga.pixels = { 0, 0, 255, 255 };
     const auto bytes = tga.build();
     vantor::test::TempFolder folder;
-    const auto file = folder.file ("named-as-png.png");   // the content decides, not the name
+    const auto file = folder.file ("named-as-png.png"); // the content decides, not the name
     ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
     EXPECT_EQ (ImageDecoding::loadFile (file).getPixelAt (0, 0), juce::Colours::red);
 }
@@ -51,8 +51,11 @@ TEST (ImageDecoding, DecodesPngAndTgaByContent)
 TEST (ImageDecoding, DeclaredSizesAreCheckedBeforeDecoding)
 {
     const std::pair<std::pair<juce::uint32, juce::uint32>, bool> cases[] {
-        { { 16384, 4096 }, true },  { { 16385, 1 }, false }, { { 1, 16385 }, false },
-        { { 16384, 4097 }, false }, { { 0xffffffff, 0xffffffff }, false },
+        { { 16384, 4096 }, true },
+        { { 16385, 1 }, false },
+        { { 1, 16385 }, false },
+        { { 16384, 4097 }, false },
+        { { 0xffffffff, 0xffffffff }, false },
     };
 
     for (const auto& [size, acceptable] : cases)

@@ -26,7 +26,7 @@ TEST (TGAImageFormat, ThirtyTwoBitPixelsArePremultipliedAndZeroAlphaIsBlank)
 {
     TgaBytes tga;
     tga.width = 2;
-    tga.pixels = { 50, 100, 200, 128, /* */ 50, 100, 200, 0 };   // blue, green, red, alpha
+    tga.pixels = { 50, 100, 200, 128, /* */ 50, 100, 200, 0 }; // blue, green, red, alpha
 
     const auto image = decodeDirectly (tga.build());
     ASSERT_TRUE (image.isValid());
@@ -50,8 +50,8 @@ TEST (TGAImageFormat, TwentyFourBitRowsAreStoredBottomFirst)
     tga.width = 2;
     tga.height = 2;
     tga.depth = 24;
-    tga.pixels = { 0, 0, 255, /* */ 0, 0, 255,       // bottom row: red
-                   255, 0, 0, /* */ 0, 255, 0 };     // top row: blue, green
+    tga.pixels = { 0,   0, 255, /* */ 0, 0,   255, // bottom row: red
+                   255, 0, 0,   /* */ 0, 255, 0 }; // top row: blue, green
 
     const auto image = decodeDirectly (tga.build());
     ASSERT_TRUE (image.isValid());
@@ -79,7 +79,7 @@ TEST (TGAImageFormat, OnlyTheFooterMakesTheFormatRecogniseAStream)
     tga.pixels = filled (4, 1);
     auto withFooter = tga.build();
     tga.footer = false;
-    tga.pixels = filled (30, 1);   // long enough to be decoded on its own
+    tga.pixels = filled (30, 1); // long enough to be decoded on its own
     const auto withoutFooter = tga.build();
 
     TGAImageFormat format;
@@ -89,7 +89,7 @@ TEST (TGAImageFormat, OnlyTheFooterMakesTheFormatRecogniseAStream)
     EXPECT_EQ (a.getPosition(), 0);
     EXPECT_FALSE (format.canUnderstand (b));
 
-    EXPECT_TRUE (decodeDirectly (withoutFooter).isValid());             // decodable when asked directly
+    EXPECT_TRUE (decodeDirectly (withoutFooter).isValid()); // decodable when asked directly
     EXPECT_FALSE (ImageDecoding::decode (withoutFooter.data(), withoutFooter.size()).isValid());
     EXPECT_TRUE (ImageDecoding::decode (withFooter.data(), withFooter.size()).isValid());
     EXPECT_TRUE (format.usesFileExtension (juce::File ("/x/picture.TGA")));
@@ -102,7 +102,7 @@ TEST (TGAImageFormat, HostileHeadersGiveNullImages)
     {
         const char* what;
         TgaBytes tga;
-        size_t truncateTo = 0;   // 0: keep the whole file
+        size_t truncateTo = 0; // 0: keep the whole file
     };
 
     const auto make = [] (int w, int h, int depth, size_t pixelBytes)

@@ -16,7 +16,7 @@ struct TgaBytes
     int idLength = 0;
     int colourMapType = 0;
     bool footer = true;
-    std::vector<std::uint8_t> pixels;   // exactly as stored
+    std::vector<std::uint8_t> pixels; // exactly as stored
 
     std::vector<std::uint8_t> build() const
     {

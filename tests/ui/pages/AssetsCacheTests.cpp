@@ -37,7 +37,7 @@ TEST_F (AssetsCacheTest, ImagesLoadAndTheFirstRegistrationOfANameWins)
 
     PageAssets assets (cache, folder.path());
     assets.registerImage ("a.png", folder.path());
-    assets.registerImage ("a.png", folder.file ("sub"));   // ignored: the name is taken
+    assets.registerImage ("a.png", folder.file ("sub")); // ignored: the name is taken
 
     const auto image = assets.findImage ("a.png");
     ASSERT_TRUE (image.isValid());
@@ -61,7 +61,7 @@ TEST_F (AssetsCacheTest, NamesAndPagesResolvingToOneFileShareOneLoad)
     // A film strip of the same file is a load of its own, cut by the frame count of the first request.
     first.registerFilmStrip (4, "strip", folder.path());
     second.registerFilmStrip (4, "knob.png", folder.path());
-    first.registerFilmStrip (8, "knob.png", folder.path());   // same file as "strip": shares its strip
+    first.registerFilmStrip (8, "knob.png", folder.path()); // same file as "strip": shares its strip
 
     const auto four = first.findPainter ("strip");
     const auto eight = first.findPainter ("knob.png");
@@ -70,7 +70,7 @@ TEST_F (AssetsCacheTest, NamesAndPagesResolvingToOneFileShareOneLoad)
 
     PageAssets third (cache, folder.path());
     third.registerFilmStrip (8, "knob.png", folder.path());
-    EXPECT_EQ (third.findPainter ("knob.png")->getFrameHeight(), 10);   // the strip of the live 4-frame request
+    EXPECT_EQ (third.findPainter ("knob.png")->getFrameHeight(), 10); // the strip of the live 4-frame request
     EXPECT_EQ (third.findPainter ("knob.png")->getNumFrames(), 8);
 }
 
@@ -115,7 +115,7 @@ TEST_F (AssetsCacheTest, NamesLeavingThePageFolderAreNotRegistered)
     assets.registerImage ("../outside.png", skin);
     assets.registerImage (folder.file ("outside.png").getFullPathName(), skin);
     assets.registerImage ("inside.png", skin);
-    assets.registerImage ("outside.png", folder.path());   // a folder outside the skin folder
+    assets.registerImage ("outside.png", folder.path()); // a folder outside the skin folder
 
     EXPECT_FALSE (assets.findImage ("../outside.png").isValid());
     EXPECT_FALSE (assets.findImage (folder.file ("outside.png").getFullPathName()).isValid());
@@ -126,8 +126,8 @@ TEST_F (AssetsCacheTest, NamesLeavingThePageFolderAreNotRegistered)
 TEST_F (AssetsCacheTest, ImagesDeclaredTooLargeAreNotDecoded)
 {
     // A PNG header claiming 20000 x 20000 pixels, with nothing behind it.
-    const unsigned char header[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                     0, 0, 0x4e, 0x20, 0, 0, 0x4e, 0x20, 8, 6, 0, 0, 0 };
+    const unsigned char header[] = { 0x89, 'P', 'N', 'G',  '\r', '\n', 0x1a, '\n', 0,    0, 0, 13, 'I', 'H', 'D',
+                                     'R',  0,   0,   0x4e, 0x20, 0,    0,    0x4e, 0x20, 8, 6, 0,  0,   0 };
     folder.file ("huge.png").replaceWithData (header, sizeof (header));
 
     PageAssets assets (cache, folder.path());
@@ -162,13 +162,23 @@ TEST (FutureObject, TheLoaderRunsOnceWhoeverAsksFirst)
 {
     std::atomic<int> runs { 0 };
     std::latch start (3);
-    auto future = std::make_shared<FutureObject<int>> ([&] { ++runs; return 42; });
+    auto future = std::make_shared<FutureObject<int>> (
+        [&]
+        {
+            ++runs;
+            return 42;
+        });
 
     std::vector<std::thread> threads;
     std::atomic<int> sum { 0 };
 
     for (int i = 0; i < 2; ++i)
-        threads.emplace_back ([&] { start.arrive_and_wait(); sum += future->get(); });
+        threads.emplace_back (
+            [&]
+            {
+                start.arrive_and_wait();
+                sum += future->get();
+            });
 
     start.arrive_and_wait();
     sum += future->get();
@@ -184,12 +194,13 @@ TEST (FutureObject, TheLoaderRunsOnceWhoeverAsksFirst)
 TEST (FutureObject, AThrowingLoaderStaysPendingAndRunsAgain)
 {
     int calls = 0;
-    FutureObject<int> future ([&]
-    {
-        if (++calls == 1)
-            throw std::runtime_error ("first");
-        return 7;
-    });
+    FutureObject<int> future (
+        [&]
+        {
+            if (++calls == 1)
+                throw std::runtime_error ("first");
+            return 7;
+        });
 
     EXPECT_THROW (future.get(), std::runtime_error);
     EXPECT_FALSE (future.isReady());
@@ -228,13 +239,28 @@ TEST (ThreadPool, ObjectsReleasedBeforeTheirLoadStartsAreNotLoaded)
 {
     ThreadPool pool (1);
     std::latch blocker (1), running (1);
-    (void) pool.enqueue ([&] { running.count_down(); blocker.wait(); });
+    (void) pool.enqueue (
+        [&]
+        {
+            running.count_down();
+            blocker.wait();
+        });
     running.wait();
 
     // The worker is busy: both loads are queued; one object is released before its load starts.
     std::atomic<int> loads { 0 };
-    auto kept = std::make_shared<FutureObject<int>> ([&] { ++loads; return 1; });
-    auto released = std::make_shared<FutureObject<int>> ([&] { ++loads; return 2; });
+    auto kept = std::make_shared<FutureObject<int>> (
+        [&]
+        {
+            ++loads;
+            return 1;
+        });
+    auto released = std::make_shared<FutureObject<int>> (
+        [&]
+        {
+            ++loads;
+            return 2;
+        });
     queueBackgroundLoad (pool, kept);
     queueBackgroundLoad (pool, released);
     released.reset();

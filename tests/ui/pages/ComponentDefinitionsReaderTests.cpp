@@ -217,7 +217,7 @@ TEST_F (ComponentDefinitionsReader, EveryRecordKindRoundTrips)
     ComponentDefinitions written;
     written.importFiles = { "Shared/Cells.json", "More.json" };
     written.localComponentDefinitions.emplace ("Main", main);
-    written.localComponentDefinitions.emplace ("main", CustomComponentDefinition {});   // differs only in case
+    written.localComponentDefinitions.emplace ("main", CustomComponentDefinition {}); // differs only in case
 
     const auto read = readDefinitions (definitionsFileText (written));
 
@@ -270,7 +270,10 @@ TEST_F (ComponentDefinitionsReader, VersionDependentKeys)
 
     // A version-1 meter derives its other fields.
     const auto meter = std::get<ConnectableMeterData> (
-        readOne ("Meter", json (R"({"version": 1, "direction": "Right", "inactive": "i.png", "active": "a.png", "handleName": "Lvl"})")).data);
+        readOne (
+            "Meter",
+            json (R"({"version": 1, "direction": "Right", "inactive": "i.png", "active": "a.png", "handleName": "Lvl"})"))
+            .data);
     EXPECT_TRUE (meter.invert);
     EXPECT_EQ (meter.peakHoldHandle, "Hold/Lvl");
     EXPECT_EQ (meter.elementNames(), (std::vector<juce::String> { "Lvl", "Invalid", "Hold/Lvl" }));
@@ -292,40 +295,53 @@ TEST_F (ComponentDefinitionsReader, VersionDependentKeys)
     EXPECT_FALSE (knob (1, "FilmStrip").invert);
 
     // A version-1 slider is a horizontal legacy slider with the bar colours.
-    const auto slider = std::get<TouchConnectableSliderData> (readOne ("Slider", json (R"({"version": 1, "handleName": "s"})")).data);
+    const auto slider = std::get<TouchConnectableSliderData> (
+        readOne ("Slider", json (R"({"version": 1, "handleName": "s"})")).data);
     EXPECT_EQ (slider.sliderType, TouchConnectableSliderData::GenericLegacy);
     EXPECT_EQ (slider.direction, TouchConnectableSliderData::Horizontal);
     EXPECT_EQ (slider.valueColour, juce::Colour (0xffcc113c));
 
     // A fader-cap overlay reads no polarity or minus sign; one of version 1 reads neither of the four.
-    const auto overlay = std::get<TouchConnectableKnobOverlayData> (readOne ("KnobOverlay",
-        json (R"({"version": 2, "actions": [], "overlayType": "FaderCapVolume", "scaleType": "Square Law", "handleName": "v"})")).data);
+    const auto overlay = std::get<TouchConnectableKnobOverlayData> (
+        readOne (
+            "KnobOverlay",
+            json (R"({"version": 2, "actions": [], "overlayType": "FaderCapVolume", "scaleType": "Square Law", "handleName": "v"})"))
+            .data);
     EXPECT_EQ (overlay.scaleType, TouchSliderTypes::SquareLaw);
     EXPECT_TRUE (overlay.showMinusSign);
 
     // Envelope stages follow the type.
-    const auto pitch = std::get<TouchConnectableEnvelopeData> (readOne ("Envelope", [] {
-        TouchConnectableEnvelopeData d;
-        d.envelopeType = TouchEnvelopeType::Pitch;
-        auto data = dataToJson (d);
-        data.getDynamicObject()->removeProperty ("attackHandle");   // not a stage of a pitch envelope
-        return data;
-    }()).data);
+    const auto pitch = std::get<TouchConnectableEnvelopeData> (
+        readOne ("Envelope",
+                 []
+                 {
+                     TouchConnectableEnvelopeData d;
+                     d.envelopeType = TouchEnvelopeType::Pitch;
+                     auto data = dataToJson (d);
+                     data.getDynamicObject()->removeProperty ("attackHandle"); // not a stage of a pitch envelope
+                     return data;
+                 }())
+            .data);
     EXPECT_EQ (pitch.elementNames().size(), 9u);
 
     // A label that is not of type "Text" ignores "text".
-    const auto label = std::get<TouchConnectableLabelData> (readOne ("Label", [] {
-        TouchConnectableLabelData d;
-        d.type = TouchConnectableLabelData::Value;
-        auto data = dataToJson (d);
-        data.getDynamicObject()->setProperty ("text", "ignored");
-        return data;
-    }()).data);
+    const auto label = std::get<TouchConnectableLabelData> (readOne ("Label",
+                                                                     []
+                                                                     {
+                                                                         TouchConnectableLabelData d;
+                                                                         d.type = TouchConnectableLabelData::Value;
+                                                                         auto data = dataToJson (d);
+                                                                         data.getDynamicObject()->setProperty (
+                                                                             "text", "ignored");
+                                                                         return data;
+                                                                     }())
+                                                                .data);
     EXPECT_TRUE (label.text.isEmpty());
 
     // A separator's type is a number.
     EXPECT_EQ (std::get<TouchConnectableSeparatorComponentData> (
-                   readOne ("Separator", json (R"({"version": 1, "colour": "", "separatorType": 1})")).data).separatorType,
+                   readOne ("Separator", json (R"({"version": 1, "colour": "", "separatorType": 1})")).data)
+                   .separatorType,
                TouchConnectableSeparatorComponentData::Horizontal);
 }
 
@@ -334,19 +350,24 @@ TEST_F (ComponentDefinitionsReader, BoundsHandleRemappingAndEnumTexts)
     auto component = toJson (ComponentDefinition());
     auto* bounds = component.getProperty ("bounds", {}).getDynamicObject();
     bounds->setProperty ("version", 1);
-    bounds->setProperty ("whenVisible", "always");                    // wrong case reads as the smallest value
-    bounds->setProperty ("bounds", "10, 20, 300, 40");                 // comma and blank make empty tokens
-    bounds->setProperty ("additionalInvalidatingHandles", "ignored");  // not read by version 1
-    component.getProperty ("handle remapping", {}).getDynamicObject()->setProperty (
-        "map", json (R"([{"key": "Osc*", "value": "*"}, {"key": "1Level", "value": "2Level"},
+    bounds->setProperty ("whenVisible", "always"); // wrong case reads as the smallest value
+    bounds->setProperty ("bounds", "10, 20, 300, 40"); // comma and blank make empty tokens
+    bounds->setProperty ("additionalInvalidatingHandles", "ignored"); // not read by version 1
+    component.getProperty ("handle remapping", {})
+        .getDynamicObject()
+        ->setProperty ("map", json (R"([{"key": "Osc*", "value": "*"}, {"key": "1Level", "value": "2Level"},
                          {"key": "1Level", "value": "ignored"}])"));
 
     CustomComponentDefinition main;
     auto mainJson = toJson (main);
     mainJson.getDynamicObject()->setProperty ("componentsData", juce::Array<juce::var> { component });
-    const auto text = juce::JSON::toString (JsonObject().set ("componentDefinitions",
-        JsonObject().set ("version", 2).set ("importFiles", juce::Array<juce::var>())
-                    .set ("localComponentDefinitions", juce::Array<juce::var> { JsonObject().set ("key", "M").set ("value", mainJson) })));
+    const auto text = juce::JSON::toString (
+        JsonObject().set ("componentDefinitions",
+                          JsonObject()
+                              .set ("version", 2)
+                              .set ("importFiles", juce::Array<juce::var>())
+                              .set ("localComponentDefinitions",
+                                    juce::Array<juce::var> { JsonObject().set ("key", "M").set ("value", mainJson) })));
 
     const auto read = readDefinitions (text).localComponentDefinitions.at ("M").components.at (0);
     EXPECT_EQ (read.bounds.whenVisible, BoundsData::Always);
@@ -390,30 +411,41 @@ TEST_F (ComponentDefinitionsReader, HostileFilesGiveClearErrors)
     };
 
     const auto withDefinitions = [] (const std::string& definitionsBody)
-    {
-        return "{\"componentDefinitions\": " + definitionsBody + "}";
-    };
+    { return "{\"componentDefinitions\": " + definitionsBody + "}"; };
 
     const std::pair<std::string, const char*> cases[] {
         { deep ("[", "]", 200000), "provided NVP (componentDefinitions) not found" },
         { deep ("[", "", 200000), "JSON parse error" },
         { deep ("{\"a\":", "}", 100000, "1"), "provided NVP (componentDefinitions) not found" },
-        { withDefinitions ("{\"version\": 2, \"importFiles\": " + deep ("[", "]", 100000) + ", \"localComponentDefinitions\": []}"), "IsString()" },
+        { withDefinitions ("{\"version\": 2, \"importFiles\": " + deep ("[", "]", 100000)
+                           + ", \"localComponentDefinitions\": []}"),
+          "IsString()" },
         { withDefinitions (R"({"version": 1e30, "importFiles": [], "localComponentDefinitions": []})"), "kUintFlag" },
-        { withDefinitions (R"({"version": 4294967296, "importFiles": [], "localComponentDefinitions": []})"), "kUintFlag" },
+        { withDefinitions (R"({"version": 4294967296, "importFiles": [], "localComponentDefinitions": []})"),
+          "kUintFlag" },
         { withDefinitions (R"({"version": -1, "importFiles": [], "localComponentDefinitions": []})"), "kUintFlag" },
-        { withDefinitions (R"({"version": 1e400, "importFiles": [], "localComponentDefinitions": []})"), "JSON parse error" },
-        { withDefinitions (R"({"version": 3, "importFiles": [], "localComponentDefinitions": []})"), "Unsupported version" },
+        { withDefinitions (R"({"version": 1e400, "importFiles": [], "localComponentDefinitions": []})"),
+          "JSON parse error" },
+        { withDefinitions (R"({"version": 3, "importFiles": [], "localComponentDefinitions": []})"),
+          "Unsupported version" },
         { withDefinitions (R"({"version": "2", "importFiles": [], "localComponentDefinitions": []})"), "kUintFlag" },
-        { withDefinitions (R"({"version": 2, "importFiles": "x", "localComponentDefinitions": []})"), "rapidjson internal assertion failure" },
+        { withDefinitions (R"({"version": 2, "importFiles": "x", "localComponentDefinitions": []})"),
+          "rapidjson internal assertion failure" },
         { withDefinitions (R"({"version": 2, "importFiles": [1], "localComponentDefinitions": []})"), "IsString()" },
-        { withDefinitions (R"({"version": 2, "importFiles": []})"), "provided NVP (localComponentDefinitions) not found" },
-        { withDefinitions (R"({"importFiles": [], "localComponentDefinitions": []})"), "provided NVP (version) not found" },
-        { withDefinitions (R"({"version": 2, "importFiles": ["../../etc/passwd"], "localComponentDefinitions": []})"), "leaves the page's folder" },
-        { withDefinitions (R"({"version": 2, "importFiles": ["/etc/passwd"], "localComponentDefinitions": []})"), "leaves the page's folder" },
-        { withDefinitions (R"({"version": 2, "importFiles": ["a/..\\..\\b.json"], "localComponentDefinitions": []})"), "leaves the page's folder" },
-        { withDefinitions (R"({"version": 2, "importFiles": ["~/b.json"], "localComponentDefinitions": []})"), "leaves the page's folder" },
-        { withDefinitions (R"({"version": 2, "importFiles": [], "localComponentDefinitions": [{"key": "A", "value": 5}]})"), "IsObject()" },
+        { withDefinitions (R"({"version": 2, "importFiles": []})"),
+          "provided NVP (localComponentDefinitions) not found" },
+        { withDefinitions (R"({"importFiles": [], "localComponentDefinitions": []})"),
+          "provided NVP (version) not found" },
+        { withDefinitions (R"({"version": 2, "importFiles": ["../../etc/passwd"], "localComponentDefinitions": []})"),
+          "leaves the page's folder" },
+        { withDefinitions (R"({"version": 2, "importFiles": ["/etc/passwd"], "localComponentDefinitions": []})"),
+          "leaves the page's folder" },
+        { withDefinitions (R"({"version": 2, "importFiles": ["a/..\\..\\b.json"], "localComponentDefinitions": []})"),
+          "leaves the page's folder" },
+        { withDefinitions (R"({"version": 2, "importFiles": ["~/b.json"], "localComponentDefinitions": []})"),
+          "leaves the page's folder" },
+        { withDefinitions (R"({"version": 2, "importFiles": [], "localComponentDefinitions": [{"key": "A", "value": 5}]})"),
+          "IsObject()" },
         { "[]", "provided NVP (componentDefinitions) not found" },
         { "42", "IsObject()" },
         { "", "JSON parse error" },
@@ -427,45 +459,68 @@ TEST_F (ComponentDefinitionsReader, HostileFilesGiveClearErrors)
         file.deleteFile();
         ASSERT_TRUE (text.empty() ? file.create().wasOk() : file.replaceWithData (text.data(), text.size()));
         const auto message = failureOf ([&] { readComponentDefinitionsFile (file); });
-        EXPECT_NE (message.find (expected), std::string::npos) << "expected '" << expected << "', got '" << message
-                                                                << "' for " << text.substr (0, 120);
+        EXPECT_NE (message.find (expected), std::string::npos)
+            << "expected '" << expected << "', got '" << message << "' for " << text.substr (0, 120);
     }
 }
 
 TEST_F (ComponentDefinitionsReader, HostileComponentDataGivesClearErrors)
 {
     const std::tuple<const char*, const char*, const char*> cases[] {
-        { "Knob", R"({"version": 4, "knobType": "FilmStrip", "filmStrip": "k.png", "numFrames": 3.0, "invert": false, "dragOrientation": "Vertical", "handleName": "x"})", "kIntFlag" },
-        { "Knob", R"({"version": 4, "knobType": "FilmStrip", "filmStrip": "k.png", "numFrames": 99999999999, "invert": false, "dragOrientation": "Vertical", "handleName": "x"})", "kIntFlag" },
+        { "Knob",
+          R"({"version": 4, "knobType": "FilmStrip", "filmStrip": "k.png", "numFrames": 3.0, "invert": false, "dragOrientation": "Vertical", "handleName": "x"})",
+          "kIntFlag" },
+        { "Knob",
+          R"({"version": 4, "knobType": "FilmStrip", "filmStrip": "k.png", "numFrames": 99999999999, "invert": false, "dragOrientation": "Vertical", "handleName": "x"})",
+          "kIntFlag" },
         { "Knob", R"({"version": 5, "knobType": "UnknownKnob", "handleName": "x"})", "Unsupported version" },
-        { "Knob", R"({"version": 4, "knobType": "FilmStrip", "filmStrip": "../outside.png", "numFrames": 3, "invert": false, "dragOrientation": "Vertical", "handleName": "x"})", "leaves the page's folder" },
-        { "Image", R"({"version": 2, "imageType": "FilmStrip", "colour": "", "image": "a.png", "handleName": "x"})", "provided NVP (numFrames) not found" },
-        { "Image", R"({"version": 2, "imageType": "Regular", "colour": "", "image": "/etc/shadow"})", "leaves the page's folder" },
-        { "Meter", R"({"version": 3, "direction": "Up", "invert": false, "inactiveImage": "", "peakImage": "", "rmsImage": "", "peakHandle": "", "rmsHandle": "", "peakHoldHandle": ""})", "provided NVP (peakHoldSize) not found" },
-        { "MenuOverlay", R"({"version": 2, "actions": [], "withNumbers": false, "handleName": "x"})", "Unsupported version" },
+        { "Knob",
+          R"({"version": 4, "knobType": "FilmStrip", "filmStrip": "../outside.png", "numFrames": 3, "invert": false, "dragOrientation": "Vertical", "handleName": "x"})",
+          "leaves the page's folder" },
+        { "Image", R"({"version": 2, "imageType": "FilmStrip", "colour": "", "image": "a.png", "handleName": "x"})",
+          "provided NVP (numFrames) not found" },
+        { "Image", R"({"version": 2, "imageType": "Regular", "colour": "", "image": "/etc/shadow"})",
+          "leaves the page's folder" },
+        { "Meter",
+          R"({"version": 3, "direction": "Up", "invert": false, "inactiveImage": "", "peakImage": "", "rmsImage": "", "peakHandle": "", "rmsHandle": "", "peakHoldHandle": ""})",
+          "provided NVP (peakHoldSize) not found" },
+        { "MenuOverlay", R"({"version": 2, "actions": [], "withNumbers": false, "handleName": "x"})",
+          "Unsupported version" },
         { "Separator", R"({"version": 1, "colour": "", "separatorType": "Horizontal"})", "kIntFlag" },
-        { "Focus", R"({"version": 1, "backgroundColour": "", "outlineColour": "", "backgroundInset": "4", "outlineThickness": 1})", "IsNumber()" },
-        { "GuiButton", R"({"version": 1, "onImage": "", "offImage": "", "numButtonsInGroup": 1, "buttonId": 1, "handleName": 7})", "IsString()" },
-        { "Label", R"({"version": 1, "textStyle": [], "type": "Name", "handleName": "x"})", "provided NVP (version) not found" },
-        { "EditNumberSlider", R"({"version": 2, "textStyle": {"version": 1, "font": {"version": 1, "name": "Roboto", "style": "Bold", "height": 12}, "colour": "", "justification": "", "case": "Original"}, "editable": 1, "handleName": "x"})", "IsBool()" },
+        { "Focus",
+          R"({"version": 1, "backgroundColour": "", "outlineColour": "", "backgroundInset": "4", "outlineThickness": 1})",
+          "IsNumber()" },
+        { "GuiButton",
+          R"({"version": 1, "onImage": "", "offImage": "", "numButtonsInGroup": 1, "buttonId": 1, "handleName": 7})",
+          "IsString()" },
+        { "Label", R"({"version": 1, "textStyle": [], "type": "Name", "handleName": "x"})",
+          "provided NVP (version) not found" },
+        { "EditNumberSlider",
+          R"({"version": 2, "textStyle": {"version": 1, "font": {"version": 1, "name": "Roboto", "style": "Bold", "height": 12}, "colour": "", "justification": "", "case": "Original"}, "editable": 1, "handleName": "x"})",
+          "IsBool()" },
     };
 
     for (const auto& [type, data, expected] : cases)
     {
         const auto message = failureOf ([&] { readOne (type, json (data)); });
-        EXPECT_NE (message.find (expected), std::string::npos) << type << ": expected '" << expected << "', got '" << message << "'";
+        EXPECT_NE (message.find (expected), std::string::npos)
+            << type << ": expected '" << expected << "', got '" << message << "'";
     }
 }
 
 TEST_F (ComponentDefinitionsReader, NumbersBeyondTheFloatRangeStayInRange)
 {
     const auto focus = std::get<TouchConnectableFocusComponentData> (
-        readOne ("Focus", json (R"({"version": 1, "backgroundColour": "", "outlineColour": "", "backgroundInset": 1e300, "outlineThickness": -1e300})")).data);
+        readOne (
+            "Focus",
+            json (R"({"version": 1, "backgroundColour": "", "outlineColour": "", "backgroundInset": 1e300, "outlineThickness": -1e300})"))
+            .data);
     EXPECT_EQ (focus.backgroundInset, std::numeric_limits<float>::max());
     EXPECT_EQ (focus.outlineThickness, -std::numeric_limits<float>::max());
 }
 
 TEST_F (ComponentDefinitionsReader, AFileThatCannotBeOpenedFailsWithTheDefinitionsMessage)
 {
-    EXPECT_EQ (failureOf ([&] { readComponentDefinitionsFile (folder.file ("absent.json")); }), "Component definitions file is invalid");
+    EXPECT_EQ (failureOf ([&] { readComponentDefinitionsFile (folder.file ("absent.json")); }),
+               "Component definitions file is invalid");
 }

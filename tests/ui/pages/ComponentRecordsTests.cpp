@@ -10,10 +10,13 @@ namespace
 // Records what the records register.
 struct RecordingAssets : AssetMap
 {
-    std::vector<std::pair<juce::String, int>> registered;   // name, frames (0 for an image)
+    std::vector<std::pair<juce::String, int>> registered; // name, frames (0 for an image)
 
     void registerImage (const juce::String& name, const juce::File&) override { registered.emplace_back (name, 0); }
-    void registerFilmStrip (int frames, const juce::String& name, const juce::File&) override { registered.emplace_back (name, frames); }
+    void registerFilmStrip (int frames, const juce::String& name, const juce::File&) override
+    {
+        registered.emplace_back (name, frames);
+    }
     juce::Image findImage (const juce::String&) override { return {}; }
     std::shared_ptr<FilmStripPainter::SharedInterface> findPainter (const juce::String&) override { return {}; }
 };
@@ -57,21 +60,36 @@ TEST (ComponentRecords, AssigningAnotherKindReplacesTheRecord)
 
 TEST (ComponentRecords, TypeNamesFollowTheVariantOrder)
 {
-    const char* names[] { "GuiButton", "GuiComboBox", "Decorator", "EditNumberSlider", "Image", "Indicator", "GuiKnob",
-                          "Meter", "Button", "ComboBox", "Envelope", "EnvelopeOverlay", "Focus", "Knob", "KnobOverlay",
-                          "Label", "MenuOverlay", "NumericOverlay", "Separator", "Slider", "TextEditOverlay" };
+    const char* names[] { "GuiButton",      "GuiComboBox",    "Decorator",   "EditNumberSlider",
+                          "Image",          "Indicator",      "GuiKnob",     "Meter",
+                          "Button",         "ComboBox",       "Envelope",    "EnvelopeOverlay",
+                          "Focus",          "Knob",           "KnobOverlay", "Label",
+                          "MenuOverlay",    "NumericOverlay", "Separator",   "Slider",
+                          "TextEditOverlay" };
 
     for (size_t i = 0; i < std::size (names); ++i)
     {
-        static const std::vector<ComponentData> defaults {
-            ConnectableButtonData(), ConnectableComboBoxData(), ConnectableDecoratorData(), ConnectableEditNumberSliderData(),
-            ConnectableImageComponentData(), ConnectableIndicatorData(), ConnectableKnobData(), ConnectableMeterData(),
-            TouchConnectableButtonData(), TouchConnectableComboBoxData(), TouchConnectableEnvelopeData(),
-            TouchConnectableEnvelopeOverlayData(), TouchConnectableFocusComponentData(), TouchConnectableKnobData(),
-            TouchConnectableKnobOverlayData(), TouchConnectableLabelData(), TouchConnectableMenuOverlayData(),
-            TouchConnectableNumericOverlayData(), TouchConnectableSeparatorComponentData(), TouchConnectableSliderData(),
-            TouchConnectableTextEditorOverlayData()
-        };
+        static const std::vector<ComponentData> defaults { ConnectableButtonData(),
+                                                           ConnectableComboBoxData(),
+                                                           ConnectableDecoratorData(),
+                                                           ConnectableEditNumberSliderData(),
+                                                           ConnectableImageComponentData(),
+                                                           ConnectableIndicatorData(),
+                                                           ConnectableKnobData(),
+                                                           ConnectableMeterData(),
+                                                           TouchConnectableButtonData(),
+                                                           TouchConnectableComboBoxData(),
+                                                           TouchConnectableEnvelopeData(),
+                                                           TouchConnectableEnvelopeOverlayData(),
+                                                           TouchConnectableFocusComponentData(),
+                                                           TouchConnectableKnobData(),
+                                                           TouchConnectableKnobOverlayData(),
+                                                           TouchConnectableLabelData(),
+                                                           TouchConnectableMenuOverlayData(),
+                                                           TouchConnectableNumericOverlayData(),
+                                                           TouchConnectableSeparatorComponentData(),
+                                                           TouchConnectableSliderData(),
+                                                           TouchConnectableTextEditorOverlayData() };
 
         ASSERT_EQ (defaults[i].index(), i);
         EXPECT_EQ (typeNameOf (defaults[i]), names[i]);

@@ -37,7 +37,8 @@ struct LegacyPageDataReader : PageFileFixture
     }
 };
 
-juce::String panel (const juce::String& attributes, const juce::String& children, const juce::String& background = "bg.png")
+juce::String panel (const juce::String& attributes, const juce::String& children,
+                    const juce::String& background = "bg.png")
 {
     return "<Panel " + attributes + "><Background>" + background + "</Background>" + children + "</Panel>";
 }
@@ -45,9 +46,12 @@ juce::String panel (const juce::String& attributes, const juce::String& children
 
 TEST_F (LegacyPageDataReader, DocumentsWithoutPanelsAreInvalid)
 {
-    EXPECT_EQ (failureOf ([&] { readLegacyPageData (write ("a.xml", "<Page/>"), folder.path()); }), "XML file is invalid");
-    EXPECT_EQ (failureOf ([&] { readLegacyPageData (write ("b.xml", "not xml"), folder.path()); }), "XML file is invalid");
-    EXPECT_EQ (failureOf ([&] { readLegacyPageData (folder.file ("absent.xml"), folder.path()); }), "XML file is invalid");
+    EXPECT_EQ (failureOf ([&] { readLegacyPageData (write ("a.xml", "<Page/>"), folder.path()); }),
+               "XML file is invalid");
+    EXPECT_EQ (failureOf ([&] { readLegacyPageData (write ("b.xml", "not xml"), folder.path()); }),
+               "XML file is invalid");
+    EXPECT_EQ (failureOf ([&] { readLegacyPageData (folder.file ("absent.xml"), folder.path()); }),
+               "XML file is invalid");
 
     const auto empty = readXml ("");
     EXPECT_TRUE (empty.tabs.empty());
@@ -61,13 +65,15 @@ TEST_F (LegacyPageDataReader, DeeplyNestedDocumentsAreRefusedBeforeParsing)
     for (int i = 0; i < 100000; ++i)
         text += "<a>";
 
-    EXPECT_EQ (failureOf ([&] { readLegacyPageData (write ("deep.xml", juce::String (text)), folder.path()); }), "XML file is invalid");
+    EXPECT_EQ (failureOf ([&] { readLegacyPageData (write ("deep.xml", juce::String (text)), folder.path()); }),
+               "XML file is invalid");
 }
 
 TEST_F (LegacyPageDataReader, PanelNumbersAndSubNumbers)
 {
     const auto page = readXml (panel ("number=\"0\" name=\"a\"", "") + panel ("number=\"33\" name=\"b\"", "")
-                               + panel ("number=\"5\" name=\"c\"", "", "missing.png") + panel ("number=\"4\" name=\"d\"", "", "../bg.png")
+                               + panel ("number=\"5\" name=\"c\"", "", "missing.png")
+                               + panel ("number=\"4\" name=\"d\"", "", "../bg.png")
                                + panel ("number=\"32\" name=\"e\"", "<XOffset>1</XOffset>")
                                + panel ("number=\"1\" subnumber=\"9\" name=\"f\"", "<XOffset>2</XOffset>")
                                + panel ("number=\"1\" subnumber=\"0\" name=\"g\"", "<XOffset>3</XOffset>")
@@ -85,9 +91,10 @@ TEST_F (LegacyPageDataReader, PanelNumbersAndSubNumbers)
 
 TEST_F (LegacyPageDataReader, PanelsSharingAnOffsetStackInOneTab)
 {
-    const auto page = readXml (panel ("number=\"1\" name=\"Top\"", "<XOffset>0</XOffset><YOffset>0</YOffset>")
-                               + panel ("number=\"2\" name=\"Bottom\"", "<XOffset>0</XOffset><YOffset>100</YOffset>", "tall.png")
-                               + panel ("number=\"3\" name=\"Top\"", "<XOffset>200</XOffset>"));
+    const auto page = readXml (
+        panel ("number=\"1\" name=\"Top\"", "<XOffset>0</XOffset><YOffset>0</YOffset>")
+        + panel ("number=\"2\" name=\"Bottom\"", "<XOffset>0</XOffset><YOffset>100</YOffset>", "tall.png")
+        + panel ("number=\"3\" name=\"Top\"", "<XOffset>200</XOffset>"));
 
     ASSERT_EQ (page.tabs.size(), 2u);
     const auto& outer = definition (page, "Top");
@@ -106,14 +113,22 @@ TEST_F (LegacyPageDataReader, PanelsSharingAnOffsetStackInOneTab)
 TEST_F (LegacyPageDataReader, ItemsBecomeMouseWidgetRecords)
 {
     const auto items =
-        "<Knob name=\"k\"><Parameter>7</Parameter><XPos>50</XPos><YPos>50</YPos><Image>strip.png</Image><NumFrames>10</NumFrames></Knob>"
+        "<Knob "
+        "name=\"k\"><Parameter>7</Parameter><XPos>50</XPos><YPos>50</YPos><Image>strip.png</Image><NumFrames>10</"
+        "NumFrames></Knob>"
         "<Knob name=\"zero\"><Image>strip.png</Image><NumFrames>0</NumFrames></Knob>"
         "<Knob name=\"high\"><Parameter>4096</Parameter><Image>strip.png</Image><NumFrames>10</NumFrames></Knob>"
         "<Knob name=\"low\"><Parameter>-1</Parameter><Image>strip.png</Image><NumFrames>10</NumFrames></Knob>"
-        "<RadioGroup name=\"r\"><YPos>100</YPos><Image>off.png</Image><ImageSelected>on.png</ImageSelected><NumItems>3</NumItems><ItemDistance>20</ItemDistance></RadioGroup>"
-        "<RadioGroup name=\"huge\"><Image>off.png</Image><ImageSelected>on.png</ImageSelected><NumItems>2000000000</NumItems></RadioGroup>"
-        "<Button name=\"b\"><Parameter>4095</Parameter><Image>off.png</Image><ImageSelected>on.png</ImageSelected></Button>"
-        "<ComboBox name=\"c\"><Parameter>3</Parameter><Item>A</Item><Item/><Item>B</Item><Width>80</Width><Height>20</Height>"
+        "<RadioGroup "
+        "name=\"r\"><YPos>100</YPos><Image>off.png</Image><ImageSelected>on.png</ImageSelected><NumItems>3</"
+        "NumItems><ItemDistance>20</ItemDistance></RadioGroup>"
+        "<RadioGroup "
+        "name=\"huge\"><Image>off.png</Image><ImageSelected>on.png</ImageSelected><NumItems>2000000000</NumItems></"
+        "RadioGroup>"
+        "<Button "
+        "name=\"b\"><Parameter>4095</Parameter><Image>off.png</Image><ImageSelected>on.png</ImageSelected></Button>"
+        "<ComboBox "
+        "name=\"c\"><Parameter>3</Parameter><Item>A</Item><Item/><Item>B</Item><Width>80</Width><Height>20</Height>"
         "<TextJustify>centred left</TextJustify><TextStyle>Medium</TextStyle><TextColor>ff00ff00</TextColor></ComboBox>"
         "<ComboBox name=\"d\"><Parameter>4</Parameter><Item>X</Item><Dynamic/></ComboBox>"
         "<Slider name=\"s\"><TextJustify>Centred</TextJustify><TextStyle>Black</TextStyle></Slider>";

@@ -78,7 +78,8 @@ TEST_F (PageDataReader, ReplacementStringsAreOptionalButNotAnObject)
     EXPECT_THROW (readPage (pageText (object)), cereal::Exception);
 
     auto repeated = pageObject();
-    repeated.getDynamicObject()->setProperty ("replacementStrings", json (R"([{"key": "k", "value": ["first"]}, {"key": "k", "value": ["second"]}])"));
+    repeated.getDynamicObject()->setProperty (
+        "replacementStrings", json (R"([{"key": "k", "value": ["first"]}, {"key": "k", "value": ["second"]}])"));
     EXPECT_EQ (readPage (pageText (repeated)).replacementStrings.at ("k"), std::vector<juce::String> { "first" });
 }
 
@@ -92,19 +93,21 @@ TEST_F (PageDataReader, InfoTypesAndOffsets)
 
     auto partial = pageObject();
     partial.getDynamicObject()->setProperty ("info", json (R"({"version": 1, "type": "PartialDescription"})"));
-    EXPECT_NE (failureOf ([&] { readPage (pageText (partial)); }).find ("provided NVP (offset) not found"), std::string::npos);
+    EXPECT_NE (failureOf ([&] { readPage (pageText (partial)); }).find ("provided NVP (offset) not found"),
+               std::string::npos);
 }
 
 TEST_F (PageDataReader, InlineTabDefinitionsAreNamedWithoutClashing)
 {
     auto page = pageObject();
-    page.getDynamicObject()->setProperty ("componentDefinitions",
+    page.getDynamicObject()->setProperty (
+        "componentDefinitions",
         json (R"({"version": 2, "importFiles": [], "localComponentDefinitions": [{"key": "Main", "value": {"version": 1,
                   "actions": [], "ignoreMousePresses": false, "componentsData": [],
                   "backgroundData": {"version": 1, "focussed": {"version": 1, "colour": "", "image": ""},
                                      "unfocussed": {"version": 1, "colour": "", "image": ""}}}}]})"));
-    page.getDynamicObject()->setProperty ("tabs", juce::Array<juce::var> { inlineTab ("", 0), inlineTab ("", 1, 0), inlineTab ("", 2),
-                                                                           inlineTab ("Main", 3) });
+    page.getDynamicObject()->setProperty ("tabs", juce::Array<juce::var> { inlineTab ("", 0), inlineTab ("", 1, 0),
+                                                                           inlineTab ("", 2), inlineTab ("Main", 3) });
     const auto read = readPage (pageText (page));
 
     EXPECT_EQ (read.tabs.at ({ 0, 0 }).componentName, "tab");
@@ -125,19 +128,27 @@ TEST_F (PageDataReader, TabVersionsAndDuplicates)
         return pageText (page);
     };
 
-    EXPECT_EQ (failureOf ([&] { readPage (tabWith (R"([{"version": 4, "tabName": "x", "fnKeyIndex": 0, "fnKeySubIndex": 0, "vorelBoundsData": []}])")); }),
-               "Unsupported version");
+    EXPECT_EQ (
+        failureOf (
+            [&]
+            {
+                readPage (tabWith (
+                    R"([{"version": 4, "tabName": "x", "fnKeyIndex": 0, "fnKeySubIndex": 0, "vorelBoundsData": []}])"));
+            }),
+        "Unsupported version");
 
-    const auto two = readPage (tabWith (R"([{"version": 2, "tabName": "first", "fnKeyIndex": 0, "fnKeySubIndex": 0, "vorelBoundsData": [], "componentName": "A", "initialSize": "10,20;300 400"},
+    const auto two = readPage (tabWith (
+        R"([{"version": 2, "tabName": "first", "fnKeyIndex": 0, "fnKeySubIndex": 0, "vorelBoundsData": [], "componentName": "A", "initialSize": "10,20;300 400"},
                                             {"version": 3, "tabName": "second", "fnKeyIndex": 0, "fnKeySubIndex": 0, "vorelBoundsData": [], "componentName": "B", "initialSize": "5 6", "scale": 2}])"));
     ASSERT_EQ (two.tabs.size(), 1u);
     EXPECT_EQ (two.tabs.at ({ 0, 0 }).tabName, "second");
     EXPECT_EQ (two.tabs.at ({ 0, 0 }).initialSize, juce::Rectangle<int> (5, 6, 0, 0));
     EXPECT_EQ (two.tabs.at ({ 0, 0 }).scale, 2.0f);
 
-    const auto order = readPage (tabWith (R"([{"version": 2, "tabName": "n", "fnKeyIndex": -1, "fnKeySubIndex": 0, "vorelBoundsData": [], "componentName": "A", "initialSize": ""},
+    const auto order = readPage (tabWith (
+        R"([{"version": 2, "tabName": "n", "fnKeyIndex": -1, "fnKeySubIndex": 0, "vorelBoundsData": [], "componentName": "A", "initialSize": ""},
                                               {"version": 2, "tabName": "p", "fnKeyIndex": 5, "fnKeySubIndex": 0, "vorelBoundsData": [], "componentName": "A", "initialSize": ""}])"));
-    EXPECT_EQ (order.tabs.begin()->second.tabName, "p");   // negative numbers sort last
+    EXPECT_EQ (order.tabs.begin()->second.tabName, "p"); // negative numbers sort last
 }
 
 TEST_F (PageDataReader, VersionsAndFailures)
@@ -158,6 +169,6 @@ TEST_F (PageDataReader, VersionsAndFailures)
 TEST_F (PageDataReader, TheExtensionChoosesTheReader)
 {
     const auto text = pageText (pageObject());
-    EXPECT_EQ (readPage (text, "page").tabs.size(), 1u);          // no extension: JSON
+    EXPECT_EQ (readPage (text, "page").tabs.size(), 1u); // no extension: JSON
     EXPECT_EQ (failureOf ([&] { readPage (text, "Page.XML"); }), "XML file is invalid");
 }

@@ -24,7 +24,8 @@ PageTab tabNamed (const juce::String& name)
 std::vector<std::tuple<TabIndex, juce::String, int>> enumerate (const PageDescription& d, int count)
 {
     std::vector<std::tuple<TabIndex, juce::String, int>> tabs;
-    d.forEachTab (count, [&] (TabIndex index, TabDescription tab) { tabs.emplace_back (index, tab.name, tab.parameterOffset); });
+    d.forEachTab (count, [&] (TabIndex index, TabDescription tab)
+                  { tabs.emplace_back (index, tab.name, tab.parameterOffset); });
     return tabs;
 }
 } // namespace

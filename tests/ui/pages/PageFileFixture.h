@@ -24,9 +24,15 @@ struct PageFileFixture : ::testing::Test
         return file;
     }
 
-    ComponentDefinitions readDefinitions (const juce::String& text) { return readComponentDefinitionsFile (write ("defs.json", text)); }
+    ComponentDefinitions readDefinitions (const juce::String& text)
+    {
+        return readComponentDefinitionsFile (write ("defs.json", text));
+    }
 
-    PageData readPage (const juce::String& text, const juce::String& name = "page.json") { return readPageData (write (name, text)); }
+    PageData readPage (const juce::String& text, const juce::String& name = "page.json")
+    {
+        return readPageData (write (name, text));
+    }
 
     // The message of whatever the read throws, or "no exception".
     template <typename Read>

@@ -26,7 +26,7 @@ struct ShippedPage
 {
     PageData page;
     std::map<juce::String, Definition, JuceStringCompareNaturalWithTieBreak> definitions;
-    std::vector<juce::File> files;   // every file read: the page first
+    std::vector<juce::File> files; // every file read: the page first
 
     ShippedPage()
     {
@@ -57,7 +57,14 @@ bool isPrimaryControl (const ComponentData& data)
 {
     switch (data.index())
     {
-        case 0: case 1: case 3: case 6: case 8: case 9: case 13: case 19: return true;
+        case 0:
+        case 1:
+        case 3:
+        case 6:
+        case 8:
+        case 9:
+        case 13:
+        case 19: return true;
         default: return false;
     }
 }
@@ -107,7 +114,7 @@ struct RecordingAssets : AssetMap
     {
         juce::String name;
         juce::File folder;
-        int frames;   // 0 for a plain image
+        int frames; // 0 for a plain image
     };
 
     std::vector<Entry> entries;
@@ -142,8 +149,9 @@ bool inTable (const juce::var& text)
 
 bool isFontStyleName (const juce::String& name)
 {
-    return juce::StringArray { "Black", "Bold", "BoldItalic", "Italic", "Light", "LightItalic", "Regular", "Medium",
-                               "SemiBold", "SemiBoldItalic", "Thin", "ThinItalic" }.contains (name);
+    return juce::StringArray { "Black",   "Bold",   "BoldItalic", "Italic",         "Light", "LightItalic",
+                               "Regular", "Medium", "SemiBold",   "SemiBoldItalic", "Thin",  "ThinItalic" }
+        .contains (name);
 }
 
 using Check = bool (*) (const juce::var&);
@@ -157,13 +165,25 @@ const std::map<juce::String, std::vector<std::pair<const char*, Check>>>& dataEn
         { "Image", { { "imageType", inTable<ConnectableImageComponentData::ImageType> } } },
         { "GuiKnob", { { "sliderStyle", inTable<ConnectableKnobData::SliderStyle> } } },
         { "Meter", { { "direction", inTable<ConnectableMeterData::Direction> } } },
-        { "Knob", { { "knobType", inTable<TouchConnectableKnobData::KnobType> }, { "dragOrientation", inTable<TouchConnectableKnobData::DragOrientation> } } },
-        { "KnobOverlay", { { "overlayType", inTable<TouchConnectableKnobOverlayData::OverlayType> }, { "scaleType", inTable<TouchSliderTypes::ScaleTypes> },
-                           { "polarityType", inTable<TouchSliderTypes::PolarityTypes> } } },
+        { "Knob",
+          { { "knobType", inTable<TouchConnectableKnobData::KnobType> },
+            { "dragOrientation", inTable<TouchConnectableKnobData::DragOrientation> } } },
+        { "KnobOverlay",
+          { { "overlayType", inTable<TouchConnectableKnobOverlayData::OverlayType> },
+            { "scaleType", inTable<TouchSliderTypes::ScaleTypes> },
+            { "polarityType", inTable<TouchSliderTypes::PolarityTypes> } } },
         { "Label", { { "type", inTable<TouchConnectableLabelData::LabelType> } } },
-        { "Slider", { { "sliderType", inTable<TouchConnectableSliderData::SliderType> }, { "direction", inTable<TouchConnectableSliderData::Direction> } } },
-        { "Envelope", { { "envelopeType", inTable<TouchEnvelopeType> }, { "envelopeStyle", inTable<TouchEnvelopeStyle> }, { "handleShape", inTable<TouchEnvelopeHandleShape> } } },
-        { "EnvelopeOverlay", { { "envelopeType", inTable<TouchEnvelopeType> }, { "envelopeStyle", inTable<TouchEnvelopeStyle> }, { "handleShape", inTable<TouchEnvelopeHandleShape> } } },
+        { "Slider",
+          { { "sliderType", inTable<TouchConnectableSliderData::SliderType> },
+            { "direction", inTable<TouchConnectableSliderData::Direction> } } },
+        { "Envelope",
+          { { "envelopeType", inTable<TouchEnvelopeType> },
+            { "envelopeStyle", inTable<TouchEnvelopeStyle> },
+            { "handleShape", inTable<TouchEnvelopeHandleShape> } } },
+        { "EnvelopeOverlay",
+          { { "envelopeType", inTable<TouchEnvelopeType> },
+            { "envelopeStyle", inTable<TouchEnvelopeStyle> },
+            { "handleShape", inTable<TouchEnvelopeHandleShape> } } },
     };
 
     return table;
@@ -261,7 +281,8 @@ TEST (ShippedPage, EveryParameterIsBoundExactlyOnceByAPrimaryControl)
     for (int i = 0; i < numParameters; ++i)
     {
         const auto& controls = bound[i];
-        EXPECT_EQ (controls.size(), 1u) << "parameter " << i << " is bound by " << juce::StringArray (controls.data(), (int) controls.size()).joinIntoString (", ");
+        EXPECT_EQ (controls.size(), 1u) << "parameter " << i << " is bound by "
+                                        << juce::StringArray (controls.data(), (int) controls.size()).joinIntoString (", ");
     }
 }
 
@@ -273,7 +294,8 @@ TEST (ShippedPage, EveryEnumTextIsInItsTable)
     for (const auto& file : shipped.files)
     {
         const auto json = juce::JSON::parse (file);
-        const auto& definitions = json.hasProperty ("pageData") ? json["pageData"]["componentDefinitions"] : json["componentDefinitions"];
+        const auto& definitions = json.hasProperty ("pageData") ? json["pageData"]["componentDefinitions"]
+                                                                : json["componentDefinitions"];
         checkEnumTexts (definitions, file.getFileName(), problems);
 
         if (json.hasProperty ("pageData"))
@@ -324,7 +346,9 @@ TEST (ShippedPage, EveryImageDecodesAndFilmStripsHoldWholeFrames)
 
         if (entry.frames > 0)
         {
-            EXPECT_EQ (image.getHeight() % entry.frames, 0) << entry.name << ": " << image.getHeight() << " pixels is not a whole number of " << entry.frames << " frames";
+            EXPECT_EQ (image.getHeight() % entry.frames, 0)
+                << entry.name << ": " << image.getHeight() << " pixels is not a whole number of " << entry.frames
+                << " frames";
         }
     }
 
@@ -338,7 +362,8 @@ TEST (ShippedPage, EveryImageDecodesAndFilmStripsHoldWholeFrames)
         const auto frameHeight = image.getHeight() / std::max (entry.frames, 1);
         const auto size = component->bounds.bounds;
 
-        if (std::holds_alternative<TouchConnectableKnobData> (component->data) || std::holds_alternative<TouchConnectableButtonData> (component->data))
+        if (std::holds_alternative<TouchConnectableKnobData> (component->data)
+            || std::holds_alternative<TouchConnectableButtonData> (component->data))
         {
             EXPECT_EQ (size.getWidth(), (float) image.getWidth()) << entry.name;
             EXPECT_EQ (size.getHeight(), (float) frameHeight) << entry.name;
@@ -348,19 +373,33 @@ TEST (ShippedPage, EveryImageDecodesAndFilmStripsHoldWholeFrames)
     // The page background covers the tab.
     const auto& tab = shipped.page.tabs.begin()->second;
     const auto& root = shipped.definitions.at (tab.componentName);
-    const auto background = ImageDecoding::loadFile (root.folder.getChildFile (root.definition.background.unfocussedImage));
+    const auto background = ImageDecoding::loadFile (
+        root.folder.getChildFile (root.definition.background.unfocussedImage));
     EXPECT_EQ (background.getBounds(), tab.initialSize);
 }
 
 TEST (ShippedImages, EmbeddedImagesHaveTheSizesOfTheirFaces)
 {
     const std::tuple<const char*, int, int> images[] {
-        { "close-button-normal", 15, 15 }, { "close-button-dim", 15, 15 }, { "folder", 17, 13 },
-        { "tree-open", 24, 24 }, { "tree-closed", 14, 14 }, { "back-arrow", 32, 33 }, { "list-tick", 24, 24 },
-        { "list-arrow", 16, 16 }, { "keypad-minus", 184, 91 }, { "keypad-plus", 184, 91 }, { "keypad-erase", 55, 37 },
-        { "keypad-times-two", 55, 38 }, { "keypad-divide-by-two", 35, 39 }, { "keypad-plus-minus", 63, 43 },
-        { "keypad-check-mark", 29, 28 }, { "fader-cap", 73, 77 }, { "fader-threshold-arrow", 106, 61 },
-        { "fader-cap-minimal", 110, 18 }, { "text-field-clear", 40, 40 },
+        { "close-button-normal", 15, 15 },
+        { "close-button-dim", 15, 15 },
+        { "folder", 17, 13 },
+        { "tree-open", 24, 24 },
+        { "tree-closed", 14, 14 },
+        { "back-arrow", 32, 33 },
+        { "list-tick", 24, 24 },
+        { "list-arrow", 16, 16 },
+        { "keypad-minus", 184, 91 },
+        { "keypad-plus", 184, 91 },
+        { "keypad-erase", 55, 37 },
+        { "keypad-times-two", 55, 38 },
+        { "keypad-divide-by-two", 35, 39 },
+        { "keypad-plus-minus", 63, 43 },
+        { "keypad-check-mark", 29, 28 },
+        { "fader-cap", 73, 77 },
+        { "fader-threshold-arrow", 106, 61 },
+        { "fader-cap-minimal", 110, 18 },
+        { "text-field-clear", 40, 40 },
     };
 
     for (const auto& [name, w, h] : images)
@@ -379,9 +418,9 @@ TEST (ShippedImages, TheLookAndFeelIconsAreInTheBundlesResources)
 {
     const juce::File graphics = juce::File (juce::String::fromUTF8 (VANTOR_ICON_FOLDER)).getChildFile ("graphics");
 
-    for (const auto* name : { "shared/combo-check", "filebrowser/file-folder", "filebrowser/file-sample", "filebrowser/file-rex",
-                              "filebrowser/file-program", "filebrowser/file-sequence", "filebrowser/file-project",
-                              "filebrowser/file-preset", "filebrowser/file-fxrack", "filebrowser/up-directory",
-                              "filebrowser/up-directory-hover" })
+    for (const auto* name : { "shared/combo-check", "filebrowser/file-folder", "filebrowser/file-sample",
+                              "filebrowser/file-rex", "filebrowser/file-program", "filebrowser/file-sequence",
+                              "filebrowser/file-project", "filebrowser/file-preset", "filebrowser/file-fxrack",
+                              "filebrowser/up-directory", "filebrowser/up-directory-hover" })
         EXPECT_TRUE (ImageDecoding::loadFile (graphics.getChildFile (juce::String (name) + ".png")).isValid()) << name;
 }

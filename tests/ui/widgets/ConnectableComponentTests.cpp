@@ -20,8 +20,8 @@ ElementMap mapOf (std::vector<ElementPtr> handles, std::vector<ElementPtr> inval
     return map;
 }
 
-BoundsData layout (BoundsData::WhenDataModelInvalid rule = BoundsData::Show, BoundsData::WhenVisible when = BoundsData::Always,
-                   BoundsData::AcceptsFocus focus = BoundsData::Yes)
+BoundsData layout (BoundsData::WhenDataModelInvalid rule = BoundsData::Show,
+                   BoundsData::WhenVisible when = BoundsData::Always, BoundsData::AcceptsFocus focus = BoundsData::Yes)
 {
     BoundsData b;
     b.showWhenDataModelInvalid = rule;
@@ -36,7 +36,8 @@ TEST (ConnectableComponent, VisibilityFollowsTheFocusRule)
 {
     const auto element = TestElement::make();
     ConnectableComponent focussedOnly ("a", mapOf ({ element }), layout (BoundsData::Show, BoundsData::WhenFocussed));
-    ConnectableComponent unfocussedOnly ("b", mapOf ({ element }), layout (BoundsData::Show, BoundsData::WhenNotFocussed));
+    ConnectableComponent unfocussedOnly ("b", mapOf ({ element }),
+                                         layout (BoundsData::Show, BoundsData::WhenNotFocussed));
 
     EXPECT_FALSE (focussedOnly.isVisible());
     EXPECT_TRUE (unfocussedOnly.isVisible());
@@ -89,7 +90,8 @@ TEST (ConnectableComponent, OneValidElementOfTwoIsEnoughAndFocusFollowsEnablemen
 {
     const auto valid = TestElement::make();
     const auto invalid = TestElement::make (false, false);
-    ConnectableComponent component ("c", mapOf ({ invalid, valid }), layout (BoundsData::Hide, BoundsData::Always, BoundsData::Children));
+    ConnectableComponent component ("c", mapOf ({ invalid, valid }),
+                                    layout (BoundsData::Hide, BoundsData::Always, BoundsData::Children));
     EXPECT_TRUE (component.isVisible());
     EXPECT_EQ (component.acceptsFocus.get(), BoundsData::Children);
 

@@ -15,8 +15,8 @@ juce::Image render (juce::Component& component, int w, int h)
 
 struct ExposedHandle : TouchEnvelopeHandleImageComponent
 {
-    using TouchEnvelopeHandleImageComponent::TouchEnvelopeHandleImageComponent;
     using TouchEnvelopeHandleImageComponent::symbolSize;
+    using TouchEnvelopeHandleImageComponent::TouchEnvelopeHandleImageComponent;
 };
 } // namespace
 
@@ -55,19 +55,19 @@ TEST (TouchImageComponents, ShapesPaintInTheirColours)
     TouchImageComponent tab (juce::Colours::red, juce::Colours::blue, {}, 16, 7, 16.0f);
     const auto tabImage = render (tab, 40, 20);
     EXPECT_EQ (tabImage.getPixelAt (20, 5), juce::Colours::red);
-    EXPECT_EQ (tabImage.getPixelAt (20, 19), juce::Colours::black);   // the 2-pixel shadow
+    EXPECT_EQ (tabImage.getPixelAt (20, 19), juce::Colours::black); // the 2-pixel shadow
 }
 
 TEST (TouchImageComponents, DownArrowGeometry)
 {
     TouchDownArrowImageComponent even ({}, juce::Colours::white);
     const auto image = render (even, 10, 30);
-    const int row = 11;   // just below the base at 0.33 x 30
+    const int row = 11; // just below the base at 0.33 x 30
     EXPECT_LT (image.getPixelAt (1, row).getAlpha(), 64);
     EXPECT_GT (image.getPixelAt (3, row).getAlpha(), 128);
     EXPECT_GT (image.getPixelAt (7, row).getAlpha(), 128);
     EXPECT_LT (image.getPixelAt (9, row).getAlpha(), 64);
-    EXPECT_GT (image.getPixelAt (5, 18).getAlpha(), 64);   // near the tip at x = 5
+    EXPECT_GT (image.getPixelAt (5, 18).getAlpha(), 64); // near the tip at x = 5
     EXPECT_LT (image.getPixelAt (2, 18).getAlpha(), 16);
 }
 
@@ -101,11 +101,11 @@ TEST (TouchImageComponents, DrawablesShowTheirPressedFaceWhileDown)
     TouchDrawable drawable ("d", normal, pressed);
     EXPECT_EQ (render (drawable, 10, 10).getPixelAt (5, 5), juce::Colours::red);
 
-    const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                  &drawable, &drawable, juce::Time(), {}, juce::Time(), 1, false);
+    const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  0.0f, &drawable, &drawable, juce::Time(), {}, juce::Time(), 1, false);
     drawable.mouseDown (event);
     EXPECT_TRUE (drawable.isHeldDown());
-    render (drawable, 10, 10);   // the visible face is chosen while painting
+    render (drawable, 10, 10); // the visible face is chosen while painting
     EXPECT_EQ (render (drawable, 10, 10).getPixelAt (5, 5), juce::Colours::blue);
     drawable.mouseUp (event);
     render (drawable, 10, 10);
