@@ -128,10 +128,12 @@ CustomComponent::~CustomComponent()
     handle.reset();
 }
 
-void CustomComponent::run (int kind)
+void CustomComponent::runActions (int kind)
 {
     // An action may delete this component (a page rebuild): the rest are then skipped.
     const juce::Component::SafePointer<CustomComponent> alive (this);
+    if (kind < 0 || kind >= (int) actionLists.size())
+        return;
     const auto actions = actionLists[(size_t) kind];
 
     for (const auto& action : actions)

@@ -92,13 +92,16 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    // Runs the actions of one kind (Data::Actions) in order; stops when one deletes this component.
+    void runActions (int kind);
+
 private:
     class InternalMouseListener : public juce::MouseListener
     {
     public:
         explicit InternalMouseListener (CustomComponent& c) : owner (c) {}
-        void mouseDown (const juce::MouseEvent&) override { owner.run (Data::MouseDown); }
-        void mouseDoubleClick (const juce::MouseEvent&) override { owner.run (Data::DoubleClick); }
+        void mouseDown (const juce::MouseEvent&) override { owner.runActions (Data::MouseDown); }
+        void mouseDoubleClick (const juce::MouseEvent&) override { owner.runActions (Data::DoubleClick); }
 
     private:
         CustomComponent& owner;
@@ -107,8 +110,6 @@ private:
     class NullListener : public ElementListener
     {
     };
-
-    void run (int kind);
 
     NullListener elementListener;
     std::unique_ptr<ConnectedElementHandle> handle;
