@@ -7,6 +7,7 @@
 
 #include "runtime/LockingPolicies.h"
 #include "runtime/Signal.h"
+#include "ui/model/GroupedPresetList.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,7 +38,7 @@ public:
 // A state restore or program change replaces every value at once: the subclass sets them without
 // one automation message per parameter (see isRestoringState) and this class then asks the host to
 // re-read the values (updateHostDisplay), so a host writing automation records nothing.
-class AudioPluginInstanceWithPresets : public juce::AudioPluginInstance, public StateRestoreStatus
+class AudioPluginInstanceWithPresets : public juce::AudioPluginInstance, public StateRestoreStatus, public GroupedPresetList
 {
 public:
     static constexpr int kReselectIntervalMs = 50;
@@ -63,7 +64,9 @@ public:
     // Shown parts of program n (empty out of range).
     juce::String getPresetGroup (int index) const;
     juce::String getPresetSubgroup (int index) const;
-    juce::String getPresetDisplayName (int index) const;
+    juce::String getPresetDisplayName (int index) const override;
+    juce::String getPresetGroupName (int index) const override { return getPresetGroup (index); }
+    juce::String getPresetSubgroupName (int index) const override { return getPresetSubgroup (index); }
     juce::String getPresetImagePath (int index);
 
     void loadPreset (int index);

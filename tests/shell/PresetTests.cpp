@@ -168,6 +168,12 @@ TEST_F (PresetFixture, ProgramListOrderNamesAndSkippedFiles)
     EXPECT_EQ (p->getPresetDisplayName (2), "D");
     EXPECT_EQ (p->getPresetGroup (9), "");
     EXPECT_EQ (p->getProgramName (-1), "");
+
+    // The editor's preset bar reads the same parts through the grouped-list interface.
+    const GroupedPresetList& grouped = *p;
+    EXPECT_EQ (grouped.getPresetGroupName (1), "Strings");
+    EXPECT_EQ (grouped.getPresetSubgroupName (1), "Warm");
+    EXPECT_EQ (grouped.getPresetDisplayName (1), "B");
     EXPECT_TRUE (p->presetFileExists (0));
     EXPECT_FALSE (p->presetFileExists (5));
     EXPECT_TRUE (p->getPresetImagePath (1).endsWith ("[Selectors]/Strings - Warm - B.png"));

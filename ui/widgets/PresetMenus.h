@@ -1,16 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/model/GroupedPresetList.h"
 
-// A plug-in's presets shown in groups: each preset's group, subgroup (either may be empty) and shown name.
-class GroupedPresetList
-{
-public:
-    virtual ~GroupedPresetList() = default;
-    virtual juce::String getPresetGroupName (int index) const = 0;
-    virtual juce::String getPresetSubgroupName (int index) const = 0;
-    virtual juce::String getPresetDisplayName (int index) const = 0;
-};
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // What the preset bar reads of the plug-in: its programs, and its grouped presets when it keeps them so.
 // The editor adapts its plug-in wrapper to it.

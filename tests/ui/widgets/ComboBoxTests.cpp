@@ -209,3 +209,38 @@ TEST (ExtendedComboBox, PopupRowsAre25PixelsHigh)
     EXPECT_EQ (box.findColour (juce::ComboBox::arrowColourId), juce::Colours::white);
     box.setLookAndFeel (nullptr);
 }
+
+TEST (ExtendedComboBox, LookDrawsEachStyle)
+{
+    QrxLookAndFeel look;
+    auto draw = [&look] (ExtendedComboBox& box)
+    {
+        juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+        juce::Graphics g (image);
+        look.drawComboBox (g, box.getWidth(), box.getHeight(), false, 0, 0, 0, 0, box);
+        return image;
+    };
+
+    ExtendedComboBox standard ("s", ExtendedComboBox::Style::standard, -1, juce::Colours::white, juce::Font (13.0f));
+    standard.setSize (100, 21);
+    standard.setColour (juce::ComboBox::backgroundColourId, juce::Colours::black);
+    standard.setEnabled (false);
+
+    // The arrow is fitted into (90, 8, 7, 5); its top edge's middle is well inside.
+    const auto disabled = draw (standard);
+    EXPECT_EQ (disabled.getPixelAt (50, 10), juce::Colours::black);
+    EXPECT_NEAR (disabled.getPixelAt (93, 9).getBrightness(), 0.3f, 0.05f);
+
+    ExtendedComboBox outlined ("o", ExtendedComboBox::Style::outlined, -1, juce::Colours::white, juce::Font (13.0f));
+    outlined.setSize (100, 21);
+    outlined.setColour (juce::Label::outlineColourId, juce::Colours::red);
+    const auto frame = draw (outlined);
+    EXPECT_EQ (frame.getPixelAt (0, 10), juce::Colours::red);
+    EXPECT_EQ (frame.getPixelAt (50, 10).getAlpha(), 0);
+
+    ExtendedComboBox noArrow ("n", ExtendedComboBox::Style::standard, -1, juce::Colours::white, juce::Font (13.0f));
+    noArrow.setSize (100, 21);
+    noArrow.setColour (juce::ComboBox::backgroundColourId, juce::Colours::black);
+    noArrow.setColour (juce::ComboBox::arrowColourId, juce::Colour (0x00000000));
+    EXPECT_EQ (draw (noArrow).getPixelAt (93, 9), juce::Colours::black);
+}
