@@ -231,6 +231,13 @@ void Arpeggiator::setSequence (const std::int32_t* words, int wordCount) noexcep
     waitingWords = words;
     waitingWordCount = words == nullptr ? 0 : std::max (wordCount, 0);
     phraseWaiting = true;
+    if (words == nullptr)
+    {
+        // Detached at once: the record may be on its way to deletion.
+        sequenceWords = nullptr;
+        sequenceCount = 0;
+        sequenceLength = 0.0f;
+    }
 }
 
 Arpeggiator::PhraseEvent Arpeggiator::phraseEvent (int index) const noexcept
