@@ -456,6 +456,22 @@ TEST (Arpeggiator, RateChangeKeepsTheGrid)
     }
 }
 
+TEST (Arpeggiator, BadTempoNeitherStallsNorFloods)
+{
+    for (double bad : { 0.0, -120.0, std::nan (""), HUGE_VAL, 1.0e9 })
+    {
+        SCOPED_TRACE (bad);
+        Driver d;
+        d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
+        d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+        d.send (0x90, 60, 100);
+        d.arp.setTempo (0, bad, 0.0);
+        d.run (5512 * 8);
+        // The last good tempo (120 bpm) keeps its steps: eight of them, one every 5512.5 samples.
+        EXPECT_EQ (d.noteOns().size(), 8u);
+    }
+}
+
 TEST (Arpeggiator, OffSwitchPassesNotesThrough)
 {
     Driver d;
