@@ -180,7 +180,8 @@ public:
 struct SynthSetup
 {
     int partKind;
-    int oscillatorChoice; // the wavetable part's "Num Osc" choice
+    int oscillatorChoice; // the wavetable part's "Num Osc" choice; the analog part's variant (bit 0 the
+        // ladder, bit 1 a second oscillator)
 };
 
 class SynthFixture
@@ -234,6 +235,21 @@ public:
             for (int id = 25; id <= 33; ++id)
                 part.setParameter (id, 0.6f); // every drawbar at level 5
             part.setParameter (21, 1.0f); // "Percussion"
+        }
+        if (setup.partKind == MorrowElement::analogKind)
+        {
+            const bool ladder = (setup.oscillatorChoice & 1) != 0;
+            part.setParameter (17, ladder ? 1.0f : 0.0f); // "Filter"
+            part.setParameter (19, 0.5f / 7.9f); // "Wave" "Saw Sync"
+            part.setParameter (98, 0.4f); // synced
+            part.setParameter (21, 0.8f); // "Osc1 Mix"
+            part.setParameter (28, 1.5f / 7.9f); // "Osc3 Wave" "Square"
+            part.setParameter (29, 0.5f); // "Osc3 Mix"
+            part.setParameter (30, 0.5f); // "Sub Osc"
+            part.setParameter (31, 0.1f); // "Noise"
+            part.setParameter (33, (setup.oscillatorChoice & 2) != 0 ? 0.5f : 0.0f); // "Osc2 Mix"
+            part.setParameter (27, 2.5f / 7.9f); // "Osc2 Wave" "Sqr PWM"
+            part.setParameter (104, 0.5f); // "Resonance"
         }
         if (setup.partKind == MorrowElement::fmKind)
         {
@@ -324,3 +340,7 @@ BENCHMARK_CAPTURE (renderSynth, kind4_phase_modulation, SynthSetup { MorrowEleme
 BENCHMARK_CAPTURE (renderSynth, kind32_wavetable_single, SynthSetup { MorrowElement::wavetableKind, 0 }, 32);
 BENCHMARK_CAPTURE (renderSynth, kind33_wavetable_three, SynthSetup { MorrowElement::wavetableKind, 2 }, 33);
 BENCHMARK_CAPTURE (renderSynth, kind33_wavetable_nine, SynthSetup { MorrowElement::wavetableKind, 5 }, 33);
+BENCHMARK_CAPTURE (renderSynth, kind5_analog, SynthSetup { MorrowElement::analogKind, 0 }, 5);
+BENCHMARK_CAPTURE (renderSynth, kind_minus2_analog_ladder, SynthSetup { MorrowElement::analogKind, 1 }, -2);
+BENCHMARK_CAPTURE (renderSynth, kind_minus3_analog_dual, SynthSetup { MorrowElement::analogKind, 2 }, -3);
+BENCHMARK_CAPTURE (renderSynth, kind_minus4_analog_dual_ladder, SynthSetup { MorrowElement::analogKind, 3 }, -4);

@@ -4,49 +4,194 @@
 #include <atomic>
 #include <cstdint>
 
-// The engine's arpeggiator and phrase generator as the engine core drives it: its settings (global
-// parameters 17-33 and the 16 steps of 172-251), tempo and rate, the sequence of a phrase record, and
-// the questions the renderer and the MIDI handler ask. This version stores its settings and never
-// plays: it consumes no input and has no events, so the engine renders host blocks as they come.
+// The engine's arpeggiator and phrase generator. It sees every incoming MIDI message first and may
+// consume note messages; while it runs it produces MIDI messages of its own on a musical clock (beats =
+// quarter notes), which the renderer fetches with samplesToNextEvent and feeds back to the MIDI handler
+// at the exact sample. Ten modes: five arpeggio orders, three step sequencers, an element sequencer and a
+// phrase player that maps a stored phrase of timed events onto the held notes.
 //
-// Threads: settings from any thread (relaxed atomics); everything else on the audio thread.
+// Threads: setParameter and setStepField may come from any thread (relaxed atomics); the audio side
+// takes changed settings over, with their actions, at its next call. Everything else runs on the audio
+// thread (or while the engine holds its audio side).
 class Arpeggiator
 {
 public:
     static constexpr int settingCount = 17; // global parameters 17-33
     static constexpr int stepCount = 16;
     static constexpr int stepFields = 5;
+    static constexpr int heldCapacity = 16;
+    static constexpr int pendingCapacity = 32;
+    static constexpr int queueCapacity = 64;
+    static constexpr int maximumPhraseEvents = 1000;
 
-    void setSampleRate (float rate) noexcept { sampleRate.store (rate, std::memory_order_relaxed); }
+    enum Mode : int
+    {
+        up = 0,
+        down,
+        upAndDown,
+        asPlayed,
+        random,
+        stepSequence,
+        randomSequence,
+        controllerSequence,
+        elementSequence,
+        phrase
+    };
+
+    Arpeggiator();
+
+    void setSampleRate (float rate) noexcept;
+    // flags bit 0: transport playing; bit 1 (or bit 2 with hold on): stop; bits 2 or 3 with bit 0: the
+    // song position jumped and every scheduled time moves with it.
     void setTempo (int flags, double bpm, double songPosition) noexcept;
 
-    // Setting index = global parameter id - 17.
+    // Setting index = global parameter id - 17 (any thread).
     void setParameter (int index, float value) noexcept;
     float getParameter (int index) const noexcept;
-    // Step j, field k: k 0 stores v, 1 stores 2 v, 2 stores v, 3 and 4 store int(126.9 v).
+    // Step j, field k: k 0 stores v, 1 stores 2 v, 2 stores v, 3 and 4 store int(126.9 v) (any thread).
     void setStepField (int step, int field, float value) noexcept;
     float getStepField (int step, int field) const noexcept;
 
-    // The arpeggiator mode (int(15.9 x setting 2)).
+    // The mode setting (0-9).
     int mode() const noexcept;
 
-    // Audio thread. Samples of `span` that may pass before the next event; the event's message goes to
-    // bytesOut (4 bytes). Without an event the whole span passes.
-    int samplesToNextEvent (int span, std::uint8_t* bytesOut) noexcept;
+    // Audio thread. Samples of `span` that may pass before the next event, for a span that starts at
+    // `time` beats; when that is less than the span, the event's four bytes (status, data 1, data 2, a
+    // signed extra byte) are in bytesOut.
+    int samplesToNextEvent (int span, double time, std::uint8_t* bytesOut) noexcept;
     // Audio thread: offers a MIDI message; true when the arpeggiator consumed it.
     bool takeInput (const std::uint8_t* bytes, int length) noexcept;
     // Audio thread: true while a pattern is playing.
-    bool isRunning() const noexcept { return false; }
-    // Audio thread: the sequence of a phrase record (words from word 124 on), or null to detach. The
-    // words stay valid until the next call.
+    bool isRunning() const noexcept { return running; }
+    // Audio thread: the phrase of a phrase record (its words from word 124 on: length, event count, then
+    // six words per event), or null to detach; taken over at the next samplesToNextEvent. The words stay
+    // valid until the next call. Bad counts and lengths make an empty phrase.
     void setSequence (const std::int32_t* words, int count) noexcept;
     const std::int32_t* sequence() const noexcept { return sequenceWords; }
 
+    // Audio thread: held notes (test and engine introspection).
+    int heldCount() const noexcept { return count; }
+
 private:
-    std::atomic<float> sampleRate { 44100.0f };
-    std::atomic<double> tempo { 120.0 };
+    struct Held
+    {
+        std::uint8_t note = 0;
+        std::uint8_t velocity = 0;
+        bool held = false;
+    };
+    struct PendingOff
+    {
+        double time = 0.0;
+        std::uint8_t note = 0;
+    };
+    struct PhraseEvent
+    {
+        double position = 0.0;
+        double length = 0.0;
+        std::uint8_t status = 0, data1 = 0, data2 = 0, extra = 0;
+    };
+
+    // Settings
+    void applyChangedSettings() noexcept;
+    void applySetting (int index, float value, bool actions) noexcept;
+    float stepValue (int step, int field) const noexcept;
+
+    // Held notes
+    int findPlayed (int note) const noexcept;
+    void removeReleased() noexcept;
+    void removeAt (int playedIndex) noexcept;
+    void clearHeld() noexcept;
+    void alignPhraseIndex() noexcept;
+    bool start() noexcept;
+
+    // Output
+    void queue (int status, int data1, int data2, int extra = 0) noexcept;
+    bool pop (std::uint8_t* bytesOut) noexcept;
+    bool addPendingOff (double time, int note) noexcept;
+    bool tie (int note, double extra) noexcept;
+    bool isPending (int note) const noexcept;
+    void releaseAllPending() noexcept;
+
+    // Steps (ArpeggiatorSteps.cpp)
+    void generateStep() noexcept;
+    void scheduleNext() noexcept;
+    void classicStep (int s, int n) noexcept;
+    void sequenceStep (int k) noexcept;
+    void elementStep (int k) noexcept;
+    void phraseStep() noexcept;
+    void phraseCommand (const PhraseEvent& e, double offTime) noexcept;
+    void playNote (int note, int velocity, double offTime, bool scale, int extra = 0) noexcept;
+    void playIndexed (int index, int velocity, double offTime, int channel, int data2) noexcept;
+    int fold (int note, bool scale) const noexcept;
+    double swingOffset (double u) const noexcept;
+    PhraseEvent phraseEvent (int index) const noexcept;
+    void loadPattern (int pattern) noexcept;
+
+    // Settings as set (any thread) and as the audio side last applied them
     std::array<std::atomic<float>, settingCount> settings {};
     std::array<std::atomic<float>, stepCount * stepFields> steps {};
-    const std::int32_t* sequenceWords = nullptr; // audio thread only
-    int sequenceCount = 0;
+    std::array<float, settingCount> applied {};
+
+    // Derived settings
+    bool on = false, hold = false;
+    int modeValue = 0;
+    int octaves = 1;
+    int stepTotal = 0; // 0: "Default"
+    int startMode = 0;
+    double stepLength = 1.0; // beats
+    float gate = 0.5f;
+    double noteLength = 0.5;
+    float swing = 0.0f;
+    float pendingSwing = -1.0f;
+    int transpose = 0;
+    int splitNote = 0;
+    int scaleRoot = -1; // -1: no scale
+
+    // Held notes: playing order and sorted by pitch
+    Held played[heldCapacity];
+    Held sorted[heldCapacity];
+    int count = 0;
+    bool releasedPending = false;
+
+    // Flags
+    bool running = false, cleanupRequest = false, pedal = false, stopRequest = false, resync = false;
+    bool transportPlaying = false, playsAlong = false;
+
+    // Clock
+    double currentTime = 0.0;
+    double samplesPerBeat = 22050.0;
+    double beatsPerSample = 1.0 / 22050.0;
+    float sampleRate = 44100.0f;
+
+    // Scheduling
+    double nextEventTime = 0.0;
+    double lastStepTime = 0.0;
+    double phraseStart = 0.0;
+    double stepOverride = -1.0;
+    bool nextIsNoteOff = false;
+    int stepIndex = 0;
+
+    // Pending note-offs, sorted by time (earliest first)
+    PendingOff pending[pendingCapacity];
+    int pendingCount = 0;
+
+    // Output queue
+    std::uint8_t output[queueCapacity][4] = {};
+    int outputRead = 0, outputCount = 0;
+
+    // Phrase
+    const std::int32_t* sequenceWords = nullptr; // the current phrase (audio side)
+    int sequenceCount = 0; // events
+    float sequenceLength = 0.0f;
+    const std::int32_t* waitingWords = nullptr;
+    int waitingWordCount = 0;
+    bool phraseWaiting = false;
+    int noteIndex = 0;
+    int octaveOffset = 0;
+    int doubling = 0;
+    int pingPongDirection = 0;
+    bool patternMode = false;
+    int pattern = 0;
+    int patternPosition = 0;
+    std::uint8_t lastNotes[16] = {};
 };

@@ -157,7 +157,7 @@ void Morrow::renderSpan (float* const* channels, int channelOffset, int length, 
     const double samplesBeat = beatsPerSample.load (std::memory_order_relaxed);
     std::uint8_t bytes[4] = {};
     int done = 0;
-    int gap = arpeggiator.samplesToNextEvent (length, bytes);
+    int gap = arpeggiator.samplesToNextEvent (length, position, bytes);
     for (int events = 0; gap < length - done && events < maximumArpeggiatorEventsPerSpan; ++events)
     {
         if (gap > 0)
@@ -166,7 +166,7 @@ void Morrow::renderSpan (float* const* channels, int channelOffset, int length, 
             done += gap;
         }
         handleMidiEvent (bytes, 4, true);
-        gap = arpeggiator.samplesToNextEvent (length - done, bytes);
+        gap = arpeggiator.samplesToNextEvent (length - done, position + done * samplesBeat, bytes);
     }
     if (done < length)
         renderSubBlock (channels, length - done, position + done * samplesBeat, channelOffset + done);

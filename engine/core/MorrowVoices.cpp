@@ -16,6 +16,22 @@
 
 namespace
 {
+// The highest percussion level among the organ voices other than `starting` whose keys are still held
+// (or sustained), or -1 when there is none: a single-trigger percussion takes it over.
+float highestHeldOrganPercussion (const MorrowVoice* voices, int count, const MorrowVoice& starting) noexcept
+{
+    float highest = -1.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        const MorrowVoice& o = voices[i];
+        if (&o == &starting || o.startPending || o.state != voice_state::sounding || o.renderKind != voice_kind::drawbar
+            || o.organ.data == nullptr || ! std::isfinite (o.organ.percussionLevel))
+            continue;
+        highest = std::max (highest, o.organ.percussionLevel);
+    }
+    return highest;
+}
+
 // Entry i of a tuning table of `count` entries for a key: clamped for tables above 100 entries, else
 // wrapped (a key below the base takes an entry from the end).
 int tuningIndex (int key, int base, int count)
@@ -211,6 +227,8 @@ void Morrow::startVoice (const QueuedStart& start)
     startContext.heldKeyCount = held;
     startContext.sampleRate = sampleRate;
     startContext.samplePeriod = period.load (std::memory_order_relaxed);
+    startContext.organSetting = globals[154].load (std::memory_order_relaxed);
+    startContext.heldOrganPercussion = highestHeldOrganPercussion (voices.get(), voiceCount, v);
     if (! v.start (part, startContext, request))
         return;
     voiceItemKeys[static_cast<std::size_t> (slot.voice)].store (static_cast<std::uint32_t> (v.contentKey),

@@ -282,6 +282,8 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
         voice_detail::startPhaseModulation (*this, p, context, request);
     else if (partKind == MorrowElement::wavetableKind)
         voice_detail::startWavetable (*this, p, context, request);
+    else if (partKind == MorrowElement::analogKind)
+        voice_detail::startAnalog (*this, p, context, request);
 
     // 15. Pan law of the level
     const float panSetting = s.get (F::pan);

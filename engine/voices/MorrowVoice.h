@@ -31,9 +31,9 @@ constexpr int floatStereo = 23;
 constexpr int compressedStereoLean = 24;
 constexpr int wavetableSingle = 32;
 constexpr int wavetableStacked = 33;
-constexpr int analogDual = -2;
-constexpr int analogLadder = -3;
-constexpr int analogQuad = -4;
+constexpr int analogLadder = -2; // oscillators 1 and 3 through the ladder
+constexpr int analogDual = -3; // oscillators 1 to 3 through the digital filter
+constexpr int analogDualLadder = -4; // oscillators 1 to 3 through the ladder
 
 constexpr bool isSample (int kind) noexcept
 {
@@ -273,6 +273,7 @@ struct MorrowVoice
     VoicePhaseModState phaseMod;
     VoiceWavetableState wavetable;
     VoiceOrganState organ;
+    VoiceAnalogState analog;
 
     // 7. Clipper and EQ settings
     VoiceClipper clipper;

@@ -185,7 +185,7 @@ float MorrowVoice::updateControl()
 
     // 13. Stability limit
     float f2Final = f2Value;
-    if (renderKind != voice_kind::analogDual && renderKind != voice_kind::analogQuad)
+    if (renderKind != voice_kind::analogLadder && renderKind != voice_kind::analogDualLadder)
     {
         float limit = 1.92f - 0.85f * d;
         f1 = limit;

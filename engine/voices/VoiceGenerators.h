@@ -89,3 +89,67 @@ struct VoiceOrganState
     float clickNoise = 128.0f;
     float outputScale = 0.0f;
 };
+
+// One band-limited analog oscillator (oscillators 1 and 2): its discontinuities go as band-limited
+// impulses into its own 32-sample ring, which the voice integrates.
+struct VoiceAnalogOscillator
+{
+    int mode = 0; // 0 "Saw Sync", 1 "Sqr Sync", 2 "Sqr PWM", 3 "Saw Pitch", 4 "Sqr Pitch", 5 "Saw Unison", 6 table
+    float phase = 0.0f; // the cycle ends at 1
+    float target = 0.0f; // increment of the next cycle (every control tick)
+    float active = 0.0f; // increment the phase advances by
+    float threshold = 1.0f; // next event (at most 1: the cycle end)
+    float edge = 1.0f; // edge height ("Saw Sync") or edge sign (square modes)
+    float spacing = 1.0f; // events per cycle apart
+    float slope = 0.0f; // DC slope per sample
+    float range = 15.0f; // sync range, or the minimum pulse width
+    float shape = 0.0f; // the shape value of the last control tick, as the mode reads it
+    float level = 0.0f;
+    float ratio = 1.0f;
+    float ring[32] = {};
+};
+
+// The four-stage ladder filter.
+struct VoiceLadder
+{
+    float stage[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    float previousInput = 0.0f;
+    float g = 0.0f; // stage coefficient
+    float k = 0.0f; // feedback
+    int output = 3; // the stage heard
+};
+
+// Analog voice: oscillators 1 to 3, noise, the leaky integrator, the table mode and the ladder.
+struct VoiceAnalogState
+{
+    VoiceAnalogOscillator oscillators[2];
+    float integrator = 0.0f; // shared by oscillators 1 and 2
+    float leak = 0.0f;
+
+    int wave3 = 0; // 0 "Saw", 1 "Square", 2 "Tri", 3-7 a full-height square
+    float ring3[32] = {};
+    float integrator3 = 0.0f;
+    float leak3 = 0.0f;
+    float slope3 = 0.0f;
+    int subCounter = 0;
+    float level3 = 0.0f;
+    float subLevel = 0.0f;
+    bool mute3 = false;
+
+    float noise = 128.0f; // low 16 mantissa bits: the noise state
+    float noiseLevel = 0.0f;
+
+    // Table mode (oscillator 1 or 2 in mode 6 or 7)
+    const std::int16_t* table = nullptr; // first sample after the item's header; null: nothing is read
+    const std::int16_t* wave = nullptr;
+    int tableLevel = 0;
+    std::int32_t tablePosition = 0;
+    std::int32_t tableIncrement = 0;
+    std::int32_t tableEnd = 2048;
+
+    // Filters
+    VoiceLadder ladder;
+    float filterModulation = 0.0f; // "Osc3 Filter Mod"
+    bool stage2High = false; // the digital filter is heard at its second stage's high output
+    float damping2 = 1.0f;
+};

@@ -56,6 +56,9 @@ void renderWavetable (MorrowVoice& v, float* bus, int n);
 bool startOrgan (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& context, const VoiceStartRequest& request);
 void renderOrgan (MorrowVoice& v, float* bus, int n);
 void applyDrawbars (MorrowVoice& v);
+void startAnalog (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& context,
+                  const VoiceStartRequest& request);
+void renderAnalog (MorrowVoice& v, float* bus, int n);
 void releaseOrgan (MorrowVoice& v);
 
 // The time scale of envelope times (1 at 120 bpm or with "Tempo to Env Rates" at 0).

@@ -298,13 +298,10 @@ void MorrowVoice::render (float* bus, int n)
         case voice_kind::drawbar: voice_detail::renderOrgan (*this, bus, n); break;
         case voice_kind::wavetableSingle:
         case voice_kind::wavetableStacked: voice_detail::renderWavetable (*this, bus, n); break;
-        case voice_kind::wavetable:
         case voice_kind::analog:
-        case voice_kind::analogDual:
         case voice_kind::analogLadder:
-        case voice_kind::analogQuad:
-            // The organ, phase-modulation, wavetable and analog generators have no routine yet: silent.
-            break;
+        case voice_kind::analogDual:
+        case voice_kind::analogDualLadder: voice_detail::renderAnalog (*this, bus, n); break;
         default: break; // other kinds render nothing
     }
 }
