@@ -82,7 +82,9 @@ bool MorrowElement::selectSampleZone (int note, int velocity)
 
     int vx = cooked.get (PartInt::receiveVelocity) != 0 ? velocity - 64 : 8;
 
-    zoneSet = sampleHandle() != nullptr ? sampleHandle()->load (std::memory_order_acquire) : nullptr;
+    // The handle is read once: a writer may clear it between two reads.
+    const ContentHandle* handle = sampleHandle();
+    zoneSet = handle != nullptr ? handle->load (std::memory_order_acquire) : nullptr;
     std::int32_t listFlags = 0;
     if (zoneSet != nullptr && ! zoneSet->readAt (4, listFlags))
         zoneSet = nullptr; // not even one record: no zones
