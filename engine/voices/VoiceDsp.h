@@ -29,6 +29,42 @@ inline void filterStep (VoiceFilterChannel& s, float x, float f1, float f2, floa
     }
 }
 
+// filterStep for a run of frames with fixed coefficients. The same recurrences with the band-pass
+// feedback gathered as band x (1 - f1 d) + f1 (x + previous) - f1 low, so that a frame waits on fewer
+// dependent operations; the results agree with filterStep to rounding.
+struct RunFilter
+{
+    float d, f1, f2, f3;
+    float bandGain; // 1 - f1 d
+    float band2Gain; // 1 - f3
+
+    RunFilter (float damping, float coefficient1, float coefficient2, float coefficient3) noexcept
+        : d (damping),
+          f1 (coefficient1),
+          f2 (coefficient2),
+          f3 (coefficient3),
+          bandGain (1.0f - f1 * d),
+          band2Gain (1.0f - f3)
+    {
+    }
+
+    template <bool twoStage>
+    void step (VoiceFilterChannel& s, float x) const noexcept
+    {
+        s.high = d * s.band - x - s.previous + s.low;
+        const float band = (bandGain * s.band + f1 * (x + s.previous)) - f1 * s.low;
+        s.low = s.low + band * f2;
+        s.band = band;
+        s.previous = x;
+        if constexpr (twoStage)
+        {
+            const float band2 = (band2Gain * s.band2 + f3 * s.low) - f3 * s.low2;
+            s.low2 = s.low2 + f3 * band2;
+            s.band2 = band2;
+        }
+    }
+};
+
 // Output selection of the filter types ("Mode" 0-8; other values behave like "Off").
 struct FilterTypeRow
 {
