@@ -287,7 +287,7 @@ void MorrowContent::noteRequest (MorrowBank& bank) noexcept
     requestCounter.fetch_add (1, std::memory_order_release);
 }
 
-ContentHandle* MorrowContent::loadItem (int kind, int bank, int item, bool partB)
+ContentHandle* MorrowContent::itemHandle (int kind, int bank, int item, bool partB) const noexcept
 {
     MorrowBank* b = bankAt (bank, kind);
     MorrowBank::Item* entry = b == nullptr ? nullptr : b->item (item);
@@ -295,12 +295,21 @@ ContentHandle* MorrowContent::loadItem (int kind, int bank, int item, bool partB
         return nullptr;
 
     MorrowBank::Part* part = partB && entry->b.size != 0 ? &entry->b : &entry->a;
-    if (part->size == 0)
+    return part->size == 0 ? nullptr : &part->data;
+}
+
+ContentHandle* MorrowContent::loadItem (int kind, int bank, int item, bool partB)
+{
+    ContentHandle* handle = itemHandle (kind, bank, item, partB);
+    if (handle == nullptr)
         return nullptr;
 
+    MorrowBank* b = bankAt (bank, kind);
+    MorrowBank::Item* entry = b->item (item);
+    MorrowBank::Part* part = partB && entry->b.size != 0 ? &entry->b : &entry->a;
     if (part->useCount.fetch_add (1, std::memory_order_acq_rel) == 0)
         noteRequest (*b);
-    return &part->data;
+    return handle;
 }
 
 void MorrowContent::unloadItem (int kind, int bank, int item, bool partB)

@@ -55,6 +55,8 @@ public:
 
     // Marks an item as needed and returns its data handle (filled later by loading), or null.
     ContentHandle* loadItem (int kind, int bank, int item, bool partB);
+    // The data handle loadItem gives for the same item, without marking it as needed (any thread).
+    ContentHandle* itemHandle (int kind, int bank, int item, bool partB) const noexcept;
     // Marks an item as no longer needed by one user. Tuning and drawbar items stay loaded.
     void unloadItem (int kind, int bank, int item, bool partB);
 

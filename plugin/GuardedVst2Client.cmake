@@ -1,7 +1,8 @@
 # JUCE's VST2 client, compiled from a copy whose entry point hands the new effect to
 # vantor::guardVst2Effect (Vst2EntryGuard.cpp) before returning it to the host: the client crashes on
 # a negative frame count and on a system-exclusive event without data, and the guard refuses those
-# before the client sees them.
+# before the client sees them. A typed value (effString2Parameter) that the parameter finds no value in
+# is refused and leaves the parameter as it is: JUCE always sets a number and answers success.
 #
 # Sets VANTOR_GUARDED_VST2_CLIENT to the source to compile instead of JUCE's client unit.
 
@@ -24,7 +25,35 @@ _vantor_guard_vst2([=[
 #include <juce_core/system/juce_CompilerWarnings.h>
 ]=] [=[
 #include "plugin/Vst2EntryGuard.h"
+#include "shell/TypedValueText.h"
 #include <juce_core/system/juce_CompilerWarnings.h>
+]=])
+
+_vantor_guard_vst2([=[
+            if (! LegacyAudioParameter::isLegacy (param))
+            {
+                setValueAndNotifyIfChanged (*param, param->getValueForText (String::fromUTF8 ((char*) args.ptr)));
+                return 1;
+            }
+]=] [=[
+            if (auto* typed = dynamic_cast<const TypedValueText*> (param))
+            {
+                if (args.ptr == nullptr)
+                    return 0;
+
+                const auto value = typed->valueForTypedText (String::fromUTF8 ((char*) args.ptr));
+                if (! value)
+                    return 0;
+
+                setValueAndNotifyIfChanged (*param, *value);
+                return 1;
+            }
+
+            if (! LegacyAudioParameter::isLegacy (param))
+            {
+                setValueAndNotifyIfChanged (*param, param->getValueForText (String::fromUTF8 ((char*) args.ptr)));
+                return 1;
+            }
 ]=])
 
 _vantor_guard_vst2([=[

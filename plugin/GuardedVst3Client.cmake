@@ -12,6 +12,8 @@
 #   changed) makes the controller take over the processor's values and (outside the host's own
 #   setState, which the host follows with setComponentState) ask the host to re-read them, so the
 #   processor need not send one automation message per parameter.
+# - A typed value (getParamValueByString) that the parameter finds no value in is refused: JUCE
+#   always answers with a number and success.
 #
 # Sets VANTOR_GUARDED_VST3_CLIENT to the source to compile instead of JUCE's client unit.
 
@@ -34,7 +36,30 @@ _vantor_guard_vst3([=[
 #include <juce_core/system/juce_TargetPlatform.h>
 ]=] [=[
 #include "shell/StateRestoreStatus.h"
+#include "shell/TypedValueText.h"
 #include <juce_core/system/juce_TargetPlatform.h>
+]=])
+
+_vantor_guard_vst3([=[
+            if (! LegacyAudioParameter::isLegacy (&param))
+            {
+                outValueNormalized = param.getValueForText (getStringFromVstTChars (text));
+                return true;
+            }
+]=] [=[
+            if (auto* typed = dynamic_cast<const TypedValueText*> (&param))
+            {
+                const auto value = typed->valueForTypedText (getStringFromVstTChars (text));
+                if (value)
+                    outValueNormalized = *value;
+                return value.has_value();
+            }
+
+            if (! LegacyAudioParameter::isLegacy (&param))
+            {
+                outValueNormalized = param.getValueForText (getStringFromVstTChars (text));
+                return true;
+            }
 ]=])
 
 _vantor_guard_vst3([=[

@@ -3,6 +3,7 @@
 #include "dsp/effects/EffectIds.h"
 #include "dsp/effects/NuDelayDivisions.h"
 #include "dsp/effects/TimbreProfiles.h"
+#include "shell/ParameterTextParser.h"
 
 #include <cmath>
 #include <cstring>
@@ -340,6 +341,14 @@ juce::String MorrowVantor::getParameterTextForValue (int index, float x) const
         return engine.getControlText (r.engineId, x);
 
     return {};
+}
+
+std::optional<float> MorrowVantor::getParameterValueForText (int index, const juce::String& text) const
+{
+    if (! isValidIndex (index) || engine.getPatchCount() == 0)
+        return std::nullopt;
+    return ParameterTextParser::parse (
+        text, [this, index] (float x) { return getParameterTextForValue (index, x); }, getParameterNumSteps (index));
 }
 
 void MorrowVantor::savePatchToMemory (juce::MemoryBlock& destination) const

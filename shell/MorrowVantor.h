@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // Status words of a patch body load.
@@ -58,6 +59,9 @@ public:
 
     // The value text of any value of a row.
     juce::String getParameterTextForValue (int index, float value) const;
+    // The value a typed text names through the row's own display law, or nothing (see
+    // ParameterTextParser). Nothing before the instrument's patches are loaded.
+    std::optional<float> getParameterValueForText (int index, const juce::String& text) const;
 
     // How a body load hands its values on: through the host notifier (one automation message per
     // parameter), or straight to the instrument when the load is a state restore or program change

@@ -61,6 +61,10 @@ public:
     {
         return instrument.getParameterTextForValue (index, value);
     }
+    std::optional<float> getInstrumentParameterValueForText (int index, const juce::String& text) const
+    {
+        return instrument.getParameterValueForText (index, text);
+    }
 
     // MorrowDSP: the instrument's side.
     void controlChanged (int, float) override {}

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "shell/TypedValueText.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // One host parameter per instrument parameter, forwarding every question to the processor's indexed
 // operations. JUCE publishes these with the index as the parameter id, so ids stay stable.
 template <typename Processor>
-class Rb07LegacyAudioParameter final : public juce::AudioPluginInstance::HostedParameter
+class Rb07LegacyAudioParameter final : public juce::AudioPluginInstance::HostedParameter, public TypedValueText
 {
 public:
     Rb07LegacyAudioParameter (Processor& p, int parameterIndex) : processor (p), index (parameterIndex) {}
@@ -29,7 +31,15 @@ public:
     {
         return processor.getInstrumentParameterText (index, value);
     }
-    float getValueForText (const juce::String&) const override { return 0.0f; }
+    // A text that names no value leaves the value as it is.
+    float getValueForText (const juce::String& text) const override
+    {
+        return valueForTypedText (text).value_or (getValue());
+    }
+    std::optional<float> valueForTypedText (const juce::String& text) const override
+    {
+        return processor.getInstrumentParameterValueForText (index, text);
+    }
     bool isOrientationInverted() const override { return false; }
     bool isAutomatable() const override { return true; }
     bool isMetaParameter() const override { return true; }

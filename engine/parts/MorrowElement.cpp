@@ -221,6 +221,21 @@ ContentHandle* MorrowElement::changeContentItem (int contentKind, int newKey, in
     return handle;
 }
 
+void MorrowElement::changeSampleReference (int newKey)
+{
+    const int oldKey = sampleRef.load();
+    if (newKey == oldKey)
+        return;
+    ContentHandle* handle = nullptr;
+    if (namesItem (newKey) && content != nullptr)
+        handle = content->loadItem (contentKindSample, (newKey >> 8) & 0xFF, newKey & 0xFF, (newKey >> 16) != 0);
+    sampleItem.store (handle, std::memory_order_release);
+    sampleRef.store (newKey);
+    if (namesItem (oldKey) && engine != nullptr)
+        engine->queueContentRelease ((static_cast<std::uint32_t> (contentKindSample) << 24)
+                                     + static_cast<std::uint32_t> (oldKey));
+}
+
 void MorrowElement::exchangeEffect (float m)
 {
     const int newId = static_cast<int> (m * 128.9f);

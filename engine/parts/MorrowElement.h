@@ -79,6 +79,9 @@ public:
     // Loads the item of newKey (when it names one) and hands the item of oldKey (when it names one) to
     // the engine for release; returns the new item's handle or null.
     ContentHandle* changeContentItem (int contentKind, int newKey, int oldKey);
+    // The same for the sample reference, in the order that keeps a voice's content key true to what it
+    // plays: the new item is loaded, the new reference published, and only then the old item released.
+    void changeSampleReference (int newKey);
 
     // Read side (voices, mix, note preparation).
     const PartSettings& settings() const noexcept { return cooked; }
@@ -95,6 +98,8 @@ public:
     MorFX* insertEffect() const noexcept { return effect.load (std::memory_order_seq_cst); }
     int effectId() const noexcept { return currentEffectId.load(); }
     int sampleReference() const noexcept { return sampleRef.load(); }
+    // The sample reference the last selectSampleZone used (audio thread; overwritten by the next one).
+    int selectedSampleReference() const noexcept { return selectedSampleRef; }
     int waveReference() const noexcept { return waveRef.load(); }
     ContentHandle* sampleHandle() const noexcept { return sampleItem.load (std::memory_order_acquire); }
     ContentHandle* waveHandle() const noexcept { return waveItem.load (std::memory_order_acquire); }
@@ -201,7 +206,10 @@ private:
     Relaxed<std::int32_t> slotCount { 0 };
     std::array<ModSlotWords, partModSlotCount> slots {};
 
-    Relaxed<std::int32_t> sampleRef { noItem }, waveRef { noItem };
+    // Sequentially consistent: note preparation reads the sample reference once and derives the item
+    // from it, and a release waits for every audio block that began before it (AudioBlockClock).
+    std::atomic<std::int32_t> sampleRef { noItem };
+    Relaxed<std::int32_t> waveRef { noItem };
     std::atomic<ContentHandle*> sampleItem { nullptr }, waveItem { nullptr };
 
     std::atomic<MorFX*> effect { nullptr };
@@ -213,6 +221,7 @@ private:
     // Note preparation scratch (audio thread only).
     int triggerCounter = 0;
     const ContentBlock* zoneSet = nullptr;
+    int selectedSampleRef = noItem;
     const ZoneRecord* zone = nullptr;
     const ContentBlock* item = nullptr;
     int drum = 0;

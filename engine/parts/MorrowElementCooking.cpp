@@ -322,9 +322,5 @@ void MorrowElement::changeEco (float m)
     cooked.set (PartInt::eco, eco);
     const int oldRef = sampleRef;
     const int newRef = oldRef % 65536 + eco * 65536;
-    if (newRef != oldRef)
-    {
-        sampleItem.store (changeContentItem (contentKindSample, newRef, oldRef), std::memory_order_release);
-        sampleRef = newRef;
-    }
+    changeSampleReference (newRef);
 }

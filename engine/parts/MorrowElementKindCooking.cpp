@@ -167,10 +167,7 @@ void MorrowElement::setSampleBankOrItem (bool bank, float m)
     }
     else
         newRef = (oldRef & ~0xFF) | selectSampleWave (m);
-    if (newRef == oldRef)
-        return;
-    sampleItem.store (changeContentItem (contentKindSample, newRef, oldRef), std::memory_order_release);
-    sampleRef = newRef;
+    changeSampleReference (newRef);
 }
 
 // The sample item of the "Wave" id: the value's item, or, with an articulation mode, the item that the

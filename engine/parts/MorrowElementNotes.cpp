@@ -82,7 +82,15 @@ bool MorrowElement::selectSampleZone (int note, int velocity)
 
     int vx = cooked.get (PartInt::receiveVelocity) != 0 ? velocity - 64 : 8;
 
-    zoneSet = sampleHandle() != nullptr ? sampleHandle()->load (std::memory_order_acquire) : nullptr;
+    // The reference is read once and the zone list, its samples and the voice's content key all follow
+    // from it: a writer may change it at any moment.
+    const int reference = sampleRef.load();
+    selectedSampleRef = reference;
+    const ContentHandle* handle = namesItem (reference) && content != nullptr
+                                      ? content->itemHandle (contentKindSample, (reference >> 8) & 0xFF,
+                                                             reference & 0xFF, (reference >> 16) != 0)
+                                      : nullptr;
+    zoneSet = handle != nullptr ? handle->load (std::memory_order_acquire) : nullptr;
     std::int32_t listFlags = 0;
     if (zoneSet != nullptr && ! zoneSet->readAt (4, listFlags))
         zoneSet = nullptr; // not even one record: no zones
@@ -126,7 +134,6 @@ bool MorrowElement::selectSampleZone (int note, int velocity)
 
     if (zoneSet == nullptr || content == nullptr)
         return false;
-    const int reference = sampleRef;
     const int bank = (reference >> 8) & 0xFF;
     const int sampleItem = reference & 0xFF;
     zone = content->findZone (bank, sampleItem, key, zoneVelocity, zoneSet);

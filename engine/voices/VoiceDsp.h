@@ -29,6 +29,48 @@ inline void filterStep (VoiceFilterChannel& s, float x, float f1, float f2, floa
     }
 }
 
+// filterStep for a run of frames with fixed coefficients: the same recurrences, rearranged so that each
+// new state is one product and one sum away from the old ones (the band-pass as
+// band (1 - f1 d) + f1 (x + previous) - f1 low, the low-pass as low (1 - f1 f2) + f2 (band-pass before its
+// low term); the second stage likewise). A frame then waits on about half as many dependent operations;
+// the results agree with filterStep to rounding.
+struct RunFilter
+{
+    float d, f1, f2, f3;
+    float bandGain; // 1 - f1 d
+    float lowGain; // 1 - f1 f2
+    float band2Gain; // 1 - f3
+    float low2Gain; // 1 - f3 f3
+
+    RunFilter (float damping, float coefficient1, float coefficient2, float coefficient3) noexcept
+        : d (damping),
+          f1 (coefficient1),
+          f2 (coefficient2),
+          f3 (coefficient3),
+          bandGain (1.0f - f1 * d),
+          lowGain (1.0f - f1 * f2),
+          band2Gain (1.0f - f3),
+          low2Gain (1.0f - f3 * f3)
+    {
+    }
+
+    template <bool twoStage>
+    void step (VoiceFilterChannel& s, float x) const noexcept
+    {
+        s.high = d * s.band - x - s.previous + s.low;
+        const float u = bandGain * s.band + f1 * (x + s.previous);
+        s.band = u - f1 * s.low;
+        s.low = lowGain * s.low + f2 * u;
+        s.previous = x;
+        if constexpr (twoStage)
+        {
+            const float w = band2Gain * s.band2 + f3 * s.low;
+            s.band2 = w - f3 * s.low2;
+            s.low2 = low2Gain * s.low2 + f3 * w;
+        }
+    }
+};
+
 // Output selection of the filter types ("Mode" 0-8; other values behave like "Off").
 struct FilterTypeRow
 {

@@ -6,6 +6,7 @@
 #include "engine/voices/VoiceDsp.h"
 #include "engine/voices/VoiceInternals.h"
 
+#include <algorithm>
 #include <climits>
 
 using namespace voice_dsp;
@@ -61,13 +62,19 @@ void wrap (MorrowVoice& v) noexcept
     }
 }
 
-// Moves the reader on by one source frame.
+// Moves the reader on by one source frame. `r` is the voice's reader or a working copy of it; a wrap goes
+// through the voice's own reader.
 template <Format format, int channels>
-inline void nextFrame (MorrowVoice& v) noexcept
+inline void nextFrame (MorrowVoice& v, VoiceSampleReader& r) noexcept
 {
-    VoiceSampleReader& r = v.reader;
     if (r.position == r.end)
+    {
+        if (&r != &v.reader)
+            v.reader = r;
         wrap<format> (v);
+        if (&r != &v.reader)
+            r = v.reader;
+    }
     for (int c = 0; c < channels; ++c)
         r.value[c] += r.slope[c];
     if constexpr (format == Format::compressed)
@@ -95,20 +102,25 @@ inline void nextFrame (MorrowVoice& v) noexcept
     r.position += r.stepCount;
 }
 
-// One interpolated frame at the reader's phase; advances the phase by the voice's increment.
+// One interpolated frame at the reader's phase; advances the phase by the increment.
 template <Format format, int channels>
-inline void readFrame (MorrowVoice& v, float* frame) noexcept
+inline void readFrame (MorrowVoice& v, VoiceSampleReader& r, float increment, float* frame) noexcept
 {
-    VoiceSampleReader& r = v.reader;
     float p = r.phase;
     while (p > 1.0f)
     {
         p -= 1.0f;
-        nextFrame<format, channels> (v);
+        nextFrame<format, channels> (v, r);
     }
     frame[0] = r.value[0] + r.slope[0] * p;
     frame[1] = channels == 2 ? r.value[1] + r.slope[1] * p : frame[0];
-    r.phase = p + v.pitch;
+    r.phase = p + increment;
+}
+
+template <Format format, int channels>
+inline void readFrame (MorrowVoice& v, float* frame) noexcept
+{
+    readFrame<format, channels> (v, v.reader, v.pitch, frame);
 }
 
 inline void runHooks (MorrowVoice& v, float* frame)
@@ -128,60 +140,188 @@ inline float filterOutput (const MorrowVoice& v, const float* selected, float x)
     return v.mirror != 0 ? 2.0f * x - *selected : *selected;
 }
 
+// One frame with everything a frame may need: the control update, the silent-frame rule, the processing
+// hooks and the per-frame countdowns.
+template <Format format, int channels, bool twoStage, Silent silent, bool hooks>
+void sampleFrame (MorrowVoice& v, float* __restrict bus)
+{
+    if (--v.tickCountdown < 0)
+        v.updateControl();
+
+    float frame[2];
+    readFrame<format, channels> (v, frame);
+    v.lastSample = frame[0];
+
+    if constexpr (silent != Silent::never)
+    {
+        if (gainsSilent (v))
+        {
+            if constexpr (silent == Silent::skipFrameReleaseOnly)
+            {
+                if (v.releaseCountdown > 0 && --v.releaseCountdown == 0)
+                    v.release();
+            }
+            else
+                v.tickCountdowns();
+            return;
+        }
+    }
+
+    if (hooks && v.hooksActive && v.clipBeforeFilter)
+        runHooks (v, frame);
+
+    const float f1 = v.f1, f2 = v.cutoff, f3 = v.f3, d = v.resonance;
+    float out[2];
+    filterStep<twoStage> (v.filter[0], frame[0], f1, f2, f3, d);
+    out[0] = filterOutput (v, v.outputLeft, frame[0]);
+    if constexpr (channels == 2)
+    {
+        filterStep<twoStage> (v.filter[1], frame[1], f1, f2, f3, d);
+        out[1] = filterOutput (v, v.outputRight, frame[1]);
+    }
+    else
+        out[1] = out[0];
+
+    if (hooks && v.hooksActive && ! v.clipBeforeFilter)
+    {
+        runHooks (v, out);
+        if constexpr (channels == 1)
+            out[1] = out[0];
+    }
+
+    v.gainLeft += v.gainLeftStep;
+    bus[0] += v.gainLeft * out[0];
+    v.gainRight += v.gainRightStep;
+    bus[1] += v.gainRight * out[1];
+    v.tickCountdowns();
+}
+
+// How many frames from here need nothing but the plain chain (reader, filter, gains): no control update
+// falls due and no countdown reaches its end. 0 when the next frame needs sampleFrame.
+inline int plainRunLength (const MorrowVoice& v, int remaining) noexcept
+{
+    int run = std::min (remaining, v.tickCountdown);
+    if (v.pending.countdown >= 0)
+        run = std::min (run, v.pending.countdown);
+    if (v.releaseCountdown > 0)
+        run = std::min (run, v.releaseCountdown - 1);
+    return std::max (run, 0);
+}
+
+// The filter state the voice's output reads, resolved once for a run.
+struct OutputTap
+{
+    enum Kind
+    {
+        low,
+        low2,
+        band,
+        band2,
+        high,
+        fixed
+    };
+    Kind kind = fixed;
+    float fixedValue = 0.0f;
+
+    static OutputTap of (const float* selected, const VoiceFilterChannel& c) noexcept
+    {
+        if (selected == &c.low)
+            return { low };
+        if (selected == &c.low2)
+            return { low2 };
+        if (selected == &c.band)
+            return { band };
+        if (selected == &c.band2)
+            return { band2 };
+        if (selected == &c.high)
+            return { high };
+        return { fixed, selected != nullptr ? *selected : 0.0f };
+    }
+
+    float read (const VoiceFilterChannel& c) const noexcept
+    {
+        switch (kind)
+        {
+            case low: return c.low;
+            case low2: return c.low2;
+            case band: return c.band;
+            case band2: return c.band2;
+            case high: return c.high;
+            case fixed: break;
+        }
+        return fixedValue;
+    }
+};
+
+// n frames of the plain chain (see plainRunLength), with the voice's state held in locals.
+template <Format format, int channels, bool twoStage>
+void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
+{
+    VoiceSampleReader r = v.reader;
+    VoiceFilterChannel left = v.filter[0], right = v.filter[1];
+    const RunFilter filter (v.resonance, v.f1, v.cutoff, v.f3);
+    const OutputTap tapLeft = OutputTap::of (v.outputLeft, v.filter[0]);
+    const OutputTap tapRight = OutputTap::of (v.outputRight, v.filter[1]);
+    const bool mirror = v.mirror != 0;
+    const float increment = v.pitch;
+    float gainLeft = v.gainLeft, gainRight = v.gainRight;
+    const float stepLeft = v.gainLeftStep, stepRight = v.gainRightStep;
+
+    float frame[2] = { v.lastSample, v.lastSample };
+    for (int i = 0; i < n; ++i)
+    {
+        readFrame<format, channels> (v, r, increment, frame);
+        filter.step<twoStage> (left, frame[0]);
+        float outLeft = tapLeft.read (left);
+        if (mirror)
+            outLeft = 2.0f * frame[0] - outLeft;
+        float outRight = outLeft;
+        if constexpr (channels == 2)
+        {
+            filter.step<twoStage> (right, frame[1]);
+            outRight = tapRight.read (right);
+            if (mirror)
+                outRight = 2.0f * frame[1] - outRight;
+        }
+        gainLeft += stepLeft;
+        bus[2 * i] += gainLeft * outLeft;
+        gainRight += stepRight;
+        bus[2 * i + 1] += gainRight * outRight;
+    }
+
+    v.reader = r;
+    v.filter[0] = left;
+    if constexpr (channels == 2)
+        v.filter[1] = right;
+    v.gainLeft = gainLeft;
+    v.gainRight = gainRight;
+    v.lastSample = frame[0];
+    v.tickCountdown -= n;
+    if (v.pending.countdown >= 0)
+        v.pending.countdown -= n;
+    if (v.releaseCountdown > 0)
+        v.releaseCountdown -= n;
+}
+
+// The frames between control updates and countdown ends run as plain runs; the others, and every frame
+// while a processing hook is active or the silent-frame rule applies, take the full path.
 template <Format format, int channels, bool twoStage, Silent silent, bool hooks>
 void sampleLoop (MorrowVoice& v, float* __restrict bus, int n)
 {
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+    while (i < n)
     {
-        if (--v.tickCountdown < 0)
-            v.updateControl();
-
-        float frame[2];
-        readFrame<format, channels> (v, frame);
-        v.lastSample = frame[0];
-
-        if constexpr (silent != Silent::never)
+        const int run = plainRunLength (v, n - i);
+        if (run > 0 && ! (hooks && v.hooksActive) && ! (silent != Silent::never && gainsSilent (v)))
         {
-            if (gainsSilent (v))
-            {
-                if constexpr (silent == Silent::skipFrameReleaseOnly)
-                {
-                    if (v.releaseCountdown > 0 && --v.releaseCountdown == 0)
-                        v.release();
-                }
-                else
-                    v.tickCountdowns();
-                continue;
-            }
-        }
-
-        if (hooks && v.hooksActive && v.clipBeforeFilter)
-            runHooks (v, frame);
-
-        const float f1 = v.f1, f2 = v.cutoff, f3 = v.f3, d = v.resonance;
-        float out[2];
-        filterStep<twoStage> (v.filter[0], frame[0], f1, f2, f3, d);
-        out[0] = filterOutput (v, v.outputLeft, frame[0]);
-        if constexpr (channels == 2)
-        {
-            filterStep<twoStage> (v.filter[1], frame[1], f1, f2, f3, d);
-            out[1] = filterOutput (v, v.outputRight, frame[1]);
+            sampleRun<format, channels, twoStage> (v, bus + 2 * i, run);
+            i += run;
         }
         else
-            out[1] = out[0];
-
-        if (hooks && v.hooksActive && ! v.clipBeforeFilter)
         {
-            runHooks (v, out);
-            if constexpr (channels == 1)
-                out[1] = out[0];
+            sampleFrame<format, channels, twoStage, silent, hooks> (v, bus + 2 * i);
+            ++i;
         }
-
-        v.gainLeft += v.gainLeftStep;
-        bus[2 * i] += v.gainLeft * out[0];
-        v.gainRight += v.gainRightStep;
-        bus[2 * i + 1] += v.gainRight * out[1];
-        v.tickCountdowns();
     }
 }
 

@@ -100,7 +100,7 @@ void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
     const int o = std::min (63, t);
 
     // 3. Content in use
-    v.contentKey = sampleContentTag + part.sampleReference();
+    v.contentKey = sampleContentTag + part.selectedSampleReference();
 
     const int channels = plan.channels;
     const bool stereo = channels == 2 && s.get (I::forceMono) == 0;

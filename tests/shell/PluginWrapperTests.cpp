@@ -92,7 +92,17 @@ TEST (PluginWrapper, LegacyParametersAnswerWithTheInstrumentsRows)
         EXPECT_EQ (parameter->getNumSteps(), p.getInstrumentParameterNumSteps (i));
         EXPECT_EQ (parameter->isBoolean(), parameter->getNumSteps() == 2);
         EXPECT_EQ (parameter->getText (0.5f, 3), p.getParameterTextForValue (i, 0.5f));
-        EXPECT_EQ (parameter->getValueForText ("1"), 0.0f);
+        // A row's own value text reads back to a value that shows the same text; garbage names no value
+        // and leaves the value as it is.
+        for (const float x : { 0.0f, 0.3f, 0.5f, 1.0f })
+        {
+            const auto shown = parameter->getText (x, 64);
+            if (shown.isNotEmpty() && shown != "-")
+            {
+                EXPECT_EQ (parameter->getText (parameter->getValueForText (shown), 64), shown) << x;
+            }
+        }
+        EXPECT_EQ (parameter->getValueForText ("garbage"), parameter->getValue());
         EXPECT_TRUE (parameter->isAutomatable());
         EXPECT_TRUE (parameter->isMetaParameter());
         EXPECT_FALSE (parameter->isOrientationInverted());

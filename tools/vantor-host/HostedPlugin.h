@@ -56,10 +56,16 @@ public:
     // restores the current value.
     virtual HostedParameter describeParameter (int index) = 0;
     virtual float parameterValue (int index) = 0;
+    // The text the plug-in shows for a parameter's current value (empty for out-of-range indices).
+    virtual juce::String parameterText (int index) = 0;
     // VST2 sets the value at once. VST3 hands it to the edit controller at once, which passes it on
     // to the processor at once only while the plug-in has not yet processed a playing block; after
     // that it arrives with the next process call (so read the state chunk only after one).
     virtual void setParameterValue (int index, float normalisedValue) = 0;
+    // Hands a typed value text to the plug-in as a host's text entry does (VST2: effString2Parameter;
+    // VST3: the edit controller's getParamValueByString, then the host sets the value it names). True
+    // when the plug-in took the text.
+    virtual bool setParameterFromText (int index, const juce::String& text) = 0;
 
     virtual int numPrograms() = 0;
     virtual juce::String programName (int index) = 0;

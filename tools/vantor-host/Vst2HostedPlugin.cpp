@@ -342,6 +342,20 @@ void Vst2HostedPlugin::setParameterValue (int index, float normalisedValue)
         effect->setParameter (effect, index, juce::jlimit (0.0f, 1.0f, normalisedValue));
 }
 
+juce::String Vst2HostedPlugin::parameterText (int index)
+{
+    return juce::isPositiveAndBelow (index, numParameters()) ? dispatchForText (effGetParamDisplay, index)
+                                                             : juce::String();
+}
+
+bool Vst2HostedPlugin::setParameterFromText (int index, const juce::String& text)
+{
+    if (! juce::isPositiveAndBelow (index, numParameters()))
+        return false;
+    juce::MemoryBlock utf8 (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+    return dispatch (effString2Parameter, index, 0, utf8.getData()) != 0;
+}
+
 int Vst2HostedPlugin::numPrograms()
 {
     return juce::jlimit (0, maxPlausibleCount, (int) effect->numPrograms);

@@ -27,7 +27,9 @@ public:
     juce::String parameterName (int index) override;
     HostedParameter describeParameter (int index) override;
     float parameterValue (int index) override;
+    juce::String parameterText (int index) override;
     void setParameterValue (int index, float normalisedValue) override;
+    bool setParameterFromText (int index, const juce::String& text) override;
 
     int numPrograms() override;
     juce::String programName (int index) override;

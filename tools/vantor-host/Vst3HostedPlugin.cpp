@@ -2,6 +2,7 @@
 
 #include "tools/vantor-host/PluginLoaders.h"
 
+#include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <public.sdk/source/common/memorystream.h>
 
@@ -77,12 +78,97 @@ Vst3HostedPlugin::Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> i
     ident.acceptsMidi = instance->acceptsMidi();
 
     instance->setPlayHead (playHead.get());
+
+    const juce::File bundle (description.fileOrIdentifier);
+    modulePath = bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
 }
 
 Vst3HostedPlugin::~Vst3HostedPlugin()
 {
     release();
+    if (controller != nullptr)
+    {
+        if (controllerConnection != nullptr && componentConnection != nullptr)
+            controllerConnection->disconnect (componentConnection);
+        controller->terminate();
+    }
+    controllerConnection = nullptr;
+    componentConnection = nullptr;
+    controller = nullptr;
     instance.reset();
+}
+
+Steinberg::Vst::IEditController* Vst3HostedPlugin::textController()
+{
+    if (controller != nullptr)
+        return controller;
+
+    struct ComponentOf final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    instance->getExtensions (visitor);
+    if (visitor.component == nullptr || ! module.open (modulePath.getFullPathName()))
+        return nullptr;
+
+    using GetFactory = Steinberg::IPluginFactory* (*) ();
+    auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
+    Steinberg::TUID controllerId {};
+    if (getFactory == nullptr || visitor.component->getControllerClassId (controllerId) != Steinberg::kResultTrue)
+        return nullptr;
+
+    Steinberg::IPtr<Steinberg::IPluginFactory> factory (getFactory(), false);
+    Steinberg::Vst::IEditController* made = nullptr;
+    if (factory == nullptr
+        || factory->createInstance (controllerId, Steinberg::Vst::IEditController::iid, (void**) &made)
+               != Steinberg::kResultOk
+        || made == nullptr)
+        return nullptr;
+    Steinberg::IPtr<Steinberg::Vst::IEditController> madeController (made, false);
+    if (madeController->initialize (nullptr) != Steinberg::kResultOk)
+        return nullptr;
+
+    Steinberg::Vst::IConnectionPoint* ours = nullptr;
+    Steinberg::Vst::IConnectionPoint* theirs = nullptr;
+    madeController->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &ours);
+    visitor.component->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &theirs);
+    controllerConnection = Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> (ours, false);
+    componentConnection = Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> (theirs, false);
+    if (ours == nullptr || theirs == nullptr || ours->connect (theirs) != Steinberg::kResultTrue)
+    {
+        madeController->terminate();
+        controllerConnection = nullptr;
+        componentConnection = nullptr;
+        return nullptr;
+    }
+    controller = madeController;
+    return controller;
+}
+
+juce::String Vst3HostedPlugin::parameterText (int index)
+{
+    auto* p = parameter (index);
+    return p != nullptr ? p->getText (p->getValue(), maxTextLength) : juce::String();
+}
+
+bool Vst3HostedPlugin::setParameterFromText (int index, const juce::String& text)
+{
+    auto* p = parameter (index);
+    auto* edit = p != nullptr ? textController() : nullptr;
+    Steinberg::Vst::ParameterInfo info {};
+    if (edit == nullptr || edit->getParameterInfo (index, info) != Steinberg::kResultTrue)
+        return false;
+
+    Steinberg::Vst::String128 chars {};
+    const auto utf16 = text.toUTF16();
+    for (int i = 0; i < 127 && utf16[i] != 0; ++i)
+        chars[i] = static_cast<Steinberg::Vst::TChar> (utf16[i]);
+    Steinberg::Vst::ParamValue value = 0.0;
+    if (edit->getParamValueByString (info.id, chars, value) != Steinberg::kResultTrue)
+        return false;
+    p->setValue (static_cast<float> (value));
+    return true;
 }
 
 juce::AudioProcessorParameter* Vst3HostedPlugin::parameter (int index) const

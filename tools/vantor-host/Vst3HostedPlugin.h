@@ -4,6 +4,9 @@
 #include "tools/vantor-host/RenderTransport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
 
 namespace vantor::host
 {
@@ -24,7 +27,9 @@ public:
     juce::String parameterName (int index) override;
     HostedParameter describeParameter (int index) override;
     float parameterValue (int index) override;
+    juce::String parameterText (int index) override;
     void setParameterValue (int index, float normalisedValue) override;
+    bool setParameterFromText (int index, const juce::String& text) override;
 
     int numPrograms() override;
     juce::String programName (int index) override;
@@ -45,6 +50,9 @@ private:
     Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance>, const juce::PluginDescription&);
 
     juce::AudioProcessorParameter* parameter (int index) const;
+    // An edit controller of the plug-in's own, connected to the hosted component: JUCE's hosting keeps
+    // its controller to itself and turns a refused typed text into a number. Made on first use.
+    Steinberg::Vst::IEditController* textController();
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
     HostedIdentity ident;
@@ -53,5 +61,9 @@ private:
     juce::MidiBuffer blockMidi;
     int maxBlock = 0;
     bool prepared = false;
+    juce::File modulePath;
+    juce::DynamicLibrary module;
+    Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
+    Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> controllerConnection, componentConnection;
 };
 } // namespace vantor::host

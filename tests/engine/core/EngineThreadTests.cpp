@@ -159,6 +159,17 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
     engine.setParameter (9, 19, valueFor (0, 128.9f));
     harness->tick();
     EXPECT_GT (partsUsingTheSample (engine), 0);
+
+    // Notes that were sounding when the audio side stopped hold back the releases of the item they play:
+    // a use is never given up early. Once all sound is off, the held-back releases go through.
+    EXPECT_GE (sampleUses (content), partsUsingTheSample (engine));
+    const std::uint8_t soundOff[] = { 0xB0, 120, 0 };
+    engine.handleMidiEvent (soundOff, 3, false);
+    std::vector<float> left (256), right (256);
+    float* channels[2] = { left.data(), right.data() };
+    engine.render (channels, 256, 0.0);
+    EXPECT_EQ (engine.getActiveVoiceCount(), 0);
+    harness->tick();
     EXPECT_EQ (sampleUses (content), partsUsingTheSample (engine));
 
     // Teardown releases everything exactly once: the use counts end at zero and every effect is deleted.

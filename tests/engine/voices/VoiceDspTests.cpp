@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <complex>
 
 using namespace voice_dsp;
@@ -115,6 +117,45 @@ TEST (VoiceFilter, EveryTypeFollowsItsAnalyticResponse)
             const double measured = measuredGain (t.type, c, f);
             EXPECT_NEAR (measured, expected, 0.005 * expected + 1e-4) << t.name << " at " << f << " cycles per sample";
         }
+}
+
+// The run form of the filter keeps every state within rounding of the per-frame form over a long noisy
+// input, from open and low cutoffs to the resonance and stability limits the control update allows.
+TEST (VoiceFilter, RunFormAgreesWithThePerFrameForm)
+{
+    const FilterCoefficients cases[] = {
+        { 0.8, 0.35, 0.3, 0.7 }, // moderate
+        { 1.92 - 0.85 * 0.15, 0.0005, 0.0003, 0.15 }, // low cutoff, resonant
+        { 1.92 - 0.85 * 0.02, 0.9, 0.57, 0.02 }, // near self-oscillation
+        { 1.92 - 0.85 * 0.95, 1.1, 0.63, 0.95 }, // cutoff at the stability limit
+        { 0.01, 0.002, 0.001, 0.9 }, // barely open
+    };
+    for (const auto& c : cases)
+    {
+        VoiceFilterChannel perFrame, run;
+        const RunFilter filter (static_cast<float> (c.d), static_cast<float> (c.f1), static_cast<float> (c.f2),
+                                static_cast<float> (c.f3));
+        std::uint32_t noise = 12345;
+        double peak = 0.0, worst = 0.0;
+        for (int n = 0; n < 96000; ++n)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            const float x = static_cast<float> (static_cast<std::int32_t> (noise)) / 2147483648.0f;
+            filterStep<true> (perFrame, x, static_cast<float> (c.f1), static_cast<float> (c.f2),
+                              static_cast<float> (c.f3), static_cast<float> (c.d));
+            filter.step<true> (run, x);
+            const float a[] = { perFrame.low, perFrame.band, perFrame.high, perFrame.low2, perFrame.band2 };
+            const float b[] = { run.low, run.band, run.high, run.low2, run.band2 };
+            for (int k = 0; k < 5; ++k)
+            {
+                peak = std::max (peak, static_cast<double> (std::fabs (a[k])));
+                worst = std::max (worst, static_cast<double> (std::fabs (a[k] - b[k])));
+            }
+        }
+        ASSERT_GT (peak, 0.01);
+        EXPECT_LT (20.0 * std::log10 (worst / peak + 1e-30), -100.0)
+            << "f1 " << c.f1 << " f2 " << c.f2 << " f3 " << c.f3 << " d " << c.d;
+    }
 }
 
 TEST (VoiceFilter, LowPassOutputsHaveGainTwoAtLowFrequencies)
