@@ -165,7 +165,7 @@ std::optional<int> parameterIndexOf (AutomationParameter parameter) noexcept
 // --- QrxPluginWrapperDataModel ------------------------------------------------------------------------
 
 QrxPluginWrapperDataModel::QrxPluginWrapperDataModel (PerThreadQueues& queues, PluginWrapper* wrapper)
-    : parameterModel (queues, wrapper), namedParameterModel (wrapper, cachingModel)
+    : parameterModel (queues, wrapper), namedParameterModel (wrapper, cachingModel), instanceModel (wrapper)
 {
     pluginWrapper.set (wrapper);
     pluginWrapper.connect (
@@ -173,6 +173,7 @@ QrxPluginWrapperDataModel::QrxPluginWrapperDataModel (PerThreadQueues& queues, P
         {
             parameterModel.wrapper.set (newWrapper);
             namedParameterModel.pluginWrapper.set (newWrapper);
+            instanceModel.pluginWrapper.set (newWrapper);
         },
         static_cast<TypedSignalListener<void>*> (this));
 
@@ -197,6 +198,20 @@ QrxPluginWrapperDataModel::QrxPluginWrapperDataModel (PerThreadQueues& queues, P
         {
             if (const auto name = PluginPaths::textAfter (path, "Parameter/Named/"))
                 return ElementHandle (namedParameterModel.getElement (*name));
+            return std::nullopt;
+        });
+    resolvers.addStage (
+        [this] (const juce::String& path) -> std::optional<ElementHandle>
+        {
+            if (const auto index = PluginPaths::integerAfter (path, "Info/Index/"))
+                return ElementHandle (instanceModel.getElement (*index));
+            return std::nullopt;
+        });
+    resolvers.addStage (
+        [this] (const juce::String& path) -> std::optional<ElementHandle>
+        {
+            if (const auto name = PluginPaths::textAfter (path, "Info/Named/"))
+                return ElementHandle (namedInstanceModel.getElement (*name));
             return std::nullopt;
         });
 }

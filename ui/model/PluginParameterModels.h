@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/model/DataModel.h"
+#include "ui/model/ExtendedPluginInstanceModels.h"
 #include "ui/model/PluginWrapperElement.h"
 
 #include <cstdint>
@@ -132,7 +133,8 @@ std::optional<int> parameterIndexOf (AutomationParameter parameter) noexcept;
 } // namespace PluginPaths
 
 // The plug-in's base data model under the modifier prefixes: resolves "Automation Parameter n",
-// "Parameter n" and "Parameter/Named/name" to the elements of its member models.
+// "Parameter n", "Parameter/Named/name", "Info/Index/n" and "Info/Named/name" to the elements of its member
+// models.
 class QrxPluginWrapperDataModel final : public NumericDataModel<juce::String>, public TypedSignalListener<void>
 {
 public:
@@ -148,5 +150,7 @@ private:
     CachingDataModel cachingModel { parameterModel };
     ConvertingDataModel<AutomationParameter, int> automationModel { cachingModel };
     NamedPluginParameterDataModel namedParameterModel;
+    ExtendedPluginInstanceDataModel instanceModel;
+    NamedExtendedPluginInstanceDataModel namedInstanceModel { instanceModel, instanceModel.extendedInformation };
     CollatingDataModel<juce::String> resolvers;
 };
