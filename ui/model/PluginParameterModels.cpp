@@ -3,27 +3,6 @@
 #include "ui/model/CachingElement.h"
 #include "ui/model/DelegatingElement.h"
 
-namespace
-{
-// The 64-bit hash_combine step: h = (h ^ mix (v)) * m + 0xe6546b64.
-std::uint64_t combine64 (std::uint64_t h, std::uint64_t v) noexcept
-{
-    constexpr std::uint64_t m = 0xc6a4a7935bd1e995ull;
-    auto k = v * m;
-    k ^= k >> 47;
-    k *= m;
-    h ^= k;
-    h *= m;
-    return h + 0xe6546b64;
-}
-} // namespace
-
-std::size_t std::hash<ParameterIndex>::operator() (const ParameterIndex& index) const noexcept
-{
-    const auto inner = combine64 (combine64 (0, (std::uint32_t) index.tab), (std::uint32_t) index.subTab);
-    return (std::size_t) combine64 (combine64 (0, inner), (std::uint32_t) index.slot);
-}
-
 // --- PluginWrapperDataModel ---------------------------------------------------------------------------
 
 PluginWrapperDataModel::PluginWrapperDataModel (PerThreadQueues& queuesToUse, PluginWrapper* initialWrapper)
@@ -109,6 +88,51 @@ ElementPtr NamedPluginParameterDataModel::createElement (const juce::String& nam
     return std::make_shared<DelegatingElement> (findElementByName (name));
 }
 
+// --- ParameterIndexDataModel -------------------------------------------------------------------------
+
+ParameterIndexDataModel::ParameterIndexDataModel (NumericDataModel<AutomationParameter>& automation)
+    : automationModel (automation)
+{
+    parameterMap.connectOldNew ([this] (ProgramEditParameterMap* oldMap, ProgramEditParameterMap* newMap)
+                                { onParameterMapChanged (oldMap, newMap); },
+                                static_cast<TypedSignalListener<void>*> (this));
+}
+
+ParameterIndexDataModel::~ParameterIndexDataModel()
+{
+    ProgramEditParameterMapListener::detachTrackers();
+    TypedSignalListener<void>::detachTrackers();
+}
+
+ElementPtr ParameterIndexDataModel::elementAt (const ParameterIndex& position)
+{
+    auto* map = parameterMap.get();
+    return automationModel.getElement (map != nullptr ? map->getParameter (position)
+                                                      : ProgramEditParameterMap::noParameter);
+}
+
+ElementPtr ParameterIndexDataModel::createElement (const ParameterIndex& position)
+{
+    return std::make_shared<DelegatingElement> (elementAt (position));
+}
+
+void ParameterIndexDataModel::onParameterMapChanged (ProgramEditParameterMap* oldMap, ProgramEditParameterMap* newMap)
+{
+    if (oldMap != nullptr)
+        oldMap->remove (*this);
+    if (newMap != nullptr)
+        newMap->add (*this, true);
+    for (const auto& [position, element] : liveElements())
+        if (auto* slot = dynamic_cast<DelegatingElement*> (element.get()))
+            slot->targetProperty.set (elementAt (position));
+}
+
+void ParameterIndexDataModel::entryChanged (ProgramEditParameterMap*, const ParameterIndex& position, int parameter)
+{
+    if (auto* slot = dynamic_cast<DelegatingElement*> (findLiveElement (position).get()))
+        slot->targetProperty.set (automationModel.getElement (parameter));
+}
+
 // --- Paths --------------------------------------------------------------------------------------------
 
 namespace PluginPaths
@@ -168,6 +192,9 @@ QrxPluginWrapperDataModel::QrxPluginWrapperDataModel (PerThreadQueues& queues, P
     : parameterModel (queues, wrapper), namedParameterModel (wrapper, cachingModel), instanceModel (wrapper)
 {
     pluginWrapper.set (wrapper);
+    programEditParameterMap.connect ([this] (ProgramEditParameterMap* map)
+                                     { parameterIndexModel.parameterMap.set (map); },
+                                     static_cast<TypedSignalListener<void>*> (this));
     pluginWrapper.connect (
         [this] (PluginWrapper* newWrapper)
         {
@@ -203,6 +230,13 @@ QrxPluginWrapperDataModel::QrxPluginWrapperDataModel (PerThreadQueues& queues, P
     resolvers.addStage (
         [this] (const juce::String& path) -> std::optional<ElementHandle>
         {
+            if (const auto position = PluginPaths::pageIndexAfter (path, "PageIndex "))
+                return ElementHandle (parameterIndexModel.getElement (*position));
+            return std::nullopt;
+        });
+    resolvers.addStage (
+        [this] (const juce::String& path) -> std::optional<ElementHandle>
+        {
             if (const auto index = PluginPaths::integerAfter (path, "Info/Index/"))
                 return ElementHandle (instanceModel.getElement (*index));
             return std::nullopt;
@@ -217,6 +251,24 @@ QrxPluginWrapperDataModel::QrxPluginWrapperDataModel (PerThreadQueues& queues, P
 }
 
 QrxPluginWrapperDataModel::~QrxPluginWrapperDataModel()
+{
+    TypedSignalListener<void>::detachTrackers();
+}
+
+// --- QrxPluginDataModel -------------------------------------------------------------------------------
+
+QrxPluginDataModel::QrxPluginDataModel (PerThreadQueues& queues, PluginWrapper* wrapper) : inner (queues, wrapper)
+{
+    auto* receiver = static_cast<TypedSignalListener<void>*> (this);
+    pluginWrapper.connect ([this] (PluginWrapper* newWrapper) { inner.pluginWrapper.set (newWrapper); }, receiver);
+    programEditParameterMap.connect ([this] (ProgramEditParameterMap* map) { inner.programEditParameterMap.set (map); },
+                                     receiver);
+    tabIndex.connect ([this] (const TabIndex& index) { inner.tabIndex.set (index); }, receiver);
+    inner.tabIndex.connect ([this] (const TabIndex& index) { tabIndex.set (index); }, receiver);
+    inner.tabIndex.set (tabIndex.get());
+}
+
+QrxPluginDataModel::~QrxPluginDataModel()
 {
     TypedSignalListener<void>::detachTrackers();
 }

@@ -2,7 +2,11 @@
 
 #include "ui/model/DataModel.h"
 #include "ui/model/ExtendedPluginInstanceModels.h"
+#include "ui/model/ParameterIndex.h"
 #include "ui/model/PluginWrapperElement.h"
+#include "ui/model/ProgramEditParameterMap.h"
+#include "ui/model/StandardModifiersDataModel.h"
+#include "ui/model/TabIndex.h"
 
 #include <cstdint>
 #include <functional>
@@ -66,32 +70,6 @@ private:
     std::vector<Converter> converters;
 };
 
-// A page (0 to 31), a group within it (0 to 7) and a slot (0 to 15) of the program-edit pages.
-struct ParameterIndex
-{
-    static constexpr int invalidSlot = 2147483647;
-
-    int tab = 0;
-    int subTab = 0;
-    int slot = 0;
-
-    ParameterIndex() = default;
-    // A slot of 16 or more (or negative) is stored as invalidSlot.
-    ParameterIndex (int page, int group, int slotIndex) noexcept
-        : tab (page), subTab (group), slot ((unsigned) slotIndex < 16u ? slotIndex : invalidSlot)
-    {
-    }
-
-    bool isValid() const noexcept { return (unsigned) tab < 32u && (unsigned) subTab < 8u && (unsigned) slot < 16u; }
-    bool operator== (const ParameterIndex&) const = default;
-};
-
-template <>
-struct std::hash<ParameterIndex>
-{
-    std::size_t operator() (const ParameterIndex& index) const noexcept;
-};
-
 // The parameter's name to the element of the parameter that carries it. The name table is rebuilt when the
 // wrapper changes and when the plug-in reports a change of everything; named elements follow.
 class NamedPluginParameterDataModel final : public SimpleDataModel<juce::String>, public PluginWrapperListener
@@ -113,6 +91,26 @@ private:
 
     NumericDataModel<int>& parameterModel;
     std::unordered_map<juce::String, int, DataModelKeyHash<juce::String>> indexByName;
+};
+
+// A control position of the program-edit pages to an element standing for whatever parameter the map
+// assigns there; it follows assignments and replacements of the map. Without a map it has no target.
+class ParameterIndexDataModel final : public SimpleDataModel<ParameterIndex>, public ProgramEditParameterMapListener
+{
+public:
+    explicit ParameterIndexDataModel (NumericDataModel<AutomationParameter>& automationModel);
+    ~ParameterIndexDataModel() override;
+
+    ConstTrackingProperty<ProgramEditParameterMap, void, LockingPolicies::UIThreadOnly> parameterMap;
+
+    void entryChanged (ProgramEditParameterMap* map, const ParameterIndex& position, int parameter) override;
+
+private:
+    ElementPtr createElement (const ParameterIndex& position) override;
+    void onParameterMapChanged (ProgramEditParameterMap* oldMap, ProgramEditParameterMap* newMap);
+    ElementPtr elementAt (const ParameterIndex& position);
+
+    NumericDataModel<AutomationParameter>& automationModel;
 };
 
 // Path texts of the plug-in's own elements. Each answers nothing when the path has another form.
@@ -144,13 +142,40 @@ public:
     ElementPtr getElement (const juce::String& path) override { return resolvers.getElement (path); }
 
     ConstTrackingProperty<PluginWrapper, void, LockingPolicies::UIThreadOnly> pluginWrapper;
+    ConstTrackingProperty<ProgramEditParameterMap, void, LockingPolicies::UIThreadOnly> programEditParameterMap;
+    // The program-edit page shown; kept equal to the top model's.
+    ConstProperty<TabIndex, void, LockingPolicies::UIThreadOnly> tabIndex;
 
 private:
     PluginWrapperDataModel parameterModel;
     CachingDataModel cachingModel { parameterModel };
     ConvertingDataModel<AutomationParameter, int> automationModel { cachingModel };
+    ParameterIndexDataModel parameterIndexModel { automationModel };
     NamedPluginParameterDataModel namedParameterModel;
     ExtendedPluginInstanceDataModel instanceModel;
     NamedExtendedPluginInstanceDataModel namedInstanceModel { instanceModel, instanceModel.extendedInformation };
     CollatingDataModel<juce::String> resolvers;
+};
+
+// The editor's one data model: every element path of its pages goes through the standard modifier
+// prefixes to the plug-in's own paths. The owner sets and observes the wrapper and the tab index.
+class QrxPluginDataModel final : public NumericDataModel<juce::String>, public TypedSignalListener<void>
+{
+public:
+    QrxPluginDataModel (PerThreadQueues& queues, PluginWrapper* wrapper);
+    ~QrxPluginDataModel() override;
+
+    ElementPtr getElement (const juce::String& path) override { return modifiers.getElement (path); }
+
+    StandardModifiersDataModel& getModifiers() noexcept { return modifiers; }
+    QrxPluginWrapperDataModel& getInnerModel() noexcept { return inner; }
+
+    // Null until the owner sets it; the inner model keeps the wrapper it was built with until then.
+    ConstTrackingProperty<PluginWrapper, void, LockingPolicies::UIThreadOnly> pluginWrapper;
+    ConstTrackingProperty<ProgramEditParameterMap, void, LockingPolicies::UIThreadOnly> programEditParameterMap;
+    ConstProperty<TabIndex, void, LockingPolicies::UIThreadOnly> tabIndex;
+
+private:
+    QrxPluginWrapperDataModel inner;
+    StandardModifiersDataModel modifiers { &inner };
 };

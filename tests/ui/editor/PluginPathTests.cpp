@@ -181,3 +181,93 @@ TEST (PluginPathForms, ParameterIndexHashCombinesPageGroupThenSlot)
     EXPECT_NE (std::hash<ParameterIndex>() (ParameterIndex (2, 3, 9)),
                std::hash<ParameterIndex>() (ParameterIndex (3, 2, 9)));
 }
+
+TEST (EditorDataModel, ModifiedPathsReachTheParameterThroughTheAdapter)
+{
+    InstrumentHarness harness;
+    ASSERT_TRUE (harness.settle());
+    auto& p = harness.processor();
+    EditorPluginAdapter adapter (unowned (p), p.getQueues());
+    QrxPluginDataModel model (p.getQueues(), &adapter);
+
+    EXPECT_EQ (model.pluginWrapper.get(), nullptr);
+    EXPECT_EQ (model.tabIndex.get(), TabIndex {});
+
+    const auto plain = model.getElement ("Parameter 2");
+    ASSERT_NE (plain, nullptr);
+    EXPECT_EQ (plain->getName(), "Viola Vol");
+    CountingListener shown; // the caching layers follow their parameter while something shows it
+    plain->addListener (&shown);
+    EXPECT_EQ (parameterIndexBehind (model.getElement ("Invert/Parameter 2")), kViolaVolRow);
+    EXPECT_EQ (model.getElement ("Parameter 4096"), nullptr);
+
+    model.pluginWrapper.set (nullptr); // already null: the inner model keeps its wrapper
+    EXPECT_TRUE (plain->isValid());
+
+    PerThreadQueues otherQueues (64);
+    EditorPluginAdapter empty (nullptr, otherQueues);
+    model.pluginWrapper.set (&empty);
+    EXPECT_FALSE (plain->isValid());
+    model.pluginWrapper.set (&adapter);
+    EXPECT_TRUE (plain->isValid());
+    plain->removeListener (&shown);
+
+    int heard = 0;
+    TypedSignalListener<void> receiver;
+    model.tabIndex.connect ([&] (const TabIndex&) { ++heard; }, &receiver);
+    model.getInnerModel().tabIndex.set ({ 2, 1 });
+    EXPECT_EQ (model.tabIndex.get(), (TabIndex { 2, 1 }));
+    EXPECT_EQ (heard, 1);
+    model.tabIndex.set ({ 0, 0 });
+    EXPECT_EQ (model.getInnerModel().tabIndex.get(), (TabIndex { 0, 0 }));
+}
+
+TEST (ProgramEditParameterMap, AssignmentsGroupsAndNotifications)
+{
+    ProgramEditParameterMap map;
+    struct Listener final : ProgramEditParameterMapListener
+    {
+        int entries = 0;
+        void entryChanged (ProgramEditParameterMap*, const ParameterIndex&, int) override { ++entries; }
+    } listener;
+    map.add (listener, true);
+
+    const ParameterIndex position (0, 5, 3);
+    map.setParameter (position, 4100);
+    map.setParameter (position, 4100);
+    EXPECT_EQ (listener.entries, 1) << "the same number again tells nobody";
+    map.setParameter (position, 4101);
+    EXPECT_TRUE (map.positionsShowing (4100).empty());
+    EXPECT_EQ (map.positionsShowing (4101).count (position), 1u);
+    map.setParameter (ParameterIndex (32, 0, 0), 4100);
+    EXPECT_EQ (listener.entries, 2) << "an invalid position changes nothing";
+
+    map.setParameter (ParameterIndex (0, 0, 0), 4096);
+    EXPECT_EQ (map.getNumGroups (0), 6u);
+    map.setSubTabName ({ 0, 7 }, "Extra");
+    EXPECT_EQ (map.getNumGroups (0), 8u);
+    EXPECT_EQ (map.getNumGroups (1), 1u);
+    EXPECT_EQ (map.getNumGroups (32), 0u);
+    EXPECT_EQ (map.getSubTabName ({ 0, 7 }), "Extra");
+    EXPECT_EQ (map.getParameter (ParameterIndex (3, 3, 3)), ProgramEditParameterMap::noParameter);
+}
+
+TEST_F (PluginPaths, PageIndexElementsFollowTheMap)
+{
+    const auto slot = model.getElement ("PageIndex 1,2,3");
+    ASSERT_NE (slot, nullptr);
+    EXPECT_FALSE (slot->isValid()) << "no map: no parameter";
+    EXPECT_EQ (model.getElement ("PageIndex 1, 2, 3"), slot);
+    EXPECT_EQ (model.getElement ("PageIndex 5"), nullptr);
+
+    ProgramEditParameterMap map;
+    map.setParameter (ParameterIndex (0, 1, 2), 4096 + kViolaVolRow);
+    model.programEditParameterMap.set (&map);
+    EXPECT_TRUE (slot->isValid());
+    EXPECT_EQ (parameterIndexBehind (slot), kViolaVolRow);
+
+    map.setParameter (ParameterIndex (0, 1, 2), 4096 + 12);
+    EXPECT_EQ (parameterIndexBehind (slot), 12);
+    map.setParameter (ParameterIndex (0, 1, 2), ProgramEditParameterMap::noParameter);
+    EXPECT_FALSE (slot->isValid());
+}
