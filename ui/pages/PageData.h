@@ -1,17 +1,9 @@
 #pragma once
 
+#include "ui/model/TabIndex.h"
 #include "ui/pages/ComponentDefinitions.h"
 
 #include <map>
-
-// A tab's key: tab number and sub-tab number; (-1, -1) by default.
-struct TabIndex
-{
-    int tab = -1;
-    int subTab = -1;
-
-    bool operator== (const TabIndex&) const = default;
-};
 
 // The order of the page data's tab map: tab number, then sub-tab number, each as an unsigned 32-bit value
 // (a negative number sorts after every non-negative one).
