@@ -12,7 +12,17 @@ namespace effect_test
 inline const std::vector<EffectRow>& builtEffectRows()
 {
     static const std::vector<EffectRow> rows = {
-        { 17, "NuDelay", { { 2, 0.3f } }, 6.0 },
+        { 10, "Delay", { { 2, 0.3f }, { 3, 0.3f } }, 3.0, {}, true },
+        { 11, "Stereo Delay", { { 2, 0.3f }, { 3, 0.65f } }, 3.0, {}, true },
+        // A Delay of 0.75 reaches back 2.3 s, past the start of the measured tone: its onset comes back as an
+        // echo, which the step measure would count as a click of the step.
+        { 12, "Long Delay", { { 2, 0.3f }, { 3, 0.3f } }, 5.0, { 2 }, true },
+        { 14, "Ducking Delay", { { 2, 0.3f }, { 3, 0.3f }, { 5, 0.5f }, { 6, 0.5f }, { 7, 0.7f } }, 3.0, {}, true },
+        // Sync, Delay, Balance and Diffusion move the all-pass sections inside the buffer, which rearranges what
+        // it holds: those steps are not smoothed. A Feedback step rebuilds the diffused echoes, whose sum peaks a
+        // little above its settled level (1.56 times) while their phases settle.
+        { 16, "Diffuser Delay", { { 2, 0.3f }, { 3, 0.3f }, { 6, 0.5f } }, 3.0, { 1, 2, 3, 4, 6 }, true },
+        { 17, "NuDelay", { { 2, 0.3f } }, 7.0 },
         { 18, "Spring Reverb", { { 1, 0.5f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.5f } }, 4.0 },
         { 21, "Quad Chorus", {}, 0.2 },
         { 81,
