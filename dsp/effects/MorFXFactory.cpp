@@ -9,7 +9,9 @@
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/delays/MorFX_Delay.h"
 #include "dsp/effects/delays/MorFX_DuckDelay.h"
+#include "dsp/effects/delays/MorFX_GrainDel.h"
 #include "dsp/effects/delays/MorFX_StereoDel.h"
+#include "dsp/effects/delays/MorFX_TapeDel.h"
 
 #include <new>
 
@@ -44,9 +46,9 @@ constexpr EffectEntry effectTable[] = {
     { 10, "Delay", &make<MorFX_Delay> },
     { 11, "Stereo Delay", &make<MorFX_StereoDel> },
     { 12, "Long Delay", &make<MorFX_LongDel> },
-    { 13, "Tape Delay", nullptr },
+    { 13, "Tape Delay", &make<MorFX_TapeDel> },
     { 14, "Ducking Delay", &make<MorFX_DuckDelay> },
-    { 15, "Grain Delay", nullptr },
+    { 15, "Grain Delay", &make<MorFX_GrainDel> },
     { 16, "Diffuser Delay", &make<MorFX_DiffuserDel> },
     { 17, "NuDelay", &make<FX_DelayMKII> },
     { 18, "Spring Reverb", &make<MorFX_SpringReverb> },

@@ -3,7 +3,9 @@
 // depth, and their texts.
 #include "dsp/effects/delays/MorFX_Delay.h"
 #include "dsp/effects/delays/MorFX_DuckDelay.h"
+#include "dsp/effects/delays/MorFX_GrainDel.h"
 #include "dsp/effects/delays/MorFX_StereoDel.h"
+#include "dsp/effects/delays/MorFX_TapeDel.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>
@@ -221,4 +223,143 @@ TEST (DuckingDelay, Texts)
     EXPECT_EQ (shown (duck, 8, 0.005f), "Auto");
     EXPECT_EQ (shown (duck, 8, 0.5f), "-18.1 dB");
     EXPECT_EQ (shown (duck, 6, 1.0f), "0 %");
+}
+
+// Heads 1 and 2 play hard right and left at their shares of the tape length; a synced length longer than the
+// tape is halved until it fits.
+TEST (TapeDelay, HeadPositions)
+{
+    const float rate = 44100.0f;
+    struct Case
+    {
+        const char* what;
+        float bpm;
+        std::initializer_list<Setting> settings;
+        double tapeSeconds, head1Share, head2Share;
+    };
+    const Case cases[] = {
+        { "defaults: every head at 12.5 %", 120.0f, {}, 2.95 * 0.25 + 0.05, 0.125, 0.125 },
+        { "head 1 at the end", 120.0f, { { 5, 1.0f } }, 2.95 * 0.25 + 0.05, 1.0, 0.125 },
+        { "head 2 half way", 120.0f, { { 6, 3.0f / 7.0f } }, 2.95 * 0.25 + 0.05, 0.125, 0.5 },
+        { "delay 0 is 50 ms", 120.0f, { { 2, 0.0f }, { 5, 1.0f } }, 0.05, 1.0, 0.125 },
+        { "8/4 at 60 bpm halved twice", 60.0f, { { 1, 1.0f }, { 2, 0.99f }, { 5, 1.0f } }, 2.0, 1.0, 0.125 },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<Setting> settings (c.settings);
+        settings.push_back ({ 0, 1.0f });
+        settings.push_back ({ 3, 0.0f });
+        auto tape = std::make_unique<MorFX_TapeDel>();
+        configure (*tape, rate, settings, c.bpm);
+        takeChanges (*tape);
+        const int head1 = (int) (c.head1Share * c.tapeSeconds * rate);
+        const int head2 = (int) (c.head2Share * c.tapeSeconds * rate);
+        EXPECT_NEAR (tape->getHeadDelayFrames (0), head1, 1) << c.what;
+        EXPECT_NEAR (tape->getHeadDelayFrames (1), head2, 1) << c.what;
+
+        // The click comes once the wow line has taken its first delay (it starts a whole line long).
+        const int at = 1000;
+        Frames frames = silence (at + std::max (head1, head2) + 100);
+        frames[2 * at] = frames[2 * at + 1] = 1.0f;
+        run (*tape, frames);
+        // Right from head 1, left from head 2; the record path smears the click over a few frames.
+        const Frames right = [&]
+        {
+            Frames r = frames;
+            for (std::size_t i = 0; i < r.size(); i += 2)
+                r[i] = 0.0f;
+            return r;
+        }();
+        const Frames left = [&]
+        {
+            Frames l = frames;
+            for (std::size_t i = 1; i < l.size(); i += 2)
+                l[i] = 0.0f;
+            return l;
+        }();
+        EXPECT_NEAR (firstFrameAbove (right, 0.02f, at + 1), at + head1, 3) << c.what;
+        EXPECT_NEAR (firstFrameAbove (left, 0.02f, at + 1), at + head2, 3) << c.what;
+    }
+}
+
+TEST (TapeDelay, Texts)
+{
+    MorFX_TapeDel tape;
+    EXPECT_EQ (name (tape, -1), "Tape Delay");
+    EXPECT_EQ (name (tape, 4), "Vintage");
+    EXPECT_EQ (name (tape, 8), "Head 4");
+    EXPECT_EQ (name (tape, 10), "Vol 3+4");
+    EXPECT_EQ (shown (tape, 5, 0.0f), "12.5 %");
+    EXPECT_EQ (shown (tape, 2, -1.0f), "0.788 s");
+    tape.setParameter (2, 1.0f);
+    EXPECT_EQ (shown (tape, 2, -1.0f), "3.000 s");
+    EXPECT_NEAR (tape.parseParameterText (2, "3.000 s"), 1.0f, 1e-6f);
+    EXPECT_TRUE (tape.isSwitch (1));
+}
+
+// With Pitch at +100 % and no modulation the grains keep a constant distance from the write position: a plain
+// delay at the Delay time, panned to the middle.
+TEST (GrainDelay, PlainDelayAtNormalSpeed)
+{
+    const float rate = 48000.0f;
+    auto grains = made<MorFX_GrainDel> (rate, { { 0, 1.0f }, { 3, 0.0f } });
+    const double delay = (0.999 * 0.25 + 0.001) * rate;
+    Frames frames = impulse ((int) delay + 100);
+    run (*grains, frames);
+    EXPECT_FLOAT_EQ (grains->getGrainIncrement(), -1.0f);
+    EXPECT_NEAR (levelAt (frames, 0, (int) delay), 1.0f, 0.02f);
+    EXPECT_NEAR (firstFrameAbove (frames, 0.05f, 1), (int) delay, 1);
+}
+
+// Grain below 0.01 with a key-track source: one grain per period of the held key; with no key held the
+// grain keeps its length; without a source, 2 ms grains.
+TEST (GrainDelay, GrainLengthFollowsTheKey)
+{
+    const float rate = 44100.0f;
+    float keyTrack[2] = { std::log (110.0f / 16.351599f), 0.0f };
+    MorFX_GrainDel grains;
+    grains.setTempo (120.0f, 120.0f / (60.0f * rate));
+    grains.setKeyTrackSource (keyTrack);
+    configure (grains, rate, { { 4, 0.0f } });
+    Frames frames = noise (4096);
+    run (grains, frames);
+    EXPECT_NEAR (grains.getGrainFrames(), rate / 110.0f, 0.01f);
+    EXPECT_EQ (display (grains, 4, 0.0f), "Keytrack");
+    keyTrack[0] = -10.0f;
+    run (grains, frames);
+    EXPECT_NEAR (grains.getGrainFrames(), rate / 110.0f, 0.01f);
+
+    auto untracked = made<MorFX_GrainDel> (rate, { { 4, 0.0f } });
+    run (*untracked, frames);
+    EXPECT_NEAR (untracked->getGrainFrames(), 0.002f * rate, 0.01f);
+}
+
+TEST (GrainDelay, TextsAndParsing)
+{
+    MorFX_GrainDel grains;
+    EXPECT_EQ (name (grains, -1), "Grain Delay");
+    EXPECT_EQ (name (grains, 8), "PM2 Rate");
+    struct Case
+    {
+        int index;
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 5, 0.75f, "+100.0 %" },  { 5, 0.5f, "+0.0 %" },     { 5, 0.0f, "-200.0 %" },    { 6, 0.0f, "Alt 100.0%" },
+        { 6, 1.0f, "Rnd 100.0%" }, { 7, 0.25f, "Env 25.0%" }, { 9, 0.0f, "Alt 499.0ms" }, { 10, 1.0f, "Rnd 100.0%" },
+        { 4, 1.0f, "200.0 ms" },   { 2, 1.0f, "251 ms" },     { 8, 0.5f, "1.00 Hz" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (display (grains, c.index, c.value), c.text) << c.index << " " << c.value;
+    EXPECT_FLOAT_EQ (grains.parseParameterText (6, "Rnd 0.0%"), 0.5f);
+    EXPECT_FLOAT_EQ (grains.parseParameterText (6, "Alt 25"), 0.25f);
+    EXPECT_FLOAT_EQ (grains.parseParameterText (10, "Rnd 50"), 0.75f);
+    EXPECT_NEAR (grains.parseParameterText (4, "200.0 ms"), 1.0f, 1e-4f);
+    EXPECT_EQ (grains.parseParameterText (4, "Keytrack"), 0.0f);
+    EXPECT_NEAR (grains.parseParameterText (5, "+100.0 %"), 0.75f, 1e-6f);
+    EXPECT_EQ (grains.parseParameterText (6, "nonsense"), 0.0f);
+    // Free time shows the delay in force, whatever value is asked about.
+    grains.setParameter (2, 1.0f);
+    EXPECT_EQ (display (grains, 2, 0.0f), "1000 ms");
 }
