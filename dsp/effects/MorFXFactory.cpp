@@ -12,6 +12,7 @@
 #include "dsp/effects/delays/MorFX_GrainDel.h"
 #include "dsp/effects/delays/MorFX_StereoDel.h"
 #include "dsp/effects/delays/MorFX_TapeDel.h"
+#include "dsp/effects/reverbs/MorFX_Reverb.h"
 
 #include <new>
 
@@ -33,7 +34,7 @@ MorFX* make()
 // Every effect id with its display name and its class, in id order. An id whose class is not part of this
 // build yet (`make` null) still has its name, and making it gives null as for an unlisted id.
 constexpr EffectEntry effectTable[] = {
-    { 0, "Reverb", nullptr },
+    { 0, "Reverb", &make<MorFX_Reverb> },
     { 1, "Hall Reverb", nullptr },
     { 2, "Plate Reverb", nullptr },
     { 3, "Room Reverb", nullptr },
