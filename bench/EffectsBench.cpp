@@ -1,5 +1,6 @@
 // Block cost of the built insert effects and of the ladder kernels, on music-like input and on the silent
-// tail that follows it (where denormals would otherwise cost the most).
+// tail that follows it (where denormals would otherwise cost the most), and the cost per stereo frame of
+// every effect the factory builds at 48 kHz, with its constructed settings and with its heaviest ones.
 //   build/bench/vantor_bench --benchmark_filter='Effect|Ladder'
 
 #include "dsp/effects/MorFXFactory.h"
@@ -50,6 +51,50 @@ void effectBlock (benchmark::State& state)
     }
 }
 BENCHMARK (effectBlock)->ArgsProduct ({ { 17, 18, 21, 81, 106 }, { 0, 1 } })->ArgNames ({ "id", "tail" });
+
+// Nanoseconds per stereo frame (the ns_per_frame counter, over 256-frame blocks at 48 kHz) of every effect the
+// factory builds. Heavy settings: every parameter at its top, switches off.
+void effectPerFrame (benchmark::State& state)
+{
+    const auto id = static_cast<unsigned int> (state.range (0));
+    const bool heavy = state.range (1) != 0;
+    std::unique_ptr<MorFX> effect (createMorFX (id, nullptr, 0));
+    if (effect == nullptr)
+    {
+        state.SkipWithError ("not built");
+        return;
+    }
+    effect->setTempo (120.0f, 120.0f / (60.0f * rate));
+    effect->setSampleRate (rate);
+    for (int i = 0; i < MorFX::numParameters; ++i)
+        effect->setParameter (i, heavy ? (effect->isSwitch (i) ? 0.0f : 1.0f) : effect->getParameter (i));
+
+    std::vector<float> frames (2 * blockFrames);
+    float phase = 0.0f;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < blockFrames; ++i, phase += 0.0571f)
+            frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] = 0.25f * std::sin (phase);
+        if (phase > 1000.0f)
+            phase -= 1000.0f;
+        bool silent = false;
+        effect->process (frames.data(), blockFrames, 0.0, &silent);
+        benchmark::DoNotOptimize (frames.data());
+    }
+    state.SetItemsProcessed (state.iterations() * blockFrames);
+    state.counters["ns_per_frame"] = benchmark::Counter (static_cast<double> (state.iterations() * blockFrames),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void everyBuiltEffect (benchmark::internal::Benchmark* bench)
+{
+    for (unsigned int id = 0; id <= 128; ++id)
+        if (std::unique_ptr<MorFX> effect (createMorFX (id, nullptr, 0)); effect != nullptr)
+            for (int heavy : { 0, 1 })
+                bench->Args ({ static_cast<long> (id), heavy });
+    bench->ArgNames ({ "id", "heavy" });
+}
+BENCHMARK (effectPerFrame)->Apply (everyBuiltEffect);
 
 void ladderBlock (benchmark::State& state)
 {

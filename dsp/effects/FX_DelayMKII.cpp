@@ -42,7 +42,7 @@ FX_DelayMKII::FX_DelayMKII()
         parameterValues[i] = defaults[i];
     }
     for (int i = 0; i < numParameters; ++i)
-        setParameter (i, parameterValues[i]);
+        applyParameter (i);
 }
 
 void FX_DelayMKII::setSampleRate (float rate)
@@ -50,13 +50,11 @@ void FX_DelayMKII::setSampleRate (float rate)
     rate = usableSampleRate (rate);
     sampleRate = rate;
     sampleTime = 1.0f / rate;
-    for (int i = 0; i < numParameters; ++i)
-        setParameter (i, parameterValues[i]);
+    applyStoredParameters();
 
     lowPassL = lowPassR = lowCutL = lowCutR = 0.0f;
     crossfadeStep = 32.0f / rate;
     writeIndex = 0;
-    samplesPerBeat = rate * 60.0f / bpm;
     tailLength = static_cast<std::int32_t> (5.0f * rate);
     lineFrames = static_cast<int> (4.0f * rate);
     if (lineLength != 2 * lineFrames)
@@ -73,7 +71,7 @@ void FX_DelayMKII::setSampleRate (float rate)
     changeCount = acknowledgedCount = 0;
     settle (fadeIn, 0.0f);
     for (int i = gainParameter; i <= lowCutParameter; ++i)
-        setParameter (i, parameterValues[i]);
+        applyParameter (i);
 
     currentLeft = pendingLeft;
     currentRight = pendingRight;
@@ -113,22 +111,16 @@ void FX_DelayMKII::beginGlides() noexcept
     }
 }
 
-void FX_DelayMKII::setTempo (float newBpm, float beatsPerSample)
+void FX_DelayMKII::applyTempo()
 {
-    // A tempo of 0 (or no number) leaves the last usable one in place.
-    if (std::isfinite (newBpm) && newBpm > 0.0f)
-        bpm = newBpm;
-    if (std::isfinite (beatsPerSample) && beatsPerSample > 0.0f)
-        samplesPerBeat = 1.0f / beatsPerSample;
-    setParameter (timeParameter, parameterValues[timeParameter]);
+    applyParameter (timeParameter);
 }
 
-void FX_DelayMKII::setParameter (int index, float value)
+void FX_DelayMKII::applyParameter (int index)
 {
     if (! isValidIndex (index))
         return;
-    parameterValues[index] = value;
-    const float v = unitValue (value);
+    const float v = storedValue (index);
 
     switch (index)
     {
@@ -176,18 +168,19 @@ void FX_DelayMKII::designPeakFilters (bool snap)
 
 void FX_DelayMKII::computeDelayTimes()
 {
-    const float time = unitValue (parameterValues[timeParameter]);
+    const float time = unitValue (storedValue (timeParameter));
     float frames = 0.0f;
     if (syncOn)
     {
-        frames = std::min (nuDelayDivisions[divisionIndex (time)].beats * samplesPerBeat, longestTime);
+        frames = static_cast<float> (std::min (nuDelayDivisions[divisionIndex (time)].beats * samplesPerBeat(),
+                                               static_cast<double> (longestTime)));
         while (lineLength > 0 && 2 * static_cast<int> (frames) > lineLength)
             frames *= 0.5f;
     }
     else
         frames = (3999.0f * time * time + 1.0f) * 0.001f * sampleRate;
 
-    const float ratio = unitValue (parameterValues[ratioParameter]);
+    const float ratio = unitValue (storedValue (ratioParameter));
     float r = 0.5f;
     if (ratio < 0.495f)
         r = ratio * 1.010101f;
@@ -206,7 +199,7 @@ void FX_DelayMKII::computeSideGains()
     if (! ratioActive || rightDelay <= 0 || leftDelay <= 0)
         return;
     const float rho = static_cast<float> (leftDelay) / static_cast<float> (rightDelay);
-    const float c = 0.5f * unitValue (parameterValues[widthParameter]);
+    const float c = 0.5f * unitValue (storedValue (widthParameter));
     const float h = 1.0f - feedbackTarget;
     if (rho >= 1.0f)
         sideGainLeft = 1.0f - (rho - 1.0f) * c * h;
@@ -249,6 +242,7 @@ void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
 {
     if (frames == nullptr || count <= 0 || line.empty())
         return;
+    takePendingChanges();
     if (clearPending)
     {
         std::fill (line.begin(), line.end(), 0.0f);
@@ -390,7 +384,7 @@ void FX_DelayMKII::getParameterDisplay (int index, char* text, std::size_t capac
     switch (index)
     {
         case timeParameter:
-            if (parameterValues[syncParameter] > 0.5f)
+            if (storedValue (syncParameter) > 0.5f)
                 copyText (text, capacity, nuDelayDivisions[divisionIndex (v)].text);
             else
                 writeText (text, capacity, "%.0f ms", static_cast<double> (3999.0f * v * v + 1.0f));

@@ -33,15 +33,17 @@ public:
     FX_DelayMKII();
 
     void setSampleRate (float rate) override;
-    void setTempo (float bpm, float beatsPerSample) override;
     void process (float* frames, int count, double position, bool* silent) override;
-    void setParameter (int index, float value) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     // Tap distances in frames of the latest time computation (left, right).
     int getLeftDelayFrames() const noexcept { return leftDelay / 2; }
     int getRightDelayFrames() const noexcept { return (rightDelay + 1) / 2; }
+
+protected:
+    void applyParameter (int index) override;
+    void applyTempo() override;
 
 private:
     void computeDelayTimes();
@@ -79,6 +81,4 @@ private:
     // cooked values (the routing from each channel's own echo, 0, to the longer tap's, 1).
     ParameterGlide wetNow, sideLeftNow, sideRightNow, lowPassNow, lowCutNow, ratioRoutingNow;
     bool startSettled = true; // the first block after a rate change starts at the configured values
-    float samplesPerBeat = 22050.0f;
-    float bpm = 120.0f;
 };

@@ -1,6 +1,8 @@
 #include "dsp/effects/MorFX.h"
 
+#include "dsp/common/TempoRule.h"
 #include "dsp/common/TextBuffer.h"
+#include "dsp/common/UnitValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,18 +27,62 @@ MorFX::~MorFX() = default;
 
 void MorFX::setSampleRate (float) {}
 void MorFX::setKeyTrackSource (const float*) {}
-void MorFX::setTempo (float, float) {}
 void MorFX::process (float*, int, double, bool*) {}
+void MorFX::applyParameter (int) {}
+void MorFX::applyTempo() {}
+
+void MorFX::setTempo (float bpm, float)
+{
+    if (! isUsableTempo (bpm))
+        return;
+    pendingBpm.store (bpm, std::memory_order_relaxed);
+    tempoPending.store (true, std::memory_order_release);
+}
 
 void MorFX::setParameter (int index, float value)
 {
-    if (isValidIndex (index))
-        parameterValues[index] = value;
+    if (! isValidIndex (index))
+        return;
+    parameterValues[index].store (unitValue (value), std::memory_order_relaxed);
+    pendingParameters.fetch_or (1u << index, std::memory_order_release);
 }
 
 float MorFX::getParameter (int index) const
 {
-    return isValidIndex (index) ? parameterValues[index] : 0.0f;
+    return storedValue (index);
+}
+
+bool MorFX::takePendingTempo() noexcept
+{
+    if (! tempoPending.exchange (false, std::memory_order_acquire))
+        return false;
+    tempoBpm = pendingBpm.load (std::memory_order_relaxed);
+    return true;
+}
+
+double MorFX::samplesPerBeat() const noexcept
+{
+    return framesPerBeat (tempoBpm, 0.0, sampleRate);
+}
+
+void MorFX::takePendingChanges()
+{
+    if (takePendingTempo())
+        applyTempo();
+    const auto pending = pendingParameters.exchange (0, std::memory_order_acquire);
+    if (pending == 0)
+        return;
+    for (int i = 0; i < numParameters; ++i)
+        if ((pending & (1u << i)) != 0)
+            applyParameter (i);
+}
+
+void MorFX::applyStoredParameters()
+{
+    takePendingTempo();
+    pendingParameters.store (0, std::memory_order_relaxed);
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
 }
 
 MorFX::ParameterKind MorFX::kindOf (int index) const noexcept

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 // Base of every insert effect: twelve normalised parameters, each with a kind that fixes its default
 // name, display text, parsing and switch flag; sample-rate and tempo hand-over; in-place stereo
 // processing with a silence flag and a tail.
+//
+// Threads: `setParameter` and `setTempo` may run on any thread while `process` runs on the audio thread. They
+// only store the new value in an atomic word and mark it pending; the effect cooks it into its working values
+// on the audio side, at the start of its next block (`takePendingChanges`). `setSampleRate` resets and
+// reallocates and must only run while no render is in flight (before the effect is published to the audio
+// thread, or while the engine is gated for a rate change); it applies every stored value at once.
 class MorFX
 {
 public:
@@ -30,13 +37,16 @@ public:
     MorFX();
     virtual ~MorFX();
 
+    // Not while a render is in flight (see above).
     virtual void setSampleRate (float rate);
     // Address of the engine's live key pitch (natural-log frequency; -10 while no key is held).
     virtual void setKeyTrackSource (const float* keyPitch);
+    // Any thread. A tempo the engine's tempo rule refuses is ignored and the previous one stays.
     virtual void setTempo (float bpm, float beatsPerSample);
     // Processes `count` interleaved stereo frames in place. `silent` is set on entry when the input is
     // silent; the effect clears it while its output still sounds.
     virtual void process (float* frames, int count, double position, bool* silent);
+    // Any thread. NaN is stored as 0 and other values are held within 0..1.
     virtual void setParameter (int index, float value);
     virtual float getParameter (int index) const;
     // Index -1 names the effect itself.
@@ -52,6 +62,27 @@ public:
     void setTag (int newTag) noexcept { tag = newTag; }
 
 protected:
+    // Audio side: cooks the stored value of one parameter into the effect's working values.
+    virtual void applyParameter (int index);
+    // Audio side: the tempo (`tempoBpm`, `samplesPerBeat()`) changed.
+    virtual void applyTempo();
+
+    // Start of `process`: takes the pending tempo, then the pending parameters, in index order.
+    void takePendingChanges();
+    // For `setSampleRate`: takes the pending tempo without announcing it, then applies parameters 0 to 11.
+    void applyStoredParameters();
+    // Takes a pending tempo into `tempoBpm`; true when there was one.
+    bool takePendingTempo() noexcept;
+
+    float storedValue (int index) const noexcept
+    {
+        return isValidIndex (index) ? parameterValues[index].load (std::memory_order_relaxed) : 0.0f;
+    }
+    // Frames per beat of the tempo in force at the effect's own rate (double: slow tempos stay finite). Taken
+    // from the tempo rather than the beats per sample handed over with it, so that it stays right when the
+    // rate changes after the tempo was set.
+    double samplesPerBeat() const noexcept;
+
     // The shared display law: the kind's display of the value (-1 standing for the stored value).
     void formatParameterDisplay (int index, char* text, std::size_t capacity, float value) const;
     ParameterKind kindOf (int index) const noexcept;
@@ -62,6 +93,15 @@ protected:
     float sampleRate = 44100.0f;
     float sampleTime = 1.0f / 44100.0f;
     std::int32_t parameterKinds[numParameters] = { kindMix, kindSync, kindRate, kindDepth };
-    float parameterValues[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
+    std::atomic<float> parameterValues[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f,
+                                                          0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
     std::int32_t tag = 0;
+
+    // The tempo in force on the audio side.
+    double tempoBpm = 120.0;
+
+private:
+    std::atomic<std::uint32_t> pendingParameters { 0 };
+    std::atomic<float> pendingBpm { 120.0f };
+    std::atomic<bool> tempoPending { false };
 };

@@ -1,6 +1,5 @@
 #include "dsp/effects/MorFXFactory.h"
 
-#include "dsp/effects/EffectIds.h"
 #include "dsp/effects/FX_DelayMKII.h"
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
@@ -8,6 +7,12 @@
 #include "dsp/effects/MorFX_SpringReverb.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "dsp/common/TextBuffer.h"
+#include "dsp/effects/delays/MorFX_Delay.h"
+#include "dsp/effects/delays/MorFX_DuckDelay.h"
+#include "dsp/effects/delays/MorFX_GrainDel.h"
+#include "dsp/effects/delays/MorFX_StereoDel.h"
+#include "dsp/effects/delays/MorFX_TapeDel.h"
+#include "dsp/effects/reverbs/MorFX_Reverb.h"
 
 #include <new>
 
@@ -26,14 +31,72 @@ MorFX* make()
     return new (std::nothrow) Effect();
 }
 
-// The effects this build knows, by id.
+// Every effect id with its display name and its class, in id order. An id whose class is not part of this
+// build yet (`make` null) still has its name, and making it gives null as for an unlisted id.
 constexpr EffectEntry effectTable[] = {
-    { EffectId::nuDelay, "NuDelay", &make<FX_DelayMKII> },
-    { EffectId::springReverb, "Spring Reverb", &make<MorFX_SpringReverb> },
-    { EffectId::quadChorus, "Quad Chorus", &make<MorFX_QuadChorus> },
-    { EffectId::parametricEq, "Parametric EQ", &make<MorFX_ParaEQ> },
-    { EffectId::timbre, "Timbre", &make<MorFX_Timbre> },
-    { EffectId::noop, "Noop", &make<FX_Noop> },
+    { 0, "Reverb", &make<MorFX_Reverb> },
+    { 1, "Hall Reverb", nullptr },
+    { 2, "Plate Reverb", nullptr },
+    { 3, "Room Reverb", nullptr },
+    { 4, "Reverse Reverb", nullptr },
+    { 5, "Non-Linear Reverb", nullptr },
+    { 6, "Early Reflections", nullptr },
+    { 7, "Tuned Resonators", nullptr },
+    { 8, "Overheads", nullptr },
+    { 9, "DiVade", nullptr },
+    { 10, "Delay", &make<MorFX_Delay> },
+    { 11, "Stereo Delay", &make<MorFX_StereoDel> },
+    { 12, "Long Delay", &make<MorFX_LongDel> },
+    { 13, "Tape Delay", &make<MorFX_TapeDel> },
+    { 14, "Ducking Delay", &make<MorFX_DuckDelay> },
+    { 15, "Grain Delay", &make<MorFX_GrainDel> },
+    { 16, "Diffuser Delay", &make<MorFX_DiffuserDel> },
+    { 17, "NuDelay", &make<FX_DelayMKII> },
+    { 18, "Spring Reverb", &make<MorFX_SpringReverb> },
+    { 19, "Chorus + Reverb", nullptr },
+    { 20, "Chorus", nullptr },
+    { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
+    { 22, "Space Chorus", nullptr },
+    { 23, "Ensemble", nullptr },
+    { 30, "Flanger", nullptr },
+    { 31, "Step Flanger", nullptr },
+    { 40, "Phaser", nullptr },
+    { 41, "Deep Phaser", nullptr },
+    { 42, "Bi-Phaser", nullptr },
+    { 50, "Pan / Tremolo", nullptr },
+    { 51, "Stereo Wider", nullptr },
+    { 52, "Stereo Enhancer", nullptr },
+    { 53, "Stereo Width", nullptr },
+    { 54, "Scanner Vibrato", nullptr },
+    { 55, "Rotary Speaker", nullptr },
+    { 56, "Rotary Speaker 2", nullptr },
+    { 57, "Pumper", nullptr },
+    { 60, "Pitch Shift", nullptr },
+    { 61, "Detune", nullptr },
+    { 70, "Vintage Filter", nullptr },
+    { 71, "Wah Pedal", nullptr },
+    { 72, "TalkBox", nullptr },
+    { 80, "Shelf EQ", nullptr },
+    { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
+    { 82, "Hi/Lo Filter", nullptr },
+    { 85, "Enhancer", nullptr },
+    { 90, "Limiter", nullptr },
+    { 91, "Compressor", nullptr },
+    { 92, "Multiband", nullptr },
+    { 93, "Punch", nullptr },
+    { 94, "Maximizer", nullptr },
+    { 95, "Gate", nullptr },
+    { 100, "Distortion", nullptr },
+    { 101, "Overdrive", nullptr },
+    { 102, "Bit Reduction", nullptr },
+    { 103, "Amp Simulator", nullptr },
+    { 104, "Tube Drive", nullptr },
+    { 105, "Waveshaper", nullptr },
+    { 106, "Timbre", &make<MorFX_Timbre> },
+    { 107, "Amp-Cab", nullptr },
+    { 108, "Vol", nullptr },
+    { 110, "Modulate L/R", nullptr },
+    { 128, "Noop", &make<FX_Noop> },
 };
 
 const EffectEntry* findEffect (unsigned int id)
@@ -57,6 +120,8 @@ MorFX* createMorFX (unsigned int id, char* nameOut, std::size_t nameCapacity, in
         return nullptr;
     }
 
+    if (entry->make == nullptr)
+        return nullptr;
     MorFX* effect = entry->make();
     if (effect != nullptr)
         effect->setTag (tag);

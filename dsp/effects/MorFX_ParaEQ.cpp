@@ -89,7 +89,7 @@ MorFX_ParaEQ::MorFX_ParaEQ()
 {
     parameterKinds[1] = kindPercent;
     for (int i = 0; i < numParameters; ++i)
-        setParameter (i, parameterValues[i]);
+        applyParameter (i);
 }
 
 void MorFX_ParaEQ::setSampleRate (float rate)
@@ -117,8 +117,7 @@ void MorFX_ParaEQ::setSampleRate (float rate)
     tailLength = static_cast<std::int32_t> (0.5f * rate);
     outputGainNow.setRate (rate);
     startSettled = true;
-    for (int i = 0; i < numParameters; ++i)
-        setParameter (i, parameterValues[i]);
+    applyStoredParameters();
 
     designShelves (true);
     designBands();
@@ -129,13 +128,11 @@ void MorFX_ParaEQ::setSampleRate (float rate)
     }
 }
 
-void MorFX_ParaEQ::setParameter (int index, float value)
+void MorFX_ParaEQ::applyParameter (int index)
 {
     if (! isValidIndex (index))
         return;
-    parameterValues[index] = value;
-
-    const float v = unitValue (value);
+    const float v = storedValue (index);
     switch (index)
     {
         case output: outputGain = gainFactor (v); return;
@@ -150,6 +147,11 @@ void MorFX_ParaEQ::setParameter (int index, float value)
         default: return;
     }
     changeCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+float MorFX_ParaEQ::getBandFrequency (int band) const noexcept
+{
+    return bandFrequency (storedValue (band == 0 ? freq1Index : freq2Index));
 }
 
 void MorFX_ParaEQ::designShelves (bool snap) noexcept
@@ -171,7 +173,7 @@ void MorFX_ParaEQ::designBands() noexcept
     const int widthIndex[2] = { width1, width2 };
     for (int k = 0; k < 2; ++k)
     {
-        const auto targets = designBand (parameterValues[gainIndex[k]], frequencies[k], parameterValues[widthIndex[k]],
+        const auto targets = designBand (storedValue (gainIndex[k]), frequencies[k], storedValue (widthIndex[k]),
                                          sampleRate);
         bands[k].cut.target = targets.cut;
         bands[k].tune.target = targets.tune;
@@ -199,6 +201,7 @@ void MorFX_ParaEQ::process (float* frames, int count, double, bool* silent)
 {
     if (frames == nullptr || count <= 0)
         return;
+    takePendingChanges();
     if (changeCount.load (std::memory_order_relaxed) != designedCount)
         designBands();
     if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
@@ -262,7 +265,7 @@ void MorFX_ParaEQ::getParameterDisplay (int index, char* text, std::size_t capac
         case freq2Index:
         {
             // Shows the band's working frequency, whatever value is asked about.
-            const double f = index == freq1Index ? freq1 : freq2;
+            const double f = getBandFrequency (index == freq1Index ? 0 : 1);
             if (f > 1000.0)
                 writeText (text, capacity, "%.2f kHz", f / 1000.0);
             else

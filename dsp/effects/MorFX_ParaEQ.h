@@ -40,11 +40,14 @@ public:
 
     void setSampleRate (float rate) override;
     void process (float* frames, int count, double position, bool* silent) override;
-    void setParameter (int index, float value) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
-    float getBandFrequency (int band) const noexcept { return band == 0 ? freq1 : freq2; }
+    // The band's frequency in force: the one its stored value gives (the audio side cooks the same value).
+    float getBandFrequency (int band) const noexcept;
+
+protected:
+    void applyParameter (int index) override;
 
 private:
     struct BandState

@@ -60,8 +60,7 @@ void MorFX_QuadChorus::setSampleRate (float rate)
     for (auto* glide : { &wetNow, &dryNow, &toneNow, &highPassNow, &feedbackNow })
         glide->setRate (rate);
 
-    for (int i = 0; i < numParameters; ++i)
-        setParameter (i, parameterValues[i]);
+    applyStoredParameters();
     startSettled = true;
 }
 
@@ -96,18 +95,16 @@ void MorFX_QuadChorus::setRate (float v) noexcept
 
 void MorFX_QuadChorus::cookDepth() noexcept
 {
-    const float rate = unitValue (parameterValues[rateIndex]);
-    const float depth = unitValue (parameterValues[depthIndex]);
+    const float rate = unitValue (storedValue (rateIndex));
+    const float depth = unitValue (storedValue (depthIndex));
     depthSamples = (0.048f - 0.032f * rate) * sampleRate * depth * depth;
 }
 
-void MorFX_QuadChorus::setParameter (int index, float value)
+void MorFX_QuadChorus::applyParameter (int index)
 {
     if (! isValidIndex (index))
         return;
-    parameterValues[index] = value;
-
-    const float v = unitValue (value);
+    const float v = storedValue (index);
     switch (index)
     {
         case mixIndex:
@@ -186,6 +183,7 @@ void MorFX_QuadChorus::process (float* frames, int count, double, bool* silent)
 {
     if (line.empty() || frames == nullptr || count <= 0)
         return;
+    takePendingChanges();
     if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
         return;
     beginBlock();

@@ -29,7 +29,6 @@ public:
 
     void setSampleRate (float rate) override;
     void process (float* frames, int count, double position, bool* silent) override;
-    void setParameter (int index, float value) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -40,6 +39,9 @@ public:
     float getToneCoefficient() const noexcept { return toneCoefficient; }
     bool isToneHighPass() const noexcept { return toneHighPass; }
     float getFeedback() const noexcept { return feedback; }
+
+protected:
+    void applyParameter (int index) override;
 
 private:
     void setRate (float v) noexcept;

@@ -80,8 +80,7 @@ void MorFX_SpringReverb::setSampleRate (float rate)
         kernelLength = 244;
     }
 
-    for (int i = preDelay; i <= mix; ++i)
-        setParameter (i, parameterValues[i]);
+    applyStoredParameters();
 
     settle (wetNow, wetTarget);
     settle (dryNow, dryTarget);
@@ -94,24 +93,23 @@ void MorFX_SpringReverb::setSampleRate (float rate)
 
     preDelayPending = false;
     holdCounter = 0;
-    preDelaySamples = preDelayFor (parameterValues[preDelay]);
+    preDelaySamples = preDelayFor (storedValue (preDelay));
     tankSize = static_cast<float> (static_cast<int> (0.2f * rate));
     startSettled = true;
 }
 
-void MorFX_SpringReverb::setParameter (int index, float value)
+void MorFX_SpringReverb::applyParameter (int index)
 {
     if (! isValidIndex (index))
         return;
-    const float previous = parameterValues[index];
-    parameterValues[index] = value;
-    const float v = unitValue (value);
+    const float v = storedValue (index);
 
     switch (index)
     {
         case preDelay:
-            if (std::abs (value - previous) > 0.001f)
+            if (std::abs (v - appliedPreDelay) > 0.001f)
             {
+                appliedPreDelay = v;
                 preDelayPending = true;
                 holdCounter = static_cast<int> (0.1f * sampleRate);
             }
@@ -136,22 +134,23 @@ void MorFX_SpringReverb::setParameter (int index, float value)
 
 void MorFX_SpringReverb::applyDiffusion()
 {
-    const float v = unitValue (parameterValues[diffusion]);
+    const float v = unitValue (storedValue (diffusion));
     diffusion1 = 0.5f * v;
-    diffusion2 = (0.15f * unitValue (parameterValues[time]) + 0.25f) * (v + 1.0f);
+    diffusion2 = (0.15f * unitValue (storedValue (time)) + 0.25f) * (v + 1.0f);
 }
 
 void MorFX_SpringReverb::applyMix()
 {
-    const float v = unitValue (parameterValues[mix]);
+    const float v = unitValue (storedValue (mix));
     dryTarget = 1.0f - v * v;
-    wetTarget = (0.4f - 0.07f * unitValue (parameterValues[width])) * (v > 0.5f ? 0.5f * v : v * v);
+    wetTarget = (0.4f - 0.07f * unitValue (storedValue (width))) * (v > 0.5f ? 0.5f * v : v * v);
 }
 
 void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent)
 {
     if (frames == nullptr || count <= 0 || inputLine.empty())
         return;
+    takePendingChanges();
     const bool inputSilent = silent != nullptr && *silent;
     if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
         return;
@@ -163,7 +162,7 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
         startSettled = false;
         preDelayPending = false;
         holdCounter = 0;
-        preDelaySamples = preDelayFor (parameterValues[preDelay]);
+        preDelaySamples = preDelayFor (storedValue (preDelay));
         settle (wetNow, wetTarget);
         settle (dryNow, dryTarget);
         settle (widthNow, widthTarget);
@@ -177,7 +176,7 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
     if (preDelayPending && wetNow.value < 1.0e-4f)
     {
         preDelayPending = false;
-        preDelaySamples = preDelayFor (parameterValues[preDelay]);
+        preDelaySamples = preDelayFor (storedValue (preDelay));
         tankSize = static_cast<float> (static_cast<int> (0.2f * sampleRate));
     }
     if (holdCounter > 0)

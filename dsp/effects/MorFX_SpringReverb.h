@@ -27,13 +27,15 @@ public:
 
     void setSampleRate (float rate) override;
     void process (float* frames, int count, double position, bool* silent) override;
-    void setParameter (int index, float value) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     // How the convolution runs at the present rate: every this many frames, with this many kernel taps.
     int getDecimationFactor() const noexcept { return decimationFactor; }
     int getKernelLength() const noexcept { return kernelLength; }
+
+protected:
+    void applyParameter (int index) override;
 
 private:
     static constexpr int historySize = 1000;
@@ -70,5 +72,6 @@ private:
 
     int holdCounter = 0;
     bool preDelayPending = false;
+    float appliedPreDelay = 0.0f; // the pre-delay value last taken on the audio side
     bool startSettled = true; // the first block after a rate change starts at the configured values
 };

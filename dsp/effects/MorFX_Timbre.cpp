@@ -77,7 +77,7 @@ int wrapIndex (int index, int length) noexcept
 MorFX_Timbre::MorFX_Timbre()
 {
     for (int i = 0; i < numParameters; ++i)
-        setParameter (i, parameterValues[i]);
+        applyParameter (i);
     designedDepth = depth;
 }
 
@@ -116,8 +116,7 @@ void MorFX_Timbre::setSampleRate (float rate)
     rumbleCoefficient = 500.0f / rate;
     tailLength = static_cast<std::int32_t> (2.0f * rate);
 
-    for (int i = 0; i < numParameters; ++i)
-        setParameter (i, parameterValues[i]);
+    applyStoredParameters();
 
     noiseAmplitude = 0.0f;
     crackleLevel = 0.0f;
@@ -154,13 +153,11 @@ void MorFX_Timbre::setSampleRate (float rate)
     startSettled = true;
 }
 
-void MorFX_Timbre::setParameter (int index, float value)
+void MorFX_Timbre::applyParameter (int index)
 {
     if (! isValidIndex (index))
         return;
-    parameterValues[index] = value;
-
-    const float v = unitValue (value);
+    const float v = storedValue (index);
     switch (index)
     {
         case 2: profile = std::min (static_cast<int> (v * 31.9f), numTimbreProfiles - 1); break;
@@ -396,6 +393,7 @@ void MorFX_Timbre::process (float* frames, int count, double, bool* silent)
 {
     if (frames == nullptr || count <= 0)
         return;
+    takePendingChanges();
 
     if (silent != nullptr && *silent)
     {

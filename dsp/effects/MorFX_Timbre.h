@@ -17,12 +17,14 @@ public:
 
     void setSampleRate (float rate) override;
     void process (float* frames, int count, double position, bool* silent) override;
-    void setParameter (int index, float value) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
     int getNumSteps (int index) const override;
     bool isParameterUsed (int index) const override;
+
+protected:
+    void applyParameter (int index) override;
 
 private:
     // How a new design reaches the filters: gliding there, or jumping there from a cleared state.

@@ -1,5 +1,6 @@
 #include "engine/core/Morrow.h"
 
+#include "dsp/common/TempoRule.h"
 #include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowContent.h"
@@ -169,7 +170,7 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
 
 void Morrow::setTempo (double bpm, double samplesBeat, double, double songPosition, double reference, int flags)
 {
-    if (! std::isfinite (bpm) || bpm <= 0.0 || bpm > 999.0)
+    if (! isUsableTempo (bpm))
         return;
     AudioScope scope (*this);
     if (! scope.entered())

@@ -117,3 +117,33 @@ TEST (EffectBase, KindLawsForNamesDisplaysAndParsing)
     EXPECT_TRUE (fx.isSwitch (2));
     EXPECT_FALSE (fx.isSwitch (12));
 }
+
+// The factory knows 63 ids by name; every other id up to 300 has none. Names come whole into a buffer large
+// enough, and are cut (never overrun) in a small one.
+TEST (EffectFactory, TheWholeIdTableHasItsNames)
+{
+    int named = 0;
+    for (unsigned int id = 0; id <= 300; ++id)
+    {
+        char text[MorFX::textCapacity] = "unchanged";
+        EXPECT_EQ (createMorFX (id, text, 0), nullptr) << id;
+        if (std::string (text) != "unchanged")
+            ++named;
+    }
+    EXPECT_EQ (named, 63);
+
+    const std::pair<unsigned int, const char*> rows[] = {
+        { 0, "Reverb" },           { 3, "Room Reverb" },    { 9, "DiVade" },         { 17, "NuDelay" },
+        { 19, "Chorus + Reverb" }, { 50, "Pan / Tremolo" }, { 51, "Stereo Wider" },  { 53, "Stereo Width" },
+        { 82, "Hi/Lo Filter" },    { 107, "Amp-Cab" },      { 110, "Modulate L/R" }, { 128, "Noop" },
+    };
+    for (auto [id, expected] : rows)
+    {
+        char text[MorFX::textCapacity] = {};
+        createMorFX (id, text, 0);
+        EXPECT_STREQ (text, expected) << id;
+    }
+    char small[5] = {};
+    createMorFX (5, small, sizeof small, 0);
+    EXPECT_STREQ (small, "Non-");
+}

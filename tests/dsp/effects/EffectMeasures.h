@@ -25,7 +25,10 @@ struct EffectRow
     const char* name;
     std::vector<Setting> settings;
     double tailSeconds;
-    std::vector<int> unmeasured {}; // parameters whose sound is random (noise), left out of the step measures
+    // Parameters left out of the step measures: those whose sound is random (noise), and those whose step the
+    // measure cannot judge or the effect does not smooth (each row says why).
+    std::vector<int> unmeasured {};
+    bool blockSizeIndependent = false; // steady settings sound the same whatever the block size
 };
 
 inline constexpr float measureBpm = 120.0f;

@@ -12,7 +12,34 @@ namespace effect_test
 inline const std::vector<EffectRow>& builtEffectRows()
 {
     static const std::vector<EffectRow> rows = {
-        { 17, "NuDelay", { { 2, 0.3f } }, 6.0 },
+        { 0, "Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 6.0, {}, true },
+        { 10, "Delay", { { 2, 0.3f }, { 3, 0.3f } }, 3.0, {}, true },
+        { 11, "Stereo Delay", { { 2, 0.3f }, { 3, 0.65f } }, 3.0, {}, true },
+        // A Delay of 0.75 reaches back 2.3 s, past the start of the measured tone: its onset comes back as an
+        // echo, which the step measure would count as a click of the step.
+        { 12, "Long Delay", { { 2, 0.3f }, { 3, 0.3f } }, 5.0, { 2 }, true },
+        // Vintage stays at 0, where the wow does not move: with it the sound is random.
+        { 13,
+          "Tape Delay",
+          { { 2, 0.2f }, { 3, 0.5f }, { 6, 0.5f }, { 7, 0.3f }, { 8, 0.6f }, { 9, 0.3f }, { 10, 0.5f } },
+          3.0,
+          {},
+          true },
+        { 14, "Ducking Delay", { { 2, 0.3f }, { 3, 0.3f }, { 5, 0.5f }, { 6, 0.5f }, { 7, 0.7f } }, 3.0, {}, true },
+        // The modulations stay on their alternating and envelope sides: their random sides make the sound random.
+        // Sync, Delay, Grain, Pitch and the modulations take effect at the next grain start, which already
+        // cross-fades (new grains at new delays and speeds are the effect's own sound): not step-measured.
+        { 15,
+          "Grain Delay",
+          { { 2, 0.3f }, { 3, 0.3f }, { 6, 0.45f }, { 7, 0.45f }, { 9, 0.45f }, { 10, 0.4f } },
+          3.0,
+          { 1, 2, 4, 5, 6, 7, 8, 9, 10 },
+          true },
+        // Sync, Delay, Balance and Diffusion move the all-pass sections inside the buffer, which rearranges what
+        // it holds: those steps are not smoothed. A Feedback step rebuilds the diffused echoes, whose sum peaks a
+        // little above its settled level (1.56 times) while their phases settle.
+        { 16, "Diffuser Delay", { { 2, 0.3f }, { 3, 0.3f }, { 6, 0.5f } }, 3.0, { 1, 2, 3, 4, 6 }, true },
+        { 17, "NuDelay", { { 2, 0.3f } }, 7.0 },
         { 18, "Spring Reverb", { { 1, 0.5f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.5f } }, 4.0 },
         { 21, "Quad Chorus", {}, 0.2 },
         { 81,

@@ -59,6 +59,15 @@ inline void run (MorFX& effect, Frames& frames, int block = 512)
     }
 }
 
+// Lets the audio side take the values set since the last block: parameters and tempo reach an effect's
+// working values at the start of its next block. Processes one silent frame.
+inline void takeChanges (MorFX& effect)
+{
+    float frame[2] = { 0.0f, 0.0f };
+    bool silent = false;
+    effect.process (frame, 1, 0.0, &silent);
+}
+
 inline double rms (const Frames& frames, int channel, int fromFrame, int toFrame)
 {
     double sum = 0.0;

@@ -16,6 +16,7 @@ std::unique_ptr<MorFX_QuadChorus> chorus (float rate, std::initializer_list<Sett
 {
     auto effect = std::make_unique<MorFX_QuadChorus>();
     configure (*effect, rate, settings);
+    takeChanges (*effect);
     return effect;
 }
 
@@ -92,18 +93,22 @@ TEST (QuadChorus, WorkingValues)
 
         // Just above the middle the high-pass output takes over with its lowest corner.
         effect->setParameter (5, 0.5001f);
+        takeChanges (*effect);
         EXPECT_TRUE (effect->isToneHighPass());
         EXPECT_NEAR (effect->getToneCoefficient(), 50.0f / rate, 1e-6f) << rate;
 
         // Feedback 0 still feeds back a little.
         effect->setParameter (6, 0.0f);
+        takeChanges (*effect);
         EXPECT_FLOAT_EQ (effect->getFeedback(), -0.01f);
 
         // The unnamed parameter 1 sets the LFO rate as Rate does.
         const float byRate = effect->getLfoIncrement();
         effect->setParameter (1, 0.9f);
+        takeChanges (*effect);
         const float byAlias = effect->getLfoIncrement();
         effect->setParameter (2, 0.9f);
+        takeChanges (*effect);
         EXPECT_EQ (byAlias, effect->getLfoIncrement());
         EXPECT_GT (byAlias, byRate);
     }

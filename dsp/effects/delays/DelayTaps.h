@@ -1,0 +1,117 @@
+#pragma once
+
+#include "dsp/common/SyncDivisions.h"
+#include "dsp/common/UnitValue.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Tap arithmetic shared by the delays with one buffer and two taps (left and right) whose lengths follow a free
+// time or a tempo division, shortened on one side by a balance control.
+
+// A length in frames halved until it is at most `limit`. Lengths that are no number count as `limit`; the loop
+// is bounded (a double halves below any limit within 2100 steps).
+inline double halvedToFit (double length, double limit) noexcept
+{
+    if (! (limit > 0.0))
+        return 0.0;
+    if (! std::isfinite (length) || length < 0.0)
+        return limit;
+    for (int i = 0; i < 2100 && length > limit; ++i)
+        length *= 0.5;
+    return std::min (length, limit);
+}
+
+struct TapLengths
+{
+    int left = 0, right = 0;
+};
+
+// The longer tap of a delay: a tempo division (`sync`) of 1 - `delay`, halved until it fits the buffer, or the
+// free fraction of the buffer's last frame. `freeFraction` is written only in free mode.
+inline double baseTapLength (bool sync, float delay, int bufferFrames, double samplesPerBeat, float& freeFraction) noexcept
+{
+    const double last = static_cast<double> (std::max (bufferFrames - 1, 0));
+    const float d = unitValue (delay);
+    if (sync)
+        return halvedToFit (samplesPerBeat / static_cast<double> (syncDivisionFactor (1.0f - d)), last);
+    freeFraction = 0.999f * d * d + 0.001f;
+    return last * static_cast<double> (freeFraction);
+}
+
+// Balance above 0.5 shortens the right tap (to half the left at 1); below, the left.
+inline TapLengths balancedTaps (double length, float balance) noexcept
+{
+    const double b = static_cast<double> (unitValue (balance));
+    TapLengths taps;
+    if (b > 0.5)
+    {
+        taps.left = static_cast<int> (length);
+        taps.right = static_cast<int> ((1.5 - b) * length);
+    }
+    else
+    {
+        taps.right = static_cast<int> (length);
+        taps.left = static_cast<int> ((b + 0.5) * length);
+    }
+    return taps;
+}
+
+// The one-pole coefficient of a damped feedback path: 1 (no filter) from 0.98 up.
+inline float hfDampingCoefficient (float v, float sampleRate) noexcept
+{
+    v = unitValue (v);
+    if (v >= 0.98f)
+        return 1.0f;
+    return 1.0f - std::exp (-(5000.0f + 95000.0f * v * v * v) / sampleRate);
+}
+
+// Two tap lengths that move to new values by cross-fading from the reads at the old lengths to the reads at the
+// new ones over a short time, so that a change of time, balance or tempo does not click. A change that comes
+// while a fade runs waits for its end.
+struct TapFade
+{
+    TapLengths from, to;
+    float position = 1.0f; // 1: settled on `to`
+    float step = 0.0f;
+
+    void settle (TapLengths taps) noexcept
+    {
+        from = to = taps;
+        position = 1.0f;
+        step = 0.0f;
+    }
+
+    // At block start: begins a fade toward `target` when none runs and it differs from where the taps are.
+    void beginBlock (TapLengths target, float fadeStep) noexcept
+    {
+        if (position < 1.0f || (target.left == to.left && target.right == to.right))
+            return;
+        from = to;
+        to = target;
+        position = 0.0f;
+        step = fadeStep;
+    }
+
+    bool fading() const noexcept { return position < 1.0f; }
+
+    // After a frame's reads: the next frame's share of the new reads.
+    void advance() noexcept
+    {
+        if (position < 1.0f)
+        {
+            position += step;
+            if (position >= 1.0f)
+            {
+                position = 1.0f;
+                from = to;
+            }
+        }
+    }
+};
+
+// About 10 ms of cross-fade per tap change.
+inline float tapFadeStep (float sampleRate) noexcept
+{
+    return 1.0f / std::max (1.0f, 0.01f * sampleRate);
+}

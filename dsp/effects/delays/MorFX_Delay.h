@@ -1,0 +1,89 @@
+#pragma once
+
+#include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/delays/DelayTaps.h"
+
+#include <vector>
+
+// The tempo-synced delay: one mono buffer fed by the mid of the input, read by a left and a right tap whose
+// lengths follow a free time or a tempo division (Balance shortens one of them), with damped feedback from
+// the longer tap. A 1.51-second buffer.
+class MorFX_Delay : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixParameter = 0,
+        syncParameter = 1,
+        delayParameter = 2,
+        feedbackParameter = 3,
+        balanceParameter = 4,
+        hfDampParameter = 5,
+        diffusionParameter = 6,
+    };
+
+    MorFX_Delay();
+    ~MorFX_Delay() override;
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
+
+    // Buffer length in frames, and the tap lengths the latest settings ask for (the taps reach them by a
+    // short cross-fade).
+    int getBufferFrames() const noexcept { return bufferLength; }
+    int getLeftDelayFrames() const noexcept { return taps.left; }
+    int getRightDelayFrames() const noexcept { return taps.right; }
+    float getFeedbackGain() const noexcept { return feedback; }
+    float getDampingCoefficient() const noexcept { return damping; }
+
+protected:
+    explicit MorFX_Delay (float bufferSeconds);
+
+    void applyParameter (int index) override;
+    void applyTempo() override;
+    // The free delay in force, as a fraction of the buffer, for the stored Delay value.
+    float freeFractionFor (float delay) const noexcept;
+    void processPlain (float* frames, int count) noexcept;
+    void processDiffused (float* frames, int count) noexcept;
+    void computeTaps() noexcept;
+    bool syncOn() const noexcept { return storedValue (syncParameter) > 0.5f; }
+
+    bool diffused = false;
+    float maxSeconds = 1.51f;
+
+private:
+    std::vector<float> buffer;
+    int bufferLength = 9;
+    int writeIndex = 0;
+    TapLengths taps;
+    TapFade tapFade;
+    float freeFraction = 0.25f;
+    float feedback = 0.4975f;
+    float damping = 1.0f;
+    float filterState = 0.0f;
+    float mix = 0.5f;
+    BlockRamp wetGain, dryGain;
+    ParameterGlide feedbackNow, dampingNow;
+    bool startSettled = true;
+};
+
+// The same delay with a 4.01-second buffer.
+class MorFX_LongDel final : public MorFX_Delay
+{
+public:
+    MorFX_LongDel();
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+};
+
+// The delay with a chain of four all-pass sections inside its buffer, their lengths set by Diffusion.
+class MorFX_DiffuserDel final : public MorFX_Delay
+{
+public:
+    MorFX_DiffuserDel();
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+};

@@ -1,0 +1,259 @@
+#include "dsp/effects/delays/MorFX_DuckDelay.h"
+
+#include "dsp/common/SyncDivisions.h"
+#include "dsp/common/TextBuffer.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+const char* const parameterNames[] = { nullptr, nullptr, "Delay",  nullptr,  "Balance", "Lo Damp",
+                                       nullptr, "Depth", "Thresh", "Attack", "Release" };
+
+// 1 - exp(-x / rate), held at most 1 whatever the rate.
+float envelopeCoefficient (float perSecond, float rate) noexcept
+{
+    return std::min (1.0f - std::exp (-perSecond / rate), 1.0f);
+}
+} // namespace
+
+MorFX_DuckDelay::MorFX_DuckDelay()
+{
+    const std::int32_t kinds[numParameters] = { kindMix,     kindSync,    kindRate,  kindFeedback,
+                                                kindPercent, kindPercent, kindHfDamp };
+    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_DuckDelay::setKeyTrackSource (const float* keyPitch)
+{
+    keyTrackPitch.store (keyPitch, std::memory_order_release);
+}
+
+void MorFX_DuckDelay::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    writeIndex = 0;
+    lowCutState = lowPassState = duckGain = 0.0f;
+    // A new rate forgets the key-track source, so that the threshold does not follow the held key.
+    keyTrackPitch.store (nullptr, std::memory_order_release);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    const int frames = std::max (9, static_cast<int> (rate * bufferSeconds));
+    if (frames != bufferLength || buffer.empty())
+    {
+        bufferLength = frames;
+        buffer.assign (static_cast<std::size_t> (bufferLength), 0.0f);
+    }
+    else
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
+    for (auto* glide : { &feedbackNow, &hfDampingNow, &lowCutAmountNow, &duckBaseNow })
+        glide->setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_DuckDelay::applyTempo()
+{
+    computeTaps();
+}
+
+void MorFX_DuckDelay::computeTaps() noexcept
+{
+    const bool sync = storedValue (syncParameter) > 0.5f;
+    const double length = baseTapLength (sync, storedValue (delayParameter), bufferLength, samplesPerBeat(),
+                                         freeFraction);
+    taps = balancedTaps (length, storedValue (balanceParameter));
+}
+
+void MorFX_DuckDelay::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix = v; break;
+        case syncParameter:
+        case delayParameter:
+        case balanceParameter: computeTaps(); break;
+        case feedbackParameter: feedback = 0.999f * v; break;
+        case loDampParameter:
+            lowCutAmount = v;
+            lowCutCoefficient = std::min ((2500.0f * v + 2500.0f) / sampleRate, 1.0f);
+            break;
+        case hfDampParameter: hfDamping = hfDampingCoefficient (v, sampleRate); break;
+        case depthParameter:
+            duckTarget = 1.0f - 2.0f * v;
+            duckBase = v > 0.498f ? 1.0f : 2.0f * v;
+            break;
+        case threshParameter: threshold = v < 0.01f ? 0.03f : v * v * v; break;
+        case attackParameter: attackCoefficient = envelopeCoefficient (std::exp (5.0f - 4.0f * v), sampleRate); break;
+        case releaseParameter: releaseCoefficient = envelopeCoefficient (std::exp (4.0f - 4.0f * v), sampleRate); break;
+        default: break;
+    }
+}
+
+void MorFX_DuckDelay::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || buffer.empty())
+        return;
+    takePendingChanges();
+    const bool inputSilent = silent != nullptr && *silent;
+    const std::int32_t rearm = tailLength + bufferLength;
+    if (! enterBlockUnderTailRule (tailCounter, rearm, count, silent))
+        return;
+
+    const float dryTarget = 1.0f - mix * mix;
+    const float wetTarget = (2.0f * mix - mix * mix) * 0.5f;
+    if (startSettled)
+    {
+        startSettled = false;
+        settle (wetGain, wetTarget);
+        settle (dryGain, dryTarget);
+        tapFade.settle (taps);
+        feedbackNow.jumpTo (feedback);
+        hfDampingNow.jumpTo (hfDamping);
+        lowCutAmountNow.jumpTo (lowCutAmount);
+        duckBaseNow.jumpTo (duckBase);
+    }
+    else
+    {
+        toward (wetGain, wetTarget, count);
+        toward (dryGain, dryTarget, count);
+        tapFade.beginBlock (taps, tapFadeStep (sampleRate));
+        feedbackNow.moveTo (feedback);
+        hfDampingNow.moveTo (hfDamping);
+        lowCutAmountNow.moveTo (lowCutAmount);
+        duckBaseNow.moveTo (duckBase);
+    }
+
+    // A held key lowers the threshold tenfold, no key raises it tenfold, while a key-track source is set.
+    float t = threshold;
+    if (const float* pitch = keyTrackPitch.load (std::memory_order_acquire))
+        t *= *pitch > -9.0f ? 0.1f : 10.0f;
+
+    const int n = bufferLength;
+    float* line = buffer.data();
+    const auto at = [n] (int w, int distance) noexcept
+    {
+        const int p = w + distance;
+        return static_cast<std::size_t> (p >= n ? p - n : p);
+    };
+    int w = writeIndex;
+    float g = duckGain, lp = lowPassState, lc = lowCutState;
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float xL = boundedInput (frame[0]);
+        const float xR = boundedInput (frame[1]);
+
+        float rL = line[at (w, tapFade.to.left)];
+        float rR = line[at (w, tapFade.to.right)];
+        float rFed = tapFade.to.left > tapFade.to.right ? rL : rR;
+        if (tapFade.fading())
+        {
+            // The reads and the feedback source (the longer tap) move over together.
+            const float oldL = line[at (w, tapFade.from.left)];
+            const float oldR = line[at (w, tapFade.from.right)];
+            const float oldFed = tapFade.from.left > tapFade.from.right ? oldL : oldR;
+            rL = oldL + (rL - oldL) * tapFade.position;
+            rR = oldR + (rR - oldR) * tapFade.position;
+            rFed = oldFed + (rFed - oldFed) * tapFade.position;
+        }
+        tapFade.advance();
+
+        const float gain = duckBaseNow.next() + g;
+        const float tL = gain * rL;
+        const float tR = gain * rR;
+        frame[0] = xL * dryGain.value + tL * wetGain.value;
+        frame[1] = xR * dryGain.value + tR * wetGain.value;
+        wetGain.advance();
+        dryGain.advance();
+
+        if (std::fabs (xL + xR) > t)
+            g += (duckTarget - g) * attackCoefficient;
+        else
+            g += (1.0e-8f - g) * releaseCoefficient;
+
+        const float y = lp + (feedbackNow.next() * gain * rFed + xL + xR - lp) * hfDampingNow.next();
+        lp = y;
+        lc += (y - lc) * lowCutCoefficient;
+        line[w] = y - lc * lowCutAmountNow.next();
+        if (--w < 0)
+            w = n - 1;
+    }
+    writeIndex = w;
+    duckGain = g;
+    lowPassState = std::fabs (lp) < 1.0e-8f ? 0.0f : lp;
+    lowCutState = std::fabs (lc) < 1.0e-8f ? 0.0f : lc;
+
+    if (inputSilent)
+        rearmTailWhileSounding (frames, count, tailCounter, rearm, silent);
+}
+
+void MorFX_DuckDelay::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    if (index == -1)
+        copyText (text, capacity, "Ducking Delay");
+    else if (index >= 0 && index < static_cast<int> (std::size (parameterNames)) && parameterNames[index] != nullptr)
+        copyText (text, capacity, parameterNames[index]);
+    else
+        MorFX::getParameterName (index, text, capacity);
+}
+
+void MorFX_DuckDelay::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case delayParameter:
+            if (storedValue (syncParameter) > 0.5f)
+                formatSyncDivision (text, capacity, 1.0f - unitValue (v));
+            else
+            {
+                const float d = storedValue (delayParameter);
+                writeText (text, capacity, "%.3f s", static_cast<double> ((0.999f * d * d + 0.001f) * bufferSeconds));
+            }
+            break;
+        case balanceParameter:
+            if (v < 0.5f)
+                writeText (text, capacity, "L x %.2f", static_cast<double> (v + 0.5f));
+            else
+                writeText (text, capacity, "R x %.2f", static_cast<double> (1.5f - v));
+            break;
+        case depthParameter:
+            writeText (text, capacity, "%s%.0f%%", v > 0.498f ? "Duck" : "Gate",
+                       static_cast<double> (std::fabs (v - 0.5f) * 199.8f));
+            break;
+        case threshParameter:
+            if (! (v >= 0.01f))
+                copyText (text, capacity, "Auto");
+            else
+                writeText (text, capacity, "%.1f dB", 20.0 * std::log10 (static_cast<double> (v) * v * v));
+            break;
+        default: formatParameterDisplay (index, text, capacity, v); break;
+    }
+}
+
+// The Delay text reads back in seconds, as the tempo-synced delay's does.
+float MorFX_DuckDelay::parseParameterText (int index, const char* text) const
+{
+    if (index != delayParameter)
+        return MorFX::parseParameterText (index, text);
+    if (storedValue (syncParameter) > 0.5f)
+        return 0.0f;
+    float seconds = 0.0f;
+    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+        return 0.0f;
+    const float b = (seconds / bufferSeconds - 0.001f) / 0.999f;
+    return b > 0.0f ? std::min (std::sqrt (b), 1.0f) : 0.0f;
+}

@@ -1,0 +1,235 @@
+#include "dsp/effects/delays/MorFX_StereoDel.h"
+
+#include "dsp/common/SyncDivisions.h"
+#include "dsp/common/TextBuffer.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+MorFX_StereoDel::MorFX_StereoDel()
+{
+    const std::int32_t kinds[numParameters] = { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindHfDamp };
+    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.75f, 0.5f, 1.0f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_StereoDel::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    writeIndex = 0;
+    lowPassLeft = lowPassRight = 0.0f;
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    const int frames = std::max (9, static_cast<int> (bufferSeconds * rate));
+    if (frames != bufferLength || buffer.empty())
+    {
+        bufferLength = frames;
+        buffer.assign (2 * static_cast<std::size_t> (bufferLength), 0.0f);
+    }
+    else
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
+    for (auto* glide : { &gainLeftNow, &gainRightNow, &dampingNow, &crossNow })
+        glide->setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_StereoDel::applyTempo()
+{
+    computeTaps();
+}
+
+void MorFX_StereoDel::computeTaps() noexcept
+{
+    const bool sync = storedValue (syncParameter) > 0.5f;
+    const double length = baseTapLength (sync, storedValue (delayParameter), bufferLength, samplesPerBeat(),
+                                         freeFraction);
+    taps = balancedTaps (length, storedValue (balanceParameter));
+}
+
+void MorFX_StereoDel::computeLoopGains() noexcept
+{
+    const float g = std::fabs (feedback);
+    gainLeft = gainRight = g;
+    if (feedback > 0.0f)
+    {
+        // The shorter channel loses as much level per second as the longer one.
+        const float o = storedValue (balanceParameter) - 0.5f;
+        const float lifted = g + (std::sqrt (g) - g) * 2.0f * std::fabs (o);
+        if (o > 0.0f)
+            gainRight = lifted;
+        else
+            gainLeft = lifted;
+    }
+}
+
+void MorFX_StereoDel::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix = v; break;
+        case syncParameter:
+        case delayParameter: computeTaps(); break;
+        case balanceParameter:
+            computeTaps();
+            computeLoopGains();
+            break;
+        case feedbackParameter:
+            feedback = 1.98f * v - 0.99f;
+            computeLoopGains();
+            break;
+        case hfDampParameter: damping = hfDampingCoefficient (v, sampleRate); break;
+        default: break;
+    }
+}
+
+void MorFX_StereoDel::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || buffer.empty())
+        return;
+    takePendingChanges();
+    const bool inputSilent = silent != nullptr && *silent;
+    const std::int32_t rearm = tailLength + bufferLength;
+    if (! enterBlockUnderTailRule (tailCounter, rearm, count, silent))
+        return;
+
+    const float wetTarget = 2.0f * mix - mix * mix;
+    const float dryTarget = 1.0f - mix * mix;
+    const float crossTarget = feedback > 0.0f ? 0.0f : 1.0f;
+    if (startSettled)
+    {
+        startSettled = false;
+        settle (wetGain, wetTarget);
+        settle (dryGain, dryTarget);
+        tapFade.settle (taps);
+        gainLeftNow.jumpTo (gainLeft);
+        gainRightNow.jumpTo (gainRight);
+        dampingNow.jumpTo (damping);
+        crossNow.jumpTo (crossTarget);
+    }
+    else
+    {
+        toward (wetGain, wetTarget, count);
+        toward (dryGain, dryTarget, count);
+        tapFade.beginBlock (taps, tapFadeStep (sampleRate));
+        gainLeftNow.moveTo (gainLeft);
+        gainRightNow.moveTo (gainRight);
+        dampingNow.moveTo (damping);
+        crossNow.moveTo (crossTarget);
+    }
+
+    const int n = bufferLength;
+    float* line = buffer.data();
+    const auto at = [n] (int w, int distance) noexcept
+    {
+        const int p = w + distance;
+        return 2 * static_cast<std::size_t> (p >= n ? p - n : p);
+    };
+    int w = writeIndex;
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float xL = boundedInput (frame[0]);
+        const float xR = boundedInput (frame[1]);
+
+        float tL = line[at (w, tapFade.to.left)];
+        float tR = line[at (w, tapFade.to.right) + 1];
+        if (tapFade.fading())
+        {
+            const float oldL = line[at (w, tapFade.from.left)];
+            const float oldR = line[at (w, tapFade.from.right) + 1];
+            tL = oldL + (tL - oldL) * tapFade.position;
+            tR = oldR + (tR - oldR) * tapFade.position;
+        }
+        tapFade.advance();
+
+        // Straight: each channel takes its own tap; crossed: the other one.
+        const float cross = crossNow.next();
+        const float a = tL + (tR - tL) * cross;
+        const float b = tR + (tL - tR) * cross;
+
+        const float damp = dampingNow.next();
+        lowPassLeft += (a * gainLeftNow.next() + xL - lowPassLeft) * damp;
+        lowPassRight += (b * gainRightNow.next() + xR - lowPassRight) * damp;
+        line[2 * static_cast<std::size_t> (w)] = lowPassLeft + 1.0e-8f;
+        line[2 * static_cast<std::size_t> (w) + 1] = lowPassRight + 1.0e-8f;
+
+        frame[0] = a * wetGain.value + xL * dryGain.value;
+        frame[1] = b * wetGain.value + xR * dryGain.value;
+        wetGain.advance();
+        dryGain.advance();
+        if (--w < 0)
+            w = n - 1;
+    }
+    writeIndex = w;
+
+    if (inputSilent)
+        rearmTailWhileSounding (frames, count, tailCounter, rearm, silent);
+}
+
+void MorFX_StereoDel::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    switch (index)
+    {
+        case -1: copyText (text, capacity, "Stereo Delay"); break;
+        case delayParameter: copyText (text, capacity, "Delay"); break;
+        case balanceParameter: copyText (text, capacity, "Balance"); break;
+        case hfDampParameter: copyText (text, capacity, "HF Damp"); break;
+        default: MorFX::getParameterName (index, text, capacity); break;
+    }
+}
+
+void MorFX_StereoDel::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case delayParameter:
+            if (storedValue (syncParameter) > 0.5f)
+                formatSyncDivision (text, capacity, 1.0f - unitValue (v));
+            else
+            {
+                const float d = storedValue (delayParameter);
+                writeText (text, capacity, "%.3f s", static_cast<double> ((0.999f * d * d + 0.001f) * bufferSeconds));
+            }
+            break;
+        case feedbackParameter:
+            if (v >= 0.5f)
+                writeText (text, capacity, "L/R %.0f%%", static_cast<double> ((v - 0.5f) * 200.0f));
+            else
+                writeText (text, capacity, "R/L %.0f%%", static_cast<double> ((0.5f - v) * 200.0f));
+            break;
+        case balanceParameter:
+            if (v >= 0.5f)
+                writeText (text, capacity, "R x %.2f", static_cast<double> (1.5f - v));
+            else
+                writeText (text, capacity, "L x %.2f", static_cast<double> (v + 0.5f));
+            break;
+        default: formatParameterDisplay (index, text, capacity, v); break;
+    }
+}
+
+// The Delay text reads back in seconds (or gives 0 for a division name), as the tempo-synced delay does, so
+// that a shown text parses to the value that shows it.
+float MorFX_StereoDel::parseParameterText (int index, const char* text) const
+{
+    if (index != delayParameter)
+        return MorFX::parseParameterText (index, text);
+    if (storedValue (syncParameter) > 0.5f)
+        return 0.0f;
+    float seconds = 0.0f;
+    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+        return 0.0f;
+    const float b = (seconds / bufferSeconds - 0.001f) / 0.999f;
+    return b > 0.0f ? std::min (std::sqrt (b), 1.0f) : 0.0f;
+}

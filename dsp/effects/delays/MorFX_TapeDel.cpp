@@ -1,0 +1,292 @@
+#include "dsp/effects/delays/MorFX_TapeDel.h"
+
+#include "dsp/common/Random.h"
+#include "dsp/common/SyncDivisions.h"
+#include "dsp/common/TextBuffer.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/delays/DelayTaps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+const char* const parameterNames[] = { nullptr,  nullptr,  nullptr,  nullptr,   "Vintage", "Head 1",
+                                       "Head 2", "Head 3", "Head 4", "Pan 3+4", "Vol 3+4" };
+} // namespace
+
+MorFX_TapeDel::MorFX_TapeDel()
+{
+    const std::int32_t kinds[numParameters] = { kindMix, kindSync, kindDelay, kindFeedback };
+    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_TapeDel::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    writeIndex = 0;
+    lowCutState = toneState = 0.0f;
+    wowWrite = wowReadIndex = 0;
+    wowReadFraction = 0.0f;
+    wowStep = -1.0f;
+    compressorGain = 1.0f;
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    if (wow.empty())
+        wow.assign (wowCells + 2, 0.0f);
+    else
+        std::fill (wow.begin(), wow.end(), 0.0f);
+    wowDepth = 0.0f;
+    // The wow line holds 256 cells: its delay stays inside them at any rate.
+    wowMaxDelay = std::min (rate * 0.0013f, static_cast<float> (wowCells - 2));
+    const int frames = std::max (9, static_cast<int> (3.01f * rate));
+    if (frames != bufferLength || buffer.empty())
+    {
+        bufferLength = frames;
+        buffer.assign (static_cast<std::size_t> (bufferLength), 0.0f);
+    }
+    else
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
+    for (auto* glide : { &loopGainNow, &headsVolumeNow, &headsPanNow, &colourNow, &lowCutNow, &toneNow, &compressorNow })
+        glide->setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_TapeDel::applyTempo()
+{
+    if (syncOn)
+    {
+        computeTapeLength();
+        placeHeads();
+    }
+}
+
+void MorFX_TapeDel::computeTapeLength() noexcept
+{
+    const float d = storedValue (delayParameter);
+    if (syncOn)
+        tapeLength = samplesPerBeat() / static_cast<double> (syncDivisionFactor (1.0f - d));
+    else
+        tapeLength = (2.95 * d * d + 0.05) * sampleRate;
+}
+
+void MorFX_TapeDel::placeHeads() noexcept
+{
+    // The heads sit inside the tape: a length that does not fit is halved until it does.
+    const double length = halvedToFit (tapeLength, static_cast<double> (bufferLength - 1));
+    for (int i = 0; i < headCount; ++i)
+        headDelay[static_cast<std::size_t> (i)] = static_cast<int> ((0.875 * storedValue (head1Parameter + i) + 0.125)
+                                                                    * length);
+    headsPan = 0.5f - 0.5f * storedValue (pan34Parameter);
+    const float volume = storedValue (vol34Parameter);
+    headsVolume = 2.0f * volume * volume;
+}
+
+void MorFX_TapeDel::applyVintage (float v) noexcept
+{
+    vintage = v;
+    lowCutCoefficient = 1.0f - std::exp (-5000.0f * v / sampleRate);
+    toneCoefficient = 1.0f - std::exp ((50000.0f * v - 57000.0f) / sampleRate);
+    wowDepth = v * wowMaxDelay * 0.02f;
+    compressorCoefficient = 1.0f - std::exp (-std::exp (6.9f * v) / sampleRate);
+}
+
+void MorFX_TapeDel::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix = v; return;
+        case feedbackParameter: feedback = 0.25f * v * v; return;
+        case vintageParameter: applyVintage (v); return;
+        case syncParameter:
+            syncOn = v > 0.5f;
+            computeTapeLength();
+            break;
+        case delayParameter: computeTapeLength(); break;
+        default: break;
+    }
+    placeHeads();
+}
+
+void MorFX_TapeDel::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || buffer.empty() || wow.empty())
+        return;
+    takePendingChanges();
+    const bool inputSilent = silent != nullptr && *silent;
+    const std::int32_t rearm = tailLength + bufferLength;
+    if (! enterBlockUnderTailRule (tailCounter, rearm, count, silent))
+        return;
+
+    const float colour = 1.0f + vintage * vintage;
+    const float wetTarget = mix * 0.25f;
+    const float dryTarget = 1.0f - mix * mix;
+    const float loopGain = feedback;
+    if (startSettled)
+    {
+        startSettled = false;
+        settle (wetGain, wetTarget);
+        settle (dryGain, dryTarget);
+        loopGainNow.jumpTo (loopGain);
+        headsVolumeNow.jumpTo (headsVolume);
+        headsPanNow.jumpTo (headsPan);
+        colourNow.jumpTo (colour);
+        lowCutNow.jumpTo (lowCutCoefficient);
+        toneNow.jumpTo (toneCoefficient);
+        compressorNow.jumpTo (compressorCoefficient);
+        fadeFrom = fadeTo = headDelay;
+        fadePosition = 1.0f;
+    }
+    else
+    {
+        toward (wetGain, wetTarget, count);
+        toward (dryGain, dryTarget, count);
+        loopGainNow.moveTo (loopGain);
+        headsVolumeNow.moveTo (headsVolume);
+        headsPanNow.moveTo (headsPan);
+        colourNow.moveTo (colour);
+        lowCutNow.moveTo (lowCutCoefficient);
+        toneNow.moveTo (toneCoefficient);
+        compressorNow.moveTo (compressorCoefficient);
+        if (fadePosition >= 1.0f && fadeTo != headDelay)
+        {
+            fadeFrom = fadeTo;
+            fadeTo = headDelay;
+            fadePosition = 0.0f;
+        }
+    }
+    const float fadeStep = tapFadeStep (sampleRate);
+
+    const int n = bufferLength;
+    float* tape = buffer.data();
+    float* line = wow.data();
+    const auto read = [tape, n] (int w, int distance) noexcept
+    {
+        const int p = w + distance;
+        return tape[p >= n ? p - n : p];
+    };
+    int w = writeIndex;
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float xL = boundedInput (frame[0]);
+        const float xR = boundedInput (frame[1]);
+
+        float h[headCount];
+        for (int k = 0; k < headCount; ++k)
+            h[k] = read (w, fadeTo[static_cast<std::size_t> (k)]);
+        if (fadePosition < 1.0f)
+        {
+            for (int k = 0; k < headCount; ++k)
+            {
+                const float old = read (w, fadeFrom[static_cast<std::size_t> (k)]);
+                h[k] = old + (h[k] - old) * fadePosition;
+            }
+            fadePosition = std::min (fadePosition + fadeStep, 1.0f);
+        }
+
+        const float pair = h[2] + h[3];
+        const float c = h[3] + (h[2] - h[3]) * headsPanNow.next();
+        const float volume = headsVolumeNow.next();
+        const float tint = colourNow.next();
+        const float wet = wetGain.value * tint;
+        frame[0] = (volume * c + h[1]) * wet + xL * dryGain.value;
+        frame[1] = (volume * (pair - c) + h[0]) * wet + xR * dryGain.value;
+        wetGain.advance();
+        dryGain.advance();
+
+        const float f3 = 3.0f * std::fabs (pair);
+        const float target = f3 > compressorGain ? f3 : 1.0f;
+        compressorGain -= (compressorGain - target) * compressorNow.next();
+        const float f = pair * tint * loopGainNow.next() / compressorGain;
+
+        const float u = xL + xR + f - lowCutState;
+        lowCutState += u * lowCutNow.next();
+        toneState += (u + f - toneState) * toneNow.next() + 1.0e-8f;
+
+        line[wowWrite] = toneState;
+        if (--wowWrite < 0)
+        {
+            wowWrite = wowCells - 1;
+            line[wowCells] = line[0];
+            const float p = static_cast<float> (wowReadIndex) + wowReadFraction;
+            const float t = std::clamp (p + randomBipolar() * wowDepth, 1.0f, std::max (1.0f, wowMaxDelay));
+            wowStep = (t - p) / static_cast<float> (wowCells) - 1.0f;
+        }
+        wowReadFraction += wowStep;
+        for (int guard = 0; wowReadFraction < 0.0f && guard < 4; ++guard)
+        {
+            wowReadFraction += 1.0f;
+            wowReadIndex = wowReadIndex == 0 ? wowCells - 1 : wowReadIndex - 1;
+        }
+        wowReadFraction = std::clamp (wowReadFraction, 0.0f, 1.0f);
+        const float a = line[wowReadIndex];
+        tape[w] = a + (line[wowReadIndex + 1] - a) * wowReadFraction;
+        if (--w < 0)
+            w = n - 1;
+    }
+    writeIndex = w;
+    if (fadePosition >= 1.0f)
+        fadeFrom = fadeTo;
+
+    if (inputSilent)
+        rearmTailWhileSounding (frames, count, tailCounter, rearm, silent);
+}
+
+void MorFX_TapeDel::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    if (index == -1)
+        copyText (text, capacity, "Tape Delay");
+    else if (index >= 0 && index < static_cast<int> (std::size (parameterNames)) && parameterNames[index] != nullptr)
+        copyText (text, capacity, parameterNames[index]);
+    else
+        MorFX::getParameterName (index, text, capacity);
+}
+
+void MorFX_TapeDel::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case syncParameter: copyText (text, capacity, v > 0.5f ? "ON" : "OFF"); break;
+        case delayParameter:
+            if (storedValue (syncParameter) > 0.5f)
+                formatSyncDivision (text, capacity, 1.0f - unitValue (v));
+            else
+            {
+                const double d = storedValue (delayParameter);
+                writeText (text, capacity, "%.3f s", 2.95 * d * d + 0.05);
+            }
+            break;
+        case 5:
+        case 6:
+        case 7:
+        case 8: writeText (text, capacity, "%.1f %%", static_cast<double> (87.5f * v + 12.5f)); break;
+        default: formatParameterDisplay (index, text, capacity, v); break;
+    }
+}
+
+// The Delay text reads back in seconds, the unit it is shown in.
+float MorFX_TapeDel::parseParameterText (int index, const char* text) const
+{
+    if (index != delayParameter)
+        return MorFX::parseParameterText (index, text);
+    if (storedValue (syncParameter) > 0.5f)
+        return 0.0f;
+    float seconds = 0.0f;
+    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+        return 0.0f;
+    const float b = (seconds - 0.05f) / 2.95f;
+    return b > 0.0f ? std::min (std::sqrt (b), 1.0f) : 0.0f;
+}

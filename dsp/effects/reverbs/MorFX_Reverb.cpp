@@ -1,0 +1,210 @@
+#include "dsp/effects/reverbs/MorFX_Reverb.h"
+
+#include "dsp/common/TextBuffer.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/reverbs/ReverbTime.h"
+
+#include <algorithm>
+#include <cmath>
+
+MorFX_Reverb::MorFX_Reverb()
+{
+    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp };
+    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Reverb::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    s1 = s2 = s3 = s4 = 0.0f;
+    a1 = a2 = a3 = a4 = 0.0f;
+    inputWrite = lineWrite = 0;
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    const int c = static_cast<int> (0.5f * rate);
+    if (c != inputLength || input.empty())
+    {
+        inputLength = c;
+        input.assign (static_cast<std::size_t> (c), 0.0f);
+    }
+    else
+        std::fill (input.begin(), input.end(), 0.0f);
+    const int d = static_cast<int> (0.2f * rate);
+    if (d != lineLength || lines[3].empty())
+    {
+        lineLength = d;
+        for (auto& line : lines)
+            line.assign (static_cast<std::size_t> (d), 0.0f);
+    }
+    else
+        for (auto& line : lines)
+            std::fill (line.begin(), line.end(), 0.0f);
+    for (auto* glide : { &loopGainNow, &highNow, &lowNow })
+        glide->setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_Reverb::computeLengths() noexcept
+{
+    shortLength = std::floor (sampleRate * 0.05209f);
+    mainLength = std::floor (sampleRate * 0.15331f);
+    float share = 1.0f;
+    for (std::size_t k = 0; k < 4; ++k)
+    {
+        diffuserLengths[k] = std::max (1, static_cast<int> (share * shortLength));
+        share *= 0.787f;
+    }
+    share = 1.0f;
+    for (std::size_t k = 0; k < 4; ++k)
+    {
+        tapLengths[k] = std::max (1, static_cast<int> (share * mainLength));
+        share *= 0.79f;
+    }
+}
+
+void MorFX_Reverb::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix = v; break;
+        case timeParameter: loopGain = 0.66f - 0.5f * (1.0f - v) * (1.0f - v); break;
+        case lowEqParameter: lowCoefficient = std::min (2000.0f * v / sampleRate, 1.0f); break;
+        case highEqParameter:
+            highCoefficient = 1.0f - std::exp (-(10000.0f + 90000.0f * v * v * v) / sampleRate);
+            break;
+        default: break;
+    }
+    computeLengths();
+}
+
+void MorFX_Reverb::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || lines[3].empty() || input.empty())
+        return;
+    takePendingChanges();
+    const bool inputSilent = silent != nullptr && *silent;
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+
+    const float dryTarget = tag == sendEffectTag ? 0.0f : 1.0f - mix * mix;
+    const float wetTarget = mix * 0.25f / (loopGain + 0.5f);
+    if (startSettled)
+    {
+        startSettled = false;
+        settle (wetGain, wetTarget);
+        settle (dryGain, dryTarget);
+        loopGainNow.jumpTo (loopGain);
+        highNow.jumpTo (highCoefficient);
+        lowNow.jumpTo (lowCoefficient);
+    }
+    else
+    {
+        toward (wetGain, wetTarget, count);
+        toward (dryGain, dryTarget, count);
+        loopGainNow.moveTo (loopGain);
+        highNow.moveTo (highCoefficient);
+        lowNow.moveTo (lowCoefficient);
+    }
+
+    const int c = inputLength, d = lineLength;
+    float* in = input.data();
+    float* l1 = lines[0].data();
+    float* l2 = lines[1].data();
+    float* l3 = lines[2].data();
+    float* l4 = lines[3].data();
+    const auto wrap = [] (int p, int length) noexcept { return p >= length ? p - length : p; };
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float xL = boundedInput (frame[0]);
+        const float xR = boundedInput (frame[1]);
+
+        // Band-limiting: two high-pass-minus-low-pass stages.
+        const float hi = highNow.next(), lo = lowNow.next();
+        const float x = xL + xR + 1.0e-8f;
+        s1 += (x - s1) * hi;
+        const float previous2 = s2;
+        s2 += (s1 - s2) * lo;
+        const float h = s1 - previous2;
+        s3 += (h - s3) * hi;
+        const float previous4 = s4;
+        s4 += (s3 - s4) * lo;
+        float signal = s3 - previous4;
+
+        // Four lattice all-pass sections of gain 0.6 chained along the input buffer from its write position.
+        int near = inputWrite;
+        for (int k = 0; k < 4; ++k)
+        {
+            const int far = wrap (near + diffuserLengths[static_cast<std::size_t> (k)], c);
+            const float y = in[far] - 0.6f * signal;
+            in[near] = signal + 0.6f * y;
+            signal = y;
+            near = far;
+        }
+        const float o = signal;
+
+        const float g = loopGainNow.next();
+        const float t1 = l1[wrap (lineWrite + tapLengths[0], d)];
+        const float t2 = l2[wrap (lineWrite + tapLengths[1], d)];
+        const float t3 = l3[wrap (lineWrite + tapLengths[2], d)];
+        const float t4 = l4[wrap (lineWrite + tapLengths[3], d)];
+        const float p2 = a2, p3 = a3, p4 = a4;
+        a1 = g * t1 + o;
+        l1[lineWrite] = p2 + p3;
+        a2 = g * t2 + o;
+        l2[lineWrite] = p4 + a1;
+        a3 = g * t3 + o;
+        l3[lineWrite] = a1 - p4;
+        a4 = g * t4 + o;
+        l4[lineWrite] = a2 - a3;
+
+        frame[0] = (a2 + t3) * wetGain.value + xL * dryGain.value;
+        frame[1] = xR * dryGain.value - (t4 + a1) * wetGain.value;
+        wetGain.advance();
+        dryGain.advance();
+
+        if (--inputWrite < 0)
+            inputWrite = c - 1;
+        if (--lineWrite < 0)
+            lineWrite = d - 1;
+    }
+
+    if (inputSilent)
+        rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
+}
+
+void MorFX_Reverb::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    switch (index)
+    {
+        case -1: copyText (text, capacity, "Reverb"); break;
+        case timeParameter: copyText (text, capacity, "Time"); break;
+        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
+        case highEqParameter: copyText (text, capacity, "High EQ"); break;
+        default: MorFX::getParameterName (index, text, capacity); break;
+    }
+}
+
+void MorFX_Reverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    if (index == timeParameter)
+        formatReverbTime (text, capacity, v);
+    else
+        formatParameterDisplay (index, text, capacity, v);
+}
+
+float MorFX_Reverb::parseParameterText (int index, const char* text) const
+{
+    return index == timeParameter ? parseReverbTime (text) : MorFX::parseParameterText (index, text);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+
+#include <array>
+#include <vector>
+
+// The compact reverb: the mono sum of the input, band-limited, diffused through four lattice all-pass
+// sections and fed into four recirculating delay lines mixed back by sums and differences; left and right
+// take different line combinations. Time, Low EQ and High EQ.
+class MorFX_Reverb final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixParameter = 0,
+        timeParameter = 2,
+        lowEqParameter = 3,
+        highEqParameter = 4,
+    };
+
+    // The engine's send-effect program type: the effect then drops its dry signal.
+    static constexpr int sendEffectTag = 7;
+
+    MorFX_Reverb();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
+
+    float getLoopGain() const noexcept { return loopGain; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    void computeLengths() noexcept;
+
+    std::vector<float> input;
+    std::array<std::vector<float>, 4> lines;
+    int inputLength = 0, inputWrite = 0;
+    int lineLength = 0, lineWrite = 0;
+    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+    float highCoefficient = 0.0f, lowCoefficient = 0.0f;
+    float shortLength = 2297.0f, mainLength = 6760.0f;
+    float loopGain = 0.535f;
+    float mix = 0.5f;
+    float a1 = 0.0f, a2 = 0.0f, a3 = 0.0f, a4 = 0.0f;
+    std::array<int, 4> diffuserLengths {}, tapLengths {};
+    BlockRamp wetGain, dryGain;
+    ParameterGlide loopGainNow, highNow, lowNow;
+    bool startSettled = true;
+};

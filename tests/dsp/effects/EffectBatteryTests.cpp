@@ -1,0 +1,279 @@
+// The battery every effect the factory builds runs through, as a table over its rows: silence after the tail,
+// the same sound in any block size, parameters swept and given hostile values while audio runs, tempos the
+// tempo rule refuses, and no allocation in `process`. (Bursts of non-finite input, clicks and transients are
+// measured over the same rows in EffectMeasureTests.)
+#include "tests/dsp/effects/EffectRows.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <set>
+
+using namespace effect_test;
+
+// Allocation counting for the test of `process`: every global allocation of a thread while its counter is
+// armed is counted.
+namespace
+{
+thread_local bool countingAllocations = false;
+thread_local int allocationsSeen = 0;
+
+void* allocate (std::size_t size)
+{
+    if (countingAllocations)
+        ++allocationsSeen;
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (countingAllocations)
+        ++allocationsSeen;
+    return std::malloc (size == 0 ? 1 : size);
+}
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+
+namespace
+{
+// The neutral effect joins the battery with the built effects: it passes its input untouched.
+constexpr unsigned int noopId = 128;
+
+const std::vector<EffectRow>& batteryRows()
+{
+    static const std::vector<EffectRow> rows = []
+    {
+        auto all = builtEffectRows();
+        all.push_back ({ noopId, "Noop", {}, 0.0, {}, true });
+        return all;
+    }();
+    return rows;
+}
+
+class EffectBattery : public ::testing::TestWithParam<EffectRow>
+{
+protected:
+    const EffectRow& row = GetParam();
+};
+
+std::string rowName (const ::testing::TestParamInfo<EffectRow>& info)
+{
+    return "id" + std::to_string (info.param.id);
+}
+
+// A sine with some noise on it: every effect sounds on it, and no two frames repeat.
+Frames programme (int count, float rate)
+{
+    Frames frames = sine (count, 330.0, rate, 0.4f);
+    const Frames hiss = noise (count, 0.05f);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i] += hiss[i];
+    return frames;
+}
+
+void runBlocks (MorFX& effect, Frames& frames, int block)
+{
+    run (effect, frames, block);
+}
+} // namespace
+
+// Every id the factory builds is in the battery, under the name the factory gives it.
+TEST (EffectBatteryRows, EveryBuiltIdHasARow)
+{
+    std::set<unsigned int> rowIds;
+    for (const auto& row : batteryRows())
+        rowIds.insert (row.id);
+    for (unsigned int id = 0; id <= 300; ++id)
+    {
+        std::unique_ptr<MorFX> effect (createMorFX (id, nullptr, 0));
+        if (effect == nullptr)
+            continue;
+        EXPECT_EQ (rowIds.count (id), 1u) << "id " << id << " has no battery row";
+        char listed[MorFX::textCapacity] = {};
+        createMorFX (id, listed, 0);
+        EXPECT_EQ (name (*effect, -1), listed) << id;
+    }
+}
+
+// A silent input after sound: the effect falls silent, then its tail runs out and it hands the silent blocks
+// back untouched with the flag left set.
+TEST_P (EffectBattery, SilenceInGivesSilenceOutAfterTheTail)
+{
+    for (float rate : testRates)
+    {
+        auto effect = makeConfigured (row, rate);
+        ASSERT_NE (effect, nullptr);
+        Frames sound = programme ((int) (0.2f * rate), rate);
+        run (*effect, sound, 256);
+        const int start = (int) (sound.size() / 2);
+        // The tail allowance (up to ten seconds) follows the last sounding frame.
+        const int limit = start + (int) ((row.tailSeconds + 12.0) * rate);
+        const auto tail = runSilentTail (*effect, 512, start, limit);
+        if (row.id == noopId)
+            continue; // the neutral effect never touches the flag
+        EXPECT_GE (tail.untouchedAt, 0) << row.name << " at " << rate << ": the tail never ran out";
+        EXPECT_LE (tail.lastSounding, start + (int) (row.tailSeconds * rate)) << row.name << " at " << rate;
+    }
+}
+
+// Blocks of 1, 7, 128 and 4096 frames give what one long block gives (where the effect is block-size
+// independent), and the same level otherwise.
+TEST_P (EffectBattery, BlockSizesGiveTheSameSound)
+{
+    for (float rate : { 44100.0f, 96000.0f })
+    {
+        const int count = (int) (0.25f * rate);
+        Frames whole = programme (count, rate);
+        auto reference = makeConfigured (row, rate);
+        runBlocks (*reference, whole, count);
+        for (int block : { 1, 7, 128, 4096 })
+        {
+            Frames cut = programme (count, rate);
+            auto effect = makeConfigured (row, rate);
+            runBlocks (*effect, cut, block);
+            ASSERT_TRUE (allFinite (cut)) << row.name;
+            if (row.blockSizeIndependent)
+                EXPECT_LE (largestDifference (whole, cut, 0, count), 1.0e-5f)
+                    << row.name << " in blocks of " << block << " at " << rate;
+            else
+                EXPECT_NEAR (20.0 * std::log10 (monoRms (cut, count / 2, count) / monoRms (whole, count / 2, count)), 0.0, 1.0)
+                    << row.name << " in blocks of " << block << " at " << rate;
+        }
+    }
+}
+
+// Each parameter swept from 0 to 1 while audio runs, then given NaN, -1, 2 and infinity: the output stays
+// finite and bounded, and the stored value is the neutral one (NaN as 0, the rest held within 0..1).
+TEST_P (EffectBattery, ParametersSweptAndHostileStayFiniteAndBounded)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float rate : { 44100.0f, 192000.0f })
+        for (int index = 0; index < MorFX::numParameters; ++index)
+        {
+            auto effect = makeConfigured (row, rate);
+            const int block = 64;
+            const int sweepBlocks = (int) (0.1f * rate) / block;
+            Frames frames = programme (block * (sweepBlocks + 4 * 40), rate);
+            float peakOut = 0.0f;
+            int at = 0;
+            const auto step = [&] (int blocks)
+            {
+                for (int b = 0; b < blocks; ++b, at += block)
+                {
+                    bool silent = false;
+                    effect->process (frames.data() + 2 * at, block, 0.0, &silent);
+                    for (int i = 2 * at; i < 2 * (at + block); ++i)
+                    {
+                        ASSERT_TRUE (std::isfinite (frames[(std::size_t) i]))
+                            << row.name << " parameter " << index << " at " << rate;
+                        peakOut = std::max (peakOut, std::fabs (frames[(std::size_t) i]));
+                    }
+                }
+            };
+            for (int b = 0; b < sweepBlocks; ++b)
+            {
+                effect->setParameter (index, (float) b / (float) (sweepBlocks - 1));
+                step (1);
+            }
+            const std::pair<float, float> hostile[] = { { nan, 0.0f }, { -1.0f, 0.0f }, { 2.0f, 1.0f }, { inf, 1.0f } };
+            for (auto [value, stored] : hostile)
+            {
+                const float before = effect->getParameter (index);
+                effect->setParameter (index, value);
+                if (row.id == noopId)
+                    EXPECT_EQ (effect->getParameter (index), before);
+                else
+                    EXPECT_EQ (effect->getParameter (index), stored) << row.name << " parameter " << index;
+                step (40);
+            }
+            EXPECT_LE (peakOut, 8.0f) << row.name << " parameter " << index << " at " << rate;
+        }
+}
+
+// Tempos the tempo rule refuses (0, negative, no number, infinite, beyond 999) leave the effect as it was.
+TEST_P (EffectBattery, RefusedTemposChangeNothing)
+{
+    const float rate = 48000.0f;
+    std::vector<std::vector<Setting>> variants = { row.settings };
+    if (auto probe = makeConfigured (row, rate); probe != nullptr && probe->isSwitch (1))
+        variants.push_back (with (row.settings, 1, 1.0f)); // synced
+    for (const auto& settings : variants)
+    {
+        auto plain = makeConfigured ({ row.id, row.name, settings, row.tailSeconds }, rate);
+        auto bothered = makeConfigured ({ row.id, row.name, settings, row.tailSeconds }, rate);
+        for (float bpm :
+             { 0.0f, -120.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e6f })
+            bothered->setTempo (bpm, bpm / (60.0f * rate));
+        Frames a = programme ((int) (0.3f * rate), rate);
+        Frames b = a;
+        run (*plain, a, 256);
+        run (*bothered, b, 256);
+        EXPECT_EQ (a, b) << row.name;
+    }
+}
+
+// Blocks of every size, silent blocks and changes of every parameter and of the tempo between blocks: none
+// of it allocates on the audio side.
+TEST_P (EffectBattery, ProcessNeverAllocates)
+{
+    const float rate = 48000.0f;
+    auto effect = makeConfigured (row, rate);
+    Frames frames = programme (8192, rate);
+    std::vector<std::pair<int, float>> changes;
+    for (int index = 0; index < MorFX::numParameters; ++index)
+        changes.push_back ({ index, index % 2 == 0 ? 0.9f : 0.2f });
+
+    Frames quiet = silence (1024);
+
+    countingAllocations = true;
+    int at = 0;
+    for (int block : { 1, 7, 128, 4096, 512 })
+    {
+        for (const auto& [index, value] : changes)
+            effect->setParameter (index, value);
+        effect->setTempo (90.0f + (float) block, 0.0f);
+        bool silent = false;
+        effect->process (frames.data() + 2 * at, block, 0.0, &silent);
+        at += block;
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        std::fill (quiet.begin(), quiet.end(), 0.0f);
+        bool silent = true;
+        effect->process (quiet.data(), 1024, 0.0, &silent);
+    }
+    countingAllocations = false;
+    EXPECT_EQ (allocationsSeen, 0) << row.name;
+    allocationsSeen = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P (FactoryEffects, EffectBattery, ::testing::ValuesIn (batteryRows()), rowName);
