@@ -307,7 +307,7 @@ int PluginWrapperElement::unitScaleExponent (const juce::String& a, const juce::
     return 0;
 }
 
-double PluginWrapperElement::PluginNumericInputDisplayData::getValueForText (const juce::String& text) const
+double PluginWrapperElement::PluginNumericInputDisplayData::getValueForText (const juce::String& text)
 {
     const int exponent = unitScaleExponent (unit, parseNumber (text).unit);
     return std::pow (10.0, exponent) * text.getDoubleValue();

@@ -22,14 +22,14 @@ public:
     class PluginNumericInputDisplayData : public NumericInputDisplayDataInterface
     {
     public:
-        double getMinimum() const noexcept { return minimum; }
-        double getMaximum() const noexcept { return maximum; }
-        double getCoarseIncrement() const noexcept { return coarseIncrement; }
-        double getFineIncrement() const noexcept { return fineIncrement; }
-        int getNumDecimalPlaces() const noexcept { return numDecimalPlaces; }
-        juce::String getUnit() const { return unit; }
+        double getMinimum() override { return minimum; }
+        double getMaximum() override { return maximum; }
+        double getStep() override { return coarseIncrement; }
+        double getFineStep() override { return fineIncrement; }
+        int getDecimalPlaces() override { return numDecimalPlaces; }
+        juce::String getSuffix() override { return unit; }
         // The typed number in the record's unit: with unit " ms", "1.5 s" reads as 1500.
-        double getValueForText (const juce::String& text) const;
+        double getValueForText (const juce::String& text) override;
 
     private:
         friend class PluginWrapperElement;
