@@ -101,7 +101,7 @@ void TouchOverlay::focusOfChildComponentChanged (FocusChangeType cause)
     TouchHWFocusablesContainer::focusOfChildComponentChanged (cause);
 }
 
-TouchConnectableOverlay::TouchConnectableOverlay (const TouchOverlayActionList& actions, void* actionOwner)
+TouchConnectableOverlay::TouchConnectableOverlay (const TouchOverlayActionList& actions, TouchOverlaySupport* actionOwner)
     : owner (actionOwner)
 {
     for (const auto& [kind, function] : actions)

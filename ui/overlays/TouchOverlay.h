@@ -2,6 +2,7 @@
 
 #include "ui/overlays/TouchOverlayTitlebar.h"
 #include "ui/overlays/TouchParentVisibilityWatcher.h"
+#include "ui/widgets/OverlaySupport.h"
 
 // The overlays that own the hardware function keys. Nothing in this system emits the signal; overlays
 // answer the query with null.
@@ -92,19 +93,21 @@ using TouchOverlayActionList = std::vector<std::pair<int, TouchOverlayActionHand
 class TouchConnectableOverlay : public TypedSignalListener<void>
 {
 public:
-    TouchConnectableOverlay (const TouchOverlayActionList& actions, void* owner);
+    // `owner` is what the page builder hands over with the actions (the overlay support of the page); it is
+    // only kept.
+    TouchConnectableOverlay (const TouchOverlayActionList& actions, TouchOverlaySupport* owner);
     virtual ~TouchConnectableOverlay() = default;
 
     // Runs every "Focus Lost" action in order; a call made while they run is ignored.
     void triggerFocusLost();
 
-    void* getOwner() const noexcept { return owner; }
+    TouchOverlaySupport* getOwner() const noexcept { return owner; }
     std::size_t numFocusLostActions() const noexcept { return focusLostActions.size(); }
     std::size_t numOtherActions() const noexcept { return otherActions.size(); }
 
 private:
     std::vector<TouchOverlayActionHandler> otherActions;
     std::vector<TouchOverlayActionHandler> focusLostActions;
-    void* owner;
+    TouchOverlaySupport* owner;
     bool running = false;
 };

@@ -129,7 +129,7 @@ TEST (TouchConnectableOverlay, FocusLostActionsRunInOrderAndNotWhileRunning)
               self->triggerFocusLost(); // e.g. an action that moves the focus
           } },
     };
-    int owner = 0;
+    NullOverlaySupport owner;
     TouchConnectableOverlay overlay (actions, &owner);
     self = &overlay;
 

@@ -297,3 +297,42 @@ TEST_F (BoundComboTest, AMissingElementGivesAnEmptyBox)
     box.hwKeyPressed (HWFocusable::confirmKey);
     EXPECT_EQ (box.getNumItems(), 0);
 }
+
+namespace
+{
+int pixelsNear (const juce::Image& image, juce::Colour colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            if (p.getAlpha() > 200 && std::abs (p.getRed() - colour.getRed()) < 8
+                && std::abs (p.getGreen() - colour.getGreen()) < 8 && std::abs (p.getBlue() - colour.getBlue()) < 8)
+                ++count;
+        }
+    return count;
+}
+} // namespace
+
+TEST_F (ComboTest, ATypedNumberIsDrawnInRedAndTheFrameMarksTurnRedWithFocus)
+{
+    fill (12);
+    auto paintBox = [&]
+    {
+        juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+        juce::Graphics g (image);
+        box.paint (g);
+        return image;
+    };
+
+    const juce::Colour entryRed (183, 28, 43), focusRed (232, 31, 64);
+    EXPECT_EQ (pixelsNear (paintBox(), entryRed), 0);
+    EXPECT_EQ (pixelsNear (paintBox(), focusRed), 0);
+
+    box.hwKeyPressed (7);
+    EXPECT_GT (pixelsNear (paintBox(), entryRed), 0);
+
+    box.grabHWFocus();
+    EXPECT_GT (pixelsNear (paintBox(), focusRed), 0);
+}

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 // A widget that can hold the hardware focus: at most one object in the process holds it at a time, and
 // the hardware key pad and encoder are meant for it. Key codes: 0..9 digits, 10 the sign key, 11 confirm.
 // Message thread only.

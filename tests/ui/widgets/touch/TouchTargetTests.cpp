@@ -25,8 +25,11 @@ protected:
         page.addAndMakeVisible (widget);
     }
 
-    ~TouchTargetTest() override { FollowingTouchTarget::deleteOrphanedTargets(); }
-
+    // Declared first, so destroyed last: the targets orphaned by the widgets' deletion go with it.
+    struct OrphanSweep
+    {
+        ~OrphanSweep() { FollowingTouchTarget::deleteOrphanedTargets(); }
+    } sweep;
     ManualTouchTimerService timers;
     ScopedTouchTimerService scope { timers };
     juce::Component page;
