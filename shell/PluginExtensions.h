@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Trackable.h"
+#include "ui/model/PluginTextInterfaces.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -22,15 +23,6 @@ public:
     virtual juce::String getParameterGroupNameOfIndex (int index) = 0;
     // Extension flags of the parameter interface; this product sets none.
     virtual int getParameterExtensionFlags() = 0;
-};
-
-class AudioPluginInstanceExtendedParameterText
-{
-public:
-    virtual ~AudioPluginInstanceExtendedParameterText() = default;
-
-    // The display text of any value of a parameter, not only its current one.
-    virtual juce::String getParameterTextForValue (int index, float value) const = 0;
 };
 
 // Loading progress for the host: a fraction (none while idle) and a status text, handed to a callback
