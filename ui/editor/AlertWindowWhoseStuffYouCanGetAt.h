@@ -8,7 +8,13 @@
 class AlertWindowWhoseStuffYouCanGetAt : public juce::AlertWindow
 {
 public:
-    using juce::AlertWindow::AlertWindow;
+    AlertWindowWhoseStuffYouCanGetAt (const juce::String& title, const juce::String& message,
+                                      juce::MessageBoxIconType icon, juce::Component* associatedComponent)
+        : juce::AlertWindow (title, message, icon, associatedComponent), messageText (message)
+    {
+    }
+
+    const juce::String& getMessageText() const noexcept { return messageText; }
 
     void addButtonWithReturnValue (const juce::String& text, int returnValue)
     {
@@ -28,5 +34,6 @@ public:
     int desktopStyleFlags() const { return getDesktopWindowStyleFlags(); }
 
 private:
+    juce::String messageText;
     std::map<int, juce::TextButton*> buttons;
 };
