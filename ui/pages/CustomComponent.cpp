@@ -8,8 +8,8 @@ CustomComponent::CustomComponent (const juce::String& name, const BoundsData& bo
     : ConnectableComponent (name, elements, bounds),
       actions (std::move (handlers)),
       background (bg),
-      focussedImage (assets.findImage (bg.focussedImage)),
-      unfocussedImage (assets.findImage (bg.unfocussedImage)),
+      focussedImage (assets.findPainter (bg.focussedImage)),
+      unfocussedImage (assets.findPainter (bg.unfocussedImage)),
       handleName (handle),
       disableCoarseDataWheel (disableCoarseWheel)
 {
@@ -30,8 +30,8 @@ void CustomComponent::paint (juce::Graphics& g)
     if (! colour.isTransparent())
         g.fillAll (colour);
 
-    if (image.isValid())
-        g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    if (image != nullptr)
+        image->paintFrame (g, getLocalBounds(), 0);
 }
 
 void CustomComponent::run (int kind)

@@ -35,7 +35,8 @@ private:
 
     ActionHandlerList actions;
     CustomComponentBackground background;
-    juce::Image focussedImage, unfocussedImage;
+    // The backgrounds are one-frame film strips, loaded when first painted.
+    std::shared_ptr<FilmStripPainter::SharedInterface> focussedImage, unfocussedImage;
     juce::String handleName;
     bool disableCoarseDataWheel;
 };
