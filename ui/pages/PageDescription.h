@@ -88,6 +88,7 @@ public:
     const std::shared_ptr<PageData>& getPageData() const noexcept { return pageData; }
     const std::shared_ptr<const DefinitionsMap>& getDefinitions() const noexcept { return definitions; }
     float getScale() const noexcept { return scale; }
+    bool isEmpty() const noexcept { return pageData == nullptr; }
 
     // The message of the failure that left the description without page data; empty otherwise. Pages
     // show it in place of their content.
