@@ -31,6 +31,18 @@ public:
     {
     public:
         virtual ~NumericInputDisplayDataInterface() = default;
+
+        // Display values of the value range's ends.
+        virtual double getMinimum() = 0;
+        virtual double getMaximum() = 0;
+        // Display sizes of one coarse and one fine increment.
+        virtual double getStep() = 0;
+        virtual double getFineStep() = 0;
+        virtual int getDecimalPlaces() = 0;
+        // The unit text shown after the number.
+        virtual juce::String getSuffix() = 0;
+        // The display number a value text stands for.
+        virtual double getValueForText (const juce::String& text) = 0;
     };
 
     // How an element's name can be edited.

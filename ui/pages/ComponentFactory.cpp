@@ -1,5 +1,16 @@
 #include "ui/pages/ComponentFactory.h"
 
+#include "ui/widgets/ConnectableButton.h"
+#include "ui/widgets/ConnectableComboBox.h"
+#include "ui/widgets/ConnectableEditNumberSlider.h"
+#include "ui/widgets/ConnectableImageComponent.h"
+#include "ui/widgets/ConnectableIndicator.h"
+#include "ui/widgets/ConnectableKnob.h"
+#include "ui/widgets/ConnectableMeter.h"
+#include "ui/widgets/TouchConnectableButton.h"
+#include "ui/widgets/TouchConnectableComboBox.h"
+#include "ui/widgets/TouchConnectableLabel.h"
+
 #include <algorithm>
 
 ElementMap buildElementMap (const ComponentDataBase& record, const BoundsData& bounds,
@@ -61,17 +72,27 @@ ComponentHolder custom (ComponentFactoryContext& context, const ComponentData& d
 
     const auto& definition = found->second.first;
 
-    ActionHandlerList actions;
+    std::vector<CustomComponent::ActionEntry> actions;
     for (const auto& action : definition.actions)
-        actions.emplace_back (action.onAction,
-                              context.actionHandlerFactory.createHandler (
-                                  action.handler, action.handleName, action.additionalData, context.dataModel,
-                                  HandleRemapping::combine (remapping, action.handleRemapping)));
+    {
+        auto handler = context.actionHandlerFactory.createHandler (
+            action.handler, action.handleName, action.additionalData, context.dataModel,
+            HandleRemapping::combine (remapping, action.handleRemapping));
 
+        CustomComponent::ActionEntry entry;
+        entry.kind = action.onAction;
+        if (handler)
+            entry.action = [handler = std::move (handler)] (CustomComponent& c) { handler (&c); };
+        actions.push_back (std::move (entry));
+    }
+
+    const auto& bg = definition.background;
+    const CustomComponent::Background background { bg.focussedColour, bg.focussedImage, bg.unfocussedColour,
+                                                   bg.unfocussedImage };
     auto elements = buildElementMap (record, bounds, context.dataModel, remapping);
-    ComponentHolder holder (std::make_unique<CustomComponent> (
-        record.name, bounds, std::move (actions), context.assets, definition.background, elements, record.handleName,
-        definition.ignoreMousePresses, definition.disableCoarseDataWheel));
+    ComponentHolder holder (std::make_unique<CustomComponent> (record.name, bounds, actions, context.assets, background,
+                                                               elements, record.handleName, definition.ignoreMousePresses,
+                                                               definition.disableCoarseDataWheel));
 
     path.push_back (record.type);
     struct PathGuard
@@ -92,25 +113,25 @@ namespace
 // One line per record alternative, in the order of ComponentData. A kind whose widget is not part of the
 // build yet stays on ComponentCreators::null until its creator is entered here.
 constexpr std::array<ComponentCreator, componentAlternativeCount> creatorTable {
-    &ComponentCreators::null, // 0 ConnectableButton
-    &ComponentCreators::null, // 1 ConnectableComboBox
-    &ComponentCreators::null, // 2 ConnectableDecorator
-    &ComponentCreators::null, // 3 ConnectableEditNumberSlider
-    &ComponentCreators::null, // 4 ConnectableImageComponent
-    &ComponentCreators::null, // 5 ConnectableIndicator
-    &ComponentCreators::null, // 6 ConnectableKnob
-    &ComponentCreators::null, // 7 ConnectableMeter
-    &ComponentCreators::null, // 8 TouchConnectableButton
-    &ComponentCreators::null, // 9 TouchConnectableComboBox
+    &ComponentCreators::plain<ConnectableButton, 0>,
+    &ComponentCreators::plain<ConnectableComboBox, 1>,
+    &ComponentCreators::plain<ConnectableDecorator, 2>,
+    &ComponentCreators::plain<ConnectableEditNumberSlider, 3>,
+    &ComponentCreators::plain<ConnectableImageComponent, 4>,
+    &ComponentCreators::plain<ConnectableIndicator, 5>,
+    &ComponentCreators::plain<ConnectableKnob, 6>,
+    &ComponentCreators::plain<ConnectableMeter, 7>,
+    &ComponentCreators::plain<TouchConnectableButton, 8>,
+    &ComponentCreators::plain<TouchConnectableComboBox, 9>,
     &ComponentCreators::null, // 10 TouchConnectableEnvelope
     &ComponentCreators::null, // 11 TouchConnectableEnvelopeOverlay
     &ComponentCreators::focus, // 12 TouchConnectableFocusComponent
     &ComponentCreators::null, // 13 TouchConnectableKnob
     &ComponentCreators::null, // 14 TouchConnectableKnobOverlay
-    &ComponentCreators::null, // 15 TouchConnectableLabel
+    &ComponentCreators::plain<TouchConnectableLabel, 15>,
     &ComponentCreators::null, // 16 TouchConnectableMenuOverlay
     &ComponentCreators::null, // 17 TouchConnectableNumericOverlay
-    &ComponentCreators::null, // 18 TouchConnectableSeparatorComponent
+    &ComponentCreators::plain<TouchConnectableSeparatorComponent, 18>,
     &ComponentCreators::null, // 19 TouchConnectableSlider
     &ComponentCreators::null, // 20 TouchConnectableTextEditorOverlay
     &ComponentCreators::custom, // 21 CustomComponent

@@ -2,64 +2,6 @@
 
 #include <algorithm>
 
-CustomComponent::CustomComponent (const juce::String& name, const BoundsData& bounds, ActionHandlerList handlers,
-                                  AssetMap& assets, const CustomComponentBackground& bg, const ElementMap& elements,
-                                  const juce::String& handle, bool ignoreMousePresses, bool disableCoarseWheel)
-    : ConnectableComponent (name, elements, bounds),
-      actions (std::move (handlers)),
-      background (bg),
-      focussedImage (assets.findPainter (bg.focussedImage)),
-      unfocussedImage (assets.findPainter (bg.unfocussedImage)),
-      handleName (handle),
-      disableCoarseDataWheel (disableCoarseWheel)
-{
-    if (ignoreMousePresses)
-        setInterceptsMouseClicks (false, true);
-
-    focussed.connect ([this] (bool) { repaint(); }, this);
-}
-
-CustomComponent::~CustomComponent() = default;
-
-void CustomComponent::paint (juce::Graphics& g)
-{
-    const bool isFocussed = focussed.get();
-    const auto colour = isFocussed ? background.focussedColour : background.unfocussedColour;
-    const auto& image = isFocussed ? focussedImage : unfocussedImage;
-
-    if (! colour.isTransparent())
-        g.fillAll (colour);
-
-    if (image != nullptr)
-        image->paintFrame (g, getLocalBounds(), 0);
-}
-
-void CustomComponent::run (int kind)
-{
-    for (const auto& [actionKind, handler] : actions)
-        if (actionKind == kind && handler)
-            handler (this);
-}
-
-void CustomComponent::mouseDown (const juce::MouseEvent&)
-{
-    run (CustomComponentData::MouseDown);
-}
-
-void CustomComponent::mouseDoubleClick (const juce::MouseEvent&)
-{
-    run (CustomComponentData::DoubleClick);
-}
-
-bool CustomComponent::keyPressed (const juce::KeyPress& key)
-{
-    if (key != juce::KeyPress::returnKey)
-        return false;
-
-    run (CustomComponentData::EnterPressed);
-    return true;
-}
-
 TouchFocusComponent::TouchFocusComponent (juce::Colour bg, juce::Colour outline, float inset, float thickness)
     : backgroundColour (bg), outlineColour (outline), backgroundInset (inset), outlineThickness (thickness)
 {
