@@ -27,7 +27,7 @@ class LayeringCheckTests(unittest.TestCase):
     def test_a_folder_of_no_layer_asks_for_a_row(self):
         status, output = run_check("unknown")
         self.assertEqual(status, 1)
-        self.assertIn("'ui/overlays' belongs to no layer", output)
+        self.assertIn("'ui/unplanned' belongs to no layer", output)
         self.assertIn("Add a row for it to LAYERS", output)
 
     def test_a_gui_module_below_the_shell_is_refused(self):
