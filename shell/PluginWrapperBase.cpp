@@ -1,6 +1,10 @@
 #include "shell/PluginWrapperBase.h"
 
+#include "platform/DebugOutput.h"
 #include "platform/MillisecondCounter.h"
+#include "shell/PluginEditorEnvironment.h"
+#include "ui/editor/AudioProcessorEditorSynthWrappers.h"
+#include "ui/pages/PageBuilder.h"
 #include "shell/MorrowVantor.h"
 #include "shell/SettingsFile.h"
 #include "shell/locations/ContentLocations.h"
@@ -42,9 +46,13 @@ PluginWrapperBase<Instrument>::PluginWrapperBase (bool createLegacyParameters, c
         for (int i = 0; i < instrument.getNumParameters(); ++i)
             addHostedParameter (std::make_unique<Rb07LegacyAudioParameter<PluginWrapperBase>> (*this, i));
 
-    // Editors are built from page data once an editor exists; until then the description stays empty.
-    if (hasEditor())
-        pageScale = findUiLayoutFile (skinFolder()).scale;
+    // The page is read once; every editor builds its widgets from this description. A page that cannot
+    // be read leaves a description without page data: the editor then opens with an empty page.
+    if (const auto layout = findUiLayoutFile (skinFolder()); layout.file != juce::File())
+    {
+        pageDescription = buildPageDescription (layout.file, 1.0f);
+        pageScale = layout.scale;
+    }
 
     setCurrentProgram (0);
 }
@@ -107,9 +115,7 @@ juce::File PluginWrapperBase<Instrument>::skinFolder() const
 template <typename Instrument>
 bool PluginWrapperBase<Instrument>::hasEditor() const
 {
-    // The editor is not part of this build yet: no instance offers one, whatever page data a skin
-    // folder holds.
-    return false;
+    return findUiLayoutFile (skinFolder()).file != juce::File();
 }
 
 template <typename Instrument>
@@ -121,7 +127,28 @@ juce::AudioProcessorEditor* PluginWrapperBase<Instrument>::createEditor()
         updateChecker.checkForUpdates (false);
         editorRequested = true;
     }
-    return nullptr;
+
+    if (! hasEditor())
+        return nullptr;
+
+    try
+    {
+        auto editor = std::make_unique<AudioProcessorEditorSynthWrappers> (
+            *this, pageDescription, std::make_unique<PluginEditorEnvironment> (*settings, updateChecker, *this),
+            pageScale);
+
+        // Offers reach the editor through its own property, which follows the checker's while it lives.
+        auto* e = editor.get();
+        updateChecker.updateInfo.connect ([e] (const auto& offer) { e->updateInfo.set (offer); }, e);
+        editor->updateInfo.set (updateChecker.getUpdateInfo());
+        return editor.release();
+    }
+    catch (const std::exception& failure)
+    {
+        // Nothing of a failing editor reaches the host: it shows its own generic editor instead.
+        vantor::platform::debugOutput ((juce::String ("The editor could not be opened: ") + failure.what()).toRawUTF8());
+        return nullptr;
+    }
 }
 
 template <typename Instrument>

@@ -8,7 +8,7 @@
 #include "runtime/AudioThread.h"
 #include "runtime/JuceOutboundQueueRunner.h"
 #include "runtime/PerThreadQueues.h"
-#include "shell/PageDescription.h"
+#include "ui/pages/PageDescription.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

@@ -2,29 +2,60 @@
 
 #include "shell/SettingsFile.h"
 
-PluginWrapperUpdateChecker::PluginWrapperUpdateChecker (juce::ApplicationProperties& s, const juce::String& product)
-    : settings (s), productText (product)
+PluginWrapperUpdateChecker::PluginWrapperUpdateChecker (juce::ApplicationProperties& s, const juce::String& product,
+                                                        std::shared_ptr<UpdateTransport> transport)
+    : settings (s), productText (product), checker (s, std::move (transport))
 {
 }
 
 void PluginWrapperUpdateChecker::checkForUpdates (bool force)
 {
-    if (force || isCheckDue())
-        ++checkRequests; // no update service is configured: the check ends here
+    if (! force && ! isCheckDue())
+        return;
+
+    ++checkRequests;
+    checker.startCheck (*this);
 }
 
-bool PluginWrapperUpdateChecker::isCheckDue() const
+juce::String PluginWrapperUpdateChecker::getFeedBaseAddress() const
 {
     auto* file = settings.getUserSettings();
-    const auto last = file != nullptr ? file->getValue (SettingsKeys::lastUpdateCheck).getLargeIntValue() : 0;
-    return juce::Time::currentTimeMillis() - last > kCheckIntervalMs;
+    return file != nullptr ? file->getValue (SettingsKeys::updateFeedAddress).trim() : juce::String();
 }
 
-bool PluginWrapperUpdateChecker::remindLater()
+juce::URL PluginWrapperUpdateChecker::getFeedUrl()
 {
-    auto* file = settings.getUserSettings();
-    if (file == nullptr)
-        return false;
-    file->setValue (SettingsKeys::lastUpdateCheck, juce::String (juce::Time::currentTimeMillis()));
-    return file->saveIfNeeded();
+    const auto base = getFeedBaseAddress();
+
+    if (httpsHostOf (base).isEmpty())
+        return {};
+
+    const auto fileName = juce::File::createLegalFileName (productText) + ".xml";
+    return juce::URL (base.trimCharactersAtEnd ("/") + "/Plugins/" + fileName);
+}
+
+juce::String PluginWrapperUpdateChecker::getPlatform()
+{
+#if defined(__aarch64__)
+    return "linux-arm64";
+#else
+    return "linux-x64";
+#endif
+}
+
+void PluginWrapperUpdateChecker::onNoUpdate()
+{
+    updateInfo.set (std::nullopt);
+    checkFinished.emit (std::nullopt);
+}
+
+void PluginWrapperUpdateChecker::onUpdateAvailable (const UpdateInfo& info)
+{
+    updateInfo.set (info);
+}
+
+void PluginWrapperUpdateChecker::onCheckFailed (int code)
+{
+    updateInfo.set (std::nullopt);
+    checkFinished.emit (std::optional<int> (code));
 }

@@ -11,6 +11,10 @@ namespace SettingsKeys
 {
 inline constexpr const char* guiScale = "GUI Scale";
 inline constexpr const char* lastUpdateCheck = "lastUpdateCheck";
+// The update feed's base address ("https://host"); empty by default: no update check.
+inline constexpr const char* updateFeedAddress = "Update Feed Address";
+// The base address ("https://host") the user guide is found under; empty by default: no user guide.
+inline constexpr const char* userGuideAddress = "User Guide Address";
 } // namespace SettingsKeys
 
 juce::PropertiesFile::Options makeSettingsFileOptions (const juce::String& productName);

@@ -9,6 +9,9 @@
 #include <memory>
 
 class AssetsCache;
+class AssetMap;
+class ActionHandlerFactory;
+class ComponentHolder;
 
 // The hash of a TabIndex: the 64-bit MurmurHash2 combine step applied to the tab and sub-tab numbers.
 struct TabIndexHash
@@ -40,6 +43,22 @@ struct TabDescription
     std::shared_ptr<const DefinitionsMap> definitions;
     std::shared_ptr<FocusMemory> focusMemory; // shares ownership of the whole focus-memory map
     float scale = 1.0f;
+
+    bool hasTabData() const noexcept { return tab != nullptr && definitions != nullptr && assetsCache != nullptr; }
+
+    // The tab's root record: a custom component naming the tab's definition, bound to no element.
+    CustomComponentData rootRecord() const;
+
+    // The tab root's layout: the tab's initial size, its children may take focus, and the tab scale
+    // times the description's scale as its transform (the identity for 1, 0 or a non-finite product).
+    BoundsData rootBounds() const;
+
+    // Registers every image and film strip reachable from the tab's root record.
+    void registerAssets (AssetMap& assets) const;
+
+    // Builds the tab's component tree with fresh page assets. Exceptions of the widgets propagate.
+    ComponentHolder createRootComponent (NumericDataModel<juce::String>& dataModel,
+                                         ActionHandlerFactory& actionHandlerFactory) const;
 };
 
 // Everything an editor needs to build its page, loaded once per plug-in instance. Copies share all data.
@@ -69,6 +88,7 @@ public:
     const std::shared_ptr<PageData>& getPageData() const noexcept { return pageData; }
     const std::shared_ptr<const DefinitionsMap>& getDefinitions() const noexcept { return definitions; }
     float getScale() const noexcept { return scale; }
+    bool isEmpty() const noexcept { return pageData == nullptr; }
 
     // The message of the failure that left the description without page data; empty otherwise. Pages
     // show it in place of their content.

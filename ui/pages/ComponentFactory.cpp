@@ -1,0 +1,200 @@
+#include "ui/pages/ComponentFactory.h"
+
+#include "ui/widgets/ConnectableButton.h"
+#include "ui/widgets/ConnectableComboBox.h"
+#include "ui/widgets/ConnectableEditNumberSlider.h"
+#include "ui/widgets/ConnectableImageComponent.h"
+#include "ui/widgets/ConnectableIndicator.h"
+#include "ui/widgets/ConnectableKnob.h"
+#include "ui/widgets/ConnectableMeter.h"
+#include "ui/widgets/TouchConnectableButton.h"
+#include "ui/widgets/TouchConnectableComboBox.h"
+#include "ui/widgets/TouchConnectableLabel.h"
+
+#include <algorithm>
+
+ElementMap buildElementMap (const ComponentDataBase& record, const BoundsData& bounds,
+                            NumericDataModel<juce::String>& dataModel, const HandleRemapping& remapping)
+{
+    ElementMap map;
+
+    for (const auto& name : record.elementNames())
+    {
+        auto element = dataModel.getElement (remapping.remap (name));
+        map.elements[name] = element;
+        map.handleElements.push_back (std::move (element));
+    }
+
+    for (const auto& name : bounds.additionalInvalidatingHandles)
+        map.invalidatingElements.push_back (dataModel.getElement (remapping.remap (name)));
+
+    return map;
+}
+
+namespace ComponentCreators
+{
+ActionHandlerList overlayActions (ComponentFactoryContext& context, const TouchOverlayData& record,
+                                  const HandleRemapping& remapping)
+{
+    ActionHandlerList list;
+
+    for (const auto& action : record.actions)
+        list.emplace_back (action.onAction,
+                           context.actionHandlerFactory.createHandler (
+                               action.handler, action.handleName, action.additionalData, context.dataModel, remapping));
+    return list;
+}
+
+ComponentHolder null (ComponentFactoryContext&, const ComponentData&, const HandleRemapping&, const BoundsData& bounds)
+{
+    return ComponentHolder (std::make_unique<ConnectableNullComponent> (bounds));
+}
+
+ComponentHolder focus (ComponentFactoryContext& context, const ComponentData& data, const HandleRemapping& remapping,
+                       const BoundsData& bounds)
+{
+    const auto& record = std::get<TouchConnectableFocusComponentData> (data);
+    auto elements = buildElementMap (record, bounds, context.dataModel, remapping);
+    return ComponentHolder (std::make_unique<TouchConnectableFocusComponent> (bounds, record, elements));
+}
+
+ComponentHolder custom (ComponentFactoryContext& context, const ComponentData& data, const HandleRemapping& remapping,
+                        const BoundsData& bounds)
+{
+    const auto& record = std::get<CustomComponentData> (data);
+    const auto found = context.definitions.find (record.type);
+    auto& path = context.buildingPath;
+
+    // An unknown type, a definition that contains itself, or nesting past the limit: a null component.
+    if (found == context.definitions.end() || path.size() >= maximumDefinitionDepth
+        || std::find (path.begin(), path.end(), record.type) != path.end())
+        return null (context, data, remapping, bounds);
+
+    const auto& definition = found->second.first;
+
+    std::vector<CustomComponent::ActionEntry> actions;
+    for (const auto& action : definition.actions)
+    {
+        auto handler = context.actionHandlerFactory.createHandler (
+            action.handler, action.handleName, action.additionalData, context.dataModel,
+            HandleRemapping::combine (remapping, action.handleRemapping));
+
+        CustomComponent::ActionEntry entry;
+        entry.kind = action.onAction;
+        if (handler)
+            entry.action = [handler = std::move (handler)] (CustomComponent& c) { handler (&c); };
+        actions.push_back (std::move (entry));
+    }
+
+    const auto& bg = definition.background;
+    const CustomComponent::Background background { bg.focussedColour, bg.focussedImage, bg.unfocussedColour,
+                                                   bg.unfocussedImage };
+    auto elements = buildElementMap (record, bounds, context.dataModel, remapping);
+    ComponentHolder holder (std::make_unique<CustomComponent> (record.name, bounds, actions, context.assets, background,
+                                                               elements, record.handleName, definition.ignoreMousePresses,
+                                                               definition.disableCoarseDataWheel));
+
+    path.push_back (record.type);
+    struct PathGuard
+    {
+        std::vector<juce::String>& path;
+        ~PathGuard() { path.pop_back(); }
+    } guard { path };
+
+    for (const auto& child : definition.components)
+        holder.addChild (createComponentWithRemapping (
+            context, child.data, HandleRemapping::combine (remapping, child.handleRemapping), child.bounds));
+    return holder;
+}
+} // namespace ComponentCreators
+
+namespace
+{
+// One line per record alternative, in the order of ComponentData. A kind whose widget is not part of the
+// build yet stays on ComponentCreators::null until its creator is entered here.
+constexpr std::array<ComponentCreator, componentAlternativeCount> creatorTable {
+    &ComponentCreators::plain<ConnectableButton, 0>,
+    &ComponentCreators::plain<ConnectableComboBox, 1>,
+    &ComponentCreators::plain<ConnectableDecorator, 2>,
+    &ComponentCreators::plain<ConnectableEditNumberSlider, 3>,
+    &ComponentCreators::plain<ConnectableImageComponent, 4>,
+    &ComponentCreators::plain<ConnectableIndicator, 5>,
+    &ComponentCreators::plain<ConnectableKnob, 6>,
+    &ComponentCreators::plain<ConnectableMeter, 7>,
+    &ComponentCreators::plain<TouchConnectableButton, 8>,
+    &ComponentCreators::plain<TouchConnectableComboBox, 9>,
+    &ComponentCreators::null, // 10 TouchConnectableEnvelope
+    &ComponentCreators::null, // 11 TouchConnectableEnvelopeOverlay
+    &ComponentCreators::focus, // 12 TouchConnectableFocusComponent
+    &ComponentCreators::null, // 13 TouchConnectableKnob
+    &ComponentCreators::null, // 14 TouchConnectableKnobOverlay
+    &ComponentCreators::plain<TouchConnectableLabel, 15>,
+    &ComponentCreators::null, // 16 TouchConnectableMenuOverlay
+    &ComponentCreators::null, // 17 TouchConnectableNumericOverlay
+    &ComponentCreators::plain<TouchConnectableSeparatorComponent, 18>,
+    &ComponentCreators::null, // 19 TouchConnectableSlider
+    &ComponentCreators::null, // 20 TouchConnectableTextEditorOverlay
+    &ComponentCreators::custom, // 21 CustomComponent
+};
+
+void registerAssetsOnPath (AssetMap& assets, const DefinitionsMap& definitions, const juce::File& folder,
+                           const ComponentData& data, std::vector<juce::String>& path)
+{
+    const auto* custom = std::get_if<CustomComponentData> (&data);
+
+    if (custom == nullptr)
+    {
+        recordOf (data).registerAssets (assets, folder);
+        return;
+    }
+
+    const auto found = definitions.find (custom->type);
+
+    if (found == definitions.end() || path.size() >= maximumDefinitionDepth
+        || std::find (path.begin(), path.end(), custom->type) != path.end())
+        return;
+
+    const auto& [definition, definitionFolder] = found->second;
+    assets.registerFilmStrip (1, definition.background.focussedImage, definitionFolder);
+    assets.registerFilmStrip (1, definition.background.unfocussedImage, definitionFolder);
+
+    path.push_back (custom->type);
+    for (const auto& child : definition.components)
+        registerAssetsOnPath (assets, definitions, definitionFolder, child.data, path);
+    path.pop_back();
+}
+} // namespace
+
+const std::array<ComponentCreator, componentAlternativeCount>& componentCreators()
+{
+    return creatorTable;
+}
+
+bool hasWidgetCreator (std::size_t alternative)
+{
+    return alternative < componentAlternativeCount && creatorTable[alternative] != &ComponentCreators::null;
+}
+
+ComponentHolder createComponentWithRemapping (ComponentFactoryContext& context, const ComponentData& data,
+                                              const HandleRemapping& remapping, const BoundsData& bounds)
+{
+    if (data.valueless_by_exception())
+        throw std::bad_variant_access();
+
+    return creatorTable[data.index()](context, data, remapping, bounds);
+}
+
+ComponentHolder createComponent (NumericDataModel<juce::String>& dataModel, ActionHandlerFactory& actionHandlerFactory,
+                                 const DefinitionsMap& definitions, AssetMap& assets, const ComponentData& data,
+                                 const BoundsData& bounds, TouchOverlaySupport& overlaySupport)
+{
+    ComponentFactoryContext context { dataModel, actionHandlerFactory, definitions, assets, overlaySupport };
+    return createComponentWithRemapping (context, data, HandleRemapping(), bounds);
+}
+
+void registerComponentAssets (AssetMap& assets, const DefinitionsMap& definitions, const juce::File& folder,
+                              const ComponentData& data)
+{
+    std::vector<juce::String> path;
+    registerAssetsOnPath (assets, definitions, folder, data, path);
+}

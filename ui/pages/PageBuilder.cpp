@@ -1,0 +1,122 @@
+#include "ui/pages/PageBuilder.h"
+
+#include "ui/pages/AssetsCache.h"
+#include "ui/pages/ComponentFactory.h"
+
+#include <cmath>
+
+void PageBuilder::loadImports (const juce::File& folder, const std::vector<juce::String>& names, int depth)
+{
+    if (depth >= maximumImportDepth)
+        return;
+
+    for (const auto& name : names)
+    {
+        const auto file = folder.getChildFile (name);
+
+        if (! seen.insert (file.getFullPathName()).second)
+            continue;
+
+        const auto definitions = cache.load (file);
+
+        if (definitions == nullptr)
+            continue;
+
+        loaded.push_back (definitions);
+        loadImports (definitions->baseFolder, definitions->importFiles, depth + 1);
+    }
+}
+
+PageDescription buildPageDescription (const juce::File& path, float scale)
+{
+    auto assetsCache = std::make_shared<AssetsCache>();
+    UncachedFileCache<PageData> pageCache;
+    UncachedFileCache<ComponentDefinitions> definitionsCache;
+
+    juce::String error;
+    std::shared_ptr<PageData> pageData = pageCache.load (path, &error);
+
+    auto definitions = std::make_shared<DefinitionsMap>();
+    auto focusMemories = std::make_shared<FocusMemories>();
+    auto localStorage = std::make_shared<SimpleLocalStorage>();
+
+    if (pageData == nullptr)
+    {
+        PageDescription empty (assetsCache, nullptr, nullptr, nullptr, localStorage, scale);
+        empty.loadError = error.isNotEmpty() ? error : juce::String ("The page could not be read");
+        return empty;
+    }
+
+    const auto& own = pageData->componentDefinitions;
+    PageBuilder builder (definitionsCache);
+    builder.loadImports (own.baseFolder, own.importFiles);
+
+    // The first definition of a name wins: the page data's own, then the imported files in read order.
+    for (const auto& [name, definition] : own.localComponentDefinitions)
+        definitions->emplace (name, std::make_pair (definition, own.baseFolder));
+
+    for (const auto& file : builder.getLoadedFiles())
+        for (const auto& [name, definition] : file->localComponentDefinitions)
+            definitions->emplace (name, std::make_pair (definition, file->baseFolder));
+
+    PageDescription description (assetsCache, pageData, definitions, focusMemories, localStorage, scale);
+
+    // Registration starts every image's background load; the pages load them again through their own
+    // assets, so these registrations only warm the loads up.
+    PageAssets assets (assetsCache, own.baseFolder);
+    description.forEachTab (-1,
+                            [&] (TabIndex, TabDescription tab)
+                            {
+                                if (tab.hasTabData())
+                                    tab.registerAssets (assets);
+                            });
+    return description;
+}
+
+CustomComponentData TabDescription::rootRecord() const
+{
+    CustomComponentData record (tab != nullptr ? tab->componentName : juce::String());
+    record.handleName = "Invalid";
+    return record;
+}
+
+BoundsData TabDescription::rootBounds() const
+{
+    BoundsData bounds;
+    bounds.acceptsHWFocus = BoundsData::Children;
+    bounds.showWhenDataModelInvalid = BoundsData::Show;
+    bounds.whenVisible = BoundsData::Always;
+    bounds.boundsType = BoundsData::Absolute;
+
+    if (tab != nullptr)
+    {
+        bounds.bounds = tab->initialSize.toFloat();
+        const auto f = tab->scale * scale;
+
+        if (std::isfinite (f) && f != 1.0f && f != 0.0f)
+            bounds.transform = juce::AffineTransform::scale (f);
+    }
+
+    return bounds;
+}
+
+void TabDescription::registerAssets (AssetMap& assets) const
+{
+    if (! hasTabData())
+        return;
+
+    registerComponentAssets (assets, *definitions, folder, ComponentData (rootRecord()));
+}
+
+ComponentHolder TabDescription::createRootComponent (NumericDataModel<juce::String>& dataModel,
+                                                     ActionHandlerFactory& actionHandlerFactory) const
+{
+    jassert (hasTabData());
+
+    // Widgets may keep the overlay support they were built with: it must outlive them.
+    static NullOverlaySupport overlaySupport;
+    PageAssets assets (assetsCache, folder);
+    const ComponentData record (rootRecord());
+    registerComponentAssets (assets, *definitions, folder, record);
+    return createComponent (dataModel, actionHandlerFactory, *definitions, assets, record, rootBounds(), overlaySupport);
+}
