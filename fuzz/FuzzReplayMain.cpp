@@ -5,6 +5,7 @@
 
 #include "fuzz/FuzzEntry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,7 +64,7 @@ FuzzInput mutate (const FuzzInput& seed, std::mt19937& random)
                 if (input.size() > 8)
                 {
                     const auto from = at(), to = at();
-                    const auto count = std::min ({ input.size() - from, input.size() - to, (std::size_t) 8 });
+                    const auto count = std::min<std::size_t> ({ input.size() - from, input.size() - to, 8 });
                     std::memmove (input.data() + to, input.data() + from, count);
                 }
                 break;

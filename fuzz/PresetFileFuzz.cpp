@@ -29,7 +29,7 @@ juce::PluginDescription description()
 
 FuzzInput savedFile (const juce::MemoryBlock& state, const juce::String& name)
 {
-    if (! savePluginStateFile (scratchFile(), state, description(), name).wasOk())
+    if (! savePluginStateFile (scratchFile(), state, description(), name).ok())
         fuzzFailure ("cannot write a seed preset");
     juce::MemoryBlock bytes;
     scratchFile().loadFileAsData (bytes);

@@ -10,12 +10,13 @@ namespace
 {
 vantor::harness::InstrumentHarness& instrument()
 {
-    static vantor::harness::InstrumentHarness harness = []
-    {
-        vantor::harness::InstrumentHarness::Settings settings;
-        settings.withContent = false; // a restore reads no content
-        return settings;
-    }();
+    static vantor::harness::InstrumentHarness harness (
+        []
+        {
+            vantor::harness::InstrumentHarness::Settings settings;
+            settings.withContent = false; // a restore reads no content
+            return settings;
+        }());
     return harness;
 }
 

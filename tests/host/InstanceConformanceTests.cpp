@@ -19,30 +19,33 @@ TEST_P (ProgramSwitchTest, ProgramsSwitchedBetweenBlocksWhileNotesPlay)
 {
     SoundingInstance p (GetParam(), 48000.0, 256);
     ASSERT_TRUE (p.isReady());
+    // Every program in turn, one every 40 blocks, then an index past the last one (which a careless host
+    // may send), with MIDI program changes, a held chord and notes that come and go. A build without
+    // preset files has one program or none.
     const int programs = p->numPrograms();
-    ASSERT_GT (programs, 0);
-
-    // Every program in turn, one every 40 blocks, with a held chord and notes that come and go.
+    const int cycle = std::max (programs, 1) + 1;
     std::vector<TimedEvent> events { { 0, noteOn (48) }, { 0, noteOn (64) } };
     const int blocksPerProgram = 40;
-    const int total = 256 * blocksPerProgram * (programs + 1);
+    const int total = 256 * blocksPerProgram * (cycle + 1);
     for (int at = 1000; at < total; at += 7000)
     {
         events.push_back ({ at, noteOn (60 + at % 24) });
         events.push_back ({ at + 5000, noteOff (60 + at % 24) });
+        events.push_back ({ at + 3000, juce::MidiMessage::programChange (1, (at / 7000) % cycle) });
     }
     const auto switchPrograms = [&] (int start, int)
     {
         const int block = start / 256;
         if (block % blocksPerProgram == 0)
-            p->selectProgram ((block / blocksPerProgram) % programs);
+            p->selectProgram ((block / blocksPerProgram) % cycle);
     };
     const auto out = renderBlocks (*p, total, fixedBlocks (256), events, switchPrograms);
     const auto census = censusOf (out);
     EXPECT_EQ (census.nonFinite, 0);
     EXPECT_EQ (census.subnormal, 0);
     EXPECT_LT (census.peak, 1.0f);
-    EXPECT_EQ (p->currentProgram(), 0) << "the cycle ends on the program it began with";
+    EXPECT_GE (p->currentProgram(), 0);
+    EXPECT_LT (p->currentProgram(), std::max (programs, 1));
 
     // The last program chosen plays.
     p.render (2.0, { { 0, juce::MidiMessage::allNotesOff (1) } });

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <thread>
 
 namespace vantor::test
 {
@@ -167,15 +168,20 @@ TEST_P (AutomationTable, RandomChangesOfEveryParameterKeepTheOutputFiniteAndBoun
     EXPECT_EQ (census.subnormal, 0);
     EXPECT_LT (census.peak, 4.0f) << "+12 dBFS";
 
-    // Back at the defaults the instrument plays as before.
+    // Back at the defaults the instrument plays again, once its ticks have applied a model change the
+    // automation may have made.
     for (int i = 0; i < instrumentParameterCount; ++i)
         p->setParameterValue (i, expectedParameters[(size_t) i].defaultValue);
-    p.render (2.0);
-    const auto after = p.render (0.5, { { 0, noteOn (60) }, { p.samples (0.4), noteOff (60) } });
-    const auto recovered = censusOf (after);
-    EXPECT_EQ (recovered.nonFinite, 0);
+    p.render (2.0, { { 0, juce::MidiMessage::allNotesOff (1) } });
+    SampleCensus recovered;
+    for (int attempt = 0; attempt < 20 && ! (recovered.peak > 1.0e-2f); ++attempt)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        recovered = censusOf (p.render (0.5, { { 0, noteOn (60) }, { p.samples (0.4), noteOff (60) } }));
+        EXPECT_EQ (recovered.nonFinite, 0);
+        EXPECT_LT (recovered.peak, 1.0f);
+    }
     EXPECT_GT (recovered.peak, 1.0e-2f) << "sounds again";
-    EXPECT_LT (recovered.peak, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Seeds, AutomationTable,
@@ -185,8 +191,9 @@ INSTANTIATE_TEST_SUITE_P (Seeds, AutomationTable,
                                              AutomationCase { BuiltFormat::vst2, 3 }),
                           automationCaseName);
 
-// How quickly every voice ends: at a note-off within the release, at controllers 120 (all sound off) and
-// 123 (all notes off) within the kill fade. The effect sections are off, so nothing but voices sounds.
+// How quickly every voice ends: at a note-off within the release, at controller 120 (all sound off) at
+// once (within the block that carries it), at controller 123 (all notes off) within the voices' kill fade
+// of a few milliseconds. The effect sections are off, so nothing but voices sounds.
 struct EndingCase
 {
     const char* name;
@@ -202,8 +209,8 @@ const EndingCase endingCases[] = {
                                                   noteOff (67), noteOff (72), noteOff (84), noteOff (96) };
       },
       1.5 },
-    { "AllSoundOff", [] { return std::vector<juce::MidiMessage> { juce::MidiMessage::allSoundOff (1) }; }, 0.1 },
-    { "AllNotesOff", [] { return std::vector<juce::MidiMessage> { juce::MidiMessage::allNotesOff (1) }; }, 0.1 },
+    { "AllSoundOff", [] { return std::vector<juce::MidiMessage> { juce::MidiMessage::allSoundOff (1) }; }, 0.011 },
+    { "AllNotesOff", [] { return std::vector<juce::MidiMessage> { juce::MidiMessage::allNotesOff (1) }; }, 0.02 },
 };
 
 struct EndingParam

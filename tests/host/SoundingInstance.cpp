@@ -1,5 +1,7 @@
 #include "tests/host/SoundingInstance.h"
 
+#include "tests/support/AudioMeasures.h"
+
 #include <cmath>
 #include <thread>
 
@@ -94,18 +96,24 @@ SoundingInstance::SoundingInstance (BuiltFormat format, double sampleRate, int m
 
     plugin->prepare (rate, largestBlock, false);
 
-    // The content loads in the background once the instance is prepared.
+    // The content loads in the background once the instance is prepared, and the instrument's model is
+    // applied by its message-thread ticks after that: wait until a probe note sounds, then until two
+    // probes a few ticks apart sound alike.
     const auto deadline = juce::Time::getMillisecondCounter() + 20000;
     const int probeBlock = std::min (largestBlock, 512);
+    double previous = -1.0;
     for (;;)
     {
         const auto probe = renderBlocks (*plugin, samples (0.1), fixedBlocks (probeBlock),
                                          { { 0, noteOn (60) }, { samples (0.05), noteOff (60) } });
-        if (censusOf (probe).peak > 1.0e-3f)
+        renderBlocks (*plugin, samples (0.5), fixedBlocks (probeBlock)); // the release and effect tails
+        const double level = rmsOf (probe.left.data(), probe.size());
+        if (level > 1.0e-3 && previous > 1.0e-3 && std::abs (decibels (level) - decibels (previous)) < 0.1)
             break;
+        previous = level;
         if (juce::Time::getMillisecondCounter() > deadline)
             return;
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        std::this_thread::sleep_for (std::chrono::milliseconds (level > 1.0e-3 ? 150 : 20));
     }
     renderBlocks (*plugin, samples (2.0), fixedBlocks (probeBlock));
     ready = true;

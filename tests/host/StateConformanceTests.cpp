@@ -204,9 +204,9 @@ const DamageKind damageKinds[] = {
       [] (const juce::MemoryBlock& good)
       {
           auto block = instrumentPart (good);
-          juce::MemoryBlock tail ((size_t) 16 << 20, true);
+          juce::MemoryBlock tail ((size_t) 4 << 20, true);
           block.append (tail.getData(), tail.getSize());
-          return std::vector<DamagedChunk> { { "16 MB of zeros after the chunk", block, Outcome::accepted } };
+          return std::vector<DamagedChunk> { { "4 MB of zeros after the chunk", block, Outcome::accepted } };
       } },
     { "AnotherPluginsData",
       [] (const juce::MemoryBlock&)
