@@ -1,9 +1,11 @@
 // Cost of the instrument's audio callback (wrapper, processor, engine, the model patch and its effects)
-// over the generated default content, at 48 kHz in 128-sample blocks: idle, and 1, 8 and 50 voices with
-// the five effect sections off and on.
-//   build/bench/vantor_instrument_bench [--benchmark_filter=...]
+// over the generated default content, at 48 kHz in 128-sample blocks: idle, and 1, 8, 16, 32 and 50 voices
+// with the five effect sections off and on.
+//   build/bench/vantor_instrument_bench [--benchmark_filter=...] [--benchmark_out=FILE.json]
+// (--benchmark_out writes JSON, which a later run can be compared against with Google Benchmark's compare.py.)
 // Counters: cpu_percent is the share of one core that rendering in real time takes; ns_per_voice_sample
-// the time per voice and output frame; worst_block_percent the slowest block against its duration;
+// the time per voice and output frame; worst_block_us the slowest block, worst_block_percent the same against
+// the block's duration; real_time_factor how many times faster than real time the blocks render;
 // voices the engine's active voices at the end (the scenario's count when the setup holds).
 
 #include "engine/core/Morrow.h"
@@ -59,6 +61,8 @@ void instrumentBlock (benchmark::State& state, const vantor::host::BenchScenario
     const double blockSeconds = block / rate;
     state.counters["cpu_percent"] = 100.0 * total / (blocks * blockSeconds);
     state.counters["worst_block_percent"] = 100.0 * worst / blockSeconds;
+    state.counters["worst_block_us"] = 1.0e6 * worst;
+    state.counters["real_time_factor"] = total > 0.0 ? blocks * blockSeconds / total : 0.0;
     state.counters["voices"] = p.getEngine().getActiveVoiceCount();
     if (scenario.voices > 0)
         state.counters["ns_per_voice_sample"] = 1.0e9 * total / (blocks * block * scenario.voices);

@@ -335,8 +335,10 @@ void MorrowDSP::processPendingNotesNow()
 void MorrowDSP::forgetAudioThreadOnMessageThread() noexcept
 {
     // A host that renders on the message thread (offline tools) plays both sides on one thread; the
-    // next call of that thread is message-thread work again.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // next call of that thread is message-thread work again. Asked on every block: the answer is looked
+    // up once per thread, because the message manager's lookup takes its mutex.
+    static thread_local const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    if (onMessageThread)
         getEngine().forgetAudioThread();
 }
 

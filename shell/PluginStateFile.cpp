@@ -106,6 +106,12 @@ std::optional<juce::String> readPresetFileText (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::String& text)
 {
+    // Text that is not valid UTF-8 is no preset. The readers below step over a multi-byte character by
+    // the length its lead byte claims, so a sequence cut off at the end would take them past the text.
+    const auto* bytes = text.toRawUTF8();
+    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)))
+        return nullptr;
+
     int markup = 0;
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {

@@ -233,11 +233,14 @@ private:
     public:
         explicit AudioScope (Morrow& e) noexcept : engine (e)
         {
-            if (engine.audioDepth++ > 0)
+            // The nesting depth and the gate's answer belong to the calling thread: a thread that still
+            // carries the audio mark from an earlier block may enter while the host's new audio thread
+            // does, and the gate alone decides which of them works on the engine.
+            if (depth++ > 0)
                 return;
             engine.audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
-            engine.audioEntered = engine.gate.tryEnter();
-            if (! engine.audioEntered)
+            enteredGate = engine.gate.tryEnter();
+            if (! enteredGate)
                 return;
             engine.clock.beginBlock();
             engine.applyAudioRequests();
@@ -245,19 +248,21 @@ private:
 
         ~AudioScope()
         {
-            if (--engine.audioDepth > 0 || ! engine.audioEntered)
+            if (--depth > 0 || ! enteredGate)
                 return;
             engine.clock.endBlock();
             engine.gate.leave();
         }
 
-        bool entered() const noexcept { return engine.audioEntered; }
+        bool entered() const noexcept { return enteredGate; }
 
         AudioScope (const AudioScope&) = delete;
         AudioScope& operator= (const AudioScope&) = delete;
 
     private:
         Morrow& engine;
+        static inline thread_local int depth = 0;
+        static inline thread_local bool enteredGate = false;
     };
 
     struct PendingTempo
@@ -494,8 +499,6 @@ private:
     AudioBlockClock clock;
     RetiredEffects retiredEffects { clock };
     Word<std::thread::id> audioThread {};
-    int audioDepth = 0; // audio thread only
-    bool audioEntered = false; // audio thread only
     PendingTempo pendingTempo; // audio thread only: a tempo that arrived while the gate was closed
 
     // The one structure writer and the render gate.

@@ -11,9 +11,13 @@ class RenderGate
 {
 public:
     // Renderer (audio thread): true when the engine may be entered; then leave() must follow.
+    // One renderer at a time: a thread that still takes itself for the audio thread (after the host moved
+    // its rendering to another thread) does not get in while the new one is inside, nor the other way.
     bool tryEnter() noexcept
     {
-        rendering.store (true, std::memory_order_seq_cst);
+        bool idle = false;
+        if (! rendering.compare_exchange_strong (idle, true, std::memory_order_seq_cst))
+            return false;
         if (closed.load (std::memory_order_seq_cst) == 0)
             return true;
         rendering.store (false, std::memory_order_release);

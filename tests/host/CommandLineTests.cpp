@@ -50,6 +50,12 @@ TEST (VantorHostCommandLine, DefaultsAndNamesWithEqualsSigns)
     EXPECT_EQ (line->render.tailSeconds, 2.0);
     EXPECT_EQ (line->render.warmupSeconds, 1.0);
     EXPECT_FALSE (line->render.offline);
+    EXPECT_FALSE (line->json.has_value());
+
+    const auto json = parseCommandLine (words ("bench libVantor.so --json results.json"), error);
+    ASSERT_TRUE (json.has_value()) << error;
+    ASSERT_TRUE (json->json.has_value());
+    EXPECT_EQ (json->json->getFileName(), "results.json");
 
     const auto render = parseCommandLine (words ("render libVantor.so --midi a.mid --out b.wav --warmup 0.25"), error);
     ASSERT_TRUE (render.has_value()) << error;
@@ -89,6 +95,8 @@ TEST (VantorHostCommandLine, RefusesWhatItCannotUse)
              "render p.vst3 --midi a.mid --out b.wav --set Level=loud",
              "bench p.vst3 --out b.wav",
              "bench p.vst3 --float",
+             "bench p.vst3 --json",
+             "render p.vst3 --midi a.mid --out b.wav --json r.json",
          })
     {
         juce::String error;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 
 using vantor::test::TempFolder;
@@ -225,4 +227,19 @@ TEST (PresetDocument, MarkupBeyondWhatAPresetHoldsIsRefusedBeforeParsing)
     // Comments and CDATA are markup too, but are not refused for what they are.
     EXPECT_NE (parsePresetDocument (head + "<!-- note --><preset><![CDATA[x]]></preset></pluginstate>"), nullptr);
     EXPECT_EQ (parsePresetDocument ("<!DOCTYPE x [<!ENTITY a \"b\">]>" + head + "</pluginstate>"), nullptr);
+}
+
+TEST (PresetDocument, TextThatIsNotUtf8IsRefusedWithoutReadingPastIt)
+{
+    // A file cut off inside a multi-byte character, and stray bytes that no UTF-8 text holds.
+    const auto head = presetHead() + "<preset>";
+    for (const char* tail : { "\xF0", "\xE2\x82", "x\xC3", "\xFF\xFE<a/>", "\r\xF0\x9F" })
+    {
+        const juce::String text = head + juce::String::fromUTF8 (tail, (int) std::strlen (tail));
+        const juce::MemoryBlock bytes (text.toRawUTF8(), std::strlen (text.toRawUTF8()));
+        const auto fromFile = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+        if (juce::CharPointer_UTF8::isValidString (fromFile.toRawUTF8(), (int) std::strlen (fromFile.toRawUTF8())))
+            continue; // the text was mended on the way in: nothing to refuse
+        EXPECT_EQ (parsePresetDocument (fromFile), nullptr) << tail;
+    }
 }

@@ -19,6 +19,7 @@ struct CommandLine
     juce::File plugin;
     std::optional<juce::File> midi;
     std::optional<juce::File> out;
+    std::optional<juce::File> json; // bench: the results as JSON, for a later run to compare against
     RenderOptions render;
     bool floatSamples = false;
     std::vector<ParameterSetting> settings;

@@ -81,6 +81,58 @@ std::vector<ScenarioResult> runInstrumentBench (const juce::File& pluginFile, co
     return results;
 }
 
+namespace
+{
+struct ScenarioFigures
+{
+    double factor = 0.0, load = 0.0, perVoiceSample = 0.0, worstMs = 0.0, worstPercent = 0.0, rms = 0.0;
+};
+
+ScenarioFigures figuresOf (const ScenarioResult& r, const RenderOptions& options)
+{
+    const double blockSeconds = juce::jmax (1, options.blockSize) / options.sampleRate;
+    const double audioSeconds = (double) r.stats.samples / options.sampleRate;
+    ScenarioFigures f;
+    f.factor = r.stats.processSeconds > 0.0 ? audioSeconds / r.stats.processSeconds : 0.0;
+    f.load = audioSeconds > 0.0 ? 100.0 * r.stats.processSeconds / audioSeconds : 0.0;
+    f.perVoiceSample = r.scenario.voices > 0 && r.stats.samples > 0
+                           ? 1.0e9 * r.stats.processSeconds / ((double) r.scenario.voices * (double) r.stats.samples)
+                           : 0.0;
+    f.worstMs = r.stats.worstBlockSeconds * 1000.0;
+    f.worstPercent = 100.0 * r.stats.worstBlockSeconds / blockSeconds;
+    f.rms = r.stats.rms();
+    return f;
+}
+} // namespace
+
+juce::String instrumentBenchJson (const std::vector<ScenarioResult>& results, const RenderOptions& options)
+{
+    juce::Array<juce::var> scenarios;
+    for (const auto& r : results)
+    {
+        const auto f = figuresOf (r, options);
+        auto* object = new juce::DynamicObject();
+        object->setProperty ("name", juce::String (r.scenario.name));
+        object->setProperty ("voices", r.scenario.voices);
+        object->setProperty ("effects", r.scenario.effects);
+        object->setProperty ("real_time_factor", f.factor);
+        object->setProperty ("cpu_percent", f.load);
+        object->setProperty ("ns_per_voice_sample", f.perVoiceSample);
+        object->setProperty ("worst_block_ms", f.worstMs);
+        object->setProperty ("worst_block_percent", f.worstPercent);
+        object->setProperty ("rms_dbfs", f.rms > 0.0 ? 20.0 * std::log10 (f.rms) : -999.0);
+        object->setProperty ("applied", r.applied);
+        scenarios.add (juce::var (object));
+    }
+
+    auto* root = new juce::DynamicObject();
+    root->setProperty ("sample_rate", options.sampleRate);
+    root->setProperty ("block_size", juce::jmax (1, options.blockSize));
+    root->setProperty ("seconds_per_scenario", options.seconds.value_or (10.0));
+    root->setProperty ("scenarios", scenarios);
+    return juce::JSON::toString (juce::var (root));
+}
+
 juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, const RenderOptions& options)
 {
     const double blockSeconds = juce::jmax (1, options.blockSize) / options.sampleRate;
@@ -95,20 +147,13 @@ juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, 
 
     for (const auto& r : results)
     {
-        const double audioSeconds = (double) r.stats.samples / options.sampleRate;
-        const double factor = r.stats.processSeconds > 0.0 ? audioSeconds / r.stats.processSeconds : 0.0;
-        const double load = audioSeconds > 0.0 ? 100.0 * r.stats.processSeconds / audioSeconds : 0.0;
-        const double perVoiceSample = r.scenario.voices > 0 && r.stats.samples > 0
-                                          ? 1.0e9 * r.stats.processSeconds
-                                                / ((double) r.scenario.voices * (double) r.stats.samples)
-                                          : 0.0;
-        const double rms = r.stats.rms();
+        const auto f = figuresOf (r, options);
+        const double factor = f.factor, load = f.load, perVoiceSample = f.perVoiceSample, rms = f.rms;
 
         text << juce::String (r.scenario.name).paddedRight (' ', 26) << juce::String (factor, 1).paddedLeft (' ', 17)
              << juce::String (load, 3).paddedLeft (' ', 9)
              << (r.scenario.voices > 0 ? juce::String (perVoiceSample, 2) : juce::String ("-")).paddedLeft (' ', 17)
-             << juce::String (r.stats.worstBlockSeconds * 1000.0, 3).paddedLeft (' ', 16)
-             << juce::String (100.0 * r.stats.worstBlockSeconds / blockSeconds, 1).paddedLeft (' ', 15)
+             << juce::String (f.worstMs, 3).paddedLeft (' ', 16) << juce::String (f.worstPercent, 1).paddedLeft (' ', 15)
              << (rms > 0.0 ? juce::String (20.0 * std::log10 (rms), 1) : juce::String ("-inf")).paddedLeft (' ', 10)
              << (r.applied ? "" : "  (the plug-in lacks some of the scenario's parameters)") << "\n";
     }

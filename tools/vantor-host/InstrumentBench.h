@@ -23,4 +23,9 @@ std::vector<ScenarioResult> runInstrumentBench (const juce::File& plugin, const 
 
 // One line per scenario: real-time factor, share of one core, nanoseconds per voice-sample, worst block.
 juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, const RenderOptions& options);
+
+// The same as a JSON document a later run can be compared against: the settings, then one object per
+// scenario (name, voices, effects, real_time_factor, cpu_percent, ns_per_voice_sample, worst_block_ms,
+// worst_block_percent, rms_dbfs, applied).
+juce::String instrumentBenchJson (const std::vector<ScenarioResult>& results, const RenderOptions& options);
 } // namespace vantor::host

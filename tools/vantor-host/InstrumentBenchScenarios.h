@@ -6,7 +6,7 @@
 
 namespace vantor::host
 {
-// The instrument's benchmark settings: idle, and 1, 8 and 50 sounding voices, each with the five effect
+// The instrument's benchmark settings: idle, and 1, 8, 16, 32 and 50 sounding voices, each with the five effect
 // sections off (their parts empty) and on (filled). In the split keyboard every key from 60 up sounds
 // the four upper sections and every key below 60 the two bass sections, one voice each.
 struct BenchScenario
@@ -34,6 +34,8 @@ inline std::vector<BenchScenario> instrumentBenchScenarios()
         { 0, { "Viola", "Violin", "Trumpet", "Horn", "Contra Bass", "Cello" }, {} },
         { 1, { "Viola" }, { 69 } },
         { 8, upper, { 64, 71 } },
+        { 16, upper, { 60, 64, 67, 71 } },
+        { 32, upper, { 60, 62, 64, 65, 67, 69, 71, 72 } },
         { 50,
           { "Viola", "Violin", "Trumpet", "Horn", "Contra Bass", "Cello" },
           { 60, 62, 64, 65, 67, 69, 71, 72, 36, 38, 40, 41, 43, 45, 47, 48, 50 } },

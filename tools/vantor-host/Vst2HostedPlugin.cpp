@@ -110,10 +110,17 @@ VstIntPtr answerAnyPlugin (int opcode, void* ptr)
 
 // The instance being created by VSTPluginMain, which may call back before its effect is known.
 thread_local Vst2HostedPlugin* instanceBeingCreated = nullptr;
+
+// The instance whose block runs on this thread: the callbacks it makes from inside the block (the time
+// info, asked for every block) find their host without taking the registry's lock.
+thread_local Vst2HostedPlugin* instanceProcessing = nullptr;
 } // namespace
 
 VstIntPtr Vst2HostedPlugin::hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
+    if (instanceProcessing != nullptr && effect != nullptr && effect == instanceProcessing->effect)
+        return instanceProcessing->answerHost (opcode, index, value, ptr, opt);
+
     {
         const std::lock_guard lock (registryLock);
 
@@ -520,11 +527,13 @@ void Vst2HostedPlugin::process (juce::AudioBuffer<float>& buffer, const juce::Mi
     for (int ch = 0; ch < numOuts; ++ch)
         outputPointers[(size_t) ch] = buffer.getWritePointer (ch);
 
+    instanceProcessing = this;
     queueMidi (midi, numSamples);
 
     if (numOuts > 0)
         effect->processReplacing (effect, inputPointers.data(), outputPointers.data(), numSamples);
 
+    instanceProcessing = nullptr;
     transport.advance (numSamples);
 }
 

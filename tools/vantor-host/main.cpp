@@ -66,6 +66,8 @@ int run (const CommandLine& line)
         if (results.empty())
             return fail (error);
         std::cout << instrumentBenchReport (results, options) << std::flush;
+        if (line.json && ! line.json->replaceWithText (instrumentBenchJson (results, options) + "\n"))
+            return fail ("cannot write " + line.json->getFullPathName());
         return 0;
     }
 

@@ -1,0 +1,179 @@
+// The thread that runs `process` allocates, frees, locks and touches files or sockets not at all: in steady
+// playing, under parameter automation and across program changes. The counting replacements of
+// tests/support/AudioThreadCalls are linked into this executable; a plug-in made to misbehave proves
+// they see what a plug-in does.
+
+#include "tests/host/SoundingInstance.h"
+#include "tests/support/AudioThreadCalls.h"
+
+#include <cmath>
+
+namespace vantor::test
+{
+namespace
+{
+// The host's work around the plug-in's process call is prepared outside the counted scope: the buffer is
+// sized and the MIDI buffer holds room for every event before the block runs.
+class CountedHost
+{
+public:
+    explicit CountedHost (host::HostedPlugin& p, int block) : plugin (p), buffer (2, block) { midi.ensureSize (4096); }
+
+    // Processes one block with the given events, counting the calls made on this thread inside it.
+    void block (const std::vector<juce::MidiMessage>& events = {})
+    {
+        midi.clear();
+        for (const auto& e : events)
+            midi.addEvent (e, 0);
+        buffer.clear();
+        {
+            CountedScope scope (total);
+            plugin.process (buffer, midi);
+        }
+        ++blocks;
+    }
+
+    AudioThreadCallCounts total;
+    int blocks = 0;
+    int parameterChanges = 0; // values the host handed the plug-in
+
+private:
+    host::HostedPlugin& plugin;
+    juce::AudioBuffer<float> buffer;
+    juce::MidiBuffer midi;
+};
+
+// A stretch of host activity, run after the instance has played for a while.
+struct Activity
+{
+    const char* name;
+    void (*run) (host::HostedPlugin& plugin, CountedHost& host);
+};
+
+const Activity activities[] = {
+    { "SteadyPlaying",
+      [] (host::HostedPlugin&, CountedHost& host)
+      {
+          host.block ({ noteOn (48), noteOn (60), noteOn (64), noteOn (67) });
+          for (int i = 0; i < 400; ++i)
+              host.block (i % 100 == 50 ? std::vector { noteOn (72 + i / 100) } : std::vector<juce::MidiMessage> {});
+          host.block ({ noteOff (48), noteOff (60), noteOff (64), noteOff (67), juce::MidiMessage::allNotesOff (1) });
+          for (int i = 0; i < 100; ++i)
+              host.block();
+      } },
+    { "Automation",
+      [] (host::HostedPlugin& plugin, CountedHost& host)
+      {
+          host.block ({ noteOn (48), noteOn (64) });
+          for (int i = 0; i < 400; ++i)
+          {
+              // The host hands the values to the plug-in on the audio thread, between and with the blocks.
+              for (int k = 0; k < 3; ++k)
+              {
+                  const int index = (i * 3 + k) % instrumentParameterCount;
+                  plugin.setParameterValue (index, (float) ((i * 13 + k * 7) % 100) / 99.0f);
+                  ++host.parameterChanges;
+              }
+              host.block();
+          }
+          host.block ({ juce::MidiMessage::controllerEvent (1, 1, 100), juce::MidiMessage::pitchWheel (1, 12000),
+                        juce::MidiMessage::channelPressureChange (1, 90) });
+          for (int i = 0; i < 50; ++i)
+              host.block();
+      } },
+    { "ProgramChanges",
+      [] (host::HostedPlugin& plugin, CountedHost& host)
+      {
+          host.block ({ noteOn (48), noteOn (64) });
+          const int programs = std::max (1, plugin.numPrograms());
+          for (int i = 0; i < 8 * programs; ++i)
+          {
+              if (i % 8 == 0)
+                  plugin.selectProgram ((i / 8) % programs);
+              host.block (i % 8 == 1 ? std::vector { noteOn (60 + i % 12) } : std::vector<juce::MidiMessage> {});
+          }
+          // MIDI program changes arrive on the audio thread.
+          for (int i = 0; i < 4; ++i)
+          {
+              host.block ({ juce::MidiMessage::programChange (1, i % programs) });
+              for (int k = 0; k < 20; ++k)
+                  host.block();
+          }
+      } },
+};
+
+struct DisciplineCase
+{
+    BuiltFormat format;
+    const Activity* activity;
+};
+
+class AudioThreadDiscipline : public ::testing::TestWithParam<DisciplineCase>
+{
+};
+
+TEST_P (AudioThreadDiscipline, ProcessMakesNoForbiddenCalls)
+{
+    ASSERT_TRUE (audioThreadCallsAreCounted());
+    const auto& c = GetParam();
+    SoundingInstance p (c.format, 48000.0, 128);
+    ASSERT_TRUE (p.isReady());
+
+    CountedHost host (*p, 128);
+    // A first pass lets every lazily built structure of the host and the plug-in come into being.
+    c.activity->run (*p, host);
+    host.total = {};
+    host.blocks = 0;
+    host.parameterChanges = 0;
+    c.activity->run (*p, host);
+
+    const auto& counted = host.total;
+    SCOPED_TRACE (counted.describe() + " in " + std::to_string (host.blocks) + " blocks");
+    EXPECT_EQ (counted.allocations, 0);
+    EXPECT_EQ (counted.frees, 0);
+    EXPECT_EQ (counted.fileCalls, 0);
+    EXPECT_EQ (counted.socketCalls, 0);
+    // JUCE's plug-in client takes the processor's callback lock around every block, and the VST3 client
+    // the changed parameter's listener lock for every value that arrives with a block (both uncontended
+    // while the host plays); nothing else may take a lock that waits.
+    EXPECT_GE (counted.locks, host.blocks);
+    EXPECT_LE (counted.locks, host.blocks + host.parameterChanges);
+    EXPECT_LE (counted.distinctMutexes, 1 + host.parameterChanges);
+    // The instrument's audio gate is only ever try-entered: once per block, never waiting.
+    EXPECT_LE (counted.tryLocks, host.blocks);
+}
+
+std::vector<DisciplineCase> disciplineCases()
+{
+    std::vector<DisciplineCase> cases;
+    for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
+        for (const auto& activity : activities)
+            cases.push_back ({ format, &activity });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (Activities, AudioThreadDiscipline, ::testing::ValuesIn (disciplineCases()),
+                          [] (const ::testing::TestParamInfo<DisciplineCase>& info) {
+                              return std::string (info.param.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
+                                     + info.param.activity->name;
+                          });
+
+// A plug-in that allocates, locks a mutex and opens a file in its process call is caught.
+TEST (AudioThreadDisciplineCheck, CatchesAPluginThatAllocatesLocksAndOpensFiles)
+{
+    juce::String error;
+    auto bad = host::loadHostedPlugin (juce::File (VANTOR_TEST_MISBEHAVING_ALLOCATES), error);
+    ASSERT_NE (bad, nullptr) << error;
+    bad->prepare (48000.0, 128, false);
+    CountedHost host (*bad, 128);
+    for (int i = 0; i < 10; ++i)
+        host.block();
+    bad->release();
+
+    EXPECT_GE (host.total.allocations, 10) << host.total.describe();
+    EXPECT_GE (host.total.frees, 10);
+    EXPECT_GE (host.total.locks, 10);
+    EXPECT_GE (host.total.fileCalls, 10);
+}
+} // namespace
+} // namespace vantor::test

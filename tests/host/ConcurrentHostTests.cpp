@@ -1,0 +1,137 @@
+// A host's two threads at once: one processes blocks without pause while the message thread sets parameters,
+// switches programs and restores states. Run under ThreadSanitizer in CI.
+
+#include "tests/host/SoundingInstance.h"
+
+#include <atomic>
+#include <cmath>
+#include <latch>
+#include <thread>
+
+namespace vantor::test
+{
+namespace
+{
+// What the message thread does while the audio thread processes.
+struct MessageThreadWork
+{
+    const char* name;
+    void (*run) (host::HostedPlugin& plugin, const juce::MemoryBlock& otherState, int round);
+    // VST2 hands parameter values and states to the plug-in on the calling thread; the engine applies
+    // them to the effects' plain parameter fields at once, while the audio thread renders with them. That
+    // race is still open, so ThreadSanitizer builds skip these cases for VST2 (plain builds run them).
+    bool racesInVst2 = false;
+};
+
+const MessageThreadWork messageThreadWork[] = {
+    { "Parameters",
+      [] (host::HostedPlugin& p, const juce::MemoryBlock&, int round)
+      {
+          for (int i = 0; i < instrumentParameterCount; ++i)
+              p.setParameterValue (i, (float) ((i * 37 + round * 11) % 100) / 99.0f);
+      },
+      true },
+    { "States",
+      [] (host::HostedPlugin& p, const juce::MemoryBlock& other, int)
+      {
+          const auto mine = p.stateChunk();
+          p.setStateChunk (other.getData(), other.getSize());
+          p.setStateChunk (mine.getData(), mine.getSize());
+      },
+      true },
+    { "Programs",
+      [] (host::HostedPlugin& p, const juce::MemoryBlock&, int round)
+      {
+          if (p.numPrograms() > 0)
+              p.selectProgram (round % p.numPrograms());
+      } },
+};
+
+struct ConcurrentCase
+{
+    BuiltFormat format;
+    const MessageThreadWork* work;
+};
+
+class ConcurrentHostTable : public ::testing::TestWithParam<ConcurrentCase>
+{
+};
+
+TEST_P (ConcurrentHostTable, MessageThreadChangesWhileAnotherThreadProcesses)
+{
+    const auto& c = GetParam();
+#if defined(__SANITIZE_THREAD__)
+    if (c.format == BuiltFormat::vst2 && c.work->racesInVst2)
+        GTEST_SKIP() << "the effects' parameter fields are written on the message thread while the audio thread "
+                        "renders";
+#endif
+    SoundingInstance p (c.format, 48000.0, 128);
+    ASSERT_TRUE (p.isReady());
+
+    // A second state to switch to: every parameter changed.
+    const auto mine = p->stateChunk();
+    for (int i = 0; i < instrumentParameterCount; ++i)
+        p->setParameterValue (i, expectedParameters[(size_t) i].defaultValue > 0.5f ? 0.3f : 0.7f);
+    const auto other = p->stateChunk();
+    p->setStateChunk (mine.getData(), mine.getSize());
+
+    std::latch started (2);
+    std::atomic<bool> stop { false };
+    std::atomic<int> nonFinite { 0 };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 128);
+            juce::MidiBuffer midi;
+            started.arrive_and_wait();
+            for (int block = 0; ! stop.load() || block < 200; ++block)
+            {
+                midi.clear();
+                if (block % 50 == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 36, (juce::uint8) 100), 0);
+                if (block % 50 == 40)
+                    midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+                buffer.clear();
+                p->process (buffer, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 128; ++i)
+                        if (! std::isfinite (buffer.getSample (ch, i)))
+                            nonFinite.fetch_add (1);
+                blocks.fetch_add (1);
+            }
+        });
+
+    started.arrive_and_wait();
+    for (int round = 0; round < 40; ++round)
+        c.work->run (*p, other, round);
+    stop.store (true);
+    audio.join();
+
+    EXPECT_EQ (nonFinite.load(), 0);
+    EXPECT_GE (blocks.load(), 200);
+
+    // Afterwards the instance holds a state it was given and still plays.
+    const auto held = p->stateChunk();
+    EXPECT_FALSE (held.isEmpty());
+    const auto after = p.render (0.5, { { 0, noteOn (60) }, { p.samples (0.4), noteOff (60) } });
+    EXPECT_EQ (censusOf (after).nonFinite, 0);
+}
+
+std::vector<ConcurrentCase> concurrentCases()
+{
+    std::vector<ConcurrentCase> cases;
+    for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
+        for (const auto& work : messageThreadWork)
+            cases.push_back ({ format, &work });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (Work, ConcurrentHostTable, ::testing::ValuesIn (concurrentCases()),
+                          [] (const ::testing::TestParamInfo<ConcurrentCase>& info) {
+                              return std::string (info.param.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
+                                     + info.param.work->name;
+                          });
+} // namespace
+} // namespace vantor::test

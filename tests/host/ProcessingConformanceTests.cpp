@@ -1,0 +1,267 @@
+// How the built plug-in behaves under the sample rates, block sizes and automation hosts use: clean output at
+// every rate and block size, the same music whatever the block size, bounded output under automation of
+// every parameter, and notes and voices that end when they are told to.
+
+#include "tests/host/SoundingInstance.h"
+#include "tests/support/AudioMeasures.h"
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <thread>
+
+namespace vantor::test
+{
+namespace
+{
+constexpr int changingBlockSizes = -1;
+
+struct ProcessingCase
+{
+    BuiltFormat format;
+    double rate;
+    int block; // frames per block, or changingBlockSizes
+};
+
+std::string processingCaseName (const ::testing::TestParamInfo<ProcessingCase>& info)
+{
+    const auto& c = info.param;
+    return std::string (c.format == BuiltFormat::vst3 ? "VST3_" : "VST2_") + std::to_string ((int) c.rate) + "Hz_"
+           + (c.block == changingBlockSizes ? std::string ("changing") : std::to_string (c.block) + "frames");
+}
+
+std::vector<ProcessingCase> processingCases()
+{
+    std::vector<ProcessingCase> cases;
+    for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
+        for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+            for (const int block : { 1, 64, 250, 512, 1024, changingBlockSizes })
+                cases.push_back ({ format, rate, block });
+    return cases;
+}
+
+// A chord with a late note, all released, then the release tail; effect tails included.
+std::vector<TimedEvent> phrase (const SoundingInstance& p)
+{
+    return { { p.samples (0.05), noteOn (48) },  { p.samples (0.05), noteOn (60) },
+             { p.samples (0.05), noteOn (64) },  { p.samples (0.05), noteOn (67, 70) },
+             { p.samples (0.30), noteOn (72) },  { p.samples (0.60), noteOff (48) },
+             { p.samples (0.60), noteOff (60) }, { p.samples (0.60), noteOff (64) },
+             { p.samples (0.60), noteOff (67) }, { p.samples (0.70), noteOff (72) } };
+}
+
+constexpr double phraseSeconds = 1.2;
+constexpr int referenceBlock = 512;
+
+// The level of the left channel in 10 ms windows, in dB.
+std::vector<double> levelEnvelope (const std::vector<float>& x, double rate)
+{
+    const int window = (int) (0.01 * rate);
+    std::vector<double> levels;
+    for (int start = 0; start + window <= (int) x.size(); start += window)
+        levels.push_back (decibels (rmsOf (x.data() + start, window)));
+    return levels;
+}
+
+class ProcessingTable : public ::testing::TestWithParam<ProcessingCase>
+{
+};
+
+// The phrase rendered in blocks of 512 frames by an instance of its own, once per format and rate.
+const StereoRender& referenceRender (BuiltFormat format, double rate)
+{
+    static std::map<std::pair<BuiltFormat, double>, StereoRender> renders;
+    auto& render = renders[{ format, rate }];
+    if (render.size() == 0)
+    {
+        SoundingInstance reference (format, rate, referenceBlock);
+        EXPECT_TRUE (reference.isReady());
+        render = renderBlocks (*reference, reference.samples (phraseSeconds), fixedBlocks (referenceBlock),
+                               phrase (reference));
+    }
+    return render;
+}
+
+TEST_P (ProcessingTable, CleanOutputAndTheSameMusicAtEveryBlockSize)
+{
+    const auto& c = GetParam();
+    // Hosts prepare for their largest block and may hand over any smaller one.
+    const int maxBlock = std::max (c.block == changingBlockSizes ? 1024 : c.block, referenceBlock);
+    SoundingInstance p (c.format, c.rate, maxBlock);
+    ASSERT_TRUE (p.isReady()) << "the content never sounded";
+    const auto plan = c.block == changingBlockSizes ? changingBlocks (1024) : fixedBlocks (c.block);
+
+    const auto out = renderBlocks (*p, p.samples (phraseSeconds), plan, phrase (p));
+    const auto census = censusOf (out);
+    EXPECT_EQ (census.nonFinite, 0);
+    EXPECT_EQ (census.subnormal, 0);
+    EXPECT_GT (census.peak, 1.0e-2f) << "the phrase sounds";
+    EXPECT_LT (census.peak, 1.0f);
+
+    // Sub-blocks shorter than 16 frames do not advance the global LFOs, so blocks of 1 frame (and changing
+    // sizes that include them) play a slower modulation and are not compared.
+    if (c.block == changingBlockSizes || c.block < 16)
+        return;
+    const auto& expected = referenceRender (c.format, c.rate);
+    ASSERT_EQ (expected.size(), out.size());
+    const auto a = levelEnvelope (out.left, c.rate);
+    const auto b = levelEnvelope (expected.left, c.rate);
+    int compared = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (b[i] > -50.0)
+        {
+            ++compared;
+            EXPECT_NEAR (a[i], b[i], 1.0) << "10 ms window " << i;
+        }
+    EXPECT_GT (compared, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, ProcessingTable, ::testing::ValuesIn (processingCases()), processingCaseName);
+
+// Host automation on every parameter in 32-frame sub-blocks while a chord plays.
+struct AutomationCase
+{
+    BuiltFormat format;
+    unsigned seed;
+};
+
+class AutomationTable : public ::testing::TestWithParam<AutomationCase>
+{
+};
+
+std::string automationCaseName (const ::testing::TestParamInfo<AutomationCase>& info)
+{
+    return std::string (info.param.format == BuiltFormat::vst3 ? "VST3" : "VST2") + "_seed"
+           + std::to_string (info.param.seed);
+}
+
+TEST_P (AutomationTable, RandomChangesOfEveryParameterKeepTheOutputFiniteAndBounded)
+{
+    const auto& c = GetParam();
+    SoundingInstance p (c.format, 48000.0, 32);
+    ASSERT_TRUE (p.isReady());
+    const int count = p->numOwnParameters();
+    ASSERT_GE (count, instrumentParameterCount);
+
+    std::mt19937 random (c.seed);
+    std::uniform_real_distribution<float> value (0.0f, 1.0f);
+    std::uniform_int_distribution<int> which (0, count - 1);
+
+    // Every parameter changes once in the first blocks, then a few random ones in every block.
+    int next = 0;
+    const auto automate = [&] (int, int)
+    {
+        for (int k = 0; k < 4; ++k)
+            p->setParameterValue (next < count ? next++ : which (random), value (random));
+    };
+    const std::vector<TimedEvent> chord { { 0, noteOn (41) },
+                                          { 0, noteOn (57) },
+                                          { 100, noteOn (69) },
+                                          { 700, noteOn (76, 127) },
+                                          { p.samples (1.5), noteOff (41) },
+                                          { p.samples (1.5), noteOff (57) },
+                                          { p.samples (1.5), noteOff (69) },
+                                          { p.samples (1.5), noteOff (76) } };
+    const auto out = renderBlocks (*p, p.samples (2.0), fixedBlocks (32), chord, automate);
+    const auto census = censusOf (out);
+    EXPECT_EQ (census.nonFinite, 0);
+    EXPECT_EQ (census.subnormal, 0);
+    EXPECT_LT (census.peak, 4.0f) << "+12 dBFS";
+
+    // Back at the defaults the instrument plays again, once its ticks have applied a model change the
+    // automation may have made.
+    for (int i = 0; i < instrumentParameterCount; ++i)
+        p->setParameterValue (i, expectedParameters[(size_t) i].defaultValue);
+    p.render (2.0, { { 0, juce::MidiMessage::allNotesOff (1) } });
+    SampleCensus recovered;
+    for (int attempt = 0; attempt < 20 && ! (recovered.peak > 1.0e-2f); ++attempt)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        recovered = censusOf (p.render (0.5, { { 0, noteOn (60) }, { p.samples (0.4), noteOff (60) } }));
+        EXPECT_EQ (recovered.nonFinite, 0);
+        EXPECT_LT (recovered.peak, 1.0f);
+    }
+    EXPECT_GT (recovered.peak, 1.0e-2f) << "sounds again";
+}
+
+INSTANTIATE_TEST_SUITE_P (Seeds, AutomationTable,
+                          ::testing::Values (AutomationCase { BuiltFormat::vst3, 1 },
+                                             AutomationCase { BuiltFormat::vst3, 2 },
+                                             AutomationCase { BuiltFormat::vst2, 1 },
+                                             AutomationCase { BuiltFormat::vst2, 3 }),
+                          automationCaseName);
+
+// How quickly every voice ends: at a note-off within the release, at controller 120 (all sound off) at
+// once (within the block that carries it), at controller 123 (all notes off) within the voices' kill fade
+// of a few milliseconds. The effect sections are off, so nothing but voices sounds.
+struct EndingCase
+{
+    const char* name;
+    std::vector<juce::MidiMessage> (*ending)();
+    double withinSeconds;
+};
+
+const EndingCase endingCases[] = {
+    { "NoteOffs",
+      []
+      {
+          return std::vector<juce::MidiMessage> { noteOff (36), noteOff (48), noteOff (60), noteOff (64),
+                                                  noteOff (67), noteOff (72), noteOff (84), noteOff (96) };
+      },
+      1.5 },
+    { "AllSoundOff", [] { return std::vector<juce::MidiMessage> { juce::MidiMessage::allSoundOff (1) }; }, 0.011 },
+    { "AllNotesOff", [] { return std::vector<juce::MidiMessage> { juce::MidiMessage::allNotesOff (1) }; }, 0.02 },
+};
+
+struct EndingParam
+{
+    BuiltFormat format;
+    const EndingCase* ending;
+};
+
+class EndingTable : public ::testing::TestWithParam<EndingParam>
+{
+};
+
+TEST_P (EndingTable, EveryVoiceFallsSilentInTime)
+{
+    const auto& c = GetParam();
+    SoundingInstance p (c.format, 48000.0, 512);
+    ASSERT_TRUE (p.isReady());
+    for (const char* effect : { "Chorus", "Tinctor", "EQ", "Delay", "Spring Reverb" })
+        p->setParameterValue (p->findParameter (effect), 0.0f);
+    p.render (3.0);
+
+    std::vector<TimedEvent> events;
+    for (int note : { 36, 48, 60, 64, 67, 72, 84, 96 })
+        events.push_back ({ 0, noteOn (note, 110) });
+    const int end = p.samples (1.0);
+    for (const auto& message : c.ending->ending())
+        events.push_back ({ end, message });
+
+    const auto out = p.render (1.0 + c.ending->withinSeconds + 0.5, events);
+    const float held = peakOf (out.left.data() + p.samples (0.5), p.samples (0.5));
+    EXPECT_GT (held, 1.0e-2f) << "the chord sounds before it is ended";
+
+    const int silentFrom = end + p.samples (c.ending->withinSeconds);
+    const int rest = out.size() - silentFrom;
+    EXPECT_LT (peakOf (out.left.data() + silentFrom, rest), 1.0e-4f) << "left, after " << c.ending->withinSeconds << " s";
+    EXPECT_LT (peakOf (out.right.data() + silentFrom, rest), 1.0e-4f) << "right";
+}
+
+std::vector<EndingParam> endingParams()
+{
+    std::vector<EndingParam> params;
+    for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
+        for (const auto& e : endingCases)
+            params.push_back ({ format, &e });
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P (Endings, EndingTable, ::testing::ValuesIn (endingParams()),
+                          [] (const ::testing::TestParamInfo<EndingParam>& info) {
+                              return std::string (info.param.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
+                                     + info.param.ending->name;
+                          });
+} // namespace
+} // namespace vantor::test

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "tests/host/HostedPluginFixture.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A built plug-in prepared as a host prepares it, once its content sounds, and the renders the
+// conformance tables make through it.
+namespace vantor::test
+{
+// A MIDI message at a sample position counted from the start of a render.
+struct TimedEvent
+{
+    int sample;
+    juce::MidiMessage message;
+};
+
+struct StereoRender
+{
+    std::vector<float> left, right;
+    int size() const noexcept { return (int) left.size(); }
+};
+
+// What a host must never receive from a plug-in, and the loudest sample.
+struct SampleCensus
+{
+    int nonFinite = 0;
+    int subnormal = 0;
+    float peak = 0.0f;
+};
+
+SampleCensus censusOf (const StereoRender& render);
+
+// Block sizes a host hands the plug-in, given the block's number; never above the prepared maximum.
+using BlockPlan = std::function<int (int blockIndex)>;
+
+BlockPlan fixedBlocks (int size);
+
+// Sizes that change on every block, from 1 to maxBlock, the same sequence for every run.
+BlockPlan changingBlocks (int maxBlock);
+
+// Called before each block with the block's first sample and its length: parameter changes and program
+// switches a host makes between blocks.
+using BeforeBlock = std::function<void (int start, int length)>;
+
+// Renders `total` samples through the plug-in in the planned blocks, each event in the block that holds its
+// sample position.
+StereoRender renderBlocks (host::HostedPlugin& plugin, int total, const BlockPlan& plan,
+                           const std::vector<TimedEvent>& events = {}, const BeforeBlock& beforeBlock = {});
+
+class SoundingInstance
+{
+public:
+    // Loads the built plug-in, prepares it for the rate and largest block, then waits (up to a limit) until a
+    // probe note sounds, and renders its release away.
+    SoundingInstance (BuiltFormat format, double sampleRate, int maxBlock);
+    ~SoundingInstance();
+
+    SoundingInstance (const SoundingInstance&) = delete;
+    SoundingInstance& operator= (const SoundingInstance&) = delete;
+
+    bool isReady() const noexcept { return ready; }
+    host::HostedPlugin& operator*() noexcept { return *plugin; }
+    host::HostedPlugin* operator->() noexcept { return plugin.get(); }
+
+    double sampleRate() const noexcept { return rate; }
+    int maxBlock() const noexcept { return largestBlock; }
+    int samples (double seconds) const noexcept { return (int) std::lround (seconds * rate); }
+
+    StereoRender render (double seconds, const std::vector<TimedEvent>& events = {});
+
+private:
+    std::unique_ptr<host::HostedPlugin> plugin;
+    double rate;
+    int largestBlock;
+    bool ready = false;
+};
+
+juce::MidiMessage noteOn (int note, int velocity = 100);
+juce::MidiMessage noteOff (int note);
+} // namespace vantor::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Calls a real-time thread must not make, counted on the threads that ask for it. The library that
+// defines these replaces the process's malloc family, the mutex locks and the file and socket calls
+// (linked into a test executable, whose exported definitions take precedence over the C library's for
+// every module the process loads, plug-ins included). Each replacement forwards to the C library and,
+// on a thread inside a CountedScope, counts the call when its caller lies outside the executable: the
+// calls of the loaded plug-in (and of the libraries it calls), not the host's own around them. operator
+// new and delete reach malloc and free.
+// The replacements cannot coexist with a sanitizer's own, so the library is only built without one.
+namespace vantor::test
+{
+struct AudioThreadCallCounts
+{
+    std::int64_t allocations = 0; // malloc, calloc, realloc, aligned allocations
+    std::int64_t frees = 0;
+    std::int64_t locks = 0; // pthread mutex and read-write lock acquisitions that may wait
+    std::int64_t tryLocks = 0; // attempts that never wait (pthread_mutex_trylock)
+    std::int64_t fileCalls = 0; // open, fopen, read, write and their relatives
+    std::int64_t socketCalls = 0; // socket, connect, send, receive
+
+    // The distinct mutexes locked with a wait, the first few of them (more are counted, not kept).
+    static constexpr int keptMutexes = 8;
+    const void* mutexes[keptMutexes] = {};
+    int distinctMutexes = 0;
+
+    // Every call counted, try-locks included.
+    std::int64_t total() const noexcept { return allocations + frees + locks + tryLocks + fileCalls + socketCalls; }
+    std::string describe() const;
+};
+
+// Adds the forbidden calls made on the constructing thread to `counts` until it is destroyed. Not nestable.
+class CountedScope
+{
+public:
+    explicit CountedScope (AudioThreadCallCounts& counts) noexcept;
+    ~CountedScope();
+
+    CountedScope (const CountedScope&) = delete;
+    CountedScope& operator= (const CountedScope&) = delete;
+};
+
+// Whether the replacements are in place (false when the test executable was linked without them).
+bool audioThreadCallsAreCounted() noexcept;
+} // namespace vantor::test
