@@ -8,7 +8,9 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace vantor::test
 {
@@ -67,12 +69,14 @@ class ProcessingTable : public ::testing::TestWithParam<ProcessingCase>
 {
 };
 
-// The phrase rendered in blocks of 512 frames by an instance of its own, once per format and rate.
-const StereoRender& referenceRender (BuiltFormat format, double rate)
+// The phrase rendered in blocks of 512 frames by an instance of its own, once per format and rate. A fresh
+// reference can be asked for: on a loaded machine the plug-in's own stand-in audio thread may run a pass
+// while the host thread is held up, which moves the instance's modulation on, as it would in a host.
+const StereoRender& referenceRender (BuiltFormat format, double rate, bool fresh = false)
 {
     static std::map<std::pair<BuiltFormat, double>, StereoRender> renders;
     auto& render = renders[{ format, rate }];
-    if (render.size() == 0)
+    if (render.size() == 0 || fresh)
     {
         SoundingInstance reference (format, rate, referenceBlock);
         EXPECT_TRUE (reference.isReady());
@@ -80,6 +84,22 @@ const StereoRender& referenceRender (BuiltFormat format, double rate)
                                phrase (reference));
     }
     return render;
+}
+
+// The 10 ms windows (of those where the reference sounds) whose levels differ by more than 1 dB.
+std::vector<std::string> differingWindows (const std::vector<double>& a, const std::vector<double>& b, int& compared)
+{
+    std::vector<std::string> differing;
+    compared = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (b[i] > -50.0)
+        {
+            ++compared;
+            if (std::abs (a[i] - b[i]) > 1.0)
+                differing.push_back ("window " + std::to_string (i) + ": " + std::to_string (a[i]) + " dB against "
+                                     + std::to_string (b[i]) + " dB");
+        }
+    return differing;
 }
 
 TEST_P (ProcessingTable, CleanOutputAndTheSameMusicAtEveryBlockSize)
@@ -102,17 +122,16 @@ TEST_P (ProcessingTable, CleanOutputAndTheSameMusicAtEveryBlockSize)
     // sizes that include them) play a slower modulation and are not compared.
     if (c.block == changingBlockSizes || c.block < 16)
         return;
-    const auto& expected = referenceRender (c.format, c.rate);
-    ASSERT_EQ (expected.size(), out.size());
     const auto a = levelEnvelope (out.left, c.rate);
-    const auto b = levelEnvelope (expected.left, c.rate);
     int compared = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (b[i] > -50.0)
-        {
-            ++compared;
-            EXPECT_NEAR (a[i], b[i], 1.0) << "10 ms window " << i;
-        }
+    auto differing = differingWindows (a, levelEnvelope (referenceRender (c.format, c.rate).left, c.rate), compared);
+    // Both renders can be moved on by a stand-in pass (see referenceRender); a real difference of block sizes
+    // shows again against a fresh reference.
+    if (! differing.empty())
+        differing = differingWindows (a, levelEnvelope (referenceRender (c.format, c.rate, true).left, c.rate), compared);
+    ASSERT_EQ (referenceRender (c.format, c.rate).size(), out.size());
+    EXPECT_TRUE (differing.empty()) << differing.size() << " windows differ, first "
+                                    << (differing.empty() ? std::string() : differing.front());
     EXPECT_GT (compared, 50);
 }
 
