@@ -1,6 +1,9 @@
-// Widgets that open windows of their own on the desktop. Runs under Xvfb on a 1920 x 1080 screen.
+// Widgets that open windows of their own on the desktop (tooltips, alert windows, combo-box menus). Runs
+// under Xvfb on a 1920 x 1080 screen.
 #include "tests/support/MessagePump.h"
+#include "ui/lookandfeel/QrxLookAndFeel.h"
 #include "ui/widgets/AlertWindowWhoseStuffYouCanGetAt.h"
+#include "ui/widgets/ExtendedComboBox.h"
 #include "ui/widgets/TooltipComponent.h"
 
 #include <gtest/gtest.h>
@@ -241,4 +244,57 @@ TEST (AlertWindowOnDesktop, DeletingTheShownWindowReleasesItsRows)
     EXPECT_EQ (row.getComponent(), nullptr);
     pumpPendingMessages();
     EXPECT_NE (alert.result, 1);
+}
+
+namespace
+{
+class TickCountingLook : public QrxLookAndFeel
+{
+public:
+    void drawPopupMenuTickMark (juce::Graphics&, const juce::Font&, juce::Rectangle<int>) override { ++ticks; }
+
+    int ticks = 0;
+};
+
+juce::Component* newestDesktopWindowOtherThan (const juce::Component& own)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* c = desktop.getComponent (i); c != &own)
+            return c;
+    return nullptr;
+}
+} // namespace
+
+TEST (ComboBoxMenuOnDesktop, OpensWith25PixelRowsAndNoTickedEntry)
+{
+    TickCountingLook look;
+    ExtendedComboBox box ("b", ExtendedComboBox::Style::standard, -1, juce::Colours::white, juce::Font (13.0f));
+    box.setLookAndFeel (&look);
+    box.addItemList ({ "Ensemble", "Solo", "Tutti" }, 1);
+    box.setSelectedId (2, juce::dontSendNotification);
+    box.setBounds (100, 100, 160, 22);
+    box.addToDesktop (0);
+    box.setVisible (true);
+
+    const int before = juce::Desktop::getInstance().getNumComponents();
+    box.showPopup();
+    ASSERT_TRUE (pumpMessagesUntil ([before] { return juce::Desktop::getInstance().getNumComponents() > before; }));
+
+    auto* menu = newestDesktopWindowOtherThan (box);
+    ASSERT_NE (menu, nullptr);
+    int rows = 0;
+    for (auto* child : menu->getChildren())
+        if (child->isVisible() && child->getHeight() == 25)
+            ++rows;
+    EXPECT_EQ (rows, 3);
+
+    // The selected entry is not ticked: painting the open menu draws no tick mark.
+    menu->createComponentSnapshot (menu->getLocalBounds());
+    EXPECT_EQ (look.ticks, 0);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (pumpMessagesUntil ([before] { return juce::Desktop::getInstance().getNumComponents() == before; }));
+    EXPECT_EQ (box.getSelectedId(), 2);
+    box.setLookAndFeel (nullptr);
 }
