@@ -28,13 +28,16 @@ function(vantor_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE vantor_warnings)
 endfunction()
 
-# vantor_add_test(<name> SOURCES ... DEPS ... [GUI])
-#   One GoogleTest executable, registered with CTest. GUI tests run under xvfb-run.
+# vantor_add_test(<name> SOURCES ... DEPS ... [GUI [SCREEN <w>x<h>x<depth>]])
+#   One GoogleTest executable, registered with CTest. GUI tests run under xvfb-run; SCREEN <w>x<h>x<depth>
+#   gives them a fixed screen size instead of Xvfb's default.
 function(vantor_add_test name)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "SCREEN" "SOURCES;DEPS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantor_test_main vantor_warnings)
-    if(ARG_GUI)
+    if(ARG_GUI AND ARG_SCREEN)
+        add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${ARG_SCREEN}" $<TARGET_FILE:${name}>)
+    elseif(ARG_GUI)
         add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}>)
     else()
         add_test(NAME ${name} COMMAND ${name})
