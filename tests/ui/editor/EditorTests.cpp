@@ -74,10 +74,7 @@ public:
         log.saved.push_back (file);
         return std::nullopt;
     }
-    std::unique_ptr<NumericDataModel<juce::String>> createDataModel() override
-    {
-        return std::make_unique<EmptyDataModel>();
-    }
+    PerThreadQueues* getQueues() override { return nullptr; }
 
 private:
     EnvironmentLog& log;
