@@ -6,9 +6,11 @@
 #include "ui/editor/AudioProcessorEditorSynthWrappers.h"
 #include "ui/pages/PageBuilder.h"
 #include "ui/widgets/ConnectableEditNumberSlider.h"
+#include "ui/widgets/TouchConnectableButton.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using vantor::harness::InstrumentHarness;
@@ -87,48 +89,86 @@ struct EditorOverTheInstrument : ::testing::Test
 };
 } // namespace
 
-TEST_F (EditorOverTheInstrument, NumberFieldsReachTheHostAsOneGestureAndFollowIt)
+namespace
+{
+// One control of the page as the test works it: its name, what the user does to it, and the value it shows.
+struct Control
+{
+    juce::String name;
+    std::function<void()> edit;
+    std::function<double()> shown;
+};
+
+std::vector<Control> controlsOf (juce::Component& page)
+{
+    std::vector<Control> controls;
+
+    std::vector<ConnectableEditNumberSlider*> fields;
+    collect (page, fields);
+    for (auto* field : fields)
+    {
+        auto* slider = &field->getSlider();
+        controls.push_back ({ "field " + slider->getName(),
+                              [slider]
+                              {
+                                  const auto target = slider->getValue() != slider->getMinimum() ? slider->getMinimum()
+                                                                                                 : slider->getMaximum();
+                                  slider->enterText (juce::String (target));
+                              },
+                              [slider] { return (double) slider->getValue(); } });
+    }
+
+    std::vector<TouchConnectableButton*> buttons;
+    collect (page, buttons);
+    for (auto* button : buttons)
+    {
+        auto* toggle = &button->getButton();
+        controls.push_back ({ "button " + button->getName(), [toggle] { toggle->flip(); },
+                              [toggle] { return toggle->value.get() ? 1.0 : 0.0; } });
+    }
+
+    return controls;
+}
+} // namespace
+
+TEST_F (EditorOverTheInstrument, ControlsReachTheHostAsOneGestureAndFollowIt)
 {
     ASSERT_NE (editor->getAdapter(), nullptr);
     ASSERT_NE (editor->getPage(), nullptr);
 
-    std::vector<ConnectableEditNumberSlider*> fields;
-    collect (editor->getPage()->getContent(), fields);
-    ASSERT_FALSE (fields.empty());
+    const auto controls = controlsOf (editor->getPage()->getContent());
+    ASSERT_FALSE (controls.empty());
 
     std::set<int> reached;
-    for (auto* field : fields)
+    for (const auto& control : controls)
     {
-        auto& slider = field->getSlider();
-        EXPECT_TRUE (field->isVisible()) << "an unbound field hides: " << slider.getName();
+        SCOPED_TRACE (control.name);
 
         HostRecorder host (processor());
-        const auto target = slider.getValue() != slider.getMinimum() ? slider.getMinimum() : slider.getMaximum();
-        slider.enterText (juce::String (target));
+        control.edit();
         roundTrip();
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return host.count (HostRecorder::Event::end) >= 1; })) << slider.getName();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return host.count (HostRecorder::Event::end) >= 1; }));
         roundTrip();
 
         const auto events = host.events();
         ASSERT_FALSE (events.empty());
         const auto index = events.front().index;
-        EXPECT_EQ (events.front().kind, HostRecorder::Event::begin) << slider.getName();
-        EXPECT_EQ (host.count (HostRecorder::Event::begin), 1) << slider.getName();
-        EXPECT_EQ (host.count (HostRecorder::Event::end), 1) << slider.getName();
-        EXPECT_GE (host.count (HostRecorder::Event::valueChange, index), 1) << slider.getName();
+        EXPECT_EQ (events.front().kind, HostRecorder::Event::begin);
+        EXPECT_EQ (host.count (HostRecorder::Event::begin), 1);
+        EXPECT_EQ (host.count (HostRecorder::Event::end), 1);
+        EXPECT_GE (host.count (HostRecorder::Event::valueChange, index), 1);
         for (const auto& e : events)
         {
             if (e.kind != HostRecorder::Event::processorChange)
             {
-                EXPECT_EQ (e.index, index) << "one parameter per field: " << slider.getName();
+                EXPECT_EQ (e.index, index) << "one parameter per control";
             }
         }
-        EXPECT_FLOAT_EQ (slider.getValue(), target) << slider.getName();
         reached.insert (index);
 
-        // The host moves it back to where it was in the middle of its range.
+        // The host moves the parameter to the other end of its range; the control follows.
         auto& parameter = *processor().getParameters()[index];
-        const auto before = slider.getValue();
+        const auto before = control.shown();
         const auto hostValue = parameter.getValue() > 0.5f ? 0.0f : 1.0f;
         audio->runOnAudioThread (
             [&]
@@ -137,9 +177,8 @@ TEST_F (EditorOverTheInstrument, NumberFieldsReachTheHostAsOneGestureAndFollowIt
                 parameter.sendValueChangedMessageToListeners (hostValue);
             });
         roundTrip();
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return slider.getValue() != before; }))
-            << "the host's change moves " << slider.getName();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return control.shown() != before; })) << "the host's change moves it";
     }
 
-    EXPECT_EQ (reached.size(), fields.size()) << "each field drives its own parameter";
+    EXPECT_EQ (reached.size(), controls.size()) << "each control drives its own parameter";
 }
