@@ -5,8 +5,8 @@
 #include "shell/locations/ContentFolders.h"
 
 PluginEditorEnvironment::PluginEditorEnvironment (juce::ApplicationProperties& s, PluginWrapperUpdateChecker& checker,
-                                                  AudioPluginInstanceWithPresets& p)
-    : settings (s), updateChecker (checker), processor (p)
+                                                  AudioPluginInstanceWithPresets& p, PerThreadQueues& q)
+    : settings (s), updateChecker (checker), processor (p), queues (q)
 {
 }
 
@@ -70,11 +70,4 @@ std::optional<juce::String> PluginEditorEnvironment::savePresetFile (const juce:
         return juce::String::fromUTF8 (result.message.c_str());
 
     return std::nullopt;
-}
-
-std::unique_ptr<NumericDataModel<juce::String>> PluginEditorEnvironment::createDataModel()
-{
-    // The page's controls are bound once the editor's plug-in adapter and its data model are part of the
-    // build; until then every handle stays unbound.
-    return std::make_unique<EmptyDataModel>();
 }

@@ -9,7 +9,7 @@ class PluginEditorEnvironment : public EditorEnvironment
 {
 public:
     PluginEditorEnvironment (juce::ApplicationProperties& settings, PluginWrapperUpdateChecker& updateChecker,
-                             AudioPluginInstanceWithPresets& processor);
+                             AudioPluginInstanceWithPresets& processor, PerThreadQueues& queues);
 
     double readGuiScale() override;
     void writeGuiScale (double factor) override;
@@ -24,7 +24,7 @@ public:
     juce::File getPresetFolder() override;
     std::optional<juce::String> loadPresetFile (const juce::File& file) override;
     std::optional<juce::String> savePresetFile (const juce::File& file) override;
-    std::unique_ptr<NumericDataModel<juce::String>> createDataModel() override;
+    PerThreadQueues* getQueues() override { return &queues; }
 
 private:
     juce::PluginDescription describe() const;
@@ -32,4 +32,5 @@ private:
     juce::ApplicationProperties& settings;
     PluginWrapperUpdateChecker& updateChecker;
     AudioPluginInstanceWithPresets& processor;
+    PerThreadQueues& queues;
 };

@@ -134,7 +134,7 @@ juce::AudioProcessorEditor* PluginWrapperBase<Instrument>::createEditor()
     try
     {
         auto editor = std::make_unique<AudioProcessorEditorSynthWrappers> (
-            *this, pageDescription, std::make_unique<PluginEditorEnvironment> (*settings, updateChecker, *this),
+            *this, pageDescription, std::make_unique<PluginEditorEnvironment> (*settings, updateChecker, *this, queues),
             pageScale);
 
         // Offers reach the editor through its own property, which follows the checker's while it lives.

@@ -3,6 +3,7 @@
 #include "platform/DebugOutput.h"
 #include "ui/editor/EditorScale.h"
 #include "ui/lookandfeel/Palette.h"
+#include "ui/model/PluginParameterModels.h"
 
 namespace
 {
@@ -33,33 +34,23 @@ AudioProcessorEditorSynthWrappers::AudioProcessorEditorSynthWrappers (juce::Audi
 {
     jassert (environment != nullptr);
 
-    try
-    {
-        dataModel = environment->createDataModel();
-    }
-    catch (const std::exception& failure)
-    {
-        vantor::platform::debugOutput (failure.what());
-    }
-
-    if (dataModel == nullptr)
-        dataModel = std::make_unique<EmptyDataModel>();
-
     setLookAndFeel (lookAndFeel.get());
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
 
     addAndMakeVisible (presetBar);
-    presetBar.onPrevious = [this] { selectPreviousPreset(); };
-    presetBar.onNext = [this] { selectNextPreset(); };
+    presetBar.getUpDownButton().previousClicked.connect ([this] { selectPreviousPreset(); }, this);
+    presetBar.getUpDownButton().nextClicked.connect ([this] { selectNextPreset(); }, this);
     presetBar.getComboBox().addListener (this);
     presetBar.getComboBox().setTextWhenNoChoicesAvailable ("(no presets available)");
-    refillPresetBox();
 
     const auto image = menuButtonImage();
     mainMenuButton.setImages (false, false, true, image, 1.0f, juce::Colours::transparentBlack, image, 1.0f,
                               juce::Colour (0xffd3d3d3), image, 1.0f, juce::Colour (0xffffffff), 0.0f);
     mainMenuButton.addListener (this);
     addAndMakeVisible (mainMenuButton);
+
+    createDataModel();
+    refillPresetBox();
 
     setSize (400, topBarHeight);
     setScale (EditorScale::sanitise (environment->readGuiScale()));
@@ -80,6 +71,9 @@ AudioProcessorEditorSynthWrappers::~AudioProcessorEditorSynthWrappers()
     aboutWindow.reset();
     page.reset();
     dataModel.reset();
+    if (adapter != nullptr)
+        adapter->remove (processorChangeListener);
+    adapter.reset();
     updateWindow.reset();
     presetBar.getComboBox().removeListener (this);
 
@@ -87,6 +81,32 @@ AudioProcessorEditorSynthWrappers::~AudioProcessorEditorSynthWrappers()
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
     lookAndFeel.reset();
+}
+
+void AudioProcessorEditorSynthWrappers::createDataModel()
+{
+    // The adapter comes first and goes last: the data model's elements hold on to it.
+    try
+    {
+        auto* instance = dynamic_cast<juce::AudioPluginInstance*> (&processor);
+        if (auto* queues = environment->getQueues(); instance != nullptr && queues != nullptr)
+        {
+            // The editor never owns its processor: the shared pointer's deleter does nothing.
+            std::shared_ptr<juce::AudioPluginInstance> unowned (instance, [] (juce::AudioPluginInstance*) {});
+            adapter = std::make_unique<EditorPluginAdapter> (std::move (unowned), *queues);
+            adapter->add (processorChangeListener);
+            dataModel = std::make_unique<QrxPluginDataModel> (*queues, adapter.get());
+        }
+    }
+    catch (const std::exception& failure)
+    {
+        vantor::platform::debugOutput (failure.what());
+        dataModel.reset();
+        adapter.reset();
+    }
+
+    if (dataModel == nullptr)
+        dataModel = std::make_unique<EmptyDataModel>();
 }
 
 juce::PluginDescription AudioProcessorEditorSynthWrappers::describe() const
@@ -163,7 +183,15 @@ void AudioProcessorEditorSynthWrappers::buttonClicked (juce::Button* button)
 
 void AudioProcessorEditorSynthWrappers::refillPresetBox()
 {
-    fillPresetComboBox (presetBar.getComboBox(), &processor);
+    auto& box = presetBar.getComboBox();
+    const EditorProgramList programs (processor, adapter.get());
+    fillPresetComboBox (box, programs);
+
+    // An empty list says so in the box itself, not only in its (empty) pop-up.
+    box.setTextWhenNothingSelected (programs.getNumPrograms() > 0 ? juce::String()
+                                                                  : juce::String ("(no presets available)"));
+    if (programs.getNumPrograms() <= 0)
+        box.setText ({}, juce::dontSendNotification);
 }
 
 void AudioProcessorEditorSynthWrappers::selectPreset (int index)

@@ -5,9 +5,11 @@
 #include "ui/editor/AboutWindow.h"
 #include "ui/editor/AlertWindowWhoseStuffYouCanGetAt.h"
 #include "ui/editor/EditorEnvironment.h"
-#include "ui/editor/EditorPresetBar.h"
+#include "ui/editor/EditorPluginAdapter.h"
+#include "ui/editor/EditorProgramList.h"
 #include "ui/editor/Rb07LookAndFeel.h"
 #include "ui/pages/GuiScriptablePage.h"
+#include "ui/widgets/PluginPresetComponent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -75,7 +77,9 @@ public:
     juce::TextButton* getUpdateButton (int returnValue) const;
 
     GuiScriptablePage* getPage() const noexcept { return page.get(); }
-    EditorPresetBar& getPresetBar() noexcept { return presetBar; }
+    // The editor's view of its processor; null when the instance gives no queues to reach it by.
+    EditorPluginAdapter* getAdapter() const noexcept { return adapter.get(); }
+    PluginPresetComponent& getPresetBar() noexcept { return presetBar; }
     juce::Button& getMainMenuButton() noexcept { return mainMenuButton; }
     void refillPresetBox();
 
@@ -96,11 +100,26 @@ private:
     bool openAddress (const juce::String& address, const juce::String& allowedBase);
     juce::PluginDescription describe() const;
 
+    // Refreshes the preset box after a program change or a state restore.
+    class ProcessorChangeListener final : public PluginWrapperListener
+    {
+    public:
+        explicit ProcessorChangeListener (AudioProcessorEditorSynthWrappers& e) : editor (e) {}
+        void processorChangedOnMessageThread (PluginWrapper*) override { editor.refillPresetBox(); }
+
+    private:
+        AudioProcessorEditorSynthWrappers& editor;
+    };
+
+    void createDataModel();
+
     std::unique_ptr<Rb07LookAndFeel> lookAndFeel;
-    EditorPresetBar presetBar;
+    PluginPresetComponent presetBar;
     juce::ImageButton mainMenuButton;
     std::unique_ptr<AlertWindowWhoseStuffYouCanGetAt> updateWindow;
     std::unique_ptr<EditorEnvironment> environment;
+    std::unique_ptr<EditorPluginAdapter> adapter;
+    ProcessorChangeListener processorChangeListener { *this };
     std::unique_ptr<NumericDataModel<juce::String>> dataModel;
     std::unique_ptr<GuiScriptablePage> page;
     PageDescription description;

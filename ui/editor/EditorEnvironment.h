@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/PerThreadQueues.h"
 #include "shell/locations/CheckForUpdates.h"
 #include "ui/model/DataModel.h"
 
@@ -37,8 +38,9 @@ public:
     virtual std::optional<juce::String> loadPresetFile (const juce::File& file) = 0;
     virtual std::optional<juce::String> savePresetFile (const juce::File& file) = 0;
 
-    // The data model the page binds to.
-    virtual std::unique_ptr<NumericDataModel<juce::String>> createDataModel() = 0;
+    // The instance's queues between the message thread and the audio side, through which the page's
+    // controls reach the processor; null when the processor has none (the page then binds to nothing).
+    virtual PerThreadQueues* getQueues() = 0;
 };
 
 // Resolves nothing: every handle is unbound.

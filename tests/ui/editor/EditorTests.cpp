@@ -74,10 +74,7 @@ public:
         log.saved.push_back (file);
         return std::nullopt;
     }
-    std::unique_ptr<NumericDataModel<juce::String>> createDataModel() override
-    {
-        return std::make_unique<EmptyDataModel>();
-    }
+    PerThreadQueues* getQueues() override { return nullptr; }
 
 private:
     EnvironmentLog& log;
@@ -254,17 +251,26 @@ TEST_F (Editor, PresetBarStepsWithinTheList)
     EXPECT_EQ (box.getNumItems(), 3);
     EXPECT_EQ (box.getText(), "Preset 1");
 
-    editor->selectPreviousPreset();
+    // The bar's arrow buttons, as a click delivers them.
+    auto& arrows = editor->getPresetBar().getUpDownButton();
+    const auto previous = [&] { arrows.buttonClicked (&arrows.getPreviousButton()); };
+    const auto next = [&] { arrows.buttonClicked (&arrows.getNextButton()); };
+
+    previous();
     EXPECT_EQ (processor.current, 0) << "nothing before the first";
-    editor->selectNextPreset();
-    editor->selectNextPreset();
-    editor->selectNextPreset();
+    next();
+    EXPECT_EQ (processor.current, 1);
+    EXPECT_EQ (box.getText(), "Preset 2");
+    next();
+    next();
     EXPECT_EQ (processor.current, 2) << "nothing past the last";
     EXPECT_EQ (box.getText(), "Preset 3");
+    previous();
+    EXPECT_EQ (processor.current, 1);
 
     log.presetFilesExist = false;
     editor->selectPreset (0);
-    EXPECT_EQ (processor.current, 2);
+    EXPECT_EQ (processor.current, 1);
     EXPECT_EQ (log.rescans, 1);
     EXPECT_EQ (editor->getLastMessage(),
                std::make_pair (juce::String ("Load Error"), juce::String ("Preset file no longer exists.")));
@@ -273,6 +279,13 @@ TEST_F (Editor, PresetBarStepsWithinTheList)
     editor->refillPresetBox();
     EXPECT_EQ (box.getNumItems(), 0);
     EXPECT_EQ (box.getTextWhenNoChoicesAvailable(), "(no presets available)");
+    EXPECT_EQ (box.getText(), "");
+    EXPECT_EQ (box.getTextWhenNothingSelected(), "(no presets available)") << "the closed box says so too";
+
+    processor.programs = 3;
+    editor->refillPresetBox();
+    EXPECT_EQ (box.getNumItems(), 3);
+    EXPECT_EQ (box.getTextWhenNothingSelected(), "");
 }
 
 TEST_F (Editor, SavedPresetsCarryTheirExtension)

@@ -1,0 +1,184 @@
+// The editor over the real instrument and its shipped page: values the user enters on the page reach the
+// host as one gesture each, and host changes move the control. The test's thread is the message thread; the
+// audio thread is the test's own driver.
+#include "tests/shell/harness/InstrumentHarness.h"
+#include "tests/ui/editor/EditorTestSupport.h"
+#include "ui/editor/AudioProcessorEditorSynthWrappers.h"
+#include "ui/pages/PageBuilder.h"
+#include "ui/widgets/ConnectableEditNumberSlider.h"
+#include "ui/widgets/TouchConnectableButton.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+using vantor::harness::InstrumentHarness;
+using namespace vantor::test;
+
+namespace
+{
+// The instance as the editor sees it: its queues, nothing stored, no presets.
+class QueuesOnlyEnvironment : public EditorEnvironment
+{
+public:
+    explicit QueuesOnlyEnvironment (PerThreadQueues& q) : queues (q) {}
+
+    double readGuiScale() override { return 1.0; }
+    void writeGuiScale (double) override {}
+    juce::String getUserGuideBaseAddress() override { return {}; }
+    juce::String getUpdateFeedBaseAddress() override { return {}; }
+    void clearUpdateInfo() override {}
+    bool remindLater() override { return false; }
+    bool hasPresetList() override { return false; }
+    bool presetFileExists (int) override { return false; }
+    void rescanPresets() override {}
+    void setCurrentPresetName (const juce::String&) override {}
+    juce::File getPresetFolder() override { return {}; }
+    std::optional<juce::String> loadPresetFile (const juce::File&) override { return std::nullopt; }
+    std::optional<juce::String> savePresetFile (const juce::File&) override { return std::nullopt; }
+    PerThreadQueues* getQueues() override { return &queues; }
+
+private:
+    PerThreadQueues& queues;
+};
+
+template <typename Widget>
+void collect (juce::Component& parent, std::vector<Widget*>& out)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* widget = dynamic_cast<Widget*> (child))
+            out.push_back (widget);
+        collect (*child, out);
+    }
+}
+
+struct EditorOverTheInstrument : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE (harness.settle());
+        audio = std::make_unique<AudioPassDriver> (processor());
+        editor = std::make_unique<AudioProcessorEditorSynthWrappers> (
+            processor(), buildPageDescription (juce::File (VANTOR_SKIN_FOLDER).getChildFile ("GUI-Popout.json"), 1.0f),
+            std::make_unique<QueuesOnlyEnvironment> (processor().getQueues()), 1.0f);
+        messagePass();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        audio.reset();
+    }
+
+    VantorProcessor& processor() { return harness.processor(); }
+    void messagePass() { processor().getQueueRunner().timerCallback(); }
+    void roundTrip()
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            audio->pass();
+            messagePass();
+        }
+    }
+
+    InstrumentHarness harness;
+    std::unique_ptr<AudioPassDriver> audio;
+    std::unique_ptr<AudioProcessorEditorSynthWrappers> editor;
+};
+} // namespace
+
+namespace
+{
+// One control of the page as the test works it: its name, what the user does to it, and the value it shows.
+struct Control
+{
+    juce::String name;
+    std::function<void()> edit;
+    std::function<double()> shown;
+};
+
+std::vector<Control> controlsOf (juce::Component& page)
+{
+    std::vector<Control> controls;
+
+    std::vector<ConnectableEditNumberSlider*> fields;
+    collect (page, fields);
+    for (auto* field : fields)
+    {
+        auto* slider = &field->getSlider();
+        controls.push_back ({ "field " + slider->getName(),
+                              [slider]
+                              {
+                                  const auto target = slider->getValue() != slider->getMinimum() ? slider->getMinimum()
+                                                                                                 : slider->getMaximum();
+                                  slider->enterText (juce::String (target));
+                              },
+                              [slider] { return (double) slider->getValue(); } });
+    }
+
+    std::vector<TouchConnectableButton*> buttons;
+    collect (page, buttons);
+    for (auto* button : buttons)
+    {
+        auto* toggle = &button->getButton();
+        controls.push_back ({ "button " + button->getName(), [toggle] { toggle->flip(); },
+                              [toggle] { return toggle->value.get() ? 1.0 : 0.0; } });
+    }
+
+    return controls;
+}
+} // namespace
+
+TEST_F (EditorOverTheInstrument, ControlsReachTheHostAsOneGestureAndFollowIt)
+{
+    ASSERT_NE (editor->getAdapter(), nullptr);
+    ASSERT_NE (editor->getPage(), nullptr);
+
+    const auto controls = controlsOf (editor->getPage()->getContent());
+    ASSERT_FALSE (controls.empty());
+
+    std::set<int> reached;
+    for (const auto& control : controls)
+    {
+        SCOPED_TRACE (control.name);
+
+        HostRecorder host (processor());
+        control.edit();
+        roundTrip();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return host.count (HostRecorder::Event::end) >= 1; }));
+        roundTrip();
+
+        const auto events = host.events();
+        ASSERT_FALSE (events.empty());
+        const auto index = events.front().index;
+        EXPECT_EQ (events.front().kind, HostRecorder::Event::begin);
+        EXPECT_EQ (host.count (HostRecorder::Event::begin), 1);
+        EXPECT_EQ (host.count (HostRecorder::Event::end), 1);
+        EXPECT_GE (host.count (HostRecorder::Event::valueChange, index), 1);
+        for (const auto& e : events)
+        {
+            if (e.kind != HostRecorder::Event::processorChange)
+            {
+                EXPECT_EQ (e.index, index) << "one parameter per control";
+            }
+        }
+        reached.insert (index);
+
+        // The host moves the parameter to the other end of its range; the control follows.
+        auto& parameter = *processor().getParameters()[index];
+        const auto before = control.shown();
+        const auto hostValue = parameter.getValue() > 0.5f ? 0.0f : 1.0f;
+        audio->runOnAudioThread (
+            [&]
+            {
+                parameter.setValue (hostValue);
+                parameter.sendValueChangedMessageToListeners (hostValue);
+            });
+        roundTrip();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return control.shown() != before; })) << "the host's change moves it";
+    }
+
+    EXPECT_EQ (reached.size(), controls.size()) << "each control drives its own parameter";
+}
