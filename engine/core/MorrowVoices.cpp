@@ -230,7 +230,13 @@ void Morrow::startVoice (const QueuedStart& start)
     startContext.organSetting = globals[154].load (std::memory_order_relaxed);
     startContext.heldOrganPercussion = highestHeldOrganPercussion (voices.get(), voiceCount, v);
     if (! v.start (part, startContext, request))
+    {
+        // No usable content for this note: the claimed voice plays nothing and is retired after the block
+        // instead of waiting for an envelope that never runs.
+        v.state = voice_state::finished;
+        v.ampEnv.level = 0.0f;
         return;
+    }
     voiceItemKeys[static_cast<std::size_t> (slot.voice)].store (static_cast<std::uint32_t> (v.contentKey),
                                                                 std::memory_order_release);
 

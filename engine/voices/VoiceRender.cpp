@@ -450,14 +450,12 @@ namespace voice_detail
 {
 void renderSample (MorrowVoice& v, float* bus, int n)
 {
-    // 4. Nothing to play
+    // 4. Nothing to play: no content was found for the note, or a legato crossfade has faded this voice
+    // out. The envelope would never run without data, so the voice ends here and is retired after the block.
     if (v.reader.data == nullptr)
     {
-        if (v.renderKind == voice_kind::compressedStereo && v.crossfadeVariant)
-        {
-            v.state = voice_state::finished;
-            v.ampEnv.level = 0.0f;
-        }
+        v.state = voice_state::finished;
+        v.ampEnv.level = 0.0f;
         return;
     }
 

@@ -17,10 +17,6 @@ struct MessageThreadWork
 {
     const char* name;
     void (*run) (host::HostedPlugin& plugin, const juce::MemoryBlock& otherState, int round);
-    // VST2 hands parameter values and states to the plug-in on the calling thread; the engine applies
-    // them to the effects' plain parameter fields at once, while the audio thread renders with them. That
-    // race is still open, so ThreadSanitizer builds skip these cases for VST2 (plain builds run them).
-    bool racesInVst2 = false;
 };
 
 const MessageThreadWork messageThreadWork[] = {
@@ -29,16 +25,14 @@ const MessageThreadWork messageThreadWork[] = {
       {
           for (int i = 0; i < instrumentParameterCount; ++i)
               p.setParameterValue (i, (float) ((i * 37 + round * 11) % 100) / 99.0f);
-      },
-      true },
+      } },
     { "States",
       [] (host::HostedPlugin& p, const juce::MemoryBlock& other, int)
       {
           const auto mine = p.stateChunk();
           p.setStateChunk (other.getData(), other.getSize());
           p.setStateChunk (mine.getData(), mine.getSize());
-      },
-      true },
+      } },
     { "Programs",
       [] (host::HostedPlugin& p, const juce::MemoryBlock&, int round)
       {
@@ -60,11 +54,6 @@ class ConcurrentHostTable : public ::testing::TestWithParam<ConcurrentCase>
 TEST_P (ConcurrentHostTable, MessageThreadChangesWhileAnotherThreadProcesses)
 {
     const auto& c = GetParam();
-#if defined(__SANITIZE_THREAD__)
-    if (c.format == BuiltFormat::vst2 && c.work->racesInVst2)
-        GTEST_SKIP() << "the effects' parameter fields are written on the message thread while the audio thread "
-                        "renders";
-#endif
     SoundingInstance p (c.format, 48000.0, 128);
     ASSERT_TRUE (p.isReady());
 

@@ -40,11 +40,13 @@ public:
 // An engine over the test archive with the sine patch loaded and its sample in memory.
 struct SineEngine
 {
-    explicit SineEngine (PatchImageBuilder patch = vantor::harness::sinePatch(), MorrowOwner* owner = nullptr)
+    explicit SineEngine (PatchImageBuilder patch = vantor::harness::sinePatch(), MorrowOwner* owner = nullptr,
+                         bool loadContent = true)
         : harness (vantor::harness::makeEngineArchive ({}), { rate, block, owner })
     {
         harness.loadPatch (patch.build());
-        harness.loadContent();
+        if (loadContent)
+            harness.loadContent();
         harness.prepare (rate, block);
     }
 
@@ -235,6 +237,51 @@ TEST (EngineMidi, AllNotesOffReleasesAndAllSoundOffStops)
     const auto after = e.renderBlocks (1);
     EXPECT_LT (rms (after), 1e-6f);
 }
+
+// Parts whose content for the note is missing or unusable: their voices play silence and end, so that an
+// all-notes-off leaves nothing active.
+struct ContentlessPart
+{
+    const char* name;
+    float kind; // part value 1
+    float bank; // part value 18
+    float item; // part value 19
+    bool loadContent = true;
+};
+
+const ContentlessPart contentlessParts[] = {
+    { "SampleNamingNoItem", 2.5f / 15.9f, 10.5f / 128.9f, 128.5f / 128.9f },
+    { "SampleNamingAMissingItem", 2.5f / 15.9f, 10.5f / 128.9f, 40.5f / 128.9f },
+    { "SampleNamingAMissingBank", 2.5f / 15.9f, 50.5f / 128.9f, 0.5f / 128.9f },
+    { "DrawbarNamingNoItem", 1.5f / 15.9f, 10.5f / 128.9f, 128.5f / 128.9f },
+    { "DrawbarOverASampleInsteadOfToneWheels", 1.5f / 15.9f, 10.5f / 128.9f, 0.5f / 128.9f },
+    { "SampleNotYetLoaded", 2.5f / 15.9f, 10.5f / 128.9f, 0.5f / 128.9f, false },
+};
+
+class ContentlessPartTable : public ::testing::TestWithParam<ContentlessPart>
+{
+};
+
+TEST_P (ContentlessPartTable, AllNotesOffLeavesNoVoiceActive)
+{
+    const auto& c = GetParam();
+    auto patch = vantor::harness::sinePatch();
+    patch.part (0, 1, c.kind).part (0, 18, c.bank).part (0, 19, c.item);
+    SineEngine e (patch, nullptr, c.loadContent);
+
+    for (std::uint8_t key : { 60, 64, 67 })
+        e.harness.midi ({ 0x90, key, 100 });
+    const auto held = e.renderBlocks (4);
+    EXPECT_LT (rms (held), 1e-6f);
+
+    e.harness.midi ({ 0xB0, 123, 0 });
+    const auto released = e.renderBlocks (400); // the sine patch's voices end well within this
+    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_LT (rms (released), 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (EngineMidi, ContentlessPartTable, ::testing::ValuesIn (contentlessParts),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (EngineMidi, BendRanges)
 {
