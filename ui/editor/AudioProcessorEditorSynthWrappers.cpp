@@ -389,10 +389,9 @@ void AudioProcessorEditorSynthWrappers::showUpdateDialog (const std::optional<Up
     const auto text = "An update is available for " + name + ".\n\nVersion " + offer->shortVersion
                       + " can be downloaded now.";
 
-    updateWindow = std::make_unique<AlertWindowWhoseStuffYouCanGetAt> (name, text, juce::MessageBoxIconType::InfoIcon,
-                                                                       this);
-    updateWindow->addButtonWithReturnValue ("Download update", 0);
-    updateWindow->addButtonWithReturnValue ("Remind me later", 1);
+    updateWindow = std::make_unique<UpdateOfferWindow> (name, text, juce::MessageBoxIconType::InfoIcon, this);
+    updateWindow->addButton ("Download update", 0);
+    updateWindow->addButton ("Remind me later", 1);
 
     const auto link = offer->downloadUrl;
     const auto dismissLater = [safe = juce::Component::SafePointer (this)]
@@ -429,7 +428,7 @@ void AudioProcessorEditorSynthWrappers::showUpdateDialog (const std::optional<Up
 
 juce::TextButton* AudioProcessorEditorSynthWrappers::getUpdateButton (int returnValue) const
 {
-    return updateWindow != nullptr ? updateWindow->getButtonWithReturnValue (returnValue) : nullptr;
+    return updateWindow != nullptr ? updateWindow->getTextButtonWithReturnValue (returnValue) : nullptr;
 }
 
 void AudioProcessorEditorSynthWrappers::dismissUpdateOffer()

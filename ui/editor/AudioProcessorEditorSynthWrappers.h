@@ -3,7 +3,7 @@
 #include "platform/UrlLauncher.h"
 #include "runtime/Property.h"
 #include "ui/editor/AboutWindow.h"
-#include "ui/editor/AlertWindowWhoseStuffYouCanGetAt.h"
+#include "ui/editor/UpdateOfferWindow.h"
 #include "ui/editor/EditorEnvironment.h"
 #include "ui/editor/EditorPluginAdapter.h"
 #include "ui/editor/EditorProgramList.h"
@@ -72,7 +72,7 @@ public:
 
     void showUpdateDialog (const std::optional<UpdateInfo>& offer);
     void dismissUpdateOffer();
-    AlertWindowWhoseStuffYouCanGetAt* getUpdateWindow() const noexcept { return updateWindow.get(); }
+    UpdateOfferWindow* getUpdateWindow() const noexcept { return updateWindow.get(); }
     // The update window's button with that return value (0 "Download update", 1 "Remind me later").
     juce::TextButton* getUpdateButton (int returnValue) const;
 
@@ -116,7 +116,7 @@ private:
     std::unique_ptr<Rb07LookAndFeel> lookAndFeel;
     PluginPresetComponent presetBar;
     juce::ImageButton mainMenuButton;
-    std::unique_ptr<AlertWindowWhoseStuffYouCanGetAt> updateWindow;
+    std::unique_ptr<UpdateOfferWindow> updateWindow;
     std::unique_ptr<EditorEnvironment> environment;
     std::unique_ptr<EditorPluginAdapter> adapter;
     ProcessorChangeListener processorChangeListener { *this };
