@@ -192,9 +192,13 @@ QrxPluginWrapperDataModel::QrxPluginWrapperDataModel (PerThreadQueues& queues, P
     : parameterModel (queues, wrapper), namedParameterModel (wrapper, cachingModel), instanceModel (wrapper)
 {
     pluginWrapper.set (wrapper);
-    programEditParameterMap.connect ([this] (ProgramEditParameterMap* map)
-                                     { parameterIndexModel.parameterMap.set (map); },
-                                     static_cast<TypedSignalListener<void>*> (this));
+    programEditParameterMap.connect (
+        [this] (ProgramEditParameterMap* map)
+        {
+            parameterIndexModel.parameterMap.set (map);
+            parameterMapSetterModel.parameterMap.set (map);
+        },
+        static_cast<TypedSignalListener<void>*> (this));
     pluginWrapper.connect (
         [this] (PluginWrapper* newWrapper)
         {
@@ -232,6 +236,13 @@ QrxPluginWrapperDataModel::QrxPluginWrapperDataModel (PerThreadQueues& queues, P
         {
             if (const auto position = PluginPaths::pageIndexAfter (path, "PageIndex "))
                 return ElementHandle (parameterIndexModel.getElement (*position));
+            return std::nullopt;
+        });
+    resolvers.addStage (
+        [this] (const juce::String& path) -> std::optional<ElementHandle>
+        {
+            if (const auto position = PluginPaths::pageIndexAfter (path, "PageIndex/Set/"))
+                return ElementHandle (parameterMapSetterModel.getElement (*position));
             return std::nullopt;
         });
     resolvers.addStage (
