@@ -289,3 +289,21 @@ TEST_F (PluginPaths, PageIndexSetPathsAssignThroughTheMap)
     EXPECT_EQ (map.getParameter (ParameterIndex (0, 0, 2)), 4096 + 12);
     EXPECT_EQ (parameterIndexBehind (model.getElement ("PageIndex 1,3")), 12);
 }
+
+TEST_F (PluginPaths, SubTabPathsFollowTheTopTabIndex)
+{
+    const auto current = model.getElement ("CurrentSubTab");
+    ASSERT_NE (current, nullptr);
+    EXPECT_EQ (model.getElement ("SubTab/-1"), current);
+    EXPECT_EQ (model.getElement ("SubTab/01"), nullptr);
+
+    ProgramEditParameterMap map;
+    map.setSubTabName ({ 1, 0 }, "Low");
+    map.setSubTabName ({ 1, 1 }, "High");
+    model.programEditParameterMap.set (&map);
+    model.tabIndex.set ({ 1, 0 });
+    EXPECT_EQ (current->getValueText(), "Low");
+    model.getElement ("SubTab/1")->setValue (1.0);
+    EXPECT_EQ (model.tabIndex.get(), (TabIndex { 1, 1 }));
+    EXPECT_EQ (current->getValueText(), "High");
+}
