@@ -50,6 +50,14 @@ public:
     {
     public:
         virtual ~NameSetterDataInterface() = default;
+
+        // Every character a name may contain (handed to an on-screen keyboard).
+        virtual juce::String getAllowedCharacters() = 0;
+        virtual bool allowsEmptyName() = 0;
+        // Whether leading and trailing blanks are removed before the name is passed on.
+        virtual bool trimsName() = 0;
+        // The part of `input` that may be typed into a name that already holds `charactersKept` characters.
+        virtual juce::String filterNewText (const juce::String& input, int charactersKept) = 0;
     };
 
 protected:

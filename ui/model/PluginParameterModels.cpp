@@ -192,9 +192,14 @@ QrxPluginWrapperDataModel::QrxPluginWrapperDataModel (PerThreadQueues& queues, P
     : parameterModel (queues, wrapper), namedParameterModel (wrapper, cachingModel), instanceModel (wrapper)
 {
     pluginWrapper.set (wrapper);
-    programEditParameterMap.connect ([this] (ProgramEditParameterMap* map)
-                                     { parameterIndexModel.parameterMap.set (map); },
-                                     static_cast<TypedSignalListener<void>*> (this));
+    programEditParameterMap.connect (
+        [this] (ProgramEditParameterMap* map)
+        {
+            parameterIndexModel.parameterMap.set (map);
+            parameterMapSetterModel.parameterMap.set (map);
+            programEditPageModel.parameterMap.set (map);
+        },
+        static_cast<TypedSignalListener<void>*> (this));
     pluginWrapper.connect (
         [this] (PluginWrapper* newWrapper)
         {
@@ -203,6 +208,12 @@ QrxPluginWrapperDataModel::QrxPluginWrapperDataModel (PerThreadQueues& queues, P
             instanceModel.pluginWrapper.set (newWrapper);
         },
         static_cast<TypedSignalListener<void>*> (this));
+
+    tabIndex.connect ([this] (const TabIndex& index) { programEditPageModel.tabIndex.set (index); },
+                      static_cast<TypedSignalListener<void>*> (this));
+    programEditPageModel.tabIndex.connect ([this] (const TabIndex& index) { tabIndex.set (index); },
+                                           static_cast<TypedSignalListener<void>*> (this));
+    programEditPageModel.tabIndex.set (tabIndex.get());
 
     automationModel.addConverter ([] (const AutomationParameter& a) { return PluginPaths::parameterIndexOf (a); });
 
@@ -232,6 +243,22 @@ QrxPluginWrapperDataModel::QrxPluginWrapperDataModel (PerThreadQueues& queues, P
         {
             if (const auto position = PluginPaths::pageIndexAfter (path, "PageIndex "))
                 return ElementHandle (parameterIndexModel.getElement (*position));
+            return std::nullopt;
+        });
+    resolvers.addStage (
+        [this] (const juce::String& path) -> std::optional<ElementHandle>
+        {
+            if (const auto position = PluginPaths::pageIndexAfter (path, "PageIndex/Set/"))
+                return ElementHandle (parameterMapSetterModel.getElement (*position));
+            return std::nullopt;
+        });
+    resolvers.addStage (
+        [this] (const juce::String& path) -> std::optional<ElementHandle>
+        {
+            if (path == "CurrentSubTab")
+                return ElementHandle (programEditPageModel.getElement (ProgramEditPageDataModel::currentPage));
+            if (const auto page = PluginPaths::integerAfter (path, "SubTab/"))
+                return ElementHandle (programEditPageModel.getElement ((unsigned int) *page));
             return std::nullopt;
         });
     resolvers.addStage (

@@ -3,7 +3,9 @@
 #include "ui/model/DataModel.h"
 #include "ui/model/ExtendedPluginInstanceModels.h"
 #include "ui/model/ParameterIndex.h"
+#include "ui/model/ParameterMapSetterModel.h"
 #include "ui/model/PluginWrapperElement.h"
+#include "ui/model/ProgramEditPageModel.h"
 #include "ui/model/ProgramEditParameterMap.h"
 #include "ui/model/StandardModifiersDataModel.h"
 #include "ui/model/TabIndex.h"
@@ -131,7 +133,8 @@ std::optional<int> parameterIndexOf (AutomationParameter parameter) noexcept;
 } // namespace PluginPaths
 
 // The plug-in's base data model under the modifier prefixes: resolves "Automation Parameter n",
-// "Parameter n", "Parameter/Named/name", "Info/Index/n" and "Info/Named/name" to the elements of its member
+// "Parameter n", "Parameter/Named/name", "PageIndex a,b,c", "PageIndex/Set/a,b,c", "CurrentSubTab",
+// "SubTab/n", "Info/Index/n" and "Info/Named/name" to the elements of its member
 // models.
 class QrxPluginWrapperDataModel final : public NumericDataModel<juce::String>, public TypedSignalListener<void>
 {
@@ -154,6 +157,8 @@ private:
     NamedPluginParameterDataModel namedParameterModel;
     ExtendedPluginInstanceDataModel instanceModel;
     NamedExtendedPluginInstanceDataModel namedInstanceModel { instanceModel, instanceModel.extendedInformation };
+    ParameterMapSetterDataModel parameterMapSetterModel;
+    ProgramEditPageDataModel programEditPageModel;
     CollatingDataModel<juce::String> resolvers;
 };
 

@@ -271,3 +271,39 @@ TEST_F (PluginPaths, PageIndexElementsFollowTheMap)
     map.setParameter (ParameterIndex (0, 1, 2), ProgramEditParameterMap::noParameter);
     EXPECT_FALSE (slot->isValid());
 }
+
+TEST_F (PluginPaths, PageIndexSetPathsAssignThroughTheMap)
+{
+    const auto setter = model.getElement ("PageIndex/Set/1,3");
+    ASSERT_NE (setter, nullptr);
+    EXPECT_NE (setter, model.getElement ("PageIndex 1,3")) << "the setter is not the slot's parameter";
+    EXPECT_EQ (model.getElement ("PageIndex/Set/ 1, 3"), setter);
+    EXPECT_EQ (model.getElement ("PageIndex/Set/5"), nullptr);
+    EXPECT_FALSE (setter->isEnabled()) << "no map";
+
+    ProgramEditParameterMap map;
+    map.setParameterName (4096 + 12, "Twelve");
+    model.programEditParameterMap.set (&map);
+    EXPECT_TRUE (setter->isEnabled());
+    setter->setValue (1.0);
+    EXPECT_EQ (map.getParameter (ParameterIndex (0, 0, 2)), 4096 + 12);
+    EXPECT_EQ (parameterIndexBehind (model.getElement ("PageIndex 1,3")), 12);
+}
+
+TEST_F (PluginPaths, SubTabPathsFollowTheTopTabIndex)
+{
+    const auto current = model.getElement ("CurrentSubTab");
+    ASSERT_NE (current, nullptr);
+    EXPECT_EQ (model.getElement ("SubTab/-1"), current);
+    EXPECT_EQ (model.getElement ("SubTab/01"), nullptr);
+
+    ProgramEditParameterMap map;
+    map.setSubTabName ({ 1, 0 }, "Low");
+    map.setSubTabName ({ 1, 1 }, "High");
+    model.programEditParameterMap.set (&map);
+    model.tabIndex.set ({ 1, 0 });
+    EXPECT_EQ (current->getValueText(), "Low");
+    model.getElement ("SubTab/1")->setValue (1.0);
+    EXPECT_EQ (model.tabIndex.get(), (TabIndex { 1, 1 }));
+    EXPECT_EQ (current->getValueText(), "High");
+}
