@@ -182,6 +182,12 @@ void MorFX_ParaEQ::designBands() noexcept
     designShelves (false);
 }
 
+namespace
+{
+// Far above what a band can reach from a bounded input at its largest boost.
+constexpr float runawayBound = 4096.0f;
+} // namespace
+
 float MorFX_ParaEQ::processChannel (int channel, float input, float gain) noexcept
 {
     float y = boundedInput (input) + 1.0e-8f; // the offset keeps the recursions clear of denormals
@@ -191,6 +197,10 @@ float MorFX_ParaEQ::processChannel (int channel, float input, float gain) noexce
         const float tune = bands[k].tune.value;
         s.bp -= tune * ((s.bp + y + s.xPrev) * bands[k].damp.value + s.lp);
         s.lp += tune * s.bp;
+        // A band driven outside its stable region (settings crossing while they glide) runs away: such a
+        // recursion starts again from rest rather than growing into a blast.
+        if (! (std::abs (s.bp) < runawayBound && std::abs (s.lp) < runawayBound))
+            s = {};
         s.xPrev = y;
         y += bands[k].cut.value * s.bp;
     }
