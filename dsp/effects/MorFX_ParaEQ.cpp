@@ -186,7 +186,40 @@ namespace
 {
 // Far above what a band can reach from a bounded input at its largest boost.
 constexpr float runawayBound = 4096.0f;
+
+// The band recursion's poles lie inside the unit circle while tune * (tune + 2 damp) < 4 (with tune and
+// damp positive); at 4 one pole reaches -1. The edge of that region bends (damp < 2 / tune - tune / 2), so
+// two settings inside it can be joined by a glide that leaves it: tune moves by ratios and at most 20
+// octaves a second, damp by steps and much faster, so a boost high up turning into a wide cut passes
+// through wide bands at high frequencies that the recursion cannot take. Every frame, damp is held below
+// the edge with a margin that keeps the pole near -1 from ringing; the widest cuts at the top of the range
+// (which reach 3.995 on their own) lose a little of their width there.
+constexpr float stableEdge = 3.95f;
+constexpr float largestTune = 1.95f; // largestTune^2 < stableEdge leaves room for a positive damp
+
+float stableTune (float tune) noexcept
+{
+    return tune > 0.0f ? std::min (tune, largestTune) : 0.0f; // NaN reads as 0
+}
+
+float stableDamp (float tune, float damp) noexcept
+{
+    if (! (damp > 0.0f))
+        return 0.0f;
+    if (tune > 0.0f)
+        return std::min (damp, (stableEdge - tune * tune) / (2.0f * tune));
+    return damp;
+}
 } // namespace
+
+void MorFX_ParaEQ::Band::advance() noexcept
+{
+    cut.advance();
+    tune.advance();
+    damp.advance();
+    tuneNow = stableTune (tune.value);
+    dampNow = stableDamp (tuneNow, damp.value);
+}
 
 float MorFX_ParaEQ::processChannel (int channel, float input, float gain) noexcept
 {
@@ -194,11 +227,11 @@ float MorFX_ParaEQ::processChannel (int channel, float input, float gain) noexce
     for (int k = 0; k < 2; ++k)
     {
         auto& s = states[channel][k];
-        const float tune = bands[k].tune.value;
-        s.bp -= tune * ((s.bp + y + s.xPrev) * bands[k].damp.value + s.lp);
+        const float tune = bands[k].tuneNow;
+        s.bp -= tune * ((s.bp + y + s.xPrev) * bands[k].dampNow + s.lp);
         s.lp += tune * s.bp;
-        // A band driven outside its stable region (settings crossing while they glide) runs away: such a
-        // recursion starts again from rest rather than growing into a blast.
+        // Last resort: tune and damp stay inside the stable region, so only a state damaged some other way
+        // gets here; it starts again from rest rather than growing into a blast.
         if (! (std::abs (s.bp) < runawayBound && std::abs (s.lp) < runawayBound))
             s = {};
         s.xPrev = y;
@@ -243,11 +276,7 @@ void MorFX_ParaEQ::process (float* frames, int count, double, bool* silent)
     for (int i = 0; i < count; ++i)
     {
         for (auto& band : bands)
-        {
-            band.cut.advance();
-            band.tune.advance();
-            band.damp.advance();
-        }
+            band.advance();
         float* frame = frames + 2 * i;
         const float gain = outputGainNow.next();
         frame[0] = processChannel (0, frame[0], gain);

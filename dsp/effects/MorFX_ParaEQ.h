@@ -79,6 +79,9 @@ private:
     {
         BlockRamp cut, damp;
         RatioRamp tune;
+        // What the recursion runs with this frame: tune and damp held inside the stable region.
+        float tuneNow = 0.0f, dampNow = 0.0f;
+        void advance() noexcept;
     };
 
     void designBands() noexcept;

@@ -32,7 +32,7 @@ void FilterEmptyStringsElement::rebuild()
 
 double FilterEmptyStringsElement::mapToPosition (std::int64_t targetIndex) const
 {
-    if (kept.empty())
+    if (kept.empty() || targetIndex < 0)
         return 0.0;
 
     const auto index = (std::uint64_t) targetIndex;

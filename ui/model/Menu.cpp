@@ -53,7 +53,11 @@ std::shared_ptr<MenuItem> buildMenu (const DataModelElementIndexAccessorBase& ac
     auto root = std::make_shared<MenuItem>();
     root->text = accessor.getName();
 
-    const int positions = accessor.getMaximumIndex() + 1;
+    // Past the list limit (a finely stepped element) the menu stays empty rather than growing without end.
+    const auto positions64 = (std::int64_t) accessor.getMaximumIndex() + 1;
+    if (positions64 > maxElementListPositions)
+        return root;
+    const int positions = (int) positions64;
 
     // The entries of the previous index's path with the node made or reused for each.
     juce::StringArray previousPath;

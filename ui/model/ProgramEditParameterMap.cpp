@@ -28,6 +28,15 @@ void ProgramEditParameterMap::setParameter (const ParameterIndex& position, int 
     call (&ProgramEditParameterMapListener::entryChanged, this, position, parameter);
 }
 
+namespace
+{
+// A page 0 to 31 and a group 0 to 7: the groups the pages can show.
+bool isGroupOfAPage (const TabIndex& index) noexcept
+{
+    return (unsigned) index.tab < 32u && (unsigned) index.subTab < 8u;
+}
+} // namespace
+
 unsigned ProgramEditParameterMap::getNumGroups (unsigned page)
 {
     if (page >= 32)
@@ -64,10 +73,12 @@ void ProgramEditParameterMap::setParameterName (int parameter, const juce::Strin
 
 void ProgramEditParameterMap::setSubTabName (const TabIndex& index, const juce::String& name)
 {
+    // A group no page can show is not named: its number would otherwise count as the page's group count.
+    if (! isGroupOfAPage (index))
+        return;
     subTabNames.insert_or_assign (index, name);
     // The group count of the page may grow with a named group.
-    if ((unsigned) index.tab < 32)
-        groupCountCache[(std::size_t) index.tab] = 0;
+    groupCountCache[(std::size_t) index.tab] = 0;
 }
 
 const std::set<ParameterIndex>& ProgramEditParameterMap::positionsShowing (int parameter) const

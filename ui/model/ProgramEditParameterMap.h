@@ -53,6 +53,7 @@ public:
 
     // Display names by automation parameter number; listeners hear of every change.
     void setParameterName (int parameter, const juce::String& name);
+    // Names a group of pages 0 to 31, groups 0 to 7; other indexes are ignored.
     void setSubTabName (const TabIndex& index, const juce::String& name);
 
     const std::map<int, juce::String>& getParameterNames() const noexcept { return parameterNames; }

@@ -11,6 +11,14 @@ juce::Component* imageFace (const juce::Image& image)
 }
 } // namespace
 
+TargettableConnectableComponent::~TargettableConnectableComponent() = default;
+
+TouchTarget* TargettableConnectableComponent::attachFollowingTouchTarget()
+{
+    followingTouchTarget = std::make_unique<FollowingTouchTarget> (*this, *this, juce::BorderSize<int>());
+    return followingTouchTarget.get();
+}
+
 TouchConnectableButton::TouchConnectableButton (const BoundsData& bounds, const Data& data, AssetMap& assets,
                                                 const ElementMap& elements)
     : TargettableConnectableComponent (data.name, elements, bounds),
@@ -27,8 +35,7 @@ TouchConnectableButton::TouchConnectableButton (const BoundsData& bounds, const 
         button->setPressedFace (imageFace (on));
 
     addAndMakeVisible (*button);
-    new FollowingTouchTarget (*this, *this, {});
-    button->setTouchTarget (getTouchTarget());
+    button->setTouchTarget (attachFollowingTouchTarget());
 
     if (data.numButtonsInGroup > 1)
         button->setRadioBehaviour (true);

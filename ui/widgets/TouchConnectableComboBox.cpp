@@ -18,8 +18,7 @@ TouchConnectableComboBox::TouchConnectableComboBox (const BoundsData& bounds, co
     box->dragging.connect ([this] (const bool& active) { accessor.setGestureActive (active); }, receiver);
 
     addAndMakeVisible (*box);
-    new FollowingTouchTarget (*this, *this, {});
-    box->setTouchTarget (getTouchTarget());
+    box->setTouchTarget (attachFollowingTouchTarget());
 }
 
 TouchConnectableComboBox::~TouchConnectableComboBox() = default;

@@ -249,3 +249,83 @@ TEST (ParaEQ, FlatAfterChangesAtEveryRate)
             EXPECT_NEAR (gainDb (*eq, hz, rate), 0.0, 0.01) << hz << " Hz at " << rate;
     }
 }
+
+// A band whose gain, frequency and width all glide from one extreme to the other at once passes through tune
+// and width pairs neither end has: a boost high up becoming a wide cut goes through a wide band at a high
+// frequency, which the recursion cannot take. On a 440 Hz sine the output stays within twice the input peak
+// at the larger of the two band gains, and the glide adds no step beyond what the sine itself takes at the
+// level it has there (at a rate whose Nyquist frequency lies well above the range). Afterwards the band
+// sounds as its end settings do.
+TEST (ParaEQ, BandsGlideAcrossTheirExtremesWithoutRunningAway)
+{
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<Setting> from, to;
+    };
+    // gain, frequency and width of band 1 (2, 3, 4) and band 2 (5, 6, 7)
+    const Case cases[] = {
+        { "wide boost at the top to wide cut a little lower",
+          { { 2, 1.0f }, { 3, 1.0f }, { 4, 1.0f } },
+          { { 2, 0.0f }, { 3, 0.9f }, { 4, 0.86f } } },
+        { "wide cut a little lower to wide boost at the top",
+          { { 2, 0.0f }, { 3, 0.9f }, { 4, 0.86f } },
+          { { 2, 1.0f }, { 3, 1.0f }, { 4, 1.0f } } },
+        { "middle boost at the top to wide cut at the top",
+          { { 2, 1.0f }, { 3, 1.0f }, { 4, 0.5f } },
+          { { 2, 0.0f }, { 3, 1.0f }, { 4, 1.0f } } },
+        { "wide cut at the bottom to middle boost at the top",
+          { { 2, 0.0f }, { 3, 0.0f }, { 4, 1.0f } },
+          { { 2, 1.0f }, { 3, 1.0f }, { 4, 0.5f } } },
+        { "both bands cross",
+          { { 2, 1.0f }, { 3, 1.0f }, { 4, 1.0f }, { 5, 0.0f }, { 6, 1.0f }, { 7, 1.0f } },
+          { { 2, 0.0f }, { 3, 0.9f }, { 4, 0.86f }, { 5, 1.0f }, { 6, 1.0f }, { 7, 0.5f } } },
+        { "narrow boost at the top to wide cut at the top",
+          { { 2, 1.0f }, { 3, 1.0f }, { 4, 0.0f } },
+          { { 2, 0.0f }, { 3, 1.0f }, { 4, 1.0f } } },
+        { "narrow boost at the top to wide cut at the bottom",
+          { { 2, 1.0f }, { 3, 1.0f }, { 4, 0.0f } },
+          { { 2, 0.0f }, { 3, 0.0f }, { 4, 1.0f } } },
+    };
+    constexpr float amplitude = 0.05f;
+    constexpr int block = 256;
+    for (float rate : { 44100.0f, 192000.0f })
+        for (const auto& c : cases)
+        {
+            auto eq = flatEq (rate, c.from);
+            const int settle = (int) (1.0f * rate) / block * block;
+            const int total = settle + (int) (2.0f * rate);
+            const int window = (int) (0.25f * rate);
+            Frames frames = sine (total, measureHz, rate, amplitude);
+            for (int start = 0; start < total; start += block)
+            {
+                if (start == settle)
+                    for (auto s : c.to)
+                        eq->setParameter (s.index, s.value);
+                bool silent = false;
+                eq->process (frames.data() + 2 * start, std::min (block, total - start), 0.0, &silent);
+            }
+
+            float largestGain = 1.0f;
+            for (auto settings : { c.from, c.to })
+                for (auto s : settings)
+                    if (s.index == 2 || s.index == 5)
+                        largestGain = std::max (largestGain, std::exp (4.6052f * s.value - 2.3026f));
+            EXPECT_LE (peak (frames, settle, total), 2.0f * amplitude * largestGain) << c.what << " at " << rate;
+            const float steadyStep = std::max (largestStep (frames, settle - window, settle),
+                                               largestStep (frames, total - window, total));
+            // At 44.1 kHz the top of the band's range lies near the Nyquist frequency, where the glide of any
+            // boost there rings a little by itself (crossing or not, about 30 dB under the input for a few
+            // milliseconds); the steps are judged where the range lies well below it.
+            if (rate > 100000.0f)
+            {
+                EXPECT_LE (stepExcess (frames, settle, total, steadyStep, rate), clickLimit) << c.what << " at " << rate;
+            }
+            // Settled again: the last quarter second is as loud as the end settings give on their own.
+            auto fresh = flatEq (rate, c.to);
+            Frames reference = sine (total, measureHz, rate, amplitude);
+            run (*fresh, reference, block);
+            EXPECT_NEAR (peak (frames, total - window, total), peak (reference, total - window, total), 0.01f * amplitude)
+                << c.what << " at " << rate;
+        }
+}

@@ -214,11 +214,7 @@ namespace
 class BoundComboTest : public ::testing::Test
 {
 protected:
-    ~BoundComboTest() override
-    {
-        combo.reset();
-        FollowingTouchTarget::deleteOrphanedTargets();
-    }
+    ~BoundComboTest() override { combo.reset(); }
 
     TouchConnectableComboBox& make (ElementPtr e)
     {

@@ -15,11 +15,7 @@ class BoundButtonTest : public ::testing::Test
 {
 protected:
     BoundButtonTest() { page.setBounds (0, 0, 600, 200); }
-    ~BoundButtonTest() override
-    {
-        buttons.clear();
-        FollowingTouchTarget::deleteOrphanedTargets();
-    }
+    ~BoundButtonTest() override { buttons.clear(); }
 
     TouchConnectableButton& make (ElementPtr element, int group, int id)
     {
@@ -123,4 +119,19 @@ TEST_F (BoundButtonTest, TheWrapperSharesOneTouchTargetWithItsButton)
     EXPECT_EQ (b.getButton().getTouchTarget(), b.getTouchTarget());
     EXPECT_EQ (b.getTouchTarget()->getBounds(), b.getBounds());
     EXPECT_EQ (b.getButton().getBounds(), b.getLocalBounds());
+}
+
+// The wrapper holds its touch target: deleting the wrapper takes the target off the page and deletes it at
+// once, with no message handled after.
+TEST_F (BoundButtonTest, TheTouchTargetGoesWithTheWrapper)
+{
+    auto& b = make (IndexElement::make ({ "Off", "On" }), 1, 1);
+    juce::Component::SafePointer<TouchTarget> target (b.getTouchTarget());
+    ASSERT_NE (target.getComponent(), nullptr);
+    ASSERT_EQ (target->getParentComponent(), &page);
+    EXPECT_EQ (page.getNumChildComponents(), 2);
+
+    buttons.clear();
+    EXPECT_EQ (target.getComponent(), nullptr);
+    EXPECT_EQ (page.getNumChildComponents(), 0);
 }

@@ -1,8 +1,5 @@
 #include "ui/widgets/touch/TouchTarget.h"
 
-#include <algorithm>
-#include <vector>
-
 void TouchTargettable::setTouchTarget (TouchTarget* target)
 {
     if (target != touchTarget.getComponent())
@@ -25,15 +22,6 @@ void TouchTarget::focusGained (FocusChangeType)
         owner->grabKeyboardFocus();
 }
 
-namespace
-{
-std::vector<FollowingTouchTarget*>& orphanedTargets()
-{
-    static std::vector<FollowingTouchTarget*> targets;
-    return targets;
-}
-} // namespace
-
 FollowingTouchTarget::FollowingTouchTarget (TouchTargettable& widget, juce::Component& followed,
                                             juce::BorderSize<int> borders)
     : TouchTarget (TouchGesturesProcessor::allGestures),
@@ -45,17 +33,7 @@ FollowingTouchTarget::FollowingTouchTarget (TouchTargettable& widget, juce::Comp
     updateFromFollowedComponent();
 }
 
-FollowingTouchTarget::~FollowingTouchTarget()
-{
-    std::erase (orphanedTargets(), this);
-}
-
-void FollowingTouchTarget::deleteOrphanedTargets()
-{
-    auto targets = std::exchange (orphanedTargets(), {});
-    for (auto* target : targets)
-        delete target;
-}
+FollowingTouchTarget::~FollowingTouchTarget() = default;
 
 void FollowingTouchTarget::updateFromFollowedComponent()
 {
@@ -99,18 +77,10 @@ void FollowingTouchTarget::componentBeingDeleted (juce::Component& c)
     if (&c != followedComponent)
         return;
 
-    // Deleting this object here would pull it out from under the watcher and the component's listener
-    // loop: it leaves the page at once and is deleted once the current message has been handled.
+    // The target's holder deletes it; until then it catches nothing.
     followedComponent = nullptr;
     setOwnerComponent (nullptr);
     setVisible (false);
     if (auto* parent = getParentComponent())
         parent->removeChildComponent (this);
-
-    auto& orphans = orphanedTargets();
-    if (std::find (orphans.begin(), orphans.end(), this) == orphans.end())
-        orphans.push_back (this);
-
-    if (orphans.size() == 1)
-        juce::MessageManager::callAsync ([] { FollowingTouchTarget::deleteOrphanedTargets(); });
 }

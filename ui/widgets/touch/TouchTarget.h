@@ -41,16 +41,13 @@ private:
 };
 
 // A touch target that keeps itself laid over another component (grown by margins), in that component's
-// parent, visible while it is. Nobody holds it: it goes when the followed component is deleted.
+// parent, visible while it is. Whoever creates it holds it (a wrapper that follows itself holds its own
+// target); when the followed component is deleted first, the target leaves its parent and stays empty.
 class FollowingTouchTarget : public TouchTarget, private juce::ComponentMovementWatcher
 {
 public:
     FollowingTouchTarget (TouchTargettable& widget, juce::Component& followed, juce::BorderSize<int> margins);
     ~FollowingTouchTarget() override;
-
-    // Deletes the targets whose followed component has gone. It runs by itself soon after such a
-    // deletion; it is public so that tests and shutdown code can run it at once.
-    static void deleteOrphanedTargets();
 
     juce::Component* getFollowedComponent() const noexcept { return followedComponent; }
 

@@ -2,6 +2,8 @@
 
 #include "ui/widgets/touch/TouchTarget.h"
 
+#include <memory>
+
 using vantor::test::Finger;
 
 namespace
@@ -25,11 +27,6 @@ protected:
         page.addAndMakeVisible (widget);
     }
 
-    // Declared first, so destroyed last: the targets orphaned by the widgets' deletion go with it.
-    struct OrphanSweep
-    {
-        ~OrphanSweep() { FollowingTouchTarget::deleteOrphanedTargets(); }
-    } sweep;
     ManualTouchTimerService timers;
     ScopedTouchTimerService scope { timers };
     juce::Component page;
@@ -59,10 +56,10 @@ TEST_F (TouchTargetTest, SettingATargetMakesTheWidgetItsOwnerAndListenerOnce)
 
 TEST_F (TouchTargetTest, AFollowingTargetLiesOverTheFollowedComponentGrownByItsMargins)
 {
-    auto* target = new FollowingTouchTarget (widget, widget, juce::BorderSize<int> (1, 2, 3, 4));
-    EXPECT_EQ (widget.getTouchTarget(), target);
+    auto target = std::make_unique<FollowingTouchTarget> (widget, widget, juce::BorderSize<int> (1, 2, 3, 4));
+    EXPECT_EQ (widget.getTouchTarget(), target.get());
     EXPECT_EQ (target->getParentComponent(), &page);
-    EXPECT_EQ (page.getIndexOfChildComponent (target), page.getNumChildComponents() - 1);
+    EXPECT_EQ (page.getIndexOfChildComponent (target.get()), page.getNumChildComponents() - 1);
     EXPECT_EQ (target->getBounds(), juce::Rectangle<int> (18, 29, 106, 54));
     EXPECT_TRUE (target->isVisible());
 
@@ -82,31 +79,41 @@ TEST_F (TouchTargetTest, AFollowingTargetLiesOverTheFollowedComponentGrownByItsM
     EXPECT_EQ (target->getParentComponent(), &page);
 }
 
+// Its holder keeps a target whose followed component is deleted first: the target is off the page at once,
+// hidden and without owner, and its holder deletes it later.
 TEST_F (TouchTargetTest, AFollowingTargetLeavesWhenTheFollowedComponentIsDeleted)
 {
-    juce::Component::SafePointer<FollowingTouchTarget> target;
+    std::unique_ptr<FollowingTouchTarget> target;
     {
         Widget doomed;
         doomed.setBounds (0, 0, 10, 10);
         page.addAndMakeVisible (doomed);
-        target = new FollowingTouchTarget (doomed, doomed, {});
+        target = std::make_unique<FollowingTouchTarget> (doomed, doomed, juce::BorderSize<int>());
         ASSERT_EQ (target->getParentComponent(), &page);
     }
 
-    // Off the page at once, deleted soon after.
-    ASSERT_NE (target.getComponent(), nullptr);
     EXPECT_EQ (target->getParentComponent(), nullptr);
     EXPECT_FALSE (target->isVisible());
     EXPECT_EQ (target->getOwnerComponent(), nullptr);
+    EXPECT_EQ (page.getNumChildComponents(), 1);
+}
 
-    FollowingTouchTarget::deleteOrphanedTargets();
-    EXPECT_EQ (target.getComponent(), nullptr);
+// Deleted before the component it follows, a target leaves the page and the followed component keeps
+// working without it.
+TEST_F (TouchTargetTest, AFollowingTargetDeletedFirstLeavesThePage)
+{
+    auto target = std::make_unique<FollowingTouchTarget> (widget, widget, juce::BorderSize<int>());
+    ASSERT_EQ (page.getNumChildComponents(), 2);
+    target.reset();
+    EXPECT_EQ (page.getNumChildComponents(), 1);
+    EXPECT_EQ (widget.getTouchTarget(), nullptr);
+    widget.setBounds (1, 2, 3, 4);
+    widget.setVisible (false);
 }
 
 TEST_F (TouchTargetTest, TouchesOnTheTargetReachTheWidget)
 {
-    auto* target = new FollowingTouchTarget (widget, widget, {});
-    juce::ignoreUnused (target);
+    auto target = std::make_unique<FollowingTouchTarget> (widget, widget, juce::BorderSize<int>());
     Finger finger (*widget.getTouchTarget(), 1);
     finger.press (widget.getTouchTarget()->processor, 5, 5);
     EXPECT_EQ (widget.presses, 1);
