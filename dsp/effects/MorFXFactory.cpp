@@ -1,10 +1,10 @@
 #include "dsp/effects/MorFXFactory.h"
 
-#include "dsp/effects/FX_DelayMKII.h"
+#include "dsp/effects/delays/FX_DelayMKII.h"
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
 #include "dsp/effects/MorFX_QuadChorus.h"
-#include "dsp/effects/MorFX_SpringReverb.h"
+#include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/delays/MorFX_Delay.h"
