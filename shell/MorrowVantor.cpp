@@ -1,7 +1,7 @@
 #include "shell/MorrowVantor.h"
 
 #include "dsp/effects/EffectIds.h"
-#include "dsp/effects/NuDelayDivisions.h"
+#include "dsp/effects/delays/NuDelayDivisions.h"
 #include "dsp/effects/TimbreProfiles.h"
 #include "shell/ParameterTextParser.h"
 

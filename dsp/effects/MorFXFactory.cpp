@@ -1,10 +1,10 @@
 #include "dsp/effects/MorFXFactory.h"
 
-#include "dsp/effects/FX_DelayMKII.h"
+#include "dsp/effects/delays/FX_DelayMKII.h"
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
 #include "dsp/effects/MorFX_QuadChorus.h"
-#include "dsp/effects/MorFX_SpringReverb.h"
+#include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/delays/MorFX_Delay.h"
@@ -12,6 +12,9 @@
 #include "dsp/effects/delays/MorFX_GrainDel.h"
 #include "dsp/effects/delays/MorFX_StereoDel.h"
 #include "dsp/effects/delays/MorFX_TapeDel.h"
+#include "dsp/effects/reverbs/HallPlateReverb.h"
+#include "dsp/effects/reverbs/MorFX_DiVade.h"
+#include "dsp/effects/reverbs/MorFX_Tallverb.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
 
 #include <new>
@@ -35,15 +38,15 @@ MorFX* make()
 // build yet (`make` null) still has its name, and making it gives null as for an unlisted id.
 constexpr EffectEntry effectTable[] = {
     { 0, "Reverb", &make<MorFX_Reverb> },
-    { 1, "Hall Reverb", nullptr },
-    { 2, "Plate Reverb", nullptr },
-    { 3, "Room Reverb", nullptr },
+    { 1, "Hall Reverb", &make<MorFX_HallRev> },
+    { 2, "Plate Reverb", &make<MorFX_PlateRev> },
+    { 3, "Room Reverb", &make<MorFX_Tallverb> },
     { 4, "Reverse Reverb", nullptr },
     { 5, "Non-Linear Reverb", nullptr },
     { 6, "Early Reflections", nullptr },
     { 7, "Tuned Resonators", nullptr },
     { 8, "Overheads", nullptr },
-    { 9, "DiVade", nullptr },
+    { 9, "DiVade", &make<MorFX_DiVade> },
     { 10, "Delay", &make<MorFX_Delay> },
     { 11, "Stereo Delay", &make<MorFX_StereoDel> },
     { 12, "Long Delay", &make<MorFX_LongDel> },

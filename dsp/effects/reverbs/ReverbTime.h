@@ -21,3 +21,18 @@ inline float parseReverbTime (const char* text)
     const float v = std::cbrt ((seconds - 0.5f) / 9.5f);
     return v > 0.0f ? std::min (v, 1.0f) : 0.0f;
 }
+
+// A time that grows with the square of the value, shown in milliseconds: `scale` v^2 ms ("%.0f ms", or with
+// one decimal when `decimals` is 1), and its reading (sqrt (t / scale) for a positive t, else 0).
+inline void formatSquareMilliseconds (char* text, std::size_t capacity, float scale, float v, int decimals = 0)
+{
+    writeText (text, capacity, decimals == 1 ? "%.1f ms" : "%.0f ms", static_cast<double> (scale) * v * v);
+}
+
+inline float parseSquareMilliseconds (const char* text, float scale)
+{
+    float milliseconds = 0.0f;
+    if (text == nullptr || std::sscanf (text, "%f", &milliseconds) != 1 || ! (milliseconds > 0.0f))
+        return 0.0f;
+    return std::min (std::sqrt (milliseconds / scale), 1.0f);
+}

@@ -99,6 +99,17 @@ Frames programme (int count, float rate)
     return frames;
 }
 
+// The effect's own name (index -1): the factory's name, except for the effects that answer with a short form.
+std::string ownName (unsigned int id, const char* listed)
+{
+    switch (id)
+    {
+        case 3: return "Tallverb";
+        case 19: return "Cho+Rev";
+        default: return listed;
+    }
+}
+
 void runBlocks (MorFX& effect, Frames& frames, int block)
 {
     run (effect, frames, block);
@@ -119,7 +130,7 @@ TEST (EffectBatteryRows, EveryBuiltIdHasARow)
         EXPECT_EQ (rowIds.count (id), 1u) << "id " << id << " has no battery row";
         char listed[MorFX::textCapacity] = {};
         createMorFX (id, listed, 0);
-        EXPECT_EQ (name (*effect, -1), listed) << id;
+        EXPECT_EQ (name (*effect, -1), ownName (id, listed)) << id;
     }
 }
 

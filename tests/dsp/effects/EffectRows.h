@@ -13,6 +13,18 @@ inline const std::vector<EffectRow>& builtEffectRows()
 {
     static const std::vector<EffectRow> rows = {
         { 0, "Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 6.0, {}, true },
+        // Pre Del moves the read point of the pre-delay ring: that step is not smoothed.
+        { 1, "Hall Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.3f } }, 4.0, { 3 }, true },
+        { 2, "Plate Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.5f } }, 4.0, { 3 }, true },
+        // Pre Del and Size move the read points and sections inside the buffers: not smoothed.
+        { 3, "Room Reverb", { { 2, 0.5f }, { 3, 0.1f }, { 4, 0.3f }, { 7, 0.5f }, { 8, 0.5f } }, 4.0, { 3, 7 }, true },
+        // Pre Delay, ER Length and Size move the read points and sections inside the buffers: not smoothed.
+        { 9,
+          "DiVade",
+          { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.5f }, { 5, 0.3f }, { 6, 0.5f }, { 7, 0.3f }, { 8, 0.5f }, { 9, 0.3f } },
+          4.0,
+          { 3, 7, 9 },
+          true },
         { 10, "Delay", { { 2, 0.3f }, { 3, 0.3f } }, 3.0, {}, true },
         { 11, "Stereo Delay", { { 2, 0.3f }, { 3, 0.65f } }, 3.0, {}, true },
         // A Delay of 0.75 reaches back 2.3 s, past the start of the measured tone: its onset comes back as an

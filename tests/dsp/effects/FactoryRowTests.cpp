@@ -1,9 +1,9 @@
 #include "dsp/effects/EffectIds.h"
-#include "dsp/effects/FX_DelayMKII.h"
+#include "dsp/effects/delays/FX_DelayMKII.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
 #include "dsp/effects/MorFX_QuadChorus.h"
-#include "dsp/effects/MorFX_SpringReverb.h"
+#include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "dsp/effects/EffectIds.h"
-#include "dsp/effects/FX_DelayMKII.h"
+#include "dsp/effects/delays/FX_DelayMKII.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 

@@ -1,5 +1,5 @@
 #include "dsp/effects/MorFXFactory.h"
-#include "dsp/effects/MorFX_SpringReverb.h"
+#include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "dsp/effects/FX_DelayMKII.h"
+#include "dsp/effects/delays/FX_DelayMKII.h"
 
-#include "dsp/effects/NuDelayDivisions.h"
+#include "dsp/effects/delays/NuDelayDivisions.h"
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"

@@ -1,6 +1,6 @@
-#include "dsp/effects/MorFX_SpringReverb.h"
+#include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 
-#include "dsp/effects/SpringKernels.h"
+#include "dsp/effects/reverbs/SpringKernels.h"
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"

@@ -1,0 +1,316 @@
+#include "dsp/effects/reverbs/HallPlateReverb.h"
+
+#include "dsp/common/TextBuffer.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/reverbs/Lattice.h"
+#include "dsp/effects/reverbs/ReverbTime.h"
+
+#include <algorithm>
+#include <cmath>
+
+HallPlateReverb::HallPlateReverb (const float (&defaults)[numParameters], int lineCount, int rings, const char* name)
+    : lines (static_cast<std::size_t> (lineCount)), diffuserRings (rings), effectName (name)
+{
+    const std::int32_t kinds[numParameters] = { kindMix,    kindPercent, kindRate,  kindDepth,
+                                                kindHfDamp, kindPercent, kindHfDamp };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+}
+
+void HallPlateReverb::setSampleRate (float rate)
+{
+    ready = false;
+    rate = usableSampleRate (rate);
+    lineWrite = diffuserWrite = preDelayWrite = 0;
+    lowPass = highPass = 0.0f;
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    const int n = static_cast<int> (0.1f * rate);
+    lineSize = n;
+    preDelaySize = 4 * n;
+    diffuserSize = diffuserRings * n;
+    resizeAndClear (preDelay, preDelaySize);
+    resizeAndClear (diffuser, diffuserSize);
+    for (auto& line : lines)
+        resizeAndClear (line, lineSize);
+    for (auto* glide : { &highNow, &lowNow })
+        glide->setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+    ready = true;
+}
+
+void HallPlateReverb::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix = v; break;
+        case timeParameter:
+            baseLength = 0.09f * sampleRate;
+            applyTime (v);
+            break;
+        case preDelayParameter:
+            preDelayFrames = std::clamp (static_cast<int> (0.399f * sampleRate * v * v), 0,
+                                         std::max (preDelaySize - 1, 0));
+            break;
+        case hfDampParameter: hfDampCoefficient = dampingCoefficient (10000.0f, 90000.0f, v, sampleRate); break;
+        case lowEqParameter: lowCoefficient = lowCutCoefficient (2000.0f, v, sampleRate); break;
+        case hiEqParameter: highCoefficient = dampingCoefficient (10000.0f, 90000.0f, v, sampleRate); break;
+        default: break;
+    }
+}
+
+int HallPlateReverb::getDiffuserSpan() const noexcept
+{
+    int span = 0;
+    for (int length : diffuserLengths)
+        span += length;
+    return span;
+}
+
+void HallPlateReverb::beginBlock (int count) noexcept
+{
+    const bool settleNow = startSettled;
+    startSettled = false;
+    followTargets (settleNow, count, { { &mixNow, mix } },
+                   { { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
+    followOwnTargets (settleNow);
+}
+
+float HallPlateReverb::inputStage (float xL, float xR) noexcept
+{
+    preDelay[static_cast<std::size_t> (preDelayWrite)] = xL + xR + 1.0e-8f;
+    const float delayed = 0.2f
+                          * preDelay[static_cast<std::size_t> (behind (preDelayWrite, preDelayFrames, preDelaySize))];
+    lowPass += (delayed - lowPass) * highNow.next();
+    const float previous = highPass;
+    highPass += (lowPass - highPass) * lowNow.next();
+    return lowPass - previous;
+}
+
+template <std::size_t Count>
+float HallPlateReverb::diffuse (float u, const std::array<float, Count>& gains) noexcept
+{
+    int near = diffuserWrite;
+    for (std::size_t k = 0; k < Count; ++k)
+        u = latticeSection (diffuser.data(), diffuserSize, near, diffuserLengths[k], gains[k], u);
+    return u;
+}
+
+void HallPlateReverb::advance() noexcept
+{
+    stepDown (lineWrite, lineSize);
+    stepDown (diffuserWrite, diffuserSize);
+    stepDown (preDelayWrite, preDelaySize);
+}
+
+void HallPlateReverb::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    switch (index)
+    {
+        case -1: copyText (text, capacity, effectName); break;
+        case timeParameter: copyText (text, capacity, "Time"); break;
+        case preDelayParameter: copyText (text, capacity, "Pre Del"); break;
+        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
+        case hiEqParameter: copyText (text, capacity, "Hi EQ"); break;
+        default: MorFX::getParameterName (index, text, capacity); break;
+    }
+}
+
+void HallPlateReverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    if (index == timeParameter)
+        formatReverbTime (text, capacity, v);
+    else if (index == preDelayParameter)
+        formatSquareMilliseconds (text, capacity, 400.0f, v);
+    else
+        formatParameterDisplay (index, text, capacity, v);
+}
+
+float HallPlateReverb::parseParameterText (int index, const char* text) const
+{
+    if (index == timeParameter)
+        return parseReverbTime (text);
+    if (index == preDelayParameter)
+        return parseSquareMilliseconds (text, 400.0f);
+    return MorFX::parseParameterText (index, text);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+namespace
+{
+constexpr float hallDefaults[MorFX::numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.0f, 0.0f };
+constexpr float plateDefaults[MorFX::numParameters] = { 0.5f, 0.0f, 0.5f, 0.25f, 0.75f, 0.0f, 0.25f };
+
+constexpr std::array<float, 4> hallDiffuserGains = { 0.833f, 0.833f, 0.65f, 0.65f };
+constexpr std::array<float, 4> hallDiffuserShares = { 0.3747f, 0.2823f, 0.7309f, 1.0f };
+constexpr std::array<float, 6> hallCombSteps = { 1.0f, 0.9231f, 0.9444f, 0.8971f, 0.918f, 0.8929f };
+
+constexpr std::array<float, 6> plateDiffuserGains = { 0.833f, 0.833f, 0.65f, 0.65f, 0.65f, 0.65f };
+constexpr std::array<float, 6> plateDiffuserShares = { 0.3747f, 0.2823f, 0.7309f, 0.15f, 0.79f, 1.0f };
+} // namespace
+
+MorFX_HallRev::MorFX_HallRev() : HallPlateReverb (hallDefaults, 6, 1, "Hall Reverb")
+{
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_HallRev::setSampleRate (float rate)
+{
+    combStates.fill (0.0f);
+    combGainNow.setRate (usableSampleRate (rate));
+    dampNow.setRate (usableSampleRate (rate));
+    HallPlateReverb::setSampleRate (rate);
+}
+
+void MorFX_HallRev::applyTime (float v)
+{
+    combGain = -0.58f - 0.4f * v;
+    const float g = baseLength * 0.383f;
+    for (std::size_t k = 0; k < hallDiffuserShares.size(); ++k)
+        diffuserLengths[k] = sectionLength (hallDiffuserShares[k] * g, std::max (diffuserSize, 2));
+    float length = baseLength;
+    for (std::size_t k = 0; k < combLengths.size(); ++k)
+    {
+        length *= hallCombSteps[k];
+        combLengths[k] = sectionLength (length, std::max (lineSize, 2));
+    }
+}
+
+void MorFX_HallRev::followOwnTargets (bool settleNow)
+{
+    followTargets (settleNow, 0, {}, { { &combGainNow, combGain }, { &dampNow, hfDampCoefficient } });
+}
+
+void MorFX_HallRev::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || ! isReady())
+        return;
+    takePendingChanges();
+    const bool inputSilent = silent != nullptr && *silent;
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    beginBlock (count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float xL = boundedInput (frame[0]);
+        const float xR = boundedInput (frame[1]);
+        const float q = diffuse (inputStage (xL, xR), hallDiffuserGains);
+
+        const float c = combGainNow.next(), damp = dampNow.next();
+        float taps[6];
+        for (std::size_t k = 0; k < 6; ++k)
+        {
+            auto& line = lines[k];
+            taps[k] = line[static_cast<std::size_t> (behind (lineWrite, combLengths[k], lineSize))];
+            combStates[k] += (c * taps[k] - combStates[k]) * damp;
+            line[static_cast<std::size_t> (lineWrite)] = combStates[k] + q;
+        }
+        const float wetL = q + c * (taps[0] + taps[2] + taps[4]);
+        const float wetR = q + c * (taps[1] + taps[3] + taps[5]);
+        const float m = mixNow.value;
+        frame[0] = xL + (wetL - xL) * m;
+        frame[1] = xR + (wetR - xR) * m;
+        mixNow.advance();
+        advance();
+    }
+
+    if (inputSilent)
+        rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+// The plate's six diffuser sections span 3.3 times 0.09 s, longer than the 0.1 s of its lines: its diffuser
+// ring holds twice that, so that no section reads what another one writes.
+MorFX_PlateRev::MorFX_PlateRev() : HallPlateReverb (plateDefaults, 4, 2, "Plate Reverb")
+{
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_PlateRev::setSampleRate (float rate)
+{
+    a1 = a2 = a3 = a4 = 0.0f;
+    loopGainNow.setRate (usableSampleRate (rate));
+    HallPlateReverb::setSampleRate (rate);
+}
+
+void MorFX_PlateRev::applyTime (float v)
+{
+    const float w = 1.0f - v;
+    loopGain = 0.66f - 0.5f * w * w * w;
+    const float h = baseLength * 0.39f;
+    for (std::size_t k = 0; k < plateDiffuserShares.size(); ++k)
+        diffuserLengths[k] = sectionLength (plateDiffuserShares[k] * h, std::max (diffuserSize, 2));
+    float length = baseLength;
+    for (std::size_t k = 0; k < tapLengths.size(); ++k)
+    {
+        tapLengths[k] = sectionLength (length, std::max (lineSize, 2));
+        length *= 0.91f;
+    }
+}
+
+void MorFX_PlateRev::followOwnTargets (bool settleNow)
+{
+    followTargets (settleNow, 0, {}, { { &loopGainNow, loopGain } });
+}
+
+void MorFX_PlateRev::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || ! isReady())
+        return;
+    takePendingChanges();
+    const bool inputSilent = silent != nullptr && *silent;
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    beginBlock (count);
+
+    float* l1 = lines[0].data();
+    float* l2 = lines[1].data();
+    float* l3 = lines[2].data();
+    float* l4 = lines[3].data();
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float xL = boundedInput (frame[0]);
+        const float xR = boundedInput (frame[1]);
+        const float u = diffuse (inputStage (xL, xR), plateDiffuserGains);
+
+        const float f = loopGainNow.next();
+        const float t1 = l1[behind (lineWrite, tapLengths[0], lineSize)];
+        const float t2 = l2[behind (lineWrite, tapLengths[1], lineSize)];
+        const float t3 = l3[behind (lineWrite, tapLengths[2], lineSize)];
+        const float t4 = l4[behind (lineWrite, tapLengths[3], lineSize)];
+        const float p2 = a2, p3 = a3, p4 = a4;
+        a1 = f * t1 + u;
+        l1[lineWrite] = p2 + p3;
+        a2 = f * t2 + u;
+        l2[lineWrite] = p4 + a1;
+        a3 = f * t3 + u;
+        l3[lineWrite] = a1 - p4;
+        a4 = f * t4 + u;
+        l4[lineWrite] = a2 - a3;
+
+        const float wetL = u + a2 + t3;
+        const float wetR = a1 + t4 + u;
+        const float m = mixNow.value;
+        frame[0] = xL + (wetL - xL) * m;
+        frame[1] = xR + (wetR - xR) * m;
+        mixNow.advance();
+        advance();
+    }
+
+    if (inputSilent)
+        rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
+}

@@ -1,0 +1,206 @@
+#include "dsp/effects/reverbs/MorFX_DiVade.h"
+
+#include "dsp/common/TextBuffer.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/reverbs/Lattice.h"
+#include "dsp/effects/reverbs/ReverbTime.h"
+
+#include <algorithm>
+#include <cmath>
+
+MorFX_DiVade::MorFX_DiVade()
+{
+    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp };
+    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_DiVade::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    s1 = s2 = s3 = s4 = 0.0f;
+    y1 = y2 = y3 = y4 = 0.0f;
+    d1 = d2 = 0.0f;
+    inputWrite = lineWrite = 0;
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    inputLength = static_cast<int> (0.5f * rate);
+    resizeAndClear (input, inputLength);
+    lineLength = static_cast<int> (0.2f * rate);
+    for (auto& line : lines)
+        resizeAndClear (line, lineLength);
+    for (auto* glide : { &loopGainNow, &lineAllPassNow, &diffusionNow, &highNow, &lowNow, &dampingNow })
+        glide->setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_DiVade::computeLengths() noexcept
+{
+    shortLength = std::floor (sampleRate * 0.05209f);
+    mainLength = std::floor (sampleRate * 0.15331f);
+    const int inputRing = std::max (inputLength, 2), lineRing = std::max (lineLength, 2);
+
+    const float p = (1.3f * storedValue (preDelayParameter) + 0.1f) * shortLength;
+    const float q = 0.7309f * 0.5127f * p;
+    preDelayFrames = std::clamp (static_cast<int> (p), 0, inputRing - 1);
+    diffuserLengths = { sectionLength (0.7309f * p, inputRing), sectionLength (q, inputRing),
+                        sectionLength (0.7534f * q, inputRing) };
+
+    const float a = (0.7f * storedValue (sizeParameter) + 0.3f) * mainLength;
+    const float e = (0.95f - 0.9f * storedValue (erLengthParameter)) * a;
+    float share = 1.0f;
+    for (std::size_t k = 0; k < 4; ++k)
+    {
+        lineLengths[k] = sectionLength (share * a, lineRing);
+        allPassPoints[k] = std::min (sectionLength (share * e, lineRing), lineLengths[k]);
+        share *= 0.78f;
+    }
+}
+
+void MorFX_DiVade::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix = v; break;
+        case timeParameter:
+            loopGain = 0.66f - 0.5f * (1.0f - v) * (1.0f - v);
+            lineAllPassGain = 0.7f * v + 0.1f;
+            break;
+        case hfDampingParameter: dampingCoefficient = ::dampingCoefficient (5000.0f, 95000.0f, v, sampleRate); break;
+        case lowEqParameter: lowCoefficient = lowCutCoefficient (4000.0f, v, sampleRate); break;
+        case highEqParameter: highCoefficient = ::dampingCoefficient (5000.0f, 95000.0f, v, sampleRate); break;
+        case diffusionParameter: diffusionGain = 0.8f * v; break;
+        default: break;
+    }
+    computeLengths();
+}
+
+void MorFX_DiVade::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || lines[3].empty() || input.empty())
+        return;
+    takePendingChanges();
+    const bool inputSilent = silent != nullptr && *silent;
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+
+    const float dryTarget = tag == sendEffectTag ? 0.0f : 1.0f - mix * mix;
+    const float wetTarget = mix * 0.25f / (loopGain + 0.5f);
+    followTargets (startSettled, count, { { &wetGain, wetTarget }, { &dryGain, dryTarget } },
+                   { { &loopGainNow, loopGain },
+                     { &lineAllPassNow, lineAllPassGain },
+                     { &diffusionNow, diffusionGain },
+                     { &highNow, highCoefficient },
+                     { &lowNow, lowCoefficient },
+                     { &dampingNow, dampingCoefficient } });
+    startSettled = false;
+
+    const int c = inputLength, d = lineLength;
+    float* in = input.data();
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float xL = boundedInput (frame[0]);
+        const float xR = boundedInput (frame[1]);
+
+        // Band-limiting: two high-pass-minus-low-pass stages.
+        const float hi = highNow.next(), lo = lowNow.next();
+        const float x = xL + xR + 1.0e-8f;
+        s1 += (x - s1) * hi;
+        const float previous2 = s2;
+        s2 += (s1 - s2) * lo;
+        const float h = s1 - previous2;
+        s3 += (h - s3) * hi;
+        const float previous4 = s4;
+        s4 += (s3 - s4) * lo;
+
+        // Pre-delay, then the diffuser's sections chained after it along the input buffer.
+        in[inputWrite] = s3 - previous4;
+        int near = behind (inputWrite, preDelayFrames, c);
+        float w = in[near];
+        const float k = diffusionNow.next();
+        for (int section : diffuserLengths)
+            w = latticeSection (in, c, near, section, k, w);
+
+        // Each line: a plain delay to its all-pass point, then an all-pass to its end; the diffused input
+        // joins at the all-pass point.
+        const float n = lineAllPassNow.next();
+        float ends[4];
+        for (std::size_t line = 0; line < 4; ++line)
+        {
+            float* l = lines[line].data();
+            const int point = behind (lineWrite, allPassPoints[line], d);
+            const float v = l[point];
+            ends[line] = l[behind (lineWrite, lineLengths[line], d)] - n * v;
+            l[point] = n * ends[line] + v + w;
+        }
+
+        const float g = loopGainNow.next(), damping = dampingNow.next();
+        const float p2 = y2, p3 = y3, p4 = y4;
+        y1 = g * ends[0];
+        lines[0][static_cast<std::size_t> (lineWrite)] = p2 + p3;
+        y2 = g * ends[1];
+        lines[1][static_cast<std::size_t> (lineWrite)] = p4 + y1;
+        y3 = g * ends[2];
+        d1 += (y1 - p4 - d1) * damping;
+        lines[2][static_cast<std::size_t> (lineWrite)] = d1;
+        y4 = g * ends[3];
+        d2 += (y2 - y3 - d2) * damping;
+        lines[3][static_cast<std::size_t> (lineWrite)] = d2;
+
+        frame[0] = (ends[3] + w + ends[1]) * wetGain.value + xL * dryGain.value;
+        frame[1] = xR * dryGain.value - (ends[0] + ends[2] + w) * wetGain.value;
+        wetGain.advance();
+        dryGain.advance();
+
+        stepDown (inputWrite, c);
+        stepDown (lineWrite, d);
+    }
+    if (std::fabs (d1) < 1.0e-8f)
+        d1 = 0.0f;
+    if (std::fabs (d2) < 1.0e-8f)
+        d2 = 0.0f;
+
+    if (inputSilent)
+        rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
+}
+
+void MorFX_DiVade::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    switch (index)
+    {
+        case -1: copyText (text, capacity, "DiVade"); break;
+        case timeParameter: copyText (text, capacity, "Time"); break;
+        case preDelayParameter: copyText (text, capacity, "Pre Delay"); break;
+        case hfDampingParameter: copyText (text, capacity, "HF Damping"); break;
+        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
+        case highEqParameter: copyText (text, capacity, "High EQ"); break;
+        case erLengthParameter: copyText (text, capacity, "ER Length"); break;
+        case diffusionParameter: copyText (text, capacity, "Diffusion"); break;
+        case sizeParameter: copyText (text, capacity, "Size"); break;
+        default: MorFX::getParameterName (index, text, capacity); break;
+    }
+}
+
+void MorFX_DiVade::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    if (index == timeParameter)
+        formatReverbTime (text, capacity, v);
+    else
+        formatParameterDisplay (index, text, capacity, v);
+}
+
+float MorFX_DiVade::parseParameterText (int index, const char* text) const
+{
+    return index == timeParameter ? parseReverbTime (text) : MorFX::parseParameterText (index, text);
+}

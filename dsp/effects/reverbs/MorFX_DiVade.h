@@ -1,0 +1,69 @@
+#pragma once
+
+#include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+
+#include <array>
+#include <vector>
+
+// The larger four-line reverb: a pre-delay and a diffuser of three lattice all-pass sections before four
+// recirculating lines, each a plain delay followed by an all-pass, mixed back by sums and differences with
+// damping in two of them. Time, Pre Delay, HF Damping, Low EQ, High EQ, ER Length, Diffusion and Size.
+class MorFX_DiVade final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixParameter = 0,
+        timeParameter = 2,
+        preDelayParameter = 3,
+        hfDampingParameter = 4,
+        lowEqParameter = 5,
+        highEqParameter = 6,
+        erLengthParameter = 7,
+        diffusionParameter = 8,
+        sizeParameter = 9,
+    };
+
+    // The engine's send-effect program type: the effect then drops its dry signal.
+    static constexpr int sendEffectTag = 7;
+
+    MorFX_DiVade();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
+
+    float getLoopGain() const noexcept { return loopGain; }
+    int getLineLength (int line) const noexcept { return lineLengths[static_cast<std::size_t> (line & 3)]; }
+    int getAllPassPoint (int line) const noexcept { return allPassPoints[static_cast<std::size_t> (line & 3)]; }
+    int getPreDelayFrames() const noexcept { return preDelayFrames; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    void computeLengths() noexcept;
+
+    std::vector<float> input;
+    std::array<std::vector<float>, 4> lines;
+    int inputLength = 0, inputWrite = 0;
+    int lineLength = 0, lineWrite = 0;
+    float shortLength = 2297.0f, mainLength = 6760.0f;
+    float loopGain = 0.535f, lineAllPassGain = 0.45f;
+    float mix = 0.5f;
+    float y1 = 0.0f, y2 = 0.0f, y3 = 0.0f, y4 = 0.0f;
+    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+    float highCoefficient = 0.0f, lowCoefficient = 0.0f, dampingCoefficient = 0.0f;
+    float d1 = 0.0f, d2 = 0.0f;
+    float diffusionGain = 0.0f;
+    int preDelayFrames = 0;
+    std::array<int, 3> diffuserLengths {};
+    std::array<int, 4> lineLengths {}, allPassPoints {};
+    BlockRamp wetGain, dryGain;
+    ParameterGlide loopGainNow, lineAllPassNow, diffusionNow, highNow, lowNow, dampingNow;
+    bool startSettled = true;
+};

@@ -1,0 +1,209 @@
+#include "dsp/effects/reverbs/MorFX_Tallverb.h"
+
+#include "dsp/common/TextBuffer.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/reverbs/Lattice.h"
+#include "dsp/effects/reverbs/ReverbTime.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Section lengths at 48 kHz and Size 1, per chain; the sections' gains fall from 0.7 to 0.2.
+constexpr int primeLengths[4][6] = {
+    { 487, 719, 1069, 1567, 2309, 3407 },
+    { 509, 761, 1123, 1657, 2447, 3607 },
+    { 659, 971, 1433, 2113, 3119, 4603 },
+    { 739, 1093, 1613, 2381, 3511, 5179 },
+};
+constexpr float sectionGains[6] = { 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f };
+} // namespace
+
+MorFX_Tallverb::MorFX_Tallverb()
+{
+    const std::int32_t kinds[numParameters] = { kindMix,    kindPercent, kindRate,  kindDepth,
+                                                kindHfDamp, kindPercent, kindHfDamp };
+    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.75f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Tallverb::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    writeIndex = 0;
+    damped1 = damped2 = out3 = out4 = 0.0f;
+    lowPassL = lowPassR = highPassL = highPassR = 0.0f;
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    bufferLength = static_cast<int> (0.33f * rate);
+    resizeAndClear (preDelay, 2 * bufferLength);
+    for (auto& chain : chains)
+        resizeAndClear (chain, bufferLength);
+    for (auto* glide : { &crossGainNow, &dampingNow, &highNow, &lowNow, &lateNow, &earlyNow })
+        glide->setRate (rate);
+    applyStoredParameters();
+    sizeHold = 0;
+    started = false;
+    startSettled = true;
+}
+
+void MorFX_Tallverb::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix = v; break;
+        case timeParameter: crossGain = 0.7f * v; break;
+        case preDelayParameter:
+            preDelayFrames = std::clamp (static_cast<int> (0.25f * sampleRate * v * v), 0,
+                                         std::max (bufferLength - 1, 0));
+            break;
+        case dampingParameter: dampingCoefficient = ::dampingCoefficient (10000.0f, 90000.0f, v, sampleRate); break;
+        case lowEqParameter: lowCoefficient = lowCutCoefficient (2000.0f, v, sampleRate); break;
+        case highEqParameter: highCoefficient = ::dampingCoefficient (10000.0f, 90000.0f, v, sampleRate); break;
+        case sizeParameter: sizeHold = static_cast<int> (0.2f * sampleRate); break;
+        case shapeParameter:
+            lateWeight = 2.0f * v - v * v;
+            earlyWeight = 1.0f - v * v;
+            break;
+        default: break;
+    }
+}
+
+void MorFX_Tallverb::computeGeometry() noexcept
+{
+    const float s = sizeFactor * sampleRate / 48000.0f;
+    const int ring = std::max (bufferLength, 2);
+    for (std::size_t chain = 0; chain < 4; ++chain)
+        for (std::size_t k = 0; k < 6; ++k)
+            sectionLengths[chain][k] = sectionLength (s * static_cast<float> (primeLengths[chain][k]), ring);
+}
+
+void MorFX_Tallverb::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || chains[3].empty() || preDelay.empty())
+        return;
+    takePendingChanges();
+    const bool inputSilent = silent != nullptr && *silent;
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+
+    // A new Size waits until the control has rested for 0.2 s of processed audio.
+    if (sizeHold > 0 && started)
+        sizeHold = std::max (sizeHold - count, 0);
+    else
+        sizeFactor = 0.9f * storedValue (sizeParameter) + 0.1f;
+    started = true;
+    computeGeometry();
+
+    const float dryTarget = tag == sendEffectTag ? 0.0f : 1.0f - mix;
+    followTargets (startSettled, count, { { &wetGain, mix }, { &dryGain, dryTarget } },
+                   { { &crossGainNow, crossGain },
+                     { &dampingNow, dampingCoefficient },
+                     { &highNow, highCoefficient },
+                     { &lowNow, lowCoefficient },
+                     { &lateNow, lateWeight },
+                     { &earlyNow, earlyWeight } });
+    startSettled = false;
+
+    const int n = bufferLength;
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float xL = boundedInput (frame[0]);
+        const float xR = boundedInput (frame[1]);
+
+        // Pre-delay (frame pairs), then the input filters per side.
+        const std::size_t writePair = 2 * static_cast<std::size_t> (writeIndex);
+        preDelay[writePair] = xL;
+        preDelay[writePair + 1] = xR;
+        const std::size_t readPair = 2 * static_cast<std::size_t> (behind (writeIndex, preDelayFrames, n));
+        const float hi = highNow.next(), lo = lowNow.next();
+        lowPassL += (preDelay[readPair] + 1.0e-8f - lowPassL) * hi;
+        lowPassR += (preDelay[readPair + 1] + 1.0e-8f - lowPassR) * hi;
+        const float previousL = highPassL, previousR = highPassR;
+        highPassL += (lowPassL - highPassL) * lo;
+        highPassR += (lowPassR - highPassR) * lo;
+        const float fL = lowPassL - previousL, fR = lowPassR - previousR;
+
+        const float g = crossGainNow.next();
+        const float inputs[4] = { (damped1 - damped2) * g + fL, (out3 - out4) * g + fR, fL - (out4 + out3) * g,
+                                  (damped1 + damped2) * g + fR };
+        float middles[4], ends[4];
+        for (std::size_t chain = 0; chain < 4; ++chain)
+        {
+            float* ring = chains[chain].data();
+            int near = writeIndex;
+            float x = inputs[chain];
+            for (std::size_t k = 0; k < 6; ++k)
+            {
+                x = latticeSection (ring, n, near, sectionLengths[chain][k], sectionGains[k], x);
+                if (k == 2)
+                    middles[chain] = x;
+            }
+            ends[chain] = x;
+        }
+
+        const float damping = dampingNow.next();
+        damped1 += (ends[0] - damped1) * damping;
+        damped2 += (ends[1] - damped2) * damping;
+        out3 = ends[2];
+        out4 = ends[3];
+
+        const float late = lateNow.next(), early = earlyNow.next();
+        const float wetL = (damped1 + out3) * late + (middles[0] + middles[2]) * early;
+        const float wetR = (out4 + damped2) * late + (middles[1] + middles[3]) * early;
+        frame[0] = wetL * wetGain.value + xL * dryGain.value;
+        frame[1] = wetR * wetGain.value + xR * dryGain.value;
+        wetGain.advance();
+        dryGain.advance();
+
+        stepDown (writeIndex, n);
+    }
+
+    if (inputSilent)
+        rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
+}
+
+void MorFX_Tallverb::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    switch (index)
+    {
+        case -1: copyText (text, capacity, "Tallverb"); break;
+        case timeParameter: copyText (text, capacity, "Time"); break;
+        case preDelayParameter: copyText (text, capacity, "Pre Del"); break;
+        case dampingParameter: copyText (text, capacity, "Damping"); break;
+        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
+        case highEqParameter: copyText (text, capacity, "High EQ"); break;
+        case sizeParameter: copyText (text, capacity, "Size"); break;
+        case shapeParameter: copyText (text, capacity, "Shape"); break;
+        default: MorFX::getParameterName (index, text, capacity); break;
+    }
+}
+
+void MorFX_Tallverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    const double d = v;
+    switch (index)
+    {
+        case timeParameter:
+            if (v > 0.99f)
+                copyText (text, capacity, "60.0 s");
+            else
+                writeText (text, capacity, "%.1f s", 0.3 * std::pow (16.308, 1.95 * std::pow (d, 5.0)) + 1.7 * d);
+            break;
+        case preDelayParameter: formatSquareMilliseconds (text, capacity, 250.0f, v, 1); break;
+        case lowEqParameter: writeText (text, capacity, "%.0f Hz", 2000.0 * d); break;
+        case highEqParameter: writeText (text, capacity, "%.0f %%", 100.0 * d - 100.0); break;
+        default: formatParameterDisplay (index, text, capacity, v); break;
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+
+#include <array>
+#include <vector>
+
+// The room reverb: true stereo, four chains of six lattice all-pass sections cross-coupled through sums and
+// differences of their outputs. Chain lengths are primes scaled by Size and the rate; Shape balances the
+// chain ends against taps from their middle; a new Size waits until the control has rested for 0.2 s.
+class MorFX_Tallverb final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixParameter = 0,
+        timeParameter = 2,
+        preDelayParameter = 3,
+        dampingParameter = 4,
+        lowEqParameter = 5,
+        highEqParameter = 6,
+        sizeParameter = 7,
+        shapeParameter = 8,
+    };
+
+    // The engine's send-effect program type: the effect then drops its dry signal.
+    static constexpr int sendEffectTag = 7;
+
+    MorFX_Tallverb();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    float getSizeFactor() const noexcept { return sizeFactor; }
+    int getSectionLength (int chain, int section) const noexcept
+    {
+        return sectionLengths[static_cast<std::size_t> (chain & 3)][static_cast<std::size_t> (section % 6)];
+    }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    void computeGeometry() noexcept;
+
+    std::vector<float> preDelay;
+    std::array<std::vector<float>, 4> chains;
+    int sizeHold = 0;
+    int bufferLength = 0;
+    int preDelayFrames = 0;
+    int writeIndex = 0;
+    float damped1 = 0.0f, damped2 = 0.0f, out3 = 0.0f, out4 = 0.0f;
+    float highCoefficient = 1.0f, lowPassL = 0.0f, lowPassR = 0.0f;
+    float lowCoefficient = 0.0f, highPassL = 0.0f, highPassR = 0.0f;
+    float sizeFactor = 0.1f;
+    float dampingCoefficient = 1.0f;
+    float crossGain = 0.35f;
+    float mix = 0.5f;
+    float lateWeight = 0.0f, earlyWeight = 1.0f;
+    bool started = false;
+    std::array<std::array<int, 6>, 4> sectionLengths {};
+    BlockRamp wetGain, dryGain;
+    ParameterGlide crossGainNow, dampingNow, highNow, lowNow, lateNow, earlyNow;
+    bool startSettled = true;
+};
