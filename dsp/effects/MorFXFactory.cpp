@@ -3,7 +3,7 @@
 #include "dsp/effects/FX_DelayMKII.h"
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
-#include "dsp/effects/MorFX_QuadChorus.h"
+#include "dsp/effects/modulation/MorFX_QuadChorus.h"
 #include "dsp/effects/MorFX_SpringReverb.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "dsp/common/TextBuffer.h"
