@@ -3,7 +3,6 @@
 #include "dsp/effects/FX_DelayMKII.h"
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
-#include "dsp/effects/modulation/MorFX_QuadChorus.h"
 #include "dsp/effects/MorFX_SpringReverb.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "dsp/common/TextBuffer.h"
@@ -13,6 +12,9 @@
 #include "dsp/effects/delays/MorFX_StereoDel.h"
 #include "dsp/effects/delays/MorFX_TapeDel.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
+#include "dsp/effects/modulation/MorFX_Chorus.h"
+#include "dsp/effects/modulation/MorFX_Ensemble.h"
+#include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
 #include <new>
 
@@ -54,10 +56,10 @@ constexpr EffectEntry effectTable[] = {
     { 17, "NuDelay", &make<FX_DelayMKII> },
     { 18, "Spring Reverb", &make<MorFX_SpringReverb> },
     { 19, "Chorus + Reverb", nullptr },
-    { 20, "Chorus", nullptr },
+    { 20, "Chorus", &make<MorFX_Chorus> },
     { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
-    { 22, "Space Chorus", nullptr },
-    { 23, "Ensemble", nullptr },
+    { 22, "Space Chorus", &make<MorFX_SpaceChorus> },
+    { 23, "Ensemble", &make<MorFX_Ensemble> },
     { 30, "Flanger", nullptr },
     { 31, "Step Flanger", nullptr },
     { 40, "Phaser", nullptr },
