@@ -50,6 +50,19 @@ struct GlidingTap
         slope = s > 0.0f ? 0.0f : (std::isfinite (s) ? s : -1.0f);
     }
 
+    // Puts the tap at `target` frames of delay at once, standing still (held inside the line as `aim` holds it).
+    void placeAt (float target, int writeIndex, int entries, int stride = 1) noexcept
+    {
+        const float longest = static_cast<float> (entries / stride - 2);
+        target = target >= 1.0f ? (target > longest ? longest : target) : 1.0f;
+        const int whole = static_cast<int> (target);
+        index = writeIndex + whole * stride;
+        if (index >= entries)
+            index -= entries;
+        fraction = target - static_cast<float> (whole);
+        slope = -1.0f;
+    }
+
     // Linear interpolation between the tap's entry and the entry one frame further on (`offset` picks the
     // channel within a frame of an interleaved line).
     float read (const float* line, int stride = 1, int offset = 0) const noexcept

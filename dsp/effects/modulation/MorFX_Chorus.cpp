@@ -113,10 +113,17 @@ void MorFX_Chorus::controlUpdate() noexcept
     depthNow = approachBy (depthNow, depthSamples, delayMovePerStep);
     phaseLeft = wrapPhase (phaseLeft + phaseStep, twoPi);
     phaseRight = wrapPhase (phaseRight + 1.41f * phaseStep, twoPi);
-    left.aim (preDelayNow + (std::sin (phaseLeft) + 1.0f) * depthNow, writeIndex, lineLength, controlStep, 1,
-              chorusTapSpeed);
-    right.aim (preDelayNow + (std::cos (phaseRight) + 1.0f) * depthNow, writeIndex, lineLength, controlStep, 1,
-               chorusTapSpeed);
+    const float targetLeft = preDelayNow + (std::sin (phaseLeft) + 1.0f) * depthNow;
+    const float targetRight = preDelayNow + (std::cos (phaseRight) + 1.0f) * depthNow;
+    if (placeTaps)
+    {
+        // The first step after a rate change starts the taps where the sweep is.
+        placeTaps = false;
+        left.placeAt (targetLeft, writeIndex, lineLength);
+        right.placeAt (targetRight, writeIndex, lineLength);
+    }
+    left.aim (targetLeft, writeIndex, lineLength, controlStep, 1, chorusTapSpeed);
+    right.aim (targetRight, writeIndex, lineLength, controlStep, 1, chorusTapSpeed);
 }
 
 void MorFX_Chorus::process (float* frames, int count, double, bool* silent)
@@ -133,6 +140,7 @@ void MorFX_Chorus::process (float* frames, int count, double, bool* silent)
         settle (dry, dryTarget);
         preDelayNow = preDelaySamples;
         depthNow = depthSamples;
+        placeTaps = true;
     }
     else
     {

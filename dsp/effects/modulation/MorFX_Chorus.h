@@ -64,6 +64,7 @@ private:
     float wetTarget = 0.0f, dryTarget = 1.0f;
     BlockRamp wet, dry;
     bool startSettled = true;
+    bool placeTaps = false;
 };
 
 class MorFX_SpaceChorus : public MorFX
