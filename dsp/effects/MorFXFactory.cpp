@@ -13,7 +13,9 @@
 #include "dsp/effects/delays/MorFX_TapeDel.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
 #include "dsp/effects/modulation/MorFX_Chorus.h"
+#include "dsp/effects/modulation/MorFX_DeepPhaser.h"
 #include "dsp/effects/modulation/MorFX_Ensemble.h"
+#include "dsp/effects/modulation/MorFX_Phaser.h"
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
 #include <new>
@@ -62,9 +64,9 @@ constexpr EffectEntry effectTable[] = {
     { 23, "Ensemble", &make<MorFX_Ensemble> },
     { 30, "Flanger", nullptr },
     { 31, "Step Flanger", nullptr },
-    { 40, "Phaser", nullptr },
-    { 41, "Deep Phaser", nullptr },
-    { 42, "Bi-Phaser", nullptr },
+    { 40, "Phaser", &make<MorFX_Phaser> },
+    { 41, "Deep Phaser", &make<MorFX_DeepPhaser> },
+    { 42, "Bi-Phaser", &make<MorFX_BiPhaser> },
     { 50, "Pan / Tremolo", nullptr },
     { 51, "Stereo Wider", nullptr },
     { 52, "Stereo Enhancer", nullptr },

@@ -27,3 +27,10 @@ inline float wrapPhaseFrom (float phase, float low, float period) noexcept
 {
     return low + wrapPhase (phase - low, period);
 }
+
+// The coefficient of a one-pole follower updated every `frames` frames that settles with a time constant of
+// `seconds`: how the modulation effects let a parameter step reach their sweeps without a click.
+inline float followerCoefficient (float seconds, float sampleRate, int frames = 1) noexcept
+{
+    return 1.0f - std::exp (-static_cast<float> (frames) / (seconds * sampleRate));
+}
