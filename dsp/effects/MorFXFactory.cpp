@@ -3,7 +3,6 @@
 #include "dsp/effects/delays/FX_DelayMKII.h"
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
-#include "dsp/effects/MorFX_QuadChorus.h"
 #include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "dsp/common/TextBuffer.h"
@@ -16,6 +15,11 @@
 #include "dsp/effects/reverbs/MorFX_DiVade.h"
 #include "dsp/effects/reverbs/MorFX_Tallverb.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
+#include "dsp/effects/modulation/MorFX_Chorus.h"
+#include "dsp/effects/modulation/MorFX_DeepPhaser.h"
+#include "dsp/effects/modulation/MorFX_Ensemble.h"
+#include "dsp/effects/modulation/MorFX_Phaser.h"
+#include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
 #include <new>
 
@@ -57,15 +61,15 @@ constexpr EffectEntry effectTable[] = {
     { 17, "NuDelay", &make<FX_DelayMKII> },
     { 18, "Spring Reverb", &make<MorFX_SpringReverb> },
     { 19, "Chorus + Reverb", nullptr },
-    { 20, "Chorus", nullptr },
+    { 20, "Chorus", &make<MorFX_Chorus> },
     { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
-    { 22, "Space Chorus", nullptr },
-    { 23, "Ensemble", nullptr },
+    { 22, "Space Chorus", &make<MorFX_SpaceChorus> },
+    { 23, "Ensemble", &make<MorFX_Ensemble> },
     { 30, "Flanger", nullptr },
     { 31, "Step Flanger", nullptr },
-    { 40, "Phaser", nullptr },
-    { 41, "Deep Phaser", nullptr },
-    { 42, "Bi-Phaser", nullptr },
+    { 40, "Phaser", &make<MorFX_Phaser> },
+    { 41, "Deep Phaser", &make<MorFX_DeepPhaser> },
+    { 42, "Bi-Phaser", &make<MorFX_BiPhaser> },
     { 50, "Pan / Tremolo", nullptr },
     { 51, "Stereo Wider", nullptr },
     { 52, "Stereo Enhancer", nullptr },

@@ -53,7 +53,16 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 16, "Diffuser Delay", { { 2, 0.3f }, { 3, 0.3f }, { 6, 0.5f } }, 3.0, { 1, 2, 3, 4, 6 }, true },
         { 17, "NuDelay", { { 2, 0.3f } }, 7.0 },
         { 18, "Spring Reverb", { { 1, 0.5f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.5f } }, 4.0 },
+        { 20, "Chorus", { { 4, 0.3f } }, 0.1, {}, true },
         { 21, "Quad Chorus", {}, 0.2 },
+        { 22, "Space Chorus", { { 4, 0.3f }, { 5, 0.3f } }, 0.2, {}, true },
+        { 23, "Ensemble", { { 4, 0.5f }, { 5, 0.5f } }, 0.1, {}, true },
+        { 40, "Phaser", { { 4, 0.5f }, { 5, 0.3f } }, 0.1, {}, true },
+        // Under a steady tone the envelope pins the deep phaser's sweep at one end or the other of Env Mod's
+        // sides; a step across the middle sweeps all twelve stages through the band (a chirp, the effect's own
+        // sound, as fast as its LFO at a high rate), which the step measure counts as a click.
+        { 41, "Deep Phaser", { { 4, 0.5f }, { 6, 0.7f }, { 7, 0.5f } }, 0.1, { 6 }, true },
+        { 42, "Bi-Phaser", { { 4, 0.5f }, { 5, 0.3f } }, 0.1, {}, true },
         { 81,
           "Parametric EQ",
           { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },

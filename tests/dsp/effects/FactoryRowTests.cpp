@@ -2,7 +2,7 @@
 #include "dsp/effects/delays/FX_DelayMKII.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/MorFX_ParaEQ.h"
-#include "dsp/effects/MorFX_QuadChorus.h"
+#include "dsp/effects/modulation/MorFX_QuadChorus.h"
 #include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "dsp/effects/MorFX_QuadChorus.h"
+#include "dsp/effects/modulation/MorFX_QuadChorus.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>

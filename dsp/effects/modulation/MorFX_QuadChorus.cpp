@@ -1,4 +1,4 @@
-#include "dsp/effects/MorFX_QuadChorus.h"
+#include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"

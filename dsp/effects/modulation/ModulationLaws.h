@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cmath>
+
+// Laws shared by the modulation effects.
+
+// The Rate law: 400^(v - 0.5) Hz, 0.05 Hz to 20 Hz.
+inline float rateLawHz (float v) noexcept
+{
+    return std::exp (5.991464f * v - 2.995732f);
+}
+
+// An LFO phase after one step, kept within [0, period): the period is taken off once when the phase passes
+// it; a phase that still lies outside (a step longer than a period) or is no number starts over, so that the
+// phase always stays where float-to-int conversion is defined.
+inline float wrapPhase (float phase, float period) noexcept
+{
+    if (phase >= period)
+        phase -= period;
+    if (! (phase >= 0.0f && phase < period))
+        phase = std::isfinite (phase) ? std::fmod (std::fabs (phase), period) : 0.0f;
+    return phase;
+}
+
+// The same for a phase kept within [low, low + period).
+inline float wrapPhaseFrom (float phase, float low, float period) noexcept
+{
+    return low + wrapPhase (phase - low, period);
+}
+
+// The coefficient of a one-pole follower updated every `frames` frames that settles with a time constant of
+// `seconds`: how the modulation effects let a parameter step reach their sweeps without a click.
+inline float followerCoefficient (float seconds, float sampleRate, int frames = 1) noexcept
+{
+    return 1.0f - std::exp (-static_cast<float> (frames) / (seconds * sampleRate));
+}

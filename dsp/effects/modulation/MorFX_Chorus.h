@@ -1,0 +1,120 @@
+#pragma once
+
+#include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/modulation/GlidingTap.h"
+
+#include <vector>
+
+// The two modulated-delay choruses.
+//
+// `MorFX_Chorus`: the summed input runs into one 50 ms line read by two gliding taps, the left swept by a
+// sine, the right by a cosine 1.41 times faster; the wet taps join the dry channels.
+//
+// `MorFX_SpaceChorus`: each channel has its own 100 ms line; a crossover keeps the lows dry and sends the highs
+// into the line; one triangle LFO sweeps the two taps in opposite directions, and each side hears the
+// difference of the two taps.
+//
+// Both ramp their wet and dry gains over a block, and follow a step of Pre Del or Depth at a bounded speed, so
+// that neither clicks.
+class MorFX_Chorus : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixIndex = 0,
+        rateAlias = 1,
+        rateIndex = 2,
+        depthIndex = 3,
+        preDelayIndex = 4,
+    };
+
+    static constexpr int controlStep = 256;
+
+    MorFX_Chorus();
+    ~MorFX_Chorus() override;
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    float getRateHz() const noexcept { return rateHz; }
+    float getDepthSamples() const noexcept { return depthSamples; }
+    float getPreDelaySamples() const noexcept { return preDelaySamples; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    void setRate (float v) noexcept;
+    void cookDepth() noexcept;
+    void controlUpdate() noexcept;
+
+    std::vector<float> line; // lineLength entries and two guards
+    int lineLength = 0;
+    int writeIndex = 0;
+    int countdown = 1;
+    GlidingTap left, right;
+    float phaseLeft = 0.0f, phaseRight = 0.0f;
+    float rateHz = 1.0f, phaseStep = 0.0f;
+    float depthSamples = 0.0f, preDelaySamples = 1.0f;
+    float depthNow = 0.0f, preDelayNow = 1.0f;
+    float wetTarget = 0.0f, dryTarget = 1.0f;
+    BlockRamp wet, dry;
+    bool startSettled = true;
+    bool placeTaps = false;
+};
+
+class MorFX_SpaceChorus : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixIndex = 0,
+        rateAlias = 1,
+        rateIndex = 2,
+        depthIndex = 3,
+        preDelayIndex = 4,
+        crossoverIndex = 5,
+    };
+
+    static constexpr int controlStep = 256;
+
+    MorFX_SpaceChorus();
+    ~MorFX_SpaceChorus() override;
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    float getRateHz() const noexcept { return rateHz; }
+    float getDepthSamples() const noexcept { return depthSamples; }
+    float getCrossoverCoefficient() const noexcept { return crossover; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    void setRate (float v) noexcept;
+    void cookDepth() noexcept;
+    void controlUpdate() noexcept;
+
+    std::vector<float> lineLeft, lineRight; // lineLength entries and two guards each
+    int lineLength = 0;
+    int writeIndex = 0;
+    int countdown = 1;
+    GlidingTap left, right;
+    float phase = 0.0f;
+    float rateHz = 1.0f, phaseStep = 0.0f;
+    float depthSamples = 0.0f, preDelaySamples = 1.0f;
+    float depthNow = 0.0f, preDelayNow = 1.0f;
+    float crossover = 0.0f;
+    ParameterGlide crossoverNow;
+    float bandLeft = 0.0f, lowLeft = 0.0f, bandRight = 0.0f, lowRight = 0.0f;
+    float wetTarget = 0.0f, dryTarget = 1.0f;
+    BlockRamp wet, dry;
+    bool startSettled = true;
+};

@@ -1,0 +1,173 @@
+#include "dsp/effects/modulation/MorFX_Ensemble.h"
+
+#include "dsp/common/TextBuffer.h"
+#include "dsp/common/UnitValue.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/modulation/ModulationLaws.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float twoPi = 6.2831853f;
+// How far the depth the taps aim at may move per control step (3 % of the read speed, as the choruses).
+constexpr float delayMovePerStep = 0.03f * 32.0f;
+} // namespace
+
+MorFX_Ensemble::MorFX_Ensemble()
+{
+    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth };
+    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+MorFX_Ensemble::~MorFX_Ensemble() = default;
+
+void MorFX_Ensemble::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    writeIndex = 0;
+    for (auto& tap : taps)
+        tap.reset();
+    phase = 0.0f;
+    countdown = 1;
+    lineLength = std::max (8, static_cast<int> (rate * 0.05f));
+    if (line.size() != static_cast<std::size_t> (lineLength) + 2)
+        line.assign (static_cast<std::size_t> (lineLength) + 2, 0.0f);
+    else
+        std::fill (line.begin(), line.end(), 0.0f);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_Ensemble::setRate (float v) noexcept
+{
+    rateHz = rateLawHz (unitValue (v));
+    phaseStep = 169.3247f * rateHz / sampleRate;
+    cookDepth();
+}
+
+void MorFX_Ensemble::cookDepth() noexcept
+{
+    const float v = storedValue (depthIndex);
+    depthSamples = std::min (0.024f, 0.02f / rateHz) * sampleRate * v * v * 0.25f;
+}
+
+void MorFX_Ensemble::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixIndex:
+            wetTarget = (2.0f * v - v * v) * 0.2f;
+            dryTarget = 1.0f - v * v;
+            break;
+        case rateAlias:
+        case rateIndex: setRate (v); break;
+        case depthIndex: cookDepth(); break;
+        case shimmerIndex: shimmer = 0.25f * v * v; break;
+        case widthIndex: width = 1.2f * v; break;
+        default: break;
+    }
+}
+
+void MorFX_Ensemble::controlUpdate() noexcept
+{
+    depthNow = approachBy (depthNow, depthSamples, delayMovePerStep);
+    // The shimmer scales the depth: its steps move at the same bounded speed, measured in frames of delay.
+    const float most = depthNow > 1.0f ? delayMovePerStep / depthNow : delayMovePerStep;
+    shimmerNow = approachBy (shimmerNow, shimmer, most);
+    phase = wrapPhase (phase + phaseStep, twoPi);
+    const float d = depthNow, s = shimmerNow;
+    const float p2 = phase + 2.0f, p3 = phase + 4.0f;
+    taps[0].aim (d * ((std::sin (9.0f * phase) + 1.0f) * s + std::sin (phase) + 1.5f), writeIndex, lineLength,
+                 controlStep);
+    taps[1].aim (d * ((std::sin (8.0f * p2) + 1.0f) * s + std::sin (p2) + 1.5f), writeIndex, lineLength, controlStep);
+    taps[2].aim (d * ((std::sin (7.0f * p3) + 1.0f) * s + std::sin (p3) + 1.0f), writeIndex, lineLength, controlStep);
+}
+
+void MorFX_Ensemble::process (float* frames, int count, double, bool* silent)
+{
+    if (line.empty() || frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    // The gains and the width ramp over the block, so that a step of Mix or Width does not click.
+    if (startSettled)
+    {
+        startSettled = false;
+        settle (wet, wetTarget);
+        settle (dry, dryTarget);
+        settle (widthNow, width);
+        depthNow = depthSamples;
+        shimmerNow = shimmer;
+    }
+    else
+    {
+        toward (wet, wetTarget, count);
+        toward (dry, dryTarget, count);
+        toward (widthNow, width, count);
+    }
+
+    float* data = line.data();
+    for (int i = 0; i < count; ++i)
+    {
+        if (--countdown <= 0)
+        {
+            countdown = controlStep;
+            controlUpdate();
+        }
+        float* frame = frames + 2 * i;
+        const float inL = boundedInput (frame[0]);
+        const float inR = boundedInput (frame[1]);
+        data[writeIndex] = inL + inR;
+        if (--writeIndex < 0)
+        {
+            data[lineLength] = data[0];
+            writeIndex = lineLength - 1;
+        }
+        float t[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            t[k] = taps[k].read (data);
+            taps[k].advance (lineLength);
+        }
+        const float sum = t[0] + t[1] + t[2];
+        const float diff = (t[0] - t[1]) * widthNow.value;
+        frame[0] = (sum + diff) * wet.value + inL * dry.value;
+        frame[1] = (sum - diff) * wet.value + inR * dry.value;
+        wet.advance();
+        dry.advance();
+        widthNow.advance();
+    }
+}
+
+void MorFX_Ensemble::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    switch (index)
+    {
+        case -1: copyText (text, capacity, "Ensemble"); break;
+        case mixIndex: copyText (text, capacity, "Mix"); break;
+        case rateIndex: copyText (text, capacity, "Rate"); break;
+        case depthIndex: copyText (text, capacity, "Depth"); break;
+        case shimmerIndex: copyText (text, capacity, "Shimmer"); break;
+        case widthIndex: copyText (text, capacity, "Width"); break;
+        default: MorFX::getParameterName (index, text, capacity); break;
+    }
+}
+
+void MorFX_Ensemble::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    formatParameterDisplay (index, text, capacity, value);
+}

@@ -1,0 +1,190 @@
+#include "dsp/effects/modulation/MorFX_Phaser.h"
+
+#include "dsp/common/TextBuffer.h"
+#include "dsp/common/UnitValue.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/modulation/ModulationLaws.h"
+
+#include <cmath>
+
+MorFX_Phaser::MorFX_Phaser()
+{
+    const std::int32_t kinds[numParameters] = { kindMix,      kindPercent, kindRate,   kindDepth,
+                                                kindFeedback, kindPhase,   kindPercent };
+    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+MorFX_Phaser::~MorFX_Phaser() = default;
+MorFX_BiPhaser::~MorFX_BiPhaser() = default;
+
+void MorFX_Phaser::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    phase = 0.0f;
+    for (auto& c : channels)
+        c = Channel {};
+    countdown = 1;
+    stepFollower = followerCoefficient (0.05f, rate, controlStep);
+    frameFollower = followerCoefficient (0.05f, rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_Phaser::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixIndex:
+            dryTarget = 1.0f - v * v;
+            wetTarget = 2.0f * v - v * v;
+            break;
+        case rateAlias:
+        case rateIndex:
+            rateHz = rateLawHz (unitValue (v));
+            phaseStep = 64.0f * rateHz / sampleRate;
+            break;
+        case depthIndex: sweep = (160.0f * v) * (160.0f * v) / sampleRate; break;
+        case feedbackIndex: feedback = 0.97f * v; break;
+        case stereoIndex: offset = 2.0f * v; break;
+        case centreIndex:
+        {
+            const float c = 29.5f * v;
+            centre = (c * c * c + 500.0f) / sampleRate - 1.0f;
+            break;
+        }
+        default: break;
+    }
+}
+
+void MorFX_Phaser::controlUpdate() noexcept
+{
+    sweepNow += (sweep - sweepNow) * stepFollower;
+    centreNow += (centre - centreNow) * stepFollower;
+    phase = wrapPhaseFrom (phase + phaseStep, -1.0f, 2.0f);
+    float q = phase + offset;
+    if (q > 1.0f)
+        q -= 2.0f;
+    const float targets[2] = { stableCoefficient (phase * phase * sweepNow + centreNow),
+                               stableCoefficient (q * q * sweepNow + centreNow) };
+    for (int ch = 0; ch < 2; ++ch)
+        channels[ch].increment = (targets[ch] - channels[ch].coefficient) / static_cast<float> (controlStep);
+}
+
+bool MorFX_Phaser::beginBlock (float* frames, int count, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return false;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return false;
+    if (startSettled)
+    {
+        startSettled = false;
+        settle (wet, wetTarget);
+        settle (dry, dryTarget);
+        sweepNow = sweep;
+        centreNow = centre;
+        feedbackNow = feedback;
+    }
+    else
+    {
+        toward (wet, wetTarget, count);
+        toward (dry, dryTarget, count);
+    }
+    return true;
+}
+
+void MorFX_Phaser::process (float* frames, int count, double, bool* silent)
+{
+    if (! beginBlock (frames, count, silent))
+        return;
+    for (int i = 0; i < count; ++i)
+    {
+        if (--countdown <= 0)
+        {
+            countdown = controlStep;
+            controlUpdate();
+        }
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto& c = channels[ch];
+            const float in = boundedInput (frames[2 * i + ch]);
+            c.coefficient += c.increment;
+            float y = in + feedbackNow * c.feedbackSample;
+            for (auto& s : c.state)
+                y = allPassStage (y, c.coefficient, s);
+            c.feedbackSample = y;
+            frames[2 * i + ch] = in * dry.value + y * wet.value;
+        }
+        wet.advance();
+        dry.advance();
+        feedbackNow += (feedback - feedbackNow) * frameFollower;
+    }
+}
+
+void MorFX_BiPhaser::process (float* frames, int count, double, bool* silent)
+{
+    if (! beginBlock (frames, count, silent))
+        return;
+    for (int i = 0; i < count; ++i)
+    {
+        if (--countdown <= 0)
+        {
+            countdown = controlStep;
+            controlUpdate();
+        }
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto& c = channels[ch];
+            const float in = boundedInput (frames[2 * i + ch]);
+            c.coefficient += c.increment;
+            float y = in + feedbackNow * c.feedbackSample;
+            for (auto& s : c.state)
+                y = allPassStage (y, c.coefficient, s);
+            c.feedbackSample = y;
+            const float g = in * dry.value + y * wet.value;
+            float y2 = g;
+            for (auto& s : c.second)
+                y2 = allPassStage (y2, c.coefficient, s);
+            frames[2 * i + ch] = g * dry.value + y2 * wet.value;
+        }
+        wet.advance();
+        dry.advance();
+        feedbackNow += (feedback - feedbackNow) * frameFollower;
+    }
+}
+
+void MorFX_Phaser::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    switch (index)
+    {
+        case -1: copyText (text, capacity, "Phaser"); break;
+        case stereoIndex: copyText (text, capacity, "Stereo"); break;
+        case centreIndex: copyText (text, capacity, "Centre"); break;
+        default: MorFX::getParameterName (index, text, capacity); break;
+    }
+}
+
+void MorFX_BiPhaser::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    if (index == -1)
+        copyText (text, capacity, "Bi-Phaser");
+    else
+        MorFX_Phaser::getParameterName (index, text, capacity);
+}
+
+void MorFX_Phaser::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    formatParameterDisplay (index, text, capacity, value);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "tests/dsp/effects/EffectMeasures.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// Measures of modulation as it is heard: how far a sine is delayed from moment to moment, how its level
+// moves, its pitch, and the period of a slow movement in any of these.
+namespace effect_test
+{
+// The delay (in frames) of a channel behind a sine of `hz` at frame 0 phase 0, window by window: the phase of
+// the output against the input, unwrapped from window to window. Windows of `window` frames from `fromFrame`.
+inline std::vector<double> delayTrack (const Frames& frames, int channel, double hz, double rate, int window,
+                                       int fromFrame = 0)
+{
+    std::vector<double> track;
+    const double w = 2.0 * M_PI * hz / rate;
+    const int count = (int) (frames.size() / 2);
+    double previous = 0.0;
+    for (int start = fromFrame; start + window <= count; start += window)
+    {
+        double i = 0.0, q = 0.0;
+        for (int n = start; n < start + window; ++n)
+        {
+            const double y = frames[2 * (std::size_t) n + (std::size_t) channel];
+            i += y * std::sin (w * n);
+            q += y * std::cos (w * n);
+        }
+        double delay = std::atan2 (-q, i) / w;
+        if (! track.empty())
+        {
+            const double period = rate / hz;
+            while (delay - previous > 0.5 * period)
+                delay -= period;
+            while (delay - previous < -0.5 * period)
+                delay += period;
+        }
+        track.push_back (delay);
+        previous = delay;
+    }
+    return track;
+}
+
+// The RMS level of a channel (or of L + R for channel 2), window by window.
+inline std::vector<double> levelTrack (const Frames& frames, int channel, int window, int fromFrame = 0)
+{
+    std::vector<double> track;
+    const int count = (int) (frames.size() / 2);
+    for (int start = fromFrame; start + window <= count; start += window)
+        track.push_back (channel == 2 ? monoRms (frames, start, start + window)
+                                      : rms (frames, channel, start, start + window));
+    return track;
+}
+
+// The period (in windows) of the strongest repetition of a track with a lag between `shortest` and `longest`:
+// the lag of the highest autocorrelation there, refined between its neighbours.
+inline double repetitionPeriod (const std::vector<double>& track, int shortest, int longest)
+{
+    double mean = 0.0;
+    for (double x : track)
+        mean += x;
+    mean /= (double) std::max<std::size_t> (1, track.size());
+    const auto correlation = [&] (int lag)
+    {
+        double sum = 0.0, a = 0.0, b = 0.0;
+        for (std::size_t n = 0; n + (std::size_t) lag < track.size(); ++n)
+        {
+            const double x = track[n] - mean, y = track[n + (std::size_t) lag] - mean;
+            sum += x * y;
+            a += x * x;
+            b += y * y;
+        }
+        return a > 0.0 && b > 0.0 ? sum / std::sqrt (a * b) : 0.0;
+    };
+    int best = shortest;
+    double bestValue = -2.0;
+    for (int lag = shortest; lag <= longest; ++lag)
+        if (const double c = correlation (lag); c > bestValue)
+        {
+            bestValue = c;
+            best = lag;
+        }
+    const double l = correlation (best - 1), r = correlation (best + 1), c = bestValue;
+    const double bend = l - 2.0 * c + r;
+    return bend < 0.0 ? best + 0.5 * (l - r) / bend : (double) best;
+}
+
+// The pitch of a channel from its rising zero crossings between two frames, interpolated between samples.
+inline double pitchHz (const Frames& frames, int channel, double rate, int fromFrame, int toFrame)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (int n = fromFrame + 1; n < toFrame; ++n)
+    {
+        const double a = frames[2 * (std::size_t) (n - 1) + (std::size_t) channel];
+        const double b = frames[2 * (std::size_t) n + (std::size_t) channel];
+        if (a < 0.0 && b >= 0.0)
+        {
+            const double at = n - 1 + a / (a - b);
+            if (first < 0.0)
+                first = at;
+            else
+                ++crossings;
+            last = at;
+        }
+    }
+    return crossings > 0 ? rate * crossings / (last - first) : 0.0;
+}
+
+inline double cents (double hz, double reference)
+{
+    return 1200.0 * std::log2 (hz / reference);
+}
+
+// The number a display text begins with.
+inline double displayedNumber (const MorFX& effect, int index, float value)
+{
+    return std::atof (display (effect, index, value).c_str());
+}
+
+inline double rangeOf (const std::vector<double>& track, std::size_t from = 0)
+{
+    double lo = 1.0e30, hi = -1.0e30;
+    for (std::size_t n = from; n < track.size(); ++n)
+    {
+        lo = std::min (lo, track[n]);
+        hi = std::max (hi, track[n]);
+    }
+    return hi - lo;
+}
+} // namespace effect_test
