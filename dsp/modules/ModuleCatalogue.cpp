@@ -1,0 +1,95 @@
+#include "dsp/modules/ModuleCatalogue.h"
+
+#include "dsp/modules/ModuleDescriptors.h"
+
+namespace
+{
+struct CatalogueEntry
+{
+    const char* name;
+    const EffectModuleDescriptor* descriptor;
+};
+
+constexpr CatalogueEntry catalogue[moduleCatalogueSize] = {
+    { "Delay Analog", nullptr },
+    { "Delay Analog Sync", nullptr },
+    { "Autopan", nullptr },
+    { "Autopan Sync", nullptr },
+    { "Auto Wah", nullptr },
+    { "Chorus 4-voice", nullptr },
+    { "Chorus 2-voice", nullptr },
+    { "Compressor Opto", nullptr },
+    { "Compressor VCA", nullptr },
+    { "Compressor Vintage", nullptr },
+    { "Bus Compressor", nullptr },
+    { "Decimator", nullptr },
+    { "Distortion Fuzz", nullptr },
+    { "Distortion Amp", nullptr },
+    { "Distortion Overdrive", nullptr },
+    { "Distortion Custom", nullptr },
+    { "Distortion Grimey", nullptr },
+    { "Transient Shaper", nullptr },
+    { "Flanger", nullptr },
+    { "Flanger 2", nullptr },
+    { "Flanger Sync", nullptr },
+    { "Frequency Shifter", nullptr },
+    { "HP Filter", nullptr },
+    { "HP Filter Sweep", nullptr },
+    { "HP Filter Sync", nullptr },
+    { "HP Shelving Filter", nullptr },
+    { "Delay HP", nullptr },
+    { "LP Filter", nullptr },
+    { "LP Filter Sweep", nullptr },
+    { "LP Filter Sync", nullptr },
+    { "LP Shelving Filter", nullptr },
+    { "Delay LP", nullptr },
+    { "Velmont", nullptr },
+    { "Darrowby", nullptr },
+    { "Delay Multi-Tap", nullptr },
+    { "PEQ 4-Band", nullptr },
+    { "PEQ 2-Band, 2-Shelf", nullptr },
+    { "Phaser 1", nullptr },
+    { "Phaser 2", nullptr },
+    { "Phaser Sync", nullptr },
+    { "Delay Ping Pong", nullptr },
+    { "Resampler", nullptr },
+    { "Reverb Spacy", nullptr },
+    { "Reverb Large", nullptr },
+    { "Reverb Large 2", nullptr },
+    { "Reverb In Gate", nullptr },
+    { "Reverb Out Gate", nullptr },
+    { "Reverb Medium", nullptr },
+    { "Reverb Small", nullptr },
+    { "Delay Mono", nullptr },
+    { "Delay Mono Sync", nullptr },
+    { "Delay Stereo", nullptr },
+    { "Delay Sync", nullptr },
+    { "SP1200", nullptr },
+    { "SP1200 ring", nullptr },
+    { "Delay Tape Sync", nullptr },
+    { "Tremolo", &tremoloModule },
+    { "Tremolo Sync", &tremoloSyncModule },
+};
+} // namespace
+
+const char* moduleCatalogueName (int position)
+{
+    if (position < 0 || position >= moduleCatalogueSize)
+        return nullptr;
+    return catalogue[position].name;
+}
+
+const EffectModuleDescriptor* moduleAt (int position)
+{
+    if (position < 0 || position >= moduleCatalogueSize)
+        return nullptr;
+    return catalogue[position].descriptor;
+}
+
+const EffectModuleDescriptor* findModule (std::string_view name)
+{
+    for (const CatalogueEntry& entry : catalogue)
+        if (entry.descriptor != nullptr && name == entry.name)
+            return entry.descriptor;
+    return nullptr;
+}
