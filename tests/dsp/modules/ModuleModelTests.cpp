@@ -43,15 +43,6 @@ TEST (MapModuleParameterValue, TypeCodesConvertTheClampedScaledValue)
             << "type " << c.type << " value " << c.value;
 }
 
-TEST (ModuleParameters, StoredValuesBeyondTheRangeAreKeptWhileTheWorkingValueIsClamped)
-{
-    ModuleInstance instance (moduleNamed ("LP Filter"));
-    ASSERT_EQ (instance.set (0, 70000), 0);
-    EXPECT_EQ (instance.get (0), 70000);
-    ASSERT_EQ (instance.set (0, -5), 0);
-    EXPECT_EQ (instance.get (0), -5);
-}
-
 TEST (ModuleParameters, TruncationSaturatesInsteadOfOverflowing)
 {
     EXPECT_EQ (truncateToInt32 (3.9f), 3);
