@@ -1,0 +1,95 @@
+#include "dsp/modules/ModuleCatalogue.h"
+
+#include "dsp/modules/ModuleDescriptors.h"
+
+namespace
+{
+struct CatalogueEntry
+{
+    const char* name;
+    const EffectModuleDescriptor* descriptor;
+};
+
+constexpr CatalogueEntry catalogue[moduleCatalogueSize] = {
+    { "Delay Analog", &delayAnalogModule },
+    { "Delay Analog Sync", &delayAnalogSyncModule },
+    { "Autopan", &autopanModule },
+    { "Autopan Sync", &autopanSyncModule },
+    { "Auto Wah", &autoWahModule },
+    { "Chorus 4-voice", &chorusFourVoiceModule },
+    { "Chorus 2-voice", &chorusTwoVoiceModule },
+    { "Compressor Opto", nullptr },
+    { "Compressor VCA", nullptr },
+    { "Compressor Vintage", nullptr },
+    { "Bus Compressor", nullptr },
+    { "Decimator", nullptr },
+    { "Distortion Fuzz", nullptr },
+    { "Distortion Amp", nullptr },
+    { "Distortion Overdrive", nullptr },
+    { "Distortion Custom", nullptr },
+    { "Distortion Grimey", nullptr },
+    { "Transient Shaper", nullptr },
+    { "Flanger", nullptr },
+    { "Flanger 2", nullptr },
+    { "Flanger Sync", nullptr },
+    { "Frequency Shifter", nullptr },
+    { "HP Filter", &highPassFilterModule },
+    { "HP Filter Sweep", &highPassSweepModule },
+    { "HP Filter Sync", &highPassSyncModule },
+    { "HP Shelving Filter", &highShelvingFilterModule },
+    { "Delay HP", &delayHighPassModule },
+    { "LP Filter", &lowPassFilterModule },
+    { "LP Filter Sweep", &lowPassSweepModule },
+    { "LP Filter Sync", &lowPassSyncModule },
+    { "LP Shelving Filter", &lowShelvingFilterModule },
+    { "Delay LP", &delayLowPassModule },
+    { "Velmont", nullptr },
+    { "Darrowby", nullptr },
+    { "Delay Multi-Tap", &delayMultiTapModule },
+    { "PEQ 4-Band", &peqFourBandModule },
+    { "PEQ 2-Band, 2-Shelf", &peqShelfModule },
+    { "Phaser 1", nullptr },
+    { "Phaser 2", nullptr },
+    { "Phaser Sync", nullptr },
+    { "Delay Ping Pong", &delayPingPongModule },
+    { "Resampler", nullptr },
+    { "Reverb Spacy", nullptr },
+    { "Reverb Large", nullptr },
+    { "Reverb Large 2", nullptr },
+    { "Reverb In Gate", nullptr },
+    { "Reverb Out Gate", nullptr },
+    { "Reverb Medium", nullptr },
+    { "Reverb Small", nullptr },
+    { "Delay Mono", &delayMonoModule },
+    { "Delay Mono Sync", &delayMonoSyncModule },
+    { "Delay Stereo", &delayStereoModule },
+    { "Delay Sync", &delaySyncModule },
+    { "SP1200", nullptr },
+    { "SP1200 ring", nullptr },
+    { "Delay Tape Sync", &delayTapeSyncModule },
+    { "Tremolo", &tremoloModule },
+    { "Tremolo Sync", &tremoloSyncModule },
+};
+} // namespace
+
+const char* moduleCatalogueName (int position)
+{
+    if (position < 0 || position >= moduleCatalogueSize)
+        return nullptr;
+    return catalogue[position].name;
+}
+
+const EffectModuleDescriptor* moduleAt (int position)
+{
+    if (position < 0 || position >= moduleCatalogueSize)
+        return nullptr;
+    return catalogue[position].descriptor;
+}
+
+const EffectModuleDescriptor* findModule (std::string_view name)
+{
+    for (const CatalogueEntry& entry : catalogue)
+        if (entry.descriptor != nullptr && name == entry.name)
+            return entry.descriptor;
+    return nullptr;
+}

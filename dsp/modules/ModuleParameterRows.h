@@ -1,0 +1,31 @@
+#pragma once
+
+#include "dsp/modules/EffectModule.h"
+
+// The parameter rows of the modules, in their descriptors' order.
+
+extern const EffectModuleParameter tremoloParameters[3];
+extern const EffectModuleParameter tremoloSyncParameters[3];
+extern const EffectModuleParameter autopanParameters[2];
+extern const EffectModuleParameter autopanSyncParameters[2];
+extern const EffectModuleParameter autoWahParameters[6];
+extern const EffectModuleParameter chorusParameters[6];
+extern const EffectModuleParameter highPassFilterParameters[2];
+extern const EffectModuleParameter lowPassFilterParameters[2];
+extern const EffectModuleParameter shelvingFilterParameters[3];
+extern const EffectModuleParameter highPassSweepParameters[5];
+extern const EffectModuleParameter lowPassSweepParameters[5];
+extern const EffectModuleParameter filterSyncParameters[5];
+extern const EffectModuleParameter peqFourBandParameters[12];
+extern const EffectModuleParameter peqShelfParameters[12];
+extern const char* const peqFourBandGroups[3];
+extern const char* const peqShelfGroups[3];
+extern const EffectModuleParameter delayAnalogParameters[3];
+extern const EffectModuleParameter delayAnalogSyncParameters[4];
+extern const EffectModuleParameter delayPlainParameters[4];
+extern const EffectModuleParameter delayPlainSyncParameters[4];
+extern const EffectModuleParameter delayPingPongParameters[5];
+extern const EffectModuleParameter delayMultiTapParameters[12];
+extern const EffectModuleParameter delayHighPassParameters[5];
+extern const EffectModuleParameter delayLowPassParameters[5];
+extern const EffectModuleParameter delayTapeSyncParameters[11];

@@ -1,0 +1,276 @@
+// Checks every descriptor of the catalogue against the contract that all modules share.
+#include "ModuleTestSupport.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+using namespace vantor::test;
+
+namespace
+{
+class ModuleBattery : public ::testing::TestWithParam<const EffectModuleDescriptor*>
+{
+protected:
+    const EffectModuleDescriptor& module() const { return *GetParam(); }
+
+    // Noise through the instance for `blocks` blocks; the largest output magnitude, or infinity when any
+    // output sample is not finite.
+    static float runNoise (ModuleInstance& instance, NoiseSource& noise, int blocks, std::int64_t& frame)
+    {
+        float peak = 0.0f;
+        ModuleBlock block;
+        for (int b = 0; b < blocks; ++b)
+        {
+            noise.fill (block);
+            instance.driveTempo (static_cast<double> (frame), 11025.0);
+            instance.process (block.data());
+            frame += moduleBlockFrames;
+            if (! blockFinite (block))
+                return INFINITY;
+            peak = std::max (peak, blockPeak (block));
+        }
+        return peak;
+    }
+
+    static float runSilence (ModuleInstance& instance, int blocks, std::int64_t& frame, float* lastPeak = nullptr,
+                             int lastBlocks = 0)
+    {
+        float peak = 0.0f;
+        float last = 0.0f;
+        for (int b = 0; b < blocks; ++b)
+        {
+            ModuleBlock block {};
+            instance.driveTempo (static_cast<double> (frame), 11025.0);
+            instance.process (block.data());
+            frame += moduleBlockFrames;
+            if (! blockFinite (block))
+                return INFINITY;
+            peak = std::max (peak, blockPeak (block));
+            if (b >= blocks - lastBlocks)
+                last = std::max (last, blockPeak (block));
+        }
+        if (lastPeak != nullptr)
+            *lastPeak = last;
+        return peak;
+    }
+};
+
+std::string moduleTestName (const ::testing::TestParamInfo<const EffectModuleDescriptor*>& info)
+{
+    std::string name;
+    for (const char* c = info.param->name; *c != 0; ++c)
+        name += std::isalnum (static_cast<unsigned char> (*c)) ? *c : '_';
+    return name;
+}
+
+TEST_P (ModuleBattery, DescriptorIsWellFormed)
+{
+    const EffectModuleDescriptor& d = module();
+    EXPECT_GE (d.parameterCount, 0);
+    EXPECT_LE (d.parameterCount, 12);
+    EXPECT_GT (d.stateSize, 0u);
+    ASSERT_NE (d.groupNames, nullptr);
+    for (int g = 0; g < d.groupCount; ++g)
+        EXPECT_STRNE (d.groupNames[g], ".");
+    EXPECT_STREQ (d.groupNames[d.groupCount], ".");
+    for (int i = 0; i < d.parameterCount; ++i)
+    {
+        const EffectModuleParameter& row = d.parameters[i];
+        EXPECT_LE (row.minValue, row.defaultValue) << row.name;
+        EXPECT_LE (row.defaultValue, row.maxValue) << row.name;
+        EXPECT_TRUE (row.group == 0 || row.group < d.groupCount) << row.name;
+    }
+    EXPECT_EQ (findModule (d.name), &d);
+}
+
+TEST_P (ModuleBattery, InitSetsDefaultsAndOnlySyncedModulesOfferTheirSyncBlock)
+{
+    ModuleInstance instance (module());
+    for (int i = 0; i < module().parameterCount; ++i)
+        EXPECT_EQ (instance.get (i), module().parameters[i].defaultValue) << module().parameters[i].name;
+
+    const bool synced = std::strstr (module().name, "Sync") != nullptr;
+    EXPECT_EQ (module().syncPhaseBlock (instance.state()), synced ? instance.state() : nullptr);
+}
+
+TEST_P (ModuleBattery, IndexesOutsideTheTableAreRefusedAndChangeNothing)
+{
+    ModuleInstance instance (module());
+    const auto size = static_cast<std::size_t> (module().stateSize);
+    std::unique_ptr<unsigned char[]> before (new unsigned char[size]);
+    std::memcpy (before.get(), instance.state(), size);
+
+    for (const std::int32_t index : { module().parameterCount, module().parameterCount + 1, -1, INT_MIN, INT_MAX })
+    {
+        EXPECT_EQ (instance.get (index), -1) << index;
+        EXPECT_EQ (instance.set (index, 7), -1) << index;
+        EXPECT_EQ (instance.modulate (index, 0.5f), -1) << index;
+    }
+    EXPECT_EQ (std::memcmp (before.get(), instance.state(), size), 0);
+
+    if (module().parameterCount > 0)
+    {
+        const int last = module().parameterCount - 1;
+        EXPECT_EQ (instance.set (last, module().parameters[last].defaultValue), 0);
+        EXPECT_EQ (instance.modulate (last, 0.0f), 0);
+    }
+}
+
+TEST_P (ModuleBattery, SilenceGivesSilenceAfterInitAndAfterReset)
+{
+    ModuleInstance instance (module());
+    std::int64_t frame = 0;
+    EXPECT_EQ (runSilence (instance, 200, frame), 0.0f);
+
+    NoiseSource noise;
+    EXPECT_GT (runNoise (instance, noise, 100, frame), 0.0f);
+    instance.reset();
+    // "Chorus 2-voice" keeps its wet smoothers through reset; what is left of them dies away.
+    if (std::strcmp (module().name, "Chorus 2-voice") == 0)
+    {
+        float last = 0.0f;
+        EXPECT_LT (runSilence (instance, 200, frame, &last, 16), 0.1f);
+        EXPECT_LT (last, 1.0e-4f);
+        return;
+    }
+    EXPECT_EQ (runSilence (instance, 200, frame), 0.0f) << "reset must leave no trace of earlier audio";
+}
+
+TEST_P (ModuleBattery, TailDiesAwayInSilence)
+{
+    ModuleInstance instance (module());
+    std::int64_t frame = 0;
+    NoiseSource noise;
+    runNoise (instance, noise, 20, frame);
+    float last = 0.0f;
+    const int blocks = 12 * 44100 / moduleBlockFrames;
+    const float peak = runSilence (instance, blocks, frame, &last, 16);
+    EXPECT_TRUE (std::isfinite (peak));
+    EXPECT_LT (last, 1.0e-3f) << "the tail still sounds after 12 s";
+}
+
+TEST_P (ModuleBattery, InitIgnoresWhatTheMemoryHeldBefore)
+{
+    const auto size = static_cast<std::size_t> (module().stateSize);
+    constexpr std::align_val_t alignment { alignof (std::max_align_t) };
+    void* dirty = ::operator new (size, alignment);
+    std::memset (dirty, 0xff, size); // every float a NaN, every pointer garbage
+    module().init (dirty);
+
+    ModuleInstance clean (module());
+    NoiseSource noiseA;
+    NoiseSource noiseB;
+    for (int b = 0; b < 40; ++b)
+    {
+        ModuleBlock a;
+        ModuleBlock c;
+        noiseA.fill (a);
+        noiseB.fill (c);
+        clean.driveTempo (b * 64.0, 11025.0);
+        if (auto* sync = static_cast<TempoSyncBlock*> (module().syncPhaseBlock (dirty)))
+            std::memcpy (sync, clean.sync(), sizeof (TempoSyncBlock));
+        module().process (dirty, 0, a.data(), 0);
+        clean.process (c.data());
+        ASSERT_EQ (std::memcmp (a.data(), c.data(), sizeof (a)), 0) << "block " << b;
+    }
+    module().destroy (dirty);
+    ::operator delete (dirty, alignment);
+}
+
+TEST_P (ModuleBattery, NonFiniteInputBurstsRecover)
+{
+    ModuleInstance instance (module());
+    std::int64_t frame = 0;
+    NoiseSource noise;
+    const float before = runNoise (instance, noise, 20, frame);
+    ASSERT_TRUE (std::isfinite (before));
+
+    for (const float bad : { NAN, INFINITY, -INFINITY })
+    {
+        ModuleBlock block;
+        noise.fill (block);
+        block[0] = bad;
+        block[17] = bad;
+        block[64] = bad;
+        block[127] = bad;
+        instance.process (block.data());
+        EXPECT_TRUE (blockFinite (block));
+    }
+    const float after = runNoise (instance, noise, 40, frame);
+    EXPECT_TRUE (std::isfinite (after));
+    EXPECT_LT (after, 50.0f);
+    float last = 0.0f;
+    runSilence (instance, 12 * 44100 / moduleBlockFrames, frame, &last, 16);
+    EXPECT_LT (last, 1.0e-3f) << "the module does not settle after the burst";
+}
+
+TEST_P (ModuleBattery, EveryParameterOverAndBeyondItsRangeStaysFiniteAndBounded)
+{
+    ModuleInstance instance (module());
+    std::int64_t frame = 0;
+    NoiseSource noise;
+    for (int i = 0; i < module().parameterCount; ++i)
+    {
+        const EffectModuleParameter& row = module().parameters[i];
+        const std::int64_t range = static_cast<std::int64_t> (row.maxValue) - row.minValue;
+        std::vector<std::int32_t> values = { INT_MIN, row.minValue - 1000, INT_MAX, row.maxValue + 1000 };
+        for (int k = 0; k <= 8; ++k)
+            values.push_back (static_cast<std::int32_t> (row.minValue + range * k / 8));
+
+        for (const std::int32_t value : values)
+        {
+            ASSERT_EQ (instance.set (i, value), 0);
+            EXPECT_EQ (instance.get (i), value) << row.name << " keeps the stored value";
+            const float peak = runNoise (instance, noise, 6, frame);
+            EXPECT_TRUE (std::isfinite (peak)) << row.name << " = " << value;
+            EXPECT_LT (peak, 100.0f) << row.name << " = " << value;
+        }
+        for (const float modulation : { 1.0f, -1.0f, 40.0f, -40.0f, NAN, INFINITY })
+        {
+            ASSERT_EQ (instance.modulate (i, modulation), 0);
+            const float peak = runNoise (instance, noise, 4, frame);
+            EXPECT_TRUE (std::isfinite (peak)) << row.name << " modulated by " << modulation;
+            EXPECT_LT (peak, 100.0f) << row.name << " modulated by " << modulation;
+        }
+        instance.modulate (i, 0.0f);
+        instance.set (i, row.defaultValue);
+        instance.snap();
+    }
+}
+
+TEST_P (ModuleBattery, DestroyAfterUseReleasesEverything)
+{
+    // Under LeakSanitizer any heap object a module kept would be reported here.
+    for (int round = 0; round < 2; ++round)
+    {
+        ModuleInstance instance (module());
+        std::int64_t frame = 0;
+        NoiseSource noise;
+        runNoise (instance, noise, 8, frame);
+        instance.reset();
+        instance.snap();
+        runNoise (instance, noise, 8, frame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Catalogue, ModuleBattery, ::testing::ValuesIn (builtModules()), moduleTestName);
+
+TEST (ModuleCatalogue, PositionsNamesAndLookups)
+{
+    EXPECT_STREQ (moduleCatalogueName (0), "Delay Analog");
+    EXPECT_STREQ (moduleCatalogueName (49), "Delay Mono");
+    EXPECT_STREQ (moduleCatalogueName (57), "Tremolo Sync");
+    EXPECT_EQ (moduleCatalogueName (58), nullptr);
+    EXPECT_EQ (moduleCatalogueName (-1), nullptr);
+    EXPECT_EQ (moduleAt (58), nullptr);
+    EXPECT_EQ (findModule ("No Such Module"), nullptr);
+    for (int i = 0; i < moduleCatalogueSize; ++i)
+    {
+        const EffectModuleDescriptor* d = moduleAt (i);
+        EXPECT_TRUE (d == nullptr || std::strcmp (d->name, moduleCatalogueName (i)) == 0) << i;
+    }
+}
+} // namespace
