@@ -13,6 +13,9 @@
 #include "dsp/effects/delays/MorFX_StereoDel.h"
 #include "dsp/effects/delays/MorFX_TapeDel.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
+#include "dsp/effects/dynamics/MorFX_Compressor.h"
+#include "dsp/effects/dynamics/MorFX_Limiter.h"
+#include "dsp/effects/dynamics/MorFX_Punch.h"
 
 #include <new>
 
@@ -80,10 +83,10 @@ constexpr EffectEntry effectTable[] = {
     { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
     { 82, "Hi/Lo Filter", nullptr },
     { 85, "Enhancer", nullptr },
-    { 90, "Limiter", nullptr },
-    { 91, "Compressor", nullptr },
+    { 90, "Limiter", &make<MorFX_Limiter> },
+    { 91, "Compressor", &make<MorFX_Compressor> },
     { 92, "Multiband", nullptr },
-    { 93, "Punch", nullptr },
+    { 93, "Punch", &make<MorFX_Punch> },
     { 94, "Maximizer", nullptr },
     { 95, "Gate", nullptr },
     { 100, "Distortion", nullptr },
