@@ -15,6 +15,9 @@
 #include "dsp/effects/reverbs/MorFX_DiVade.h"
 #include "dsp/effects/reverbs/MorFX_Tallverb.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
+#include "dsp/effects/dynamics/MorFX_Compressor.h"
+#include "dsp/effects/dynamics/MorFX_Limiter.h"
+#include "dsp/effects/dynamics/MorFX_Punch.h"
 #include "dsp/effects/modulation/MorFX_Chorus.h"
 #include "dsp/effects/modulation/MorFX_DeepPhaser.h"
 #include "dsp/effects/modulation/MorFX_Ensemble.h"
@@ -87,10 +90,10 @@ constexpr EffectEntry effectTable[] = {
     { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
     { 82, "Hi/Lo Filter", nullptr },
     { 85, "Enhancer", nullptr },
-    { 90, "Limiter", nullptr },
-    { 91, "Compressor", nullptr },
+    { 90, "Limiter", &make<MorFX_Limiter> },
+    { 91, "Compressor", &make<MorFX_Compressor> },
     { 92, "Multiband", nullptr },
-    { 93, "Punch", nullptr },
+    { 93, "Punch", &make<MorFX_Punch> },
     { 94, "Maximizer", nullptr },
     { 95, "Gate", nullptr },
     { 100, "Distortion", nullptr },

@@ -69,6 +69,13 @@ inline const std::vector<EffectRow>& builtEffectRows()
           0.5 },
         // "Gramophone 1" at three quarters depth; the vinyl noise is random and left out of the step measures.
         { 106, "Timbre", { { 2, 10.5f / 31.9f }, { 3, 0.75f } }, 2.0, { 5 } },
+        // Dynamics: thresholds low enough that the 0.5 test sine is compressed. A Drive step on the limiter drives
+        // the wave into its ceiling faster than the envelope follows, so it is held square there for the attack
+        // time. A Drive or Ratio step on the punch raises its make-up with the law while the gain comes down at the
+        // attack speed: the leading edge is the effect's own punch.
+        { 90, "Limiter", {}, 0.2, { 2 }, true },
+        { 91, "Compressor", { { 2, 0.4f }, { 3, 0.8f } }, 0.2, {}, true },
+        { 93, "Punch", { { 4, 0.3f }, { 5, 0.4f } }, 0.2, { 2, 3 }, true },
     };
     return rows;
 }

@@ -1,0 +1,122 @@
+#include "dsp/effects/dynamics/MorFX_Compressor.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Output", nullptr, "Thresh", "Ratio", "Attack", "Release" };
+} // namespace
+
+MorFX_Compressor::MorFX_Compressor()
+{
+    parameterKinds[1] = kindPercent;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Compressor::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.1f * rate);
+    envelope = 0.0f;
+    releaseMultiplier = 0.0;
+    for (auto* glide : { &outputNow, &inverseThresholdNow, &ratioNow })
+        glide->setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_Compressor::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case outputParameter: outputGain = std::exp (4.6f * v - 2.3f); break;
+        case threshParameter: threshold = std::exp (4.6f * v - 3.5f); break;
+        case ratioParameter: ratioFactor = 1.2f * v * v * v; break;
+        case attackParameter: attack = 1.0f - std::exp (-std::exp (9.0f - 4.0f * v) / sampleRate); break;
+        case releaseParameter:
+            releaseTarget = std::exp (-std::exp (3.6 - 2.6 * static_cast<double> (v)) / sampleRate);
+            break;
+        default: break;
+    }
+}
+
+void MorFX_Compressor::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+    {
+        envelope = 0.0f;
+        return;
+    }
+    if (startSettled)
+    {
+        startSettled = false;
+        outputNow.jumpTo (outputGain);
+        inverseThresholdNow.jumpTo (1.0f / threshold);
+        ratioNow.jumpTo (ratioFactor);
+    }
+    else
+    {
+        outputNow.moveTo (outputGain);
+        inverseThresholdNow.moveTo (1.0f / threshold);
+        ratioNow.moveTo (ratioFactor);
+    }
+
+    const float a = attack;
+    const double rt = releaseTarget;
+    float e = recoveredState (envelope);
+    double r = releaseMultiplier >= 0.0 && releaseMultiplier <= 1.0 ? releaseMultiplier : 0.0;
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float l = boundedInput (frame[0]);
+        const float rr = boundedInput (frame[1]);
+        const float x = std::max (std::fabs (l), std::fabs (rr));
+        if (x > e)
+        {
+            e += (x - e) * a;
+            r = 1.0;
+        }
+        else
+        {
+            e = static_cast<float> (e * r);
+            r += (rt - r) * (1.0 - rt);
+        }
+        const float g0 = outputNow.next();
+        const float invT = inverseThresholdNow.next();
+        const float k = ratioNow.next();
+        const float g = e * invT > 1.0f ? g0 / (e * invT * k + 1.0f - k) : g0;
+        frame[0] = g * l;
+        frame[1] = g * rr;
+    }
+    envelope = e < 1.0e-20f ? 0.0f : e;
+    releaseMultiplier = r;
+}
+
+void MorFX_Compressor::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Compressor", parameterNames, 6);
+}
+
+void MorFX_Compressor::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case outputParameter: writeSignedDecibels (text, capacity, 40.0 * v - 20.0); break;
+        case threshParameter: writeSignedDecibels (text, capacity, 40.0 * v - 30.0); break;
+        case ratioParameter: writeText (text, capacity, "%.1f : 1", 19.0 * v * v + 1.0); break;
+        default: writePercent (text, capacity, v); break;
+    }
+}

@@ -1,0 +1,105 @@
+#include "dsp/effects/dynamics/MorFX_Limiter.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Output", nullptr, "Drive", "Attack", "Release" };
+} // namespace
+
+MorFX_Limiter::MorFX_Limiter()
+{
+    parameterKinds[1] = kindPercent;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Limiter::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.1f * rate);
+    envelope = 0.0f;
+    outputNow.setRate (rate);
+    driveNow.setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_Limiter::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    const float u = 1.0f - v;
+    switch (index)
+    {
+        case outputParameter: outputGain = std::exp (4.6052f * v - 3.0f); break;
+        case driveParameter: drive = 2.0f * std::exp (3.4539f * v); break;
+        case attackParameter: attack = 1.0f - std::exp (-(50000.0f * u * u * u + 100.0f) / sampleRate); break;
+        case releaseParameter: release = 1.0f - std::exp (-(50.0f * u * u * u + 1.0f) / sampleRate); break;
+        default: break;
+    }
+}
+
+void MorFX_Limiter::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+    {
+        envelope = 0.0f;
+        return;
+    }
+    if (startSettled)
+    {
+        startSettled = false;
+        outputNow.jumpTo (outputGain);
+        driveNow.jumpTo (drive);
+    }
+    else
+    {
+        outputNow.moveTo (outputGain);
+        driveNow.moveTo (drive);
+    }
+
+    float e = recoveredState (envelope);
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float d = driveNow.next();
+        const float xl = d * boundedInput (frame[0]);
+        const float xr = d * boundedInput (frame[1]);
+        const float x = std::max (std::fabs (xl), std::fabs (xr));
+        e += (x - e) * (x > e ? attack : release);
+        const float g0 = outputNow.next();
+        // The gain follows the larger of the envelope and the frame's own peak, so that no frame leaves above
+        // the output level, not even while the envelope is still rising to a new peak.
+        const float level = std::max (e, x);
+        const float g = level > 1.0f ? g0 / level : g0;
+        frame[0] = g * xl;
+        frame[1] = g * xr;
+    }
+    envelope = e < 1.0e-20f ? 0.0f : e;
+}
+
+void MorFX_Limiter::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Limiter", parameterNames, 5);
+}
+
+void MorFX_Limiter::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case outputParameter: writeSignedDecibels (text, capacity, 40.0 * v - 20.0); break;
+        case driveParameter: writeSignedDecibels (text, capacity, 30.0 * v); break;
+        default: writePercent (text, capacity, v); break;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+
+// Peak limiter: the input is scaled by a drive, a stereo-linked envelope follows the driven peaks, and above
+// 1 the gain G / e holds them at the output level G. A frame louder than the envelope (during the attack, or
+// as the envelope sags between the peaks of a wave) is held by its own peak instead, so that the output never
+// passes G. Output and drive glide.
+class MorFX_Limiter final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        outputParameter = 0,
+        driveParameter = 2,
+        attackParameter = 3,
+        releaseParameter = 4,
+    };
+
+    MorFX_Limiter();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    float getEnvelope() const noexcept { return envelope; }
+    float getOutputGain() const noexcept { return outputGain; }
+    float getDrive() const noexcept { return drive; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    float outputGain = 1.0f, drive = 1.0f, attack = 1.0f, release = 1.0f;
+    float envelope = 0.0f;
+    ParameterGlide outputNow, driveNow;
+    bool startSettled = true;
+};

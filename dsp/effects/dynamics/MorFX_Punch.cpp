@@ -1,0 +1,141 @@
+#include "dsp/effects/dynamics/MorFX_Punch.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Output", nullptr, "Drive", "Ratio", "Attack", "Release" };
+
+double attackMilliseconds (double v)
+{
+    return std::pow (1000.99, v) - 0.99;
+}
+} // namespace
+
+MorFX_Punch::MorFX_Punch()
+{
+    parameterKinds[1] = kindPercent;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Punch::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.1f * rate);
+    peakState = 0.0f;
+    gainState = 1.0f;
+    peakDecay = static_cast<float> (1.0 - 440.0 / static_cast<double> (rate));
+    for (auto* glide : { &thresholdNow, &lawANow, &lawBNow, &makeUpNow })
+        glide->setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_Punch::applyParameter (int index)
+{
+    const double v = storedValue (index);
+    const double rate = sampleRate;
+    switch (index)
+    {
+        case outputParameter:
+        case driveParameter:
+        case ratioParameter: ++changeCounter; break;
+        case attackParameter:
+            attackCoefficient = static_cast<float> (std::min (0.99, 2200.0 / attackMilliseconds (v) / rate));
+            break;
+        case releaseParameter:
+            releaseCoefficient = static_cast<float> (std::min (0.99, 2200.0 / std::pow (10000.0, v) / rate));
+            break;
+        default: break;
+    }
+}
+
+void MorFX_Punch::computeLaw() noexcept
+{
+    counterSeen = changeCounter;
+    const float o = storedValue (outputParameter);
+    const float dv = storedValue (driveParameter);
+    const float q = storedValue (ratioParameter);
+    const float gd = std::min (-0.0001f, -6.90775527898214f * dv);
+    const float c = 0.25f * std::exp (gd);
+    threshold = c;
+    const float d = std::exp (0.95f * q * gd);
+    const float k = (1.0f - d) / (1.0f - c);
+    lawB = 1.0f - k;
+    lawA = k * c;
+    makeUp = std::exp ((o - 0.5f) * 4.60517f) / (lawB + lawA);
+}
+
+void MorFX_Punch::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    if (changeCounter != counterSeen)
+        computeLaw();
+    if (startSettled)
+    {
+        startSettled = false;
+        thresholdNow.jumpTo (threshold);
+        lawANow.jumpTo (lawA);
+        lawBNow.jumpTo (lawB);
+        makeUpNow.jumpTo (makeUp);
+    }
+    else
+    {
+        thresholdNow.moveTo (threshold);
+        lawANow.moveTo (lawA);
+        lawBNow.moveTo (lawB);
+        makeUpNow.moveTo (makeUp);
+    }
+
+    float p = recoveredState (peakState);
+    float s = recoveredState (gainState, 1.0f);
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float l = boundedInput (frame[0]);
+        const float r = boundedInput (frame[1]);
+        const float x = std::max (std::fabs (l), std::fabs (r));
+        p = x > p ? x : p * peakDecay;
+        const float th = thresholdNow.next();
+        const float la = lawANow.next();
+        const float lb = lawBNow.next();
+        const float t = th > p ? 1.0f : la / p + lb;
+        s += (t - s) * (t > s ? releaseCoefficient : attackCoefficient);
+        const float g = s * makeUpNow.next();
+        frame[0] = g * l;
+        frame[1] = g * r;
+    }
+    peakState = p < 1.0e-8f ? 0.0f : p;
+    gainState = s < 1.0e-8f ? 0.0f : s;
+}
+
+void MorFX_Punch::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Punch", parameterNames, 6);
+}
+
+void MorFX_Punch::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case outputParameter: writeSignedDecibels (text, capacity, 40.0 * v - 20.0); break;
+        case driveParameter: writeSignedDecibels (text, capacity, 60.0 * v); break;
+        case ratioParameter: writeText (text, capacity, "%1.1f : 1", 1.0 / (1.0 - 0.95 * v)); break;
+        case attackParameter: writeText (text, capacity, "%1.2f ms", attackMilliseconds (v)); break;
+        case releaseParameter: writeText (text, capacity, "%1.2f ms", std::pow (10000.0, v) - 0.99); break;
+        default: writePercent (text, capacity, v); break;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+
+#include <atomic>
+
+// Punch compressor: a stereo-linked peak follower with a fixed fast decay, a gain law t = a / p + b above the
+// threshold (continuous at the threshold), a gain state that rises with the release coefficient and falls
+// with the attack coefficient, and a make-up gain. Output, drive and ratio change the law, which is worked
+// out again on the audio side at the next block; the law's values glide.
+class MorFX_Punch final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        outputParameter = 0,
+        driveParameter = 2,
+        ratioParameter = 3,
+        attackParameter = 4,
+        releaseParameter = 5,
+    };
+
+    MorFX_Punch();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    float getThreshold() const noexcept { return threshold; }
+    float getMakeUp() const noexcept { return makeUp; }
+    float getGainState() const noexcept { return gainState; }
+    float getAttackCoefficient() const noexcept { return attackCoefficient; }
+    float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    void computeLaw() noexcept;
+
+    int changeCounter = 0;
+    int counterSeen = 0;
+    float peakState = 0.0f, peakDecay = 0.99f;
+    float threshold = 0.25f, lawA = 0.0f, lawB = 1.0f;
+    float gainState = 1.0f;
+    float releaseCoefficient = 0.99f, attackCoefficient = 0.99f;
+    float makeUp = 1.0f;
+    ParameterGlide thresholdNow, lawANow, lawBNow, makeUpNow;
+    bool startSettled = true;
+};
