@@ -85,5 +85,5 @@ struct AutoWah
 };
 } // namespace
 
-const EffectModuleDescriptor autoWahModule =
-    ModuleEntryPoints<AutoWah>::descriptor (autoWahParameters, 0, noModuleGroups);
+const EffectModuleDescriptor autoWahModule = ModuleEntryPoints<AutoWah>::descriptor (autoWahParameters, 0,
+                                                                                     noModuleGroups);

@@ -128,7 +128,7 @@ struct AutopanSync
 };
 } // namespace
 
-const EffectModuleDescriptor autopanModule =
-    ModuleEntryPoints<Autopan>::descriptor (autopanParameters, 0, noModuleGroups);
-const EffectModuleDescriptor autopanSyncModule =
-    ModuleEntryPoints<AutopanSync>::descriptor (autopanSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor autopanModule = ModuleEntryPoints<Autopan>::descriptor (autopanParameters, 0,
+                                                                                     noModuleGroups);
+const EffectModuleDescriptor autopanSyncModule = ModuleEntryPoints<AutopanSync>::descriptor (autopanSyncParameters, 0,
+                                                                                             noModuleGroups);

@@ -143,7 +143,7 @@ struct Chorus
 };
 } // namespace
 
-const EffectModuleDescriptor chorusFourVoiceModule =
-    ModuleEntryPoints<Chorus<true>>::descriptor (chorusParameters, 0, noModuleGroups);
-const EffectModuleDescriptor chorusTwoVoiceModule =
-    ModuleEntryPoints<Chorus<false>>::descriptor (chorusParameters, 0, noModuleGroups);
+const EffectModuleDescriptor chorusFourVoiceModule = ModuleEntryPoints<Chorus<true>>::descriptor (chorusParameters, 0,
+                                                                                                  noModuleGroups);
+const EffectModuleDescriptor chorusTwoVoiceModule = ModuleEntryPoints<Chorus<false>>::descriptor (chorusParameters, 0,
+                                                                                                  noModuleGroups);

@@ -240,7 +240,7 @@ struct DelayAnalogSync
 };
 } // namespace
 
-const EffectModuleDescriptor delayAnalogModule =
-    ModuleEntryPoints<DelayAnalog>::descriptor (delayAnalogParameters, 0, noModuleGroups);
-const EffectModuleDescriptor delayAnalogSyncModule =
-    ModuleEntryPoints<DelayAnalogSync>::descriptor (delayAnalogSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayAnalogModule = ModuleEntryPoints<DelayAnalog>::descriptor (delayAnalogParameters, 0,
+                                                                                             noModuleGroups);
+const EffectModuleDescriptor delayAnalogSyncModule = ModuleEntryPoints<DelayAnalogSync>::descriptor (
+    delayAnalogSyncParameters, 0, noModuleGroups);

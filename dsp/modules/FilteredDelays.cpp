@@ -125,7 +125,7 @@ struct FilteredDelay
 };
 } // namespace
 
-const EffectModuleDescriptor delayHighPassModule =
-    ModuleEntryPoints<FilteredDelay<true>>::descriptor (delayHighPassParameters, 0, noModuleGroups);
-const EffectModuleDescriptor delayLowPassModule =
-    ModuleEntryPoints<FilteredDelay<false>>::descriptor (delayLowPassParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayHighPassModule = ModuleEntryPoints<FilteredDelay<true>>::descriptor (
+    delayHighPassParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayLowPassModule = ModuleEntryPoints<FilteredDelay<false>>::descriptor (
+    delayLowPassParameters, 0, noModuleGroups);

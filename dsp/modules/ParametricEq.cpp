@@ -99,8 +99,7 @@ struct ParametricEq
         {
             const int resonance = Layout::resonanceOf[slot];
             initFilterSlot (s.slots[slot], Layout::types[slot], Layout::slopes[slot], true,
-                            w[Layout::frequencyOf[slot]], resonance < 0 ? 0.0f : w[resonance],
-                            w[Layout::gainOf[slot]]);
+                            w[Layout::frequencyOf[slot]], resonance < 0 ? 0.0f : w[resonance], w[Layout::gainOf[slot]]);
         }
         snap (s);
     }
@@ -127,7 +126,7 @@ struct ParametricEq
 };
 } // namespace
 
-const EffectModuleDescriptor peqFourBandModule =
-    ModuleEntryPoints<ParametricEq<FourBandLayout>>::descriptor (peqFourBandParameters, 2, peqFourBandGroups);
-const EffectModuleDescriptor peqShelfModule =
-    ModuleEntryPoints<ParametricEq<ShelfLayout>>::descriptor (peqShelfParameters, 2, peqShelfGroups);
+const EffectModuleDescriptor peqFourBandModule = ModuleEntryPoints<ParametricEq<FourBandLayout>>::descriptor (
+    peqFourBandParameters, 2, peqFourBandGroups);
+const EffectModuleDescriptor peqShelfModule = ModuleEntryPoints<ParametricEq<ShelfLayout>>::descriptor (
+    peqShelfParameters, 2, peqShelfGroups);

@@ -185,7 +185,7 @@ struct MultiTap
 };
 } // namespace
 
-const EffectModuleDescriptor delayPingPongModule =
-    ModuleEntryPoints<PingPong>::descriptor (delayPingPongParameters, 0, noModuleGroups);
-const EffectModuleDescriptor delayMultiTapModule =
-    ModuleEntryPoints<MultiTap>::descriptor (delayMultiTapParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayPingPongModule = ModuleEntryPoints<PingPong>::descriptor (delayPingPongParameters, 0,
+                                                                                            noModuleGroups);
+const EffectModuleDescriptor delayMultiTapModule = ModuleEntryPoints<MultiTap>::descriptor (delayMultiTapParameters, 0,
+                                                                                            noModuleGroups);

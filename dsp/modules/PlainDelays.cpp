@@ -136,11 +136,11 @@ struct PlainDelay
 };
 } // namespace
 
-const EffectModuleDescriptor delayMonoModule =
-    ModuleEntryPoints<PlainDelay<false, false>>::descriptor (delayPlainParameters, 0, noModuleGroups);
-const EffectModuleDescriptor delayMonoSyncModule =
-    ModuleEntryPoints<PlainDelay<false, true>>::descriptor (delayPlainSyncParameters, 0, noModuleGroups);
-const EffectModuleDescriptor delayStereoModule =
-    ModuleEntryPoints<PlainDelay<true, false>>::descriptor (delayPlainParameters, 0, noModuleGroups);
-const EffectModuleDescriptor delaySyncModule =
-    ModuleEntryPoints<PlainDelay<true, true>>::descriptor (delayPlainSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayMonoModule = ModuleEntryPoints<PlainDelay<false, false>>::descriptor (
+    delayPlainParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayMonoSyncModule = ModuleEntryPoints<PlainDelay<false, true>>::descriptor (
+    delayPlainSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayStereoModule = ModuleEntryPoints<PlainDelay<true, false>>::descriptor (
+    delayPlainParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delaySyncModule = ModuleEntryPoints<PlainDelay<true, true>>::descriptor (
+    delayPlainSyncParameters, 0, noModuleGroups);

@@ -109,11 +109,11 @@ struct StaticFilter
 };
 } // namespace
 
-const EffectModuleDescriptor highPassFilterModule =
-    ModuleEntryPoints<StaticFilter<HighPassKind>>::descriptor (highPassFilterParameters, 0, noModuleGroups);
-const EffectModuleDescriptor lowPassFilterModule =
-    ModuleEntryPoints<StaticFilter<LowPassKind>>::descriptor (lowPassFilterParameters, 0, noModuleGroups);
-const EffectModuleDescriptor highShelvingFilterModule =
-    ModuleEntryPoints<StaticFilter<HighShelfKind>>::descriptor (shelvingFilterParameters, 0, noModuleGroups);
-const EffectModuleDescriptor lowShelvingFilterModule =
-    ModuleEntryPoints<StaticFilter<LowShelfKind>>::descriptor (shelvingFilterParameters, 0, noModuleGroups);
+const EffectModuleDescriptor highPassFilterModule = ModuleEntryPoints<StaticFilter<HighPassKind>>::descriptor (
+    highPassFilterParameters, 0, noModuleGroups);
+const EffectModuleDescriptor lowPassFilterModule = ModuleEntryPoints<StaticFilter<LowPassKind>>::descriptor (
+    lowPassFilterParameters, 0, noModuleGroups);
+const EffectModuleDescriptor highShelvingFilterModule = ModuleEntryPoints<StaticFilter<HighShelfKind>>::descriptor (
+    shelvingFilterParameters, 0, noModuleGroups);
+const EffectModuleDescriptor lowShelvingFilterModule = ModuleEntryPoints<StaticFilter<LowShelfKind>>::descriptor (
+    shelvingFilterParameters, 0, noModuleGroups);

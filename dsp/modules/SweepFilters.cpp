@@ -213,11 +213,11 @@ struct SyncFilter
 };
 } // namespace
 
-const EffectModuleDescriptor highPassSweepModule =
-    ModuleEntryPoints<SweepFilter<true>>::descriptor (highPassSweepParameters, 0, noModuleGroups);
-const EffectModuleDescriptor lowPassSweepModule =
-    ModuleEntryPoints<SweepFilter<false>>::descriptor (lowPassSweepParameters, 0, noModuleGroups);
-const EffectModuleDescriptor highPassSyncModule =
-    ModuleEntryPoints<SyncFilter<true>>::descriptor (filterSyncParameters, 0, noModuleGroups);
-const EffectModuleDescriptor lowPassSyncModule =
-    ModuleEntryPoints<SyncFilter<false>>::descriptor (filterSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor highPassSweepModule = ModuleEntryPoints<SweepFilter<true>>::descriptor (
+    highPassSweepParameters, 0, noModuleGroups);
+const EffectModuleDescriptor lowPassSweepModule = ModuleEntryPoints<SweepFilter<false>>::descriptor (
+    lowPassSweepParameters, 0, noModuleGroups);
+const EffectModuleDescriptor highPassSyncModule = ModuleEntryPoints<SyncFilter<true>>::descriptor (filterSyncParameters,
+                                                                                                   0, noModuleGroups);
+const EffectModuleDescriptor lowPassSyncModule = ModuleEntryPoints<SyncFilter<false>>::descriptor (filterSyncParameters,
+                                                                                                   0, noModuleGroups);

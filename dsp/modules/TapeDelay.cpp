@@ -234,5 +234,5 @@ struct TapeDelay
 };
 } // namespace
 
-const EffectModuleDescriptor delayTapeSyncModule =
-    ModuleEntryPoints<TapeDelay>::descriptor (delayTapeSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayTapeSyncModule = ModuleEntryPoints<TapeDelay>::descriptor (delayTapeSyncParameters, 0,
+                                                                                             noModuleGroups);

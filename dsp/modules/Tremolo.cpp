@@ -146,7 +146,7 @@ struct TremoloSync
 };
 } // namespace
 
-const EffectModuleDescriptor tremoloModule =
-    ModuleEntryPoints<Tremolo>::descriptor (tremoloParameters, 0, noModuleGroups);
-const EffectModuleDescriptor tremoloSyncModule =
-    ModuleEntryPoints<TremoloSync>::descriptor (tremoloSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor tremoloModule = ModuleEntryPoints<Tremolo>::descriptor (tremoloParameters, 0,
+                                                                                     noModuleGroups);
+const EffectModuleDescriptor tremoloSyncModule = ModuleEntryPoints<TremoloSync>::descriptor (tremoloSyncParameters, 0,
+                                                                                             noModuleGroups);

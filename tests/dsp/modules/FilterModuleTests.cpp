@@ -167,9 +167,8 @@ TEST (ParametricEq, EachBandHasItsGainAtItsCentre)
     // Each band is the peaking kernel at the band's position, Q and gain; how far the kernel lifts or cuts
     // at its centre for a given Q is the kernel's own (its band-pass peaks at 7.5 Q + 0.5).
     const BandCase cases[] = {
-        { "PEQ 4-Band", 0, 8 },          { "PEQ 4-Band", 1, 9 },
-        { "PEQ 4-Band", 2, 10 },         { "PEQ 4-Band", 3, 11 },
-        { "PEQ 2-Band, 2-Shelf", 1, 9 }, { "PEQ 2-Band, 2-Shelf", 2, 10 },
+        { "PEQ 4-Band", 0, 8 },  { "PEQ 4-Band", 1, 9 },          { "PEQ 4-Band", 2, 10 },
+        { "PEQ 4-Band", 3, 11 }, { "PEQ 2-Band, 2-Shelf", 1, 9 }, { "PEQ 2-Band, 2-Shelf", 2, 10 },
     };
     for (const BandCase& c : cases)
     {

@@ -38,8 +38,8 @@ TEST (MapModuleParameterValue, TypeCodesConvertTheClampedScaledValue)
         { 2, 50, 0, 100, 1.0f, INFINITY, 0.5f },
     };
     for (const Case& c : cases)
-        EXPECT_NEAR (mapModuleParameterValue (c.type, c.value, c.minimum, c.maximum, c.scale, c.modulation),
-                     c.expected, 1.0e-5f * std::max (1.0f, std::abs (c.expected)))
+        EXPECT_NEAR (mapModuleParameterValue (c.type, c.value, c.minimum, c.maximum, c.scale, c.modulation), c.expected,
+                     1.0e-5f * std::max (1.0f, std::abs (c.expected)))
             << "type " << c.type << " value " << c.value;
 }
 
