@@ -19,6 +19,7 @@ struct FilteredDelayState
     FilterSlot rightSlot;
     ParameterBlock<5> params;
 };
+static_assert (sizeof (FilteredDelayState) == 4194864);
 
 template <bool HighPass>
 struct FilteredDelay

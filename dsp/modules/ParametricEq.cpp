@@ -11,6 +11,7 @@ struct PeqState
     FilterSlot slots[4];
     ParameterBlock<12> params;
 };
+static_assert (sizeof (PeqState) == 1056);
 
 // Which slot field a parameter feeds.
 enum class SlotField

@@ -19,6 +19,7 @@ struct PingPongState
     FilterSlot rightDamping;
     ParameterBlock<5> params;
 };
+static_assert (sizeof (PingPongState) == 4194904);
 
 struct PingPong
 {
@@ -106,6 +107,7 @@ struct MultiTapState
     FilterSlot damping;
     ParameterBlock<12> params;
 };
+static_assert (sizeof (MultiTapState) == 2097648);
 
 struct MultiTap
 {

@@ -29,6 +29,11 @@ struct PlainDelayState<Stereo, true>
     ParameterBlock<4> params;
 };
 
+static_assert (sizeof (PlainDelayState<false, false>) == 2097480);
+static_assert (sizeof (PlainDelayState<false, true>) == 8389208);
+static_assert (sizeof (PlainDelayState<true, false>) == 4194872);
+static_assert (sizeof (PlainDelayState<true, true>) == 16778056);
+
 constexpr const char* plainDelayName (bool stereo, bool synced)
 {
     if (stereo)

@@ -14,6 +14,9 @@ struct StaticFilterState
     ParameterBlock<Count> params;
 };
 
+static_assert (sizeof (StaticFilterState<2>) == 248);
+static_assert (sizeof (StaticFilterState<3>) == 264);
+
 struct HighPassKind
 {
     static constexpr const char* name = "HP Filter";

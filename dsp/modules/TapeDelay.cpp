@@ -24,6 +24,7 @@ struct TapeDelayState
     FreeLfo flutter;
     ParameterBlock<11> params;
 };
+static_assert (sizeof (TapeDelayState) == 16778624);
 
 float toneLowPosition (float tone)
 {
