@@ -357,3 +357,48 @@ TEST (DelayTapeSync, WowAndFlutterBendTheEcho)
     EXPECT_LT (*longest - *shortest, 10.0);
 }
 } // namespace
+
+namespace
+{
+float largestStepOf (const std::vector<float>& mono, std::size_t from, std::size_t to)
+{
+    float step = 0.0f;
+    for (std::size_t i = from + 1; i < to && i < mono.size(); ++i)
+        step = std::max (step, std::abs (mono[i] - mono[i - 1]));
+    return step;
+}
+
+// A steady 220 Hz tone through "Delay Analog Sync" (wet only, no feedback) whose division changes from
+// 9 to 10 at frame 64 * 300: the largest step while it moves, against the steady largest step.
+std::pair<float, float> stepsAcrossADivisionChange (int ramp)
+{
+    ModuleInstance delay (moduleNamed ("Delay Analog Sync"));
+    setTempo (delay, 9, 11025.0f);
+    setTempo (delay, 10, 14700.0f);
+    delay.set (0, 100);
+    delay.set (2, 0);
+    delay.set (3, ramp);
+    delay.snap();
+    const auto tone = sineInput (64 * 900, 220.0, 0.5f);
+    const std::size_t change = 64 * 300;
+    auto before = renderPlain (delay, std::vector<float> (tone.begin(), tone.begin() + 2 * change));
+    delay.set (1, 10);
+    const auto after = channelOf (renderPlain (delay, std::vector<float> (tone.begin() + 2 * change, tone.end())), 0);
+    const auto steady = channelOf (before, 0);
+    return { largestStepOf (after, 0, after.size()), largestStepOf (steady, 12000, steady.size()) };
+}
+} // namespace
+
+TEST (DelayAnalogSync, AGlideToANewLengthBendsWithoutAClick)
+{
+    const auto [moving, steady] = stepsAcrossADivisionChange (50);
+    EXPECT_LT (moving, 1.5f * steady);
+}
+
+TEST (DelayAnalogSync, AJumpCrossFadesInsteadOfCutting)
+{
+    // A hard cut between two phases of the tone could step by up to the tone's full swing (1.0); the
+    // 64-sample cross-fade adds at most a 64th of it to the tone's own steepest step.
+    const auto [moving, steady] = stepsAcrossADivisionChange (100);
+    EXPECT_LT (moving, steady + 1.0f / 64.0f + 0.002f);
+}
