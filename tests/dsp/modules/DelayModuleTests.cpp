@@ -402,3 +402,35 @@ TEST (DelayAnalogSync, AJumpCrossFadesInsteadOfCutting)
     const auto [moving, steady] = stepsAcrossADivisionChange (100);
     EXPECT_LT (moving, steady + 1.0f / 64.0f + 0.002f);
 }
+
+TEST (DelayHighPass, FullResonanceTakesTheFeedbackAway)
+{
+    // "Res" 100 lowers the feedback by 0.45: at "Feedbk" 40 only one filtered echo is left.
+    ModuleInstance delay (moduleNamed ("Delay HP"));
+    delay.set (0, 100);
+    delay.set (2, 40);
+    delay.set (4, 100);
+    delay.snap();
+    const auto out = renderPlain (delay, impulse (64 * 300, 0.5f, 0.5f));
+    EXPECT_GT (channelPeak (out, 0, 4410, 8000), 0.01f);
+    EXPECT_LT (channelPeak (out, 0, 8810, 9500), 1.0e-4f);
+
+    ModuleInstance feeding (moduleNamed ("Delay HP"));
+    feeding.set (0, 100);
+    feeding.set (2, 40);
+    feeding.set (4, 0);
+    feeding.snap();
+    const auto repeats = renderPlain (feeding, impulse (64 * 300, 0.5f, 0.5f));
+    EXPECT_GT (channelPeak (repeats, 0, 8810, 9500), 1.0e-3f);
+}
+
+TEST (DelayPingPong, WithoutFeedbackTheSidesStayApart)
+{
+    ModuleInstance delay (moduleNamed ("Delay Ping Pong"));
+    delay.set (0, 100);
+    delay.set (3, 0);
+    delay.snap();
+    const auto out = renderPlain (delay, impulse (64 * 400, 1.0f, 0.0f));
+    EXPECT_EQ (channelPeak (out, 1, 0, out.size() / 2), 0.0f);
+    EXPECT_EQ (out[2 * 4409], 1.0f);
+}
