@@ -13,7 +13,9 @@ struct AutoWahState
     FilterSlot slot;
     LevelDetectorRecord detector; // its first float is the envelope
     ParameterBlock<6> params;
+    float unused[6];
 };
+static_assert (sizeof (AutoWahState) == 360);
 
 struct AutoWah
 {
@@ -85,5 +87,5 @@ struct AutoWah
 };
 } // namespace
 
-const EffectModuleDescriptor autoWahModule =
-    ModuleEntryPoints<AutoWah>::descriptor (autoWahParameters, 0, noModuleGroups);
+const EffectModuleDescriptor autoWahModule = ModuleEntryPoints<AutoWah>::descriptor (autoWahParameters, 0,
+                                                                                     noModuleGroups);

@@ -39,7 +39,9 @@ struct AutopanState
     PanGains gains;
     float increment;
     ParameterBlock<2> params;
+    float unused[110];
 };
+static_assert (sizeof (AutopanState) == 536);
 
 struct Autopan
 {
@@ -86,6 +88,7 @@ struct AutopanSyncState
     PanGains gains;
     ParameterBlock<2> params;
 };
+static_assert (sizeof (AutopanSyncState) == 344);
 
 struct AutopanSync
 {
@@ -128,7 +131,7 @@ struct AutopanSync
 };
 } // namespace
 
-const EffectModuleDescriptor autopanModule =
-    ModuleEntryPoints<Autopan>::descriptor (autopanParameters, 0, noModuleGroups);
-const EffectModuleDescriptor autopanSyncModule =
-    ModuleEntryPoints<AutopanSync>::descriptor (autopanSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor autopanModule = ModuleEntryPoints<Autopan>::descriptor (autopanParameters, 0,
+                                                                                     noModuleGroups);
+const EffectModuleDescriptor autopanSyncModule = ModuleEntryPoints<AutopanSync>::descriptor (autopanSyncParameters, 0,
+                                                                                             noModuleGroups);

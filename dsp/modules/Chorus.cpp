@@ -6,13 +6,14 @@
 #include "dsp/modules/ModuleParameterRows.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace
 {
 constexpr std::int32_t chorusLineSize = 16384;
 constexpr float modulationScale = 0.004999995f; // 1 - 0.995 in single precision
 
-struct ChorusState
+struct ChorusLines
 {
     FreeLfo left;
     FreeLfo right;
@@ -23,15 +24,26 @@ struct ChorusState
     float rightStorage[chorusLineSize];
     RingDelayLine rightLine;
     float increment;
-    float wetLeft; // the two-voice form's smoothed wet signals
+};
+
+struct FourVoiceState : ChorusLines
+{
+    ParameterBlock<6> params;
+};
+static_assert (sizeof (FourVoiceState) == 131280);
+
+struct TwoVoiceState : ChorusLines
+{
+    float wetLeft; // smoothed wet signals
     float wetRight;
     ParameterBlock<6> params;
 };
+static_assert (sizeof (TwoVoiceState) == 131288);
 
 template <bool FourVoices>
 struct Chorus
 {
-    using State = ChorusState;
+    using State = std::conditional_t<FourVoices, FourVoiceState, TwoVoiceState>;
     static constexpr const char* name = FourVoices ? "Chorus 4-voice" : "Chorus 2-voice";
     static constexpr int count = 6;
     static constexpr bool synced = false;
@@ -64,8 +76,11 @@ struct Chorus
     static void afterParameters (State& s)
     {
         reset (s);
-        s.wetLeft = 0.0f;
-        s.wetRight = 0.0f;
+        if constexpr (! FourVoices)
+        {
+            s.wetLeft = 0.0f;
+            s.wetRight = 0.0f;
+        }
     }
 
     static void reset (State& s)
@@ -133,8 +148,11 @@ struct Chorus
                 right = (s.wetRight * a + inR) * g + inR * (1.0f - g);
             }
         }
-        s.wetLeft = denormalGuard (s.wetLeft);
-        s.wetRight = denormalGuard (s.wetRight);
+        if constexpr (! FourVoices)
+        {
+            s.wetLeft = denormalGuard (s.wetLeft);
+            s.wetRight = denormalGuard (s.wetRight);
+        }
         s.modLeft = denormalGuard (s.modLeft);
         s.modRight = denormalGuard (s.modRight);
         s.left.advance();
@@ -143,7 +161,7 @@ struct Chorus
 };
 } // namespace
 
-const EffectModuleDescriptor chorusFourVoiceModule =
-    ModuleEntryPoints<Chorus<true>>::descriptor (chorusParameters, 0, noModuleGroups);
-const EffectModuleDescriptor chorusTwoVoiceModule =
-    ModuleEntryPoints<Chorus<false>>::descriptor (chorusParameters, 0, noModuleGroups);
+const EffectModuleDescriptor chorusFourVoiceModule = ModuleEntryPoints<Chorus<true>>::descriptor (chorusParameters, 0,
+                                                                                                  noModuleGroups);
+const EffectModuleDescriptor chorusTwoVoiceModule = ModuleEntryPoints<Chorus<false>>::descriptor (chorusParameters, 0,
+                                                                                                  noModuleGroups);

@@ -51,6 +51,7 @@ struct DelayAnalogState
     BandLimit filters;
     ParameterBlock<3> params;
 };
+static_assert (sizeof (DelayAnalogState) == 4195264);
 
 struct DelayAnalog
 {
@@ -126,6 +127,7 @@ struct DelayAnalogSyncState
     BandLimit filters;
     ParameterBlock<4> params;
 };
+static_assert (sizeof (DelayAnalogSyncState) == 16778464);
 
 struct DelayAnalogSync
 {
@@ -240,7 +242,7 @@ struct DelayAnalogSync
 };
 } // namespace
 
-const EffectModuleDescriptor delayAnalogModule =
-    ModuleEntryPoints<DelayAnalog>::descriptor (delayAnalogParameters, 0, noModuleGroups);
-const EffectModuleDescriptor delayAnalogSyncModule =
-    ModuleEntryPoints<DelayAnalogSync>::descriptor (delayAnalogSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayAnalogModule = ModuleEntryPoints<DelayAnalog>::descriptor (delayAnalogParameters, 0,
+                                                                                             noModuleGroups);
+const EffectModuleDescriptor delayAnalogSyncModule = ModuleEntryPoints<DelayAnalogSync>::descriptor (
+    delayAnalogSyncParameters, 0, noModuleGroups);

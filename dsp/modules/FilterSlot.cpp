@@ -33,8 +33,8 @@ void initFilterSlot (FilterSlot& slot, std::int32_t type, std::int32_t slope, bo
     FilterProcessBlockPair processBlockPair = nullptr;
     FilterUpdateCoefficients updateCoefficients = nullptr;
     const std::int32_t count = createFilterKernel (type < 0 ? 0xffffffffu : static_cast<std::uint32_t> (type), slope,
-                                                   stereo ? 1 : 0, &processSample, &processSamplePair,
-                                                   &processBlock, &processBlockPair, &updateCoefficients);
+                                                   stereo ? 1 : 0, &processSample, &processSamplePair, &processBlock,
+                                                   &processBlockPair, &updateCoefficients);
     if (processSample == nullptr)
     {
         processSample = idleSample;

@@ -19,6 +19,7 @@ struct FilteredDelayState
     FilterSlot rightSlot;
     ParameterBlock<5> params;
 };
+static_assert (sizeof (FilteredDelayState) == 4194864);
 
 template <bool HighPass>
 struct FilteredDelay
@@ -125,7 +126,7 @@ struct FilteredDelay
 };
 } // namespace
 
-const EffectModuleDescriptor delayHighPassModule =
-    ModuleEntryPoints<FilteredDelay<true>>::descriptor (delayHighPassParameters, 0, noModuleGroups);
-const EffectModuleDescriptor delayLowPassModule =
-    ModuleEntryPoints<FilteredDelay<false>>::descriptor (delayLowPassParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayHighPassModule = ModuleEntryPoints<FilteredDelay<true>>::descriptor (
+    delayHighPassParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayLowPassModule = ModuleEntryPoints<FilteredDelay<false>>::descriptor (
+    delayLowPassParameters, 0, noModuleGroups);

@@ -116,10 +116,9 @@ struct ModuleEntryPoints
     static constexpr EffectModuleDescriptor descriptor (const EffectModuleParameter* rows, std::int32_t groupCount,
                                                         const char* const* groupNames)
     {
-        return EffectModuleDescriptor { Module::name,   rows,           Module::count,  groupCount,
-                                        groupNames,     sizeof (State), &getParameter,  &setParameter,
-                                        &init,          &reset,         &snapParameters, &process,
-                                        &setModulation, &doNothing,     &syncPhaseBlock };
+        return EffectModuleDescriptor { Module::name,    rows,          Module::count,  groupCount, groupNames,
+                                        sizeof (State),  &getParameter, &setParameter,  &init,      &reset,
+                                        &snapParameters, &process,      &setModulation, &doNothing, &syncPhaseBlock };
     }
 };
 

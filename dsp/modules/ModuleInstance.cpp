@@ -7,10 +7,9 @@
 namespace
 {
 constexpr std::align_val_t stateAlignment { alignof (std::max_align_t) };
-}
+} // namespace
 
-ModuleInstance::ModuleInstance (const EffectModuleDescriptor& descriptor)
-    : module (descriptor)
+ModuleInstance::ModuleInstance (const EffectModuleDescriptor& descriptor) : module (descriptor)
 {
     const std::size_t bytes = descriptor.stateSize > 0 ? static_cast<std::size_t> (descriptor.stateSize) : 1;
     memory = ::operator new (bytes, stateAlignment);

@@ -11,6 +11,7 @@ struct PeqState
     FilterSlot slots[4];
     ParameterBlock<12> params;
 };
+static_assert (sizeof (PeqState) == 1056);
 
 // Which slot field a parameter feeds.
 enum class SlotField
@@ -99,8 +100,7 @@ struct ParametricEq
         {
             const int resonance = Layout::resonanceOf[slot];
             initFilterSlot (s.slots[slot], Layout::types[slot], Layout::slopes[slot], true,
-                            w[Layout::frequencyOf[slot]], resonance < 0 ? 0.0f : w[resonance],
-                            w[Layout::gainOf[slot]]);
+                            w[Layout::frequencyOf[slot]], resonance < 0 ? 0.0f : w[resonance], w[Layout::gainOf[slot]]);
         }
         snap (s);
     }
@@ -127,7 +127,7 @@ struct ParametricEq
 };
 } // namespace
 
-const EffectModuleDescriptor peqFourBandModule =
-    ModuleEntryPoints<ParametricEq<FourBandLayout>>::descriptor (peqFourBandParameters, 2, peqFourBandGroups);
-const EffectModuleDescriptor peqShelfModule =
-    ModuleEntryPoints<ParametricEq<ShelfLayout>>::descriptor (peqShelfParameters, 2, peqShelfGroups);
+const EffectModuleDescriptor peqFourBandModule = ModuleEntryPoints<ParametricEq<FourBandLayout>>::descriptor (
+    peqFourBandParameters, 2, peqFourBandGroups);
+const EffectModuleDescriptor peqShelfModule = ModuleEntryPoints<ParametricEq<ShelfLayout>>::descriptor (
+    peqShelfParameters, 2, peqShelfGroups);

@@ -19,6 +19,7 @@ struct PingPongState
     FilterSlot rightDamping;
     ParameterBlock<5> params;
 };
+static_assert (sizeof (PingPongState) == 4194904);
 
 struct PingPong
 {
@@ -106,6 +107,7 @@ struct MultiTapState
     FilterSlot damping;
     ParameterBlock<12> params;
 };
+static_assert (sizeof (MultiTapState) == 2097648);
 
 struct MultiTap
 {
@@ -185,7 +187,7 @@ struct MultiTap
 };
 } // namespace
 
-const EffectModuleDescriptor delayPingPongModule =
-    ModuleEntryPoints<PingPong>::descriptor (delayPingPongParameters, 0, noModuleGroups);
-const EffectModuleDescriptor delayMultiTapModule =
-    ModuleEntryPoints<MultiTap>::descriptor (delayMultiTapParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayPingPongModule = ModuleEntryPoints<PingPong>::descriptor (delayPingPongParameters, 0,
+                                                                                            noModuleGroups);
+const EffectModuleDescriptor delayMultiTapModule = ModuleEntryPoints<MultiTap>::descriptor (delayMultiTapParameters, 0,
+                                                                                            noModuleGroups);

@@ -29,6 +29,11 @@ struct PlainDelayState<Stereo, true>
     ParameterBlock<4> params;
 };
 
+static_assert (sizeof (PlainDelayState<false, false>) == 2097480);
+static_assert (sizeof (PlainDelayState<false, true>) == 8389208);
+static_assert (sizeof (PlainDelayState<true, false>) == 4194872);
+static_assert (sizeof (PlainDelayState<true, true>) == 16778056);
+
 constexpr const char* plainDelayName (bool stereo, bool synced)
 {
     if (stereo)
@@ -136,11 +141,11 @@ struct PlainDelay
 };
 } // namespace
 
-const EffectModuleDescriptor delayMonoModule =
-    ModuleEntryPoints<PlainDelay<false, false>>::descriptor (delayPlainParameters, 0, noModuleGroups);
-const EffectModuleDescriptor delayMonoSyncModule =
-    ModuleEntryPoints<PlainDelay<false, true>>::descriptor (delayPlainSyncParameters, 0, noModuleGroups);
-const EffectModuleDescriptor delayStereoModule =
-    ModuleEntryPoints<PlainDelay<true, false>>::descriptor (delayPlainParameters, 0, noModuleGroups);
-const EffectModuleDescriptor delaySyncModule =
-    ModuleEntryPoints<PlainDelay<true, true>>::descriptor (delayPlainSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayMonoModule = ModuleEntryPoints<PlainDelay<false, false>>::descriptor (
+    delayPlainParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayMonoSyncModule = ModuleEntryPoints<PlainDelay<false, true>>::descriptor (
+    delayPlainSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayStereoModule = ModuleEntryPoints<PlainDelay<true, false>>::descriptor (
+    delayPlainParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delaySyncModule = ModuleEntryPoints<PlainDelay<true, true>>::descriptor (
+    delayPlainSyncParameters, 0, noModuleGroups);

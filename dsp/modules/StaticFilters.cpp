@@ -14,6 +14,9 @@ struct StaticFilterState
     ParameterBlock<Count> params;
 };
 
+static_assert (sizeof (StaticFilterState<2>) == 248);
+static_assert (sizeof (StaticFilterState<3>) == 264);
+
 struct HighPassKind
 {
     static constexpr const char* name = "HP Filter";
@@ -109,11 +112,11 @@ struct StaticFilter
 };
 } // namespace
 
-const EffectModuleDescriptor highPassFilterModule =
-    ModuleEntryPoints<StaticFilter<HighPassKind>>::descriptor (highPassFilterParameters, 0, noModuleGroups);
-const EffectModuleDescriptor lowPassFilterModule =
-    ModuleEntryPoints<StaticFilter<LowPassKind>>::descriptor (lowPassFilterParameters, 0, noModuleGroups);
-const EffectModuleDescriptor highShelvingFilterModule =
-    ModuleEntryPoints<StaticFilter<HighShelfKind>>::descriptor (shelvingFilterParameters, 0, noModuleGroups);
-const EffectModuleDescriptor lowShelvingFilterModule =
-    ModuleEntryPoints<StaticFilter<LowShelfKind>>::descriptor (shelvingFilterParameters, 0, noModuleGroups);
+const EffectModuleDescriptor highPassFilterModule = ModuleEntryPoints<StaticFilter<HighPassKind>>::descriptor (
+    highPassFilterParameters, 0, noModuleGroups);
+const EffectModuleDescriptor lowPassFilterModule = ModuleEntryPoints<StaticFilter<LowPassKind>>::descriptor (
+    lowPassFilterParameters, 0, noModuleGroups);
+const EffectModuleDescriptor highShelvingFilterModule = ModuleEntryPoints<StaticFilter<HighShelfKind>>::descriptor (
+    shelvingFilterParameters, 0, noModuleGroups);
+const EffectModuleDescriptor lowShelvingFilterModule = ModuleEntryPoints<StaticFilter<LowShelfKind>>::descriptor (
+    shelvingFilterParameters, 0, noModuleGroups);

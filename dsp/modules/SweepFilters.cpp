@@ -6,6 +6,7 @@
 #include "dsp/modules/ModuleParameterRows.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace
 {
@@ -35,6 +36,7 @@ struct SweepState
     FreeLfo rightLfo;
     ParameterBlock<5> params;
 };
+static_assert (sizeof (SweepState) == 568);
 
 template <bool HighPass>
 struct SweepFilter
@@ -121,7 +123,7 @@ struct SweepFilter
     }
 };
 
-struct FilterSyncState
+struct LowPassSyncState
 {
     TempoSyncBlock sync;
     FilterSlot leftSlot;
@@ -129,11 +131,23 @@ struct FilterSyncState
     SyncedLfoState lfo;
     ParameterBlock<5> params;
 };
+static_assert (sizeof (LowPassSyncState) == 816);
+
+struct HighPassSyncState
+{
+    TempoSyncBlock sync;
+    FilterSlot leftSlot;
+    FilterSlot rightSlot;
+    SyncedLfoState lfo;
+    ParameterBlock<5> params;
+    float unused[2];
+};
+static_assert (sizeof (HighPassSyncState) == 824);
 
 template <bool HighPass>
 struct SyncFilter
 {
-    using State = FilterSyncState;
+    using State = std::conditional_t<HighPass, HighPassSyncState, LowPassSyncState>;
     static constexpr const char* name = HighPass ? "HP Filter Sync" : "LP Filter Sync";
     static constexpr int count = 5;
     static constexpr bool synced = true;
@@ -213,11 +227,11 @@ struct SyncFilter
 };
 } // namespace
 
-const EffectModuleDescriptor highPassSweepModule =
-    ModuleEntryPoints<SweepFilter<true>>::descriptor (highPassSweepParameters, 0, noModuleGroups);
-const EffectModuleDescriptor lowPassSweepModule =
-    ModuleEntryPoints<SweepFilter<false>>::descriptor (lowPassSweepParameters, 0, noModuleGroups);
-const EffectModuleDescriptor highPassSyncModule =
-    ModuleEntryPoints<SyncFilter<true>>::descriptor (filterSyncParameters, 0, noModuleGroups);
-const EffectModuleDescriptor lowPassSyncModule =
-    ModuleEntryPoints<SyncFilter<false>>::descriptor (filterSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor highPassSweepModule = ModuleEntryPoints<SweepFilter<true>>::descriptor (
+    highPassSweepParameters, 0, noModuleGroups);
+const EffectModuleDescriptor lowPassSweepModule = ModuleEntryPoints<SweepFilter<false>>::descriptor (
+    lowPassSweepParameters, 0, noModuleGroups);
+const EffectModuleDescriptor highPassSyncModule = ModuleEntryPoints<SyncFilter<true>>::descriptor (filterSyncParameters,
+                                                                                                   0, noModuleGroups);
+const EffectModuleDescriptor lowPassSyncModule = ModuleEntryPoints<SyncFilter<false>>::descriptor (filterSyncParameters,
+                                                                                                   0, noModuleGroups);

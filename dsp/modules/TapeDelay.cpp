@@ -24,6 +24,7 @@ struct TapeDelayState
     FreeLfo flutter;
     ParameterBlock<11> params;
 };
+static_assert (sizeof (TapeDelayState) == 16778624);
 
 float toneLowPosition (float tone)
 {
@@ -234,5 +235,5 @@ struct TapeDelay
 };
 } // namespace
 
-const EffectModuleDescriptor delayTapeSyncModule =
-    ModuleEntryPoints<TapeDelay>::descriptor (delayTapeSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor delayTapeSyncModule = ModuleEntryPoints<TapeDelay>::descriptor (delayTapeSyncParameters, 0,
+                                                                                             noModuleGroups);

@@ -43,6 +43,7 @@ struct TremoloState
     float reserved2;
     ParameterBlock<3> params;
 };
+static_assert (sizeof (TremoloState) == 80);
 
 struct Tremolo
 {
@@ -102,6 +103,7 @@ struct TremoloSyncState
     float gainState;
     ParameterBlock<3> params;
 };
+static_assert (sizeof (TremoloSyncState) == 360);
 
 struct TremoloSync
 {
@@ -146,7 +148,7 @@ struct TremoloSync
 };
 } // namespace
 
-const EffectModuleDescriptor tremoloModule =
-    ModuleEntryPoints<Tremolo>::descriptor (tremoloParameters, 0, noModuleGroups);
-const EffectModuleDescriptor tremoloSyncModule =
-    ModuleEntryPoints<TremoloSync>::descriptor (tremoloSyncParameters, 0, noModuleGroups);
+const EffectModuleDescriptor tremoloModule = ModuleEntryPoints<Tremolo>::descriptor (tremoloParameters, 0,
+                                                                                     noModuleGroups);
+const EffectModuleDescriptor tremoloSyncModule = ModuleEntryPoints<TremoloSync>::descriptor (tremoloSyncParameters, 0,
+                                                                                             noModuleGroups);

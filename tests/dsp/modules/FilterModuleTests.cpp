@@ -86,6 +86,17 @@ TEST (StaticFilters, StoredValuesBeyondTheRangeAreKeptWhileTheFilterUsesTheClamp
     EXPECT_EQ (renderModule (outside, in), renderModule (limit, in));
 }
 
+TEST (StaticFilters, TheHighPassReachesBelowTheOthersLowestFrequency)
+{
+    // 29272 / 65535 is 20 Hz, below the 32986 / 65535 (about 44 Hz) where the others stop.
+    ModuleInstance lowest (moduleNamed ("HP Filter"));
+    lowest.set (0, 29272);
+    ModuleInstance otherLimit (moduleNamed ("HP Filter"));
+    otherLimit.set (0, 32986);
+    EXPECT_GT (moduleGainDb (lowest, 30.0), moduleGainDb (otherLimit, 30.0) + 3.0);
+    EXPECT_NEAR (frequencyOf (29272.0 / 65535.0), 20.0, 0.5);
+}
+
 TEST (SweepFilters, DryWetZeroLeavesTheSignalUntouched)
 {
     for (const char* name : { "HP Filter Sweep", "LP Filter Sweep", "HP Filter Sync", "LP Filter Sync" })
@@ -167,9 +178,8 @@ TEST (ParametricEq, EachBandHasItsGainAtItsCentre)
     // Each band is the peaking kernel at the band's position, Q and gain; how far the kernel lifts or cuts
     // at its centre for a given Q is the kernel's own (its band-pass peaks at 7.5 Q + 0.5).
     const BandCase cases[] = {
-        { "PEQ 4-Band", 0, 8 },          { "PEQ 4-Band", 1, 9 },
-        { "PEQ 4-Band", 2, 10 },         { "PEQ 4-Band", 3, 11 },
-        { "PEQ 2-Band, 2-Shelf", 1, 9 }, { "PEQ 2-Band, 2-Shelf", 2, 10 },
+        { "PEQ 4-Band", 0, 8 },  { "PEQ 4-Band", 1, 9 },          { "PEQ 4-Band", 2, 10 },
+        { "PEQ 4-Band", 3, 11 }, { "PEQ 2-Band, 2-Shelf", 1, 9 }, { "PEQ 2-Band, 2-Shelf", 2, 10 },
     };
     for (const BandCase& c : cases)
     {

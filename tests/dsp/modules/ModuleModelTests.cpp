@@ -38,8 +38,8 @@ TEST (MapModuleParameterValue, TypeCodesConvertTheClampedScaledValue)
         { 2, 50, 0, 100, 1.0f, INFINITY, 0.5f },
     };
     for (const Case& c : cases)
-        EXPECT_NEAR (mapModuleParameterValue (c.type, c.value, c.minimum, c.maximum, c.scale, c.modulation),
-                     c.expected, 1.0e-5f * std::max (1.0f, std::abs (c.expected)))
+        EXPECT_NEAR (mapModuleParameterValue (c.type, c.value, c.minimum, c.maximum, c.scale, c.modulation), c.expected,
+                     1.0e-5f * std::max (1.0f, std::abs (c.expected)))
             << "type " << c.type << " value " << c.value;
 }
 
@@ -67,5 +67,40 @@ TEST (ModuleParameters, TheSharedEntryPointsDoWhatTheirNamesSay)
     doNothing (&x);
     EXPECT_EQ (returnZero (&x), 0);
     EXPECT_EQ (returnArgument (&x), &x);
+}
+} // namespace
+
+namespace
+{
+// Scales one block of a constant input through a fresh "Delay Mono" (its line still silent, so the
+// output is (1 - m) times the input) after "DryWet" moved from 100 to 0.
+float dryShareAfterChange (int blocksAfter)
+{
+    ModuleInstance delay (moduleNamed ("Delay Mono"));
+    delay.set (0, 100);
+    delay.snap();
+    delay.set (0, 0);
+    ModuleBlock block {};
+    for (int b = 0; b < blocksAfter; ++b)
+    {
+        block.fill (1.0f);
+        delay.process (block.data());
+    }
+    return block[0];
+}
+
+TEST (ModuleSmoothing, WithoutSmoothingAChangeIsInEffectInTheNextBlock)
+{
+    EXPECT_EQ (dryShareAfterChange (1), 1.0f);
+}
+
+TEST (ModuleSmoothing, TheCatalogueCoefficientMovesTheSmoothedValuesOncePerBlock)
+{
+    moduleSmoothingCoefficient.store (0.5f);
+    const float first = dryShareAfterChange (1);
+    const float second = dryShareAfterChange (2);
+    moduleSmoothingCoefficient.store (0.0f);
+    EXPECT_FLOAT_EQ (first, 0.5f);
+    EXPECT_FLOAT_EQ (second, 0.75f);
 }
 } // namespace

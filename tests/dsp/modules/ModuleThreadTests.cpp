@@ -16,12 +16,14 @@ TEST (OnePoleTables, FilledOnceWhileOtherThreadsReadThem)
     std::vector<float> seen (8, 0.0f);
     std::latch start (8);
     for (int i = 0; i < 8; ++i)
-        threads.emplace_back ([&seen, &start, i] {
-            start.arrive_and_wait();
-            LevelDetectorRecord record;
-            initSharedCoefficientTables (&record);
-            seen[static_cast<std::size_t> (i)] = onePoleTables().a[0] + record.envelope;
-        });
+        threads.emplace_back (
+            [&seen, &start, i]
+            {
+                start.arrive_and_wait();
+                LevelDetectorRecord record;
+                initSharedCoefficientTables (&record);
+                seen[static_cast<std::size_t> (i)] = onePoleTables().a[0] + record.envelope;
+            });
     for (std::thread& t : threads)
         t.join();
     for (float v : seen)
