@@ -10,6 +10,11 @@
 namespace
 {
 constexpr double kSecondsPerMinute = 60.0;
+// Flags of the engine's tempo call: the host's transport plays; its song position did not follow on from the
+// last block (it started, or jumped while playing), so scheduled beat times move with it; the bar length
+// changed.
+constexpr int kTransportPlayingFlag = 0x01;
+constexpr int kTransportMovedFlag = 0x08;
 constexpr int kBarLengthChangedFlag = 0x40;
 } // namespace
 
@@ -163,6 +168,7 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
     setPlayConfigDetails (0, 2, newSampleRate, maximumBlockSize);
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
     songPosition = 0.0;
+    lastPlaying = false;
     // The engine hears the host's tempo with the first block, whatever it is.
     tempoUnsent.store (true, std::memory_order_relaxed);
 
@@ -175,11 +181,12 @@ void MorrowDSP::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     processBlockWithoutMidi (buffer, midi);
 }
 
-MorrowDSP::Transport MorrowDSP::readTransport()
+MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
 {
     auto bpm = lastBpm;
     auto barLength = lastBarLength;
     Transport transport;
+    bool moved = false;
 
     // Without a play head (or without a tempo) the last tempo holds and the transport counts as stopped.
     if (auto* head = getPlayHead())
@@ -194,20 +201,30 @@ MorrowDSP::Transport MorrowDSP::readTransport()
             transport.playing = position->getIsPlaying();
             if (transport.playing)
                 if (const auto ppq = position->getPpqPosition(); ppq && std::isfinite (*ppq))
+                {
+                    // Within a sample of where the last block left off, the song runs on; otherwise
+                    // (transport start, loop, relocation) it moved.
+                    const double sample = lastBpm / (getSampleRate() * kSecondsPerMinute);
+                    moved = ! lastPlaying || ! (std::abs (*ppq - nextBlockPosition) <= sample);
                     songPosition = *ppq;
+                }
         }
     }
 
     transport.beatsPerSample = bpm / (getSampleRate() * kSecondsPerMinute);
-    const int flags = barLength != lastBarLength ? kBarLengthChangedFlag : 0;
+    const int flags = (barLength != lastBarLength ? kBarLengthChangedFlag : 0)
+                      | (transport.playing ? kTransportPlayingFlag : 0) | (moved ? kTransportMovedFlag : 0);
 
-    // A change of bar length alone is not sent.
+    // A change of bar length alone is not sent; the transport starting, stopping or jumping is, so that
+    // beat-synced patterns follow the song.
     const bool unsent = tempoUnsent.exchange (false, std::memory_order_relaxed);
-    if (bpm != lastBpm || unsent)
+    if (bpm != lastBpm || unsent || transport.playing != lastPlaying || moved)
         sendTempoToEngine (bpm, transport.beatsPerSample, barLength, songPosition, flags);
 
     lastBpm = bpm;
     lastBarLength = barLength;
+    lastPlaying = transport.playing;
+    nextBlockPosition = songPosition + blockLength * transport.beatsPerSample;
     return transport;
 }
 
@@ -224,7 +241,7 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
         return;
     }
 
-    const auto transport = readTransport();
+    const auto transport = readTransport (n);
     auto& engine = getEngine();
     auto next = midi.cbegin();
     const auto end = midi.cend();
@@ -258,7 +275,7 @@ void MorrowDSP::processBlockWithoutMidi (juce::AudioBuffer<float>& buffer, juce:
         return;
     }
 
-    const auto transport = readTransport();
+    const auto transport = readTransport (n);
     if (! transport.playing)
         songPosition += n * transport.beatsPerSample;
 

@@ -166,7 +166,8 @@ private:
 
     void loadArchive (const juce::String& path);
     void takeProgramNameSnapshot();
-    Transport readTransport();
+    // Reads the play head at the start of a block of `blockLength` samples and tells the engine what changed.
+    Transport readTransport (int blockLength);
     void sendMidiBytes (const std::uint8_t* data, int size, int offset);
     void sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int chunkStart,
                           int chunkLength, bool lastChunk);
@@ -198,6 +199,8 @@ private:
     double songPosition = 0.0;
     double lastBpm = kInitialBpm;
     double lastBarLength = kInitialBarLength;
+    bool lastPlaying = false;
+    double nextBlockPosition = 0.0; // where the song stands after this block if it runs on
     std::atomic<bool> tempoUnsent { true };
     std::array<std::uint8_t, 8> midiPacket {};
 

@@ -63,6 +63,8 @@ public:
     bool takeInput (const std::uint8_t* bytes, int length) noexcept;
     // Audio thread: true while a pattern is playing.
     bool isRunning() const noexcept { return running; }
+    // Audio thread: the host's transport plays, as the last tempo call said.
+    bool isTransportPlaying() const noexcept { return transportPlaying; }
     // Audio thread: the phrase of a phrase record (its words from word 124 on: length, event count, then
     // six words per event), or null to detach; taken over at the next samplesToNextEvent. The words stay
     // valid until the next call. Bad counts and lengths make an empty phrase.

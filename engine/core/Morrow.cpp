@@ -203,8 +203,9 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
     arpeggiator.setTempo (flags, bpm, songPosition);
 
     // 4. Tempo-synced global LFOs follow the tempo on their own (their rate is tempo x phase rate);
-    // those of mode 4 restart on a new bar length.
-    if ((flags & 0x40) != 0)
+    // those of mode 4 restart on a new bar length, and where the song stands when the transport starts or
+    // jumps while playing (flags bit 0 with bit 3).
+    if ((flags & 0x40) != 0 || (flags & 0x09) == 0x09)
         for (int l = 0; l < 2; ++l)
             if (lfoMode[l].load (std::memory_order_relaxed) > 3)
             {

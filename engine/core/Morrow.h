@@ -69,7 +69,10 @@ public:
 
     // Message thread, at prepare time, after MorrowContent::prepareBuses.
     void setSampleRate (float sampleRate, int maxBlockSize);
-    // Audio thread. A tempo of zero, not finite, or above 999 bpm is ignored.
+    // Audio thread. A tempo of zero, not finite, or above 999 bpm is ignored. Flags: bit 0 the host's transport
+    // plays, bit 1 stops the arpeggiator (bit 2 too while it holds), bit 2 or 3 with bit 0 the song position
+    // jumped (scheduled beat times move with it; bit 3 also restarts beat-synced LFOs at the position),
+    // 0x40 the bar length changed.
     void setTempo (double bpm, double beatsPerSample, double barLength, double songPosition, double reference, int flags);
 
     // --- Audio thread -----------------------------------------------------------------------------------

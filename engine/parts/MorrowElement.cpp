@@ -236,6 +236,21 @@ void MorrowElement::changeSampleReference (int newKey)
                                      + static_cast<std::uint32_t> (oldKey));
 }
 
+void MorrowElement::changeWaveReference (int contentKind, int newKey)
+{
+    const int oldKey = waveRef.load();
+    if (newKey == oldKey)
+        return;
+    ContentHandle* handle = nullptr;
+    if (namesItem (newKey) && content != nullptr)
+        handle = content->loadItem (contentKind, (newKey >> 8) & 0xFF, newKey & 0xFF, (newKey >> 16) != 0);
+    waveItem.store (handle, std::memory_order_release);
+    waveRef.store (newKey);
+    if (namesItem (oldKey) && engine != nullptr)
+        engine->queueContentRelease ((static_cast<std::uint32_t> (contentKind) << 24)
+                                     + static_cast<std::uint32_t> (oldKey));
+}
+
 void MorrowElement::exchangeEffect (float m)
 {
     const int newId = static_cast<int> (m * 128.9f);

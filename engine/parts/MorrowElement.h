@@ -82,6 +82,8 @@ public:
     // The same for the sample reference, in the order that keeps a voice's content key true to what it
     // plays: the new item is loaded, the new reference published, and only then the old item released.
     void changeSampleReference (int newKey);
+    // The same for the wave reference, whose items are of `contentKind` (drawbar or wavetable).
+    void changeWaveReference (int contentKind, int newKey);
 
     // Read side (voices, mix, note preparation).
     const PartSettings& settings() const noexcept { return cooked; }
@@ -101,6 +103,8 @@ public:
     // The sample reference the last selectSampleZone used (audio thread; overwritten by the next one).
     int selectedSampleReference() const noexcept { return selectedSampleRef; }
     int waveReference() const noexcept { return waveRef.load(); }
+    // The wave reference the last bindWaveSource used (audio thread; overwritten by the next one).
+    int selectedWaveReference() const noexcept { return selectedWaveRef; }
     ContentHandle* sampleHandle() const noexcept { return sampleItem.load (std::memory_order_acquire); }
     ContentHandle* waveHandle() const noexcept { return waveItem.load (std::memory_order_acquire); }
     float sampleRate() const noexcept { return rate.load(); }
@@ -120,7 +124,8 @@ public:
     bool selectSampleZone (int note, int velocity);
     // The layer velocity of articulation modes 1 and 5.
     int velocityLayer (int velocity) const;
-    // Current item = the wave reference's item; false only for a Drawbar part without one.
+    // Current item = the wave reference's item, both from one reading of the reference; false only for a
+    // Drawbar part without one.
     bool bindWaveSource();
 
     // The choice of the last preparation (audio thread; overwritten by the next one).
@@ -209,7 +214,7 @@ private:
     // Sequentially consistent: note preparation reads the sample reference once and derives the item
     // from it, and a release waits for every audio block that began before it (AudioBlockClock).
     std::atomic<std::int32_t> sampleRef { noItem };
-    Relaxed<std::int32_t> waveRef { noItem };
+    std::atomic<std::int32_t> waveRef { noItem }; // the same for the wave reference
     std::atomic<ContentHandle*> sampleItem { nullptr }, waveItem { nullptr };
 
     std::atomic<MorFX*> effect { nullptr };
@@ -222,6 +227,7 @@ private:
     int triggerCounter = 0;
     const ContentBlock* zoneSet = nullptr;
     int selectedSampleRef = noItem;
+    int selectedWaveRef = noItem;
     const ZoneRecord* zone = nullptr;
     const ContentBlock* item = nullptr;
     int drum = 0;

@@ -304,9 +304,7 @@ void MorrowElement::changeKind (float m)
     {
         // The wave reference is shared by the drawbar, wavetable and Analog kinds with different content
         // kinds: release it under the kind that loaded it before another kind reuses the reference.
-        changeContentItem (oldKind == drawbarKind ? contentKindDrawbar : contentKindWavetable, noItem, waveRef);
-        waveRef = noItem;
-        waveItem.store (nullptr, std::memory_order_release);
+        changeWaveReference (oldKind == drawbarKind ? contentKindDrawbar : contentKindWavetable, noItem);
     }
     cooked.set (PartInt::kind, newKind);
     for (int id = 17; id <= 48; ++id)

@@ -139,20 +139,12 @@ void MorrowElement::setWaveByte (int contentKind, bool bank, float m)
 {
     const int oldRef = waveRef;
     const int newRef = bank ? (byteOf (m) << 8) | (oldRef & 0xFF) : (oldRef & ~0xFF) | byteOf (m);
-    if (newRef == oldRef)
-        return;
-    waveItem.store (changeContentItem (contentKind, newRef, oldRef), std::memory_order_release);
-    waveRef = newRef;
+    changeWaveReference (contentKind, newRef);
 }
 
 void MorrowElement::setAnalogWavetable (float m)
 {
-    const int oldRef = waveRef;
-    const int newRef = byteOf (m);
-    if (newRef == oldRef)
-        return;
-    waveItem.store (changeContentItem (contentKindWavetable, newRef, oldRef), std::memory_order_release);
-    waveRef = newRef;
+    changeWaveReference (contentKindWavetable, byteOf (m));
 }
 
 void MorrowElement::setSampleBankOrItem (bool bank, float m)

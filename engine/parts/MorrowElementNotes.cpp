@@ -178,7 +178,14 @@ int MorrowElement::velocityLayer (int velocity) const
 
 bool MorrowElement::bindWaveSource()
 {
-    ContentHandle* handle = waveHandle();
+    // The reference is read once and the item and the voice's content key both follow from it: a writer
+    // may change it at any moment, and the old item's release is held back only for voices that name it.
+    const int reference = waveRef.load();
+    selectedWaveRef = reference;
+    const int contentKind = kind() == drawbarKind ? contentKindDrawbar : contentKindWavetable;
+    const ContentHandle* handle = namesItem (reference) && content != nullptr ? content->itemHandle (
+                                      contentKind, (reference >> 8) & 0xFF, reference & 0xFF, (reference >> 16) != 0)
+                                                                              : nullptr;
     item = handle != nullptr ? handle->load (std::memory_order_acquire) : nullptr;
     zone = nullptr;
     return ! (kind() == drawbarKind && item == nullptr);

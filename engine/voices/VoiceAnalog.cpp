@@ -518,7 +518,7 @@ void startAnalog (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
         a.table = tableOf (part.currentItem());
         if (a.table != nullptr)
         {
-            v.contentKey = part.waveReference() + wavetableKeyBase;
+            v.contentKey = part.selectedWaveReference() + wavetableKeyBase;
             a.tableEnd = wave_reader::cycle;
             a.tablePosition = wave_reader::cycle; // the first sample starts a cycle: level and wave
             a.wave = wave_reader::wave (a.table, 0, 64);

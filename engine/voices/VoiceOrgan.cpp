@@ -242,7 +242,7 @@ bool startOrgan (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& c
     o.rampDirection = 0;
     applyDrawbars (v);
     o.data = reinterpret_cast<const std::int16_t*> (part.currentItem()->data());
-    v.contentKey = part.waveReference() + drawbarKeyBase;
+    v.contentKey = part.selectedWaveReference() + drawbarKeyBase;
     return true;
 }
 

@@ -190,7 +190,7 @@ void startWavetable (MorrowVoice& v, MorrowElement& part, const VoiceStartContex
     w.table = tableOf (part.currentItem());
     if (w.table != nullptr)
     {
-        v.contentKey = part.waveReference() + wavetableKeyBase;
+        v.contentKey = part.selectedWaveReference() + wavetableKeyBase;
         w.count = count;
     }
     else

@@ -28,7 +28,7 @@ public:
 
     struct Tempo
     {
-        double bpm, beatsPerSample, barLength;
+        double bpm, beatsPerSample, barLength, position;
         int flags;
     };
 
@@ -40,7 +40,7 @@ public:
 
     void sendTempoToEngine (double bpm, double beatsPerSample, double barLength, double position, int flags) override
     {
-        tempos.push_back ({ bpm, beatsPerSample, barLength, flags });
+        tempos.push_back ({ bpm, beatsPerSample, barLength, position, flags });
         VantorProcessor::sendTempoToEngine (bpm, beatsPerSample, barLength, position, flags);
     }
 
@@ -270,6 +270,68 @@ TEST (SynthProcessor, SongPositionAdvancesWithTheTransportStopped)
     const double before = p.getSongPosition();
     h.processBlock (buffer, midi);
     EXPECT_NEAR (p.getSongPosition(), before + 512 * 120.0 / (48000.0 * 60.0), 1e-12);
+}
+
+// The engine hears the host's transport: playing (bit 0) on every tempo call while it plays, and a call
+// of its own when it starts, stops or its position jumps (bit 3), at the host's position, so that beat-synced
+// patterns stand where the song stands. A song that runs on sends nothing.
+TEST (SynthProcessor, TheHostsTransportReachesTheEngine)
+{
+    InstrumentHarness h (recording());
+    auto& p = recorder (h);
+    TestPlayHead head;
+    head.info.setBpm (120.0);
+    head.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+    p.setPlayHead (&head);
+    constexpr double blockBeats = 512 * 120.0 / (48000.0 * 60.0);
+
+    struct Step
+    {
+        const char* what;
+        bool playing;
+        double ppq;
+        bool sent;
+        int flags;
+        double position;
+    };
+    const Step steps[] = {
+        { "first block, stopped", false, 0.0, true, 0, 0.0 },
+        { "still stopped", false, 0.0, false, 0, 0.0 },
+        { "transport starts at bar 3", true, 8.0, true, 0x09, 8.0 },
+        { "runs on", true, 8.0 + blockBeats, false, 0, 0.0 },
+        { "runs on within a sample", true, 8.0 + 2.0 * blockBeats + 1.0e-9, false, 0, 0.0 },
+        { "loops back", true, 0.0, true, 0x09, 0.0 },
+        { "runs on after the loop", true, blockBeats, false, 0, 0.0 },
+        { "transport stops", false, 5.0, true, 0, 2.0 * blockBeats },
+        { "starts again where it stopped", true, 3.0 * blockBeats, true, 0x09, 3.0 * blockBeats },
+    };
+    for (const auto& step : steps)
+    {
+        head.info.setIsPlaying (step.playing);
+        head.info.setPpqPosition (step.ppq);
+        const auto sentBefore = p.tempos.size();
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        h.processBlock (buffer, midi);
+
+        ASSERT_EQ (p.tempos.size(), sentBefore + (step.sent ? 1u : 0u)) << step.what;
+        if (step.sent)
+        {
+            EXPECT_EQ (p.tempos.back().flags, step.flags) << step.what;
+            EXPECT_NEAR (p.tempos.back().position, step.position, 1e-12) << step.what;
+        }
+        EXPECT_EQ (p.getEngine().getArpeggiator().isTransportPlaying(), step.playing) << step.what;
+    }
+
+    // A tempo change while playing carries the playing bit without a jump.
+    head.info.setBpm (90.0);
+    head.info.setPpqPosition (4.0 * blockBeats);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    h.processBlock (buffer, midi);
+    EXPECT_EQ (p.tempos.back().bpm, 90.0);
+    EXPECT_EQ (p.tempos.back().flags, 0x01);
+    p.setPlayHead (nullptr);
 }
 
 TEST (SynthProcessor, TheFourthBlockInformationCarriesTheSamplesHandedBefore)

@@ -347,10 +347,12 @@ TEST (EngineParameters, SampleRateReachesEveryPartsEffect)
     EXPECT_EQ (engine.getActiveVoiceCount(), 0);
 }
 
+// A new bar length, or the host's transport starting or jumping (playing, bit 3), restarts the beat-synced
+// LFOs at the song position; a tempo change alone, playing or not, does not.
 TEST (EngineParameters, ABarChangeRestartsTempoSyncedGlobalLfos)
 {
     for (const int mode : { 3, 4 })
-        for (const int flags : { 0, 0x40 })
+        for (const int flags : { 0, 0x40, 0x01, 0x09, 0x08 })
         {
             EngineHarness harness ({ 48000.0f, 256 });
             Morrow& engine = harness.engine();
@@ -366,7 +368,7 @@ TEST (EngineParameters, ABarChangeRestartsTempoSyncedGlobalLfos)
 
             engine.setTempo (90.0, 90.0 / (48000.0 * 60.0), 4.0, 0.0, 0.0, flags);
             engine.forgetAudioThread();
-            const bool restarted = mode > 3 && flags != 0;
+            const bool restarted = mode > 3 && (flags == 0x40 || flags == 0x09);
             if (restarted)
                 EXPECT_FLOAT_EQ (engine.globalLfoState (0).phase, 0.5f) << mode << " " << flags; // a triangle at 0
             else
