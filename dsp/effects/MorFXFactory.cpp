@@ -14,6 +14,7 @@
 #include "dsp/effects/delays/MorFX_TapeDel.h"
 #include "dsp/effects/reverbs/HallPlateReverb.h"
 #include "dsp/effects/reverbs/MorFX_DiVade.h"
+#include "dsp/effects/reverbs/MorFX_ReverseVerb.h"
 #include "dsp/effects/reverbs/MorFX_Tallverb.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
 
@@ -41,7 +42,7 @@ constexpr EffectEntry effectTable[] = {
     { 1, "Hall Reverb", &make<MorFX_HallRev> },
     { 2, "Plate Reverb", &make<MorFX_PlateRev> },
     { 3, "Room Reverb", &make<MorFX_Tallverb> },
-    { 4, "Reverse Reverb", nullptr },
+    { 4, "Reverse Reverb", &make<MorFX_ReverseVerb> },
     { 5, "Non-Linear Reverb", nullptr },
     { 6, "Early Reflections", nullptr },
     { 7, "Tuned Resonators", nullptr },

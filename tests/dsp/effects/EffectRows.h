@@ -18,6 +18,9 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 2, "Plate Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.5f } }, 4.0, { 3 }, true },
         // Pre Del and Size move the read points and sections inside the buffers: not smoothed.
         { 3, "Room Reverb", { { 2, 0.5f }, { 3, 0.1f }, { 4, 0.3f }, { 7, 0.5f }, { 8, 0.5f } }, 4.0, { 3, 7 }, true },
+        // Sync and Time start a new window, which fades the wet signal in from silence by design and moves the
+        // read point of the delayed copy: not step-measured.
+        { 4, "Reverse Reverb", { { 2, 0.3f }, { 3, 0.5f }, { 4, 0.7f }, { 5, 0.3f } }, 1.0, { 1, 2 }, true },
         // Pre Delay, ER Length and Size move the read points and sections inside the buffers: not smoothed.
         { 9,
           "DiVade",
