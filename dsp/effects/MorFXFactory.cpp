@@ -12,6 +12,7 @@
 #include "dsp/effects/delays/MorFX_GrainDel.h"
 #include "dsp/effects/delays/MorFX_StereoDel.h"
 #include "dsp/effects/delays/MorFX_TapeDel.h"
+#include "dsp/effects/reverbs/EarlyRefOverheads.h"
 #include "dsp/effects/reverbs/HallPlateReverb.h"
 #include "dsp/effects/reverbs/MorFX_DiVade.h"
 #include "dsp/effects/reverbs/MorFX_ReverseVerb.h"
@@ -44,9 +45,9 @@ constexpr EffectEntry effectTable[] = {
     { 3, "Room Reverb", &make<MorFX_Tallverb> },
     { 4, "Reverse Reverb", &make<MorFX_ReverseVerb> },
     { 5, "Non-Linear Reverb", nullptr },
-    { 6, "Early Reflections", nullptr },
+    { 6, "Early Reflections", &make<MorFX_EarlyRef> },
     { 7, "Tuned Resonators", nullptr },
-    { 8, "Overheads", nullptr },
+    { 8, "Overheads", &make<MorFX_Overheads> },
     { 9, "DiVade", &make<MorFX_DiVade> },
     { 10, "Delay", &make<MorFX_Delay> },
     { 11, "Stereo Delay", &make<MorFX_StereoDel> },

@@ -21,6 +21,10 @@ inline const std::vector<EffectRow>& builtEffectRows()
         // Sync and Time start a new window, which fades the wet signal in from silence by design and moves the
         // read point of the delayed copy: not step-measured.
         { 4, "Reverse Reverb", { { 2, 0.3f }, { 3, 0.5f }, { 4, 0.7f }, { 5, 0.3f } }, 1.0, { 1, 2 }, true },
+        // Time and Room Size move the all-pass sections inside the buffer, which rearranges what it holds: not
+        // smoothed.
+        { 6, "Early Reflections", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f } }, 0.5, { 2 }, true },
+        { 8, "Overheads", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f }, { 5, 0.5f }, { 6, 0.5f } }, 0.5, { 2, 6 }, true },
         // Pre Delay, ER Length and Size move the read points and sections inside the buffers: not smoothed.
         { 9,
           "DiVade",
