@@ -50,7 +50,9 @@ void effectBlock (benchmark::State& state)
         benchmark::DoNotOptimize (frames.data());
     }
 }
-BENCHMARK (effectBlock)->ArgsProduct ({ { 1, 2, 3, 4, 6, 8, 9, 17, 18, 21, 81, 106 }, { 0, 1 } })->ArgNames ({ "id", "tail" });
+BENCHMARK (effectBlock)
+    ->ArgsProduct ({ { 1, 2, 3, 4, 5, 6, 8, 9, 17, 18, 21, 81, 106 }, { 0, 1 } })
+    ->ArgNames ({ "id", "tail" });
 
 // Nanoseconds per stereo frame (the ns_per_frame counter, over 256-frame blocks at 48 kHz) of every effect the
 // factory builds. Heavy settings: every parameter at its top, switches off.

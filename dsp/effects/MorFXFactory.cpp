@@ -15,6 +15,7 @@
 #include "dsp/effects/reverbs/EarlyRefOverheads.h"
 #include "dsp/effects/reverbs/HallPlateReverb.h"
 #include "dsp/effects/reverbs/MorFX_DiVade.h"
+#include "dsp/effects/reverbs/MorFX_NonLinRev.h"
 #include "dsp/effects/reverbs/MorFX_ReverseVerb.h"
 #include "dsp/effects/reverbs/MorFX_Tallverb.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
@@ -44,7 +45,7 @@ constexpr EffectEntry effectTable[] = {
     { 2, "Plate Reverb", &make<MorFX_PlateRev> },
     { 3, "Room Reverb", &make<MorFX_Tallverb> },
     { 4, "Reverse Reverb", &make<MorFX_ReverseVerb> },
-    { 5, "Non-Linear Reverb", nullptr },
+    { 5, "Non-Linear Reverb", &make<MorFX_NonLinRev> },
     { 6, "Early Reflections", &make<MorFX_EarlyRef> },
     { 7, "Tuned Resonators", nullptr },
     { 8, "Overheads", &make<MorFX_Overheads> },

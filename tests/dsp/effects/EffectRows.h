@@ -21,6 +21,8 @@ inline const std::vector<EffectRow>& builtEffectRows()
         // Sync and Time start a new window, which fades the wet signal in from silence by design and moves the
         // read point of the delayed copy: not step-measured.
         { 4, "Reverse Reverb", { { 2, 0.3f }, { 3, 0.5f }, { 4, 0.7f }, { 5, 0.3f } }, 1.0, { 1, 2 }, true },
+        // A Time change restarts the reverb from silence by design: not step-measured.
+        { 5, "Non-Linear Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 1.0, { 2 }, true },
         // Time and Room Size move the all-pass sections inside the buffer, which rearranges what it holds: not
         // smoothed.
         { 6, "Early Reflections", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f } }, 0.5, { 2 }, true },

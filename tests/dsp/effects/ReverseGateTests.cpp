@@ -1,6 +1,7 @@
 // What is special to the reverse and the non-linear reverb: the swell of the reverse reverb across its window,
 // its window following a free time or the tempo, and the gate length of the non-linear reverb.
 #include "dsp/common/SyncDivisions.h"
+#include "dsp/effects/reverbs/MorFX_NonLinRev.h"
 #include "dsp/effects/reverbs/MorFX_ReverseVerb.h"
 #include "tests/dsp/effects/ReverbMeasures.h"
 
@@ -162,4 +163,93 @@ TEST (ReverseReverb, NamesAndTexts)
     formatSyncDivision (expected, 0.5f);
     EXPECT_EQ (display (reverse, 2, 0.5f), expected);
     EXPECT_FLOAT_EQ (reverse.parseParameterText (2, "250"), 0.0f);
+}
+
+// An impulse gives a burst of even density for the gate time, 2520 B' frames, that then stops: the level holds
+// within 2 dB through the gate and has fallen 20 dB below it after its end, within 0.15 s or half the gate
+// again (the diffuser's own tail, which grows with Time), not before.
+TEST (NonLinearReverb, GateHoldsEvenlyThenStops)
+{
+    for (float rate : { 44100.0f, 96000.0f })
+        for (float time : { 0.0f, 0.5f, 1.0f })
+        {
+            MorFX_NonLinRev gated;
+            configure (gated, rate, { { 0, 1.0f }, { 2, time } });
+            takeChanges (gated);
+            const int gate = gated.getLineLengths()[0];
+            Frames frames = impulse (gate + (int) (0.3f * rate));
+            run (gated, frames);
+
+            const int cell = gate / 20;
+            const double plateau = monoRms (frames, 6 * cell, 18 * cell);
+            for (int c = 6; c < 18 && time > 0.0f; c += 2) // the shortest gate is over before it is dense
+                EXPECT_NEAR (dB (monoRms (frames, c * cell, (c + 2) * cell) / plateau), 0.0, 2.0)
+                    << c << " " << time << " at " << rate;
+
+            const int window = (int) (0.01f * rate);
+            int fallen = -1;
+            for (int start = 6 * cell; start + window < (int) (frames.size() / 2) && fallen < 0; start += window / 4)
+                if (dB (monoRms (frames, start, start + window) / plateau) < -20.0)
+                    fallen = start + window;
+            EXPECT_GE (fallen, gate) << time << " at " << rate;
+            EXPECT_LE (fallen, gate + std::max ((int) (0.15f * rate), gate / 2)) << time << " at " << rate;
+        }
+}
+
+TEST (NonLinearReverb, LineLengthsDivideTheWindow)
+{
+    struct Case
+    {
+        float time;
+        int units;
+        std::array<int, 5> lengths;
+    };
+    const Case cases[] = {
+        { 0.5f, 4, { 10080, 2016, 1440, 1260, 1120 } },
+        { 1.0f, 8, { 20160, 2016, 1440, 1260, 1120 } },
+        { 0.0f, 1, { 2520, 504, 360, 315, 280 } },
+    };
+    for (const auto& c : cases)
+    {
+        MorFX_NonLinRev gated;
+        configure (gated, 44100.0f, { { 2, c.time } });
+        takeChanges (gated);
+        EXPECT_EQ (gated.getGateUnits(), c.units) << c.time;
+        EXPECT_EQ (gated.getLineLengths(), c.lengths) << c.time;
+    }
+    for (float rate : testRates)
+    {
+        MorFX_NonLinRev gated;
+        configure (gated, rate, { { 2, 1.0f } });
+        takeChanges (gated);
+        const auto lengths = gated.getLineLengths();
+        for (std::size_t k = 1; k < 5; ++k)
+            EXPECT_EQ (lengths[0] % lengths[k], 0) << k << " at " << rate;
+        EXPECT_LT (lengths[0], (int) rate) << rate;
+    }
+}
+
+// A Time change restarts the reverb from silence: what the old gate held is gone.
+TEST (NonLinearReverb, TimeChangeRestartsFromSilence)
+{
+    const float rate = 48000.0f;
+    MorFX_NonLinRev gated;
+    configure (gated, rate, { { 0, 1.0f }, { 2, 0.5f } });
+    Frames sound = noise ((int) (0.1f * rate));
+    run (gated, sound);
+    gated.setParameter (2, 0.6f);
+    Frames after = silence ((int) (0.1f * rate));
+    run (gated, after);
+    EXPECT_LT (peak (after, 0, (int) (after.size() / 2)), 1.0e-6f);
+}
+
+TEST (NonLinearReverb, NamesAndTexts)
+{
+    MorFX_NonLinRev gated;
+    EXPECT_EQ (name (gated, -1), "Non-Linear Reverb");
+    EXPECT_EQ (name (gated, 2), "Time");
+    EXPECT_EQ (display (gated, 2, 1.0f), "0.50 s");
+    EXPECT_FLOAT_EQ (gated.parseParameterText (2, "0.05"), 0.0f);
+    EXPECT_FLOAT_EQ (gated.parseParameterText (2, "0.5"), 1.0f);
+    EXPECT_NEAR (gated.parseParameterText (2, "0.275"), 0.5f, 1.0e-6f);
 }
