@@ -51,7 +51,7 @@ void effectBlock (benchmark::State& state)
     }
 }
 BENCHMARK (effectBlock)
-    ->ArgsProduct ({ { 1, 2, 3, 4, 5, 6, 8, 9, 17, 18, 21, 81, 106 }, { 0, 1 } })
+    ->ArgsProduct ({ { 1, 2, 3, 4, 5, 6, 8, 9, 17, 18, 19, 21, 81, 106 }, { 0, 1 } })
     ->ArgNames ({ "id", "tail" });
 
 // Nanoseconds per stereo frame (the ns_per_frame counter, over 256-frame blocks at 48 kHz) of every effect the

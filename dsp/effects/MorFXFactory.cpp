@@ -14,6 +14,7 @@
 #include "dsp/effects/delays/MorFX_TapeDel.h"
 #include "dsp/effects/reverbs/EarlyRefOverheads.h"
 #include "dsp/effects/reverbs/HallPlateReverb.h"
+#include "dsp/effects/reverbs/MorFX_ChoRev.h"
 #include "dsp/effects/reverbs/MorFX_DiVade.h"
 #include "dsp/effects/reverbs/MorFX_NonLinRev.h"
 #include "dsp/effects/reverbs/MorFX_ReverseVerb.h"
@@ -59,7 +60,7 @@ constexpr EffectEntry effectTable[] = {
     { 16, "Diffuser Delay", &make<MorFX_DiffuserDel> },
     { 17, "NuDelay", &make<FX_DelayMKII> },
     { 18, "Spring Reverb", &make<MorFX_SpringReverb> },
-    { 19, "Chorus + Reverb", nullptr },
+    { 19, "Chorus + Reverb", &make<MorFX_ChoRev> },
     { 20, "Chorus", nullptr },
     { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
     { 22, "Space Chorus", nullptr },

@@ -106,6 +106,7 @@ void MorFX_ReverseVerb::process (float* frames, int count, double, bool* silent)
     if (frames == nullptr || count <= 0 || monoBuffer.empty() || stereoBuffer.empty())
         return;
     takePendingChanges();
+    const bool inputSilent = silent != nullptr && *silent;
     if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
         return;
 
@@ -158,6 +159,11 @@ void MorFX_ReverseVerb::process (float* frames, int count, double, bool* silent)
         delayedNow.advance();
         stepDown (writeIndex, n);
     }
+
+    // The swell crests late in the window and its final diffuser rings on past it: the effect keeps running
+    // while its output still sounds, so that the tail fades out instead of being cut one window after the input.
+    if (inputSilent)
+        rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
 }
 
 void MorFX_ReverseVerb::getParameterName (int index, char* text, std::size_t capacity) const

@@ -62,6 +62,13 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 16, "Diffuser Delay", { { 2, 0.3f }, { 3, 0.3f }, { 6, 0.5f } }, 3.0, { 1, 2, 3, 4, 6 }, true },
         { 17, "NuDelay", { { 2, 0.3f } }, 7.0 },
         { 18, "Spring Reverb", { { 1, 0.5f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.5f } }, 4.0 },
+        // Pre Del moves the read point of the owned reverb's pre-delay ring: not smoothed.
+        { 19,
+          "Chorus + Reverb",
+          { { 2, 0.4f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.3f }, { 6, 0.1f }, { 7, 0.3f }, { 8, 0.3f }, { 9, 0.3f } },
+          4.0,
+          { 6 },
+          true },
         { 21, "Quad Chorus", {}, 0.2 },
         { 81,
           "Parametric EQ",
