@@ -11,8 +11,12 @@
 #include "dsp/effects/delays/MorFX_GrainDel.h"
 #include "dsp/effects/delays/MorFX_StereoDel.h"
 #include "dsp/effects/delays/MorFX_TapeDel.h"
+#include "dsp/effects/reverbs/EarlyRefOverheads.h"
 #include "dsp/effects/reverbs/HallPlateReverb.h"
+#include "dsp/effects/reverbs/MorFX_ChoRev.h"
 #include "dsp/effects/reverbs/MorFX_DiVade.h"
+#include "dsp/effects/reverbs/MorFX_NonLinRev.h"
+#include "dsp/effects/reverbs/MorFX_ReverseVerb.h"
 #include "dsp/effects/reverbs/MorFX_Tallverb.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
 #include "dsp/effects/dynamics/MorFX_Compressor.h"
@@ -48,11 +52,11 @@ constexpr EffectEntry effectTable[] = {
     { 1, "Hall Reverb", &make<MorFX_HallRev> },
     { 2, "Plate Reverb", &make<MorFX_PlateRev> },
     { 3, "Room Reverb", &make<MorFX_Tallverb> },
-    { 4, "Reverse Reverb", nullptr },
-    { 5, "Non-Linear Reverb", nullptr },
-    { 6, "Early Reflections", nullptr },
+    { 4, "Reverse Reverb", &make<MorFX_ReverseVerb> },
+    { 5, "Non-Linear Reverb", &make<MorFX_NonLinRev> },
+    { 6, "Early Reflections", &make<MorFX_EarlyRef> },
     { 7, "Tuned Resonators", nullptr },
-    { 8, "Overheads", nullptr },
+    { 8, "Overheads", &make<MorFX_Overheads> },
     { 9, "DiVade", &make<MorFX_DiVade> },
     { 10, "Delay", &make<MorFX_Delay> },
     { 11, "Stereo Delay", &make<MorFX_StereoDel> },
@@ -65,6 +69,8 @@ constexpr EffectEntry effectTable[] = {
     { 18, "Spring Reverb", &make<MorFX_SpringReverb> },
     { 19, "Chorus + Reverb", nullptr },
     { 20, "Chorus", &make<MorFX_Chorus> },
+    { 19, "Chorus + Reverb", &make<MorFX_ChoRev> },
+    { 20, "Chorus", nullptr },
     { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
     { 22, "Space Chorus", &make<MorFX_SpaceChorus> },
     { 23, "Ensemble", &make<MorFX_Ensemble> },

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -19,6 +20,12 @@ constexpr int primeLengths[4][6] = {
     { 739, 1093, 1613, 2381, 3511, 5179 },
 };
 constexpr float sectionGains[6] = { 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f };
+
+// The nominal decay time the Time text shows below 0.99.
+double nominalSeconds (double v)
+{
+    return 0.3 * std::pow (16.308, 1.95 * std::pow (v, 5.0)) + 1.7 * v;
+}
 } // namespace
 
 MorFX_Tallverb::MorFX_Tallverb()
@@ -199,11 +206,36 @@ void MorFX_Tallverb::getParameterDisplay (int index, char* text, std::size_t cap
             if (v > 0.99f)
                 copyText (text, capacity, "60.0 s");
             else
-                writeText (text, capacity, "%.1f s", 0.3 * std::pow (16.308, 1.95 * std::pow (d, 5.0)) + 1.7 * d);
+                writeText (text, capacity, "%.1f s", nominalSeconds (d));
             break;
         case preDelayParameter: formatSquareMilliseconds (text, capacity, 250.0f, v, 1); break;
         case lowEqParameter: writeText (text, capacity, "%.0f Hz", 2000.0 * d); break;
         case highEqParameter: writeText (text, capacity, "%.0f %%", 100.0 * d - 100.0); break;
         default: formatParameterDisplay (index, text, capacity, v); break;
     }
+}
+
+float MorFX_Tallverb::parseParameterText (int index, const char* text) const
+{
+    if (index != timeParameter && index != preDelayParameter && index != lowEqParameter && index != highEqParameter)
+        return MorFX::parseParameterText (index, text);
+    if (index == preDelayParameter)
+        return parseSquareMilliseconds (text, 250.0f);
+    float x = 0.0f;
+    if (text == nullptr || std::sscanf (text, "%f", &x) != 1 || std::isnan (x))
+        return 0.0f;
+    if (index == lowEqParameter)
+        return std::clamp (x / 2000.0f, 0.0f, 1.0f);
+    if (index == highEqParameter)
+        return std::clamp ((x + 100.0f) / 100.0f, 0.0f, 1.0f);
+    // Time: the nominal seconds rise steadily with the value; beyond what 0.99 shows lies 1 ("60.0 s").
+    if (static_cast<double> (x) > nominalSeconds (0.99))
+        return 1.0f;
+    double low = 0.0, high = 0.99;
+    for (int i = 0; i < 40; ++i)
+    {
+        const double middle = 0.5 * (low + high);
+        (nominalSeconds (middle) < static_cast<double> (x) ? low : high) = middle;
+    }
+    return static_cast<float> (low);
 }

@@ -34,6 +34,8 @@ public:
     void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    // Time, Pre Del, Low EQ and High EQ read the texts they show (seconds, milliseconds, hertz, percent).
+    float parseParameterText (int index, const char* text) const override;
 
     float getSizeFactor() const noexcept { return sizeFactor; }
     int getSectionLength (int chain, int section) const noexcept

@@ -18,6 +18,15 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 2, "Plate Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.5f } }, 4.0, { 3 }, true },
         // Pre Del and Size move the read points and sections inside the buffers: not smoothed.
         { 3, "Room Reverb", { { 2, 0.5f }, { 3, 0.1f }, { 4, 0.3f }, { 7, 0.5f }, { 8, 0.5f } }, 4.0, { 3, 7 }, true },
+        // Sync and Time start a new window, which fades the wet signal in from silence by design and moves the
+        // read point of the delayed copy: not step-measured.
+        { 4, "Reverse Reverb", { { 2, 0.3f }, { 3, 0.5f }, { 4, 0.7f }, { 5, 0.3f } }, 1.0, { 1, 2 }, true },
+        // A Time change restarts the reverb from silence by design: not step-measured.
+        { 5, "Non-Linear Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 1.0, { 2 }, true },
+        // Time and Room Size move the all-pass sections inside the buffer, which rearranges what it holds: not
+        // smoothed.
+        { 6, "Early Reflections", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f } }, 0.5, { 2 }, true },
+        { 8, "Overheads", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f }, { 5, 0.5f }, { 6, 0.5f } }, 0.5, { 2, 6 }, true },
         // Pre Delay, ER Length and Size move the read points and sections inside the buffers: not smoothed.
         { 9,
           "DiVade",
@@ -54,6 +63,13 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 17, "NuDelay", { { 2, 0.3f } }, 7.0 },
         { 18, "Spring Reverb", { { 1, 0.5f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.5f } }, 4.0 },
         { 20, "Chorus", { { 4, 0.3f } }, 0.1, {}, true },
+        // Pre Del moves the read point of the owned reverb's pre-delay ring: not smoothed.
+        { 19,
+          "Chorus + Reverb",
+          { { 2, 0.4f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.3f }, { 6, 0.1f }, { 7, 0.3f }, { 8, 0.3f }, { 9, 0.3f } },
+          4.0,
+          { 6 },
+          true },
         { 21, "Quad Chorus", {}, 0.2 },
         { 22, "Space Chorus", { { 4, 0.3f }, { 5, 0.3f } }, 0.2, {}, true },
         { 23, "Ensemble", { { 4, 0.5f }, { 5, 0.5f } }, 0.1, {}, true },

@@ -272,4 +272,17 @@ TEST (RoomReverb, NamesAndTexts)
     EXPECT_EQ (display (room, 3, 1.0f), "250.0 ms");
     EXPECT_EQ (display (room, 5, 0.5f), "1000 Hz");
     EXPECT_EQ (display (room, 6, 0.75f), "-25 %");
+
+    // Each shown text reads back to the value it shows.
+    for (int index : { 2, 3, 5, 6 })
+        for (float v : { 0.0f, 0.3f, 0.6f, 0.9f, 1.0f })
+        {
+            const std::string shown = display (room, index, v);
+            EXPECT_EQ (display (room, index, room.parseParameterText (index, shown.c_str())), shown) << index << " " << v;
+        }
+    EXPECT_FLOAT_EQ (room.parseParameterText (2, "60.0 s"), 1.0f);
+    EXPECT_NEAR (room.parseParameterText (2, "0.3 s"), 0.0f, 1.0e-6f);
+    EXPECT_FLOAT_EQ (room.parseParameterText (5, "1000 Hz"), 0.5f);
+    EXPECT_FLOAT_EQ (room.parseParameterText (6, "-25 %"), 0.75f);
+    EXPECT_FLOAT_EQ (room.parseParameterText (3, "nothing"), 0.0f);
 }

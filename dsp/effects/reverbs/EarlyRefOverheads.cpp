@@ -1,0 +1,247 @@
+#include "dsp/effects/reverbs/EarlyRefOverheads.h"
+
+#include "dsp/common/TextBuffer.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/reverbs/Lattice.h"
+#include "dsp/effects/reverbs/ReverbTime.h"
+
+#include <algorithm>
+#include <cmath>
+
+AmbienceReverb::AmbienceReverb (float seconds, float scale) : bufferSeconds (seconds), lowScale (scale)
+{
+    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp };
+    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+}
+
+void AmbienceReverb::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    writeIndex = 0;
+    lowPass = highPass = 0.0f;
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    bufferLength = static_cast<int> (bufferSeconds * rate);
+    resizeAndClear (buffer, bufferLength);
+    highNow.setRate (rate);
+    lowNow.setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void AmbienceReverb::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix = v; break;
+        case timeParameter: spacing = std::floor (0.025f * sampleRate * v * v) + 10.0f; break;
+        case lowEqParameter: lowCoefficient = lowCutCoefficient (lowScale, v, sampleRate); break;
+        case highEqParameter: highCoefficient = dampingCoefficient (10000.0f, 90000.0f, v, sampleRate); break;
+        default: break;
+    }
+}
+
+bool AmbienceReverb::beginBlock (int count) noexcept
+{
+    const bool settleNow = startSettled;
+    startSettled = false;
+    followTargets (settleNow, count, { { &mixNow, mix } },
+                   { { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
+    return settleNow;
+}
+
+void AmbienceReverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    if (index == timeParameter)
+        formatSquareMilliseconds (text, capacity, 250.0f, v);
+    else
+        formatParameterDisplay (index, text, capacity, v);
+}
+
+float AmbienceReverb::parseParameterText (int index, const char* text) const
+{
+    return index == timeParameter ? parseSquareMilliseconds (text, 250.0f) : MorFX::parseParameterText (index, text);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+MorFX_EarlyRef::MorFX_EarlyRef() : AmbienceReverb (0.2f, 2000.0f)
+{
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_EarlyRef::setSampleRate (float rate)
+{
+    gainNow.setRate (usableSampleRate (rate));
+    AmbienceReverb::setSampleRate (rate);
+}
+
+void MorFX_EarlyRef::applyParameter (int index)
+{
+    AmbienceReverb::applyParameter (index);
+    if (index == timeParameter)
+        sectionGain = 0.9f - 0.4f * storedValue (index);
+}
+
+void MorFX_EarlyRef::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || buffer.empty())
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    const bool settleNow = beginBlock (count);
+    followTargets (settleNow, count, {}, { { &gainNow, sectionGain } });
+
+    const float shares[5] = { 0.3747f, 0.2823f, 0.7309f, 1.0f, 0.913f };
+    const int n = std::max (bufferLength, 2);
+    for (std::size_t k = 0; k < 5; ++k)
+        lengths[k] = sectionLength (shares[k] * spacing, n);
+
+    float* ring = buffer.data();
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float xL = boundedInput (frame[0]);
+        const float xR = boundedInput (frame[1]);
+        lowPass += (xL + xR - lowPass) * highNow.next();
+        const float previous = highPass;
+        highPass += (lowPass - highPass) * lowNow.next();
+        const float u = lowPass - previous;
+
+        const float k = gainNow.next();
+        int near = writeIndex;
+        float b = latticeSection (ring, n, near, lengths[0], 0.83333f * k, u);
+        b = latticeSection (ring, n, near, lengths[1], 0.83333f * k, b);
+        b = latticeSection (ring, n, near, lengths[2], k, b);
+        const float c = latticeSection (ring, n, near, lengths[3], k, b);
+        const float d = latticeSection (ring, n, near, lengths[4], k, b);
+
+        const float m = mixNow.value;
+        frame[0] = xL + (d - xL) * m;
+        frame[1] = xR + (c - xR) * m;
+        mixNow.advance();
+        stepDown (writeIndex, n);
+    }
+}
+
+void MorFX_EarlyRef::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    switch (index)
+    {
+        case -1: copyText (text, capacity, "Early Reflections"); break;
+        case timeParameter: copyText (text, capacity, "Time"); break;
+        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
+        case highEqParameter: copyText (text, capacity, "High EQ"); break;
+        default: MorFX::getParameterName (index, text, capacity); break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+MorFX_Overheads::MorFX_Overheads() : AmbienceReverb (0.5f, 4000.0f)
+{
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Overheads::setSampleRate (float rate)
+{
+    gainNow.setRate (usableSampleRate (rate));
+    AmbienceReverb::setSampleRate (rate);
+}
+
+void MorFX_Overheads::applyParameter (int index)
+{
+    AmbienceReverb::applyParameter (index);
+    const float v = storedValue (index);
+    if (index == diffusionParameter)
+        sectionGain = 0.3f * v + 0.3f;
+    else if (index == roomSizeParameter)
+        growth = 0.4f * v + 0.75f;
+    computeLengths();
+}
+
+void MorFX_Overheads::computeLengths() noexcept
+{
+    const float r = growth, t = spacing;
+    const float e1 = t * r;
+    const float e2 = e1 * (r - 0.03f);
+    const float e3 = e2 * r * (0.807f * r);
+    const float e4 = e3 * r * (r - 0.07f);
+    const float raw[8] = { t, e1, e2, e2 * r, e3, e3 * r, e4, r * e4 };
+    const int n = std::max (bufferLength, 2);
+    for (std::size_t k = 0; k < 8; ++k)
+        lengths[k] = sectionLength (raw[k], n);
+}
+
+void MorFX_Overheads::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || buffer.empty())
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    const bool settleNow = beginBlock (count);
+    followTargets (settleNow, count, {}, { { &gainNow, sectionGain } });
+
+    const int n = std::max (bufferLength, 2);
+    float* ring = buffer.data();
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float xL = boundedInput (frame[0]);
+        const float xR = boundedInput (frame[1]);
+        lowPass += (0.5f * (xL + xR) - lowPass) * highNow.next();
+        const float h = lowPass - highPass;
+        highPass += h * lowNow.next();
+
+        const float k = gainNow.next();
+        int near = writeIndex;
+        float x = h;
+        float chainOut[2][2];
+        for (std::size_t chain = 0; chain < 2; ++chain)
+        {
+            x = h;
+            for (std::size_t s = 0; s < 4; ++s)
+            {
+                x = latticeSection (ring, n, near, lengths[4 * chain + s], k, x);
+                if (s >= 2)
+                    chainOut[chain][s - 2] = x;
+            }
+        }
+        const float iOut = chainOut[0][0], jOut = chainOut[0][1], oOut = chainOut[1][0], qOut = chainOut[1][1];
+        const float r = (qOut - iOut - (jOut + oOut)) * 0.5f;
+        const float wetL = qOut - iOut + r;
+        const float wetR = jOut + oOut - r;
+
+        const float m = mixNow.value;
+        frame[0] = xL + (wetL - xL) * m;
+        frame[1] = xR + (wetR - xR) * m;
+        mixNow.advance();
+        stepDown (writeIndex, n);
+    }
+}
+
+void MorFX_Overheads::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    switch (index)
+    {
+        case -1: copyText (text, capacity, "Overheads"); break;
+        case timeParameter: copyText (text, capacity, "Time"); break;
+        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
+        case highEqParameter: copyText (text, capacity, "High EQ"); break;
+        case diffusionParameter: copyText (text, capacity, "Diffusion"); break;
+        case roomSizeParameter: copyText (text, capacity, "Room Size"); break;
+        default: MorFX::getParameterName (index, text, capacity); break;
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+
+#include <array>
+#include <vector>
+
+// Two short ambiences without recirculation: the band-limited mono input runs through lattice all-pass
+// sections laid along one buffer; left and right take different section outputs, mixed with the dry signal as
+// a crossfade. This base holds what they share: the buffer, the base spacing T, the input filter states, the
+// texts and the rate hand-over.
+class AmbienceReverb : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixParameter = 0,
+        timeParameter = 2,
+        lowEqParameter = 3,
+        highEqParameter = 4,
+    };
+
+    void setSampleRate (float rate) override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
+
+    // The base spacing T in frames.
+    float getSpacing() const noexcept { return spacing; }
+
+protected:
+    // `bufferSeconds` of buffer; the Low EQ coefficient is `lowScale` v / rate.
+    AmbienceReverb (float bufferSeconds, float lowScale);
+
+    void applyParameter (int index) override;
+    // Start of a block that runs: the shared glides follow their targets; true on the first block after a rate
+    // change, when every glide takes its target at once.
+    bool beginBlock (int count) noexcept;
+
+    std::vector<float> buffer;
+    int bufferLength = 0, writeIndex = 0;
+    float spacing = 285.0f;
+    float mix = 0.5f;
+    float highCoefficient = 1.0f, lowCoefficient = 0.0f;
+    float lowPass = 0.0f, highPass = 0.0f;
+    BlockRamp mixNow;
+    ParameterGlide highNow, lowNow;
+
+private:
+    float bufferSeconds, lowScale;
+    bool startSettled = true;
+};
+
+// Early reflections: a three-section chain that splits into two final sections, one per side.
+class MorFX_EarlyRef final : public AmbienceReverb
+{
+public:
+    MorFX_EarlyRef();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+
+    float getSectionGain() const noexcept { return sectionGain; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    float sectionGain = 0.7f;
+    std::array<int, 5> lengths {};
+    ParameterGlide gainNow;
+};
+
+// Overheads: two four-section chains whose lengths shrink or grow geometrically by a room-size factor; their
+// outputs combine into a wide stereo image.
+class MorFX_Overheads final : public AmbienceReverb
+{
+public:
+    enum
+    {
+        diffusionParameter = 5,
+        roomSizeParameter = 6,
+    };
+
+    MorFX_Overheads();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+
+    float getSectionGain() const noexcept { return sectionGain; }
+    int getSectionLength (int section) const noexcept { return lengths[static_cast<std::size_t> (section & 7)]; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    void computeLengths() noexcept;
+
+    float sectionGain = 0.3f;
+    float growth = 0.75f;
+    std::array<int, 8> lengths {};
+    ParameterGlide gainNow;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The reverse reverb: a dense, swelling tail inside a window whose length follows a free time or a tempo
+// division. The mono input runs through a long chain of all-pass sections spread across the window, is joined
+// by a stereo copy of the input from late in the window and passes a final diffuser; a copy of the input
+// delayed by the whole window can be mixed in. A new window fades the wet signal in and waits a quarter second
+// before the next one may start.
+class MorFX_ReverseVerb final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixParameter = 0,
+        syncParameter = 1,
+        timeParameter = 2,
+        diffusionParameter = 3,
+        wetMixParameter = 4,
+        dryMixParameter = 5,
+    };
+
+    MorFX_ReverseVerb();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
+
+    // The window in force and the one asked for, in frames.
+    float getWindow() const noexcept { return window; }
+    float getTargetWindow() const noexcept { return targetWindow; }
+
+    // The change counter after `frames` more frames: it grows, and holds at its largest value instead of
+    // wrapping round to a negative count (which would lock out every later window change).
+    static std::int32_t countUp (std::int32_t counter, int frames) noexcept;
+
+protected:
+    void applyParameter (int index) override;
+    void applyTempo() override;
+
+private:
+    bool syncOn() const noexcept { return storedValue (syncParameter) > 0.5f; }
+    void computeTargetWindow() noexcept;
+    void computeGeometry() noexcept;
+
+    std::vector<float> stereoBuffer; // interleaved L, R
+    std::vector<float> monoBuffer;
+    int bufferLength = 0;
+    int writeIndex = 0;
+    std::int32_t changeCounter = 1;
+    float targetWindow = 22491.0f;
+    float window = 22491.0f;
+    float diffusion = 0.275f;
+    float dryGain = 0.75f;
+    float wetTarget = 1.0e-8f;
+    float delayedGain = 0.0f;
+    float wetGain = 1.0e-8f;
+    std::array<int, 12> sectionLengths {};
+    int latePoint = 0, windowEnd = 0;
+    BlockRamp dryNow, delayedNow;
+    ParameterGlide diffusionNow;
+    bool startSettled = true;
+};
