@@ -15,6 +15,7 @@
 #include "dsp/effects/modulation/MorFX_Chorus.h"
 #include "dsp/effects/modulation/MorFX_DeepPhaser.h"
 #include "dsp/effects/modulation/MorFX_Ensemble.h"
+#include "dsp/effects/modulation/MorFX_Flanger.h"
 #include "dsp/effects/modulation/MorFX_Phaser.h"
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
@@ -62,8 +63,8 @@ constexpr EffectEntry effectTable[] = {
     { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
     { 22, "Space Chorus", &make<MorFX_SpaceChorus> },
     { 23, "Ensemble", &make<MorFX_Ensemble> },
-    { 30, "Flanger", nullptr },
-    { 31, "Step Flanger", nullptr },
+    { 30, "Flanger", &make<MorFX_Flanger> },
+    { 31, "Step Flanger", &make<MorFX_StepFlange> },
     { 40, "Phaser", &make<MorFX_Phaser> },
     { 41, "Deep Phaser", &make<MorFX_DeepPhaser> },
     { 42, "Bi-Phaser", &make<MorFX_BiPhaser> },

@@ -45,6 +45,9 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 21, "Quad Chorus", {}, 0.2 },
         { 22, "Space Chorus", { { 4, 0.3f }, { 5, 0.3f } }, 0.2, {}, true },
         { 23, "Ensemble", { { 4, 0.5f }, { 5, 0.5f } }, 0.1, {}, true },
+        { 30, "Flanger", { { 4, 0.5f } }, 0.2, {}, true },
+        // The steps of Step Depth are the effect's own sound (held delays that jump, cross-faded over 64 frames).
+        { 31, "Step Flanger", { { 4, 0.5f }, { 6, 0.5f }, { 7, 0.3f } }, 0.2, { 7 }, true },
         { 40, "Phaser", { { 4, 0.5f }, { 5, 0.3f } }, 0.1, {}, true },
         // Under a steady tone the envelope pins the deep phaser's sweep at one end or the other of Env Mod's
         // sides; a step across the middle sweeps all twelve stages through the band (a chirp, the effect's own
