@@ -16,6 +16,7 @@
 #include "dsp/effects/modulation/MorFX_DeepPhaser.h"
 #include "dsp/effects/modulation/MorFX_Ensemble.h"
 #include "dsp/effects/modulation/MorFX_Flanger.h"
+#include "dsp/effects/modulation/MorFX_PanTrem.h"
 #include "dsp/effects/modulation/MorFX_Phaser.h"
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
@@ -68,7 +69,7 @@ constexpr EffectEntry effectTable[] = {
     { 40, "Phaser", &make<MorFX_Phaser> },
     { 41, "Deep Phaser", &make<MorFX_DeepPhaser> },
     { 42, "Bi-Phaser", &make<MorFX_BiPhaser> },
-    { 50, "Pan / Tremolo", nullptr },
+    { 50, "Pan / Tremolo", &make<MorFX_PanTrem> },
     { 51, "Stereo Wider", nullptr },
     { 52, "Stereo Enhancer", nullptr },
     { 53, "Stereo Width", nullptr },

@@ -54,6 +54,7 @@ inline const std::vector<EffectRow>& builtEffectRows()
         // sound, as fast as its LFO at a high rate), which the step measure counts as a click.
         { 41, "Deep Phaser", { { 4, 0.5f }, { 6, 0.7f }, { 7, 0.5f } }, 0.1, { 6 }, true },
         { 42, "Bi-Phaser", { { 4, 0.5f }, { 5, 0.3f } }, 0.1, {}, true },
+        { 50, "Pan / Tremolo", { { 4, 0.3f } }, 0.1, {}, true },
         { 81,
           "Parametric EQ",
           { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },
