@@ -16,6 +16,7 @@
 #include "dsp/effects/modulation/MorFX_DeepPhaser.h"
 #include "dsp/effects/modulation/MorFX_Ensemble.h"
 #include "dsp/effects/modulation/MorFX_Flanger.h"
+#include "dsp/effects/modulation/MorFX_Mod_L_R.h"
 #include "dsp/effects/modulation/MorFX_PanTrem.h"
 #include "dsp/effects/modulation/MorFX_Phaser.h"
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
@@ -101,7 +102,7 @@ constexpr EffectEntry effectTable[] = {
     { 106, "Timbre", &make<MorFX_Timbre> },
     { 107, "Amp-Cab", nullptr },
     { 108, "Vol", nullptr },
-    { 110, "Modulate L/R", nullptr },
+    { 110, "Modulate L/R", &make<MorFX_Mod_L_R> },
     { 128, "Noop", &make<FX_Noop> },
 };
 

@@ -59,6 +59,8 @@ inline const std::vector<EffectRow>& builtEffectRows()
           "Parametric EQ",
           { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },
           0.5 },
+        // Mode switches between different sounds at once (and restarts the modulator's state), as a switch does.
+        { 110, "Modulate L/R", { { 3, 0.4f }, { 4, 0.4f } }, 0.6, { 2 }, true },
         // "Gramophone 1" at three quarters depth; the vinyl noise is random and left out of the step measures.
         { 106, "Timbre", { { 2, 10.5f / 31.9f }, { 3, 0.75f } }, 2.0, { 5 } },
     };
