@@ -19,6 +19,7 @@
 #include "dsp/effects/modulation/MorFX_Mod_L_R.h"
 #include "dsp/effects/modulation/MorFX_PanTrem.h"
 #include "dsp/effects/modulation/MorFX_Phaser.h"
+#include "dsp/effects/modulation/MorFX_ScannerVib.h"
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
 #include <new>
@@ -74,7 +75,7 @@ constexpr EffectEntry effectTable[] = {
     { 51, "Stereo Wider", nullptr },
     { 52, "Stereo Enhancer", nullptr },
     { 53, "Stereo Width", nullptr },
-    { 54, "Scanner Vibrato", nullptr },
+    { 54, "Scanner Vibrato", &make<MorFX_ScannerVib> },
     { 55, "Rotary Speaker", nullptr },
     { 56, "Rotary Speaker 2", nullptr },
     { 57, "Pumper", nullptr },

@@ -55,6 +55,9 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 41, "Deep Phaser", { { 4, 0.5f }, { 6, 0.7f }, { 7, 0.5f } }, 0.1, { 6 }, true },
         { 42, "Bi-Phaser", { { 4, 0.5f }, { 5, 0.3f } }, 0.1, {}, true },
         { 50, "Pan / Tremolo", { { 4, 0.3f } }, 0.1, {}, true },
+        // "C1", the chorus that keeps the most of the dry signal. The depth moves the positions the scanner jumps
+        // to, which take effect at its next step: the jumps are the effect's sound.
+        { 54, "Scanner Vibrato", { { 0, 4.5f / 6.9f }, { 4, 0.3f } }, 0.1, { 3 }, true },
         { 81,
           "Parametric EQ",
           { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },
