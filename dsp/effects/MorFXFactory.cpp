@@ -19,6 +19,7 @@
 #include "dsp/effects/modulation/MorFX_Mod_L_R.h"
 #include "dsp/effects/modulation/MorFX_PanTrem.h"
 #include "dsp/effects/modulation/MorFX_Phaser.h"
+#include "dsp/effects/modulation/MorFX_Rotary.h"
 #include "dsp/effects/modulation/MorFX_ScannerVib.h"
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
@@ -76,7 +77,7 @@ constexpr EffectEntry effectTable[] = {
     { 52, "Stereo Enhancer", nullptr },
     { 53, "Stereo Width", nullptr },
     { 54, "Scanner Vibrato", &make<MorFX_ScannerVib> },
-    { 55, "Rotary Speaker", nullptr },
+    { 55, "Rotary Speaker", &make<MorFX_Rotary> },
     { 56, "Rotary Speaker 2", nullptr },
     { 57, "Pumper", nullptr },
     { 60, "Pitch Shift", nullptr },
