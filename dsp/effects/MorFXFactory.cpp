@@ -11,6 +11,7 @@
 #include "dsp/effects/delays/MorFX_GrainDel.h"
 #include "dsp/effects/delays/MorFX_StereoDel.h"
 #include "dsp/effects/delays/MorFX_TapeDel.h"
+#include "dsp/effects/pitch/MorFX_Detune.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
 #include "dsp/effects/modulation/MorFX_Chorus.h"
 #include "dsp/effects/modulation/MorFX_DeepPhaser.h"
@@ -80,8 +81,8 @@ constexpr EffectEntry effectTable[] = {
     { 55, "Rotary Speaker", &make<MorFX_Rotary> },
     { 56, "Rotary Speaker 2", nullptr },
     { 57, "Pumper", nullptr },
-    { 60, "Pitch Shift", nullptr },
-    { 61, "Detune", nullptr },
+    { 60, "Pitch Shift", &make<MorFX_Pitch> },
+    { 61, "Detune", &make<MorFX_Detune> },
     { 70, "Vintage Filter", nullptr },
     { 71, "Wah Pedal", nullptr },
     { 72, "TalkBox", nullptr },

@@ -62,6 +62,10 @@ inline const std::vector<EffectRow>& builtEffectRows()
         // rotors' speeds and positions; a step of Rate, Dirt, Width, Lo Spd or Tone moves the rotors or the split
         // into states neither steady window shows (0.13 % to 0.55 % over the limit): not step-measured.
         { 55, "Rotary Speaker", { { 4, 0.5f }, { 5, 0.5f }, { 10, 0.5f } }, 0.1, { 2, 3, 5, 7, 10 }, true },
+        // Sync, Latency, Delay and Routing move the read taps within the line, which is not smoothed.
+        { 60, "Pitch Shift", { { 2, 0.6f }, { 3, 0.4f }, { 5, 0.1f }, { 6, 0.3f }, { 7, 0.3f } }, 2.0, { 1, 4, 5, 7 }, true },
+        // Latency changes the window, which moves the read taps.
+        { 61, "Detune", { { 2, 0.7f } }, 0.1, { 3 }, true },
         { 81,
           "Parametric EQ",
           { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },
