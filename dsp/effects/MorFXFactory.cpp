@@ -12,6 +12,7 @@
 #include "dsp/effects/delays/MorFX_StereoDel.h"
 #include "dsp/effects/delays/MorFX_TapeDel.h"
 #include "dsp/effects/pitch/MorFX_Detune.h"
+#include "dsp/effects/resonant/MorFX_Resonators.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
 #include "dsp/effects/modulation/MorFX_Chorus.h"
 #include "dsp/effects/modulation/MorFX_DeepPhaser.h"
@@ -51,7 +52,7 @@ constexpr EffectEntry effectTable[] = {
     { 4, "Reverse Reverb", nullptr },
     { 5, "Non-Linear Reverb", nullptr },
     { 6, "Early Reflections", nullptr },
-    { 7, "Tuned Resonators", nullptr },
+    { 7, "Tuned Resonators", &make<MorFX_Resonators> },
     { 8, "Overheads", nullptr },
     { 9, "DiVade", nullptr },
     { 10, "Delay", &make<MorFX_Delay> },

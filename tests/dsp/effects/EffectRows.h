@@ -13,6 +13,9 @@ inline const std::vector<EffectRow>& builtEffectRows()
 {
     static const std::vector<EffectRow> rows = {
         { 0, "Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 6.0, {}, true },
+        // Bands, Root, Detune, Spacing and Key/Rel retune the combs, whose read positions then jump in lines that
+        // still ring: not smoothed.
+        { 7, "Tuned Resonators", { { 6, 0.3f }, { 7, 0.3f }, { 8, 0.5f }, { 9, 0.5f } }, 2.0, { 2, 3, 4, 5, 10 }, true },
         { 10, "Delay", { { 2, 0.3f }, { 3, 0.3f } }, 3.0, {}, true },
         { 11, "Stereo Delay", { { 2, 0.3f }, { 3, 0.65f } }, 3.0, {}, true },
         // A Delay of 0.75 reaches back 2.3 s, past the start of the measured tone: its onset comes back as an
