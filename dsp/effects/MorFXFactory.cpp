@@ -13,6 +13,7 @@
 #include "dsp/effects/delays/MorFX_TapeDel.h"
 #include "dsp/effects/pitch/MorFX_Detune.h"
 #include "dsp/effects/resonant/MorFX_Resonators.h"
+#include "dsp/effects/resonant/MorFX_Wah.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
 #include "dsp/effects/modulation/MorFX_Chorus.h"
 #include "dsp/effects/modulation/MorFX_DeepPhaser.h"
@@ -85,8 +86,8 @@ constexpr EffectEntry effectTable[] = {
     { 60, "Pitch Shift", &make<MorFX_Pitch> },
     { 61, "Detune", &make<MorFX_Detune> },
     { 70, "Vintage Filter", nullptr },
-    { 71, "Wah Pedal", nullptr },
-    { 72, "TalkBox", nullptr },
+    { 71, "Wah Pedal", &make<MorFX_Wah> },
+    { 72, "TalkBox", &make<MorFX_TalkBox> },
     { 80, "Shelf EQ", nullptr },
     { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
     { 82, "Hi/Lo Filter", nullptr },

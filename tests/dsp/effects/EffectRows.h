@@ -69,6 +69,12 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 60, "Pitch Shift", { { 2, 0.6f }, { 3, 0.4f }, { 5, 0.1f }, { 6, 0.3f }, { 7, 0.3f } }, 2.0, { 1, 4, 5, 7 }, true },
         // Latency changes the window, which moves the read taps.
         { 61, "Detune", { { 2, 0.7f } }, 0.1, { 3 }, true },
+        // A step of Pedal sweeps the resonance across the tone, where the band state passes 0.5 and is folded
+        // back to 0.25: the wah's own bite, which the step measure counts as a click.
+        { 71, "Wah Pedal", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.4f } }, 0.1, { 4 }, true },
+        // Vowel and Env Mod move the formants along the vowel path across the tone, which rings up as a formant
+        // passes it (up to three times the steady level): the talk box's own sound.
+        { 72, "TalkBox", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.5f }, { 7, 0.5f } }, 0.1, { 4, 5 }, true },
         { 81,
           "Parametric EQ",
           { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },
