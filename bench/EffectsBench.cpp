@@ -51,7 +51,7 @@ void effectBlock (benchmark::State& state)
     }
 }
 BENCHMARK (effectBlock)
-    ->ArgsProduct ({ { 7, 17, 18, 20, 21, 22, 23, 30, 31, 40, 41, 42, 50, 54, 55, 60, 61, 71, 72, 81, 106, 110 },
+    ->ArgsProduct ({ { 7, 17, 18, 20, 21, 22, 23, 30, 31, 40, 41, 42, 50, 54, 55, 56, 60, 61, 71, 72, 81, 106, 110 },
                      { 0, 1 } })
     ->ArgNames ({ "id", "tail" });
 

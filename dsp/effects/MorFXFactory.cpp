@@ -23,6 +23,7 @@
 #include "dsp/effects/modulation/MorFX_PanTrem.h"
 #include "dsp/effects/modulation/MorFX_Phaser.h"
 #include "dsp/effects/modulation/MorFX_Rotary.h"
+#include "dsp/effects/modulation/MorFX_Rotary2.h"
 #include "dsp/effects/modulation/MorFX_ScannerVib.h"
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
@@ -81,7 +82,7 @@ constexpr EffectEntry effectTable[] = {
     { 53, "Stereo Width", nullptr },
     { 54, "Scanner Vibrato", &make<MorFX_ScannerVib> },
     { 55, "Rotary Speaker", &make<MorFX_Rotary> },
-    { 56, "Rotary Speaker 2", nullptr },
+    { 56, "Rotary Speaker 2", &make<MorFX_Rotary2> },
     { 57, "Pumper", nullptr },
     { 60, "Pitch Shift", &make<MorFX_Pitch> },
     { 61, "Detune", &make<MorFX_Detune> },
