@@ -66,11 +66,13 @@ inline const std::vector<EffectRow>& builtEffectRows()
         // into states neither steady window shows (0.13 % to 0.55 % over the limit): not step-measured.
         { 55, "Rotary Speaker", { { 4, 0.5f }, { 5, 0.5f }, { 10, 0.5f } }, 0.1, { 2, 3, 5, 7, 10 }, true },
         // Sync, Latency, Delay and Routing move the read taps within the line, which is not smoothed.
+        // The preamp stays clean (Drive 0): a step of Drive takes it into its hard clip at +-2, whose edges the
+        // step measure counts as clicks.
         { 56,
           "Rotary Speaker 2",
-          { { 2, 0.9f }, { 4, 0.5f }, { 5, 0.5f }, { 6, 0.5f }, { 9, 0.5f }, { 10, 0.5f } },
+          { { 2, 0.9f }, { 3, 0.0f }, { 4, 0.5f }, { 5, 0.5f }, { 6, 0.5f }, { 9, 0.5f } },
           0.1,
-          {},
+          { 3 },
           true },
         { 60, "Pitch Shift", { { 2, 0.6f }, { 3, 0.4f }, { 5, 0.1f }, { 6, 0.3f }, { 7, 0.3f } }, 2.0, { 1, 4, 5, 7 }, true },
         // Latency changes the window, which moves the read taps.
