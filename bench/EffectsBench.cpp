@@ -53,6 +53,8 @@ void effectBlock (benchmark::State& state)
 BENCHMARK (effectBlock)
     ->ArgsProduct ({ { 1, 2, 3, 9, 17, 18, 20, 21, 22, 23, 40, 41, 42, 81, 90, 91, 93, 106 }, { 0, 1 } })
     ->ArgsProduct ({ { 1, 2, 3, 4, 5, 6, 8, 9, 17, 18, 19, 21, 81, 106 }, { 0, 1 } })
+    ->ArgsProduct ({ { 7, 17, 18, 20, 21, 22, 23, 30, 31, 40, 41, 42, 50, 54, 55, 56, 60, 61, 71, 72, 81, 106, 110 },
+                     { 0, 1 } })
     ->ArgNames ({ "id", "tail" });
 
 // Nanoseconds per stereo frame (the ns_per_frame counter, over 256-frame blocks at 48 kHz) of every effect the

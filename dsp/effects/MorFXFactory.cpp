@@ -11,6 +11,9 @@
 #include "dsp/effects/delays/MorFX_GrainDel.h"
 #include "dsp/effects/delays/MorFX_StereoDel.h"
 #include "dsp/effects/delays/MorFX_TapeDel.h"
+#include "dsp/effects/pitch/MorFX_Detune.h"
+#include "dsp/effects/resonant/MorFX_Resonators.h"
+#include "dsp/effects/resonant/MorFX_Wah.h"
 #include "dsp/effects/reverbs/EarlyRefOverheads.h"
 #include "dsp/effects/reverbs/HallPlateReverb.h"
 #include "dsp/effects/reverbs/MorFX_ChoRev.h"
@@ -25,7 +28,13 @@
 #include "dsp/effects/modulation/MorFX_Chorus.h"
 #include "dsp/effects/modulation/MorFX_DeepPhaser.h"
 #include "dsp/effects/modulation/MorFX_Ensemble.h"
+#include "dsp/effects/modulation/MorFX_Flanger.h"
+#include "dsp/effects/modulation/MorFX_Mod_L_R.h"
+#include "dsp/effects/modulation/MorFX_PanTrem.h"
 #include "dsp/effects/modulation/MorFX_Phaser.h"
+#include "dsp/effects/modulation/MorFX_Rotary.h"
+#include "dsp/effects/modulation/MorFX_Rotary2.h"
+#include "dsp/effects/modulation/MorFX_ScannerVib.h"
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
 #include <new>
@@ -58,6 +67,15 @@ constexpr EffectEntry effectTable[] = {
     { 7, "Tuned Resonators", nullptr },
     { 8, "Overheads", &make<MorFX_Overheads> },
     { 9, "DiVade", &make<MorFX_DiVade> },
+    { 1, "Hall Reverb", nullptr },
+    { 2, "Plate Reverb", nullptr },
+    { 3, "Room Reverb", nullptr },
+    { 4, "Reverse Reverb", nullptr },
+    { 5, "Non-Linear Reverb", nullptr },
+    { 6, "Early Reflections", nullptr },
+    { 7, "Tuned Resonators", &make<MorFX_Resonators> },
+    { 8, "Overheads", nullptr },
+    { 9, "DiVade", nullptr },
     { 10, "Delay", &make<MorFX_Delay> },
     { 11, "Stereo Delay", &make<MorFX_StereoDel> },
     { 12, "Long Delay", &make<MorFX_LongDel> },
@@ -74,24 +92,24 @@ constexpr EffectEntry effectTable[] = {
     { 21, "Quad Chorus", &make<MorFX_QuadChorus> },
     { 22, "Space Chorus", &make<MorFX_SpaceChorus> },
     { 23, "Ensemble", &make<MorFX_Ensemble> },
-    { 30, "Flanger", nullptr },
-    { 31, "Step Flanger", nullptr },
+    { 30, "Flanger", &make<MorFX_Flanger> },
+    { 31, "Step Flanger", &make<MorFX_StepFlange> },
     { 40, "Phaser", &make<MorFX_Phaser> },
     { 41, "Deep Phaser", &make<MorFX_DeepPhaser> },
     { 42, "Bi-Phaser", &make<MorFX_BiPhaser> },
-    { 50, "Pan / Tremolo", nullptr },
+    { 50, "Pan / Tremolo", &make<MorFX_PanTrem> },
     { 51, "Stereo Wider", nullptr },
     { 52, "Stereo Enhancer", nullptr },
     { 53, "Stereo Width", nullptr },
-    { 54, "Scanner Vibrato", nullptr },
-    { 55, "Rotary Speaker", nullptr },
-    { 56, "Rotary Speaker 2", nullptr },
+    { 54, "Scanner Vibrato", &make<MorFX_ScannerVib> },
+    { 55, "Rotary Speaker", &make<MorFX_Rotary> },
+    { 56, "Rotary Speaker 2", &make<MorFX_Rotary2> },
     { 57, "Pumper", nullptr },
-    { 60, "Pitch Shift", nullptr },
-    { 61, "Detune", nullptr },
+    { 60, "Pitch Shift", &make<MorFX_Pitch> },
+    { 61, "Detune", &make<MorFX_Detune> },
     { 70, "Vintage Filter", nullptr },
-    { 71, "Wah Pedal", nullptr },
-    { 72, "TalkBox", nullptr },
+    { 71, "Wah Pedal", &make<MorFX_Wah> },
+    { 72, "TalkBox", &make<MorFX_TalkBox> },
     { 80, "Shelf EQ", nullptr },
     { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
     { 82, "Hi/Lo Filter", nullptr },
@@ -111,7 +129,7 @@ constexpr EffectEntry effectTable[] = {
     { 106, "Timbre", &make<MorFX_Timbre> },
     { 107, "Amp-Cab", nullptr },
     { 108, "Vol", nullptr },
-    { 110, "Modulate L/R", nullptr },
+    { 110, "Modulate L/R", &make<MorFX_Mod_L_R> },
     { 128, "Noop", &make<FX_Noop> },
 };
 

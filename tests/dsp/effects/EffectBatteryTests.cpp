@@ -131,6 +131,9 @@ TEST (EffectBatteryRows, EveryBuiltIdHasARow)
         char listed[MorFX::textCapacity] = {};
         createMorFX (id, listed, 0);
         EXPECT_EQ (name (*effect, -1), ownName (id, listed)) << id;
+        // Two effects answer with a long name of their own in place of the listed one.
+        const std::string longName = id == 55 ? "Rotary" : (id == 110 ? "Modulate L->R" : listed);
+        EXPECT_EQ (name (*effect, -1), longName) << id;
     }
 }
 

@@ -34,6 +34,9 @@ inline const std::vector<EffectRow>& builtEffectRows()
           4.0,
           { 3, 7, 9 },
           true },
+        // Bands, Root, Detune, Spacing and Key/Rel retune the combs, whose read positions then jump in lines that
+        // still ring: not smoothed.
+        { 7, "Tuned Resonators", { { 6, 0.3f }, { 7, 0.3f }, { 8, 0.5f }, { 9, 0.5f } }, 2.0, { 2, 3, 4, 5, 10 }, true },
         { 10, "Delay", { { 2, 0.3f }, { 3, 0.3f } }, 3.0, {}, true },
         { 11, "Stereo Delay", { { 2, 0.3f }, { 3, 0.65f } }, 3.0, {}, true },
         // A Delay of 0.75 reaches back 2.3 s, past the start of the measured tone: its onset comes back as an
@@ -73,16 +76,47 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 21, "Quad Chorus", {}, 0.2 },
         { 22, "Space Chorus", { { 4, 0.3f }, { 5, 0.3f } }, 0.2, {}, true },
         { 23, "Ensemble", { { 4, 0.5f }, { 5, 0.5f } }, 0.1, {}, true },
+        { 30, "Flanger", { { 4, 0.5f } }, 0.2, {}, true },
+        // The steps of Step Depth are the effect's own sound (held delays that jump, cross-faded over 64 frames).
+        { 31, "Step Flanger", { { 4, 0.5f }, { 6, 0.5f }, { 7, 0.3f } }, 0.2, { 7 }, true },
         { 40, "Phaser", { { 4, 0.5f }, { 5, 0.3f } }, 0.1, {}, true },
         // Under a steady tone the envelope pins the deep phaser's sweep at one end or the other of Env Mod's
         // sides; a step across the middle sweeps all twelve stages through the band (a chirp, the effect's own
         // sound, as fast as its LFO at a high rate), which the step measure counts as a click.
         { 41, "Deep Phaser", { { 4, 0.5f }, { 6, 0.7f }, { 7, 0.5f } }, 0.1, { 6 }, true },
         { 42, "Bi-Phaser", { { 4, 0.5f }, { 5, 0.3f } }, 0.1, {}, true },
+        { 50, "Pan / Tremolo", { { 4, 0.3f } }, 0.1, {}, true },
+        // "C1", the chorus that keeps the most of the dry signal. The depth moves the positions the scanner jumps
+        // to, which take effect at its next step: the jumps are the effect's sound.
+        { 54, "Scanner Vibrato", { { 0, 4.5f / 6.9f }, { 4, 0.3f } }, 0.1, { 3 }, true },
+        // The horn's sweep, its Doppler delay and the dirt clip give the sound edges whose size depends on the
+        // rotors' speeds and positions; a step of Rate, Dirt, Width, Lo Spd or Tone moves the rotors or the split
+        // into states neither steady window shows (0.13 % to 0.55 % over the limit): not step-measured.
+        { 55, "Rotary Speaker", { { 4, 0.5f }, { 5, 0.5f }, { 10, 0.5f } }, 0.1, { 2, 3, 5, 7, 10 }, true },
+        // Sync, Latency, Delay and Routing move the read taps within the line, which is not smoothed.
+        // The preamp stays clean (Drive 0): a step of Drive takes it into its hard clip at +-2, whose edges the
+        // step measure counts as clicks.
+        { 56,
+          "Rotary Speaker 2",
+          { { 2, 0.9f }, { 3, 0.0f }, { 4, 0.5f }, { 5, 0.5f }, { 6, 0.5f }, { 9, 0.5f } },
+          0.1,
+          { 3 },
+          true },
+        { 60, "Pitch Shift", { { 2, 0.6f }, { 3, 0.4f }, { 5, 0.1f }, { 6, 0.3f }, { 7, 0.3f } }, 2.0, { 1, 4, 5, 7 }, true },
+        // Latency changes the window, which moves the read taps.
+        { 61, "Detune", { { 2, 0.7f } }, 0.1, { 3 }, true },
+        // A step of Pedal sweeps the resonance across the tone, where the band state passes 0.5 and is folded
+        // back to 0.25: the wah's own bite, which the step measure counts as a click.
+        { 71, "Wah Pedal", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.4f } }, 0.1, { 4 }, true },
+        // Vowel and Env Mod move the formants along the vowel path across the tone, which rings up as a formant
+        // passes it (up to three times the steady level): the talk box's own sound.
+        { 72, "TalkBox", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.5f }, { 7, 0.5f } }, 0.1, { 4, 5 }, true },
         { 81,
           "Parametric EQ",
           { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },
           0.5 },
+        // Mode switches between different sounds at once (and restarts the modulator's state), as a switch does.
+        { 110, "Modulate L/R", { { 3, 0.4f }, { 4, 0.4f } }, 0.6, { 2 }, true },
         // "Gramophone 1" at three quarters depth; the vinyl noise is random and left out of the step measures.
         { 106, "Timbre", { { 2, 10.5f / 31.9f }, { 3, 0.75f } }, 2.0, { 5 } },
         // Dynamics: thresholds low enough that the 0.5 test sine is compressed. A Drive step on the limiter drives

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/modulation/GlidingTap.h"
+
+#include <vector>
+
+// The two flangers. Both channels share one interleaved line (left at the odd entry of a frame, right at the
+// even one below it) and one gliding tap; the line is fed with the input plus the negated feedback of the
+// last tap output, and the wet tap is subtracted from the dry signal.
+//
+// `MorFX_Flanger`: a 25 ms line swept by a sine; a sweep that would pass zero delay reflects.
+// `MorFX_StepFlange`: a 12 ms line swept by a triangle, plus a stepped (sample-and-hold) offset that jumps at
+// the Step Rate (or at a tempo division locked to the song position) and cross-fades from its old position
+// over 64 frames.
+class MorFX_Flanger final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixIndex = 0,
+        rateAlias = 1,
+        rateIndex = 2,
+        depthIndex = 3,
+        feedbackIndex = 4,
+        preDelayIndex = 5,
+    };
+
+    static constexpr int controlStep = 256;
+
+    MorFX_Flanger();
+    ~MorFX_Flanger() override;
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    void controlUpdate() noexcept;
+
+    std::vector<float> line; // entries interleaved L/R, two guard entries
+    int entries = 0;
+    int writeIndex = 1;
+    int countdown = 1;
+    GlidingTap tap;
+    float lastLeft = 0.0f, lastRight = 0.0f;
+    float phase = 0.0f, phaseStep = 0.0f, rateHz = 1.0f;
+    float depthSamples = 0.0f, preDelaySamples = 0.0f, depthNow = 0.0f, preDelayNow = 0.0f;
+    float feedback = 0.0f, feedbackNow = 0.0f, follower = 1.0f;
+    float dryTarget = 1.0f, wetTarget = 0.0f;
+    BlockRamp wet, dry;
+    bool startSettled = true, placeTap = false;
+};
+
+class MorFX_StepFlange final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixIndex = 0,
+        syncIndex = 1,
+        rateIndex = 2,
+        depthIndex = 3,
+        feedbackIndex = 4,
+        preDelayIndex = 5,
+        stepRateIndex = 6,
+        stepDepthIndex = 7,
+    };
+
+    static constexpr int controlStep = 64;
+
+    MorFX_StepFlange();
+    ~MorFX_StepFlange() override;
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    void controlUpdate() noexcept;
+    int offsetIndex (int offset) const noexcept;
+
+    std::vector<float> line;
+    int entries = 0;
+    int writeIndex = 1;
+    int countdown = 1;
+    GlidingTap tap;
+    float lastLeft = 0.0f, lastRight = 0.0f;
+    float sweepPhase = 0.0f, sweepStep = 0.0f;
+    float stepPhase = 0.0f, stepStep = 0.0f, stepHz = 1.0f, syncFactor = 1.0f;
+    bool sync = false;
+    int currentOffset = 0, previousOffset = 0; // entries
+    float fade = 0.0f, fadeStep = 0.0f;
+    float depthSamples = 0.0f, preDelaySamples = 0.0f, depthNow = 0.0f, preDelayNow = 0.0f;
+    float stepDepth = 0.0f;
+    float feedback = 0.0f, feedbackNow = 0.0f, follower = 1.0f;
+    float dryTarget = 1.0f, wetTarget = 0.0f;
+    BlockRamp wet, dry;
+    bool startSettled = true, placeTap = false;
+};

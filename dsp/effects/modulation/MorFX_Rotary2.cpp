@@ -1,0 +1,333 @@
+#include "dsp/effects/modulation/MorFX_Rotary2.h"
+
+#include "dsp/common/TextBuffer.h"
+#include "dsp/common/UnitValue.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/modulation/ModulationLaws.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <cmath>
+
+namespace
+{
+// The horn's directivity, indexed by its phase (16 units a revolution; the 17th entry repeats the first).
+constexpr float directivity[17] = { 0.31f, 0.28f, 0.32f, 0.13f, 0.05f, 0.24f, 0.5f,  0.77f, 0.97f,
+                                    0.67f, 0.33f, 0.28f, 0.21f, 0.28f, 0.16f, 0.38f, 0.31f };
+constexpr const char* speedNames[] = { "Slow", "Slow", "Stop", "Fast", "Fast" };
+constexpr float largestCoefficient = 0.9f;
+
+int speedOf (float v) noexcept
+{
+    return std::clamp (static_cast<int> (4.9f * unitValue (v)), 0, 4);
+}
+
+float directivityAt (int index, float fraction) noexcept
+{
+    return directivity[index] + (directivity[index + 1] - directivity[index]) * fraction;
+}
+
+inline void accelerate (float& speed, float target, float acceleration) noexcept
+{
+    speed += speed < target ? acceleration : -acceleration;
+}
+
+inline float triangle (float x) noexcept
+{
+    return x <= 0.5f ? x : 1.0f - x;
+}
+} // namespace
+
+MorFX_Rotary2::MorFX_Rotary2()
+{
+    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth };
+    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+    settleCounter = 2;
+}
+
+MorFX_Rotary2::~MorFX_Rotary2() = default;
+
+void MorFX_Rotary2::setKeyTrackSource (const float* keyPitch)
+{
+    keyTrack = keyPitch;
+}
+
+float MorFX_Rotary2::modulationDepth() const noexcept
+{
+    return storedValue (rateIndex) > 0.61f ? freqMod : 0.85f * freqMod;
+}
+
+void MorFX_Rotary2::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    countdown = 1;
+    hornPhase = hornSpeed = drumPhase = drumSpeed = 0.0f;
+    writeIndex = 0;
+    for (int k = 0; k < 2; ++k)
+    {
+        taps[k].reset();
+        amp[k] = ampStep[k] = drumTargets[k] = drumGains[k] = 0.0f;
+    }
+    driveState = preBand = preLow = onePole = crossBand = crossLow = hornBand = hornLow = 0.0f;
+    tailLength = static_cast<std::int32_t> (rate * 0.01f);
+    hornAcceleration = 22000.0f / (rate * rate);
+    drumAcceleration = 300.0f / (rate * rate);
+    baseDelay = 1.0f + 0.0004f * rate;
+    preCoefficient = std::min (20000.0f / rate, largestCoefficient);
+    onePoleCoefficient = std::min (1200.0f / rate, 1.0f);
+    const int n = std::max (16, static_cast<int> (rate * 0.05f));
+    if (line.size() != static_cast<std::size_t> (n) + 2)
+        line.assign (static_cast<std::size_t> (n) + 2, 0.0f);
+    else
+        std::fill (line.begin(), line.end(), 0.0f);
+    length = n;
+    crossoverNow.setRate (10.0f * rate);
+    dampingNow.setRate (10.0f * rate);
+    applyStoredParameters();
+    depthSmoothed = modulationDepth();
+    startSettled = true;
+}
+
+void MorFX_Rotary2::computeTargets() noexcept
+{
+    switch (speedChoice)
+    {
+        case 0:
+        case 1:
+            hornTarget = 217.6f * slowFactor;
+            drumTarget = 22.72f * slowFactor;
+            break;
+        case 2: hornTarget = drumTarget = 0.0f; break;
+        default:
+            hornTarget = 1669.12f * fastFactor;
+            drumTarget = 92.32f * fastFactor;
+            break;
+    }
+}
+
+void MorFX_Rotary2::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixIndex: mix = v; break;
+        case settleIndex: settleCounter = 2; break;
+        case rateIndex:
+            speedChoice = speedOf (v);
+            computeTargets();
+            break;
+        case driveIndex:
+            driveGain = 8.0f * v;
+            driveBlend = (2.0f - v) * v;
+            driveSmoothing = std::min ((5000.0f * v * v + 3160.0f) / sampleRate, 1.0f);
+            break;
+        case loHiIndex: loHi = 0.9f * v + 0.05f; break;
+        case widthIndex: widthGain = 0.5f - 0.65f * v; break;
+        case freqModIndex: freqMod = 0.00136f * sampleRate * v; break;
+        case fastSpeedIndex:
+            fastFactor = (1.5f * v + 0.25f) / sampleRate;
+            computeTargets();
+            break;
+        case slowSpeedIndex:
+            slowFactor = (1.5f * v + 0.25f) / sampleRate;
+            computeTargets();
+            break;
+        case crossoverIndex:
+            crossover = std::min (std::exp (1.386f * v + 8.7f) / sampleRate, largestCoefficient);
+            break;
+        case hornResoIndex: hornDamping = 0.6f - 0.35f * v; break;
+        case boostIndex: boost = v; break;
+        default: break;
+    }
+}
+
+void MorFX_Rotary2::controlUpdate() noexcept
+{
+    depthSmoothed += (modulationDepth() - depthSmoothed) * 0.01f;
+
+    accelerate (hornSpeed, hornTarget, hornAcceleration);
+    hornPhase = wrapPhase (hornPhase + hornSpeed, 16.0f);
+    const int i = std::clamp (static_cast<int> (hornPhase), 0, 15);
+    const float t = hornPhase - static_cast<float> (i);
+    const float a1 = directivityAt (i, t);
+    const float a2 = directivityAt ((i + 3) % 16, t);
+    const float gainTargets[2] = { (1.5f * a1 + 0.2f) * hornLevelNow.value, (1.5f * a2 + 0.2f) * hornLevelNow.value };
+    const float delayTargets[2] = { a1 * depthSmoothed + baseDelay, a2 * depthSmoothed + 1.25f * baseDelay };
+    for (int k = 0; k < 2; ++k)
+    {
+        ampStep[k] = (gainTargets[k] - amp[k]) / static_cast<float> (controlStep);
+        taps[k].aim (delayTargets[k], writeIndex, length, controlStep);
+    }
+
+    accelerate (drumSpeed, drumTarget, drumAcceleration);
+    drumPhase = wrapPhase (drumPhase + drumSpeed, 1.0f);
+    const float shifted = drumPhase + (drumPhase > 0.67f ? -0.67f : 0.33f);
+    drumTargets[1] = 0.7f * drumLevel * triangle (drumPhase) + 0.05f;
+    drumTargets[0] = 0.7f * drumLevel * triangle (shifted) + 0.05f;
+}
+
+void MorFX_Rotary2::process (float* frames, int count, double, bool* silent)
+{
+    if (line.empty() || frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    // The engine's key-track block is its own writable pair of floats; the second one carries the horn's
+    // position for whoever shows it.
+    if (keyTrack != nullptr)
+        const_cast<float*> (keyTrack)[1] = std::fmod (16.0f - hornPhase, 8.0f);
+    const float share = std::min (0.1f, static_cast<float> (count) / sampleRate);
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+    {
+        hornSpeed += share * (hornTarget - hornSpeed);
+        hornPhase = wrapPhase (std::fmod (hornPhase + static_cast<float> (count) / controlStep * hornSpeed, 16.0f),
+                               16.0f);
+        return;
+    }
+
+    const float level = (2.5f * boost + 1.5f) * (2.0f - mix) * mix;
+    hornLevel = 0.333f * loHi * level;
+    drumLevel = level * (1.0f - loHi);
+    if (startSettled)
+    {
+        startSettled = false;
+        settle (dry, 1.0f - mix);
+        settle (hornLevelNow, hornLevel);
+        settle (driveGainNow, driveGain);
+        settle (driveBlendNow, driveBlend);
+        settle (widthNow, widthGain);
+        settle (boostNow, boost);
+        crossoverNow.jumpTo (crossover);
+        dampingNow.jumpTo (hornDamping);
+        depthSmoothed = modulationDepth();
+    }
+    else
+    {
+        toward (dry, 1.0f - mix, count);
+        toward (hornLevelNow, hornLevel, count);
+        toward (driveGainNow, driveGain, count);
+        toward (driveBlendNow, driveBlend, count);
+        toward (widthNow, widthGain, count);
+        toward (boostNow, boost, count);
+        crossoverNow.moveTo (crossover);
+        dampingNow.moveTo (hornDamping);
+    }
+    if (settleCounter > 0)
+    {
+        --settleCounter;
+        hornSpeed = hornTarget;
+        drumSpeed = drumTarget;
+        if (hornTarget == 0.0f)
+        {
+            hornPhase = 2.2f;
+            drumPhase = 0.33f;
+        }
+    }
+    if (hornTarget == 0.0f)
+    {
+        // Stopped rotors drift to their rest positions.
+        hornPhase = wrapPhase (hornPhase + ((hornPhase > 2.3f ? 16.1f : 2.2f) - hornPhase) * share, 16.0f);
+        drumPhase = wrapPhase (drumPhase + (0.33f - drumPhase) * share, 1.0f);
+    }
+
+    float* data = line.data();
+    for (int n = 0; n < count; ++n)
+    {
+        if (--countdown <= 0)
+        {
+            countdown = controlStep;
+            controlUpdate();
+        }
+        float* frame = frames + 2 * n;
+        const float inL = boundedInput (frame[0]);
+        const float inR = boundedInput (frame[1]);
+        for (int k = 0; k < 2; ++k)
+            drumGains[k] += (drumTargets[k] - drumGains[k]) * 0.001f;
+
+        const float kx = crossoverNow.next();
+        const float kc = 0.33f * kx;
+        const float boostValue = boostNow.value;
+        const float e = 2.0f * (inL + inR);
+        float f = driveGainNow.value * e;
+        if (std::fabs (f) >= 2.0f)
+            f = f > 0.0f ? 2.0f : -2.0f;
+        driveState += ((f - f * f * f / 12.0f) - e - boostValue * e - driveState) * driveSmoothing;
+        const float x = (driveState - boostValue * e) * driveBlendNow.value + e;
+
+        const float preHigh = x + preBand + preLow;
+        preBand -= preCoefficient * preHigh;
+        preLow += preCoefficient * preBand;
+        const float y = preLow;
+        onePole += (y - onePole) * onePoleCoefficient;
+
+        const float crossIn = onePole + y;
+        const float high = crossIn - crossBand - crossLow;
+        crossBand += kc * high;
+        crossLow += kc * crossBand;
+
+        const float hornIn = high + hornLow + dampingNow.next() * hornBand;
+        hornBand -= kx * hornIn;
+        hornLow += kx * hornBand;
+        const float horn = hornBand;
+
+        data[writeIndex] = horn;
+        if (--writeIndex < 0)
+        {
+            data[length] = data[0];
+            writeIndex = length - 1;
+        }
+        const float t1 = taps[0].read (data);
+        const float t2 = taps[1].read (data);
+        taps[0].advance (length);
+        taps[1].advance (length);
+
+        const float leak = 0.4f * hornLevelNow.value;
+        const float sumL = (horn + t1) * amp[0] + crossLow * drumGains[0] + t2 * leak;
+        const float sumR = (horn + t2) * amp[1] + crossLow * drumGains[1] + t1 * leak;
+        const float spread = (sumR - sumL) * widthNow.value;
+        frame[0] = inL * dry.value + sumL + spread;
+        frame[1] = inR * dry.value + sumR - spread;
+        dry.advance();
+        for (auto* ramp : { &hornLevelNow, &driveGainNow, &driveBlendNow, &widthNow, &boostNow })
+            ramp->advance();
+        amp[0] += ampStep[0];
+        amp[1] += ampStep[1];
+    }
+}
+
+void MorFX_Rotary2::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    constexpr const char* names[numParameters] = { "Mix",       "",          "Rate",      "Drive",
+                                                   "Lo/Hi Mix", "Width",     "Freq Mod",  "Fast Spd",
+                                                   "Slow Spd",  "Crossover", "Horn Reso", "Boost" };
+    if (index == -1)
+        copyText (text, capacity, "Rotary Speaker 2");
+    else if (isValidIndex (index))
+        copyText (text, capacity, names[index]);
+    else
+        MorFX::getParameterName (index, text, capacity);
+}
+
+void MorFX_Rotary2::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    const double d = v;
+    switch (index)
+    {
+        case rateIndex: copyText (text, capacity, speedNames[speedOf (v)]); break;
+        case freqModIndex: writeText (text, capacity, "%+.0f %%", 100.0 * d); break;
+        case fastSpeedIndex:
+        case slowSpeedIndex: writeText (text, capacity, "%+.0f %%", 100.0 * (d - 0.5)); break;
+        case crossoverIndex: writeText (text, capacity, "%.0f Hz", std::exp (1.386 * d + 5.992)); break;
+        default: formatParameterDisplay (index, text, capacity, v); break;
+    }
+}

@@ -1,0 +1,274 @@
+#include "dsp/effects/pitch/MorFX_Detune.h"
+
+#include "dsp/common/SyncDivisions.h"
+#include "dsp/common/TextBuffer.h"
+#include "dsp/common/UnitValue.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/delays/DelayTaps.h"
+#include "dsp/effects/modulation/ModulationLaws.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr const char* routingNames[] = { "L>L, L>R", "L>L, R>R", "No Delay", "R>L, L>R", "R>L, R>R" };
+// Feedback source of the left and right line for each routing (0 left, 1 right).
+constexpr int routingSources[5][2] = { { 0, 0 }, { 0, 1 }, { 0, 1 }, { 1, 0 }, { 1, 1 } };
+
+int routingOf (float v) noexcept
+{
+    return std::clamp (static_cast<int> (4.9f * unitValue (v)), 0, 4);
+}
+
+float shiftSpeed (float v) noexcept
+{
+    return 1.0f - std::exp2 (2.0f * unitValue (v) - 1.0f);
+}
+} // namespace
+
+MorFX_Detune::MorFX_Detune()
+{
+    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDelay };
+    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+MorFX_Detune::~MorFX_Detune() = default;
+
+void MorFX_Detune::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    writeIndex = 0;
+    offset[0] = offset[1] = lastOutput[0] = lastOutput[1] = 0.0f;
+    follower = followerCoefficient (0.05f, rate);
+    const int n = std::max (64, static_cast<int> (rate * 1.2f));
+    for (auto& line : lines)
+    {
+        if (line.size() != static_cast<std::size_t> (n) + 2)
+            line.assign (static_cast<std::size_t> (n) + 2, 0.0f);
+        else
+            std::fill (line.begin(), line.end(), 0.0f);
+    }
+    length = n;
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_Detune::setWindow (float v) noexcept
+{
+    window = std::max (2, static_cast<int> ((0.035f * v + 0.005f) * sampleRate));
+}
+
+void MorFX_Detune::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixIndex: mix = v; break;
+        case detuneIndex:
+        {
+            const float r = std::exp (0.028881133f * v * v);
+            speed[0] = r - 1.0f;
+            speed[1] = 1.0f / r - 1.0f;
+            break;
+        }
+        case detuneLatencyIndex: setWindow (v); break;
+        default: break;
+    }
+}
+
+void MorFX_Detune::process (float* frames, int count, double, bool* silent)
+{
+    if (lines[0].empty() || lines[1].empty() || frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    if (startSettled)
+    {
+        startSettled = false;
+        settle (wet, 2.0f * mix - mix * mix);
+        settle (dry, 1.0f - mix * mix);
+        feedbackNow = feedback;
+        speedNow[0] = speed[0];
+        speedNow[1] = speed[1];
+    }
+    else
+    {
+        toward (wet, 2.0f * mix - mix * mix, count);
+        toward (dry, 1.0f - mix * mix, count);
+    }
+    const bool noDelay = routing == 2;
+    if (noDelay)
+        lastOutput[0] = lastOutput[1] = 0.0f;
+    const int w = window;
+    // The delay offset and both windows stay inside the line whatever the settings.
+    const int d = noDelay ? 0 : std::clamp (delayOffset, 0, std::max (0, length - 2 * w - 4));
+    const int* sources = routingSources[routing];
+    const float fw = static_cast<float> (w);
+    for (int ch = 0; ch < 2; ++ch)
+        if (! (offset[ch] >= 0.0f && offset[ch] < fw))
+            offset[ch] = wrapPhase (offset[ch], fw); // a shorter window since the last block
+
+    float* data[2] = { lines[0].data(), lines[1].data() };
+    for (int i = 0; i < count; ++i)
+    {
+        if (--writeIndex < 0)
+        {
+            writeIndex = length - 1;
+            data[0][length] = data[0][0];
+            data[1][length] = data[1][0];
+        }
+        const float fb = noDelay ? 0.0f : feedbackNow;
+        const float sourceValues[2] = { lastOutput[sources[0]], lastOutput[sources[1]] };
+        for (int ch = 0; ch < 2; ++ch)
+            data[ch][writeIndex] = fb * sourceValues[ch] + boundedInput (frames[2 * i + ch]);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            speedNow[ch] += (speed[ch] - speedNow[ch]) * follower;
+            float p = offset[ch] + speedNow[ch];
+            if (p < 0.0f)
+                p += fw;
+            else if (p >= fw)
+                p -= fw;
+            if (! (p >= 0.0f && p < fw))
+                p = 0.0f;
+            offset[ch] = p;
+            const int whole = static_cast<int> (p);
+            int i1 = writeIndex + d + whole;
+            if (i1 > length - 1)
+                i1 -= length;
+            int i2 = i1 + w;
+            if (i2 > length - 1)
+                i2 -= length;
+            const float f = p - static_cast<float> (whole);
+            const float* line = data[ch];
+            const float a = line[i1] + (line[i1 + 1] - line[i1]) * f;
+            const float b = line[i2] + (line[i2 + 1] - line[i2]) * f;
+            // At the wrap the tap that fades in reads exactly where the one fading out did.
+            const float x = 1.0f - p / fw;
+            const float out = a + (b - a) * (2.0f * x * x - x * x * x * x);
+            lastOutput[ch] = out;
+            const float in = boundedInput (frames[2 * i + ch]);
+            frames[2 * i + ch] = in * dry.value + out * wet.value;
+        }
+        wet.advance();
+        dry.advance();
+        feedbackNow += (feedback - feedbackNow) * follower;
+    }
+}
+
+void MorFX_Detune::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    switch (index)
+    {
+        case -1:
+        case detuneIndex: copyText (text, capacity, "Detune"); break;
+        case detuneLatencyIndex: copyText (text, capacity, "Latency"); break;
+        default: MorFX::getParameterName (index, text, capacity); break;
+    }
+}
+
+void MorFX_Detune::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case detuneIndex: writeText (text, capacity, "%4.1f cent", 50.0 * v * v); break;
+        case detuneLatencyIndex: writeText (text, capacity, "%4.0f ms", 35.0 * v + 5.0); break;
+        default: formatParameterDisplay (index, text, capacity, value); break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+MorFX_Pitch::MorFX_Pitch()
+{
+    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDelay };
+    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = kinds[i];
+        parameterValues[i] = defaults[i];
+    }
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+MorFX_Pitch::~MorFX_Pitch() = default;
+
+void MorFX_Pitch::computeDelay() noexcept
+{
+    const float v = storedValue (delayIndex);
+    const bool sync = storedValue (syncIndex) > 0.5f;
+    const double c = sync ? halvedToFit (samplesPerBeat() / static_cast<double> (syncDivisionFactor (1.0f - v)),
+                                         static_cast<double> (sampleRate))
+                          : (0.999 * v * v + 0.001) * static_cast<double> (sampleRate);
+    const int whole = static_cast<int> (c);
+    delayOffset = whole < window ? 0 : whole - window / 2;
+}
+
+void MorFX_Pitch::applyTempo()
+{
+    computeDelay();
+}
+
+void MorFX_Pitch::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixIndex: mix = v; break;
+        case syncIndex:
+        case delayIndex: computeDelay(); break;
+        case leftIndex: speed[0] = shiftSpeed (v); break;
+        case rightIndex: speed[1] = shiftSpeed (v); break;
+        case latencyIndex: setWindow (v); break;
+        case feedbackIndex: feedback = -0.999f * v; break;
+        case routingIndex: routing = routingOf (v); break;
+        default: break;
+    }
+}
+
+void MorFX_Pitch::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    constexpr const char* names[numParameters] = { "Mix",      "Sync",    "Left", "Right", "Latency", "Delay",
+                                                   "Feedback", "Routing", "",     "",      "",        "" };
+    if (index == -1)
+        copyText (text, capacity, "Pitch Shift");
+    else if (isValidIndex (index))
+        copyText (text, capacity, names[index]);
+    else
+        MorFX::getParameterName (index, text, capacity);
+}
+
+void MorFX_Pitch::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    const double d = v;
+    switch (index)
+    {
+        case leftIndex:
+        case rightIndex: writeText (text, capacity, "%4.2f", 24.0 * d - 12.0); break;
+        case latencyIndex: writeText (text, capacity, "%4.0f ms", 35.0 * d + 5.0); break;
+        case delayIndex:
+            if (storedValue (syncIndex) > 0.5f)
+                formatSyncDivision (text, capacity, 1.0f - unitValue (v));
+            else
+                writeText (text, capacity, "%.3f s", d * d);
+            break;
+        case routingIndex: copyText (text, capacity, routingNames[routingOf (storedValue (routingIndex))]); break;
+        default: formatParameterDisplay (index, text, capacity, v); break;
+    }
+}

@@ -1,0 +1,391 @@
+#include "dsp/effects/resonant/MorFX_Wah.h"
+
+#include "dsp/common/SyncDivisions.h"
+#include "dsp/common/TextBuffer.h"
+#include "dsp/common/UnitValue.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/modulation/ModulationLaws.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float twoPi = 6.2831853f;
+constexpr float thirtyTwoTurns = 201.06194f;
+constexpr const char* wahModeNames[] = { "Auto Wah", "Pedal Wah", "Mod Wah" };
+constexpr const char* vowelNames[] = { "OO", "OU", "AH", "AA", "EH", "EE", "ER", "UH", "OH" };
+
+// The talk box's path: nineteen (F1, F2) pairs in Hz, the last equal to the first.
+constexpr float vowelPath[19][2] = { { 300, 900 },  { 350, 800 },  { 410, 800 },  { 540, 850 },  { 700, 940 },
+                                     { 780, 1090 }, { 880, 1400 }, { 650, 1700 }, { 550, 1750 }, { 410, 2020 },
+                                     { 300, 2450 }, { 300, 2020 }, { 360, 1760 }, { 440, 1350 }, { 520, 1030 },
+                                     { 550, 880 },  { 450, 680 },  { 300, 770 },  { 300, 900 } };
+
+int wahModeOf (float v) noexcept
+{
+    return std::clamp (static_cast<int> (2.9f * unitValue (v)), 0, 2);
+}
+
+// Two-integrator resonators turn unstable as their coefficient nears 2: at low rates the top settings are held.
+constexpr float largestCoefficient = 0.9f;
+
+double beatsPerSample (double samplesPerBeat) noexcept
+{
+    return samplesPerBeat > 0.0 ? 1.0 / samplesPerBeat : 0.0;
+}
+
+void setKinds (std::int32_t* kinds, std::atomic<float>* values)
+{
+    const std::int32_t k[MorFX::numParameters] = { MorFX::kindMix, MorFX::kindSync, MorFX::kindRate, MorFX::kindDepth };
+    const float d[MorFX::numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
+    for (int i = 0; i < MorFX::numParameters; ++i)
+    {
+        kinds[i] = k[i];
+        values[i] = d[i];
+    }
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+
+MorFX_Wah::MorFX_Wah()
+{
+    setKinds (parameterKinds, parameterValues);
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+MorFX_Wah::~MorFX_Wah() = default;
+
+void MorFX_Wah::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    phase = envelopeSum = envelope = 0.0f;
+    for (auto& c : channels)
+        c = Channel {};
+    countdown = 1;
+    floor = std::min (1700.0f / rate, largestCoefficient);
+    span = std::min ((14900.0f - 1700.0f) / rate, largestCoefficient - floor);
+    glide = std::min (1500.0f / rate, 1.0f);
+    inputCoefficient = std::min (8000.0f / rate, 1.0f);
+    coefficient = 0.1f;
+    follower = followerCoefficient (0.05f, rate, controlStep);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_Wah::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixIndex: mix = v; break;
+        case syncIndex: sync = v > 0.5f; break;
+        case rateIndex:
+            freeStep = thirtyTwoTurns * rateLawHz (unitValue (v)) / sampleRate;
+            syncBasis = twoPi * syncDivisionFactor (v);
+            break;
+        case depthIndex: depth = 3.0f * v - 1.5f; break;
+        case pedalIndex: pedal = v * v; break;
+        case modeIndex: mode = wahModeOf (v); break;
+        case resoIndex: damping = 0.415f - 0.4f * v; break;
+        case trackingIndex:
+            tracking = 3.0f * v - 1.5f;
+            trackRelease = 1.0f - std::exp (-(4000.0f * v * v + 50.0f) / sampleRate);
+            syncOffset = (v - 0.5f) * twoPi + 4.5f;
+            break;
+        default: break;
+    }
+}
+
+void MorFX_Wah::controlUpdate() noexcept
+{
+    const float e = std::log (envelopeSum + 0.1f) + 1.3f;
+    envelope = e > envelope ? e : envelope - envelope * release;
+    envelopeSum = 0.0f;
+    const float factor = sync ? 1.0f : std::clamp (envelope * tracking + 1.0f, 0.5f, 2.0f);
+    phase += factor * step;
+    if (phase > thirtyTwoTurns)
+        phase -= thirtyTwoTurns;
+    if (! std::isfinite (phase) || std::fabs (phase) > 2.0f * thirtyTwoTurns)
+        phase = 0.0f;
+    pedalNow += (pedal - pedalNow) * follower;
+    float g = pedalNow;
+    if (mode == 0)
+        g = envelope * depth + pedalNow;
+    else if (mode == 2)
+        g = std::clamp (-std::cos (phase), -0.5f, 0.5f) * depth + pedalNow;
+    coefficient += (std::clamp (g, 0.0f, 1.0f) * span + floor - coefficient) * glide;
+}
+
+void MorFX_Wah::process (float* frames, int count, double position, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+    {
+        envelope = 0.0f;
+        return;
+    }
+    if (startSettled)
+    {
+        startSettled = false;
+        settle (mixNow, mix);
+        pedalNow = pedal;
+    }
+    else
+        toward (mixNow, mix, count);
+    release = mode == 0 ? trackRelease : 0.1f * 1500.0f / sampleRate;
+    if (sync)
+    {
+        const double factor = syncDivisionFactor (storedValue (rateIndex));
+        step = syncBasis * 32.0f * static_cast<float> (beatsPerSample (samplesPerBeat()));
+        if (std::isfinite (position))
+        {
+            const float at = static_cast<float> (position);
+            phase = std::fmod (at * twoPi * static_cast<float> (factor), twoPi) - 3.1415927f + syncOffset;
+        }
+    }
+    else
+        step = freeStep;
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (--countdown <= 0)
+        {
+            countdown = controlStep;
+            controlUpdate();
+        }
+        const float inL = boundedInput (frames[2 * i]);
+        const float inR = boundedInput (frames[2 * i + 1]);
+        const float m = mixNow.value;
+        const float k = coefficient;
+        const float ins[2] = { inL, inR };
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto& c = channels[ch];
+            const float x = ins[ch];
+            const float o = 0.5f * x - c.low + 1.0e-8f;
+            c.low += o * inputCoefficient;
+            if (c.band > 0.5f)
+                c.band = 0.25f;
+            else if (c.band > 0.0f)
+                c.band -= c.band * c.band;
+            const float r = c.band + k * c.state;
+            c.band = r;
+            c.state -= k * (damping * c.state + o + r);
+            frames[2 * i + ch] = x + m * (c.low * (1.0f - m * m) + 4.0f * r - x);
+        }
+        envelopeSum += (inL + inR) * (inL + inR);
+        mixNow.advance();
+    }
+}
+
+void MorFX_Wah::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    constexpr const char* names[numParameters] = { "Mix",  "Sync",     "Rate", "Depth", "Pedal", "Mode",
+                                                   "Reso", "Tracking", "",     "",      "",      "" };
+    if (index == -1)
+        copyText (text, capacity, "Wah Pedal");
+    else if (isValidIndex (index))
+        copyText (text, capacity, names[index]);
+    else
+        MorFX::getParameterName (index, text, capacity);
+}
+
+void MorFX_Wah::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    const double d = v;
+    switch (index)
+    {
+        case rateIndex:
+            if (storedValue (syncIndex) > 0.5f)
+                formatSyncDivision (text, capacity, v);
+            else
+                writeText (text, capacity, "%.2f Hz", static_cast<double> (rateLawHz (unitValue (v))));
+            break;
+        case depthIndex:
+        case trackingIndex: writeText (text, capacity, "%4.0f %%", 200.0 * d - 100.0); break;
+        case modeIndex: copyText (text, capacity, wahModeNames[wahModeOf (storedValue (modeIndex))]); break;
+        default: formatParameterDisplay (index, text, capacity, v); break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+MorFX_TalkBox::MorFX_TalkBox()
+{
+    setKinds (parameterKinds, parameterValues);
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+MorFX_TalkBox::~MorFX_TalkBox() = default;
+
+void MorFX_TalkBox::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = twoPi / rate; // the talk box's coefficients are in radians per frame
+    phase = envelopeSum = envelope = 0.0f;
+    for (auto& c : channels)
+        c = Channel {};
+    countdown = 1;
+    c1Step = c2Step = 0.0f;
+    follower = followerCoefficient (0.05f, rate, controlStep);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_TalkBox::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    const auto cube = [] (float x) { return 100.0f * x * x * x; };
+    switch (index)
+    {
+        case mixIndex: mix = v; break;
+        case syncIndex: sync = v > 0.5f; break;
+        case rateIndex:
+            freeStep = 10.0f * rateLawHz (unitValue (v)) * sampleTime;
+            syncBasis = 2.0f * syncDivisionFactor (v);
+            break;
+        case depthIndex: depth = cube (v - 0.5f); break;
+        case vowelIndex: vowel = 16.0f * v; break;
+        case envModIndex: envMod = cube (v - 0.5f); break;
+        case attackIndex:
+        case releaseIndex:
+        {
+            const float u = 1.0f - v;
+            (index == attackIndex ? attack : release) = 1.0f - std::exp (-(u * u * 125.0f + 1.0f) * sampleTime);
+            break;
+        }
+        default: break;
+    }
+}
+
+void MorFX_TalkBox::controlUpdate() noexcept
+{
+    envelope += (envelopeSum - envelope) * (envelopeSum > envelope ? attack : release);
+    envelopeSum = 0.0f;
+    phase = wrapPhaseFrom (phase + step, -1.0f, 2.0f);
+    const float tri = std::fabs (phase);
+    float m = (std::log (envelope + 0.1f) + 2.3f) * envMod + tri * depth + vowel;
+    // Onto the path's eighteen segments, however far the envelope throws it.
+    m = std::isfinite (m) ? std::fmod (m, 18.0f) : 0.0f;
+    if (m < 0.0f)
+        m += 18.0f;
+    const int s = std::clamp (static_cast<int> (m), 0, 17);
+    const float f = m - static_cast<float> (s);
+    formant1 = vowelPath[s][0] + (vowelPath[s + 1][0] - vowelPath[s][0]) * f;
+    formant2 = vowelPath[s][1] + (vowelPath[s + 1][1] - vowelPath[s][1]) * f;
+    if (settleFormants)
+    {
+        settleFormants = false;
+        formant1Now = formant1;
+        formant2Now = formant2;
+    }
+    formant1Now += (formant1 - formant1Now) * follower;
+    formant2Now += (formant2 - formant2Now) * follower;
+    const float t1 = std::min (formant1Now * sampleTime, largestCoefficient);
+    const float t2 = std::min (formant2Now * sampleTime, largestCoefficient);
+    c1Step = (t1 - c1) / static_cast<float> (controlStep);
+    c2Step = (t2 - c2) / static_cast<float> (controlStep);
+}
+
+void MorFX_TalkBox::process (float* frames, int count, double position, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+    {
+        envelopeSum = 0.0f;
+        return;
+    }
+    if (startSettled)
+    {
+        startSettled = false;
+        settle (wet, 0.5f * mix);
+        settle (dry, 1.0f - mix * mix);
+        settleFormants = true;
+    }
+    else
+    {
+        toward (wet, 0.5f * mix, count);
+        toward (dry, 1.0f - mix * mix, count);
+    }
+    if (sync)
+    {
+        const float factor = syncDivisionFactor (storedValue (rateIndex));
+        step = syncBasis * 32.0f * static_cast<float> (beatsPerSample (samplesPerBeat()));
+        if (std::isfinite (position))
+            phase = static_cast<float> (std::fmod (position * 2.0 * factor, 2.0)) - 0.5f;
+    }
+    else
+        step = freeStep;
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (--countdown <= 0)
+        {
+            countdown = controlStep;
+            controlUpdate();
+        }
+        const float inL = boundedInput (frames[2 * i]);
+        const float inR = boundedInput (frames[2 * i + 1]);
+        const float ins[2] = { inL, inR };
+        c1 += c1Step;
+        c2 += c2Step;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto& c = channels[ch];
+            const float x = ins[ch];
+            c.low1 += c1 * c.band1;
+            c.band1 -= c1 * (0.07f * c.band1 - x + c.low1);
+            c.low2 += c2 * c.band2;
+            const float h = 0.07f * c.band2 - x + c.low2;
+            c.band2 -= c2 * h;
+            frames[2 * i + ch] = (c.low1 - h) * wet.value + x * dry.value;
+        }
+        envelopeSum += std::fabs (inL + inR);
+        wet.advance();
+        dry.advance();
+    }
+}
+
+void MorFX_TalkBox::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    constexpr const char* names[numParameters] = { "Mix",     "Sync",    "Rate", "Depth", "Vowel", "Env Mod",
+                                                   "Env Att", "Env Rel", "",     "",      "",      "" };
+    if (index == -1)
+        copyText (text, capacity, "TalkBox");
+    else if (isValidIndex (index))
+        copyText (text, capacity, names[index]);
+    else
+        MorFX::getParameterName (index, text, capacity);
+}
+
+void MorFX_TalkBox::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const float v = value == -1.0f ? getParameter (index) : value;
+    const double d = v;
+    switch (index)
+    {
+        case rateIndex:
+            if (storedValue (syncIndex) > 0.5f)
+                formatSyncDivision (text, capacity, v);
+            else
+                writeText (text, capacity, "%.2f Hz", static_cast<double> (rateLawHz (unitValue (v))));
+            break;
+        case depthIndex:
+        case envModIndex: writeText (text, capacity, "%+.0f %%", 200.0 * d - 100.0); break;
+        case vowelIndex: copyText (text, capacity, vowelNames[std::max (0, clampedTableIndex (v, 8.9f, 9))]); break;
+        default: formatParameterDisplay (index, text, capacity, v); break;
+    }
+}

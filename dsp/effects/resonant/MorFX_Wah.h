@@ -1,0 +1,122 @@
+#pragma once
+
+#include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/MorFX.h"
+
+// The moving-filter effects, whose filter position comes from a pedal value, an envelope follower and an LFO
+// that can lock to the song position. Targets are recomputed every 32 frames.
+//
+// `MorFX_Wah`: a resonant band-pass ("Auto Wah", "Pedal Wah", "Mod Wah") whose coefficient glides toward the
+// position between 1700 Hz and 14900 Hz of coefficient.
+// `MorFX_TalkBox`: two formant resonators travelling along a fixed path of nineteen vowels.
+class MorFX_Wah final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixIndex = 0,
+        syncIndex = 1,
+        rateIndex = 2,
+        depthIndex = 3,
+        pedalIndex = 4,
+        modeIndex = 5,
+        resoIndex = 6,
+        trackingIndex = 7,
+    };
+
+    static constexpr int controlStep = 32;
+
+    MorFX_Wah();
+    ~MorFX_Wah() override;
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    float getCoefficient() const noexcept { return coefficient; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    void controlUpdate() noexcept;
+
+    struct Channel
+    {
+        float low = 0.0f, band = 0.0f, state = 0.0f;
+    };
+
+    Channel channels[2];
+    int countdown = 1;
+    float phase = 0.0f, freeStep = 0.0f, syncBasis = 1.0f, step = 0.0f, syncOffset = 4.5f;
+    bool sync = false;
+    int mode = 0;
+    float depth = 0.0f, pedal = 0.0f, damping = 0.415f, tracking = -1.5f, trackRelease = 0.0f, release = 0.0f;
+    float envelopeSum = 0.0f, envelope = 0.0f;
+    float coefficient = 0.1f;
+    float floor = 0.04f, span = 0.3f, glide = 0.034f, inputCoefficient = 0.18f;
+    float mix = 0.5f;
+    BlockRamp mixNow;
+    // The pedal the filter follows: the setting with a 50 ms time constant, so that a step does not click.
+    float pedalNow = 0.0f, follower = 1.0f;
+    bool startSettled = true;
+};
+
+class MorFX_TalkBox final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixIndex = 0,
+        syncIndex = 1,
+        rateIndex = 2,
+        depthIndex = 3,
+        vowelIndex = 4,
+        envModIndex = 5,
+        attackIndex = 6,
+        releaseIndex = 7,
+    };
+
+    static constexpr int controlStep = 32;
+
+    MorFX_TalkBox();
+    ~MorFX_TalkBox() override;
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    // The formant frequencies (Hz) of the position the filter is heading for.
+    float getFirstFormant() const noexcept { return formant1; }
+    float getSecondFormant() const noexcept { return formant2; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    void controlUpdate() noexcept;
+
+    struct Channel
+    {
+        float low1 = 0.0f, band1 = 0.0f, low2 = 0.0f, band2 = 0.0f;
+    };
+
+    Channel channels[2];
+    int countdown = 1;
+    float phase = 0.0f, freeStep = 0.0f, syncBasis = 1.0f, step = 0.0f;
+    bool sync = false;
+    float depth = 0.0f, vowel = 0.0f, envMod = 0.0f, attack = 0.0f, release = 0.0f;
+    float envelopeSum = 0.0f, envelope = 0.0f;
+    float formant1 = 300.0f, formant2 = 900.0f;
+    // The formants the filters play follow the path with a 50 ms time constant, so that a jump along the path
+    // glides rather than clicks.
+    float formant1Now = 300.0f, formant2Now = 900.0f, follower = 1.0f;
+    bool settleFormants = true;
+    // The formant coefficients glide over each control step toward the step's targets.
+    float c1 = 0.04f, c2 = 0.13f, c1Step = 0.0f, c2Step = 0.0f;
+    float mix = 0.5f;
+    BlockRamp wet, dry;
+    bool startSettled = true;
+};

@@ -1,0 +1,133 @@
+#include "dsp/effects/pitch/MorFX_Detune.h"
+#include "tests/dsp/effects/ModulationMeasures.h"
+
+#include <gtest/gtest.h>
+
+using namespace effect_test;
+
+namespace
+{
+float semitoneValue (double semitones)
+{
+    return (float) ((semitones + 12.0) / 24.0);
+}
+
+// The power of a channel at one frequency (Hann window), frames [from, to).
+double powerAt (const Frames& frames, int channel, double hz, double rate, int from, int to)
+{
+    double re = 0.0, im = 0.0;
+    const int n = to - from;
+    for (int i = 0; i < n; ++i)
+    {
+        const double window = 0.5 - 0.5 * std::cos (2.0 * M_PI * i / n);
+        const double x = window * frames[2 * (std::size_t) (from + i) + (std::size_t) channel];
+        re += x * std::cos (2.0 * M_PI * hz * i / rate);
+        im -= x * std::sin (2.0 * M_PI * hz * i / rate);
+    }
+    return re * re + im * im;
+}
+
+// The strongest partial of a channel among the frequencies a window-swept shifter can give a sine of `hz`: the
+// tone plus whole multiples of the rate at which the taps wrap (lines `spacing` apart).
+// Searched over a dozen partials either side of `expected`.
+double strongestPartial (const Frames& frames, int channel, double hz, double spacing, double expected, double rate,
+                         int from, int to)
+{
+    double best = hz, bestPower = -1.0;
+    const int centre = (int) std::lround ((expected - hz) / spacing);
+    for (int k = centre - 12; k <= centre + 12; ++k)
+        if (const double f = hz + k * spacing; f > 20.0)
+            if (const double power = powerAt (frames, channel, f, rate, from, to); power > bestPower)
+            {
+                bestPower = power;
+                best = f;
+            }
+    return best;
+}
+} // namespace
+
+// The output pitch of each side, wet only: +12 and -7 semitones. The taps wrap a window apart, so a sine comes
+// out as partials a wrap rate apart: the strongest is the shifted pitch, within 5 cents (the tone is chosen
+// so that the shifted pitch falls on a partial).
+TEST (PitchShift, ShiftsBySemitones)
+{
+    for (float rate : { 44100.0f, 96000.0f })
+        for (float latency : { 0.0f, 1.0f })
+            for (auto [left, right] : { std::pair { 12.0, -7.0 }, std::pair { -12.0, 7.0 } })
+            {
+                MorFX_Pitch pitch;
+                configure (pitch, rate,
+                           { { 0, 1.0f }, { 2, semitoneValue (left) }, { 3, semitoneValue (right) }, { 4, latency } });
+                EXPECT_EQ (display (pitch, 2, -1.0f), left > 0 ? "12.00" : "-12.00");
+                const int window = (int) ((0.035f * latency + 0.005f) * rate);
+                const double wrapUnit = rate / window; // wrap rate per unit of speed
+                const double hz = wrapUnit * std::ceil (300.0 / wrapUnit);
+                Frames frames = sine ((int) (1.0 * rate), hz, rate, 0.4f);
+                run (pitch, frames);
+                const int from = (int) (0.3 * rate), to = (int) (1.0 * rate);
+                for (auto [channel, semitones] : { std::pair { 0, left }, std::pair { 1, right } })
+                {
+                    const double speed = std::fabs (1.0 - std::exp2 (semitones / 12.0));
+                    const double found = strongestPartial (frames, channel, hz, speed * wrapUnit,
+                                                           hz * std::exp2 (semitones / 12.0), rate, from, to);
+                    EXPECT_NEAR (cents (found, hz), 100.0 * semitones, 5.0)
+                        << rate << " latency " << latency << " channel " << channel;
+                }
+            }
+}
+
+// The detune moves the left side down and the right side up by the shown cents: at Detune 1, 50 cents of
+// speed each way (ratio 2 - 1.0293 and 2 - 1 / 1.0293).
+TEST (PitchShift, DetuneSpreadsTheSides)
+{
+    const float rate = 48000.0f;
+    MorFX_Detune detune;
+    configure (detune, rate, { { 0, 1.0f }, { 2, 1.0f } });
+    EXPECT_EQ (display (detune, 2, -1.0f), "50.0 cent");
+    const double r = std::exp (0.028881133);
+    const int window = (int) (0.0225f * rate);
+    const double wrapUnit = rate / window;
+    const double hz = wrapUnit * 10.0;
+    Frames frames = sine ((int) (1.5 * rate), hz, rate, 0.4f);
+    run (detune, frames);
+    const int from = (int) (0.3 * rate), to = (int) (1.5 * rate);
+    const double found[2] = { strongestPartial (frames, 0, hz, (r - 1.0) * wrapUnit, hz * (2.0 - r), rate, from, to),
+                              strongestPartial (frames, 1, hz, (1.0 - 1.0 / r) * wrapUnit, hz * (2.0 - 1.0 / r), rate,
+                                                from, to) };
+    EXPECT_NEAR (cents (found[0], hz), cents (2.0 - r, 1.0), 3.0);
+    EXPECT_NEAR (cents (found[1], hz), cents (2.0 - 1.0 / r, 1.0), 3.0);
+    EXPECT_EQ (name (detune, -1), "Detune");
+    EXPECT_EQ (name (detune, 2), "Detune");
+}
+
+// The delay: an impulse comes back after the Delay less half the window; "No Delay" ignores Delay and Feedback;
+// a delay shorter than the window gives none.
+TEST (PitchShift, DelayAndRouting)
+{
+    const float rate = 48000.0f;
+    MorFX_Pitch pitch;
+    configure (pitch, rate, { { 0, 1.0f }, { 4, 0.0f }, { 5, 0.5f } });
+    takeChanges (pitch);
+    const int window = (int) (0.005f * rate);
+    EXPECT_EQ (pitch.getDelayOffset(), (int) ((0.999 * 0.25 + 0.001) * rate) - window / 2);
+    EXPECT_EQ (display (pitch, 5, -1.0f), "0.250 s");
+    EXPECT_EQ (display (pitch, 7, -1.0f), "L>L, L>R");
+
+    configure (pitch, rate, { { 0, 1.0f }, { 4, 1.0f }, { 5, 0.05f } });
+    takeChanges (pitch);
+    EXPECT_EQ (pitch.getDelayOffset(), 0);
+
+    MorFX_Pitch noDelay;
+    configure (noDelay, rate, { { 0, 1.0f }, { 5, 0.5f }, { 6, 1.0f }, { 7, 0.5f } });
+    Frames frames = impulse ((int) (0.5 * rate));
+    run (noDelay, frames);
+    EXPECT_LT (firstFrameAbove (frames, 0.05f), window + 2);
+    EXPECT_EQ (display (noDelay, 7, 0.0f), "No Delay");
+
+    // Synced: a quarter note at 120 bpm is half a second; at 30 bpm two seconds, halved to fit one second.
+    MorFX_Pitch synced;
+    configure (synced, rate, { { 1, 1.0f }, { 4, 0.0f }, { 5, 1.0f - 10.5f / 20.9f } }, 30.0f);
+    takeChanges (synced);
+    EXPECT_EQ (synced.getDelayOffset(), (int) rate - window / 2);
+    EXPECT_EQ (display (synced, 5, -1.0f), "1/4");
+}
