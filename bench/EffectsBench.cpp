@@ -50,7 +50,9 @@ void effectBlock (benchmark::State& state)
         benchmark::DoNotOptimize (frames.data());
     }
 }
-BENCHMARK (effectBlock)->ArgsProduct ({ { 17, 18, 21, 81, 106, 90, 91, 93 }, { 0, 1 } })->ArgNames ({ "id", "tail" });
+BENCHMARK (effectBlock)
+    ->ArgsProduct ({ { 17, 18, 21, 81, 106, 57, 90, 91, 92, 93, 94, 95 }, { 0, 1 } })
+    ->ArgNames ({ "id", "tail" });
 
 // Nanoseconds per stereo frame (the ns_per_frame counter, over 256-frame blocks at 48 kHz) of every effect the
 // factory builds. Heavy settings: every parameter at its top, switches off.

@@ -13,8 +13,12 @@
 #include "dsp/effects/delays/MorFX_StereoDel.h"
 #include "dsp/effects/delays/MorFX_TapeDel.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
+#include "dsp/effects/dynamics/FX_Pumper.h"
 #include "dsp/effects/dynamics/MorFX_Compressor.h"
+#include "dsp/effects/dynamics/MorFX_Gate.h"
 #include "dsp/effects/dynamics/MorFX_Limiter.h"
+#include "dsp/effects/dynamics/MorFX_Maximizer.h"
+#include "dsp/effects/dynamics/MorFX_MultiBand.h"
 #include "dsp/effects/dynamics/MorFX_Punch.h"
 
 #include <new>
@@ -73,7 +77,7 @@ constexpr EffectEntry effectTable[] = {
     { 54, "Scanner Vibrato", nullptr },
     { 55, "Rotary Speaker", nullptr },
     { 56, "Rotary Speaker 2", nullptr },
-    { 57, "Pumper", nullptr },
+    { 57, "Pumper", &make<FX_Pumper> },
     { 60, "Pitch Shift", nullptr },
     { 61, "Detune", nullptr },
     { 70, "Vintage Filter", nullptr },
@@ -85,10 +89,10 @@ constexpr EffectEntry effectTable[] = {
     { 85, "Enhancer", nullptr },
     { 90, "Limiter", &make<MorFX_Limiter> },
     { 91, "Compressor", &make<MorFX_Compressor> },
-    { 92, "Multiband", nullptr },
+    { 92, "Multiband", &make<MorFX_MultiBand> },
     { 93, "Punch", &make<MorFX_Punch> },
-    { 94, "Maximizer", nullptr },
-    { 95, "Gate", nullptr },
+    { 94, "Maximizer", &make<MorFX_Maximizer> },
+    { 95, "Gate", &make<MorFX_Gate> },
     { 100, "Distortion", nullptr },
     { 101, "Overdrive", nullptr },
     { 102, "Bit Reduction", nullptr },

@@ -55,6 +55,12 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 90, "Limiter", {}, 0.2, { 2 }, true },
         { 91, "Compressor", { { 2, 0.4f }, { 3, 0.8f } }, 0.2, {}, true },
         { 93, "Punch", { { 4, 0.3f }, { 5, 0.4f } }, 0.2, { 2, 3 }, true },
+        // Look-Ahead moves the read position within the ring at once (the ring keeps its contents).
+        { 94, "Maximizer", { { 0, 0.6f }, { 4, 0.5f } }, 0.2, { 3 }, true },
+        { 95, "Gate", { { 2, 0.3f }, { 3, 0.8f } }, 0.2, {}, true },
+        { 92, "Multiband", { { 2, 0.6f }, { 4, 0.6f } }, 0.6, {}, true },
+        // The pumper places its ducks at the song position each block hands it, so the block size moves them.
+        { 57, "Pumper", { { 0, 0.4f }, { 1, 0.3f }, { 2, 0.2f }, { 3, 0.3f }, { 4, 0.3f }, { 6, 0.3f } }, 0.1 },
     };
     return rows;
 }
