@@ -20,6 +20,10 @@
 #include "dsp/effects/dynamics/MorFX_Maximizer.h"
 #include "dsp/effects/dynamics/MorFX_MultiBand.h"
 #include "dsp/effects/dynamics/MorFX_Punch.h"
+#include "dsp/effects/filters/MorFX_Enhancer.h"
+#include "dsp/effects/filters/MorFX_Filter.h"
+#include "dsp/effects/filters/MorFX_HiLoFilter.h"
+#include "dsp/effects/filters/MorFX_ShelfEQ.h"
 
 #include <new>
 
@@ -80,13 +84,13 @@ constexpr EffectEntry effectTable[] = {
     { 57, "Pumper", &make<FX_Pumper> },
     { 60, "Pitch Shift", nullptr },
     { 61, "Detune", nullptr },
-    { 70, "Vintage Filter", nullptr },
+    { 70, "Vintage Filter", &make<MorFX_Filter> },
     { 71, "Wah Pedal", nullptr },
     { 72, "TalkBox", nullptr },
-    { 80, "Shelf EQ", nullptr },
+    { 80, "Shelf EQ", &make<MorFX_ShelfEQ> },
     { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
-    { 82, "Hi/Lo Filter", nullptr },
-    { 85, "Enhancer", nullptr },
+    { 82, "Hi/Lo Filter", &make<MorFX_HiLoFilter> },
+    { 85, "Enhancer", &make<MorFX_Enhancer> },
     { 90, "Limiter", &make<MorFX_Limiter> },
     { 91, "Compressor", &make<MorFX_Compressor> },
     { 92, "Multiband", &make<MorFX_MultiBand> },

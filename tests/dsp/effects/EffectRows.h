@@ -61,6 +61,16 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 92, "Multiband", { { 2, 0.6f }, { 4, 0.6f } }, 0.6, {}, true },
         // The pumper places its ducks at the song position each block hands it, so the block size moves them.
         { 57, "Pumper", { { 0, 0.4f }, { 1, 0.3f }, { 2, 0.2f }, { 3, 0.3f }, { 4, 0.3f }, { 6, 0.3f } }, 0.1 },
+        // Vintage filter: a sine LFO (its sample-and-hold side is random). Filter type and stereo mode switch taps
+        // and ladders at once; LFO Depth crosses over to the random side.
+        { 70,
+          "Vintage Filter",
+          { { 3, 0.4f }, { 5, 0.3f }, { 6, 0.6f }, { 7, 0.6f }, { 9, 0.5f }, { 10, 0.5f }, { 11, 1.0f } },
+          5.0,
+          { 4, 6, 11 } },
+        { 80, "Shelf EQ", { { 2, 0.6f }, { 3, 0.4f } }, 0.5, {}, true },
+        { 82, "Hi/Lo Filter", { { 2, 0.2f }, { 3, 0.6f } }, 0.5, {}, true },
+        { 85, "Enhancer", { { 0, 0.4f }, { 3, 0.3f }, { 4, 0.5f } }, 0.5, {}, true },
     };
     return rows;
 }
