@@ -20,6 +20,11 @@
 #include "dsp/effects/dynamics/MorFX_Maximizer.h"
 #include "dsp/effects/dynamics/MorFX_MultiBand.h"
 #include "dsp/effects/dynamics/MorFX_Punch.h"
+#include "dsp/effects/drive/MorFX_Degrade.h"
+#include "dsp/effects/drive/MorFX_Distort.h"
+#include "dsp/effects/drive/MorFX_Overdrive.h"
+#include "dsp/effects/drive/MorFX_TubeDrive.h"
+#include "dsp/effects/drive/MorFX_Waveshaper.h"
 #include "dsp/effects/filters/MorFX_Enhancer.h"
 #include "dsp/effects/filters/MorFX_Filter.h"
 #include "dsp/effects/filters/MorFX_HiLoFilter.h"
@@ -97,12 +102,12 @@ constexpr EffectEntry effectTable[] = {
     { 93, "Punch", &make<MorFX_Punch> },
     { 94, "Maximizer", &make<MorFX_Maximizer> },
     { 95, "Gate", &make<MorFX_Gate> },
-    { 100, "Distortion", nullptr },
-    { 101, "Overdrive", nullptr },
-    { 102, "Bit Reduction", nullptr },
+    { 100, "Distortion", &make<MorFX_Distort> },
+    { 101, "Overdrive", &make<MorFX_Overdrive> },
+    { 102, "Bit Reduction", &make<MorFX_Degrade> },
     { 103, "Amp Simulator", nullptr },
-    { 104, "Tube Drive", nullptr },
-    { 105, "Waveshaper", nullptr },
+    { 104, "Tube Drive", &make<MorFX_TubeDrive> },
+    { 105, "Waveshaper", &make<MorFX_Waveshaper> },
     { 106, "Timbre", &make<MorFX_Timbre> },
     { 107, "Amp-Cab", nullptr },
     { 108, "Vol", nullptr },

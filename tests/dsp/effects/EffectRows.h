@@ -71,6 +71,16 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 80, "Shelf EQ", { { 2, 0.6f }, { 3, 0.4f } }, 0.5, {}, true },
         { 82, "Hi/Lo Filter", { { 2, 0.2f }, { 3, 0.6f } }, 0.5, {}, true },
         { 85, "Enhancer", { { 0, 0.4f }, { 3, 0.3f }, { 4, 0.5f } }, 0.5, {}, true },
+        // Drives: controls move by a share of the distance per frame, set per block, so the block size matters.
+        { 101, "Overdrive", { { 3, 0.6f }, { 4, 0.5f } }, 0.1 },
+        // Tone switches between its low-pass and high-pass sides at once.
+        { 100, "Distortion", { { 3, 0.4f }, { 4, 0.5f }, { 5, 0.3f } }, 0.1, { 5 } },
+        // Clip and Mode switch the curve and the channel path at once.
+        { 104, "Tube Drive", { { 0, 0.6f }, { 2, 0.3f }, { 3, 1.0f } }, 0.1, { 3, 7 } },
+        // A Drive glide moves the fold points across the wave, each a corner of its own.
+        { 105, "Waveshaper", { { 2, 0.3f }, { 4, 0.5f } }, 0.1, { 2 } },
+        // Rate, Depth, Slew Rate and Mode change the held steps, their spacing and steepness: the effect's sound.
+        { 102, "Bit Reduction", { { 2, 0.6f }, { 3, 0.4f }, { 4, 0.5f } }, 0.1, { 2, 3, 4, 5 } },
     };
     return rows;
 }
