@@ -51,7 +51,8 @@ void effectBlock (benchmark::State& state)
     }
 }
 BENCHMARK (effectBlock)
-    ->ArgsProduct ({ { 17, 18, 21, 81, 106, 57, 70, 80, 82, 85, 90, 91, 92, 93, 94, 95, 100, 101, 102, 104, 105 },
+    ->ArgsProduct ({ { 17, 18, 21, 81, 106, 51, 52,  53,  57,  70,  80,  82, 85,
+                       90, 91, 92, 93, 94,  95, 100, 101, 102, 104, 105, 108 },
                      { 0, 1 } })
     ->ArgNames ({ "id", "tail" });
 

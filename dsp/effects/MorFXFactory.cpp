@@ -29,6 +29,9 @@
 #include "dsp/effects/filters/MorFX_Filter.h"
 #include "dsp/effects/filters/MorFX_HiLoFilter.h"
 #include "dsp/effects/filters/MorFX_ShelfEQ.h"
+#include "dsp/effects/stereo/MorFX_Stereo.h"
+#include "dsp/effects/stereo/MorFX_StereoAdj.h"
+#include "dsp/effects/stereo/MorFX_StereoEnh.h"
 
 #include <new>
 
@@ -80,9 +83,9 @@ constexpr EffectEntry effectTable[] = {
     { 41, "Deep Phaser", nullptr },
     { 42, "Bi-Phaser", nullptr },
     { 50, "Pan / Tremolo", nullptr },
-    { 51, "Stereo Wider", nullptr },
-    { 52, "Stereo Enhancer", nullptr },
-    { 53, "Stereo Width", nullptr },
+    { 51, "Stereo Wider", &make<MorFX_Stereo> },
+    { 52, "Stereo Enhancer", &make<MorFX_StereoEnh> },
+    { 53, "Stereo Width", &make<MorFX_StereoAdj> },
     { 54, "Scanner Vibrato", nullptr },
     { 55, "Rotary Speaker", nullptr },
     { 56, "Rotary Speaker 2", nullptr },
@@ -110,7 +113,7 @@ constexpr EffectEntry effectTable[] = {
     { 105, "Waveshaper", &make<MorFX_Waveshaper> },
     { 106, "Timbre", &make<MorFX_Timbre> },
     { 107, "Amp-Cab", nullptr },
-    { 108, "Vol", nullptr },
+    { 108, "Vol", &make<MorFX_Vol> },
     { 110, "Modulate L/R", nullptr },
     { 128, "Noop", &make<FX_Noop> },
 };

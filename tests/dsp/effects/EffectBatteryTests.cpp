@@ -120,7 +120,9 @@ TEST (EffectBatteryRows, EveryBuiltIdHasARow)
         char listed[MorFX::textCapacity] = {};
         createMorFX (id, listed, 0);
         // A few effects call themselves by another name than the one they are listed under.
-        const std::pair<unsigned int, const char*> ownNames[] = { { 92, "Multiband Comp" }, { 51, "Stereo Width" } };
+        const std::pair<unsigned int, const char*> ownNames[] = { { 92, "Multiband Comp" },
+                                                                  { 51, "Stereo Width" },
+                                                                  { 108, "Volume" } };
         std::string own = listed;
         for (const auto& [ownId, ownName] : ownNames)
             if (ownId == id)

@@ -81,6 +81,13 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 105, "Waveshaper", { { 2, 0.3f }, { 4, 0.5f } }, 0.1, { 2 } },
         // Rate, Depth, Slew Rate and Mode change the held steps, their spacing and steepness: the effect's sound.
         { 102, "Bit Reduction", { { 2, 0.6f }, { 3, 0.4f }, { 4, 0.5f } }, 0.1, { 2, 3, 4, 5 } },
+        // Stereo: Delay moves the copy's read position at once; Mode and Stages switch paths.
+        { 51, "Stereo Wider", { { 3, 0.3f }, { 4, 0.4f }, { 5, 0.4f }, { 6, 0.4f } }, 0.05, { 2, 7 }, true },
+        { 52, "Stereo Enhancer", { { 4, 0.4f }, { 5, 1.0f }, { 6, 0.4f } }, 0.05, { 5 }, true },
+        // Full width (the identity): on the shared measures' decorrelated noise any narrower width peaks lower
+        // than a single sample on both sides does.
+        { 53, "Stereo Width", { { 0, 1.0f } }, 0.05, {}, true },
+        { 108, "Vol", {}, 0.05 },
     };
     return rows;
 }
