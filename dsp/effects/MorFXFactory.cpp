@@ -20,6 +20,7 @@
 #include "dsp/effects/dynamics/MorFX_Maximizer.h"
 #include "dsp/effects/dynamics/MorFX_MultiBand.h"
 #include "dsp/effects/dynamics/MorFX_Punch.h"
+#include "dsp/effects/amps/MorFX_AmpSim.h"
 #include "dsp/effects/drive/MorFX_Degrade.h"
 #include "dsp/effects/drive/MorFX_Distort.h"
 #include "dsp/effects/drive/MorFX_Overdrive.h"
@@ -108,7 +109,7 @@ constexpr EffectEntry effectTable[] = {
     { 100, "Distortion", &make<MorFX_Distort> },
     { 101, "Overdrive", &make<MorFX_Overdrive> },
     { 102, "Bit Reduction", &make<MorFX_Degrade> },
-    { 103, "Amp Simulator", nullptr },
+    { 103, "Amp Simulator", &make<MorFX_AmpSim> },
     { 104, "Tube Drive", &make<MorFX_TubeDrive> },
     { 105, "Waveshaper", &make<MorFX_Waveshaper> },
     { 106, "Timbre", &make<MorFX_Timbre> },

@@ -88,6 +88,8 @@ inline const std::vector<EffectRow>& builtEffectRows()
         // than a single sample on both sides does.
         { 53, "Stereo Width", { { 0, 1.0f } }, 0.05, {}, true },
         { 108, "Vol", {}, 0.05 },
+        // Amps: Model and Mode switch voicing and channel path at once.
+        { 103, "Amp Simulator", { { 3, 0.3f }, { 4, 0.5f }, { 5, 0.7f } }, 0.8, { 2, 6 }, true },
     };
     return rows;
 }
