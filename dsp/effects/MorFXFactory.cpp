@@ -21,6 +21,7 @@
 #include "dsp/effects/dynamics/MorFX_MultiBand.h"
 #include "dsp/effects/dynamics/MorFX_Punch.h"
 #include "dsp/effects/amps/MorFX_AmpSim.h"
+#include "dsp/effects/amps/MorFX_T4AmpSim.h"
 #include "dsp/effects/drive/MorFX_Degrade.h"
 #include "dsp/effects/drive/MorFX_Distort.h"
 #include "dsp/effects/drive/MorFX_Overdrive.h"
@@ -113,7 +114,7 @@ constexpr EffectEntry effectTable[] = {
     { 104, "Tube Drive", &make<MorFX_TubeDrive> },
     { 105, "Waveshaper", &make<MorFX_Waveshaper> },
     { 106, "Timbre", &make<MorFX_Timbre> },
-    { 107, "Amp-Cab", nullptr },
+    { 107, "Amp-Cab", &make<MorFX_T4AmpSim> },
     { 108, "Vol", &make<MorFX_Vol> },
     { 110, "Modulate L/R", nullptr },
     { 128, "Noop", &make<FX_Noop> },

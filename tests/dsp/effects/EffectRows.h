@@ -90,6 +90,9 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 108, "Vol", {}, 0.05 },
         // Amps: Model and Mode switch voicing and channel path at once.
         { 103, "Amp Simulator", { { 3, 0.3f }, { 4, 0.5f }, { 5, 0.7f } }, 0.8, { 2, 6 }, true },
+        // Cab and Stereo switch cabinet and channel path at once; Soft Clip (a switch by its kind, so stepped from
+        // end to end) moves the stage filter's corner and the third stage's clamp with it.
+        { 107, "Amp-Cab", {}, 1.0, { 1, 10, 11 }, true },
     };
     return rows;
 }
