@@ -19,6 +19,13 @@ int cabinetIndex (float v)
     return clampedTableIndex (unitValue (v), 10.9f, cabinetModelCount);
 }
 
+// A state-variable section y += k (x - q y - z), z += k y diverges once k passes sqrt (q^2 + 4) - q, which
+// the laws reach for heavily damped sections at low rates: k is held a little inside that bound.
+float stableCoefficient (float k, float damping) noexcept
+{
+    return std::min (k, 0.95f * (std::sqrt (damping * damping + 4.0f) - damping));
+}
+
 // u limited to +-2 with its sign.
 float limited (float u) noexcept
 {
@@ -44,7 +51,7 @@ float MorFX_T4AmpSim::warp (float c) const noexcept
 
 float MorFX_T4AmpSim::svf (float hz, float damping) const noexcept
 {
-    const float x = 1.0f - std::cos (twoPi * std::min (hz / sampleRate, 0.45f));
+    const float x = 1.0f - std::cos (twoPi * std::min (hz / coefficientRate, 0.45f));
     const float g = 0.5f * x * damping;
     return std::sqrt (g * g + 2.0f * x) - g;
 }
@@ -76,8 +83,11 @@ void MorFX_T4AmpSim::setSampleRate (float rate)
     cabinetWrite = 0;
     left = Channel();
     right = Channel();
-    k60 = warp (60.0f / rate);
-    k5500 = warp (5500.0f / rate);
+    // Below 44.1 kHz the filters take their 44.1 kHz coefficients: their corners move down with the rate
+    // instead of crowding the top of the band, where the damped sections ring.
+    coefficientRate = std::max (rate, 44100.0f);
+    k60 = warp (60.0f / coefficientRate);
+    k5500 = stableCoefficient (warp (5500.0f / coefficientRate), 1.0f);
     applyStoredParameters();
     for (auto* ramp : { &drive, &topBoost, &stageGain, &stageCurve, &output })
         ramp->snap();
@@ -98,7 +108,7 @@ void MorFX_T4AmpSim::computeDriveSet() noexcept
     drive.target = 16.0f * bb * bb + 0.25f;
     stageGain.target = 8.0f * dd * dd + 0.5f;
     stageCurve.target = dd * 0.083333f;
-    stageCoefficient = warp (((1.0f - bb) * (1.0f - bb) * 18000.0f + 4000.0f) / sampleRate);
+    stageCoefficient = warp (((1.0f - bb) * (1.0f - bb) * 18000.0f + 4000.0f) / coefficientRate);
     stageClamp = dd > 0.01f;
 }
 
@@ -107,10 +117,11 @@ void MorFX_T4AmpSim::loadCabinet (int index) noexcept
     const float* values = cabinetModels[index].values;
     for (int i = 0; i < 12; ++i)
         cab[i] = values[i];
-    highPassCoefficient = warp ((1000.0f * cab[0] * cab[0] + 20.0f) / sampleRate);
     highPassDamping = 2.0f - 1.8f * cab[1];
-    inputCoefficient = warp ((6000.0f * cab[2] * cab[2] + 100.0f) / sampleRate);
+    highPassCoefficient = stableCoefficient (warp ((1000.0f * cab[0] * cab[0] + 20.0f) / coefficientRate),
+                                             highPassDamping);
     inputDamping = 2.0f - 1.8f * cab[3];
+    inputCoefficient = stableCoefficient (warp ((6000.0f * cab[2] * cab[2] + 100.0f) / coefficientRate), inputDamping);
     bandGain = 8.0f * cab[4] * cab[4] - 2.0f;
     highPassGain = 8.0f * cab[5] * cab[5] - 2.0f;
     const int longest = std::max (cabinetLength - 1, 1);
@@ -120,7 +131,7 @@ void MorFX_T4AmpSim::loadCabinet (int index) noexcept
     tap2 = d2 > 1.5f ? std::min (static_cast<int> (d2 + 0.5f), longest) : 1;
     tapGain = cab[8] - 0.5f;
     bodyDamping = 1.0f - 0.8f * cab[10];
-    bodyCoefficient = svf (18000.0f * cab[9] * cab[9] + 2000.0f, bodyDamping);
+    bodyCoefficient = stableCoefficient (svf (18000.0f * cab[9] * cab[9] + 2000.0f, bodyDamping), bodyDamping);
     applyParameter (outputParameter);
 }
 
@@ -138,17 +149,19 @@ void MorFX_T4AmpSim::applyParameter (int index)
             if (v > 0.5f)
             {
                 bassGain = 4.0f * v * v - 1.0f;
-                bassCoefficient = warp (150.0f / sampleRate);
+                bassCoefficient = warp (150.0f / coefficientRate);
             }
             else
             {
                 bassGain = -1.0f;
-                bassCoefficient = warp (((0.5f - v) * (0.5f - v) * 1000.0f + 20.0f) / sampleRate);
+                bassCoefficient = warp (((0.5f - v) * (0.5f - v) * 1000.0f + 20.0f) / coefficientRate);
             }
             break;
         case midParameter: midGain = 4.0f * v * v - 1.0f; break;
-        case midFreqParameter: midCoefficient = svf (3750.0f * v * v + 250.0f, 1.0f); break;
-        case trebleParameter: trebleCoefficient = svf (5000.0f * v * v + 2000.0f, 1.0f); break;
+        case midFreqParameter: midCoefficient = stableCoefficient (svf (3750.0f * v * v + 250.0f, 1.0f), 1.0f); break;
+        case trebleParameter:
+            trebleCoefficient = stableCoefficient (svf (5000.0f * v * v + 2000.0f, 1.0f), 1.0f);
+            break;
         case outputParameter: output.target = std::exp ((v - 0.5f) * 2.7726f) * cab[11] * 0.087f; break;
         case cabParameter:
             loadCabinet (cabinetIndex (v));

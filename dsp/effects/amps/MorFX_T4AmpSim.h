@@ -79,6 +79,7 @@ private:
     float bandGain = 0.0f, highPassGain = 0.0f, tapGain = 0.0f, bodyCoefficient = 0.0f, bodyDamping = 0.0f;
     int tap1 = 1, tap2 = 1;
     float k1 = 0.0f, k60 = 0.0f, k5500 = 0.0f;
+    float coefficientRate = 44100.0f;
     Channel left, right;
     bool startSettled = true;
 };
