@@ -66,7 +66,7 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 70,
           "Vintage Filter",
           { { 3, 0.4f }, { 5, 0.3f }, { 6, 0.6f }, { 7, 0.6f }, { 9, 0.5f }, { 10, 0.5f }, { 11, 1.0f } },
-          5.0,
+          0.5,
           { 4, 6, 11 } },
         { 80, "Shelf EQ", { { 2, 0.6f }, { 3, 0.4f } }, 0.5, {}, true },
         { 82, "Hi/Lo Filter", { { 2, 0.2f }, { 3, 0.6f } }, 0.5, {}, true },
@@ -92,7 +92,7 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 103, "Amp Simulator", { { 3, 0.3f }, { 4, 0.5f }, { 5, 0.7f } }, 0.8, { 2, 6 }, true },
         // Cab and Stereo switch cabinet and channel path at once; Soft Clip (a switch by its kind, so stepped from
         // end to end) moves the stage filter's corner and the third stage's clamp with it.
-        { 107, "Amp-Cab", {}, 1.0, { 1, 10, 11 }, true },
+        { 107, "Amp-Cab", {}, 0.8, { 1, 10, 11 }, true },
     };
     return rows;
 }
