@@ -22,9 +22,24 @@
 #include "dsp/effects/reverbs/MorFX_ReverseVerb.h"
 #include "dsp/effects/reverbs/MorFX_Tallverb.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
+#include "dsp/effects/dynamics/FX_Pumper.h"
 #include "dsp/effects/dynamics/MorFX_Compressor.h"
+#include "dsp/effects/dynamics/MorFX_Gate.h"
 #include "dsp/effects/dynamics/MorFX_Limiter.h"
+#include "dsp/effects/dynamics/MorFX_Maximizer.h"
+#include "dsp/effects/dynamics/MorFX_MultiBand.h"
 #include "dsp/effects/dynamics/MorFX_Punch.h"
+#include "dsp/effects/amps/MorFX_AmpSim.h"
+#include "dsp/effects/amps/MorFX_T4AmpSim.h"
+#include "dsp/effects/drive/MorFX_Degrade.h"
+#include "dsp/effects/drive/MorFX_Distort.h"
+#include "dsp/effects/drive/MorFX_Overdrive.h"
+#include "dsp/effects/drive/MorFX_TubeDrive.h"
+#include "dsp/effects/drive/MorFX_Waveshaper.h"
+#include "dsp/effects/filters/MorFX_Enhancer.h"
+#include "dsp/effects/filters/MorFX_Filter.h"
+#include "dsp/effects/filters/MorFX_HiLoFilter.h"
+#include "dsp/effects/filters/MorFX_ShelfEQ.h"
 #include "dsp/effects/modulation/MorFX_Chorus.h"
 #include "dsp/effects/modulation/MorFX_DeepPhaser.h"
 #include "dsp/effects/modulation/MorFX_Ensemble.h"
@@ -32,10 +47,13 @@
 #include "dsp/effects/modulation/MorFX_Mod_L_R.h"
 #include "dsp/effects/modulation/MorFX_PanTrem.h"
 #include "dsp/effects/modulation/MorFX_Phaser.h"
+#include "dsp/effects/modulation/MorFX_QuadChorus.h"
 #include "dsp/effects/modulation/MorFX_Rotary.h"
 #include "dsp/effects/modulation/MorFX_Rotary2.h"
 #include "dsp/effects/modulation/MorFX_ScannerVib.h"
-#include "dsp/effects/modulation/MorFX_QuadChorus.h"
+#include "dsp/effects/stereo/MorFX_Stereo.h"
+#include "dsp/effects/stereo/MorFX_StereoAdj.h"
+#include "dsp/effects/stereo/MorFX_StereoEnh.h"
 
 #include <new>
 
@@ -111,25 +129,49 @@ constexpr EffectEntry effectTable[] = {
     { 71, "Wah Pedal", &make<MorFX_Wah> },
     { 72, "TalkBox", &make<MorFX_TalkBox> },
     { 80, "Shelf EQ", nullptr },
+    { 22, "Space Chorus", nullptr },
+    { 23, "Ensemble", nullptr },
+    { 30, "Flanger", nullptr },
+    { 31, "Step Flanger", nullptr },
+    { 40, "Phaser", nullptr },
+    { 41, "Deep Phaser", nullptr },
+    { 42, "Bi-Phaser", nullptr },
+    { 50, "Pan / Tremolo", nullptr },
+    { 51, "Stereo Wider", &make<MorFX_Stereo> },
+    { 52, "Stereo Enhancer", &make<MorFX_StereoEnh> },
+    { 53, "Stereo Width", &make<MorFX_StereoAdj> },
+    { 54, "Scanner Vibrato", nullptr },
+    { 55, "Rotary Speaker", nullptr },
+    { 56, "Rotary Speaker 2", nullptr },
+    { 57, "Pumper", &make<FX_Pumper> },
+    { 60, "Pitch Shift", nullptr },
+    { 61, "Detune", nullptr },
+    { 70, "Vintage Filter", &make<MorFX_Filter> },
+    { 71, "Wah Pedal", nullptr },
+    { 72, "TalkBox", nullptr },
+    { 80, "Shelf EQ", &make<MorFX_ShelfEQ> },
     { 81, "Parametric EQ", &make<MorFX_ParaEQ> },
-    { 82, "Hi/Lo Filter", nullptr },
-    { 85, "Enhancer", nullptr },
+    { 82, "Hi/Lo Filter", &make<MorFX_HiLoFilter> },
+    { 85, "Enhancer", &make<MorFX_Enhancer> },
     { 90, "Limiter", &make<MorFX_Limiter> },
     { 91, "Compressor", &make<MorFX_Compressor> },
-    { 92, "Multiband", nullptr },
+    { 92, "Multiband", &make<MorFX_MultiBand> },
     { 93, "Punch", &make<MorFX_Punch> },
-    { 94, "Maximizer", nullptr },
-    { 95, "Gate", nullptr },
-    { 100, "Distortion", nullptr },
-    { 101, "Overdrive", nullptr },
-    { 102, "Bit Reduction", nullptr },
-    { 103, "Amp Simulator", nullptr },
-    { 104, "Tube Drive", nullptr },
-    { 105, "Waveshaper", nullptr },
+    { 94, "Maximizer", &make<MorFX_Maximizer> },
+    { 95, "Gate", &make<MorFX_Gate> },
+    { 100, "Distortion", &make<MorFX_Distort> },
+    { 101, "Overdrive", &make<MorFX_Overdrive> },
+    { 102, "Bit Reduction", &make<MorFX_Degrade> },
+    { 103, "Amp Simulator", &make<MorFX_AmpSim> },
+    { 104, "Tube Drive", &make<MorFX_TubeDrive> },
+    { 105, "Waveshaper", &make<MorFX_Waveshaper> },
     { 106, "Timbre", &make<MorFX_Timbre> },
     { 107, "Amp-Cab", nullptr },
     { 108, "Vol", nullptr },
     { 110, "Modulate L/R", &make<MorFX_Mod_L_R> },
+    { 107, "Amp-Cab", &make<MorFX_T4AmpSim> },
+    { 108, "Vol", &make<MorFX_Vol> },
+    { 110, "Modulate L/R", nullptr },
     { 128, "Noop", &make<FX_Noop> },
 };
 

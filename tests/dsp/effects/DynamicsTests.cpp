@@ -1,8 +1,12 @@
 // What is special to the dynamics effects: static gain curves, attack and release times, ceilings, the
 // gate's hysteresis and hold, the pumper's timing, the band split, and detectors that come back after
 // non-finite input.
+#include "dsp/effects/dynamics/FX_Pumper.h"
 #include "dsp/effects/dynamics/MorFX_Compressor.h"
+#include "dsp/effects/dynamics/MorFX_Gate.h"
 #include "dsp/effects/dynamics/MorFX_Limiter.h"
+#include "dsp/effects/dynamics/MorFX_Maximizer.h"
+#include "dsp/effects/dynamics/MorFX_MultiBand.h"
 #include "dsp/effects/dynamics/MorFX_Punch.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 
@@ -226,6 +230,9 @@ TEST (DynamicsDetectors, RecoverFromNonFiniteInput)
         { 91, { { 2, 0.3f }, { 3, 1.0f }, { 5, 1.0f } }, 0.5 },
         { 90, { { 3, 0.8f }, { 4, 1.0f } }, 0.5 },
         { 93, { { 2, 0.8f }, { 3, 1.0f } }, 0.5 },
+        { 94, { { 0, 1.0f }, { 4, 0.0f } }, 0.5 },
+        { 95, { { 2, 0.3f }, { 5, 1.0f } }, 0.5 },
+        { 92, { { 2, 1.0f }, { 6, 1.0f } }, 0.5 },
     };
     for (const auto& c : cases)
         for (float bad : bads)
@@ -247,4 +254,186 @@ TEST (DynamicsDetectors, RecoverFromNonFiniteInput)
             const double settled = peak (clean, back, total);
             EXPECT_NEAR (peak (dirty, back, total) / settled, 1.0, 0.01) << c.id << " " << bad;
         }
+}
+
+// Driven peaks leave the maximizer at or below its ceiling, one look-ahead later; a quiet signal passes with the
+// ceiling's gain, delayed by the look-ahead.
+TEST (Maximizer, PeaksStayAtTheCeilingAfterTheLookAhead)
+{
+    const float rate = 44100.0f;
+    auto defaults = made<MorFX_Maximizer> (rate, {});
+    EXPECT_EQ (defaults->getStepFrames(), 27);
+    EXPECT_EQ (defaults->getLookAheadFrames(), 189);
+    for (float lookAhead : { 0.0f, 0.5f, 1.0f })
+    {
+        auto quiet = made<MorFX_Maximizer> (rate, { { 0, 0.0f }, { 2, 1.0f }, { 3, lookAhead } });
+        EXPECT_LT (quiet->getLookAheadFrames(), quiet->getRingFrames());
+        Frames frames = impulse (1000, 0.5f, 0.5f);
+        run (*quiet, frames);
+        EXPECT_EQ (firstFrameAbove (frames, 0.1f), quiet->getLookAheadFrames()) << lookAhead;
+        EXPECT_NEAR (peak (frames, 0, 1000), 0.5f, 1.0e-5f) << lookAhead; // the ceiling's gain undoes its scaling
+
+        for (bool noisy : { false, true })
+        {
+            auto loud = made<MorFX_Maximizer> (rate, { { 0, 1.0f }, { 2, 0.5f }, { 3, lookAhead }, { 4, 0.5f } });
+            Frames driven = noisy ? noise ((int) rate, 1.0f) : sine ((int) rate, 440.0, rate, 1.0f);
+            run (*loud, driven, 256);
+            EXPECT_LE (peak (driven, 0, (int) rate), loud->getCeiling() * 1.001f)
+                << lookAhead << (noisy ? " noise" : " sine");
+            EXPECT_GE (peak (driven, (int) (0.5f * rate), (int) rate), 0.7f * loud->getCeiling()) << lookAhead;
+        }
+    }
+    EXPECT_EQ (display (*defaults, 3, 1.0f), "20.0 ms");
+    EXPECT_EQ (display (*defaults, 1, 1.0f), "ON");
+}
+
+// Below the threshold the gate holds open for its hold time (only once the level is under 0.7 of the threshold)
+// and then closes to the range's floor; above it, it opens.
+TEST (Gate, ClosesBelowThresholdAfterTheHold)
+{
+    const float rate = 48000.0f;
+    auto gate = made<MorFX_Gate> (rate, { { 2, 0.5f }, { 3, 1.0f }, { 4, 0.0f }, { 5, 0.3f } });
+    const float t = gate->getThreshold();
+    Frames loud = square ((int) (0.1f * rate), 2.0f * t, 2);
+    run (*gate, loud, 64);
+    EXPECT_NEAR (peak (loud, (int) (0.09f * rate), (int) (0.1f * rate)), 2.0f * t, 1.0e-3f);
+    // Between 0.7 T and T: the hold counter stands still and the gate stays open.
+    Frames between = square ((int) (0.3f * rate), 0.8f * t, 2);
+    run (*gate, between, 64);
+    EXPECT_EQ (gate->getHoldCounter(), gate->getHoldFrames());
+    EXPECT_NEAR (peak (between, (int) (0.2f * rate), (int) (0.3f * rate)), 0.8f * t, 1.0e-3f);
+    // Under 0.7 T: open for the hold, then closed.
+    Frames quiet = square ((int) (0.3f * rate), 0.5f * t, 2);
+    const auto gains = traced (*gate, quiet, [] (const MorFX_Gate& g) { return g.getGain(); });
+    const int hold = gate->getHoldFrames();
+    EXPECT_EQ (hold, (int) (0.05f * rate));
+    EXPECT_NEAR (gains[(std::size_t) (hold - 10)], 1.0f, 1.0e-3f);
+    EXPECT_LT (gains[(std::size_t) (hold + (int) (0.1f * rate))], 1.0e-3f);
+}
+
+TEST (Gate, RangeZeroDoesNothingAudible)
+{
+    auto gate = made<MorFX_Gate> (44100.0f, { { 2, 1.0f }, { 3, 0.0f } });
+    Frames frames = sine (44100, 440.0, 44100.0, 0.05f);
+    run (*gate, frames);
+    EXPECT_NEAR (peak (frames, 20000, 44100), 0.05f, 1.0e-4f);
+    EXPECT_EQ (display (*gate, 2, 0.5f), "-20.0 dB");
+}
+
+// The pumper ducks at each division of the song, moved by the shift; sub-blocks of one host block (all handed
+// the host block's position, as the engine does) duck where whole host blocks do.
+TEST (Pumper, DucksOnTheDivisions)
+{
+    const float rate = 44100.0f;
+    const auto duckStarts = [rate] (float shift, int subBlock)
+    {
+        FX_Pumper pumper;
+        configure (pumper, rate, { { 0, 1.0f }, { 1, 0.0f }, { 2, 0.0f }, { 3, 0.0f }, { 5, shift }, { 6, 0.3f } });
+        Frames frames (2 * (std::size_t) (2.0f * rate), 1.0f);
+        const int hostBlock = 512;
+        for (int start = 0; start + hostBlock <= (int) (frames.size() / 2); start += hostBlock)
+        {
+            const double position = start * 120.0 / (60.0 * rate);
+            for (int sub = 0; sub < hostBlock; sub += subBlock)
+            {
+                bool silent = false;
+                pumper.process (frames.data() + 2 * (start + sub), subBlock, position, &silent);
+            }
+        }
+        std::vector<int> starts;
+        for (std::size_t i = 1; i < frames.size() / 2; ++i)
+            if (frames[2 * i] < 0.99f && frames[2 * i - 2] >= 0.99f)
+                starts.push_back ((int) i);
+        return starts;
+    };
+    const int division = (int) (0.5f * rate); // 1/4 at 120 bpm
+    // Shift +100 ms: each duck a tenth of a second after the beat.
+    const auto late = duckStarts (1.0f, 512);
+    ASSERT_EQ (late.size(), 4u);
+    for (std::size_t k = 0; k < late.size(); ++k)
+        EXPECT_NEAR (late[k], (int) (0.1f * rate) + (int) k * division, 2) << k;
+    const auto cut = duckStarts (1.0f, 64);
+    ASSERT_EQ (cut.size(), late.size());
+    for (std::size_t k = 0; k < late.size(); ++k)
+        EXPECT_NEAR (cut[k], late[k], 1) << k;
+    // Shift -100 ms: a tenth of a second before each beat (the first one straight away).
+    const auto early = duckStarts (0.0f, 32);
+    ASSERT_GE (early.size(), 4u);
+    EXPECT_NEAR (early[1], division - (int) (0.1f * rate), 2);
+
+    FX_Pumper pumper;
+    EXPECT_EQ (display (pumper, 6, 1.0f), "1/32T");
+    EXPECT_EQ (display (pumper, 6, 0.0f), "Bar");
+    EXPECT_EQ (display (pumper, 5, 0.5f), "-20 ms");
+    EXPECT_EQ (display (pumper, 5, 1.0f), "100 ms");
+    EXPECT_EQ (display (pumper, -1, 0.0f), "Pumper");
+}
+
+// Depth 0 never moves the gain from 1; a new depth taken at a trigger while the gain is down carries on from
+// the present gain.
+TEST (Pumper, GainMovesWithoutJumps)
+{
+    const float rate = 44100.0f;
+    FX_Pumper still;
+    configure (still, rate, { { 0, 0.0f }, { 6, 0.9f } });
+    Frames frames (2 * 44100, 1.0f);
+    run (still, frames);
+    EXPECT_EQ (peak (frames, 0, 44100), 1.0f);
+    EXPECT_GE (*std::min_element (frames.begin(), frames.end()), 1.0f);
+
+    FX_Pumper pumper;
+    configure (pumper, rate, { { 0, 1.0f }, { 1, 1.0f }, { 2, 1.0f }, { 3, 1.0f }, { 6, 0.9f } });
+    Frames level (2 * 44100, 1.0f);
+    float largest = 0.0f, previous = 1.0f;
+    for (int start = 0; start < 44100; start += 441)
+    {
+        pumper.setParameter (0, (start / 441) % 2 == 0 ? 0.2f : 0.9f);
+        bool silent = false;
+        pumper.process (level.data() + 2 * start, 441, start / 22050.0, &silent);
+        for (int i = start; i < start + 441; ++i)
+        {
+            largest = std::max (largest, std::fabs (level[2 * (std::size_t) i] - previous));
+            previous = level[2 * (std::size_t) i];
+        }
+    }
+    EXPECT_LT (largest, 0.01f);
+}
+
+// With Lo/Hi in the middle, Mid at full and no drive, the three bands sum back to the input.
+TEST (MultiBand, BandsSumFlatAtNeutralSettings)
+{
+    for (float rate : { 44100.0f, 96000.0f })
+    {
+        auto multi = made<MorFX_MultiBand> (rate, { { 0, 0.5f }, { 2, 0.0f }, { 3, 0.5f }, { 4, 1.0f } });
+        EXPECT_FLOAT_EQ (multi->getLowGain(), 1.0f);
+        EXPECT_FLOAT_EQ (multi->getMidGain(), 1.0f);
+        EXPECT_FLOAT_EQ (multi->getHighGain(), 1.0f);
+        for (double hz : { 40.0, 400.0, 4000.0, 15000.0 })
+        {
+            Frames frames = sine ((int) (0.2f * rate), hz, rate, 0.5f);
+            const Frames input = frames;
+            run (*multi, frames);
+            EXPECT_LE (largestDifference (frames, input, 0, (int) (0.2f * rate)), 1.0e-5f) << hz << " at " << rate;
+        }
+    }
+}
+
+// Drive compresses each band by its own level; Lo/Hi at its ends mutes one band.
+TEST (MultiBand, DriveCompressesAndLoHiMutes)
+{
+    const float rate = 44100.0f;
+    const auto level = [rate] (std::initializer_list<Setting> settings, double hz, float in)
+    {
+        auto multi = made<MorFX_MultiBand> (rate, settings);
+        Frames frames = sine ((int) (0.5f * rate), hz, rate, in);
+        run (*multi, frames);
+        return peak (frames, (int) (0.4f * rate), (int) (0.5f * rate));
+    };
+    const double gain = decibels (level ({ { 2, 1.0f } }, 50.0, 0.5f) / level ({ { 2, 1.0f } }, 50.0, 0.05f));
+    EXPECT_LT (gain, 20.0 - 6.0);
+    EXPECT_LT (level ({ { 2, 0.0f }, { 3, 0.0f } }, 10000.0, 0.5f), 0.01f);
+    EXPECT_LT (level ({ { 2, 0.0f }, { 3, 1.0f } }, 30.0, 0.5f), 0.05f);
+    MorFX_MultiBand multi;
+    EXPECT_EQ (display (multi, 3, 0.0f), "100 : 0");
+    EXPECT_EQ (name (multi, -1), "Multiband Comp");
 }

@@ -134,6 +134,15 @@ TEST (EffectBatteryRows, EveryBuiltIdHasARow)
         // Two effects answer with a long name of their own in place of the listed one.
         const std::string longName = id == 55 ? "Rotary" : (id == 110 ? "Modulate L->R" : listed);
         EXPECT_EQ (name (*effect, -1), longName) << id;
+        // A few effects call themselves by another name than the one they are listed under.
+        const std::pair<unsigned int, const char*> ownNames[] = { { 92, "Multiband Comp" },
+                                                                  { 51, "Stereo Width" },
+                                                                  { 108, "Volume" } };
+        std::string own = listed;
+        for (const auto& [ownId, ownName] : ownNames)
+            if (ownId == id)
+                own = ownName;
+        EXPECT_EQ (name (*effect, -1), own) << id;
     }
 }
 

@@ -87,7 +87,8 @@ TEST_P (EffectMeasures, OneHugeSampleStaysBounded)
         {
             const auto r = runBurst (row, rate, huge, at, 1, total);
             ASSERT_TRUE (allFinite (r.withBurst)) << row.name;
-            EXPECT_LE (peak (r.withBurst, 0, total), 16.0f * std::max (ceiling, peak (r.withSilence, 0, total)))
+            // (Full-scale white noise peaks a hair below 1, so a unity-gain effect needs the small margin.)
+            EXPECT_LE (peak (r.withBurst, 0, total), 16.0001f * std::max (ceiling, peak (r.withSilence, 0, total)))
                 << row.name << " " << huge << " at " << rate;
             EXPECT_LE (largestDifference (r.withBurst, r.withSilence, backBy, total), 1.0e-3f)
                 << row.name << " " << huge << " at " << rate;

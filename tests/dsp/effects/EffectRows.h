@@ -126,6 +126,44 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 90, "Limiter", {}, 0.2, { 2 }, true },
         { 91, "Compressor", { { 2, 0.4f }, { 3, 0.8f } }, 0.2, {}, true },
         { 93, "Punch", { { 4, 0.3f }, { 5, 0.4f } }, 0.2, { 2, 3 }, true },
+        // Look-Ahead moves the read position within the ring at once (the ring keeps its contents).
+        { 94, "Maximizer", { { 0, 0.6f }, { 4, 0.5f } }, 0.2, { 3 }, true },
+        { 95, "Gate", { { 2, 0.3f }, { 3, 0.8f } }, 0.2, {}, true },
+        { 92, "Multiband", { { 2, 0.6f }, { 4, 0.6f } }, 0.6, {}, true },
+        // The pumper places its ducks at the song position each block hands it, so the block size moves them.
+        { 57, "Pumper", { { 0, 0.4f }, { 1, 0.3f }, { 2, 0.2f }, { 3, 0.3f }, { 4, 0.3f }, { 6, 0.3f } }, 0.1 },
+        // Vintage filter: a sine LFO (its sample-and-hold side is random). Filter type and stereo mode switch taps
+        // and ladders at once; LFO Depth crosses over to the random side.
+        { 70,
+          "Vintage Filter",
+          { { 3, 0.4f }, { 5, 0.3f }, { 6, 0.6f }, { 7, 0.6f }, { 9, 0.5f }, { 10, 0.5f }, { 11, 1.0f } },
+          0.5,
+          { 4, 6, 11 } },
+        { 80, "Shelf EQ", { { 2, 0.6f }, { 3, 0.4f } }, 0.5, {}, true },
+        { 82, "Hi/Lo Filter", { { 2, 0.2f }, { 3, 0.6f } }, 0.5, {}, true },
+        { 85, "Enhancer", { { 0, 0.4f }, { 3, 0.3f }, { 4, 0.5f } }, 0.5, {}, true },
+        // Drives: controls move by a share of the distance per frame, set per block, so the block size matters.
+        { 101, "Overdrive", { { 3, 0.6f }, { 4, 0.5f } }, 0.1 },
+        // Tone switches between its low-pass and high-pass sides at once.
+        { 100, "Distortion", { { 3, 0.4f }, { 4, 0.5f }, { 5, 0.3f } }, 0.1, { 5 } },
+        // Clip and Mode switch the curve and the channel path at once.
+        { 104, "Tube Drive", { { 0, 0.6f }, { 2, 0.3f }, { 3, 1.0f } }, 0.1, { 3, 7 } },
+        // A Drive glide moves the fold points across the wave, each a corner of its own.
+        { 105, "Waveshaper", { { 2, 0.3f }, { 4, 0.5f } }, 0.1, { 2 } },
+        // Rate, Depth, Slew Rate and Mode change the held steps, their spacing and steepness: the effect's sound.
+        { 102, "Bit Reduction", { { 2, 0.6f }, { 3, 0.4f }, { 4, 0.5f } }, 0.1, { 2, 3, 4, 5 } },
+        // Stereo: Delay moves the copy's read position at once; Mode and Stages switch paths.
+        { 51, "Stereo Wider", { { 3, 0.3f }, { 4, 0.4f }, { 5, 0.4f }, { 6, 0.4f } }, 0.05, { 2, 7 }, true },
+        { 52, "Stereo Enhancer", { { 4, 0.4f }, { 5, 1.0f }, { 6, 0.4f } }, 0.05, { 5 }, true },
+        // Full width (the identity): on the shared measures' decorrelated noise any narrower width peaks lower
+        // than a single sample on both sides does.
+        { 53, "Stereo Width", { { 0, 1.0f } }, 0.05, {}, true },
+        { 108, "Vol", {}, 0.05 },
+        // Amps: Model and Mode switch voicing and channel path at once.
+        { 103, "Amp Simulator", { { 3, 0.3f }, { 4, 0.5f }, { 5, 0.7f } }, 0.8, { 2, 6 }, true },
+        // Cab and Stereo switch cabinet and channel path at once; Soft Clip (a switch by its kind, so stepped from
+        // end to end) moves the stage filter's corner and the third stage's clamp with it.
+        { 107, "Amp-Cab", {}, 0.8, { 1, 10, 11 }, true },
     };
     return rows;
 }

@@ -1,0 +1,155 @@
+#include "dsp/effects/drive/MorFX_Degrade.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+const char* const parameterNames[] = { "Mix", "", nullptr, nullptr, "Slew Rate", "Mode" };
+
+int holdFor (float v, float rate) noexcept
+{
+    return static_cast<int> (rate / (48000.0f * v * v * v + 1000.0f)) + 1;
+}
+} // namespace
+
+MorFX_Degrade::MorFX_Degrade()
+{
+    parameterKinds[1] = kindPercent;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Degrade::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    level[0] = level[1] = slope[0] = slope[1] = 0.0f;
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.1f * rate);
+    applyStoredParameters();
+    mix.snap();
+    // The hold counter keeps its count, within the new hold length.
+    holdCounter = std::clamp (holdCounter, 1, holdFrames);
+    startSettled = true;
+}
+
+void MorFX_Degrade::rebuildQuantiser() noexcept
+{
+    const float a = storedValue (depthParameter);
+    const bool compand = storedValue (modeParameter) > 0.5f;
+    const int n = static_cast<int> (10.9f * a);
+    const int c = a <= 0.1f ? 0 : (compand ? 14 + n : 6 + n);
+    mask = ~((1u << (c % 32)) - 1u);
+    addOffset = compand ? 0.0f : 12.5001f;
+    subtractOffset = compand ? 0.0f : 12.5f;
+}
+
+void MorFX_Degrade::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix.target = v; break;
+        case rateParameter:
+            holdFrames = holdFor (v, sampleRate);
+            slopeScale = 1.5f / static_cast<float> (holdFrames);
+            holdCounter = std::min (holdCounter, holdFrames);
+            break;
+        case depthParameter:
+        case modeParameter: rebuildQuantiser(); break;
+        case slewParameter: slewLimit = v > 0.95f ? 10.0f : (19800.0f * v * v * v + 200.0f) / sampleRate; break;
+        default: break;
+    }
+}
+
+float MorFX_Degrade::quantise (float x) const noexcept
+{
+    const float sum = addOffset + x;
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &sum, sizeof bits);
+    bits &= mask;
+    float cut = 0.0f;
+    std::memcpy (&cut, &bits, sizeof cut);
+    return cut - subtractOffset;
+}
+
+void MorFX_Degrade::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (mix.target == 0.0f)
+        return;
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    if (startSettled)
+    {
+        mix.snap();
+        startSettled = false;
+    }
+    mix.beginBlock (DriveControl::stepFactor (count));
+
+    const float h = slewLimit, g = slopeScale;
+    for (int ch = 0; ch < 2; ++ch)
+        if (! std::isfinite (level[ch]) || ! std::isfinite (slope[ch]))
+            level[ch] = slope[ch] = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        mix.advance();
+        float* frame = frames + 2 * i;
+        const float in[2] = { boundedInput (frame[0]), boundedInput (frame[1]) };
+        if (--holdCounter <= 0)
+        {
+            holdCounter = holdFrames;
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                float s = std::clamp ((quantise (in[ch]) - level[ch]) * g, -h, h);
+                if (std::fabs (s) < 1.0e-8f)
+                    s = 0.0f;
+                slope[ch] = s;
+            }
+        }
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            level[ch] += slope[ch];
+            frame[ch] = (level[ch] - in[ch]) * mix.value + in[ch];
+        }
+    }
+}
+
+void MorFX_Degrade::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Bit Reduction", parameterNames, 6);
+}
+
+void MorFX_Degrade::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case rateParameter:
+        {
+            // The rate in force (the stored setting), whatever value is passed.
+            const int hold = holdFor (storedValue (rateParameter), sampleRate);
+            writeText (text, capacity, "%.0f Hz", 1.5 / hold * sampleRate);
+            break;
+        }
+        case depthParameter:
+            writeText (text, capacity, "%d bit", 16 - static_cast<int> (10.9 * unitValue (static_cast<float> (v))));
+            break;
+        case slewParameter:
+        {
+            const double u = 1.0 - v;
+            writeText (text, capacity, "%.3f ms", 4.95 * u * u * u + 0.05);
+            break;
+        }
+        case modeParameter: copyText (text, capacity, v > 0.5 ? "Compand" : "Linear"); break;
+        default: writePercent (text, capacity, v); break;
+    }
+}

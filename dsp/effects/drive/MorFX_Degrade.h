@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/drive/DriveControl.h"
+
+#include <cstdint>
+
+// Bit reduction: the input is sampled every H frames and cut to fewer bits (linearly, or in proportion to its
+// level in compand mode); between samples the output glides towards the held value along a slope that covers
+// 1.5 times the distance per hold period, limited by the slew rate; a dry/wet mix. The mix moves smoothly.
+class MorFX_Degrade final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixParameter = 0,
+        rateParameter = 2,
+        depthParameter = 3,
+        slewParameter = 4,
+        modeParameter = 5,
+    };
+
+    MorFX_Degrade();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    int getHoldFrames() const noexcept { return holdFrames; }
+    std::uint32_t getMask() const noexcept { return mask; }
+    // The quantised value of one sample, as the held values are taken.
+    float quantise (float x) const noexcept;
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    void rebuildQuantiser() noexcept;
+
+    DriveControl mix;
+    int holdFrames = 1, holdCounter = 1;
+    float slopeScale = 1.5f;
+    std::uint32_t mask = 0xffffffffu;
+    float addOffset = 0.0f, subtractOffset = 0.0f;
+    float slewLimit = 10.0f;
+    float level[2] = {}, slope[2] = {};
+    bool startSettled = true;
+};

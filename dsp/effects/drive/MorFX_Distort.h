@@ -1,0 +1,40 @@
+#pragma once
+
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/drive/DriveControl.h"
+
+// Distortion: a one-pole tone filter (its low-pass, or what the low-pass leaves above it) before a cubic
+// clipper whose curve the bias bends from a soft to a harder shape, and a dry/wet mix. Drive, bias, output and
+// mix move smoothly.
+class MorFX_Distort final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixParameter = 0,
+        driveParameter = 2,
+        biasParameter = 3,
+        outParameter = 4,
+        toneParameter = 5,
+    };
+
+    MorFX_Distort();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    float getToneCoefficient() const noexcept { return toneCoefficient; }
+    bool isToneHigh() const noexcept { return toneHigh; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    DriveControl drive, bias, output, mix;
+    float toneCoefficient = 1.0f;
+    bool toneHigh = false;
+    float toneState[2] = {};
+    bool startSettled = true;
+};

@@ -1,0 +1,108 @@
+#include "dsp/effects/drive/MorFX_Overdrive.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Mix", "", "Drive", "Bias", "Out" };
+} // namespace
+
+MorFX_Overdrive::MorFX_Overdrive()
+{
+    parameterKinds[1] = kindPercent;
+    parameterKinds[2] = parameterKinds[4] = kindDepth;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Overdrive::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.1f * rate);
+    applyStoredParameters();
+    for (auto* control : { &drive, &bias, &biasOffset, &output, &mix })
+        control->snap();
+    dc[0] = dc[1] = 0.0f;
+    dcCoefficient = 1.0f - std::exp (-300.0f / rate);
+    startSettled = true;
+}
+
+void MorFX_Overdrive::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix.target = v; break;
+        case driveParameter: drive.target = std::exp (3.5f * v); break;
+        case biasParameter:
+        {
+            bias.target = v;
+            const float s = v * v - 0.5f;
+            biasOffset.target = s > 0.0f ? s - s * s : s;
+            break;
+        }
+        case outParameter: output.target = v * v; break;
+        default: break;
+    }
+}
+
+void MorFX_Overdrive::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (mix.target == 0.0f)
+        return;
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    const float f = DriveControl::stepFactor (count);
+    for (auto* control : { &drive, &bias, &biasOffset, &output, &mix })
+    {
+        if (startSettled)
+            control->snap();
+        control->beginBlock (f);
+    }
+    startSettled = false;
+
+    const float c = dcCoefficient;
+    float state[2] = { std::isfinite (dc[0]) ? dc[0] : 0.0f, std::isfinite (dc[1]) ? dc[1] : 0.0f };
+    for (int i = 0; i < count; ++i)
+    {
+        for (auto* control : { &drive, &bias, &biasOffset, &output, &mix })
+            control->advance();
+        float* frame = frames + 2 * i;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const float x = boundedInput (frame[ch]);
+            const float y = bias.value + drive.value * x;
+            float z = y * y - 0.5f;
+            if (z > 0.0f)
+                z = z > 0.5f ? 0.25f : z - z * z;
+            z = z - biasOffset.value - state[ch];
+            state[ch] += z * c;
+            frame[ch] = (output.value * z - x) * mix.value + x;
+        }
+    }
+    dc[0] = std::fabs (state[0]) < 1.0e-20f ? 0.0f : state[0];
+    dc[1] = std::fabs (state[1]) < 1.0e-20f ? 0.0f : state[1];
+}
+
+void MorFX_Overdrive::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Overdrive", parameterNames, 5);
+}
+
+void MorFX_Overdrive::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    if (index == biasParameter)
+        writeText (text, capacity, "%+.0f %%", 200.0 * v - 100.0);
+    else
+        writePercent (text, capacity, v);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/drive/DriveControl.h"
+
+// Overdrive: an even-order shaper on the squared, biased and driven signal, its static offset for a silent input
+// taken off, a DC blocker after it, and a dry/wet mix. Every control moves smoothly.
+class MorFX_Overdrive final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixParameter = 0,
+        driveParameter = 2,
+        biasParameter = 3,
+        outParameter = 4,
+    };
+
+    MorFX_Overdrive();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    DriveControl drive, bias, biasOffset, output, mix;
+    float dc[2] = {};
+    float dcCoefficient = 0.0f;
+    bool startSettled = true;
+};

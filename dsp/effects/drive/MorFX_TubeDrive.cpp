@@ -1,0 +1,154 @@
+#include "dsp/effects/drive/MorFX_TubeDrive.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Mix", "", "Drive", "Clip", "Bias", "Hi Cut", "Lo Cut", "Mode", "Gain" };
+
+float settled (float x) noexcept
+{
+    return std::fabs (x) < 1.0e-8f || ! std::isfinite (x) ? 0.0f : x;
+}
+} // namespace
+
+MorFX_TubeDrive::MorFX_TubeDrive()
+{
+    const float defaults[numParameters] = { 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 0.71f };
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = i == 0 ? kindMix : (i >= 2 && i <= 6 ? kindDepth : kindPercent);
+        parameterValues[i] = defaults[i];
+    }
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_TubeDrive::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.1f * rate);
+    biasNow.setRate (rate);
+    applyStoredParameters();
+    drive.snap();
+    mix.snap();
+    gain.snap();
+    std::fill (std::begin (lowState), std::end (lowState), 0.0f);
+    std::fill (std::begin (highState), std::end (highState), 0.0f);
+    startSettled = true;
+}
+
+void MorFX_TubeDrive::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix.target = v; break;
+        case driveParameter: drive.target = 100.0f * v * v * v + 8.0f; break;
+        case clipParameter: softClip = v > 0.5f; break;
+        case biasParameter: bias = -2.0f * v; break;
+        // Both corners are held at 1 (no filtering) where the law passes it at low rates.
+        case hiCutParameter: highCut = std::min ((34000.0f * v + 10000.0f) / sampleRate, 1.0f); break;
+        case loCutParameter: lowCut = std::min ((10000.0f * v * v + 20.0f) / sampleRate, 1.0f); break;
+        case modeParameter: stereo = v > 0.5f; break;
+        case gainParameter: gain.target = 2.0f * v * v; break;
+        default: break;
+    }
+}
+
+float MorFX_TubeDrive::shape (float y) const noexcept
+{
+    if (std::fabs (y) >= 2.0f)
+        y = y > 0.0f ? 2.0f : -2.0f;
+    return softClip ? (y - 0.083333336f * y * y * y) * 0.1875f : 0.125f * y;
+}
+
+void MorFX_TubeDrive::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+    {
+        drive.snap();
+        return;
+    }
+    const float f = DriveControl::stepFactor (count);
+    if (startSettled)
+    {
+        drive.snap();
+        mix.snap();
+        gain.snap();
+        biasNow.jumpTo (bias);
+        startSettled = false;
+    }
+    else
+        biasNow.moveTo (bias);
+    drive.beginBlock (f);
+    mix.beginBlock (f);
+    const bool gainUsed = getTag() == gainTag;
+    if (gainUsed)
+        gain.beginBlock (f);
+    // The bias term is the shaped bias (what a silent input gives), worked out per block, or per frame while
+    // the bias glides.
+    float b = shape (biasNow.current());
+    const float cl = lowCut, ch = highCut;
+    float lc[2] = { settled (lowState[0]), settled (lowState[1]) };
+    float hc[2] = { settled (highState[0]), settled (highState[1]) };
+    const int channels = stereo ? 2 : 1;
+    for (int i = 0; i < count; ++i)
+    {
+        const float d = drive.value;
+        drive.advance();
+        mix.advance();
+        if (gainUsed)
+            gain.advance();
+        const bool biasGliding = biasNow.isGliding();
+        const float biasHere = biasNow.next();
+        if (biasGliding)
+            b = shape (biasHere);
+        const float m = mix.value;
+        const float g = gainUsed ? gain.value : 1.0f;
+        float* frame = frames + 2 * i;
+        for (int c = 0; c < channels; ++c)
+        {
+            const float x = boundedInput (frame[c]);
+            const float z = shape (x * d + biasHere) - b;
+            lc[c] += ((z - x) - lc[c]) * cl;
+            hc[c] += (z - lc[c] - hc[c]) * ch;
+            frame[c] = ((hc[c] - x) * m + x) * g;
+        }
+        if (! stereo)
+            frame[1] = frame[0];
+    }
+    if (std::fabs (drive.value - drive.target) < 1.0e-5f)
+        drive.snap();
+    for (int c = 0; c < 2; ++c)
+    {
+        lowState[c] = settled (lc[c]);
+        highState[c] = settled (hc[c]);
+    }
+}
+
+void MorFX_TubeDrive::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Tube Drive", parameterNames, 9);
+}
+
+void MorFX_TubeDrive::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case clipParameter: copyText (text, capacity, v > 0.5 ? "Soft" : "Hard"); break;
+        case modeParameter: copyText (text, capacity, v > 0.5 ? "Stereo" : "Mono"); break;
+        default: writePercent (text, capacity, v); break;
+    }
+}

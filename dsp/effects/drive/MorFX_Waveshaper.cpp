@@ -1,0 +1,116 @@
+#include "dsp/effects/drive/MorFX_Waveshaper.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Mix", "", "Drive", "Rate", "Out" };
+
+// The envelope never falls below what silence settles it at, so the normalisation never divides by 0.
+constexpr float envelopeFloor = 0.01f;
+
+// x wrapped into -1..1: values beyond either end come back at the other.
+float wrapped (float x) noexcept
+{
+    float r = std::fmod (x + 1.0f, 2.0f);
+    if (r < 0.0f)
+        r += 2.0f;
+    return r - 1.0f;
+}
+} // namespace
+
+MorFX_Waveshaper::MorFX_Waveshaper()
+{
+    parameterKinds[1] = kindPercent;
+    parameterKinds[2] = parameterKinds[4] = kindDepth;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Waveshaper::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.1f * rate);
+    applyStoredParameters();
+    mix.snap();
+    drive.snap();
+    output.snap();
+    envelope = envelopeFloor;
+    startSettled = true;
+}
+
+void MorFX_Waveshaper::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix.target = v; break;
+        case driveParameter: drive.target = 33.0f * v * v * v + 0.5f; break;
+        // Worked out in double: at slow settings the coefficient is far below a float's resolution near 1.
+        case rateParameter:
+            envelopeCoefficient = static_cast<float> (-std::expm1 (-std::exp (12.0 - 24.0 * v) / sampleRate));
+            break;
+        case outParameter: output.target = v * v; break;
+        default: break;
+    }
+}
+
+void MorFX_Waveshaper::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (mix.target == 0.0f)
+        return;
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    const float f = DriveControl::stepFactor (count);
+    for (auto* control : { &mix, &drive, &output })
+    {
+        if (startSettled)
+            control->snap();
+        control->beginBlock (f);
+    }
+    startSettled = false;
+
+    const float ce = envelopeCoefficient;
+    float env = std::isfinite (envelope) ? std::max (envelope, envelopeFloor) : envelopeFloor;
+    for (int i = 0; i < count; ++i)
+    {
+        mix.advance();
+        drive.advance();
+        output.advance();
+        float* frame = frames + 2 * i;
+        const float l = boundedInput (frame[0]);
+        const float r = boundedInput (frame[1]);
+        env += (std::max (std::fabs (l), std::fabs (r)) + envelopeFloor - env) * ce;
+        env = std::max (env, envelopeFloor);
+        const float k = drive.value / env;
+        const float in[2] = { l, r };
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const float x = in[ch];
+            const float m = wrapped (k * x);
+            const float w = (m - m * m * m) * env;
+            frame[ch] = (w * output.value - x) * mix.value + x;
+        }
+    }
+    envelope = env;
+}
+
+void MorFX_Waveshaper::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Waveshaper", parameterNames, 5);
+}
+
+void MorFX_Waveshaper::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    formatParameterDisplay (index, text, capacity, value);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/drive/DriveControl.h"
+
+// Waveshaper: the input normalised by its own envelope, wrapped into -1..1 (what passes one end comes back at
+// the other), bent by a cubic and scaled back by the envelope, so the number of folds follows the drive and not
+// the level; a dry/wet mix. Mix, drive and output move smoothly.
+class MorFX_Waveshaper final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixParameter = 0,
+        driveParameter = 2,
+        rateParameter = 3,
+        outParameter = 4,
+    };
+
+    MorFX_Waveshaper();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    float getEnvelope() const noexcept { return envelope; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    DriveControl mix, drive, output;
+    float envelopeCoefficient = 0.0f;
+    float envelope = 0.01f;
+    bool startSettled = true;
+};

@@ -1,0 +1,116 @@
+#include "dsp/effects/dynamics/MorFX_Gate.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Output", nullptr, "Thresh", "Range", "Attack", "Release" };
+} // namespace
+
+MorFX_Gate::MorFX_Gate()
+{
+    parameterKinds[1] = kindPercent;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Gate::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    envelope = gain = 0.0f;
+    holdCounter = 0;
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.1f * rate);
+    holdLength = static_cast<int> (0.05f * rate);
+    openNow.setRate (rate);
+    closedNow.setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_Gate::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case outputParameter:
+        case rangeParameter:
+            openGain = std::exp (4.6f * storedValue (outputParameter) - 2.3f);
+            closedGain = openGain + 1.0e-10f - openGain * storedValue (rangeParameter);
+            break;
+        case threshParameter: threshold = std::exp (4.6f * v - 4.6f); break;
+        case attackParameter: attack = 1.0f - std::exp (-std::exp (8.0f - 7.0f * v) / sampleRate); break;
+        case releaseParameter: release = 1.0f - std::exp (-std::exp (7.0f - 8.0f * v) / sampleRate); break;
+        default: break;
+    }
+}
+
+void MorFX_Gate::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+    {
+        envelope = 0.0f;
+        return;
+    }
+    if (startSettled)
+    {
+        startSettled = false;
+        openNow.jumpTo (openGain);
+        closedNow.jumpTo (closedGain);
+    }
+    else
+    {
+        openNow.moveTo (openGain);
+        closedNow.moveTo (closedGain);
+    }
+
+    const float decay = 1.0f - 0.2f * release;
+    const float low = 0.7f * threshold;
+    float e = recoveredState (envelope), g = recoveredState (gain);
+    int h = holdCounter;
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float l = boundedInput (frame[0]);
+        const float r = boundedInput (frame[1]);
+        const float x = std::max (std::fabs (l), std::fabs (r));
+        e = x > e ? x : e * decay;
+        if (e > threshold)
+            h = holdLength;
+        else if (low > e && h != 0)
+            --h;
+        const float go = openNow.next();
+        const float gc = closedNow.next();
+        g += h != 0 ? (go - g) * attack : (gc - g) * release;
+        frame[0] = g * l;
+        frame[1] = g * r;
+    }
+    envelope = e < 1.0e-20f ? 0.0f : e;
+    gain = g;
+    holdCounter = h;
+}
+
+void MorFX_Gate::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Gate", parameterNames, 6);
+}
+
+void MorFX_Gate::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case outputParameter: writeSignedDecibels (text, capacity, 40.0 * v - 20.0); break;
+        case threshParameter: writeSignedDecibels (text, capacity, 40.0 * v - 40.0); break;
+        default: writePercent (text, capacity, v); break;
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+
+// Noise gate with hysteresis and hold: a stereo-linked peak envelope re-arms a hold counter while above the
+// threshold; the counter runs down only below 0.7 times the threshold, and the gain opens towards the output
+// gain while it runs and closes towards the range's floor once it is out. Open and closed gains glide.
+class MorFX_Gate final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        outputParameter = 0,
+        threshParameter = 2,
+        rangeParameter = 3,
+        attackParameter = 4,
+        releaseParameter = 5,
+    };
+
+    MorFX_Gate();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    float getGain() const noexcept { return gain; }
+    int getHoldFrames() const noexcept { return holdLength; }
+    int getHoldCounter() const noexcept { return holdCounter; }
+    float getThreshold() const noexcept { return threshold; }
+    float getClosedGain() const noexcept { return closedGain; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    float envelope = 0.0f, gain = 0.0f;
+    int holdCounter = 0, holdLength = 2205;
+    float openGain = 1.0f, closedGain = 0.0f, threshold = 0.1f, attack = 1.0f, release = 1.0f;
+    ParameterGlide openNow, closedNow;
+    bool startSettled = true;
+};

@@ -1,0 +1,150 @@
+#include "dsp/effects/dynamics/MorFX_MultiBand.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Output", nullptr, "Drive", "Lo/Hi", "Mid", "Attack", "Release" };
+
+float settledState (float x) noexcept
+{
+    return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
+}
+} // namespace
+
+MorFX_MultiBand::MorFX_MultiBand()
+{
+    parameterKinds[1] = kindPercent;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_MultiBand::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    firstL = firstR = secondL = secondR = 0.0f;
+    std::fill (std::begin (envelopes), std::end (envelopes), 0.0f);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.5f * rate);
+    lowCoefficient = 250.0f / rate;
+    // The split is no longer a low-pass once 18000 / rate passes 1 (rates below 18 kHz): held there.
+    highCoefficient = std::min (18000.0f / rate, 1.0f);
+    for (auto* glide : { &driveNow, &lowNow, &midNow, &highNow })
+        glide->setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_MultiBand::computeGains() noexcept
+{
+    const float o = storedValue (outputParameter);
+    const float dv = storedValue (driveParameter);
+    const float b = storedValue (loHiParameter);
+    const float md = storedValue (midParameter);
+    driveFactor = 30.0f * dv * dv * dv;
+    const float g = 2.0f * std::exp (4.6f * o + 2.4f * dv - 2.3f);
+    lowGain = g - g * b;
+    highGain = g * b;
+    midGain = 0.5f * md * g;
+}
+
+void MorFX_MultiBand::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case outputParameter:
+        case driveParameter:
+        case loHiParameter:
+        case midParameter: computeGains(); break;
+        case attackParameter: attack = 1.0f - std::exp (-std::exp (9.0f - 4.0f * v) / sampleRate); break;
+        case releaseParameter: release = 1.0f - std::exp (-std::exp (3.6f - 2.6f * v) / sampleRate); break;
+        default: break;
+    }
+}
+
+void MorFX_MultiBand::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+    {
+        std::fill (std::begin (envelopes), std::end (envelopes), 0.0f);
+        return;
+    }
+    if (startSettled)
+    {
+        startSettled = false;
+        driveNow.jumpTo (driveFactor);
+        lowNow.jumpTo (lowGain);
+        midNow.jumpTo (midGain);
+        highNow.jumpTo (highGain);
+    }
+    else
+    {
+        driveNow.moveTo (driveFactor);
+        lowNow.moveTo (lowGain);
+        midNow.moveTo (midGain);
+        highNow.moveTo (highGain);
+    }
+
+    const float aH = highCoefficient, aL = lowCoefficient;
+    float fL = settledState (firstL), fR = settledState (firstR), sL = settledState (secondL),
+          sR = settledState (secondR);
+    float e[3] = { recoveredState (envelopes[0]), recoveredState (envelopes[1]), recoveredState (envelopes[2]) };
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float l = boundedInput (frame[0]);
+        const float r = boundedInput (frame[1]);
+        fL += (l + 1.0e-8f - fL) * aH;
+        fR += (r + 1.0e-8f - fR) * aH;
+        sL += (fL - sL) * aL;
+        sR += (fR - sR) * aL;
+        const float bandL[3] = { l - fL, fL - sL, sL };
+        const float bandR[3] = { r - fR, fR - sR, sR };
+        const float k = driveNow.next();
+        const float gains[3] = { highNow.next(), midNow.next(), lowNow.next() };
+        float outL = 0.0f, outR = 0.0f;
+        for (int band = 0; band < 3; ++band)
+        {
+            const float x = std::fabs (bandL[band] + bandR[band]);
+            e[band] += (x - e[band]) * (x > e[band] ? attack : release);
+            const float g = gains[band] / (1.0f + k * e[band]);
+            outL += bandL[band] * g;
+            outR += bandR[band] * g;
+        }
+        frame[0] = outL;
+        frame[1] = outR;
+    }
+    firstL = settledState (fL);
+    firstR = settledState (fR);
+    secondL = settledState (sL);
+    secondR = settledState (sR);
+    for (int band = 0; band < 3; ++band)
+        envelopes[band] = settledState (e[band]);
+}
+
+void MorFX_MultiBand::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Multiband Comp", parameterNames, 7);
+}
+
+void MorFX_MultiBand::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case outputParameter: writeSignedDecibels (text, capacity, 40.0 * v - 20.0); break;
+        case driveParameter: writeSignedDecibels (text, capacity, 30.0 * v); break;
+        case loHiParameter: writeText (text, capacity, "%.0f : %.0f", 100.0 - 100.0 * v, 100.0 * v); break;
+        default: writePercent (text, capacity, v); break;
+    }
+}

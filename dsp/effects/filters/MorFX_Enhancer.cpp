@@ -1,0 +1,133 @@
+#include "dsp/effects/filters/MorFX_Enhancer.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Hi Depth", "", "Hi Tune", "Lo Depth", "Lo Tune" };
+
+float settled (float x) noexcept
+{
+    return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
+}
+} // namespace
+
+MorFX_Enhancer::MorFX_Enhancer()
+{
+    parameterKinds[1] = kindPercent;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Enhancer::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    std::fill (std::begin (band), std::end (band), 0.0f);
+    std::fill (std::begin (low), std::end (low), 0.0f);
+    std::fill (std::begin (previous), std::end (previous), 0.0f);
+    lowOne = lowTwo = 0.0f;
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.5f * rate);
+    highNow.setRate (rate);
+    lowNow.setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_Enhancer::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case hiDepthParameter: highDepth = std::exp (v) - 1.0f; break;
+        case hiTuneParameter:
+        {
+            tune = 1.0f - v;
+            damping = 1.2f * (1.0f - v) * (1.0f - v) + 0.6f;
+            // The state-variable section diverges once f passes sqrt (q^2 + 4) - q, which the law reaches at
+            // rates below about 40 kHz: f is held a little inside that bound.
+            const float bound = 0.95f * (std::sqrt (damping * damping + 4.0f) - damping);
+            filterCoefficient = std::min ((45000.0f * v + 15000.0f) / sampleRate, bound);
+            break;
+        }
+        case loDepthParameter: lowDepth = std::exp (1.6f * v) - 1.0f; break;
+        case loTuneParameter: lowCoefficient = (1600.0f * v * v + 400.0f) / sampleRate; break;
+        default: break;
+    }
+}
+
+void MorFX_Enhancer::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    if (startSettled)
+    {
+        startSettled = false;
+        highNow.jumpTo (highDepth);
+        lowNow.jumpTo (lowDepth);
+    }
+    else
+    {
+        highNow.moveTo (highDepth);
+        lowNow.moveTo (lowDepth);
+    }
+
+    const float a = tune, f = filterCoefficient, q = damping, cL = lowCoefficient;
+    float bp[2] = { settled (band[0]), settled (band[1]) };
+    float lp[2] = { settled (low[0]), settled (low[1]) };
+    float prev[2] = { previous[0], previous[1] };
+    float l1 = settled (lowOne), l2 = settled (lowTwo);
+    for (int i = 0; i < count; ++i)
+    {
+        const float h = highNow.next();
+        const float lowBoost = (l2 - 0.15f * l1) * lowNow.next();
+        float* frame = frames + 2 * i;
+        const float in[2] = { boundedInput (frame[0]), boundedInput (frame[1]) };
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const float x = in[ch];
+            const float hp = x + prev[ch] - lp[ch] - q * bp[ch] + 1.0e-8f;
+            prev[ch] = x;
+            bp[ch] += f * hp;
+            lp[ch] += f * bp[ch];
+            frame[ch] = h * ((2.0f * x - lp[ch] - hp) * a + hp - 2.0f * a * bp[ch]) + x + lowBoost;
+        }
+        l1 += ((in[0] + in[1]) - l1) * cL;
+        l2 += (l1 - l2) * cL;
+    }
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        band[ch] = settled (bp[ch]);
+        low[ch] = settled (lp[ch]);
+        previous[ch] = prev[ch];
+    }
+    lowOne = settled (l1);
+    lowTwo = settled (l2);
+}
+
+void MorFX_Enhancer::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Enhancer", parameterNames, 5);
+}
+
+void MorFX_Enhancer::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case hiDepthParameter:
+        case loDepthParameter: writeSignedDecibels (text, capacity, 18.0 * v); break;
+        case hiTuneParameter: writeText (text, capacity, "%.0f kHz", 10.0 * v + 2.0); break;
+        case loTuneParameter: writeText (text, capacity, "%.0f Hz", 80.0 * v + 40.0); break;
+        default: writePercent (text, capacity, v); break;
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+
+// Enhancer: a high-band exciter built on a state-variable filter per channel, plus a low-band boost from a
+// mono low-pass of both channels. The two depths glide.
+class MorFX_Enhancer final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        hiDepthParameter = 0,
+        hiTuneParameter = 2,
+        loDepthParameter = 3,
+        loTuneParameter = 4,
+    };
+
+    MorFX_Enhancer();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    float getFilterCoefficient() const noexcept { return filterCoefficient; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    float highDepth = 0.0f, tune = 0.5f, filterCoefficient = 0.0f, damping = 0.9f;
+    float lowDepth = 0.0f, lowCoefficient = 0.0f;
+    float band[2] = {}, low[2] = {}, previous[2] = {};
+    float lowOne = 0.0f, lowTwo = 0.0f;
+    ParameterGlide highNow, lowNow;
+    bool startSettled = true;
+};

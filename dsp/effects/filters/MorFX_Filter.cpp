@@ -1,0 +1,274 @@
+#include "dsp/effects/filters/MorFX_Filter.h"
+
+#include "dsp/common/Random.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Mix",       "",          "Cutoff",   "Reso",   "Mode",    "LFO Rate",
+                                       "LFO Depth", "Env Depth", "Env Mode", "Attack", "Release", "Mode" };
+const char* const typeNames[MorFX_Filter::typeCount] = { "LP24", "LP18", "LP12", "LP6 ", "BP12", "HP12" };
+const char* const envelopeModeNames[MorFX_Filter::envelopeModeCount] = { "Follow", "A-R", "A-S-R", "LFO Rate", "LFO+Env" };
+constexpr float twoPi = 6.2831855f;
+constexpr float noKey = -9.0f;
+
+float cube (float x) noexcept
+{
+    return x * x * x;
+}
+} // namespace
+
+MorFX_Filter::MorFX_Filter()
+{
+    parameterKinds[1] = kindPercent;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Filter::setKeyTrackSource (const float* keyPitch)
+{
+    keyTrackPitch.store (keyPitch, std::memory_order_release);
+}
+
+void MorFX_Filter::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    logRate = std::log (rate);
+    left.clear();
+    right.clear();
+    energy = envelope = sampleHold = lfoPhase = 0.0f;
+    controlCounter = 1;
+    gateState = 1;
+    mixNow.setRate (rate);
+    applyStoredParameters();
+    cutoffSmoothed = cutoffTarget;
+    startSettled = true;
+}
+
+float MorFX_Filter::targetCutoff() const noexcept
+{
+    return 6.9f * storedValue (cutoffParameter) + 4.0f - logRate + (stereo ? 0.6931471f : 0.0f);
+}
+
+void MorFX_Filter::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case mixParameter: mix = v; break;
+        case cutoffParameter: cutoffTarget = targetCutoff(); break;
+        case resoParameter: resonance = 0.988f * v; break;
+        case typeParameter: type = clampedTableIndex (v, 5.9f, typeCount); break;
+        case lfoRateParameter:
+            lfoHz = std::exp (8.29832f * v - 3.0f);
+            lfoIncrement = lfoHz * 100.53096771240234f / sampleRate;
+            break;
+        case lfoDepthParameter:
+            sampleAndHold = v < 0.5f;
+            lfoDepth = 32.0f * cube (v - 0.5f);
+            break;
+        case envDepthParameter: envelopeDepth = 32.0f * cube (v - 0.5f); break;
+        case envModeParameter: envelopeMode = clampedTableIndex (v, 4.9f, envelopeModeCount); break;
+        case attackParameter: attack = 1.0f - std::exp (-std::exp (7.5f - 6.0f * v) / sampleRate); break;
+        case releaseParameter: release = 1.0f - std::exp (-std::exp (7.0f - 6.0f * v) / sampleRate); break;
+        case stereoParameter:
+            stereo = v > 0.5f;
+            cutoffTarget = targetCutoff();
+            break;
+        default: break;
+    }
+}
+
+float MorFX_Filter::runLadder (Ladder& s, float x, float offset) const noexcept
+{
+    float t = s.y4 + offset;
+    if (std::fabs (t) >= 2.0f)
+        t = t > 0.0f ? 2.0f : -2.0f;
+    const float u = stage;
+    const float x0 = x - (t - 0.083333f * t * t * t) * feedback * 1.0576f;
+    const float y1 = s.y1 + u * (x0 + s.x0 - 2.0f * s.y1);
+    const float y2 = s.y2 + u * (s.y1 + y1 - 2.0f * s.y2);
+    const float y3 = s.y3 + u * (s.y2 + y2 - 2.0f * s.y3);
+    const float y4 = s.y4 + u * (s.y3 + y3 - 2.0f * s.y4);
+    s.x0 = x0;
+    s.y1 = y1;
+    s.y2 = y2;
+    s.y3 = y3;
+    s.y4 = y4;
+    s.band = y4 - y2;
+    s.high = y1 - x0;
+    switch (type)
+    {
+        case 0: return y4;
+        case 1: return y3;
+        case 2: return y2;
+        case 3: return y1;
+        case 4: return s.band;
+        default: return s.high;
+    }
+}
+
+void MorFX_Filter::controlUpdate() noexcept
+{
+    cutoffSmoothed += (cutoffTarget - cutoffSmoothed) * 0.01f;
+    envelopeDepthSmoothed += (envelopeDepth - envelopeDepthSmoothed) * 0.01f;
+    resonanceSmoothed += (blockResonance - resonanceSmoothed) * 0.05f;
+    const float level = std::log (energy + 1.0f);
+    float increment = lfoIncrement;
+    switch (envelopeMode)
+    {
+        case 1:
+            if (gateState == 0)
+            {
+                envelope += (2.0f - envelope) * attack;
+                if (envelope > 1.5f)
+                    gateState = 1;
+            }
+            else
+                envelope -= envelope * release;
+            break;
+        case 2:
+            if (gateState == 0)
+                envelope += (2.0f - envelope) * attack;
+            else
+                envelope += (1.0e-8f - envelope) * release;
+            break;
+        default:
+            if (envelopeMode >= 3)
+                increment *= std::exp (std::fabs (envelopeDepthSmoothed) * (envelope - 1.0f));
+            envelope += (level - envelope) * (level > envelope ? attack : release);
+            break;
+    }
+    energy = 0.0f;
+    const float offset = envelopeMode == 3 ? 0.0f : envelope * envelopeDepthSmoothed;
+    lfoPhase += increment;
+    if (lfoPhase > twoPi)
+    {
+        lfoPhase = std::fmod (lfoPhase, twoPi);
+        const float magnitude = randomUnipolar();
+        sampleHold = sampleHold < 0.0f ? magnitude : -magnitude;
+    }
+    const float lfo = sampleAndHold ? sampleHold : std::sin (lfoPhase);
+    const float b = std::min (std::exp (lfo * lfoDepth + cutoffSmoothed + offset), ceiling);
+    stage = b + 0.8f * b * (1.0f - b);
+    const float c = (b - 0.366f) * (b - 0.366f);
+    feedback = ((20.0f * c + 7.0f) * c + 2.5f) * (1.0f - b) * resonanceSmoothed;
+}
+
+void MorFX_Filter::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    const bool inputSilent = silent != nullptr && *silent;
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    blockResonance = inputSilent ? resonance : resonance + 0.012f;
+    if (startSettled)
+    {
+        startSettled = false;
+        mixNow.jumpTo (mix);
+        cutoffSmoothed = cutoffTarget;
+        envelopeDepthSmoothed = envelopeDepth;
+        resonanceSmoothed = blockResonance;
+    }
+    else
+        mixNow.moveTo (mix);
+
+    if (const float* pitch = keyTrackPitch.load (std::memory_order_acquire))
+    {
+        if (*pitch < noKey)
+            gateState = 2;
+        else if (gateState == 2)
+            gateState = 0;
+    }
+    ceiling = stereo ? 0.85f : 0.5f;
+    if (! stereo)
+        right.clear();
+
+    // A ladder that a hostile input or setting has driven off (non-finite) starts again from rest.
+    if (! std::isfinite (left.y4) || ! std::isfinite (right.y4))
+    {
+        left.clear();
+        right.clear();
+    }
+    if (! std::isfinite (envelope))
+        envelope = 0.0f;
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (--controlCounter <= 0)
+        {
+            controlCounter = 16;
+            controlUpdate();
+        }
+        float* frame = frames + 2 * i;
+        const float m = mixNow.next();
+        const float wet = 0.25f * m, dry = 0.25f - wet;
+        const float xL = 4.0f * boundedInput (frame[0]);
+        const float xR = 4.0f * boundedInput (frame[1]);
+        energy += xL * xL + xR * xR;
+        if (stereo)
+        {
+            const float l = runLadder (left, xL, 1.0e-8f);
+            const float r = runLadder (right, xR, 1.0e-8f);
+            frame[0] = wet * l + dry * xL;
+            frame[1] = wet * r + dry * xR;
+        }
+        else
+        {
+            runLadder (left, xL, 1.0e-8f);
+            const float l = runLadder (left, xL, 0.0f);
+            frame[0] = wet * l + dry * xL;
+            frame[1] = wet * l + dry * xR;
+        }
+    }
+    if (envelope < 1.0e-8f)
+        envelope = 0.0f;
+}
+
+void MorFX_Filter::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Vintage Filter", parameterNames, numParameters);
+}
+
+void MorFX_Filter::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case cutoffParameter:
+            if (v < 0.5)
+                writeText (text, capacity, "%.1f Hz", std::exp (6.9 * v + 3.426));
+            else
+                writeText (text, capacity, "%.2f kHz", std::exp (6.9 * v - 3.481));
+            break;
+        // These show the setting in force (the stored value), whatever value is passed.
+        case typeParameter:
+            copyText (text, capacity, typeNames[clampedTableIndex (storedValue (typeParameter), 5.9f, typeCount)]);
+            break;
+        case lfoRateParameter:
+            writeText (text, capacity, "%.2f Hz", std::exp (8.29832 * storedValue (lfoRateParameter) - 3.0));
+            break;
+        case lfoDepthParameter:
+            writeText (text, capacity, "%s %.0f%%", storedValue (lfoDepthParameter) < 0.5f ? "S&H" : "Sine",
+                       std::fabs (200.0 * v - 100.0));
+            break;
+        case envDepthParameter: writeText (text, capacity, "%.0f %%", 200.0 * v - 100.0); break;
+        case envModeParameter:
+            copyText (text, capacity,
+                      envelopeModeNames[clampedTableIndex (storedValue (envModeParameter), 4.9f, envelopeModeCount)]);
+            break;
+        case stereoParameter:
+            copyText (text, capacity, storedValue (stereoParameter) > 0.5f ? "Stereo" : "Mono");
+            break;
+        default: writePercent (text, capacity, v); break;
+    }
+}

@@ -1,0 +1,125 @@
+#include "dsp/effects/filters/MorFX_ShelfEQ.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Output", "", "Bass", "Treble" };
+
+// The treble boost's coefficient 67000 / rate passes 2 (where the section diverges) below 33.5 kHz: it is held
+// at its 44.1 kHz value, so that lower rates sound as 44.1 kHz does.
+constexpr float largestTrebleCoefficient = 67000.0f / 44100.0f;
+
+float settled (float x) noexcept
+{
+    return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
+}
+} // namespace
+
+MorFX_ShelfEQ::MorFX_ShelfEQ()
+{
+    parameterKinds[1] = kindPercent;
+    for (int i = 4; i < 8; ++i)
+        parameterValues[i] = 0.5f;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_ShelfEQ::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    std::fill (std::begin (bassState), std::end (bassState), 0.0f);
+    std::fill (std::begin (trebleState), std::end (trebleState), 0.0f);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.5f * rate);
+    for (auto* glide : { &outputNow, &bassNow, &trebleNow })
+        glide->setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_ShelfEQ::applyParameter (int index)
+{
+    const float s = storedValue (index) - 0.5f;
+    switch (index)
+    {
+        case outputParameter: outputGain = std::exp (2.7631f * (s + 0.5f) - 1.38155f); break;
+        case bassParameter:
+            bassBoostCoefficient = std::min (700.2f / sampleRate, 1.0f);
+            bassCutCoefficient = std::min (3500.0f / sampleRate, 1.0f);
+            bassGain = s > 0.0f ? 12.0f * s * s : 1.9f * s;
+            break;
+        case trebleParameter:
+            trebleBoostCoefficient = std::min (67000.0f / sampleRate, largestTrebleCoefficient);
+            trebleCutCoefficient = std::min (17000.0f / sampleRate, largestTrebleCoefficient);
+            trebleGain = s > 0.0f ? 12.0f * s * s : 1.8f * s;
+            trebleCoefficient = s > 0.0f ? trebleBoostCoefficient : trebleCutCoefficient;
+            break;
+        default: break;
+    }
+}
+
+void MorFX_ShelfEQ::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    if (startSettled)
+    {
+        startSettled = false;
+        outputNow.jumpTo (outputGain);
+        bassNow.jumpTo (bassGain);
+        trebleNow.jumpTo (trebleGain);
+    }
+    else
+    {
+        outputNow.moveTo (outputGain);
+        bassNow.moveTo (bassGain);
+        trebleNow.moveTo (trebleGain);
+    }
+
+    float bs[2] = { settled (bassState[0]), settled (bassState[1]) };
+    float ts[2] = { settled (trebleState[0]), settled (trebleState[1]) };
+    for (int i = 0; i < count; ++i)
+    {
+        const float g = outputNow.next(), gB = bassNow.next(), gT = trebleNow.next();
+        const float cB = gB > 0.0f ? bassBoostCoefficient : bassCutCoefficient;
+        const float cT = gT > 0.0f ? trebleBoostCoefficient : trebleCutCoefficient;
+        float* frame = frames + 2 * i;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const float x = boundedInput (frame[ch]) + 1.0e-8f;
+            bs[ch] += (x - bs[ch]) * cB;
+            const float d = x - ts[ch];
+            ts[ch] += d * cT;
+            frame[ch] = g * (x + gB * bs[ch] + gT * d);
+        }
+    }
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        bassState[ch] = settled (bs[ch]);
+        trebleState[ch] = settled (ts[ch]);
+    }
+}
+
+void MorFX_ShelfEQ::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Shelf EQ", parameterNames, 4);
+}
+
+void MorFX_ShelfEQ::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    if (index == outputParameter || index == bassParameter || index == trebleParameter)
+        writeSignedDecibels (text, capacity, 24.0 * v - 12.0);
+    else
+        writePercent (text, capacity, v);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+
+// Shelf EQ: a bass and a treble shelf from one-pole sections on both channels. A boost adds a squared share
+// with a low bass corner and a very high treble corner; a cut subtracts a linear share with the corners moved
+// inwards. Output and the two shelf gains glide; each shelf changes corner as its gliding gain passes 0, where
+// the section is silent.
+class MorFX_ShelfEQ final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        outputParameter = 0,
+        bassParameter = 2,
+        trebleParameter = 3,
+    };
+
+    MorFX_ShelfEQ();
+
+    void setSampleRate (float rate) override;
+    void process (float* frames, int count, double position, bool* silent) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    float getBassGain() const noexcept { return bassGain; }
+    float getTrebleGain() const noexcept { return trebleGain; }
+    float getTrebleCoefficient() const noexcept { return trebleCoefficient; }
+
+protected:
+    void applyParameter (int index) override;
+
+private:
+    float outputGain = 1.0f;
+    float bassGain = 0.0f, trebleGain = 0.0f;
+    float bassBoostCoefficient = 0.0f, bassCutCoefficient = 0.0f, trebleBoostCoefficient = 0.0f,
+          trebleCutCoefficient = 0.0f;
+    float trebleCoefficient = 0.0f;
+    float bassState[2] = {}, trebleState[2] = {};
+    ParameterGlide outputNow, bassNow, trebleNow;
+    bool startSettled = true;
+};

@@ -1,0 +1,160 @@
+#include "dsp/effects/stereo/MorFX_Stereo.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Output", "", "Delay", "Width", "Low", "Mid", "High", "Mode" };
+const char* const modeNames[MorFX_Stereo::modeCount] = { "Adjust", "Swap", "Comb", "Haas" };
+
+float settled (float x) noexcept
+{
+    return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
+}
+} // namespace
+
+MorFX_Stereo::MorFX_Stereo()
+{
+    parameterKinds[1] = kindPercent;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_Stereo::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.05f * rate);
+    writeIndex = 0;
+    lowPass1 = lowPass2 = 0.0f;
+    const int frames = static_cast<int> (0.02f * rate);
+    if (frames != ringFrames || ring.empty())
+    {
+        ringFrames = frames;
+        ring.assign (static_cast<std::size_t> (frames), 0.0f);
+    }
+    else
+        std::fill (ring.begin(), ring.end(), 0.0f);
+    coefficient1 = 1.0f - std::exp (-15000.0f / rate);
+    coefficient2 = 1.0f - std::exp (-2000.0f / rate);
+    for (auto* glide : { &outputNow, &lowNow, &midNow, &highNow })
+        glide->setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_Stereo::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case outputParameter: outputGain = std::exp (2.77588f * v - 2.07944f); break;
+        case delayParameter:
+            delay = std::min (static_cast<int> (0.016f * sampleRate * v * v), std::max (ringFrames - 1, 0));
+            break;
+        case widthParameter: width = 4.0f * v; break;
+        case lowParameter:
+            lowGain = v;
+            coefficient2 = 1.0f - std::exp (-2000.0f / sampleRate);
+            break;
+        case midParameter:
+            midGain = v;
+            coefficient1 = 1.0f - std::exp (-15000.0f / sampleRate);
+            break;
+        case highParameter: highGain = v; break;
+        case modeParameter: mode = clampedTableIndex (v, 3.9f, modeCount); break;
+        default: break;
+    }
+}
+
+void MorFX_Stereo::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || ring.empty())
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    // The band weights carry the width and its sign (the "Swap" mode takes the copy away).
+    const float w = mode == 1 ? -width : width;
+    if (startSettled)
+    {
+        startSettled = false;
+        outputNow.jumpTo (outputGain);
+        lowNow.jumpTo (w * lowGain);
+        midNow.jumpTo (w * midGain);
+        highNow.jumpTo (w * highGain);
+    }
+    else
+    {
+        outputNow.moveTo (outputGain);
+        lowNow.moveTo (w * lowGain);
+        midNow.moveTo (w * midGain);
+        highNow.moveTo (w * highGain);
+    }
+
+    const int n = ringFrames;
+    const bool useMid = mode >= 2;
+    const bool haas = mode == 3;
+    int wi = writeIndex;
+    int r = wi + delay > n - 1 ? wi + delay - n : wi + delay;
+    float lp1 = settled (lowPass1), lp2 = settled (lowPass2);
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float l = boundedInput (frame[0]);
+        const float rr = boundedInput (frame[1]);
+        const float m = l + rr;
+        ring[static_cast<std::size_t> (wi)] = (useMid ? m : l - rr) + 1.0e-8f;
+        if (--wi < 0)
+            wi = n - 1;
+        const float t = ring[static_cast<std::size_t> (r)];
+        if (--r < 0)
+            r = n - 1;
+        lp1 += (t - lp1) * coefficient1;
+        lp2 += (lp1 - lp2) * coefficient2;
+        const float v = (t - lp1) * highNow.next() + (lp1 - lp2) * midNow.next() + lp2 * lowNow.next();
+        const float g = outputNow.next();
+        if (haas)
+        {
+            frame[0] = g * m;
+            frame[1] = g * v;
+        }
+        else
+        {
+            frame[0] = (m + v) * g;
+            frame[1] = (m - v) * g;
+        }
+    }
+    writeIndex = wi;
+    lowPass1 = settled (lp1);
+    lowPass2 = settled (lp2);
+}
+
+void MorFX_Stereo::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Stereo Width", parameterNames, 8);
+}
+
+void MorFX_Stereo::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case outputParameter: writeSignedDecibels (text, capacity, 24.0 * v - 12.0); break;
+        case delayParameter: writeText (text, capacity, "%.3f ms", 8.0 * v * v); break;
+        case widthParameter:
+        case lowParameter:
+        case midParameter:
+        case highParameter: writeText (text, capacity, "%.0f %%", 200.0 * v); break;
+        case modeParameter:
+            copyText (text, capacity, modeNames[clampedTableIndex (storedValue (modeParameter), 3.9f, modeCount)]);
+            break;
+        default: writePercent (text, capacity, v); break;
+    }
+}

@@ -1,0 +1,143 @@
+#include "dsp/effects/stereo/MorFX_StereoAdj.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <cmath>
+
+MorFX_StereoAdj::MorFX_StereoAdj()
+{
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_StereoAdj::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.05f * rate);
+    widthNow.setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_StereoAdj::applyParameter (int index)
+{
+    if (index == 0)
+        width = storedValue (0);
+}
+
+void MorFX_StereoAdj::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    if (startSettled)
+    {
+        startSettled = false;
+        widthNow.jumpTo (width);
+    }
+    else
+        widthNow.moveTo (width);
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float l = boundedInput (frame[0]);
+        const float r = boundedInput (frame[1]);
+        const float d = (l - r) * widthNow.next();
+        frame[0] = (l + r + d) * 0.5f;
+        frame[1] = (l + r - d) * 0.5f;
+    }
+}
+
+void MorFX_StereoAdj::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    copyText (text, capacity, index == -1 ? "Stereo Width" : (index == 0 ? "Width" : ""));
+}
+
+void MorFX_StereoAdj::getParameterDisplay (int index, char* text, std::size_t capacity, float) const
+{
+    if (index == 0)
+        writePercent (text, capacity, storedValue (0));
+    else
+        copyText (text, capacity, "");
+}
+
+MorFX_Vol::MorFX_Vol()
+{
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+    gain = target;
+}
+
+void MorFX_Vol::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.05f * rate);
+    applyStoredParameters();
+    gain = target;
+    startSettled = true;
+}
+
+void MorFX_Vol::applyParameter (int index)
+{
+    if (index == 0)
+    {
+        const float v = storedValue (0);
+        target = 4.0f * v * v;
+    }
+}
+
+void MorFX_Vol::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    if (startSettled)
+    {
+        startSettled = false;
+        gain = target;
+    }
+    float step = 0.0f;
+    const float distance = target - gain;
+    if (std::fabs (distance) > 0.001f)
+        step = count <= 1000 ? distance * 0.001f : distance / static_cast<float> (count);
+    else
+        gain = target;
+    float g = gain;
+    for (int i = 0; i < count; ++i)
+    {
+        g += step;
+        float* frame = frames + 2 * i;
+        frame[0] = g * boundedInput (frame[0]);
+        frame[1] = g * boundedInput (frame[1]);
+    }
+    gain = g;
+}
+
+void MorFX_Vol::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    copyText (text, capacity, index == -1 || index == 0 ? "Volume" : "");
+}
+
+void MorFX_Vol::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    if (index != 0)
+    {
+        copyText (text, capacity, "");
+        return;
+    }
+    const double v = value == -1.0f ? getParameter (0) : value;
+    if (v < 0.01)
+        copyText (text, capacity, "-oo");
+    else
+        writeSignedDecibels (text, capacity, 20.0 * std::log10 (4.0 * v * v));
+}

@@ -1,0 +1,156 @@
+#include "dsp/effects/stereo/MorFX_StereoEnh.h"
+
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = { "Width", "", "Stage 1", "Stage 2", "Stage 3", "Stages", "Pan Trim" };
+
+float allPassCoefficient (double x) noexcept
+{
+    const double t = std::tan (1.57 * std::min (0.999, std::max (0.005, x)));
+    return static_cast<float> ((1.0 - t) / (1.0 + t));
+}
+
+float settled (float x) noexcept
+{
+    return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
+}
+} // namespace
+
+MorFX_StereoEnh::MorFX_StereoEnh()
+{
+    parameterKinds[1] = kindPercent;
+    for (int i = 0; i < numParameters; ++i)
+        applyParameter (i);
+}
+
+void MorFX_StereoEnh::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.05f * rate);
+    for (int k = 0; k < maxStages; ++k)
+    {
+        left[k].previousIn = left[k].previousOut = 0.0f;
+        right[k].previousIn = right[k].previousOut = 0.0f;
+        left[k].now.setRate (10.0f * rate);
+        right[k].now.setRate (10.0f * rate);
+    }
+    panNow.setRate (rate);
+    applyStoredParameters();
+    startSettled = true;
+}
+
+void MorFX_StereoEnh::computeCoefficients() noexcept
+{
+    const double w = storedValue (widthParameter);
+    const double c = 9.0 * w * w + 1.0;
+    const int indices[maxStages] = { stage1Parameter, stage2Parameter, stage3Parameter };
+    for (int k = 0; k < maxStages; ++k)
+    {
+        const double f = 150.0 * std::exp (4.6052 * storedValue (indices[k])) / sampleRate;
+        left[k].coefficient = allPassCoefficient (f);
+        right[k].coefficient = allPassCoefficient (f * c);
+    }
+}
+
+void MorFX_StereoEnh::applyParameter (int index)
+{
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case widthParameter:
+        case stage1Parameter:
+        case stage2Parameter:
+        case stage3Parameter: computeCoefficients(); break;
+        case stagesParameter: stageCount = 1 + std::min (static_cast<int> (2.9f * v), maxStages - 1); break;
+        case panTrimParameter: panTrim = 0.3f * v + 0.35f; break;
+        default: break;
+    }
+}
+
+void MorFX_StereoEnh::process (float* frames, int count, double, bool* silent)
+{
+    if (frames == nullptr || count <= 0)
+        return;
+    takePendingChanges();
+    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+        return;
+    if (startSettled)
+        panNow.jumpTo (panTrim);
+    else
+        panNow.moveTo (panTrim);
+    for (int k = 0; k < maxStages; ++k)
+        for (Stage* s : { &left[k], &right[k] })
+        {
+            if (startSettled)
+                s->now.jumpTo (s->coefficient);
+            else
+                s->now.moveTo (s->coefficient);
+        }
+    startSettled = false;
+    const int n = stageCount;
+    for (int k = 0; k < maxStages; ++k)
+        for (Stage* s : { &left[k], &right[k] })
+            if (k >= n || ! std::isfinite (s->previousOut))
+                s->previousIn = s->previousOut = 0.0f;
+
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        float l = boundedInput (frame[0]);
+        float r = boundedInput (frame[1]);
+        for (int k = 0; k < n; ++k)
+        {
+            Stage& a = left[k];
+            const float yl = (a.previousOut - l) * a.now.next() + a.previousIn;
+            a.previousIn = l;
+            a.previousOut = yl;
+            l = yl;
+            Stage& b = right[k];
+            const float yr = (b.previousOut - r) * b.now.next() + b.previousIn;
+            b.previousIn = r;
+            b.previousOut = yr;
+            r = yr;
+        }
+        const float p = panNow.next();
+        frame[0] = l * (2.0f - 2.0f * p);
+        frame[1] = r * 2.0f * p;
+    }
+    for (int k = 0; k < n; ++k)
+        for (Stage* s : { &left[k], &right[k] })
+        {
+            s->previousIn = settled (s->previousIn);
+            s->previousOut = settled (s->previousOut);
+        }
+}
+
+void MorFX_StereoEnh::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    nameFromTable (*this, index, text, capacity, "Stereo Enhancer", parameterNames, 7);
+}
+
+void MorFX_StereoEnh::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case widthParameter: writeText (text, capacity, "R x %.2f", 9.0 * v * v + 1.0); break;
+        case stage1Parameter:
+        case stage2Parameter:
+        case stage3Parameter: writeText (text, capacity, "%.0f Hz", 100.0 * std::exp (4.6052 * v)); break;
+        case stagesParameter:
+            writeText (text, capacity, "%d",
+                       1 + std::min (static_cast<int> (2.9 * unitValue (static_cast<float> (v))), 2));
+            break;
+        case panTrimParameter: writeText (text, capacity, "%.0f", 100.0 * v - 50.0); break;
+        default: writePercent (text, capacity, v); break;
+    }
+}
