@@ -154,6 +154,8 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
     const bool inputSilent = silent != nullptr && *silent;
     if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
         return;
+    if (! inputSilent)
+        inaudibleTail.forget();
 
     if (startSettled)
     {
@@ -303,7 +305,12 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
     }
 
     if (inputSilent)
+    {
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
+        inaudibleTail.endAfter (frames, count,
+                                inputLength + tankLength + std::max (count, shortestInaudibleRun (sampleRate)),
+                                tailCounter, silent);
+    }
 }
 
 void MorFX_SpringReverb::getParameterName (int index, char* text, std::size_t capacity) const
