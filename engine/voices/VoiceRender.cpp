@@ -253,90 +253,12 @@ struct OutputTap
     }
 };
 
-// The selected filter output of a run, read as a constant member rather than through a switch per frame.
-template <OutputTap::Kind kind>
-inline float tapOf (const VoiceFilterChannel& c, float fixedValue) noexcept
-{
-    if constexpr (kind == OutputTap::low)
-        return c.low;
-    else if constexpr (kind == OutputTap::low2)
-        return c.low2;
-    else if constexpr (kind == OutputTap::band)
-        return c.band;
-    else if constexpr (kind == OutputTap::band2)
-        return c.band2;
-    else if constexpr (kind == OutputTap::high)
-        return c.high;
-    else
-        return fixedValue;
-}
-
-// The filter over a chunk of read frames, one channel or two, the selected output written per frame.
-template <bool twoStage, int channels, OutputTap::Kind kind>
-void filterChunk (const RunFilter& filter, VoiceFilterChannel& left, VoiceFilterChannel& right,
-                  const OutputTap& tapLeft, const OutputTap& tapRight, const float* __restrict inLeft,
-                  const float* __restrict inRight, float* __restrict outLeft, float* __restrict outRight, int m) noexcept
-{
-    VoiceFilterChannel l = left, r = right;
-    for (int i = 0; i < m; ++i)
-    {
-        filter.step<twoStage> (l, inLeft[i]);
-        outLeft[i] = tapOf<kind> (l, tapLeft.fixedValue);
-        if constexpr (channels == 2)
-        {
-            filter.step<twoStage> (r, inRight[i]);
-            outRight[i] = tapOf<kind> (r, tapRight.fixedValue);
-        }
-    }
-    left = l;
-    if constexpr (channels == 2)
-        right = r;
-}
-
-template <bool twoStage, int channels>
-void filterChunk (const RunFilter& filter, VoiceFilterChannel& left, VoiceFilterChannel& right,
-                  const OutputTap& tapLeft, const OutputTap& tapRight, const float* inLeft, const float* inRight,
-                  float* outLeft, float* outRight, int m) noexcept
-{
-    // Both channels read the same output (the filter type selects it for both); anything else reads each
-    // channel's own through the general tap.
-    if (channels == 2 && tapLeft.kind != tapRight.kind)
-    {
-        for (int i = 0; i < m; ++i)
-        {
-            filter.step<twoStage> (left, inLeft[i]);
-            outLeft[i] = tapLeft.read (left);
-            filter.step<twoStage> (right, inRight[i]);
-            outRight[i] = tapRight.read (right);
-        }
-        return;
-    }
-    switch (tapLeft.kind)
-    {
-#define VANTOR_FILTER_CHUNK(k)                                                                                         \
-    case OutputTap::k:                                                                                                 \
-        filterChunk<twoStage, channels, OutputTap::k> (filter, left, right, tapLeft, tapRight, inLeft, inRight,        \
-                                                       outLeft, outRight, m);                                          \
-        break;
-        VANTOR_FILTER_CHUNK (low)
-        VANTOR_FILTER_CHUNK (low2)
-        VANTOR_FILTER_CHUNK (band)
-        VANTOR_FILTER_CHUNK (band2)
-        VANTOR_FILTER_CHUNK (high)
-        VANTOR_FILTER_CHUNK (fixed)
-#undef VANTOR_FILTER_CHUNK
-    }
-}
-
-// n frames of the plain chain (see plainRunLength), with the voice's state held in locals. The frames go
-// in chunks through three simple loops (the reader, the filter, the gains into the bus) instead of one
-// loop that holds every state at once: each loop keeps its few values in registers. The arithmetic and
-// its order per frame are those of sampleFrame.
+// n frames of the plain chain (see plainRunLength), with the voice's state held in locals.
 template <Format format, int channels, bool twoStage>
 void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
 {
-    constexpr int chunk = 64;
     VoiceSampleReader r = v.reader;
+    VoiceFilterChannel left = v.filter[0], right = v.filter[1];
     const RunFilter filter (v.resonance, v.f1, v.cutoff, v.f3);
     const OutputTap tapLeft = OutputTap::of (v.outputLeft, v.filter[0]);
     const OutputTap tapRight = OutputTap::of (v.outputRight, v.filter[1]);
@@ -346,41 +268,31 @@ void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
     const float stepLeft = v.gainLeftStep, stepRight = v.gainRightStep;
 
     float frame[2] = { v.lastSample, v.lastSample };
-    float inLeft[chunk], inRight[chunk], outLeft[chunk], outRight[chunk];
-    for (int start = 0; start < n; start += chunk)
+    for (int i = 0; i < n; ++i)
     {
-        const int m = std::min (chunk, n - start);
-        for (int i = 0; i < m; ++i)
-        {
-            readFrame<format, channels> (v, r, increment, frame);
-            inLeft[i] = frame[0];
-            if constexpr (channels == 2)
-                inRight[i] = frame[1];
-        }
-
-        filterChunk<twoStage, channels> (filter, v.filter[0], v.filter[1], tapLeft, tapRight, inLeft, inRight, outLeft,
-                                         outRight, m);
+        readFrame<format, channels> (v, r, increment, frame);
+        filter.step<twoStage> (left, frame[0]);
+        float outLeft = tapLeft.read (left);
         if (mirror)
+            outLeft = 2.0f * frame[0] - outLeft;
+        float outRight = outLeft;
+        if constexpr (channels == 2)
         {
-            for (int i = 0; i < m; ++i)
-                outLeft[i] = 2.0f * inLeft[i] - outLeft[i];
-            if constexpr (channels == 2)
-                for (int i = 0; i < m; ++i)
-                    outRight[i] = 2.0f * inRight[i] - outRight[i];
+            filter.step<twoStage> (right, frame[1]);
+            outRight = tapRight.read (right);
+            if (mirror)
+                outRight = 2.0f * frame[1] - outRight;
         }
-
-        const float* right = channels == 2 ? outRight : outLeft;
-        float* out = bus + 2 * start;
-        for (int i = 0; i < m; ++i)
-        {
-            gainLeft += stepLeft;
-            out[2 * i] += gainLeft * outLeft[i];
-            gainRight += stepRight;
-            out[2 * i + 1] += gainRight * right[i];
-        }
+        gainLeft += stepLeft;
+        bus[2 * i] += gainLeft * outLeft;
+        gainRight += stepRight;
+        bus[2 * i + 1] += gainRight * outRight;
     }
 
     v.reader = r;
+    v.filter[0] = left;
+    if constexpr (channels == 2)
+        v.filter[1] = right;
     v.gainLeft = gainLeft;
     v.gainRight = gainRight;
     v.lastSample = frame[0];
