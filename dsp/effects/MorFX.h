@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/effects/TailRule.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +63,10 @@ public:
     int getTag() const noexcept { return tag; }
     void setTag (int newTag) noexcept { tag = newTag; }
 
+    // Whether a tail ends as soon as nothing of it can be heard (see InaudibleTail) rather than after its full
+    // length. Off by default; only while no render is in flight.
+    void setTailEndsWhenInaudible (bool on) noexcept { inaudibleTail.enable (on); }
+
 protected:
     // Audio side: cooks the stored value of one parameter into the effect's working values.
     virtual void applyParameter (int index);
@@ -90,6 +96,7 @@ protected:
 
     std::int32_t tailCounter = 0;
     std::int32_t tailLength = 200000;
+    InaudibleTail inaudibleTail; // ends the tail once it has stayed below hearing for the effect's memory
     float sampleRate = 44100.0f;
     float sampleTime = 1.0f / 44100.0f;
     std::int32_t parameterKinds[numParameters] = { kindMix, kindSync, kindRate, kindDepth };

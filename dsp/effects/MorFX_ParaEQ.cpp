@@ -247,8 +247,11 @@ void MorFX_ParaEQ::process (float* frames, int count, double, bool* silent)
     takePendingChanges();
     if (changeCount.load (std::memory_order_relaxed) != designedCount)
         designBands();
+    const bool inputSilent = silent != nullptr && *silent;
     if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
         return;
+    if (! inputSilent)
+        inaudibleTail.forget();
 
     if (startSettled)
     {
@@ -282,6 +285,9 @@ void MorFX_ParaEQ::process (float* frames, int count, double, bool* silent)
         frame[0] = processChannel (0, frame[0], gain);
         frame[1] = processChannel (1, frame[1], gain);
     }
+
+    if (inputSilent)
+        inaudibleTail.endAfter (frames, count, std::max (count, shortestInaudibleRun (sampleRate)), tailCounter, silent);
 }
 
 void MorFX_ParaEQ::getParameterName (int index, char* text, std::size_t capacity) const

@@ -395,7 +395,8 @@ void MorFX_Timbre::process (float* frames, int count, double, bool* silent)
         return;
     takePendingChanges();
 
-    if (silent != nullptr && *silent)
+    const bool inputSilent = silent != nullptr && *silent;
+    if (inputSilent)
     {
         if (tailCounter < 0)
         {
@@ -417,6 +418,7 @@ void MorFX_Timbre::process (float* frames, int count, double, bool* silent)
     else
     {
         tailCounter = tailLength;
+        inaudibleTail.forget();
     }
 
     if (startSettled)
@@ -497,6 +499,10 @@ void MorFX_Timbre::process (float* frames, int count, double, bool* silent)
         frame[0] = (k + j + side) * 0.5f;
         frame[1] = (k + j - side) * 0.5f;
     }
+
+    if (inputSilent)
+        inaudibleTail.endAfter (frames, count, flutterLength + std::max (count, shortestInaudibleRun (sampleRate)),
+                                tailCounter, silent);
 }
 
 void MorFX_Timbre::getParameterName (int index, char* text, std::size_t capacity) const

@@ -266,6 +266,8 @@ void MorrowElement::exchangeEffect (float m)
         if (shared->keyTrackingGate < 0.5f)
             fx->setKeyTrackSource (&shared->keyPitch);
         fx->setSampleRate (rate);
+        // A tail below hearing must not keep the engine from idling (nor re-arm the effects after this one).
+        fx->setTailEndsWhenInaudible (true);
         for (int i = 0; i < MorFX::numParameters; ++i)
             fx->setParameter (i, stored[static_cast<std::size_t> (25 + i)]);
     }

@@ -158,6 +158,28 @@ INSTANTIATE_TEST_SUITE_P (Activities, AudioThreadDiscipline, ::testing::ValuesIn
                                      + info.param.activity->name;
                           });
 
+// The first notes of an instance that has just loaded its content (each section, high and low, the
+// effects running) are played without a first-use allocation, lock or file access on the audio thread.
+TEST_P (AudioThreadDiscipline, FirstNotesAfterLoadingMakeNoForbiddenCalls)
+{
+    ASSERT_TRUE (audioThreadCallsAreCounted());
+    const auto& c = GetParam();
+    SoundingInstance p (c.format, 48000.0, 128);
+    ASSERT_TRUE (p.isReady());
+
+    CountedHost host (*p, 128);
+    c.activity->run (*p, host);
+
+    const auto& counted = host.total;
+    SCOPED_TRACE (counted.describe() + " in " + std::to_string (host.blocks) + " blocks");
+    EXPECT_EQ (counted.allocations, 0);
+    EXPECT_EQ (counted.frees, 0);
+    EXPECT_EQ (counted.fileCalls, 0);
+    EXPECT_EQ (counted.socketCalls, 0);
+    EXPECT_LE (counted.locks, host.blocks + host.parameterChanges);
+    EXPECT_LE (counted.tryLocks, host.blocks);
+}
+
 // A plug-in that allocates, locks a mutex and opens a file in its process call is caught.
 TEST (AudioThreadDisciplineCheck, CatchesAPluginThatAllocatesLocksAndOpensFiles)
 {

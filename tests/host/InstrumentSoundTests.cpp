@@ -375,6 +375,34 @@ TEST_P (BuiltInstrumentTest, NotesStartAndEndWithoutClicksAndFallSilent)
     }
 }
 
+// With the five effect sections on, the instrument falls back to rendering nothing (exact zeros) soon after
+// the echoes and the reverb of a released chord have died away below hearing (-120 dBFS), however long the
+// effects' own tail allowances are.
+TEST_P (BuiltInstrumentTest, FallsIdleWithItsEffectsOnOnceTheirTailsAreInaudible)
+{
+    VANTOR_SOUNDING_PLUGIN (p);
+    for (const char* effect : { "Chorus", "Tinctor", "EQ", "Delay", "Spring Reverb" })
+        p.set (effect, 1.0f);
+    p.waitForTicks();
+    p.render (30.0); // the tails of the effects that were switched on run out
+
+    const auto out = p.render (60.0, { { 0.0, on (48) }, { 0.0, on (64) }, { 1.0, off (48) }, { 1.0, off (64) } });
+    int lastAudible = 0, lastNonZero = 0;
+    for (int i = 0; i < (int) out.size(); ++i)
+    {
+        if (std::abs (out[(size_t) i]) >= 1.0e-6f)
+            lastAudible = i;
+        if (out[(size_t) i] != 0.0f)
+            lastNonZero = i;
+    }
+    EXPECT_GT (rmsOf (out.data(), (int) kRate), 1.0e-3);
+    EXPECT_LT (lastNonZero, (int) out.size() - (int) kRate) << "the instrument never fell idle";
+    // The longest memory of the effects (the delay's echo, the reverb's lines) is heard out, and the master
+    // level puts the output a little below what the effects hear; running the full tail allowances (the
+    // delay's line and five seconds, then the reverb's four) takes over eight seconds here.
+    EXPECT_LT ((lastNonZero - lastAudible) / kRate, 6.0) << "seconds spent below hearing before idling";
+}
+
 TEST_P (BuiltInstrumentTest, AStateRestoredIntoAFreshInstanceRendersTheSame)
 {
     VANTOR_SOUNDING_PLUGIN (p);

@@ -1,6 +1,8 @@
 #include "tools/vantor-host/InstrumentBench.h"
 
+#include <sys/resource.h>
 #include <thread>
+#include <time.h>
 
 namespace vantor::host
 {
@@ -8,6 +10,28 @@ namespace
 {
 constexpr double settleSeconds = 1.0;
 constexpr double idleSettleSeconds = 4.0;
+
+double threadCpuSeconds() noexcept
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+long threadPageFaults() noexcept
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Kept out of line so that a profiler can count the measured blocks alone
+// (valgrind --tool=callgrind --toggle-collect='*processMeasuredBlock*').
+[[gnu::noinline]] void processMeasuredBlock (HostedPlugin& plugin, juce::AudioBuffer<float>& buffer,
+                                             juce::MidiBuffer& midi)
+{
+    plugin.process (buffer, midi);
+}
 
 RenderStats measure (HostedPlugin& plugin, const BenchScenario& scenario, const RenderOptions& options)
 {
@@ -27,14 +51,30 @@ RenderStats measure (HostedPlugin& plugin, const BenchScenario& scenario, const 
             for (int note : scenario.notes)
                 midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
 
-        const auto before = juce::Time::getHighResolutionTicks();
-        plugin.process (buffer, midi);
-        const double elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - before);
-
         if (start < settle)
+        {
+            const auto before = juce::Time::getHighResolutionTicks();
+            plugin.process (buffer, midi);
+            const double elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks()
+                                                                             - before);
+            if (start == 0)
+                stats.firstBlockSeconds = elapsed;
+            stats.worstSettlingBlockSeconds = std::max (stats.worstSettlingBlockSeconds, elapsed);
             continue;
+        }
+
+        const long faultsBefore = threadPageFaults();
+        const double cpuBefore = threadCpuSeconds();
+        const auto before = juce::Time::getHighResolutionTicks();
+        processMeasuredBlock (plugin, buffer, midi);
+        const double elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - before);
+        const double cpu = threadCpuSeconds() - cpuBefore;
+        stats.pageFaults += threadPageFaults() - faultsBefore;
+
         stats.processSeconds += elapsed;
         stats.worstBlockSeconds = std::max (stats.worstBlockSeconds, elapsed);
+        stats.processCpuSeconds += cpu;
+        stats.worstBlockCpuSeconds = std::max (stats.worstBlockCpuSeconds, cpu);
         stats.samples += block;
         ++stats.blocks;
         for (int ch = 0; ch < 2; ++ch)
@@ -86,6 +126,7 @@ namespace
 struct ScenarioFigures
 {
     double factor = 0.0, load = 0.0, perVoiceSample = 0.0, worstMs = 0.0, worstPercent = 0.0, rms = 0.0;
+    double cpuLoad = 0.0, worstCpuMs = 0.0, firstBlockMs = 0.0, worstSettlingMs = 0.0;
 };
 
 ScenarioFigures figuresOf (const ScenarioResult& r, const RenderOptions& options)
@@ -101,6 +142,10 @@ ScenarioFigures figuresOf (const ScenarioResult& r, const RenderOptions& options
     f.worstMs = r.stats.worstBlockSeconds * 1000.0;
     f.worstPercent = 100.0 * r.stats.worstBlockSeconds / blockSeconds;
     f.rms = r.stats.rms();
+    f.cpuLoad = audioSeconds > 0.0 ? 100.0 * r.stats.processCpuSeconds / audioSeconds : 0.0;
+    f.worstCpuMs = r.stats.worstBlockCpuSeconds * 1000.0;
+    f.firstBlockMs = r.stats.firstBlockSeconds * 1000.0;
+    f.worstSettlingMs = r.stats.worstSettlingBlockSeconds * 1000.0;
     return f;
 }
 } // namespace
@@ -121,6 +166,11 @@ juce::String instrumentBenchJson (const std::vector<ScenarioResult>& results, co
         object->setProperty ("worst_block_ms", f.worstMs);
         object->setProperty ("worst_block_percent", f.worstPercent);
         object->setProperty ("rms_dbfs", f.rms > 0.0 ? 20.0 * std::log10 (f.rms) : -999.0);
+        object->setProperty ("thread_cpu_percent", f.cpuLoad);
+        object->setProperty ("worst_block_thread_cpu_ms", f.worstCpuMs);
+        object->setProperty ("page_faults", (juce::int64) r.stats.pageFaults);
+        object->setProperty ("note_on_block_ms", f.firstBlockMs);
+        object->setProperty ("worst_settling_block_ms", f.worstSettlingMs);
         object->setProperty ("applied", r.applied);
         scenarios.add (juce::var (object));
     }
@@ -143,7 +193,9 @@ juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, 
     text << juce::String ("scenario").paddedRight (' ', 26) << juce::String ("real-time factor").paddedLeft (' ', 17)
          << juce::String ("cpu %").paddedLeft (' ', 9) << juce::String ("ns/voice-sample").paddedLeft (' ', 17)
          << juce::String ("worst block ms").paddedLeft (' ', 16) << juce::String ("worst/block %").paddedLeft (' ', 15)
-         << juce::String ("rms dBFS").paddedLeft (' ', 10) << "\n";
+         << juce::String ("rms dBFS").paddedLeft (' ', 10) << juce::String ("thread cpu %").paddedLeft (' ', 14)
+         << juce::String ("worst cpu ms").paddedLeft (' ', 14) << juce::String ("note-on ms").paddedLeft (' ', 12)
+         << juce::String ("faults").paddedLeft (' ', 8) << "\n";
 
     for (const auto& r : results)
     {
@@ -155,6 +207,9 @@ juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, 
              << (r.scenario.voices > 0 ? juce::String (perVoiceSample, 2) : juce::String ("-")).paddedLeft (' ', 17)
              << juce::String (f.worstMs, 3).paddedLeft (' ', 16) << juce::String (f.worstPercent, 1).paddedLeft (' ', 15)
              << (rms > 0.0 ? juce::String (20.0 * std::log10 (rms), 1) : juce::String ("-inf")).paddedLeft (' ', 10)
+             << juce::String (f.cpuLoad, 3).paddedLeft (' ', 14) << juce::String (f.worstCpuMs, 3).paddedLeft (' ', 14)
+             << juce::String (f.firstBlockMs, 3).paddedLeft (' ', 12)
+             << juce::String ((juce::int64) r.stats.pageFaults).paddedLeft (' ', 8)
              << (r.applied ? "" : "  (the plug-in lacks some of the scenario's parameters)") << "\n";
     }
     return text;

@@ -21,11 +21,14 @@ std::vector<ScenarioResult> runInstrumentBench (const juce::File& plugin, const 
                                                 const std::vector<std::pair<std::string, float>>& extraSettings,
                                                 juce::String& error);
 
-// One line per scenario: real-time factor, share of one core, nanoseconds per voice-sample, worst block.
+// One line per scenario: real-time factor, share of one core, nanoseconds per voice-sample, worst block, and
+// the same load and worst block in the rendering thread's CPU time (which a busy machine's preemption does not
+// inflate), the wall time of the block that starts the notes, and the thread's page faults while measuring.
 juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, const RenderOptions& options);
 
 // The same as a JSON document a later run can be compared against: the settings, then one object per
 // scenario (name, voices, effects, real_time_factor, cpu_percent, ns_per_voice_sample, worst_block_ms,
-// worst_block_percent, rms_dbfs, applied).
+// worst_block_percent, rms_dbfs, thread_cpu_percent, worst_block_thread_cpu_ms, page_faults, note_on_block_ms,
+// worst_settling_block_ms, applied).
 juce::String instrumentBenchJson (const std::vector<ScenarioResult>& results, const RenderOptions& options);
 } // namespace vantor::host

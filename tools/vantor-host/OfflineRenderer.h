@@ -28,6 +28,11 @@ struct RenderStats
     int blocks = 0;
     double processSeconds = 0.0; // wall time spent inside the plug-in's process calls
     double worstBlockSeconds = 0.0;
+    double processCpuSeconds = 0.0; // CPU time of the calling thread inside the process calls (bench only)
+    double worstBlockCpuSeconds = 0.0; // a block whose wall time far exceeds this one was preempted
+    long pageFaults = 0; // minor and major page faults of the calling thread while measuring (bench only)
+    double firstBlockSeconds = 0.0; // the block that starts the notes, before the measured stretch (bench only)
+    double worstSettlingBlockSeconds = 0.0; // the slowest block before the measured stretch (bench only)
     int64_t nonFiniteSamples = 0; // written as 0
     float peak = 0.0f; // largest magnitude of the two channels written
     double sumOfSquares = 0.0; // over both channels, for the RMS level

@@ -252,6 +252,8 @@ void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
     const std::int32_t rearm = lineFrames + tailLength;
     if (! enterBlockUnderTailRule (tailCounter, rearm, count, silent))
         return;
+    if (! inputSilent)
+        inaudibleTail.forget();
 
     beginGlides();
     toward (widthNow, widthTarget, count);
@@ -365,7 +367,15 @@ void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
     }
 
     if (inputSilent)
+    {
         rearmTailWhileSounding (frames, count, tailCounter, rearm, silent);
+        // Every tap has passed over quiet writes only: what the line holds beyond the taps is dropped with
+        // the tail, so that a longer delay set later cannot bring back an old echo.
+        const int longestTap = std::max (std::max (currentLeft, currentRight), std::max (pendingLeft, pendingRight)) / 2;
+        if (inaudibleTail.endAfter (frames, count, longestTap + std::max (count, shortestInaudibleRun (sampleRate)),
+                                    tailCounter, silent))
+            std::fill (line.begin(), line.end(), 0.0f);
+    }
 }
 
 void FX_DelayMKII::getParameterName (int index, char* text, std::size_t capacity) const

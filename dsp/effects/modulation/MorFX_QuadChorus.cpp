@@ -184,8 +184,11 @@ void MorFX_QuadChorus::process (float* frames, int count, double, bool* silent)
     if (line.empty() || frames == nullptr || count <= 0)
         return;
     takePendingChanges();
+    const bool inputSilent = silent != nullptr && *silent;
     if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
         return;
+    if (! inputSilent)
+        inaudibleTail.forget();
     beginBlock();
 
     for (int i = 0; i < count; ++i)
@@ -233,6 +236,10 @@ void MorFX_QuadChorus::process (float* frames, int count, double, bool* silent)
             writeIndex = lineLength - 1;
         }
     }
+
+    if (inputSilent)
+        inaudibleTail.endAfter (frames, count, lineLength + std::max (count, shortestInaudibleRun (sampleRate)),
+                                tailCounter, silent);
 }
 
 void MorFX_QuadChorus::getParameterName (int index, char* text, std::size_t capacity) const

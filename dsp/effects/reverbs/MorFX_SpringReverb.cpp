@@ -22,6 +22,22 @@ inline void stepDown (int& position, int length) noexcept
     if (--position < 0)
         position = length - 1;
 }
+
+// The sum of a[k] b[k] over n taps, in eight interleaved partial sums that the compiler keeps in vector
+// registers (one running sum would wait on every addition before it); the partial sums join in a fixed order.
+inline float dotProduct (const float* __restrict a, const float* __restrict b, int n) noexcept
+{
+    constexpr int lanes = 8;
+    float partial[lanes] = {};
+    int k = 0;
+    for (; k + lanes <= n; k += lanes)
+        for (int j = 0; j < lanes; ++j)
+            partial[j] += a[k + j] * b[k + j];
+    for (int j = 0; k < n; ++k, ++j)
+        partial[j] += a[k] * b[k];
+    return ((partial[0] + partial[4]) + (partial[1] + partial[5]))
+           + ((partial[2] + partial[6]) + (partial[3] + partial[7]));
+}
 } // namespace
 
 MorFX_SpringReverb::MorFX_SpringReverb()
@@ -154,6 +170,8 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
     const bool inputSilent = silent != nullptr && *silent;
     if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
         return;
+    if (! inputSilent)
+        inaudibleTail.forget();
 
     if (startSettled)
     {
@@ -238,13 +256,9 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
             decimationCountdown = decimationFactor;
             stepDown (historyIndex, historySize);
             history[static_cast<std::size_t> (historyIndex)] = v;
-            float sum = 0.0f;
             const int unwrapped = std::min (kernelLength, historySize - historyIndex);
-            for (int k = 0; k < unwrapped; ++k)
-                sum += kernel[k] * history[static_cast<std::size_t> (historyIndex + k)];
-            for (int k = unwrapped; k < kernelLength; ++k)
-                sum += kernel[k] * history[static_cast<std::size_t> (historyIndex + k - historySize)];
-            heldValue = sum;
+            heldValue = dotProduct (kernel, history.data() + historyIndex, unwrapped)
+                        + dotProduct (kernel + unwrapped, history.data(), kernelLength - unwrapped);
         }
         const float s = static_cast<float> (outputFilter.process (0.5f * heldValue));
 
@@ -303,7 +317,12 @@ void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent
     }
 
     if (inputSilent)
+    {
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
+        inaudibleTail.endAfter (frames, count,
+                                inputLength + tankLength + std::max (count, shortestInaudibleRun (sampleRate)),
+                                tailCounter, silent);
+    }
 }
 
 void MorFX_SpringReverb::getParameterName (int index, char* text, std::size_t capacity) const
