@@ -1,5 +1,6 @@
 #include "ui/pages/ComponentFactory.h"
 
+#include "ui/overlays/TouchConnectableKnobOverlay.h"
 #include "ui/widgets/ConnectableButton.h"
 #include "ui/widgets/ConnectableComboBox.h"
 #include "ui/widgets/ConnectableEditNumberSlider.h"
@@ -129,7 +130,7 @@ constexpr std::array<ComponentCreator, componentAlternativeCount> creatorTable {
     &ComponentCreators::null, // 11 TouchConnectableEnvelopeOverlay
     &ComponentCreators::focus, // 12 TouchConnectableFocusComponent
     &ComponentCreators::plain<TouchConnectableKnob, 13>,
-    &ComponentCreators::null, // 14 TouchConnectableKnobOverlay
+    &ComponentCreators::overlay<TouchConnectableKnobOverlay, 14>,
     &ComponentCreators::plain<TouchConnectableLabel, 15>,
     &ComponentCreators::null, // 16 TouchConnectableMenuOverlay
     &ComponentCreators::null, // 17 TouchConnectableNumericOverlay
