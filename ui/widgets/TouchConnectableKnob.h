@@ -26,6 +26,7 @@ public:
 
     TouchKnobControl& getControl() noexcept { return *control; }
     TouchConnectableLabel* getValueLabel() noexcept { return label.get(); }
+    const ElementHandle& getHandle() const noexcept { return *handle; }
 
 private:
     void showElementValue();

@@ -380,3 +380,22 @@ TEST_F (KnobTest, AThumbSliderDragsOverTheTrackLessTheThumb)
     auto& thumbOnly = slider (RangedElement::make (0.0, 1.0), data);
     EXPECT_NE (dynamic_cast<TouchSliderThumbOnlyPainter*> (thumbOnly.getControl().getPainter()), nullptr);
 }
+
+TEST_F (KnobTest, AFingerOnTheTouchTargetTurnsTheKnob)
+{
+    auto element = RangedElement::make (0.0, 1.0);
+    auto& k = knob (element);
+    auto* target = k.getControl().getTouchTarget();
+    ASSERT_NE (target, nullptr);
+    EXPECT_EQ (target->getBounds(), k.getBounds());
+
+    const juce::Point<float> from (50, 80);
+    const auto down = target->localPointToGlobal (from).toInt();
+    target->processor.handlePress (TouchEvent::at (*target, from, 0, down));
+    target->processor.handleDrag (TouchEvent::at (*target, { 50, 30 }, 0, down));
+    target->processor.handleRelease (TouchEvent::at (*target, { 50, 30 }, 0, down));
+
+    EXPECT_NEAR (element->value, 0.5, 1.0e-9);
+    EXPECT_EQ (element->begins, 1);
+    EXPECT_EQ (element->ends, 1);
+}
