@@ -1,5 +1,6 @@
 #include "ui/pages/ComponentFactory.h"
 
+#include "ui/overlays/TouchConnectableKnobOverlay.h"
 #include "ui/widgets/ConnectableButton.h"
 #include "ui/widgets/ConnectableComboBox.h"
 #include "ui/widgets/ConnectableEditNumberSlider.h"
@@ -9,7 +10,9 @@
 #include "ui/widgets/ConnectableMeter.h"
 #include "ui/widgets/TouchConnectableButton.h"
 #include "ui/widgets/TouchConnectableComboBox.h"
+#include "ui/widgets/TouchConnectableKnob.h"
 #include "ui/widgets/TouchConnectableLabel.h"
+#include "ui/widgets/TouchConnectableSlider.h"
 
 #include <algorithm>
 
@@ -126,13 +129,13 @@ constexpr std::array<ComponentCreator, componentAlternativeCount> creatorTable {
     &ComponentCreators::null, // 10 TouchConnectableEnvelope
     &ComponentCreators::null, // 11 TouchConnectableEnvelopeOverlay
     &ComponentCreators::focus, // 12 TouchConnectableFocusComponent
-    &ComponentCreators::null, // 13 TouchConnectableKnob
-    &ComponentCreators::null, // 14 TouchConnectableKnobOverlay
+    &ComponentCreators::plain<TouchConnectableKnob, 13>,
+    &ComponentCreators::overlay<TouchConnectableKnobOverlay, 14>,
     &ComponentCreators::plain<TouchConnectableLabel, 15>,
     &ComponentCreators::null, // 16 TouchConnectableMenuOverlay
     &ComponentCreators::null, // 17 TouchConnectableNumericOverlay
     &ComponentCreators::plain<TouchConnectableSeparatorComponent, 18>,
-    &ComponentCreators::null, // 19 TouchConnectableSlider
+    &ComponentCreators::plain<TouchConnectableSlider, 19>,
     &ComponentCreators::null, // 20 TouchConnectableTextEditorOverlay
     &ComponentCreators::custom, // 21 CustomComponent
 };

@@ -91,7 +91,9 @@ CustomComponent::CustomComponent (const juce::String& name, const BoundsData& bo
                                   const std::vector<ActionEntry>& actions, AssetMap& assets,
                                   const Background& background, const ElementMap& elements,
                                   const juce::String& handleName, bool ignoreMousePresses, bool disableWheel)
-    : ConnectableComponent (name, elements, bounds), disableCoarseDataWheel (disableWheel)
+    : ConnectableComponent (name, elements, bounds),
+      ScriptableContainer (bounds.acceptsHWFocus),
+      disableCoarseDataWheel (disableWheel)
 {
     handle = std::make_unique<ConnectedElementHandle> (elements.find (handleName), &elementListener);
 

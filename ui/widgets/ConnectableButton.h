@@ -3,6 +3,7 @@
 #include "ui/lookandfeel/ImageTextButton.h"
 #include "ui/model/IndexAccessors.h"
 #include "ui/widgets/ConnectableComponent.h"
+#include "ui/widgets/ScriptableContainer.h"
 #include "ui/widgets/FilmStripPainter.h"
 #include "ui/widgets/MouseWidgetRecords.h"
 
@@ -41,7 +42,7 @@ private:
 
 // A freely drawn area with a focussed and an unfocussed background that runs the page's actions on mouse
 // presses and double clicks (its own and its children's).
-class CustomComponent : public ConnectableComponent, public TypedSignalListener<void>
+class CustomComponent : public ConnectableComponent, public ScriptableContainer, public TypedSignalListener<void>
 {
 public:
     using Data = CustomComponentData;

@@ -4,13 +4,17 @@
 #include "tests/shell/harness/InstrumentHarness.h"
 #include "tests/ui/editor/EditorTestSupport.h"
 #include "ui/editor/AudioProcessorEditorSynthWrappers.h"
+#include "ui/pages/ComponentFactory.h"
 #include "ui/pages/PageBuilder.h"
 #include "ui/widgets/ConnectableEditNumberSlider.h"
 #include "ui/widgets/TouchConnectableButton.h"
+#include "ui/widgets/TouchConnectableKnob.h"
+#include "ui/widgets/TouchConnectableSlider.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 using vantor::harness::InstrumentHarness;
@@ -127,7 +131,59 @@ std::vector<Control> controlsOf (juce::Component& page)
                               [toggle] { return toggle->value.get() ? 1.0 : 0.0; } });
     }
 
+    // Knobs and sliders are worked as a finger does it: pressed on their touch target, dragged over their
+    // whole drag length towards the far end of the range, lifted.
+    const auto slide = [] (juce::Component& owner, TouchSliderWithOverlay<double, double>& control)
+    {
+        auto* target = control.getTouchTarget();
+        const auto towardsTop = control.getProportion() < 0.5;
+        const auto length = (float) control.getDragLengthInPixels();
+        const auto horizontal = control.getOrientation() == TouchSlider::horizontalDrag;
+        const auto move = horizontal ? juce::Point<float> (towardsTop ? length : -length, 0.0f)
+                                     : juce::Point<float> (0.0f, towardsTop ? -length : length);
+        auto& surface = target != nullptr ? static_cast<juce::Component&> (*target) : owner;
+        auto& processor = target != nullptr ? target->processor : control.getGestures();
+        const auto from = surface.getLocalBounds().toFloat().getCentre();
+        const auto down = surface.localPointToGlobal (from).toInt();
+        processor.handlePress (TouchEvent::at (surface, from, 0, down));
+        processor.handleDrag (TouchEvent::at (surface, from + move, 0, down));
+        processor.handleRelease (TouchEvent::at (surface, from + move, 0, down));
+    };
+
+    std::vector<TouchConnectableKnob*> knobs;
+    collect (page, knobs);
+    for (auto* knob : knobs)
+    {
+        // A knob of an unused slot is bound to no parameter and hidden; there is nothing to play.
+        if (! knob->getHandle().isValid())
+            continue;
+        auto* control = &knob->getControl();
+        controls.push_back ({ "knob " + knob->getHandle().getName(), [knob, control, slide] { slide (*knob, *control); },
+                              [control] { return control->value.get(); } });
+    }
+
+    std::vector<TouchConnectableSlider*> sliders;
+    collect (page, sliders);
+    for (auto* slider : sliders)
+    {
+        auto* control = &slider->getControl();
+        controls.push_back ({ "slider " + slider->getName(), [slider, control, slide] { slide (*slider, *control); },
+                              [control] { return control->value.get(); } });
+    }
+
     return controls;
+}
+
+// The record kinds of the page's definitions that the factory still builds as null components, with how
+// many records of each kind the definitions hold.
+std::map<juce::String, int> kindsWithoutWidget (const DefinitionsMap& definitions)
+{
+    std::map<juce::String, int> kinds;
+    for (const auto& [name, entry] : definitions)
+        for (const auto& child : entry.first.components)
+            if (! hasWidgetCreator (child.data.index()))
+                ++kinds[typeNameOf (child.data)];
+    return kinds;
 }
 } // namespace
 
@@ -138,6 +194,7 @@ TEST_F (EditorOverTheInstrument, ControlsReachTheHostAsOneGestureAndFollowIt)
 
     const auto controls = controlsOf (editor->getPage()->getContent());
     ASSERT_FALSE (controls.empty());
+    RecordProperty ("controls_worked", (int) controls.size());
 
     std::set<int> reached;
     for (const auto& control : controls)
@@ -181,4 +238,34 @@ TEST_F (EditorOverTheInstrument, ControlsReachTheHostAsOneGestureAndFollowIt)
     }
 
     EXPECT_EQ (reached.size(), controls.size()) << "each control drives its own parameter";
+}
+
+TEST_F (EditorOverTheInstrument, KnobsAndSlidersOfTheShippedPageAreLiveWidgets)
+{
+    ASSERT_NE (editor->getPage(), nullptr);
+    auto& page = editor->getPage()->getContent();
+
+    std::vector<TouchConnectableKnob*> knobs;
+    collect (page, knobs);
+    EXPECT_FALSE (knobs.empty());
+
+    for (const std::size_t kind : { std::size_t (13), std::size_t (14), std::size_t (19) })
+        EXPECT_TRUE (hasWidgetCreator (kind)) << "record kind " << kind;
+
+    const auto description = buildPageDescription (juce::File (VANTOR_SKIN_FOLDER).getChildFile ("GUI-Popout.json"),
+                                                   1.0f);
+    ASSERT_NE (description.getDefinitions(), nullptr);
+    const auto unbuilt = kindsWithoutWidget (*description.getDefinitions());
+
+    juce::String listed;
+    for (const auto& [kind, count] : unbuilt)
+        listed << kind << " x" << count << "; ";
+    RecordProperty ("kinds_still_null", listed.toStdString());
+
+    for (const auto* built : { "Knob", "Knob Overlay", "Slider" })
+        EXPECT_EQ (unbuilt.count (built), 0u) << built << " is still a null component";
+
+    std::vector<ConnectableNullComponent*> nulls;
+    collect (page, nulls);
+    EXPECT_EQ (nulls.empty(), unbuilt.empty()) << "kinds still null: " << listed;
 }
