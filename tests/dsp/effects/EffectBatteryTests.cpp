@@ -99,13 +99,19 @@ Frames programme (int count, float rate)
     return frames;
 }
 
-// The effect's own name (index -1): the factory's name, except for the effects that answer with a short form.
+// The effect's own name (index -1): the factory's name, except for the effects that answer with
+// a name of their own.
 std::string ownName (unsigned int id, const char* listed)
 {
     switch (id)
     {
         case 3: return "Tallverb";
         case 19: return "Cho+Rev";
+        case 51: return "Stereo Width";
+        case 55: return "Rotary";
+        case 92: return "Multiband Comp";
+        case 108: return "Volume";
+        case 110: return "Modulate L->R";
         default: return listed;
     }
 }
@@ -131,18 +137,6 @@ TEST (EffectBatteryRows, EveryBuiltIdHasARow)
         char listed[MorFX::textCapacity] = {};
         createMorFX (id, listed, 0);
         EXPECT_EQ (name (*effect, -1), ownName (id, listed)) << id;
-        // Two effects answer with a long name of their own in place of the listed one.
-        const std::string longName = id == 55 ? "Rotary" : (id == 110 ? "Modulate L->R" : listed);
-        EXPECT_EQ (name (*effect, -1), longName) << id;
-        // A few effects call themselves by another name than the one they are listed under.
-        const std::pair<unsigned int, const char*> ownNames[] = { { 92, "Multiband Comp" },
-                                                                  { 51, "Stereo Width" },
-                                                                  { 108, "Volume" } };
-        std::string own = listed;
-        for (const auto& [ownId, ownName] : ownNames)
-            if (ownId == id)
-                own = ownName;
-        EXPECT_EQ (name (*effect, -1), own) << id;
     }
 }
 
