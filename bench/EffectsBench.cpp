@@ -51,77 +51,74 @@ void effectBlock (benchmark::State& state)
     }
 }
 BENCHMARK (effectBlock)
-    ->ArgsProduct ({ { 1, 2, 3, 9, 17, 18, 20, 21, 22, 23, 40, 41, 42, 81, 90, 91, 93, 106 }, { 0, 1 } })
-    ->ArgsProduct ({ { 1, 2, 3, 4, 5, 6, 8, 9, 17, 18, 19, 21, 81, 106 }, { 0, 1 } })
-    ->ArgsProduct ({
-    { 7, 17, 18, 20, 21, 22, 23, 30, 31, 40, 41, 42, 50, 54, 55, 56, 60, 61, 71, 72, 81, 106, 110 },
-        ->ArgsProduct ({ { 17, 18, 21, 81, 106, 51, 52,  53,  57,  70,  80,  82, 85,
-                           90, 91, 92, 93, 94,  95, 100, 101, 102, 104, 105, 108 },
-                         { 0, 1 } })
-        ->ArgNames ({ "id", "tail" });
+    ->ArgsProduct ({ { 1,  2,  3,  4,  5,  6,  7,  8,  9,   17,  18,  19,  20,  21,  22,  23, 30, 31,
+                       40, 41, 42, 50, 51, 52, 53, 54, 55,  56,  57,  60,  61,  70,  71,  72, 80, 81,
+                       82, 85, 90, 91, 92, 93, 94, 95, 100, 101, 102, 104, 105, 106, 108, 110 },
+                     { 0, 1 } })
+    ->ArgNames ({ "id", "tail" });
 
-    // Nanoseconds per stereo frame (the ns_per_frame counter, over 256-frame blocks at 48 kHz) of every effect the
-    // factory builds. Heavy settings: every parameter at its top, switches off.
-    void effectPerFrame (benchmark::State & state)
+// Nanoseconds per stereo frame (the ns_per_frame counter, over 256-frame blocks at 48 kHz) of every effect the
+// factory builds. Heavy settings: every parameter at its top, switches off.
+void effectPerFrame (benchmark::State& state)
+{
+    const auto id = static_cast<unsigned int> (state.range (0));
+    const bool heavy = state.range (1) != 0;
+    std::unique_ptr<MorFX> effect (createMorFX (id, nullptr, 0));
+    if (effect == nullptr)
     {
-        const auto id = static_cast<unsigned int> (state.range (0));
-        const bool heavy = state.range (1) != 0;
-        std::unique_ptr<MorFX> effect (createMorFX (id, nullptr, 0));
-        if (effect == nullptr)
-        {
-            state.SkipWithError ("not built");
-            return;
-        }
-        effect->setTempo (120.0f, 120.0f / (60.0f * rate));
-        effect->setSampleRate (rate);
-        for (int i = 0; i < MorFX::numParameters; ++i)
-            effect->setParameter (i, heavy ? (effect->isSwitch (i) ? 0.0f : 1.0f) : effect->getParameter (i));
-
-        std::vector<float> frames (2 * blockFrames);
-        float phase = 0.0f;
-        for (auto _ : state)
-        {
-            for (int i = 0; i < blockFrames; ++i, phase += 0.0571f)
-                frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] = 0.25f * std::sin (phase);
-            if (phase > 1000.0f)
-                phase -= 1000.0f;
-            bool silent = false;
-            effect->process (frames.data(), blockFrames, 0.0, &silent);
-            benchmark::DoNotOptimize (frames.data());
-        }
-        state.SetItemsProcessed (state.iterations() * blockFrames);
-        state.counters["ns_per_frame"] = benchmark::Counter (static_cast<double> (state.iterations() * blockFrames),
-                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.SkipWithError ("not built");
+        return;
     }
+    effect->setTempo (120.0f, 120.0f / (60.0f * rate));
+    effect->setSampleRate (rate);
+    for (int i = 0; i < MorFX::numParameters; ++i)
+        effect->setParameter (i, heavy ? (effect->isSwitch (i) ? 0.0f : 1.0f) : effect->getParameter (i));
 
-    void everyBuiltEffect (benchmark::internal::Benchmark * bench)
+    std::vector<float> frames (2 * blockFrames);
+    float phase = 0.0f;
+    for (auto _ : state)
     {
-        for (unsigned int id = 0; id <= 128; ++id)
-            if (std::unique_ptr<MorFX> effect (createMorFX (id, nullptr, 0)); effect != nullptr)
-                for (int heavy : { 0, 1 })
-                    bench->Args ({ static_cast<long> (id), heavy });
-        bench->ArgNames ({ "id", "heavy" });
+        for (int i = 0; i < blockFrames; ++i, phase += 0.0571f)
+            frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] = 0.25f * std::sin (phase);
+        if (phase > 1000.0f)
+            phase -= 1000.0f;
+        bool silent = false;
+        effect->process (frames.data(), blockFrames, 0.0, &silent);
+        benchmark::DoNotOptimize (frames.data());
     }
-    BENCHMARK (effectPerFrame)->Apply (everyBuiltEffect);
+    state.SetItemsProcessed (state.iterations() * blockFrames);
+    state.counters["ns_per_frame"] = benchmark::Counter (static_cast<double> (state.iterations() * blockFrames),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
-    void ladderBlock (benchmark::State & state)
+void everyBuiltEffect (benchmark::internal::Benchmark* bench)
+{
+    for (unsigned int id = 0; id <= 128; ++id)
+        if (std::unique_ptr<MorFX> effect (createMorFX (id, nullptr, 0)); effect != nullptr)
+            for (int heavy : { 0, 1 })
+                bench->Args ({ static_cast<long> (id), heavy });
+    bench->ArgNames ({ "id", "heavy" });
+}
+BENCHMARK (effectPerFrame)->Apply (everyBuiltEffect);
+
+void ladderBlock (benchmark::State& state)
+{
+    FilterKernel kernel;
+    std::memset (&kernel, 0, sizeof kernel);
+    createFilterKernel ((std::uint32_t) state.range (0), 1, 0, &kernel.processSample, &kernel.processSamplePair,
+                        &kernel.processBlock, &kernel.processBlockPair, &kernel.updateCoefficients);
+    kernel.cutoff = 0.8f;
+    kernel.resonance = 0.7f;
+    kernel.updateCoefficients (&kernel);
+    float block[filterKernelBlockFrames] = {};
+    block[0] = 1.0f;
+    kernel.processBlock (&kernel, block);
+    for (auto _ : state)
     {
-        FilterKernel kernel;
-        std::memset (&kernel, 0, sizeof kernel);
-        createFilterKernel ((std::uint32_t) state.range (0), 1, 0, &kernel.processSample, &kernel.processSamplePair,
-                            &kernel.processBlock, &kernel.processBlockPair, &kernel.updateCoefficients);
-        kernel.cutoff = 0.8f;
-        kernel.resonance = 0.7f;
-        kernel.updateCoefficients (&kernel);
-        float block[filterKernelBlockFrames] = {};
-        block[0] = 1.0f;
+        std::fill (block, block + filterKernelBlockFrames, 0.0f);
         kernel.processBlock (&kernel, block);
-        for (auto _ : state)
-        {
-            std::fill (block, block + filterKernelBlockFrames, 0.0f);
-            kernel.processBlock (&kernel, block);
-            benchmark::DoNotOptimize (block);
-        }
+        benchmark::DoNotOptimize (block);
     }
-    BENCHMARK (ladderBlock)->Arg (9)->Arg (11)->ArgName ("type");
+}
+BENCHMARK (ladderBlock)->Arg (9)->Arg (11)->ArgName ("type");
 } // namespace

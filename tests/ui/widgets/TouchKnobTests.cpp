@@ -102,7 +102,6 @@ protected:
     {
         knobs.clear();
         sliders.clear();
-        FollowingTouchTarget::deleteOrphanedTargets();
     }
 
     TouchConnectableKnob& knob (ElementPtr element, TouchConnectableKnobData data = {})
