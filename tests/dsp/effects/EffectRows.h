@@ -89,10 +89,9 @@ inline const std::vector<EffectRow>& builtEffectRows()
         // "C1", the chorus that keeps the most of the dry signal. The depth moves the positions the scanner jumps
         // to, which take effect at its next step: the jumps are the effect's sound.
         { 54, "Scanner Vibrato", { { 0, 4.5f / 6.9f }, { 4, 0.3f } }, 0.1, { 3 }, true },
-        // The horn's sweep, its Doppler delay and the dirt clip give the sound edges whose size depends on the
-        // rotors' speeds and positions; a step of Rate, Dirt, Width, Lo Spd or Tone moves the rotors or the split
-        // into states neither steady window shows (0.13 % to 0.55 % over the limit): not step-measured.
-        { 55, "Rotary Speaker", { { 4, 0.5f }, { 5, 0.5f }, { 10, 0.5f } }, 0.1, { 2, 3, 5, 7, 10 }, true },
+        // Clean (Dirt 0): a step of Dirt brings in its hard-limited term, whose edges the step measure counts as
+        // clicks.
+        { 55, "Rotary Speaker", { { 3, 0.0f }, { 4, 0.5f }, { 5, 0.5f }, { 10, 0.5f } }, 0.1, { 3 }, true },
         // Sync, Latency, Delay and Routing move the read taps within the line, which is not smoothed.
         // The preamp stays clean (Drive 0): a step of Drive takes it into its hard clip at +-2, whose edges the
         // step measure counts as clicks.
