@@ -5,6 +5,7 @@
 #include "shell/MorrowEngineBridge.h"
 #include "shell/locations/ContentLocations.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -16,6 +17,8 @@ constexpr double kSecondsPerMinute = 60.0;
 constexpr int kTransportPlayingFlag = 0x01;
 constexpr int kTransportMovedFlag = 0x08;
 constexpr int kBarLengthChangedFlag = 0x40;
+// A song position this close to the expected one (a 128th of a beat) still runs on.
+constexpr double kTransportDriftBeats = 1.0 / 128.0;
 } // namespace
 
 // The instrument's view of the engine: the bridge's answers, with patch loads by name serialised (the
@@ -202,10 +205,11 @@ MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
             if (transport.playing)
                 if (const auto ppq = position->getPpqPosition(); ppq && std::isfinite (*ppq))
                 {
-                    // Within a sample of where the last block left off, the song runs on; otherwise
-                    // (transport start, loop, relocation) it moved.
+                    // Near where the last block left off (a tempo ramp within the block drifts a little),
+                    // the song runs on; otherwise (transport start, loop, relocation) it moved.
                     const double sample = lastBpm / (getSampleRate() * kSecondsPerMinute);
-                    moved = ! lastPlaying || ! (std::abs (*ppq - nextBlockPosition) <= sample);
+                    const double tolerance = std::max (sample, kTransportDriftBeats);
+                    moved = ! lastPlaying || ! (std::abs (*ppq - nextBlockPosition) <= tolerance);
                     songPosition = *ppq;
                 }
         }

@@ -299,11 +299,12 @@ TEST (SynthProcessor, TheHostsTransportReachesTheEngine)
         { "still stopped", false, 0.0, false, 0, 0.0 },
         { "transport starts at bar 3", true, 8.0, true, 0x09, 8.0 },
         { "runs on", true, 8.0 + blockBeats, false, 0, 0.0 },
-        { "runs on within a sample", true, 8.0 + 2.0 * blockBeats + 1.0e-9, false, 0, 0.0 },
+        { "runs on, drifting a little under a tempo ramp", true, 8.0 + 2.0 * blockBeats + 0.005, false, 0, 0.0 },
         { "loops back", true, 0.0, true, 0x09, 0.0 },
         { "runs on after the loop", true, blockBeats, false, 0, 0.0 },
-        { "transport stops", false, 5.0, true, 0, 2.0 * blockBeats },
-        { "starts again where it stopped", true, 3.0 * blockBeats, true, 0x09, 3.0 * blockBeats },
+        { "jumps a little ahead", true, 2.0 * blockBeats + 0.01, true, 0x09, 2.0 * blockBeats + 0.01 },
+        { "transport stops", false, 5.0, true, 0, 3.0 * blockBeats + 0.01 },
+        { "starts again where it stopped", true, 4.0 * blockBeats + 0.01, true, 0x09, 4.0 * blockBeats + 0.01 },
     };
     for (const auto& step : steps)
     {
@@ -325,7 +326,7 @@ TEST (SynthProcessor, TheHostsTransportReachesTheEngine)
 
     // A tempo change while playing carries the playing bit without a jump.
     head.info.setBpm (90.0);
-    head.info.setPpqPosition (4.0 * blockBeats);
+    head.info.setPpqPosition (5.0 * blockBeats + 0.01);
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     h.processBlock (buffer, midi);
