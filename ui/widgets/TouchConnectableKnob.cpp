@@ -22,8 +22,7 @@ TouchConnectableKnob::TouchConnectableKnob (const BoundsData& bounds, const Data
     control->dragging.connect ([this] (const bool& active) { handle->setGestureActive (active); }, receiver);
 
     addAndMakeVisible (*control);
-    new FollowingTouchTarget (*this, *this, {});
-    control->setTouchTarget (getTouchTarget());
+    control->setTouchTarget (attachFollowingTouchTarget());
 
     if (data.knobType == Data::ValueSlider)
     {

@@ -64,8 +64,7 @@ TouchConnectableSlider::TouchConnectableSlider (const BoundsData& bounds, const 
     }
 
     addAndMakeVisible (*control);
-    new FollowingTouchTarget (*this, *this, {});
-    control->setTouchTarget (getTouchTarget());
+    control->setTouchTarget (attachFollowingTouchTarget());
 }
 
 TouchConnectableSlider::~TouchConnectableSlider()
