@@ -31,3 +31,7 @@ extern const EffectModuleDescriptor delayMultiTapModule;
 extern const EffectModuleDescriptor delayHighPassModule;
 extern const EffectModuleDescriptor delayLowPassModule;
 extern const EffectModuleDescriptor delayTapeSyncModule;
+extern const EffectModuleDescriptor compressorOptoModule;
+extern const EffectModuleDescriptor compressorVcaModule;
+extern const EffectModuleDescriptor compressorVintageModule;
+extern const EffectModuleDescriptor busCompressorModule;

@@ -168,3 +168,17 @@ constexpr EffectModuleParameter delayTapeSyncParameters[11] = {
     { "Tone", 2, 0, 8, 50, 0, 100, 1.0f },     { "Spread", 2, 0, 9, 50, 0, 100, 1.0f },
     { "WowFlut", 2, 0, 11, 50, 0, 100, 1.0f },
 };
+
+constexpr EffectModuleParameter compressorParameters[8] = {
+    { "DryWet", 3, 0, 1, 100, 0, 100, 1.0f }, { "Input", 13, 0, 2, 0, -6, 18, 1.0f },
+    { "Attack", 2, 0, 3, 50, 0, 100, 1.0f },  { "Rels", 2, 0, 4, 50, 0, 100, 1.0f },
+    { "Thresh", 2, 0, 5, 0, -50, 0, 1.0f },   { "Ratio", 2, 0, 6, 1, 1, 20, 1.0f },
+    { "Knee", 2, 0, 7, 1, 1, 100, 1.0f },     { "Output", 13, 0, 8, 0, -6, 24, 1.0f },
+};
+
+constexpr EffectModuleParameter busCompressorParameters[7] = {
+    { "DryWet", 3, 0, 1, 100, 0, 100, 1.0f }, { "Attack", 2, 0, 3, 50, 0, 100, 1.0f },
+    { "Rels", 2, 0, 4, 50, 0, 100, 1.0f },    { "Thresh", 2, 0, 5, 0, -50, 0, 1.0f },
+    { "Ratio", 2, 0, 6, 1, 1, 20, 1.0f },     { "Oldskool", 7, 0, 6, 0, 0, 1, 1.0f },
+    { "Output", 13, 0, 8, 0, -6, 24, 1.0f },
+};

@@ -29,3 +29,5 @@ extern const EffectModuleParameter delayMultiTapParameters[12];
 extern const EffectModuleParameter delayHighPassParameters[5];
 extern const EffectModuleParameter delayLowPassParameters[5];
 extern const EffectModuleParameter delayTapeSyncParameters[11];
+extern const EffectModuleParameter compressorParameters[8];
+extern const EffectModuleParameter busCompressorParameters[7];
