@@ -35,3 +35,7 @@ extern const EffectModuleDescriptor compressorOptoModule;
 extern const EffectModuleDescriptor compressorVcaModule;
 extern const EffectModuleDescriptor compressorVintageModule;
 extern const EffectModuleDescriptor busCompressorModule;
+extern const EffectModuleDescriptor transientShaperModule;
+extern const EffectModuleDescriptor distortionFuzzModule;
+extern const EffectModuleDescriptor distortionAmpModule;
+extern const EffectModuleDescriptor distortionOverdriveModule;

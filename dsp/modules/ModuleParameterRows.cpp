@@ -182,3 +182,30 @@ constexpr EffectModuleParameter busCompressorParameters[7] = {
     { "Ratio", 2, 0, 6, 1, 1, 20, 1.0f },     { "Oldskool", 7, 0, 6, 0, 0, 1, 1.0f },
     { "Output", 13, 0, 8, 0, -6, 24, 1.0f },
 };
+
+constexpr EffectModuleParameter transientShaperParameters[4] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },
+    { "Attack", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Release", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Output", 2, 0, 0, 50, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter distortionFuzzParameters[8] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },  { "Drive", 2, 0, 1, 50, 0, 100, 1.0f },
+    { "Output", 2, 0, 9, 50, 0, 100, 1.0f },   { "", 0, 1, 8, 0, 0, 1, 1.0f },
+    { "Low", 2, 1, 4, 50, 0, 100, 1.0f },      { "Lo-Mid", 2, 1, 5, 50, 0, 100, 1.0f },
+    { "High-Mid", 2, 1, 6, 50, 0, 100, 1.0f }, { "High", 2, 1, 7, 50, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter distortionAmpParameters[5] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f }, { "Drive", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Tone", 2, 0, 0, 50, 0, 100, 1.0f },    { "Dynamics", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Output", 2, 0, 0, 50, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter distortionOverdriveParameters[4] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },
+    { "Drive", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Tone", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Output", 2, 0, 0, 50, 0, 100, 1.0f },
+};

@@ -31,3 +31,7 @@ extern const EffectModuleParameter delayLowPassParameters[5];
 extern const EffectModuleParameter delayTapeSyncParameters[11];
 extern const EffectModuleParameter compressorParameters[8];
 extern const EffectModuleParameter busCompressorParameters[7];
+extern const EffectModuleParameter transientShaperParameters[4];
+extern const EffectModuleParameter distortionFuzzParameters[8];
+extern const EffectModuleParameter distortionAmpParameters[5];
+extern const EffectModuleParameter distortionOverdriveParameters[4];

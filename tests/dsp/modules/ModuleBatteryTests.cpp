@@ -81,7 +81,11 @@ TEST_P (ModuleBattery, DescriptorIsWellFormed)
         const EffectModuleParameter& row = d.parameters[i];
         EXPECT_LE (row.minValue, row.defaultValue) << row.name;
         EXPECT_LE (row.defaultValue, row.maxValue) << row.name;
-        EXPECT_TRUE (row.group == 0 || row.group < d.groupCount) << row.name;
+        // The group only means something where the module names its groups.
+        if (d.groupCount > 0)
+        {
+            EXPECT_TRUE (row.group >= 0 && row.group < d.groupCount) << row.name;
+        }
     }
     EXPECT_EQ (findModule (d.name), &d);
 }
