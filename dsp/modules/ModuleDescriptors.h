@@ -39,3 +39,5 @@ extern const EffectModuleDescriptor transientShaperModule;
 extern const EffectModuleDescriptor distortionFuzzModule;
 extern const EffectModuleDescriptor distortionAmpModule;
 extern const EffectModuleDescriptor distortionOverdriveModule;
+extern const EffectModuleDescriptor distortionCustomModule;
+extern const EffectModuleDescriptor distortionGrimeyModule;

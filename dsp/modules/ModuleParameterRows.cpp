@@ -209,3 +209,19 @@ constexpr EffectModuleParameter distortionOverdriveParameters[4] = {
     { "Tone", 2, 0, 0, 50, 0, 100, 1.0f },
     { "Output", 2, 0, 0, 50, 0, 100, 1.0f },
 };
+
+constexpr EffectModuleParameter distortionCustomParameters[12] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f }, { "Drive", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "", 0, 0, 7, 0, 0, 0, 1.0f },           { "", 0, 0, 7, 0, 0, 0, 1.0f },
+    { "+Soft", 2, 0, 0, 2, 5, 75, 1.0f },     { "+Clip", 2, 0, 0, 25, 5, 50, 1.0f },
+    { "-Soft", 2, 0, 0, 2, 5, 75, 1.0f },     { "-Clip", 2, 0, 0, 25, 5, 50, 1.0f },
+    { "Low", 6, 1, 1, 0, -180, 180, 0.1f },   { "Mid", 6, 1, 1, 0, -180, 180, 0.1f },
+    { "High", 6, 1, 1, 0, -180, 180, 0.1f },  { "Output", 2, 0, 0, 50, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter distortionGrimeyParameters[7] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f }, { "Drive", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Grime", 2, 0, 0, 50, 1, 99, 1.0f },    { "Center", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Width", 2, 0, 0, 50, 0, 100, 1.0f },   { "Res", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Output", 2, 0, 0, 50, 0, 100, 1.0f },
+};

@@ -35,3 +35,5 @@ extern const EffectModuleParameter transientShaperParameters[4];
 extern const EffectModuleParameter distortionFuzzParameters[8];
 extern const EffectModuleParameter distortionAmpParameters[5];
 extern const EffectModuleParameter distortionOverdriveParameters[4];
+extern const EffectModuleParameter distortionCustomParameters[12];
+extern const EffectModuleParameter distortionGrimeyParameters[7];

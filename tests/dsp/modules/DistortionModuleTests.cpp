@@ -10,7 +10,8 @@ using namespace vantor::test;
 
 namespace
 {
-const char* const shapers[] = { "Transient Shaper", "Distortion Fuzz", "Distortion Amp", "Distortion Overdrive" };
+const char* const shapers[] = { "Transient Shaper",     "Distortion Fuzz",   "Distortion Amp",
+                                "Distortion Overdrive", "Distortion Custom", "Distortion Grimey" };
 
 TEST (DistortionModules, DryWetZeroPassesTheInputExactly)
 {
@@ -117,5 +118,62 @@ TEST (DistortionModules, OverdriveWetLevelSagsWithTheDryLevel)
         relative[amplitude > 0.1f ? 1 : 0] = gainDb (in, out, 4096);
     }
     EXPECT_LT (relative[1], relative[0] - 1.0);
+}
+} // namespace
+
+namespace
+{
+TEST (DistortionModules, CustomSoftnessDefaultsClampToTheirMinimum)
+{
+    ModuleInstance instance (moduleNamed ("Distortion Custom"));
+    EXPECT_EQ (instance.get (4), 2);
+    EXPECT_EQ (instance.get (6), 2);
+    const auto* params = reinterpret_cast<const float*> (static_cast<const char*> (instance.state()) + 760);
+    EXPECT_FLOAT_EQ (params[24 + 4], 0.05f); // working "+Soft"
+    EXPECT_FLOAT_EQ (params[24 + 6], 0.05f); // working "-Soft"
+}
+
+// Peak of the wet output (DryWet 100, "Output" 100) for a hot mono tone of either polarity.
+std::pair<float, float> wetExtremes (ModuleInstance& instance)
+{
+    const std::vector<float> out = renderModule (instance, sineInput (8192, 200.0, 1.0f));
+    float high = 0.0f;
+    float low = 0.0f;
+    for (std::size_t i = 2 * 4096; i < out.size(); ++i)
+    {
+        high = std::max (high, out[i]);
+        low = std::min (low, out[i]);
+    }
+    return { high, low };
+}
+
+// The clipped square-like wave rings by the same amount on both sides after the oversampling low-pass, so
+// its offset shows the two thresholds' difference and its swing stays near their sum.
+void expectClippedAt (float high, float low, float positiveThreshold, float negativeThreshold)
+{
+    EXPECT_NEAR (high + low, positiveThreshold - negativeThreshold, 0.02f);
+    EXPECT_GT (high - low, positiveThreshold + negativeThreshold);
+    EXPECT_LT (high - low, 1.6f * (positiveThreshold + negativeThreshold));
+}
+
+TEST (DistortionModules, KneeClippersLimitEachPolarityAtItsOwnThreshold)
+{
+    {
+        ModuleInstance custom (moduleNamed ("Distortion Custom"));
+        custom.set (11, 100);
+        custom.set (5, 40); // "+Clip" 0.4
+        custom.set (7, 10); // "-Clip" 0.1
+        const auto [high, low] = wetExtremes (custom);
+        expectClippedAt (high, low, 0.4f, 0.1f);
+    }
+    {
+        // "Grime" 99: positive threshold 0.5, negative 0.302.
+        ModuleInstance grimey (moduleNamed ("Distortion Grimey"));
+        grimey.set (6, 100);
+        grimey.set (2, 99);
+        grimey.set (4, 100); // the window wide open
+        const auto [high, low] = wetExtremes (grimey);
+        expectClippedAt (high, low, 0.5f, 0.302f);
+    }
 }
 } // namespace
