@@ -41,3 +41,6 @@ extern const EffectModuleDescriptor distortionAmpModule;
 extern const EffectModuleDescriptor distortionOverdriveModule;
 extern const EffectModuleDescriptor distortionCustomModule;
 extern const EffectModuleDescriptor distortionGrimeyModule;
+extern const EffectModuleDescriptor flangerModule;
+extern const EffectModuleDescriptor flangerTwoModule;
+extern const EffectModuleDescriptor flangerSyncModule;

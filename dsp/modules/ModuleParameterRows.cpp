@@ -225,3 +225,15 @@ constexpr EffectModuleParameter distortionGrimeyParameters[7] = {
     { "Width", 2, 0, 0, 50, 0, 100, 1.0f },   { "Res", 2, 0, 0, 50, 0, 100, 1.0f },
     { "Output", 2, 0, 0, 50, 0, 100, 1.0f },
 };
+
+constexpr EffectModuleParameter flangerParameters[5] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },  { "Rate", 2, 0, 6, 10, 0, 100, 1.0f },
+    { "Feedbk", 2, 0, 2, 0, -100, 100, 1.0f }, { "Delay", 2, 0, 4, 20, 0, 100, 1.0f },
+    { "Width", 2, 0, 5, 80, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter flangerSyncParameters[5] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },  { "Rate", 10, 0, 4, 9, 1, 14, 1.0f },
+    { "Feedbk", 2, 0, 2, 0, -100, 100, 1.0f }, { "Delay", 2, 0, 4, 20, 0, 100, 1.0f },
+    { "Width", 2, 0, 5, 80, 0, 100, 1.0f },
+};

@@ -37,3 +37,5 @@ extern const EffectModuleParameter distortionAmpParameters[5];
 extern const EffectModuleParameter distortionOverdriveParameters[4];
 extern const EffectModuleParameter distortionCustomParameters[12];
 extern const EffectModuleParameter distortionGrimeyParameters[7];
+extern const EffectModuleParameter flangerParameters[5];
+extern const EffectModuleParameter flangerSyncParameters[5];
