@@ -44,3 +44,6 @@ extern const EffectModuleDescriptor distortionGrimeyModule;
 extern const EffectModuleDescriptor flangerModule;
 extern const EffectModuleDescriptor flangerTwoModule;
 extern const EffectModuleDescriptor flangerSyncModule;
+extern const EffectModuleDescriptor phaserOneModule;
+extern const EffectModuleDescriptor phaserTwoModule;
+extern const EffectModuleDescriptor phaserSyncModule;

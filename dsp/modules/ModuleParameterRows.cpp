@@ -237,3 +237,13 @@ constexpr EffectModuleParameter flangerSyncParameters[5] = {
     { "Feedbk", 2, 0, 2, 0, -100, 100, 1.0f }, { "Delay", 2, 0, 4, 20, 0, 100, 1.0f },
     { "Width", 2, 0, 5, 80, 0, 100, 1.0f },
 };
+
+constexpr EffectModuleParameter phaserParameters[2] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },
+    { "Rate", 2, 0, 6, 10, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter phaserSyncParameters[2] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },
+    { "Rate", 10, 0, 4, 9, 6, 14, 1.0f },
+};

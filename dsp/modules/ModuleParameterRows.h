@@ -39,3 +39,5 @@ extern const EffectModuleParameter distortionCustomParameters[12];
 extern const EffectModuleParameter distortionGrimeyParameters[7];
 extern const EffectModuleParameter flangerParameters[5];
 extern const EffectModuleParameter flangerSyncParameters[5];
+extern const EffectModuleParameter phaserParameters[2];
+extern const EffectModuleParameter phaserSyncParameters[2];
