@@ -32,7 +32,7 @@ constexpr CatalogueEntry catalogue[moduleCatalogueSize] = {
     { "Flanger", &flangerModule },
     { "Flanger 2", &flangerTwoModule },
     { "Flanger Sync", &flangerSyncModule },
-    { "Frequency Shifter", nullptr },
+    { "Frequency Shifter", &frequencyShifterModule },
     { "HP Filter", &highPassFilterModule },
     { "HP Filter Sweep", &highPassSweepModule },
     { "HP Filter Sync", &highPassSyncModule },

@@ -47,3 +47,4 @@ extern const EffectModuleDescriptor flangerSyncModule;
 extern const EffectModuleDescriptor phaserOneModule;
 extern const EffectModuleDescriptor phaserTwoModule;
 extern const EffectModuleDescriptor phaserSyncModule;
+extern const EffectModuleDescriptor frequencyShifterModule;

@@ -247,3 +247,12 @@ constexpr EffectModuleParameter phaserSyncParameters[2] = {
     { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },
     { "Rate", 10, 0, 4, 9, 6, 14, 1.0f },
 };
+
+constexpr EffectModuleParameter frequencyShifterParameters[12] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f }, { "Frequency", 2, 0, 3, 0, -1000, 1000, 1.0f },
+    { "Async", 2, 0, 3, 0, 0, 1000, 1.0f },   { "", 0, 0, 7, 0, 0, 0, 1.0f },
+    { "", 0, 0, 7, 0, 0, 0, 1.0f },           { "A Pan", 2, 0, 2, 0, 0, 100, 1.0f },
+    { "B Pan", 2, 0, 2, 100, 0, 100, 1.0f },  { "", 0, 0, 7, 0, 0, 0, 1.0f },
+    { "", 0, 0, 7, 0, 0, 0, 1.0f },           { "A Gain", 2, 0, 2, 75, 0, 100, 1.0f },
+    { "B Gain", 2, 0, 2, 75, 0, 100, 1.0f },  { "", 0, 0, 7, 0, 0, 0, 1.0f },
+};

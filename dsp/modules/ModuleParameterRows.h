@@ -41,3 +41,4 @@ extern const EffectModuleParameter flangerParameters[5];
 extern const EffectModuleParameter flangerSyncParameters[5];
 extern const EffectModuleParameter phaserParameters[2];
 extern const EffectModuleParameter phaserSyncParameters[2];
+extern const EffectModuleParameter frequencyShifterParameters[12];
