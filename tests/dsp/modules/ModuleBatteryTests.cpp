@@ -81,7 +81,8 @@ TEST_P (ModuleBattery, DescriptorIsWellFormed)
         const EffectModuleParameter& row = d.parameters[i];
         // The softness rows of "Distortion Custom" deliberately default below their minimum (the clamp makes
         // the working value the minimum's).
-        const bool belowOnPurpose = std::strcmp (d.name, "Distortion Custom") == 0 && row.name[1] == 'S';
+        const bool belowOnPurpose = std::strcmp (d.name, "Distortion Custom") == 0
+                                    && (std::strcmp (row.name, "+Soft") == 0 || std::strcmp (row.name, "-Soft") == 0);
         if (! belowOnPurpose)
         {
             EXPECT_LE (row.minValue, row.defaultValue) << row.name;
