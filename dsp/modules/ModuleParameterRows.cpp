@@ -168,3 +168,91 @@ constexpr EffectModuleParameter delayTapeSyncParameters[11] = {
     { "Tone", 2, 0, 8, 50, 0, 100, 1.0f },     { "Spread", 2, 0, 9, 50, 0, 100, 1.0f },
     { "WowFlut", 2, 0, 11, 50, 0, 100, 1.0f },
 };
+
+constexpr EffectModuleParameter compressorParameters[8] = {
+    { "DryWet", 3, 0, 1, 100, 0, 100, 1.0f }, { "Input", 13, 0, 2, 0, -6, 18, 1.0f },
+    { "Attack", 2, 0, 3, 50, 0, 100, 1.0f },  { "Rels", 2, 0, 4, 50, 0, 100, 1.0f },
+    { "Thresh", 2, 0, 5, 0, -50, 0, 1.0f },   { "Ratio", 2, 0, 6, 1, 1, 20, 1.0f },
+    { "Knee", 2, 0, 7, 1, 1, 100, 1.0f },     { "Output", 13, 0, 8, 0, -6, 24, 1.0f },
+};
+
+constexpr EffectModuleParameter busCompressorParameters[7] = {
+    { "DryWet", 3, 0, 1, 100, 0, 100, 1.0f }, { "Attack", 2, 0, 3, 50, 0, 100, 1.0f },
+    { "Rels", 2, 0, 4, 50, 0, 100, 1.0f },    { "Thresh", 2, 0, 5, 0, -50, 0, 1.0f },
+    { "Ratio", 2, 0, 6, 1, 1, 20, 1.0f },     { "Oldskool", 7, 0, 6, 0, 0, 1, 1.0f },
+    { "Output", 13, 0, 8, 0, -6, 24, 1.0f },
+};
+
+constexpr EffectModuleParameter transientShaperParameters[4] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },
+    { "Attack", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Release", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Output", 2, 0, 0, 50, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter distortionFuzzParameters[8] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },  { "Drive", 2, 0, 1, 50, 0, 100, 1.0f },
+    { "Output", 2, 0, 9, 50, 0, 100, 1.0f },   { "", 0, 1, 8, 0, 0, 1, 1.0f },
+    { "Low", 2, 1, 4, 50, 0, 100, 1.0f },      { "Lo-Mid", 2, 1, 5, 50, 0, 100, 1.0f },
+    { "High-Mid", 2, 1, 6, 50, 0, 100, 1.0f }, { "High", 2, 1, 7, 50, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter distortionAmpParameters[5] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f }, { "Drive", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Tone", 2, 0, 0, 50, 0, 100, 1.0f },    { "Dynamics", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Output", 2, 0, 0, 50, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter distortionOverdriveParameters[4] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },
+    { "Drive", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Tone", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Output", 2, 0, 0, 50, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter distortionCustomParameters[12] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f }, { "Drive", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "", 0, 0, 7, 0, 0, 0, 1.0f },           { "", 0, 0, 7, 0, 0, 0, 1.0f },
+    { "+Soft", 2, 0, 0, 2, 5, 75, 1.0f },     { "+Clip", 2, 0, 0, 25, 5, 50, 1.0f },
+    { "-Soft", 2, 0, 0, 2, 5, 75, 1.0f },     { "-Clip", 2, 0, 0, 25, 5, 50, 1.0f },
+    { "Low", 6, 1, 1, 0, -180, 180, 0.1f },   { "Mid", 6, 1, 1, 0, -180, 180, 0.1f },
+    { "High", 6, 1, 1, 0, -180, 180, 0.1f },  { "Output", 2, 0, 0, 50, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter distortionGrimeyParameters[7] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f }, { "Drive", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Grime", 2, 0, 0, 50, 1, 99, 1.0f },    { "Center", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Width", 2, 0, 0, 50, 0, 100, 1.0f },   { "Res", 2, 0, 0, 50, 0, 100, 1.0f },
+    { "Output", 2, 0, 0, 50, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter flangerParameters[5] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },  { "Rate", 2, 0, 6, 10, 0, 100, 1.0f },
+    { "Feedbk", 2, 0, 2, 0, -100, 100, 1.0f }, { "Delay", 2, 0, 4, 20, 0, 100, 1.0f },
+    { "Width", 2, 0, 5, 80, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter flangerSyncParameters[5] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },  { "Rate", 10, 0, 4, 9, 1, 14, 1.0f },
+    { "Feedbk", 2, 0, 2, 0, -100, 100, 1.0f }, { "Delay", 2, 0, 4, 20, 0, 100, 1.0f },
+    { "Width", 2, 0, 5, 80, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter phaserParameters[2] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },
+    { "Rate", 2, 0, 6, 10, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter phaserSyncParameters[2] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f },
+    { "Rate", 10, 0, 4, 9, 6, 14, 1.0f },
+};
+
+constexpr EffectModuleParameter frequencyShifterParameters[12] = {
+    { "DryWet", 3, 0, 0, 100, 0, 100, 1.0f }, { "Frequency", 2, 0, 3, 0, -1000, 1000, 1.0f },
+    { "Async", 2, 0, 3, 0, 0, 1000, 1.0f },   { "", 0, 0, 7, 0, 0, 0, 1.0f },
+    { "", 0, 0, 7, 0, 0, 0, 1.0f },           { "A Pan", 2, 0, 2, 0, 0, 100, 1.0f },
+    { "B Pan", 2, 0, 2, 100, 0, 100, 1.0f },  { "", 0, 0, 7, 0, 0, 0, 1.0f },
+    { "", 0, 0, 7, 0, 0, 0, 1.0f },           { "A Gain", 2, 0, 2, 75, 0, 100, 1.0f },
+    { "B Gain", 2, 0, 2, 75, 0, 100, 1.0f },  { "", 0, 0, 7, 0, 0, 0, 1.0f },
+};
