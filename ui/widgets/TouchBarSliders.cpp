@@ -24,6 +24,7 @@ TouchHorizontalBarSlider<double, double>::TouchHorizontalBarSlider (TouchOverlay
 {
     showHeader = shouldShowHeader;
     setUpHeader (*this, headerText);
+    headerLabel.setVisible (showHeader);
     setPainter (std::make_unique<TouchSliderBarPainter> (false, polarity == TouchSliderTypes::Bipolar, 1.0f,
                                                          SliderBarColours()));
 }

@@ -157,8 +157,11 @@ void TouchSliderBase<double, double>::touchDragged (const TouchDragInfo& info)
 
     if (o == absoluteRotary)
     {
-        // The pointer's point: where it went down plus how far it moved.
-        setValueFromPoint (pressPosition + juce::Point<int> (info.offsetX, info.offsetY));
+        // The pointer's point: where it went down plus how far it moved. A drag on the slider itself has set
+        // this point already through mouseDrag.
+        const auto point = pressPosition + juce::Point<int> (info.offsetX, info.offsetY);
+        if (point != lastRotaryPoint)
+            setValueFromPoint (point);
         repaint();
         return;
     }
@@ -210,6 +213,7 @@ void TouchSliderBase<double, double>::touchDragged (const TouchDragInfo& info)
 
 void TouchSliderBase<double, double>::setValueFromPoint (juce::Point<int> point)
 {
+    lastRotaryPoint = point;
     const auto bounds = getLocalBounds().toFloat();
     const auto centre = bounds.getCentre();
     juce::Path deadZone;

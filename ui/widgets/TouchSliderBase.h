@@ -146,6 +146,7 @@ protected:
     juce::Label valueLabel { "valueLabelObsolete" };
     TouchGesturesProcessor gestures;
     juce::Point<int> pressPosition;
+    juce::Point<int> lastRotaryPoint;
     bool typing = false;
     double dragStartValue = 0.0;
     double lastDragValue = 0.0;

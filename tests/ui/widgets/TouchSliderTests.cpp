@@ -280,3 +280,27 @@ TEST_F (SliderTest, AConfirmWithoutDigitsRestoresTheText)
     EXPECT_TRUE (edits.empty());
     EXPECT_EQ (s->getValueLabel().getText(), s->getValueText());
 }
+
+TEST_F (SliderTest, ARotaryDragFollowsThePointerWithOneEditPerMove)
+{
+    auto s = make (0.0, 1.0);
+    s->setSize (200, 200);
+    s->setOrientation (TouchSlider::absoluteRotary);
+    const auto down = s->localPointToGlobal (juce::Point<float> (100, 5)).toInt();
+    s->handleMouseDown (TouchEvent::at (*s, { 100, 5 }, 0, down));
+    EXPECT_DOUBLE_EQ (s->value.get(), 0.5);
+    edits.clear();
+
+    s->handleMouseDrag (TouchEvent::at (*s, { 5, 100 }, 0, down)); // to the left: 90 degrees
+    EXPECT_NEAR (s->value.get(), 66.0 / 312.0, 1.0e-9);
+    EXPECT_EQ (edits.size(), 1u);
+
+    // The same drag reported by a touch target in front of the slider.
+    TouchDragInfo info;
+    info.offsetX = 95;
+    info.offsetY = 95; // to the right: -90 degrees
+    s->touchDragged (info);
+    EXPECT_NEAR (s->value.get(), 246.0 / 312.0, 1.0e-9);
+    EXPECT_EQ (edits.size(), 2u);
+    s->handleMouseUp (TouchEvent::at (*s, { 195, 100 }, 0, down));
+}
