@@ -1,5 +1,8 @@
 #include "ui/pages/ComponentFactory.h"
 
+#include "ui/overlays/TouchConnectableNumericOverlay.h"
+#include "ui/overlays/TouchConnectableTextEditorOverlay.h"
+#include "ui/overlays/TouchMenuOverlay.h"
 #include "ui/widgets/ConnectableButton.h"
 #include "ui/widgets/ConnectableComboBox.h"
 #include "ui/widgets/ConnectableEditNumberSlider.h"
@@ -129,11 +132,11 @@ constexpr std::array<ComponentCreator, componentAlternativeCount> creatorTable {
     &ComponentCreators::null, // 13 TouchConnectableKnob
     &ComponentCreators::null, // 14 TouchConnectableKnobOverlay
     &ComponentCreators::plain<TouchConnectableLabel, 15>,
-    &ComponentCreators::null, // 16 TouchConnectableMenuOverlay
-    &ComponentCreators::null, // 17 TouchConnectableNumericOverlay
+    &ComponentCreators::overlay<TouchConnectableMenuOverlay, 16>,
+    &ComponentCreators::overlay<TouchConnectableNumericOverlay, 17>,
     &ComponentCreators::plain<TouchConnectableSeparatorComponent, 18>,
     &ComponentCreators::null, // 19 TouchConnectableSlider
-    &ComponentCreators::null, // 20 TouchConnectableTextEditorOverlay
+    &ComponentCreators::overlay<TouchConnectableTextEditorOverlay, 20>,
     &ComponentCreators::custom, // 21 CustomComponent
 };
 
