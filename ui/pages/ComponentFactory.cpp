@@ -1,6 +1,9 @@
 #include "ui/pages/ComponentFactory.h"
 
 #include "ui/overlays/TouchConnectableKnobOverlay.h"
+#include "ui/overlays/TouchConnectableNumericOverlay.h"
+#include "ui/overlays/TouchConnectableTextEditorOverlay.h"
+#include "ui/overlays/TouchMenuOverlay.h"
 #include "ui/widgets/ConnectableButton.h"
 #include "ui/widgets/ConnectableComboBox.h"
 #include "ui/widgets/ConnectableEditNumberSlider.h"
@@ -132,11 +135,11 @@ constexpr std::array<ComponentCreator, componentAlternativeCount> creatorTable {
     &ComponentCreators::plain<TouchConnectableKnob, 13>,
     &ComponentCreators::overlay<TouchConnectableKnobOverlay, 14>,
     &ComponentCreators::plain<TouchConnectableLabel, 15>,
-    &ComponentCreators::null, // 16 TouchConnectableMenuOverlay
-    &ComponentCreators::null, // 17 TouchConnectableNumericOverlay
+    &ComponentCreators::overlay<TouchConnectableMenuOverlay, 16>,
+    &ComponentCreators::overlay<TouchConnectableNumericOverlay, 17>,
     &ComponentCreators::plain<TouchConnectableSeparatorComponent, 18>,
     &ComponentCreators::plain<TouchConnectableSlider, 19>,
-    &ComponentCreators::null, // 20 TouchConnectableTextEditorOverlay
+    &ComponentCreators::overlay<TouchConnectableTextEditorOverlay, 20>,
     &ComponentCreators::custom, // 21 CustomComponent
 };
 

@@ -215,3 +215,90 @@ TEST (NumericEditorAdvanced, DragsInEntryModeMoveTheTypedNumberOnly)
     EXPECT_EQ (editor.value.get(), 0.0f);
     editor.gestureEnded();
 }
+
+//==============================================================================
+#include "ui/overlays/TouchNumericEditorWithOverlay.h"
+
+namespace
+{
+class RecordingSupport : public NullOverlaySupport
+{
+public:
+    void showOverlay (juce::Component* overlay, juce::Rectangle<int> area, bool modal) override
+    {
+        shown = overlay;
+        shownArea = area;
+        wasModal = modal;
+    }
+    void hideOverlay (juce::Component* overlay) override
+    {
+        if (overlay == shown)
+            shown = nullptr;
+        ++hides;
+    }
+
+    juce::Component* shown = nullptr;
+    juce::Rectangle<int> shownArea;
+    bool wasModal = false;
+    int hides = 0;
+};
+} // namespace
+
+TEST (NumericFieldWithOverlay, ADoubleTapOpensTheOverlayOnTheDesignArea)
+{
+    RecordingSupport support;
+    TouchNumericEditorWithOverlay<int, 0> field (&support, 0, 100, "Attack", 0);
+    field.touchDoubleTapped();
+
+    ASSERT_TRUE (field.isOverlayShown());
+    EXPECT_EQ (support.shown, &field.getOverlayContainer());
+    EXPECT_EQ (support.shownArea, juce::Rectangle<int> (0, 0, 1280, 800));
+    EXPECT_TRUE (support.wasModal);
+    EXPECT_EQ (field.getOverlayTitlebar().getBounds(), juce::Rectangle<int> (0, 0, 1280, 110));
+    EXPECT_EQ (field.getOverlayEditor().keypad.getBounds(), juce::Rectangle<int> (800, 0, 480, 800));
+    EXPECT_EQ (field.getOverlayEditor().getBounds(), juce::Rectangle<int> (51, 200, 698, 500));
+    EXPECT_EQ (field.getMinusTarget().getBounds(), juce::Rectangle<int> (51, 530, 349, 170));
+    EXPECT_EQ (field.getPlusTarget().getBounds(), juce::Rectangle<int> (400, 530, 349, 170));
+    EXPECT_EQ (field.getEditorTarget().getBounds(), juce::Rectangle<int> (0, 110, 800, 420));
+    EXPECT_EQ (field.getMouseEater().getBounds(), juce::Rectangle<int> (0, 530, 800, 270));
+    EXPECT_EQ (field.getOverlayEditor().minusButton.getTouchTarget(), &field.getMinusTarget());
+}
+
+TEST (NumericFieldWithOverlay, ADigitOpensTheOverlayAndIsTypedThere)
+{
+    RecordingSupport support;
+    TouchNumericEditorWithOverlay<int, 0> field (&support, 0, 100, "Attack", 0);
+    std::vector<int> edits;
+    field.valueEdited.connect ([&] (int v) { edits.push_back (v); });
+
+    field.hwKeyPressed (4);
+    field.getOverlayEditor().hwKeyPressed (2);
+    EXPECT_TRUE (field.isOverlayShown());
+    EXPECT_EQ (field.getOverlayEditor().entryLabel.getText(), "42");
+
+    field.getOverlayEditor().keypad.doItPressed.emit();
+    EXPECT_FALSE (field.isOverlayShown());
+    EXPECT_EQ (support.shown, nullptr);
+    EXPECT_EQ (field.value.get(), 42);
+    EXPECT_EQ (field.valueLabel.getText(), "42");
+    EXPECT_EQ (edits, std::vector<int> { 42 });
+}
+
+TEST (NumericFieldWithOverlay, ClosingAbandonsATypedNumberAndValuesMirror)
+{
+    RecordingSupport support;
+    TouchNumericEditorWithOverlay<int, 0> field (&support, 0, 100, "Hold", 2);
+    field.value.set (30);
+    EXPECT_EQ (field.getOverlayEditor().value.get(), 30);
+
+    field.touchDoubleTapped();
+    field.getOverlayEditor().hwKeyPressed (9);
+    field.closeOverlay();
+    EXPECT_FALSE (field.getOverlayEditor().entryMode.get());
+    EXPECT_EQ (field.value.get(), 30);
+
+    field.setRange (0, 20);
+    EXPECT_EQ (field.getOverlayEditor().maximum, 20);
+    EXPECT_EQ (field.getOverlayEditor().value.get(), 20);
+    EXPECT_EQ (field.value.get(), 20);
+}
