@@ -14,10 +14,10 @@ inline const std::vector<EffectRow>& builtEffectRows()
     static const std::vector<EffectRow> rows = {
         { 0, "Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 6.0, {}, true },
         // Pre Del moves the read point of the pre-delay ring: that step is not smoothed.
-        { 1, "Hall Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.3f } }, 4.0, { 3 }, true },
-        { 2, "Plate Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.5f } }, 4.0, { 3 }, true },
+        { 1, "Hall Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.3f } }, 3.0, { 3 }, true },
+        { 2, "Plate Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.5f } }, 3.0, { 3 }, true },
         // Pre Del and Size move the read points and sections inside the buffers: not smoothed.
-        { 3, "Room Reverb", { { 2, 0.5f }, { 3, 0.1f }, { 4, 0.3f }, { 7, 0.5f }, { 8, 0.5f } }, 4.0, { 3, 7 }, true },
+        { 3, "Room Reverb", { { 2, 0.5f }, { 3, 0.1f }, { 4, 0.3f }, { 7, 0.5f }, { 8, 0.5f } }, 3.0, { 3, 7 }, true },
         // Sync and Time start a new window, which fades the wet signal in from silence by design and moves the
         // read point of the delayed copy: not step-measured.
         { 4, "Reverse Reverb", { { 2, 0.3f }, { 3, 0.5f }, { 4, 0.7f }, { 5, 0.3f } }, 1.0, { 1, 2 }, true },
@@ -31,7 +31,7 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 9,
           "DiVade",
           { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.5f }, { 5, 0.3f }, { 6, 0.5f }, { 7, 0.3f }, { 8, 0.5f }, { 9, 0.3f } },
-          4.0,
+          3.0,
           { 3, 7, 9 },
           true },
         // Bands, Root, Detune, Spacing and Key/Rel retune the combs, whose read positions then jump in lines that
@@ -70,7 +70,7 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 19,
           "Chorus + Reverb",
           { { 2, 0.4f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.3f }, { 6, 0.1f }, { 7, 0.3f }, { 8, 0.3f }, { 9, 0.3f } },
-          4.0,
+          3.0,
           { 6 },
           true },
         { 21, "Quad Chorus", {}, 0.2 },
