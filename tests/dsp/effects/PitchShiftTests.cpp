@@ -100,6 +100,59 @@ TEST (PitchShift, DetuneSpreadsTheSides)
     EXPECT_EQ (name (detune, 2), "Detune");
 }
 
+// Any tone: a sine through a shifter whose taps sweep a fixed window comes out as partials a wrap rate apart
+// around the input tone, so the heard pitch is the partial nearest the shifted tone; the zero-crossing pitch
+// stays within half a wrap rate of the shifted tone (the ideal, for 1000 Hz through the 40 ms window, exactly
+// on it), and the level within a few dB of the input.
+TEST (PitchShift, AnyToneLandsOnTheNearestPartial)
+{
+    for (float rate : { 44100.0f, 96000.0f })
+        for (float latency : { 0.0f, 0.5f, 1.0f })
+            for (auto [left, right] : { std::pair { 12.0, -7.0 }, std::pair { -12.0, 7.0 } })
+                for (double hz : { 220.0, 330.5, 440.0, 1000.0 })
+                {
+                    MorFX_Pitch pitch;
+                    configure (pitch, rate,
+                               { { 0, 1.0f }, { 2, semitoneValue (left) }, { 3, semitoneValue (right) }, { 4, latency } });
+                    Frames frames = sine ((int) (1.0 * rate), hz, rate, 0.4f);
+                    run (pitch, frames);
+                    const int window = (int) ((0.035f * latency + 0.005f) * rate);
+                    const int from = (int) (0.4 * rate), to = (int) (1.0 * rate);
+                    for (auto [channel, semitones] : { std::pair { 0, left }, std::pair { 1, right } })
+                    {
+                        const double ratio = std::exp2 (semitones / 12.0);
+                        const double wrapRate = std::fabs (1.0 - ratio) * rate / window;
+                        const double found = pitchHz (frames, channel, rate, from, to);
+                        EXPECT_LE (std::fabs (found - hz * ratio), 0.52 * wrapRate)
+                            << rate << " latency " << latency << " channel " << channel << " tone " << hz;
+                        if (latency == 1.0f && hz == 1000.0)
+                        {
+                            EXPECT_NEAR (cents (found, hz), 100.0 * semitones, 1.0) << rate << " channel " << channel;
+                        }
+                        const double level = rms (frames, channel, from, to) / (0.4 / std::sqrt (2.0));
+                        EXPECT_NEAR (20.0 * std::log10 (level), 0.0, 4.0)
+                            << rate << " latency " << latency << " channel " << channel << " tone " << hz;
+                    }
+                }
+}
+
+// A small detune: at 10 cents each side reads 10 cents down and up, within 2 cents, whatever the tone.
+TEST (PitchShift, SmallDetuneReadsInCents)
+{
+    const float rate = 48000.0f;
+    for (double hz : { 220.0, 330.5, 440.0, 1000.0 })
+    {
+        MorFX_Detune detune;
+        configure (detune, rate, { { 0, 1.0f }, { 2, (float) std::sqrt (10.0 / 50.0) } });
+        EXPECT_EQ (display (detune, 2, -1.0f), "10.0 cent");
+        Frames frames = sine ((int) (1.0 * rate), hz, rate, 0.4f);
+        run (detune, frames);
+        const int from = (int) (0.4 * rate), to = (int) (1.0 * rate);
+        EXPECT_NEAR (cents (pitchHz (frames, 0, rate, from, to), hz), -10.0, 2.0) << hz;
+        EXPECT_NEAR (cents (pitchHz (frames, 1, rate, from, to), hz), 10.0, 2.0) << hz;
+    }
+}
+
 // The delay: an impulse comes back after the Delay less half the window; "No Delay" ignores Delay and Feedback;
 // a delay shorter than the window gives none.
 TEST (PitchShift, DelayAndRouting)
