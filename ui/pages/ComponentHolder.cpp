@@ -1,5 +1,8 @@
 #include "ui/pages/ComponentHolder.h"
 
+#include "ui/overlays/TouchOverlay.h"
+#include "ui/widgets/touch/HWFocus.h"
+
 #include <algorithm>
 
 ComponentShowingListener::ComponentShowingListener()
@@ -96,10 +99,28 @@ private:
     ComponentShowingListener showingListener;
 };
 
+namespace
+{
+// No widget on a page takes the hardware (encoder and key) focus; widgets inside touch overlays keep it.
+void disableHardwareFocusOutsideOverlays (juce::Component& component)
+{
+    if (dynamic_cast<TouchConnectableOverlay*> (&component) != nullptr)
+        return;
+
+    for (int i = component.getNumChildComponents(); --i >= 0;)
+        if (auto* child = component.getChildComponent (i))
+            disableHardwareFocusOutsideOverlays (*child);
+
+    if (auto* focusable = dynamic_cast<HWFocusable*> (&component))
+        focusable->acceptsHWFocus = false;
+}
+} // namespace
+
 ComponentHolder::ComponentHolder (std::unique_ptr<ConnectableComponent> c) : component (std::move (c))
 {
     jassert (component != nullptr);
     parentWatcher = std::make_unique<ParentComponentWatcher> (*component);
+    disableHardwareFocusOutsideOverlays (*component);
 }
 
 ComponentHolder::ComponentHolder (ComponentHolder&&) noexcept = default;

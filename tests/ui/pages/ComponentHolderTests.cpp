@@ -1,5 +1,7 @@
 #include "tests/ui/widgets/TestElement.h"
+#include "ui/overlays/TouchOverlay.h"
 #include "ui/pages/ComponentHolder.h"
+#include "ui/widgets/touch/HWFocus.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,43 @@ std::vector<ConnectableComponent*> componentsOf (const std::vector<ComponentHold
         components.push_back (h->getComponent());
     return components;
 }
+
+struct FocusableChild : juce::Component, HWFocusable
+{
+};
+
+struct OverlayChild : juce::Component, TouchConnectableOverlay
+{
+    OverlayChild() : TouchConnectableOverlay ({}, nullptr) {}
+};
 } // namespace
+
+// A page's widgets never take the hardware focus; those inside its touch overlays, at any depth, still may.
+TEST (ComponentHolders, HardwareFocusStaysOnlyInsideOverlays)
+{
+    ElementMap map;
+    auto component = std::make_unique<ConnectableComponent> ("c", map, BoundsData {});
+    FocusableChild onPage, nestedOnPage, inOverlay, nestedInOverlay;
+    OverlayChild overlay;
+    juce::Component group, overlayGroup;
+    component->addChildComponent (onPage);
+    component->addChildComponent (group);
+    group.addChildComponent (nestedOnPage);
+    component->addChildComponent (overlay);
+    overlay.addChildComponent (inOverlay);
+    overlay.addChildComponent (overlayGroup);
+    overlayGroup.addChildComponent (nestedInOverlay);
+
+    ComponentHolder holder (std::move (component));
+
+    EXPECT_FALSE (onPage.acceptsHWFocus);
+    EXPECT_FALSE (nestedOnPage.acceptsHWFocus);
+    EXPECT_TRUE (inOverlay.acceptsHWFocus);
+    EXPECT_TRUE (nestedInOverlay.acceptsHWFocus);
+
+    for (auto* child : { (juce::Component*) &onPage, &group, (juce::Component*) &overlay })
+        holder.getComponent()->removeChildComponent (child);
+}
 
 TEST (ComponentHolders, FocusCandidatesFollowTheAcceptRule)
 {
