@@ -134,6 +134,10 @@ void AudioProcessorEditorSynthWrappers::setScale (float factor)
                                                         nullptr);
     page = std::move (newPage);
 
+    // The page's replacement texts and its local store enter the data model with every page built.
+    if (auto* pluginModel = dynamic_cast<QrxPluginDataModel*> (dataModel.get()))
+        pluginModel->getModifiers().initialise (description);
+
     addAndMakeVisible (page->getViewport());
     setSize (page->getVisibleArea().getWidth(), page->getRequiredHeight() + topBarHeight);
     resized();

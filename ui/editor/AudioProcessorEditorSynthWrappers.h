@@ -79,6 +79,7 @@ public:
     GuiScriptablePage* getPage() const noexcept { return page.get(); }
     // The editor's view of its processor; null when the instance gives no queues to reach it by.
     EditorPluginAdapter* getAdapter() const noexcept { return adapter.get(); }
+    NumericDataModel<juce::String>& getDataModel() const noexcept { return *dataModel; }
     PluginPresetComponent& getPresetBar() noexcept { return presetBar; }
     juce::Button& getMainMenuButton() noexcept { return mainMenuButton; }
     void refillPresetBox();

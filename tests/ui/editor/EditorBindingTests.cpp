@@ -187,6 +187,16 @@ std::map<juce::String, int> kindsWithoutWidget (const DefinitionsMap& definition
 }
 } // namespace
 
+// The page's local store reaches the data model once the page is built: a local value is live and kept.
+TEST_F (EditorOverTheInstrument, ThePageStoreEntersTheDataModelWithThePage)
+{
+    auto element = editor->getDataModel().getElement ("Local/2/Volume");
+    ASSERT_NE (element, nullptr);
+    EXPECT_TRUE (element->isValid());
+    element->setValue (1.0);
+    EXPECT_EQ (editor->getDataModel().getElement ("Local/2/Volume")->getValue(), 1.0);
+}
+
 TEST_F (EditorOverTheInstrument, ControlsReachTheHostAsOneGestureAndFollowIt)
 {
     ASSERT_NE (editor->getAdapter(), nullptr);
