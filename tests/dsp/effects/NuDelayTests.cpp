@@ -265,6 +265,8 @@ TEST (NuDelay, BadInputAndValuesStayFinite)
         auto after = noise (20000);
         run (*delay, after);
         EXPECT_TRUE (allFinite (after)) << x;
+        // Recovered: the echoes of the noise, not of the burst (noise peaks at 0.5).
+        EXPECT_LT (peak (after, 10000, 20000), 4.0f) << x;
     }
 
     // Out-of-range values, a zero tempo and odd rates keep every tap inside the line.
@@ -277,6 +279,7 @@ TEST (NuDelay, BadInputAndValuesStayFinite)
     auto out = noise (44100);
     run (*delay, out);
     EXPECT_TRUE (allFinite (out));
+    EXPECT_LT (peak (out, 0, 44100), 4.0f);
 }
 
 // Rate changes up and down, with synced times long enough to need the whole line: taps stay in the line

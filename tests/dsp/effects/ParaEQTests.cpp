@@ -220,6 +220,9 @@ TEST (ParaEQ, HostileInputAndParametersStayFinite)
             Frames frames = noise (4096);
             run (*eq, frames);
             EXPECT_TRUE (allFinite (frames)) << rate << " " << hostile;
+            // Four bands boosting at one frequency and the output gain at its top stack to about +50 dB over
+            // the 0.5 noise (peaks near 180); a band running away goes far past that.
+            EXPECT_LT (peak (frames, 0, 4096), 1000.0f) << rate << " " << hostile;
         }
     }
 }

@@ -66,9 +66,12 @@ TEST (DelayLine, BrokenOrFarOffDelaysStayInsideTheLine)
     float out[64];
     for (const float delay : { NAN, INFINITY, -INFINITY, 1.0e12f, -1.0e12f, 3.0e9f })
     {
-        EXPECT_TRUE (std::isfinite (readDelayLineSample (l.line, 5, delay))) << delay;
+        // The line holds 1 to 64: any read inside it lies between them.
+        const float sample = readDelayLineSample (l.line, 5, delay);
+        EXPECT_TRUE (sample >= 0.0f && sample <= 64.0f) << delay << " read " << sample;
         readDelayLineBlock (l.line, out, delay);
-        EXPECT_TRUE (std::isfinite (out[63])) << delay;
+        for (const float v : out)
+            EXPECT_TRUE (v >= 0.0f && v <= 64.0f) << delay << " read " << v;
     }
 }
 

@@ -137,7 +137,11 @@ TEST (RingDelayLine, DelaysOutsideTheLineAreKeptInside)
     for (int i = 0; i < 2000; ++i)
         writeDelaySample (line, 1.0f);
     for (const float delay : { 1.0e12f, -1.0e12f, NAN, INFINITY, -INFINITY })
-        EXPECT_TRUE (std::isfinite (readDelayTap (line, delay))) << delay;
+    {
+        // The line holds only ones: a read inside it gives at most 1.
+        const float v = readDelayTap (line, delay);
+        EXPECT_TRUE (v >= 0.0f && v <= 1.0f) << delay << " read " << v;
+    }
 }
 
 TEST (ModuleBlockGuard, BrokenSamplesEnterAsSilence)
