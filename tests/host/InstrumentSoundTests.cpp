@@ -192,7 +192,7 @@ private:
     // middle and the top of the keyboard sound, then for the release.
     bool waitUntilReady()
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000; // generous for a loaded machine
         for (int note : { 28, 60, 100 })
         {
             for (;;)

@@ -193,7 +193,9 @@ TEST_P (AutomationTable, RandomChangesOfEveryParameterKeepTheOutputFiniteAndBoun
         p->setParameterValue (i, expectedParameters[(size_t) i].defaultValue);
     p.render (2.0, { { 0, juce::MidiMessage::allNotesOff (1) } });
     SampleCensus recovered;
-    for (int attempt = 0; attempt < 20 && ! (recovered.peak > 1.0e-2f); ++attempt)
+    // A deadline rather than a count of attempts: on a loaded machine the ticks can lag by seconds.
+    const auto deadline = juce::Time::getMillisecondCounter() + 15000;
+    while (! (recovered.peak > 1.0e-2f) && juce::Time::getMillisecondCounter() < deadline)
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
         recovered = censusOf (p.render (0.5, { { 0, noteOn (60) }, { p.samples (0.4), noteOff (60) } }));

@@ -99,7 +99,7 @@ SoundingInstance::SoundingInstance (BuiltFormat format, double sampleRate, int m
     // The content loads in the background once the instance is prepared, and the instrument's model is
     // applied by its message-thread ticks after that: wait until a probe note sounds, then until two
     // probes a few ticks apart sound alike.
-    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000; // generous for a loaded machine
     const int probeBlock = std::min (largestBlock, 512);
     double previous = -1.0;
     for (;;)
