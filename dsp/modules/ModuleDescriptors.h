@@ -48,3 +48,7 @@ extern const EffectModuleDescriptor phaserOneModule;
 extern const EffectModuleDescriptor phaserTwoModule;
 extern const EffectModuleDescriptor phaserSyncModule;
 extern const EffectModuleDescriptor frequencyShifterModule;
+
+// Lo-fi and sampler emulations.
+extern const EffectModuleDescriptor decimatorModule;
+extern const EffectModuleDescriptor sp1200RingModule;
