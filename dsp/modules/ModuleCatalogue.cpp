@@ -64,7 +64,7 @@ constexpr CatalogueEntry catalogue[moduleCatalogueSize] = {
     { "Delay Mono Sync", &delayMonoSyncModule },
     { "Delay Stereo", &delayStereoModule },
     { "Delay Sync", &delaySyncModule },
-    { "SP1200", nullptr },
+    { "SP1200", &sp1200Module },
     { "SP1200 ring", &sp1200RingModule },
     { "Delay Tape Sync", &delayTapeSyncModule },
     { "Tremolo", &tremoloModule },

@@ -52,3 +52,4 @@ extern const EffectModuleDescriptor frequencyShifterModule;
 // Lo-fi and sampler emulations.
 extern const EffectModuleDescriptor decimatorModule;
 extern const EffectModuleDescriptor sp1200RingModule;
+extern const EffectModuleDescriptor sp1200Module;
