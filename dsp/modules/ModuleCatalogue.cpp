@@ -52,7 +52,7 @@ constexpr CatalogueEntry catalogue[moduleCatalogueSize] = {
     { "Phaser 2", &phaserTwoModule },
     { "Phaser Sync", &phaserSyncModule },
     { "Delay Ping Pong", &delayPingPongModule },
-    { "Resampler", nullptr },
+    { "Resampler", &resamplerModule },
     { "Reverb Spacy", nullptr },
     { "Reverb Large", nullptr },
     { "Reverb Large 2", nullptr },

@@ -53,3 +53,4 @@ extern const EffectModuleDescriptor frequencyShifterModule;
 extern const EffectModuleDescriptor decimatorModule;
 extern const EffectModuleDescriptor sp1200RingModule;
 extern const EffectModuleDescriptor sp1200Module;
+extern const EffectModuleDescriptor resamplerModule;
