@@ -54,3 +54,5 @@ extern const EffectModuleDescriptor decimatorModule;
 extern const EffectModuleDescriptor sp1200RingModule;
 extern const EffectModuleDescriptor sp1200Module;
 extern const EffectModuleDescriptor resamplerModule;
+extern const EffectModuleDescriptor velmontModule;
+extern const EffectModuleDescriptor darrowbyModule;
