@@ -48,3 +48,11 @@ extern const EffectModuleDescriptor phaserOneModule;
 extern const EffectModuleDescriptor phaserTwoModule;
 extern const EffectModuleDescriptor phaserSyncModule;
 extern const EffectModuleDescriptor frequencyShifterModule;
+
+// Lo-fi and sampler emulations.
+extern const EffectModuleDescriptor decimatorModule;
+extern const EffectModuleDescriptor sp1200RingModule;
+extern const EffectModuleDescriptor sp1200Module;
+extern const EffectModuleDescriptor resamplerModule;
+extern const EffectModuleDescriptor velmontModule;
+extern const EffectModuleDescriptor darrowbyModule;

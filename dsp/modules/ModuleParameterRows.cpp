@@ -256,3 +256,23 @@ constexpr EffectModuleParameter frequencyShifterParameters[12] = {
     { "", 0, 0, 7, 0, 0, 0, 1.0f },           { "A Gain", 2, 0, 2, 75, 0, 100, 1.0f },
     { "B Gain", 2, 0, 2, 75, 0, 100, 1.0f },  { "", 0, 0, 7, 0, 0, 0, 1.0f },
 };
+
+// Lo-fi and sampler emulations.
+
+constexpr EffectModuleParameter decimatorParameters[3] = {
+    { "DryWet", 3, 0, 1, 100, 0, 100, 1.0f },
+    { "Decim", 2, 0, 2, 0, 0, 100, 1.0f },
+    { "BitReduc", 2, 0, 2, 32, 4, 32, 1.0f },
+};
+
+constexpr EffectModuleParameter sp1200RingParameters[3] = {
+    { "DryWet", 3, 0, 1, 92, 0, 100, 1.0f },
+    { "Decim", 2, 0, 2, 6, 0, 100, 1.0f },
+    { "BitReduc", 2, 0, 2, 8, 4, 32, 1.0f },
+};
+
+constexpr EffectModuleParameter resamplerParameters[3] = {
+    { "DryWet", 3, 0, 1, 100, 0, 100, 1.0f },
+    { "Rate", 2, 0, 2, 0, 0, 100, 1.0f },
+    { "Decim", 2, 0, 3, 0, 0, 100, 1.0f },
+};

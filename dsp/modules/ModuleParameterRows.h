@@ -42,3 +42,8 @@ extern const EffectModuleParameter flangerSyncParameters[5];
 extern const EffectModuleParameter phaserParameters[2];
 extern const EffectModuleParameter phaserSyncParameters[2];
 extern const EffectModuleParameter frequencyShifterParameters[12];
+
+// Lo-fi and sampler emulations.
+extern const EffectModuleParameter decimatorParameters[3];
+extern const EffectModuleParameter sp1200RingParameters[3];
+extern const EffectModuleParameter resamplerParameters[3];
