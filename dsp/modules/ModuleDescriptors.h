@@ -48,3 +48,12 @@ extern const EffectModuleDescriptor phaserOneModule;
 extern const EffectModuleDescriptor phaserTwoModule;
 extern const EffectModuleDescriptor phaserSyncModule;
 extern const EffectModuleDescriptor frequencyShifterModule;
+
+// Reverbs.
+extern const EffectModuleDescriptor reverbSpacyModule;
+extern const EffectModuleDescriptor reverbLargeModule;
+extern const EffectModuleDescriptor reverbLargeTwoModule;
+extern const EffectModuleDescriptor reverbInGateModule;
+extern const EffectModuleDescriptor reverbOutGateModule;
+extern const EffectModuleDescriptor reverbMediumModule;
+extern const EffectModuleDescriptor reverbSmallModule;

@@ -42,3 +42,10 @@ extern const EffectModuleParameter flangerSyncParameters[5];
 extern const EffectModuleParameter phaserParameters[2];
 extern const EffectModuleParameter phaserSyncParameters[2];
 extern const EffectModuleParameter frequencyShifterParameters[12];
+
+// Reverbs.
+extern const EffectModuleParameter reverbSpacyParameters[8];
+extern const EffectModuleParameter reverbLargeParameters[8];
+extern const EffectModuleParameter reverbInGateParameters[9];
+extern const EffectModuleParameter reverbOutGateParameters[9];
+extern const EffectModuleParameter reverbRoomParameters[8];
