@@ -5,7 +5,7 @@
 #include "dsp/modules/ModuleDescriptors.h"
 #include "dsp/modules/ModuleEntryPoints.h"
 #include "dsp/modules/ModuleParameterRows.h"
-#include "dsp/modules/ReverbBlocks.h"
+#include "dsp/modules/ReverbHalls.h"
 
 #include <type_traits>
 
@@ -13,29 +13,8 @@ namespace
 {
 using namespace reverb;
 
-constexpr int diffuserSize = 4096;
-constexpr std::int32_t diffuserMask = diffuserSize - 1;
-
 template <int PreDelayFloats>
-struct RoomState
-{
-    float preDelay[PreDelayFloats];
-    float diffusers[8][diffuserSize];
-    float shortLines[12][shortLineSize];
-    float longLines[6][longLineSize];
-    std::int32_t preDelayIndex;
-    std::int32_t diffuserIndex;
-    std::int32_t shortIndex;
-    std::int32_t longIndex;
-    float diffuserLengths[8];
-    float longLengths[6];
-    float shortLengths[12];
-    ToneSets tone;
-    float loStates[2]; // left, right diffuser tap
-    float hiStates[2];
-    float stageStates[6][2];
-    ParameterBlock<8> params;
-};
+using RoomState = StereoHallState<PreDelayFloats>;
 static_assert (sizeof (RoomState<8192>) == 1343824);
 static_assert (sizeof (RoomState<16384>) == 1376592);
 
@@ -126,7 +105,7 @@ struct ReverbRoom
     static void reset (State& s)
     {
         clearFloats (s.preDelay, preDelayFloats);
-        clearFloats (&s.diffusers[0][0], 8 * diffuserSize);
+        clearFloats (&s.diffusers[0][0], 8 * diffuserLineSize);
         clearFloats (&s.shortLines[0][0], 12 * shortLineSize);
         clearFloats (&s.longLines[0][0], 6 * longLineSize);
         s.preDelayIndex = s.diffuserIndex = s.shortIndex = s.longIndex = 0;
@@ -147,19 +126,9 @@ struct ReverbRoom
     // One channel's chain of four diffusers over p, in place; the first line's tap passes the tone pair.
     static void diffuse (State& s, int channel, float* p, float g)
     {
-        const int first = 4 * channel;
-        float taps[4][frames];
-        for (int j = 0; j < 4; ++j)
-            readTaps (s.diffusers[first + j], diffuserMask, s.diffuserIndex, s.diffuserLengths[first + j], taps[j]);
-        cutFilterPair (s.tone, s.loStates[channel], s.hiStates[channel], taps[0]);
-
-        const float negative = g * -1.0f;
-        float v[frames];
-        for (int j = 0; j < 4; ++j)
-        {
-            diffuserAllpass (p, taps[j], v, (j & 1) == 0 ? g : negative);
-            writeValues (s.diffusers[first + j], diffuserMask, s.diffuserIndex, v);
-        }
+        diffuserChain (&s.diffusers[4 * channel], s.diffuserIndex, &s.diffuserLengths[4 * channel], p, g,
+                       [&s, channel] (float* taps)
+                       { cutFilterPair (s.tone, s.loStates[channel], s.hiStates[channel], taps); });
     }
 
     static void process (State& s, float* block)

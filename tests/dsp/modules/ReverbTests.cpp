@@ -180,6 +180,8 @@ TEST_P (ReverbDecay, DecayTimeRisesWithItsControlAndTheTailEnds)
     {
         const std::vector<float> wet = impulseResponse (c.module, { { c.decayIndex, setting } }, c.frames);
         const double t = decayTime (wet);
+        std::printf ("%s decay %d: %.3f s, end %.3g\n", c.module, setting, t,
+                     peakBetween (wet, c.frames - 4410, c.frames) / peakBetween (wet, 0, c.frames));
         EXPECT_GT (t, previous * 1.2) << c.module << " at " << setting;
         previous = t;
         const float peak = peakBetween (wet, 0, c.frames);
@@ -189,7 +191,26 @@ TEST_P (ReverbDecay, DecayTimeRisesWithItsControlAndTheTailEnds)
 
 INSTANTIATE_TEST_SUITE_P (Reverbs, ReverbDecay,
                           ::testing::Values (DecayCase { "Reverb Medium", 5, 3 * 44100 },
-                                             DecayCase { "Reverb Small", 5, 3 * 44100 }));
+                                             DecayCase { "Reverb Small", 5, 3 * 44100 },
+                                             DecayCase { "Reverb Large", 5, 5 * 44100 },
+                                             DecayCase { "Reverb Large 2", 5, 5 * 44100 }));
+
+TEST (ReverbHall, TheMonoHallHearsLeftAndRightAlike)
+{
+    NoiseSource noise;
+    std::vector<float> leftOnly (2 * 64 * 200, 0.0f);
+    for (std::size_t i = 0; i < leftOnly.size() / 2; ++i)
+        leftOnly[2 * i] = i < 64 * 20 ? noise.next() : 0.0f;
+    std::vector<float> rightOnly (leftOnly.size(), 0.0f);
+    for (std::size_t i = 0; i < leftOnly.size() / 2; ++i)
+        rightOnly[2 * i + 1] = leftOnly[2 * i];
+
+    ModuleInstance a (moduleNamed ("Reverb Large 2"));
+    ModuleInstance b (moduleNamed ("Reverb Large 2"));
+    a.set (0, 100);
+    b.set (0, 100);
+    EXPECT_EQ (renderModule (a, leftOnly), renderModule (b, rightOnly));
+}
 
 TEST (ReverbRoom, DryWetAtZeroPassesTheInputWhileTheTailBuildsUp)
 {
