@@ -53,7 +53,7 @@ constexpr CatalogueEntry catalogue[moduleCatalogueSize] = {
     { "Phaser Sync", &phaserSyncModule },
     { "Delay Ping Pong", &delayPingPongModule },
     { "Resampler", nullptr },
-    { "Reverb Spacy", nullptr },
+    { "Reverb Spacy", &reverbSpacyModule },
     { "Reverb Large", &reverbLargeModule },
     { "Reverb Large 2", &reverbLargeTwoModule },
     { "Reverb In Gate", nullptr },

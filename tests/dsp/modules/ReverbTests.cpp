@@ -193,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P (Reverbs, ReverbDecay,
                           ::testing::Values (DecayCase { "Reverb Medium", 5, 3 * 44100 },
                                              DecayCase { "Reverb Small", 5, 3 * 44100 },
                                              DecayCase { "Reverb Large", 5, 5 * 44100 },
-                                             DecayCase { "Reverb Large 2", 5, 5 * 44100 }));
+                                             DecayCase { "Reverb Large 2", 5, 5 * 44100 },
+                                             DecayCase { "Reverb Spacy", 5, 6 * 44100 }));
 
 TEST (ReverbHall, TheMonoHallHearsLeftAndRightAlike)
 {
