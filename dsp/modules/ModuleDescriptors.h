@@ -56,3 +56,11 @@ extern const EffectModuleDescriptor sp1200Module;
 extern const EffectModuleDescriptor resamplerModule;
 extern const EffectModuleDescriptor velmontModule;
 extern const EffectModuleDescriptor darrowbyModule;
+// Reverbs.
+extern const EffectModuleDescriptor reverbSpacyModule;
+extern const EffectModuleDescriptor reverbLargeModule;
+extern const EffectModuleDescriptor reverbLargeTwoModule;
+extern const EffectModuleDescriptor reverbInGateModule;
+extern const EffectModuleDescriptor reverbOutGateModule;
+extern const EffectModuleDescriptor reverbMediumModule;
+extern const EffectModuleDescriptor reverbSmallModule;

@@ -276,3 +276,42 @@ constexpr EffectModuleParameter resamplerParameters[3] = {
     { "Rate", 2, 0, 2, 0, 0, 100, 1.0f },
     { "Decim", 2, 0, 3, 0, 0, 100, 1.0f },
 };
+
+// ---- Reverbs ----
+
+constexpr EffectModuleParameter reverbSpacyParameters[8] = {
+    { "DryWet", 3, 0, 0, 50, 0, 100, 1.0f }, { "PreDel", 2, 0, 2, 50, 0, 100, 1.0f },
+    { "Early", 2, 0, 2, 50, 0, 100, 1.0f },  { "Dnsity", 2, 0, 3, 50, 0, 100, 1.0f },
+    { "Diffus", 2, 0, 4, 50, 0, 100, 1.0f }, { "Decay", 2, 0, 5, 50, 0, 100, 1.0f },
+    { "Lo Cut", 2, 0, 6, 0, 0, 100, 1.0f },  { "Hi Cut", 2, 0, 7, 0, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter reverbLargeParameters[8] = {
+    { "DryWet", 3, 0, 0, 50, 0, 100, 1.0f }, { "PreDel", 2, 0, 2, 50, 1, 100, 1.0f },
+    { "Early", 2, 0, 2, 50, 0, 100, 1.0f },  { "Dnsity", 2, 0, 3, 50, 0, 100, 1.0f },
+    { "Diffus", 2, 0, 4, 50, 0, 100, 1.0f }, { "Decay", 2, 0, 5, 75, 0, 100, 1.0f },
+    { "Lo Cut", 2, 0, 6, 10, 0, 100, 1.0f }, { "Hi Cut", 2, 0, 7, 10, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter reverbInGateParameters[9] = {
+    { "DryWet", 3, 0, 0, 50, 0, 100, 1.0f }, { "PreDel", 2, 0, 2, 50, 1, 100, 1.0f },
+    { "Early", 2, 0, 2, 50, 0, 100, 1.0f },  { "Dnsity", 2, 0, 3, 50, 0, 100, 1.0f },
+    { "Diffus", 2, 0, 4, 50, 0, 100, 1.0f }, { "Decay", 2, 0, 5, 75, 0, 100, 1.0f },
+    { "Lo Cut", 2, 0, 6, 10, 0, 100, 1.0f }, { "Hi Cut", 2, 0, 7, 10, 0, 100, 1.0f },
+    { "InGate", 2, 0, 9, 0, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter reverbOutGateParameters[9] = {
+    { "DryWet", 3, 0, 0, 50, 0, 100, 1.0f }, { "PreDel", 2, 0, 2, 50, 1, 100, 1.0f },
+    { "Early", 2, 0, 2, 50, 0, 100, 1.0f },  { "Dnsity", 2, 0, 3, 50, 0, 100, 1.0f },
+    { "Diffus", 2, 0, 4, 50, 0, 100, 1.0f }, { "Decay", 2, 0, 5, 75, 0, 100, 1.0f },
+    { "Lo Cut", 2, 0, 6, 10, 0, 100, 1.0f }, { "Hi Cut", 2, 0, 7, 10, 0, 100, 1.0f },
+    { "OutGate", 2, 0, 9, 0, 0, 100, 1.0f },
+};
+
+constexpr EffectModuleParameter reverbRoomParameters[8] = {
+    { "DryWet", 3, 0, 0, 50, 0, 100, 1.0f }, { "PreDel", 2, 0, 2, 50, 1, 100, 1.0f },
+    { "Early", 2, 0, 2, 50, 0, 100, 1.0f },  { "Dnsity", 2, 0, 3, 50, 0, 100, 1.0f },
+    { "Diffus", 2, 0, 4, 50, 0, 100, 1.0f }, { "Decay", 2, 0, 5, 50, 0, 100, 1.0f },
+    { "Lo Cut", 2, 0, 6, 15, 0, 100, 1.0f }, { "Hi Cut", 2, 0, 7, 10, 0, 100, 1.0f },
+};

@@ -47,3 +47,9 @@ extern const EffectModuleParameter frequencyShifterParameters[12];
 extern const EffectModuleParameter decimatorParameters[3];
 extern const EffectModuleParameter sp1200RingParameters[3];
 extern const EffectModuleParameter resamplerParameters[3];
+// Reverbs.
+extern const EffectModuleParameter reverbSpacyParameters[8];
+extern const EffectModuleParameter reverbLargeParameters[8];
+extern const EffectModuleParameter reverbInGateParameters[9];
+extern const EffectModuleParameter reverbOutGateParameters[9];
+extern const EffectModuleParameter reverbRoomParameters[8];
