@@ -1,0 +1,6 @@
+#include "ui/widgets/TouchEnvelope.h"
+
+void TouchEnvelope::layoutHandles (bool includeLeading)
+{
+    (void) includeLeading;
+}
