@@ -172,6 +172,8 @@ private:
     void updateDecayDirection();
     // Sets the handles' value areas; leading handles only when asked (on resize).
     void layoutHandles (bool includeLeading);
+    // The strip over which the touched stage is highlighted (x and width only; empty when none).
+    juce::Rectangle<int> highlightStrip (float x1, float x2, float r0, float xs2) const;
     void bindOneAxis (OneAxisHandle& handle, EnvelopeStageValues::FloatValue& value);
     void bindTwoAxis (TwoAxisHandle& handle, EnvelopeStageValues::FloatValue* time,
                       EnvelopeStageValues::FloatValue& level);
