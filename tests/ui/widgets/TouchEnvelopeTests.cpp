@@ -400,3 +400,30 @@ TEST (EnvelopeCurvePath, HugeAndBrokenPointsStayBounded)
     EXPECT_EQ (pathElements (q), 2);
     EXPECT_TRUE (std::isfinite (q.getBounds().getWidth()));
 }
+
+TEST_F (EnvelopeTest, EveryTypeDrawsACurveAcrossTheEditor)
+{
+    for (int t = 0; t <= 8; ++t)
+    {
+        auto& e = make ((Type) t);
+        for (auto* h : e.timeHandles)
+            h->value.set (0.5f);
+        for (auto* h : e.xyHandles)
+            h->value.set ({ 0.5f, 0.5f });
+        const auto image = render (e);
+
+        // The curve reaches from the left quarter well into the right half of the editor.
+        int leftmost = W;
+        int rightmost = 0;
+        for (int x = 0; x < W; ++x)
+            for (int y = 0; y < H; ++y)
+                if (isLine (image.getPixelAt (x, y)))
+                {
+                    leftmost = std::min (leftmost, x);
+                    rightmost = std::max (rightmost, x);
+                    break;
+                }
+        EXPECT_LT (leftmost, W / 4) << t;
+        EXPECT_GT (rightmost, W * 55 / 100) << t;
+    }
+}
