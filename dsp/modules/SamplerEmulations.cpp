@@ -256,10 +256,8 @@ struct SamplerModule
 struct VelmontFilterBank
 {
     VelmontFilterBank* next = nullptr;
-    double peakingA0 = 1.0; // the sections' unnormalised a0, kept for reference; the processors never read it
     BiquadSection peakingSection;
     BiquadChannelState peakingState[2];
-    double lowpassA0 = 1.0;
     BiquadSection lowpassSection;
     BiquadChannelState lowpassState[2];
     ChebyshevLowpass<6> cascade;
@@ -280,13 +278,13 @@ struct VelmontFilterBank
         constexpr double fs = 44100.0;
         constexpr double pi = 3.14159265358979323846;
 
-        // +3 dB peak at 98 Hz, 1.4142 octaves wide.
+        // +3 dB peak at 98 Hz, 1.4142 octaves wide. Each section keeps its a0 unnormalised; the processors
+        // never read it.
         const double A = std::pow (10.0, 0.075);
         double w0 = 615.7521601035994 / fs;
         double s = std::sin (w0);
         double alpha = s * std::sinh (0.4901243713739373 * w0 / s);
         double a0 = 1.0 + alpha / A;
-        peakingA0 = a0;
         peakingSection.a0 = a0;
         peakingSection.a1 = -2.0 * std::cos (w0) / a0;
         peakingSection.b1 = peakingSection.a1;
@@ -300,7 +298,6 @@ struct VelmontFilterBank
         const double c = std::cos (w0);
         alpha = std::sin (w0) / (2.0 * std::sqrt (2.0));
         a0 = 1.0 + alpha;
-        lowpassA0 = a0;
         lowpassSection.a0 = a0;
         lowpassSection.a1 = -2.0 * c / a0;
         lowpassSection.a2 = (1.0 - alpha) / a0;
