@@ -33,6 +33,8 @@ inline float gateGain (float& envelope, float v, float threshold, float attack, 
     const float c = envelope > a ? release : attack;
     envelope = (1.0f - c) * a + c * envelope;
     const float x = envelope - threshold;
+    if (x >= 1.0f) // log10 (x) >= 0: the power is exactly 1
+        return 1.0f;
     const float y = x > 0.0f ? std::log10 (x) : -1000.0f;
     return static_cast<float> (std::pow (10.0, static_cast<double> (8.0f * std::min (0.0f, y))));
 }

@@ -324,6 +324,23 @@ INSTANTIATE_TEST_SUITE_P (Reverbs, ReverbGate, ::testing::Values ("Reverb In Gat
                           [] (const ::testing::TestParamInfo<const char*>& info)
                           { return std::string (info.param[7] == 'I' ? "In" : "Out") + "Gate"; });
 
+TEST (ReverbSpacy, TheEarlyTapArrivesAfterThePreDelayWhileTheDirectInputEntersAtOnce)
+{
+    // "Early" scales only the pre-delay tap, so outputs with Early 0 and 100 part where the tap first
+    // carries the impulse: half the pre-delay working value, in frames.
+    for (const auto& [setting, frames] : { std::pair { 50, 2048u }, std::pair { 100, 4096u } })
+    {
+        std::vector<float> outputs[2];
+        for (const int early : { 0, 100 })
+            outputs[early / 100] = impulseResponse ("Reverb Spacy", { { 1, setting }, { 2, early } }, 8192);
+        std::size_t firstDifference = 0;
+        while (firstDifference < outputs[0].size() && outputs[0][firstDifference] == outputs[1][firstDifference])
+            ++firstDifference;
+        EXPECT_EQ (firstDifference / 2, frames) << "PreDel " << setting;
+        EXPECT_NE (outputs[0][0], 0.0f) << "the direct input enters the reverb without delay";
+    }
+}
+
 TEST (ReverbRoom, DryWetAtZeroPassesTheInputWhileTheTailBuildsUp)
 {
     ModuleInstance instance (moduleNamed ("Reverb Medium"));
