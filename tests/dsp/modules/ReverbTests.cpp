@@ -341,6 +341,46 @@ TEST (ReverbSpacy, TheEarlyTapArrivesAfterThePreDelayWhileTheDirectInputEntersAt
     }
 }
 
+class ReverbTone : public ::testing::TestWithParam<const char*>
+{
+protected:
+    // Wet level in dB of a steady sine, with a tone control at a setting.
+    static double wetLevel (double hertz, int index, int setting)
+    {
+        ModuleInstance instance (moduleNamed (GetParam()));
+        instance.set (0, 100);
+        instance.set (index, setting);
+        const std::vector<float> input = sineInput (wholeBlocks (44100), hertz, 0.25f);
+        const std::vector<float> out = renderModule (instance, input);
+        return 20.0 * std::log10 (rmsBetween (out, 22050, wholeBlocks (44100)));
+    }
+};
+
+TEST_P (ReverbTone, LoCutThinsTheLowsAndHiCutDullsTheHighs)
+{
+    const double lowOpen = wetLevel (100.0, 6, 0);
+    const double lowCut = wetLevel (100.0, 6, 100);
+    const double highOpen = wetLevel (12000.0, 7, 0);
+    const double highCut = wetLevel (12000.0, 7, 100);
+    // The halls filter the whole diffused signal, the rooms only their first diffuser's tap (the direct path
+    // of the all-passes goes round it), and the Hi Cut shelf reaches at most -6 dB: the smallest drops are
+    // about 2.5 dB.
+    EXPECT_LT (lowCut, lowOpen - 1.5);
+    EXPECT_LT (highCut, highOpen - 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P (Reverbs, ReverbTone,
+                          ::testing::Values ("Reverb Spacy", "Reverb Large", "Reverb Large 2", "Reverb In Gate",
+                                             "Reverb Out Gate", "Reverb Medium", "Reverb Small"),
+                          [] (const ::testing::TestParamInfo<const char*>& info)
+                          {
+                              std::string name;
+                              for (const char* c = info.param; *c != 0; ++c)
+                                  if (std::isalnum (static_cast<unsigned char> (*c)))
+                                      name += *c;
+                              return name;
+                          });
+
 TEST (ReverbRoom, DryWetAtZeroPassesTheInputWhileTheTailBuildsUp)
 {
     ModuleInstance instance (moduleNamed ("Reverb Medium"));
