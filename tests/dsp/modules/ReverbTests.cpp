@@ -12,6 +12,12 @@ using namespace vantor::test;
 
 namespace
 {
+// Renders cover whole blocks only: lengths are rounded down to a multiple of 64 frames.
+constexpr std::size_t wholeBlocks (std::size_t frames)
+{
+    return frames / moduleBlockFrames * moduleBlockFrames;
+}
+
 // Wet response of a reverb (DryWet 100) to a unit impulse on both channels, after the given settings.
 std::vector<float> impulseResponse (const char* name, std::vector<std::pair<int, int>> settings, std::size_t frames)
 {
@@ -20,7 +26,7 @@ std::vector<float> impulseResponse (const char* name, std::vector<std::pair<int,
     for (const auto& [index, value] : settings)
         instance.set (index, value);
     instance.snap();
-    return renderModule (instance, impulse (frames, 1.0f, 1.0f));
+    return renderModule (instance, impulse (wholeBlocks (frames), 1.0f, 1.0f));
 }
 
 // Reverberation time in seconds from the energy decay curve (backward-integrated energy of both channels):
@@ -180,8 +186,6 @@ TEST_P (ReverbDecay, DecayTimeRisesWithItsControlAndTheTailEnds)
     {
         const std::vector<float> wet = impulseResponse (c.module, { { c.decayIndex, setting } }, c.frames);
         const double t = decayTime (wet);
-        std::printf ("%s decay %d: %.3f s, end %.3g\n", c.module, setting, t,
-                     peakBetween (wet, c.frames - 4410, c.frames) / peakBetween (wet, 0, c.frames));
         EXPECT_GT (t, previous * 1.2) << c.module << " at " << setting;
         previous = t;
         const float peak = peakBetween (wet, 0, c.frames);
@@ -212,6 +216,170 @@ TEST (ReverbHall, TheMonoHallHearsLeftAndRightAlike)
     b.set (0, 100);
     EXPECT_EQ (renderModule (a, leftOnly), renderModule (b, rightOnly));
 }
+
+// Noise of the given amplitude on both channels, then silence.
+std::vector<float> noiseThenSilence (std::size_t noiseFrames, std::size_t frames, float amplitude)
+{
+    NoiseSource noise (amplitude);
+    std::vector<float> v (2 * wholeBlocks (frames), 0.0f);
+    for (std::size_t i = 0; i < 2 * noiseFrames; ++i)
+        v[i] = noise.next();
+    return v;
+}
+
+double rmsBetween (const std::vector<float>& interleaved, std::size_t from, std::size_t to)
+{
+    double sum = 0.0;
+    for (std::size_t i = 2 * from; i < 2 * to; ++i)
+        sum += static_cast<double> (interleaved[i]) * interleaved[i];
+    return std::sqrt (sum / static_cast<double> (2 * (to - from)));
+}
+
+class ReverbGate : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (ReverbGate, AnOpenGateSoundsLikeTheUngatedHall)
+{
+    const std::vector<float> input = noiseThenSilence (64 * 100, 64 * 300, 0.7f);
+    ModuleInstance gated (moduleNamed (GetParam()));
+    ModuleInstance hall (moduleNamed ("Reverb Large 2"));
+    for (ModuleInstance* m : { &gated, &hall })
+    {
+        m->set (0, 80);
+        m->set (5, 100);
+    }
+    EXPECT_EQ (renderModule (gated, input), renderModule (hall, input));
+}
+
+TEST_P (ReverbGate, TheGateClosesWhenTheFollowedLevelFallsBelowItsThreshold)
+{
+    // Setting 83 opens the gate while its envelope is at least 0.49. After reset the envelope starts at 1
+    // and, with a quiet input, falls as 0.99994^n: the gate stays open for at least 11888 samples (where
+    // 0.99994^n alone reaches 0.49) and has started to close by 12580 (where it reaches 0.47, leaving room
+    // for levels up to 0.02).
+    const std::size_t frames = 64 * 1400;
+    const std::vector<float> input = noiseThenSilence (frames, frames, 0.004f);
+    ModuleInstance gated (moduleNamed (GetParam()));
+    ModuleInstance hall (moduleNamed ("Reverb Large 2"));
+    for (ModuleInstance* m : { &gated, &hall })
+        m->set (0, 100);
+    gated.set (8, 83);
+    const std::vector<float> open = renderModule (hall, input);
+    const std::vector<float> out = renderModule (gated, input);
+    ASSERT_LT (peakBetween (open, 0, frames), 0.02f) << "the followed level must stay quiet";
+
+    EXPECT_EQ (std::memcmp (open.data(), out.data(), 2 * 11800 * sizeof (float)), 0);
+    EXPECT_NE (std::memcmp (open.data(), out.data(), 2 * 12600 * sizeof (float)), 0);
+    // A second later the envelope is below 0.1: the gain is under 0.61^8, about -34 dB.
+    EXPECT_LT (rmsBetween (out, 56000, 64 * 1400), 0.03 * rmsBetween (open, 56000, 64 * 1400));
+}
+
+TEST (ReverbGate, TheOutputGateCutsTheTailShort)
+{
+    ModuleInstance gated (moduleNamed ("Reverb Out Gate"));
+    ModuleInstance hall (moduleNamed ("Reverb Large 2"));
+    for (ModuleInstance* m : { &gated, &hall })
+        m->set (0, 100);
+    gated.set (8, 100);
+    const std::vector<float> input = noiseThenSilence (8820, 2 * 44100, 0.7f);
+    const std::vector<float> hallOut = renderModule (hall, input);
+    const std::vector<float> gatedOut = renderModule (gated, input);
+    const std::size_t halfSecondLater = 8820 + 22050;
+    EXPECT_LT (rmsBetween (gatedOut, halfSecondLater, halfSecondLater + 4410),
+               1.0e-3 * rmsBetween (hallOut, halfSecondLater, halfSecondLater + 4410));
+    EXPECT_LT (decayTime (gatedOut), 0.5 * decayTime (hallOut));
+}
+
+TEST (ReverbGate, TheInputGatePassesLoudInputAndShutsOutQuietInput)
+{
+    // A square wave has a steady magnitude, so the envelope settles at its amplitude: 1 opens the fully
+    // closing gate (gain 1), 0.05 closes it (gain 0.05^8). The envelope starts at 1 after reset, so what
+    // entered in the first fraction of a second is left to die away before measuring.
+    const auto square = [] (float amplitude)
+    {
+        std::vector<float> v (2 * wholeBlocks (4 * 44100));
+        for (std::size_t i = 0; i < v.size() / 2; ++i)
+            v[2 * i] = v[2 * i + 1] = (i / 221) % 2 == 0 ? amplitude : -amplitude;
+        return v;
+    };
+    for (const float amplitude : { 1.0f, 0.05f })
+    {
+        ModuleInstance gated (moduleNamed ("Reverb In Gate"));
+        ModuleInstance hall (moduleNamed ("Reverb Large 2"));
+        for (ModuleInstance* m : { &gated, &hall })
+            m->set (0, 100);
+        gated.set (8, 100);
+        const std::vector<float> input = square (amplitude);
+        const double ratio = rmsBetween (renderModule (gated, input), 3 * 44100, wholeBlocks (4 * 44100))
+                             / rmsBetween (renderModule (hall, input), 3 * 44100, wholeBlocks (4 * 44100));
+        if (amplitude == 1.0f)
+            EXPECT_GT (ratio, 0.9);
+        else
+            EXPECT_LT (ratio, 1.0e-3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Reverbs, ReverbGate, ::testing::Values ("Reverb In Gate", "Reverb Out Gate"),
+                          [] (const ::testing::TestParamInfo<const char*>& info)
+                          { return std::string (info.param[7] == 'I' ? "In" : "Out") + "Gate"; });
+
+TEST (ReverbSpacy, TheEarlyTapArrivesAfterThePreDelayWhileTheDirectInputEntersAtOnce)
+{
+    // "Early" scales only the pre-delay tap, so outputs with Early 0 and 100 part where the tap first
+    // carries the impulse: half the pre-delay working value, in frames.
+    for (const auto& [setting, frames] : { std::pair { 50, 2048u }, std::pair { 100, 4096u } })
+    {
+        std::vector<float> outputs[2];
+        for (const int early : { 0, 100 })
+            outputs[early / 100] = impulseResponse ("Reverb Spacy", { { 1, setting }, { 2, early } }, 8192);
+        std::size_t firstDifference = 0;
+        while (firstDifference < outputs[0].size() && outputs[0][firstDifference] == outputs[1][firstDifference])
+            ++firstDifference;
+        EXPECT_EQ (firstDifference / 2, frames) << "PreDel " << setting;
+        EXPECT_NE (outputs[0][0], 0.0f) << "the direct input enters the reverb without delay";
+    }
+}
+
+class ReverbTone : public ::testing::TestWithParam<const char*>
+{
+protected:
+    // Wet level in dB of a steady sine, with a tone control at a setting.
+    static double wetLevel (double hertz, int index, int setting)
+    {
+        ModuleInstance instance (moduleNamed (GetParam()));
+        instance.set (0, 100);
+        instance.set (index, setting);
+        const std::vector<float> input = sineInput (wholeBlocks (44100), hertz, 0.25f);
+        const std::vector<float> out = renderModule (instance, input);
+        return 20.0 * std::log10 (rmsBetween (out, 22050, wholeBlocks (44100)));
+    }
+};
+
+TEST_P (ReverbTone, LoCutThinsTheLowsAndHiCutDullsTheHighs)
+{
+    const double lowOpen = wetLevel (100.0, 6, 0);
+    const double lowCut = wetLevel (100.0, 6, 100);
+    const double highOpen = wetLevel (12000.0, 7, 0);
+    const double highCut = wetLevel (12000.0, 7, 100);
+    // The halls filter the whole diffused signal, the rooms only their first diffuser's tap (the direct path
+    // of the all-passes goes round it), and the Hi Cut shelf reaches at most -6 dB: the smallest drops are
+    // about 2.5 dB.
+    EXPECT_LT (lowCut, lowOpen - 1.5);
+    EXPECT_LT (highCut, highOpen - 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P (Reverbs, ReverbTone,
+                          ::testing::Values ("Reverb Spacy", "Reverb Large", "Reverb Large 2", "Reverb In Gate",
+                                             "Reverb Out Gate", "Reverb Medium", "Reverb Small"),
+                          [] (const ::testing::TestParamInfo<const char*>& info)
+                          {
+                              std::string name;
+                              for (const char* c = info.param; *c != 0; ++c)
+                                  if (std::isalnum (static_cast<unsigned char> (*c)))
+                                      name += *c;
+                              return name;
+                          });
 
 TEST (ReverbRoom, DryWetAtZeroPassesTheInputWhileTheTailBuildsUp)
 {
