@@ -296,7 +296,8 @@ TEST (ModuleCatalogue, PositionsNamesAndLookups)
     for (int i = 0; i < moduleCatalogueSize; ++i)
     {
         const EffectModuleDescriptor* d = moduleAt (i);
-        EXPECT_TRUE (d == nullptr || std::strcmp (d->name, moduleCatalogueName (i)) == 0) << i;
+        ASSERT_NE (d, nullptr) << "every position holds its module: " << moduleCatalogueName (i);
+        EXPECT_STREQ (d->name, moduleCatalogueName (i)) << i;
     }
 }
 } // namespace
