@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 using namespace voice_dsp;
 
@@ -253,8 +254,17 @@ struct OutputTap
     }
 };
 
+// The output a plain run reads: any filter state through an OutputTap, or, for the low-pass types without
+// the mirror (the usual case), the first or second stage's low-pass fixed when the loop is built.
+enum class RunTap
+{
+    any,
+    low,
+    low2
+};
+
 // n frames of the plain chain (see plainRunLength), with the voice's state held in locals.
-template <Format format, int channels, bool twoStage>
+template <Format format, int channels, bool twoStage, RunTap runTap>
 void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
 {
     VoiceSampleReader r = v.reader;
@@ -267,27 +277,41 @@ void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
     float gainLeft = v.gainLeft, gainRight = v.gainRight;
     const float stepLeft = v.gainLeftStep, stepRight = v.gainRightStep;
 
-    float frame[2] = { v.lastSample, v.lastSample };
-    for (int i = 0; i < n; ++i)
+    const auto read = [&] (const VoiceFilterChannel& c, const OutputTap& tap, float x) noexcept
     {
+        if constexpr (runTap == RunTap::low)
+            return c.low;
+        else if constexpr (runTap == RunTap::low2)
+            return c.low2;
+        else
+        {
+            const float out = tap.read (c);
+            return mirror ? 2.0f * x - out : out;
+        }
+    };
+
+    float frame[2] = { v.lastSample, v.lastSample };
+    const auto runFrame = [&] (int i, auto setHigh) noexcept
+    {
+        constexpr bool high = decltype (setHigh)::value || runTap == RunTap::any;
         readFrame<format, channels> (v, r, increment, frame);
-        filter.step<twoStage> (left, frame[0]);
-        float outLeft = tapLeft.read (left);
-        if (mirror)
-            outLeft = 2.0f * frame[0] - outLeft;
+        filter.step<twoStage, high> (left, frame[0]);
+        const float outLeft = read (left, tapLeft, frame[0]);
         float outRight = outLeft;
         if constexpr (channels == 2)
         {
-            filter.step<twoStage> (right, frame[1]);
-            outRight = tapRight.read (right);
-            if (mirror)
-                outRight = 2.0f * frame[1] - outRight;
+            filter.step<twoStage, high> (right, frame[1]);
+            outRight = read (right, tapRight, frame[1]);
         }
         gainLeft += stepLeft;
         bus[2 * i] += gainLeft * outLeft;
         gainRight += stepRight;
         bus[2 * i + 1] += gainRight * outRight;
-    }
+    };
+    for (int i = 0; i < n - 1; ++i)
+        runFrame (i, std::false_type {});
+    if (n > 0)
+        runFrame (n - 1, std::true_type {});
 
     v.reader = r;
     v.filter[0] = left;
@@ -301,6 +325,21 @@ void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
         v.pending.countdown -= n;
     if (v.releaseCountdown > 0)
         v.releaseCountdown -= n;
+}
+
+template <Format format, int channels, bool twoStage>
+void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
+{
+    if (v.mirror == 0)
+    {
+        const OutputTap tap = OutputTap::of (v.outputLeft, v.filter[0]);
+        const bool same = channels == 1 || OutputTap::of (v.outputRight, v.filter[1]).kind == tap.kind;
+        if (same && tap.kind == OutputTap::low)
+            return sampleRun<format, channels, twoStage, RunTap::low> (v, bus, n);
+        if (same && tap.kind == OutputTap::low2)
+            return sampleRun<format, channels, twoStage, RunTap::low2> (v, bus, n);
+    }
+    sampleRun<format, channels, twoStage, RunTap::any> (v, bus, n);
 }
 
 // The frames between control updates and countdown ends run as plain runs; the others, and every frame
