@@ -235,6 +235,19 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
             runWalkElement (walk, n, position, true, silent);
             walk = nextWalkIndex (walk);
         }
+        // Two voices with no walk element between them render together.
+        if (a + 1 < count)
+        {
+            const int nextPart = activeList[static_cast<std::size_t> (a + 1)]->part;
+            if (! (walk < inUse && walk < nextPart))
+            {
+                if (renderVoicePair (activeList[static_cast<std::size_t> (a)]->voice,
+                                     activeList[static_cast<std::size_t> (a + 1)]->voice, mix, n))
+                    silent = false;
+                ++a;
+                continue;
+            }
+        }
         if (renderVoice (activeList[static_cast<std::size_t> (a)]->voice, mix, n))
             silent = false;
     }

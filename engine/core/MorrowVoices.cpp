@@ -279,6 +279,20 @@ bool Morrow::renderVoice (int index, float* bus, int n)
     return true;
 }
 
+bool Morrow::renderVoicePair (int first, int second, float* bus, int n)
+{
+    MorrowVoice& a = voices[static_cast<std::size_t> (first)];
+    MorrowVoice& b = voices[static_cast<std::size_t> (second)];
+    if (a.state >= voice_state::finished || b.state >= voice_state::finished || a.startPending || b.startPending)
+    {
+        const bool firstSounds = renderVoice (first, bus, n);
+        const bool secondSounds = renderVoice (second, bus, n);
+        return firstSounds || secondSounds;
+    }
+    MorrowVoice::renderPair (a, b, bus, n);
+    return true;
+}
+
 void Morrow::retireSilentVoices()
 {
     // Modulation slots a part edited are re-bound before the retire checks.

@@ -56,7 +56,7 @@ struct RunFilter
 
     // `high` is an output only: a run whose output reads another state sets it on its last frame alone.
     template <bool twoStage, bool setHigh = true>
-    void step (VoiceFilterChannel& s, float x) const noexcept
+    [[gnu::always_inline]] void step (VoiceFilterChannel& s, float x) const noexcept
     {
         if constexpr (setHigh)
             s.high = d * s.band - x - s.previous + s.low;

@@ -28,7 +28,7 @@ enum class Silent
 };
 
 template <Format format>
-void wrap (MorrowVoice& v) noexcept
+[[gnu::noinline]] void wrap (MorrowVoice& v) noexcept
 {
     VoiceSampleReader& r = v.reader;
     if (r.loopLength != 0)
@@ -66,7 +66,7 @@ void wrap (MorrowVoice& v) noexcept
 // Moves the reader on by one source frame. `r` is the voice's reader or a working copy of it; a wrap goes
 // through the voice's own reader.
 template <Format format, int channels>
-inline void nextFrame (MorrowVoice& v, VoiceSampleReader& r) noexcept
+[[gnu::always_inline]] inline void nextFrame (MorrowVoice& v, VoiceSampleReader& r) noexcept
 {
     if (r.position == r.end)
     {
@@ -105,7 +105,7 @@ inline void nextFrame (MorrowVoice& v, VoiceSampleReader& r) noexcept
 
 // One interpolated frame at the reader's phase; advances the phase by the increment.
 template <Format format, int channels>
-inline void readFrame (MorrowVoice& v, VoiceSampleReader& r, float increment, float* frame) noexcept
+[[gnu::always_inline]] inline void readFrame (MorrowVoice& v, VoiceSampleReader& r, float increment, float* frame) noexcept
 {
     float p = r.phase;
     while (p > 1.0f)
@@ -263,21 +263,41 @@ enum class RunTap
     low2
 };
 
-// n frames of the plain chain (see plainRunLength), with the voice's state held in locals.
+// The plain chain of one voice for a run of frames (see plainRunLength), with the voice's state held in
+// locals: load, frames, then store.
 template <Format format, int channels, bool twoStage, RunTap runTap>
-void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
+struct PlainRun
 {
-    VoiceSampleReader r = v.reader;
-    VoiceFilterChannel left = v.filter[0], right = v.filter[1];
-    const RunFilter filter (v.resonance, v.f1, v.cutoff, v.f3);
-    const OutputTap tapLeft = OutputTap::of (v.outputLeft, v.filter[0]);
-    const OutputTap tapRight = OutputTap::of (v.outputRight, v.filter[1]);
-    const bool mirror = v.mirror != 0;
-    const float increment = v.pitch;
-    float gainLeft = v.gainLeft, gainRight = v.gainRight;
-    const float stepLeft = v.gainLeftStep, stepRight = v.gainRightStep;
+    MorrowVoice& v;
+    VoiceSampleReader r;
+    VoiceFilterChannel left, right;
+    const RunFilter filter;
+    const OutputTap tapLeft, tapRight;
+    const bool mirror;
+    const float increment;
+    float gainLeft, gainRight;
+    const float stepLeft, stepRight;
+    float frame[2];
 
-    const auto read = [&] (const VoiceFilterChannel& c, const OutputTap& tap, float x) noexcept
+    explicit PlainRun (MorrowVoice& voice) noexcept
+        : v (voice),
+          r (voice.reader),
+          left (voice.filter[0]),
+          right (voice.filter[1]),
+          filter (voice.resonance, voice.f1, voice.cutoff, voice.f3),
+          tapLeft (OutputTap::of (voice.outputLeft, voice.filter[0])),
+          tapRight (OutputTap::of (voice.outputRight, voice.filter[1])),
+          mirror (voice.mirror != 0),
+          increment (voice.pitch),
+          gainLeft (voice.gainLeft),
+          gainRight (voice.gainRight),
+          stepLeft (voice.gainLeftStep),
+          stepRight (voice.gainRightStep),
+          frame { voice.lastSample, voice.lastSample }
+    {
+    }
+
+    [[gnu::always_inline]] float read (const VoiceFilterChannel& c, const OutputTap& tap, float x) const noexcept
     {
         if constexpr (runTap == RunTap::low)
             return c.low;
@@ -288,12 +308,14 @@ void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
             const float out = tap.read (c);
             return mirror ? 2.0f * x - out : out;
         }
-    };
+    }
 
-    float frame[2] = { v.lastSample, v.lastSample };
-    const auto runFrame = [&] (int i, auto setHigh) noexcept
+    // One frame added into bus[0..1]. The high-pass state is set when asked for (the run's last frame) or
+    // when the output may read it.
+    template <bool setHigh>
+    [[gnu::always_inline]] void step (float* __restrict bus) noexcept
     {
-        constexpr bool high = decltype (setHigh)::value || runTap == RunTap::any;
+        constexpr bool high = setHigh || runTap == RunTap::any;
         readFrame<format, channels> (v, r, increment, frame);
         filter.step<twoStage, high> (left, frame[0]);
         const float outLeft = read (left, tapLeft, frame[0]);
@@ -304,42 +326,101 @@ void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
             outRight = read (right, tapRight, frame[1]);
         }
         gainLeft += stepLeft;
-        bus[2 * i] += gainLeft * outLeft;
+        bus[0] += gainLeft * outLeft;
         gainRight += stepRight;
-        bus[2 * i + 1] += gainRight * outRight;
-    };
-    for (int i = 0; i < n - 1; ++i)
-        runFrame (i, std::false_type {});
-    if (n > 0)
-        runFrame (n - 1, std::true_type {});
+        bus[1] += gainRight * outRight;
+    }
 
-    v.reader = r;
-    v.filter[0] = left;
-    if constexpr (channels == 2)
-        v.filter[1] = right;
-    v.gainLeft = gainLeft;
-    v.gainRight = gainRight;
-    v.lastSample = frame[0];
-    v.tickCountdown -= n;
-    if (v.pending.countdown >= 0)
-        v.pending.countdown -= n;
-    if (v.releaseCountdown > 0)
-        v.releaseCountdown -= n;
+    void store (int n) noexcept
+    {
+        v.reader = r;
+        v.filter[0] = left;
+        if constexpr (channels == 2)
+            v.filter[1] = right;
+        v.gainLeft = gainLeft;
+        v.gainRight = gainRight;
+        v.lastSample = frame[0];
+        v.tickCountdown -= n;
+        if (v.pending.countdown >= 0)
+            v.pending.countdown -= n;
+        if (v.releaseCountdown > 0)
+            v.releaseCountdown -= n;
+    }
+};
+
+// The fixed tap a voice's plain run can use (RunTap::any when none).
+template <int channels>
+RunTap runTapOf (const MorrowVoice& v) noexcept
+{
+    if (v.mirror != 0)
+        return RunTap::any;
+    const OutputTap tap = OutputTap::of (v.outputLeft, v.filter[0]);
+    if (channels == 2 && OutputTap::of (v.outputRight, v.filter[1]).kind != tap.kind)
+        return RunTap::any;
+    return tap.kind == OutputTap::low ? RunTap::low : tap.kind == OutputTap::low2 ? RunTap::low2 : RunTap::any;
+}
+
+// n > 0 frames of the plain chain.
+template <Format format, int channels, bool twoStage, RunTap runTap>
+void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
+{
+    PlainRun<format, channels, twoStage, runTap> run (v);
+    for (int i = 0; i < n - 1; ++i)
+        run.template step<false> (bus + 2 * i);
+    run.template step<true> (bus + 2 * (n - 1));
+    run.store (n);
 }
 
 template <Format format, int channels, bool twoStage>
 void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
 {
-    if (v.mirror == 0)
+    switch (runTapOf<channels> (v))
     {
-        const OutputTap tap = OutputTap::of (v.outputLeft, v.filter[0]);
-        const bool same = channels == 1 || OutputTap::of (v.outputRight, v.filter[1]).kind == tap.kind;
-        if (same && tap.kind == OutputTap::low)
-            return sampleRun<format, channels, twoStage, RunTap::low> (v, bus, n);
-        if (same && tap.kind == OutputTap::low2)
-            return sampleRun<format, channels, twoStage, RunTap::low2> (v, bus, n);
+        case RunTap::low: sampleRun<format, channels, twoStage, RunTap::low> (v, bus, n); break;
+        case RunTap::low2: sampleRun<format, channels, twoStage, RunTap::low2> (v, bus, n); break;
+        case RunTap::any: sampleRun<format, channels, twoStage, RunTap::any> (v, bus, n); break;
     }
-    sampleRun<format, channels, twoStage, RunTap::any> (v, bus, n);
+}
+
+// n > 0 frames of the plain chain of two voices, the first voice's frame added before the second's in each
+// frame as when they run one after the other.
+template <Format format, int channels, bool twoStage, RunTap runTap>
+void samplePairRun (MorrowVoice& first, MorrowVoice& second, float* __restrict bus, int n) noexcept
+{
+    PlainRun<format, channels, twoStage, runTap> a (first), b (second);
+    for (int i = 0; i < n - 1; ++i)
+    {
+        a.template step<false> (bus + 2 * i);
+        b.template step<false> (bus + 2 * i);
+    }
+    a.template step<true> (bus + 2 * (n - 1));
+    b.template step<true> (bus + 2 * (n - 1));
+    a.store (n);
+    b.store (n);
+}
+
+template <Format format, int channels, bool twoStage>
+void samplePairRun (MorrowVoice& first, MorrowVoice& second, float* __restrict bus, int n) noexcept
+{
+    const RunTap tap = runTapOf<channels> (first);
+    if (tap == runTapOf<channels> (second))
+    {
+        if (tap == RunTap::low)
+            return samplePairRun<format, channels, twoStage, RunTap::low> (first, second, bus, n);
+        if (tap == RunTap::low2)
+            return samplePairRun<format, channels, twoStage, RunTap::low2> (first, second, bus, n);
+    }
+    sampleRun<format, channels, twoStage> (first, bus, n);
+    sampleRun<format, channels, twoStage> (second, bus, n);
+}
+
+// How many frames from here can run as a plain run (0: the next frame takes the full path).
+template <Silent silent, bool hooks>
+inline int plainFrames (const MorrowVoice& v, int remaining) noexcept
+{
+    if ((hooks && v.hooksActive) || (silent != Silent::never && gainsSilent (v)))
+        return 0;
+    return plainRunLength (v, remaining);
 }
 
 // The frames between control updates and countdown ends run as plain runs; the others, and every frame
@@ -350,8 +431,8 @@ void sampleLoop (MorrowVoice& v, float* __restrict bus, int n)
     int i = 0;
     while (i < n)
     {
-        const int run = plainRunLength (v, n - i);
-        if (run > 0 && ! (hooks && v.hooksActive) && ! (silent != Silent::never && gainsSilent (v)))
+        const int run = plainFrames<silent, hooks> (v, n - i);
+        if (run > 0)
         {
             sampleRun<format, channels, twoStage> (v, bus + 2 * i, run);
             i += run;
@@ -361,6 +442,34 @@ void sampleLoop (MorrowVoice& v, float* __restrict bus, int n)
             sampleFrame<format, channels, twoStage, silent, hooks> (v, bus + 2 * i);
             ++i;
         }
+    }
+}
+
+// sampleLoop for two voices of the same kind: where both can run plain they share a loop; a frame that
+// either takes on the full path is rendered for the first voice and then the second.
+template <Format format, int channels, bool twoStage, Silent silent, bool hooks>
+void samplePairLoop (MorrowVoice& first, MorrowVoice& second, float* __restrict bus, int n)
+{
+    int i = 0;
+    while (i < n)
+    {
+        const int runFirst = plainFrames<silent, hooks> (first, n - i);
+        const int runSecond = plainFrames<silent, hooks> (second, n - i);
+        if (runFirst > 0 && runSecond > 0)
+        {
+            const int run = std::min (runFirst, runSecond);
+            samplePairRun<format, channels, twoStage> (first, second, bus + 2 * i, run);
+            i += run;
+            continue;
+        }
+        for (MorrowVoice* v : { &first, &second })
+        {
+            if (v == &first ? runFirst > 0 : runSecond > 0)
+                sampleRun<format, channels, twoStage> (*v, bus + 2 * i, 1);
+            else
+                sampleFrame<format, channels, twoStage, silent, hooks> (*v, bus + 2 * i);
+        }
+        ++i;
     }
 }
 
@@ -431,8 +540,30 @@ void crossfadeLoop (MorrowVoice& v, float* __restrict bus, int n)
 
 void MorrowVoice::render (float* bus, int n)
 {
-    if (state >= voice_state::finished || bus == nullptr || n <= 0)
+    if (beginRender (bus, n))
+        renderKindLoop (bus, n);
+}
+
+void MorrowVoice::renderPair (MorrowVoice& first, MorrowVoice& second, float* bus, int n)
+{
+    float* firstBus = bus;
+    float* secondBus = bus;
+    int firstFrames = n, secondFrames = n;
+    const bool firstPlays = first.beginRender (firstBus, firstFrames);
+    const bool secondPlays = second.beginRender (secondBus, secondFrames);
+    if (firstPlays && secondPlays && firstFrames == n && secondFrames == n
+        && voice_detail::renderSamplePair (first, second, bus, n))
         return;
+    if (firstPlays)
+        first.renderKindLoop (firstBus, firstFrames);
+    if (secondPlays)
+        second.renderKindLoop (secondBus, secondFrames);
+}
+
+bool MorrowVoice::beginRender (float*& bus, int& n)
+{
+    if (state >= voice_state::finished || bus == nullptr || n <= 0)
+        return false;
 
     // 1. The global LFO values of this sub-block
     globalLfoCursor = 0;
@@ -444,14 +575,14 @@ void MorrowVoice::render (float* bus, int n)
         {
             if (startDelay > INT_MIN + n)
                 startDelay -= n;
-            return;
+            return false;
         }
         bus += 2 * startDelay;
         n -= startDelay;
         startDelay = 0;
     }
     if (part == nullptr)
-        return;
+        return false;
 
     // 3. Settings changed since the last look
     const std::int32_t version = part->settingsVersion();
@@ -460,7 +591,11 @@ void MorrowVoice::render (float* bus, int n)
         settingsVersion = version;
         applySettings();
     }
+    return true;
+}
 
+void MorrowVoice::renderKindLoop (float* bus, int n)
+{
     switch (renderKind)
     {
         case voice_kind::compressedMono:
@@ -524,6 +659,40 @@ void renderSample (MorrowVoice& v, float* bus, int n)
             sampleLoop<Format::compressed, 2, false, Silent::skipFrameReleaseOnly, false> (v, bus, n);
             break;
         default: break;
+    }
+}
+
+bool renderSamplePair (MorrowVoice& first, MorrowVoice& second, float* bus, int n)
+{
+    if (first.renderKind != second.renderKind || first.reader.data == nullptr || second.reader.data == nullptr)
+        return false;
+    switch (first.renderKind)
+    {
+        case voice_kind::compressedMono:
+            samplePairLoop<Format::compressed, 1, true, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::compressedMonoLow:
+            samplePairLoop<Format::compressed, 1, false, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::int16Mono:
+            samplePairLoop<Format::int16, 1, true, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::floatMono:
+            samplePairLoop<Format::float32, 1, true, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::compressedStereo4Pole:
+            samplePairLoop<Format::compressed, 2, true, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::int16Stereo4Pole:
+            samplePairLoop<Format::int16, 2, true, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::int16Stereo:
+            samplePairLoop<Format::int16, 2, false, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::floatStereo:
+            samplePairLoop<Format::float32, 2, true, Silent::never, true> (first, second, bus, n);
+            return true;
+        default: return false; // the kinds with the silent-frame rule or the crossfade run one by one
     }
 }
 } // namespace voice_detail
