@@ -363,8 +363,9 @@ private:
     void updateVoiceLoudness();
     void freeQuietestNow (int urgency, bool freeNow, int serialLimit);
     bool renderVoice (int voice, float* bus, int n);
-    // renderVoice of two voices, first then second; true when either is not finished.
-    bool renderVoicePair (int first, int second, float* bus, int n);
+    // renderVoice of `count` (up to MorrowVoice::maxGroup) voices of the active list in order, from
+    // `firstActive` on; true when any of them is not finished.
+    bool renderVoiceGroup (int firstActive, int count, float* bus, int n);
     float tuningCents (int key) const noexcept;
     int activeIndexOf (const VoiceSlot* slot) const noexcept;
 

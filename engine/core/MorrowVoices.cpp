@@ -279,18 +279,22 @@ bool Morrow::renderVoice (int index, float* bus, int n)
     return true;
 }
 
-bool Morrow::renderVoicePair (int first, int second, float* bus, int n)
+bool Morrow::renderVoiceGroup (int firstActive, int count, float* bus, int n)
 {
-    MorrowVoice& a = voices[static_cast<std::size_t> (first)];
-    MorrowVoice& b = voices[static_cast<std::size_t> (second)];
-    if (a.state >= voice_state::finished || b.state >= voice_state::finished || a.startPending || b.startPending)
+    MorrowVoice* group[MorrowVoice::maxGroup] = {};
+    int rendered = 0;
+    bool sounding = false;
+    for (int a = firstActive; a < firstActive + std::min (count, MorrowVoice::maxGroup); ++a)
     {
-        const bool firstSounds = renderVoice (first, bus, n);
-        const bool secondSounds = renderVoice (second, bus, n);
-        return firstSounds || secondSounds;
+        MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        if (v.state >= voice_state::finished)
+            continue;
+        sounding = true;
+        if (! v.startPending)
+            group[rendered++] = &v;
     }
-    MorrowVoice::renderPair (a, b, bus, n);
-    return true;
+    MorrowVoice::renderGroup (group, rendered, bus, n);
+    return sounding;
 }
 
 void Morrow::retireSilentVoices()

@@ -176,10 +176,12 @@ struct MorrowVoice
     // Adds this voice's output for n frames into an interleaved stereo bus, by render kind.
     void render (float* bus, int n);
 
-    // first.render (bus, n) followed by second.render (bus, n), with the same result in every sample; two
-    // sampled voices of the same kind run through one loop, whose two independent filter recursions keep
-    // the processor busier than one does.
-    static void renderPair (MorrowVoice& first, MorrowVoice& second, float* bus, int n);
+    // render (bus, n) of up to maxGroup voices in order, with the same result in every sample. Sampled
+    // voices of the same kind share loops: four mono voices run their filters side by side in vector lanes,
+    // two voices run through one loop, whose two independent filter recursions keep the processor busier
+    // than one does.
+    static constexpr int maxGroup = 4;
+    static void renderGroup (MorrowVoice* const* voices, int count, float* bus, int n);
 
     // render() in two halves: the set-up of a sub-block (false when nothing more renders; a start delay
     // moves bus and n on) and the render kind's loop.

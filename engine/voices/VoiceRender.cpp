@@ -414,6 +414,129 @@ void samplePairRun (MorrowVoice& first, MorrowVoice& second, float* __restrict b
     sampleRun<format, channels, twoStage> (second, bus, n);
 }
 
+// Four lanes of floats, one voice in each. Lane arithmetic is the voice's own scalar arithmetic, so every
+// lane's result is the same to the bit as the voice's loop on its own.
+using Lanes = float __attribute__ ((vector_size (16)));
+constexpr int laneCount = MorrowVoice::maxGroup;
+
+// n > 0 frames of the plain chain of four mono voices: each voice's reader runs on its own, the filters run
+// in lanes, and each frame adds the voices into the bus one by one, in order, as when they run one after
+// the other.
+template <Format format, bool twoStage, RunTap runTap>
+void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) noexcept
+{
+    VoiceSampleReader r0 = voices[0]->reader, r1 = voices[1]->reader, r2 = voices[2]->reader, r3 = voices[3]->reader;
+    Lanes low, band, previous, low2, band2, high;
+    Lanes d, f1, f2, f3, bandGain, lowGain, band2Gain, low2Gain;
+    Lanes gainLeft, gainRight, stepLeft, stepRight, increment, x;
+    for (int k = 0; k < laneCount; ++k)
+    {
+        const MorrowVoice& v = *voices[k];
+        const VoiceFilterChannel& c = v.filter[0];
+        low[k] = c.low;
+        band[k] = c.band;
+        previous[k] = c.previous;
+        low2[k] = c.low2;
+        band2[k] = c.band2;
+        high[k] = c.high;
+        const RunFilter filter (v.resonance, v.f1, v.cutoff, v.f3);
+        d[k] = filter.d;
+        f1[k] = filter.f1;
+        f2[k] = filter.f2;
+        f3[k] = filter.f3;
+        bandGain[k] = filter.bandGain;
+        lowGain[k] = filter.lowGain;
+        band2Gain[k] = filter.band2Gain;
+        low2Gain[k] = filter.low2Gain;
+        gainLeft[k] = v.gainLeft;
+        gainRight[k] = v.gainRight;
+        stepLeft[k] = v.gainLeftStep;
+        stepRight[k] = v.gainRightStep;
+        increment[k] = v.pitch;
+        x[k] = v.lastSample;
+    }
+
+    const auto step = [&] (float* __restrict out, auto setHigh) noexcept [[gnu::always_inline]]
+    {
+        float frame[2];
+        readFrame<format, 1> (*voices[0], r0, increment[0], frame);
+        x[0] = frame[0];
+        readFrame<format, 1> (*voices[1], r1, increment[1], frame);
+        x[1] = frame[0];
+        readFrame<format, 1> (*voices[2], r2, increment[2], frame);
+        x[2] = frame[0];
+        readFrame<format, 1> (*voices[3], r3, increment[3], frame);
+        x[3] = frame[0];
+
+        // RunFilter::step in lanes.
+        if constexpr (decltype (setHigh)::value)
+            high = d * band - x - previous + low;
+        const Lanes u = bandGain * band + f1 * (x + previous);
+        band = u - f1 * low;
+        low = lowGain * low + f2 * u;
+        previous = x;
+        if constexpr (twoStage)
+        {
+            const Lanes w = band2Gain * band2 + f3 * low;
+            band2 = w - f3 * low2;
+            low2 = low2Gain * low2 + f3 * w;
+        }
+        const Lanes tap = runTap == RunTap::low2 ? low2 : low;
+        gainLeft += stepLeft;
+        gainRight += stepRight;
+        const Lanes left = gainLeft * tap;
+        const Lanes right = gainRight * tap;
+        float sumLeft = out[0], sumRight = out[1];
+        for (int k = 0; k < laneCount; ++k)
+        {
+            sumLeft += left[k];
+            sumRight += right[k];
+        }
+        out[0] = sumLeft;
+        out[1] = sumRight;
+    };
+    for (int i = 0; i < n - 1; ++i)
+        step (bus + 2 * i, std::false_type {});
+    step (bus + 2 * (n - 1), std::true_type {});
+
+    const VoiceSampleReader* readers[laneCount] = { &r0, &r1, &r2, &r3 };
+    for (int k = 0; k < laneCount; ++k)
+    {
+        MorrowVoice& v = *voices[k];
+        v.reader = *readers[k];
+        VoiceFilterChannel& c = v.filter[0];
+        c.low = low[k];
+        c.band = band[k];
+        c.previous = previous[k];
+        c.low2 = low2[k];
+        c.band2 = band2[k];
+        c.high = high[k];
+        v.gainLeft = gainLeft[k];
+        v.gainRight = gainRight[k];
+        v.lastSample = x[k];
+        v.tickCountdown -= n;
+        if (v.pending.countdown >= 0)
+            v.pending.countdown -= n;
+        if (v.releaseCountdown > 0)
+            v.releaseCountdown -= n;
+    }
+}
+
+template <Format format, bool twoStage>
+void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) noexcept
+{
+    const RunTap tap = runTapOf<1> (*voices[0]);
+    bool same = tap != RunTap::any;
+    for (int k = 1; k < laneCount; ++k)
+        same = same && runTapOf<1> (*voices[k]) == tap;
+    if (same && tap == RunTap::low)
+        return sampleQuadRun<format, twoStage, RunTap::low> (voices, bus, n);
+    if (same && tap == RunTap::low2)
+        return sampleQuadRun<format, twoStage, RunTap::low2> (voices, bus, n);
+    for (int k = 0; k < laneCount; k += 2)
+        samplePairRun<format, 1, twoStage> (*voices[k], *voices[k + 1], bus, n);
+}
+
 // How many frames from here can run as a plain run (0: the next frame takes the full path).
 template <Silent silent, bool hooks>
 inline int plainFrames (const MorrowVoice& v, int remaining) noexcept
@@ -468,6 +591,37 @@ void samplePairLoop (MorrowVoice& first, MorrowVoice& second, float* __restrict 
                 sampleRun<format, channels, twoStage> (*v, bus + 2 * i, 1);
             else
                 sampleFrame<format, channels, twoStage, silent, hooks> (*v, bus + 2 * i);
+        }
+        ++i;
+    }
+}
+
+// samplePairLoop for four mono voices of the same kind, their plain runs in vector lanes.
+template <Format format, bool twoStage>
+void sampleQuadLoop (MorrowVoice* const* voices, float* __restrict bus, int n)
+{
+    int i = 0;
+    while (i < n)
+    {
+        int runs[laneCount];
+        int run = n - i;
+        for (int k = 0; k < laneCount; ++k)
+        {
+            runs[k] = plainFrames<Silent::never, true> (*voices[k], n - i);
+            run = std::min (run, runs[k]);
+        }
+        if (run > 0)
+        {
+            sampleQuadRun<format, twoStage> (voices, bus + 2 * i, run);
+            i += run;
+            continue;
+        }
+        for (int k = 0; k < laneCount; ++k)
+        {
+            if (runs[k] > 0)
+                sampleRun<format, 1, twoStage> (*voices[k], bus + 2 * i, 1);
+            else
+                sampleFrame<format, 1, twoStage, Silent::never, true> (*voices[k], bus + 2 * i);
         }
         ++i;
     }
@@ -544,20 +698,34 @@ void MorrowVoice::render (float* bus, int n)
         renderKindLoop (bus, n);
 }
 
-void MorrowVoice::renderPair (MorrowVoice& first, MorrowVoice& second, float* bus, int n)
+void MorrowVoice::renderGroup (MorrowVoice* const* voices, int count, float* bus, int n)
 {
-    float* firstBus = bus;
-    float* secondBus = bus;
-    int firstFrames = n, secondFrames = n;
-    const bool firstPlays = first.beginRender (firstBus, firstFrames);
-    const bool secondPlays = second.beginRender (secondBus, secondFrames);
-    if (firstPlays && secondPlays && firstFrames == n && secondFrames == n
-        && voice_detail::renderSamplePair (first, second, bus, n))
+    count = std::clamp (count, 0, maxGroup);
+    float* buses[maxGroup] = {};
+    int frames[maxGroup] = {};
+    bool plays[maxGroup] = {};
+    bool whole = true; // every voice plays the whole span
+    for (int k = 0; k < count; ++k)
+    {
+        buses[k] = bus;
+        frames[k] = n;
+        plays[k] = voices[k]->beginRender (buses[k], frames[k]);
+        whole = whole && plays[k] && frames[k] == n;
+    }
+    if (whole && count == maxGroup && voice_detail::renderSampleQuad (voices, bus, n))
         return;
-    if (firstPlays)
-        first.renderKindLoop (firstBus, firstFrames);
-    if (secondPlays)
-        second.renderKindLoop (secondBus, secondFrames);
+    for (int k = 0; k < count; ++k)
+    {
+        if (! plays[k])
+            continue;
+        if (k + 1 < count && plays[k + 1] && frames[k] == n && frames[k + 1] == n
+            && voice_detail::renderSamplePair (*voices[k], *voices[k + 1], bus, n))
+        {
+            ++k;
+            continue;
+        }
+        voices[k]->renderKindLoop (buses[k], frames[k]);
+    }
 }
 
 bool MorrowVoice::beginRender (float*& bus, int& n)
@@ -664,7 +832,9 @@ void renderSample (MorrowVoice& v, float* bus, int n)
 
 bool renderSamplePair (MorrowVoice& first, MorrowVoice& second, float* bus, int n)
 {
-    if (first.renderKind != second.renderKind || first.reader.data == nullptr || second.reader.data == nullptr)
+    // A voice with an active processing hook takes the full path every frame: it runs on its own.
+    if (first.renderKind != second.renderKind || first.reader.data == nullptr || second.reader.data == nullptr
+        || first.hooksActive || second.hooksActive)
         return false;
     switch (first.renderKind)
     {
@@ -693,6 +863,22 @@ bool renderSamplePair (MorrowVoice& first, MorrowVoice& second, float* bus, int 
             samplePairLoop<Format::float32, 2, true, Silent::never, true> (first, second, bus, n);
             return true;
         default: return false; // the kinds with the silent-frame rule or the crossfade run one by one
+    }
+}
+
+bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n)
+{
+    const int kind = voices[0]->renderKind;
+    for (int k = 0; k < laneCount; ++k)
+        if (voices[k]->renderKind != kind || voices[k]->reader.data == nullptr || voices[k]->hooksActive)
+            return false;
+    switch (kind)
+    {
+        case voice_kind::compressedMono: sampleQuadLoop<Format::compressed, true> (voices, bus, n); return true;
+        case voice_kind::compressedMonoLow: sampleQuadLoop<Format::compressed, false> (voices, bus, n); return true;
+        case voice_kind::int16Mono: sampleQuadLoop<Format::int16, true> (voices, bus, n); return true;
+        case voice_kind::floatMono: sampleQuadLoop<Format::float32, true> (voices, bus, n); return true;
+        default: return false;
     }
 }
 } // namespace voice_detail
