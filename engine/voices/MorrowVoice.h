@@ -187,6 +187,8 @@ struct MorrowVoice
     // moves bus and n on) and the render kind's loop.
     bool beginRender (float*& bus, int& n);
     void renderKindLoop (float* bus, int n);
+    // True when the coming render may draw from the shared random sequence.
+    bool drawsRandomWhileRendering() const noexcept;
 
     // The control update (every 32 frames); returns the new left-gain increment.
     float updateControl();

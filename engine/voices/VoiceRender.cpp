@@ -704,21 +704,25 @@ void MorrowVoice::renderGroup (MorrowVoice* const* voices, int count, float* bus
     float* buses[maxGroup] = {};
     int frames[maxGroup] = {};
     bool plays[maxGroup] = {};
-    bool whole = true; // every voice plays the whole span
+    // A voice shares a loop when it plays the whole span and draws no random numbers while it renders: the
+    // voices draw from one sequence, and each must get the numbers it gets when the voices run one by one.
+    bool shares[maxGroup] = {};
+    bool allShare = count == maxGroup;
     for (int k = 0; k < count; ++k)
     {
         buses[k] = bus;
         frames[k] = n;
         plays[k] = voices[k]->beginRender (buses[k], frames[k]);
-        whole = whole && plays[k] && frames[k] == n;
+        shares[k] = plays[k] && frames[k] == n && ! voices[k]->drawsRandomWhileRendering();
+        allShare = allShare && shares[k];
     }
-    if (whole && count == maxGroup && voice_detail::renderSampleQuad (voices, bus, n))
+    if (allShare && voice_detail::renderSampleQuad (voices, bus, n))
         return;
     for (int k = 0; k < count; ++k)
     {
         if (! plays[k])
             continue;
-        if (k + 1 < count && plays[k + 1] && frames[k] == n && frames[k + 1] == n
+        if (k + 1 < count && shares[k] && shares[k + 1]
             && voice_detail::renderSamplePair (*voices[k], *voices[k + 1], bus, n))
         {
             ++k;
@@ -726,6 +730,12 @@ void MorrowVoice::renderGroup (MorrowVoice* const* voices, int count, float* bus
         }
         voices[k]->renderKindLoop (buses[k], frames[k]);
     }
+}
+
+bool MorrowVoice::drawsRandomWhileRendering() const noexcept
+{
+    // The random shapes of the voice's LFO, and a pending re-pitch (random pitch, LFO restart).
+    return (lfo.shape >= MorrowLfo::randomSteps && lfo.shape <= MorrowLfo::randomWalk) || pending.countdown >= 0;
 }
 
 bool MorrowVoice::beginRender (float*& bus, int& n)
