@@ -428,7 +428,7 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) no
     VoiceSampleReader r0 = voices[0]->reader, r1 = voices[1]->reader, r2 = voices[2]->reader, r3 = voices[3]->reader;
     Lanes low, band, previous, low2, band2, high;
     Lanes d, f1, f2, f3, bandGain, lowGain, band2Gain, low2Gain;
-    Lanes gainLeft, gainRight, stepLeft, stepRight, increment, x;
+    Lanes gainLeft, gainRight, stepLeft, stepRight, x;
     for (int k = 0; k < laneCount; ++k)
     {
         const MorrowVoice& v = *voices[k];
@@ -452,21 +452,21 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) no
         gainRight[k] = v.gainRight;
         stepLeft[k] = v.gainLeftStep;
         stepRight[k] = v.gainRightStep;
-        increment[k] = v.pitch;
         x[k] = v.lastSample;
     }
 
+    const float increment0 = voices[0]->pitch, increment1 = voices[1]->pitch, increment2 = voices[2]->pitch,
+                increment3 = voices[3]->pitch;
     const auto step = [&] (float* __restrict out, auto setHigh) noexcept [[gnu::always_inline]]
     {
-        float frame[2];
-        readFrame<format, 1> (*voices[0], r0, increment[0], frame);
-        x[0] = frame[0];
-        readFrame<format, 1> (*voices[1], r1, increment[1], frame);
-        x[1] = frame[0];
-        readFrame<format, 1> (*voices[2], r2, increment[2], frame);
-        x[2] = frame[0];
-        readFrame<format, 1> (*voices[3], r3, increment[3], frame);
-        x[3] = frame[0];
+        // The new lanes are built from registers: storing single lanes and loading the whole vector back would
+        // stall on every frame.
+        float frame0[2], frame1[2], frame2[2], frame3[2];
+        readFrame<format, 1> (*voices[0], r0, increment0, frame0);
+        readFrame<format, 1> (*voices[1], r1, increment1, frame1);
+        readFrame<format, 1> (*voices[2], r2, increment2, frame2);
+        readFrame<format, 1> (*voices[3], r3, increment3, frame3);
+        x = Lanes { frame0[0], frame1[0], frame2[0], frame3[0] };
 
         // RunFilter::step in lanes.
         if constexpr (decltype (setHigh)::value)
