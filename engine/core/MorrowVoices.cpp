@@ -269,16 +269,6 @@ void Morrow::retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, in
 
 // --- Rendering and retirement ---------------------------------------------------------------------------
 
-bool Morrow::renderVoice (int index, float* bus, int n)
-{
-    MorrowVoice& v = voices[static_cast<std::size_t> (index)];
-    if (v.state >= voice_state::finished)
-        return false;
-    if (! v.startPending)
-        v.render (bus, n);
-    return true;
-}
-
 bool Morrow::renderVoiceGroup (int firstActive, int count, float* bus, int n)
 {
     MorrowVoice* group[MorrowVoice::maxGroup] = {};
