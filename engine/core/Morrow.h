@@ -362,7 +362,9 @@ private:
     int voiceCost (int part, bool wavetableStack) const noexcept;
     void updateVoiceLoudness();
     void freeQuietestNow (int urgency, bool freeNow, int serialLimit);
-    bool renderVoice (int voice, float* bus, int n);
+    // Renders `count` (up to MorrowVoice::maxGroup) voices of the active list in order, from `firstActive`
+    // on (finished voices and voices waiting to start add nothing); true when any of them is not finished.
+    bool renderVoiceGroup (int firstActive, int count, float* bus, int n);
     float tuningCents (int key) const noexcept;
     int activeIndexOf (const VoiceSlot* slot) const noexcept;
 

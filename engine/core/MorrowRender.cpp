@@ -7,6 +7,7 @@
 #include "engine/MixBuses.h"
 #include "engine/core/MasterMix.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/voices/MorrowVoice.h"
 
 #include <algorithm>
 #include <cstring>
@@ -235,8 +236,14 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
             runWalkElement (walk, n, position, true, silent);
             walk = nextWalkIndex (walk);
         }
-        if (renderVoice (activeList[static_cast<std::size_t> (a)]->voice, mix, n))
+        // Voices with no walk element between them render together.
+        int group = 1;
+        while (group < MorrowVoice::maxGroup && a + group < count
+               && ! (walk < inUse && walk < activeList[static_cast<std::size_t> (a + group)]->part))
+            ++group;
+        if (renderVoiceGroup (a, group, mix, n))
             silent = false;
+        a += group - 1;
     }
 
     // 8. Second phase: the rest of the walk.

@@ -269,14 +269,22 @@ void Morrow::retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, in
 
 // --- Rendering and retirement ---------------------------------------------------------------------------
 
-bool Morrow::renderVoice (int index, float* bus, int n)
+bool Morrow::renderVoiceGroup (int firstActive, int count, float* bus, int n)
 {
-    MorrowVoice& v = voices[static_cast<std::size_t> (index)];
-    if (v.state >= voice_state::finished)
-        return false;
-    if (! v.startPending)
-        v.render (bus, n);
-    return true;
+    MorrowVoice* group[MorrowVoice::maxGroup] = {};
+    int rendered = 0;
+    bool sounding = false;
+    for (int a = firstActive; a < firstActive + std::min (count, MorrowVoice::maxGroup); ++a)
+    {
+        MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        if (v.state >= voice_state::finished)
+            continue;
+        sounding = true;
+        if (! v.startPending)
+            group[rendered++] = &v;
+    }
+    MorrowVoice::renderGroup (group, rendered, bus, n);
+    return sounding;
 }
 
 void Morrow::retireSilentVoices()

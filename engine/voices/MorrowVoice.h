@@ -176,6 +176,20 @@ struct MorrowVoice
     // Adds this voice's output for n frames into an interleaved stereo bus, by render kind.
     void render (float* bus, int n);
 
+    // render (bus, n) of up to maxGroup voices in order, with the same result in every sample. Sampled
+    // voices of the same kind share loops: four mono voices run their filters side by side in vector lanes,
+    // two voices run through one loop, whose two independent filter recursions keep the processor busier
+    // than one does.
+    static constexpr int maxGroup = 4;
+    static void renderGroup (MorrowVoice* const* voices, int count, float* bus, int n);
+
+    // render() in two halves: the set-up of a sub-block (false when nothing more renders; a start delay
+    // moves bus and n on) and the render kind's loop.
+    bool beginRender (float*& bus, int& n);
+    void renderKindLoop (float* bus, int n);
+    // True when the coming render may draw from the shared random sequence.
+    bool drawsRandomWhileRendering() const noexcept;
+
     // The control update (every 32 frames); returns the new left-gain increment.
     float updateControl();
 

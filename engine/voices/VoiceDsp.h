@@ -54,10 +54,12 @@ struct RunFilter
     {
     }
 
-    template <bool twoStage>
-    void step (VoiceFilterChannel& s, float x) const noexcept
+    // `high` is an output only: a run whose output reads another state sets it on its last frame alone.
+    template <bool twoStage, bool setHigh = true>
+    [[gnu::always_inline]] void step (VoiceFilterChannel& s, float x) const noexcept
     {
-        s.high = d * s.band - x - s.previous + s.low;
+        if constexpr (setHigh)
+            s.high = d * s.band - x - s.previous + s.low;
         const float u = bandGain * s.band + f1 * (x + s.previous);
         s.band = u - f1 * s.low;
         s.low = lowGain * s.low + f2 * u;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 using namespace voice_dsp;
 
@@ -27,7 +28,7 @@ enum class Silent
 };
 
 template <Format format>
-void wrap (MorrowVoice& v) noexcept
+[[gnu::noinline]] void wrap (MorrowVoice& v) noexcept
 {
     VoiceSampleReader& r = v.reader;
     if (r.loopLength != 0)
@@ -65,7 +66,7 @@ void wrap (MorrowVoice& v) noexcept
 // Moves the reader on by one source frame. `r` is the voice's reader or a working copy of it; a wrap goes
 // through the voice's own reader.
 template <Format format, int channels>
-inline void nextFrame (MorrowVoice& v, VoiceSampleReader& r) noexcept
+[[gnu::always_inline]] inline void nextFrame (MorrowVoice& v, VoiceSampleReader& r) noexcept
 {
     if (r.position == r.end)
     {
@@ -104,7 +105,7 @@ inline void nextFrame (MorrowVoice& v, VoiceSampleReader& r) noexcept
 
 // One interpolated frame at the reader's phase; advances the phase by the increment.
 template <Format format, int channels>
-inline void readFrame (MorrowVoice& v, VoiceSampleReader& r, float increment, float* frame) noexcept
+[[gnu::always_inline]] inline void readFrame (MorrowVoice& v, VoiceSampleReader& r, float increment, float* frame) noexcept
 {
     float p = r.phase;
     while (p > 1.0f)
@@ -253,54 +254,296 @@ struct OutputTap
     }
 };
 
-// n frames of the plain chain (see plainRunLength), with the voice's state held in locals.
-template <Format format, int channels, bool twoStage>
-void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
+// The output a plain run reads: any filter state through an OutputTap, or, for the low-pass types without
+// the mirror (the usual case), the first or second stage's low-pass fixed when the loop is built.
+enum class RunTap
 {
-    VoiceSampleReader r = v.reader;
-    VoiceFilterChannel left = v.filter[0], right = v.filter[1];
-    const RunFilter filter (v.resonance, v.f1, v.cutoff, v.f3);
-    const OutputTap tapLeft = OutputTap::of (v.outputLeft, v.filter[0]);
-    const OutputTap tapRight = OutputTap::of (v.outputRight, v.filter[1]);
-    const bool mirror = v.mirror != 0;
-    const float increment = v.pitch;
-    float gainLeft = v.gainLeft, gainRight = v.gainRight;
-    const float stepLeft = v.gainLeftStep, stepRight = v.gainRightStep;
+    any,
+    low,
+    low2
+};
 
-    float frame[2] = { v.lastSample, v.lastSample };
-    for (int i = 0; i < n; ++i)
+// The plain chain of one voice for a run of frames (see plainRunLength), with the voice's state held in
+// locals: load, frames, then store.
+template <Format format, int channels, bool twoStage, RunTap runTap>
+struct PlainRun
+{
+    MorrowVoice& v;
+    VoiceSampleReader r;
+    VoiceFilterChannel left, right;
+    const RunFilter filter;
+    const OutputTap tapLeft, tapRight;
+    const bool mirror;
+    const float increment;
+    float gainLeft, gainRight;
+    const float stepLeft, stepRight;
+    float frame[2];
+
+    explicit PlainRun (MorrowVoice& voice) noexcept
+        : v (voice),
+          r (voice.reader),
+          left (voice.filter[0]),
+          right (voice.filter[1]),
+          filter (voice.resonance, voice.f1, voice.cutoff, voice.f3),
+          tapLeft (OutputTap::of (voice.outputLeft, voice.filter[0])),
+          tapRight (OutputTap::of (voice.outputRight, voice.filter[1])),
+          mirror (voice.mirror != 0),
+          increment (voice.pitch),
+          gainLeft (voice.gainLeft),
+          gainRight (voice.gainRight),
+          stepLeft (voice.gainLeftStep),
+          stepRight (voice.gainRightStep),
+          frame { voice.lastSample, voice.lastSample }
     {
+    }
+
+    [[gnu::always_inline]] float read (const VoiceFilterChannel& c, const OutputTap& tap, float x) const noexcept
+    {
+        if constexpr (runTap == RunTap::low)
+            return c.low;
+        else if constexpr (runTap == RunTap::low2)
+            return c.low2;
+        else
+        {
+            const float out = tap.read (c);
+            return mirror ? 2.0f * x - out : out;
+        }
+    }
+
+    // One frame added into bus[0..1]. The high-pass state is set when asked for (the run's last frame) or
+    // when the output may read it.
+    template <bool setHigh>
+    [[gnu::always_inline]] void step (float* __restrict bus) noexcept
+    {
+        constexpr bool high = setHigh || runTap == RunTap::any;
         readFrame<format, channels> (v, r, increment, frame);
-        filter.step<twoStage> (left, frame[0]);
-        float outLeft = tapLeft.read (left);
-        if (mirror)
-            outLeft = 2.0f * frame[0] - outLeft;
+        filter.step<twoStage, high> (left, frame[0]);
+        const float outLeft = read (left, tapLeft, frame[0]);
         float outRight = outLeft;
         if constexpr (channels == 2)
         {
-            filter.step<twoStage> (right, frame[1]);
-            outRight = tapRight.read (right);
-            if (mirror)
-                outRight = 2.0f * frame[1] - outRight;
+            filter.step<twoStage, high> (right, frame[1]);
+            outRight = read (right, tapRight, frame[1]);
         }
         gainLeft += stepLeft;
-        bus[2 * i] += gainLeft * outLeft;
+        bus[0] += gainLeft * outLeft;
         gainRight += stepRight;
-        bus[2 * i + 1] += gainRight * outRight;
+        bus[1] += gainRight * outRight;
     }
 
-    v.reader = r;
-    v.filter[0] = left;
-    if constexpr (channels == 2)
-        v.filter[1] = right;
-    v.gainLeft = gainLeft;
-    v.gainRight = gainRight;
-    v.lastSample = frame[0];
-    v.tickCountdown -= n;
-    if (v.pending.countdown >= 0)
-        v.pending.countdown -= n;
-    if (v.releaseCountdown > 0)
-        v.releaseCountdown -= n;
+    void store (int n) noexcept
+    {
+        v.reader = r;
+        v.filter[0] = left;
+        if constexpr (channels == 2)
+            v.filter[1] = right;
+        v.gainLeft = gainLeft;
+        v.gainRight = gainRight;
+        v.lastSample = frame[0];
+        v.tickCountdown -= n;
+        if (v.pending.countdown >= 0)
+            v.pending.countdown -= n;
+        if (v.releaseCountdown > 0)
+            v.releaseCountdown -= n;
+    }
+};
+
+// The fixed tap a voice's plain run can use (RunTap::any when none).
+template <int channels>
+RunTap runTapOf (const MorrowVoice& v) noexcept
+{
+    if (v.mirror != 0)
+        return RunTap::any;
+    const OutputTap tap = OutputTap::of (v.outputLeft, v.filter[0]);
+    if (channels == 2 && OutputTap::of (v.outputRight, v.filter[1]).kind != tap.kind)
+        return RunTap::any;
+    return tap.kind == OutputTap::low ? RunTap::low : tap.kind == OutputTap::low2 ? RunTap::low2 : RunTap::any;
+}
+
+// n > 0 frames of the plain chain.
+template <Format format, int channels, bool twoStage, RunTap runTap>
+void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
+{
+    PlainRun<format, channels, twoStage, runTap> run (v);
+    for (int i = 0; i < n - 1; ++i)
+        run.template step<false> (bus + 2 * i);
+    run.template step<true> (bus + 2 * (n - 1));
+    run.store (n);
+}
+
+template <Format format, int channels, bool twoStage>
+void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
+{
+    switch (runTapOf<channels> (v))
+    {
+        case RunTap::low: sampleRun<format, channels, twoStage, RunTap::low> (v, bus, n); break;
+        case RunTap::low2: sampleRun<format, channels, twoStage, RunTap::low2> (v, bus, n); break;
+        case RunTap::any: sampleRun<format, channels, twoStage, RunTap::any> (v, bus, n); break;
+    }
+}
+
+// n > 0 frames of the plain chain of two voices, the first voice's frame added before the second's in each
+// frame as when they run one after the other.
+template <Format format, int channels, bool twoStage, RunTap runTap>
+void samplePairRun (MorrowVoice& first, MorrowVoice& second, float* __restrict bus, int n) noexcept
+{
+    PlainRun<format, channels, twoStage, runTap> a (first), b (second);
+    for (int i = 0; i < n - 1; ++i)
+    {
+        a.template step<false> (bus + 2 * i);
+        b.template step<false> (bus + 2 * i);
+    }
+    a.template step<true> (bus + 2 * (n - 1));
+    b.template step<true> (bus + 2 * (n - 1));
+    a.store (n);
+    b.store (n);
+}
+
+template <Format format, int channels, bool twoStage>
+void samplePairRun (MorrowVoice& first, MorrowVoice& second, float* __restrict bus, int n) noexcept
+{
+    const RunTap tap = runTapOf<channels> (first);
+    if (tap == runTapOf<channels> (second))
+    {
+        if (tap == RunTap::low)
+            return samplePairRun<format, channels, twoStage, RunTap::low> (first, second, bus, n);
+        if (tap == RunTap::low2)
+            return samplePairRun<format, channels, twoStage, RunTap::low2> (first, second, bus, n);
+    }
+    sampleRun<format, channels, twoStage> (first, bus, n);
+    sampleRun<format, channels, twoStage> (second, bus, n);
+}
+
+// Four lanes of floats, one voice in each. Lane arithmetic is the voice's own scalar arithmetic, so every
+// lane's result is the same to the bit as the voice's loop on its own.
+using Lanes = float __attribute__ ((vector_size (16)));
+constexpr int laneCount = MorrowVoice::maxGroup;
+
+// n > 0 frames of the plain chain of four mono voices: each voice's reader runs on its own, the filters run
+// in lanes, and each frame adds the voices into the bus one by one, in order, as when they run one after
+// the other.
+template <Format format, bool twoStage, RunTap runTap>
+void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) noexcept
+{
+    VoiceSampleReader r0 = voices[0]->reader, r1 = voices[1]->reader, r2 = voices[2]->reader, r3 = voices[3]->reader;
+    Lanes low, band, previous, low2, band2, high;
+    Lanes d, f1, f2, f3, bandGain, lowGain, band2Gain, low2Gain;
+    Lanes gainLeft, gainRight, stepLeft, stepRight, x;
+    for (int k = 0; k < laneCount; ++k)
+    {
+        const MorrowVoice& v = *voices[k];
+        const VoiceFilterChannel& c = v.filter[0];
+        low[k] = c.low;
+        band[k] = c.band;
+        previous[k] = c.previous;
+        low2[k] = c.low2;
+        band2[k] = c.band2;
+        high[k] = c.high;
+        const RunFilter filter (v.resonance, v.f1, v.cutoff, v.f3);
+        d[k] = filter.d;
+        f1[k] = filter.f1;
+        f2[k] = filter.f2;
+        f3[k] = filter.f3;
+        bandGain[k] = filter.bandGain;
+        lowGain[k] = filter.lowGain;
+        band2Gain[k] = filter.band2Gain;
+        low2Gain[k] = filter.low2Gain;
+        gainLeft[k] = v.gainLeft;
+        gainRight[k] = v.gainRight;
+        stepLeft[k] = v.gainLeftStep;
+        stepRight[k] = v.gainRightStep;
+        x[k] = v.lastSample;
+    }
+
+    const float increment0 = voices[0]->pitch, increment1 = voices[1]->pitch, increment2 = voices[2]->pitch,
+                increment3 = voices[3]->pitch;
+    const auto step = [&] (float* __restrict out, auto setHigh) noexcept [[gnu::always_inline]]
+    {
+        // The new lanes are built from registers: storing single lanes and loading the whole vector back would
+        // stall on every frame.
+        float frame0[2], frame1[2], frame2[2], frame3[2];
+        readFrame<format, 1> (*voices[0], r0, increment0, frame0);
+        readFrame<format, 1> (*voices[1], r1, increment1, frame1);
+        readFrame<format, 1> (*voices[2], r2, increment2, frame2);
+        readFrame<format, 1> (*voices[3], r3, increment3, frame3);
+        x = Lanes { frame0[0], frame1[0], frame2[0], frame3[0] };
+
+        // RunFilter::step in lanes.
+        if constexpr (decltype (setHigh)::value)
+            high = d * band - x - previous + low;
+        const Lanes u = bandGain * band + f1 * (x + previous);
+        band = u - f1 * low;
+        low = lowGain * low + f2 * u;
+        previous = x;
+        if constexpr (twoStage)
+        {
+            const Lanes w = band2Gain * band2 + f3 * low;
+            band2 = w - f3 * low2;
+            low2 = low2Gain * low2 + f3 * w;
+        }
+        const Lanes tap = runTap == RunTap::low2 ? low2 : low;
+        gainLeft += stepLeft;
+        gainRight += stepRight;
+        const Lanes left = gainLeft * tap;
+        const Lanes right = gainRight * tap;
+        float sumLeft = out[0], sumRight = out[1];
+        for (int k = 0; k < laneCount; ++k)
+        {
+            sumLeft += left[k];
+            sumRight += right[k];
+        }
+        out[0] = sumLeft;
+        out[1] = sumRight;
+    };
+    for (int i = 0; i < n - 1; ++i)
+        step (bus + 2 * i, std::false_type {});
+    step (bus + 2 * (n - 1), std::true_type {});
+
+    const VoiceSampleReader* readers[laneCount] = { &r0, &r1, &r2, &r3 };
+    for (int k = 0; k < laneCount; ++k)
+    {
+        MorrowVoice& v = *voices[k];
+        v.reader = *readers[k];
+        VoiceFilterChannel& c = v.filter[0];
+        c.low = low[k];
+        c.band = band[k];
+        c.previous = previous[k];
+        c.low2 = low2[k];
+        c.band2 = band2[k];
+        c.high = high[k];
+        v.gainLeft = gainLeft[k];
+        v.gainRight = gainRight[k];
+        v.lastSample = x[k];
+        v.tickCountdown -= n;
+        if (v.pending.countdown >= 0)
+            v.pending.countdown -= n;
+        if (v.releaseCountdown > 0)
+            v.releaseCountdown -= n;
+    }
+}
+
+template <Format format, bool twoStage>
+void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) noexcept
+{
+    const RunTap tap = runTapOf<1> (*voices[0]);
+    bool same = tap != RunTap::any;
+    for (int k = 1; k < laneCount; ++k)
+        same = same && runTapOf<1> (*voices[k]) == tap;
+    if (same && tap == RunTap::low)
+        return sampleQuadRun<format, twoStage, RunTap::low> (voices, bus, n);
+    if (same && tap == RunTap::low2)
+        return sampleQuadRun<format, twoStage, RunTap::low2> (voices, bus, n);
+    for (int k = 0; k < laneCount; k += 2)
+        samplePairRun<format, 1, twoStage> (*voices[k], *voices[k + 1], bus, n);
+}
+
+// How many frames from here can run as a plain run (0: the next frame takes the full path).
+template <Silent silent, bool hooks>
+inline int plainFrames (const MorrowVoice& v, int remaining) noexcept
+{
+    if ((hooks && v.hooksActive) || (silent != Silent::never && gainsSilent (v)))
+        return 0;
+    return plainRunLength (v, remaining);
 }
 
 // The frames between control updates and countdown ends run as plain runs; the others, and every frame
@@ -311,8 +554,8 @@ void sampleLoop (MorrowVoice& v, float* __restrict bus, int n)
     int i = 0;
     while (i < n)
     {
-        const int run = plainRunLength (v, n - i);
-        if (run > 0 && ! (hooks && v.hooksActive) && ! (silent != Silent::never && gainsSilent (v)))
+        const int run = plainFrames<silent, hooks> (v, n - i);
+        if (run > 0)
         {
             sampleRun<format, channels, twoStage> (v, bus + 2 * i, run);
             i += run;
@@ -322,6 +565,65 @@ void sampleLoop (MorrowVoice& v, float* __restrict bus, int n)
             sampleFrame<format, channels, twoStage, silent, hooks> (v, bus + 2 * i);
             ++i;
         }
+    }
+}
+
+// sampleLoop for two voices of the same kind: where both can run plain they share a loop; a frame that
+// either takes on the full path is rendered for the first voice and then the second.
+template <Format format, int channels, bool twoStage, Silent silent, bool hooks>
+void samplePairLoop (MorrowVoice& first, MorrowVoice& second, float* __restrict bus, int n)
+{
+    int i = 0;
+    while (i < n)
+    {
+        const int runFirst = plainFrames<silent, hooks> (first, n - i);
+        const int runSecond = plainFrames<silent, hooks> (second, n - i);
+        if (runFirst > 0 && runSecond > 0)
+        {
+            const int run = std::min (runFirst, runSecond);
+            samplePairRun<format, channels, twoStage> (first, second, bus + 2 * i, run);
+            i += run;
+            continue;
+        }
+        for (MorrowVoice* v : { &first, &second })
+        {
+            if (v == &first ? runFirst > 0 : runSecond > 0)
+                sampleRun<format, channels, twoStage> (*v, bus + 2 * i, 1);
+            else
+                sampleFrame<format, channels, twoStage, silent, hooks> (*v, bus + 2 * i);
+        }
+        ++i;
+    }
+}
+
+// samplePairLoop for four mono voices of the same kind, their plain runs in vector lanes.
+template <Format format, bool twoStage>
+void sampleQuadLoop (MorrowVoice* const* voices, float* __restrict bus, int n)
+{
+    int i = 0;
+    while (i < n)
+    {
+        int runs[laneCount];
+        int run = n - i;
+        for (int k = 0; k < laneCount; ++k)
+        {
+            runs[k] = plainFrames<Silent::never, true> (*voices[k], n - i);
+            run = std::min (run, runs[k]);
+        }
+        if (run > 0)
+        {
+            sampleQuadRun<format, twoStage> (voices, bus + 2 * i, run);
+            i += run;
+            continue;
+        }
+        for (int k = 0; k < laneCount; ++k)
+        {
+            if (runs[k] > 0)
+                sampleRun<format, 1, twoStage> (*voices[k], bus + 2 * i, 1);
+            else
+                sampleFrame<format, 1, twoStage, Silent::never, true> (*voices[k], bus + 2 * i);
+        }
+        ++i;
     }
 }
 
@@ -392,8 +694,54 @@ void crossfadeLoop (MorrowVoice& v, float* __restrict bus, int n)
 
 void MorrowVoice::render (float* bus, int n)
 {
-    if (state >= voice_state::finished || bus == nullptr || n <= 0)
+    if (beginRender (bus, n))
+        renderKindLoop (bus, n);
+}
+
+void MorrowVoice::renderGroup (MorrowVoice* const* voices, int count, float* bus, int n)
+{
+    count = std::clamp (count, 0, maxGroup);
+    float* buses[maxGroup] = {};
+    int frames[maxGroup] = {};
+    bool plays[maxGroup] = {};
+    // A voice shares a loop when it plays the whole span and draws no random numbers while it renders: the
+    // voices draw from one sequence, and each must get the numbers it gets when the voices run one by one.
+    bool shares[maxGroup] = {};
+    bool allShare = count == maxGroup;
+    for (int k = 0; k < count; ++k)
+    {
+        buses[k] = bus;
+        frames[k] = n;
+        plays[k] = voices[k]->beginRender (buses[k], frames[k]);
+        shares[k] = plays[k] && frames[k] == n && ! voices[k]->drawsRandomWhileRendering();
+        allShare = allShare && shares[k];
+    }
+    if (allShare && voice_detail::renderSampleQuad (voices, bus, n))
         return;
+    for (int k = 0; k < count; ++k)
+    {
+        if (! plays[k])
+            continue;
+        if (k + 1 < count && shares[k] && shares[k + 1]
+            && voice_detail::renderSamplePair (*voices[k], *voices[k + 1], bus, n))
+        {
+            ++k;
+            continue;
+        }
+        voices[k]->renderKindLoop (buses[k], frames[k]);
+    }
+}
+
+bool MorrowVoice::drawsRandomWhileRendering() const noexcept
+{
+    // The random shapes of the voice's LFO, and a pending re-pitch (random pitch, LFO restart).
+    return (lfo.shape >= MorrowLfo::randomSteps && lfo.shape <= MorrowLfo::randomWalk) || pending.countdown >= 0;
+}
+
+bool MorrowVoice::beginRender (float*& bus, int& n)
+{
+    if (state >= voice_state::finished || bus == nullptr || n <= 0)
+        return false;
 
     // 1. The global LFO values of this sub-block
     globalLfoCursor = 0;
@@ -405,14 +753,14 @@ void MorrowVoice::render (float* bus, int n)
         {
             if (startDelay > INT_MIN + n)
                 startDelay -= n;
-            return;
+            return false;
         }
         bus += 2 * startDelay;
         n -= startDelay;
         startDelay = 0;
     }
     if (part == nullptr)
-        return;
+        return false;
 
     // 3. Settings changed since the last look
     const std::int32_t version = part->settingsVersion();
@@ -421,7 +769,11 @@ void MorrowVoice::render (float* bus, int n)
         settingsVersion = version;
         applySettings();
     }
+    return true;
+}
 
+void MorrowVoice::renderKindLoop (float* bus, int n)
+{
     switch (renderKind)
     {
         case voice_kind::compressedMono:
@@ -485,6 +837,58 @@ void renderSample (MorrowVoice& v, float* bus, int n)
             sampleLoop<Format::compressed, 2, false, Silent::skipFrameReleaseOnly, false> (v, bus, n);
             break;
         default: break;
+    }
+}
+
+bool renderSamplePair (MorrowVoice& first, MorrowVoice& second, float* bus, int n)
+{
+    // A voice with an active processing hook takes the full path every frame: it runs on its own.
+    if (first.renderKind != second.renderKind || first.reader.data == nullptr || second.reader.data == nullptr
+        || first.hooksActive || second.hooksActive)
+        return false;
+    switch (first.renderKind)
+    {
+        case voice_kind::compressedMono:
+            samplePairLoop<Format::compressed, 1, true, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::compressedMonoLow:
+            samplePairLoop<Format::compressed, 1, false, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::int16Mono:
+            samplePairLoop<Format::int16, 1, true, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::floatMono:
+            samplePairLoop<Format::float32, 1, true, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::compressedStereo4Pole:
+            samplePairLoop<Format::compressed, 2, true, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::int16Stereo4Pole:
+            samplePairLoop<Format::int16, 2, true, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::int16Stereo:
+            samplePairLoop<Format::int16, 2, false, Silent::never, true> (first, second, bus, n);
+            return true;
+        case voice_kind::floatStereo:
+            samplePairLoop<Format::float32, 2, true, Silent::never, true> (first, second, bus, n);
+            return true;
+        default: return false; // the kinds with the silent-frame rule or the crossfade run one by one
+    }
+}
+
+bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n)
+{
+    const int kind = voices[0]->renderKind;
+    for (int k = 0; k < laneCount; ++k)
+        if (voices[k]->renderKind != kind || voices[k]->reader.data == nullptr || voices[k]->hooksActive)
+            return false;
+    switch (kind)
+    {
+        case voice_kind::compressedMono: sampleQuadLoop<Format::compressed, true> (voices, bus, n); return true;
+        case voice_kind::compressedMonoLow: sampleQuadLoop<Format::compressed, false> (voices, bus, n); return true;
+        case voice_kind::int16Mono: sampleQuadLoop<Format::int16, true> (voices, bus, n); return true;
+        case voice_kind::floatMono: sampleQuadLoop<Format::float32, true> (voices, bus, n); return true;
+        default: return false;
     }
 }
 } // namespace voice_detail

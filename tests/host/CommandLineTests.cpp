@@ -56,6 +56,11 @@ TEST (VantorHostCommandLine, DefaultsAndNamesWithEqualsSigns)
     ASSERT_TRUE (json.has_value()) << error;
     ASSERT_TRUE (json->json.has_value());
     EXPECT_EQ (json->json->getFileName(), "results.json");
+    EXPECT_TRUE (json->only.isEmpty()); // every scenario
+
+    const auto only = parseCommandLine (words ("bench libVantor.so --only idle"), error);
+    ASSERT_TRUE (only.has_value()) << error;
+    EXPECT_EQ (only->only, "idle");
 
     const auto render = parseCommandLine (words ("render libVantor.so --midi a.mid --out b.wav --warmup 0.25"), error);
     ASSERT_TRUE (render.has_value()) << error;
@@ -96,6 +101,8 @@ TEST (VantorHostCommandLine, RefusesWhatItCannotUse)
              "bench p.vst3 --out b.wav",
              "bench p.vst3 --float",
              "bench p.vst3 --json",
+             "bench p.vst3 --only",
+             "render p.vst3 --midi a.mid --out b.wav --only idle",
              "render p.vst3 --midi a.mid --out b.wav --json r.json",
          })
     {

@@ -59,7 +59,8 @@ bool commandTakes (const juce::String& command, const juce::String& option)
 
     if (command == "bench")
         return option == "--midi" || option == "--rate" || option == "--block" || option == "--seconds"
-               || option == "--tail" || option == "--set" || option == "--warmup" || option == "--json";
+               || option == "--tail" || option == "--set" || option == "--warmup" || option == "--json"
+               || option == "--only";
 
     return false;
 }
@@ -73,6 +74,10 @@ std::optional<juce::String> applyOption (CommandLine& line, const juce::String& 
     else if (option == "--out")
     {
         line.out = fileArgument (value);
+    }
+    else if (option == "--only")
+    {
+        line.only = value;
     }
     else if (option == "--json")
     {
@@ -130,12 +135,13 @@ juce::String usageText()
            "                     [--seconds S | --tail 2] [--float] [--warmup 1] [--set name=value ...]\n"
            "  vantor-host state <plugin>\n"
            "  vantor-host bench <plugin> [--midi FILE.mid] [--rate 48000] [--block 128] [--seconds S]\n"
-           "                    [--tail 2] [--warmup 1] [--set name=value ...] [--json FILE.json]\n"
+           "                    [--tail 2] [--warmup 1] [--set name=value ...] [--json FILE.json] [--only TEXT]\n"
            "<plugin> is a *.vst3 bundle (VST3) or a *.so module (VST2). --set values are normalised (0 to 1).\n"
            "--warmup is the wall time the plug-in gets to load its content before the first block.\n"
            "bench without --midi measures the instrument idle and with 1, 8, 16, 32 and 50 voices, its five\n"
            "effect sections off and on, each for --seconds (10) on a fresh instance; --json also writes the\n"
-           "results to a file that a later run can be compared against.\n";
+           "results to a file that a later run can be compared against; --only runs just the scenarios whose\n"
+           "name contains TEXT (\"idle\", \"50 voices, five\").\n";
 }
 
 std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce::String& error)

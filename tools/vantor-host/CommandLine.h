@@ -20,6 +20,7 @@ struct CommandLine
     std::optional<juce::File> midi;
     std::optional<juce::File> out;
     std::optional<juce::File> json; // bench: the results as JSON, for a later run to compare against
+    juce::String only; // bench: run only the scenarios whose name contains this text
     RenderOptions render;
     bool floatSamples = false;
     std::vector<ParameterSetting> settings;

@@ -91,11 +91,13 @@ RenderStats measure (HostedPlugin& plugin, const BenchScenario& scenario, const 
 
 std::vector<ScenarioResult> runInstrumentBench (const juce::File& pluginFile, const RenderOptions& options,
                                                 const std::vector<std::pair<std::string, float>>& extraSettings,
-                                                juce::String& error)
+                                                const juce::String& only, juce::String& error)
 {
     std::vector<ScenarioResult> results;
     for (auto scenario : instrumentBenchScenarios())
     {
+        if (only.isNotEmpty() && ! juce::String (scenario.name).contains (only))
+            continue;
         scenario.settings.insert (scenario.settings.end(), extraSettings.begin(), extraSettings.end());
         auto plugin = loadHostedPlugin (pluginFile, error);
         if (plugin == nullptr)
@@ -118,6 +120,8 @@ std::vector<ScenarioResult> runInstrumentBench (const juce::File& pluginFile, co
         plugin->release();
         results.push_back (std::move (result));
     }
+    if (results.empty())
+        error = "no bench scenario's name contains \"" + only + "\"";
     return results;
 }
 

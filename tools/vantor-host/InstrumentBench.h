@@ -16,10 +16,10 @@ struct ScenarioResult
 
 // Runs every instrument scenario on a fresh instance of the plug-in: the scenario's settings and then the
 // extra ones, the warm-up, the held notes, a settling second (four for idle, so that tails run out), then
-// options.seconds measured. A plug-in that cannot be loaded ends the run with a message in error.
+// options.seconds measured; only the scenarios whose name contains `only` (all when it is empty). A plug-in that cannot be loaded ends the run with a message in error.
 std::vector<ScenarioResult> runInstrumentBench (const juce::File& plugin, const RenderOptions& options,
                                                 const std::vector<std::pair<std::string, float>>& extraSettings,
-                                                juce::String& error);
+                                                const juce::String& only, juce::String& error);
 
 // One line per scenario: real-time factor, share of one core, nanoseconds per voice-sample, worst block, and
 // the same load and worst block in the rendering thread's CPU time (which a busy machine's preemption does not
