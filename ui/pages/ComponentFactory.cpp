@@ -13,6 +13,7 @@
 #include "ui/widgets/ConnectableMeter.h"
 #include "ui/widgets/TouchConnectableButton.h"
 #include "ui/widgets/TouchConnectableComboBox.h"
+#include "ui/widgets/TouchConnectableEnvelope.h"
 #include "ui/widgets/TouchConnectableKnob.h"
 #include "ui/widgets/TouchConnectableLabel.h"
 #include "ui/widgets/TouchConnectableSlider.h"
@@ -129,7 +130,7 @@ constexpr std::array<ComponentCreator, componentAlternativeCount> creatorTable {
     &ComponentCreators::plain<ConnectableMeter, 7>,
     &ComponentCreators::plain<TouchConnectableButton, 8>,
     &ComponentCreators::plain<TouchConnectableComboBox, 9>,
-    &ComponentCreators::null, // 10 TouchConnectableEnvelope
+    &ComponentCreators::plain<TouchConnectableEnvelope, 10>,
     &ComponentCreators::null, // 11 TouchConnectableEnvelopeOverlay
     &ComponentCreators::focus, // 12 TouchConnectableFocusComponent
     &ComponentCreators::plain<TouchConnectableKnob, 13>,
