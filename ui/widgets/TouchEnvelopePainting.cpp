@@ -1,4 +1,5 @@
 #include "ui/lookandfeel/Fonts.h"
+#include "ui/widgets/EnvelopeCurvePath.h"
 #include "ui/widgets/TouchEnvelope.h"
 
 #include <cmath>
@@ -20,77 +21,6 @@ bool isSet (juce::Colour c) noexcept
     return c.getARGB() != 0;
 }
 
-bool isFinite (juce::Point<float> p) noexcept
-{
-    return std::isfinite (p.x) && std::isfinite (p.y);
-}
-
-// Builds the envelope's curve from the current point onwards. Points that are not finite numbers are
-// left out, so a broken value never poisons the path.
-class CurveBuilder
-{
-public:
-    CurveBuilder (juce::Path& p, float widthLimit) : path (p), maxSpan (std::max (1.0f, widthLimit)) {}
-
-    void start (float x, float y)
-    {
-        if (isFinite ({ x, y }))
-        {
-            path.startNewSubPath (x, y);
-            started = true;
-        }
-    }
-
-    void line (float x, float y)
-    {
-        if (started && isFinite ({ x, y }))
-            path.lineTo (x, y);
-    }
-
-    // A quadratic curve whose control point is pulled towards (P.x, E.y) for shape 0 and towards (E.x, P.y)
-    // for shape 1; 0.5 is a straight line.
-    void quadratic (float x, float y, float shape)
-    {
-        if (! started || ! isFinite ({ x, y }) || ! std::isfinite (shape))
-            return line (x, y);
-        const auto p = path.getCurrentPosition();
-        path.quadraticTo (p.x + (x - p.x) * shape, y - (y - p.y) * shape, x, y);
-    }
-
-    // A power curve drawn as one line per horizontal pixel; the change happens earlier the larger the
-    // shape. The stepped part spans at most the editor's width.
-    void power (float x, float y, float shape)
-    {
-        if (! started || ! isFinite ({ x, y }))
-            return;
-
-        const auto p = path.getCurrentPosition();
-        if (x > p.x && std::isfinite (shape))
-        {
-            const auto e = 1.0f + 10.0f * shape;
-            const auto span = x - p.x;
-            const auto steps = (int) std::min (std::ceil (span), maxSpan);
-            for (int i = 0; i < steps; ++i)
-            {
-                const auto px = p.x + (float) i;
-                if (px >= x)
-                    break;
-                const auto fraction = 1.0f - std::pow (1.0f - (px - p.x) / span, e);
-                const auto py = (float) (int) (p.y + (y - p.y) * fraction);
-                if (std::isfinite (py))
-                    path.lineTo (px, py);
-            }
-        }
-        path.lineTo (x, y);
-    }
-
-    juce::Point<float> current() const { return path.getCurrentPosition(); }
-
-private:
-    juce::Path& path;
-    float maxSpan;
-    bool started = false;
-};
 } // namespace
 
 void TouchEnvelope::paintBelowFocusRing (juce::Graphics& g)
@@ -116,7 +46,7 @@ void TouchEnvelope::paintBelowFocusRing (juce::Graphics& g)
     const auto y2 = (float) (H - S.getHeight() / 2);
 
     juce::Path curve;
-    CurveBuilder c (curve, (float) W);
+    EnvelopeCurvePath c (curve, (float) W);
     float r0 = x2;
     float xs2 = 0.0f;
 
