@@ -7,6 +7,7 @@
 #include "ui/pages/ComponentFactory.h"
 #include "ui/pages/GuiScriptablePage.h"
 #include "ui/pages/PageBuilder.h"
+#include "ui/widgets/TouchConnectableEnvelope.h"
 
 #include <map>
 
@@ -216,6 +217,25 @@ TEST_F (PageBuilding, FactoryRemapsHandlesAndFallsBackForUnknownTypes)
     EXPECT_EQ (map.elements.size(), 2u);
     EXPECT_EQ (map.find ("A"), model.elements.at ("X"));
     EXPECT_EQ (map.invalidatingElements.size(), 1u);
+}
+
+TEST_F (PageBuilding, AnEnvelopeDefinitionBuildsTheEnvelopeEditorOnItsStageElements)
+{
+    TouchConnectableEnvelopeData record;
+    record.envelopeType = TouchEnvelopeType::ADSR;
+    record.attackHandle = "Env1Attack";
+
+    DefinitionsMap definitions;
+    PageAssets assets (std::make_shared<AssetsCache>());
+    NullOverlaySupport overlays;
+    auto holder = createComponent (model, throwing, definitions, assets, record, BoundsData(), overlays);
+
+    auto* envelope = dynamic_cast<TouchConnectableEnvelope*> (holder.getComponent());
+    ASSERT_NE (envelope, nullptr);
+    EXPECT_EQ (envelope->getElement (EnvelopeStageValues::attackEntry).getElement(), model.elements.at ("Env1Attack"));
+    // Stages an ADSR envelope lacks are never looked up.
+    EXPECT_EQ (std::find (model.asked.begin(), model.asked.end(), "Delay"), model.asked.end());
+    EXPECT_FALSE (envelope->getElement (EnvelopeStageValues::delayEntry).isValid());
 }
 
 TEST_F (PageBuilding, AFailingTabShowsItsMessageAndTheOthersStand)
