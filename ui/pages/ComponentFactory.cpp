@@ -1,5 +1,6 @@
 #include "ui/pages/ComponentFactory.h"
 
+#include "ui/overlays/TouchConnectableEnvelopeOverlay.h"
 #include "ui/overlays/TouchConnectableKnobOverlay.h"
 #include "ui/overlays/TouchConnectableNumericOverlay.h"
 #include "ui/overlays/TouchConnectableTextEditorOverlay.h"
@@ -131,7 +132,7 @@ constexpr std::array<ComponentCreator, componentAlternativeCount> creatorTable {
     &ComponentCreators::plain<TouchConnectableButton, 8>,
     &ComponentCreators::plain<TouchConnectableComboBox, 9>,
     &ComponentCreators::plain<TouchConnectableEnvelope, 10>,
-    &ComponentCreators::null, // 11 TouchConnectableEnvelopeOverlay
+    &ComponentCreators::overlay<TouchConnectableEnvelopeOverlay, 11>,
     &ComponentCreators::focus, // 12 TouchConnectableFocusComponent
     &ComponentCreators::plain<TouchConnectableKnob, 13>,
     &ComponentCreators::overlay<TouchConnectableKnobOverlay, 14>,

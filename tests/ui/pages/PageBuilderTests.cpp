@@ -2,6 +2,7 @@
 
 #include "resources/generator/PageJson.h"
 #include "tests/ui/widgets/TestElement.h"
+#include "ui/overlays/TouchConnectableEnvelopeOverlay.h"
 #include "ui/pages/AssetsCache.h"
 #include "ui/pages/ComponentFactory.h"
 #include "ui/pages/GuiScriptablePage.h"
@@ -301,4 +302,24 @@ TEST_F (PageBuilding, PageKnowsItsOwnActions)
     EXPECT_NE (dynamic_cast<ConnectableNullComponent*> (built.getContainers().begin()->second->getRoot().getComponent()),
                nullptr);
     EXPECT_EQ (built.getVisibleArea(), juce::Rectangle<int> (0, 0, 400, 300));
+}
+
+TEST_F (PageBuilding, AnEnvelopeOverlayRecordBuildsTheEnvelopeOverlayOverItsElements)
+{
+    TouchConnectableEnvelopeOverlayData record;
+    record.name = "Amp Env Overlay";
+    record.envelopeType = TouchEnvelopeType::ADSR;
+    record.sustainHandle = "Amp/Sustain";
+
+    PageAssets assets (std::make_shared<AssetsCache>());
+    NullOverlaySupport overlays;
+    auto holder = createComponent (model, throwing, {}, assets, record, BoundsData(), overlays);
+
+    auto* overlay = dynamic_cast<TouchConnectableEnvelopeOverlay*> (holder.getComponent());
+    ASSERT_NE (overlay, nullptr);
+    EXPECT_TRUE (hasWidgetCreator (11));
+    EXPECT_NE (std::find (model.asked.begin(), model.asked.end(), "Amp/Sustain"), model.asked.end());
+
+    model.elements.at ("Amp/Sustain")->setValue (1.0);
+    EXPECT_EQ (overlay->getEnvelopeOverlay().getField (EnvelopeOverlayField::sustain).value.get(), 127);
 }
