@@ -118,8 +118,8 @@ ComponentHolder custom (ComponentFactoryContext& context, const ComponentData& d
 
 namespace
 {
-// One line per record alternative, in the order of ComponentData. A kind whose widget is not part of the
-// build yet stays on ComponentCreators::null until its creator is entered here.
+// One line per record alternative, in the order of ComponentData. ComponentCreators::null stays for
+// unknown types and broken definitions only: every record kind has its widget.
 constexpr std::array<ComponentCreator, componentAlternativeCount> creatorTable {
     &ComponentCreators::plain<ConnectableButton, 0>,
     &ComponentCreators::plain<ConnectableComboBox, 1>,

@@ -304,6 +304,12 @@ TEST_F (PageBuilding, PageKnowsItsOwnActions)
     EXPECT_EQ (built.getVisibleArea(), juce::Rectangle<int> (0, 0, 400, 300));
 }
 
+TEST (ComponentCreatorTable, EveryRecordKindBuildsItsWidget)
+{
+    for (std::size_t kind = 0; kind < componentAlternativeCount; ++kind)
+        EXPECT_TRUE (hasWidgetCreator (kind)) << "record kind " << kind << " has no widget";
+}
+
 TEST_F (PageBuilding, AnEnvelopeOverlayRecordBuildsTheEnvelopeOverlayOverItsElements)
 {
     TouchConnectableEnvelopeOverlayData record;
