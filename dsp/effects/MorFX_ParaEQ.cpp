@@ -276,10 +276,19 @@ void MorFX_ParaEQ::process (float* frames, int count, double, bool* silent)
         band.damp.beginBlock (count);
     }
 
-    for (int i = 0; i < count; ++i)
-    {
+    // Settled bands hold their values for the whole block: one advance gives what every frame's would.
+    const bool bandsSettled = std::all_of (
+        std::begin (bands), std::end (bands),
+        [] (const Band& band) { return band.cut.step == 0.0f && band.tune.factor == 1.0f && band.damp.step == 0.0f; });
+    if (bandsSettled)
         for (auto& band : bands)
             band.advance();
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (! bandsSettled)
+            for (auto& band : bands)
+                band.advance();
         float* frame = frames + 2 * i;
         const float gain = outputGainNow.next();
         frame[0] = processChannel (0, frame[0], gain);
