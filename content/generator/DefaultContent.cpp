@@ -1,7 +1,7 @@
 #include "content/generator/DefaultContent.h"
 
 #include "content/generator/ContentLayout.h"
-#include "content/generator/HarmonicSpectrum.h"
+#include "content/generator/SectionHarmonics.h"
 #include "content/generator/ModelPatches.h"
 #include "content/generator/ZoneSample.h"
 #include "content/writer/BankWriter.h"

@@ -1,4 +1,4 @@
-#include "content/generator/HarmonicSpectrum.h"
+#include "content/generator/SectionHarmonics.h"
 
 #include <cmath>
 #include <numbers>

@@ -4,7 +4,7 @@
 #include "dsp/framework/catalogue/CatalogueRows.h"
 #include "dsp/framework/catalogue/SourceGroups.h"
 
-// Spectral filter (frequency and level windows, dissolve, harmonize).
+// The filter group of frequency and level windows, with dissolve and harmonize.
 namespace Halden::T4M::catalogue
 {
 namespace
