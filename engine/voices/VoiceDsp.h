@@ -34,6 +34,26 @@ inline void filterStep (VoiceFilterChannel& s, float x, float f1, float f2, floa
 // band (1 - f1 d) + f1 (x + previous) - f1 low, the low-pass as low (1 - f1 f2) + f2 (band-pass before its
 // low term); the second stage likewise). A frame then waits on about half as many dependent operations;
 // the results agree with filterStep to rounding.
+// One step of the plain chain's filter recursion for any value type with float arithmetic: a voice's own
+// states, or the states of several voices side by side in vector lanes (the same arithmetic per lane).
+// `high` is an output only: a run whose output reads another state sets it on its last frame alone.
+template <bool twoStage, bool setHigh, typename Coefficients, typename States, typename Value>
+[[gnu::always_inline]] inline void runFilterStep (const Coefficients& c, States& s, Value x) noexcept
+{
+    if constexpr (setHigh)
+        s.high = c.d * s.band - x - s.previous + s.low;
+    const Value u = c.bandGain * s.band + c.f1 * (x + s.previous);
+    s.band = u - c.f1 * s.low;
+    s.low = c.lowGain * s.low + c.f2 * u;
+    s.previous = x;
+    if constexpr (twoStage)
+    {
+        const Value w = c.band2Gain * s.band2 + c.f3 * s.low;
+        s.band2 = w - c.f3 * s.low2;
+        s.low2 = c.low2Gain * s.low2 + c.f3 * w;
+    }
+}
+
 struct RunFilter
 {
     float d, f1, f2, f3;
@@ -54,22 +74,10 @@ struct RunFilter
     {
     }
 
-    // `high` is an output only: a run whose output reads another state sets it on its last frame alone.
     template <bool twoStage, bool setHigh = true>
     [[gnu::always_inline]] void step (VoiceFilterChannel& s, float x) const noexcept
     {
-        if constexpr (setHigh)
-            s.high = d * s.band - x - s.previous + s.low;
-        const float u = bandGain * s.band + f1 * (x + s.previous);
-        s.band = u - f1 * s.low;
-        s.low = lowGain * s.low + f2 * u;
-        s.previous = x;
-        if constexpr (twoStage)
-        {
-            const float w = band2Gain * s.band2 + f3 * s.low;
-            s.band2 = w - f3 * s.low2;
-            s.low2 = low2Gain * s.low2 + f3 * w;
-        }
+        runFilterStep<twoStage, setHigh> (*this, s, x);
     }
 };
 

@@ -426,28 +426,34 @@ template <Format format, bool twoStage, RunTap runTap>
 void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) noexcept
 {
     VoiceSampleReader r0 = voices[0]->reader, r1 = voices[1]->reader, r2 = voices[2]->reader, r3 = voices[3]->reader;
-    Lanes low, band, previous, low2, band2, high;
-    Lanes d, f1, f2, f3, bandGain, lowGain, band2Gain, low2Gain;
+    struct
+    {
+        Lanes low, band, high, previous, low2, band2;
+    } states;
+    struct
+    {
+        Lanes d, f1, f2, f3, bandGain, lowGain, band2Gain, low2Gain;
+    } filter;
     Lanes gainLeft, gainRight, stepLeft, stepRight, x;
     for (int k = 0; k < laneCount; ++k)
     {
         const MorrowVoice& v = *voices[k];
         const VoiceFilterChannel& c = v.filter[0];
-        low[k] = c.low;
-        band[k] = c.band;
-        previous[k] = c.previous;
-        low2[k] = c.low2;
-        band2[k] = c.band2;
-        high[k] = c.high;
-        const RunFilter filter (v.resonance, v.f1, v.cutoff, v.f3);
-        d[k] = filter.d;
-        f1[k] = filter.f1;
-        f2[k] = filter.f2;
-        f3[k] = filter.f3;
-        bandGain[k] = filter.bandGain;
-        lowGain[k] = filter.lowGain;
-        band2Gain[k] = filter.band2Gain;
-        low2Gain[k] = filter.low2Gain;
+        states.low[k] = c.low;
+        states.band[k] = c.band;
+        states.previous[k] = c.previous;
+        states.low2[k] = c.low2;
+        states.band2[k] = c.band2;
+        states.high[k] = c.high;
+        const RunFilter voiceFilter (v.resonance, v.f1, v.cutoff, v.f3);
+        filter.d[k] = voiceFilter.d;
+        filter.f1[k] = voiceFilter.f1;
+        filter.f2[k] = voiceFilter.f2;
+        filter.f3[k] = voiceFilter.f3;
+        filter.bandGain[k] = voiceFilter.bandGain;
+        filter.lowGain[k] = voiceFilter.lowGain;
+        filter.band2Gain[k] = voiceFilter.band2Gain;
+        filter.low2Gain[k] = voiceFilter.low2Gain;
         gainLeft[k] = v.gainLeft;
         gainRight[k] = v.gainRight;
         stepLeft[k] = v.gainLeftStep;
@@ -468,20 +474,8 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) no
         readFrame<format, 1> (*voices[3], r3, increment3, frame3);
         x = Lanes { frame0[0], frame1[0], frame2[0], frame3[0] };
 
-        // RunFilter::step in lanes.
-        if constexpr (decltype (setHigh)::value)
-            high = d * band - x - previous + low;
-        const Lanes u = bandGain * band + f1 * (x + previous);
-        band = u - f1 * low;
-        low = lowGain * low + f2 * u;
-        previous = x;
-        if constexpr (twoStage)
-        {
-            const Lanes w = band2Gain * band2 + f3 * low;
-            band2 = w - f3 * low2;
-            low2 = low2Gain * low2 + f3 * w;
-        }
-        const Lanes tap = runTap == RunTap::low2 ? low2 : low;
+        runFilterStep<twoStage, decltype (setHigh)::value> (filter, states, x);
+        const Lanes tap = runTap == RunTap::low2 ? states.low2 : states.low;
         gainLeft += stepLeft;
         gainRight += stepRight;
         const Lanes left = gainLeft * tap;
@@ -505,12 +499,12 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) no
         MorrowVoice& v = *voices[k];
         v.reader = *readers[k];
         VoiceFilterChannel& c = v.filter[0];
-        c.low = low[k];
-        c.band = band[k];
-        c.previous = previous[k];
-        c.low2 = low2[k];
-        c.band2 = band2[k];
-        c.high = high[k];
+        c.low = states.low[k];
+        c.band = states.band[k];
+        c.previous = states.previous[k];
+        c.low2 = states.low2[k];
+        c.band2 = states.band2[k];
+        c.high = states.high[k];
         v.gainLeft = gainLeft[k];
         v.gainRight = gainRight[k];
         v.lastSample = x[k];
