@@ -175,6 +175,7 @@ TEST_P (ModuleBattery, TailDiesAwayInSilence)
     const int blocks = 12 * 44100 / moduleBlockFrames;
     const float peak = runSilence (instance, blocks, frame, &last, 16);
     EXPECT_TRUE (std::isfinite (peak));
+    EXPECT_LT (peak, 100.0f) << "the tail must not grow out of silence";
     EXPECT_LT (last, 1.0e-3f) << "the tail still sounds after 12 s";
 }
 
@@ -228,6 +229,9 @@ TEST_P (ModuleBattery, NonFiniteInputBurstsRecover)
     const float after = runNoise (instance, noise, 40, frame);
     EXPECT_TRUE (std::isfinite (after));
     EXPECT_LT (after, 50.0f);
+    // The same noise at the same settings plays as loud as before the burst, give or take a tail that was
+    // still building up then (12 dB of room); a state the burst damaged would sound far louder.
+    EXPECT_LT (after, 4.0f * before + 1.0e-3f) << "the burst left the module louder";
     float last = 0.0f;
     runSilence (instance, 12 * 44100 / moduleBlockFrames, frame, &last, 16);
     EXPECT_LT (last, 1.0e-3f) << "the module does not settle after the burst";
