@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
 namespace
 {
 const juce::File& scratchFile()
@@ -44,12 +46,21 @@ std::vector<FuzzInput> fuzzSeeds()
     juce::MemoryBlock large (4096);
     for (size_t i = 0; i < large.getSize(); ++i)
         large[i] = (char) (i * 7);
-    return { savedFile (small, "Small"), savedFile (large, "Large"), savedFile ({}, "Empty") };
+    // And the shortest text that once made the parser go round for ever: a processing instruction
+    // inside an element, followed by text.
+    const char* endless = "<p><?"
+                          "?>n"; // split: "??>" would read as a trigraph
+    return { savedFile (small, "Small"), savedFile (large, "Large"), savedFile ({}, "Empty"),
+             FuzzInput (endless, endless + std::strlen (endless)) };
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    if (size > (std::size_t) kMaxPresetFileBytes)
+        return 0;
+    // The text as the plug-in reads a file: bytes that are not UTF-8 are taken as single-byte
+    // characters, so the decoders below are always handed valid text (as they are in the plug-in).
+    const auto text = juce::String::createStringFromData (data, (int) size);
     parsePresetDocument (text);
     juce::MemoryBlock decoded;
     if (decodeCountedBase64 (text, decoded) && decoded.getSize() > kMaxPresetStateBytes)

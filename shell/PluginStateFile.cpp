@@ -3,7 +3,6 @@
 #include "shell/AudioPluginInstanceWithPresets.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace
 {
@@ -106,31 +105,7 @@ std::optional<juce::String> readPresetFileText (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::String& text)
 {
-    // Text that is not valid UTF-8 is no preset. The readers below step over a multi-byte character by
-    // the length its lead byte claims, so a sequence cut off at the end would take them past the text.
-    const auto* bytes = text.toRawUTF8();
-    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)))
-        return nullptr;
-
-    int markup = 0;
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        if (p.getAndAdvance() != '<')
-            continue;
-
-        if (++markup > kMaxPresetMarkup)
-            return nullptr;
-
-        // A document type declaration could name other files or define entities; presets have none.
-        const auto startsWith = [p] (const char* word) {
-            return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (word), (int) std::strlen (word))
-                   == 0;
-        };
-        if (*p == '!' && ! startsWith ("!--") && ! startsWith ("![CDATA["))
-            return nullptr;
-    }
-
-    return juce::XmlDocument::parse (text);
+    return isReadablePresetMarkup (text) ? juce::XmlDocument::parse (text) : nullptr;
 }
 
 bool readPluginStateFile (PluginStateFile& record, const juce::File& file, bool readState)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/StatusResult.h"
+#include "shell/PresetMarkupCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,16 +24,12 @@ inline constexpr std::size_t kMaxPresetStateBytes = 1 << 20;
 // A larger file is refused before any of it is read.
 inline constexpr juce::int64 kMaxPresetFileBytes = 4 << 20;
 
-// A preset document holds five elements. A text with more markup than this is refused before the
-// XML parser (which recurses once per nested element) sees it, so no file can nest deep enough to
-// exhaust the stack. Every '<' counts, whatever surrounds it, so nothing can hide an element.
-inline constexpr int kMaxPresetMarkup = 64;
-
 // The text of a preset file, or nothing when it is missing, unreadable or larger than the cap.
 std::optional<juce::String> readPresetFileText (const juce::File& file);
 
-// The document element of a preset file's text; null when the text is not XML, carries a document
-// type declaration or has more markup than a preset holds.
+// The document element of a preset file's text; null when the text is not XML or holds markup the
+// parser could not read to its end (isReadablePresetMarkup), so that any text is read or refused in
+// bounded time.
 std::unique_ptr<juce::XmlElement> parsePresetDocument (const juce::String& text);
 
 // Writes the file through a sibling temporary file that replaces the old one only once it is

@@ -66,6 +66,11 @@ juce::String presetHead()
            + vantorIdentity().createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
 }
 
+// The shortest text that kept JUCE's XML parser going round for ever: a processing instruction inside an
+// element, followed by text ("??>" is split so that it does not read as a trigraph).
+const char* const kEndlessPreset = "<p><?"
+                                   "?>n";
+
 // Each case puts one damaged "B.mrl" (or a damaged folder) into the user folder.
 struct HostileCase
 {
@@ -123,6 +128,17 @@ const HostileCase hostileCases[] = {
                             + "<state>&x;</state></pluginstate>";
           ASSERT_TRUE (folder.getChildFile ("B.mrl").replaceWithText (text));
       } },
+    { "the shortest text that kept the parser going round",
+      [] (const juce::File& folder) { ASSERT_TRUE (folder.getChildFile ("B.mrl").replaceWithText (kEndlessPreset)); } },
+    { "a processing instruction inside the state",
+      [] (const juce::File& folder)
+      {
+          const auto text = presetHead() + "<state><?x?>5.AAAA</state></pluginstate>";
+          ASSERT_TRUE (folder.getChildFile ("B.mrl").replaceWithText (text));
+      } },
+    // The parser steps past the end of the text after a character reference cut off there.
+    { "a character reference cut off at the end", [] (const juce::File& folder)
+      { ASSERT_TRUE (folder.getChildFile ("B.mrl").replaceWithText (presetHead() + "<state>&#x")); } },
     { "a folder that is not a file",
       [] (const juce::File& folder) { ASSERT_TRUE (folder.getChildFile ("B.mrl").createDirectory()); }, false },
 };
@@ -227,6 +243,43 @@ TEST (PresetDocument, MarkupBeyondWhatAPresetHoldsIsRefusedBeforeParsing)
     // Comments and CDATA are markup too, but are not refused for what they are.
     EXPECT_NE (parsePresetDocument (head + "<!-- note --><preset><![CDATA[x]]></preset></pluginstate>"), nullptr);
     EXPECT_EQ (parsePresetDocument ("<!DOCTYPE x [<!ENTITY a \"b\">]>" + head + "</pluginstate>"), nullptr);
+}
+
+// What the parser reads to its end is parsed; what it could not finish, or would read past, is refused first.
+TEST (PresetDocument, OnlyMarkupTheParserFinishesIsParsed)
+{
+    const auto head = presetHead();
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        bool parsed;
+    } cases[] = {
+        { "the predefined entities and character references",
+          head + "<preset>a &amp; b &lt;&gt;&quot;&apos; &#233;&#xE9;&#x1F3BB;&#1;</preset></pluginstate>", true },
+        { "processing instructions before the document element",
+          "<?xml version=\"1.0\"?><?other x?>" + head.fromFirstOccurrenceOf ("?>", false, false) + "</pluginstate>",
+          true },
+        { "a processing instruction inside an element, then text", kEndlessPreset, false },
+        { "the same, closed", "<p><?x?>n</p>", false },
+        { "a processing instruction between elements", head + "<?x?><preset>x</preset></pluginstate>", false },
+        { "a processing instruction in a comment", head + "<!-- <?x?> --></pluginstate>", false },
+        { "a hexadecimal reference cut off at the end", head + "<preset>&#x", false },
+        { "a decimal reference cut off at the end", head + "<preset>&#12", false },
+        { "a reference cut off in an attribute", head + "<preset a=\"&#x", false },
+        { "a reference without digits", head + "<preset>&#;</preset></pluginstate>", false },
+        { "a reference beyond the last character", head + "<preset>&#x110000;</preset></pluginstate>", false },
+        { "a reference to half a surrogate pair", head + "<preset>&#xD800;</preset></pluginstate>", false },
+        { "a reference to character zero", head + "<preset>&#0;</preset></pluginstate>", false },
+        { "a reference with too many digits", head + "<preset>&#00000000065;</preset></pluginstate>", false },
+        { "a named entity no document declares", head + "<preset>&unknown;</preset></pluginstate>", false },
+        { "an ampersand on its own", head + "<preset>a & b</preset></pluginstate>", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (parsePresetDocument (c.text) != nullptr, c.parsed);
+    }
 }
 
 TEST (PresetDocument, TextThatIsNotUtf8IsRefusedWithoutReadingPastIt)

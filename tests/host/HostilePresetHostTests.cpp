@@ -1,0 +1,59 @@
+// Preset files that once hung the host, in the user preset folder of a fresh home folder: selecting them as
+// programs (VST2 effSetProgram, VST3 program change) returns, refuses them, and leaves a working instance.
+
+#include "tests/host/HostedPluginFixture.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TempFolder.h"
+
+#include <cmath>
+
+namespace vantor::test
+{
+namespace
+{
+using HostilePresetHostTest = BuiltPluginTest;
+
+// A processing instruction inside an element, followed by text: JUCE's XML parser went round for ever.
+const char* const endlessPresets[] = { "<p><?"
+                                       "?>n",
+                                       "<p><?x?>n</p>" }; // "??>" split: no trigraph
+
+TEST_P (HostilePresetHostTest, SelectingAPresetTheParserCouldNotFinishReturnsAndChangesNothing)
+{
+    plugin.reset();
+    TempFolder home;
+    // The user preset folder in the documents folder of that home.
+    const auto folder = home.file ("Documents/QRX/Plugin Presets/Instruments/Halden Music Technology - QRX - Vantor");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    char name = 'A';
+    for (const auto* text : endlessPresets)
+        ASSERT_TRUE (folder.getChildFile (juce::String::charToString (name++) + ".mrl").replaceWithText (text));
+
+    const ScopedEnvironmentVariable homeVariable ("HOME", home.path().getFullPathName().toStdString());
+    plugin = loadBuiltPlugin (GetParam()); // program 0 is selected while the instance is built
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_EQ (plugin->numPrograms(), 2) << "both files are listed as programs";
+    const auto before = plugin->stateChunk();
+
+    for (const int program : { 1, 0, 1 })
+    {
+        plugin->selectProgram (program);
+        EXPECT_TRUE (plugin->stateChunk() == before) << "program " << program << " changed the state";
+    }
+
+    // Still plays.
+    plugin->prepare (48000.0, 256, true);
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    plugin->process (buffer, midi);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+    plugin->release();
+}
+
+VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (HostilePresetHostTest);
+} // namespace
+} // namespace vantor::test
