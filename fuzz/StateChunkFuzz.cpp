@@ -8,15 +8,25 @@
 
 namespace
 {
+vantor::harness::InstrumentHarness::Settings withoutContent()
+{
+    vantor::harness::InstrumentHarness::Settings settings;
+    settings.withContent = false; // a restore reads no content
+    return settings;
+}
+
+// The instance the inputs are restored into. It is untouched until the first input arrives (libFuzzer's
+// first input is empty), so that input finds the instance as a host finds a fresh one.
 vantor::harness::InstrumentHarness& instrument()
 {
-    static vantor::harness::InstrumentHarness harness (
-        []
-        {
-            vantor::harness::InstrumentHarness::Settings settings;
-            settings.withContent = false; // a restore reads no content
-            return settings;
-        }());
+    static vantor::harness::InstrumentHarness harness (withoutContent());
+    return harness;
+}
+
+// The instance the seeds are made with.
+vantor::harness::InstrumentHarness& seedInstrument()
+{
+    static vantor::harness::InstrumentHarness harness (withoutContent());
     return harness;
 }
 
@@ -29,8 +39,9 @@ FuzzInput bytesOf (const juce::MemoryBlock& block)
 
 std::vector<FuzzInput> fuzzSeeds()
 {
-    auto& p = instrument().processor();
-    std::vector<FuzzInput> seeds;
+    auto& p = seedInstrument().processor();
+    // Nothing at all first, as libFuzzer begins.
+    std::vector<FuzzInput> seeds { FuzzInput() };
     juce::MemoryBlock chunk;
     p.getStateInformation (chunk);
     seeds.push_back (bytesOf (chunk));

@@ -48,6 +48,20 @@ const char* pickName (const Table& table, float k, float x)
     return table[(size_t) pickIndex ((int) table.size(), k, x)];
 }
 
+// Formant and Del Time hold one of their steps whichever path sets them (host, editor, preset, state), so
+// that a value reads back and saves as it was restored: with n = steps - 1 the value becomes
+// k / n, k = min (n, int ((n + 0.9) x)), the step its text names.
+float onItsStep (int index, float value)
+{
+    const int steps = index == Row::formant ? 25 : index == Row::delayTime ? nuDelayDivisionCount : 0;
+    if (steps == 0)
+        return value;
+
+    const int n = steps - 1;
+    const int k = std::min (n, (int) (((float) n + 0.9f) * value));
+    return (float) k / (float) n;
+}
+
 int octaveRowSlot (int index)
 {
     for (size_t i = 0; i < kOctaveRows.size(); ++i)
@@ -169,7 +183,7 @@ void MorrowVantor::setParameterValue (int index, float value)
     if (! isValidIndex (index))
         return;
 
-    value = sanitise (index, value);
+    value = onItsStep (index, sanitise (index, value));
     parameterValues[(size_t) index].store (value, std::memory_order_relaxed);
 
     if (engine.getPatchCount() == 0)
@@ -396,7 +410,7 @@ PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t
                 const auto bits = readInt32LE (bytes + kPatchHeaderSize + 4 * i);
                 float v;
                 std::memcpy (&v, &bits, 4);
-                v = sanitise (i, v);
+                v = onItsStep (i, sanitise (i, v)); // the host hears the value the row takes
 
                 if (hostNotifier != nullptr && load == BodyLoad::notifyingHost)
                     hostNotifier->setParameterNotifyingHost (i, v);
@@ -407,18 +421,8 @@ PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t
         }
     }
 
-    snapToSteps (Row::formant, 25);
-    snapToSteps (Row::delayTime, nuDelayDivisionCount);
-
     patchLoadingThread.store (std::thread::id(), std::memory_order_relaxed);
     return status;
-}
-
-void MorrowVantor::snapToSteps (int index, int steps)
-{
-    const int n = steps - 1;
-    const int k = std::min (n, (int) (((float) n + 0.9f) * getParameterValue (index)));
-    setParameterValue (index, (float) k / (float) n);
 }
 
 juce::String patchLoadStatusText (PatchLoadStatus status)

@@ -101,7 +101,6 @@ private:
     void applyModel();
     void findModelParts();
     float sanitise (int index, float value) const noexcept;
-    void snapToSteps (int index, int steps);
 
     MorrowEngineAccess& engine;
     HostNotifier* hostNotifier;

@@ -61,7 +61,8 @@ constexpr std::array<InstrumentParameterRow, kNumInstrumentParameters> kVantorPa
     { G::eq,               30, 0.5f,  "EQ High Mid" },
     { G::eq,               34, 0.5f,  "EQ High" },
     { G::delay,             0, 0.0f,  "Delay" },
-    { G::delay,            27, 0.5f,  "Del Time" },
+    // 0.5, between steps 9 and 10, shows step 9 ("1/2"): the row holds its steps, so it starts on that one.
+    { G::delay,            27, 9.0f / 19.0f, "Del Time" },
     { G::delay,            28, 0.5f,  "Del L/R Ratio" },
     { G::delay,            30, 0.5f,  "Del Feedback" },
     { G::delay,            31, 0.9f,  "Del Reso LP Freq" },

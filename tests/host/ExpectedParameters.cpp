@@ -58,7 +58,7 @@ const std::array<ExpectedParameter, instrumentParameterCount> expectedParameters
     { "EQ High Mid", 0.5f, continuous },
     { "EQ High", 0.5f, continuous },
     { "Delay", 0.0f, 2 },
-    { "Del Time", 0.5f, 20 },
+    { "Del Time", 9.0f / 19.0f, 20 }, // held on its steps: 0.5 shows step 9, "1/2"
     { "Del L/R Ratio", 0.5f, continuous },
     { "Del Feedback", 0.5f, continuous },
     { "Del Reso LP Freq", 0.9f, continuous },

@@ -38,23 +38,46 @@ void expectSameBytes (const juce::MemoryBlock& actual, const juce::MemoryBlock& 
     EXPECT_TRUE (actual == expected) << "state chunks differ";
 }
 
-// A restore re-snaps the stepped rows whose defaults lie between two steps ("Del Time" 0.5 becomes
-// step 9 of 20), so chunks are compared once the instance has taken its own chunk.
-juce::MemoryBlock settledChunk (vantor::host::HostedPlugin& p)
-{
-    const auto first = p.stateChunk();
-    p.setStateChunk (first.getData(), first.getSize());
-    return p.stateChunk();
-}
-
 TEST_P (BuiltPluginStateTest, ChunkRestoresIntoAFreshInstance)
 {
-    const auto saved = settledChunk (*plugin);
+    const auto saved = plugin->stateChunk();
 
     auto fresh = loadBuiltPlugin (GetParam());
     ASSERT_NE (fresh, nullptr);
     fresh->setStateChunk (saved.getData(), saved.getSize());
     expectSameBytes (fresh->stateChunk(), saved);
+}
+
+// Formant and Del Time set between their steps through the host's parameter call: the value read back is
+// the step the text names, and a save, a restore into a fresh instance and another save give the same bytes.
+TEST_P (BuiltPluginStateTest, SteppedRowsSetBetweenStepsSaveRestoreAndSaveAlike)
+{
+    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
+
+    const struct
+    {
+        const char* name;
+        float set, step;
+    } rows[] = { { "Formant", 0.398f, 9.0f / 24.0f }, { "Del Time", 0.33f, 6.0f / 19.0f } };
+
+    for (const auto& row : rows)
+    {
+        const int index = plugin->findParameter (row.name);
+        ASSERT_GE (index, 0) << row.name;
+        plugin->setParameterValue (index, row.set);
+        EXPECT_FLOAT_EQ (plugin->parameterValue (index), row.step) << row.name;
+    }
+
+    const auto saved = plugin->stateChunk();
+    auto fresh = loadBuiltPlugin (GetParam());
+    ASSERT_NE (fresh, nullptr);
+    fresh->setStateChunk (saved.getData(), saved.getSize());
+    expectSameBytes (fresh->stateChunk(), saved);
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ (fresh->parameterValue (fresh->findParameter (row.name)), row.step) << row.name;
+
+    plugin->setStateChunk (saved.getData(), saved.getSize());
+    expectSameBytes (plugin->stateChunk(), saved);
 }
 
 TEST_P (BuiltPluginStateTest, ChangedValuesSurviveAFreshInstance)
@@ -184,7 +207,7 @@ TEST_P (BuiltPluginStateTest, MalformedChunksLeaveAWorkingInstance)
         for (int i = 0; i < instrumentParameterCount; ++i)
             plugin->setParameterValue (i, changedValues()[(size_t) i]);
 
-    const auto good = settledChunk (*plugin);
+    const auto good = plugin->stateChunk();
 
     for (const auto& malformed : malformedChunks)
     {
@@ -192,7 +215,7 @@ TEST_P (BuiltPluginStateTest, MalformedChunksLeaveAWorkingInstance)
         auto target = loadBuiltPlugin (GetParam());
         ASSERT_NE (target, nullptr);
 
-        const auto fresh = settledChunk (*target);
+        const auto fresh = target->stateChunk();
         const auto chunk = malformed.make (good);
         const auto answer = target->setStateChunk (chunk.getData(), chunk.getSize());
 
@@ -223,7 +246,7 @@ TEST_P (BuiltPluginStateTest, MalformedChunksLeaveAWorkingInstance)
 // refused, not followed outside the chunk.
 TEST_P (BuiltPluginStateTest, WrapperTrailerClaimingMoreThanTheChunkIsHarmless)
 {
-    const auto good = settledChunk (*plugin);
+    const auto good = plugin->stateChunk();
 
     for (const juce::int64 claimed :
          { ((juce::int64) 1 << 40) + 16, (juce::int64) 1 << 40, (juce::int64) -1, (juce::int64) 4096 })
@@ -247,7 +270,7 @@ TEST_P (BuiltPluginStateTest, WrapperTrailerClaimingMoreThanTheChunkIsHarmless)
 // section nested far deeper than the one the client writes must not reach that reader.
 TEST_P (BuiltPluginStateTest, DeeplyNestedWrapperSectionIsHarmless)
 {
-    const auto good = settledChunk (*plugin);
+    const auto good = plugin->stateChunk();
 
     // One tree level: type "a", no properties, one child (compressed ints: a length byte, then bytes).
     const char level[] = { 'a', 0, 0, 1, 1 };

@@ -34,14 +34,6 @@ void setChangedValues (host::HostedPlugin& p)
     }
 }
 
-// The chunk once the instance has taken it back (a restore snaps stepped values that lie between steps).
-juce::MemoryBlock settledChunk (host::HostedPlugin& p)
-{
-    const auto first = p.stateChunk();
-    p.setStateChunk (first.getData(), first.getSize());
-    return p.stateChunk();
-}
-
 juce::MemoryBlock instrumentPart (const juce::MemoryBlock& chunk)
 {
     return juce::MemoryBlock (chunk.getData(), std::min (chunk.getSize(), instrumentChunkSize));
@@ -58,7 +50,7 @@ TEST_P (StateRoundTrip, SaveRestoreIntoAFreshInstanceAndSaveAgainIsByteExact)
     ASSERT_NE (source, nullptr);
     ASSERT_GE (source->numOwnParameters(), instrumentParameterCount);
     setChangedValues (*source);
-    const auto saved = settledChunk (*source);
+    const auto saved = source->stateChunk();
     ASSERT_GE (saved.getSize(), instrumentChunkSize);
 
     auto target = loadBuiltPlugin (to);
@@ -244,7 +236,7 @@ TEST_P (DamagedStateTable, RefusedChunksKeepThePreviousStateAndTakenOnesStayInRa
     ASSERT_NE (p, nullptr);
     ASSERT_GE (p->numOwnParameters(), instrumentParameterCount);
     setChangedValues (*p);
-    const auto good = settledChunk (*p);
+    const auto good = p->stateChunk();
 
     // Every case is checked; the first few failing ones are shown in full, then their number.
     int failing = 0;

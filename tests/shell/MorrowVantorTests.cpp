@@ -60,7 +60,7 @@ TEST_F (Fixture, TableRowsAsHostsSeeThem)
         { 36, "Vibrato Speed", 0.5f, 0x7fffffff },
         { 37, "Chorus", 0.0f, 2 },
         { 43, "Tinctor Timbre", 0.0f, 32 },
-        { 55, "Del Time", 0.5f, 20 },
+        { 55, "Del Time", 9.0f / 19.0f, 20 }, // the step 0.5 shows: "1/2"
         { 58, "Del Reso LP Freq", 0.9f, 0x7fffffff },
         { 65, "Reverb Low Cut", 0.25f, 0x7fffffff },
         { 69, "Sample Poly", 0.5f, 50 },
@@ -385,6 +385,42 @@ TEST_F (Fixture, SteppedRowsSnapAfterEveryLoad)
     EXPECT_EQ (instrument->loadPatchFromMemory (block.getData(), block.getSize()), PatchLoadStatus::newerVersion);
     EXPECT_FLOAT_EQ (instrument->getParameterValue (30), 12.0f / 24.0f);
     EXPECT_FLOAT_EQ (instrument->getParameterValue (55), 6.0f / 19.0f);
+}
+
+// Formant and Del Time take the step their text names when set, as a load gives them, so that what is set,
+// saved, loaded and saved again stays the same bytes. Other stepped rows keep the value they are given.
+TEST_F (Fixture, SteppedRowsHoldTheStepTheirTextNamesHoweverTheyAreSet)
+{
+    const struct
+    {
+        int row;
+        float set, held;
+    } cases[] = {
+        { 30, 0.51f, 12.0f / 24.0f },
+        { 30, 0.398f, 9.0f / 24.0f }, // shows -3; the engine rounded the value itself to -2
+        { 30, 0.0f, 0.0f },
+        { 30, 1.0f, 1.0f },
+        { 30, 0.999f, 1.0f },
+        { 55, 0.33f, 6.0f / 19.0f },
+        { 55, 0.5f, 9.0f / 19.0f },
+        { 55, 0.9999f, 1.0f },
+        { 55, 5.0f / 19.0f, 5.0f / 19.0f },
+        { 4, 0.4f, 0.4f }, // an octave row is not snapped
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.row) + " set to " + juce::String (c.set));
+        const auto text = instrument->getParameterTextForValue (c.row, c.set);
+        instrument->setParameterValue (c.row, c.set);
+        EXPECT_EQ (instrument->getParameterValue (c.row), c.held);
+        EXPECT_EQ (instrument->getParameterText (c.row), text) << "the step held is the step shown";
+
+        juce::MemoryBlock saved, again;
+        instrument->savePatchToMemory (saved);
+        ASSERT_EQ (instrument->loadPatchFromMemory (saved.getData(), saved.getSize()), PatchLoadStatus::valid);
+        instrument->savePatchToMemory (again);
+        EXPECT_TRUE (saved == again);
+    }
 }
 
 TEST_F (Fixture, BodyValuesAreSanitised)
