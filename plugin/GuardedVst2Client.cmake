@@ -3,6 +3,11 @@
 # a negative frame count and on a system-exclusive event without data, and the guard refuses those
 # before the client sees them. A typed value (effString2Parameter) that the parameter finds no value in
 # is refused and leaves the parameter as it is: JUCE always sets a number and answers success.
+# Suspend and resume (effMainsChanged) free and reallocate the buffers a process call writes: a host that
+# suspends on one thread while another processes would have the process call write freed memory. A
+# vantor::Vst2ProcessGate keeps them apart: suspend and resume wait for a running process call, and a process
+# call (or an event delivery) that meets a suspend or resume under way, or an instance suspended after it
+# played, writes silence instead of waiting.
 #
 # Sets VANTOR_GUARDED_VST2_CLIENT to the source to compile instead of JUCE's client unit.
 
@@ -25,6 +30,7 @@ _vantor_guard_vst2([=[
 #include <juce_core/system/juce_CompilerWarnings.h>
 ]=] [=[
 #include "plugin/Vst2EntryGuard.h"
+#include "plugin/Vst2ProcessGate.h"
 #include "shell/TypedValueText.h"
 #include <juce_core/system/juce_CompilerWarnings.h>
 ]=])
@@ -54,6 +60,77 @@ _vantor_guard_vst2([=[
                 setValueAndNotifyIfChanged (*param, param->getValueForText (String::fromUTF8 ((char*) args.ptr)));
                 return 1;
             }
+]=])
+
+_vantor_guard_vst2([=[
+    void processReplacing (float** inputs, float** outputs, int32 sampleFrames)
+    {
+        jassert (! processor->isUsingDoublePrecision());
+        internalProcessReplacing (inputs, outputs, sampleFrames, floatTempBuffers);
+    }
+]=] [=[
+    // A host that never resumed before its first block still plays: the first block resumes the client.
+    bool mayProcess() const noexcept        { return isProcessing || firstProcessCallback; }
+
+    void processReplacing (float** inputs, float** outputs, int32 sampleFrames)
+    {
+        jassert (! processor->isUsingDoublePrecision());
+        const vantor::Vst2ProcessGate::ProcessPass pass (processGate);
+        if (pass && mayProcess())
+            internalProcessReplacing (inputs, outputs, sampleFrames, floatTempBuffers);
+        else
+            vantor::writeVst2Silence (outputs, vstEffect.numOutputs, sampleFrames);
+    }
+]=])
+
+_vantor_guard_vst2([=[
+    void processDoubleReplacing (double** inputs, double** outputs, int32 sampleFrames)
+    {
+        jassert (processor->isUsingDoublePrecision());
+        internalProcessReplacing (inputs, outputs, sampleFrames, doubleTempBuffers);
+    }
+]=] [=[
+    void processDoubleReplacing (double** inputs, double** outputs, int32 sampleFrames)
+    {
+        jassert (processor->isUsingDoublePrecision());
+        const vantor::Vst2ProcessGate::ProcessPass pass (processGate);
+        if (pass && mayProcess())
+            internalProcessReplacing (inputs, outputs, sampleFrames, doubleTempBuffers);
+        else
+            vantor::writeVst2Silence (outputs, vstEffect.numOutputs, sampleFrames);
+    }
+]=])
+
+_vantor_guard_vst2([=[
+    pointer_sized_int handleResumeSuspend (VstOpCodeArguments args)
+    {
+        if (args.value)
+]=] [=[
+    pointer_sized_int handleResumeSuspend (VstOpCodeArguments args)
+    {
+        const vantor::Vst2ProcessGate::Closed closed (processGate);
+        if (args.value)
+]=])
+
+_vantor_guard_vst2([=[
+       #if JucePlugin_WantsMidiInput || JucePlugin_IsMidiEffect
+        VSTMidiEventList::addEventsToMidiBuffer ((Vst2::VstEvents*) args.ptr, midiEvents);
+        return 1;
+]=] [=[
+       #if JucePlugin_WantsMidiInput || JucePlugin_IsMidiEffect
+        // The block's events are cleared by a resume: events that meet one are dropped with them.
+        const vantor::Vst2ProcessGate::ProcessPass pass (processGate);
+        if (! pass)
+            return 0;
+        VSTMidiEventList::addEventsToMidiBuffer ((Vst2::VstEvents*) args.ptr, midiEvents);
+        return 1;
+]=])
+
+_vantor_guard_vst2([=[
+    bool isProcessing = false, isBypassed = false, hasShutdown = false;
+]=] [=[
+    vantor::Vst2ProcessGate processGate;
+    bool isProcessing = false, isBypassed = false, hasShutdown = false;
 ]=])
 
 _vantor_guard_vst2([=[

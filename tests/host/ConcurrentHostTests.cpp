@@ -1,7 +1,9 @@
 // A host's two threads at once: one processes blocks without pause while the message thread sets parameters,
-// switches programs and restores states. Run under ThreadSanitizer in CI.
+// switches programs and restores states, or (VST2) suspends and resumes the instance. Run under
+// ThreadSanitizer in CI.
 
 #include "tests/host/SoundingInstance.h"
+#include "tools/vantor-host/Vst2CarelessCalls.h"
 
 #include <atomic>
 #include <cmath>
@@ -106,6 +108,69 @@ TEST_P (ConcurrentHostTable, MessageThreadChangesWhileAnotherThreadProcesses)
     EXPECT_FALSE (held.isEmpty());
     const auto after = p.render (0.5, { { 0, noteOn (60) }, { p.samples (0.4), noteOff (60) } });
     EXPECT_EQ (censusOf (after).nonFinite, 0);
+}
+
+// Some VST2 hosts suspend and resume (effMainsChanged 0, then 1) on one thread while another is inside
+// processReplacing. Every block stays finite and below full scale, blocks keep coming, and the instance
+// plays a note afterwards.
+TEST (ConcurrentVst2Host, SuspendAndResumeFromAnotherThreadWhileOneProcesses)
+{
+    constexpr int blockSize = 128;
+    SoundingInstance p (BuiltFormat::vst2, 48000.0, blockSize);
+    ASSERT_TRUE (p.isReady());
+
+    std::latch started (2);
+    std::atomic<bool> stop { false };
+    std::atomic<int> nonFinite { 0 }, loud { 0 }, blocks { 0 };
+
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            started.arrive_and_wait();
+            for (int block = 0; ! stop.load() || block < 200; ++block)
+            {
+                midi.clear();
+                if (block % 20 == 0)
+                {
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 24, (juce::uint8) 110), 0);
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 55 + block % 24, (juce::uint8) 110), 0);
+                }
+                if (block % 20 == 15)
+                    midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+                buffer.clear();
+                p->process (buffer, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < blockSize; ++i)
+                    {
+                        const float x = buffer.getSample (ch, i);
+                        if (! std::isfinite (x))
+                            nonFinite.fetch_add (1);
+                        else if (std::abs (x) >= 1.0f)
+                            loud.fetch_add (1);
+                    }
+                blocks.fetch_add (1);
+            }
+        });
+
+    started.arrive_and_wait();
+    int rounds = 0;
+    for (; rounds < 300; ++rounds)
+        if (! host::suspendAndResumeVst2 (*p))
+            break;
+    stop.store (true);
+    audio.join();
+
+    EXPECT_EQ (rounds, 300);
+    EXPECT_EQ (nonFinite.load(), 0);
+    EXPECT_EQ (loud.load(), 0) << "samples at or above full scale";
+    EXPECT_GE (blocks.load(), 200);
+
+    p.render (1.0, { { 0, juce::MidiMessage::allNotesOff (1) } });
+    const auto after = censusOf (p.render (0.5, { { 0, noteOn (60) }, { p.samples (0.4), noteOff (60) } }));
+    EXPECT_EQ (after.nonFinite, 0);
+    EXPECT_GT (after.peak, 1.0e-3f) << "the instance still plays";
 }
 
 std::vector<ConcurrentCase> concurrentCases()

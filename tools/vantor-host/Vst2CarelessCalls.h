@@ -16,4 +16,8 @@ bool processVst2Carelessly (HostedPlugin& plugin, int frames, bool nullChannelAr
 // effProcessEvents with a note-on followed by a system-exclusive event of the given data and size
 // (data may be null, size any value); then one ordinary block is processed.
 bool sendVst2Sysex (HostedPlugin& plugin, const void* data, std::int64_t size);
+
+// effMainsChanged 0 then 1, as a host suspends and resumes; unlike release and prepare this touches nothing
+// of the host's own, so it may be called from another thread while one processes.
+bool suspendAndResumeVst2 (HostedPlugin& plugin);
 } // namespace vantor::host

@@ -585,6 +585,16 @@ bool Vst2HostedPlugin::sendSysex (const void* data, std::int64_t size)
     return true;
 }
 
+bool Vst2HostedPlugin::suspendAndResume()
+{
+    if (! active)
+        return false;
+
+    dispatch (effMainsChanged, 0, 0);
+    dispatch (effMainsChanged, 0, 1);
+    return true;
+}
+
 bool processVst2Carelessly (HostedPlugin& plugin, int frames, bool nullChannelArrays)
 {
     auto* vst2 = dynamic_cast<Vst2HostedPlugin*> (&plugin);
@@ -595,6 +605,12 @@ bool sendVst2Sysex (HostedPlugin& plugin, const void* data, std::int64_t size)
 {
     auto* vst2 = dynamic_cast<Vst2HostedPlugin*> (&plugin);
     return vst2 != nullptr && vst2->sendSysex (data, size);
+}
+
+bool suspendAndResumeVst2 (HostedPlugin& plugin)
+{
+    auto* vst2 = dynamic_cast<Vst2HostedPlugin*> (&plugin);
+    return vst2 != nullptr && vst2->suspendAndResume();
 }
 
 std::unique_ptr<HostedPlugin> loadVst2Plugin (const juce::File& module, juce::String& error)

@@ -47,6 +47,7 @@ public:
     // See Vst2CarelessCalls.h.
     bool processCarelessly (int frames, bool nullChannelArrays);
     bool sendSysex (const void* data, std::int64_t size);
+    bool suspendAndResume();
 
     // The callback every plug-in of this host receives as its audioMaster.
     static VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
