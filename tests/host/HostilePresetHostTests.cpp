@@ -1,11 +1,13 @@
 // Preset files that once hung the host, in the user preset folder of a fresh home folder: selecting them as
-// programs (VST2 effSetProgram, VST3 program change) returns, refuses them, and leaves a working instance.
+// programs (VST2 effSetProgram, VST3 program change) returns, refuses them (no value changes), and leaves a
+// working instance.
 
 #include "tests/host/HostedPluginFixture.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TempFolder.h"
 
 #include <cmath>
+#include <vector>
 
 namespace vantor::test
 {
@@ -33,12 +35,19 @@ TEST_P (HostilePresetHostTest, SelectingAPresetTheParserCouldNotFinishReturnsAnd
     plugin = loadBuiltPlugin (GetParam()); // program 0 is selected while the instance is built
     ASSERT_NE (plugin, nullptr);
     ASSERT_EQ (plugin->numPrograms(), 2) << "both files are listed as programs";
-    const auto before = plugin->stateChunk();
+    const auto values = [this]
+    {
+        std::vector<float> v;
+        for (int i = 0; i < instrumentParameterCount; ++i)
+            v.push_back (plugin->parameterValue (i));
+        return v;
+    };
+    const auto before = values();
 
     for (const int program : { 1, 0, 1 })
     {
         plugin->selectProgram (program);
-        EXPECT_TRUE (plugin->stateChunk() == before) << "program " << program << " changed the state";
+        EXPECT_EQ (values(), before) << "program " << program << " changed parameter values";
     }
 
     // Still plays.

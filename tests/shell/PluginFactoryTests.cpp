@@ -128,12 +128,13 @@ TEST (PluginFactory, HostStateRoundTripAndBadChunks)
 
 TEST (PluginFactory, GoldenStateChunkOfAFreshInstance)
 {
-    // The defaults of the 71 rows, in index order.
+    // The defaults of the 71 rows, in index order (row 55, "Del Time", starts on its step 9 of 20).
     const float defaults[71] = {
-        1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f,  0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f,
-        1.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f, 0.0f, 1.0f, 1.0f, 0.0f, 0.1f,  0.5f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f,
-        0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f,  0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f,
-        0.0f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 0.5f, 0.1f, 0.0f, 0.3f, 0.6f, 0.25f, 0.0f, 0.0f, 0.3f, 0.5f, 1.0f,
+        1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 1.0f,  1.0f, 0.5f, 0.5f, 1.0f, 1.0f,         0.5f, 0.5f, 1.0f, 1.0f,
+        0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f,  1.0f, 1.0f, 0.5f, 0.5f, 0.0f,         1.0f, 1.0f, 0.0f, 0.1f,
+        0.5f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f,  0.5f, 0.0f, 0.5f, 0.5f, 0.5f,         0.5f, 0.0f, 0.0f, 1.0f,
+        0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f,  0.5f, 0.5f, 0.5f, 0.0f, 9.0f / 19.0f, 0.5f, 0.5f, 0.9f, 0.5f,
+        0.5f, 0.1f, 0.0f, 0.3f, 0.6f, 0.25f, 0.0f, 0.0f, 0.3f, 0.5f, 1.0f,
     };
 
     juce::MemoryOutputStream expected;
