@@ -28,19 +28,12 @@ function(vantor_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE vantor_warnings)
 endfunction()
 
-# vantor_add_test(<name> SOURCES ... DEPS ... [GUI [SCREEN <w>x<h>x<depth>]])
-#   One GoogleTest executable, registered with CTest. GUI tests run under xvfb-run; SCREEN <w>x<h>x<depth>
-#   gives them a fixed screen size instead of Xvfb's default.
-function(vantor_add_test name)
-    cmake_parse_arguments(ARG "GUI" "SCREEN" "SOURCES;DEPS;LABELS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantor_test_main vantor_warnings)
-    if(ARG_GUI AND ARG_SCREEN)
-        add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${ARG_SCREEN}" $<TARGET_FILE:${name}>)
-    elseif(ARG_GUI)
-        add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}>)
-    else()
-        add_test(NAME ${name} COMMAND ${name})
-    endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS "${ARG_LABELS}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/VantorPrecompiledHeaders.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/VantorTests.cmake)
+
+# The LLVM linker (Debian's lld) links the test executables and the plug-ins several times faster than GNU ld.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" VANTOR_HAVE_LLD)
+if(VANTOR_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()

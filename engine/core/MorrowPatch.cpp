@@ -37,8 +37,7 @@ bool phraseValue (const ContentBlock& record, int index, float& value) noexcept
 }
 
 constexpr int phraseFlagsWord = 10;
-constexpr int phraseSequenceWord = 124;
-constexpr int phraseSequenceMarkWord = 125;
+constexpr int phraseSequenceMarkWord = 125; // follows the sequence word (124)
 
 template <std::size_t N>
 void setField (char (&field)[N], const char* text)

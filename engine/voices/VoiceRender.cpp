@@ -463,7 +463,7 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) no
 
     const float increment0 = voices[0]->pitch, increment1 = voices[1]->pitch, increment2 = voices[2]->pitch,
                 increment3 = voices[3]->pitch;
-    const auto step = [&] (float* __restrict out, auto setHigh) noexcept [[gnu::always_inline]]
+    const auto step = [&] (float* __restrict out, auto setHigh) noexcept
     {
         // The new lanes are built from registers: storing single lanes and loading the whole vector back would
         // stall on every frame.

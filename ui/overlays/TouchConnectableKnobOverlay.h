@@ -19,6 +19,7 @@ public:
 
     void valueChanged (ElementPtr) override { showElementValue(); }
     void rangeChanged (ElementPtr) override { updateRange(); }
+    using juce::Component::enablementChanged;
     void enablementChanged (ElementPtr) override { updateRange(); }
     void textConversionChanged (ElementPtr) override { showElementValue(); }
     void nameChanged (ElementPtr) override {}

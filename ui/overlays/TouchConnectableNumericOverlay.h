@@ -25,6 +25,7 @@ public:
     void rangeChanged (ElementPtr) override { configure(); }
     void textConversionChanged (ElementPtr) override { refreshValue(); }
     void nameChanged (ElementPtr) override {}
+    using juce::Component::enablementChanged;
     void enablementChanged (ElementPtr) override { configure(); }
 
     void resized() override;

@@ -139,6 +139,7 @@ public:
 
     void hwKeyPressed (int key) override;
     void resized() override;
+    using juce::Component::keyPressed;
 
 private:
     void keyPressed (const juce::String& text);

@@ -90,6 +90,7 @@ public:
     ~TouchConnectableMenuOverlay() override;
 
     void valueChanged (ElementPtr) override;
+    using juce::Component::enablementChanged;
     void enablementChanged (ElementPtr element) override { valueChanged (element); }
 
     void onItemChosen (int id);

@@ -26,6 +26,7 @@ public:
     ImageTextButton& getButton() noexcept { return *button; }
 
     void valueChanged (ElementPtr element) override;
+    using juce::Component::enablementChanged;
     void enablementChanged (ElementPtr element) override;
     void buttonClicked (juce::Button*) override;
     void resized() override;

@@ -23,6 +23,7 @@ public:
     void valueChanged (ElementPtr element) override;
     void rangeChanged (ElementPtr element) override;
     void textConversionChanged (ElementPtr element) override;
+    using juce::Component::enablementChanged;
     void enablementChanged (ElementPtr element) override;
 
     void comboBoxChanged (juce::ComboBox*) override;

@@ -44,6 +44,7 @@ public:
         void mouseUp (const juce::MouseEvent&) override;
         void editorShown (juce::TextEditor*) override;
         void textEditorReturnKeyPressed (juce::TextEditor&) override;
+        using juce::Label::valueChanged;
         void valueChanged (EditNumberSlider&) override;
 
         // The filter installed in the open editor; null while none is (no display data).
@@ -66,6 +67,7 @@ public:
     void valueChanged (ElementPtr element) override;
     void rangeChanged (ElementPtr element) override;
     void textConversionChanged (ElementPtr element) override;
+    using juce::Component::enablementChanged;
     void enablementChanged (ElementPtr element) override;
 
     void resized() override;

@@ -21,6 +21,7 @@ public:
     static bool litFor (double value, ElementRange range, double d, double indicatorId, double numInGroup);
 
     void valueChanged (ElementPtr element) override;
+    using juce::Component::enablementChanged;
     void enablementChanged (ElementPtr element) override;
     void paint (juce::Graphics&) override;
 

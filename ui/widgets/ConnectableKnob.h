@@ -21,6 +21,7 @@ public:
     void valueChanged (ElementPtr element) override;
     void rangeChanged (ElementPtr element) override;
     void textConversionChanged (ElementPtr element) override;
+    using juce::Component::enablementChanged;
     void enablementChanged (ElementPtr element) override;
 
     void sliderValueChanged (juce::Slider*) override;

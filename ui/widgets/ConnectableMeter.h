@@ -33,6 +33,7 @@ public:
 
     void valueChanged (ElementPtr element) override;
     void rangeChanged (ElementPtr element) override;
+    using juce::Component::enablementChanged;
     void enablementChanged (ElementPtr element) override;
     void paint (juce::Graphics&) override;
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class Menu;
+struct Menu;
 
 // Shows and hides components as overlays over a page.
 class OverlaySupport

@@ -19,6 +19,7 @@ public:
     void valueChanged (ElementPtr) override { showIndex (accessor.getIndex()); }
     void rangeChanged (ElementPtr) override { setItems(); }
     void textConversionChanged (ElementPtr) override { setItems(); }
+    using juce::Component::enablementChanged;
     void enablementChanged (ElementPtr) override { setItems(); }
     void nameChanged (ElementPtr) override { box->setListName (accessor.getName().toUpperCase()); }
 

@@ -180,7 +180,7 @@ TouchConnectableEnvelope::TouchConnectableEnvelope (const BoundsData& bounds, co
     {
         const auto [first, second] = gestureEntries[i];
         envelope->handleDragging[i].connect (
-            [this, first, second] (const bool& active)
+            [this, first = first, second = second] (const bool& active)
             {
                 const auto& a = *elements[(size_t) first];
                 if (! a.isValid())

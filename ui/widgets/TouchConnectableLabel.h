@@ -18,6 +18,7 @@ public:
     void rangeChanged (ElementPtr) override {}
     void textConversionChanged (ElementPtr) override { refreshText(); }
     void nameChanged (ElementPtr) override { refreshText(); }
+    using juce::Component::enablementChanged;
     void enablementChanged (ElementPtr) override { refreshText(); }
 
     void resized() override;

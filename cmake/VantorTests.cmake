@@ -1,0 +1,91 @@
+# The GoogleTest suites: one executable per test folder, one CTest test per group of sources.
+
+# vantor_add_test(<name> SOURCES ... DEPS ... [LABELS ...] [GUI [SCREEN <w>x<h>x<depth>]] [OWN_EXECUTABLE])
+#   A group of test sources, registered with CTest as <name>. The groups of one test folder are linked into one
+#   executable, <folder>_suite (GUI groups into <folder>_gui_suite, groups labelled `threads` into
+#   <folder>_threads_suite, so that a sanitizer pass over a label builds only what it runs), which saves a link
+#   per group; the test <name> runs only the cases of its own sources. <name> itself is an object library of the
+#   group's sources, so target_* calls on <name> after this call apply to them. GUI tests run under xvfb-run;
+#   SCREEN gives them a fixed screen size instead of Xvfb's default.
+#   A group that replaces process-wide functions (the global allocation functions, or the C library's through
+#   vantor_audio_thread_calls) gets an executable of its own, <name>_suite: OWN_EXECUTABLE asks for one,
+#   and a source that defines `operator new` gets one without asking.
+function(vantor_add_test name)
+    cmake_parse_arguments(ARG "GUI;OWN_EXECUTABLE" "SCREEN" "SOURCES;DEPS;LABELS" ${ARGN})
+
+    set(own ${ARG_OWN_EXECUTABLE})
+    if("vantor_audio_thread_calls" IN_LIST ARG_DEPS)
+        set(own TRUE)
+    endif()
+    set(repoSources "")
+    set(absoluteSources "")
+    foreach(source IN LISTS ARG_SOURCES)
+        get_filename_component(absolute "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        list(APPEND absoluteSources "${absolute}")
+        if(absolute MATCHES "\\.cpp$")
+            file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${absolute}")
+            list(APPEND repoSources "${relative}")
+            file(STRINGS "${absolute}" replacements REGEX "^[a-z* ]*operator new *\\(")
+            if(replacements)
+                set(own TRUE)
+            endif()
+        endif()
+    endforeach()
+
+    if(own)
+        set(suite ${name}_suite)
+    else()
+        file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+        string(REPLACE "/" "_" suite "${folder}")
+        if(ARG_GUI)
+            string(APPEND suite "_gui")
+        endif()
+        set(labels ${ARG_LABELS})
+        list(SORT labels)
+        foreach(label IN LISTS labels)
+            string(APPEND suite "_${label}")
+        endforeach()
+        string(APPEND suite "_suite")
+    endif()
+    if(NOT TARGET ${suite})
+        add_executable(${suite})
+        set_property(TARGET ${suite} PROPERTY VANTOR_SUITE_SOURCES "")
+    endif()
+
+    # A helper source that several groups of one executable list (a fixture) is compiled once, with the first.
+    get_property(seen TARGET ${suite} PROPERTY VANTOR_SUITE_SOURCES)
+    set(ownSources "")
+    foreach(absolute IN LISTS absoluteSources)
+        if(NOT absolute IN_LIST seen)
+            list(APPEND ownSources "${absolute}")
+        endif()
+    endforeach()
+    set_property(TARGET ${suite} APPEND PROPERTY VANTOR_SUITE_SOURCES ${ownSources})
+
+    add_library(${name} OBJECT ${ownSources})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantor_test_main vantor_warnings)
+    vantor_precompile_test_headers(${name})
+    target_link_libraries(${suite} PRIVATE ${name} ${ARG_DEPS} vantor_test_main)
+
+    list(JOIN repoSources ":" sourceOption)
+    set(command $<TARGET_FILE:${suite}> "--sources=${sourceOption}")
+    if(ARG_GUI AND ARG_SCREEN)
+        set(command xvfb-run -a -s "-screen 0 ${ARG_SCREEN}" ${command})
+    elseif(ARG_GUI)
+        set(command xvfb-run -a ${command})
+    endif()
+    set_property(GLOBAL PROPERTY VANTOR_TEST_COMMAND_${name} "${command}")
+    add_test(NAME ${name} COMMAND ${command})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS "${ARG_LABELS}")
+endfunction()
+
+# vantor_test_command(<variable> <name>)
+#   The command line of the test <name> that vantor_add_test registered, for further tests over the same cases
+#   (shards with their own GTEST_FILTER, for example).
+function(vantor_test_command variable name)
+    get_property(command GLOBAL PROPERTY VANTOR_TEST_COMMAND_${name})
+    if(NOT command)
+        message(FATAL_ERROR "vantor_test_command: no test ${name} was added with vantor_add_test")
+    endif()
+    set(${variable} "${command}" PARENT_SCOPE)
+endfunction()
