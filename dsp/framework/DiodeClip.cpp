@@ -11,6 +11,20 @@ namespace Halden::T4M
 namespace
 {
 constexpr float envelopeFloor = 1.0e-8f;
+// The envelope follows the input only up to +24 dBFS: one wild sample must not hold the square wave's level
+// far above any real signal for the seconds the slowest envelope takes to fall.
+constexpr float envelopeCeiling = 15.848932f;
+
+float envelopeInput (float v)
+{
+    return std::min (std::fabs (v), envelopeCeiling) + envelopeFloor;
+}
+
+// The dry path passes what it gets, except values that are not finite: those are silence.
+float finiteOrSilence (float v)
+{
+    return std::isfinite (v) ? v : 0.0f;
+}
 
 float squareOf (float d, float envelope)
 {
@@ -175,8 +189,8 @@ void DiodeClip::processFrames (float** in, float** out, int count, int offset)
         const float a = left[i];
         const float b = right[i];
 
-        envLeft = (std::fabs (a) + envelopeFloor - envLeft) * envCoeff + envLeft;
-        envRight = (std::fabs (b) + envelopeFloor - envRight) * envCoeff + envRight;
+        envLeft = (envelopeInput (a) - envLeft) * envCoeff + envLeft;
+        envRight = (envelopeInput (b) - envRight) * envCoeff + envRight;
 
         if (--holdUpdateCounter == 0)
         {
@@ -228,8 +242,8 @@ void DiodeClip::processFrames (float** in, float** out, int count, int offset)
     for (int i = 0; i < count; ++i)
     {
         levelCurrent = (levelTarget - levelCurrent) * smoothing + levelCurrent;
-        const float dryL = inL[i];
-        const float dryR = inR[i];
+        const float dryL = finiteOrSilence (inL[i]);
+        const float dryR = finiteOrSilence (inR[i]);
         outL[i] = levelCurrent * left[i] + dryL * dryGain;
         outR[i] = levelCurrent * (invertRight ? -right[i] : right[i]) + dryR * dryGain;
     }

@@ -303,6 +303,52 @@ TEST (DiodeClip, RecoversFromNonFiniteAndExtremeInput)
     }
 }
 
+float peak (const std::vector<float>& v)
+{
+    float p = 0.0f;
+    for (float x : v)
+        p = std::max (p, std::fabs (x));
+    return p;
+}
+
+TEST (DiodeClip, OneWildSampleLeavesNoLoudEnvelopeAndBadInputNeverReachesTheOutput)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float bad : { 1.0e6f, -1.0e30f, nan, inf, -inf })
+    {
+        SCOPED_TRACE (bad);
+        // The slowest envelope, full level: the case where a held level would last longest.
+        Clipper clip;
+        clip.node.setParameter (DiodeClip::envelopeRateParameter, 1.0f);
+        clip.node.setParameter (DiodeClip::levelParameter, 1.0f);
+        for (int block = 0; block < 172; ++block) // 1 s
+        {
+            clip.sine (256, 0.3f);
+            clip.run();
+        }
+        const float steady = peak (clip.left);
+
+        // One bad sample in both channels: that block's output holds no value that is not finite.
+        clip.sine (256, 0.3f);
+        clip.left[100] = clip.right[100] = bad;
+        clip.run();
+        ASSERT_TRUE (allFinite (clip.left));
+        ASSERT_TRUE (allFinite (clip.right));
+
+        // 1.5 s later the output is back near its level before (one sample of 1e6 used to hold it at 139).
+        for (int block = 0; block < 258; ++block)
+        {
+            clip.sine (256, 0.3f);
+            clip.run();
+            ASSERT_TRUE (allFinite (clip.left)) << block;
+        }
+        // (The held square wave's alignment may differ from before: within 6 dB, not the 40 dB it was.)
+        EXPECT_LT (peak (clip.left), 2.0f * steady);
+        EXPECT_LT (peak (clip.right), 2.0f * steady);
+    }
+}
+
 TEST (DiodeClip, SampleRateChangesAndLongBlocks)
 {
     // Re-prepared at another rate and a smaller block size, the node keeps producing finite audio.
