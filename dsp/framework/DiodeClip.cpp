@@ -11,14 +11,10 @@ namespace Halden::T4M
 namespace
 {
 constexpr float envelopeFloor = 1.0e-8f;
-// The envelope follows the input only up to +24 dBFS: one wild sample must not hold the square wave's level
-// far above any real signal for the seconds the slowest envelope takes to fall.
-constexpr float envelopeCeiling = 15.848932f;
-
-float envelopeInput (float v)
-{
-    return std::min (std::fabs (v), envelopeCeiling) + envelopeFloor;
-}
+// The detector (envelope, quantiser and tracker) follows the input only up to +24 dBFS: one wild sample must
+// not hold the square wave's level far above any real signal for the seconds the slowest envelope takes to
+// fall, nor the tracker at one sign for most of a second.
+constexpr float detectorCeiling = 15.848932f;
 
 // The dry path passes what it gets, except values that are not finite: those are silence.
 float finiteOrSilence (float v)
@@ -178,8 +174,11 @@ void DiodeClip::processFrames (float** in, float** out, int count, int offset)
 {
     float* left = bufferLeft.get();
     float* right = bufferRight.get();
-    std::copy_n (in[0] + offset, count, left);
-    std::copy_n (in[1] + offset, count, right);
+    for (int i = 0; i < count; ++i)
+    {
+        left[i] = std::clamp (in[0][offset + i], -detectorCeiling, detectorCeiling);
+        right[i] = std::clamp (in[1][offset + i], -detectorCeiling, detectorCeiling);
+    }
 
     inputHighPass1.process (left, right, count);
     inputHighPass2.process (left, right, count);
@@ -189,8 +188,8 @@ void DiodeClip::processFrames (float** in, float** out, int count, int offset)
         const float a = left[i];
         const float b = right[i];
 
-        envLeft = (envelopeInput (a) - envLeft) * envCoeff + envLeft;
-        envRight = (envelopeInput (b) - envRight) * envCoeff + envRight;
+        envLeft = (std::fabs (a) + envelopeFloor - envLeft) * envCoeff + envLeft;
+        envRight = (std::fabs (b) + envelopeFloor - envRight) * envCoeff + envRight;
 
         if (--holdUpdateCounter == 0)
         {

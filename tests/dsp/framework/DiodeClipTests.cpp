@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -322,12 +323,14 @@ TEST (DiodeClip, OneWildSampleLeavesNoLoudEnvelopeAndBadInputNeverReachesTheOutp
         Clipper clip;
         clip.node.setParameter (DiodeClip::envelopeRateParameter, 1.0f);
         clip.node.setParameter (DiodeClip::levelParameter, 1.0f);
-        for (int block = 0; block < 172; ++block) // 1 s
+        float steady = 0.0f; // the loudest block of the last half second before the burst
+        for (int block = 0; block < 1033; ++block) // 6 s: the envelope settles within 0.3 %
         {
             clip.sine (256, 0.3f);
             clip.run();
+            if (block >= 947)
+                steady = std::max (steady, peak (clip.left));
         }
-        const float steady = peak (clip.left);
 
         // One bad sample in both channels: that block's output holds no value that is not finite.
         clip.sine (256, 0.3f);
@@ -336,16 +339,18 @@ TEST (DiodeClip, OneWildSampleLeavesNoLoudEnvelopeAndBadInputNeverReachesTheOutp
         ASSERT_TRUE (allFinite (clip.left));
         ASSERT_TRUE (allFinite (clip.right));
 
-        // 1.5 s later the output is back near its level before (one sample of 1e6 used to hold it at 139).
+        // From 1 s to 1.5 s later the output is back at its level before (one sample of 1e6 used to hold it
+        // at 139 there).
+        float after = 0.0f;
         for (int block = 0; block < 258; ++block)
         {
             clip.sine (256, 0.3f);
             clip.run();
             ASSERT_TRUE (allFinite (clip.left)) << block;
+            if (block >= 172)
+                after = std::max ({ after, peak (clip.left), peak (clip.right) });
         }
-        // (The held square wave's alignment may differ from before: within 6 dB, not the 40 dB it was.)
-        EXPECT_LT (peak (clip.left), 2.0f * steady);
-        EXPECT_LT (peak (clip.right), 2.0f * steady);
+        EXPECT_LT (after, 1.25f * steady);
     }
 }
 
