@@ -27,6 +27,7 @@ struct PeakAddedToInput
     {
     }
     float operator() (float y, float x) const { return x + gain * y; }
+    static float leastDamping (const FilterKernel&, int) { return 0.0f; }
 };
 } // namespace
 

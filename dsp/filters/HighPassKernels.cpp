@@ -49,6 +49,6 @@ FilterKernelEntryPoints highPassRow (std::int32_t slope, bool stereo)
 
 FilterKernelEntryPoints highPassFamilyKernel (std::uint32_t type, std::int32_t slope, bool stereo)
 {
-    return type == 3 ? highPassRow<PlainOutput> (slope, stereo) : highPassRow<AddedToInput> (slope, stereo);
+    return type == 3 ? highPassRow<PlainOutput> (slope, stereo) : highPassRow<ShelfAddedToInput> (slope, stereo);
 }
 } // namespace FilterKernelDetail
