@@ -322,10 +322,11 @@ TEST (SmoothedBiquad, DesignChangesWhileASinePlaysStayNearTheSteadyLevels)
             }
     EXPECT_EQ (failures, 0);
 
-    // The case above in numbers: the shelf's output never passes 1.5 times its steady 7.9.
+    // The case above in numbers, with a tone at 0.3 of Nyquist: the ramp of the coefficients played 32 there.
     auto shelf = designedAtOnce (0.01f, 1.414f, 24.0f, SmoothedBiquad::highShelf);
-    runSine (shelf, 0.06, 0, settle);
-    EXPECT_NEAR (runSine (shelf, 0.06, settle, 1000), 7.92f, 0.1f);
+    runSine (shelf, 0.3, 0, settle);
+    const float steadyShelf = runSine (shelf, 0.3, settle, 1000);
+    EXPECT_NEAR (steadyShelf, 7.9f, 0.1f);
     shelf.design (0.8f, 1.414f, 24.0f, SmoothedBiquad::highShelf, true);
-    EXPECT_LT (runSine (shelf, 0.06, settle + 1000, during), 1.5f * 7.92f);
+    EXPECT_LT (runSine (shelf, 0.3, settle + 1000, during), 1.1f * steadyShelf);
 }
