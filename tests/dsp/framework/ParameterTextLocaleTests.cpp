@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +54,14 @@ public:
                                     + folder.file ("xx_COMMA").getFullPathName().toStdString() + "' >/dev/null 2>&1";
         [[maybe_unused]] const int result = std::system (command.c_str());
         const vantor::test::ScopedEnvironmentVariable path ("LOCPATH", folder.path().getFullPathName().toStdString());
+        // The C library keeps (and loses) its copy of LOCPATH: not this program's leak.
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
         adopt (newlocale (LC_NUMERIC_MASK, "xx_COMMA", static_cast<locale_t> (nullptr)));
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
     }
 
     ~CommaLocale()
@@ -59,7 +70,10 @@ public:
             freelocale (locale);
     }
 
-    locale_t get() const noexcept { return locale; }
+    locale_t get() const noexcept
+    {
+        return locale;
+    }
 
 private:
     bool adopt (locale_t candidate)
