@@ -110,6 +110,15 @@ float stageDamping4 (const FilterKernel& kernel)
     return 1.0f / std::pow (dampingBase (kernel), 0.25f);
 }
 
+} // namespace
+
+float raisedLowPassDamping (float g, float k, int stages)
+{
+    return stages == 1 ? singleStageLowPassDamping (g, k) : lowPassDamping (g, k);
+}
+
+namespace
+{
 float unchangedDamping (float, float k)
 {
     return k;

@@ -25,6 +25,10 @@ extern const CutoffTable ladderTable; // base value t of the ladder kernels
 // Linear interpolation at position * 1024; positions outside 0..1 (and NaN) are clamped into range.
 float lookupCutoffTable (const CutoffTable& table, float position);
 
+// A low-pass stage's damping k at frequency coefficient g, raised as the low-pass kernels raise it near half
+// the sample rate (a cascade of `stages` stages; the single stage is raised less).
+float raisedLowPassDamping (float g, float k, int stages);
+
 // The coefficient functions stored in a kernel's updateCoefficients entry. Each reads cutoff and
 // resonance (clamped to 0..1) and writes the coefficients; the return value carries no meaning.
 float allpassCoefficients (FilterKernel* kernel);

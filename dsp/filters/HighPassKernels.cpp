@@ -5,7 +5,9 @@ namespace FilterKernelDetail
 {
 namespace
 {
-// (1 + a)/2 * (1 - z^-1) / (1 - a z^-1): zero at DC, unity gain at half the sample rate. State: s.
+// (1 + a)/2 * (1 - z^-1) / (1 - a z^-1): zero at DC, unity gain at half the sample rate. Transposed direct
+// form with the single state s = a y - c x: the state holds the last input and output as they are, never an
+// integral of the input, so a change of a (a cutoff step) cannot turn a large stored value into a burst.
 template <class Output>
 struct OnePoleHighPass
 {
@@ -25,8 +27,8 @@ struct OnePoleHighPass
 
     static float step (const Coefficients& k, float* s, float x)
     {
-        const float highPass = (k.a - 1.0f) * s[0] + k.c * x;
-        s[0] = k.a * s[0] + k.c * x;
+        const float highPass = k.c * x + s[0];
+        s[0] = k.a * highPass - k.c * x;
         return k.output (highPass, x);
     }
 };
@@ -47,6 +49,6 @@ FilterKernelEntryPoints highPassRow (std::int32_t slope, bool stereo)
 
 FilterKernelEntryPoints highPassFamilyKernel (std::uint32_t type, std::int32_t slope, bool stereo)
 {
-    return type == 3 ? highPassRow<PlainOutput> (slope, stereo) : highPassRow<AddedToInput> (slope, stereo);
+    return type == 3 ? highPassRow<PlainOutput> (slope, stereo) : highPassRow<ShelfAddedToInput> (slope, stereo);
 }
 } // namespace FilterKernelDetail

@@ -79,9 +79,10 @@ struct CriticalFeedbackTable
         values[steps + 1] = values[steps];
     }
 
+    // A p that is not a number reads the first entry.
     float at (float p) const
     {
-        const float x = std::clamp (p, 0.0f, 1.0f) * static_cast<float> (steps);
+        const float x = (p > 0.0f ? std::min (p, 1.0f) : 0.0f) * static_cast<float> (steps);
         const int i = static_cast<int> (x);
         const float f = x - static_cast<float> (i);
         return values[static_cast<std::size_t> (i)]

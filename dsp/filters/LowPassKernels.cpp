@@ -1,6 +1,7 @@
 // Types 0 to 2: first-order all-pass, low-pass of slope 0 to 4, and the low shelf built on that low-pass.
 #include "dsp/filters/FilterCoefficients.h"
 #include "dsp/filters/KernelEntryPoints.h"
+#include "dsp/filters/StateVariableCascade.h"
 
 namespace FilterKernelDetail
 {
@@ -92,6 +93,16 @@ struct StateVariableLowPass
               c (1.0f - (kernel.coefficients[0] + kernel.coefficients[1]) * gh),
               mix (kernel)
         {
+            // The shelf holds its resonance where it would lift it past its set gain.
+            if constexpr (Shelf)
+            {
+                const float k = raisedLowPassDamping (g, shelfStageDampingFloor (kernel.gain, Stages), Stages);
+                if (kernel.coefficients[1] < k)
+                {
+                    gh = g * stateVariableStageNormaliser (g, k);
+                    c = 1.0f - (g + k) * gh;
+                }
+            }
         }
     };
 

@@ -8,8 +8,21 @@
 #include "dsp/filters/FilterCoefficients.h"
 #include "dsp/filters/KernelEntryPoints.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace FilterKernelDetail
 {
+// The least damping each of `stages` stages may run with in a shelf that adds `gain` times a resonant low- or
+// high-pass to its input, so that resonance never lifts the shelf past its set level (1 + gain for a boost,
+// 1 for a cut) by more than about 1 dB. Returns 0 where nothing is held.
+float shelfStageDampingFloor (float gain, int stages);
+// The normaliser h of a stage: 1 / (1 + (g/2) (g/2 + k)).
+inline float stateVariableStageNormaliser (float g, float k)
+{
+    return 1.0f / (1.0f + (g / 2.0f) * (g / 2.0f + k));
+}
+
 struct StateVariableHalfStep
 {
     float g;
@@ -25,6 +38,17 @@ struct StateVariableHalfStep
     {
     }
 
+    // The same with the damping raised to at least `leastDamping` (and its normaliser with it).
+    StateVariableHalfStep (const FilterKernel& kernel, float leastDamping) : StateVariableHalfStep (kernel)
+    {
+        if (k < leastDamping)
+        {
+            k = leastDamping;
+            gh = g * stateVariableStageNormaliser (g, k);
+            decay = 1.0f - (k + g) * gh;
+        }
+    }
+
     void operator() (float& band, float& low, float u) const
     {
         const float oldLow = low;
@@ -38,6 +62,7 @@ struct PlainOutput
 {
     explicit PlainOutput (const FilterKernel&) {}
     float operator() (float y, float) const { return y; }
+    static float leastDamping (const FilterKernel&, int) { return 0.0f; }
 };
 
 struct AddedToInput
@@ -45,6 +70,17 @@ struct AddedToInput
     float gain;
     explicit AddedToInput (const FilterKernel& kernel) : gain (kernel.gain) {}
     float operator() (float y, float x) const { return x + gain * y; }
+    static float leastDamping (const FilterKernel&, int) { return 0.0f; }
+};
+
+// The shelf: as AddedToInput, with the resonance held where it would lift the shelf past its set gain.
+struct ShelfAddedToInput : AddedToInput
+{
+    using AddedToInput::AddedToInput;
+    static float leastDamping (const FilterKernel& kernel, int stages)
+    {
+        return shelfStageDampingFloor (kernel.gain, stages);
+    }
 };
 
 // Tap(u, band, low, k): the value a stage passes on for a half-step with input u.
@@ -58,7 +94,10 @@ struct TappedStateVariableCascade
     {
         StateVariableHalfStep halfStep;
         Output output;
-        explicit Coefficients (const FilterKernel& kernel) : halfStep (kernel), output (kernel) {}
+        explicit Coefficients (const FilterKernel& kernel)
+            : halfStep (kernel, Output::leastDamping (kernel, Stages)), output (kernel)
+        {
+        }
     };
 
     static float step (const Coefficients& c, float* state, float x)

@@ -1,5 +1,6 @@
 #include "dsp/framework/CurveParameterTypes.h"
 
+#include "dsp/framework/ClassicLocale.h"
 #include "dsp/framework/ParameterTypeSupport.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ template <typename Inverse>
 float parseThroughInverse (const char* text, float current, float min, float max, float pole, Inverse inverse)
 {
     float v = 0.0f;
+    const ScopedClassicLocale classic;
 
     if (text == nullptr || std::sscanf (text, "%f", &v) != 1 || std::isnan (v))
         return current;
@@ -43,6 +45,7 @@ float qdParameterTypeDelayRatio::parseText (const char* text, float current) con
 {
     float a = 100.0f;
     float b = 100.0f;
+    const ScopedClassicLocale classic;
 
     if (text == nullptr || std::sscanf (text, "%f:%f", &a, &b) < 1 || std::isnan (a) || std::isnan (b))
         return current;

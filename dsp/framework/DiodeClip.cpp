@@ -11,6 +11,16 @@ namespace Halden::T4M
 namespace
 {
 constexpr float envelopeFloor = 1.0e-8f;
+// The detector (envelope, quantiser and tracker) follows the input only up to +24 dBFS: one wild sample must
+// not hold the square wave's level far above any real signal for the seconds the slowest envelope takes to
+// fall, nor the tracker at one sign for most of a second.
+constexpr float detectorCeiling = 15.848932f;
+
+// The dry path passes what it gets, except values that are not finite: those are silence.
+float finiteOrSilence (float v)
+{
+    return std::isfinite (v) ? v : 0.0f;
+}
 
 float squareOf (float d, float envelope)
 {
@@ -164,8 +174,11 @@ void DiodeClip::processFrames (float** in, float** out, int count, int offset)
 {
     float* left = bufferLeft.get();
     float* right = bufferRight.get();
-    std::copy_n (in[0] + offset, count, left);
-    std::copy_n (in[1] + offset, count, right);
+    for (int i = 0; i < count; ++i)
+    {
+        left[i] = std::clamp (in[0][offset + i], -detectorCeiling, detectorCeiling);
+        right[i] = std::clamp (in[1][offset + i], -detectorCeiling, detectorCeiling);
+    }
 
     inputHighPass1.process (left, right, count);
     inputHighPass2.process (left, right, count);
@@ -228,8 +241,8 @@ void DiodeClip::processFrames (float** in, float** out, int count, int offset)
     for (int i = 0; i < count; ++i)
     {
         levelCurrent = (levelTarget - levelCurrent) * smoothing + levelCurrent;
-        const float dryL = inL[i];
-        const float dryR = inR[i];
+        const float dryL = finiteOrSilence (inL[i]);
+        const float dryR = finiteOrSilence (inR[i]);
         outL[i] = levelCurrent * left[i] + dryL * dryGain;
         outR[i] = levelCurrent * (invertRight ? -right[i] : right[i]) + dryR * dryGain;
     }

@@ -1,5 +1,7 @@
 #include "dsp/framework/MinBlepTable.h"
 
+#include "dsp/framework/ClassicLocale.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +36,7 @@ bool MinBlepTable::parseMinBlepText (const char* text)
     char label[64] = {};
     long count = 0;
     const char* line = text;
+    const ScopedClassicLocale classic; // the table text writes its numbers with a '.'
 
     // Header: a number and a label on each of four lines.
     const auto readHeader = [&] (const char* format, auto* value)

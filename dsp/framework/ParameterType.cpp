@@ -1,5 +1,7 @@
 #include "dsp/framework/ParameterType.h"
 
+#include "dsp/framework/ClassicLocale.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -30,6 +32,7 @@ void formatParameterText (char* out, const char* format, ...)
     if (format == nullptr)
         return;
 
+    const ScopedClassicLocale classic;
     va_list args;
     va_start (args, format);
     std::vsnprintf (out, parameterTextCapacity, format, args);
@@ -90,6 +93,7 @@ const char* const* qdParameterType::getStringList (int* count) const
 bool qdParameterTypeFloat::readFloat (const char* text, float& value)
 {
     float v = 0.0f;
+    const ScopedClassicLocale classic;
 
     if (text == nullptr || std::sscanf (text, "%f", &v) != 1 || std::isnan (v))
         return false;

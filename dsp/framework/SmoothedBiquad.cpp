@@ -28,10 +28,15 @@ void SmoothedBiquad::prepare (float rate)
 {
     sampleRate = rate >= 32000.0f ? rate : 32000.0f; // a NaN rate counts as 32000 too
 
-    std::fill (std::begin (states), std::end (states), 0.0);
-    current = rampStart = rampDelta = pending = Coefficients {};
-    active = activeAfterRamp = pendingActive = ramping = false;
+    for (auto& bank : histories)
+        for (History& h : bank)
+            h = History {};
+    liveBank = 0;
+    current = target = Coefficients {};
+    currentSettings = rampFrom = pendingSettings = Settings {};
+    active = activeAfterRamp = ramping = crossFading = fromActive = false;
     designCounter = appliedCounter = 0;
+    samplesToRedesign = 0;
     rampPosition = 0.0f;
     rampTarget = -0.2f;
     frequency = 0.5f;
@@ -45,30 +50,22 @@ void SmoothedBiquad::prepare (float rate)
     smoothingEnabled = true;
 }
 
-void SmoothedBiquad::design (float newFrequency, float newDamping, float newGainDb, int32_t newType, bool newActive)
+SmoothedBiquad::Coefficients SmoothedBiquad::coefficientsOf (const Settings& settings, bool& isActive)
 {
-    newGainDb = limit (newGainDb, -48.0f, 48.0f, 0.0f);
-    if (newGainDb > -0.1f && newGainDb < 0.1f)
-        newGainDb = 0.0f;
-
-    frequency = limit (newFrequency, 0.0001f, 0.999f, 0.5f);
-    damping = limit (newDamping, 0.0004f, 5.0f, 1.0f);
-    gainDb = newGainDb;
-    type = newType;
-
-    const double theta = frequency * (pi / 2.0);
-    const double omega = frequency * pi;
+    const double theta = settings.frequency * (pi / 2.0);
+    const double omega = settings.frequency * pi;
+    const double damp = settings.damping;
     double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-    bool isActive = newActive;
+    isActive = settings.active;
 
-    switch (type)
+    switch (settings.type)
     {
         case lowPass1:
         case highPass1:
         {
             const double u = (std::cos (theta) - std::sin (theta)) / (std::cos (theta) + std::sin (theta));
-            b0 = type == lowPass1 ? (1.0 - u) / 2.0 : (1.0 + u) / 2.0;
-            b1 = type == lowPass1 ? b0 : -b0;
+            b0 = settings.type == lowPass1 ? (1.0 - u) / 2.0 : (1.0 + u) / 2.0;
+            b1 = settings.type == lowPass1 ? b0 : -b0;
             a1 = u;
             break;
         }
@@ -76,24 +73,24 @@ void SmoothedBiquad::design (float newFrequency, float newDamping, float newGain
         case lowPass2:
         case highPass2:
         {
-            const double s = damping * std::sin (omega);
+            const double s = damp * std::sin (omega);
             a2 = (s - 2.0) / (s + 2.0);
             a1 = std::cos (omega) * (1.0 - a2);
-            b0 = b2 = type == lowPass2 ? (1.0 - a1 - a2) / 4.0 : (1.0 + a1 - a2) / 4.0;
-            b1 = type == lowPass2 ? 2.0 * b0 : -2.0 * b0;
+            b0 = b2 = settings.type == lowPass2 ? (1.0 - a1 - a2) / 4.0 : (1.0 + a1 - a2) / 4.0;
+            b1 = settings.type == lowPass2 ? 2.0 * b0 : -2.0 * b0;
             break;
         }
 
         case peak:
         {
-            if (gainDb == 0.0f)
+            if (settings.gainDb == 0.0f)
             {
                 isActive = false;
                 break;
             }
 
-            const double g = std::pow (10.0, gainDb / 20.0);
-            const double s = damping * std::sin (theta);
+            const double g = std::pow (10.0, settings.gainDb / 20.0);
+            const double s = damp * std::sin (theta);
             const double t = g > 1.0 ? (s - 1.0) / (s + 1.0) : (s - g) / (s + g);
             a2 = t;
             a1 = std::cos (omega) * (1.0 - t);
@@ -107,20 +104,20 @@ void SmoothedBiquad::design (float newFrequency, float newDamping, float newGain
         case lowShelf:
         case highShelf:
         {
-            if (gainDb == 0.0f)
+            if (settings.gainDb == 0.0f)
             {
                 isActive = false;
                 break;
             }
 
-            const double A = std::pow (10.0, gainDb / 40.0);
+            const double A = std::pow (10.0, settings.gainDb / 40.0);
             const double C = A - 1.0;
             const double E = A + 1.0;
             const double c = std::cos (omega);
-            const double S = std::sqrt (A) * damping * std::sin (omega);
+            const double S = std::sqrt (A) * damp * std::sin (omega);
             const double D = C * c;
 
-            if (type == lowShelf)
+            if (settings.type == lowShelf)
             {
                 const double H = 1.0 / (E + D + S);
                 b0 = A * (E - D + S) * H;
@@ -145,15 +142,21 @@ void SmoothedBiquad::design (float newFrequency, float newDamping, float newGain
     }
 
     if (! isActive)
-    {
-        // The identity, keeping the poles so that a later ramp stays smooth.
-        b0 = 1.0;
-        b1 = -a1;
-        b2 = -a2;
-    }
+        return Coefficients {}; // the identity
+    return { b0, b1, b2, a1, a2 };
+}
 
-    pending = { (float) b0, (float) b1, (float) b2, (float) a1, (float) a2 };
-    pendingActive = isActive;
+void SmoothedBiquad::design (float newFrequency, float newDamping, float newGainDb, int32_t newType, bool newActive)
+{
+    newGainDb = limit (newGainDb, -48.0f, 48.0f, 0.0f);
+    if (newGainDb > -0.1f && newGainDb < 0.1f)
+        newGainDb = 0.0f;
+
+    frequency = limit (newFrequency, 0.0001f, 0.999f, 0.5f);
+    damping = limit (newDamping, 0.0004f, 5.0f, 1.0f);
+    gainDb = newGainDb;
+    type = newType;
+    pendingSettings = { frequency, damping, gainDb, type, newActive };
 
     if (smoothingEnabled)
     {
@@ -161,71 +164,155 @@ void SmoothedBiquad::design (float newFrequency, float newDamping, float newGain
         return;
     }
 
-    current = rampStart = pending;
-    rampDelta = Coefficients {};
+    bool isActive = false;
+    current = target = coefficientsOf (pendingSettings, isActive);
+    currentSettings = pendingSettings;
     active = activeAfterRamp = isActive;
+    if (crossFading)
+        liveBank = 1 - liveBank; // the bank that was fading in holds the recent history
+    ramping = crossFading = false;
 }
 
-SmoothedBiquad::Coefficients SmoothedBiquad::interpolate (const Coefficients& start, const Coefficients& delta,
-                                                          float position)
+double SmoothedBiquad::runSample (History& h, const Coefficients& c, double x)
 {
-    return { start.b0 + position * delta.b0, start.b1 + position * delta.b1, start.b2 + position * delta.b2,
-             start.a1 + position * delta.a1, start.a2 + position * delta.a2 };
+    const double y = c.b0 * x + c.b1 * h.x1 + c.b2 * h.x2 + c.a1 * h.y1 + c.a2 * h.y2;
+    h.x2 = h.x1;
+    h.x1 = x;
+    h.y2 = h.y1;
+    h.y1 = y;
+    return y;
 }
 
-void SmoothedBiquad::runSample (double* state, const Coefficients& c, float& sample)
+void SmoothedBiquad::followIdentity (History& h, const float* samples, int count)
 {
-    // A non-finite input sample is taken as silence, so it cannot poison the states.
-    const double x = std::isfinite (sample) ? (double) sample : 0.0;
-    const double y = c.b0 * x + state[0];
-    state[0] = c.a1 * y + c.b1 * x + state[1];
-    state[1] = c.a2 * y + c.b2 * x;
-    sample = (float) y;
+    // While inactive the output is the input: the history a later ramp starts from is the last samples.
+    const auto finite = [] (float v) { return std::isfinite (v) ? (double) v : 0.0; };
+    if (count >= 2)
+    {
+        h.x1 = h.y1 = finite (samples[count - 1]);
+        h.x2 = h.y2 = finite (samples[count - 2]);
+    }
+    else if (count == 1)
+    {
+        h.x2 = h.y2 = h.x1;
+        h.x1 = h.y1 = finite (samples[0]);
+    }
+}
+
+void SmoothedBiquad::startRamp()
+{
+    rampFrom = currentSettings;
+    fromActive = active;
+    bool targetActive = false;
+    target = coefficientsOf (pendingSettings, targetActive);
+    activeAfterRamp = targetActive;
+    appliedCounter = designCounter;
+    ramping = true;
+    rampPosition = 1.0f;
+    samplesToRedesign = 0;
+
+    // Designs of one shaping type and one direction of gain glide through that type; anything else
+    // cross-fades between two filters, the new one starting from the old one's history. (A shelf turning
+    // from cut to boost moves its poles so far that a glide would ring.)
+    const auto shaping = [] (const Settings& s) { return s.active && s.type >= lowPass1 && s.type <= highShelf; };
+    const bool oneDirection = ! (rampFrom.gainDb < 0.0f && pendingSettings.gainDb > 0.0f)
+                              && ! (rampFrom.gainDb > 0.0f && pendingSettings.gainDb < 0.0f);
+    crossFading = ! (shaping (rampFrom) && shaping (pendingSettings) && rampFrom.type == pendingSettings.type
+                     && oneDirection);
+    if (crossFading)
+        for (int channel = 0; channel < 2; ++channel)
+            histories[1 - liveBank][channel] = histories[liveBank][channel];
+    rampTo = pendingSettings;
+}
+
+void SmoothedBiquad::glideTo (float position)
+{
+    // The design between the two, position 1 at the old one: frequency on a logarithmic scale.
+    const double logFrom = std::log ((double) rampFrom.frequency);
+    const double logTo = std::log ((double) rampTo.frequency);
+    Settings between = rampTo;
+    between.frequency = (float) std::exp (logTo + position * (logFrom - logTo));
+    between.damping = rampTo.damping + position * (rampFrom.damping - rampTo.damping);
+    between.gainDb = rampTo.gainDb + position * (rampFrom.gainDb - rampTo.gainDb);
+    bool ignored = false;
+    current = coefficientsOf (between, ignored);
+}
+
+void SmoothedBiquad::finishRamp()
+{
+    current = target;
+    currentSettings = rampTo;
+    active = activeAfterRamp;
+    if (crossFading)
+        liveBank = 1 - liveBank;
+    ramping = crossFading = false;
 }
 
 void SmoothedBiquad::process (float* left, float* right, int count)
 {
+    // A non-finite input sample is taken as silence, so it cannot poison the states.
+    const auto input = [] (float v) { return std::isfinite (v) ? (double) v : 0.0; };
+    float* channels[2] = { left, right };
+
     if (ramping)
     {
+        constexpr int redesignPeriod = 16;
+        History* from = histories[liveBank];
+        History* to = histories[1 - liveBank];
         for (int i = 0; i < count; ++i)
         {
             rampPosition = (rampTarget - rampPosition) * rampCoeff + rampPosition;
             if (rampPosition < 0.0f)
                 rampPosition = 0.0f;
 
-            current = interpolate (rampStart, rampDelta, rampPosition);
-            runSample (states, current, left[i]);
-            runSample (states + 2, current, right[i]);
+            if (crossFading)
+            {
+                // The new filter starts from a history the old one made: it is faded in late (the cube of
+                // the ramp's progress), once what it made of that start has died away.
+                const double progress = 1.0 - rampPosition;
+                const double weight = progress * progress * progress;
+                for (int c = 0; c < 2; ++c)
+                {
+                    const double x = input (channels[c][i]);
+                    const double old = runSample (from[c], current, x);
+                    const double next = runSample (to[c], target, x);
+                    channels[c][i] = (float) (old + weight * (next - old));
+                }
+                continue;
+            }
+
+            if (--samplesToRedesign <= 0 || rampPosition == 0.0f)
+            {
+                samplesToRedesign = redesignPeriod;
+                if (rampPosition == 0.0f)
+                    current = target;
+                else
+                    glideTo (rampPosition);
+            }
+            for (int c = 0; c < 2; ++c)
+                channels[c][i] = (float) runSample (from[c], current, input (channels[c][i]));
         }
 
         if (rampPosition == 0.0f)
-        {
-            current = rampStart;
-            active = activeAfterRamp;
-            ramping = false;
-        }
+            finishRamp();
     }
     else
     {
+        History* live = histories[liveBank];
         if (active)
         {
             for (int i = 0; i < count; ++i)
-            {
-                runSample (states, current, left[i]);
-                runSample (states + 2, current, right[i]);
-            }
+                for (int c = 0; c < 2; ++c)
+                    channels[c][i] = (float) runSample (live[c], current, input (channels[c][i]));
+        }
+        else
+        {
+            followIdentity (live[0], left, count);
+            followIdentity (live[1], right, count);
         }
 
         if (designCounter != appliedCounter)
-        {
-            rampStart = pending;
-            rampDelta = { current.b0 - pending.b0, current.b1 - pending.b1, current.b2 - pending.b2,
-                          current.a1 - pending.a1, current.a2 - pending.a2 };
-            appliedCounter = designCounter;
-            activeAfterRamp = pendingActive;
-            ramping = true;
-            rampPosition = 1.0f;
-        }
+            startRamp();
     }
 
     flushStates();
@@ -234,8 +321,10 @@ void SmoothedBiquad::process (float* left, float* right, int count)
 void SmoothedBiquad::flushStates()
 {
     // Tiny states would decay into subnormal numbers, and a non-finite one would never recover.
-    for (double& s : states)
-        if (! (std::fabs (s) >= 1.0e-15) || ! std::isfinite (s))
-            s = 0.0;
+    for (auto& bank : histories)
+        for (History& h : bank)
+            for (double* s : { &h.x1, &h.x2, &h.y1, &h.y2 })
+                if (! (std::fabs (*s) >= 1.0e-15) || ! std::isfinite (*s))
+                    *s = 0.0;
 }
 } // namespace Halden::T4M

@@ -4,9 +4,13 @@
 
 namespace Halden::T4M
 {
-// A stereo second-order section with click-free design changes: a new design is reached through a short
-// exponential ramp (about 20 ms) of all five coefficients. Processes two channels in place with double
-// states. An inactive design is the identity with the same poles, so switching a section on or off ramps too.
+// A stereo second-order section with click-free design changes, reached through a short exponential ramp
+// (about 20 ms). Between two designs of one type the ramp moves the design itself (frequency on a
+// logarithmic scale, damping and gain) and re-designs every few samples, so every step on the way is a
+// filter of that type and no louder than its settings make it; between different types, or on switching a
+// section on or off, it cross-fades from the old filter's output to the new one's. Two channels run in place
+// in direct form I with double states: the state is the recent input and output, valid under any
+// coefficients.
 class SmoothedBiquad
 {
 public:
@@ -48,22 +52,48 @@ public:
 private:
     struct Coefficients
     {
-        float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
     };
 
-    static Coefficients interpolate (const Coefficients& start, const Coefficients& delta, float position);
-    void runSample (double* state, const Coefficients& c, float& sample);
+    // A limited design request.
+    struct Settings
+    {
+        float frequency = 0.5f;
+        float damping = 1.0f;
+        float gainDb = 0.0f;
+        int32_t type = none;
+        bool active = false;
+    };
+
+    // One channel's direct-form history.
+    struct History
+    {
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    };
+
+    // The coefficients of a design; `isActive` tells whether it does anything (else the identity).
+    static Coefficients coefficientsOf (const Settings& settings, bool& isActive);
+    static double runSample (History& h, const Coefficients& c, double x);
+    static void followIdentity (History& h, const float* samples, int count);
+
+    void startRamp();
+    void glideTo (float position);
+    void finishRamp();
     void flushStates();
 
-    double states[4] {}; // left s1, s2, right s1, s2
-    Coefficients current, rampStart, rampDelta, pending;
+    History histories[2][2] {}; // [bank][channel]; a cross-fade runs the old bank and the new one
+    int liveBank = 0;
+    Coefficients current, target;
+    Settings currentSettings, rampFrom, rampTo, pendingSettings;
     bool active = false;
     bool activeAfterRamp = false;
-    bool pendingActive = false;
     bool ramping = false;
+    bool crossFading = false;
+    bool fromActive = false;
     int32_t designCounter = 0;
     int32_t appliedCounter = 0;
-    float rampPosition = 0.0f;
+    int32_t samplesToRedesign = 0;
+    float rampPosition = 0.0f; // 1 at the old design, 0 at the new one
     float rampCoeff = 0.002026667f;
     float rampTarget = -0.2f;
     float sampleRate = 44100.0f;

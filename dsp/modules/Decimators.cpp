@@ -19,10 +19,13 @@ float decimatorQuantiserScale (std::int32_t bits)
 
 std::int32_t truncateToWord (float value)
 {
-    // In-range products truncate toward zero; anything else, a NaN included, is the most negative word.
+    // In-range products truncate toward zero; beyond the word they saturate at its end on their own side
+    // (a wrap would turn a loud held value into full scale of the opposite sign); a NaN is 0.
     if (value > -2147483904.0f && value < 2147483648.0f)
         return static_cast<std::int32_t> (value);
-    return std::numeric_limits<std::int32_t>::min();
+    if (value >= 2147483648.0f)
+        return std::numeric_limits<std::int32_t>::max();
+    return value < 0.0f ? std::numeric_limits<std::int32_t>::min() : 0;
 }
 
 float decimatorHoldStep (float decimation, float depth)

@@ -27,6 +27,6 @@ void runDecimatorHold (DecimatorHold& hold, float* block, float step, float inve
 // -2^31 (the word wraps), counts below 1 give 1.
 float decimatorQuantiserScale (std::int32_t bits);
 
-// Truncation toward zero to a signed 32-bit word; values outside the word's range (and NaN) give the
-// most negative word.
+// Truncation toward zero to a signed 32-bit word; values outside the word's range give the end of the word
+// on their side, NaN gives 0.
 std::int32_t truncateToWord (float value);

@@ -84,7 +84,7 @@ struct DelayAnalog
     {
         const float c = moduleSmoothingCoefficient.load (std::memory_order_relaxed);
         const float m = s.params.smooth (0, c);
-        const float k = s.params.smooth (2, c) * 1.2f;
+        const float k = boundedEchoFeedback (s.params.smooth (2, c) * 1.2f);
         const float g = delaySmoothingCoefficient.load (std::memory_order_relaxed);
         const float target = s.params.working[1];
         float t = std::isfinite (s.params.smoothed[1]) ? s.params.smoothed[1] : target;
@@ -172,7 +172,7 @@ struct DelayAnalogSync
     {
         const float c = moduleSmoothingCoefficient.load (std::memory_order_relaxed);
         const float m = s.params.smooth (0, c);
-        const float k = s.params.smooth (2, c);
+        const float k = boundedEchoFeedback (s.params.smooth (2, c));
         alignWritePositions (s.left.line, s.right.line);
         float current = s.params.smoothed[1];
         if (! std::isfinite (current))

@@ -57,6 +57,15 @@ inline float rampCoefficient (float x)
 {
     return 0.999995f - x * 0.0001f;
 }
+// The most an echo may bring back of itself on each round: feedback settings whose formula gives more (up to
+// 1.4 in some delays) would make the repeats grow until the clipper holds them, so they are held here.
+inline constexpr float highestEchoFeedback = 0.95f;
+
+inline float boundedEchoFeedback (float k)
+{
+    return k < highestEchoFeedback ? k : highestEchoFeedback;
+}
+
 inline constexpr float rampGlideThreshold = 0.999898f;
 inline constexpr float jumpCrossfadeSamples = 441.0f;
 

@@ -1,5 +1,6 @@
 // "Delay HP" and "Delay LP": stereo echoes whose repeats pass a resonant filter and the soft clipper before
 // they are heard and fed back.
+#include "dsp/filters/FilterCoefficients.h"
 #include "dsp/modules/DelayLines.h"
 #include "dsp/modules/FilterSlot.h"
 #include "dsp/modules/ModuleDescriptors.h"
@@ -7,6 +8,7 @@
 #include "dsp/modules/ModuleParameterRows.h"
 #include "dsp/modules/ShapingCurves.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -20,6 +22,18 @@ struct FilteredDelayState
     ParameterBlock<5> params;
 };
 static_assert (sizeof (FilteredDelayState) == 4194864);
+
+// The high-pass echo's feedback: Feedbk less 1.8 times the resonance, held where the repeats would grow.
+// A resonant filter peaks near its cutoff at about its quality 7.5 r + 0.5 (r the resonance), raised by
+// 1 + (g/2)^2 where its frequency coefficient g is large (the top octaves); the loop gain with that peak
+// stays at most 0.95.
+float highPassLoopGain (float feedback, float resonance, float cutoffPosition)
+{
+    const float q = 7.5f * std::clamp (resonance, 0.0f, 1.0f) + 0.5f;
+    const float g = lookupCutoffTable (stateVariableTable, cutoffPosition);
+    const float peak = q <= 0.70710678f ? 1.0f : q / std::sqrt (1.0f - 0.25f / (q * q)) * (1.0f + 0.25f * g * g);
+    return std::clamp (feedback - 1.8f * resonance, 0.0f, highestEchoFeedback / peak);
+}
 
 template <bool HighPass>
 struct FilteredDelay
@@ -87,7 +101,7 @@ struct FilteredDelay
             setSlotResonance (s.leftSlot, s.params.smoothed[4]);
             setSlotResonance (s.rightSlot, s.params.smoothed[4]);
         }
-        const float k = HighPass ? std::max (0.0f, feedback - 1.8f * s.params.smoothed[4]) : feedback;
+        const float k = HighPass ? highPassLoopGain (feedback, s.params.smoothed[4], s.params.smoothed[3]) : feedback;
         alignWritePositions (s.left.line, s.right.line);
 
         const float g = delaySmoothingCoefficient.load (std::memory_order_relaxed);

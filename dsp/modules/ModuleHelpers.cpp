@@ -193,26 +193,52 @@ OversampledLowpassCoefficients designOversampledLowpass (float cutoff)
     return c;
 }
 
-void runOversampledLowpass (const OversampledLowpassCoefficients& c, OversampledLowpassState& s, float* block)
+namespace
+{
+// One sub-sample through both stages. The guard additions flush values too small to matter to zero before
+// they turn subnormal.
+inline float oversampledLowpassStep (const OversampledLowpassCoefficients& c, OversampledLowpassState& s, float x)
 {
     constexpr float guard = 1.0e-18f;
+    const float oldBand1 = s.band1;
+    const float oldLow1 = s.low1;
+    s.low1 = oldLow1 + c.g * oldBand1;
+    s.band1 = ((c.a * oldBand1 + guard) - guard) - c.b * (((oldLow1 + x) + guard) - guard);
+    const float oldBand2 = s.band2;
+    const float oldLow2 = s.low2;
+    s.low2 = oldLow2 + c.g * oldBand2;
+    s.band2 = ((c.a * oldBand2 + guard) - guard) - c.b * (((oldLow2 - s.low1) + guard) - guard);
+    return -s.low2;
+}
+} // namespace
+
+void runOversampledLowpass (const OversampledLowpassCoefficients& c, OversampledLowpassState& state, float* block)
+{
+    OversampledLowpassState s = state;
     for (int n = 0; n < moduleBlockFrames; ++n)
-    {
+        for (int k = 0; k < 4; ++k)
+            block[moduleBlockFrames * k + n] = oversampledLowpassStep (c, s, block[moduleBlockFrames * k + n]);
+    state = s;
+}
+
+void runOversampledLowpassPair (const OversampledLowpassCoefficients& c, OversampledLowpassState& leftState,
+                                float* left, OversampledLowpassState& rightState, float* right)
+{
+    // The two channels' recursions do not depend on each other: run side by side, each one's latency hides
+    // the other's.
+    OversampledLowpassState l = leftState;
+    OversampledLowpassState r = rightState;
+    for (int n = 0; n < moduleBlockFrames; ++n)
         for (int k = 0; k < 4; ++k)
         {
-            float& sample = block[moduleBlockFrames * k + n];
-            const float x = sample;
-            const float oldBand1 = s.band1;
-            const float oldLow1 = s.low1;
-            s.low1 = oldLow1 + c.g * oldBand1;
-            s.band1 = ((c.a * oldBand1 + guard) - guard) - c.b * (((oldLow1 + x) + guard) - guard);
-            const float oldBand2 = s.band2;
-            const float oldLow2 = s.low2;
-            s.low2 = oldLow2 + c.g * oldBand2;
-            s.band2 = ((c.a * oldBand2 + guard) - guard) - c.b * (((oldLow2 - s.low1) + guard) - guard);
-            sample = -s.low2;
+            const int i = moduleBlockFrames * k + n;
+            const float yLeft = oversampledLowpassStep (c, l, left[i]);
+            const float yRight = oversampledLowpassStep (c, r, right[i]);
+            left[i] = yLeft;
+            right[i] = yRight;
         }
-    }
+    leftState = l;
+    rightState = r;
 }
 
 // ---- Ring delay line -----------------------------------------------------------------------------------

@@ -138,6 +138,10 @@ struct OversampledLowpassState
 OversampledLowpassCoefficients designOversampledLowpass (float cutoff);
 // Filters one channel's 64 frames held as four planes of 64 sub-samples, in place.
 void runOversampledLowpass (const OversampledLowpassCoefficients& c, OversampledLowpassState& state, float* block);
+// The same for the left and the right channel at once, each with its own state: the result of each channel
+// is exactly that of runOversampledLowpass on it.
+void runOversampledLowpassPair (const OversampledLowpassCoefficients& c, OversampledLowpassState& leftState,
+                                float* left, OversampledLowpassState& rightState, float* right);
 
 // ---- Ring delay line -----------------------------------------------------------------------------------
 

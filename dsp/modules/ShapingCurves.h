@@ -44,13 +44,11 @@ void runOversampledShaper (OversamplingState& state, float* left, float* right, 
     const OversampledLowpassCoefficients& lowpass = oversamplingLowpass();
     for (int c = 0; c < 2; ++c)
         upsampleFourPhase (state.previous[c], channels[c], drive, blocks[c]);
-    for (int c = 0; c < 2; ++c)
-        runOversampledLowpass (lowpass, state.pass1[c], blocks[c]);
+    runOversampledLowpassPair (lowpass, state.pass1[0], blocks[0], state.pass1[1], blocks[1]);
     for (int c = 0; c < 2; ++c)
         for (float& x : blocks[c])
             x = shape (x);
-    for (int c = 0; c < 2; ++c)
-        runOversampledLowpass (lowpass, state.pass2[c], blocks[c]);
+    runOversampledLowpassPair (lowpass, state.pass2[0], blocks[0], state.pass2[1], blocks[1]);
     for (int c = 0; c < 2; ++c)
         for (int k = 0; k < moduleBlockFrames; ++k)
             channels[c][k] = blocks[c][k];

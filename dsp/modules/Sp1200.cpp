@@ -101,11 +101,9 @@ struct Sp1200
         const OversampledLowpassCoefficients& lowpass = oversamplingLowpass();
         for (int c = 0; c < 2; ++c)
             upsampleFourPhase (s.oversampling.previous[c], channels[c], 1.0f, fourPhase[c]);
-        for (int c = 0; c < 2; ++c)
-            runOversampledLowpass (lowpass, s.oversampling.pass1[c], fourPhase[c]);
+        runOversampledLowpassPair (lowpass, s.oversampling.pass1[0], fourPhase[0], s.oversampling.pass1[1], fourPhase[1]);
         runSp1200Hold (s, fourPhase[0], fourPhase[1]);
-        for (int c = 0; c < 2; ++c)
-            runOversampledLowpass (lowpass, s.oversampling.pass2[c], fourPhase[c]);
+        runOversampledLowpassPair (lowpass, s.oversampling.pass2[0], fourPhase[0], s.oversampling.pass2[1], fourPhase[1]);
 
         for (int k = 0; k < moduleBlockFrames; ++k)
             for (int c = 0; c < 2; ++c)

@@ -7,6 +7,7 @@
 #include "dsp/modules/ModuleParameterRows.h"
 #include "dsp/modules/ShapingCurves.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -135,13 +136,18 @@ struct TapeDelay
         const float flutter = s.flutter.read();
         const float c = moduleSmoothingCoefficient.load (std::memory_order_relaxed);
         const float m = s.params.smooth (0, c);
-        const float k = s.params.smooth (2, c);
+        const float feedback = s.params.smooth (2, c);
         const float depth = s.params.smooth (10, c);
         const float previousTone = s.params.smoothed[8];
         if (! (s.params.smooth (8, c) == previousTone))
             pushTone (s);
         const float levels[4] = { s.params.smooth (4, c), s.params.smooth (5, c), s.params.smooth (6, c),
                                   s.params.smooth (7, c) };
+        // The heads all feed back: with several open the feedback is shared out among them, so that all of
+        // them together stay within the bound of one echo.
+        const float heads = std::max (1.0f, std::abs (levels[0]) + std::abs (levels[1]) + std::abs (levels[2])
+                                                + std::abs (levels[3]));
+        const float k = boundedEchoFeedback (feedback) / heads;
 
         const float r = s.params.working[3];
         const float spreadTarget = s.params.working[9];

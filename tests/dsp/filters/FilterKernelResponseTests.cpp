@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -120,11 +121,15 @@ std::vector<ResponseCase> responseCases()
                                r,
                                0.0f,
                                { { 0, 0.0, 1e-3 }, { fc, peakAtCutoff (r), 0.3 }, { 16000, 0.0, 0.1 } } });
+            // The peaking filter adds its gain at the peak whatever the resonance (a band-pass peak above 1
+            // no longer multiplies it); below a quality of 1 the band-pass is added as it is.
             cases.push_back ({ { 6, slope, false },
                                fc,
                                r,
                                1.0f,
-                               { { 0, 1.0, 0.01 }, { fc, 1.0 + peakAtCutoff (r), 0.3 }, { 16000, 1.0, 1.0 } } });
+                               { { 0, 1.0, 0.01 },
+                                 { fc, 1.0 + peakAtCutoff (r) / std::max (1.0, peakAtCutoff (r)), 0.3 },
+                                 { 16000, 1.0, 1.0 } } });
         }
     // Band-reject and band-boost: unity far from the cutoff.
     for (std::int32_t slope = 1; slope <= 4; ++slope)

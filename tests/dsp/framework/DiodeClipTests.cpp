@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -300,6 +301,56 @@ TEST (DiodeClip, RecoversFromNonFiniteAndExtremeInput)
             ASSERT_TRUE (allFinite (clip.right)) << block;
         }
         EXPECT_NEAR (rms (clip.left) / referenceRms, 1.0f, 0.2f);
+    }
+}
+
+float peak (const std::vector<float>& v)
+{
+    float p = 0.0f;
+    for (float x : v)
+        p = std::max (p, std::fabs (x));
+    return p;
+}
+
+TEST (DiodeClip, OneWildSampleLeavesNoLoudEnvelopeAndBadInputNeverReachesTheOutput)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float bad : { 1.0e6f, -1.0e30f, nan, inf, -inf })
+    {
+        SCOPED_TRACE (bad);
+        // The slowest envelope, full level: the case where a held level would last longest.
+        Clipper clip;
+        clip.node.setParameter (DiodeClip::envelopeRateParameter, 1.0f);
+        clip.node.setParameter (DiodeClip::levelParameter, 1.0f);
+        float steady = 0.0f; // the loudest block of the last half second before the burst
+        for (int block = 0; block < 1033; ++block) // 6 s: the envelope settles within 0.3 %
+        {
+            clip.sine (256, 0.3f);
+            clip.run();
+            if (block >= 947)
+                steady = std::max (steady, peak (clip.left));
+        }
+
+        // One bad sample in both channels: that block's output holds no value that is not finite.
+        clip.sine (256, 0.3f);
+        clip.left[100] = clip.right[100] = bad;
+        clip.run();
+        ASSERT_TRUE (allFinite (clip.left));
+        ASSERT_TRUE (allFinite (clip.right));
+
+        // From 1 s to 1.5 s later the output is back at its level before (one sample of 1e6 used to hold it
+        // at 139 there).
+        float after = 0.0f;
+        for (int block = 0; block < 258; ++block)
+        {
+            clip.sine (256, 0.3f);
+            clip.run();
+            ASSERT_TRUE (allFinite (clip.left)) << block;
+            if (block >= 172)
+                after = std::max ({ after, peak (clip.left), peak (clip.right) });
+        }
+        EXPECT_LT (after, 1.25f * steady);
     }
 }
 

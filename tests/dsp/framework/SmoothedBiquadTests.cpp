@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -228,3 +230,103 @@ TEST (SmoothedBiquad, NanInputLeavesNoNanAndDecaysToExactZero)
     EXPECT_EQ (r.back(), 0.0f);
 }
 } // namespace
+
+namespace
+{
+struct Design
+{
+    int type;
+    float frequency;
+    float damping;
+    float gainDb;
+};
+
+std::string describe (const Design& d)
+{
+    return std::to_string (d.type) + " at " + std::to_string (d.frequency) + " damping " + std::to_string (d.damping)
+           + " gain " + std::to_string (d.gainDb);
+}
+
+// Peak of both channels over count samples of a sine at a fraction of the Nyquist frequency, continuing at
+// sample `start`.
+float runSine (SmoothedBiquad& filter, double fraction, long start, int count)
+{
+    std::vector<float> left ((size_t) count), right;
+    for (int i = 0; i < count; ++i)
+        left[(size_t) i] = 0.5f * (float) std::sin (fraction * pi * (double) (start + i));
+    right = left;
+    float peak = 0.0f;
+    for (int done = 0; done < count; done += 128)
+    {
+        const int n = std::min (128, count - done);
+        filter.process (left.data() + done, right.data() + done, n);
+    }
+    for (int i = 0; i < count; ++i)
+        peak = std::max ({ peak, std::fabs (left[(size_t) i]), std::fabs (right[(size_t) i]) });
+    return peak;
+}
+} // namespace
+
+// Every change from one design to another while a sine plays. A change within one type moves the design
+// itself, so the output may pass through what the designs between the two make of the sine (a peak swept
+// over it), but never beyond 1.5 times the loudest of those; a change of type cross-fades and stays within
+// 1.5 times the louder end. Moving the coefficients themselves made filters between two designs that no
+// setting gives: a +24 dB high shelf moving from 0.01 to 0.8 passed through gains near 74.
+TEST (SmoothedBiquad, DesignChangesWhileASinePlaysStayNearTheSteadyLevels)
+{
+    std::vector<Design> designs;
+    for (float f : { 0.01f, 0.1f, 0.8f })
+    {
+        for (int type : { SmoothedBiquad::lowPass1, SmoothedBiquad::highPass1 })
+            designs.push_back ({ type, f, 1.0f, 0.0f });
+        for (int type : { SmoothedBiquad::lowPass2, SmoothedBiquad::highPass2 })
+            designs.push_back ({ type, f, 1.414f, 0.0f });
+        for (float gain : { -12.0f, 12.0f })
+            for (int type : { SmoothedBiquad::peak, SmoothedBiquad::lowShelf, SmoothedBiquad::highShelf })
+                designs.push_back ({ type, f, 1.414f, gain });
+    }
+    designs.push_back ({ SmoothedBiquad::none, 0.5f, 1.0f, 0.0f });
+
+    constexpr int settle = 4000, during = 2500;
+    const auto steadyPeak = [&] (const Design& d, double tone)
+    {
+        auto filter = designedAtOnce (d.frequency, d.damping, d.gainDb, d.type);
+        runSine (filter, tone, 0, settle);
+        return runSine (filter, tone, settle, 1000);
+    };
+
+    int failures = 0;
+    for (double tone : { 0.06, 0.5 })
+        for (const Design& from : designs)
+            for (const Design& to : designs)
+            {
+                float steady = std::max ({ steadyPeak (from, tone), steadyPeak (to, tone), 1.0e-3f });
+                if (from.type == to.type && from.type != SmoothedBiquad::none)
+                    for (int step = 1; step < 8; ++step)
+                    {
+                        const float p = (float) step / 8.0f;
+                        const Design between { to.type, from.frequency * std::pow (to.frequency / from.frequency, p),
+                                               from.damping + p * (to.damping - from.damping),
+                                               from.gainDb + p * (to.gainDb - from.gainDb) };
+                        steady = std::max (steady, steadyPeak (between, tone));
+                    }
+
+                auto filter = designedAtOnce (from.frequency, from.damping, from.gainDb, from.type);
+                runSine (filter, tone, 0, settle);
+                filter.design (to.frequency, to.damping, to.gainDb, to.type, true);
+                const float changing = runSine (filter, tone, settle, during);
+
+                if (! (changing <= 1.5f * steady) && ++failures <= 10)
+                    ADD_FAILURE() << "tone " << tone << ": " << describe (from) << " -> " << describe (to) << ": "
+                                  << changing << " against " << steady;
+            }
+    EXPECT_EQ (failures, 0);
+
+    // The case above in numbers, with a tone at 0.3 of Nyquist: the ramp of the coefficients played 32 there.
+    auto shelf = designedAtOnce (0.01f, 1.414f, 24.0f, SmoothedBiquad::highShelf);
+    runSine (shelf, 0.3, 0, settle);
+    const float steadyShelf = runSine (shelf, 0.3, settle, 1000);
+    EXPECT_NEAR (steadyShelf, 7.9f, 0.1f);
+    shelf.design (0.8f, 1.414f, 24.0f, SmoothedBiquad::highShelf, true);
+    EXPECT_LT (runSine (shelf, 0.3, settle + 1000, during), 1.1f * steadyShelf);
+}

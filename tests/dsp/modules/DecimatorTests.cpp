@@ -88,9 +88,9 @@ struct TruncationCase
 TEST (Decimator, BitReductionTruncatesTowardZero)
 {
     const TruncationCase cases[] = {
-        { 4, 0.3f, 0.25f },          { 4, -0.3f, -0.25f }, { 4, 0.1f, 0.0f },
-        { 8, 0.3f, 38.0f / 128.0f }, { 16, -0.5f, -0.5f }, { 32, 0.25f, 0.25f },
-        { 32, 1.0f, 1.0f },          { 32, -1.5f, 1.0f }, // out of the word's range: +1 whatever the sign
+        { 4, 0.3f, 0.25f },   { 4, -0.3f, -0.25f }, { 4, 0.1f, 0.0f },  { 8, 0.3f, 38.0f / 128.0f },
+        { 16, -0.5f, -0.5f }, { 32, 0.25f, 0.25f }, { 32, 1.0f, 1.0f }, { 32, 1.5f, 1.0f },
+        { 32, -1.0f, -1.0f }, { 32, -1.5f, -1.0f }, // out of the word's range: full scale on the value's own side
     };
     for (const TruncationCase& c : cases)
     {
@@ -112,10 +112,13 @@ TEST (Decimator, QuantiserScaleAndWordTruncationStayDefined)
     EXPECT_EQ (decimatorQuantiserScale (INT_MIN), 1.0f);
 
     EXPECT_EQ (truncateToWord (-3.7f), -3);
-    EXPECT_EQ (truncateToWord (2147483648.0f), INT_MIN);
+    EXPECT_EQ (truncateToWord (2147483648.0f), INT_MAX);
+    EXPECT_EQ (truncateToWord (3.0e9f), INT_MAX);
+    EXPECT_EQ (truncateToWord (INFINITY), INT_MAX);
     EXPECT_EQ (truncateToWord (-2147483648.0f), INT_MIN);
     EXPECT_EQ (truncateToWord (-3.0e9f), INT_MIN);
-    EXPECT_EQ (truncateToWord (NAN), INT_MIN);
+    EXPECT_EQ (truncateToWord (-INFINITY), INT_MIN);
+    EXPECT_EQ (truncateToWord (NAN), 0);
     EXPECT_EQ (truncateToWord (2147483520.0f), 2147483520);
 }
 

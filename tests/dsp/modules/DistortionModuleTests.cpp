@@ -177,3 +177,51 @@ TEST (DistortionModules, KneeClippersLimitEachPolarityAtItsOwnThreshold)
     }
 }
 } // namespace
+
+namespace
+{
+// A sine through a module for `seconds`; the largest output magnitude over the last `lastSeconds`.
+float playSine (ModuleInstance& instance, double seconds, double lastSeconds, std::size_t& frame)
+{
+    const std::size_t frames = static_cast<std::size_t> (seconds * 44100.0) / moduleBlockFrames * moduleBlockFrames;
+    const std::size_t measured = static_cast<std::size_t> (lastSeconds * 44100.0);
+    float peak = 0.0f;
+    ModuleBlock block;
+    for (std::size_t start = 0; start < frames; start += moduleBlockFrames)
+    {
+        for (int n = 0; n < moduleBlockFrames; ++n)
+        {
+            const float x = 0.5f
+                            * static_cast<float> (
+                                std::sin (2.0 * M_PI * 110.0 * static_cast<double> (frame + n) / 44100.0));
+            block[2 * n] = block[2 * n + 1] = x;
+        }
+        frame += moduleBlockFrames;
+        instance.process (block.data());
+        if (start + measured >= frames)
+            peak = std::max (peak, blockPeak (block));
+    }
+    return peak;
+}
+} // namespace
+
+// A Tone step moves the tone high-pass between 0.04 Hz and 600 Hz at once; after seconds of a low tone it
+// used to let the filter's stored integral burst out. Now the output after the step stays within the
+// levels the module plays at either setting.
+TEST (DistortionModules, ToneStepsPlayNoBurst)
+{
+    for (const char* name : { "Distortion Amp", "Distortion Overdrive" })
+        for (const auto& [from, to] : { std::pair { 0, 100 }, std::pair { 100, 0 } })
+        {
+            SCOPED_TRACE (std::string (name) + " Tone " + std::to_string (from) + " -> " + std::to_string (to));
+            ModuleInstance instance (moduleNamed (name));
+            instance.set (2, from);
+            instance.snap();
+            std::size_t frame = 0;
+            const float before = playSine (instance, 4.0, 1.0, frame);
+            instance.set (2, to);
+            const float step = playSine (instance, 0.5, 0.5, frame);
+            const float after = playSine (instance, 2.0, 1.0, frame);
+            EXPECT_LE (step, 1.5f * std::max (before, after));
+        }
+}

@@ -252,3 +252,65 @@ TEST (ParametricEq, AFrequencyRowClampsToItsOwnBand)
     EXPECT_EQ (std::string (above.descriptor().groupNames[0]), "Bands 1,2");
 }
 } // namespace
+
+namespace
+{
+struct GainAtQCase
+{
+    const char* module;
+    int frequencyIndex, resonanceIndex, gainIndex;
+};
+
+// The loudest and the quietest response of a module over 40 Hz to 16 kHz.
+std::pair<double, double> responseRangeDb (ModuleInstance& module)
+{
+    double highest = -1000.0, lowest = 1000.0;
+    for (double hertz = 40.0; hertz < 16000.0; hertz *= 1.09)
+    {
+        const double g = moduleGainDb (module, hertz);
+        highest = std::max (highest, g);
+        lowest = std::min (lowest, g);
+    }
+    return { highest, lowest };
+}
+} // namespace
+
+// The equalisers' bands and the shelving filters at any Q: a cut never lifts anything by more than 1 dB (a
+// shelf no more than it does with no resonance), a boost never passes its set gain by more than 1 dB, and
+// each still acts. (A band set
+// to -18 dB used to lift +8.6 dB at Q 50 and +15.5 dB at Q 100, and +18 dB gave +35 dB.)
+TEST (Equalisers, GainHoldsAtAnyQ)
+{
+    const GainAtQCase cases[] {
+        { "PEQ 4-Band", 1, 5, 9 },
+        { "PEQ 2-Band, 2-Shelf", 1, 5, 9 },
+        { "LP Shelving Filter", 0, 1, 2 },
+        { "HP Shelving Filter", 0, 1, 2 },
+    };
+    for (const GainAtQCase& c : cases)
+        for (int q : { 0, 25, 50, 100 })
+            for (int gain : { -180, -60, 60, 180 })
+            {
+                SCOPED_TRACE (std::string (c.module) + " Q " + std::to_string (q) + " gain "
+                              + std::to_string (gain / 10) + " dB");
+                ModuleInstance module (moduleNamed (c.module));
+                module.set (c.resonanceIndex, q);
+                module.set (c.gainIndex, gain);
+                module.snap();
+                const auto [highest, lowest] = responseRangeDb (module);
+                // A shelf built on a second-order pass rises a little above 0 dB past its corner when it cuts,
+                // as it always did with no resonance (1.6 dB at -18 dB): resonance adds nothing to that.
+                const bool shelf = std::string (c.module).find ("Shelving") != std::string::npos;
+                const double set = gain / 10.0;
+                if (gain < 0)
+                {
+                    EXPECT_LT (highest, shelf ? 1.7 : 1.0);
+                    EXPECT_LT (lowest, set / 4.0);
+                }
+                else
+                {
+                    EXPECT_LT (highest, set + 1.0);
+                    EXPECT_GT (highest, set / 4.0);
+                }
+            }
+}

@@ -271,6 +271,66 @@ TEST_P (ModuleBattery, EveryParameterOverAndBeyondItsRangeStaysFiniteAndBounded)
     }
 }
 
+// Every control at its minimum, then every control at its maximum (the corners where feedback, resonance
+// and gain meet): noise at -24 dBFS stays below +24 dBFS on the way through, and the tail decays in silence.
+TEST_P (ModuleBattery, AllMinimumAndAllMaximumSettingsStayBoundedAndDecay)
+{
+    constexpr float ceiling = 15.848932f; // +24 dBFS
+    for (const bool maximum : { false, true })
+    {
+        SCOPED_TRACE (maximum ? "all maximum" : "all minimum");
+        ModuleInstance instance (module());
+        for (int i = 0; i < module().parameterCount; ++i)
+        {
+            const EffectModuleParameter& row = module().parameters[i];
+            ASSERT_EQ (instance.set (i, maximum ? row.maxValue : row.minValue), 0);
+        }
+        instance.snap();
+
+        std::int64_t frame = 0;
+        NoiseSource noise (0.0625f); // -24 dBFS: the ceiling leaves 48 dB for gain, boosts and resonance
+        const float loud = runNoise (instance, noise, 3 * 44100 / moduleBlockFrames, frame);
+        EXPECT_TRUE (std::isfinite (loud));
+        EXPECT_LT (loud, ceiling);
+
+        // The tail decays: measured in windows longer than the longest echo, its level never rises, the last
+        // window (10 s on) is below the first, and no sample on the way passes the ceiling.
+        constexpr int windowBlocks = 5 * 44100 / 2 / moduleBlockFrames; // 2.5 s
+        double previous = 0.0;
+        double firstWindow = 0.0;
+        for (int window = 0; window < 5; ++window)
+        {
+            double sum = 0.0;
+            for (int b = 0; b < windowBlocks; ++b)
+            {
+                ModuleBlock block {};
+                instance.driveTempo (static_cast<double> (frame), 11025.0);
+                instance.process (block.data());
+                frame += moduleBlockFrames;
+                ASSERT_TRUE (blockFinite (block)) << window;
+                ASSERT_LT (blockPeak (block), ceiling) << window;
+                for (float x : block)
+                    sum += static_cast<double> (x) * x;
+            }
+            const double level = std::sqrt (sum / (windowBlocks * moduleBlockFloats));
+            if (window == 0)
+            {
+                firstWindow = level;
+            }
+            else
+            {
+                EXPECT_LE (level, previous * 1.02 + 1.0e-9) << "the tail grows in window " << window;
+            }
+            if (window == 4)
+            {
+                EXPECT_TRUE (level < 1.0e-5 || level < 0.9 * firstWindow)
+                    << "the tail does not decay: " << firstWindow << " -> " << level;
+            }
+            previous = level;
+        }
+    }
+}
+
 TEST_P (ModuleBattery, DestroyAfterUseReleasesEverything)
 {
     // Under LeakSanitizer any heap object a module kept would be reported here.

@@ -113,6 +113,65 @@ TEST (OversampledLowpass, AConstantInputSettlesToItself)
     EXPECT_EQ (designOversampledLowpass (1.0e9f).g, designOversampledLowpass (22050.0f).g);
 }
 
+// The low-pass as it ran before both channels went side by side: one channel, state in memory.
+void referenceOversampledLowpass (const OversampledLowpassCoefficients& c, OversampledLowpassState& s, float* block)
+{
+    constexpr float guard = 1.0e-18f;
+    for (int n = 0; n < moduleBlockFrames; ++n)
+        for (int k = 0; k < 4; ++k)
+        {
+            float& sample = block[moduleBlockFrames * k + n];
+            const float x = sample;
+            const float oldBand1 = s.band1;
+            const float oldLow1 = s.low1;
+            s.low1 = oldLow1 + c.g * oldBand1;
+            s.band1 = ((c.a * oldBand1 + guard) - guard) - c.b * (((oldLow1 + x) + guard) - guard);
+            const float oldBand2 = s.band2;
+            const float oldLow2 = s.low2;
+            s.low2 = oldLow2 + c.g * oldBand2;
+            s.band2 = ((c.a * oldBand2 + guard) - guard) - c.b * (((oldLow2 - s.low1) + guard) - guard);
+            sample = -s.low2;
+        }
+}
+
+TEST (OversampledLowpass, BothChannelsTogetherGiveWhatEachGaveAlone)
+{
+    // Noise with loud and tiny stretches (where the guard flushes), over many blocks: each channel of the
+    // pair matches the one-channel form and the old loop; the difference must stay below -90 dB, and is 0.
+    const OversampledLowpassCoefficients c = designOversampledLowpass (16000.0f);
+    OversampledLowpassState pairLeft {}, pairRight {}, single {}, reference {}, referenceLeft {};
+    std::uint32_t seed = 99u;
+    double difference = 0.0, level = 0.0;
+    for (int round = 0; round < 64; ++round)
+    {
+        float left[256], right[256], alone[256], old[256], oldLeft[256];
+        const float scale = round % 8 == 7 ? 1.0e-20f : 1.0f;
+        for (int i = 0; i < 256; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            left[i] = scale * (static_cast<float> (seed >> 8) / 8388608.0f - 1.0f);
+            seed = seed * 1664525u + 1013904223u;
+            right[i] = scale * (static_cast<float> (seed >> 8) / 8388608.0f - 1.0f);
+            alone[i] = old[i] = right[i];
+            oldLeft[i] = left[i];
+        }
+        runOversampledLowpassPair (c, pairLeft, left, pairRight, right);
+        runOversampledLowpass (c, single, alone);
+        referenceOversampledLowpass (c, reference, old);
+        referenceOversampledLowpass (c, referenceLeft, oldLeft);
+        for (int i = 0; i < 256; ++i)
+        {
+            difference = std::max (difference, static_cast<double> (std::fabs (left[i] - oldLeft[i])));
+            difference = std::max (difference, static_cast<double> (std::fabs (right[i] - old[i])));
+            difference = std::max (difference, static_cast<double> (std::fabs (alone[i] - old[i])));
+            level = std::max (level, static_cast<double> (std::fabs (old[i])));
+        }
+    }
+    EXPECT_GT (level, 0.1);
+    EXPECT_LT (difference, level * 3.16e-5); // -90 dB
+    EXPECT_EQ (difference, 0.0);
+}
+
 TEST (RingDelayLine, UnwrittenPositionsReadAsSilence)
 {
     std::vector<float> storage (16384, 7.0f); // old audio the reset does not clear

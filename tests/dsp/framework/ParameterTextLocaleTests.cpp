@@ -1,0 +1,153 @@
+// Texts of numbers do not depend on the locale the host process runs in: a host that sets a locale with a
+// decimal comma still sees "-12.1 dB" and gets -6.5 from a typed "-6.5".
+#include "dsp/framework/CurveParameterTypes.h"
+#include "dsp/framework/FloatParameterTypes.h"
+#include "dsp/framework/MinBlepTable.h"
+
+#include "tests/dsp/framework/ParameterTypeTestSupport.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+#include <memory>
+#include <string>
+
+namespace
+{
+using namespace Halden::T4M;
+using namespace parameterTypeTestSupport;
+
+bool hasDecimalComma (locale_t locale)
+{
+    const locale_t previous = uselocale (locale);
+    char text[16];
+    std::snprintf (text, sizeof (text), "%.1f", 1.5);
+    uselocale (previous);
+    return std::string (text) == "1,5";
+}
+
+// A locale with a decimal comma in its number rules: an installed German or French one where there is one,
+// else one that localedef builds from a few lines (only its number rules matter here) in a temporary folder.
+class CommaLocale
+{
+public:
+    CommaLocale()
+    {
+        for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8" })
+            if (adopt (newlocale (LC_NUMERIC_MASK, name, static_cast<locale_t> (nullptr))))
+                return;
+
+        const juce::File source = folder.file ("comma.src");
+        source.replaceWithText ("LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n"
+                                "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\n"
+                                "END LC_NUMERIC\n");
+        const std::string command = "localedef -c -i '" + source.getFullPathName().toStdString() + "' -f ANSI_X3.4-1968 '"
+                                    + folder.file ("xx_COMMA").getFullPathName().toStdString() + "' >/dev/null 2>&1";
+        [[maybe_unused]] const int result = std::system (command.c_str());
+        const vantor::test::ScopedEnvironmentVariable path ("LOCPATH", folder.path().getFullPathName().toStdString());
+        // The C library keeps (and loses) its copy of LOCPATH: not this program's leak.
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
+        adopt (newlocale (LC_NUMERIC_MASK, "xx_COMMA", static_cast<locale_t> (nullptr)));
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+
+    ~CommaLocale()
+    {
+        if (locale != nullptr)
+            freelocale (locale);
+    }
+
+    locale_t get() const noexcept
+    {
+        return locale;
+    }
+
+private:
+    bool adopt (locale_t candidate)
+    {
+        if (candidate == nullptr)
+            return false;
+        if (! hasDecimalComma (candidate))
+        {
+            freelocale (candidate);
+            return false;
+        }
+        locale = candidate;
+        return true;
+    }
+
+    vantor::test::TempFolder folder;
+    locale_t locale = nullptr;
+};
+
+// Puts the calling thread into the comma locale for the test's lifetime.
+class ParameterTextUnderCommaLocale : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (comma.get() == nullptr)
+            GTEST_SKIP() << "no locale with a decimal comma could be found or built";
+        previous = uselocale (comma.get());
+    }
+
+    void TearDown() override
+    {
+        if (previous != nullptr)
+            uselocale (previous);
+    }
+
+    CommaLocale comma;
+    locale_t previous = nullptr;
+};
+
+const qdParameterTypedB level ("%+.1f", "dB", -100.0f, 12.0f, "-Inf");
+const qdParameterTypeFloat bipolar ("%.2f", "dB", -24.0f, 24.0f);
+const qdParameterTypeExp frequency (20.0f, 20000.0f, "Hz", nullptr);
+const qdParameterTypeDelayRatio ratio ("%.0f", nullptr, 0.0f, 1.0f);
+
+TEST_F (ParameterTextUnderCommaLocale, TextsShowAPoint)
+{
+    EXPECT_EQ (displayWithUnit (level, 1.0f), "+12.0 dB");
+    EXPECT_EQ (displayWithUnit (bipolar, (24.0f - 12.1f) / 48.0f), "-12.10 dB");
+    EXPECT_EQ (displayWithUnit (frequency, 0.0f), "20.0 Hz");
+
+    // The thread keeps its own locale after the call.
+    EXPECT_EQ (uselocale (static_cast<locale_t> (nullptr)), comma.get());
+}
+
+TEST_F (ParameterTextUnderCommaLocale, TypedNumbersReadTheirFraction)
+{
+    EXPECT_NEAR (bipolar.toPlain (bipolar.parseText ("-6.5", 0.0f)), -6.5f, 1.0e-4f);
+    EXPECT_NEAR (level.toPlain (level.parseText ("-6.5", 0.0f)), -6.5f, 1.0e-3f);
+    EXPECT_NEAR (frequency.toPlain (frequency.parseText ("2.5k", 0.0f)), 2500.0f, 0.5f);
+    EXPECT_NEAR (ratio.parseText ("100:62.5", 0.0f), 1.5f - 0.625f, 1.0e-5f);
+    EXPECT_EQ (uselocale (static_cast<locale_t> (nullptr)), comma.get());
+}
+
+TEST_F (ParameterTextUnderCommaLocale, StepTableReadsTheSameNumbers)
+{
+    MinBlepTable parsed;
+    parsed.parseMinBlepText (minBlepTableText);
+    uselocale (LC_GLOBAL_LOCALE);
+    MinBlepTable reference;
+    reference.parseMinBlepText (minBlepTableText);
+
+    EXPECT_EQ (parsed.corner, reference.corner);
+    EXPECT_EQ (parsed.nzc, reference.nzc);
+    EXPECT_EQ (parsed.values, reference.values);
+}
+} // namespace
