@@ -15,22 +15,17 @@ const char* const parameterNames[] = { "Output", nullptr, "Thresh", "Ratio", "At
 MorFX_Compressor::MorFX_Compressor()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Compressor::setSampleRate (float rate)
+void MorFX_Compressor::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
     envelope = 0.0f;
     releaseMultiplier = 0.0;
     for (auto* glide : { &outputNow, &inverseThresholdNow, &ratioNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Compressor::applyParameter (int index)
@@ -49,19 +44,10 @@ void MorFX_Compressor::applyParameter (int index)
     }
 }
 
-void MorFX_Compressor::process (float* frames, int count, double, bool* silent)
+void MorFX_Compressor::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+    if (blockSettles)
     {
-        envelope = 0.0f;
-        return;
-    }
-    if (startSettled)
-    {
-        startSettled = false;
         outputNow.jumpTo (outputGain);
         inverseThresholdNow.jumpTo (1.0f / threshold);
         ratioNow.jumpTo (ratioFactor);

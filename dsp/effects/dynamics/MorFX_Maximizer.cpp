@@ -18,15 +18,12 @@ constexpr float historyWeights[] = { 1.0f / 7.0f, 2.0f / 7.0f, 3.0f / 7.0f, 4.0f
 
 MorFX_Maximizer::MorFX_Maximizer()
 {
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Maximizer::setSampleRate (float rate)
+void MorFX_Maximizer::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     stepCounter = historySlot = writeFrame = 0;
     gainRamp = outputGain = 1.0f;
     gainIncrement = releaseState = runningPeak = 0.0f;
@@ -44,8 +41,6 @@ void MorFX_Maximizer::setSampleRate (float rate)
     // over several detection steps.
     driveNow.setRate (4.0f * rate);
     ceilingNow.setRate (4.0f * rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Maximizer::applyParameter (int index)
@@ -67,16 +62,10 @@ void MorFX_Maximizer::applyParameter (int index)
     }
 }
 
-void MorFX_Maximizer::process (float* frames, int count, double, bool* silent)
+void MorFX_Maximizer::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || ring.empty())
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         driveNow.jumpTo (drive);
         ceilingNow.jumpTo (ceiling);
     }

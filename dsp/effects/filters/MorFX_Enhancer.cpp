@@ -20,24 +20,19 @@ float settled (float x) noexcept
 MorFX_Enhancer::MorFX_Enhancer()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Enhancer::setSampleRate (float rate)
+void MorFX_Enhancer::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     std::fill (std::begin (band), std::end (band), 0.0f);
     std::fill (std::begin (low), std::end (low), 0.0f);
     std::fill (std::begin (previous), std::end (previous), 0.0f);
     lowOne = lowTwo = 0.0f;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     tailLength = static_cast<std::int32_t> (0.5f * rate);
     highNow.setRate (rate);
     lowNow.setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Enhancer::applyParameter (int index)
@@ -62,16 +57,10 @@ void MorFX_Enhancer::applyParameter (int index)
     }
 }
 
-void MorFX_Enhancer::process (float* frames, int count, double, bool* silent)
+void MorFX_Enhancer::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         highNow.jumpTo (highDepth);
         lowNow.jumpTo (lowDepth);
     }

@@ -26,22 +26,17 @@ MorFX_ShelfEQ::MorFX_ShelfEQ()
     parameterKinds[1] = kindPercent;
     for (int i = 4; i < 8; ++i)
         parameterValues[i] = 0.5f;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_ShelfEQ::setSampleRate (float rate)
+void MorFX_ShelfEQ::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     std::fill (std::begin (bassState), std::end (bassState), 0.0f);
     std::fill (std::begin (trebleState), std::end (trebleState), 0.0f);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     tailLength = static_cast<std::int32_t> (0.5f * rate);
     for (auto* glide : { &outputNow, &bassNow, &trebleNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_ShelfEQ::applyParameter (int index)
@@ -65,16 +60,10 @@ void MorFX_ShelfEQ::applyParameter (int index)
     }
 }
 
-void MorFX_ShelfEQ::process (float* frames, int count, double, bool* silent)
+void MorFX_ShelfEQ::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         outputNow.jumpTo (outputGain);
         bassNow.jumpTo (bassGain);
         trebleNow.jumpTo (trebleGain);

@@ -67,9 +67,8 @@ void MorFX_QuadChorus::setSampleRate (float rate)
 void MorFX_QuadChorus::beginBlock() noexcept
 {
     const float highPass = toneHighPass ? 1.0f : 0.0f;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         wetNow.jumpTo (wetGain);
         dryNow.jumpTo (dryGain);
         toneNow.jumpTo (toneCoefficient);
@@ -179,16 +178,8 @@ void MorFX_QuadChorus::advanceTap (int k) noexcept
     }
 }
 
-void MorFX_QuadChorus::process (float* frames, int count, double, bool* silent)
+void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
 {
-    if (line.empty() || frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (! inputSilent)
-        inaudibleTail.forget();
     beginBlock();
 
     for (int i = 0; i < count; ++i)

@@ -36,18 +36,11 @@ constexpr float noKeyPitch = -9.0f;
 } // namespace
 
 MorFX_Resonators::MorFX_Resonators()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindPercent, kindPercent, kindFeedback, kindPercent,
+                 kindHfDamp, kindPercent, kindPercent, kindPercent },
+               { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix,     kindPercent, kindRate,     kindDepth,
-                                                kindPercent, kindPercent, kindFeedback, kindPercent,
-                                                kindHfDamp,  kindPercent, kindPercent,  kindPercent };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_Resonators::~MorFX_Resonators() = default;
@@ -57,11 +50,9 @@ void MorFX_Resonators::setKeyTrackSource (const float* keyPitch)
     keyTrack = keyPitch;
 }
 
-void MorFX_Resonators::setSampleRate (float rate)
+void MorFX_Resonators::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     writeIndex = 0;
     low = 0.0f;
     for (auto& d : damping)
@@ -75,8 +66,6 @@ void MorFX_Resonators::setSampleRate (float rate)
             std::fill (line.begin(), line.end(), 0.0f);
     }
     length = n;
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Resonators::tune() noexcept
@@ -124,18 +113,11 @@ void MorFX_Resonators::applyParameter (int index)
     }
 }
 
-void MorFX_Resonators::process (float* frames, int count, double, bool* silent)
+void MorFX_Resonators::render (float* frames, int count, double, bool* silent)
 {
-    if (length == 0 || frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    const bool firstBlock = startSettled;
-    if (startSettled)
+    const bool firstBlock = blockSettles;
+    if (blockSettles)
     {
-        startSettled = false;
         settle (mixNow, mix);
         settle (inputGainNow, inputGain);
         settle (lowNow, lowCoefficient);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/ParameterGlide.h"
 

@@ -21,15 +21,12 @@ float settled (float x) noexcept
 MorFX_Stereo::MorFX_Stereo()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Stereo::setSampleRate (float rate)
+void MorFX_Stereo::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.05f * rate);
     writeIndex = 0;
     lowPass1 = lowPass2 = 0.0f;
@@ -45,8 +42,6 @@ void MorFX_Stereo::setSampleRate (float rate)
     coefficient2 = 1.0f - std::exp (-2000.0f / rate);
     for (auto* glide : { &outputNow, &lowNow, &midNow, &highNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Stereo::applyParameter (int index)
@@ -73,18 +68,12 @@ void MorFX_Stereo::applyParameter (int index)
     }
 }
 
-void MorFX_Stereo::process (float* frames, int count, double, bool* silent)
+void MorFX_Stereo::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || ring.empty())
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     // The band weights carry the width and its sign (the "Swap" mode takes the copy away).
     const float w = mode == 1 ? -width : width;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         outputNow.jumpTo (outputGain);
         lowNow.jumpTo (w * lowGain);
         midNow.jumpTo (w * midGain);
