@@ -66,6 +66,9 @@ void MorFX::process (float* frames, int count, double position, bool* silent)
     blockSettles = startSettled;
     startSettled = false;
     render (frames, count, position, silent);
+    // Whatever came in, nothing leaves above +24 dBFS.
+    for (int i = 0; i < 2 * count; ++i)
+        frames[i] = boundedInput (frames[i]);
 }
 
 bool MorFX::enterBlock (int count, bool* silent)

@@ -3,6 +3,7 @@
 #include "dsp/common/NoteNames.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
+#include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 
@@ -165,8 +166,7 @@ void MorFX_Resonators::render (float* frames, int count, double, bool* silent)
         float* frame = frames + 2 * i;
         const float inL = boundedInput (frame[0]);
         const float inR = boundedInput (frame[1]);
-        const float u = inputGainNow.value * (inL + inR) - low + 1.0e-8f;
-        low += u * lowNow.value;
+        const float u = lowCutStep (low, inputGainNow.value * (inL + inR), lowNow.value, sampleTime) + 1.0e-8f;
         const float w = widthNow.value;
         float pan = n >= 2 ? 0.5f - 0.5f * w : 0.5f;
         const float panStep = n >= 2 ? w / static_cast<float> (n - 1) : 0.0f;

@@ -37,8 +37,7 @@ TEST_P (EffectMeasures, ParameterStepsNeitherClickNorOvershoot)
         {
             if (! measured (index))
                 continue;
-            const auto [low, high] = stepValues (*probe, index);
-            for (auto [from, to] : { std::pair { low, high }, std::pair { high, low } })
+            for (auto [from, to] : stepValues (*probe, index))
             {
                 const auto m = measureStep (row, index, from, to, rate);
                 EXPECT_LE (m.clickExcess, clickLimit)
@@ -93,6 +92,30 @@ TEST_P (EffectMeasures, OneHugeSampleStaysBounded)
             EXPECT_LE (largestDifference (r.withBurst, r.withSilence, backBy, total), 1.0e-3f)
                 << row.name << " " << huge << " at " << rate;
         }
+    }
+}
+
+// A burst of NaN or infinity, or one sample of +-1e30, in a playing sine: the output never goes above +24 dBFS.
+// Within a second of a burst of no number (which counts as silence) the effect plays within 12 dB of its level;
+// a huge sample is held at +24 dBFS and may echo as loud as that (OneHugeSampleStaysBounded bounds its tail).
+TEST_P (EffectMeasures, BurstsStayBelowPlus24DbAndRecoverWithinASecond)
+{
+    const float rate = 48000.0f;
+    const int at = (int) (1.0f * rate);
+    const int back = at + 64 + (int) rate, window = (int) (0.25f * rate);
+    const int total = back + window;
+    for (float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f })
+    {
+        const bool huge = std::isfinite (bad);
+        const auto r = runBurst (row, rate, bad, at, huge ? 1 : 64, total);
+        EXPECT_LE (peak (r.withBurst, 0, total), 16.0f) << row.name << " " << bad;
+        if (huge)
+            continue;
+        // Its level: what it plays there without the burst (a delay's echoes of the onset still build up).
+        const float level = peak (r.withSilence, back, total);
+        const float after = peak (r.withBurst, back, total);
+        EXPECT_LE (after, 4.0f * level) << row.name << " " << bad;
+        EXPECT_GE (after, 0.25f * level) << row.name << " " << bad;
     }
 }
 
