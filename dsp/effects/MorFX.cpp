@@ -54,7 +54,12 @@ void MorFX::process (float* frames, int count, double position, bool* silent)
     takePendingChanges();
     afterChanges();
     if (passesUntouched())
+    {
+        // Switched out: what the working values settle on no longer matters, and once the effect is switched
+        // back in they glide from where they are.
+        startSettled = false;
         return;
+    }
     inputSilent = silent != nullptr && *silent;
     if (! enterBlock (count, silent))
     {

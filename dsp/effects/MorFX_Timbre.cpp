@@ -433,7 +433,7 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
     const float widthStep = rampStep (widthNow, widthTarget, count);
     const float distortionStep = rampStep (distortionNow, distortionTarget, count);
     const float gainStep = rampStep (outputGainNow, outputGainTarget, count);
-    const bool flutterOn = flutterDepth > 0.0f && flutterLength > 0 && ! flutterLeft.empty();
+    const bool flutterReady = flutterLength > 0 && ! flutterLeft.empty();
 
     for (int i = 0; i < count; ++i)
     {
@@ -483,7 +483,9 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
         }
 
         applyProfileFilters (left, right);
-        if (flutterOn)
+        // At a Flutter of 0 the stage runs on until its read points have glided back to the write point (a
+        // flutter period), then steps aside: leaving it at once would jump the delay it was reading at.
+        if (flutterReady && (flutterDepth > 0.0f || flutterRead != flutterWrite || flutterPrevious != flutterWrite))
             applyFlutter (left, right);
 
         const float wet = outputGainNow * (1.0f - crossfade);

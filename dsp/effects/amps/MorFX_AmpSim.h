@@ -36,7 +36,7 @@ public:
 
 protected:
     bool isPrepared() const noexcept override { return ! (cabinetLeft.empty() || feedbackRing.empty()); }
-    bool passesUntouched() const noexcept override { return mix == 0.0f; }
+    bool passesUntouched() const noexcept override { return mix == 0.0f && mixNow.current() == 0.0f; }
     bool enterBlock (int count, bool* silent) override;
     void render (float* frames, int count, double position, bool* silent) override;
     void prepare() override;

@@ -112,6 +112,7 @@ void MorFX_Degrade::render (float* frames, int count, double, bool* silent)
             frame[ch] = (level[ch] - in[ch]) * mix.value + in[ch];
         }
     }
+    mix.settleAtZero();
 }
 
 void MorFX_Degrade::getParameterName (int index, char* text, std::size_t capacity) const

@@ -31,7 +31,7 @@ public:
     float quantise (float x) const noexcept;
 
 protected:
-    bool passesUntouched() const noexcept override { return mix.target == 0.0f; }
+    bool passesUntouched() const noexcept override { return mix.target == 0.0f && mix.value == 0.0f; }
     void render (float* frames, int count, double position, bool* silent) override;
     void afterRate() override;
     void prepare() override;

@@ -94,6 +94,7 @@ void MorFX_Distort::render (float* frames, int count, double, bool* silent)
     }
     toneState[0] = std::fabs (lp[0]) < 1.0e-20f ? 0.0f : lp[0];
     toneState[1] = std::fabs (lp[1]) < 1.0e-20f ? 0.0f : lp[1];
+    mix.settleAtZero();
 }
 
 void MorFX_Distort::getParameterName (int index, char* text, std::size_t capacity) const

@@ -83,6 +83,7 @@ void MorFX_Overdrive::render (float* frames, int count, double, bool* silent)
     }
     dc[0] = std::fabs (state[0]) < 1.0e-20f ? 0.0f : state[0];
     dc[1] = std::fabs (state[1]) < 1.0e-20f ? 0.0f : state[1];
+    mix.settleAtZero();
 }
 
 void MorFX_Overdrive::getParameterName (int index, char* text, std::size_t capacity) const

@@ -22,7 +22,7 @@ public:
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
-    bool passesUntouched() const noexcept override { return mix.target == 0.0f; }
+    bool passesUntouched() const noexcept override { return mix.target == 0.0f && mix.value == 0.0f; }
     void render (float* frames, int count, double position, bool* silent) override;
     void afterRate() override;
     void prepare() override;

@@ -94,6 +94,7 @@ void MorFX_Waveshaper::render (float* frames, int count, double, bool* silent)
         }
     }
     envelope = env;
+    mix.settleAtZero();
 }
 
 void MorFX_Waveshaper::getParameterName (int index, char* text, std::size_t capacity) const

@@ -25,7 +25,7 @@ public:
     float getEnvelope() const noexcept { return envelope; }
 
 protected:
-    bool passesUntouched() const noexcept override { return mix.target == 0.0f; }
+    bool passesUntouched() const noexcept override { return mix.target == 0.0f && mix.value == 0.0f; }
     void render (float* frames, int count, double position, bool* silent) override;
     void afterRate() override;
     void prepare() override;
