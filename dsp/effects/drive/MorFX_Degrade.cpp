@@ -81,9 +81,9 @@ float MorFX_Degrade::quantise (float x) const noexcept
 void MorFX_Degrade::render (float* frames, int count, double, bool* silent)
 {
     if (blockSettles)
-    {
         mix.snap();
-    }
+    if (passesUntouched())
+        return; // settled at a Mix of 0
     mix.beginBlock (DriveControl::stepFactor (count));
 
     const float h = slewLimit, g = slopeScale;

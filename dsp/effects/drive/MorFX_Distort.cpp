@@ -72,6 +72,8 @@ void MorFX_Distort::render (float* frames, int count, double, bool* silent)
             control->snap();
         control->beginBlock (f);
     }
+    if (passesUntouched())
+        return; // settled at a Mix of 0
 
     const float c = toneCoefficient;
     const bool high = toneHigh;

@@ -61,6 +61,8 @@ void MorFX_Overdrive::render (float* frames, int count, double, bool* silent)
             control->snap();
         control->beginBlock (f);
     }
+    if (passesUntouched())
+        return; // settled at a Mix of 0
 
     const float c = dcCoefficient;
     float state[2] = { std::isfinite (dc[0]) ? dc[0] : 0.0f, std::isfinite (dc[1]) ? dc[1] : 0.0f };

@@ -70,6 +70,8 @@ void MorFX_Waveshaper::render (float* frames, int count, double, bool* silent)
             control->snap();
         control->beginBlock (f);
     }
+    if (passesUntouched())
+        return; // settled at a Mix of 0
 
     const float ce = envelopeCoefficient;
     float env = std::isfinite (envelope) ? std::max (envelope, envelopeFloor) : envelopeFloor;
