@@ -140,19 +140,7 @@ void MorFX_Delay::processPlain (float* frames, int count) noexcept
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
 
-        float tL = line[wrapped (w + tapFade.to.left, n)];
-        float tR = line[wrapped (w + tapFade.to.right, n)];
-        float fedBack = tapFade.to.left > tapFade.to.right ? tL : tR;
-        if (tapFade.fading())
-        {
-            // The reads and the feedback source (the longer tap) move over together.
-            const float oldL = line[wrapped (w + tapFade.from.left, n)];
-            const float oldR = line[wrapped (w + tapFade.from.right, n)];
-            const float oldFedBack = tapFade.from.left > tapFade.from.right ? oldL : oldR;
-            tL = oldL + (tL - oldL) * tapFade.position;
-            tR = oldR + (tR - oldR) * tapFade.position;
-            fedBack = oldFedBack + (fedBack - oldFedBack) * tapFade.position;
-        }
+        const auto [tL, tR, fedBack] = tapFade.read ([&] (int length, int) { return line[wrapped (w + length, n)]; });
         tapFade.advance();
 
         frame[0] = tL * wetGain.value + xL * dryGain.value;
@@ -193,19 +181,7 @@ void MorFX_Delay::processDiffused (float* frames, int count) noexcept
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
 
-        float tL = line[wrapped (w + tapFade.to.left, n)];
-        float tR = line[wrapped (w + tapFade.to.right, n)];
-        float fedBack = tapFade.to.left > tapFade.to.right ? tL : tR;
-        if (tapFade.fading())
-        {
-            // The reads and the feedback source (the longer tap) move over together.
-            const float oldL = line[wrapped (w + tapFade.from.left, n)];
-            const float oldR = line[wrapped (w + tapFade.from.right, n)];
-            const float oldFedBack = tapFade.from.left > tapFade.from.right ? oldL : oldR;
-            tL = oldL + (tL - oldL) * tapFade.position;
-            tR = oldR + (tR - oldR) * tapFade.position;
-            fedBack = oldFedBack + (fedBack - oldFedBack) * tapFade.position;
-        }
+        const auto [tL, tR, fedBack] = tapFade.read ([&] (int length, int) { return line[wrapped (w + length, n)]; });
         tapFade.advance();
 
         frame[0] = tL * wetGain.value + xL * dryGain.value;

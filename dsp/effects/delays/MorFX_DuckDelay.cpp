@@ -136,19 +136,7 @@ void MorFX_DuckDelay::render (float* frames, int count, double, bool* silent)
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
 
-        float rL = line[at (w, tapFade.to.left)];
-        float rR = line[at (w, tapFade.to.right)];
-        float rFed = tapFade.to.left > tapFade.to.right ? rL : rR;
-        if (tapFade.fading())
-        {
-            // The reads and the feedback source (the longer tap) move over together.
-            const float oldL = line[at (w, tapFade.from.left)];
-            const float oldR = line[at (w, tapFade.from.right)];
-            const float oldFed = tapFade.from.left > tapFade.from.right ? oldL : oldR;
-            rL = oldL + (rL - oldL) * tapFade.position;
-            rR = oldR + (rR - oldR) * tapFade.position;
-            rFed = oldFed + (rFed - oldFed) * tapFade.position;
-        }
+        const auto [rL, rR, rFed] = tapFade.read ([&] (int length, int) { return line[at (w, length)]; });
         tapFade.advance();
 
         const float gain = duckBaseNow.next() + g;

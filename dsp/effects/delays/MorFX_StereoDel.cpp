@@ -123,15 +123,8 @@ void MorFX_StereoDel::render (float* frames, int count, double, bool* silent)
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
 
-        float tL = line[at (w, tapFade.to.left)];
-        float tR = line[at (w, tapFade.to.right) + 1];
-        if (tapFade.fading())
-        {
-            const float oldL = line[at (w, tapFade.from.left)];
-            const float oldR = line[at (w, tapFade.from.right) + 1];
-            tL = oldL + (tL - oldL) * tapFade.position;
-            tR = oldR + (tR - oldR) * tapFade.position;
-        }
+        const auto reads = tapFade.read ([&] (int length, int channel) { return line[at (w, length) + channel]; });
+        const float tL = reads.left, tR = reads.right;
         tapFade.advance();
 
         // Straight: each channel takes its own tap; crossed: the other one.
