@@ -1,5 +1,6 @@
 #include "dsp/effects/amps/MorFX_AmpSim.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -175,18 +176,7 @@ bool MorFX_AmpSim::enterBlock (int count, bool* silent)
 void MorFX_AmpSim::render (float* frames, int count, double, bool* silent)
 {
     const float fb = lastPitch > noKey ? feedbackAmount : 0.0f;
-    if (blockSettles)
-    {
-        mixNow.jumpTo (mix);
-        driveNow.jumpTo (drive);
-        trebleNow.jumpTo (treble);
-    }
-    else
-    {
-        mixNow.moveTo (mix);
-        driveNow.moveTo (drive);
-        trebleNow.moveTo (treble);
-    }
+    followTargets (blockSettles, count, {}, { { &mixNow, mix }, { &driveNow, drive }, { &trebleNow, treble } });
     if (! left.finite() || ! right.finite() || ! std::isfinite (feedbackLowPass))
     {
         left = Channel();

@@ -1,5 +1,6 @@
 #include "dsp/effects/delays/MorFX_GrainDel.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/Random.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
@@ -171,18 +172,8 @@ void MorFX_GrainDel::startGrain() noexcept
 
 void MorFX_GrainDel::render (float* frames, int count, double, bool* silent)
 {
-    if (blockSettles)
-    {
-        settle (wetGain, 2.0f * mix - mix * mix);
-        settle (dryGain, 1.0f - mix * mix);
-        feedbackNow.jumpTo (feedback);
-    }
-    else
-    {
-        toward (wetGain, 2.0f * mix - mix * mix, count);
-        toward (dryGain, 1.0f - mix * mix, count);
-        feedbackNow.moveTo (feedback);
-    }
+    followTargets (blockSettles, count, { { &wetGain, 2.0f * mix - mix * mix }, { &dryGain, 1.0f - mix * mix } },
+                   { { &feedbackNow, feedback } });
 
     const float n = static_cast<float> (bufferLength);
     for (int i = 0; i < count; ++i)

@@ -1,5 +1,6 @@
 #include "dsp/effects/dynamics/MorFX_Compressor.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -46,18 +47,8 @@ void MorFX_Compressor::applyParameter (int index)
 
 void MorFX_Compressor::render (float* frames, int count, double, bool* silent)
 {
-    if (blockSettles)
-    {
-        outputNow.jumpTo (outputGain);
-        inverseThresholdNow.jumpTo (1.0f / threshold);
-        ratioNow.jumpTo (ratioFactor);
-    }
-    else
-    {
-        outputNow.moveTo (outputGain);
-        inverseThresholdNow.moveTo (1.0f / threshold);
-        ratioNow.moveTo (ratioFactor);
-    }
+    followTargets (blockSettles, count, {},
+                   { { &outputNow, outputGain }, { &inverseThresholdNow, 1.0f / threshold }, { &ratioNow, ratioFactor } });
 
     const float a = attack;
     const double rt = releaseTarget;

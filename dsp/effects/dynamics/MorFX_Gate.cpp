@@ -1,5 +1,6 @@
 #include "dsp/effects/dynamics/MorFX_Gate.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -48,16 +49,7 @@ void MorFX_Gate::applyParameter (int index)
 
 void MorFX_Gate::render (float* frames, int count, double, bool* silent)
 {
-    if (blockSettles)
-    {
-        openNow.jumpTo (openGain);
-        closedNow.jumpTo (closedGain);
-    }
-    else
-    {
-        openNow.moveTo (openGain);
-        closedNow.moveTo (closedGain);
-    }
+    followTargets (blockSettles, count, {}, { { &openNow, openGain }, { &closedNow, closedGain } });
 
     const float decay = 1.0f - 0.2f * release;
     const float low = 0.7f * threshold;

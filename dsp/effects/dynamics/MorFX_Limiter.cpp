@@ -1,5 +1,6 @@
 #include "dsp/effects/dynamics/MorFX_Limiter.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -43,16 +44,7 @@ void MorFX_Limiter::applyParameter (int index)
 
 void MorFX_Limiter::render (float* frames, int count, double, bool* silent)
 {
-    if (blockSettles)
-    {
-        outputNow.jumpTo (outputGain);
-        driveNow.jumpTo (drive);
-    }
-    else
-    {
-        outputNow.moveTo (outputGain);
-        driveNow.moveTo (drive);
-    }
+    followTargets (blockSettles, count, {}, { { &outputNow, outputGain }, { &driveNow, drive } });
 
     float e = recoveredState (envelope);
     for (int i = 0; i < count; ++i)

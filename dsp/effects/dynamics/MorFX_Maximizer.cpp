@@ -1,5 +1,6 @@
 #include "dsp/effects/dynamics/MorFX_Maximizer.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -64,16 +65,7 @@ void MorFX_Maximizer::applyParameter (int index)
 
 void MorFX_Maximizer::render (float* frames, int count, double, bool* silent)
 {
-    if (blockSettles)
-    {
-        driveNow.jumpTo (drive);
-        ceilingNow.jumpTo (ceiling);
-    }
-    else
-    {
-        driveNow.moveTo (drive);
-        ceilingNow.moveTo (ceiling);
-    }
+    followTargets (blockSettles, count, {}, { { &driveNow, drive }, { &ceilingNow, ceiling } });
 
     const int n = ringFrames;
     // The look-ahead always fits the ring (7 steps of an eighth of 0.02 s against 0.025 s), even for a rate

@@ -1,5 +1,6 @@
 #include "dsp/effects/dynamics/MorFX_MultiBand.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -66,20 +67,8 @@ void MorFX_MultiBand::applyParameter (int index)
 
 void MorFX_MultiBand::render (float* frames, int count, double, bool* silent)
 {
-    if (blockSettles)
-    {
-        driveNow.jumpTo (driveFactor);
-        lowNow.jumpTo (lowGain);
-        midNow.jumpTo (midGain);
-        highNow.jumpTo (highGain);
-    }
-    else
-    {
-        driveNow.moveTo (driveFactor);
-        lowNow.moveTo (lowGain);
-        midNow.moveTo (midGain);
-        highNow.moveTo (highGain);
-    }
+    followTargets (blockSettles, count, {},
+                   { { &driveNow, driveFactor }, { &lowNow, lowGain }, { &midNow, midGain }, { &highNow, highGain } });
 
     const float aH = highCoefficient, aL = lowCoefficient;
     float fL = settledState (firstL), fR = settledState (firstR), sL = settledState (secondL),

@@ -1,5 +1,6 @@
 #include "dsp/effects/dynamics/MorFX_Punch.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -73,20 +74,8 @@ void MorFX_Punch::render (float* frames, int count, double, bool* silent)
 {
     if (changeCounter != counterSeen)
         computeLaw();
-    if (blockSettles)
-    {
-        thresholdNow.jumpTo (threshold);
-        lawANow.jumpTo (lawA);
-        lawBNow.jumpTo (lawB);
-        makeUpNow.jumpTo (makeUp);
-    }
-    else
-    {
-        thresholdNow.moveTo (threshold);
-        lawANow.moveTo (lawA);
-        lawBNow.moveTo (lawB);
-        makeUpNow.moveTo (makeUp);
-    }
+    followTargets (blockSettles, count, {},
+                   { { &thresholdNow, threshold }, { &lawANow, lawA }, { &lawBNow, lawB }, { &makeUpNow, makeUp } });
 
     float p = recoveredState (peakState);
     float s = recoveredState (gainState, 1.0f);

@@ -1,5 +1,6 @@
 #include "dsp/effects/filters/MorFX_Enhancer.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -59,16 +60,7 @@ void MorFX_Enhancer::applyParameter (int index)
 
 void MorFX_Enhancer::render (float* frames, int count, double, bool* silent)
 {
-    if (blockSettles)
-    {
-        highNow.jumpTo (highDepth);
-        lowNow.jumpTo (lowDepth);
-    }
-    else
-    {
-        highNow.moveTo (highDepth);
-        lowNow.moveTo (lowDepth);
-    }
+    followTargets (blockSettles, count, {}, { { &highNow, highDepth }, { &lowNow, lowDepth } });
 
     const float a = tune, f = filterCoefficient, q = damping, cL = lowCoefficient;
     float bp[2] = { settled (band[0]), settled (band[1]) };

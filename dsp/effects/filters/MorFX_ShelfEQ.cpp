@@ -1,5 +1,6 @@
 #include "dsp/effects/filters/MorFX_ShelfEQ.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -62,18 +63,8 @@ void MorFX_ShelfEQ::applyParameter (int index)
 
 void MorFX_ShelfEQ::render (float* frames, int count, double, bool* silent)
 {
-    if (blockSettles)
-    {
-        outputNow.jumpTo (outputGain);
-        bassNow.jumpTo (bassGain);
-        trebleNow.jumpTo (trebleGain);
-    }
-    else
-    {
-        outputNow.moveTo (outputGain);
-        bassNow.moveTo (bassGain);
-        trebleNow.moveTo (trebleGain);
-    }
+    followTargets (blockSettles, count, {},
+                   { { &outputNow, outputGain }, { &bassNow, bassGain }, { &trebleNow, trebleGain } });
 
     float bs[2] = { settled (bassState[0]), settled (bassState[1]) };
     float ts[2] = { settled (trebleState[0]), settled (trebleState[1]) };

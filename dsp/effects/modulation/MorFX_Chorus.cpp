@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Chorus.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -123,18 +124,12 @@ void MorFX_Chorus::controlUpdate() noexcept
 
 void MorFX_Chorus::render (float* frames, int count, double, bool* silent)
 {
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
     if (blockSettles)
     {
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
         preDelayNow = preDelaySamples;
         depthNow = depthSamples;
         placeTaps = true;
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
     }
 
     float* data = line.data();
@@ -252,19 +247,11 @@ void MorFX_SpaceChorus::controlUpdate() noexcept
 
 void MorFX_SpaceChorus::render (float* frames, int count, double, bool* silent)
 {
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, { { &crossoverNow, crossover } });
     if (blockSettles)
     {
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
         preDelayNow = preDelaySamples;
         depthNow = depthSamples;
-        crossoverNow.jumpTo (crossover);
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
-        crossoverNow.moveTo (crossover);
     }
 
     float* dataL = lineLeft.data();

@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_DeepPhaser.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -88,19 +89,13 @@ void MorFX_DeepPhaser::controlUpdate() noexcept
 
 void MorFX_DeepPhaser::render (float* frames, int count, double, bool* silent)
 {
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
     if (blockSettles)
     {
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
         sweepNow = sweep;
         centreNow = centre;
         envModNow = envMod;
         feedbackNow = feedback;
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
     }
     for (int i = 0; i < count; ++i)
     {

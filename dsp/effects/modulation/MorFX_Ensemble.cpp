@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Ensemble.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -87,19 +88,11 @@ void MorFX_Ensemble::controlUpdate() noexcept
 void MorFX_Ensemble::render (float* frames, int count, double, bool* silent)
 {
     // The gains and the width ramp over the block, so that a step of Mix or Width does not click.
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget }, { &widthNow, width } }, {});
     if (blockSettles)
     {
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
-        settle (widthNow, width);
         depthNow = depthSamples;
         shimmerNow = shimmer;
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
-        toward (widthNow, width, count);
     }
 
     float* data = line.data();

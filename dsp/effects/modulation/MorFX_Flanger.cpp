@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Flanger.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
@@ -113,19 +114,13 @@ void MorFX_Flanger::controlUpdate() noexcept
 
 void MorFX_Flanger::render (float* frames, int count, double, bool* silent)
 {
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
     if (blockSettles)
     {
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
         preDelayNow = preDelaySamples;
         depthNow = depthSamples;
         feedbackNow = feedback;
         placeTap = true;
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
     }
     float* data = line.data();
     for (int i = 0; i < count; ++i)
@@ -264,19 +259,13 @@ void MorFX_StepFlange::controlUpdate() noexcept
 
 void MorFX_StepFlange::render (float* frames, int count, double position, bool* silent)
 {
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
     if (blockSettles)
     {
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
         preDelayNow = preDelaySamples;
         depthNow = depthSamples;
         feedbackNow = feedback;
         placeTap = true;
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
     }
     if (sync && std::isfinite (position))
     {

@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Mod_L_R.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -123,18 +124,7 @@ void MorFX_Mod_L_R::render (float* frames, int count, double, bool* silent)
         z = 0.0f;
     }
     // Mix and Drive ramp over the block, so that a step of either does not click.
-    if (blockSettles)
-    {
-        settle (dry, 1.0f - mix * mix);
-        settle (mixNow, mix);
-        settle (driveNow, drive);
-    }
-    else
-    {
-        toward (dry, 1.0f - mix * mix, count);
-        toward (mixNow, mix, count);
-        toward (driveNow, drive, count);
-    }
+    followTargets (blockSettles, count, { { &dry, 1.0f - mix * mix }, { &mixNow, mix }, { &driveNow, drive } }, {});
 
     for (int i = 0; i < count; ++i)
     {

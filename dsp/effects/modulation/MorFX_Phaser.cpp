@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Phaser.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -72,18 +73,12 @@ void MorFX_Phaser::controlUpdate() noexcept
 
 void MorFX_Phaser::beginBlock (int count)
 {
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
     if (blockSettles)
     {
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
         sweepNow = sweep;
         centreNow = centre;
         feedbackNow = feedback;
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
     }
 }
 

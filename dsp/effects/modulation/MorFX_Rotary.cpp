@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Rotary.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -182,22 +183,11 @@ void MorFX_Rotary::render (float* frames, int count, double, bool* silent)
 {
     const float dryTarget = 1.0f - 2.0f * mixHalf * mixHalf;
     const float wetTarget = (0.7f - 0.3f * dirt) * mixHalf;
+    followTargets (blockSettles, count, { { &dry, dryTarget }, { &wet, wetTarget }, { &dirtNow, dirt } },
+                   { { &crossoverNow, crossover }, { &toneNow, tone } });
     if (blockSettles)
     {
-        settle (dry, dryTarget);
-        settle (wet, wetTarget);
-        crossoverNow.jumpTo (crossover);
-        toneNow.jumpTo (tone);
-        settle (dirtNow, dirt);
         placeTap = true;
-    }
-    else
-    {
-        toward (dry, dryTarget, count);
-        toward (wet, wetTarget, count);
-        crossoverNow.moveTo (crossover);
-        toneNow.moveTo (tone);
-        toward (dirtNow, dirt, count);
     }
     if (settleCounter > 0)
     {

@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Rotary2.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -191,28 +192,17 @@ void MorFX_Rotary2::render (float* frames, int count, double, bool* silent)
     const float level = (2.5f * boost + 1.5f) * (2.0f - mix) * mix;
     hornLevel = 0.333f * loHi * level;
     drumLevel = level * (1.0f - loHi);
+    followTargets (blockSettles, count,
+                   { { &dry, 1.0f - mix },
+                     { &hornLevelNow, hornLevel },
+                     { &driveGainNow, driveGain },
+                     { &driveBlendNow, driveBlend },
+                     { &widthNow, widthGain },
+                     { &boostNow, boost } },
+                   { { &crossoverNow, crossover }, { &dampingNow, hornDamping } });
     if (blockSettles)
     {
-        settle (dry, 1.0f - mix);
-        settle (hornLevelNow, hornLevel);
-        settle (driveGainNow, driveGain);
-        settle (driveBlendNow, driveBlend);
-        settle (widthNow, widthGain);
-        settle (boostNow, boost);
-        crossoverNow.jumpTo (crossover);
-        dampingNow.jumpTo (hornDamping);
         depthSmoothed = modulationDepth();
-    }
-    else
-    {
-        toward (dry, 1.0f - mix, count);
-        toward (hornLevelNow, hornLevel, count);
-        toward (driveGainNow, driveGain, count);
-        toward (driveBlendNow, driveBlend, count);
-        toward (widthNow, widthGain, count);
-        toward (boostNow, boost, count);
-        crossoverNow.moveTo (crossover);
-        dampingNow.moveTo (hornDamping);
     }
     if (settleCounter > 0)
     {

@@ -1,5 +1,6 @@
 #include "dsp/effects/pitch/MorFX_Detune.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
@@ -77,18 +78,12 @@ void MorFX_Detune::applyParameter (int index)
 
 void MorFX_Detune::render (float* frames, int count, double, bool* silent)
 {
+    followTargets (blockSettles, count, { { &wet, 2.0f * mix - mix * mix }, { &dry, 1.0f - mix * mix } }, {});
     if (blockSettles)
     {
-        settle (wet, 2.0f * mix - mix * mix);
-        settle (dry, 1.0f - mix * mix);
         feedbackNow = feedback;
         speedNow[0] = speed[0];
         speedNow[1] = speed[1];
-    }
-    else
-    {
-        toward (wet, 2.0f * mix - mix * mix, count);
-        toward (dry, 1.0f - mix * mix, count);
     }
     const bool noDelay = routing == 2;
     if (noDelay)

@@ -1,5 +1,6 @@
 #include "dsp/effects/resonant/MorFX_Resonators.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/NoteNames.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
@@ -117,20 +118,9 @@ void MorFX_Resonators::applyParameter (int index)
 void MorFX_Resonators::render (float* frames, int count, double, bool* silent)
 {
     const bool firstBlock = blockSettles;
-    if (blockSettles)
-    {
-        settle (mixNow, mix);
-        settle (inputGainNow, inputGain);
-        settle (lowNow, lowCoefficient);
-        settle (widthNow, width);
-    }
-    else
-    {
-        toward (mixNow, mix, count);
-        toward (inputGainNow, inputGain, count);
-        toward (lowNow, lowCoefficient, count);
-        toward (widthNow, width, count);
-    }
+    followTargets (blockSettles, count,
+                   { { &mixNow, mix }, { &inputGainNow, inputGain }, { &lowNow, lowCoefficient }, { &widthNow, width } },
+                   {});
 
     const bool keyHeld = keyTrack != nullptr && *keyTrack > noKeyPitch;
     const float gainPerFrame = logGain - (keyTrack != nullptr && ! keyHeld ? release : 0.0f);

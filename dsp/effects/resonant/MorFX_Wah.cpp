@@ -1,5 +1,6 @@
 #include "dsp/effects/resonant/MorFX_Wah.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
@@ -282,16 +283,10 @@ void MorFX_TalkBox::controlUpdate() noexcept
 
 void MorFX_TalkBox::render (float* frames, int count, double position, bool* silent)
 {
+    followTargets (blockSettles, count, { { &wet, 0.5f * mix }, { &dry, 1.0f - mix * mix } }, {});
     if (blockSettles)
     {
-        settle (wet, 0.5f * mix);
-        settle (dry, 1.0f - mix * mix);
         settleFormants = true;
-    }
-    else
-    {
-        toward (wet, 0.5f * mix, count);
-        toward (dry, 1.0f - mix * mix, count);
     }
     if (sync)
     {

@@ -1,6 +1,7 @@
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
@@ -81,22 +82,8 @@ void MorFX_Reverb::render (float* frames, int count, double, bool* silent)
 {
     const float dryTarget = tag == sendEffectTag ? 0.0f : 1.0f - mix * mix;
     const float wetTarget = mix * 0.25f / (loopGain + 0.5f);
-    if (blockSettles)
-    {
-        settle (wetGain, wetTarget);
-        settle (dryGain, dryTarget);
-        loopGainNow.jumpTo (loopGain);
-        highNow.jumpTo (highCoefficient);
-        lowNow.jumpTo (lowCoefficient);
-    }
-    else
-    {
-        toward (wetGain, wetTarget, count);
-        toward (dryGain, dryTarget, count);
-        loopGainNow.moveTo (loopGain);
-        highNow.moveTo (highCoefficient);
-        lowNow.moveTo (lowCoefficient);
-    }
+    followTargets (blockSettles, count, { { &wetGain, wetTarget }, { &dryGain, dryTarget } },
+                   { { &loopGainNow, loopGain }, { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
 
     const int c = inputLength, d = lineLength;
     float* in = input.data();

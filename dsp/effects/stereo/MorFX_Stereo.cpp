@@ -1,5 +1,6 @@
 #include "dsp/effects/stereo/MorFX_Stereo.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -72,20 +73,9 @@ void MorFX_Stereo::render (float* frames, int count, double, bool* silent)
 {
     // The band weights carry the width and its sign (the "Swap" mode takes the copy away).
     const float w = mode == 1 ? -width : width;
-    if (blockSettles)
-    {
-        outputNow.jumpTo (outputGain);
-        lowNow.jumpTo (w * lowGain);
-        midNow.jumpTo (w * midGain);
-        highNow.jumpTo (w * highGain);
-    }
-    else
-    {
-        outputNow.moveTo (outputGain);
-        lowNow.moveTo (w * lowGain);
-        midNow.moveTo (w * midGain);
-        highNow.moveTo (w * highGain);
-    }
+    followTargets (
+        blockSettles, count, {},
+        { { &outputNow, outputGain }, { &lowNow, w * lowGain }, { &midNow, w * midGain }, { &highNow, w * highGain } });
 
     const int n = ringFrames;
     const bool useMid = mode >= 2;
