@@ -57,8 +57,11 @@ void MorFX_QuadChorus::setSampleRate (float rate)
     lineLength = std::max (static_cast<int> (0.1f * rate), minimumLineLength);
     line.assign (static_cast<std::size_t> (lineLength) + 2, 0.0f);
 
-    for (auto* glide : { &wetNow, &dryNow, &toneNow, &highPassNow, &feedbackNow })
+    for (auto* glide : { &wetNow, &dryNow, &toneNow, &highPassNow })
         glide->setRate (rate);
+    // Feedback reaches 96 % loop gain at its most: it glides over 80 ms, since a faster change of so much
+    // feedback overshoots while the loop rings up.
+    feedbackNow.setRate (rate, 0.08f);
 
     applyStoredParameters();
     startSettled = true;

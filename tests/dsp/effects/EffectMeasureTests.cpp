@@ -41,7 +41,6 @@ constexpr OpenStep openSteps[] = {
     { 11, 2, 1.0f }, // Stereo Delay: the read point moves at once
     { 12, 4, 0.0f }, // Long Delay: Balance moves the read points at once
     { 12, 4, 1.0f },  { 14, 2, 1.0f }, // Ducking Delay: the read point moves at once
-    { 21, 6, 1.0f }, // Quad Chorus: Feedback at its most overshoots (2.2x)
     { 23, 3, 0.0f }, // Ensemble
     { 40, 5, 0.0f }, // Phaser
     { 40, 5, 1.0f },  { 42, 5, 0.0f }, // Bi-Phaser
