@@ -3,6 +3,7 @@
 #include "dsp/common/TempoRule.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
+#include "dsp/effects/SampleGuards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +24,65 @@ bool readNumber (const char* text, float& number)
 } // namespace
 
 MorFX::MorFX() = default;
+
+MorFX::MorFX (const ParameterTable& table)
+{
+    for (int i = 0; i < numParameters; ++i)
+    {
+        parameterKinds[i] = table.kinds[i];
+        parameterValues[i].store (table.defaults[i], std::memory_order_relaxed);
+    }
+}
+
 MorFX::~MorFX() = default;
 
-void MorFX::setSampleRate (float) {}
+void MorFX::setSampleRate (float rate)
+{
+    rate = usableSampleRate (rate);
+    sampleRate = rate;
+    sampleTime = 1.0f / rate;
+    prepare();
+    applyStoredParameters();
+    startSettled = true;
+    afterRate();
+}
+
+void MorFX::process (float* frames, int count, double position, bool* silent)
+{
+    if (frames == nullptr || count <= 0 || ! isPrepared())
+        return;
+    takePendingChanges();
+    afterChanges();
+    if (passesUntouched())
+    {
+        // Switched out: what the working values settle on no longer matters, and once the effect is switched
+        // back in they glide from where they are.
+        startSettled = false;
+        return;
+    }
+    inputSilent = silent != nullptr && *silent;
+    if (! enterBlock (count, silent))
+    {
+        tailEnded (count);
+        return;
+    }
+    if (! inputSilent)
+        inaudibleTail.forget();
+    blockSettles = startSettled;
+    startSettled = false;
+    render (frames, count, position, silent);
+    // Whatever came in, nothing leaves above +24 dBFS.
+    for (int i = 0; i < 2 * count; ++i)
+        frames[i] = boundedInput (frames[i]);
+}
+
+bool MorFX::enterBlock (int count, bool* silent)
+{
+    return enterBlockUnderTailRule (tailCounter, tailRearm(), count, silent);
+}
+
+void MorFX::render (float*, int, double, bool*) {}
 void MorFX::setKeyTrackSource (const float*) {}
-void MorFX::process (float*, int, double, bool*) {}
 void MorFX::applyParameter (int) {}
 void MorFX::applyTempo() {}
 

@@ -36,17 +36,29 @@ public:
         kindHfDamp = 9,
     };
 
+    // The kinds and defaults of the twelve parameters, as an effect declares them once.
+    struct ParameterTable
+    {
+        std::int32_t kinds[numParameters];
+        float defaults[numParameters];
+    };
+
     MorFX();
+    explicit MorFX (const ParameterTable& table);
     virtual ~MorFX();
 
-    // Not while a render is in flight (see above).
+    // Not while a render is in flight (see above). Holds the rate to what the effect can size itself for,
+    // stores it, lets the effect `prepare` its buffers and state, applies every stored value and asks the next
+    // block to settle its working values on their targets.
     virtual void setSampleRate (float rate);
     // Address of the engine's live key pitch (natural-log frequency; -10 while no key is held).
     virtual void setKeyTrackSource (const float* keyPitch);
     // Any thread. A tempo the engine's tempo rule refuses is ignored and the previous one stays.
     virtual void setTempo (float bpm, float beatsPerSample);
     // Processes `count` interleaved stereo frames in place. `silent` is set on entry when the input is
-    // silent; the effect clears it while its output still sounds.
+    // silent; the effect clears it while its output still sounds. The block start every effect shares: the
+    // guards, the pending changes, the silence and tail rule, then the effect's own `render` (see below).
+    // Only test doubles replace it.
     virtual void process (float* frames, int count, double position, bool* silent);
     // Any thread. NaN is stored as 0 and other values are held within 0..1.
     virtual void setParameter (int index, float value);
@@ -68,6 +80,29 @@ public:
     void setTailEndsWhenInaudible (bool on) noexcept { inaudibleTail.enable (on); }
 
 protected:
+    // The steps of `setSampleRate` and `process` an effect fills in.
+    //
+    // Sizes and clears buffers and state for `sampleRate` (already stored); the stored values are applied after.
+    virtual void prepare() {}
+    // Runs once the stored values were applied for a new rate (working values that take their targets).
+    virtual void afterRate() {}
+    // Whether the buffers exist (a block before the first rate passes untouched).
+    virtual bool isPrepared() const noexcept { return true; }
+    // Runs after the pending changes were taken, before the tail rule.
+    virtual void afterChanges() {}
+    // Whether this block passes untouched before the tail rule (an effect that is switched out).
+    virtual bool passesUntouched() const noexcept { return false; }
+    // The tail length a sounding block re-arms (the tail plus the longest delay line, for delays).
+    virtual std::int32_t tailRearm() const noexcept { return tailLength; }
+    // The silence and tail rule; false when the block is to pass untouched. Effects without a tail replace it.
+    virtual bool enterBlock (int count, bool* silent);
+    // The block passed untouched under the tail rule: detectors and envelopes forget what they heard.
+    virtual void tailEnded (int count) { (void) count; }
+    // The effect's own processing of a block that passed the start. `inputSilent` and `blockSettles` say
+    // whether the input of this block was silent and whether this is the first block after a rate (working
+    // values take their targets at once rather than gliding).
+    virtual void render (float* frames, int count, double position, bool* silent);
+
     // Audio side: cooks the stored value of one parameter into the effect's working values.
     virtual void applyParameter (int index);
     // Audio side: the tempo (`tempoBpm`, `samplesPerBeat()`) changed.
@@ -103,6 +138,12 @@ protected:
     std::atomic<float> parameterValues[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f,
                                                           0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
     std::int32_t tag = 0;
+
+    // Set for the block `render` runs (see above).
+    bool inputSilent = false;
+    bool blockSettles = false;
+    // Set by a new rate: the next block settles.
+    bool startSettled = true;
 
     // The tempo in force on the audio side.
     double tempoBpm = 120.0;

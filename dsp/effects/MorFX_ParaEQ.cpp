@@ -88,8 +88,7 @@ void MorFX_ParaEQ::RatioRamp::beginBlock (int count, float steepest) noexcept
 MorFX_ParaEQ::MorFX_ParaEQ()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 void MorFX_ParaEQ::setSampleRate (float rate)
@@ -240,23 +239,17 @@ float MorFX_ParaEQ::processChannel (int channel, float input, float gain) noexce
     return highShelf[channel].process (lowShelf[channel].process (y * gain));
 }
 
-void MorFX_ParaEQ::process (float* frames, int count, double, bool* silent)
+void MorFX_ParaEQ::afterChanges()
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
     if (changeCount.load (std::memory_order_relaxed) != designedCount)
         designBands();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (! inputSilent)
-        inaudibleTail.forget();
+}
 
-    if (startSettled)
+void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
+{
+    if (blockSettles)
     {
         // Settings that arrived after the rate take effect at once, as if they had been there before it.
-        startSettled = false;
         designShelves (true);
         for (auto& band : bands)
         {

@@ -39,7 +39,6 @@ public:
     MorFX_ParaEQ();
 
     void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -47,6 +46,8 @@ public:
     float getBandFrequency (int band) const noexcept;
 
 protected:
+    void afterChanges() override;
+    void render (float* frames, int count, double position, bool* silent) override;
     void applyParameter (int index) override;
 
 private:
@@ -95,7 +96,6 @@ private:
     BandState states[2][2]; // [channel][band]
     float outputGain = 1.0f;
     ParameterGlide outputGainNow; // what the audio thread plays
-    bool startSettled = true; // the first block after a rate change starts at the configured design
     GlidingBiquad highShelf[2], lowShelf[2];
     float highShelfGain = 1.0f, lowShelfGain = 1.0f;
 };

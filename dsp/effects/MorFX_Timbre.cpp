@@ -76,8 +76,7 @@ int wrapIndex (int index, int length) noexcept
 
 MorFX_Timbre::MorFX_Timbre()
 {
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
     designedDepth = depth;
 }
 
@@ -389,43 +388,38 @@ void MorFX_Timbre::applyFlutter (float& left, float& right) noexcept
     flutterPrevious = wrapIndex (flutterPrevious - 1, flutterLength);
 }
 
-void MorFX_Timbre::process (float* frames, int count, double, bool* silent)
+bool MorFX_Timbre::enterBlock (int count, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-
-    const bool inputSilent = silent != nullptr && *silent;
-    if (inputSilent)
-    {
-        if (tailCounter < 0)
-        {
-            distortionNow = distortionTarget;
-            widthNow = widthTarget;
-            outputGainNow = outputGainTarget;
-            if (crossfade != 0.0f)
-            {
-                crossfade = 0.0f;
-                crossfadeStep = 0.0f;
-                peakHold = 0;
-                designProfile (FilterMove::reset);
-            }
-            return;
-        }
-        tailCounter -= count;
-        *silent = false;
-    }
-    else
+    if (! inputSilent)
     {
         tailCounter = tailLength;
-        inaudibleTail.forget();
+        return true;
     }
+    if (tailCounter < 0)
+    {
+        distortionNow = distortionTarget;
+        widthNow = widthTarget;
+        outputGainNow = outputGainTarget;
+        if (crossfade != 0.0f)
+        {
+            crossfade = 0.0f;
+            crossfadeStep = 0.0f;
+            peakHold = 0;
+            designProfile (FilterMove::reset);
+        }
+        return false;
+    }
+    tailCounter -= count;
+    *silent = false;
+    return true;
+}
 
-    if (startSettled)
+void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
+{
+    if (blockSettles)
     {
         // Settings that arrived after the rate take effect at once, as if they had been there before it:
         // a new effect starts at its configured profile instead of fading over from the constructor's.
-        startSettled = false;
         if (profile != designedProfile || depth != designedDepth)
             designProfile (FilterMove::reset);
         distortionNow = distortionTarget;
@@ -439,7 +433,7 @@ void MorFX_Timbre::process (float* frames, int count, double, bool* silent)
     const float widthStep = rampStep (widthNow, widthTarget, count);
     const float distortionStep = rampStep (distortionNow, distortionTarget, count);
     const float gainStep = rampStep (outputGainNow, outputGainTarget, count);
-    const bool flutterOn = flutterDepth > 0.0f && flutterLength > 0 && ! flutterLeft.empty();
+    const bool flutterReady = flutterLength > 0 && ! flutterLeft.empty();
 
     for (int i = 0; i < count; ++i)
     {
@@ -489,7 +483,9 @@ void MorFX_Timbre::process (float* frames, int count, double, bool* silent)
         }
 
         applyProfileFilters (left, right);
-        if (flutterOn)
+        // At a Flutter of 0 the stage runs on until its read points have glided back to the write point (a
+        // flutter period), then steps aside: leaving it at once would jump the delay it was reading at.
+        if (flutterReady && (flutterDepth > 0.0f || flutterRead != flutterWrite || flutterPrevious != flutterWrite))
             applyFlutter (left, right);
 
         const float wet = outputGainNow * (1.0f - crossfade);

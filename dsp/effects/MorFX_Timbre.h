@@ -16,7 +16,6 @@ public:
     MorFX_Timbre();
 
     void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -24,6 +23,8 @@ public:
     bool isParameterUsed (int index) const override;
 
 protected:
+    bool enterBlock (int count, bool* silent) override;
+    void render (float* frames, int count, double position, bool* silent) override;
     void applyParameter (int index) override;
 
 private:
@@ -104,5 +105,4 @@ private:
     float widthTarget = 1.0f, widthNow = 1.0f;
     float crossfade = 0.0f, crossfadeStep = 0.0f;
     std::int32_t peakHold = 0; // frames the fade stays all dry after its switch
-    bool startSettled = true; // the first block after a rate change starts at the configured profile
 };

@@ -6,10 +6,10 @@
 class ParameterGlide
 {
 public:
-    // About 5 ms at the given rate (at least one frame).
-    void setRate (float sampleRate) noexcept
+    // `seconds` (about 5 ms unless told) at the given rate (at least one frame).
+    void setRate (float sampleRate, float seconds = 0.005f) noexcept
     {
-        const float frames = 0.005f * sampleRate;
+        const float frames = seconds * sampleRate;
         length = frames > 1.0f ? static_cast<int> (frames) : 1;
     }
 

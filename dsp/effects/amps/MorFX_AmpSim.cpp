@@ -1,5 +1,6 @@
 #include "dsp/effects/amps/MorFX_AmpSim.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -47,8 +48,7 @@ MorFX_AmpSim::MorFX_AmpSim()
 {
     parameterKinds[1] = kindPercent;
     parameterKinds[2] = parameterKinds[4] = kindDepth;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 void MorFX_AmpSim::setKeyTrackSource (const float* keyPitch)
@@ -56,15 +56,13 @@ void MorFX_AmpSim::setKeyTrackSource (const float* keyPitch)
     keyTrackPitch.store (keyPitch, std::memory_order_release);
 }
 
-void MorFX_AmpSim::setSampleRate (float rate)
+void MorFX_AmpSim::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     left = Channel();
     right = Channel();
     feedbackLowPass = 0.0f;
     feedbackDecay = 0.0f;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
     feedbackCoefficient = std::min (2000.0f / rate, 1.0f);
     const int cabinet = static_cast<int> (0.005f * rate);
@@ -92,8 +90,6 @@ void MorFX_AmpSim::setSampleRate (float rate)
         std::fill (feedbackRing.begin(), feedbackRing.end(), 0.0f);
     for (auto* glide : { &mixNow, &driveNow, &trebleNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_AmpSim::applyVoicing() noexcept
@@ -151,13 +147,8 @@ float MorFX_AmpSim::Channel::run (MorFX_AmpSim& amp, std::vector<float>& ring, f
     return 0.05f * s4 - t * y;
 }
 
-void MorFX_AmpSim::process (float* frames, int count, double, bool* silent)
+bool MorFX_AmpSim::enterBlock (int count, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || cabinetLeft.empty() || feedbackRing.empty())
-        return;
-    takePendingChanges();
-    if (mix == 0.0f)
-        return;
     if (const float* pitch = keyTrackPitch.load (std::memory_order_acquire))
     {
         const float p = *pitch;
@@ -178,23 +169,14 @@ void MorFX_AmpSim::process (float* frames, int count, double, bool* silent)
                 feedbackDecay = 0.0f;
         }
     }
+    inputSilent = silent != nullptr && *silent;
+    return MorFX::enterBlock (count, silent);
+}
+
+void MorFX_AmpSim::render (float* frames, int count, double, bool* silent)
+{
     const float fb = lastPitch > noKey ? feedbackAmount : 0.0f;
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
-    {
-        startSettled = false;
-        mixNow.jumpTo (mix);
-        driveNow.jumpTo (drive);
-        trebleNow.jumpTo (treble);
-    }
-    else
-    {
-        mixNow.moveTo (mix);
-        driveNow.moveTo (drive);
-        trebleNow.moveTo (treble);
-    }
+    followTargets (blockSettles, count, {}, { { &mixNow, mix }, { &driveNow, drive }, { &trebleNow, treble } });
     if (! left.finite() || ! right.finite() || ! std::isfinite (feedbackLowPass))
     {
         left = Channel();

@@ -26,9 +26,7 @@ public:
 
     MorFX_AmpSim();
 
-    void setSampleRate (float rate) override;
     void setKeyTrackSource (const float* keyPitch) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -37,6 +35,11 @@ public:
     int getCombDelay (int tap) const noexcept { return tap == 0 ? delay1 : delay2; }
 
 protected:
+    bool isPrepared() const noexcept override { return ! (cabinetLeft.empty() || feedbackRing.empty()); }
+    bool passesUntouched() const noexcept override { return mix == 0.0f && mixNow.current() == 0.0f; }
+    bool enterBlock (int count, bool* silent) override;
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -64,5 +67,4 @@ private:
     float bodyCoefficient = 0.0f, gain1 = 0.0f, gain2 = 0.0f;
     int delay1 = 0, delay2 = 0;
     ParameterGlide mixNow, driveNow, trebleNow;
-    bool startSettled = true;
 };

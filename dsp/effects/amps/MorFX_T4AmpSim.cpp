@@ -37,8 +37,7 @@ MorFX_T4AmpSim::MorFX_T4AmpSim()
 {
     for (int i = 0; i < numParameters; ++i)
         parameterValues[i] = 0.5f;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 // The coefficient law of the stages and filters; corners are held below 0.45 of the rate, where every
@@ -67,11 +66,9 @@ void MorFX_T4AmpSim::resizeRing (std::vector<float>& ring, int& length, int newL
         std::fill (ring.begin(), ring.end(), 0.0f);
 }
 
-void MorFX_T4AmpSim::setSampleRate (float rate)
+void MorFX_T4AmpSim::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     resizeRing (feedbackRing, feedbackLength, static_cast<int> (0.05f * rate) + 1, 1);
     feedbackWrite = 0;
     const float delay = rate / 220.0f;
@@ -88,7 +85,11 @@ void MorFX_T4AmpSim::setSampleRate (float rate)
     coefficientRate = std::max (rate, 44100.0f);
     k60 = warp (60.0f / coefficientRate);
     k5500 = stableCoefficient (warp (5500.0f / coefficientRate), 1.0f);
-    applyStoredParameters();
+}
+
+void MorFX_T4AmpSim::afterRate()
+{
+    const float rate = sampleRate;
     for (auto* ramp : { &drive, &topBoost, &stageGain, &stageCurve, &output })
         ramp->snap();
     levelCompensation = drive.value > 4.0f ? 1.0f : 16.0f / (drive.value * drive.value);
@@ -96,7 +97,6 @@ void MorFX_T4AmpSim::setSampleRate (float rate)
     fadeIncrement = 4.0f / rate;
     biasFollower = secondBiasFollower = 0.0f;
     k1 = warp (1.0f / rate);
-    startSettled = true;
 }
 
 void MorFX_T4AmpSim::computeDriveSet() noexcept
@@ -230,20 +230,14 @@ float MorFX_T4AmpSim::runChannel (Channel& s, std::vector<float>& ring, float x,
     return o;
 }
 
-void MorFX_T4AmpSim::process (float* frames, int count, double, bool* silent)
+void MorFX_T4AmpSim::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || feedbackRing.empty() || cabinetLeft.empty())
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     for (auto* ramp : { &drive, &topBoost, &stageGain, &stageCurve, &output })
     {
-        if (startSettled)
+        if (blockSettles)
             ramp->snap();
         ramp->beginBlock (count);
     }
-    startSettled = false;
     if (! left.finite() || ! right.finite())
     {
         left = Channel();

@@ -30,8 +30,6 @@ public:
 
     MorFX_T4AmpSim();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     int getNumSteps (int index) const override;
@@ -41,6 +39,10 @@ public:
     float getLevelCompensation() const noexcept { return levelCompensation; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! (feedbackRing.empty() || cabinetLeft.empty()); }
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -81,5 +83,4 @@ private:
     float k1 = 0.0f, k60 = 0.0f, k5500 = 0.0f;
     float coefficientRate = 44100.0f;
     Channel left, right;
-    bool startSettled = true;
 };

@@ -95,6 +95,30 @@ struct TapFade
 
     bool fading() const noexcept { return position < 1.0f; }
 
+    // One frame's reads of the two taps and of the longer one (the feedback source), cross-faded from the reads
+    // at the old lengths while a fade runs, so that the reads and the feedback move over together.
+    // `read (length, channel)` gives the line's sample `length` frames back on channel 0 (left) or 1 (right).
+    struct Reads
+    {
+        float left, right, fedBack;
+    };
+    template <typename Read>
+    Reads read (Read&& lineAt) const noexcept
+    {
+        Reads r { lineAt (to.left, 0), lineAt (to.right, 1), 0.0f };
+        r.fedBack = to.left > to.right ? r.left : r.right;
+        if (fading())
+        {
+            const float oldL = lineAt (from.left, 0);
+            const float oldR = lineAt (from.right, 1);
+            const float oldFedBack = from.left > from.right ? oldL : oldR;
+            r.left = oldL + (r.left - oldL) * position;
+            r.right = oldR + (r.right - oldR) * position;
+            r.fedBack = oldFedBack + (r.fedBack - oldFedBack) * position;
+        }
+        return r;
+    }
+
     // After a frame's reads: the next frame's share of the new reads.
     void advance() noexcept
     {

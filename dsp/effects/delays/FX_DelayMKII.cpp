@@ -33,24 +33,17 @@ int divisionIndex (float v) noexcept
 } // namespace
 
 FX_DelayMKII::FX_DelayMKII()
+    : MorFX ({ { kindDepth, kindSync, kindRate, kindDepth, kindDepth, kindFeedback },
+               { 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 0.5f, 1.0f } })
 {
-    const std::int32_t kinds[numParameters] = { kindDepth, kindSync, kindRate, kindDepth, kindDepth, kindFeedback };
-    const float defaults[numParameters] = { 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 0.5f, 1.0f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void FX_DelayMKII::setSampleRate (float rate)
+void FX_DelayMKII::prepare() {}
+
+void FX_DelayMKII::afterRate()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
-    applyStoredParameters();
+    const float rate = sampleRate;
 
     lowPassL = lowPassR = lowCutL = lowCutR = 0.0f;
     crossfadeStep = 32.0f / rate;
@@ -84,7 +77,6 @@ void FX_DelayMKII::setSampleRate (float rate)
     designPeakFilters (true);
     for (auto* glide : { &wetNow, &sideLeftNow, &sideRightNow, &lowPassNow, &lowCutNow, &ratioRoutingNow })
         glide->setRate (rate);
-    startSettled = true;
 }
 
 void FX_DelayMKII::beginGlides() noexcept
@@ -96,18 +88,17 @@ void FX_DelayMKII::beginGlides() noexcept
     ParameterGlide* glides[] = { &wetNow, &sideLeftNow, &sideRightNow, &lowPassNow, &lowCutNow, &ratioRoutingNow };
     for (std::size_t i = 0; i < std::size (glides); ++i)
     {
-        if (startSettled)
+        if (blockSettles)
             glides[i]->jumpTo (targets[i]);
         else
             glides[i]->moveTo (targets[i]);
     }
-    if (startSettled)
+    if (blockSettles)
     {
         // Settings that arrived after the rate take effect at once, as if they had been there before it.
         settle (widthNow, widthTarget);
         settle (feedbackNow, feedbackTarget);
         designPeakFilters (true);
-        startSettled = false;
     }
 }
 
@@ -238,23 +229,17 @@ float FX_DelayMKII::readRight (int w, int distance) const noexcept
     return line[static_cast<std::size_t> (at)];
 }
 
-void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
+void FX_DelayMKII::afterChanges()
 {
-    if (frames == nullptr || count <= 0 || line.empty())
-        return;
-    takePendingChanges();
     if (clearPending)
     {
         std::fill (line.begin(), line.end(), 0.0f);
         clearPending = false;
     }
-    const bool inputSilent = silent != nullptr && *silent;
-    const std::int32_t rearm = lineFrames + tailLength;
-    if (! enterBlockUnderTailRule (tailCounter, rearm, count, silent))
-        return;
-    if (! inputSilent)
-        inaudibleTail.forget();
+}
 
+void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
+{
     beginGlides();
     toward (widthNow, widthTarget, count);
     toward (feedbackNow, feedbackTarget, count);
@@ -368,7 +353,7 @@ void FX_DelayMKII::process (float* frames, int count, double, bool* silent)
 
     if (inputSilent)
     {
-        rearmTailWhileSounding (frames, count, tailCounter, rearm, silent);
+        rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
         // Every tap has passed over quiet writes only: what the line holds beyond the taps is dropped with
         // the tail, so that a longer delay set later cannot bring back an old echo.
         const int longestTap = std::max (std::max (currentLeft, currentRight), std::max (pendingLeft, pendingRight)) / 2;

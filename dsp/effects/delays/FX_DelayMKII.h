@@ -32,8 +32,6 @@ public:
 
     FX_DelayMKII();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -42,6 +40,12 @@ public:
     int getRightDelayFrames() const noexcept { return (rightDelay + 1) / 2; }
 
 protected:
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+    std::int32_t tailRearm() const noexcept override { return lineFrames + tailLength; }
+    void afterChanges() override;
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
     void applyTempo() override;
 
@@ -80,5 +84,4 @@ private:
     // What the audio thread plays: gains, filter coefficients and the ratio's feedback routing glide to the
     // cooked values (the routing from each channel's own echo, 0, to the longer tap's, 1).
     ParameterGlide wetNow, sideLeftNow, sideRightNow, lowPassNow, lowCutNow, ratioRoutingNow;
-    bool startSettled = true; // the first block after a rate change starts at the configured values
 };

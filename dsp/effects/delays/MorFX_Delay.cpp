@@ -28,8 +28,7 @@ MorFX_Delay::MorFX_Delay (float bufferSeconds) : maxSeconds (bufferSeconds)
         parameterKinds[i] = kinds[i];
         parameterValues[i] = defaults[i];
     }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_Delay::~MorFX_Delay() = default;
@@ -41,11 +40,9 @@ MorFX_DiffuserDel::MorFX_DiffuserDel()
     diffused = true;
 }
 
-void MorFX_Delay::setSampleRate (float rate)
+void MorFX_Delay::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     writeIndex = 0;
     filterState = 0.0f;
     const int frames = std::max (9, static_cast<int> (rate * maxSeconds));
@@ -59,10 +56,12 @@ void MorFX_Delay::setSampleRate (float rate)
 
     feedbackNow.setRate (rate);
     dampingNow.setRate (rate);
-    applyStoredParameters();
+}
+
+void MorFX_Delay::afterRate()
+{
     settle (wetGain, 2.0f * mix - mix * mix);
     settle (dryGain, 1.0f - mix * mix);
-    startSettled = true;
 }
 
 void MorFX_Delay::applyTempo()
@@ -98,22 +97,13 @@ void MorFX_Delay::applyParameter (int index)
     }
 }
 
-void MorFX_Delay::process (float* frames, int count, double, bool* silent)
+void MorFX_Delay::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || buffer.empty())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    const std::int32_t rearm = tailLength + bufferLength;
-    if (! enterBlockUnderTailRule (tailCounter, rearm, count, silent))
-        return;
-
     const float wetTarget = 2.0f * mix - mix * mix;
     const float dryTarget = 1.0f - mix * mix;
-    if (startSettled)
+    if (blockSettles)
     {
         // Settings that arrived after the rate take effect at once, as if they had been there before it.
-        startSettled = false;
         settle (wetGain, wetTarget);
         settle (dryGain, dryTarget);
         tapFade.settle (taps);
@@ -135,7 +125,7 @@ void MorFX_Delay::process (float* frames, int count, double, bool* silent)
         processPlain (frames, count);
 
     if (inputSilent)
-        rearmTailWhileSounding (frames, count, tailCounter, rearm, silent);
+        rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
 }
 
 void MorFX_Delay::processPlain (float* frames, int count) noexcept
@@ -150,19 +140,7 @@ void MorFX_Delay::processPlain (float* frames, int count) noexcept
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
 
-        float tL = line[wrapped (w + tapFade.to.left, n)];
-        float tR = line[wrapped (w + tapFade.to.right, n)];
-        float fedBack = tapFade.to.left > tapFade.to.right ? tL : tR;
-        if (tapFade.fading())
-        {
-            // The reads and the feedback source (the longer tap) move over together.
-            const float oldL = line[wrapped (w + tapFade.from.left, n)];
-            const float oldR = line[wrapped (w + tapFade.from.right, n)];
-            const float oldFedBack = tapFade.from.left > tapFade.from.right ? oldL : oldR;
-            tL = oldL + (tL - oldL) * tapFade.position;
-            tR = oldR + (tR - oldR) * tapFade.position;
-            fedBack = oldFedBack + (fedBack - oldFedBack) * tapFade.position;
-        }
+        const auto [tL, tR, fedBack] = tapFade.read ([&] (int length, int) { return line[wrapped (w + length, n)]; });
         tapFade.advance();
 
         frame[0] = tL * wetGain.value + xL * dryGain.value;
@@ -203,19 +181,7 @@ void MorFX_Delay::processDiffused (float* frames, int count) noexcept
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
 
-        float tL = line[wrapped (w + tapFade.to.left, n)];
-        float tR = line[wrapped (w + tapFade.to.right, n)];
-        float fedBack = tapFade.to.left > tapFade.to.right ? tL : tR;
-        if (tapFade.fading())
-        {
-            // The reads and the feedback source (the longer tap) move over together.
-            const float oldL = line[wrapped (w + tapFade.from.left, n)];
-            const float oldR = line[wrapped (w + tapFade.from.right, n)];
-            const float oldFedBack = tapFade.from.left > tapFade.from.right ? oldL : oldR;
-            tL = oldL + (tL - oldL) * tapFade.position;
-            tR = oldR + (tR - oldR) * tapFade.position;
-            fedBack = oldFedBack + (fedBack - oldFedBack) * tapFade.position;
-        }
+        const auto [tL, tR, fedBack] = tapFade.read ([&] (int length, int) { return line[wrapped (w + length, n)]; });
         tapFade.advance();
 
         frame[0] = tL * wetGain.value + xL * dryGain.value;

@@ -27,8 +27,6 @@ public:
     MorFX_Delay();
     ~MorFX_Delay() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -42,6 +40,11 @@ public:
     float getDampingCoefficient() const noexcept { return damping; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! buffer.empty(); }
+    std::int32_t tailRearm() const noexcept override { return tailLength + bufferLength; }
+    void afterRate() override;
+    void prepare() override;
     explicit MorFX_Delay (float bufferSeconds);
 
     void applyParameter (int index) override;
@@ -69,7 +72,6 @@ private:
     float mix = 0.5f;
     BlockRamp wetGain, dryGain;
     ParameterGlide feedbackNow, dampingNow;
-    bool startSettled = true;
 };
 
 // The same delay with a 4.01-second buffer.

@@ -22,17 +22,10 @@ float envelopeCoefficient (float perSecond, float rate) noexcept
 } // namespace
 
 MorFX_DuckDelay::MorFX_DuckDelay()
+    : MorFX ({ { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindPercent, kindHfDamp },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix,     kindSync,    kindRate,  kindFeedback,
-                                                kindPercent, kindPercent, kindHfDamp };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 void MorFX_DuckDelay::setKeyTrackSource (const float* keyPitch)
@@ -40,15 +33,13 @@ void MorFX_DuckDelay::setKeyTrackSource (const float* keyPitch)
     keyTrackPitch.store (keyPitch, std::memory_order_release);
 }
 
-void MorFX_DuckDelay::setSampleRate (float rate)
+void MorFX_DuckDelay::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     writeIndex = 0;
     lowCutState = lowPassState = duckGain = 0.0f;
     // A new rate forgets the key-track source, so that the threshold does not follow the held key.
     keyTrackPitch.store (nullptr, std::memory_order_release);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     const int frames = std::max (9, static_cast<int> (rate * bufferSeconds));
     if (frames != bufferLength || buffer.empty())
     {
@@ -59,8 +50,6 @@ void MorFX_DuckDelay::setSampleRate (float rate)
         std::fill (buffer.begin(), buffer.end(), 0.0f);
     for (auto* glide : { &feedbackNow, &hfDampingNow, &lowCutAmountNow, &duckBaseNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_DuckDelay::applyTempo()
@@ -102,21 +91,12 @@ void MorFX_DuckDelay::applyParameter (int index)
     }
 }
 
-void MorFX_DuckDelay::process (float* frames, int count, double, bool* silent)
+void MorFX_DuckDelay::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || buffer.empty())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    const std::int32_t rearm = tailLength + bufferLength;
-    if (! enterBlockUnderTailRule (tailCounter, rearm, count, silent))
-        return;
-
     const float dryTarget = 1.0f - mix * mix;
     const float wetTarget = (2.0f * mix - mix * mix) * 0.5f;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         settle (wetGain, wetTarget);
         settle (dryGain, dryTarget);
         tapFade.settle (taps);
@@ -156,19 +136,7 @@ void MorFX_DuckDelay::process (float* frames, int count, double, bool* silent)
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
 
-        float rL = line[at (w, tapFade.to.left)];
-        float rR = line[at (w, tapFade.to.right)];
-        float rFed = tapFade.to.left > tapFade.to.right ? rL : rR;
-        if (tapFade.fading())
-        {
-            // The reads and the feedback source (the longer tap) move over together.
-            const float oldL = line[at (w, tapFade.from.left)];
-            const float oldR = line[at (w, tapFade.from.right)];
-            const float oldFed = tapFade.from.left > tapFade.from.right ? oldL : oldR;
-            rL = oldL + (rL - oldL) * tapFade.position;
-            rR = oldR + (rR - oldR) * tapFade.position;
-            rFed = oldFed + (rFed - oldFed) * tapFade.position;
-        }
+        const auto [rL, rR, rFed] = tapFade.read ([&] (int length, int) { return line[at (w, length)]; });
         tapFade.advance();
 
         const float gain = duckBaseNow.next() + g;
@@ -197,7 +165,7 @@ void MorFX_DuckDelay::process (float* frames, int count, double, bool* silent)
     lowCutState = std::fabs (lc) < 1.0e-8f ? 0.0f : lc;
 
     if (inputSilent)
-        rearmTailWhileSounding (frames, count, tailCounter, rearm, silent);
+        rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
 }
 
 void MorFX_DuckDelay::getParameterName (int index, char* text, std::size_t capacity) const

@@ -31,9 +31,7 @@ public:
 
     MorFX_DuckDelay();
 
-    void setSampleRate (float rate) override;
     void setKeyTrackSource (const float* keyPitch) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -44,6 +42,10 @@ public:
     float getAttackCoefficient() const noexcept { return attackCoefficient; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! buffer.empty(); }
+    std::int32_t tailRearm() const noexcept override { return tailLength + bufferLength; }
+    void prepare() override;
     void applyParameter (int index) override;
     void applyTempo() override;
 
@@ -73,5 +75,4 @@ private:
     float attackCoefficient = 0.0f, releaseCoefficient = 0.0f;
     BlockRamp wetGain, dryGain;
     ParameterGlide feedbackNow, hfDampingNow, lowCutAmountNow, duckBaseNow;
-    bool startSettled = true;
 };

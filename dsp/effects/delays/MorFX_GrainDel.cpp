@@ -1,5 +1,6 @@
 #include "dsp/effects/delays/MorFX_GrainDel.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/Random.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
@@ -45,17 +46,11 @@ bool readSided (const char* text, const char* below, const char* above, bool& is
 } // namespace
 
 MorFX_GrainDel::MorFX_GrainDel()
+    : MorFX (
+        { { kindMix, kindSync, kindDelay, kindFeedback, kindPercent, kindPercent, kindPercent, kindPercent, kindRate },
+          { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix,     kindSync,    kindDelay,   kindFeedback, kindPercent,
-                                                kindPercent, kindPercent, kindPercent, kindRate };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 void MorFX_GrainDel::setKeyTrackSource (const float* keyPitch)
@@ -63,9 +58,9 @@ void MorFX_GrainDel::setKeyTrackSource (const float* keyPitch)
     keyTrackPitch.store (keyPitch, std::memory_order_release);
 }
 
-void MorFX_GrainDel::setSampleRate (float rate)
+void MorFX_GrainDel::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     alternate = 0;
     writeIndex = 0;
     positionA = positionB = 100.0f;
@@ -74,8 +69,6 @@ void MorFX_GrainDel::setSampleRate (float rate)
     grainPhase = grainStep = -1.0f;
     dcStateLeft = dcStateRight = 0.0f;
     lfoPhase = envelope = 0.0f;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     dcCoefficient = 20.0f / rate;
     const int frames = static_cast<int> (3.0f * rate);
     if (frames != bufferLength || buffer.empty())
@@ -86,8 +79,6 @@ void MorFX_GrainDel::setSampleRate (float rate)
     else
         std::fill (buffer.begin(), buffer.end(), 0.0f);
     feedbackNow.setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_GrainDel::applyTempo()
@@ -179,29 +170,10 @@ void MorFX_GrainDel::startGrain() noexcept
     panA = 0.5f + 2.0f * w4 * (pattern (panModParameter) - 0.5f);
 }
 
-void MorFX_GrainDel::process (float* frames, int count, double, bool* silent)
+void MorFX_GrainDel::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || buffer.empty())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    const std::int32_t rearm = tailLength + bufferLength;
-    if (! enterBlockUnderTailRule (tailCounter, rearm, count, silent))
-        return;
-
-    if (startSettled)
-    {
-        startSettled = false;
-        settle (wetGain, 2.0f * mix - mix * mix);
-        settle (dryGain, 1.0f - mix * mix);
-        feedbackNow.jumpTo (feedback);
-    }
-    else
-    {
-        toward (wetGain, 2.0f * mix - mix * mix, count);
-        toward (dryGain, 1.0f - mix * mix, count);
-        feedbackNow.moveTo (feedback);
-    }
+    followTargets (blockSettles, count, { { &wetGain, 2.0f * mix - mix * mix }, { &dryGain, 1.0f - mix * mix } },
+                   { { &feedbackNow, feedback } });
 
     const float n = static_cast<float> (bufferLength);
     for (int i = 0; i < count; ++i)
@@ -265,7 +237,7 @@ void MorFX_GrainDel::process (float* frames, int count, double, bool* silent)
         dcStateRight = 0.0f;
 
     if (inputSilent)
-        rearmTailWhileSounding (frames, count, tailCounter, rearm, silent);
+        rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
 }
 
 void MorFX_GrainDel::getParameterName (int index, char* text, std::size_t capacity) const

@@ -31,9 +31,7 @@ public:
 
     MorFX_GrainDel();
 
-    void setSampleRate (float rate) override;
     void setKeyTrackSource (const float* keyPitch) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -45,6 +43,10 @@ public:
     float getGrainPan() const noexcept { return panA; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! buffer.empty(); }
+    std::int32_t tailRearm() const noexcept override { return tailLength + bufferLength; }
+    void prepare() override;
     void applyParameter (int index) override;
     void applyTempo() override;
 
@@ -71,5 +73,4 @@ private:
     int alternate = 0;
     BlockRamp wetGain, dryGain;
     ParameterGlide feedbackNow;
-    bool startSettled = true;
 };

@@ -10,25 +10,17 @@
 #include <cstdio>
 
 MorFX_StereoDel::MorFX_StereoDel()
+    : MorFX ({ { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindHfDamp },
+               { 0.5f, 0.0f, 0.5f, 0.75f, 0.5f, 1.0f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindHfDamp };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.75f, 0.5f, 1.0f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_StereoDel::setSampleRate (float rate)
+void MorFX_StereoDel::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     writeIndex = 0;
     lowPassLeft = lowPassRight = 0.0f;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     const int frames = std::max (9, static_cast<int> (bufferSeconds * rate));
     if (frames != bufferLength || buffer.empty())
     {
@@ -39,8 +31,6 @@ void MorFX_StereoDel::setSampleRate (float rate)
         std::fill (buffer.begin(), buffer.end(), 0.0f);
     for (auto* glide : { &gainLeftNow, &gainRightNow, &dampingNow, &crossNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_StereoDel::applyTempo()
@@ -93,22 +83,13 @@ void MorFX_StereoDel::applyParameter (int index)
     }
 }
 
-void MorFX_StereoDel::process (float* frames, int count, double, bool* silent)
+void MorFX_StereoDel::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || buffer.empty())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    const std::int32_t rearm = tailLength + bufferLength;
-    if (! enterBlockUnderTailRule (tailCounter, rearm, count, silent))
-        return;
-
     const float wetTarget = 2.0f * mix - mix * mix;
     const float dryTarget = 1.0f - mix * mix;
     const float crossTarget = feedback > 0.0f ? 0.0f : 1.0f;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         settle (wetGain, wetTarget);
         settle (dryGain, dryTarget);
         tapFade.settle (taps);
@@ -142,15 +123,8 @@ void MorFX_StereoDel::process (float* frames, int count, double, bool* silent)
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
 
-        float tL = line[at (w, tapFade.to.left)];
-        float tR = line[at (w, tapFade.to.right) + 1];
-        if (tapFade.fading())
-        {
-            const float oldL = line[at (w, tapFade.from.left)];
-            const float oldR = line[at (w, tapFade.from.right) + 1];
-            tL = oldL + (tL - oldL) * tapFade.position;
-            tR = oldR + (tR - oldR) * tapFade.position;
-        }
+        const auto reads = tapFade.read ([&] (int length, int channel) { return line[at (w, length) + channel]; });
+        const float tL = reads.left, tR = reads.right;
         tapFade.advance();
 
         // Straight: each channel takes its own tap; crossed: the other one.
@@ -174,7 +148,7 @@ void MorFX_StereoDel::process (float* frames, int count, double, bool* silent)
     writeIndex = w;
 
     if (inputSilent)
-        rearmTailWhileSounding (frames, count, tailCounter, rearm, silent);
+        rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
 }
 
 void MorFX_StereoDel::getParameterName (int index, char* text, std::size_t capacity) const

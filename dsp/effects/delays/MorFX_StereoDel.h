@@ -25,8 +25,6 @@ public:
 
     MorFX_StereoDel();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -39,6 +37,10 @@ public:
     float getRightLoopGain() const noexcept { return gainRight; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! buffer.empty(); }
+    std::int32_t tailRearm() const noexcept override { return tailLength + bufferLength; }
+    void prepare() override;
     void applyParameter (int index) override;
     void applyTempo() override;
 
@@ -62,5 +64,4 @@ private:
     BlockRamp wetGain, dryGain;
     // What the audio thread plays: loop gains, damping and the crossing (0 straight, 1 crossed) glide.
     ParameterGlide gainLeftNow, gainRightNow, dampingNow, crossNow;
-    bool startSettled = true;
 };

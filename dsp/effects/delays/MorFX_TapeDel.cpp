@@ -3,6 +3,7 @@
 #include "dsp/common/Random.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
+#include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/delays/DelayTaps.h"
@@ -17,30 +18,20 @@ const char* const parameterNames[] = { nullptr,  nullptr,  nullptr,  nullptr,   
                                        "Head 2", "Head 3", "Head 4", "Pan 3+4", "Vol 3+4" };
 } // namespace
 
-MorFX_TapeDel::MorFX_TapeDel()
+MorFX_TapeDel::MorFX_TapeDel() : MorFX ({ { kindMix, kindSync, kindDelay, kindFeedback }, { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindSync, kindDelay, kindFeedback };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_TapeDel::setSampleRate (float rate)
+void MorFX_TapeDel::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     writeIndex = 0;
     lowCutState = toneState = 0.0f;
     wowWrite = wowReadIndex = 0;
     wowReadFraction = 0.0f;
     wowStep = -1.0f;
     compressorGain = 1.0f;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     if (wow.empty())
         wow.assign (wowCells + 2, 0.0f);
     else
@@ -58,8 +49,6 @@ void MorFX_TapeDel::setSampleRate (float rate)
         std::fill (buffer.begin(), buffer.end(), 0.0f);
     for (auto* glide : { &loopGainNow, &headsVolumeNow, &headsPanNow, &colourNow, &lowCutNow, &toneNow, &compressorNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_TapeDel::applyTempo()
@@ -119,23 +108,14 @@ void MorFX_TapeDel::applyParameter (int index)
     placeHeads();
 }
 
-void MorFX_TapeDel::process (float* frames, int count, double, bool* silent)
+void MorFX_TapeDel::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || buffer.empty() || wow.empty())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    const std::int32_t rearm = tailLength + bufferLength;
-    if (! enterBlockUnderTailRule (tailCounter, rearm, count, silent))
-        return;
-
     const float colour = 1.0f + vintage * vintage;
     const float wetTarget = mix * 0.25f;
     const float dryTarget = 1.0f - mix * mix;
     const float loopGain = feedback;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         settle (wetGain, wetTarget);
         settle (dryGain, dryTarget);
         loopGainNow.jumpTo (loopGain);
@@ -211,8 +191,7 @@ void MorFX_TapeDel::process (float* frames, int count, double, bool* silent)
         compressorGain -= (compressorGain - target) * compressorNow.next();
         const float f = pair * tint * loopGainNow.next() / compressorGain;
 
-        const float u = xL + xR + f - lowCutState;
-        lowCutState += u * lowCutNow.next();
+        const float u = lowCutStep (lowCutState, xL + xR + f, lowCutNow.next(), sampleTime);
         toneState += (u + f - toneState) * toneNow.next() + 1.0e-8f;
 
         line[wowWrite] = toneState;
@@ -241,7 +220,7 @@ void MorFX_TapeDel::process (float* frames, int count, double, bool* silent)
         fadeFrom = fadeTo;
 
     if (inputSilent)
-        rearmTailWhileSounding (frames, count, tailCounter, rearm, silent);
+        rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
 }
 
 void MorFX_TapeDel::getParameterName (int index, char* text, std::size_t capacity) const

@@ -30,8 +30,6 @@ public:
 
     MorFX_TapeDel();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -40,6 +38,10 @@ public:
     int getTapeFrames() const noexcept { return bufferLength; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! (buffer.empty() || wow.empty()); }
+    std::int32_t tailRearm() const noexcept override { return tailLength + bufferLength; }
+    void prepare() override;
     void applyParameter (int index) override;
     void applyTempo() override;
 
@@ -75,5 +77,4 @@ private:
     ParameterGlide loopGainNow, headsVolumeNow, headsPanNow;
     // Vintage moves its coefficients together, gliding.
     ParameterGlide colourNow, lowCutNow, toneNow, compressorNow;
-    bool startSettled = true;
 };

@@ -18,4 +18,11 @@ struct DriveControl
         value = target;
         step = 0.0f;
     }
+    // Takes 0 once it aims there and is within 1e-4 of it (a Mix that reached 0: the effect then steps aside
+    // without a step in its output).
+    void settleAtZero() noexcept
+    {
+        if (target == 0.0f && value < 1.0e-4f && value > -1.0e-4f)
+            snap();
+    }
 };

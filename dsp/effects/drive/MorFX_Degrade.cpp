@@ -21,22 +21,21 @@ int holdFor (float v, float rate) noexcept
 MorFX_Degrade::MorFX_Degrade()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Degrade::setSampleRate (float rate)
+void MorFX_Degrade::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     level[0] = level[1] = slope[0] = slope[1] = 0.0f;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
-    applyStoredParameters();
+}
+
+void MorFX_Degrade::afterRate()
+{
     mix.snap();
     // The hold counter keeps its count, within the new hold length.
     holdCounter = std::clamp (holdCounter, 1, holdFrames);
-    startSettled = true;
 }
 
 void MorFX_Degrade::rebuildQuantiser() noexcept
@@ -79,20 +78,12 @@ float MorFX_Degrade::quantise (float x) const noexcept
     return cut - subtractOffset;
 }
 
-void MorFX_Degrade::process (float* frames, int count, double, bool* silent)
+void MorFX_Degrade::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (mix.target == 0.0f)
-        return;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
-    {
+    if (blockSettles)
         mix.snap();
-        startSettled = false;
-    }
+    if (passesUntouched())
+        return; // settled at a Mix of 0
     mix.beginBlock (DriveControl::stepFactor (count));
 
     const float h = slewLimit, g = slopeScale;
@@ -121,6 +112,7 @@ void MorFX_Degrade::process (float* frames, int count, double, bool* silent)
             frame[ch] = (level[ch] - in[ch]) * mix.value + in[ch];
         }
     }
+    mix.settleAtZero();
 }
 
 void MorFX_Degrade::getParameterName (int index, char* text, std::size_t capacity) const

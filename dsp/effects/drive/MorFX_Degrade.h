@@ -22,8 +22,6 @@ public:
 
     MorFX_Degrade();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -33,6 +31,10 @@ public:
     float quantise (float x) const noexcept;
 
 protected:
+    bool passesUntouched() const noexcept override { return mix.target == 0.0f && mix.value == 0.0f; }
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -45,5 +47,4 @@ private:
     float addOffset = 0.0f, subtractOffset = 0.0f;
     float slewLimit = 10.0f;
     float level[2] = {}, slope[2] = {};
-    bool startSettled = true;
 };

@@ -16,21 +16,20 @@ MorFX_Distort::MorFX_Distort()
 {
     parameterKinds[1] = kindPercent;
     parameterKinds[2] = parameterKinds[4] = kindDepth;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Distort::setSampleRate (float rate)
+void MorFX_Distort::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
-    applyStoredParameters();
+}
+
+void MorFX_Distort::afterRate()
+{
     for (auto* control : { &drive, &bias, &output, &mix })
         control->snap();
     toneState[0] = toneState[1] = 0.0f;
-    startSettled = true;
 }
 
 void MorFX_Distort::applyParameter (int index)
@@ -64,23 +63,17 @@ void MorFX_Distort::applyParameter (int index)
     }
 }
 
-void MorFX_Distort::process (float* frames, int count, double, bool* silent)
+void MorFX_Distort::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (mix.target == 0.0f)
-        return;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     const float f = DriveControl::stepFactor (count);
     for (auto* control : { &drive, &bias, &output, &mix })
     {
-        if (startSettled)
+        if (blockSettles)
             control->snap();
         control->beginBlock (f);
     }
-    startSettled = false;
+    if (passesUntouched())
+        return; // settled at a Mix of 0
 
     const float c = toneCoefficient;
     const bool high = toneHigh;
@@ -103,6 +96,7 @@ void MorFX_Distort::process (float* frames, int count, double, bool* silent)
     }
     toneState[0] = std::fabs (lp[0]) < 1.0e-20f ? 0.0f : lp[0];
     toneState[1] = std::fabs (lp[1]) < 1.0e-20f ? 0.0f : lp[1];
+    mix.settleAtZero();
 }
 
 void MorFX_Distort::getParameterName (int index, char* text, std::size_t capacity) const

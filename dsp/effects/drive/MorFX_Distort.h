@@ -20,8 +20,6 @@ public:
 
     MorFX_Distort();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -29,6 +27,10 @@ public:
     bool isToneHigh() const noexcept { return toneHigh; }
 
 protected:
+    bool passesUntouched() const noexcept override { return mix.target == 0.0f && mix.value == 0.0f; }
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -36,5 +38,4 @@ private:
     float toneCoefficient = 1.0f;
     bool toneHigh = false;
     float toneState[2] = {};
-    bool startSettled = true;
 };

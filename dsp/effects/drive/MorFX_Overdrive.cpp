@@ -15,22 +15,22 @@ MorFX_Overdrive::MorFX_Overdrive()
 {
     parameterKinds[1] = kindPercent;
     parameterKinds[2] = parameterKinds[4] = kindDepth;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Overdrive::setSampleRate (float rate)
+void MorFX_Overdrive::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
-    applyStoredParameters();
+}
+
+void MorFX_Overdrive::afterRate()
+{
+    const float rate = sampleRate;
     for (auto* control : { &drive, &bias, &biasOffset, &output, &mix })
         control->snap();
     dc[0] = dc[1] = 0.0f;
     dcCoefficient = 1.0f - std::exp (-300.0f / rate);
-    startSettled = true;
 }
 
 void MorFX_Overdrive::applyParameter (int index)
@@ -52,23 +52,17 @@ void MorFX_Overdrive::applyParameter (int index)
     }
 }
 
-void MorFX_Overdrive::process (float* frames, int count, double, bool* silent)
+void MorFX_Overdrive::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (mix.target == 0.0f)
-        return;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     const float f = DriveControl::stepFactor (count);
     for (auto* control : { &drive, &bias, &biasOffset, &output, &mix })
     {
-        if (startSettled)
+        if (blockSettles)
             control->snap();
         control->beginBlock (f);
     }
-    startSettled = false;
+    if (passesUntouched())
+        return; // settled at a Mix of 0
 
     const float c = dcCoefficient;
     float state[2] = { std::isfinite (dc[0]) ? dc[0] : 0.0f, std::isfinite (dc[1]) ? dc[1] : 0.0f };
@@ -91,6 +85,7 @@ void MorFX_Overdrive::process (float* frames, int count, double, bool* silent)
     }
     dc[0] = std::fabs (state[0]) < 1.0e-20f ? 0.0f : state[0];
     dc[1] = std::fabs (state[1]) < 1.0e-20f ? 0.0f : state[1];
+    mix.settleAtZero();
 }
 
 void MorFX_Overdrive::getParameterName (int index, char* text, std::size_t capacity) const

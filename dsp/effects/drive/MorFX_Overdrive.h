@@ -18,17 +18,18 @@ public:
 
     MorFX_Overdrive();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
+    bool passesUntouched() const noexcept override { return mix.target == 0.0f && mix.value == 0.0f; }
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
     DriveControl drive, bias, biasOffset, output, mix;
     float dc[2] = {};
     float dcCoefficient = 0.0f;
-    bool startSettled = true;
 };

@@ -25,24 +25,23 @@ MorFX_TubeDrive::MorFX_TubeDrive()
         parameterKinds[i] = i == 0 ? kindMix : (i >= 2 && i <= 6 ? kindDepth : kindPercent);
         parameterValues[i] = defaults[i];
     }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_TubeDrive::setSampleRate (float rate)
+void MorFX_TubeDrive::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
     biasNow.setRate (rate);
-    applyStoredParameters();
+}
+
+void MorFX_TubeDrive::afterRate()
+{
     drive.snap();
     mix.snap();
     gain.snap();
     std::fill (std::begin (lowState), std::end (lowState), 0.0f);
     std::fill (std::begin (highState), std::end (highState), 0.0f);
-    startSettled = true;
 }
 
 void MorFX_TubeDrive::applyParameter (int index)
@@ -70,24 +69,15 @@ float MorFX_TubeDrive::shape (float y) const noexcept
     return softClip ? (y - 0.083333336f * y * y * y) * 0.1875f : 0.125f * y;
 }
 
-void MorFX_TubeDrive::process (float* frames, int count, double, bool* silent)
+void MorFX_TubeDrive::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-    {
-        drive.snap();
-        return;
-    }
     const float f = DriveControl::stepFactor (count);
-    if (startSettled)
+    if (blockSettles)
     {
         drive.snap();
         mix.snap();
         gain.snap();
         biasNow.jumpTo (bias);
-        startSettled = false;
     }
     else
         biasNow.moveTo (bias);

@@ -27,12 +27,14 @@ public:
 
     MorFX_TubeDrive();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void tailEnded (int) override { drive.snap(); }
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -43,5 +45,4 @@ private:
     float bias = -1.0f, lowCut = 0.0f, highCut = 1.0f;
     float lowState[2] = {}, highState[2] = {};
     ParameterGlide biasNow;
-    bool startSettled = true;
 };

@@ -28,22 +28,21 @@ MorFX_Waveshaper::MorFX_Waveshaper()
 {
     parameterKinds[1] = kindPercent;
     parameterKinds[2] = parameterKinds[4] = kindDepth;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Waveshaper::setSampleRate (float rate)
+void MorFX_Waveshaper::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
-    applyStoredParameters();
+}
+
+void MorFX_Waveshaper::afterRate()
+{
     mix.snap();
     drive.snap();
     output.snap();
     envelope = envelopeFloor;
-    startSettled = true;
 }
 
 void MorFX_Waveshaper::applyParameter (int index)
@@ -62,23 +61,17 @@ void MorFX_Waveshaper::applyParameter (int index)
     }
 }
 
-void MorFX_Waveshaper::process (float* frames, int count, double, bool* silent)
+void MorFX_Waveshaper::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (mix.target == 0.0f)
-        return;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     const float f = DriveControl::stepFactor (count);
     for (auto* control : { &mix, &drive, &output })
     {
-        if (startSettled)
+        if (blockSettles)
             control->snap();
         control->beginBlock (f);
     }
-    startSettled = false;
+    if (passesUntouched())
+        return; // settled at a Mix of 0
 
     const float ce = envelopeCoefficient;
     float env = std::isfinite (envelope) ? std::max (envelope, envelopeFloor) : envelopeFloor;
@@ -103,6 +96,7 @@ void MorFX_Waveshaper::process (float* frames, int count, double, bool* silent)
         }
     }
     envelope = env;
+    mix.settleAtZero();
 }
 
 void MorFX_Waveshaper::getParameterName (int index, char* text, std::size_t capacity) const

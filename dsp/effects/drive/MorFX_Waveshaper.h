@@ -19,19 +19,20 @@ public:
 
     MorFX_Waveshaper();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getEnvelope() const noexcept { return envelope; }
 
 protected:
+    bool passesUntouched() const noexcept override { return mix.target == 0.0f && mix.value == 0.0f; }
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
     DriveControl mix, drive, output;
     float envelopeCoefficient = 0.0f;
     float envelope = 0.01f;
-    bool startSettled = true;
 };

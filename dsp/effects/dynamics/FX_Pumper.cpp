@@ -53,20 +53,21 @@ void FX_Pumper::applyTempo()
     takeTempo();
 }
 
-void FX_Pumper::setSampleRate (float rate)
+void FX_Pumper::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     stage = 3;
     progress = 1.0f;
     sinceTrigger = noTriggerYet;
     gain = 1.0f;
     span = 1.0f;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     tailLength = static_cast<std::int32_t> (0.05f * rate);
     envelopeValue = 1.0f;
     shiftMilliseconds = 0.0f;
-    applyStoredParameters();
+}
+
+void FX_Pumper::afterRate()
+{
     takeTempo();
     countdown = static_cast<int> (std::min (framesPerBeatNow, longestCountdown));
     expectedPosition = 0.0;
@@ -110,12 +111,8 @@ int FX_Pumper::framesToNextTrigger (int frame, double position) const noexcept
     return static_cast<int> (std::max (1.0, ahead - shift));
 }
 
-void FX_Pumper::process (float* frames, int count, double position, bool*)
+void FX_Pumper::render (float* frames, int count, double position, bool*)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-
     if (! std::isfinite (position) || (positionSeen && position == lastPosition))
         position = expectedPosition;
     else

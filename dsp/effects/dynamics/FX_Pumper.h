@@ -26,8 +26,6 @@ public:
 
     FX_Pumper();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -37,6 +35,11 @@ public:
     float getShiftMilliseconds() const noexcept { return shiftMilliseconds; }
 
 protected:
+    // The pumper follows the beat and has no tail: every block runs.
+    bool enterBlock (int, bool*) override { return true; }
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
     void applyTempo() override;
 

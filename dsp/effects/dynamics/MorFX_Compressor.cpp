@@ -1,5 +1,6 @@
 #include "dsp/effects/dynamics/MorFX_Compressor.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -15,22 +16,17 @@ const char* const parameterNames[] = { "Output", nullptr, "Thresh", "Ratio", "At
 MorFX_Compressor::MorFX_Compressor()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Compressor::setSampleRate (float rate)
+void MorFX_Compressor::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
     envelope = 0.0f;
     releaseMultiplier = 0.0;
     for (auto* glide : { &outputNow, &inverseThresholdNow, &ratioNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Compressor::applyParameter (int index)
@@ -49,29 +45,10 @@ void MorFX_Compressor::applyParameter (int index)
     }
 }
 
-void MorFX_Compressor::process (float* frames, int count, double, bool* silent)
+void MorFX_Compressor::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-    {
-        envelope = 0.0f;
-        return;
-    }
-    if (startSettled)
-    {
-        startSettled = false;
-        outputNow.jumpTo (outputGain);
-        inverseThresholdNow.jumpTo (1.0f / threshold);
-        ratioNow.jumpTo (ratioFactor);
-    }
-    else
-    {
-        outputNow.moveTo (outputGain);
-        inverseThresholdNow.moveTo (1.0f / threshold);
-        ratioNow.moveTo (ratioFactor);
-    }
+    followTargets (blockSettles, count, {},
+                   { { &outputNow, outputGain }, { &inverseThresholdNow, 1.0f / threshold }, { &ratioNow, ratioFactor } });
 
     const float a = attack;
     const double rt = releaseTarget;

@@ -20,8 +20,6 @@ public:
 
     MorFX_Compressor();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -33,6 +31,9 @@ public:
     double getReleaseTarget() const noexcept { return releaseTarget; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void tailEnded (int) override { envelope = 0.0f; }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -42,5 +43,4 @@ private:
     // resolution near 1 for slow releases: both are kept in double, or the envelope would never fall.
     double releaseTarget = 0.0, releaseMultiplier = 0.0;
     ParameterGlide outputNow, inverseThresholdNow, ratioNow;
-    bool startSettled = true;
 };

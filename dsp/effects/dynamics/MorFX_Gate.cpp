@@ -1,5 +1,6 @@
 #include "dsp/effects/dynamics/MorFX_Gate.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -15,23 +16,18 @@ const char* const parameterNames[] = { "Output", nullptr, "Thresh", "Range", "At
 MorFX_Gate::MorFX_Gate()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Gate::setSampleRate (float rate)
+void MorFX_Gate::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     envelope = gain = 0.0f;
     holdCounter = 0;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
     holdLength = static_cast<int> (0.05f * rate);
     openNow.setRate (rate);
     closedNow.setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Gate::applyParameter (int index)
@@ -51,27 +47,9 @@ void MorFX_Gate::applyParameter (int index)
     }
 }
 
-void MorFX_Gate::process (float* frames, int count, double, bool* silent)
+void MorFX_Gate::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-    {
-        envelope = 0.0f;
-        return;
-    }
-    if (startSettled)
-    {
-        startSettled = false;
-        openNow.jumpTo (openGain);
-        closedNow.jumpTo (closedGain);
-    }
-    else
-    {
-        openNow.moveTo (openGain);
-        closedNow.moveTo (closedGain);
-    }
+    followTargets (blockSettles, count, {}, { { &openNow, openGain }, { &closedNow, closedGain } });
 
     const float decay = 1.0f - 0.2f * release;
     const float low = 0.7f * threshold;

@@ -20,8 +20,6 @@ public:
 
     MorFX_Gate();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -32,6 +30,9 @@ public:
     float getClosedGain() const noexcept { return closedGain; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void tailEnded (int) override { envelope = 0.0f; }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -39,5 +40,4 @@ private:
     int holdCounter = 0, holdLength = 2205;
     float openGain = 1.0f, closedGain = 0.0f, threshold = 0.1f, attack = 1.0f, release = 1.0f;
     ParameterGlide openNow, closedNow;
-    bool startSettled = true;
 };

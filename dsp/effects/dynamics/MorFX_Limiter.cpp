@@ -1,5 +1,6 @@
 #include "dsp/effects/dynamics/MorFX_Limiter.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -15,21 +16,16 @@ const char* const parameterNames[] = { "Output", nullptr, "Drive", "Attack", "Re
 MorFX_Limiter::MorFX_Limiter()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Limiter::setSampleRate (float rate)
+void MorFX_Limiter::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
     envelope = 0.0f;
     outputNow.setRate (rate);
     driveNow.setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Limiter::applyParameter (int index)
@@ -46,27 +42,9 @@ void MorFX_Limiter::applyParameter (int index)
     }
 }
 
-void MorFX_Limiter::process (float* frames, int count, double, bool* silent)
+void MorFX_Limiter::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-    {
-        envelope = 0.0f;
-        return;
-    }
-    if (startSettled)
-    {
-        startSettled = false;
-        outputNow.jumpTo (outputGain);
-        driveNow.jumpTo (drive);
-    }
-    else
-    {
-        outputNow.moveTo (outputGain);
-        driveNow.moveTo (drive);
-    }
+    followTargets (blockSettles, count, {}, { { &outputNow, outputGain }, { &driveNow, drive } });
 
     float e = recoveredState (envelope);
     for (int i = 0; i < count; ++i)

@@ -20,8 +20,6 @@ public:
 
     MorFX_Limiter();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -30,11 +28,13 @@ public:
     float getDrive() const noexcept { return drive; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void tailEnded (int) override { envelope = 0.0f; }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
     float outputGain = 1.0f, drive = 1.0f, attack = 1.0f, release = 1.0f;
     float envelope = 0.0f;
     ParameterGlide outputNow, driveNow;
-    bool startSettled = true;
 };

@@ -1,5 +1,6 @@
 #include "dsp/effects/dynamics/MorFX_Maximizer.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -18,15 +19,12 @@ constexpr float historyWeights[] = { 1.0f / 7.0f, 2.0f / 7.0f, 3.0f / 7.0f, 4.0f
 
 MorFX_Maximizer::MorFX_Maximizer()
 {
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Maximizer::setSampleRate (float rate)
+void MorFX_Maximizer::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     stepCounter = historySlot = writeFrame = 0;
     gainRamp = outputGain = 1.0f;
     gainIncrement = releaseState = runningPeak = 0.0f;
@@ -44,8 +42,6 @@ void MorFX_Maximizer::setSampleRate (float rate)
     // over several detection steps.
     driveNow.setRate (4.0f * rate);
     ceilingNow.setRate (4.0f * rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Maximizer::applyParameter (int index)
@@ -67,24 +63,9 @@ void MorFX_Maximizer::applyParameter (int index)
     }
 }
 
-void MorFX_Maximizer::process (float* frames, int count, double, bool* silent)
+void MorFX_Maximizer::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || ring.empty())
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
-    {
-        startSettled = false;
-        driveNow.jumpTo (drive);
-        ceilingNow.jumpTo (ceiling);
-    }
-    else
-    {
-        driveNow.moveTo (drive);
-        ceilingNow.moveTo (ceiling);
-    }
+    followTargets (blockSettles, count, {}, { { &driveNow, drive }, { &ceilingNow, ceiling } });
 
     const int n = ringFrames;
     // The look-ahead always fits the ring (7 steps of an eighth of 0.02 s against 0.025 s), even for a rate

@@ -23,8 +23,6 @@ public:
 
     MorFX_Maximizer();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -34,6 +32,9 @@ public:
     float getCeiling() const noexcept { return ceiling; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! ring.empty(); }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -48,5 +49,4 @@ private:
     float runningPeak = 0.0f, gainRamp = 1.0f, gainIncrement = 0.0f, outputGain = 1.0f, releaseState = 0.0f;
     float drive = 1.0f, ceiling = 1.0f, releaseCoefficient = 0.0f;
     ParameterGlide driveNow, ceilingNow;
-    bool startSettled = true;
 };

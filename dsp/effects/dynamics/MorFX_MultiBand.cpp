@@ -1,5 +1,6 @@
 #include "dsp/effects/dynamics/MorFX_MultiBand.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -20,25 +21,20 @@ float settledState (float x) noexcept
 MorFX_MultiBand::MorFX_MultiBand()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_MultiBand::setSampleRate (float rate)
+void MorFX_MultiBand::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     firstL = firstR = secondL = secondR = 0.0f;
     std::fill (std::begin (envelopes), std::end (envelopes), 0.0f);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     tailLength = static_cast<std::int32_t> (0.5f * rate);
     lowCoefficient = 250.0f / rate;
     // The split is no longer a low-pass once 18000 / rate passes 1 (rates below 18 kHz): held there.
     highCoefficient = std::min (18000.0f / rate, 1.0f);
     for (auto* glide : { &driveNow, &lowNow, &midNow, &highNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_MultiBand::computeGains() noexcept
@@ -69,31 +65,10 @@ void MorFX_MultiBand::applyParameter (int index)
     }
 }
 
-void MorFX_MultiBand::process (float* frames, int count, double, bool* silent)
+void MorFX_MultiBand::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-    {
-        std::fill (std::begin (envelopes), std::end (envelopes), 0.0f);
-        return;
-    }
-    if (startSettled)
-    {
-        startSettled = false;
-        driveNow.jumpTo (driveFactor);
-        lowNow.jumpTo (lowGain);
-        midNow.jumpTo (midGain);
-        highNow.jumpTo (highGain);
-    }
-    else
-    {
-        driveNow.moveTo (driveFactor);
-        lowNow.moveTo (lowGain);
-        midNow.moveTo (midGain);
-        highNow.moveTo (highGain);
-    }
+    followTargets (blockSettles, count, {},
+                   { { &driveNow, driveFactor }, { &lowNow, lowGain }, { &midNow, midGain }, { &highNow, highGain } });
 
     const float aH = highCoefficient, aL = lowCoefficient;
     float fL = settledState (firstL), fR = settledState (firstR), sL = settledState (secondL),

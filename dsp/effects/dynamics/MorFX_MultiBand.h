@@ -21,8 +21,6 @@ public:
 
     MorFX_MultiBand();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -32,6 +30,9 @@ public:
     float getDriveFactor() const noexcept { return driveFactor; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void tailEnded (int) override { std::fill (std::begin (envelopes), std::end (envelopes), 0.0f); }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -43,5 +44,4 @@ private:
     float driveFactor = 0.0f, attack = 1.0f, release = 1.0f;
     float lowGain = 1.0f, midGain = 0.0f, highGain = 1.0f;
     ParameterGlide driveNow, lowNow, midNow, highNow;
-    bool startSettled = true;
 };

@@ -1,5 +1,6 @@
 #include "dsp/effects/dynamics/MorFX_Punch.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -20,23 +21,18 @@ double attackMilliseconds (double v)
 MorFX_Punch::MorFX_Punch()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Punch::setSampleRate (float rate)
+void MorFX_Punch::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
     peakState = 0.0f;
     gainState = 1.0f;
     peakDecay = static_cast<float> (1.0 - 440.0 / static_cast<double> (rate));
     for (auto* glide : { &thresholdNow, &lawANow, &lawBNow, &makeUpNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Punch::applyParameter (int index)
@@ -74,30 +70,12 @@ void MorFX_Punch::computeLaw() noexcept
     makeUp = std::exp ((o - 0.5f) * 4.60517f) / (lawB + lawA);
 }
 
-void MorFX_Punch::process (float* frames, int count, double, bool* silent)
+void MorFX_Punch::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     if (changeCounter != counterSeen)
         computeLaw();
-    if (startSettled)
-    {
-        startSettled = false;
-        thresholdNow.jumpTo (threshold);
-        lawANow.jumpTo (lawA);
-        lawBNow.jumpTo (lawB);
-        makeUpNow.jumpTo (makeUp);
-    }
-    else
-    {
-        thresholdNow.moveTo (threshold);
-        lawANow.moveTo (lawA);
-        lawBNow.moveTo (lawB);
-        makeUpNow.moveTo (makeUp);
-    }
+    followTargets (blockSettles, count, {},
+                   { { &thresholdNow, threshold }, { &lawANow, lawA }, { &lawBNow, lawB }, { &makeUpNow, makeUp } });
 
     float p = recoveredState (peakState);
     float s = recoveredState (gainState, 1.0f);

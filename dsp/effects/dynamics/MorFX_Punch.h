@@ -23,8 +23,6 @@ public:
 
     MorFX_Punch();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -35,6 +33,8 @@ public:
     float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -48,5 +48,4 @@ private:
     float releaseCoefficient = 0.99f, attackCoefficient = 0.99f;
     float makeUp = 1.0f;
     ParameterGlide thresholdNow, lawANow, lawBNow, makeUpNow;
-    bool startSettled = true;
 };

@@ -1,5 +1,6 @@
 #include "dsp/effects/filters/MorFX_Enhancer.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -20,24 +21,19 @@ float settled (float x) noexcept
 MorFX_Enhancer::MorFX_Enhancer()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Enhancer::setSampleRate (float rate)
+void MorFX_Enhancer::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     std::fill (std::begin (band), std::end (band), 0.0f);
     std::fill (std::begin (low), std::end (low), 0.0f);
     std::fill (std::begin (previous), std::end (previous), 0.0f);
     lowOne = lowTwo = 0.0f;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     tailLength = static_cast<std::int32_t> (0.5f * rate);
     highNow.setRate (rate);
     lowNow.setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Enhancer::applyParameter (int index)
@@ -62,24 +58,9 @@ void MorFX_Enhancer::applyParameter (int index)
     }
 }
 
-void MorFX_Enhancer::process (float* frames, int count, double, bool* silent)
+void MorFX_Enhancer::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
-    {
-        startSettled = false;
-        highNow.jumpTo (highDepth);
-        lowNow.jumpTo (lowDepth);
-    }
-    else
-    {
-        highNow.moveTo (highDepth);
-        lowNow.moveTo (lowDepth);
-    }
+    followTargets (blockSettles, count, {}, { { &highNow, highDepth }, { &lowNow, lowDepth } });
 
     const float a = tune, f = filterCoefficient, q = damping, cL = lowCoefficient;
     float bp[2] = { settled (band[0]), settled (band[1]) };

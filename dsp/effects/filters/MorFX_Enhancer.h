@@ -18,14 +18,14 @@ public:
 
     MorFX_Enhancer();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getFilterCoefficient() const noexcept { return filterCoefficient; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -34,5 +34,4 @@ private:
     float band[2] = {}, low[2] = {}, previous[2] = {};
     float lowOne = 0.0f, lowTwo = 0.0f;
     ParameterGlide highNow, lowNow;
-    bool startSettled = true;
 };

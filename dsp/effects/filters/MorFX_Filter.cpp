@@ -26,8 +26,7 @@ float cube (float x) noexcept
 MorFX_Filter::MorFX_Filter()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 void MorFX_Filter::setKeyTrackSource (const float* keyPitch)
@@ -35,11 +34,9 @@ void MorFX_Filter::setKeyTrackSource (const float* keyPitch)
     keyTrackPitch.store (keyPitch, std::memory_order_release);
 }
 
-void MorFX_Filter::setSampleRate (float rate)
+void MorFX_Filter::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     logRate = std::log (rate);
     left.clear();
     right.clear();
@@ -47,9 +44,11 @@ void MorFX_Filter::setSampleRate (float rate)
     controlCounter = 1;
     gateState = 1;
     mixNow.setRate (rate);
-    applyStoredParameters();
+}
+
+void MorFX_Filter::afterRate()
+{
     cutoffSmoothed = cutoffTarget;
-    startSettled = true;
 }
 
 float MorFX_Filter::targetCutoff() const noexcept
@@ -162,18 +161,11 @@ void MorFX_Filter::controlUpdate() noexcept
     feedback = ((20.0f * c + 7.0f) * c + 2.5f) * (1.0f - b) * resonanceSmoothed;
 }
 
-void MorFX_Filter::process (float* frames, int count, double, bool* silent)
+void MorFX_Filter::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     blockResonance = inputSilent ? resonance : resonance + 0.012f;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         mixNow.jumpTo (mix);
         cutoffSmoothed = cutoffTarget;
         envelopeDepthSmoothed = envelopeDepth;

@@ -33,9 +33,7 @@ public:
 
     MorFX_Filter();
 
-    void setSampleRate (float rate) override;
     void setKeyTrackSource (const float* keyPitch) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -44,6 +42,9 @@ public:
     int getGateState() const noexcept { return gateState; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -76,5 +77,4 @@ private:
     int controlCounter = 1;
     float stage = 0.0f, feedback = 0.0f, ceiling = 0.5f;
     ParameterGlide mixNow;
-    bool startSettled = true;
 };

@@ -34,23 +34,22 @@ MorFX_HiLoFilter::MorFX_HiLoFilter()
     parameterKinds[1] = kindPercent;
     for (int i = 4; i < 8; ++i)
         parameterValues[i] = 0.5f;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_HiLoFilter::setSampleRate (float rate)
+void MorFX_HiLoFilter::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     std::fill (std::begin (lowState), std::end (lowState), 0.0f);
     std::fill (std::begin (highState), std::end (highState), 0.0f);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     tailLength = static_cast<std::int32_t> (0.5f * rate);
     outputNow.setRate (rate);
-    applyStoredParameters();
+}
+
+void MorFX_HiLoFilter::afterRate()
+{
     settle (lowCut, lowCutTarget);
     settle (highCut, highCutTarget);
-    startSettled = true;
 }
 
 void MorFX_HiLoFilter::applyParameter (int index)
@@ -68,16 +67,10 @@ void MorFX_HiLoFilter::applyParameter (int index)
     }
 }
 
-void MorFX_HiLoFilter::process (float* frames, int count, double, bool* silent)
+void MorFX_HiLoFilter::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         outputNow.jumpTo (outputGain);
         settle (lowCut, lowCutTarget);
         settle (highCut, highCutTarget);

@@ -19,8 +19,6 @@ public:
 
     MorFX_HiLoFilter();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -28,6 +26,9 @@ public:
     float getHighCutCoefficient() const noexcept { return highCut.value; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -36,5 +37,4 @@ private:
     BlockRamp lowCut, highCut;
     float lowState[2] = {}, highState[2] = {};
     ParameterGlide outputNow;
-    bool startSettled = true;
 };

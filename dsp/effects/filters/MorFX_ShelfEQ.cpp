@@ -1,5 +1,6 @@
 #include "dsp/effects/filters/MorFX_ShelfEQ.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -26,22 +27,17 @@ MorFX_ShelfEQ::MorFX_ShelfEQ()
     parameterKinds[1] = kindPercent;
     for (int i = 4; i < 8; ++i)
         parameterValues[i] = 0.5f;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_ShelfEQ::setSampleRate (float rate)
+void MorFX_ShelfEQ::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     std::fill (std::begin (bassState), std::end (bassState), 0.0f);
     std::fill (std::begin (trebleState), std::end (trebleState), 0.0f);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     tailLength = static_cast<std::int32_t> (0.5f * rate);
     for (auto* glide : { &outputNow, &bassNow, &trebleNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_ShelfEQ::applyParameter (int index)
@@ -65,26 +61,10 @@ void MorFX_ShelfEQ::applyParameter (int index)
     }
 }
 
-void MorFX_ShelfEQ::process (float* frames, int count, double, bool* silent)
+void MorFX_ShelfEQ::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
-    {
-        startSettled = false;
-        outputNow.jumpTo (outputGain);
-        bassNow.jumpTo (bassGain);
-        trebleNow.jumpTo (trebleGain);
-    }
-    else
-    {
-        outputNow.moveTo (outputGain);
-        bassNow.moveTo (bassGain);
-        trebleNow.moveTo (trebleGain);
-    }
+    followTargets (blockSettles, count, {},
+                   { { &outputNow, outputGain }, { &bassNow, bassGain }, { &trebleNow, trebleGain } });
 
     float bs[2] = { settled (bassState[0]), settled (bassState[1]) };
     float ts[2] = { settled (trebleState[0]), settled (trebleState[1]) };

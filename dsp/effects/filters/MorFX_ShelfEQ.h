@@ -19,8 +19,6 @@ public:
 
     MorFX_ShelfEQ();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -29,6 +27,8 @@ public:
     float getTrebleCoefficient() const noexcept { return trebleCoefficient; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -39,5 +39,4 @@ private:
     float trebleCoefficient = 0.0f;
     float bassState[2] = {}, trebleState[2] = {};
     ParameterGlide outputNow, bassNow, trebleNow;
-    bool startSettled = true;
 };

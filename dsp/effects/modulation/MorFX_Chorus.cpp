@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Chorus.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -56,25 +57,20 @@ inline void writeAndMove (float* line, int& w, int length, float x) noexcept
 MorFX_Chorus::MorFX_Chorus()
 {
     setChorusKinds (parameterKinds, parameterValues);
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_Chorus::~MorFX_Chorus() = default;
 
-void MorFX_Chorus::setSampleRate (float rate)
+void MorFX_Chorus::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     writeIndex = 0;
     left.reset();
     right.reset();
     phaseLeft = phaseRight = 0.0f;
     countdown = 1;
     lineLength = sizeLine (line, std::max (8, static_cast<int> (rate * 0.05f)));
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Chorus::setRate (float v) noexcept
@@ -126,26 +122,14 @@ void MorFX_Chorus::controlUpdate() noexcept
     right.aim (targetRight, writeIndex, lineLength, controlStep, 1, chorusTapSpeed);
 }
 
-void MorFX_Chorus::process (float* frames, int count, double, bool* silent)
+void MorFX_Chorus::render (float* frames, int count, double, bool* silent)
 {
-    if (line.empty() || frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
+    if (blockSettles)
     {
-        startSettled = false;
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
         preDelayNow = preDelaySamples;
         depthNow = depthSamples;
         placeTaps = true;
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
     }
 
     float* data = line.data();
@@ -196,17 +180,14 @@ void MorFX_Chorus::getParameterDisplay (int index, char* text, std::size_t capac
 MorFX_SpaceChorus::MorFX_SpaceChorus()
 {
     setChorusKinds (parameterKinds, parameterValues);
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_SpaceChorus::~MorFX_SpaceChorus() = default;
 
-void MorFX_SpaceChorus::setSampleRate (float rate)
+void MorFX_SpaceChorus::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     writeIndex = 0;
     left.reset();
     right.reset();
@@ -219,8 +200,6 @@ void MorFX_SpaceChorus::setSampleRate (float rate)
     // The crossover glides over 100 ms (twenty times the usual 5 ms): a step of it moves the tone between the
     // dry lows and the delayed highs, whose sum would otherwise jump while the line still holds the old split.
     crossoverNow.setRate (20.0f * rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_SpaceChorus::setRate (float v) noexcept
@@ -266,27 +245,13 @@ void MorFX_SpaceChorus::controlUpdate() noexcept
     right.aim (preDelayNow + depthNow - depthNow * tri, writeIndex, lineLength, controlStep);
 }
 
-void MorFX_SpaceChorus::process (float* frames, int count, double, bool* silent)
+void MorFX_SpaceChorus::render (float* frames, int count, double, bool* silent)
 {
-    if (lineLeft.empty() || lineRight.empty() || frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, { { &crossoverNow, crossover } });
+    if (blockSettles)
     {
-        startSettled = false;
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
         preDelayNow = preDelaySamples;
         depthNow = depthSamples;
-        crossoverNow.jumpTo (crossover);
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
-        crossoverNow.moveTo (crossover);
     }
 
     float* dataL = lineLeft.data();

@@ -35,8 +35,6 @@ public:
     MorFX_Chorus();
     ~MorFX_Chorus() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -45,6 +43,9 @@ public:
     float getPreDelaySamples() const noexcept { return preDelaySamples; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -63,7 +64,6 @@ private:
     float depthNow = 0.0f, preDelayNow = 1.0f;
     float wetTarget = 0.0f, dryTarget = 1.0f;
     BlockRamp wet, dry;
-    bool startSettled = true;
     bool placeTaps = false;
 };
 
@@ -85,8 +85,6 @@ public:
     MorFX_SpaceChorus();
     ~MorFX_SpaceChorus() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -95,6 +93,9 @@ public:
     float getCrossoverCoefficient() const noexcept { return crossover; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! (lineLeft.empty() || lineRight.empty()); }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -116,5 +117,4 @@ private:
     float bandLeft = 0.0f, lowLeft = 0.0f, bandRight = 0.0f, lowRight = 0.0f;
     float wetTarget = 0.0f, dryTarget = 1.0f;
     BlockRamp wet, dry;
-    bool startSettled = true;
 };

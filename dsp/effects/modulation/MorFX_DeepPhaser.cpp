@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_DeepPhaser.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -10,26 +11,17 @@
 #include <cmath>
 
 MorFX_DeepPhaser::MorFX_DeepPhaser()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback, kindPhase, kindPercent },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix,      kindPercent, kindRate,   kindDepth,
-                                                kindFeedback, kindPhase,   kindPercent };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_DeepPhaser::~MorFX_DeepPhaser() = default;
 
-void MorFX_DeepPhaser::setSampleRate (float rate)
+void MorFX_DeepPhaser::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     phase = 0.0f;
     for (auto& s : state)
         s = 0.0f;
@@ -40,8 +32,6 @@ void MorFX_DeepPhaser::setSampleRate (float rate)
     countdown = 1;
     stepFollower = followerCoefficient (0.05f, rate, controlStep);
     frameFollower = followerCoefficient (0.05f, rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_DeepPhaser::applyParameter (int index)
@@ -97,27 +87,15 @@ void MorFX_DeepPhaser::controlUpdate() noexcept
                      / static_cast<float> (controlStep);
 }
 
-void MorFX_DeepPhaser::process (float* frames, int count, double, bool* silent)
+void MorFX_DeepPhaser::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
+    if (blockSettles)
     {
-        startSettled = false;
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
         sweepNow = sweep;
         centreNow = centre;
         envModNow = envMod;
         feedbackNow = feedback;
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
     }
     for (int i = 0; i < count; ++i)
     {

@@ -27,12 +27,12 @@ public:
     MorFX_DeepPhaser();
     ~MorFX_DeepPhaser() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -53,5 +53,4 @@ private:
     // What the sweep and the loop play: they follow the cooked values with a 50 ms time constant.
     float sweepNow = 0.0f, centreNow = 0.0f, envModNow = 0.0f, feedbackNow = 0.0f;
     float stepFollower = 1.0f, frameFollower = 1.0f;
-    bool startSettled = true;
 };

@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Ensemble.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -16,26 +17,16 @@ constexpr float twoPi = 6.2831853f;
 constexpr float delayMovePerStep = 0.03f * 32.0f;
 } // namespace
 
-MorFX_Ensemble::MorFX_Ensemble()
+MorFX_Ensemble::MorFX_Ensemble() : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_Ensemble::~MorFX_Ensemble() = default;
 
-void MorFX_Ensemble::setSampleRate (float rate)
+void MorFX_Ensemble::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     writeIndex = 0;
     for (auto& tap : taps)
         tap.reset();
@@ -46,8 +37,6 @@ void MorFX_Ensemble::setSampleRate (float rate)
         line.assign (static_cast<std::size_t> (lineLength) + 2, 0.0f);
     else
         std::fill (line.begin(), line.end(), 0.0f);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Ensemble::setRate (float v) noexcept
@@ -96,28 +85,14 @@ void MorFX_Ensemble::controlUpdate() noexcept
     taps[2].aim (d * ((std::sin (7.0f * p3) + 1.0f) * s + std::sin (p3) + 1.0f), writeIndex, lineLength, controlStep);
 }
 
-void MorFX_Ensemble::process (float* frames, int count, double, bool* silent)
+void MorFX_Ensemble::render (float* frames, int count, double, bool* silent)
 {
-    if (line.empty() || frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     // The gains and the width ramp over the block, so that a step of Mix or Width does not click.
-    if (startSettled)
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget }, { &widthNow, width } }, {});
+    if (blockSettles)
     {
-        startSettled = false;
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
-        settle (widthNow, width);
         depthNow = depthSamples;
         shimmerNow = shimmer;
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
-        toward (widthNow, width, count);
     }
 
     float* data = line.data();

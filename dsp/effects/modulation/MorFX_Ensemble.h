@@ -27,8 +27,6 @@ public:
     MorFX_Ensemble();
     ~MorFX_Ensemble() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -36,6 +34,9 @@ public:
     float getDepthSamples() const noexcept { return depthSamples; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -55,5 +56,4 @@ private:
     float width = 0.0f;
     float wetTarget = 0.0f, dryTarget = 1.0f;
     BlockRamp wet, dry, widthNow;
-    bool startSettled = true;
 };

@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Flanger.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
@@ -58,17 +59,14 @@ MorFX_Flanger::MorFX_Flanger()
     const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth, kindFeedback };
     const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f };
     setKinds (parameterKinds, parameterValues, kinds, defaults);
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_Flanger::~MorFX_Flanger() = default;
 
-void MorFX_Flanger::setSampleRate (float rate)
+void MorFX_Flanger::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     writeIndex = 1;
     tap.reset (1);
     lastLeft = lastRight = 0.0f;
@@ -76,8 +74,6 @@ void MorFX_Flanger::setSampleRate (float rate)
     countdown = 1;
     follower = followerCoefficient (0.05f, rate);
     entries = sizeInterleaved (line, std::max (8, static_cast<int> (rate * 0.025f)), 2);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Flanger::applyParameter (int index)
@@ -116,27 +112,15 @@ void MorFX_Flanger::controlUpdate() noexcept
     tap.aim (target, writeIndex, entries, controlStep, 2);
 }
 
-void MorFX_Flanger::process (float* frames, int count, double, bool* silent)
+void MorFX_Flanger::render (float* frames, int count, double, bool* silent)
 {
-    if (line.empty() || frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
+    if (blockSettles)
     {
-        startSettled = false;
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
         preDelayNow = preDelaySamples;
         depthNow = depthSamples;
         feedbackNow = feedback;
         placeTap = true;
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
     }
     float* data = line.data();
     for (int i = 0; i < count; ++i)
@@ -189,17 +173,14 @@ MorFX_StepFlange::MorFX_StepFlange()
                                                 kindFeedback, kindPercent, kindRate, kindMix };
     const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f };
     setKinds (parameterKinds, parameterValues, kinds, defaults);
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_StepFlange::~MorFX_StepFlange() = default;
 
-void MorFX_StepFlange::setSampleRate (float rate)
+void MorFX_StepFlange::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     writeIndex = 1;
     tap.reset (1);
     lastLeft = lastRight = 0.0f;
@@ -209,8 +190,6 @@ void MorFX_StepFlange::setSampleRate (float rate)
     countdown = 1;
     follower = followerCoefficient (0.05f, rate);
     entries = sizeInterleaved (line, std::max (8, static_cast<int> (rate * 0.012f)), 4);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_StepFlange::applyParameter (int index)
@@ -278,27 +257,15 @@ void MorFX_StepFlange::controlUpdate() noexcept
              controlStep, 2);
 }
 
-void MorFX_StepFlange::process (float* frames, int count, double position, bool* silent)
+void MorFX_StepFlange::render (float* frames, int count, double position, bool* silent)
 {
-    if (line.empty() || frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
+    if (blockSettles)
     {
-        startSettled = false;
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
         preDelayNow = preDelaySamples;
         depthNow = depthSamples;
         feedbackNow = feedback;
         placeTap = true;
-    }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
     }
     if (sync && std::isfinite (position))
     {

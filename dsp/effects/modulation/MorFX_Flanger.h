@@ -32,12 +32,13 @@ public:
     MorFX_Flanger();
     ~MorFX_Flanger() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -54,7 +55,7 @@ private:
     float feedback = 0.0f, feedbackNow = 0.0f, follower = 1.0f;
     float dryTarget = 1.0f, wetTarget = 0.0f;
     BlockRamp wet, dry;
-    bool startSettled = true, placeTap = false;
+    bool placeTap = false;
 };
 
 class MorFX_StepFlange final : public MorFX
@@ -77,12 +78,13 @@ public:
     MorFX_StepFlange();
     ~MorFX_StepFlange() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -105,5 +107,5 @@ private:
     float feedback = 0.0f, feedbackNow = 0.0f, follower = 1.0f;
     float dryTarget = 1.0f, wetTarget = 0.0f;
     BlockRamp wet, dry;
-    bool startSettled = true, placeTap = false;
+    bool placeTap = false;
 };

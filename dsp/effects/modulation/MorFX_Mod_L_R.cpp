@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Mod_L_R.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -35,26 +36,17 @@ inline void runFilter (float c, float q, float& band, float& low, float x) noexc
 } // namespace
 
 MorFX_Mod_L_R::MorFX_Mod_L_R()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
     modeInUse = mode;
 }
 
 MorFX_Mod_L_R::~MorFX_Mod_L_R() = default;
 
-void MorFX_Mod_L_R::setSampleRate (float rate)
+void MorFX_Mod_L_R::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (rate * 0.5f);
     bandCounter = 0;
     z = 0.0f;
@@ -64,9 +56,11 @@ void MorFX_Mod_L_R::setSampleRate (float rate)
     // at low rates.
     bandCoefficient = std::min (32000.0f / rate, 1.0f);
     preCoefficient = 0.805f * bandCoefficient;
-    applyStoredParameters();
+}
+
+void MorFX_Mod_L_R::afterRate()
+{
     modeInUse = mode;
-    startSettled = true;
 }
 
 void MorFX_Mod_L_R::applyParameter (int index)
@@ -119,13 +113,8 @@ float MorFX_Mod_L_R::vocoderSample (float left, float right) noexcept
     return wet;
 }
 
-void MorFX_Mod_L_R::process (float* frames, int count, double, bool* silent)
+void MorFX_Mod_L_R::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     if (mode != modeInUse)
     {
         if (mode == vocoderMode)
@@ -135,19 +124,7 @@ void MorFX_Mod_L_R::process (float* frames, int count, double, bool* silent)
         z = 0.0f;
     }
     // Mix and Drive ramp over the block, so that a step of either does not click.
-    if (startSettled)
-    {
-        startSettled = false;
-        settle (dry, 1.0f - mix * mix);
-        settle (mixNow, mix);
-        settle (driveNow, drive);
-    }
-    else
-    {
-        toward (dry, 1.0f - mix * mix, count);
-        toward (mixNow, mix, count);
-        toward (driveNow, drive, count);
-    }
+    followTargets (blockSettles, count, { { &dry, 1.0f - mix * mix }, { &mixNow, mix }, { &driveNow, drive } }, {});
 
     for (int i = 0; i < count; ++i)
     {

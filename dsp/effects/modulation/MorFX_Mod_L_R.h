@@ -31,14 +31,15 @@ public:
     MorFX_Mod_L_R();
     ~MorFX_Mod_L_R() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     int getMode() const noexcept { return mode; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -64,5 +65,4 @@ private:
     float mix = 0.5f, drive = 10.0f, ringCoefficient = 1.0f, attack = 0.0f, envelopeCoefficient = 0.0f;
     float bandCoefficient = 0.7f, preCoefficient = 0.56f;
     BlockRamp dry, mixNow, driveNow;
-    bool startSettled = true;
 };

@@ -19,32 +19,20 @@ float boundedPassing (float x) noexcept
 }
 } // namespace
 
-MorFX_PanTrem::MorFX_PanTrem()
+MorFX_PanTrem::MorFX_PanTrem() : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_PanTrem::~MorFX_PanTrem() = default;
 
-void MorFX_PanTrem::setSampleRate (float rate)
+void MorFX_PanTrem::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (rate * 0.05f);
     phase = 0.0f;
     gain[0] = gain[1] = increment[0] = increment[1] = 0.0f;
     countdown = 1;
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_PanTrem::applyParameter (int index)
@@ -80,20 +68,15 @@ void MorFX_PanTrem::controlUpdate() noexcept
     const float targets[2] = { gainAt (phase), gainAt (right) };
     for (int ch = 0; ch < 2; ++ch)
     {
-        if (startSettled)
+        if (blockSettles)
             gain[ch] = targets[ch]; // a new effect starts on its wave
         increment[ch] = (targets[ch] - gain[ch]) / static_cast<float> (controlStep);
     }
-    startSettled = false;
+    blockSettles = false; // only the first control step of the block starts on the wave
 }
 
-void MorFX_PanTrem::process (float* frames, int count, double, bool* silent)
+void MorFX_PanTrem::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     for (int i = 0; i < count; ++i)
     {
         if (--countdown <= 0)

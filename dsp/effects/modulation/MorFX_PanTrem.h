@@ -22,8 +22,6 @@ public:
     MorFX_PanTrem();
     ~MorFX_PanTrem() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -31,6 +29,8 @@ public:
     float gainAt (float x) const noexcept;
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -40,5 +40,4 @@ private:
     float phase = 0.0f, phaseStep = 0.0f;
     float gain[2] = {}, increment[2] = {};
     float depth = 0.5f, offset = 1.0f, shape = -1.5f;
-    bool startSettled = true;
 };

@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Phaser.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -9,35 +10,24 @@
 #include <cmath>
 
 MorFX_Phaser::MorFX_Phaser()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback, kindPhase, kindPercent },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix,      kindPercent, kindRate,   kindDepth,
-                                                kindFeedback, kindPhase,   kindPercent };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_Phaser::~MorFX_Phaser() = default;
 MorFX_BiPhaser::~MorFX_BiPhaser() = default;
 
-void MorFX_Phaser::setSampleRate (float rate)
+void MorFX_Phaser::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     phase = 0.0f;
     for (auto& c : channels)
         c = Channel {};
     countdown = 1;
     stepFollower = followerCoefficient (0.05f, rate, controlStep);
     frameFollower = followerCoefficient (0.05f, rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Phaser::applyParameter (int index)
@@ -81,34 +71,20 @@ void MorFX_Phaser::controlUpdate() noexcept
         channels[ch].increment = (targets[ch] - channels[ch].coefficient) / static_cast<float> (controlStep);
 }
 
-bool MorFX_Phaser::beginBlock (float* frames, int count, bool* silent)
+void MorFX_Phaser::beginBlock (int count)
 {
-    if (frames == nullptr || count <= 0)
-        return false;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return false;
-    if (startSettled)
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
+    if (blockSettles)
     {
-        startSettled = false;
-        settle (wet, wetTarget);
-        settle (dry, dryTarget);
         sweepNow = sweep;
         centreNow = centre;
         feedbackNow = feedback;
     }
-    else
-    {
-        toward (wet, wetTarget, count);
-        toward (dry, dryTarget, count);
-    }
-    return true;
 }
 
-void MorFX_Phaser::process (float* frames, int count, double, bool* silent)
+void MorFX_Phaser::render (float* frames, int count, double, bool* silent)
 {
-    if (! beginBlock (frames, count, silent))
-        return;
+    beginBlock (count);
     for (int i = 0; i < count; ++i)
     {
         if (--countdown <= 0)
@@ -133,10 +109,9 @@ void MorFX_Phaser::process (float* frames, int count, double, bool* silent)
     }
 }
 
-void MorFX_BiPhaser::process (float* frames, int count, double, bool* silent)
+void MorFX_BiPhaser::render (float* frames, int count, double, bool* silent)
 {
-    if (! beginBlock (frames, count, silent))
-        return;
+    beginBlock (count);
     for (int i = 0; i < count; ++i)
     {
         if (--countdown <= 0)

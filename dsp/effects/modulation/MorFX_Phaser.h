@@ -28,8 +28,6 @@ public:
     MorFX_Phaser();
     ~MorFX_Phaser() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -37,9 +35,11 @@ public:
     float getSweep() const noexcept { return sweep; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
     void applyParameter (int index) override;
     // Start of a block: the gains' ramps; false when the block passes untouched.
-    bool beginBlock (float* frames, int count, bool* silent);
+    void beginBlock (int count);
     void controlUpdate() noexcept;
 
     struct Channel
@@ -61,15 +61,16 @@ protected:
     // control step, the feedback per frame), so that a step of them does not click.
     float sweepNow = 0.0f, centreNow = 0.0f, feedbackNow = 0.0f;
     float stepFollower = 1.0f, frameFollower = 1.0f;
-    bool startSettled = true;
 };
 
 class MorFX_BiPhaser final : public MorFX_Phaser
 {
 public:
     ~MorFX_BiPhaser() override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
+
+protected:
+    void render (float* frames, int count, double position, bool* silent) override;
 };
 
 // A first-order all-pass stage (a + z^-1) / (1 + a z^-1) on state s.

@@ -57,8 +57,11 @@ void MorFX_QuadChorus::setSampleRate (float rate)
     lineLength = std::max (static_cast<int> (0.1f * rate), minimumLineLength);
     line.assign (static_cast<std::size_t> (lineLength) + 2, 0.0f);
 
-    for (auto* glide : { &wetNow, &dryNow, &toneNow, &highPassNow, &feedbackNow })
+    for (auto* glide : { &wetNow, &dryNow, &toneNow, &highPassNow })
         glide->setRate (rate);
+    // Feedback reaches 96 % loop gain at its most: it glides over 80 ms, since a faster change of so much
+    // feedback overshoots while the loop rings up.
+    feedbackNow.setRate (rate, 0.08f);
 
     applyStoredParameters();
     startSettled = true;
@@ -67,9 +70,8 @@ void MorFX_QuadChorus::setSampleRate (float rate)
 void MorFX_QuadChorus::beginBlock() noexcept
 {
     const float highPass = toneHighPass ? 1.0f : 0.0f;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         wetNow.jumpTo (wetGain);
         dryNow.jumpTo (dryGain);
         toneNow.jumpTo (toneCoefficient);
@@ -179,16 +181,8 @@ void MorFX_QuadChorus::advanceTap (int k) noexcept
     }
 }
 
-void MorFX_QuadChorus::process (float* frames, int count, double, bool* silent)
+void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
 {
-    if (line.empty() || frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (! inputSilent)
-        inaudibleTail.forget();
     beginBlock();
 
     for (int i = 0; i < count; ++i)

@@ -28,7 +28,6 @@ public:
     MorFX_QuadChorus();
 
     void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -41,6 +40,8 @@ public:
     float getFeedback() const noexcept { return feedback; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! line.empty(); }
     void applyParameter (int index) override;
 
 private:
@@ -69,5 +70,4 @@ private:
     // taps aim at follow theirs at a bounded speed, so that no step makes the taps race through the line.
     ParameterGlide wetNow, dryNow, toneNow, highPassNow, feedbackNow;
     float preDelayNow = 1.0f, depthNow = 0.0f;
-    bool startSettled = true; // the first block after a rate change starts at the configured values
 };

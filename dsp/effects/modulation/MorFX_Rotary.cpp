@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Rotary.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -34,17 +35,9 @@ inline void accelerate (float& speed, float target, float acceleration) noexcept
 }
 } // namespace
 
-MorFX_Rotary::MorFX_Rotary()
+MorFX_Rotary::MorFX_Rotary() : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
     settleCounter = 2;
 }
 
@@ -55,11 +48,9 @@ void MorFX_Rotary::setKeyTrackSource (const float* keyPitch)
     keyTrack = keyPitch;
 }
 
-void MorFX_Rotary::setSampleRate (float rate)
+void MorFX_Rotary::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     countdown = 1;
     horn.phase = horn.speed = drum.phase = drum.speed = 0.0f;
     for (int ch = 0; ch < 2; ++ch)
@@ -87,8 +78,6 @@ void MorFX_Rotary::setSampleRate (float rate)
     // horn and the modulated drum, which would otherwise jump.
     crossoverNow.setRate (10.0f * rate);
     toneNow.setRate (10.0f * rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Rotary::computeTargets() noexcept
@@ -174,42 +163,31 @@ void MorFX_Rotary::controlUpdate() noexcept
         drumGainStep[ch] = (gains[ch] - drumGain[ch]) / static_cast<float> (controlStep);
 }
 
-void MorFX_Rotary::process (float* frames, int count, double, bool* silent)
+void MorFX_Rotary::afterChanges()
 {
-    if (doppler.empty() || frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
     // The engine's key-track block is its own writable pair of floats; the second one carries the horn's
     // position (0 to below 8, falling as the horn turns) for whoever shows it.
     if (keyTrack != nullptr)
         const_cast<float*> (keyTrack)[1] = std::fmod (8.0f - 8.0f * horn.phase, 8.0f);
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-    {
-        // Silent and past the tail: the horn keeps turning, so that its reported position keeps moving.
-        const float share = std::min (0.1f, static_cast<float> (count) / sampleRate);
-        horn.speed += share * (horn.target - horn.speed);
-        horn.phase = wrapPhaseFrom (horn.phase + static_cast<float> (count) / controlStep * horn.speed, -1.0f, 2.0f);
-        return;
-    }
+}
+
+void MorFX_Rotary::tailEnded (int count)
+{
+    // Silent and past the tail: the horn keeps turning, so that its reported position keeps moving.
+    const float share = std::min (0.1f, static_cast<float> (count) / sampleRate);
+    horn.speed += share * (horn.target - horn.speed);
+    horn.phase = wrapPhaseFrom (horn.phase + static_cast<float> (count) / controlStep * horn.speed, -1.0f, 2.0f);
+}
+
+void MorFX_Rotary::render (float* frames, int count, double, bool* silent)
+{
     const float dryTarget = 1.0f - 2.0f * mixHalf * mixHalf;
     const float wetTarget = (0.7f - 0.3f * dirt) * mixHalf;
-    if (startSettled)
+    followTargets (blockSettles, count, { { &dry, dryTarget }, { &wet, wetTarget }, { &dirtNow, dirt } },
+                   { { &crossoverNow, crossover }, { &toneNow, tone } });
+    if (blockSettles)
     {
-        startSettled = false;
-        settle (dry, dryTarget);
-        settle (wet, wetTarget);
-        crossoverNow.jumpTo (crossover);
-        toneNow.jumpTo (tone);
-        settle (dirtNow, dirt);
         placeTap = true;
-    }
-    else
-    {
-        toward (dry, dryTarget, count);
-        toward (wet, wetTarget, count);
-        crossoverNow.moveTo (crossover);
-        toneNow.moveTo (tone);
-        toward (dirtNow, dirt, count);
     }
     if (settleCounter > 0)
     {

@@ -35,13 +35,16 @@ public:
     MorFX_Rotary();
     ~MorFX_Rotary() override;
 
-    void setSampleRate (float rate) override;
     void setKeyTrackSource (const float* keyPitch) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
+    bool isPrepared() const noexcept override { return ! doppler.empty(); }
+    void afterChanges() override;
+    void tailEnded (int count) override;
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -72,6 +75,5 @@ private:
     float crossover = 0.03f, tone = 0.03f;
     ParameterGlide crossoverNow, toneNow;
     BlockRamp wet, dry, dirtNow;
-    bool startSettled = true;
     const float* keyTrack = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_Rotary2.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
@@ -39,17 +40,9 @@ inline float triangle (float x) noexcept
 }
 } // namespace
 
-MorFX_Rotary2::MorFX_Rotary2()
+MorFX_Rotary2::MorFX_Rotary2() : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
     settleCounter = 2;
 }
 
@@ -65,11 +58,9 @@ float MorFX_Rotary2::modulationDepth() const noexcept
     return storedValue (rateIndex) > 0.61f ? freqMod : 0.85f * freqMod;
 }
 
-void MorFX_Rotary2::setSampleRate (float rate)
+void MorFX_Rotary2::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     countdown = 1;
     hornPhase = hornSpeed = drumPhase = drumSpeed = 0.0f;
     writeIndex = 0;
@@ -93,9 +84,11 @@ void MorFX_Rotary2::setSampleRate (float rate)
     length = n;
     crossoverNow.setRate (10.0f * rate);
     dampingNow.setRate (10.0f * rate);
-    applyStoredParameters();
+}
+
+void MorFX_Rotary2::afterRate()
+{
     depthSmoothed = modulationDepth();
-    startSettled = true;
 }
 
 void MorFX_Rotary2::computeTargets() noexcept
@@ -176,50 +169,40 @@ void MorFX_Rotary2::controlUpdate() noexcept
     drumTargets[0] = 0.7f * drumLevel * triangle (shifted) + 0.05f;
 }
 
-void MorFX_Rotary2::process (float* frames, int count, double, bool* silent)
+void MorFX_Rotary2::afterChanges()
 {
-    if (line.empty() || frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
     // The engine's key-track block is its own writable pair of floats; the second one carries the horn's
     // position for whoever shows it.
     if (keyTrack != nullptr)
         const_cast<float*> (keyTrack)[1] = std::fmod (16.0f - hornPhase, 8.0f);
+}
+
+void MorFX_Rotary2::tailEnded (int count)
+{
+    // Silent and past the tail: the horn keeps turning, so that its reported position keeps moving.
     const float share = std::min (0.1f, static_cast<float> (count) / sampleRate);
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-    {
-        hornSpeed += share * (hornTarget - hornSpeed);
-        hornPhase = wrapPhase (std::fmod (hornPhase + static_cast<float> (count) / controlStep * hornSpeed, 16.0f),
-                               16.0f);
-        return;
-    }
+    hornSpeed += share * (hornTarget - hornSpeed);
+    hornPhase = wrapPhase (std::fmod (hornPhase + static_cast<float> (count) / controlStep * hornSpeed, 16.0f), 16.0f);
+}
+
+void MorFX_Rotary2::render (float* frames, int count, double, bool* silent)
+{
+    const float share = std::min (0.1f, static_cast<float> (count) / sampleRate);
 
     const float level = (2.5f * boost + 1.5f) * (2.0f - mix) * mix;
     hornLevel = 0.333f * loHi * level;
     drumLevel = level * (1.0f - loHi);
-    if (startSettled)
+    followTargets (blockSettles, count,
+                   { { &dry, 1.0f - mix },
+                     { &hornLevelNow, hornLevel },
+                     { &driveGainNow, driveGain },
+                     { &driveBlendNow, driveBlend },
+                     { &widthNow, widthGain },
+                     { &boostNow, boost } },
+                   { { &crossoverNow, crossover }, { &dampingNow, hornDamping } });
+    if (blockSettles)
     {
-        startSettled = false;
-        settle (dry, 1.0f - mix);
-        settle (hornLevelNow, hornLevel);
-        settle (driveGainNow, driveGain);
-        settle (driveBlendNow, driveBlend);
-        settle (widthNow, widthGain);
-        settle (boostNow, boost);
-        crossoverNow.jumpTo (crossover);
-        dampingNow.jumpTo (hornDamping);
         depthSmoothed = modulationDepth();
-    }
-    else
-    {
-        toward (dry, 1.0f - mix, count);
-        toward (hornLevelNow, hornLevel, count);
-        toward (driveGainNow, driveGain, count);
-        toward (driveBlendNow, driveBlend, count);
-        toward (widthNow, widthGain, count);
-        toward (boostNow, boost, count);
-        crossoverNow.moveTo (crossover);
-        dampingNow.moveTo (hornDamping);
     }
     if (settleCounter > 0)
     {

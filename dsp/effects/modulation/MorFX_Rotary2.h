@@ -36,13 +36,17 @@ public:
     MorFX_Rotary2();
     ~MorFX_Rotary2() override;
 
-    void setSampleRate (float rate) override;
     void setKeyTrackSource (const float* keyPitch) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+    void afterChanges() override;
+    void tailEnded (int count) override;
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -70,6 +74,5 @@ private:
     // so that a step of a setting does not click.
     BlockRamp hornLevelNow, driveGainNow, driveBlendNow, widthNow, boostNow;
     ParameterGlide crossoverNow, dampingNow;
-    bool startSettled = true;
     const float* keyTrack = nullptr;
 };

@@ -32,26 +32,17 @@ float scannerHz (float v) noexcept
 } // namespace
 
 MorFX_ScannerVib::MorFX_ScannerVib()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
     currentMode = targetMode;
 }
 
 MorFX_ScannerVib::~MorFX_ScannerVib() = default;
 
-void MorFX_ScannerVib::setSampleRate (float rate)
+void MorFX_ScannerVib::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     writeIndex = newTap = oldTap = counter = 1;
     phase = 0.0f;
     newAmplitude = oldAmplitude = 0.0f;
@@ -61,12 +52,14 @@ void MorFX_ScannerVib::setSampleRate (float rate)
     tailLength = length;
     for (auto* line : { &lineLeft, &lineRight })
         line->assign (static_cast<std::size_t> (length), 0.0f);
-    applyStoredParameters();
+}
+
+void MorFX_ScannerVib::afterRate()
+{
     currentMode = targetMode;
     // A new effect starts on its mode: the wet path open, or (OFF) closed.
     effectGain = currentMode != 0 ? 1.0f : 0.0f;
     gainStep = 0.0f;
-    startSettled = true;
 }
 
 void MorFX_ScannerVib::applyParameter (int index)
@@ -104,15 +97,11 @@ void MorFX_ScannerVib::scannerStep() noexcept
     newAmplitude = 1.0f - d * ampMod;
 }
 
-void MorFX_ScannerVib::process (float* frames, int count, double, bool* silent)
+bool MorFX_ScannerVib::enterBlock (int count, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
     if (startSettled)
     {
         // The first block after a rate change starts on the configured mode, without a fade.
-        startSettled = false;
         currentMode = targetMode;
         effectGain = currentMode != 0 ? 1.0f : 0.0f;
     }
@@ -134,14 +123,11 @@ void MorFX_ScannerVib::process (float* frames, int count, double, bool* silent)
                                     : (count >= 1000 ? (target - effectGain) / static_cast<float> (count)
                                                      : (target - effectGain) * 0.001f);
 
-    if (lineLeft.empty() || lineRight.empty())
-    {
-        lowLeft = lowRight = 0.0f;
-        return;
-    }
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
+    return MorFX::enterBlock (count, silent);
+}
 
+void MorFX_ScannerVib::render (float* frames, int count, double, bool*)
+{
     float* lines[2] = { lineLeft.data(), lineRight.data() };
     float* lows[2] = { &lowLeft, &lowRight };
     for (int i = 0; i < count; ++i)

@@ -23,8 +23,6 @@ public:
     MorFX_ScannerVib();
     ~MorFX_ScannerVib() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -32,6 +30,11 @@ public:
     float getEffectGain() const noexcept { return effectGain; }
 
 protected:
+    bool isPrepared() const noexcept override { return ! (lineLeft.empty() || lineRight.empty()); }
+    bool enterBlock (int count, bool* silent) override;
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -47,5 +50,4 @@ private:
     float effectGain = 1.0f, gainStep = 0.0f;
     float lowLeft = 0.0f, lowRight = 0.0f, lowCoefficient = 0.2f;
     float depthUnit = 0.0f, grit = 1.0f, ampMod = 0.027f;
-    bool startSettled = true;
 };

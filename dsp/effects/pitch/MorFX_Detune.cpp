@@ -1,5 +1,6 @@
 #include "dsp/effects/pitch/MorFX_Detune.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
@@ -28,26 +29,16 @@ float shiftSpeed (float v) noexcept
 }
 } // namespace
 
-MorFX_Detune::MorFX_Detune()
+MorFX_Detune::MorFX_Detune() : MorFX ({ { kindMix, kindPercent, kindRate, kindDelay }, { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDelay };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_Detune::~MorFX_Detune() = default;
 
-void MorFX_Detune::setSampleRate (float rate)
+void MorFX_Detune::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     writeIndex = 0;
     offset[0] = offset[1] = lastOutput[0] = lastOutput[1] = 0.0f;
     follower = followerCoefficient (0.05f, rate);
@@ -60,8 +51,6 @@ void MorFX_Detune::setSampleRate (float rate)
             std::fill (line.begin(), line.end(), 0.0f);
     }
     length = n;
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Detune::setWindow (float v) noexcept
@@ -87,26 +76,14 @@ void MorFX_Detune::applyParameter (int index)
     }
 }
 
-void MorFX_Detune::process (float* frames, int count, double, bool* silent)
+void MorFX_Detune::render (float* frames, int count, double, bool* silent)
 {
-    if (lines[0].empty() || lines[1].empty() || frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    followTargets (blockSettles, count, { { &wet, 2.0f * mix - mix * mix }, { &dry, 1.0f - mix * mix } }, {});
+    if (blockSettles)
     {
-        startSettled = false;
-        settle (wet, 2.0f * mix - mix * mix);
-        settle (dry, 1.0f - mix * mix);
         feedbackNow = feedback;
         speedNow[0] = speed[0];
         speedNow[1] = speed[1];
-    }
-    else
-    {
-        toward (wet, 2.0f * mix - mix * mix, count);
-        toward (dry, 1.0f - mix * mix, count);
     }
     const bool noDelay = routing == 2;
     if (noDelay)
@@ -195,15 +172,7 @@ void MorFX_Detune::getParameterDisplay (int index, char* text, std::size_t capac
 
 MorFX_Pitch::MorFX_Pitch()
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDelay };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_Pitch::~MorFX_Pitch() = default;

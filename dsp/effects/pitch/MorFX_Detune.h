@@ -25,8 +25,6 @@ public:
     MorFX_Detune();
     ~MorFX_Detune() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -35,6 +33,9 @@ public:
     int getDelayOffset() const noexcept { return delayOffset; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! (lines[0].empty() || lines[1].empty()); }
+    void prepare() override;
     void applyParameter (int index) override;
     void setWindow (float v) noexcept;
 
@@ -56,7 +57,6 @@ private:
     float speedNow[2] = {};
     float feedbackNow = 0.0f, follower = 1.0f;
     BlockRamp wet, dry;
-    bool startSettled = true;
 };
 
 class MorFX_Pitch final : public MorFX_Detune

@@ -1,8 +1,10 @@
 #include "dsp/effects/resonant/MorFX_Resonators.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/NoteNames.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
+#include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 
@@ -36,18 +38,11 @@ constexpr float noKeyPitch = -9.0f;
 } // namespace
 
 MorFX_Resonators::MorFX_Resonators()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindPercent, kindPercent, kindFeedback, kindPercent,
+                 kindHfDamp, kindPercent, kindPercent, kindPercent },
+               { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix,     kindPercent, kindRate,     kindDepth,
-                                                kindPercent, kindPercent, kindFeedback, kindPercent,
-                                                kindHfDamp,  kindPercent, kindPercent,  kindPercent };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_Resonators::~MorFX_Resonators() = default;
@@ -57,11 +52,9 @@ void MorFX_Resonators::setKeyTrackSource (const float* keyPitch)
     keyTrack = keyPitch;
 }
 
-void MorFX_Resonators::setSampleRate (float rate)
+void MorFX_Resonators::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     writeIndex = 0;
     low = 0.0f;
     for (auto& d : damping)
@@ -75,8 +68,6 @@ void MorFX_Resonators::setSampleRate (float rate)
             std::fill (line.begin(), line.end(), 0.0f);
     }
     length = n;
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Resonators::tune() noexcept
@@ -124,30 +115,12 @@ void MorFX_Resonators::applyParameter (int index)
     }
 }
 
-void MorFX_Resonators::process (float* frames, int count, double, bool* silent)
+void MorFX_Resonators::render (float* frames, int count, double, bool* silent)
 {
-    if (length == 0 || frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    const bool firstBlock = startSettled;
-    if (startSettled)
-    {
-        startSettled = false;
-        settle (mixNow, mix);
-        settle (inputGainNow, inputGain);
-        settle (lowNow, lowCoefficient);
-        settle (widthNow, width);
-    }
-    else
-    {
-        toward (mixNow, mix, count);
-        toward (inputGainNow, inputGain, count);
-        toward (lowNow, lowCoefficient, count);
-        toward (widthNow, width, count);
-    }
+    const bool firstBlock = blockSettles;
+    followTargets (blockSettles, count,
+                   { { &mixNow, mix }, { &inputGainNow, inputGain }, { &lowNow, lowCoefficient }, { &widthNow, width } },
+                   {});
 
     const bool keyHeld = keyTrack != nullptr && *keyTrack > noKeyPitch;
     const float gainPerFrame = logGain - (keyTrack != nullptr && ! keyHeld ? release : 0.0f);
@@ -183,8 +156,7 @@ void MorFX_Resonators::process (float* frames, int count, double, bool* silent)
         float* frame = frames + 2 * i;
         const float inL = boundedInput (frame[0]);
         const float inR = boundedInput (frame[1]);
-        const float u = inputGainNow.value * (inL + inR) - low + 1.0e-8f;
-        low += u * lowNow.value;
+        const float u = lowCutStep (low, inputGainNow.value * (inL + inR), lowNow.value, sampleTime) + 1.0e-8f;
         const float w = widthNow.value;
         float pan = n >= 2 ? 0.5f - 0.5f * w : 0.5f;
         const float panStep = n >= 2 ? w / static_cast<float> (n - 1) : 0.0f;

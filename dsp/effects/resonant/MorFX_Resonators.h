@@ -31,9 +31,7 @@ public:
     MorFX_Resonators();
     ~MorFX_Resonators() override;
 
-    void setSampleRate (float rate) override;
     void setKeyTrackSource (const float* keyPitch) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -42,6 +40,9 @@ public:
     float getPeriod (int k) const noexcept { return period[k < 0 ? 0 : (k < resonatorCount ? k : resonatorCount - 1)]; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! length == 0; }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -64,6 +65,5 @@ private:
     // step of Decay, Low EQ or Width does not click.
     BlockRamp mixNow, inputGainNow, lowNow, widthNow;
     float loopGainStep[resonatorCount] = {};
-    bool startSettled = true;
     const float* keyTrack = nullptr;
 };

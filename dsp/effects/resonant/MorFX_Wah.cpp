@@ -1,5 +1,6 @@
 #include "dsp/effects/resonant/MorFX_Wah.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
@@ -53,17 +54,14 @@ void setKinds (std::int32_t* kinds, std::atomic<float>* values)
 MorFX_Wah::MorFX_Wah()
 {
     setKinds (parameterKinds, parameterValues);
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_Wah::~MorFX_Wah() = default;
 
-void MorFX_Wah::setSampleRate (float rate)
+void MorFX_Wah::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     phase = envelopeSum = envelope = 0.0f;
     for (auto& c : channels)
         c = Channel {};
@@ -74,8 +72,6 @@ void MorFX_Wah::setSampleRate (float rate)
     inputCoefficient = std::min (8000.0f / rate, 1.0f);
     coefficient = 0.1f;
     follower = followerCoefficient (0.05f, rate, controlStep);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Wah::applyParameter (int index)
@@ -122,19 +118,10 @@ void MorFX_Wah::controlUpdate() noexcept
     coefficient += (std::clamp (g, 0.0f, 1.0f) * span + floor - coefficient) * glide;
 }
 
-void MorFX_Wah::process (float* frames, int count, double position, bool* silent)
+void MorFX_Wah::render (float* frames, int count, double position, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+    if (blockSettles)
     {
-        envelope = 0.0f;
-        return;
-    }
-    if (startSettled)
-    {
-        startSettled = false;
         settle (mixNow, mix);
         pedalNow = pedal;
     }
@@ -222,16 +209,14 @@ void MorFX_Wah::getParameterDisplay (int index, char* text, std::size_t capacity
 MorFX_TalkBox::MorFX_TalkBox()
 {
     setKinds (parameterKinds, parameterValues);
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 MorFX_TalkBox::~MorFX_TalkBox() = default;
 
-void MorFX_TalkBox::setSampleRate (float rate)
+void MorFX_TalkBox::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
+    const float rate = sampleRate;
     sampleTime = twoPi / rate; // the talk box's coefficients are in radians per frame
     phase = envelopeSum = envelope = 0.0f;
     for (auto& c : channels)
@@ -239,8 +224,6 @@ void MorFX_TalkBox::setSampleRate (float rate)
     countdown = 1;
     c1Step = c2Step = 0.0f;
     follower = followerCoefficient (0.05f, rate, controlStep);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_TalkBox::applyParameter (int index)
@@ -298,27 +281,12 @@ void MorFX_TalkBox::controlUpdate() noexcept
     c2Step = (t2 - c2) / static_cast<float> (controlStep);
 }
 
-void MorFX_TalkBox::process (float* frames, int count, double position, bool* silent)
+void MorFX_TalkBox::render (float* frames, int count, double position, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
+    followTargets (blockSettles, count, { { &wet, 0.5f * mix }, { &dry, 1.0f - mix * mix } }, {});
+    if (blockSettles)
     {
-        envelopeSum = 0.0f;
-        return;
-    }
-    if (startSettled)
-    {
-        startSettled = false;
-        settle (wet, 0.5f * mix);
-        settle (dry, 1.0f - mix * mix);
         settleFormants = true;
-    }
-    else
-    {
-        toward (wet, 0.5f * mix, count);
-        toward (dry, 1.0f - mix * mix, count);
     }
     if (sync)
     {

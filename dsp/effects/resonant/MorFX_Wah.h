@@ -29,14 +29,15 @@ public:
     MorFX_Wah();
     ~MorFX_Wah() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getCoefficient() const noexcept { return coefficient; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void tailEnded (int) override { envelope = 0.0f; }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -60,7 +61,6 @@ private:
     BlockRamp mixNow;
     // The pedal the filter follows: the setting with a 50 ms time constant, so that a step does not click.
     float pedalNow = 0.0f, follower = 1.0f;
-    bool startSettled = true;
 };
 
 class MorFX_TalkBox final : public MorFX
@@ -83,8 +83,6 @@ public:
     MorFX_TalkBox();
     ~MorFX_TalkBox() override;
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -93,6 +91,9 @@ public:
     float getSecondFormant() const noexcept { return formant2; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
+    void tailEnded (int) override { envelopeSum = 0.0f; }
     void applyParameter (int index) override;
 
 private:
@@ -118,5 +119,4 @@ private:
     float c1 = 0.04f, c2 = 0.13f, c1Step = 0.0f, c2Step = 0.0f;
     float mix = 0.5f;
     BlockRamp wet, dry;
-    bool startSettled = true;
 };

@@ -20,19 +20,15 @@ AmbienceReverb::AmbienceReverb (float seconds, float scale) : bufferSeconds (sec
     }
 }
 
-void AmbienceReverb::setSampleRate (float rate)
+void AmbienceReverb::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     writeIndex = 0;
     lowPass = highPass = 0.0f;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     bufferLength = static_cast<int> (bufferSeconds * rate);
     resizeAndClear (buffer, bufferLength);
     highNow.setRate (rate);
     lowNow.setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void AmbienceReverb::applyParameter (int index)
@@ -50,8 +46,7 @@ void AmbienceReverb::applyParameter (int index)
 
 bool AmbienceReverb::beginBlock (int count) noexcept
 {
-    const bool settleNow = startSettled;
-    startSettled = false;
+    const bool settleNow = blockSettles;
     followTargets (settleNow, count, { { &mixNow, mix } },
                    { { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
     return settleNow;
@@ -75,14 +70,13 @@ float AmbienceReverb::parseParameterText (int index, const char* text) const
 
 MorFX_EarlyRef::MorFX_EarlyRef() : AmbienceReverb (0.2f, 2000.0f)
 {
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_EarlyRef::setSampleRate (float rate)
+void MorFX_EarlyRef::prepare()
 {
-    gainNow.setRate (usableSampleRate (rate));
-    AmbienceReverb::setSampleRate (rate);
+    gainNow.setRate (sampleRate);
+    AmbienceReverb::prepare();
 }
 
 void MorFX_EarlyRef::applyParameter (int index)
@@ -92,13 +86,8 @@ void MorFX_EarlyRef::applyParameter (int index)
         sectionGain = 0.9f - 0.4f * storedValue (index);
 }
 
-void MorFX_EarlyRef::process (float* frames, int count, double, bool* silent)
+void MorFX_EarlyRef::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || buffer.empty())
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     const bool settleNow = beginBlock (count);
     followTargets (settleNow, count, {}, { { &gainNow, sectionGain } });
 
@@ -114,9 +103,7 @@ void MorFX_EarlyRef::process (float* frames, int count, double, bool* silent)
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
         lowPass += (xL + xR - lowPass) * highNow.next();
-        const float previous = highPass;
-        highPass += (lowPass - highPass) * lowNow.next();
-        const float u = lowPass - previous;
+        const float u = lowCutStep (highPass, lowPass, lowNow.next(), sampleTime);
 
         const float k = gainNow.next();
         int near = writeIndex;
@@ -150,14 +137,13 @@ void MorFX_EarlyRef::getParameterName (int index, char* text, std::size_t capaci
 
 MorFX_Overheads::MorFX_Overheads() : AmbienceReverb (0.5f, 4000.0f)
 {
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Overheads::setSampleRate (float rate)
+void MorFX_Overheads::prepare()
 {
-    gainNow.setRate (usableSampleRate (rate));
-    AmbienceReverb::setSampleRate (rate);
+    gainNow.setRate (sampleRate);
+    AmbienceReverb::prepare();
 }
 
 void MorFX_Overheads::applyParameter (int index)
@@ -184,13 +170,8 @@ void MorFX_Overheads::computeLengths() noexcept
         lengths[k] = sectionLength (raw[k], n);
 }
 
-void MorFX_Overheads::process (float* frames, int count, double, bool* silent)
+void MorFX_Overheads::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || buffer.empty())
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     const bool settleNow = beginBlock (count);
     followTargets (settleNow, count, {}, { { &gainNow, sectionGain } });
 
@@ -202,8 +183,7 @@ void MorFX_Overheads::process (float* frames, int count, double, bool* silent)
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
         lowPass += (0.5f * (xL + xR) - lowPass) * highNow.next();
-        const float h = lowPass - highPass;
-        highPass += h * lowNow.next();
+        const float h = lowCutStep (highPass, lowPass, lowNow.next(), sampleTime);
 
         const float k = gainNow.next();
         int near = writeIndex;

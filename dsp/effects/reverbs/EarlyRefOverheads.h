@@ -22,7 +22,6 @@ public:
         highEqParameter = 4,
     };
 
-    void setSampleRate (float rate) override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
 
@@ -30,6 +29,7 @@ public:
     float getSpacing() const noexcept { return spacing; }
 
 protected:
+    void prepare() override;
     // `bufferSeconds` of buffer; the Low EQ coefficient is `lowScale` v / rate.
     AmbienceReverb (float bufferSeconds, float lowScale);
 
@@ -49,7 +49,6 @@ protected:
 
 private:
     float bufferSeconds, lowScale;
-    bool startSettled = true;
 };
 
 // Early reflections: a three-section chain that splits into two final sections, one per side.
@@ -58,13 +57,14 @@ class MorFX_EarlyRef final : public AmbienceReverb
 public:
     MorFX_EarlyRef();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
 
     float getSectionGain() const noexcept { return sectionGain; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
+    bool isPrepared() const noexcept override { return ! buffer.empty(); }
     void applyParameter (int index) override;
 
 private:
@@ -86,14 +86,15 @@ public:
 
     MorFX_Overheads();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
 
     float getSectionGain() const noexcept { return sectionGain; }
     int getSectionLength (int section) const noexcept { return lengths[static_cast<std::size_t> (section & 7)]; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
+    bool isPrepared() const noexcept override { return ! buffer.empty(); }
     void applyParameter (int index) override;
 
 private:

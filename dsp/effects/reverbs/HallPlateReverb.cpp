@@ -21,14 +21,12 @@ HallPlateReverb::HallPlateReverb (const float (&defaults)[numParameters], int li
     }
 }
 
-void HallPlateReverb::setSampleRate (float rate)
+void HallPlateReverb::prepare()
 {
+    const float rate = sampleRate;
     ready = false;
-    rate = usableSampleRate (rate);
     lineWrite = diffuserWrite = preDelayWrite = 0;
     lowPass = highPass = 0.0f;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     const int n = static_cast<int> (0.1f * rate);
     lineSize = n;
     preDelaySize = 4 * n;
@@ -39,8 +37,10 @@ void HallPlateReverb::setSampleRate (float rate)
         resizeAndClear (line, lineSize);
     for (auto* glide : { &highNow, &lowNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
+}
+
+void HallPlateReverb::afterRate()
+{
     ready = true;
 }
 
@@ -75,8 +75,7 @@ int HallPlateReverb::getDiffuserSpan() const noexcept
 
 void HallPlateReverb::beginBlock (int count) noexcept
 {
-    const bool settleNow = startSettled;
-    startSettled = false;
+    const bool settleNow = blockSettles;
     followTargets (settleNow, count, { { &mixNow, mix } },
                    { { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
     followOwnTargets (settleNow);
@@ -88,9 +87,7 @@ float HallPlateReverb::inputStage (float xL, float xR) noexcept
     const float delayed = 0.2f
                           * preDelay[static_cast<std::size_t> (behind (preDelayWrite, preDelayFrames, preDelaySize))];
     lowPass += (delayed - lowPass) * highNow.next();
-    const float previous = highPass;
-    highPass += (lowPass - highPass) * lowNow.next();
-    return lowPass - previous;
+    return lowCutStep (highPass, lowPass, lowNow.next(), sampleTime);
 }
 
 template <std::size_t Count>
@@ -159,16 +156,15 @@ constexpr std::array<float, 6> plateDiffuserShares = { 0.3747f, 0.2823f, 0.7309f
 
 MorFX_HallRev::MorFX_HallRev() : HallPlateReverb (hallDefaults, 6, 1, "Hall Reverb")
 {
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_HallRev::setSampleRate (float rate)
+void MorFX_HallRev::prepare()
 {
     combStates.fill (0.0f);
-    combGainNow.setRate (usableSampleRate (rate));
-    dampNow.setRate (usableSampleRate (rate));
-    HallPlateReverb::setSampleRate (rate);
+    combGainNow.setRate (sampleRate);
+    dampNow.setRate (sampleRate);
+    HallPlateReverb::prepare();
 }
 
 void MorFX_HallRev::applyTime (float v)
@@ -190,14 +186,8 @@ void MorFX_HallRev::followOwnTargets (bool settleNow)
     followTargets (settleNow, 0, {}, { { &combGainNow, combGain }, { &dampNow, hfDampCoefficient } });
 }
 
-void MorFX_HallRev::process (float* frames, int count, double, bool* silent)
+void MorFX_HallRev::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || ! isReady())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     beginBlock (count);
 
     for (int i = 0; i < count; ++i)
@@ -235,15 +225,14 @@ void MorFX_HallRev::process (float* frames, int count, double, bool* silent)
 // ring holds twice that, so that no section reads what another one writes.
 MorFX_PlateRev::MorFX_PlateRev() : HallPlateReverb (plateDefaults, 4, 2, "Plate Reverb")
 {
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_PlateRev::setSampleRate (float rate)
+void MorFX_PlateRev::prepare()
 {
     a1 = a2 = a3 = a4 = 0.0f;
-    loopGainNow.setRate (usableSampleRate (rate));
-    HallPlateReverb::setSampleRate (rate);
+    loopGainNow.setRate (sampleRate);
+    HallPlateReverb::prepare();
 }
 
 void MorFX_PlateRev::applyTime (float v)
@@ -266,14 +255,8 @@ void MorFX_PlateRev::followOwnTargets (bool settleNow)
     followTargets (settleNow, 0, {}, { { &loopGainNow, loopGain } });
 }
 
-void MorFX_PlateRev::process (float* frames, int count, double, bool* silent)
+void MorFX_PlateRev::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || ! isReady())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     beginBlock (count);
 
     float* l1 = lines[0].data();

@@ -23,7 +23,6 @@ public:
         hiEqParameter = 6,
     };
 
-    void setSampleRate (float rate) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -34,6 +33,8 @@ public:
     int getDiffuserSpan() const noexcept;
 
 protected:
+    void afterRate() override;
+    void prepare() override;
     // `lineCount` recirculating lines of N frames; the diffuser ring holds `diffuserRings` times N frames.
     HallPlateReverb (const float (&defaults)[numParameters], int lineCount, int diffuserRings, const char* effectName);
 
@@ -71,7 +72,6 @@ protected:
 private:
     const char* effectName;
     bool ready = false;
-    bool startSettled = true;
 };
 
 // Six damped comb filters in parallel, three per side, after a four-section diffuser.
@@ -80,12 +80,12 @@ class MorFX_HallRev final : public HallPlateReverb
 public:
     MorFX_HallRev();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
-
     float getCombGain() const noexcept { return combGain; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return isReady(); }
+    void prepare() override;
     void applyTime (float v) override;
     void followOwnTargets (bool settleNow) override;
 
@@ -102,12 +102,12 @@ class MorFX_PlateRev final : public HallPlateReverb
 public:
     MorFX_PlateRev();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
-
     float getLoopGain() const noexcept { return loopGain; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return isReady(); }
+    void prepare() override;
     void applyTime (float v) override;
     void followOwnTargets (bool settleNow) override;
 

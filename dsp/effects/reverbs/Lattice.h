@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/effects/BlockRamp.h"
-#include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/OnePoleLaw.h"
+#include "dsp/effects/FollowTargets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,22 +53,6 @@ inline void stepDown (int& position, int ringSize) noexcept
 {
     if (--position < 0)
         position = ringSize - 1;
-}
-
-// The first block after a rate change starts at the configured values; later blocks glide to them.
-inline void followTargets (bool settleNow, int count, std::initializer_list<std::pair<BlockRamp*, float>> ramps,
-                           std::initializer_list<std::pair<ParameterGlide*, float>> glides) noexcept
-{
-    for (const auto& [ramp, target] : ramps)
-        if (settleNow)
-            settle (*ramp, target);
-        else
-            toward (*ramp, target, count);
-    for (const auto& [glide, target] : glides)
-        if (settleNow)
-            glide->jumpTo (target);
-        else
-            glide->moveTo (target);
 }
 
 // The high coefficient of the reverbs' one-pole input and damping filters: 1 - exp(-(base + span v^3) / rate).

@@ -15,24 +15,16 @@ constexpr int updateFrames = 256; // frames between read-speed updates
 } // namespace
 
 MorFX_ChoRev::MorFX_ChoRev()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindPercent, kindPercent, kindPercent, kindHfDamp,
+                 kindPercent, kindHfDamp },
+               { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix,     kindPercent, kindRate,   kindDepth,   kindPercent,
-                                                kindPercent, kindPercent, kindHfDamp, kindPercent, kindHfDamp };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_ChoRev::setSampleRate (float rate)
+void MorFX_ChoRev::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     reverb.setSampleRate (rate);
     readLeft = readRight = 0;
     fractionLeft = fractionRight = 0.0f;
@@ -43,8 +35,6 @@ void MorFX_ChoRev::setSampleRate (float rate)
     baseDelay = 0.006f * rate + 1.0f;
     bufferLength = static_cast<int> (0.05f * rate);
     resizeAndClear (buffer, bufferLength + 2);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_ChoRev::setLfoRate (float v) noexcept
@@ -103,22 +93,15 @@ void MorFX_ChoRev::updateReadSpeeds() noexcept
     stepRight = std::min ((baseDelay + (depthNow - o) - fractionRight - trailing (readRight)) / span - 1.0f, 0.0f);
 }
 
-void MorFX_ChoRev::process (float* frames, int count, double position, bool* silent)
+void MorFX_ChoRev::render (float* frames, int count, double position, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || buffer.empty())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    if (blockSettles)
     {
         settle (chorusMixNow, chorusMix);
         depthNow = depthFrames;
     }
     else
         toward (chorusMixNow, chorusMix, count);
-    startSettled = false;
 
     const int n = bufferLength;
     float* line = buffer.data();

@@ -29,8 +29,6 @@ public:
 
     MorFX_ChoRev();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -44,6 +42,9 @@ public:
     float getDelayRight() const noexcept { return trailing (readRight) + fractionRight; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! buffer.empty(); }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -72,5 +73,4 @@ private:
     float stepLeft = 0.0f, stepRight = 0.0f;
     MorFX_HallRev reverb;
     BlockRamp chorusMixNow;
-    bool startSettled = true;
 };

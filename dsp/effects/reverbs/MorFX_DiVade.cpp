@@ -10,27 +10,18 @@
 #include <cmath>
 
 MorFX_DiVade::MorFX_DiVade()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_DiVade::setSampleRate (float rate)
+void MorFX_DiVade::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     s1 = s2 = s3 = s4 = 0.0f;
     y1 = y2 = y3 = y4 = 0.0f;
     d1 = d2 = 0.0f;
     inputWrite = lineWrite = 0;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     inputLength = static_cast<int> (0.5f * rate);
     resizeAndClear (input, inputLength);
     lineLength = static_cast<int> (0.2f * rate);
@@ -38,8 +29,6 @@ void MorFX_DiVade::setSampleRate (float rate)
         resizeAndClear (line, lineLength);
     for (auto* glide : { &loopGainNow, &lineAllPassNow, &diffusionNow, &highNow, &lowNow, &dampingNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_DiVade::computeLengths() noexcept
@@ -84,25 +73,17 @@ void MorFX_DiVade::applyParameter (int index)
     computeLengths();
 }
 
-void MorFX_DiVade::process (float* frames, int count, double, bool* silent)
+void MorFX_DiVade::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || lines[3].empty() || input.empty())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-
     const float dryTarget = tag == sendEffectTag ? 0.0f : 1.0f - mix * mix;
     const float wetTarget = mix * 0.25f / (loopGain + 0.5f);
-    followTargets (startSettled, count, { { &wetGain, wetTarget }, { &dryGain, dryTarget } },
+    followTargets (blockSettles, count, { { &wetGain, wetTarget }, { &dryGain, dryTarget } },
                    { { &loopGainNow, loopGain },
                      { &lineAllPassNow, lineAllPassGain },
                      { &diffusionNow, diffusionGain },
                      { &highNow, highCoefficient },
                      { &lowNow, lowCoefficient },
                      { &dampingNow, dampingCoefficient } });
-    startSettled = false;
 
     const int c = inputLength, d = lineLength;
     float* in = input.data();
@@ -116,15 +97,12 @@ void MorFX_DiVade::process (float* frames, int count, double, bool* silent)
         const float hi = highNow.next(), lo = lowNow.next();
         const float x = xL + xR + 1.0e-8f;
         s1 += (x - s1) * hi;
-        const float previous2 = s2;
-        s2 += (s1 - s2) * lo;
-        const float h = s1 - previous2;
+        const float h = lowCutStep (s2, s1, lo, sampleTime);
         s3 += (h - s3) * hi;
-        const float previous4 = s4;
-        s4 += (s3 - s4) * lo;
+        const float band = lowCutStep (s4, s3, lo, sampleTime);
 
         // Pre-delay, then the diffuser's sections chained after it along the input buffer.
-        in[inputWrite] = s3 - previous4;
+        in[inputWrite] = band;
         int near = behind (inputWrite, preDelayFrames, c);
         float w = in[near];
         const float k = diffusionNow.next();

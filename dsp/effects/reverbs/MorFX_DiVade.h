@@ -31,8 +31,6 @@ public:
 
     MorFX_DiVade();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -43,6 +41,9 @@ public:
     int getPreDelayFrames() const noexcept { return preDelayFrames; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! (lines[3].empty() || input.empty()); }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -65,5 +66,4 @@ private:
     std::array<int, 4> lineLengths {}, allPassPoints {};
     BlockRamp wetGain, dryGain;
     ParameterGlide loopGainNow, lineAllPassNow, diffusionNow, highNow, lowNow, dampingNow;
-    bool startSettled = true;
 };

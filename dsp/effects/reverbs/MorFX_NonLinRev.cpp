@@ -17,16 +17,9 @@ constexpr int lineDivisors[4] = { 5, 7, 8, 9 };
 } // namespace
 
 MorFX_NonLinRev::MorFX_NonLinRev()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 void MorFX_NonLinRev::clearState() noexcept
@@ -38,11 +31,9 @@ void MorFX_NonLinRev::clearState() noexcept
         std::fill (line.begin(), line.end(), 0.0f);
 }
 
-void MorFX_NonLinRev::setSampleRate (float rate)
+void MorFX_NonLinRev::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     diffuserLength = static_cast<int> (0.5f * rate);
     lineLength = static_cast<int> (rate);
     resizeAndClear (diffuserBuffer, diffuserLength);
@@ -51,9 +42,11 @@ void MorFX_NonLinRev::setSampleRate (float rate)
     clearState();
     highNow.setRate (rate);
     lowNow.setRate (rate);
-    applyStoredParameters();
+}
+
+void MorFX_NonLinRev::afterRate()
+{
     resetPending = false; // everything is silent already
-    startSettled = true;
 }
 
 void MorFX_NonLinRev::applyParameter (int index)
@@ -87,23 +80,20 @@ std::array<int, 5> MorFX_NonLinRev::getLineLengths() const noexcept
     return lengths;
 }
 
-void MorFX_NonLinRev::process (float* frames, int count, double, bool* silent)
+void MorFX_NonLinRev::afterChanges()
 {
-    if (frames == nullptr || count <= 0 || lines[4].empty() || diffuserBuffer.empty())
-        return;
-    takePendingChanges();
     if (resetPending)
     {
         // A new gate time restarts the reverb from silence.
         clearState();
         resetPending = false;
     }
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
+}
 
-    followTargets (startSettled, count, { { &wetGain, 0.2f * mix * mix }, { &dryGain, 1.0f - mix * mix } },
+void MorFX_NonLinRev::render (float* frames, int count, double, bool* silent)
+{
+    followTargets (blockSettles, count, { { &wetGain, 0.2f * mix * mix }, { &dryGain, 1.0f - mix * mix } },
                    { { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
-    startSettled = false;
 
     const int nd = diffuserLength, nl = lineLength;
     float share = 1.0f;
@@ -120,11 +110,8 @@ void MorFX_NonLinRev::process (float* frames, int count, double, bool* silent)
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
         lowPass += (xL + xR + 1.0e-8f - lowPass) * highNow.next();
-        const float previous = highPass;
-        highPass += (lowPass - highPass) * lowNow.next();
-
         int near = diffuserWrite;
-        float r = lowPass - previous;
+        float r = lowCutStep (highPass, lowPass, lowNow.next(), sampleTime);
         for (int length : diffuserLengths)
             r = latticeSection (diffuser, nd, near, length, 0.5f, r);
 

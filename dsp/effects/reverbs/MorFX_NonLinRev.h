@@ -23,8 +23,6 @@ public:
 
     MorFX_NonLinRev();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -34,6 +32,11 @@ public:
     std::array<int, 5> getLineLengths() const noexcept;
 
 protected:
+    bool isPrepared() const noexcept override { return ! (lines[4].empty() || diffuserBuffer.empty()); }
+    void afterChanges() override;
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -51,5 +54,4 @@ private:
     std::array<int, 4> diffuserLengths {};
     BlockRamp wetGain, dryGain;
     ParameterGlide highNow, lowNow;
-    bool startSettled = true;
 };

@@ -1,5 +1,7 @@
+#include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/reverbs/MorFX_Reverb.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
@@ -9,26 +11,17 @@
 #include <cmath>
 
 MorFX_Reverb::MorFX_Reverb()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Reverb::setSampleRate (float rate)
+void MorFX_Reverb::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     s1 = s2 = s3 = s4 = 0.0f;
     a1 = a2 = a3 = a4 = 0.0f;
     inputWrite = lineWrite = 0;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     const int c = static_cast<int> (0.5f * rate);
     if (c != inputLength || input.empty())
     {
@@ -49,8 +42,6 @@ void MorFX_Reverb::setSampleRate (float rate)
             std::fill (line.begin(), line.end(), 0.0f);
     for (auto* glide : { &loopGainNow, &highNow, &lowNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Reverb::computeLengths() noexcept
@@ -87,34 +78,12 @@ void MorFX_Reverb::applyParameter (int index)
     computeLengths();
 }
 
-void MorFX_Reverb::process (float* frames, int count, double, bool* silent)
+void MorFX_Reverb::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || lines[3].empty() || input.empty())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-
     const float dryTarget = tag == sendEffectTag ? 0.0f : 1.0f - mix * mix;
     const float wetTarget = mix * 0.25f / (loopGain + 0.5f);
-    if (startSettled)
-    {
-        startSettled = false;
-        settle (wetGain, wetTarget);
-        settle (dryGain, dryTarget);
-        loopGainNow.jumpTo (loopGain);
-        highNow.jumpTo (highCoefficient);
-        lowNow.jumpTo (lowCoefficient);
-    }
-    else
-    {
-        toward (wetGain, wetTarget, count);
-        toward (dryGain, dryTarget, count);
-        loopGainNow.moveTo (loopGain);
-        highNow.moveTo (highCoefficient);
-        lowNow.moveTo (lowCoefficient);
-    }
+    followTargets (blockSettles, count, { { &wetGain, wetTarget }, { &dryGain, dryTarget } },
+                   { { &loopGainNow, loopGain }, { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
 
     const int c = inputLength, d = lineLength;
     float* in = input.data();
@@ -133,13 +102,9 @@ void MorFX_Reverb::process (float* frames, int count, double, bool* silent)
         const float hi = highNow.next(), lo = lowNow.next();
         const float x = xL + xR + 1.0e-8f;
         s1 += (x - s1) * hi;
-        const float previous2 = s2;
-        s2 += (s1 - s2) * lo;
-        const float h = s1 - previous2;
+        const float h = lowCutStep (s2, s1, lo, sampleTime);
         s3 += (h - s3) * hi;
-        const float previous4 = s4;
-        s4 += (s3 - s4) * lo;
-        float signal = s3 - previous4;
+        float signal = lowCutStep (s4, s3, lo, sampleTime);
 
         // Four lattice all-pass sections of gain 0.6 chained along the input buffer from its write position.
         int near = inputWrite;

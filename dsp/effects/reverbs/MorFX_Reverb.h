@@ -26,8 +26,6 @@ public:
 
     MorFX_Reverb();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -35,6 +33,9 @@ public:
     float getLoopGain() const noexcept { return loopGain; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! (lines[3].empty() || input.empty()); }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -53,5 +54,4 @@ private:
     std::array<int, 4> diffuserLengths {}, tapLengths {};
     BlockRamp wetGain, dryGain;
     ParameterGlide loopGainNow, highNow, lowNow;
-    bool startSettled = true;
 };

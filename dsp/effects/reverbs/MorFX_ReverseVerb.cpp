@@ -14,16 +14,9 @@
 #include <limits>
 
 MorFX_ReverseVerb::MorFX_ReverseVerb()
+    : MorFX ({ { kindMix, kindSync, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindSync, kindRate, kindDepth };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
 std::int32_t MorFX_ReverseVerb::countUp (std::int32_t counter, int frames) noexcept
@@ -32,21 +25,21 @@ std::int32_t MorFX_ReverseVerb::countUp (std::int32_t counter, int frames) noexc
     return static_cast<std::int32_t> (std::min<std::int64_t> (sum, std::numeric_limits<std::int32_t>::max()));
 }
 
-void MorFX_ReverseVerb::setSampleRate (float rate)
+void MorFX_ReverseVerb::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     writeIndex = 0;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     bufferLength = static_cast<int> (rate);
     resizeAndClear (stereoBuffer, 2 * bufferLength);
     resizeAndClear (monoBuffer, bufferLength);
     diffusionNow.setRate (rate);
-    applyStoredParameters();
+}
+
+void MorFX_ReverseVerb::afterRate()
+{
     window = targetWindow;
     wetGain = wetTarget;
     changeCounter = 1;
-    startSettled = true;
 }
 
 void MorFX_ReverseVerb::computeTargetWindow() noexcept
@@ -101,16 +94,9 @@ void MorFX_ReverseVerb::computeGeometry() noexcept
     windowEnd = std::clamp (static_cast<int> (c) - 1, 0, n - 1);
 }
 
-void MorFX_ReverseVerb::process (float* frames, int count, double, bool* silent)
+void MorFX_ReverseVerb::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || monoBuffer.empty() || stereoBuffer.empty())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-
-    if (startSettled)
+    if (blockSettles)
     {
         // The first block after a rate change starts with the window and gains configured since.
         window = targetWindow;
@@ -124,9 +110,8 @@ void MorFX_ReverseVerb::process (float* frames, int count, double, bool* silent)
     }
     changeCounter = countUp (changeCounter, count);
     computeGeometry();
-    followTargets (startSettled, count, { { &dryNow, dryGain }, { &delayedNow, delayedGain } },
+    followTargets (blockSettles, count, { { &dryNow, dryGain }, { &delayedNow, delayedGain } },
                    { { &diffusionNow, diffusion } });
-    startSettled = false;
 
     const int n = bufferLength;
     float* mono = monoBuffer.data();

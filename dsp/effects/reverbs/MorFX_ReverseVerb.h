@@ -28,8 +28,6 @@ public:
 
     MorFX_ReverseVerb();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -43,6 +41,10 @@ public:
     static std::int32_t countUp (std::int32_t counter, int frames) noexcept;
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! (monoBuffer.empty() || stereoBuffer.empty()); }
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
     void applyTempo() override;
 
@@ -67,5 +69,4 @@ private:
     int latePoint = 0, windowEnd = 0;
     BlockRamp dryNow, delayedNow;
     ParameterGlide diffusionNow;
-    bool startSettled = true;
 };

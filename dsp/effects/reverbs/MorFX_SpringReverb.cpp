@@ -54,12 +54,10 @@ int MorFX_SpringReverb::preDelayFor (float value) const noexcept
     return static_cast<int> (unitValue (value) * 0.25f * sampleRate);
 }
 
-void MorFX_SpringReverb::setSampleRate (float rate)
+void MorFX_SpringReverb::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     inputWrite = 0;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
 
     inputLength = static_cast<int> (0.65f * rate) + 1;
     inputLine.assign (static_cast<std::size_t> (inputLength), 0.0f);
@@ -95,8 +93,11 @@ void MorFX_SpringReverb::setSampleRate (float rate)
         kernel = springKernel244;
         kernelLength = 244;
     }
+}
 
-    applyStoredParameters();
+void MorFX_SpringReverb::afterRate()
+{
+    const float rate = sampleRate;
 
     settle (wetNow, wetTarget);
     settle (dryNow, dryTarget);
@@ -111,7 +112,6 @@ void MorFX_SpringReverb::setSampleRate (float rate)
     holdCounter = 0;
     preDelaySamples = preDelayFor (storedValue (preDelay));
     tankSize = static_cast<float> (static_cast<int> (0.2f * rate));
-    startSettled = true;
 }
 
 void MorFX_SpringReverb::applyParameter (int index)
@@ -162,22 +162,12 @@ void MorFX_SpringReverb::applyMix()
     wetTarget = (0.4f - 0.07f * unitValue (storedValue (width))) * (v > 0.5f ? 0.5f * v : v * v);
 }
 
-void MorFX_SpringReverb::process (float* frames, int count, double, bool* silent)
+void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || inputLine.empty())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (! inputSilent)
-        inaudibleTail.forget();
-
-    if (startSettled)
+    if (blockSettles)
     {
         // Settings that arrived after the rate take effect at once, as if they had been there before it:
         // the lines are still empty, so the pre-delay needs no fade either.
-        startSettled = false;
         preDelayPending = false;
         holdCounter = 0;
         preDelaySamples = preDelayFor (storedValue (preDelay));

@@ -25,8 +25,6 @@ public:
 
     MorFX_SpringReverb();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -35,6 +33,10 @@ public:
     int getKernelLength() const noexcept { return kernelLength; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! inputLine.empty(); }
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -73,5 +75,4 @@ private:
     int holdCounter = 0;
     bool preDelayPending = false;
     float appliedPreDelay = 0.0f; // the pre-delay value last taken on the audio side
-    bool startSettled = true; // the first block after a rate change starts at the configured values
 };

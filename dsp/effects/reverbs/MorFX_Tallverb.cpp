@@ -29,37 +29,30 @@ double nominalSeconds (double v)
 } // namespace
 
 MorFX_Tallverb::MorFX_Tallverb()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp, kindPercent, kindHfDamp },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.75f } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix,    kindPercent, kindRate,  kindDepth,
-                                                kindHfDamp, kindPercent, kindHfDamp };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.75f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Tallverb::setSampleRate (float rate)
+void MorFX_Tallverb::prepare()
 {
-    rate = usableSampleRate (rate);
+    const float rate = sampleRate;
     writeIndex = 0;
     damped1 = damped2 = out3 = out4 = 0.0f;
     lowPassL = lowPassR = highPassL = highPassR = 0.0f;
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     bufferLength = static_cast<int> (0.33f * rate);
     resizeAndClear (preDelay, 2 * bufferLength);
     for (auto& chain : chains)
         resizeAndClear (chain, bufferLength);
     for (auto* glide : { &crossGainNow, &dampingNow, &highNow, &lowNow, &lateNow, &earlyNow })
         glide->setRate (rate);
-    applyStoredParameters();
+}
+
+void MorFX_Tallverb::afterRate()
+{
     sizeHold = 0;
     started = false;
-    startSettled = true;
 }
 
 void MorFX_Tallverb::applyParameter (int index)
@@ -94,15 +87,8 @@ void MorFX_Tallverb::computeGeometry() noexcept
             sectionLengths[chain][k] = sectionLength (s * static_cast<float> (primeLengths[chain][k]), ring);
 }
 
-void MorFX_Tallverb::process (float* frames, int count, double, bool* silent)
+void MorFX_Tallverb::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || chains[3].empty() || preDelay.empty())
-        return;
-    takePendingChanges();
-    const bool inputSilent = silent != nullptr && *silent;
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-
     // A new Size waits until the control has rested for 0.2 s of processed audio.
     if (sizeHold > 0 && started)
         sizeHold = std::max (sizeHold - count, 0);
@@ -112,14 +98,13 @@ void MorFX_Tallverb::process (float* frames, int count, double, bool* silent)
     computeGeometry();
 
     const float dryTarget = tag == sendEffectTag ? 0.0f : 1.0f - mix;
-    followTargets (startSettled, count, { { &wetGain, mix }, { &dryGain, dryTarget } },
+    followTargets (blockSettles, count, { { &wetGain, mix }, { &dryGain, dryTarget } },
                    { { &crossGainNow, crossGain },
                      { &dampingNow, dampingCoefficient },
                      { &highNow, highCoefficient },
                      { &lowNow, lowCoefficient },
                      { &lateNow, lateWeight },
                      { &earlyNow, earlyWeight } });
-    startSettled = false;
 
     const int n = bufferLength;
     for (int i = 0; i < count; ++i)
@@ -136,10 +121,8 @@ void MorFX_Tallverb::process (float* frames, int count, double, bool* silent)
         const float hi = highNow.next(), lo = lowNow.next();
         lowPassL += (preDelay[readPair] + 1.0e-8f - lowPassL) * hi;
         lowPassR += (preDelay[readPair + 1] + 1.0e-8f - lowPassR) * hi;
-        const float previousL = highPassL, previousR = highPassR;
-        highPassL += (lowPassL - highPassL) * lo;
-        highPassR += (lowPassR - highPassR) * lo;
-        const float fL = lowPassL - previousL, fR = lowPassR - previousR;
+        const float fL = lowCutStep (highPassL, lowPassL, lo, sampleTime);
+        const float fR = lowCutStep (highPassR, lowPassR, lo, sampleTime);
 
         const float g = crossGainNow.next();
         const float inputs[4] = { (damped1 - damped2) * g + fL, (out3 - out4) * g + fR, fL - (out4 + out3) * g,

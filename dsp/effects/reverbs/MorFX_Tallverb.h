@@ -30,8 +30,6 @@ public:
 
     MorFX_Tallverb();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     // Time, Pre Del, Low EQ and High EQ read the texts they show (seconds, milliseconds, hertz, percent).
@@ -44,6 +42,10 @@ public:
     }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! (chains[3].empty() || preDelay.empty()); }
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -67,5 +69,4 @@ private:
     std::array<std::array<int, 6>, 4> sectionLengths {};
     BlockRamp wetGain, dryGain;
     ParameterGlide crossGainNow, dampingNow, highNow, lowNow, lateNow, earlyNow;
-    bool startSettled = true;
 };

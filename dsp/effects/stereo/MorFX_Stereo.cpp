@@ -1,5 +1,6 @@
 #include "dsp/effects/stereo/MorFX_Stereo.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -21,15 +22,12 @@ float settled (float x) noexcept
 MorFX_Stereo::MorFX_Stereo()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_Stereo::setSampleRate (float rate)
+void MorFX_Stereo::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.05f * rate);
     writeIndex = 0;
     lowPass1 = lowPass2 = 0.0f;
@@ -45,8 +43,6 @@ void MorFX_Stereo::setSampleRate (float rate)
     coefficient2 = 1.0f - std::exp (-2000.0f / rate);
     for (auto* glide : { &outputNow, &lowNow, &midNow, &highNow })
         glide->setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_Stereo::applyParameter (int index)
@@ -73,30 +69,13 @@ void MorFX_Stereo::applyParameter (int index)
     }
 }
 
-void MorFX_Stereo::process (float* frames, int count, double, bool* silent)
+void MorFX_Stereo::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0 || ring.empty())
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
     // The band weights carry the width and its sign (the "Swap" mode takes the copy away).
     const float w = mode == 1 ? -width : width;
-    if (startSettled)
-    {
-        startSettled = false;
-        outputNow.jumpTo (outputGain);
-        lowNow.jumpTo (w * lowGain);
-        midNow.jumpTo (w * midGain);
-        highNow.jumpTo (w * highGain);
-    }
-    else
-    {
-        outputNow.moveTo (outputGain);
-        lowNow.moveTo (w * lowGain);
-        midNow.moveTo (w * midGain);
-        highNow.moveTo (w * highGain);
-    }
+    followTargets (
+        blockSettles, count, {},
+        { { &outputNow, outputGain }, { &lowNow, w * lowGain }, { &midNow, w * midGain }, { &highNow, w * highGain } });
 
     const int n = ringFrames;
     const bool useMid = mode >= 2;

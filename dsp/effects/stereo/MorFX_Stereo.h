@@ -26,14 +26,15 @@ public:
 
     MorFX_Stereo();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     int getDelayFrames() const noexcept { return delay; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! ring.empty(); }
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -42,5 +43,4 @@ private:
     float outputGain = 1.0f, width = 2.0f, lowGain = 0.0f, midGain = 0.0f, highGain = 0.0f;
     float lowPass1 = 0.0f, lowPass2 = 0.0f, coefficient1 = 0.0f, coefficient2 = 0.0f;
     ParameterGlide outputNow, lowNow, midNow, highNow;
-    bool startSettled = true;
 };

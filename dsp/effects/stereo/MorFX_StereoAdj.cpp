@@ -8,19 +8,14 @@
 
 MorFX_StereoAdj::MorFX_StereoAdj()
 {
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_StereoAdj::setSampleRate (float rate)
+void MorFX_StereoAdj::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.05f * rate);
     widthNow.setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_StereoAdj::applyParameter (int index)
@@ -29,16 +24,10 @@ void MorFX_StereoAdj::applyParameter (int index)
         width = storedValue (0);
 }
 
-void MorFX_StereoAdj::process (float* frames, int count, double, bool* silent)
+void MorFX_StereoAdj::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         widthNow.jumpTo (width);
     }
     else
@@ -69,20 +58,19 @@ void MorFX_StereoAdj::getParameterDisplay (int index, char* text, std::size_t ca
 
 MorFX_Vol::MorFX_Vol()
 {
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
     gain = target;
 }
 
-void MorFX_Vol::setSampleRate (float rate)
+void MorFX_Vol::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.05f * rate);
-    applyStoredParameters();
+}
+
+void MorFX_Vol::afterRate()
+{
     gain = target;
-    startSettled = true;
 }
 
 void MorFX_Vol::applyParameter (int index)
@@ -94,16 +82,10 @@ void MorFX_Vol::applyParameter (int index)
     }
 }
 
-void MorFX_Vol::process (float* frames, int count, double, bool* silent)
+void MorFX_Vol::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    if (blockSettles)
     {
-        startSettled = false;
         gain = target;
     }
     float step = 0.0f;

@@ -10,18 +10,17 @@ class MorFX_StereoAdj final : public MorFX
 public:
     MorFX_StereoAdj();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
     float width = 0.5f;
     ParameterGlide widthNow;
-    bool startSettled = true;
 };
 
 // Volume: a gain of 4 v^2 (unity at the middle) that moves smoothly towards a new setting.
@@ -30,17 +29,17 @@ class MorFX_Vol final : public MorFX
 public:
     MorFX_Vol();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getGain() const noexcept { return gain; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
     float target = 1.0f, gain = 1.0f;
-    bool startSettled = true;
 };

@@ -26,15 +26,12 @@ float settled (float x) noexcept
 MorFX_StereoEnh::MorFX_StereoEnh()
 {
     parameterKinds[1] = kindPercent;
-    for (int i = 0; i < numParameters; ++i)
-        applyParameter (i);
+    applyStoredParameters();
 }
 
-void MorFX_StereoEnh::setSampleRate (float rate)
+void MorFX_StereoEnh::prepare()
 {
-    rate = usableSampleRate (rate);
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
+    const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.05f * rate);
     for (int k = 0; k < maxStages; ++k)
     {
@@ -44,8 +41,6 @@ void MorFX_StereoEnh::setSampleRate (float rate)
         right[k].now.setRate (10.0f * rate);
     }
     panNow.setRate (rate);
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_StereoEnh::computeCoefficients() noexcept
@@ -76,26 +71,20 @@ void MorFX_StereoEnh::applyParameter (int index)
     }
 }
 
-void MorFX_StereoEnh::process (float* frames, int count, double, bool* silent)
+void MorFX_StereoEnh::render (float* frames, int count, double, bool* silent)
 {
-    if (frames == nullptr || count <= 0)
-        return;
-    takePendingChanges();
-    if (! enterBlockUnderTailRule (tailCounter, tailLength, count, silent))
-        return;
-    if (startSettled)
+    if (blockSettles)
         panNow.jumpTo (panTrim);
     else
         panNow.moveTo (panTrim);
     for (int k = 0; k < maxStages; ++k)
         for (Stage* s : { &left[k], &right[k] })
         {
-            if (startSettled)
+            if (blockSettles)
                 s->now.jumpTo (s->coefficient);
             else
                 s->now.moveTo (s->coefficient);
         }
-    startSettled = false;
     const int n = stageCount;
     for (int k = 0; k < maxStages; ++k)
         for (Stage* s : { &left[k], &right[k] })

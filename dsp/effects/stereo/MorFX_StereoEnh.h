@@ -24,14 +24,14 @@ public:
 
     MorFX_StereoEnh();
 
-    void setSampleRate (float rate) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     int getStageCount() const noexcept { return stageCount; }
 
 protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    void prepare() override;
     void applyParameter (int index) override;
 
 private:
@@ -47,5 +47,4 @@ private:
     float panTrim = 0.35f;
     Stage left[maxStages], right[maxStages];
     ParameterGlide panNow;
-    bool startSettled = true;
 };

@@ -161,6 +161,67 @@ TEST_P (EffectBattery, SilenceInGivesSilenceOutAfterTheTail)
     }
 }
 
+// A control moved away and then returned to 0 (each control on its own, the others at the row's settings), and
+// every control returned to its default (the row's setting, which bounds the tail), as automation returning
+// does; then silence in. Returned to 0 (where a control may well lengthen the tail, as a feedback of -99 %
+// does), the effect holds no offset: over the half second after twelve seconds of silence the mean of its
+// output is below -120 dBFS or a tenth of its RMS. Returned to its defaults, it gives silence out once its tail has ended, and goes
+// idle.
+TEST_P (EffectBattery, ControlsReturnedToZeroOrDefaultLeaveNoOffset)
+{
+    const float rate = 48000.0f;
+    const int block = 512;
+    const auto configured = makeConfigured (row, rate);
+    ASSERT_NE (configured, nullptr);
+    for (int returned = -1; returned < MorFX::numParameters; ++returned) // -1: all to their defaults
+    {
+        auto effect = makeConfigured (row, rate);
+        for (int index = 0; index < MorFX::numParameters; ++index)
+            if (returned < 0 || index == returned)
+                effect->setParameter (index, 0.6f);
+        Frames sound = programme ((int) (0.2f * rate), rate);
+        run (*effect, sound, 256);
+        for (int index = 0; index < MorFX::numParameters; ++index)
+            if (returned < 0 || index == returned)
+                effect->setParameter (index, returned < 0 ? configured->getParameter (index) : 0.0f);
+        sound = programme ((int) (0.2f * rate), rate);
+        run (*effect, sound, 256);
+        if (returned < 0)
+        {
+            const auto tail = runSilentTail (*effect, block, 0, (int) ((row.tailSeconds + 12.0) * rate));
+            if (row.id == noopId)
+                continue;
+            EXPECT_GE (tail.untouchedAt, 0) << row.name << ": the tail never ran out";
+            EXPECT_LE (tail.lastSounding, (int) ((row.tailSeconds + 1.0) * rate)) << row.name;
+            continue;
+        }
+        const int quiet = (int) (12.0f * rate) / block, measured = (int) (0.5f * rate) / block;
+        double sum[2] = {}, squares[2] = {};
+        for (int b = 0; b < quiet + measured; ++b)
+        {
+            Frames out = silence (block);
+            bool silent = true;
+            effect->process (out.data(), block, 0.0, &silent);
+            if (b >= quiet)
+                for (int i = 0; i < block; ++i)
+                    for (int ch = 0; ch < 2; ++ch)
+                    {
+                        const double x = out[2 * (std::size_t) i + (std::size_t) ch];
+                        sum[ch] += x;
+                        squares[ch] += x * x;
+                    }
+        }
+        // An offset is as large as the output itself; a tail still ringing (a long feedback) averages out.
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const double mean = std::fabs (sum[ch] / (measured * block));
+            const double level = std::sqrt (squares[ch] / (measured * block));
+            EXPECT_TRUE (mean <= 1.0e-6 || mean <= 0.1 * level)
+                << row.name << " control " << returned << ": mean " << mean << ", RMS " << level;
+        }
+    }
+}
+
 // Blocks of 1, 7, 128 and 4096 frames give what one long block gives (where the effect is block-size
 // independent), and the same level otherwise.
 TEST_P (EffectBattery, BlockSizesGiveTheSameSound)

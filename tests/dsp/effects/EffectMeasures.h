@@ -175,10 +175,13 @@ inline StepMeasure measureStep (const EffectRow& row, int index, float from, flo
     return m;
 }
 
-// The values a step moves between: 0 and 1 for a switch, 0.25 and 0.75 otherwise.
-inline std::pair<float, float> stepValues (const MorFX& effect, int index)
+// The steps a parameter is measured on: a switch both ways; otherwise mid-range both ways, and from the middle to
+// 0 and to 1, where most clicks hide.
+inline std::vector<std::pair<float, float>> stepValues (const MorFX& effect, int index)
 {
-    return effect.isSwitch (index) ? std::pair { 0.0f, 1.0f } : std::pair { 0.25f, 0.75f };
+    if (effect.isSwitch (index))
+        return { { 0.0f, 1.0f }, { 1.0f, 0.0f } };
+    return { { 0.25f, 0.75f }, { 0.75f, 0.25f }, { 0.5f, 0.0f }, { 0.5f, 1.0f } };
 }
 
 inline constexpr double clickLimit = 0.001; // -60 dBFS
