@@ -4,6 +4,7 @@
 
 #include "tests/host/SoundingInstance.h"
 #include "tests/support/AudioMeasures.h"
+#include "tests/support/MessagePump.h"
 #include "tools/factory-presets/FactoryPresetTable.h"
 
 #include <algorithm>
@@ -141,14 +142,17 @@ TEST_P (FactoryPresetList, ProgramsAreTheFactorySetAndANewInstancePlaysTheFirst)
     {
         const auto& preset = presets[(size_t) i];
         const auto name = plugin->programName (i);
+        // VST2 hands a host the first characters of a name only.
+        const auto shown = [&] (const juce::String& full)
+        { return GetParam() == BuiltFormat::vst2 ? full.substring (0, kVst2ProgramNameLength).trimEnd() : full; };
         // The current program is shown by the name its file gives once it is loaded.
         if (i == plugin->currentProgram())
         {
-            EXPECT_TRUE (name == programNameOf (preset) || name == displayNameOf (preset)) << name;
+            EXPECT_TRUE (name == shown (programNameOf (preset)) || name == shown (displayNameOf (preset))) << name;
         }
         else
         {
-            EXPECT_EQ (name, programNameOf (preset));
+            EXPECT_EQ (name, shown (programNameOf (preset)));
         }
         EXPECT_TRUE (names.insert (name).second) << name << " is listed twice";
     }
@@ -176,9 +180,19 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsThroughTheProgramCallAndSoundsUnlike
     const auto reference = chordPrint (p);
     ASSERT_GT (reference.census.peak, 0.01f);
 
+    // VST3 tells the host of the new values through its message loop (the plug-in's and then the host's),
+    // so the host reads them once its loop has run, as a host's own loop does.
     const auto expectValues = [&] (const FactoryPreset& preset)
     {
         const auto values = valuesOf (preset);
+        const auto hostHasValues = [&]
+        {
+            for (int i = 0; i < instrumentParameterCount; ++i)
+                if (std::abs (p->parameterValue (i) - values[(size_t) i]) > 1.0e-6f)
+                    return false;
+            return true;
+        };
+        pumpMessagesUntil (hostHasValues, 5000);
         for (int i = 0; i < instrumentParameterCount; ++i)
             EXPECT_NEAR (p->parameterValue (i), values[(size_t) i], 1.0e-6f) << expectedParameters[(size_t) i].name;
     };
@@ -189,9 +203,8 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsThroughTheProgramCallAndSoundsUnlike
         SCOPED_TRACE (programNameOf (preset).toStdString());
         p->selectProgram (i);
         EXPECT_EQ (p->currentProgram(), i);
-        expectValues (preset);
-
         waitUntilSettled (p);
+        expectValues (preset);
         const auto print = chordPrint (p);
         EXPECT_EQ (print.census.nonFinite, 0);
         EXPECT_GT (print.census.peak, 0.01f) << "the preset hardly sounds";
@@ -201,8 +214,8 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsThroughTheProgramCallAndSoundsUnlike
 
     // Back on the first program, the instrument sounds as it did when new: no preset leaves anything behind.
     p->selectProgram (0);
-    expectValues (presets[0]);
     waitUntilSettled (p);
+    expectValues (presets[0]);
     EXPECT_LT (largestDifference (chordPrint (p), reference), 2.0);
 }
 

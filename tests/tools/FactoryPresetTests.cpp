@@ -75,7 +75,7 @@ TEST (FactoryPresetSet, NamesOrderAndGroupEveryPresetOnce)
     const auto presets = factoryPresets();
     ASSERT_GE (presets.size(), 16u);
 
-    std::set<juce::String> displayNames;
+    std::set<juce::String> displayNames, vst2Names;
     for (size_t i = 0; i < presets.size(); ++i)
     {
         const auto name = textOf (presets[i].fileName);
@@ -93,6 +93,10 @@ TEST (FactoryPresetSet, NamesOrderAndGroupEveryPresetOnce)
         EXPECT_EQ (parts.first, pieces[1]);
         EXPECT_EQ (parts.second, pieces[2]);
         EXPECT_TRUE (displayNames.insert (parts.last).second) << "display name used twice";
+        // A VST2 host sees the program name cut short: even so, no two may look alike there.
+        const auto programName = parts.first + " - " + parts.second + " - " + parts.last;
+        EXPECT_TRUE (vst2Names.insert (programName.substring (0, kVst2ProgramNameLength)).second)
+            << "a VST2 host shows the same name as for an earlier preset";
     }
 }
 

@@ -16,6 +16,9 @@ namespace
 using namespace FactoryPresetValues;
 using S = FactoryPresetSetting;
 
+// The single-voice model and the gramophone's profile play louder than the ensemble: their patches take
+// the level down so that a full chord keeps clear of full scale.
+//
 // Dual patches that layer four or more sections need more voices than the default limit, which leaves a
 // six-section layer only four notes.
 constexpr float fullPolyphony = 1.0f;
@@ -40,7 +43,7 @@ constexpr S concertTutti[] {
 };
 
 constexpr S smallOrchestra[] {
-    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual },
+    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.85f },
     { "Violin Pan", 0.35f },
     { "Trumpet", off },
     { "Horn Vol", 0.8f }, { "Horn Pan", 0.55f },
@@ -88,7 +91,7 @@ constexpr S highViolins[] {
 };
 
 constexpr S quartet[] {
-    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual },
+    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.8f },
     { "Viola Pan", 0.45f },
     { "Violin Pan", 0.35f },
     { "Trumpet", off },
@@ -100,7 +103,7 @@ constexpr S quartet[] {
 };
 
 constexpr S dryBows[] {
-    { "Ensemble", off }, { "Split/Dual", dual },
+    { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.85f },
     { "Viola", off },
     { "Trumpet", off },
     { "Horn", off },
@@ -186,7 +189,7 @@ constexpr S wornTapeStrings[] {
 };
 
 constexpr S dustyGramophone[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual },
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.75f },
     { "Age", 0.3f }, { "Sustain Length", 0.25f },
     { "Tinctor", on },
     { "Tinctor Timbre", tinctorTimbre (10) }, // Gramophone 1
@@ -197,7 +200,7 @@ constexpr S dustyGramophone[] {
 };
 
 constexpr S transistorRadio[] {
-    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual },
+    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.8f },
     { "Contra Bass", off },
     { "Tinctor", on },
     { "Tinctor Timbre", tinctorTimbre (20) }, // Radio Transistor 1
@@ -251,8 +254,8 @@ constexpr FactoryPreset presets[] {
     { "008-Brass-Ensemble-Brass Section", brassSection },
     { "009-Brass-Ensemble-Mellow Horns", mellowHorns },
     { "010-Brass-Chamber-Fanfare", fanfare },
-    { "011-Split-Ensemble-Bass and Strings", bassAndStrings },
-    { "012-Split-Ensemble-Bass and Brass", bassAndBrass },
+    { "011-Split-Ensemble-Strings over Bass", bassAndStrings },
+    { "012-Split-Ensemble-Brass over Bass", bassAndBrass },
     { "013-Split-Chamber-Walking Bass Trio", walkingBassTrio },
     { "014-Vintage-Ensemble-Worn Tape Strings", wornTapeStrings },
     { "015-Vintage-Ensemble-Dusty Gramophone", dustyGramophone },

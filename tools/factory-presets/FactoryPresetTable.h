@@ -18,6 +18,9 @@ struct FactoryPreset
     std::span<const FactoryPresetSetting> settings;
 };
 
+// VST2 hands a host at most this many characters of a program name ("Group - Subgroup - Name").
+inline constexpr int kVst2ProgramNameLength = 24;
+
 // The whole set in program order. The first one is the instrument's default sound, which every new
 // instance loads; each of the others differs from it.
 std::span<const FactoryPreset> factoryPresets();
