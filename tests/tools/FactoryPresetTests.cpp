@@ -6,7 +6,6 @@
 #include "shell/PluginStateFile.h"
 #include "shell/PresetEntry.h"
 #include "shell/ProductPresetFolders.h"
-#include "shell/VantorProcessor.h"
 #include "shell/locations/ContentLocations.h"
 #include "tests/support/TempFolder.h"
 #include "tools/factory-presets/FactoryPresetWriter.h"
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
 
 using vantor::test::TempFolder;
@@ -56,15 +54,6 @@ juce::MemoryBlock bodyOf (const juce::MemoryBlock& state)
 {
     return state.getSize() > 8 ? juce::MemoryBlock (static_cast<const char*> (state.getData()) + 8, state.getSize() - 8)
                                : juce::MemoryBlock();
-}
-
-std::unique_ptr<VantorProcessor> freshInstance()
-{
-    auto tasks = ConstructorTaskList::create();
-    auto instance = std::make_unique<VantorProcessor> (
-        true, makeVantorIdentity(), MorrowDSP::Services { nullptr, &PresetFolderSource::none(), nullptr }, *tasks);
-    tasks.reset();
-    return instance;
 }
 
 const juce::File shippedFolder { VANTOR_FACTORY_PRESET_FOLDER };
@@ -139,7 +128,7 @@ TEST (FactoryPresetSet, TheFirstIsTheDefaultSoundAndEveryOtherDiffersFromIt)
 
     // A fresh instance's own state, once loaded back (a load puts the stepped rows on their steps).
     juce::MemoryBlock defaults;
-    auto instance = freshInstance();
+    auto instance = FactoryPresetWriter::freshInstance();
     instance->getStateInformation (defaults);
     instance->setStateInformation (defaults.getData(), (int) defaults.getSize());
     instance->getStateInformation (defaults);
@@ -222,7 +211,7 @@ TEST (ShippedFactoryPresets, AreTheSetAsThePluginsOwnPresetWriterWritesIt)
         EXPECT_EQ (withoutDate (file), withoutDate (rewritten.path().getChildFile (name)));
         EXPECT_TRUE (withoutDate (file).isNotEmpty());
 
-        auto instance = freshInstance();
+        auto instance = FactoryPresetWriter::freshInstance();
         ASSERT_TRUE (loadPluginStateFile (file, instance.get()));
         juce::MemoryBlock loaded;
         instance->getStateInformation (loaded);

@@ -3,7 +3,6 @@
 #include "shell/ConstructorTaskList.h"
 #include "shell/PluginFactory.h"
 #include "shell/PluginStateFile.h"
-#include "shell/VantorProcessor.h"
 
 #include <set>
 
@@ -16,17 +15,6 @@ juce::String textOf (std::string_view text)
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
-// An instance with its defaults: no content archive and no preset folders, so nothing but the
-// parameter table decides its values.
-std::unique_ptr<VantorProcessor> freshInstance()
-{
-    auto tasks = ConstructorTaskList::create();
-    auto instance = std::make_unique<VantorProcessor> (
-        true, makeVantorIdentity(), MorrowDSP::Services { nullptr, &PresetFolderSource::none(), nullptr }, *tasks);
-    tasks.reset();
-    return instance;
-}
-
 juce::AudioProcessorParameter* findParameter (VantorProcessor& instance, const juce::String& name)
 {
     for (auto* parameter : instance.getParameters())
@@ -35,6 +23,15 @@ juce::AudioProcessorParameter* findParameter (VantorProcessor& instance, const j
     return nullptr;
 }
 } // namespace
+
+std::unique_ptr<VantorProcessor> freshInstance()
+{
+    auto tasks = ConstructorTaskList::create();
+    auto instance = std::make_unique<VantorProcessor> (
+        true, makeVantorIdentity(), MorrowDSP::Services { nullptr, &PresetFolderSource::none(), nullptr }, *tasks);
+    tasks.reset();
+    return instance;
+}
 
 std::optional<juce::MemoryBlock> stateOf (const FactoryPreset& preset, juce::String& error)
 {

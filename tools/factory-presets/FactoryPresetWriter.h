@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/StatusResult.h"
+#include "shell/VantorProcessor.h"
 #include "tools/factory-presets/FactoryPresetTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,6 +13,10 @@
 // chunk and description go through the plug-in's preset file writer. Needs JUCE's message manager.
 namespace FactoryPresetWriter
 {
+// An instance with its defaults: no content archive and no preset folders, so nothing but the
+// parameter table decides its values.
+std::unique_ptr<VantorProcessor> freshInstance();
+
 // The state chunk of a fresh instance set to the preset, with the values as a load of it leaves them;
 // or nothing (with the reason in `error`) when the preset names a parameter the instrument lacks, names
 // one twice or gives a value outside 0..1.
