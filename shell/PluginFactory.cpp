@@ -6,11 +6,16 @@
 #include "shell/VantorProcessor.h"
 #include "shell/locations/ContentLocations.h"
 
+PluginIdentity makeVantorIdentity()
+{
+    return makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor");
+}
+
 juce::AudioProcessor* createSynthWrapper()
 {
     auto& monitor = sharedMemoryUsageMonitor(); // built by the first instance, shared by all
     auto tasks = ConstructorTaskList::create();
-    auto identity = makePluginIdentity ("Vantor", fourCharCode ("Vntr"), "QRX:Vantor");
+    auto identity = makeVantorIdentity();
 
     // One product per module: its preset folders are shared by every instance.
     static ProductPresetFolders presetFolders (sharedContentLocations(), identity);

@@ -89,7 +89,12 @@ const Activity activities[] = {
           for (int i = 0; i < 8 * programs; ++i)
           {
               if (i % 8 == 0)
+              {
+                  // VST3 hands a program change to process as a change of the client's Program
+                  // parameter, which JUCE announces to its listeners like any other parameter change.
                   plugin.selectProgram ((i / 8) % programs);
+                  ++host.parameterChanges;
+              }
               host.block (i % 8 == 1 ? std::vector { noteOn (60 + i % 12) } : std::vector<juce::MidiMessage> {});
           }
           // MIDI program changes arrive on the audio thread.

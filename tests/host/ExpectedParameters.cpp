@@ -1,5 +1,8 @@
 #include "tests/host/ExpectedParameters.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace vantor::test
 {
 const std::array<ExpectedParameter, instrumentParameterCount> expectedParameters { {
@@ -75,4 +78,14 @@ const std::array<ExpectedParameter, instrumentParameterCount> expectedParameters
     { "Sample Poly", 0.5f, 50 },
     { "Level", 1.0f, continuous },
 } };
+
+float valueAfterPatchLoad (int index, float value)
+{
+    const std::string_view name = index >= 0 && index < instrumentParameterCount ? expectedParameters[(size_t) index].name
+                                                                                 : "";
+    if (name != "Formant" && name != "Del Time")
+        return value;
+    const int n = expectedParameters[(size_t) index].numSteps - 1;
+    return (float) std::min (n, (int) (((float) n + 0.9f) * value)) / (float) n;
+}
 } // namespace vantor::test

@@ -16,4 +16,9 @@ inline constexpr int continuous = 2147483647; // JUCE's default step count
 inline constexpr int instrumentParameterCount = 71;
 
 extern const std::array<ExpectedParameter, instrumentParameterCount> expectedParameters;
+
+// The value a row holds after a patch body (a state chunk or a preset) carrying `value` is loaded: the
+// formant and delay-time rows are put on their steps, every other row keeps the value. A new instance
+// loads the first factory preset, so it holds its defaults this way.
+float valueAfterPatchLoad (int index, float value);
 } // namespace vantor::test

@@ -22,8 +22,11 @@ TEST_P (BuiltPluginParameterTest, OwnParametersMatchTheInstrumentTable)
         SCOPED_TRACE (juce::String (i) + " " + expected.name);
 
         EXPECT_EQ (actual.name, expected.name);
-        // VST2 has no default in its interface: a fresh instance holds the defaults.
-        EXPECT_FLOAT_EQ (actual.defaultValue, expected.defaultValue);
+        // VST2 has no default in its interface: a fresh instance holds the defaults, as the load of the
+        // first factory preset leaves them (VST3 reports the defaults themselves).
+        EXPECT_FLOAT_EQ (actual.defaultValue, GetParam() == BuiltFormat::vst2
+                                                  ? valueAfterPatchLoad (i, expected.defaultValue)
+                                                  : expected.defaultValue);
 
         if (GetParam() == BuiltFormat::vst3)
         {
@@ -43,7 +46,15 @@ TEST_P (BuiltPluginParameterTest, Vst3WrapperParametersFollowTheOwnParameters)
     ASSERT_LT (own, plugin->numParameters());
     EXPECT_EQ (plugin->parameterName (own), "Bypass");
 
-    for (int i = own + 1; i < plugin->numParameters(); ++i)
+    // With more than one program (the factory presets) the client adds its program parameter, through
+    // which VST3 hosts choose them.
+    int next = own + 1;
+    if (plugin->numPrograms() > 1)
+    {
+        EXPECT_EQ (plugin->parameterName (next++), "Program");
+    }
+
+    for (int i = next; i < plugin->numParameters(); ++i)
         ASSERT_TRUE (plugin->parameterName (i).startsWith ("MIDI CC ")) << i;
 }
 

@@ -1,10 +1,16 @@
+#include "shell/PluginFactory.h"
+#include "shell/PluginStateFile.h"
 #include "shell/SettingsFile.h"
 #include "tests/shell/harness/InstrumentHarness.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TempFolder.h"
+#include "tools/factory-presets/FactoryPresetTable.h"
 #include "ui/editor/AudioProcessorEditorSynthWrappers.h"
+#include "ui/widgets/PluginPresetComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace vantor;
 using namespace vantor::test;
@@ -94,4 +100,114 @@ TEST_F (PluginEditor, OffersOfTheCheckerReachTheOpenEditor)
     p.getUpdateChecker().clearUpdateInfo();
     EXPECT_FALSE (editor.updateInfo.get().has_value());
     p.editorBeingDeleted (created.get());
+}
+
+namespace
+{
+// The factory presets the build lays into the bundle, as an instance's only presets.
+struct ShippedFactoryPresets final : PresetFolderSource
+{
+    juce::File getFactoryPresetFolder() const override { return juce::File (VANTOR_FACTORY_PRESET_FOLDER); }
+    juce::Array<juce::File> getUserPresetFolders (int) const override { return {}; }
+};
+
+template <typename Wanted>
+Wanted* findComponent (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* wanted = dynamic_cast<Wanted*> (child))
+            return wanted;
+        if (auto* inside = findComponent<Wanted> (*child))
+            return inside;
+    }
+    return nullptr;
+}
+
+juce::String textOf (std::string_view text)
+{
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+} // namespace
+
+// The preset bar shows the factory set in its groups and subgroups, and choosing an entry there loads
+// that preset: the program changes, the instrument holds the preset file's values and the bar shows the
+// preset's name.
+TEST_F (PluginEditor, PresetBarOffersTheFactorySetInItsGroupsAndLoadsEachPreset)
+{
+    static const ShippedFactoryPresets folders;
+    harness::InstrumentHarness::Settings settings;
+    settings.factory = [] (const MorrowDSP::Services& services, ConstructorTaskList& tasks)
+    {
+        auto withPresets = services;
+        withPresets.presetFolders = &folders;
+        return std::make_unique<VantorProcessor> (true, makeVantorIdentity(), withPresets, tasks);
+    };
+    harness::InstrumentHarness h (settings);
+    auto& p = h.processor();
+    const auto presets = factoryPresets();
+    ASSERT_EQ (p.getNumPrograms(), (int) presets.size());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
+    ASSERT_NE (editor, nullptr);
+    auto* bar = findComponent<PluginPresetComponent> (*editor);
+    ASSERT_NE (bar, nullptr);
+    auto& box = bar->getComboBox();
+    EXPECT_EQ (box.getNumItems(), (int) presets.size());
+    EXPECT_EQ (box.getSelectedId(), 1);
+
+    // The top level holds one sub-menu per group, in the order the groups first appear in the set; each
+    // holds one sub-menu per subgroup.
+    juce::StringArray groups, shown;
+    for (const auto& preset : presets)
+    {
+        juce::StringArray pieces;
+        pieces.addTokens (textOf (preset.fileName), "-", {});
+        groups.addIfNotAlreadyThere (pieces[1]);
+    }
+    for (juce::PopupMenu::MenuItemIterator it (*box.getRootMenu()); it.next();)
+    {
+        const auto& item = it.getItem();
+        EXPECT_TRUE (item.subMenu != nullptr) << item.text;
+        shown.add (item.text);
+        if (item.subMenu == nullptr)
+            continue;
+        for (juce::PopupMenu::MenuItemIterator sub (*item.subMenu); sub.next();)
+        {
+            EXPECT_TRUE (sub.getItem().subMenu != nullptr) << item.text << " / " << sub.getItem().text;
+        }
+    }
+    EXPECT_EQ (shown, groups);
+
+    const auto choose = [&] (int index)
+    {
+        const auto& preset = presets[(size_t) index];
+        SCOPED_TRACE (textOf (preset.fileName).toStdString());
+        box.setSelectedId (index + 1, juce::sendNotificationSync);
+        EXPECT_EQ (p.getCurrentProgram(), index);
+        EXPECT_EQ (box.getSelectedId(), index + 1);
+        EXPECT_EQ (box.getText(), textOf (preset.fileName).fromLastOccurrenceOf ("-", false, false));
+
+        // The instrument holds the preset file's values (its patch body), and each value the preset sets.
+        PluginStateFile file;
+        ASSERT_TRUE (readPluginStateFile (
+            file, juce::File (VANTOR_FACTORY_PRESET_FOLDER).getChildFile (textOf (preset.fileName) + ".mrl"), true));
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        ASSERT_EQ (state.getSize(), file.state.getSize());
+        EXPECT_EQ (std::memcmp (state.begin() + 8, file.state.begin() + 8, state.getSize() - 8), 0);
+
+        const auto& parameters = p.getParameters();
+        for (const auto& setting : preset.settings)
+            for (auto* parameter : parameters)
+                if (parameter->getName (1024) == textOf (setting.parameter))
+                {
+                    EXPECT_NEAR (parameter->getValue(), setting.value, 1.0e-6f) << parameter->getName (1024);
+                }
+    };
+    for (int i = 1; i < (int) presets.size(); ++i)
+        choose (i);
+    choose (0);
+
+    p.editorBeingDeleted (editor.get());
 }

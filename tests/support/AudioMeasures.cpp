@@ -96,6 +96,30 @@ double measureFundamental (const float* samples, int count, double sampleRate, d
     return frequency / bestHarmonic;
 }
 
+std::vector<double> octaveBandLevels (const float* samples, int count, double sampleRate)
+{
+    constexpr int bands = 10;
+    if (count < frameSize || sampleRate <= 0.0)
+        return {};
+
+    const auto bins = spectrum (samples, (count - frameSize) / 2);
+    const double binWidth = sampleRate / frameSize;
+    std::vector<double> power ((size_t) bands, 0.0);
+    for (int bin = 1; bin < frameSize / 2; ++bin)
+    {
+        // Band b spans centre / sqrt 2 to centre * sqrt 2, centre = 31.25 Hz * 2^b.
+        const double octaves = std::log2 (bin * binWidth / 31.25) + 0.5;
+        const int band = (int) std::floor (octaves);
+        if (band >= 0 && band < bands)
+            power[(size_t) band] += std::norm (bins[(size_t) bin]);
+    }
+
+    std::vector<double> levels;
+    for (const double p : power)
+        levels.push_back (10.0 * std::log10 (std::max (p / ((double) frameSize * frameSize), 1.0e-24)));
+    return levels;
+}
+
 double centsBetween (double frequency, double reference)
 {
     return 1200.0 * std::log2 (frequency / reference);

@@ -17,6 +17,11 @@ double measureFundamental (const float* samples, int count, double sampleRate, d
 
 double centsBetween (double frequency, double reference);
 
+// The spectrum of a stretch of sound as levels in dB of its ten octave bands, centred from 31.25 Hz
+// to 16 kHz: the power of one Hann-windowed frame of 32768 samples from the middle of the stretch. Empty
+// when the stretch is shorter than a frame.
+std::vector<double> octaveBandLevels (const float* samples, int count, double sampleRate);
+
 // The largest sample-to-sample step in [start, end).
 float largestStep (const float* samples, int start, int end);
 

@@ -1,0 +1,273 @@
+#include "tools/factory-presets/FactoryPresetTable.h"
+
+#include "tools/factory-presets/FactoryPresetValues.h"
+
+#include <array>
+
+// Groups: Orchestra, Strings, Brass, Split, Vintage, Space. Subgroups: "Ensemble" patches play the
+// ensemble model (several slowly detuned voices per note), "Chamber" patches the single clean voice.
+// Unless a patch says "Split/Dual", it plays in Split mode: contra basses and celli below middle C,
+// the other four sections from middle C up.
+
+// One line per family of controls: model, keyboard and voices; each section; playing; each effect.
+// clang-format off
+namespace
+{
+using namespace FactoryPresetValues;
+using S = FactoryPresetSetting;
+
+// The single-voice model and the gramophone's profile play louder than the ensemble: their patches take
+// the level down so that a full chord keeps clear of full scale.
+//
+// Dual patches that layer four or more sections need more voices than the default limit, which leaves a
+// six-section layer only four notes.
+constexpr float fullPolyphony = 1.0f;
+
+// The instrument's own defaults: all six sections, split at middle C, no effects.
+constexpr std::array<S, 0> grandEnsemble {};
+
+constexpr S concertTutti[] {
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual },
+    { "Viola Pan", 0.42f },
+    { "Violin Pan", 0.3f },
+    { "Trumpet Pan", 0.58f }, { "Trumpet Vol", 0.7f },
+    { "Horn Pan", 0.45f }, { "Horn Vol", 0.75f },
+    { "Contra Bass Pan", 0.7f }, { "Contra Bass Vol", 0.8f },
+    { "Cello Pan", 0.62f },
+    { "Crescendo", 0.15f }, { "Sustain Length", 0.35f },
+    { "Chorus", on }, { "Chorus Rate", 0.3f }, { "Chorus Depth", 0.35f }, { "Chorus Tone", 0.6f },
+    { "Chorus Mix", 0.3f },
+    { "EQ", on }, { "EQ Low", 0.55f }, { "EQ Low Mid", 0.45f }, { "EQ High Mid", 0.55f }, { "EQ High", 0.6f },
+    { "Spring Reverb", on }, { "Reverb Pre-Delay", 0.35f }, { "Reverb Time", 0.75f }, { "Reverb Low Cut", 0.3f },
+    { "Reverb Diffusion", 0.6f }, { "Reverb Width", 0.8f }, { "Reverb Mix", 0.35f },
+};
+
+constexpr S smallOrchestra[] {
+    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.85f },
+    { "Violin Pan", 0.35f },
+    { "Trumpet", off },
+    { "Horn Vol", 0.8f }, { "Horn Pan", 0.55f },
+    { "Contra Bass Vol", 0.7f },
+    { "Cello Pan", 0.65f },
+    { "Crescendo", 0.1f }, { "Sustain Length", 0.25f }, { "Vel->Amp", 0.5f },
+    { "Spring Reverb", on }, { "Reverb Time", 0.5f }, { "Reverb Diffusion", 0.4f }, { "Reverb Width", 0.6f },
+    { "Reverb Mix", 0.25f },
+};
+
+constexpr S silkStrings[] {
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual },
+    { "Trumpet", off },
+    { "Horn", off },
+    { "Contra Bass Vol", 0.6f },
+    { "Crescendo", 0.25f }, { "Sustain Length", 0.4f },
+    { "Chorus", on }, { "Chorus Rate", 0.25f }, { "Chorus Depth", 0.5f }, { "Chorus Mix", 0.4f },
+    { "Spring Reverb", on }, { "Reverb Time", 0.65f }, { "Reverb Diffusion", 0.5f }, { "Reverb Width", 0.7f },
+    { "Reverb Mix", 0.3f },
+};
+
+constexpr S slowSwell[] {
+    { "Split/Dual", dual },
+    { "Trumpet", off },
+    { "Horn", off },
+    { "Contra Bass", off },
+    { "Crescendo", 0.7f }, { "Sustain Length", 0.6f }, { "Filter", 0.75f }, { "MW Vibrato", 0.3f },
+    { "Chorus", on }, { "Chorus Rate", 0.2f }, { "Chorus Depth", 0.7f }, { "Chorus Tone", 0.4f },
+    { "Chorus Mix", 0.5f },
+    { "Spring Reverb", on }, { "Reverb Pre-Delay", 0.5f }, { "Reverb Time", 0.9f }, { "Reverb Diffusion", 0.7f },
+    { "Reverb Width", 1.0f }, { "Reverb Mix", 0.45f },
+};
+
+constexpr S highViolins[] {
+    { "Split/Dual", dual },
+    { "Viola Vol", 0.7f },
+    { "Violin Octave", octave (+1) },
+    { "Trumpet", off },
+    { "Horn", off },
+    { "Contra Bass", off },
+    { "Cello", off },
+    { "Formant", formant (+2) }, { "Sustain Length", 0.3f },
+    { "EQ", on }, { "EQ Low", 0.4f }, { "EQ High Mid", 0.6f }, { "EQ High", 0.65f },
+    { "Spring Reverb", on }, { "Reverb Time", 0.6f }, { "Reverb Mix", 0.3f },
+};
+
+constexpr S quartet[] {
+    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.8f },
+    { "Viola Pan", 0.45f },
+    { "Violin Pan", 0.35f },
+    { "Trumpet", off },
+    { "Horn", off },
+    { "Contra Bass Pan", 0.65f }, { "Contra Bass Vol", 0.7f },
+    { "Cello Pan", 0.6f },
+    { "Vel->Amp", 0.6f }, { "AT Vibrato", 0.4f }, { "Vibrato Speed", 0.55f }, { "Sustain Length", 0.2f },
+    { "Spring Reverb", on }, { "Reverb Time", 0.45f }, { "Reverb Mix", 0.2f },
+};
+
+constexpr S dryBows[] {
+    { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.85f },
+    { "Viola", off },
+    { "Trumpet", off },
+    { "Horn", off },
+    { "Contra Bass", off },
+    { "Crescendo", 0.05f }, { "Sustain Length", 0.05f }, { "Filter", 0.85f }, { "Vel->Amp", 0.4f },
+};
+
+constexpr S brassSection[] {
+    { "Split/Dual", dual },
+    { "Viola", off },
+    { "Violin", off },
+    { "Trumpet Pan", 0.4f },
+    { "Horn Pan", 0.6f },
+    { "Contra Bass", off },
+    { "Cello", off },
+    { "Crescendo", 0.1f }, { "Sustain Length", 0.2f },
+    { "EQ", on }, { "EQ High Mid", 0.65f }, { "EQ High", 0.55f },
+    { "Spring Reverb", on }, { "Reverb Mix", 0.25f },
+};
+
+constexpr S mellowHorns[] {
+    { "Split/Dual", dual },
+    { "Viola", off },
+    { "Violin", off },
+    { "Trumpet", off },
+    { "Contra Bass", off },
+    { "Cello Vol", 0.5f },
+    { "Filter", 0.6f }, { "Formant", formant (-2) }, { "Crescendo", 0.3f }, { "Sustain Length", 0.35f },
+    { "Chorus", on }, { "Chorus Depth", 0.3f }, { "Chorus Mix", 0.25f },
+    { "Spring Reverb", on }, { "Reverb Time", 0.7f }, { "Reverb Mix", 0.35f },
+};
+
+constexpr S fanfare[] {
+    { "Ensemble", off }, { "Split/Dual", dual },
+    { "Viola", off },
+    { "Violin", off },
+    { "Contra Bass", off },
+    { "Cello", off },
+    { "Vel->Amp", 0.7f }, { "AT Vibrato", 0.5f }, { "Sustain Length", 0.15f },
+    { "Delay", on }, { "Del Time", delayTime ("1/8D") }, { "Del Feedback", 0.3f }, { "Del Mix", 0.2f },
+    { "Spring Reverb", on }, { "Reverb Mix", 0.25f },
+};
+
+constexpr S bassAndStrings[] {
+    { "Volume Bass", 0.85f },
+    { "Trumpet", off },
+    { "Horn", off },
+    { "Crescendo", 0.1f }, { "Sustain Length", 0.3f },
+    { "Chorus", on }, { "Chorus Depth", 0.3f }, { "Chorus Mix", 0.3f },
+    { "Spring Reverb", on }, { "Reverb Mix", 0.25f },
+};
+
+constexpr S bassAndBrass[] {
+    { "Volume Upper", 0.9f },
+    { "Viola", off },
+    { "Violin", off },
+    { "Cello Vol", 0.8f },
+    { "Sustain Length", 0.2f },
+    { "EQ", on }, { "EQ Low", 0.6f }, { "EQ High Mid", 0.6f },
+    { "Spring Reverb", on }, { "Reverb Mix", 0.2f },
+};
+
+constexpr S walkingBassTrio[] {
+    { "Ensemble", off }, { "Volume Upper", 0.8f },
+    { "Trumpet", off },
+    { "Horn", off },
+    { "Cello", off },
+    { "Vel->Amp", 0.5f }, { "Crescendo", 0.05f }, { "Sustain Length", 0.15f },
+};
+
+constexpr S wornTapeStrings[] {
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual },
+    { "Trumpet", off },
+    { "Horn", off },
+    { "Age", 0.5f }, { "Filter", 0.8f }, { "Sustain Length", 0.3f },
+    { "Chorus", on }, { "Chorus Rate", 0.35f }, { "Chorus Depth", 0.4f }, { "Chorus Mix", 0.35f },
+    { "Tinctor", on },
+    { "Tinctor Timbre", tinctorTimbre (29) }, // Studio Old
+    { "Tinctor Timbre Depth", 0.8f },
+    { "Tinctor Vinyl Dist", 0.1f },
+    { "Tinctor Vinyl Noise", 0.15f },
+    { "Tinctor Flutter", 0.4f },
+};
+
+constexpr S dustyGramophone[] {
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.75f },
+    { "Age", 0.3f }, { "Sustain Length", 0.25f },
+    { "Tinctor", on },
+    { "Tinctor Timbre", tinctorTimbre (10) }, // Gramophone 1
+    { "Tinctor Vinyl Dist", 0.3f },
+    { "Tinctor Vinyl Noise", 0.4f },
+    { "Tinctor Flutter", 0.2f },
+    { "Tinctor Monofy", 0.8f },
+};
+
+constexpr S transistorRadio[] {
+    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.8f },
+    { "Contra Bass", off },
+    { "Tinctor", on },
+    { "Tinctor Timbre", tinctorTimbre (20) }, // Radio Transistor 1
+    { "Tinctor Vinyl Noise", 0.2f },
+    { "Tinctor Monofy", 1.0f },
+    { "EQ", on }, { "EQ Low", 0.3f }, { "EQ High Mid", 0.6f },
+};
+
+constexpr S echoStrings[] {
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual },
+    { "Trumpet", off },
+    { "Horn", off },
+    { "Crescendo", 0.35f }, { "Sustain Length", 0.5f },
+    { "Delay", on }, { "Del Time", delayTime ("1/4D") }, { "Del L/R Ratio", 0.7f }, { "Del Feedback", 0.55f },
+    { "Del Reso LP Freq", 0.7f }, { "Del Mix", 0.3f },
+    { "Spring Reverb", on }, { "Reverb Time", 0.7f }, { "Reverb Mix", 0.35f },
+};
+
+constexpr S springCathedral[] {
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual },
+    { "Trumpet Vol", 0.6f },
+    { "Horn Vol", 0.6f },
+    { "Crescendo", 0.5f }, { "Sustain Length", 0.7f },
+    { "Chorus", on }, { "Chorus Rate", 0.2f }, { "Chorus Depth", 0.45f }, { "Chorus Mix", 0.35f },
+    { "Spring Reverb", on }, { "Reverb Pre-Delay", 0.6f }, { "Reverb Time", 1.0f }, { "Reverb Low Cut", 0.35f },
+    { "Reverb Diffusion", 1.0f }, { "Reverb Width", 1.0f }, { "Reverb Mix", 0.55f },
+};
+
+constexpr S pingPongBrass[] {
+    { "Ensemble", off }, { "Split/Dual", dual },
+    { "Viola", off },
+    { "Violin", off },
+    { "Trumpet Pan", 0.35f },
+    { "Horn Pan", 0.65f },
+    { "Contra Bass", off },
+    { "Cello", off },
+    { "Sustain Length", 0.2f },
+    { "Delay", on }, { "Del Time", delayTime ("1/8") }, { "Del L/R Ratio", 0.25f }, { "Del Feedback", 0.45f },
+    { "Del Reso Bell Freq", 0.6f }, { "Del Reso Bell Gain", 0.65f }, { "Del Mix", 0.35f },
+};
+
+constexpr FactoryPreset presets[] {
+    { "000-Orchestra-Ensemble-Grand Ensemble", grandEnsemble },
+    { "001-Orchestra-Ensemble-Concert Tutti", concertTutti },
+    { "002-Orchestra-Chamber-Small Orchestra", smallOrchestra },
+    { "003-Strings-Ensemble-Silk Strings", silkStrings },
+    { "004-Strings-Ensemble-Slow Swell", slowSwell },
+    { "005-Strings-Ensemble-High Violins", highViolins },
+    { "006-Strings-Chamber-Quartet", quartet },
+    { "007-Strings-Chamber-Dry Bows", dryBows },
+    { "008-Brass-Ensemble-Brass Section", brassSection },
+    { "009-Brass-Ensemble-Mellow Horns", mellowHorns },
+    { "010-Brass-Chamber-Fanfare", fanfare },
+    { "011-Split-Ensemble-Strings over Bass", bassAndStrings },
+    { "012-Split-Ensemble-Brass over Bass", bassAndBrass },
+    { "013-Split-Chamber-Walking Bass Trio", walkingBassTrio },
+    { "014-Vintage-Ensemble-Worn Tape Strings", wornTapeStrings },
+    { "015-Vintage-Ensemble-Dusty Gramophone", dustyGramophone },
+    { "016-Vintage-Chamber-Transistor Radio", transistorRadio },
+    { "017-Space-Ensemble-Echo Strings", echoStrings },
+    { "018-Space-Ensemble-Spring Cathedral", springCathedral },
+    { "019-Space-Chamber-Ping Pong Brass", pingPongBrass },
+};
+} // namespace
+// clang-format on
+
+std::span<const FactoryPreset> factoryPresets()
+{
+    return presets;
+}
