@@ -23,7 +23,7 @@ static_assert (quickEditRows.size() == 29);
 
 constexpr double rate = 48000.0;
 constexpr int block = 256;
-constexpr int automatedBlock = 40;
+constexpr int automatedBlock = 200; // past the vibrato's delay
 constexpr int renderedBlocks = automatedBlock + 2;
 
 // A wide chord with the mod wheel and aftertouch up; with the block after the move a note starts and one
@@ -47,8 +47,8 @@ float movedValue (int row)
 }
 
 // A fresh instance rendered offline on a thread of its own (each thread draws its own random numbers from
-// the same start), the row moved before `automatedBlock` as a host hands automation with a block.
-StereoRender renderWithMove (BuiltFormat format, int row)
+// the same start), the row moved before block `atBlock` as a host hands automation with a block.
+StereoRender renderWithMove (BuiltFormat format, int row, int atBlock = automatedBlock)
 {
     auto plugin = loadBuiltPlugin (format);
     if (plugin == nullptr)
@@ -61,7 +61,7 @@ StereoRender renderWithMove (BuiltFormat format, int row)
             out = renderBlocks (*plugin, renderedBlocks * block, fixedBlocks (block), music(),
                                 [&] (int start, int)
                                 {
-                                    if (row >= 0 && start == automatedBlock * block)
+                                    if (row >= 0 && start == atBlock * block)
                                         plugin->setParameterValue (row, movedValue (row));
                                 });
         });
@@ -92,13 +92,20 @@ TEST_P (AutomationTiming, EveryQuickEditRowActsByTheNextBlock)
     ASSERT_EQ (firstDifferingBlock (reference, renderWithMove (GetParam(), -1)), -1)
         << "two renders of the same music differ: the comparison below means nothing";
 
+    int audibleRows = 0;
     for (const int row : quickEditRows)
     {
+        // A row whose move is not heard in this music even when made before the first block (a vibrato depth
+        // whose modulation has not yet faded in) tells nothing about its timing.
+        if (firstDifferingBlock (reference, renderWithMove (GetParam(), row, 0)) < 0)
+            continue;
+        ++audibleRows;
         const int differing = firstDifferingBlock (reference, renderWithMove (GetParam(), row));
         EXPECT_TRUE (differing >= automatedBlock && differing <= automatedBlock + 1)
             << "row " << row << " (" << expectedParameters[(size_t) row].name << ") moved at block " << automatedBlock
             << (differing < 0 ? std::string (" never acted") : " acted at block " + std::to_string (differing));
     }
+    EXPECT_GE (audibleRows, 27) << "rows heard in this music";
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, AutomationTiming, ::testing::Values (BuiltFormat::vst3, BuiltFormat::vst2),

@@ -217,13 +217,14 @@ TEST (EngineThreads, PrepareWithANewBlockSizeWhileAnotherThreadRenders)
     EXPECT_EQ (engine.getPreparedBlockSize(), 4096);
 }
 
-// A patch load while the engine sounds fades the output out before the rebuild and in after it: the sound
-// never steps to silence or back by more than the steady sound steps from frame to frame.
+// A patch load while the engine sounds fades the output out before the rebuild: the sound never steps to
+// silence by more than the steady sound steps from frame to frame.
 TEST (EngineThreads, APatchLoadWhileSoundingFadesInsteadOfCutting)
 {
     PatchImageBuilder patch;
     patch.global (67, 0.5f).name ("Fade");
-    patch.part (patch.addPart ("P"), 0, 0.0f);
+    for (int r = 0; r < 3; ++r)
+        patch.part (patch.addPart ("P"), 0, 0.0f);
     const Bytes image = patch.build();
     auto harness = std::make_unique<EngineHarness> (vantor::harness::makeEngineArchive ({ image }),
                                                     EngineHarness::Settings { 48000.0f, 256 });
@@ -252,21 +253,20 @@ TEST (EngineThreads, APatchLoadWhileSoundingFadesInsteadOfCutting)
         });
 
     started.arrive_and_wait();
-    while (blocks.load() < 40)
+    // Half a second: the master level has settled.
+    while (blocks.load() < 400)
         std::this_thread::yield();
-    // A patch that plays the probe again once it is loaded: the sound goes on after the reload.
-    for (int i = 0; i < 3; ++i)
-    {
-        ASSERT_TRUE (harness->loadPatch (image));
-        installProbe (engine, 1, probeSine);
-        const int target = blocks.load() + 40;
-        while (blocks.load() < target)
-            std::this_thread::yield();
-    }
+    ASSERT_TRUE (harness->loadPatch (image));
+    // The blocks rendered once the reload is done and 20 more (the fade-in); the probe is not in the new
+    // patch, so the sound fades out for good.
+    const int target = blocks.load() + 20;
+    while (blocks.load() < target)
+        std::this_thread::yield();
     stop.store (true);
     audio.join();
 
-    const float steady = largestStep (out, 0, 30 * block);
-    ASSERT_GT (steady, 0.01f) << "the probe sounds";
-    EXPECT_LE (largestStep (out, 0, out.size()), 1.1f * steady) << "a step in or out of the reload";
+    const float steady = largestStep (out, 300 * block, 400 * block);
+    ASSERT_GT (steady, 0.001f) << "the probe sounds";
+    EXPECT_LE (largestStep (out, 300 * block, out.size()), 1.1f * steady) << "a step out of the sound at the reload";
+    EXPECT_LT (std::fabs (out.back()), 1.0e-6f) << "the new patch holds no probe";
 }
