@@ -206,7 +206,7 @@ void Morrow::fillGlobalLfoTable (int n)
     };
     int pair = 0;
     store (pair);
-    for (int at = framesPerStep - lfoFramesSinceStep; at < n; at += framesPerStep)
+    for (int at = framesPerStep - lfoFramesSinceStep; at <= n; at += framesPerStep)
     {
         globalLfo[0].advance (rates[0]);
         globalLfo[1].advance (rates[1]);
