@@ -60,8 +60,15 @@ public:
     // Marks an item as no longer needed by one user. Tuning and drawbar items stay loaded.
     void unloadItem (int kind, int bank, int item, bool partB);
 
-    // One loading pass (every 50 ms on the loading thread). Returns the loaded memory in bytes.
+    // One loading pass (every 50 ms on the loading thread, or in a row when its caller needs the content at
+    // once); one caller at a time. Returns the loaded memory in bytes.
     std::int64_t loadStep (bool& moreOut, int& loadedOut, int& pendingOut);
+
+    // Any thread: true while items were asked for (or given back) that no loading pass has settled yet.
+    bool hasPendingRequests() const noexcept
+    {
+        return requestCounter.load (std::memory_order_acquire) != handledCounter.load (std::memory_order_acquire);
+    }
 
     // Sample entries still missing after the last loading pass (0 = idle).
     int loadingCount() const noexcept { return loading.load (std::memory_order_relaxed); }
@@ -114,7 +121,7 @@ private:
     std::atomic<MorrowBank*> banks[contentKindCount][contentBankCount] = {};
     std::unique_ptr<MorrowFileFactory> fileFactory;
     std::atomic<std::uint32_t> requestCounter { 0 };
-    std::uint32_t handledCounter = 0; // loader thread only
+    std::atomic<std::uint32_t> handledCounter { 0 }; // written by loadStep only
     std::atomic<std::int64_t> memory { 0 };
     std::atomic<int> loading { 0 };
     DeferredDeleteList deferred;

@@ -181,7 +181,7 @@ std::int64_t MorrowContent::loadStep (bool& moreOut, int& loadedOut, int& pendin
     pendingOut = 0;
 
     const auto requests = requestCounter.load (std::memory_order_acquire);
-    if (requests == handledCounter)
+    if (requests == handledCounter.load (std::memory_order_relaxed))
     {
         loading.store (0, std::memory_order_relaxed);
         return memory.load (std::memory_order_relaxed);
@@ -225,6 +225,6 @@ std::int64_t MorrowContent::loadStep (bool& moreOut, int& loadedOut, int& pendin
     moreOut = pendingOut > 0;
     loading.store (pendingOut, std::memory_order_relaxed);
     if (! anyBankWorked)
-        handledCounter = requests;
+        handledCounter.store (requests, std::memory_order_release);
     return memory.load (std::memory_order_relaxed);
 }

@@ -14,6 +14,8 @@
 #   processor need not send one automation message per parameter.
 # - A typed value (getParamValueByString) that the parameter finds no value in is refused: JUCE
 #   always answers with a number and success.
+# - The processor hears of every audio callback before the parameter changes that came with it
+#   (AudioCallbackEntry), so that it knows the host's audio thread from the first value on.
 #
 # Sets VANTOR_GUARDED_VST3_CLIENT to the source to compile instead of JUCE's client unit.
 
@@ -35,6 +37,7 @@ endfunction()
 _vantor_guard_vst3([=[
 #include <juce_core/system/juce_TargetPlatform.h>
 ]=] [=[
+#include "shell/AudioCallbackEntry.h"
 #include "shell/StateRestoreStatus.h"
 #include "shell/TypedValueText.h"
 #include <juce_core/system/juce_TargetPlatform.h>
@@ -145,6 +148,20 @@ _vantor_guard_vst3([=[
             if (! inSetState)
                 flags |= Vst::kParamValuesChanged;
         }
+]=])
+
+_vantor_guard_vst3([=[
+        midiBuffer.clear();
+
+        if (data.inputParameterChanges != nullptr)
+            processParameterChanges (*data.inputParameterChanges);
+]=] [=[
+        midiBuffer.clear();
+
+        const ScopedAudioCallback<AudioProcessor> audioCallback { pluginInstance };
+
+        if (data.inputParameterChanges != nullptr)
+            processParameterChanges (*data.inputParameterChanges);
 ]=])
 
 # Kept below a VST3/ folder so that the client's own relative includes ("../utility/...") resolve

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -175,8 +176,12 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
     // The engine hears the host's tempo with the first block, whatever it is.
     tempoUnsent.store (true, std::memory_order_relaxed);
 
-    getContent().prepareBuses (newSampleRate, maximumBlockSize);
-    getEngine().setSampleRate ((float) newSampleRate, maximumBlockSize);
+    // The engine closes its render gate before the mix buses are sized anew.
+    getEngine().prepareToPlay ((float) newSampleRate, maximumBlockSize);
+
+    // The samples of the current patch are there before the host's first block; later changes of content
+    // load in the background.
+    loadPendingContentNow();
 }
 
 void MorrowDSP::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -244,6 +249,7 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
         buffer.clear();
         return;
     }
+    waitForEngineWhenOffline();
 
     const auto transport = readTransport (n);
     auto& engine = getEngine();
@@ -278,6 +284,7 @@ void MorrowDSP::processBlockWithoutMidi (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear();
         return;
     }
+    waitForEngineWhenOffline();
 
     const auto transport = readTransport (n);
     if (! transport.playing)
@@ -287,6 +294,23 @@ void MorrowDSP::processBlockWithoutMidi (juce::AudioBuffer<float>& buffer, juce:
     getEngine().render (channels, n, songPosition);
     clearExtraChannels (buffer);
     forgetAudioThreadOnMessageThread();
+}
+
+void MorrowDSP::waitForEngineWhenOffline()
+{
+    if (! isNonRealtime())
+        return;
+
+    // A render that need not keep up with real time never renders a block whose notes would find their
+    // samples still loading (it loads them first), nor a silent block while a patch load rebuilds the
+    // engine (it waits for the load, which has faded the sound out).
+    if (getContent().hasPendingRequests())
+        loadPendingContentNow();
+    const auto deadline = juce::Time::getMillisecondCounter() + kLongestRebuildWaitMs;
+    while (getEngine().isHeldForRebuild() && juce::Time::getMillisecondCounter() < deadline)
+        std::this_thread::yield();
+    if (getContent().hasPendingRequests())
+        loadPendingContentNow();
 }
 
 void MorrowDSP::clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept
@@ -363,6 +387,16 @@ void MorrowDSP::forgetAudioThreadOnMessageThread() noexcept
         getEngine().forgetAudioThread();
 }
 
+void MorrowDSP::audioCallbackStarting() noexcept
+{
+    getEngine().markAudioThread();
+}
+
+void MorrowDSP::audioCallbackEnded() noexcept
+{
+    forgetAudioThreadOnMessageThread();
+}
+
 bool MorrowDSP::isBusesLayoutSupported (const BusesLayout& layout) const
 {
     const auto outputs = layout.getMainOutputChannels();
@@ -387,8 +421,18 @@ void MorrowDSP::onTimer()
     announcePending();
 }
 
+void MorrowDSP::loadPendingContentNow()
+{
+    // A pass loads or unloads a few steps of every bank that was asked; a handful of passes settle a patch.
+    // The bound ends a wait for content that other threads keep asking for anew.
+    constexpr int largestPassCount = 1000;
+    for (int pass = 0; pass < largestPassCount && getContent().hasPendingRequests(); ++pass)
+        loadStepWithProgress();
+}
+
 void MorrowDSP::loadStepWithProgress()
 {
+    const std::lock_guard guard (loadStepLock);
     bool busy = false;
     int loaded = 0, pending = 0;
     const auto figure = getContent().loadStep (busy, loaded, pending);

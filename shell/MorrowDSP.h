@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/MorrowOwner.h"
+#include "shell/AudioCallbackEntry.h"
 #include "shell/AudioPluginInstanceWithPresets.h"
 #include "shell/BackgroundTimer.h"
 #include "shell/MemoryUsageMonitor.h"
@@ -28,15 +29,18 @@ class MorrowEngineBridge;
 // 20 Hz housekeeping on the message thread and the content loading on a background thread, and answers
 // the extended host interfaces. The instrument on top supplies the parameters and the patch body.
 //
-// Threads. Audio thread: processBlockWithMidi and what it calls (no lock, no allocation, no file). Message
-// thread: prepareToPlay, onTimer. Background thread "Plugin support: <name>": content loading with
-// progress. The host may set the bend range and the voice listener from any thread.
+// Threads. Audio thread: processBlockWithMidi and what it calls (no lock, no allocation, no file; when the
+// host renders offline, a block first waits for the content still loading). Message thread: prepareToPlay
+// (which loads the content asked for so far before it returns), onTimer. Background thread "Plugin
+// support: <name>": content loading with progress for later changes. The host may set the bend range and
+// the voice listener from any thread.
 class MorrowDSP : public AudioPluginInstanceWithPresets,
                   public AudioPluginInstanceExtendedParameters,
                   public AudioPluginInstanceExtendedProgressFeedback,
                   public VoiceManageable,
                   public AudioPluginInstanceExtendedMidiControl,
                   public AudioPluginInstanceExtendedBendRange,
+                  public AudioCallbackEntry,
                   private MorrowOwner
 {
 public:
@@ -48,6 +52,8 @@ public:
     static constexpr int kLargestPackedBlock = 128 * 128;
     static constexpr int kLargestMidiMessage = 4;
     static constexpr int kLargestEnginePacket = 7;
+    // The longest an offline block waits for a patch load that rebuilds the engine.
+    static constexpr juce::uint32 kLongestRebuildWaitMs = 10000;
 
     // Where an instance's content and presets come from, and the monitor it reports to.
     struct Services
@@ -88,8 +94,10 @@ public:
     // Message thread, 20 Hz: deferred deletions, content loading when not in the background, the
     // engine's pending unloads, and parameters to announce to the host.
     virtual void onTimer();
-    // One content loading step, with the progress it reports to the host.
+    // One content loading step, with the progress it reports to the host. One caller at a time.
     void loadStepWithProgress();
+    // Runs loading steps until the content asked for so far is loaded (bounded); never in a real-time block.
+    void loadPendingContentNow();
     // Loading runs on the background thread (true, the default) or in onTimer (false); set it before
     // the host prepares the instance.
     void setUseBackgroundTimer (bool background) noexcept { useBackgroundTimer.store (background); }
@@ -134,6 +142,10 @@ public:
     void setUseHostBendRange (bool useHost) override { useHostBendRange.store (useHost, std::memory_order_relaxed); }
     void freeVoice (int urgency) override;
 
+    // AudioCallbackEntry: the host's audio thread is the engine's audio side from the callback's start.
+    void audioCallbackStarting() noexcept override;
+    void audioCallbackEnded() noexcept override;
+
     // --- State, for the wrapper, tools and tests ----------------------------------------------------
 
     Morrow& getEngine() noexcept;
@@ -173,6 +185,7 @@ private:
                           int chunkLength, bool lastChunk);
     void announcePending();
     void forgetAudioThreadOnMessageThread() noexcept;
+    void waitForEngineWhenOffline();
     static void clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept;
 
     // MorrowOwner
@@ -209,6 +222,7 @@ private:
     ContentLoadingProgress loadingProgress { *this };
     std::atomic<std::int64_t> lastLoadStepResult { 0 };
     std::atomic<std::int64_t> peakMemory { 0 };
+    std::mutex loadStepLock; // the background thread, prepareToPlay and offline blocks take turns
     mutable std::mutex programNameLock;
     juce::String programNameSnapshot;
 

@@ -102,6 +102,14 @@ MorrowVantor::MorrowVantor (MorrowEngineAccess& e, HostNotifier* notifier) : eng
 
     engine.setOverrideProgramType (102);
     engine.setReleaseHeadroom (40);
+
+    // The model the default row chose is applied now rather than by the timer, which only runs once the
+    // host prepares the instance: the patch, its parts and every row's value text are there from the start.
+    if (modelReloadCountdown.load (std::memory_order_relaxed) > 0 && engine.mayRebuildEngineHere())
+    {
+        modelReloadCountdown.store (0, std::memory_order_relaxed);
+        applyModel();
+    }
 }
 
 juce::String MorrowVantor::getParameterName (int index) const

@@ -168,6 +168,18 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     expression = 1.0f;
 }
 
+void Morrow::prepareToPlay (float sampleRate, int maxBlockSize)
+{
+    if (! (sampleRate > 0.0f) || ! std::isfinite (sampleRate) || maxBlockSize <= 0)
+        return;
+
+    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    ScopedGateClose closed (gate);
+    if (content != nullptr)
+        content->prepareBuses (sampleRate, maxBlockSize);
+    setSampleRate (sampleRate, maxBlockSize);
+}
+
 void Morrow::setTempo (double bpm, double samplesBeat, double, double songPosition, double reference, int flags)
 {
     if (! isUsableTempo (bpm))

@@ -8,8 +8,10 @@
 #include "engine/core/MorrowControlAccess.h"
 #include "engine/core/MorrowPatchImage.h"
 #include "engine/core/PendingParameterWrites.h"
+#include "engine/core/RebuildFade.h"
 #include "engine/core/RenderGate.h"
 #include "engine/core/TimedEventRing.h"
+#include "engine/core/TurnFlag.h"
 #include "engine/parts/AudioBlockClock.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/parts/QZH.h"
@@ -42,7 +44,9 @@ struct MorrowVoice;
 // One writer for engine structure. Everything that can create an effect, load, release or extract
 // content, or rebuild the parts (patch loads, kind changes, content references, effect changes) is done
 // by one writer at a time, never on the audio thread: other threads take the structure lock; the audio
-// thread records such writes (PendingParameterWrites) for the writer of the next 20 Hz tick. Single
+// thread records such writes (PendingParameterWrites) for the writer of the next 20 Hz tick. Quick-edit
+// control moves that arrive on the audio thread are applied by the audio side itself, at once or at its
+// next block start (a structural write among their targets still goes to the writer). Single
 // structural changes publish by pointer swap (parts' effects and content handles) and the replaced
 // objects wait for the audio block clock; whole-engine changes (a patch load, a new sample rate) run with
 // the render gate closed, so no block renders a half-built engine. Plain parameter values are lock-free
@@ -69,6 +73,9 @@ public:
 
     // Message thread, at prepare time, after MorrowContent::prepareBuses.
     void setSampleRate (float sampleRate, int maxBlockSize);
+    // Message thread, at prepare time: closes the render gate first, then sizes the content's mix buses
+    // and sets the rate, so that no block renders into buses being reallocated.
+    void prepareToPlay (float sampleRate, int maxBlockSize);
     // Audio thread. A tempo of zero, not finite, or above 999 bpm is ignored. Flags: bit 0 the host's transport
     // plays, bit 1 stops the arpeggiator (bit 2 too while it holds), bit 2 or 3 with bit 0 the song position
     // jumped (scheduled beat times move with it; bit 3 also restarts beat-synced LFOs at the position),
@@ -152,6 +159,9 @@ public:
     int getProgramType() const noexcept { return programType.load (std::memory_order_relaxed); }
     int getPartsInUse() const noexcept { return partsInUse.load (std::memory_order_relaxed); }
     bool isIdle() const noexcept { return idle.load (std::memory_order_relaxed); }
+    // True while a patch load waits for, or works after, the fade-out it asked of the audio side: a driver
+    // that may wait (an offline render) holds its next block until the load is done.
+    bool isHeldForRebuild() const noexcept { return rebuildFade.isHeldForRebuild(); }
     int getContentGate() const noexcept { return contentGate.load (std::memory_order_relaxed); }
     float getMasterLevelTarget() const noexcept { return masterTarget.load (std::memory_order_relaxed); }
     float getSampleRate() const noexcept { return rate.load (std::memory_order_relaxed); }
@@ -182,6 +192,9 @@ public:
     // For drivers that play the audio and the message thread on one thread (tools, tests): after a block,
     // the next call of this thread counts as a call from outside the audio side again.
     void forgetAudioThread() noexcept { audioThread.store (std::thread::id(), std::memory_order_relaxed); }
+    // For drivers that know the host's audio callback has begun on the calling thread before the engine's
+    // first section there (parameter changes come first): the thread counts as the audio side from now on.
+    void markAudioThread() noexcept { audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed); }
 
 private:
     struct VoiceSlot
@@ -304,6 +317,11 @@ private:
     void applyPatchImage (const MorrowPatchImage& image);
     void emptyPatch();
     void replacePhrase (int slot, std::unique_ptr<ContentBlock> record);
+    // Audio side, inside an entered section: applies a control move when the rows are free (true), or
+    // leaves it (false) when another thread is applying one.
+    bool applyControlOnAudioSide (int id, float value);
+    // Audio side, at block start: the control moves that could not be applied when they arrived.
+    void applyPendingControls();
 
     // Rendering (MorrowRender.cpp).
     void applyAudioRequests();
@@ -473,6 +491,7 @@ private:
     Word<int> lfoBlendBits { 0 };
     std::unique_ptr<float[]> lfoTable;
     int lfoTableSize = 0;
+    int lfoFramesSinceStep = 0; // audio side: frames rendered since the global LFOs last stepped
     VoiceLfoTable voiceLfoTable; // what voices read: two values per 32-frame control tick
     float* buses[10] = {};
     std::uint8_t* busWritten = nullptr;
@@ -509,6 +528,7 @@ private:
     // The one structure writer and the render gate.
     mutable std::recursive_mutex structureLock;
     RenderGate gate;
+    RebuildFade rebuildFade; // the output fades out before a patch load and in after it
     PendingParameterWrites pendingWrites;
     Word<PatchImageStatus> patchStatus { PatchImageStatus::ok };
 
@@ -532,8 +552,10 @@ private:
     char partNames[partCount][partNameSize] = {};
     Word<std::int32_t> userValue { 0 };
 
-    // Quick-edit control table: built by the structure writer at the end of a patch load, applied and read
-    // under the structure lock.
+    // Quick-edit control table: built by the structure writer at the end of a patch load (render gate
+    // closed); applied under the structure lock by other threads and inside its section by the audio side,
+    // the two taking turns; read under the structure lock.
     ControlTable controls;
     MorrowControlAccess controlAccess { *this };
+    TurnFlag controlTurn; // the audio side and the structure writer take turns applying control rows
 };

@@ -62,6 +62,10 @@ int Morrow::loadPatch (const MorrowPatchImage* image, bool closeGate)
             return 0;
     }
 
+    // Notes that sound fade out before the engine is rebuilt and the new patch fades in after it, rather
+    // than stopping and starting with a step.
+    const bool sounding = preparedBlockSize > 0 && ! idle.load (std::memory_order_relaxed);
+    ScopedRebuildFade fade (rebuildFade, sounding);
     ScopedGateClose closed (gate);
 
     // 1.-4. Close the content gate, forget the program-type-8 mod-wheel part and the control table, reset
@@ -282,27 +286,56 @@ void Morrow::getPatchText (int index, char* out, std::size_t capacity) const
 void Morrow::buildControlTable (int type)
 {
     std::lock_guard<std::recursive_mutex> lock (structureLock);
+    ScopedTurn turn (controlTurn);
     controls.build (type, controlAccess);
 }
 
 void Morrow::setControl (int id, float value)
 {
-    // A control moves parameters of several parts: it is applied off the audio side, under the structure
-    // lock, so that no patch load rebuilds its row meanwhile. A move that arrives on the audio thread (host
-    // automation) waits for the writer of the next tick.
+    if (id < ControlTable::firstId || id >= ControlTable::firstId + ControlTable::maxRows)
+        return;
+
+    // A control moves plain parameters of several parts. Its row is rebuilt only by a patch load, which
+    // closes the render gate, so the audio side applies a move inside its section at once (host automation
+    // acts in the block it arrives with). Other threads apply under the structure lock. The two sides take
+    // turns on the rows; the audio side never waits for its turn: a move it cannot apply now waits in the
+    // pending writes for its next block start.
     if (isAudioThread())
     {
-        if (id >= ControlTable::firstId && id < ControlTable::firstId + ControlTable::maxRows)
+        AudioScope scope (*this);
+        if (! scope.entered() || ! applyControlOnAudioSide (id, value))
             pendingWrites.record (PendingParameterWrites::controlSlot, id - ControlTable::firstId, value);
         return;
     }
     bool applied = false;
     {
         std::lock_guard<std::recursive_mutex> lock (structureLock);
+        ScopedTurn turn (controlTurn);
         applied = controls.setControl (id, value, controlAccess);
     }
     if (applied)
         owner->controlChanged (id, value);
+}
+
+bool Morrow::applyControlOnAudioSide (int id, float value)
+{
+    if (! controlTurn.tryTake())
+        return false;
+    const bool applied = controls.setControl (id, value, controlAccess);
+    controlTurn.release();
+    if (applied)
+        owner->controlChanged (id, value);
+    return true;
+}
+
+void Morrow::applyPendingControls()
+{
+    pendingWrites.drainPart (PendingParameterWrites::controlSlot,
+                             [this] (int row, float value)
+                             {
+                                 if (! applyControlOnAudioSide (ControlTable::firstId + row, value))
+                                     pendingWrites.record (PendingParameterWrites::controlSlot, row, value);
+                             });
 }
 
 void Morrow::getControlText (int id, char* out, std::size_t capacity, float value) const

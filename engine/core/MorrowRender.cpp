@@ -18,6 +18,7 @@ constexpr float denormalGuard = 1e-8f;
 constexpr float sendGain = 1.41f;
 constexpr float sendThreshold = 0.0001f;
 constexpr int maximumArpeggiatorEventsPerSpan = 256;
+constexpr float rebuildFadeSeconds = 0.005f; // the fade out before and in after a patch load
 
 void clearFrames (float* bus, int n) noexcept
 {
@@ -81,6 +82,9 @@ void Morrow::applyAudioRequests()
         freeQuietestNow (static_cast<int> (request & 0xFF), (request & 0x10000u) != 0, limit);
     }
 
+    // Host automation of the quick-edit controls that could not be applied on arrival.
+    applyPendingControls();
+
     dynamicsCell = shared.dynamics;
     audioBasePitchOffset = basePitchOffset.load (std::memory_order_relaxed);
     totalPitchOffset = audioBasePitchOffset + bendSemitones * 0.057762265f;
@@ -100,12 +104,15 @@ bool Morrow::render (float* const* channels, int numSamples, double position)
     if (numSamples <= 0)
         return true;
 
+    rebuildFade.noteBlock();
     AudioScope scope (*this);
     if (! scope.entered())
     {
-        // A writer is rebuilding the engine: this block is silent, its timed events move on with time.
+        // A writer is rebuilding the engine: this block is silent, its timed events move on with time, and
+        // the next block fades in.
         clearChannels (channels, 0, numSamples);
         ring.rebase (numSamples);
+        rebuildFade.cut();
         return true;
     }
 
@@ -123,6 +130,7 @@ bool Morrow::render (float* const* channels, int numSamples, double position)
         const int n = std::min (preparedBlockSize, numSamples - start);
         renderChunk (channels, start, n, position + start * samplesBeat);
     }
+    rebuildFade.apply (channels, numSamples, period.load (std::memory_order_relaxed) / rebuildFadeSeconds);
     return true;
 }
 
@@ -175,7 +183,13 @@ void Morrow::renderSpan (float* const* channels, int channelOffset, int length, 
 
 void Morrow::fillGlobalLfoTable (int n)
 {
-    if (n < 16)
+    // The global LFOs step once every voice control tick (32 frames) of engine time, whatever the size of
+    // the sub-blocks: the frames since the last step carry over from one sub-block to the next. Entry 0
+    // holds the values that stand at the sub-block's start, each further entry the values after the next
+    // step inside it; a voice's k-th control tick in the sub-block reads entry k, and the entries after the
+    // last step repeat it, so that a voice never reads a value of another sub-block.
+    const int pairs = lfoTableSize / 2;
+    if (pairs < 1 || n <= 0)
         return;
     const double bpm = tempo.load (std::memory_order_relaxed);
     float rates[2];
@@ -183,17 +197,28 @@ void Morrow::fillGlobalLfoTable (int n)
         rates[l] = lfoMode[l].load (std::memory_order_relaxed) > 2
                        ? static_cast<float> (bpm) * lfoPhaseRate[l].load (std::memory_order_relaxed)
                        : lfoFreeRate[l].load (std::memory_order_relaxed);
-    int i = 0;
-    for (; i < n / 16 && i + 3 < lfoTableSize; i += 2)
+
+    constexpr int framesPerStep = MorrowVoice::ticksPerUpdate;
+    auto store = [this] (int pair)
     {
-        lfoTable[static_cast<std::size_t> (i)] = globalLfo[0].advance (rates[0]);
-        lfoTable[static_cast<std::size_t> (i + 1)] = globalLfo[1].advance (rates[1]);
-    }
-    if (i >= 2)
+        lfoTable[static_cast<std::size_t> (2 * pair)] = globalLfo[0].value;
+        lfoTable[static_cast<std::size_t> (2 * pair + 1)] = globalLfo[1].value;
+    };
+    int pair = 0;
+    store (pair);
+    for (int at = framesPerStep - lfoFramesSinceStep; at <= n; at += framesPerStep)
     {
-        lfoTable[static_cast<std::size_t> (i)] = lfoTable[static_cast<std::size_t> (i - 2)];
-        lfoTable[static_cast<std::size_t> (i + 1)] = lfoTable[static_cast<std::size_t> (i - 1)];
+        globalLfo[0].advance (rates[0]);
+        globalLfo[1].advance (rates[1]);
+        if (pair + 1 < pairs)
+            store (++pair);
     }
+    lfoFramesSinceStep = (lfoFramesSinceStep + n) % framesPerStep;
+
+    // Room for the control ticks a voice may have in n frames, and one more.
+    const int needed = std::min (pairs, n / framesPerStep + 2);
+    while (pair + 1 < needed)
+        store (++pair);
 }
 
 bool Morrow::renderSubBlock (float* const* channels, int n, double position, int offset)

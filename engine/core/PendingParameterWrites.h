@@ -5,10 +5,12 @@
 #include <cstdint>
 
 // Parameter writes that reached the engine on the audio thread but change engine structure (they may
-// create effects, load or release content, or extract records), and quick-edit control moves, so they
-// must be applied by the engine's one structure writer off the audio thread. The audio thread records the newest value per (part, id);
-// the writer collects and applies them in part and id order. Nothing is ever dropped: a second write to
-// the same parameter before the writer ran replaces the first. Lock-free, no allocation.
+// create effects, load or release content, or extract records), so they must be applied by the engine's
+// one structure writer off the audio thread, and quick-edit control moves the audio side could not apply
+// at once. The audio thread records the newest value per (part, id); the writer collects and applies them
+// in part and id order, and the audio side takes the control moves itself at its next block start.
+// Nothing is ever dropped: a second write to the same parameter before it was applied replaces the first.
+// Lock-free, no allocation.
 class PendingParameterWrites
 {
 public:
@@ -41,6 +43,29 @@ public:
                            values[static_cast<std::size_t> (part * idSlots + id)].load (std::memory_order_relaxed));
                 }
             }
+    }
+
+    // Any one writer of that part's slot (the audio side drains the controls): calls apply (id, value) for
+    // every write recorded for `part`, in id order. Reads nothing but that part's words when none is there.
+    template <typename Apply>
+    void drainPart (int part, Apply&& apply)
+    {
+        if (part < 0 || part >= partSlots)
+            return;
+        for (int word = 0; word < wordsPerPart; ++word)
+        {
+            auto& cell = dirty[static_cast<std::size_t> (part * wordsPerPart + word)];
+            if (cell.load (std::memory_order_relaxed) == 0)
+                continue;
+            auto bits = cell.exchange (0, std::memory_order_acquire);
+            while (bits != 0)
+            {
+                const int bit = __builtin_ctzll (bits);
+                bits &= bits - 1;
+                const int id = word * 64 + bit;
+                apply (id, values[static_cast<std::size_t> (part * idSlots + id)].load (std::memory_order_relaxed));
+            }
+        }
     }
 
 private:

@@ -33,6 +33,17 @@ public:
         ++blocks;
     }
 
+    // Hands one parameter value to the plug-in on this thread, counted, as a host's audio thread does right
+    // before a block (VST3 clients take it in with the next process call, VST2 ones at once).
+    void setValue (int index, float value)
+    {
+        {
+            CountedScope scope (total);
+            plugin.setParameterValue (index, value);
+        }
+        ++parameterChanges;
+    }
+
     AudioThreadCallCounts total;
     int blocks = 0;
     int parameterChanges = 0; // values the host handed the plug-in
@@ -113,6 +124,14 @@ struct DisciplineCase
     const Activity* activity;
 };
 
+// The locks JUCE's client takes for the values a host handed with the counted blocks: the VST3 client the
+// changed parameter's listener lock for every value that arrives with a block. The VST2 values of the
+// activities are set between the blocks, outside the count. The instrument itself takes none.
+int clientParameterLocks (const DisciplineCase& c, const CountedHost& host)
+{
+    return c.format == BuiltFormat::vst3 ? host.parameterChanges : 0;
+}
+
 class AudioThreadDiscipline : public ::testing::TestWithParam<DisciplineCase>
 {
 };
@@ -138,12 +157,11 @@ TEST_P (AudioThreadDiscipline, ProcessMakesNoForbiddenCalls)
     EXPECT_EQ (counted.frees, 0);
     EXPECT_EQ (counted.fileCalls, 0);
     EXPECT_EQ (counted.socketCalls, 0);
-    // JUCE's plug-in client takes the processor's callback lock around every block, and the VST3 client
-    // the changed parameter's listener lock for every value that arrives with a block (both uncontended
-    // while the host plays); nothing else may take a lock that waits.
+    // JUCE's plug-in client takes the processor's callback lock around every block, and its parameter locks
+    // (both uncontended while the host plays); nothing else may take a lock that waits.
     EXPECT_GE (counted.locks, host.blocks);
-    EXPECT_LE (counted.locks, host.blocks + host.parameterChanges);
-    EXPECT_LE (counted.distinctMutexes, 1 + host.parameterChanges);
+    EXPECT_LE (counted.locks, host.blocks + clientParameterLocks (c, host));
+    EXPECT_LE (counted.distinctMutexes, 1 + clientParameterLocks (c, host));
     // The instrument's audio gate is only ever try-entered: once per block, never waiting.
     EXPECT_LE (counted.tryLocks, host.blocks);
 }
@@ -181,8 +199,40 @@ TEST_P (AudioThreadDiscipline, FirstNotesAfterLoadingMakeNoForbiddenCalls)
     EXPECT_EQ (counted.frees, 0);
     EXPECT_EQ (counted.fileCalls, 0);
     EXPECT_EQ (counted.socketCalls, 0);
-    EXPECT_LE (counted.locks, host.blocks + host.parameterChanges);
+    EXPECT_LE (counted.locks, host.blocks + clientParameterLocks (c, host));
     EXPECT_LE (counted.tryLocks, host.blocks);
+}
+
+// The first values of an effect section that reach an instance with a host's block after the host prepared
+// it again (before any block of the instance on that thread) take no lock of the engine's: the only locks are
+// the client's own, the callback lock of every block and the changed parameter's listener lock.
+TEST_P (AudioThreadDiscipline, EffectValuesRightAfterPrepareTakeNoEngineLock)
+{
+    ASSERT_TRUE (audioThreadCallsAreCounted());
+    const auto& c = GetParam();
+    if (c.activity != &activities[0] || c.format != BuiltFormat::vst3)
+        GTEST_SKIP() << "VST3 only, once: a VST2 host's values carry no sign of the calling thread, so before its "
+                        "first block on a thread an instance cannot tell the host's audio thread from another";
+    SoundingInstance p (c.format, 48000.0, 128);
+    ASSERT_TRUE (p.isReady());
+    const int chorusRate = 38;
+    p->setParameterValue (37, 1.0f); // Chorus on
+    p.render (0.1);
+    p->prepare (48000.0, 128, false);
+
+    CountedHost host (*p, 128);
+    for (int i = 0; i < 20; ++i)
+    {
+        host.setValue (chorusRate, (float) (i % 10) / 9.0f);
+        host.block (i == 0 ? std::vector { noteOn (60) } : std::vector<juce::MidiMessage> {});
+    }
+
+    const auto& counted = host.total;
+    SCOPED_TRACE (counted.describe() + " in " + std::to_string (host.blocks) + " blocks");
+    EXPECT_EQ (counted.allocations, 0);
+    EXPECT_EQ (counted.frees, 0);
+    EXPECT_LE (counted.locks, host.blocks + host.parameterChanges);
+    EXPECT_LE (counted.distinctMutexes, 2) << "a lock other than the client's callback and listener locks";
 }
 
 // A plug-in that allocates, locks a mutex and opens a file in its process call is caught.

@@ -48,7 +48,7 @@ TEST (VantorHostCommandLine, DefaultsAndNamesWithEqualsSigns)
     EXPECT_EQ (line->render.blockSize, 128); // the bench measures the small blocks a live host uses
     EXPECT_FALSE (line->render.seconds.has_value());
     EXPECT_EQ (line->render.tailSeconds, 2.0);
-    EXPECT_EQ (line->render.warmupSeconds, 1.0);
+    EXPECT_EQ (line->render.warmupSeconds, 0.0);
     EXPECT_FALSE (line->render.offline);
     EXPECT_FALSE (line->json.has_value());
 

@@ -99,6 +99,9 @@ TEST_P (BuiltPluginRenderTest, MidiFileRendersToAStereoWavOfTheRightLength)
         host::RenderStats stats;
         ASSERT_TRUE (host::renderToWav (*plugin, *schedule, options, out, floatSamples, stats, error)) << error;
         EXPECT_EQ (stats.nonFiniteSamples, 0);
+        // The render starts right after preparing, with no warm-up: the chord at its first sample sounds.
+        EXPECT_EQ (options.warmupSeconds, 0.0);
+        EXPECT_GT (stats.peak, 1.0e-2f) << "a render with no warm-up is silent";
 
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (out), true));

@@ -118,10 +118,6 @@ TEST_P (ProcessingTable, CleanOutputAndTheSameMusicAtEveryBlockSize)
     EXPECT_GT (census.peak, 1.0e-2f) << "the phrase sounds";
     EXPECT_LT (census.peak, 1.0f);
 
-    // Sub-blocks shorter than 16 frames do not advance the global LFOs, so blocks of 1 frame (and changing
-    // sizes that include them) play a slower modulation and are not compared.
-    if (c.block == changingBlockSizes || c.block < 16)
-        return;
     const auto a = levelEnvelope (out.left, c.rate);
     int compared = 0;
     auto differing = differingWindows (a, levelEnvelope (referenceRender (c.format, c.rate).left, c.rate), compared);

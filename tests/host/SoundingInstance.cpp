@@ -96,9 +96,8 @@ SoundingInstance::SoundingInstance (BuiltFormat format, double sampleRate, int m
 
     plugin->prepare (rate, largestBlock, false);
 
-    // The content loads in the background once the instance is prepared, and the instrument's model is
-    // applied by its message-thread ticks after that: wait until a probe note sounds, then until two
-    // probes a few ticks apart sound alike.
+    // The instance sounds from the first block after prepare (FirstBlockTests says so); the probes make sure
+    // of it, and that two probes a few ticks apart sound alike once the instance has run its first ticks.
     const auto deadline = juce::Time::getMillisecondCounter() + 60000; // generous for a loaded machine
     const int probeBlock = std::min (largestBlock, 512);
     double previous = -1.0;

@@ -156,8 +156,11 @@ TEST_F (Fixture, ValueTexts)
 
 TEST_F (Fixture, TextsAreEmptyWithoutContentOrBeforeTheModelFoundItsParts)
 {
-    EXPECT_EQ (instrument->getParameterTextForValue (38, 0.5f), ""); // no effect part yet
-    EXPECT_EQ (instrument->getParameterTextForValue (25, 0.5f), "Split");
+    RecordingEngine noModel;
+    noModel.patches = { "EN01" }; // the default model's patch is missing: its parts are never found
+    MorrowVantor partless (noModel);
+    EXPECT_EQ (partless.getParameterTextForValue (38, 0.5f), ""); // no effect part
+    EXPECT_EQ (partless.getParameterTextForValue (25, 0.5f), "Split");
 
     RecordingEngine empty;
     empty.patchCount = 0;
@@ -167,26 +170,38 @@ TEST_F (Fixture, TextsAreEmptyWithoutContentOrBeforeTheModelFoundItsParts)
     EXPECT_TRUE (empty.calls.empty());
 }
 
-TEST_F (Fixture, ConstructionConfiguresTheEngineAndArmsTheDefaultModel)
+TEST_F (Fixture, ConstructionConfiguresTheEngineAndAppliesTheDefaultModel)
 {
+    // The model is there when construction returns, not only after the timer ran: the patch, its parts
+    // and every value text are ready before a host prepares the instance.
     EXPECT_EQ (engine.overrideProgramType, 102);
-    EXPECT_EQ (engine.releaseHeadroom, 40);
     EXPECT_EQ (instrument->getModelState(), 1);
     EXPECT_EQ (instrument->getModelPatchName(), "EN00");
-    EXPECT_EQ (instrument->getModelReloadCountdown(), 2);
+    EXPECT_EQ (engine.loadCount, 1);
+    EXPECT_EQ (engine.lastLoadedPatch, "EN00");
+    EXPECT_EQ (instrument->getModelReloadCountdown(), 0);
+    EXPECT_EQ (engine.releaseHeadroom, 20); // the model's, after the construction's 40
+    EXPECT_FLOAT_EQ (instrument->getLevelScale(), 0.8f);
+    EXPECT_EQ (instrument->getEffectPart (0), 3);
     EXPECT_EQ (std::string (instrument->getPatchNameField()), "Vantor");
-    EXPECT_EQ (instrument->getLevelScale(), 0.0f);
+
+    instrument->onTimer(); // nothing pending
+    instrument->onTimer();
+    EXPECT_EQ (engine.loadCount, 1);
 }
 
 TEST_F (Fixture, ModelAppliesOnTheSecondTick)
 {
-    instrument->onTimer();
-    EXPECT_EQ (engine.loadCount, 0);
-    EXPECT_EQ (instrument->getModelReloadCountdown(), 1);
-
+    instrument->setParameterValue (0, 0.0f);
+    EXPECT_EQ (instrument->getModelReloadCountdown(), 2);
     instrument->onTimer();
     EXPECT_EQ (engine.loadCount, 1);
-    EXPECT_EQ (engine.lastLoadedPatch, "EN00");
+    EXPECT_EQ (instrument->getModelReloadCountdown(), 1);
+
+    engine.releaseHeadroom = 40;
+    instrument->onTimer();
+    EXPECT_EQ (engine.loadCount, 2);
+    EXPECT_EQ (engine.lastLoadedPatch, "EN01");
     EXPECT_EQ (instrument->getModelReloadCountdown(), 0);
     EXPECT_EQ (engine.releaseHeadroom, 20);
     EXPECT_FLOAT_EQ (instrument->getLevelScale(), 0.8f);
@@ -194,7 +209,7 @@ TEST_F (Fixture, ModelAppliesOnTheSecondTick)
         EXPECT_FLOAT_EQ (engine.last ("param", part, 124), 0.07f) << part;
 
     instrument->onTimer(); // nothing pending any more
-    EXPECT_EQ (engine.loadCount, 1);
+    EXPECT_EQ (engine.loadCount, 2);
 }
 
 TEST_F (Fixture, ModelSwitchThreshold)
@@ -228,24 +243,29 @@ TEST_F (Fixture, ModelPartsFound)
         EXPECT_EQ (instrument->getSectionPart (i), sections[i]);
 }
 
-TEST_F (Fixture, MissingModelPatchKeepsPartsButReappliesValues)
+TEST (MorrowVantorModel, MissingModelPatchKeepsPartsButReappliesValues)
 {
+    RecordingEngine engine;
     engine.patches = { "EN01" }; // "EN00" is not in the archive
-    applyPendingModel();
-    EXPECT_EQ (instrument->getEffectPart (0), -1);
-    EXPECT_EQ (instrument->getLevelScale(), 0.0f);
+    MorrowVantor instrument (engine);
+    EXPECT_EQ (engine.loadCount, 0);
+    EXPECT_EQ (instrument.getEffectPart (0), -1);
+    EXPECT_EQ (instrument.getLevelScale(), 0.0f);
     EXPECT_FLOAT_EQ (engine.last ("control", 0, 256), 1.0f); // rows re-applied anyway
 }
 
 TEST_F (Fixture, RoutingOfEveryGroup)
 {
-    // Before the model patch has loaded, sections and effects have no part and Level sends 0.
-    engine.calls.clear();
-    instrument->setParameterValue (1, 0.0f);
-    instrument->setParameterValue (38, 0.25f);
-    instrument->setParameterValue (70, 1.0f);
-    ASSERT_EQ (engine.calls.size(), 1u);
-    EXPECT_FLOAT_EQ (engine.last ("param", 0, 59), 0.0f);
+    // Without a loaded model patch, sections and effects have no part and Level sends 0.
+    RecordingEngine noModel;
+    noModel.patches = { "EN01" }; // the default model's patch is missing
+    MorrowVantor partless (noModel);
+    noModel.calls.clear();
+    partless.setParameterValue (1, 0.0f);
+    partless.setParameterValue (38, 0.25f);
+    partless.setParameterValue (70, 1.0f);
+    ASSERT_EQ (noModel.calls.size(), 1u);
+    EXPECT_FLOAT_EQ (noModel.last ("param", 0, 59), 0.0f);
 
     applyPendingModel();
     engine.calls.clear();
@@ -462,7 +482,7 @@ TEST_F (Fixture, BodyLoadGoesThroughTheHostAndAppliesTheModelAtOnce)
     EXPECT_EQ (notifier.indexes.size(), 71u);
     EXPECT_EQ (engine.loadCount, loadsBefore + 1); // applied during the load, not on a tick
     EXPECT_EQ (engine.lastLoadedPatch, "EN01");
-    EXPECT_EQ (notified.getModelReloadCountdown(), 2); // the constructor's request is still armed
+    EXPECT_EQ (notified.getModelReloadCountdown(), 0); // the constructor applied its model at once
 
     // A state restore sets the same values without telling the host about each of them.
     notifier.indexes.clear();

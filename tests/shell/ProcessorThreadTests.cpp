@@ -170,7 +170,7 @@ TEST (ProcessorThreads, ARestoreOnTheAudioThreadLeavesTheModelPatchToTheNextTick
     EXPECT_GT (rmsOf (out, 12000), 0.01);
 }
 
-TEST (ProcessorThreads, ControlAutomationOnTheAudioThreadTakesEffectAtTheNextTick)
+TEST (ProcessorThreads, ControlAutomationOnTheAudioThreadActsWithoutWaitingForATick)
 {
     InstrumentHarness h;
     ASSERT_TRUE (h.settle());
@@ -197,22 +197,17 @@ TEST (ProcessorThreads, ControlAutomationOnTheAudioThreadTakesEffectAtTheNextTic
         return rmsOf (all, 4096, 6144);
     };
 
-    double before = 0.0, beforeTick = 0.0;
+    // No tick runs in between: the audio side applies the row itself.
+    double before = 0.0, after = 1.0;
     std::thread audio (
         [&]
         {
             before = note();
             p.getParameters()[2]->setValue (0.0f); // Viola Vol, automated on the audio thread
-            beforeTick = note();
+            after = note();
         });
     audio.join();
     EXPECT_EQ (p.getInstrumentParameter (2), 0.0f);
     EXPECT_GT (before, 0.01);
-    EXPECT_GT (beforeTick, 0.5 * before) << "the engine does not take a control on its audio thread";
-
-    h.tick();
-    double after = 1.0;
-    std::thread audioAgain ([&] { after = note(); });
-    audioAgain.join();
-    EXPECT_LT (after, 1.0e-5) << "the tick applied it";
+    EXPECT_LT (after, 1.0e-5) << "the control waited for a tick";
 }

@@ -102,7 +102,7 @@ bool allFinite (const juce::AudioBuffer<float>& b)
 }
 } // namespace
 
-TEST (SynthProcessor, LoadsTheArchiveAndItsModelPatchOnTheSecondTick)
+TEST (SynthProcessor, LoadsTheArchiveAndItsModelPatchWhenConstructed)
 {
     InstrumentHarness h;
     auto& p = h.processor();
@@ -110,13 +110,10 @@ TEST (SynthProcessor, LoadsTheArchiveAndItsModelPatchOnTheSecondTick)
     EXPECT_TRUE (p.getArchivePath().endsWith ("Synths/Vantor/Vantor.big"));
     EXPECT_EQ (p.getLoaderThreadName(), "Plugin support: Vantor");
 
+    // No tick has run: the model's parts are found when the instance is built.
     auto& instrument = p.getInstrument();
     EXPECT_EQ (instrument.getModelPatchName(), "EN00");
-    EXPECT_EQ (instrument.getModelReloadCountdown(), 2);
-
-    h.processor().getInstrument().onTimer();
-    EXPECT_EQ (instrument.getSectionPart (5), -1) << "not before the second tick";
-    h.processor().getInstrument().onTimer();
+    EXPECT_EQ (instrument.getModelReloadCountdown(), 0);
     for (int section = 0; section < 6; ++section)
         EXPECT_GE (instrument.getSectionPart (section), 1) << section;
     for (int effect = 0; effect < 5; ++effect)
@@ -141,25 +138,17 @@ TEST (SynthProcessor, WithoutContentEverythingIsStoredAndNothingSounds)
     EXPECT_EQ (peakOf (out), 0.0f);
 }
 
-TEST (SynthProcessor, ContentNotLoadedYetPlaysSilenceThenTheChordSounds)
+TEST (SynthProcessor, TheChordSoundsFromTheFirstBlockAfterPrepare)
 {
+    // No tick and no background loading pass has run: prepare loaded the samples of the current patch.
     InstrumentHarness h;
-    // The model patch applies (the instrument's countdown alone), but no loading pass has run yet.
-    h.processor().getInstrument().onTimer();
-    h.processor().getInstrument().onTimer();
-    ASSERT_GE (h.processor().getInstrument().getSectionPart (5), 1);
-    ASSERT_EQ (h.processor().getPeakLoadedMemory(), 0) << "no loading pass has run";
+    ASSERT_GT (h.processor().getPeakLoadedMemory(), 0) << "prepare loaded the content";
+    EXPECT_FALSE (h.processor().getContent().hasPendingRequests());
 
-    const auto early = h.render (9600, chordAt (0, { 48, 60, 64, 67 }, 4800));
-    EXPECT_TRUE (allFinite (early));
-    EXPECT_LT (peakOf (early), 1.0e-6f);
-
-    ASSERT_TRUE (h.settle());
-    const auto later = h.render (24000, chordAt (0, { 48, 60, 64, 67 }));
-    EXPECT_TRUE (allFinite (later));
-    const double level = rmsOf (later, 12000);
-    EXPECT_GT (level, 0.02);
-    EXPECT_LT (peakOf (later), 1.0f);
+    const auto first = h.render (24000, chordAt (0, { 48, 60, 64, 67 }));
+    EXPECT_TRUE (allFinite (first));
+    EXPECT_GT (rmsOf (first, 12000), 0.02);
+    EXPECT_LT (peakOf (first), 1.0f);
 }
 
 TEST (SynthProcessor, MidiReachesTheEngineWithItsOffsetPacked)

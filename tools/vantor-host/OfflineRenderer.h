@@ -17,9 +17,9 @@ struct RenderOptions
     std::optional<double> seconds; // fixed length; otherwise the MIDI length plus the tail
     double tailSeconds = 2.0;
     bool offline = true; // tell the plug-in it need not keep up with real time
-    // Wall time the plug-in gets after it was prepared and before the first block, as a host gives an
-    // instrument between loading a project and playing it: its content loads in the background then.
-    double warmupSeconds = 1.0;
+    // Wall time the plug-in gets after it was prepared and before the first block, as a host may give an
+    // instrument between loading a project and playing it. None by default: a host may play at once.
+    double warmupSeconds = 0.0;
 };
 
 struct RenderStats

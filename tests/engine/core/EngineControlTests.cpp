@@ -90,18 +90,23 @@ TEST (EngineControls, AnInstrumentPatchBuildsItsControls)
     EXPECT_EQ (e.owner.changes[2], std::make_pair (277, 1.0f));
 }
 
-TEST (EngineControls, AControlMovedOnTheAudioThreadAppliesAtTheNextTick)
+TEST (EngineControls, AControlMovedOnTheAudioThreadActsAtOnce)
 {
+    // Host automation reaches the engine on the audio thread: the audio side applies the row itself, in
+    // the block the move comes with, not at a later tick of the message thread.
     InstrumentEngine e (6);
     const std::uint8_t breath[] = { 0xB0, 2, 10 };
     e.engine().handleMidiEvent (breath, 3, false); // this thread now plays the audio thread
     e.engine().setControl (256, 0.5f);
-    EXPECT_FLOAT_EQ (e.engine().getParameter (1, 139), sectionVolume);
-    e.engine().forgetAudioThread();
-    e.harness.tick();
     EXPECT_FLOAT_EQ (e.engine().getParameter (1, 139), sectionVolume * 0.5f);
     ASSERT_EQ (e.owner.changes.size(), 1u);
     EXPECT_EQ (e.owner.changes[0], std::make_pair (256, 0.5f));
+
+    // Nothing was left for the tick.
+    e.engine().forgetAudioThread();
+    e.harness.tick();
+    EXPECT_EQ (e.owner.changes.size(), 1u);
+    EXPECT_FLOAT_EQ (e.engine().getParameter (1, 139), sectionVolume * 0.5f);
 }
 
 TEST (EngineControls, TextsComeFromTheSectionParts)

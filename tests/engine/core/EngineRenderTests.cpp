@@ -1,8 +1,11 @@
 #include "engine/core/MasterMix.h"
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
+#include "tests/engine/harness/PatchImageBuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace engine_test;
 using vantor::harness::EngineHarness;
@@ -269,4 +272,48 @@ TEST (EngineRender, NothingRendersBeforePrepareAndBlocksAreCleared)
     EXPECT_TRUE (engine.render (channels, 64, 0.0));
     for (float x : left)
         ASSERT_EQ (x, 0.0f);
+}
+
+// The global LFOs step once every 32 frames of engine time, whatever sub-blocks the host hands over: after
+// the same frames they stand at the same phase at every block size from 1 to 4096 and with sizes that
+// change from block to block, so the vibrato's rate and depth do not depend on the host's block size.
+TEST (EngineRender, GlobalLfosRunAlikeAtEveryBlockSize)
+{
+    vantor::harness::PatchImageBuilder patch;
+    patch.global (67, 0.5f).name ("Lfo");
+    for (int r = 0; r < 3; ++r)
+        patch.part (patch.addPart ("P"), 0, 0.0f);
+    const Bytes image = patch.build();
+
+    constexpr int total = 48000 + 17;
+    struct Lfo
+    {
+        float phase;
+        int half;
+    };
+    const auto lfoAfter = [&] (int block)
+    {
+        EngineHarness h (vantor::harness::makeEngineArchive ({ image }), EngineHarness::Settings { 48000.0f, 4096 });
+        EXPECT_TRUE (h.loadPatch (image));
+        installProbe (h.engine(), 1, probeSine); // something sounds: the engine never idles
+        std::vector<float> left (4096), right (4096);
+        for (int done = 0, index = 0; done < total; ++index)
+        {
+            const int n = std::min (total - done,
+                                    block > 0 ? block : 1 + (int) (((std::uint32_t) index * 2654435761u >> 8) % 4096));
+            h.renderInto (left.data(), right.data(), n);
+            done += n;
+        }
+        return Lfo { h.engine().globalLfoState (0).phase, h.engine().globalLfoState (0).half };
+    };
+
+    // One frame at a time steps exactly once every 32 frames; every other block size must do the same.
+    const Lfo reference = lfoAfter (1);
+    ASSERT_NE (reference.phase, 0.0f) << "the LFO runs";
+    for (const int block : { 8, 15, 16, 24, 31, 32, 33, 100, 512, 4096, 0 })
+    {
+        const Lfo lfo = lfoAfter (block);
+        EXPECT_FLOAT_EQ (lfo.phase, reference.phase) << (block > 0 ? std::to_string (block) : "changing") << " frames";
+        EXPECT_EQ (lfo.half, reference.half) << (block > 0 ? std::to_string (block) : "changing") << " frames";
+    }
 }

@@ -177,3 +177,96 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
     EXPECT_EQ (sampleUses (content), 0);
     EXPECT_EQ (probesAlive().load(), 0);
 }
+
+// A host prepares again (a new block size) while its audio thread still renders: the engine's gate closes
+// before the mix buses are sized anew, so no block renders into buses being reallocated.
+TEST (EngineThreads, PrepareWithANewBlockSizeWhileAnotherThreadRenders)
+{
+    EngineHarness harness (EngineHarness::Settings { 48000.0f, 256 });
+    Morrow& engine = harness.engine();
+
+    std::atomic<bool> stop { false };
+    std::latch started (2);
+    std::atomic<int> blocks { 0 };
+    std::thread audio (
+        [&]
+        {
+            std::vector<float> left (1024), right (1024);
+            float* channels[2] = { left.data(), right.data() };
+            started.count_down();
+            for (int block = 0; ! stop.load(); ++block)
+            {
+                const std::uint8_t on[] = { 0x90, static_cast<std::uint8_t> (48 + block % 24), 100 };
+                engine.handleMidiEvent (on, 3, false);
+                engine.processPendingNotes();
+                engine.render (channels, 1 + (block * 37) % 1024, 0.0);
+                blocks.fetch_add (1);
+            }
+        });
+
+    started.arrive_and_wait();
+    for (int round = 0; round < 200; ++round)
+    {
+        const int target = blocks.load() + 1;
+        engine.prepareToPlay (48000.0f, round % 2 == 0 ? 64 : 4096);
+        while (blocks.load() < target)
+            std::this_thread::yield();
+    }
+    stop.store (true);
+    audio.join();
+    EXPECT_EQ (engine.getPreparedBlockSize(), 4096);
+}
+
+// A patch load while the engine sounds fades the output out before the rebuild: the sound never steps to
+// silence by more than the steady sound steps from frame to frame.
+TEST (EngineThreads, APatchLoadWhileSoundingFadesInsteadOfCutting)
+{
+    PatchImageBuilder patch;
+    patch.global (67, 0.5f).name ("Fade");
+    for (int r = 0; r < 3; ++r)
+        patch.part (patch.addPart ("P"), 0, 0.0f);
+    const Bytes image = patch.build();
+    auto harness = std::make_unique<EngineHarness> (vantor::harness::makeEngineArchive ({ image }),
+                                                    EngineHarness::Settings { 48000.0f, 256 });
+    Morrow& engine = harness->engine();
+    ASSERT_TRUE (harness->loadPatch (image));
+    installProbe (engine, 1, probeSine);
+
+    constexpr int block = 64;
+    std::vector<float> out;
+    out.reserve (1 << 22);
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::latch started (2);
+    std::thread audio (
+        [&]
+        {
+            std::vector<float> left (block), right (block);
+            float* channels[2] = { left.data(), right.data() };
+            started.count_down();
+            while (! stop.load() && out.size() + block <= out.capacity())
+            {
+                engine.render (channels, block, 0.0);
+                out.insert (out.end(), left.begin(), left.end());
+                blocks.fetch_add (1);
+            }
+        });
+
+    started.arrive_and_wait();
+    // Half a second: the master level has settled.
+    while (blocks.load() < 400)
+        std::this_thread::yield();
+    ASSERT_TRUE (harness->loadPatch (image));
+    // The blocks rendered once the reload is done and 20 more (the fade-in); the probe is not in the new
+    // patch, so the sound fades out for good.
+    const int target = blocks.load() + 20;
+    while (blocks.load() < target)
+        std::this_thread::yield();
+    stop.store (true);
+    audio.join();
+
+    const float steady = largestStep (out, 300 * block, 400 * block);
+    ASSERT_GT (steady, 0.001f) << "the probe sounds";
+    EXPECT_LE (largestStep (out, 300 * block, out.size()), 1.1f * steady) << "a step out of the sound at the reload";
+    EXPECT_LT (std::fabs (out.back()), 1.0e-6f) << "the new patch holds no probe";
+}

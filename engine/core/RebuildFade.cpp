@@ -1,0 +1,63 @@
+#include "engine/core/RebuildFade.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace
+{
+// An audio side that rendered no block for this long is taken as stopped: nothing to fade.
+constexpr auto stoppedAfter = std::chrono::milliseconds (100);
+// The longest wait for a fade-out: several blocks of the largest size, and a loaded machine.
+constexpr auto longestWait = std::chrono::milliseconds (500);
+constexpr auto pollInterval = std::chrono::microseconds (200);
+} // namespace
+
+bool RebuildFade::renderedRecently() const noexcept
+{
+    const auto last = Clock::time_point (Clock::duration (lastBlock.load (std::memory_order_relaxed)));
+    return Clock::now() - last < stoppedAfter;
+}
+
+void RebuildFade::fadeOutAndWait() noexcept
+{
+    fadedOut.store (false, std::memory_order_release);
+    requested.store (true, std::memory_order_release);
+    const auto deadline = Clock::now() + longestWait;
+    while (! fadedOut.load (std::memory_order_acquire) && renderedRecently() && Clock::now() < deadline)
+        std::this_thread::sleep_for (pollInterval);
+}
+
+void RebuildFade::finish() noexcept
+{
+    requested.store (false, std::memory_order_release);
+    fadedOut.store (false, std::memory_order_release);
+}
+
+void RebuildFade::apply (float* const* channels, int numFrames, float step) noexcept
+{
+    float* const outputs[2] = { channels != nullptr ? channels[0] : nullptr, channels != nullptr ? channels[1] : nullptr };
+    const bool out = requested.load (std::memory_order_acquire);
+    const float target = out ? 0.0f : 1.0f;
+    if (gain == target)
+    {
+        if (out)
+        {
+            for (float* output : outputs)
+                if (output != nullptr)
+                    std::fill (output, output + numFrames, 0.0f);
+            fadedOut.store (true, std::memory_order_release);
+        }
+        return;
+    }
+
+    const float change = out ? -step : step;
+    for (int i = 0; i < numFrames; ++i)
+    {
+        gain = std::clamp (gain + change, 0.0f, 1.0f);
+        for (float* output : outputs)
+            if (output != nullptr)
+                output[i] *= gain;
+    }
+    if (out && gain == 0.0f)
+        fadedOut.store (true, std::memory_order_release);
+}

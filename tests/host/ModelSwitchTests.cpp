@@ -1,0 +1,165 @@
+// A model switch while a chord plays, as a host makes it: one thread processes blocks without pause while
+// the message thread switches "Ensemble" or restores a state of the other model. The sound fades out and in
+// around the reload: no click (the largest sample step and the peak stay those of the steady sound), and an
+// offline render, which may wait for the reload, never hands over a block of digital silence.
+
+#include "tests/host/SoundingInstance.h"
+#include "tests/support/AudioMeasures.h"
+
+#include <atomic>
+#include <chrono>
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vantor::test
+{
+namespace
+{
+constexpr int block = 256;
+
+enum class Switch
+{
+    ensembleRow,
+    stateRestore
+};
+
+struct SwitchCase
+{
+    BuiltFormat format;
+    bool offline;
+    Switch how;
+};
+
+std::string switchCaseName (const ::testing::TestParamInfo<SwitchCase>& info)
+{
+    const auto& c = info.param;
+    return std::string (c.format == BuiltFormat::vst3 ? "VST3_" : "VST2_") + (c.offline ? "Offline_" : "Realtime_")
+           + (c.how == Switch::ensembleRow ? "EnsembleRow" : "StateRestore");
+}
+
+// The state of an instance whose "Ensemble" row is off: the other model.
+juce::MemoryBlock otherModelState (BuiltFormat format)
+{
+    auto other = loadBuiltPlugin (format);
+    if (other == nullptr)
+        return {};
+    other->setParameterValue (0, 0.0f);
+    return other->stateChunk();
+}
+
+class ModelSwitchTable : public ::testing::TestWithParam<SwitchCase>
+{
+};
+
+TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
+{
+    const auto& c = GetParam();
+    const auto otherState = otherModelState (c.format);
+    ASSERT_GT (otherState.getSize(), 0u);
+    SoundingInstance p (c.format, 48000.0, block);
+    ASSERT_TRUE (p.isReady());
+    p->prepare (p.sampleRate(), block, c.offline);
+
+    // The audio thread: the chord from the first block, blocks without pause (offline) or at the pace of
+    // real time, until the message thread's switch lies 0.5 s of wall time behind (the model's reload waits
+    // for the processor's ticks) and 1 s of audio has followed it.
+    const int settled = p.samples (0.5);
+    std::latch playing (1);
+    std::atomic<bool> switched { false };
+    std::atomic<int> switchedAt { -1 };
+    StereoRender out;
+    std::thread audio (
+        [&]
+        {
+            const std::vector<TimedEvent> chord {
+                { 0, noteOn (48) }, { 0, noteOn (55) }, { 0, noteOn (64) }, { 0, noteOn (72) }
+            };
+            juce::AudioBuffer<float> buffer (2, block);
+            juce::MidiBuffer midi;
+            auto due = std::chrono::steady_clock::now();
+            std::chrono::steady_clock::time_point switchedWall {};
+            for (int start = 0;; start += block)
+            {
+                buffer.clear();
+                midi.clear();
+                for (const auto& e : chord)
+                    if (e.sample >= start && e.sample < start + block)
+                        midi.addEvent (e.message, e.sample - start);
+                p->process (buffer, midi);
+                out.left.insert (out.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+                out.right.insert (out.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + block);
+
+                if (start + block >= settled && start < settled)
+                    playing.count_down();
+                if (switched.load() && switchedAt.load() < 0)
+                {
+                    switchedAt.store (start + block);
+                    switchedWall = std::chrono::steady_clock::now();
+                }
+                if (switchedAt.load() >= 0
+                    && std::chrono::steady_clock::now() - switchedWall > std::chrono::milliseconds (500)
+                    && start + block - switchedAt.load() > p.samples (1.0))
+                    break;
+                if (! c.offline)
+                {
+                    due += std::chrono::microseconds ((int) (1.0e6 * block / p.sampleRate()));
+                    std::this_thread::sleep_until (due); // a real-time host's audio clock
+                }
+            }
+        });
+
+    playing.wait();
+    if (c.how == Switch::ensembleRow)
+        p->setParameterValue (0, 0.0f);
+    else
+        p->setStateChunk (otherState.getData(), otherState.getSize());
+    switched.store (true);
+    audio.join();
+
+    const int change = switchedAt.load();
+    const int steady = p.samples (0.3);
+    const int end = out.size();
+    ASSERT_GT (change, steady);
+    ASSERT_GT (end - change, 2 * steady);
+
+    // The steady sound of each model: the stretch before the switch and the last stretch.
+    for (const auto* channel : { &out.left, &out.right })
+    {
+        const float* x = channel->data();
+        const int changeEnd = end - steady;
+        const float steadyStep = std::max (largestStep (x, change - steady, change), largestStep (x, changeEnd, end));
+        const float steadyPeak = std::max (peakOf (x + change - steady, steady), peakOf (x + changeEnd, steady));
+        // The two models' own sounds step from sample to sample by different amounts: a click is a step well
+        // beyond what either does.
+        EXPECT_LE (largestStep (x, change - steady, changeEnd), 1.5f * steadyStep)
+            << "steady steps " << largestStep (x, change - steady, change) << " before and "
+            << largestStep (x, changeEnd, end) << " after";
+        EXPECT_LE (peakOf (x + change - steady, changeEnd - change + steady), 1.5f * steadyPeak);
+        EXPECT_GT (decibels (rmsOf (x + changeEnd, steady)), -40.0) << "the chord plays on after the switch";
+    }
+
+    if (c.offline)
+    {
+        int silentBlocks = 0;
+        for (int start = p.samples (0.1); start + block <= end; start += block)
+            if (peakOf (out.left.data() + start, block) == 0.0f && peakOf (out.right.data() + start, block) == 0.0f)
+                ++silentBlocks;
+        EXPECT_EQ (silentBlocks, 0) << "blocks of digital silence";
+    }
+}
+
+std::vector<SwitchCase> switchCases()
+{
+    std::vector<SwitchCase> cases;
+    for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
+        for (const bool offline : { true, false })
+            for (const auto how : { Switch::ensembleRow, Switch::stateRestore })
+                cases.push_back ({ format, offline, how });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (Switches, ModelSwitchTable, ::testing::ValuesIn (switchCases()), switchCaseName);
+} // namespace
+} // namespace vantor::test
