@@ -92,6 +92,55 @@ struct EditorOverTheInstrument : ::testing::Test
         }
     }
 
+    // Runs `edit` and checks that the control moved and that the host heard one gesture on one parameter;
+    // then the host moves that parameter to the other end of its range, and `shown` must follow. Answers
+    // the parameter's index, or -1 when a check stopped it.
+    int expectOneGestureAndFollowing (const std::function<void()>& edit, const std::function<double()>& shown)
+    {
+        int reachedIndex = -1;
+        [&]
+        {
+            HostRecorder host (processor());
+            const auto beforeEdit = shown();
+            edit();
+            roundTrip();
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return host.count (HostRecorder::Event::end) >= 1; }))
+                << "the change reaches the host";
+            roundTrip();
+            EXPECT_NE (shown(), beforeEdit) << "the control moved";
+
+            const auto events = host.events();
+            ASSERT_FALSE (events.empty());
+            const auto index = events.front().index;
+            EXPECT_EQ (events.front().kind, HostRecorder::Event::begin);
+            EXPECT_EQ (host.count (HostRecorder::Event::begin), 1);
+            EXPECT_EQ (host.count (HostRecorder::Event::end), 1);
+            EXPECT_GE (host.count (HostRecorder::Event::valueChange, index), 1);
+            for (const auto& e : events)
+            {
+                if (e.kind != HostRecorder::Event::processorChange)
+                {
+                    EXPECT_EQ (e.index, index) << "one parameter per control";
+                }
+            }
+            reachedIndex = index;
+
+            // The host moves the parameter to the other end of its range; the control follows.
+            auto& parameter = *processor().getParameters()[index];
+            const auto before = shown();
+            const auto hostValue = parameter.getValue() > 0.5f ? 0.0f : 1.0f;
+            audio->runOnAudioThread (
+                [&]
+                {
+                    parameter.setValue (hostValue);
+                    parameter.sendValueChangedMessageToListeners (hostValue);
+                });
+            roundTrip();
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return shown() != before; })) << "the host's change moves it";
+        }();
+        return reachedIndex;
+    }
+
     InstrumentHarness harness;
     std::unique_ptr<AudioPassDriver> audio;
     std::unique_ptr<AudioProcessorEditorSynthWrappers> editor;
@@ -215,41 +264,7 @@ TEST_F (EditorOverTheInstrument, ControlsReachTheHostAsOneGestureAndFollowIt)
     for (const auto& control : controls)
     {
         SCOPED_TRACE (control.name);
-
-        HostRecorder host (processor());
-        control.edit();
-        roundTrip();
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return host.count (HostRecorder::Event::end) >= 1; }));
-        roundTrip();
-
-        const auto events = host.events();
-        ASSERT_FALSE (events.empty());
-        const auto index = events.front().index;
-        EXPECT_EQ (events.front().kind, HostRecorder::Event::begin);
-        EXPECT_EQ (host.count (HostRecorder::Event::begin), 1);
-        EXPECT_EQ (host.count (HostRecorder::Event::end), 1);
-        EXPECT_GE (host.count (HostRecorder::Event::valueChange, index), 1);
-        for (const auto& e : events)
-        {
-            if (e.kind != HostRecorder::Event::processorChange)
-            {
-                EXPECT_EQ (e.index, index) << "one parameter per control";
-            }
-        }
-        reached.insert (index);
-
-        // The host moves the parameter to the other end of its range; the control follows.
-        auto& parameter = *processor().getParameters()[index];
-        const auto before = control.shown();
-        const auto hostValue = parameter.getValue() > 0.5f ? 0.0f : 1.0f;
-        audio->runOnAudioThread (
-            [&]
-            {
-                parameter.setValue (hostValue);
-                parameter.sendValueChangedMessageToListeners (hostValue);
-            });
-        roundTrip();
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return control.shown() != before; })) << "the host's change moves it";
+        reached.insert (expectOneGestureAndFollowing (control.edit, control.shown));
     }
 
     EXPECT_EQ (reached.size(), controls.size()) << "each control drives its own parameter";
@@ -487,43 +502,7 @@ TEST_F (EditorOverTheInstrument, EveryControlWorksWithTheMouseAsOneGestureAndFol
         SCOPED_TRACE (row.name);
         mouse.pause();
 
-        HostRecorder host (processor());
-        const auto before = row.shown();
-        row.work (mouse);
-        roundTrip();
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return host.count (HostRecorder::Event::end) >= 1; }))
-            << "the change reaches the host";
-        roundTrip();
-        EXPECT_NE (row.shown(), before) << "the control moved";
-
-        const auto events = host.events();
-        ASSERT_FALSE (events.empty());
-        const auto index = events.front().index;
-        EXPECT_EQ (events.front().kind, HostRecorder::Event::begin);
-        EXPECT_EQ (host.count (HostRecorder::Event::begin), 1);
-        EXPECT_EQ (host.count (HostRecorder::Event::end), 1);
-        EXPECT_GE (host.count (HostRecorder::Event::valueChange, index), 1);
-        for (const auto& e : events)
-        {
-            if (e.kind != HostRecorder::Event::processorChange)
-            {
-                EXPECT_EQ (e.index, index) << "one parameter per control";
-            }
-        }
-        reached.insert (index);
-
-        // The host moves the parameter to the other end of its range; the control follows.
-        auto& parameter = *processor().getParameters()[index];
-        const auto shownBefore = row.shown();
-        const auto hostValue = parameter.getValue() > 0.5f ? 0.0f : 1.0f;
-        audio->runOnAudioThread (
-            [&]
-            {
-                parameter.setValue (hostValue);
-                parameter.sendValueChangedMessageToListeners (hostValue);
-            });
-        roundTrip();
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return row.shown() != shownBefore; })) << "the host's change moves it";
+        reached.insert (expectOneGestureAndFollowing ([&] { row.work (mouse); }, [&] { return row.shown(); }));
     }
 
     EXPECT_EQ (reached.size(), rows.size()) << "each control drives its own parameter";
