@@ -253,7 +253,9 @@ CustomComponentDefinition pageDefinition()
     TouchConnectableLabelData title;
     title.type = TouchConnectableLabelData::Text;
     title.text = "Vantor";
-    title.handleName = "Invalid";
+    // A text label shows its text while its element is valid: the title binds a constant element.
+    title.handleName = "Fixed/displayRange 0 1 valueRange 0 1 fineIncrement 0 coarseIncrement 0 defaultValue 0 "
+                       "displayString 'Vantor' name 'Vantor' value 0";
     title.textStyle = textStyle (30.0f, 4, nameColour, juce::Justification::centredLeft);
 
     std::vector<ComponentDefinition> children {

@@ -1,11 +1,23 @@
 #include "ui/editor/AboutWindow.h"
 
+#include "ui/lookandfeel/Palette.h"
+
 #include <algorithm>
 
 namespace
 {
-const juce::Colour headingColour { 0xffa1abac };
-const juce::Colour valueColour { 0xff000000 };
+// The box in the editor's own colours: its top bar's dark grey with a lighter rim, grey headings over the
+// light text of the page's names, and a button like the editor's other dark controls.
+namespace AboutColours
+{
+constexpr Palette::ColourId background = 72;
+constexpr Palette::ColourId outline = 79;
+constexpr Palette::ColourId heading = 73;
+constexpr Palette::ColourId value = 78;
+constexpr Palette::ColourId button = 93;
+constexpr Palette::ColourId buttonOver = 94;
+constexpr Palette::ColourId buttonDown = 70;
+} // namespace AboutColours
 } // namespace
 
 juce::String standaloneVersionText (const juce::String& hostPath, const juce::String& hostVersion,
@@ -34,17 +46,20 @@ AboutWindow::AboutWindow (const juce::String& standaloneVersion, const juce::Str
     const auto value = juce::Font (12.0f);
 
     text.setLineSpacing (2.4f);
+    const auto headingColour = Palette::getColour (AboutColours::heading);
+    const auto valueColour = Palette::getColour (AboutColours::value);
+
     text.append ("Plugin\n", heading, headingColour);
     text.append (pluginName + "\n", value, valueColour);
     text.append (manufacturerName + "\n", value, valueColour);
     text.append ("Version " + version, value, valueColour);
-    text.append ("\n\n");
+    text.append ("\n\n", value, valueColour);
 
     if (standaloneVersion.isNotEmpty())
     {
         text.append ("Standalone version\n", heading, headingColour);
         text.append (standaloneVersion, value, valueColour);
-        text.append ("\n\n");
+        text.append ("\n\n", value, valueColour);
     }
 
     text.append ("Copyright\n", heading, headingColour);
@@ -69,10 +84,10 @@ void AboutWindow::close()
 void AboutWindow::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
-    g.setColour (juce::Colour (0xffe6e6e6));
+    g.setColour (Palette::getColour (AboutColours::background));
     g.fillRoundedRectangle (bounds, 6.0f);
 
-    g.setColour (juce::Colour (0xff555555));
+    g.setColour (Palette::getColour (AboutColours::outline));
     g.drawRoundedRectangle (bounds.getX() + 0.5f, bounds.getY() + 0.5f, std::max (0.0f, bounds.getWidth() - 1.0f),
                             std::max (0.0f, bounds.getHeight() - 1.0f), 6.0f, 1.0f);
 
@@ -109,8 +124,10 @@ bool AboutWindow::keyPressed (const juce::KeyPress& key)
 
 void AboutWindow::Button::paintButton (juce::Graphics& g, bool isOver, bool isDown)
 {
-    g.setColour (juce::Colour (isDown ? 0xff71787c : isOver ? 0xff91989c : 0xffa1a8ac));
+    g.setColour (Palette::getColour (isDown   ? AboutColours::buttonDown
+                                     : isOver ? AboutColours::buttonOver
+                                              : AboutColours::button));
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
-    g.setColour (juce::Colour (0xffd3d3d3));
+    g.setColour (Palette::getColour (AboutColours::value));
     g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, false);
 }

@@ -205,7 +205,11 @@ void AudioProcessorEditorSynthWrappers::selectPreset (int index)
 
     if (environment->presetFileExists (index))
     {
-        processor.setCurrentProgram (index);
+        // Through the adapter, which has a VST3 host read the new values again.
+        if (adapter != nullptr)
+            adapter->setCurrentProgram (index);
+        else
+            processor.setCurrentProgram (index);
         refillPresetBox();
         return;
     }

@@ -3,7 +3,26 @@
 #include "runtime/DummyAudioThread.h"
 #include "ui/lookandfeel/HostedPluginCheck.h"
 
+#include <cmath>
 #include <utility>
+
+namespace
+{
+// JUCE's timer thread counts a new timer's delay from its last wake-up, which may lie up to 100 ms before
+// the timer was started, so a timer can fire that much early. The call checks the clock when it fires and
+// waits again for whatever is left.
+void callNoEarlierThan (double deadlineMs, std::function<void()> callback)
+{
+    const auto remaining = deadlineMs - juce::Time::getMillisecondCounterHiRes();
+    if (remaining <= 0.0)
+    {
+        callback();
+        return;
+    }
+    juce::Timer::callAfterDelay ((int) std::ceil (remaining), [deadlineMs, callback = std::move (callback)]() mutable
+                                 { callNoEarlierThan (deadlineMs, std::move (callback)); });
+}
+} // namespace
 
 EditorPluginAdapter::HostUpdater::HostUpdater (std::shared_ptr<juce::AudioPluginInstance> processorToUpdate)
     : processor (std::move (processorToUpdate))
@@ -153,12 +172,12 @@ void EditorPluginAdapter::endParameterGestureDeferred (int index)
 
     // The pending end may outlive the adapter: it holds only a weak reference.
     std::weak_ptr<EditorPluginAdapter*> weak = existence;
-    juce::Timer::callAfterDelay (gestureEndDelayMs,
-                                 [weak, index]
-                                 {
-                                     if (const auto alive = weak.lock())
-                                         (*alive)->finishGesture (index);
-                                 });
+    callNoEarlierThan (juce::Time::getMillisecondCounterHiRes() + gestureEndDelayMs,
+                       [weak, index]
+                       {
+                           if (const auto alive = weak.lock())
+                               (*alive)->finishGesture (index);
+                       });
 }
 
 void EditorPluginAdapter::endParameterGesture (int index)

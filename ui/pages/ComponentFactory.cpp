@@ -66,6 +66,15 @@ ComponentHolder focus (ComponentFactoryContext& context, const ComponentData& da
     return ComponentHolder (std::make_unique<TouchConnectableFocusComponent> (bounds, record, elements));
 }
 
+ComponentHolder touchComboBox (ComponentFactoryContext& context, const ComponentData& data,
+                               const HandleRemapping& remapping, const BoundsData& bounds)
+{
+    const auto& record = std::get<TouchConnectableComboBoxData> (data);
+    auto elements = buildElementMap (record, bounds, context.dataModel, remapping);
+    return ComponentHolder (
+        std::make_unique<TouchConnectableComboBox> (bounds, record, context.assets, elements, &context.overlaySupport));
+}
+
 ComponentHolder custom (ComponentFactoryContext& context, const ComponentData& data, const HandleRemapping& remapping,
                         const BoundsData& bounds)
 {
@@ -130,7 +139,7 @@ constexpr std::array<ComponentCreator, componentAlternativeCount> creatorTable {
     &ComponentCreators::plain<ConnectableKnob, 6>,
     &ComponentCreators::plain<ConnectableMeter, 7>,
     &ComponentCreators::plain<TouchConnectableButton, 8>,
-    &ComponentCreators::plain<TouchConnectableComboBox, 9>,
+    &ComponentCreators::touchComboBox, // 9 TouchConnectableComboBox
     &ComponentCreators::plain<TouchConnectableEnvelope, 10>,
     &ComponentCreators::overlay<TouchConnectableEnvelopeOverlay, 11>,
     &ComponentCreators::focus, // 12 TouchConnectableFocusComponent

@@ -93,6 +93,9 @@ ComponentHolder null (ComponentFactoryContext& context, const ComponentData& dat
                       const BoundsData& bounds);
 ComponentHolder focus (ComponentFactoryContext& context, const ComponentData& data, const HandleRemapping& remapping,
                        const BoundsData& bounds);
+// The touch combo box, which opens its menu through the page's overlay support.
+ComponentHolder touchComboBox (ComponentFactoryContext& context, const ComponentData& data,
+                               const HandleRemapping& remapping, const BoundsData& bounds);
 ComponentHolder custom (ComponentFactoryContext& context, const ComponentData& data, const HandleRemapping& remapping,
                         const BoundsData& bounds);
 } // namespace ComponentCreators

@@ -2,6 +2,7 @@
 
 #include "platform/DebugOutput.h"
 #include "ui/model/Menu.h"
+#include "ui/model/popup/MenuPopup.h"
 
 #include <algorithm>
 
@@ -60,26 +61,6 @@ public:
     const juce::String message;
 };
 
-void fillPopupMenu (juce::PopupMenu& menu, const MenuItem& item)
-{
-    for (const auto& child : item.children)
-    {
-        if (child == nullptr)
-            continue;
-
-        if (child->type == 0)
-        {
-            menu.addItem (child->id, child->text, child->enabled);
-        }
-        else
-        {
-            juce::PopupMenu sub;
-            fillPopupMenu (sub, *child);
-            menu.addSubMenu (child->text, sub, child->enabled);
-        }
-    }
-}
-
 ActionHandler makeMenuHandler (ElementPtr element, juce::Component::SafePointer<juce::Component> content)
 {
     return [element, content] (const juce::Component* source)
@@ -90,8 +71,8 @@ ActionHandler makeMenuHandler (ElementPtr element, juce::Component::SafePointer<
         if (! item.valid.get() || root == nullptr)
             return;
 
-        juce::PopupMenu menu;
-        fillPopupMenu (menu, *root);
+        // Items without a text are left out.
+        auto menu = toPopupMenu (*root);
 
         if (auto* c = content.getComponent())
             menu.setLookAndFeel (&c->getLookAndFeel());
@@ -115,7 +96,8 @@ GuiScriptablePage::GuiScriptablePage (PageDescription description, NumericDataMo
                                       ActionHandlerFactory* parent)
     : parentFactory (parent),
       comboBoxLookAndFeel (std::make_unique<NonScaledComboBoxLookAndFeel>()),
-      content (std::make_unique<juce::Component>())
+      content (std::make_unique<juce::Component>()),
+      menuHost (std::make_unique<TouchMenuOverlayHost> (viewport))
 {
     content->setLookAndFeel (comboBoxLookAndFeel.get());
     viewport.setViewedComponent (content.get(), false);
@@ -123,38 +105,39 @@ GuiScriptablePage::GuiScriptablePage (PageDescription description, NumericDataMo
     int runningX = 0;
     int stripHeight = 0;
 
-    description.forEachTab (
-        count,
-        [&] (TabIndex index, TabDescription tab)
-        {
-            if (! tab.hasTabData())
-                return;
+    description.forEachTab (count,
+                            [&] (TabIndex index, TabDescription tab)
+                            {
+                                if (! tab.hasTabData())
+                                    return;
 
-            std::unique_ptr<GuiScriptableContainerComponent> container;
+                                std::unique_ptr<GuiScriptableContainerComponent> container;
 
-            try
-            {
-                container = std::make_unique<GuiScriptableContainerComponent> (tab.createRootComponent (dataModel, *this));
-            }
-            catch (const std::exception& failure)
-            {
-                const auto text = juce::String::fromUTF8 (failure.what());
-                vantor::platform::debugOutput (("Page tab " + tab.name + " could not be built: " + text).toRawUTF8());
-                container = std::make_unique<GuiScriptableContainerComponent> (
-                    ComponentHolder (std::make_unique<TabFailureComponent> (
-                        tab.rootBounds(), "This part of the page could not be built:\n" + text)));
-            }
+                                try
+                                {
+                                    container = std::make_unique<GuiScriptableContainerComponent> (
+                                        tab.createRootComponent (dataModel, *this, *menuHost));
+                                }
+                                catch (const std::exception& failure)
+                                {
+                                    const auto text = juce::String::fromUTF8 (failure.what());
+                                    vantor::platform::debugOutput (
+                                        ("Page tab " + tab.name + " could not be built: " + text).toRawUTF8());
+                                    container = std::make_unique<GuiScriptableContainerComponent> (
+                                        ComponentHolder (std::make_unique<TabFailureComponent> (
+                                            tab.rootBounds(), "This part of the page could not be built:\n" + text)));
+                                }
 
-            container->setTopLeftPosition (runningX, 0);
-            runningX = container->getRight();
-            stripHeight = std::max (stripHeight, container->getHeight());
+                                container->setTopLeftPosition (runningX, 0);
+                                runningX = container->getRight();
+                                stripHeight = std::max (stripHeight, container->getHeight());
 
-            if (visibleArea.getWidth() <= 0 || visibleArea.getHeight() <= 0)
-                visibleArea = container->getBounds();
+                                if (visibleArea.getWidth() <= 0 || visibleArea.getHeight() <= 0)
+                                    visibleArea = container->getBounds();
 
-            content->addAndMakeVisible (container.get());
-            containers[index] = std::move (container);
-        });
+                                content->addAndMakeVisible (container.get());
+                                containers[index] = std::move (container);
+                            });
 
     content->setSize (runningX, stripHeight);
 
@@ -176,6 +159,7 @@ GuiScriptablePage::GuiScriptablePage (PageDescription description, NumericDataMo
 GuiScriptablePage::~GuiScriptablePage()
 {
     containers.clear();
+    menuHost.reset();
     viewport.setViewedComponent (nullptr, false);
     content->setLookAndFeel (nullptr);
     content.reset();

@@ -3,6 +3,7 @@
 #include "ui/pages/ActionHandlerFactory.h"
 #include "ui/pages/ComponentHolder.h"
 #include "ui/pages/PageDescription.h"
+#include "ui/overlays/TouchMenuOverlayHost.h"
 
 #include <map>
 #include <memory>
@@ -50,11 +51,15 @@ public:
 
     juce::Component& getContent() noexcept { return *content; }
 
+    // Shows the menus of the page's touch widgets over the visible part of the page.
+    TouchMenuOverlayHost& getMenuHost() noexcept { return *menuHost; }
+
 private:
     ActionHandlerFactory* parentFactory;
     std::unique_ptr<NonScaledComboBoxLookAndFeel> comboBoxLookAndFeel;
     std::unique_ptr<juce::Component> content;
     juce::Viewport viewport;
+    std::unique_ptr<TouchMenuOverlayHost> menuHost;
     std::map<TabIndex, std::unique_ptr<GuiScriptableContainerComponent>, TabIndexUnsignedOrder> containers;
     juce::Rectangle<int> visibleArea;
 };

@@ -3,12 +3,14 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
+#include <pthread.h>
 #include <stdexcept>
 
-ThreadPool::ThreadPool (unsigned numWorkers)
+ThreadPool::ThreadPool (unsigned numWorkers, const char* threadName)
 {
+    const std::string name = std::string (threadName != nullptr ? threadName : "").substr (0, 15);
     for (unsigned i = 0; i < std::max (numWorkers, 1u); ++i)
-        workers.emplace_back ([this] { run(); });
+        workers.emplace_back ([this, name] { run (name); });
 }
 
 ThreadPool::~ThreadPool()
@@ -49,8 +51,11 @@ std::future<void> ThreadPool::enqueue (std::function<void()> task)
     return future;
 }
 
-void ThreadPool::run()
+void ThreadPool::run (const std::string& threadName)
 {
+    if (! threadName.empty())
+        pthread_setname_np (pthread_self(), threadName.c_str());
+
     for (;;)
     {
         std::function<void()> task;
@@ -78,6 +83,6 @@ ThreadPool& ThreadPool::imageLoading()
                                      != nullptr;
     (void) formatsReady;
 
-    static ThreadPool pool (std::clamp (std::thread::hardware_concurrency() / 2, 2u, 4u));
+    static ThreadPool pool (std::clamp (std::thread::hardware_concurrency() / 2, 2u, 4u), imageLoadingThreadName);
     return pool;
 }

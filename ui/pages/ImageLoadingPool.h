@@ -5,15 +5,18 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 // A small set of worker threads that run queued tasks in order of arrival. The editor's image loads run
-// on the process-wide pool, whose workers are joined when the library unloads.
+// on the process-wide pool, made when the first page asks for an image and joined when the library
+// unloads.
 class ThreadPool
 {
 public:
-    explicit ThreadPool (unsigned numWorkers);
+    // The workers carry `threadName` (at most 15 characters are kept) where the system shows thread names.
+    explicit ThreadPool (unsigned numWorkers, const char* threadName = "Vantor pool");
 
     // Stops taking tasks, drops the ones not started, and joins the workers.
     ~ThreadPool();
@@ -26,11 +29,13 @@ public:
 
     void stop();
 
-    // The process-wide pool of image loads (two to four workers).
+    // The process-wide pool of image loads (two to four workers named imageLoadingThreadName), made on
+    // first use.
     static ThreadPool& imageLoading();
+    static constexpr const char* imageLoadingThreadName = "Vantor images";
 
 private:
-    void run();
+    void run (const std::string& threadName);
 
     std::mutex mutex;
     std::condition_variable wake;

@@ -61,15 +61,10 @@ PageDescription buildPageDescription (const juce::File& path, float scale)
 
     PageDescription description (assetsCache, pageData, definitions, focusMemories, localStorage, scale);
 
-    // Registration starts every image's background load; the pages load them again through their own
-    // assets, so these registrations only warm the loads up.
-    PageAssets assets (assetsCache, own.baseFolder);
-    description.forEachTab (-1,
-                            [&] (TabIndex, TabDescription tab)
-                            {
-                                if (tab.hasTabData())
-                                    tab.registerAssets (assets);
-                            });
+    // Every tab gets its focus memory now. Its images are not loaded here: the assets cache keeps them
+    // only while a page holds them, so a load started before any editor would be thrown away, and the
+    // image workers start with the first page an editor builds.
+    description.forEachTab (-1, [] (TabIndex, TabDescription) {});
     return description;
 }
 
@@ -111,10 +106,17 @@ void TabDescription::registerAssets (AssetMap& assets) const
 ComponentHolder TabDescription::createRootComponent (NumericDataModel<juce::String>& dataModel,
                                                      ActionHandlerFactory& actionHandlerFactory) const
 {
+    // Widgets may keep the overlay support they were built with: it must outlive them.
+    static NullOverlaySupport nothingOpens;
+    return createRootComponent (dataModel, actionHandlerFactory, nothingOpens);
+}
+
+ComponentHolder TabDescription::createRootComponent (NumericDataModel<juce::String>& dataModel,
+                                                     ActionHandlerFactory& actionHandlerFactory,
+                                                     TouchOverlaySupport& overlaySupport) const
+{
     jassert (hasTabData());
 
-    // Widgets may keep the overlay support they were built with: it must outlive them.
-    static NullOverlaySupport overlaySupport;
     PageAssets assets (assetsCache, folder);
     const ComponentData record (rootRecord());
     registerComponentAssets (assets, *definitions, folder, record);

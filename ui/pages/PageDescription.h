@@ -3,6 +3,7 @@
 #include "ui/model/LocalElement.h"
 #include "ui/model/StandardModifiersDataModel.h"
 #include "ui/pages/PageData.h"
+#include "ui/widgets/OverlaySupport.h"
 
 #include <cstdint>
 #include <functional>
@@ -56,9 +57,14 @@ struct TabDescription
     // Registers every image and film strip reachable from the tab's root record.
     void registerAssets (AssetMap& assets) const;
 
-    // Builds the tab's component tree with fresh page assets. Exceptions of the widgets propagate.
+    // Builds the tab's component tree with fresh page assets. The widgets show their menus and overlays
+    // through `overlaySupport`, which must outlive them; without one nothing opens. Exceptions of the
+    // widgets propagate.
     ComponentHolder createRootComponent (NumericDataModel<juce::String>& dataModel,
                                          ActionHandlerFactory& actionHandlerFactory) const;
+    ComponentHolder createRootComponent (NumericDataModel<juce::String>& dataModel,
+                                         ActionHandlerFactory& actionHandlerFactory,
+                                         TouchOverlaySupport& overlaySupport) const;
 };
 
 // Everything an editor needs to build its page, loaded once per plug-in instance. Copies share all data.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/model/Menu.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
-
-struct Menu;
 
 // Shows and hides components as overlays over a page.
 class OverlaySupport
@@ -32,13 +32,20 @@ class TouchOverlaySupport : public OverlaySupport, public MenuLauncher
 {
 };
 
-// Overlay support that does nothing: nothing opens through it, and its query answers false.
+// Overlay support that does nothing: nothing opens through it, a menu given to it ends at once without a
+// choice (-1), and its query answers false.
 class NullOverlaySupport : public TouchOverlaySupport
 {
 public:
     void showOverlay (juce::Component*, juce::Rectangle<int>, bool) override {}
     void hideOverlay (juce::Component*) override {}
     bool isShowingOverlay() override { return false; }
-    void launchMenu (std::shared_ptr<Menu>) override {}
+    void launchMenu (std::shared_ptr<Menu> menu) override
+    {
+        if (menu == nullptr || ! menu->onChosen)
+            return;
+        const auto chosen = menu->onChosen;
+        chosen (-1);
+    }
     void dismissMenu() override {}
 };

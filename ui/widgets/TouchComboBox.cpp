@@ -209,7 +209,16 @@ void TouchComboBoxBase::showMenu()
         return;
     }
 
+    openMenu (*menuLauncher);
+}
+
+void TouchComboBoxBase::openMenu (MenuLauncher& launcher)
+{
+    if (! isEnabled() || menuOpen.get() || getNumItems() == 0)
+        return;
+
     menuOpen.set (true);
+    openedBy = &launcher;
     const unsigned v = getValue();
     menu->selectedId.set (isSpecial (v) ? 0 : (int) v + itemIdOffset);
 
@@ -218,17 +227,21 @@ void TouchComboBoxBase::showMenu()
     {
         if (self == nullptr)
             return;
+        openedBy = nullptr;
         if (menuOpen.get() && id != -1)
             setValue ((unsigned) (id - itemIdOffset), 1);
         menuOpen.set (false);
     };
-    menuLauncher->launchMenu (menu);
+    launcher.launchMenu (menu);
 }
 
 void TouchComboBoxBase::dismissMenu()
 {
-    if (menuLauncher != nullptr)
-        menuLauncher->dismissMenu();
+    // Only a menu of this box is closed: the launcher may be shared by every box of a page.
+    auto* launcher = openedBy != nullptr ? openedBy : menuLauncher;
+    if (menuOpen.get() && launcher != nullptr)
+        launcher->dismissMenu();
+    openedBy = nullptr;
     // The menu this box opened is gone; without this a launcher that reports no choice on dismissal would
     // keep the box from ever opening its menu again.
     menuOpen.set (false);
@@ -279,6 +292,20 @@ void TouchComboBoxBase::hwKeyPressed (int key)
 
     resized();
     repaint();
+}
+
+bool TouchComboBoxBase::keyPressed (const juce::KeyPress& key)
+{
+    const auto c = key.getTextCharacter() != 0 ? key.getTextCharacter() : (juce::juce_wchar) key.getKeyCode();
+    if (c >= '0' && c <= '9')
+        hwKeyPressed ((int) (c - '0'));
+    else if (c == '-')
+        hwKeyPressed (HWFocusable::signKey);
+    else if (key.isKeyCode (juce::KeyPress::returnKey))
+        hwKeyPressed (HWFocusable::confirmKey);
+    else
+        return false;
+    return true;
 }
 
 void TouchComboBoxBase::hwEncoderTurned (juce::int8 steps, bool)

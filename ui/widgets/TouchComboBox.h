@@ -64,6 +64,9 @@ public:
 
     // Shows the menu (or asks for it), as a double tap does.
     void showMenu();
+    // Shows the menu through `launcher` (for an owner that hears menuRequested): nothing while disabled,
+    // without items or with the menu already open. The launcher reports the choice, or -1 for none.
+    void openMenu (MenuLauncher& launcher);
     void updateSelection();
 
     void setStyle (int newStyle);
@@ -101,6 +104,8 @@ public:
 
     void hwKeyPressed (int key) override;
     void hwEncoderTurned (juce::int8 steps, bool flag) override;
+    // The computer keyboard as the hardware keys: digits, '-' for the sign key, Return to confirm.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     void comboBoxChanged (juce::ComboBox*) override;
 
@@ -116,6 +121,8 @@ protected:
     InternalComboBox internalComboBox;
     TouchGesturesProcessor gestures;
     MenuLauncher* menuLauncher;
+    // The launcher showing this box's menu now, if any.
+    MenuLauncher* openedBy = nullptr;
     NumericEntryBuffer keypadEntry;
     float nameFontHeight, itemFontHeight;
     int headerJustification, textJustification;

@@ -1,7 +1,7 @@
 #include "ui/widgets/TouchConnectableComboBox.h"
 
 TouchConnectableComboBox::TouchConnectableComboBox (const BoundsData& bounds, const Data& data, AssetMap&,
-                                                    const ElementMap& elements)
+                                                    const ElementMap& elements, MenuLauncher* pageMenus)
     : TargettableConnectableComponent (data.name, elements, bounds), accessor (elements.find (data.handleName), this)
 {
     box = std::make_unique<TouchComboBox<unsigned>> (static_cast<MenuLauncher*> (this),
@@ -14,7 +14,20 @@ TouchConnectableComboBox::TouchConnectableComboBox (const BoundsData& bounds, co
     setItems();
 
     auto* receiver = static_cast<TypedSignalListener<ConnectableComponent>*> (this);
-    box->valueEdited.connect ([this] (const unsigned& v) { accessor.setIndex ((int) v - 1); }, receiver);
+    box->valueEdited.connect (
+        [this] (const unsigned& v)
+        {
+            // A choice is a gesture of its own unless the box is inside one already.
+            const bool framed = ! box->dragging.get();
+            if (framed)
+                accessor.setGestureActive (true);
+            accessor.setIndex ((int) v - 1);
+            if (framed)
+                accessor.setGestureActive (false);
+        },
+        receiver);
+    if (pageMenus != nullptr)
+        box->menuRequested.connect ([this, pageMenus] { box->openMenu (*pageMenus); }, receiver);
     box->dragging.connect ([this] (const bool& active) { accessor.setGestureActive (active); }, receiver);
 
     addAndMakeVisible (*box);

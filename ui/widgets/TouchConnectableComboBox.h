@@ -7,13 +7,16 @@
 #include "ui/widgets/TouchWidgetRecords.h"
 
 // A touch combo box bound to an element read as an index: one item per index, texts from the element, the
-// element's name (in capitals) as the list's name. Menu requests are left to whoever listens to the box.
+// element's name (in capitals) as the list's name. The box's menu requests open its menu through the page's
+// menu launcher when it has one; without one they are left to whoever listens to the box. Every choice
+// (menu, typed number, encoder) reaches the element as one change gesture.
 class TouchConnectableComboBox : public NullOverlaySupport, public TargettableConnectableComponent, public ElementListener
 {
 public:
     using Data = TouchConnectableComboBoxData;
 
-    TouchConnectableComboBox (const BoundsData& bounds, const Data& data, AssetMap& assets, const ElementMap& elements);
+    TouchConnectableComboBox (const BoundsData& bounds, const Data& data, AssetMap& assets, const ElementMap& elements,
+                              MenuLauncher* pageMenus = nullptr);
     ~TouchConnectableComboBox() override;
 
     void valueChanged (ElementPtr) override { showIndex (accessor.getIndex()); }

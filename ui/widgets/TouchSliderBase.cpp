@@ -189,7 +189,9 @@ void TouchSliderBase<double, double>::touchDragged (const TouchDragInfo& info)
                 g = -g;
             if (o == verticalDrag)
                 g = -g;
-            v = (double) (juce::jlimit (0.0f, 1.0f, (float) lastDragValue / (float) length + g) * (float) length);
+            // g is a share of the range: the value moves by that share from where the drag left it.
+            const auto proportion = range > 0.0 ? (lastDragValue - minimum) / range : 0.0;
+            v = minimum + juce::jlimit (0.0, 1.0, proportion + (double) g) * range;
         }
     }
     else

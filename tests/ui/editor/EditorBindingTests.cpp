@@ -5,14 +5,17 @@
 #include "tests/ui/editor/EditorTestSupport.h"
 #include "ui/editor/AudioProcessorEditorSynthWrappers.h"
 #include "ui/pages/ComponentFactory.h"
+#include "ui/pages/ImageLoadingPool.h"
 #include "ui/pages/PageBuilder.h"
 #include "ui/widgets/ConnectableEditNumberSlider.h"
 #include "ui/widgets/TouchConnectableButton.h"
+#include "ui/widgets/TouchConnectableComboBox.h"
 #include "ui/widgets/TouchConnectableKnob.h"
 #include "ui/widgets/TouchConnectableSlider.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -22,11 +25,12 @@ using namespace vantor::test;
 
 namespace
 {
-// The instance as the editor sees it: its queues, nothing stored, no presets.
+// The instance as the editor sees it: its queues, nothing stored, and presets only when asked for (every
+// preset file then exists).
 class QueuesOnlyEnvironment : public EditorEnvironment
 {
 public:
-    explicit QueuesOnlyEnvironment (PerThreadQueues& q) : queues (q) {}
+    explicit QueuesOnlyEnvironment (PerThreadQueues& q, bool withPresets = false) : queues (q), presets (withPresets) {}
 
     double readGuiScale() override { return 1.0; }
     void writeGuiScale (double) override {}
@@ -34,8 +38,8 @@ public:
     juce::String getUpdateFeedBaseAddress() override { return {}; }
     void clearUpdateInfo() override {}
     bool remindLater() override { return false; }
-    bool hasPresetList() override { return false; }
-    bool presetFileExists (int) override { return false; }
+    bool hasPresetList() override { return presets; }
+    bool presetFileExists (int) override { return presets; }
     void rescanPresets() override {}
     void setCurrentPresetName (const juce::String&) override {}
     juce::File getPresetFolder() override { return {}; }
@@ -45,6 +49,7 @@ public:
 
 private:
     PerThreadQueues& queues;
+    bool presets;
 };
 
 template <typename Widget>
@@ -85,6 +90,55 @@ struct EditorOverTheInstrument : ::testing::Test
             audio->pass();
             messagePass();
         }
+    }
+
+    // Runs `edit` and checks that the control moved and that the host heard one gesture on one parameter;
+    // then the host moves that parameter to the other end of its range, and `shown` must follow. Answers
+    // the parameter's index, or -1 when a check stopped it.
+    int expectOneGestureAndFollowing (const std::function<void()>& edit, const std::function<double()>& shown)
+    {
+        int reachedIndex = -1;
+        [&]
+        {
+            HostRecorder host (processor());
+            const auto beforeEdit = shown();
+            edit();
+            roundTrip();
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return host.count (HostRecorder::Event::end) >= 1; }))
+                << "the change reaches the host";
+            roundTrip();
+            EXPECT_NE (shown(), beforeEdit) << "the control moved";
+
+            const auto events = host.events();
+            ASSERT_FALSE (events.empty());
+            const auto index = events.front().index;
+            EXPECT_EQ (events.front().kind, HostRecorder::Event::begin);
+            EXPECT_EQ (host.count (HostRecorder::Event::begin), 1);
+            EXPECT_EQ (host.count (HostRecorder::Event::end), 1);
+            EXPECT_GE (host.count (HostRecorder::Event::valueChange, index), 1);
+            for (const auto& e : events)
+            {
+                if (e.kind != HostRecorder::Event::processorChange)
+                {
+                    EXPECT_EQ (e.index, index) << "one parameter per control";
+                }
+            }
+            reachedIndex = index;
+
+            // The host moves the parameter to the other end of its range; the control follows.
+            auto& parameter = *processor().getParameters()[index];
+            const auto before = shown();
+            const auto hostValue = parameter.getValue() > 0.5f ? 0.0f : 1.0f;
+            audio->runOnAudioThread (
+                [&]
+                {
+                    parameter.setValue (hostValue);
+                    parameter.sendValueChangedMessageToListeners (hostValue);
+                });
+            roundTrip();
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return shown() != before; })) << "the host's change moves it";
+        }();
+        return reachedIndex;
     }
 
     InstrumentHarness harness;
@@ -210,41 +264,7 @@ TEST_F (EditorOverTheInstrument, ControlsReachTheHostAsOneGestureAndFollowIt)
     for (const auto& control : controls)
     {
         SCOPED_TRACE (control.name);
-
-        HostRecorder host (processor());
-        control.edit();
-        roundTrip();
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return host.count (HostRecorder::Event::end) >= 1; }));
-        roundTrip();
-
-        const auto events = host.events();
-        ASSERT_FALSE (events.empty());
-        const auto index = events.front().index;
-        EXPECT_EQ (events.front().kind, HostRecorder::Event::begin);
-        EXPECT_EQ (host.count (HostRecorder::Event::begin), 1);
-        EXPECT_EQ (host.count (HostRecorder::Event::end), 1);
-        EXPECT_GE (host.count (HostRecorder::Event::valueChange, index), 1);
-        for (const auto& e : events)
-        {
-            if (e.kind != HostRecorder::Event::processorChange)
-            {
-                EXPECT_EQ (e.index, index) << "one parameter per control";
-            }
-        }
-        reached.insert (index);
-
-        // The host moves the parameter to the other end of its range; the control follows.
-        auto& parameter = *processor().getParameters()[index];
-        const auto before = control.shown();
-        const auto hostValue = parameter.getValue() > 0.5f ? 0.0f : 1.0f;
-        audio->runOnAudioThread (
-            [&]
-            {
-                parameter.setValue (hostValue);
-                parameter.sendValueChangedMessageToListeners (hostValue);
-            });
-        roundTrip();
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return control.shown() != before; })) << "the host's change moves it";
+        reached.insert (expectOneGestureAndFollowing (control.edit, control.shown));
     }
 
     EXPECT_EQ (reached.size(), controls.size()) << "each control drives its own parameter";
@@ -278,4 +298,272 @@ TEST_F (EditorOverTheInstrument, KnobsAndSlidersOfTheShippedPageAreLiveWidgets)
     std::vector<ConnectableNullComponent*> nulls;
     collect (page, nulls);
     EXPECT_EQ (nulls.empty(), unbuilt.empty()) << "kinds still null: " << listed;
+}
+
+namespace
+{
+// The mouse as the window system delivers it: events handed to the editor's window at points of its
+// components, with times that move on by themselves.
+class WindowMouse
+{
+public:
+    explicit WindowMouse (juce::Component& windowToUse) : window (windowToUse) {}
+
+    void press (juce::Component& c, juce::Point<float> at) { send (c, at, juce::ModifierKeys::leftButtonModifier, 30); }
+    void moveTo (juce::Component& c, juce::Point<float> at)
+    {
+        send (c, at, juce::ModifierKeys::leftButtonModifier, 30);
+    }
+    void release (juce::Component& c, juce::Point<float> at) { send (c, at, {}, 30); }
+
+    void click (juce::Component& c) { click (c, c.getLocalBounds().toFloat().getCentre()); }
+    void click (juce::Component& c, juce::Point<float> at)
+    {
+        press (c, at);
+        release (c, at);
+    }
+
+    // Pressed at the centre, moved by `by` in `steps` equal moves, let go there.
+    void drag (juce::Component& c, juce::Point<float> by, int steps = 6)
+    {
+        const auto from = c.getLocalBounds().toFloat().getCentre();
+        press (c, from);
+        for (int i = 1; i <= steps; ++i)
+            moveTo (c, from + by * ((float) i / (float) steps));
+        release (c, from + by);
+    }
+
+    // A pause the window system would see between two gestures: no double click joins them.
+    void pause() { time += 2000; }
+
+private:
+    void send (juce::Component& c, juce::Point<float> at, juce::ModifierKeys buttons, int afterMs)
+    {
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr);
+        time += afterMs;
+        const auto inWindow = window.getLocalPoint (&c, at);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, buttons,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time);
+    }
+
+    juce::Component& window;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+// One row of the table: a control of the page, what the mouse does to it, and what it shows.
+struct MouseRow
+{
+    juce::String name;
+    std::function<void (WindowMouse&)> work;
+    std::function<double()> shown;
+};
+
+// Every control of the page, worked with the mouse as a player does it.
+std::vector<MouseRow> mouseRowsOf (GuiScriptablePage& page, juce::Component& window)
+{
+    std::vector<MouseRow> rows;
+    auto& content = page.getContent();
+
+    // Number fields: dragged up (or down at the top of their range) over 24 pixels.
+    std::vector<ConnectableEditNumberSlider*> fields;
+    collect (content, fields);
+    for (auto* field : fields)
+    {
+        auto* slider = &field->getSlider();
+        rows.push_back ({ "field " + slider->getName(),
+                          [slider] (WindowMouse& mouse)
+                          {
+                              const auto up = slider->getValue() < slider->getMaximum();
+                              mouse.drag (*slider, { 0.0f, up ? -24.0f : 24.0f });
+                          },
+                          [slider] { return (double) slider->getValue(); } });
+    }
+
+    // Switches: clicked.
+    std::vector<TouchConnectableButton*> buttons;
+    collect (content, buttons);
+    for (auto* button : buttons)
+    {
+        auto* toggle = &button->getButton();
+        rows.push_back ({ "switch " + button->getName(), [button] (WindowMouse& mouse) { mouse.click (*button); },
+                          [toggle] { return toggle->value.get() ? 1.0 : 0.0; } });
+    }
+
+    // Knobs and sliders: pressed and dragged over their whole drag length towards the far end.
+    const auto slide = [] (WindowMouse& mouse, juce::Component& owner, TouchSliderWithOverlay<double, double>& control)
+    {
+        const auto towardsTop = control.getProportion() < 0.5;
+        const auto length = (float) control.getDragLengthInPixels() + 4.0f;
+        const auto horizontal = control.getOrientation() == TouchSlider::horizontalDrag;
+        mouse.drag (owner, horizontal ? juce::Point<float> (towardsTop ? length : -length, 0.0f)
+                                      : juce::Point<float> (0.0f, towardsTop ? -length : length));
+    };
+
+    std::vector<TouchConnectableKnob*> knobs;
+    collect (content, knobs);
+    for (auto* knob : knobs)
+    {
+        if (! knob->getHandle().isValid())
+            continue;
+        auto* control = &knob->getControl();
+        rows.push_back ({ "knob " + knob->getHandle().getName(),
+                          [knob, control, slide] (WindowMouse& mouse) { slide (mouse, *knob, *control); },
+                          [control] { return control->value.get(); } });
+    }
+
+    std::vector<TouchConnectableSlider*> sliders;
+    collect (content, sliders);
+    for (auto* slider : sliders)
+    {
+        auto* control = &slider->getControl();
+        rows.push_back ({ "slider " + slider->getName(),
+                          [slider, control, slide] (WindowMouse& mouse) { slide (mouse, *slider, *control); },
+                          [control] { return control->value.get(); } });
+    }
+
+    // List choices: a double click opens the menu over the page, a click on another row chooses it.
+    std::vector<TouchConnectableComboBox*> boxes;
+    collect (content, boxes);
+    for (auto* wrapper : boxes)
+    {
+        auto* box = &wrapper->getBox();
+        // The choice of an effect that has none is bound to no parameter and hidden; there is nothing to play.
+        if (box->getNumItems() == 0)
+            continue;
+        auto* host = &page.getMenuHost();
+        rows.push_back (
+            { "list " + box->getListName(),
+              [box, host, win = &window] (WindowMouse& mouse)
+              {
+                  mouse.click (*box);
+                  mouse.click (*box);
+                  ASSERT_TRUE (host->isMenuOpen()) << "a double click opens the menu";
+                  auto& overlay = host->getOverlay();
+                  auto& viewport = overlay.getViewport();
+                  ASSERT_TRUE (pumpMessagesUntil (
+                      [&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&viewport); }));
+
+                  static bool pictured = false;
+                  if (! std::exchange (pictured, true))
+                  {
+                      const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("artefacts");
+                      folder.createDirectory();
+                      juce::FileOutputStream out (folder.getChildFile ("editor-menu.png"));
+                      out.setPosition (0);
+                      out.truncate();
+                      juce::PNGImageFormat().writeImageToStream (win->createComponentSnapshot (win->getLocalBounds()),
+                                                                 out);
+                  }
+
+                  auto& list = overlay.getList();
+                  ASSERT_GE (list.getNumRows(), 2);
+                  // The row of the current choice is scrolled to the top; its neighbour is in view too.
+                  const int current = (int) box->getValue() - 1;
+                  const int row = current + 1 < list.getNumRows() ? current + 1 : current - 1;
+                  mouse.click (list, list.getRowBounds (row).toFloat().getCentre());
+                  EXPECT_FALSE (host->isMenuOpen()) << "a choice closes the menu";
+              },
+              [box] { return (double) box->getValue(); } });
+    }
+
+    return rows;
+}
+} // namespace
+
+// Every control of the shipped page, worked through the editor's window with the mouse: the host hears
+// each change as one gesture on the control's own parameter, and the control follows the host.
+TEST_F (EditorOverTheInstrument, EveryControlWorksWithTheMouseAsOneGestureAndFollowsTheHost)
+{
+    ASSERT_NE (editor->getPage(), nullptr);
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    pumpMessagesFor (50);
+
+    // The title stands at the top left of the page, light on the dark header.
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+    int titlePixels = 0;
+    for (int y = 35 + 8; y < 35 + 36; ++y)
+        for (int x = 20; x < 140; ++x)
+            if (image.getPixelAt (x, y).getBrightness() > 0.6f)
+                ++titlePixels;
+    EXPECT_GT (titlePixels, 60) << "the title is drawn";
+
+    const auto rows = mouseRowsOf (*editor->getPage(), *editor);
+    EXPECT_EQ ((int) rows.size(), 71);
+    EXPECT_EQ ((int) rows.size(), processor().getParameters().size()) << "every parameter has its control";
+
+    WindowMouse mouse (*editor);
+    std::set<int> reached;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        mouse.pause();
+
+        reached.insert (expectOneGestureAndFollowing ([&] { row.work (mouse); }, [&] { return row.shown(); }));
+    }
+
+    EXPECT_EQ (reached.size(), rows.size()) << "each control drives its own parameter";
+    editor->removeFromDesktop();
+}
+
+namespace
+{
+// The threads of this process that carry `name`.
+int threadsNamed (const juce::String& name)
+{
+    int count = 0;
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == name)
+            ++count;
+    return count;
+}
+} // namespace
+
+// The image workers start with the first page an editor builds, not with the instance: a process that
+// never opens an editor has none. Run in a fresh process of its own, where no editor was built before.
+TEST (ImageLoading, TheWorkersStartWithTheFirstEditorNotWithTheInstance)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (
+        {
+            InstrumentHarness harness;
+            if (! harness.settle())
+                std::_Exit (3);
+            const auto name = juce::String (ThreadPool::imageLoadingThreadName);
+            if (threadsNamed (name) != 0)
+                std::_Exit (1);
+
+            AudioProcessorEditorSynthWrappers editor (
+                harness.processor(),
+                buildPageDescription (juce::File (VANTOR_SKIN_FOLDER).getChildFile ("GUI-Popout.json"), 1.0f),
+                std::make_unique<QueuesOnlyEnvironment> (harness.processor().getQueues()), 1.0f);
+            std::_Exit (threadsNamed (name) > 0 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode (0), "");
+}
+
+// Choosing a preset in the top bar goes through the editor's adapter, which has a VST3 host read every
+// value again after the program change.
+TEST (EditorPresetBar, AChosenPresetReachesAVst3HostWithEveryValue)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    InstrumentHarness harness;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ASSERT_EQ (harness.processor().wrapperType, juce::AudioProcessor::wrapperType_VST3);
+    ASSERT_TRUE (harness.settle());
+
+    auto& processor = harness.processor();
+    AudioPassDriver audio (processor);
+    AudioProcessorEditorSynthWrappers editor (
+        processor, buildPageDescription (juce::File (VANTOR_SKIN_FOLDER).getChildFile ("GUI-Popout.json"), 1.0f),
+        std::make_unique<QueuesOnlyEnvironment> (processor.getQueues(), true), 1.0f);
+
+    HostRecorder host (processor);
+    editor.selectPreset (0);
+    const auto parameters = processor.getParameters().size();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return host.count (HostRecorder::Event::valueChange) >= parameters; }))
+        << "the host heard " << host.count (HostRecorder::Event::valueChange) << " of " << parameters << " values";
 }

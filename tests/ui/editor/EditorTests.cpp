@@ -1,6 +1,7 @@
 #include "tests/support/MessagePump.h"
 #include "ui/editor/AudioProcessorEditorSynthWrappers.h"
 #include "ui/editor/EditorScale.h"
+#include "ui/lookandfeel/Palette.h"
 #include "ui/pages/PageBuilder.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,17 @@ private:
     EnvironmentLog& log;
 };
 
+// Keeps a picture of the editor beside the test's working folder, for a person to look at.
+void writeArtefact (const juce::String& name, const juce::Image& image)
+{
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("artefacts");
+    folder.createDirectory();
+    juce::FileOutputStream out (folder.getChildFile (name));
+    out.setPosition (0);
+    out.truncate();
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
 std::vector<std::vector<std::string>> launched;
 bool recordLaunch (const std::vector<std::string>& arguments)
 {
@@ -156,12 +168,7 @@ TEST_F (Editor, ShippedPageAtEveryMenuScaleWithItsTopBar)
             EXPECT_EQ (image.getPixelAt (100, 20).getARGB(), 0xff2d2f33u);
             EXPECT_EQ (image.getPixelAt (1275, 5).getARGB(), 0xff2d2f33u);
 
-            const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("artefacts");
-            folder.createDirectory();
-            juce::FileOutputStream out (folder.getChildFile ("editor-100.png"));
-            out.setPosition (0);
-            out.truncate();
-            juce::PNGImageFormat().writeImageToStream (image, out);
+            writeArtefact ("editor-100.png", image);
         }
     }
 }
@@ -315,6 +322,17 @@ TEST_F (Editor, AboutBoxShowsThePluginAndItsVersion)
     EXPECT_EQ (about->getButton().getBounds(), juce::Rectangle<int> (30, 260, 250, 30));
     EXPECT_EQ (about->getButton().getButtonText(), "OK");
     EXPECT_TRUE (about->isOnDesktop());
+
+    // Drawn in the editor's dark colours, its texts light on the dark ground.
+    const auto image = about->createComponentSnapshot (about->getLocalBounds());
+    EXPECT_EQ (image.getPixelAt (150, 12).getARGB(), Palette::getColour (72).getARGB()) << "the editor's top bar grey";
+    int lightTextPixels = 0;
+    for (int y = 30; y < 120; ++y)
+        for (int x = 30; x < 280; ++x)
+            if (image.getPixelAt (x, y).getBrightness() > 0.6f)
+                ++lightTextPixels;
+    EXPECT_GT (lightTextPixels, 100) << "the texts are light";
+    writeArtefact ("about-box.png", image);
 
     about->getButton().triggerClick();
     pumpMessagesUntil ([&] { return ! about->isOnDesktop(); }, 2000);

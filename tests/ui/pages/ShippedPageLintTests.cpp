@@ -1,6 +1,7 @@
 // Checks the instrument's page as the build installs it into the bundle.
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/lookandfeel/ImageDecoding.h"
+#include "ui/model/FixedElement.h"
 #include "ui/pages/PageData.h"
 #include "ui/pages/PathConfinement.h"
 #include "ui/widgets/AssetMap.h"
@@ -269,7 +270,10 @@ TEST (ShippedPage, EveryParameterIsBoundExactlyOnceByAPrimaryControl)
         const auto index = parameterOf (binding.handle);
         const bool primary = isPrimaryControl (binding.component->data);
 
-        if (index >= numParameters || (index < 0 && binding.handle != "None" && binding.handle != "Invalid"))
+        // Besides parameters a control may bind nothing ("None", "Invalid") or a constant ("Fixed/...").
+        const bool unbound = binding.handle == "None" || binding.handle == "Invalid"
+                             || (binding.handle.startsWith ("Fixed/") && parseFixedElement (binding.handle.substring (6)));
+        if (index >= numParameters || (index < 0 && ! unbound))
         {
             ADD_FAILURE() << binding.path << " binds " << binding.handle << ", which names no parameter";
         }

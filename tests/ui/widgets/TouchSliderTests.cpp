@@ -304,3 +304,44 @@ TEST_F (SliderTest, ARotaryDragFollowsThePointerWithOneEditPerMove)
     EXPECT_EQ (edits.size(), 2u);
     s->handleMouseUp (TouchEvent::at (*s, { 195, 100 }, 0, down));
 }
+
+// A Ctrl-drag moves the value by less than a plain drag of the same movement, at every speed: a slow
+// movement barely moves it, a fast one more, but never a plain drag's share of the range.
+TEST_F (SliderTest, ACtrlDragIsFinerThanAPlainDragAtEverySpeed)
+{
+    for (const auto& [minimum, maximum] :
+         { std::pair { 0.0, 1.0 }, std::pair { -24.0, 24.0 }, std::pair { 20.0, 20000.0 } })
+    {
+        for (const int pixels : { 2, 4, 10, 30, 60, 100, 150, 300, 600 })
+        {
+            SCOPED_TRACE (juce::String (pixels) + " px on " + juce::String (minimum) + ".." + juce::String (maximum));
+            const auto range = maximum - minimum;
+            const auto start = minimum + 0.25 * range;
+
+            auto plain = make (minimum, maximum);
+            plain->setStep (0.0);
+            plain->setFineStep (0.0);
+            plain->value.set (start);
+            drag (*plain, { 50, 180 }, { 50, 180.0f - (float) pixels });
+            const auto plainMove = plain->value.get() - start;
+
+            auto fine = make (minimum, maximum);
+            fine->setStep (0.0);
+            fine->setFineStep (0.0);
+            fine->relativeDragEnabled = true;
+            fine->value.set (start);
+            TouchDragInfo info;
+            info.deltaY = -pixels;
+            info.offsetY = -pixels;
+            info.modifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+            fine->touchPressed (TouchEvent::at (*fine, { 50, 180 }));
+            fine->touchDragged (info);
+            fine->touchReleased (TouchEvent::at (*fine, { 50, 180.0f - (float) pixels }));
+            const auto fineMove = fine->value.get() - start;
+
+            EXPECT_GT (fineMove, 0.0) << "the value moves up";
+            EXPECT_LT (fineMove, plainMove) << "finer than a plain drag";
+            EXPECT_LE (fineMove, 0.2 * range * (1.0 + 1.0e-6)) << "one movement covers at most a fifth of the range";
+        }
+    }
+}
