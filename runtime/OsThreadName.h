@@ -19,3 +19,16 @@ inline void setOsThreadName (const char* shortName)
 {
     juce::Thread::setCurrentThreadName (shortName);
 }
+
+// For a thread we do not start but run on (the message thread a plug-in client starts when the host has no
+// run loop of its own): gives it shortName when its JUCE name is too long for the system. Once per thread.
+inline void shortenCurrentThreadName (const char* shortName)
+{
+    thread_local bool checked = false;
+    if (checked)
+        return;
+    checked = true;
+    if (auto* thread = juce::Thread::getCurrentThread();
+        thread != nullptr && ! fitsOsThreadName (thread->getThreadName().toStdString()))
+        setOsThreadName (shortName);
+}

@@ -1,14 +1,27 @@
 #include "ui/pages/ImageLoadingPool.h"
 
+#include "runtime/OsThreadName.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
 #include <stdexcept>
 
+namespace
+{
+constexpr const char* osThreadName = "Image loading";
+static_assert (fitsOsThreadName (osThreadName));
+} // namespace
+
 ThreadPool::ThreadPool (unsigned numWorkers)
 {
     for (unsigned i = 0; i < std::max (numWorkers, 1u); ++i)
-        workers.emplace_back ([this] { run(); });
+        workers.emplace_back (
+            [this]
+            {
+                setOsThreadName (osThreadName); // else they show under the name of the thread that made them
+                run();
+            });
 }
 
 ThreadPool::~ThreadPool()
