@@ -1,13 +1,20 @@
 // Cost of the engine's audio side: a 128-sample block at 48 kHz through the engine, idle, with the mix
-// running, and with the instrument's five insert effects in the chain.
-//   build/bench/vantor_engine_bench [--benchmark_filter=...]
+// running, with the instrument's five insert effects in the chain fed by a sounding voice, and with n voices.
+//   build/bench/vantor_engine_bench [--benchmark_filter=...] [--benchmark_out=FILE.json]
+// Counters (plain numbers, from the rendering thread's CPU time): realtime_percent is the share of one core
+// that rendering in real time takes; ns_per_voice_sample the time per voice and output frame.
 
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
+
+#include <time.h>
 
 namespace
 {
@@ -22,10 +29,19 @@ void installEffect (Morrow& engine, int element, int effectId)
     engine.setParameter (element + 1, 0, 0.0f);
 }
 
-// wake: a MIDI event before every block, so that the mix runs even when nothing sounds.
-void renderBlocks (benchmark::State& state, vantor::harness::EngineHarness& harness, bool wake)
+double threadCpuSeconds() noexcept
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+// wake: a MIDI event before every block, so that the mix runs even when nothing sounds. Returns the
+// rendering thread's CPU seconds per block.
+double renderBlocks (benchmark::State& state, vantor::harness::EngineHarness& harness, bool wake)
 {
     std::vector<float> left (block), right (block);
+    const double before = threadCpuSeconds();
     for (auto _ : state)
     {
         if (wake)
@@ -33,9 +49,10 @@ void renderBlocks (benchmark::State& state, vantor::harness::EngineHarness& harn
         harness.renderInto (left.data(), right.data(), block);
         benchmark::DoNotOptimize (left.data());
     }
-    // Real-time factor: the share of one core that rendering in real time would take.
-    state.counters["realtime_percent"] = benchmark::Counter (
-        block / rate / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const double perBlock = state.iterations() > 0 ? (threadCpuSeconds() - before) / (double) state.iterations() : 0.0;
+    // The share of one core that rendering in real time would take: a plain number, not a rate.
+    state.counters["realtime_percent"] = 100.0 * perBlock / (block / rate);
+    return perBlock;
 }
 
 void engineIdle (benchmark::State& state)
@@ -52,33 +69,21 @@ void engineMixRunning (benchmark::State& state)
 }
 BENCHMARK (engineMixRunning);
 
-void engineFiveEffects (benchmark::State& state)
+// A harness playing n voices of the test archive's looped sine (two sample parts, a part holds at most 48
+// voices), with or without the five effects after them; null (with the benchmark skipped) when the voices do
+// not start.
+std::unique_ptr<vantor::harness::EngineHarness> voicesHarness (benchmark::State& state, int voices, bool effects)
 {
-    vantor::harness::EngineHarness harness ({ rate, block });
-    Morrow& engine = harness.engine();
-    engine.setParameter (0, 67, 0.5f);
-    int element = 1;
-    for (const int id : { 21, 106, 81, 17, 18 })
-        installEffect (engine, element++, id);
-    harness.prepare (rate, block);
-    renderBlocks (state, harness, true);
-}
-BENCHMARK (engineFiveEffects);
-// n sounding voices of the test archive's looped sine (two sample parts, a part holds at most 48 voices),
-// with or without the five effects.
-void engineVoices (benchmark::State& state)
-{
-    const int voices = static_cast<int> (state.range (0));
-    const bool effects = state.range (1) != 0;
     vantor::harness::PatchImageBuilder patch = vantor::harness::sinePatch (2);
     for (int e = 0; e < 5; ++e)
         patch.part (patch.addPart ("Effect"), 0, 1.0f);
     if (voices % 2 != 0)
         patch.part (1, 0, 1.0f); // an odd count plays one part
-    vantor::harness::EngineHarness harness (vantor::harness::makeEngineArchive ({}), { rate, block });
-    harness.loadPatch (patch.build());
-    harness.loadContent();
-    Morrow& engine = harness.engine();
+    auto harness = std::make_unique<vantor::harness::EngineHarness> (
+        vantor::harness::makeEngineArchive ({}), vantor::harness::EngineHarness::Settings { rate, block });
+    harness->loadPatch (patch.build());
+    harness->loadContent();
+    Morrow& engine = harness->engine();
     engine.setParameter (0, 58, 1.0f); // 96 voices
     if (effects)
     {
@@ -86,17 +91,49 @@ void engineVoices (benchmark::State& state)
         for (const int id : { 21, 106, 81, 17, 18 })
             installEffect (engine, element++, id);
     }
-    harness.prepare (rate, block);
+    harness->prepare (rate, block);
     const int notes = voices % 2 != 0 ? voices : voices / 2;
     for (int v = 0; v < notes; ++v)
-        harness.midi ({ 0x90, static_cast<std::uint8_t> (36 + v), 100 });
-    harness.render (block);
+        harness->midi ({ 0x90, static_cast<std::uint8_t> (36 + v), 100 });
+    harness->render (block);
     if (engine.getActiveVoiceCount() != voices)
+    {
         state.SkipWithError ("the voices did not start");
-    renderBlocks (state, harness, false);
-    state.counters["ns_per_voice_sample"] = benchmark::Counter (static_cast<double> (voices * block) / 1e9,
-                                                                benchmark::Counter::kIsIterationInvariantRate
-                                                                    | benchmark::Counter::kInvert);
+        return nullptr;
+    }
+    return harness;
+}
+
+// The five effects fed by one sounding voice (silence would let them skip their work); compare with
+// engineVoices/1/0, the same voice without them.
+void engineFiveEffects (benchmark::State& state)
+{
+    auto harness = voicesHarness (state, 1, true);
+    if (harness == nullptr)
+        return;
+    std::vector<float> left (block), right (block);
+    harness->renderInto (left.data(), right.data(), block);
+    float peak = 0.0f;
+    for (int i = 0; i < block; ++i)
+        peak = std::max ({ peak, std::abs (left[(size_t) i]), std::abs (right[(size_t) i]) });
+    if (peak < 1.0e-3f)
+    {
+        state.SkipWithError ("the effects are fed silence");
+        return;
+    }
+    renderBlocks (state, *harness, false);
+}
+BENCHMARK (engineFiveEffects);
+
+// n sounding voices, with or without the five effects.
+void engineVoices (benchmark::State& state)
+{
+    const int voices = static_cast<int> (state.range (0));
+    auto harness = voicesHarness (state, voices, state.range (1) != 0);
+    if (harness == nullptr)
+        return;
+    const double perBlock = renderBlocks (state, *harness, false);
+    state.counters["ns_per_voice_sample"] = 1.0e9 * perBlock / (double) (voices * block);
 }
 BENCHMARK (engineVoices)->Args ({ 1, 0 })->Args ({ 8, 0 })->Args ({ 50, 0 })->Args ({ 50, 1 });
 } // namespace

@@ -6,11 +6,15 @@
 // Counters: cpu_percent is the share of one core that rendering in real time takes; ns_per_voice_sample
 // the time per voice and output frame; worst_block_us the slowest block, worst_block_percent the same against
 // the block's duration; real_time_factor how many times faster than real time the blocks render;
-// voices the engine's active voices at the end (the scenario's count when the setup holds).
+// voices the engine's active voices at the end (the scenario's count when the setup holds);
+// paced_cpu_percent and paced_thread_cpu_percent the share of one core when the same scenario goes on for
+// pacedSeconds at real-time pace, one block every block duration as a host's audio callback calls (in wall
+// time of the blocks and in the thread's CPU time): caches go cold between blocks there.
 
 #include "engine/core/Morrow.h"
 #include "tests/shell/harness/InstrumentHarness.h"
 #include "tools/vantor-host/InstrumentBenchScenarios.h"
+#include "tools/vantor-host/RealTimePacer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +24,7 @@ namespace
 {
 constexpr double rate = 48000.0;
 constexpr int block = 128;
+constexpr double pacedSeconds = 1.0;
 
 void instrumentBlock (benchmark::State& state, const vantor::host::BenchScenario& scenario)
 {
@@ -66,6 +71,17 @@ void instrumentBlock (benchmark::State& state, const vantor::host::BenchScenario
     state.counters["voices"] = p.getEngine().getActiveVoiceCount();
     if (scenario.voices > 0)
         state.counters["ns_per_voice_sample"] = 1.0e9 * total / (blocks * block * scenario.voices);
+
+    vantor::host::RealTimePacer pacer (blockSeconds);
+    for (int i = 0; i < (int) (pacedSeconds / blockSeconds); ++i)
+        pacer.runBlock (
+            [&]
+            {
+                p.processBlock (buffer, midi);
+                benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            });
+    state.counters["paced_cpu_percent"] = pacer.cpuPercent();
+    state.counters["paced_thread_cpu_percent"] = pacer.threadCpuPercent();
 }
 
 const bool registered = []

@@ -47,6 +47,12 @@ void AudioThread::runBlock (const AudioBlockInfo& block, juce::AudioBuffer<float
     gate->process (block, buffer);
 }
 
+void AudioThread::setHostSuspended (bool suspended) noexcept
+{
+    if (dummyThread != nullptr)
+        dummyThread->setHostSuspended (suspended);
+}
+
 void AudioThread::queuesStateChanged (AudioThreadWatchdog::State state)
 {
     queuesAlive.store (state == AudioThreadWatchdog::alive, std::memory_order_release);

@@ -37,7 +37,12 @@ public:
     // True while the Queues watchdog reports the audio-side queue running.
     bool isQueuesAlive() const noexcept { return queuesAlive.load (std::memory_order_acquire); }
 
+    // The host released the plug-in's resources (true) or prepared it again (false): while suspended the
+    // dummy audio thread wakes only for posted calls. Any thread.
+    void setHostSuspended (bool suspended) noexcept;
+
     PerThreadQueues& getQueues() const noexcept { return queues; }
+    const DummyAudioThread& getDummyThread() const noexcept { return *dummyThread; }
     AudioProcessGate& getGate() const noexcept { return *gate; }
     AudioThreadWatchdogRunner& getWatchdogRunner() const noexcept { return *watchdogRunner; }
     AudioThreadWatchdog& getProcessWatchdog() const noexcept { return *processWatchdog; }

@@ -32,6 +32,12 @@ bool DummyAudioThread::isInDummyAudioPass() noexcept
     return inDummyAudioPass;
 }
 
+void DummyAudioThread::setHostSuspended (bool suspended) noexcept
+{
+    if (hostSuspended.exchange (suspended, std::memory_order_acq_rel) != suspended)
+        queues.getAudioWorkPosted().signal(); // a sleeping pass picks up its new time limit
+}
+
 void DummyAudioThread::processStateChanged (AudioThreadWatchdog::State state)
 {
     if (state == AudioThreadWatchdog::alive)
@@ -42,25 +48,34 @@ void DummyAudioThread::processStateChanged (AudioThreadWatchdog::State state)
 
 void DummyAudioThread::stopAndJoin()
 {
+    signalThreadShouldExit();
+    queues.getAudioWorkPosted().signal();
     // A negative time-out waits until the thread has ended; a thread is never killed.
     stopThread (-1);
 }
 
+void DummyAudioThread::runPass()
+{
+    const juce::ScopedLock audioLock (queues.getAudioLock());
+    inDummyAudioPass = true;
+    gate.runLocked (nominalSamples);
+    inDummyAudioPass = false;
+    numPasses.fetch_add (1, std::memory_order_relaxed);
+}
+
 void DummyAudioThread::run()
 {
+    setOsThreadName (osThreadName);
     queues.registerCurrentThread (registration);
     registration.setRegistered (true);
     gate.setDummyDriving (true);
 
+    auto& workPosted = queues.getAudioWorkPosted();
     while (! threadShouldExit())
     {
-        {
-            const juce::ScopedLock audioLock (queues.getAudioLock());
-            inDummyAudioPass = true;
-            gate.runLocked (nominalSamples);
-            inDummyAudioPass = false;
-        }
-        wait (1);
+        runPass();
+        // Woken at once by a posted call (or by stopAndJoin); a signal that came during the pass is kept.
+        workPosted.wait (isHostSuspended() ? -1 : idleWakeMs);
     }
 
     gate.setDummyDriving (false);

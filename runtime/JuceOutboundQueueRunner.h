@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/OsThreadName.h"
 #include "runtime/PerThreadQueues.h"
 #include "runtime/ThreadEnqueuer.h"
 #include "runtime/WaitableTimer.h"
@@ -29,6 +30,7 @@ public:
     void timerCallback()
     {
         queues.followMessageThread();
+        shortenCurrentThreadName ("JUCE messages");
         queues.runPass();
     }
 

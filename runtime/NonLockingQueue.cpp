@@ -76,6 +76,9 @@ bool NonLockingQueue::push (QueuedCall&& call, std::uint64_t tag)
     for (;;)
     {
         const auto result = pushOnce (call, tag);
+        if (result != PushResult::refused)
+            if (auto* event = wakeOnPush.load (std::memory_order_acquire))
+                event->signal();
         if (result != PushResult::full)
             return result == PushResult::pushed;
 

@@ -2,6 +2,8 @@
 
 #include "runtime/QueuedCall.h"
 
+#include <juce_core/juce_core.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +55,10 @@ public:
     // time-out it gives up after 500 ms when the consumer has never run.
     void flush (bool withTimeOut);
 
+    // An event signalled after every call pushed and while a producer waits for room, so that a consumer
+    // that sleeps between runs wakes for new work. It must outlive the queue (null: none).
+    void setWakeOnPush (juce::WaitableEvent* event) noexcept { wakeOnPush.store (event, std::memory_order_release); }
+
     std::size_t getCapacity() const noexcept { return capacity; }
     // Calls pushed and not yet taken by the consumer (cancelled ones included).
     std::size_t numWaiting() const noexcept;
@@ -94,5 +100,6 @@ private:
     std::atomic<bool> stopped { false };
     std::shared_ptr<std::atomic<bool>> alive;
     std::atomic<bool> ranBefore { false };
+    std::atomic<juce::WaitableEvent*> wakeOnPush { nullptr };
     std::unique_ptr<QueuedCall[]> slots;
 };

@@ -93,6 +93,7 @@ PerThreadQueues::PerThreadQueues (std::size_t audioQueueCapacity)
     triggerAsyncUpdate();
 
     audioQueue = std::make_unique<NonLockingQueue> (audioQueueCapacity, "audio locking queue");
+    audioQueue->setWakeOnPush (&audioWorkPosted);
 }
 
 PerThreadQueues::~PerThreadQueues()

@@ -67,6 +67,8 @@ public:
     NonLockingQueue& getAudioQueue() noexcept { return *audioQueue; }
     juce::CriticalSection& getAudioQueueLock() noexcept { return audioQueueLock; }
     bool pushToAudioQueue (QueuedCall&& call, std::uint64_t tag);
+    // Signalled whenever a call is pushed to the audio locking queue: the dummy audio thread sleeps on it.
+    juce::WaitableEvent& getAudioWorkPosted() noexcept { return audioWorkPosted; }
     // Held by the dummy audio thread for each of its passes.
     juce::CriticalSection& getAudioLock() noexcept { return audioLock; }
 
@@ -109,6 +111,7 @@ private:
     std::shared_ptr<const EntryList> entries;
     int passReentry = 0;
 
+    juce::WaitableEvent audioWorkPosted; // before the queue, which signals it
     std::unique_ptr<NonLockingQueue> audioQueue;
     juce::CriticalSection audioQueueLock;
     juce::CriticalSection audioLock;

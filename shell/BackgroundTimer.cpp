@@ -1,7 +1,9 @@
 #include "shell/BackgroundTimer.h"
 
-BackgroundTimer::BackgroundTimer (const juce::String& threadName, Priority threadPriority)
-    : juce::Thread (threadName), priority (threadPriority)
+#include "runtime/OsThreadName.h"
+
+BackgroundTimer::BackgroundTimer (const juce::String& threadName, Priority threadPriority, const char* osThreadName)
+    : juce::Thread (threadName), priority (threadPriority), osName (osThreadName)
 {
 }
 
@@ -33,6 +35,9 @@ void BackgroundTimer::stopTimer()
 
 void BackgroundTimer::run()
 {
+    if (osName != nullptr)
+        setOsThreadName (osName);
+
     while (! threadShouldExit())
     {
         wait (getIntervalMs());

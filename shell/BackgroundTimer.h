@@ -10,7 +10,9 @@ class BackgroundTimer : public juce::Thread
 {
 public:
     // The middle priority of the old 0-10 scale (5) is the system's normal one.
-    BackgroundTimer (const juce::String& threadName, Priority priority = Priority::normal);
+    // osThreadName: a name of at most 15 characters for the system, when threadName is longer (null: none).
+    BackgroundTimer (const juce::String& threadName, Priority priority = Priority::normal,
+                     const char* osThreadName = nullptr);
     // Stops the thread, waiting for it without a time limit.
     ~BackgroundTimer() override;
 
@@ -29,5 +31,6 @@ protected:
 
 private:
     const Priority priority;
+    const char* const osName;
     std::atomic<int> intervalMs { 1000 };
 };

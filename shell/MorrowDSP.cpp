@@ -5,6 +5,8 @@
 #include "shell/MorrowEngineBridge.h"
 #include "shell/locations/ContentLocations.h"
 
+#include "runtime/OsThreadName.h"
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -80,7 +82,13 @@ private:
 class MorrowDSP::Loader final : public BackgroundTimer
 {
 public:
-    Loader (MorrowDSP& o, const juce::String& name) : BackgroundTimer (name), owner (o) {}
+    // "Plugin support: <name>" is too long for the system's thread name.
+    static constexpr const char* osThreadName = "Plugin support";
+    static_assert (fitsOsThreadName (osThreadName));
+
+    Loader (MorrowDSP& o, const juce::String& name) : BackgroundTimer (name, Priority::normal, osThreadName), owner (o)
+    {
+    }
     ~Loader() override { stopTimer(); }
 
 private:

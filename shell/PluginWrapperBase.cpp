@@ -179,8 +179,16 @@ SynthWrapperMorrow<Instrument>::SynthWrapperMorrow (const PluginIdentity& identi
 template <typename Instrument>
 void SynthWrapperMorrow<Instrument>::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    this->getAudioThread().setHostSuspended (false);
     MorrowDSP::prepareToPlay (sampleRate, maximumBlockSize);
     this->processPendingNotesNow();
+}
+
+template <typename Instrument>
+void SynthWrapperMorrow<Instrument>::releaseResources()
+{
+    MorrowDSP::releaseResources();
+    this->getAudioThread().setHostSuspended (true);
 }
 
 template <typename Instrument>

@@ -143,5 +143,7 @@ public:
                         MemoryUsageMonitor& monitor = sharedMemoryUsageMonitor());
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    // The host suspends the plug-in (VST3 deactivation, VST2 suspend): the audio side goes quiet.
+    void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 };

@@ -1,5 +1,7 @@
 #include "shell/locations/CheckForUpdates.h"
 
+#include "runtime/OsThreadName.h"
+
 #include <sstream>
 
 namespace
@@ -139,6 +141,9 @@ CheckForUpdates::FeedResult CheckForUpdates::parseFeed (const juce::MemoryBlock&
 class CheckForUpdates::CheckThread : public juce::Thread, private juce::AsyncUpdater
 {
 public:
+    static constexpr const char* osThreadName = "Update check";
+    static_assert (fitsOsThreadName (osThreadName));
+
     CheckThread (CheckForUpdates& o, Delegate& d, juce::URL address)
         : juce::Thread ("Check for updates"), owner (o), delegate (d), feed (std::move (address))
     {
@@ -150,6 +155,8 @@ public:
 
     void run() override
     {
+        setOsThreadName (osThreadName); // "Check for updates" is too long for the system
+
         try
         {
             check();

@@ -12,6 +12,8 @@
 #include <memory>
 #include <thread>
 
+#include <pthread.h>
+
 namespace
 {
 using vantor::test::ManualClock;
@@ -261,6 +263,7 @@ TEST_F (AudioThreadFixture, TheDummyThreadRunsAtLowPriority)
 
     std::latch ran (1);
     juce::String name;
+    char systemName[32] = {};
     auto priority = juce::Thread::Priority::highest;
     postToAudio (
         [&]
@@ -268,10 +271,13 @@ TEST_F (AudioThreadFixture, TheDummyThreadRunsAtLowPriority)
             auto* thread = dynamic_cast<DummyAudioThread*> (juce::Thread::getCurrentThread());
             name = thread->getThreadName();
             priority = thread->getPriority();
+            pthread_getname_np (pthread_self(), systemName, sizeof (systemName));
             ran.count_down();
         });
     ran.wait();
     EXPECT_EQ (name, DummyAudioThread::threadName);
+    // The system's name is a short one of its own, not inherited from the thread that started it.
+    EXPECT_STREQ (systemName, DummyAudioThread::osThreadName);
     EXPECT_EQ (priority, juce::Thread::Priority::low);
 }
 
@@ -311,5 +317,68 @@ TEST_F (AudioThreadFixture, DestroyingTheAudioThreadWhileTheDummyThreadRunsStops
     EXPECT_EQ (ranLater, 0);
     EXPECT_EQ (queues.getAudioQueue().numWaiting(), 1u);
     queues.getAudioQueue().cancelCallsFor (testTag);
+}
+
+// While driving, the dummy thread sleeps between passes: it wakes for a posted call at once and otherwise
+// only every idleWakeMs, or never while the host has suspended the plug-in. The window below is what a
+// thread polling every millisecond would fill with passes; the counts are bounds, not timings.
+struct DummyWakeCase
+{
+    bool hostSuspended;
+    const char* name;
+};
+
+class DummyThreadWakeUps : public AudioThreadFixture, public ::testing::WithParamInterface<DummyWakeCase>
+{
+};
+
+TEST_P (DummyThreadWakeUps, PassesFollowPostedCallsNotAClock)
+{
+    letTheDummyThreadDrive();
+    audioThread->setHostSuspended (GetParam().hostSuspended);
+    EXPECT_EQ (audioThread->getDummyThread().isHostSuspended(), GetParam().hostSuspended);
+
+    const auto passesInCall = [this]
+    {
+        std::latch ran (1);
+        std::uint64_t passes = 0;
+        postToAudio (
+            [&]
+            {
+                passes = audioThread->getDummyThread().getNumPasses();
+                ran.count_down();
+            });
+        ran.wait(); // a posted call runs at once, with or without a time limit on the sleep
+        return passes;
+    };
+
+    const auto before = passesInCall();
+    constexpr int windowMs = 300;
+    std::this_thread::sleep_for (std::chrono::milliseconds (windowMs));
+    const auto after = passesInCall();
+
+    // Each post wakes one pass, and a signal that arrives during a pass may add one empty pass.
+    const auto timedWakes = GetParam().hostSuspended ? 0u : windowMs / DummyAudioThread::idleWakeMs + 1u;
+    EXPECT_LE (after - before, 2u + timedWakes);
+    EXPECT_GE (after - before, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P (HostStates, DummyThreadWakeUps,
+                          ::testing::Values (DummyWakeCase { false, "HostSilent" },
+                                             DummyWakeCase { true, "HostSuspended" }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (AudioThreadFixture, BlocksReturningStopADummyThreadThatSleepsWithoutATimeLimit)
+{
+    letTheDummyThreadDrive();
+    audioThread->setHostSuspended (true);
+    std::latch ran (1);
+    postToAudio ([&] { ran.count_down(); });
+    ran.wait(); // the thread now sleeps until something wakes it
+
+    // Stopping it must wake it: this would wait forever otherwise.
+    hostBlock();
+    audioThread->getWatchdogRunner().evaluateNow();
+    EXPECT_FALSE (audioThread->getGate().isDummyDriving());
 }
 } // namespace

@@ -62,6 +62,9 @@ bool commandTakes (const juce::String& command, const juce::String& option)
                || option == "--tail" || option == "--set" || option == "--warmup" || option == "--json"
                || option == "--only";
 
+    if (command == "idle")
+        return option == "--rate" || option == "--block" || option == "--seconds" || option == "--json";
+
     return false;
 }
 
@@ -136,12 +139,15 @@ juce::String usageText()
            "  vantor-host state <plugin>\n"
            "  vantor-host bench <plugin> [--midi FILE.mid] [--rate 48000] [--block 128] [--seconds S]\n"
            "                    [--tail 2] [--warmup 0] [--set name=value ...] [--json FILE.json] [--only TEXT]\n"
+           "  vantor-host idle <plugin> [--rate 48000] [--block 128] [--seconds 5] [--json FILE.json]\n"
            "<plugin> is a *.vst3 bundle (VST3) or a *.so module (VST2). --set values are normalised (0 to 1).\n"
            "--warmup is wall time the plug-in gets after preparing, before the first block (none by default).\n"
            "bench without --midi measures the instrument idle and with 1, 8, 16, 32 and 50 voices, its five\n"
            "effect sections off and on, each for --seconds (10) on a fresh instance; --json also writes the\n"
            "results to a file that a later run can be compared against; --only runs just the scenarios whose\n"
-           "name contains TEXT (\"idle\", \"50 voices, five\").\n";
+           "name contains TEXT (\"idle\", \"50 voices, five\"); each scenario then plays 2 s at real-time pace.\n"
+           "idle measures the threads the plug-in adds and their share of one core while the host does not\n"
+           "process: --seconds (5) after a second of blocks, then as long after the host released it.\n";
 }
 
 std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce::String& error)
@@ -155,15 +161,16 @@ std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce
     CommandLine line;
     line.command = args[0];
 
-    if (line.command != "info" && line.command != "render" && line.command != "state" && line.command != "bench")
+    if (line.command != "info" && line.command != "render" && line.command != "state" && line.command != "bench"
+        && line.command != "idle")
     {
         error = "unknown command \"" + line.command + "\"";
         return std::nullopt;
     }
 
     line.plugin = fileArgument (args[1]);
-    line.render.offline = line.command != "bench";
-    if (line.command == "bench")
+    line.render.offline = line.command != "bench" && line.command != "idle";
+    if (line.command == "bench" || line.command == "idle")
         line.render.blockSize = benchBlockSize;
 
     for (int i = 2; i < args.size(); ++i)

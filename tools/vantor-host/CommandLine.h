@@ -15,11 +15,11 @@ struct ParameterSetting
 
 struct CommandLine
 {
-    juce::String command; // info, render, state or bench
+    juce::String command; // info, render, state, bench or idle
     juce::File plugin;
     std::optional<juce::File> midi;
     std::optional<juce::File> out;
-    std::optional<juce::File> json; // bench: the results as JSON, for a later run to compare against
+    std::optional<juce::File> json; // bench, idle: the results as JSON, for a later run to compare against
     juce::String only; // bench: run only the scenarios whose name contains this text
     RenderOptions render;
     bool floatSamples = false;

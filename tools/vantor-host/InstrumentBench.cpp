@@ -1,5 +1,7 @@
 #include "tools/vantor-host/InstrumentBench.h"
 
+#include "tools/vantor-host/RealTimePacer.h"
+
 #include <sys/resource.h>
 #include <thread>
 #include <time.h>
@@ -10,13 +12,6 @@ namespace
 {
 constexpr double settleSeconds = 1.0;
 constexpr double idleSettleSeconds = 4.0;
-
-double threadCpuSeconds() noexcept
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
-}
 
 long threadPageFaults() noexcept
 {
@@ -64,11 +59,11 @@ RenderStats measure (HostedPlugin& plugin, const BenchScenario& scenario, const 
         }
 
         const long faultsBefore = threadPageFaults();
-        const double cpuBefore = threadCpuSeconds();
+        const double cpuBefore = RealTimePacer::threadCpuSeconds();
         const auto before = juce::Time::getHighResolutionTicks();
         processMeasuredBlock (plugin, buffer, midi);
         const double elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - before);
-        const double cpu = threadCpuSeconds() - cpuBefore;
+        const double cpu = RealTimePacer::threadCpuSeconds() - cpuBefore;
         stats.pageFaults += threadPageFaults() - faultsBefore;
 
         stats.processSeconds += elapsed;
@@ -86,6 +81,29 @@ RenderStats measure (HostedPlugin& plugin, const BenchScenario& scenario, const 
             }
     }
     return stats;
+}
+
+double pacedSecondsOf (const RenderOptions& options)
+{
+    return std::min (maxPacedSeconds, options.seconds.value_or (10.0));
+}
+
+// The scenario goes on playing, one block every block duration of wall time.
+RealTimePacer measurePaced (HostedPlugin& plugin, const RenderOptions& options)
+{
+    const int block = juce::jmax (1, options.blockSize);
+    const auto blocks = (int64_t) (pacedSecondsOf (options) * options.sampleRate / block);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    RealTimePacer pacer (block / options.sampleRate);
+    for (int64_t i = 0; i < blocks; ++i)
+        pacer.runBlock (
+            [&]
+            {
+                buffer.clear();
+                processMeasuredBlock (plugin, buffer, midi);
+            });
+    return pacer;
 }
 } // namespace
 
@@ -117,6 +135,9 @@ std::vector<ScenarioResult> runInstrumentBench (const juce::File& pluginFile, co
         if (options.warmupSeconds > 0.0)
             std::this_thread::sleep_for (std::chrono::milliseconds ((int) std::lround (options.warmupSeconds * 1000.0)));
         result.stats = measure (*plugin, scenario, options);
+        const auto paced = measurePaced (*plugin, options);
+        result.pacedCpuPercent = paced.cpuPercent();
+        result.pacedThreadCpuPercent = paced.threadCpuPercent();
         plugin->release();
         results.push_back (std::move (result));
     }
@@ -176,6 +197,8 @@ juce::String instrumentBenchJson (const std::vector<ScenarioResult>& results, co
         object->setProperty ("note_on_block_ms", f.firstBlockMs);
         object->setProperty ("worst_settling_block_ms", f.worstSettlingMs);
         object->setProperty ("applied", r.applied);
+        object->setProperty ("paced_cpu_percent", r.pacedCpuPercent);
+        object->setProperty ("paced_thread_cpu_percent", r.pacedThreadCpuPercent);
         scenarios.add (juce::var (object));
     }
 
@@ -183,6 +206,7 @@ juce::String instrumentBenchJson (const std::vector<ScenarioResult>& results, co
     root->setProperty ("sample_rate", options.sampleRate);
     root->setProperty ("block_size", juce::jmax (1, options.blockSize));
     root->setProperty ("seconds_per_scenario", options.seconds.value_or (10.0));
+    root->setProperty ("paced_seconds", pacedSecondsOf (options));
     root->setProperty ("scenarios", scenarios);
     return juce::JSON::toString (juce::var (root));
 }
@@ -193,13 +217,15 @@ juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, 
     juce::String text;
     text << "sample rate: " << juce::String (options.sampleRate, 0) << " Hz, block size: " << options.blockSize << " ("
          << juce::String (blockSeconds * 1000.0, 3)
-         << " ms), measured: " << juce::String (options.seconds.value_or (10.0), 1) << " s per scenario\n";
+         << " ms), measured: " << juce::String (options.seconds.value_or (10.0), 1) << " s per scenario, then "
+         << juce::String (pacedSecondsOf (options), 1) << " s at real-time pace\n";
     text << juce::String ("scenario").paddedRight (' ', 26) << juce::String ("real-time factor").paddedLeft (' ', 17)
          << juce::String ("cpu %").paddedLeft (' ', 9) << juce::String ("ns/voice-sample").paddedLeft (' ', 17)
          << juce::String ("worst block ms").paddedLeft (' ', 16) << juce::String ("worst/block %").paddedLeft (' ', 15)
          << juce::String ("rms dBFS").paddedLeft (' ', 10) << juce::String ("thread cpu %").paddedLeft (' ', 14)
          << juce::String ("worst cpu ms").paddedLeft (' ', 14) << juce::String ("note-on ms").paddedLeft (' ', 12)
-         << juce::String ("faults").paddedLeft (' ', 8) << "\n";
+         << juce::String ("faults").paddedLeft (' ', 8) << juce::String ("paced cpu %").paddedLeft (' ', 13)
+         << juce::String ("paced thread %").paddedLeft (' ', 16) << "\n";
 
     for (const auto& r : results)
     {
@@ -214,6 +240,8 @@ juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, 
              << juce::String (f.cpuLoad, 3).paddedLeft (' ', 14) << juce::String (f.worstCpuMs, 3).paddedLeft (' ', 14)
              << juce::String (f.firstBlockMs, 3).paddedLeft (' ', 12)
              << juce::String ((juce::int64) r.stats.pageFaults).paddedLeft (' ', 8)
+             << juce::String (r.pacedCpuPercent, 3).paddedLeft (' ', 13)
+             << juce::String (r.pacedThreadCpuPercent, 3).paddedLeft (' ', 16)
              << (r.applied ? "" : "  (the plug-in lacks some of the scenario's parameters)") << "\n";
     }
     return text;

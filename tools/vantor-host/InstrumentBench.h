@@ -12,7 +12,15 @@ struct ScenarioResult
     BenchScenario scenario;
     RenderStats stats; // the measured stretch only
     bool applied = true; // false when the plug-in lacks a parameter the scenario sets
+    // After the measured stretch, blocks at real-time pace (one every block duration, as a host's audio
+    // callback calls): the share of one core in wall time and in the thread's CPU time.
+    double pacedCpuPercent = 0.0;
+    double pacedThreadCpuPercent = 0.0;
 };
+
+// The real-time-paced stretch after each scenario's measured one: at most this long, and never longer
+// than the measured stretch.
+constexpr double maxPacedSeconds = 2.0;
 
 // Runs every instrument scenario on a fresh instance of the plug-in: the scenario's settings and then the
 // extra ones, the warm-up, the held notes, a settling second (four for idle, so that tails run out), then
@@ -23,12 +31,14 @@ std::vector<ScenarioResult> runInstrumentBench (const juce::File& plugin, const 
 
 // One line per scenario: real-time factor, share of one core, nanoseconds per voice-sample, worst block, and
 // the same load and worst block in the rendering thread's CPU time (which a busy machine's preemption does not
-// inflate), the wall time of the block that starts the notes, and the thread's page faults while measuring.
+// inflate), the wall time of the block that starts the notes, the thread's page faults while measuring, and
+// the share of one core at real-time pace.
 juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, const RenderOptions& options);
 
 // The same as a JSON document a later run can be compared against: the settings, then one object per
 // scenario (name, voices, effects, real_time_factor, cpu_percent, ns_per_voice_sample, worst_block_ms,
 // worst_block_percent, rms_dbfs, thread_cpu_percent, worst_block_thread_cpu_ms, page_faults, note_on_block_ms,
-// worst_settling_block_ms, applied).
+// worst_settling_block_ms, applied, paced_cpu_percent, paced_thread_cpu_percent); the settings include
+// paced_seconds.
 juce::String instrumentBenchJson (const std::vector<ScenarioResult>& results, const RenderOptions& options);
 } // namespace vantor::host

@@ -3,6 +3,7 @@
 
 #include "tools/vantor-host/CommandLine.h"
 #include "tools/vantor-host/HostedPlugin.h"
+#include "tools/vantor-host/IdleFootprint.h"
 #include "tools/vantor-host/InstrumentBench.h"
 #include "tools/vantor-host/OfflineRenderer.h"
 #include "tools/vantor-host/PluginReport.h"
@@ -67,6 +68,17 @@ int run (const CommandLine& line)
             return fail (error);
         std::cout << instrumentBenchReport (results, options) << std::flush;
         if (line.json && ! line.json->replaceWithText (instrumentBenchJson (results, options) + "\n"))
+            return fail ("cannot write " + line.json->getFullPathName());
+        return 0;
+    }
+
+    if (line.command == "idle")
+    {
+        const auto footprint = measureIdleFootprint (line.plugin, line.render, error);
+        if (! footprint)
+            return fail (error);
+        std::cout << idleFootprintReport (*footprint) << std::flush;
+        if (line.json && ! line.json->replaceWithText (idleFootprintJson (*footprint) + "\n"))
             return fail ("cannot write " + line.json->getFullPathName());
         return 0;
     }

@@ -1,0 +1,93 @@
+// The threads an instance of the built plug-in adds to its host's process, with no editor open: how many,
+// and that each shows under a name of its own (a name the system refuses leaves the host's name on it).
+
+#include "tests/host/HostedPluginFixture.h"
+#include "tools/vantor-host/ProcessThreads.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <unistd.h>
+
+namespace vantor::test
+{
+namespace
+{
+constexpr std::size_t maxThreadsPerInstance = 4;
+// The name the dummy audio thread gives the system; it appears once the host has been silent for a while.
+constexpr const char* dummyAudioThreadName = "Vantor offline";
+
+juce::String nameOfThisProcess()
+{
+    for (const auto& thread : host::processThreads())
+        if (thread.id == (int) getpid())
+            return thread.name;
+    return {};
+}
+
+// Polls (a condition, not a timing) until the instance's dummy audio thread runs; false after 15 s.
+bool waitForDummyAudioThread (const std::vector<host::ProcessThread>& before)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (15);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        const auto added = host::threadsAddedSince (before, host::processThreads());
+        if (std::any_of (added.begin(), added.end(),
+                         [] (const host::ProcessThread& t) { return t.name == dummyAudioThreadName; }))
+            return true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+    return false;
+}
+
+// The host prepares the instance, sends a few blocks, then goes silent until the instance's stand-in for the
+// audio thread runs; true when it does.
+bool playThenFallSilent (host::HostedPlugin& plugin, const std::vector<host::ProcessThread>& before)
+{
+    plugin.prepare (48000.0, 128, false);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 50; ++i)
+        plugin.process (buffer, midi);
+    return waitForDummyAudioThread (before);
+}
+
+class ThreadFootprint : public ::testing::TestWithParam<BuiltFormat>
+{
+};
+
+TEST_P (ThreadFootprint, AnInstanceAddsAtMostFourThreadsEachUnderItsOwnName)
+{
+    // A first instance brings what the whole process shares; the second shows what each one adds.
+    const auto beforeFirst = host::processThreads();
+    auto first = loadBuiltPlugin (GetParam());
+    ASSERT_NE (first, nullptr);
+    ASSERT_TRUE (playThenFallSilent (*first, beforeFirst));
+
+    const auto before = host::processThreads();
+    auto plugin = loadBuiltPlugin (GetParam());
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (playThenFallSilent (*plugin, before));
+
+    const auto added = host::threadsAddedSince (before, host::processThreads());
+    juce::StringArray names;
+    for (const auto& thread : added)
+        names.add (thread.name);
+    EXPECT_LE (added.size(), maxThreadsPerInstance) << names.joinIntoString (", ").toStdString();
+
+    const auto hostName = nameOfThisProcess();
+    ASSERT_TRUE (hostName.isNotEmpty());
+    for (const auto& thread : added)
+        EXPECT_NE (thread.name, hostName)
+            << "a thread of the instance shows under the host's name: " << names.joinIntoString (", ").toStdString();
+
+    plugin->release();
+    first->release();
+}
+
+VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (ThreadFootprint);
+} // namespace
+} // namespace vantor::test

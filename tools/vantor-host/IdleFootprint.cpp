@@ -1,0 +1,101 @@
+#include "tools/vantor-host/IdleFootprint.h"
+
+#include "tools/vantor-host/HostedPlugin.h"
+
+#include <chrono>
+#include <thread>
+
+namespace vantor::host
+{
+namespace
+{
+// Long enough for a plug-in that watches for missing blocks (about a second) to notice and settle.
+constexpr double silentSettleSeconds = 2.5;
+constexpr double suspendedSettleSeconds = 0.5;
+
+void sleepFor (double seconds)
+{
+    std::this_thread::sleep_for (std::chrono::milliseconds ((int) std::lround (seconds * 1000.0)));
+}
+
+// Settles, then measures the threads added since `before` over `seconds`.
+double measurePhase (const std::vector<ProcessThread>& before, double settleSeconds, double seconds,
+                     std::vector<ProcessThread>& threads, std::vector<double>* perThread = nullptr)
+{
+    sleepFor (settleSeconds);
+    const auto first = processThreads();
+    const auto start = std::chrono::steady_clock::now();
+    sleepFor (seconds);
+    const auto last = processThreads();
+    const double elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    threads = threadsAddedSince (before, last);
+    if (perThread != nullptr)
+        for (const auto& thread : threads)
+            perThread->push_back (cpuPercentBetween ({ thread }, first, last, elapsed));
+    return cpuPercentBetween (threads, first, last, elapsed);
+}
+
+juce::var namesOf (const std::vector<ProcessThread>& threads)
+{
+    juce::Array<juce::var> names;
+    for (const auto& thread : threads)
+        names.add (thread.name);
+    return names;
+}
+} // namespace
+
+std::optional<IdleFootprint> measureIdleFootprint (const juce::File& pluginFile, const RenderOptions& options,
+                                                   juce::String& error)
+{
+    const auto before = processThreads();
+    auto plugin = loadHostedPlugin (pluginFile, error);
+    if (plugin == nullptr)
+        return std::nullopt;
+
+    const int block = juce::jmax (1, options.blockSize);
+    plugin->prepare (options.sampleRate, block, false);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    for (int64_t done = 0; done < (int64_t) options.sampleRate; done += block)
+    {
+        buffer.clear();
+        plugin->process (buffer, midi);
+    }
+
+    IdleFootprint footprint;
+    footprint.seconds = options.seconds.value_or (5.0);
+    footprint.silentCpuPercent = measurePhase (before, silentSettleSeconds, footprint.seconds,
+                                               footprint.threadsWhileSilent, &footprint.threadCpuPercentWhileSilent);
+    plugin->release();
+    footprint.suspendedCpuPercent = measurePhase (before, suspendedSettleSeconds, footprint.seconds,
+                                                  footprint.threadsWhileSuspended);
+    return footprint;
+}
+
+juce::String idleFootprintReport (const IdleFootprint& footprint)
+{
+    juce::String text;
+    text << "measured: " << juce::String (footprint.seconds, 1) << " s per phase, no editor\n";
+    text << "host silent (prepared): " << juce::String (footprint.silentCpuPercent, 4) << " % of one core, "
+         << (int) footprint.threadsWhileSilent.size() << " threads\n";
+    text << "host suspended (released): " << juce::String (footprint.suspendedCpuPercent, 4) << " % of one core, "
+         << (int) footprint.threadsWhileSuspended.size() << " threads\n";
+    text << "threads while silent (% of one core):\n";
+    for (std::size_t i = 0; i < footprint.threadsWhileSilent.size(); ++i)
+        text << "  " << footprint.threadsWhileSilent[i].name.paddedRight (' ', 16)
+             << juce::String (footprint.threadCpuPercentWhileSilent[i], 4) << "\n";
+    return text;
+}
+
+juce::String idleFootprintJson (const IdleFootprint& footprint)
+{
+    auto* root = new juce::DynamicObject();
+    root->setProperty ("seconds", footprint.seconds);
+    root->setProperty ("silent_cpu_percent", footprint.silentCpuPercent);
+    root->setProperty ("suspended_cpu_percent", footprint.suspendedCpuPercent);
+    root->setProperty ("silent_threads", (int) footprint.threadsWhileSilent.size());
+    root->setProperty ("suspended_threads", (int) footprint.threadsWhileSuspended.size());
+    root->setProperty ("thread_names", namesOf (footprint.threadsWhileSilent));
+    return juce::JSON::toString (juce::var (root));
+}
+} // namespace vantor::host
