@@ -34,14 +34,22 @@ void write (const juce::File& file, const void* data, std::size_t size)
         fuzzFailure ("cannot write into the scratch folder");
 }
 
+// A folder of its own below the temporary folder, deleted with its files when the run ends.
+struct ScratchFolder
+{
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getChildFile ("vantor-page-fuzz-" + juce::String ((int) getpid()));
+    ScratchFolder() { folder.createDirectory(); }
+    ~ScratchFolder() { folder.deleteRecursively(); }
+};
+
 // The skin folder every input is read in: an image and an imported definitions file stay there.
 const juce::File& skinFolder()
 {
+    static const ScratchFolder scratch;
     static const juce::File folder = []
     {
-        const auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile ("vantor-page-fuzz-" + juce::String ((int) getpid()));
-        f.createDirectory();
+        const auto& f = scratch.folder;
 
         juce::Image image (juce::Image::RGB, 40, 20, true);
         juce::MemoryOutputStream png;
