@@ -139,7 +139,9 @@ void AudioProcessorEditorSynthWrappers::setScale (float factor)
         pluginModel->getModifiers().initialise (description);
 
     addAndMakeVisible (page->getViewport());
-    setSize (page->getVisibleArea().getWidth(), page->getRequiredHeight() + topBarHeight);
+    const auto [width, height] = EditorScale::editorSize (page->getVisibleArea().getWidth(), page->getRequiredHeight(),
+                                                          topBarHeight);
+    setSize (width, height);
     resized();
 }
 

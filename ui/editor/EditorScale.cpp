@@ -1,5 +1,6 @@
 #include "ui/editor/EditorScale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -24,5 +25,13 @@ juce::String menuText (float factor)
     char text[32];
     std::snprintf (text, sizeof (text), "%.6g", (double) factor * 100.0);
     return juce::String (text) + "%";
+}
+
+std::pair<int, int> editorSize (int pageWidth, int pageHeight, int topBarHeight)
+{
+    // In 64 bits: the sum of a page's height and the top bar must not wrap.
+    const auto height = (juce::int64) std::max (pageHeight, 0) + topBarHeight;
+    return { std::clamp (pageWidth, minimumEditorWidth, maximumEditorExtent),
+             (int) std::clamp<juce::int64> (height, topBarHeight, maximumEditorExtent) };
 }
 } // namespace EditorScale

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <utility>
 
 namespace EditorScale
 {
@@ -14,4 +15,13 @@ float sanitise (double stored);
 
 // The menu text of a factor: "50%" ... "200%".
 juce::String menuText (float factor);
+
+// The editor's window never gets narrower than its top bar needs, nor larger than this either way: a page
+// beyond it scrolls in its viewport.
+inline constexpr int minimumEditorWidth = 400;
+inline constexpr int maximumEditorExtent = 8192;
+
+// The editor's (width, height) for a page of the given visible width and required height under a top
+// bar of `topBarHeight`, within the limits above (a negative page size counts as 0).
+std::pair<int, int> editorSize (int pageWidth, int pageHeight, int topBarHeight);
 } // namespace EditorScale

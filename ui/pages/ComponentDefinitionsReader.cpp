@@ -183,7 +183,12 @@ void load (JsonReader& reader, BoundsData& bounds)
     bounds.boundsType = reader.readEnum<BoundsData::BoundsType> ("boundsType");
 
     if (bounds.boundsType == BoundsData::Relative)
+    {
         bounds.relativeBounds = reader.readText ("relativeBounds");
+
+        if (const auto problem = relativeBoundsProblem (bounds.relativeBounds); problem.isNotEmpty())
+            throw PageDataException ("Component layout refused: " + problem.toStdString());
+    }
     else
         bounds.bounds = reader.readRectangle ("bounds");
 

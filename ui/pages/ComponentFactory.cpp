@@ -39,6 +39,18 @@ ElementMap buildElementMap (const ComponentDataBase& record, const BoundsData& b
     return map;
 }
 
+const DefinitionsMap::mapped_type* definitionToBuild (const DefinitionsMap& definitions, const juce::String& type,
+                                                      const std::vector<juce::String>& path)
+{
+    const auto found = definitions.find (type);
+
+    if (found == definitions.end() || path.size() >= maximumDefinitionDepth
+        || std::find (path.begin(), path.end(), type) != path.end())
+        return nullptr;
+
+    return &found->second;
+}
+
 namespace ComponentCreators
 {
 ActionHandlerList overlayActions (ComponentFactoryContext& context, const TouchOverlayData& record,
@@ -79,15 +91,13 @@ ComponentHolder custom (ComponentFactoryContext& context, const ComponentData& d
                         const BoundsData& bounds)
 {
     const auto& record = std::get<CustomComponentData> (data);
-    const auto found = context.definitions.find (record.type);
     auto& path = context.buildingPath;
+    const auto* found = definitionToBuild (context.definitions, record.type, path);
 
-    // An unknown type, a definition that contains itself, or nesting past the limit: a null component.
-    if (found == context.definitions.end() || path.size() >= maximumDefinitionDepth
-        || std::find (path.begin(), path.end(), record.type) != path.end())
+    if (found == nullptr)
         return null (context, data, remapping, bounds);
 
-    const auto& definition = found->second.first;
+    const auto& definition = found->first;
 
     std::vector<CustomComponent::ActionEntry> actions;
     for (const auto& action : definition.actions)
@@ -165,13 +175,12 @@ void registerAssetsOnPath (AssetMap& assets, const DefinitionsMap& definitions, 
         return;
     }
 
-    const auto found = definitions.find (custom->type);
+    const auto* found = definitionToBuild (definitions, custom->type, path);
 
-    if (found == definitions.end() || path.size() >= maximumDefinitionDepth
-        || std::find (path.begin(), path.end(), custom->type) != path.end())
+    if (found == nullptr)
         return;
 
-    const auto& [definition, definitionFolder] = found->second;
+    const auto& [definition, definitionFolder] = *found;
     assets.registerFilmStrip (1, definition.background.focussedImage, definitionFolder);
     assets.registerFilmStrip (1, definition.background.unfocussedImage, definitionFolder);
 
@@ -180,7 +189,59 @@ void registerAssetsOnPath (AssetMap& assets, const DefinitionsMap& definitions, 
         registerAssetsOnPath (assets, definitions, definitionFolder, child.data, path);
     path.pop_back();
 }
+
+// Walks the tree the factory would build, one step per component, and stops past the limit.
+class ComponentCounter
+{
+public:
+    ComponentCounter (const DefinitionsMap& d, std::size_t l) : definitions (d), limit (l) {}
+
+    std::size_t count (const ComponentData& data)
+    {
+        visit (data);
+        return std::min (counted, limit + 1);
+    }
+
+private:
+    void visit (const ComponentData& data)
+    {
+        if (++counted > limit)
+            return;
+
+        const auto* custom = std::get_if<CustomComponentData> (&data);
+
+        if (custom == nullptr)
+            return;
+
+        const auto* found = definitionToBuild (definitions, custom->type, path);
+
+        if (found == nullptr)
+            return;
+
+        path.push_back (custom->type);
+
+        for (const auto& child : found->first.components)
+        {
+            if (counted > limit)
+                break;
+
+            visit (child.data);
+        }
+
+        path.pop_back();
+    }
+
+    const DefinitionsMap& definitions;
+    const std::size_t limit;
+    std::size_t counted = 0;
+    std::vector<juce::String> path;
+};
 } // namespace
+
+std::size_t countComponents (const DefinitionsMap& definitions, const ComponentData& data, std::size_t limit)
+{
+    return ComponentCounter (definitions, limit).count (data);
+}
 
 const std::array<ComponentCreator, componentAlternativeCount>& componentCreators()
 {

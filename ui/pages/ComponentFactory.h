@@ -26,6 +26,18 @@ struct ComponentFactoryContext
 // Definitions nest at most this deep; anything deeper is built as a null component.
 inline constexpr std::size_t maximumDefinitionDepth = 32;
 
+// The definition (with its folder) that a custom record of `type` builds inside the definitions on `path`;
+// null for an unknown type, a definition that would contain itself, or nesting past the limit, where a
+// null component is built instead.
+const DefinitionsMap::mapped_type* definitionToBuild (const DefinitionsMap& definitions, const juce::String& type,
+                                                      const std::vector<juce::String>& path);
+
+// The components `data` builds: one for a plain record, a custom component's whole tree by the same
+// rules as the factory (unknown types, self-containing definitions and nesting past the limit build one
+// null component). The count stops once it passes `limit` and then returns limit + 1, so that a page
+// whose definitions grow exponentially costs no more than `limit` steps to refuse.
+std::size_t countComponents (const DefinitionsMap& definitions, const ComponentData& data, std::size_t limit);
+
 // Makes the component of one record alternative, already held.
 using ComponentCreator = ComponentHolder (*) (ComponentFactoryContext& context, const ComponentData& data,
                                               const HandleRemapping& remapping, const BoundsData& bounds);

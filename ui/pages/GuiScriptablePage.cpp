@@ -42,6 +42,14 @@ void toggleElement (const ElementPtr& element)
 
 namespace
 {
+// A failure's message, centred in `area` in light text a margin inside its edges.
+void paintMessage (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& message, int maximumLines)
+{
+    g.setColour (juce::Colours::white.withAlpha (0.8f));
+    g.setFont (15.0f);
+    g.drawFittedText (message, area.reduced (20), juce::Justification::centred, maximumLines);
+}
+
 // A tab whose widgets could not be built: its area stays, with the failure's message in it.
 class TabFailureComponent : public ConnectableComponent
 {
@@ -51,12 +59,18 @@ public:
     {
     }
 
-    void paint (juce::Graphics& g) override
-    {
-        g.setColour (juce::Colours::white.withAlpha (0.8f));
-        g.setFont (15.0f);
-        g.drawFittedText (message, getLocalBounds().reduced (20), juce::Justification::centred, 4);
-    }
+    void paint (juce::Graphics& g) override { paintMessage (g, getLocalBounds(), message, 4); }
+
+    const juce::String message;
+};
+
+// Stands in for a page that has no tab to show, with the reason.
+class PageMessageComponent : public juce::Component
+{
+public:
+    explicit PageMessageComponent (juce::String text) : juce::Component ("Page message"), message (std::move (text)) {}
+
+    void paint (juce::Graphics& g) override { paintMessage (g, getLocalBounds(), message, 6); }
 
     const juce::String message;
 };
@@ -139,6 +153,18 @@ GuiScriptablePage::GuiScriptablePage (PageDescription description, NumericDataMo
                                 containers[index] = std::move (container);
                             });
 
+    if (containers.empty())
+    {
+        const auto reason = description.loadError.isNotEmpty() ? description.loadError
+                                                               : juce::String ("The page has no tabs to show.");
+        message = std::make_unique<PageMessageComponent> ("The page could not be loaded:\n" + reason);
+        message->setBounds (0, 0, messageWidth, messageHeight);
+        content->addAndMakeVisible (message.get());
+        runningX = messageWidth;
+        stripHeight = messageHeight;
+        visibleArea = message->getBounds();
+    }
+
     content->setSize (runningX, stripHeight);
 
     if (content->getBounds() == visibleArea)
@@ -160,9 +186,18 @@ GuiScriptablePage::~GuiScriptablePage()
 {
     containers.clear();
     menuHost.reset();
+    message.reset();
     viewport.setViewedComponent (nullptr, false);
     content->setLookAndFeel (nullptr);
     content.reset();
+}
+
+juce::String GuiScriptablePage::getShownMessage() const
+{
+    if (const auto* shown = dynamic_cast<const PageMessageComponent*> (message.get()))
+        return shown->message;
+
+    return {};
 }
 
 int GuiScriptablePage::getRequiredHeight() const

@@ -30,8 +30,14 @@ class GuiScriptablePage : public ActionHandlerFactory
 public:
     static constexpr int scrollBarThickness = 14;
 
+    // The size of the message a page shows when it has no tab to show.
+    static constexpr int messageWidth = 640;
+    static constexpr int messageHeight = 200;
+
     // Builds every tab of `description` (count as in PageDescription::forEachTab). A tab whose widgets
     // cannot be built shows the failure's message instead of its content; the other tabs are unaffected.
+    // A page with no tab to show (its description's load error, or no tabs at all) shows why instead,
+    // at messageWidth x messageHeight.
     GuiScriptablePage (PageDescription description, NumericDataModel<juce::String>& dataModel, int count,
                        ActionHandlerFactory* parentFactory);
     ~GuiScriptablePage() override;
@@ -54,6 +60,9 @@ public:
     // Shows the menus of the page's touch widgets over the visible part of the page.
     TouchMenuOverlayHost& getMenuHost() noexcept { return *menuHost; }
 
+    // The message shown in place of the page's tabs; empty while tabs are shown.
+    juce::String getShownMessage() const;
+
 private:
     ActionHandlerFactory* parentFactory;
     std::unique_ptr<NonScaledComboBoxLookAndFeel> comboBoxLookAndFeel;
@@ -62,4 +71,5 @@ private:
     std::unique_ptr<TouchMenuOverlayHost> menuHost;
     std::map<TabIndex, std::unique_ptr<GuiScriptableContainerComponent>, TabIndexUnsignedOrder> containers;
     juce::Rectangle<int> visibleArea;
+    std::unique_ptr<juce::Component> message;
 };

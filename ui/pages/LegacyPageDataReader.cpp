@@ -8,6 +8,7 @@
 #include "ui/pages/PageExceptions.h"
 #include "ui/pages/PathConfinement.h"
 #include "ui/pages/TextForms.h"
+#include "ui/pages/XmlNesting.h"
 #include "ui/widgets/EditNumberSliderFont.h"
 
 #include <cmath>
@@ -28,36 +29,6 @@ constexpr juce::int64 maximumDocumentSize = 16 * 1024 * 1024;
 int clampToInt (juce::int64 value)
 {
     return (int) std::clamp<juce::int64> (value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-}
-
-// The deepest element nesting the text could hold, counted generously (comments and declarations are
-// not elements; anything else that opens a tag counts), so that the recursive XML parser is never
-// handed a document deep enough to exhaust the stack.
-int nestingDepth (const juce::String& text)
-{
-    int depth = 0, deepest = 0;
-    auto p = text.getCharPointer();
-
-    for (juce::juce_wchar previous = 0; ! p.isEmpty(); previous = *p, ++p)
-    {
-        const auto c = *p;
-
-        if (c == '<')
-        {
-            const auto next = *(p + 1);
-
-            if (next == '/')
-                --depth;
-            else if (next != '!' && next != '?')
-                deepest = std::max (deepest, ++depth);
-        }
-        else if (c == '>' && previous == '/')
-        {
-            --depth;
-        }
-    }
-
-    return deepest;
 }
 
 juce::String childText (const juce::XmlElement& element, const char* tag)
@@ -381,7 +352,9 @@ PageData readLegacyPageData (const juce::File& path, const juce::File& folder)
 
     const auto text = path.loadFileAsString();
 
-    if (nestingDepth (text) > maximumNesting)
+    // The parser recurses once per level of nesting: a document it could not read within the stack is
+    // refused before it sees it.
+    if (const auto depth = xmlElementDepth (text); ! depth.has_value() || *depth > maximumNesting)
         invalid();
 
     const auto document = juce::parseXML (text);

@@ -2,7 +2,10 @@
 
 #include "ui/pages/AssetsCache.h"
 #include "ui/pages/ComponentFactory.h"
+#include "ui/pages/PathConfinement.h"
+#include "shell/locations/ContentFolders.h"
 
+#include <algorithm>
 #include <cmath>
 
 void PageBuilder::loadImports (const juce::File& folder, const std::vector<juce::String>& names, int depth)
@@ -14,7 +17,7 @@ void PageBuilder::loadImports (const juce::File& folder, const std::vector<juce:
     {
         const auto file = folder.getChildFile (name);
 
-        if (! seen.insert (file.getFullPathName()).second)
+        if (! seen.insert (file.getFullPathName()).second || ! isInsideRoots (file))
             continue;
 
         const auto definitions = cache.load (file);
@@ -25,6 +28,25 @@ void PageBuilder::loadImports (const juce::File& folder, const std::vector<juce:
         loaded.push_back (definitions);
         loadImports (definitions->baseFolder, definitions->importFiles, depth + 1);
     }
+}
+
+std::size_t countPageComponents (const PageDescription& description, std::size_t limit)
+{
+    std::size_t components = 0;
+
+    description.forEachTab (-1,
+                            [&] (TabIndex, TabDescription tab)
+                            {
+                                if (tab.hasTabData() && components <= limit)
+                                    components += countComponents (*tab.definitions, ComponentData (tab.rootRecord()),
+                                                                   limit - components);
+                            });
+    return components;
+}
+
+bool PageBuilder::isInsideRoots (const juce::File& file) const
+{
+    return std::any_of (roots.begin(), roots.end(), [&] (const juce::File& root) { return isInsideFolder (root, file); });
 }
 
 PageDescription buildPageDescription (const juce::File& path, float scale)
@@ -40,15 +62,19 @@ PageDescription buildPageDescription (const juce::File& path, float scale)
     auto focusMemories = std::make_shared<FocusMemories>();
     auto localStorage = std::make_shared<SimpleLocalStorage>();
 
-    if (pageData == nullptr)
+    const auto refused = [&] (const juce::String& message)
     {
         PageDescription empty (assetsCache, nullptr, nullptr, nullptr, localStorage, scale);
-        empty.loadError = error.isNotEmpty() ? error : juce::String ("The page could not be read");
+        empty.loadError = message;
         return empty;
-    }
+    };
+
+    if (pageData == nullptr)
+        return refused (error.isNotEmpty() ? error : juce::String ("The page could not be read"));
 
     const auto& own = pageData->componentDefinitions;
-    PageBuilder builder (definitionsCache);
+    // The page's own folder holds its imports; version-1 files name theirs in the pages folder.
+    PageBuilder builder (definitionsCache, { own.baseFolder, getPagesFolder() });
     builder.loadImports (own.baseFolder, own.importFiles);
 
     // The first definition of a name wins: the page data's own, then the imported files in read order.
@@ -60,6 +86,12 @@ PageDescription buildPageDescription (const juce::File& path, float scale)
             definitions->emplace (name, std::make_pair (definition, file->baseFolder));
 
     PageDescription description (assetsCache, pageData, definitions, focusMemories, localStorage, scale);
+
+    // Counted before anything is registered or built: definitions that nest two of the level below at
+    // every level would otherwise build (and register) exponentially many components.
+    if (countPageComponents (description, maximumPageComponents) > maximumPageComponents)
+        return refused ("The page would build more than " + juce::String ((juce::int64) maximumPageComponents)
+                        + " components");
 
     // Every tab gets its focus memory now. Its images are not loaded here: the assets cache keeps them
     // only while a page holds them, so a load started before any editor would be thrown away, and the
@@ -85,8 +117,18 @@ BoundsData TabDescription::rootBounds() const
 
     if (tab != nullptr)
     {
-        bounds.bounds = tab->initialSize.toFloat();
-        const auto f = tab->scale * scale;
+        const auto position = [] (int v) { return std::clamp (v, -maximumTabExtent, maximumTabExtent); };
+        const auto extent = [] (int v) { return std::clamp (v, 0, maximumTabExtent); };
+        const auto& size = tab->initialSize;
+        bounds.bounds = juce::Rectangle<int> (position (size.getX()), position (size.getY()), extent (size.getWidth()),
+                                              extent (size.getHeight()))
+                            .toFloat();
+
+        // A scale that is no positive number (zero, negative, not finite) stays 1, as the file's 0 always has.
+        const auto tabScale = std::isfinite (tab->scale) && tab->scale > 0.0f
+                                  ? std::clamp (tab->scale, minimumTabScale, maximumTabScale)
+                                  : 1.0f;
+        const auto f = tabScale * scale;
 
         if (std::isfinite (f) && f != 1.0f && f != 0.0f)
             bounds.transform = juce::AffineTransform::scale (f);

@@ -41,6 +41,10 @@ struct PageTab
     float scale = 1.0f;
 };
 
+// The components one page may build, the roots of its tabs included: a page beyond it is refused before
+// anything is built (every tab builds at least its root, so a file holding more tabs is refused as read).
+inline constexpr std::size_t maximumPageComponents = 20000;
+
 using ReplacementStrings = std::map<juce::String, std::vector<juce::String>>;
 
 // The contents of a page-data file.

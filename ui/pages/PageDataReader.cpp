@@ -74,6 +74,39 @@ juce::String inlineDefinitionName (const juce::String& tabName)
     return tabName.isEmpty() ? juce::String ("tab") : tabName;
 }
 
+// The names of inline tab definitions: the tab's name with as few "*" appended as make it a name the
+// definitions do not hold yet. Names are only ever added, so the number of stars already found taken for
+// a name is remembered and never tried again: each probe that fails is paid for once, not once per tab.
+// Every name is as long as the stars it needs, so a page that needs more than maximumStars for one name
+// is refused: thousands of tabs of one name would otherwise make names thousands of characters long.
+class InlineDefinitionNames
+{
+public:
+    static constexpr int maximumStars = 256;
+
+    explicit InlineDefinitionNames (const CustomComponentDefinitionMap& d) : definitions (d) {}
+
+    juce::String unusedName (const juce::String& base)
+    {
+        auto& stars = starsTaken[base];
+        auto name = base + juce::String::repeatedString ("*", stars);
+
+        while (definitions.count (name) != 0)
+        {
+            if (++stars > maximumStars)
+                throw PageDataException ("The page holds more than " + std::to_string (maximumStars)
+                                         + " inline tabs of one name");
+            name << "*";
+        }
+
+        return name;
+    }
+
+private:
+    const CustomComponentDefinitionMap& definitions;
+    std::map<juce::String, int> starsTaken;
+};
+
 void readPageDataObject (JsonReader& r, PageData& page)
 {
     checkVersionIsOne (r.readVersion ("version"));
@@ -89,19 +122,24 @@ void readPageDataObject (JsonReader& r, PageData& page)
                   });
 
     std::vector<TabRecord> tabs;
-    r.readArray ("tabs", [&] { r.readObjectElement ([&] { tabs.push_back (readTab (r)); }); });
+    r.readArray ("tabs",
+                 [&]
+                 {
+                     if (tabs.size() >= maximumPageComponents)
+                         throw PageDataException ("The page holds more than " + std::to_string (maximumPageComponents)
+                                                  + " tabs");
+
+                     r.readObjectElement ([&] { tabs.push_back (readTab (r)); });
+                 });
 
     auto& definitions = page.componentDefinitions.localComponentDefinitions;
+    InlineDefinitionNames names (definitions);
 
     for (auto& record : tabs)
     {
         if (record.version <= 1)
         {
-            auto name = inlineDefinitionName (record.tab.tabName);
-
-            while (definitions.count (name) != 0)
-                name << "*";
-
+            const auto name = names.unusedName (inlineDefinitionName (record.tab.tabName));
             definitions.insert_or_assign (name, std::move (record.inlineDefinition));
             record.tab.componentName = name;
         }

@@ -32,6 +32,12 @@ using DefinitionsMap =
     std::map<juce::String, std::pair<CustomComponentDefinition, juce::File>, JuceStringCompareNaturalWithTieBreak>;
 using FocusMemories = std::map<TabIndex, FocusMemory, TabIndexUnsignedOrder>;
 
+// What a tab's root may take from the page file: a position and size within this many pixels, and a
+// tab scale within this range (a scale that is not a positive number is taken as 1).
+inline constexpr int maximumTabExtent = 8192;
+inline constexpr float minimumTabScale = 0.25f;
+inline constexpr float maximumTabScale = 4.0f;
+
 // One tab's view of a page description.
 struct TabDescription
 {
@@ -52,6 +58,7 @@ struct TabDescription
 
     // The tab root's layout: the tab's initial size, its children may take focus, and the tab scale
     // times the description's scale as its transform (the identity for 1, 0 or a non-finite product).
+    // Position and size are clamped to maximumTabExtent, the tab scale to the tab scale range.
     BoundsData rootBounds() const;
 
     // Registers every image and film strip reachable from the tab's root record.

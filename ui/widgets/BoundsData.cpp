@@ -1,5 +1,6 @@
 #include "ui/widgets/BoundsData.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool BoundsData::operator== (const BoundsData& other) const
@@ -8,6 +9,38 @@ bool BoundsData::operator== (const BoundsData& other) const
            && whenVisible == other.whenVisible && boundsType == other.boundsType
            && additionalInvalidatingHandles == other.additionalInvalidatingHandles && bounds == other.bounds
            && relativeBounds == other.relativeBounds && transform == other.transform;
+}
+
+juce::String relativeBoundsProblem (const juce::String& text)
+{
+    if (text.length() > maximumRelativeBoundsLength)
+        return "relative bounds longer than " + juce::String (maximumRelativeBoundsLength) + " characters";
+
+    int depth = 0, operators = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        switch (*p)
+        {
+            case '(':
+                if (++depth > maximumRelativeBoundsNesting)
+                    return "relative bounds nested deeper than " + juce::String (maximumRelativeBoundsNesting);
+                break;
+            case ')': depth = std::max (0, depth - 1); break;
+            case '+':
+            case '-':
+            case '*':
+            case '/':
+            case '.':
+                if (++operators > maximumRelativeBoundsOperators)
+                    return "relative bounds with more than " + juce::String (maximumRelativeBoundsOperators)
+                           + " operators";
+                break;
+            default: break;
+        }
+    }
+
+    return {};
 }
 
 namespace

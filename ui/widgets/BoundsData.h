@@ -59,6 +59,16 @@ const EnumNameTable& enumNames<BoundsData::WhenVisible>();
 template <>
 const EnumNameTable& enumNames<BoundsData::BoundsType>();
 
+// Relative bounds texts the expression parser may be handed. Its recursion grows with the nesting of
+// parentheses and with chains of signs and dots, and the depth of the expression it builds with the
+// number of operators: all three are bounded before a text reaches it.
+inline constexpr int maximumRelativeBoundsLength = 1024;
+inline constexpr int maximumRelativeBoundsNesting = 16;
+inline constexpr int maximumRelativeBoundsOperators = 128;
+
+// Empty when `text` is within the limits above; otherwise what is wrong with it.
+juce::String relativeBoundsProblem (const juce::String& text);
+
 // Pixel coordinates that page data may place a component at: plus or minus 2^24.
 inline constexpr float maximumPixelCoordinate = 16777216.0f;
 

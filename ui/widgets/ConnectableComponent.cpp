@@ -3,9 +3,13 @@
 namespace
 {
 // The four expressions "left, top, right, bottom", or nothing when any of them does not parse (JUCE's own
-// text constructor keeps unparsable expressions, which then cannot be evaluated).
+// text constructor keeps unparsable expressions, which then cannot be evaluated) or the text is beyond
+// what the parser may be handed.
 std::optional<juce::RelativeRectangle> parseRelativeRectangle (const juce::String& text)
 {
+    if (relativeBoundsProblem (text).isNotEmpty())
+        return std::nullopt;
+
     auto p = text.getCharPointer();
     juce::RelativeCoordinate coordinates[4];
 

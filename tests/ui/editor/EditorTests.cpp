@@ -1,4 +1,6 @@
 #include "tests/support/MessagePump.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/pages/HostilePages.h"
 #include "ui/editor/AudioProcessorEditorSynthWrappers.h"
 #include "ui/editor/EditorScale.h"
 #include "ui/lookandfeel/Palette.h"
@@ -170,6 +172,70 @@ TEST_F (Editor, ShippedPageAtEveryMenuScaleWithItsTopBar)
 
             writeArtefact ("editor-100.png", image);
         }
+    }
+}
+
+TEST_F (Editor, ABrokenPageOpensAReadableEditorThatSaysWhy)
+{
+    using namespace vantor::test::hostile;
+    TempFolder skin;
+
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+    };
+    const std::vector<Case> cases {
+        { "a file that is no JSON", "{ not json" },
+        { "40,000 nested parentheses",
+          PageJson::pageDataFileText (pageWith (relativeLayout (nestedParentheses (40000)))) },
+        { "31 levels of two", PageJson::pageDataFileText (pageWith (doublingDefinitions (31))) },
+        { "no tabs", PageJson::pageDataFileText (PageData()) },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = skin.file ("GUI-Popout.json");
+        ASSERT_TRUE (file.replaceWithText (c.text));
+        description = buildPageDescription (file, 1.0f);
+
+        const auto editor = open();
+        EXPECT_EQ (editor->getWidth(), GuiScriptablePage::messageWidth) << c.what;
+        EXPECT_EQ (editor->getHeight(), GuiScriptablePage::messageHeight + 35) << c.what;
+        EXPECT_TRUE (editor->getPage()->getShownMessage().startsWith ("The page could not be loaded:")) << c.what;
+        EXPECT_TRUE (editor->getPage()->getShownMessage().contains (description.loadError)) << c.what;
+    }
+}
+
+TEST_F (Editor, PageSizesAndScalesFromTheFileStayWithinAWindowsReach)
+{
+    using namespace vantor::test::hostile;
+    TempFolder skin;
+
+    // A 2^24 pixel page made a window of that size; a tab scale of 1e30 wrapped the editor's height.
+    struct Case
+    {
+        const char* what;
+        juce::Rectangle<int> size;
+        float tabScale;
+        int width, height;
+    };
+    for (const auto& c : {
+             Case { "a page of 2^24 pixels", { 0, 0, 16777216, 16777216 }, 1.0f, 8192, 8192 },
+             Case { "a tab scale of 1e30", { 0, 0, 1280, 628 }, 1.0e30f, 5120, 2512 + 35 },
+             Case { "a tab scale of 1e-30", { 0, 0, 1280, 628 }, 1.0e-30f, 400, 157 + 35 },
+             Case { "an empty tab", { 0, 0, 10, 0 }, 1.0f, 400, 35 },
+         })
+    {
+        const auto file = skin.file ("GUI-Popout.json");
+        ASSERT_TRUE (
+            file.replaceWithText (PageJson::pageDataFileText (pageWith ({ { "Main", {} } }, c.size, c.tabScale))));
+        description = buildPageDescription (file, 1.0f);
+        ASSERT_NE (description.getPageData(), nullptr) << description.loadError;
+
+        const auto editor = open();
+        EXPECT_EQ (editor->getWidth(), c.width) << c.what;
+        EXPECT_EQ (editor->getHeight(), c.height) << c.what;
     }
 }
 

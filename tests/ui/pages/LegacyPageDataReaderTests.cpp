@@ -1,6 +1,9 @@
 #include "PageFileFixture.h"
 
 #include "ui/lookandfeel/Fonts.h"
+#include "ui/pages/XmlNesting.h"
+
+#include <optional>
 
 using namespace vantor::test;
 using namespace PageJson;
@@ -67,6 +70,90 @@ TEST_F (LegacyPageDataReader, DeeplyNestedDocumentsAreRefusedBeforeParsing)
 
     EXPECT_EQ (failureOf ([&] { readLegacyPageData (write ("deep.xml", juce::String (text)), folder.path()); }),
                "XML file is invalid");
+}
+
+TEST_F (LegacyPageDataReader, NestingHiddenFromASimpleTagCountIsStillRefused)
+{
+    const auto levels = [] (const std::string& level)
+    {
+        std::string text;
+        for (int i = 0; i < 50000; ++i)
+            text += level;
+        return text;
+    };
+
+    // Each level opens an element the parser recurses into, while a count of "<" against "</" and "/>"
+    // sees every level closed again.
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Case> cases {
+        { "a quoted \"/>\" in every tag", levels ("<a x=\"/>\">") },
+        { "a comment holding \"/>\"", levels ("<a><!-- /> -->") },
+        { "a CDATA section holding \"/>\"", levels ("<a><![CDATA[ /> ]]>") },
+        { "a processing instruction holding \"/>\"", levels ("<a><?p /> ?>") },
+        { "a comment between attributes", levels ("<a <!-- /> --> >") },
+        { "a closing tag the parser reads as part of a reference", "<r>" + levels ("<a>&q</a>;") },
+        { "a document type declaration", "<!DOCTYPE r [<!ENTITY e \"&e;\">]><r>&e;</r>" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (failureOf ([&] { readLegacyPageData (write ("deep.xml", juce::String (c.text)), folder.path()); }),
+                   "XML file is invalid")
+            << c.what;
+}
+
+TEST_F (LegacyPageDataReader, CommentsSectionsInstructionsAndQuotedMarkupAreRead)
+{
+    const auto text = "<?xml version=\"1.0\"?>\n<!-- written /> by hand -->\n<Page note='a > b /> c'><?editor x/>?>"
+                      "<Panels><!-- <Panel> -->"
+                      + panel ("number=\"1\" name=\"A &amp; B &#65;&#x42;\"", "<![CDATA[</Panel> />]]>")
+                      + "</Panels></Page>";
+    const auto page = readLegacyPageData (write ("page.xml", text), folder.path());
+    ASSERT_EQ (page.tabs.size(), 1u);
+    EXPECT_EQ (page.tabs.begin()->second.tabName, "A & B AB");
+}
+
+TEST (XmlElementDepth, FollowsTheDocumentAsTheParserReadsIt)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<int> depth;
+    };
+
+    for (const auto& c : {
+             Case { "", 0 },
+             Case { "no markup", 0 },
+             Case { "<a/>", 1 },
+             Case { "<a><b/><c x='>'><d/></c></a>", 3 },
+             Case { "<a x=\"/>\"><b/></a>", 2 },
+             Case { "< a>< b/></a>", 2 },
+             Case { "<a></a><b><c><d>", 1 }, // the parser reads the root element only
+             Case { "<a><!-- </a> --><b/></a>", 2 },
+             Case { "<a><!--></a>-->", std::nullopt }, // the comment only ends at the second "-->"
+             Case { "<a><![CDATA[<b><c>]]></a>", 1 },
+             Case { "<a>&lt;&GT;&#65;&#x41;</a>", 1 },
+             Case { "<a>&unknown;</a>", std::nullopt },
+             Case { "<a>&#x123456789;</a>", std::nullopt },
+             Case { "<a x=y/>", std::nullopt },
+             Case { "<a x/>", std::nullopt },
+             Case { "<a x='1/>", std::nullopt },
+             Case { "<a><b></b>", std::nullopt },
+             Case { "<a><!ELEMENT b></a>", std::nullopt },
+             Case { "<!DOCTYPE a><a/>", std::nullopt },
+             Case { "<?xml version='1.0'?><!-- c --><a><?p?></a>", 1 },
+         })
+        EXPECT_EQ (xmlElementDepth (juce::String::fromUTF8 (c.text)), c.depth) << c.text;
+
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 300; ++i)
+        deep += "</a>";
+    EXPECT_EQ (xmlElementDepth (juce::String (deep)), 300);
 }
 
 TEST_F (LegacyPageDataReader, PanelNumbersAndSubNumbers)

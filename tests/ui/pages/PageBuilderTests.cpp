@@ -1,3 +1,4 @@
+#include "HostilePages.h"
 #include "PageFileFixture.h"
 
 #include "resources/generator/PageJson.h"
@@ -12,6 +13,7 @@
 #include <map>
 
 using namespace vantor::test;
+using namespace vantor::test::hostile;
 using namespace PageJson;
 
 namespace
@@ -85,6 +87,14 @@ struct PageBuilding : PageFileFixture
         return buildPageDescription (write ("GUI-Popout.json", pageDataFileText (page)), scale);
     }
 };
+
+std::size_t componentsIn (const ComponentHolder& holder)
+{
+    std::size_t count = 1;
+    for (const auto& child : holder.getChildren())
+        count += componentsIn (child);
+    return count;
+}
 } // namespace
 
 TEST_F (PageBuilding, ImportCyclesEndAndEveryFileIsReadOnce)
@@ -95,7 +105,7 @@ TEST_F (PageBuilding, ImportCyclesEndAndEveryFileIsReadOnce)
     write ("c.json", definitionsFileText (importing ({}, { { "WrongC", {} } })));
 
     UncachedFileCache<ComponentDefinitions> cache;
-    PageBuilder builder (cache);
+    PageBuilder builder (cache, { folder.path() });
     builder.loadImports (folder.path(), { "a.json", "missing.json", "sub/b.json" });
 
     std::vector<juce::String> read;
@@ -126,10 +136,18 @@ TEST_F (PageBuilding, UnreadablePageGivesAnEmptyDescriptionWithItsError)
     EXPECT_EQ (description.getPageData(), nullptr);
     EXPECT_TRUE (description.loadError.isNotEmpty());
 
+    // The page says why it is empty, at a size it can be read at.
     GuiScriptablePage pageFromNothing (description, model, -1, nullptr);
     EXPECT_TRUE (pageFromNothing.getContainers().empty());
-    EXPECT_EQ (pageFromNothing.getVisibleArea(), juce::Rectangle<int>());
-    EXPECT_EQ (pageFromNothing.getRequiredHeight(), 0);
+    EXPECT_TRUE (pageFromNothing.getShownMessage().contains (description.loadError));
+    EXPECT_EQ (pageFromNothing.getVisibleArea(),
+               juce::Rectangle<int> (0, 0, GuiScriptablePage::messageWidth, GuiScriptablePage::messageHeight));
+    EXPECT_EQ (pageFromNothing.getRequiredHeight(), GuiScriptablePage::messageHeight);
+
+    const auto noTabs = buildPage (PageData());
+    ASSERT_NE (noTabs.getPageData(), nullptr);
+    GuiScriptablePage empty (noTabs, model, -1, nullptr);
+    EXPECT_EQ (empty.getShownMessage(), "The page could not be loaded:\nThe page has no tabs to show.");
 }
 
 TEST_F (PageBuilding, TabRootScaleIsTabScaleTimesPageScale)
@@ -328,4 +346,170 @@ TEST_F (PageBuilding, AnEnvelopeOverlayRecordBuildsTheEnvelopeOverlayOverItsElem
 
     model.elements.at ("Amp/Sustain")->setValue (1.0);
     EXPECT_EQ (overlay->getEnvelopeOverlay().getField (EnvelopeOverlayField::sustain).value.get(), 127);
+}
+
+TEST_F (PageBuilding, HostilePagesAreRefusedWithTheirReasonAndNothingIsBuilt)
+{
+    // Every tab builds at least its root: 10,001 tabs of two components each are over the limit together.
+    auto manyTabs = pageWith ({ { "Main", containing ({ child (TouchConnectableFocusComponentData()) }) } });
+    for (int i = 1; i <= 10000; ++i)
+        manyTabs.tabs[{ i, 0 }] = manyTabs.tabs.at ({ 0, 0 });
+
+    auto tooManyTabs = manyTabs;
+    for (int i = 10001; i <= 20000; ++i)
+        tooManyTabs.tabs[{ i, 0 }] = tooManyTabs.tabs.at ({ 0, 0 });
+
+    struct Case
+    {
+        const char* what;
+        PageData page;
+        const char* reason;
+    };
+
+    const std::vector<Case> cases {
+        { "40,000 nested parentheses (80 KB)", pageWith (relativeLayout (nestedParentheses (40000))),
+          "relative bounds longer than 1024 characters" },
+        { "a sum of 100,000 terms", pageWith (relativeLayout (longSum (100000))),
+          "relative bounds longer than 1024 characters" },
+        { "17 nested parentheses", pageWith (relativeLayout (nestedParentheses (17))),
+          "relative bounds nested deeper than 16" },
+        { "a sum of 130 terms", pageWith (relativeLayout (longSum (130))),
+          "relative bounds with more than 128 operators" },
+        { "31 levels of two (2^32 components)", pageWith (doublingDefinitions (31)),
+          "The page would build more than 20000 components" },
+        { "15 levels of two (65,536 components)", pageWith (doublingDefinitions (15)),
+          "The page would build more than 20000 components" },
+        { "10,001 tabs of two components", manyTabs, "The page would build more than 20000 components" },
+        { "20,001 tabs", tooManyTabs, "The page holds more than 20000 tabs" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto description = buildPage (c.page);
+        EXPECT_EQ (description.getPageData(), nullptr) << c.what;
+        EXPECT_TRUE (description.loadError.contains (c.reason)) << c.what << ": " << description.loadError;
+
+        GuiScriptablePage built (description, model, -1, nullptr);
+        EXPECT_TRUE (built.getContainers().empty()) << c.what;
+        EXPECT_TRUE (built.getShownMessage().contains (c.reason)) << c.what;
+    }
+
+    EXPECT_TRUE (model.asked.empty()) << "no widget was built";
+}
+
+TEST_F (PageBuilding, LayoutsAndTreesWithinTheLimitsAreBuilt)
+{
+    struct Case
+    {
+        const char* what;
+        PageData page;
+        std::size_t components;
+    };
+
+    const std::vector<Case> cases {
+        { "16 nested parentheses", pageWith (relativeLayout (nestedParentheses (16))), 2 },
+        { "a sum of 129 terms", pageWith (relativeLayout (longSum (129))), 2 },
+        { "10 levels of two", pageWith (doublingDefinitions (10)), 2048 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto description = buildPage (c.page);
+        ASSERT_NE (description.getPageData(), nullptr) << c.what << ": " << description.loadError;
+        EXPECT_EQ (countPageComponents (description, maximumPageComponents), c.components) << c.what;
+
+        GuiScriptablePage built (description, model, -1, nullptr);
+        ASSERT_EQ (built.getContainers().size(), 1u) << c.what;
+        EXPECT_EQ (componentsIn (built.getContainers().begin()->second->getRoot()), c.components) << c.what;
+        EXPECT_TRUE (built.getShownMessage().isEmpty());
+    }
+}
+
+TEST_F (PageBuilding, TheCountFollowsTheFactoryAndStopsOnePastItsLimit)
+{
+    DefinitionsMap definitions;
+    for (auto& [name, definition] : doublingDefinitions (4))
+        definitions[name] = { definition, folder.path() };
+
+    // A definition that contains itself, one nested 40 deep and an unknown type each build one null component.
+    definitions["Loop"] = { containing ({ child (CustomComponentData ("Loop")), child (CustomComponentData ("Main")) }),
+                            folder.path() };
+    for (int i = 0; i < 40; ++i)
+        definitions["Deep" + juce::String (i)] = { containing (
+                                                       { child (CustomComponentData ("Deep" + juce::String (i + 1))),
+                                                         child (CustomComponentData ("Unknown")) }),
+                                                   folder.path() };
+
+    PageAssets assets (std::make_shared<AssetsCache>());
+    NullOverlaySupport overlays;
+
+    for (const auto* root : { "Main", "Loop", "Deep0", "Unknown" })
+    {
+        const auto holder = createComponent (model, throwing, definitions, assets, CustomComponentData (root),
+                                             BoundsData(), overlays);
+        EXPECT_EQ (countComponents (definitions, CustomComponentData (root), 100000), componentsIn (holder)) << root;
+    }
+
+    EXPECT_EQ (countComponents (definitions, CustomComponentData ("Main"), 1 + 1 + 2 + 4 + 8 + 16), 32u);
+    EXPECT_EQ (countComponents (definitions, CustomComponentData ("Main"), 31), 32u);
+    EXPECT_EQ (countComponents (definitions, CustomComponentData ("Main"), 10), 11u);
+
+    // 2^33 components: the count takes at most limit + 1 steps.
+    DefinitionsMap huge;
+    for (auto& [name, definition] : doublingDefinitions (31))
+        huge[name] = { definition, folder.path() };
+    EXPECT_EQ (countComponents (huge, CustomComponentData ("Main"), maximumPageComponents), maximumPageComponents + 1);
+}
+
+TEST_F (PageBuilding, TabRootSizeAndScaleStayInASaneRange)
+{
+    struct Case
+    {
+        juce::Rectangle<int> size;
+        float tabScale;
+        juce::Rectangle<float> bounds;
+        float factor; // 1: no transform
+    };
+
+    constexpr int huge = 16777216;
+    for (const auto& c : {
+             Case { { 0, 0, 1280, 628 }, 1.0f, { 0, 0, 1280, 628 }, 1.0f },
+             Case { { 0, 0, huge, huge }, 1.0f, { 0, 0, 8192, 8192 }, 1.0f },
+             Case { { -huge, huge, -5, 10 }, 1.0f, { -8192, 8192, 0, 10 }, 1.0f },
+             Case { { 0, 0, 1280, 628 }, 1.0e30f, { 0, 0, 1280, 628 }, 4.0f },
+             Case { { 0, 0, 1280, 628 }, 1.0e-30f, { 0, 0, 1280, 628 }, 0.25f },
+             Case { { 0, 0, 1280, 628 }, -2.0f, { 0, 0, 1280, 628 }, 1.0f },
+             Case { { 0, 0, 1280, 628 }, std::numeric_limits<float>::infinity(), { 0, 0, 1280, 628 }, 1.0f },
+         })
+    {
+        TabDescription tab;
+        tab.tab = std::make_shared<PageTab> (PageTab { "Main", c.size, {}, "Main", c.tabScale });
+        tab.scale = 1.0f;
+        const auto bounds = tab.rootBounds();
+        EXPECT_EQ (bounds.bounds, c.bounds) << c.size.toString() << " at " << c.tabScale;
+        EXPECT_EQ (bounds.transform.mat00, c.factor) << c.tabScale;
+    }
+}
+
+TEST_F (PageBuilding, ImportsThatLinksLeadOutOfTheSkinFolderAreRefused)
+{
+    TempFolder outside;
+    ASSERT_TRUE (outside.file ("defs.json").replaceWithText (definitionsFileText (importing ({}, { { "Outside", {} } }))));
+    write ("skin/inside.json", definitionsFileText (importing ({}, { { "Inside", {} } })));
+    ASSERT_TRUE (outside.file ("defs.json").createSymbolicLink (folder.file ("skin/link.json"), true));
+    ASSERT_TRUE (outside.path().createSymbolicLink (folder.file ("skin/linked"), true));
+
+    auto page = onePage ("Main");
+    page.componentDefinitions.importFiles = { "inside.json", "link.json", "linked/defs.json" };
+    const auto description = buildPageDescription (write ("skin/GUI-Popout.json", pageDataFileText (page)), 1.0f);
+
+    ASSERT_NE (description.getDefinitions(), nullptr) << description.loadError;
+    EXPECT_EQ (description.getDefinitions()->count ("Inside"), 1u);
+    EXPECT_EQ (description.getDefinitions()->count ("Outside"), 0u);
+
+    // The same file reached without a link is read.
+    UncachedFileCache<ComponentDefinitions> cache;
+    PageBuilder unconfined (cache, { outside.path() });
+    unconfined.loadImports (outside.path(), { "defs.json" });
+    EXPECT_EQ (unconfined.getLoadedFiles().size(), 1u);
 }

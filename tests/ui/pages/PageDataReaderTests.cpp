@@ -119,6 +119,34 @@ TEST_F (PageDataReader, InlineTabDefinitionsAreNamedWithoutClashing)
     EXPECT_EQ (read.componentDefinitions.localComponentDefinitions.size(), 5u);
 }
 
+TEST_F (PageDataReader, ManyInlineTabsOfOneNameAreNamedInOnePassUpToALimit)
+{
+    // Named by trying "Panel", "Panel*", ... from the start for every tab, 2,000 tabs took minutes.
+    const auto pageOf = [] (int sameNamed)
+    {
+        auto page = pageObject();
+        juce::Array<juce::var> tabs;
+        for (int i = 0; i < 8; ++i)
+            tabs.add (inlineTab (("Base" + std::to_string (i)).c_str(), 1000 + i));
+        for (int i = 0; i < sameNamed; ++i)
+            tabs.add (inlineTab ("Panel", i));
+        tabs.add (inlineTab ("Panel*", sameNamed)); // a name other tabs already took moves on by a star
+        page.getDynamicObject()->setProperty ("tabs", tabs);
+        return pageText (page);
+    };
+
+    const auto read = readPage (pageOf (256));
+    ASSERT_EQ (read.tabs.size(), 8u + 257u);
+    for (const int i : { 0, 1, 2, 128, 255 })
+        EXPECT_EQ (read.tabs.at ({ i, 0 }).componentName, "Panel" + juce::String::repeatedString ("*", i)) << i;
+    EXPECT_EQ (read.tabs.at ({ 256, 0 }).componentName, "Panel" + juce::String::repeatedString ("*", 256));
+    EXPECT_EQ (read.tabs.at ({ 1000, 0 }).componentName, "Base0");
+    EXPECT_EQ (read.componentDefinitions.localComponentDefinitions.size(), 8u + 257u);
+
+    // Names beyond 256 stars are refused: 2,000 tabs of one name made names 2,000 characters long.
+    EXPECT_EQ (failureOf ([&] { readPage (pageOf (2000)); }), "The page holds more than 256 inline tabs of one name");
+}
+
 TEST_F (PageDataReader, TabVersionsAndDuplicates)
 {
     const auto tabWith = [] (const char* text)

@@ -149,6 +149,48 @@ TEST (ConnectableComponent, LayoutByBoundsType)
     EXPECT_EQ (broken.getBounds(), juce::Rectangle<int> (1, 2, 3, 4));
 }
 
+TEST (ConnectableComponent, RelativeBoundsBeyondTheParserLimitsAreNeverParsed)
+{
+    const auto repeated = [] (const char* text, int times)
+    {
+        std::string result;
+        for (int i = 0; i < times; ++i)
+            result += text;
+        return result;
+    };
+    const auto nested = [&] (int depth) { return juce::String (repeated ("(", depth) + "20" + repeated (")", depth)); };
+    const auto sum = [&] (int terms) { return juce::String ("20" + repeated ("+0", terms - 1)); };
+
+    // The parser recursed once per parenthesis and the expression it built was as deep as the sum was
+    // long: 40,000 parentheses or 100,000 terms overflowed the stack.
+    struct Case
+    {
+        juce::String left;
+        bool parsed;
+    };
+    for (const auto& c :
+         { Case { nested (40000), false }, Case { sum (100000), false }, Case { nested (16), true },
+           Case { nested (17), false }, Case { sum (129), true }, Case { sum (130), false },
+           Case { "20" + juce::String::repeatedString (" ", 1024), false }, Case { "parent.left + 20", true } })
+    {
+        const auto text = c.left + ", 10, 100, 50";
+        EXPECT_EQ (relativeBoundsProblem (text).isEmpty(), c.parsed) << text.length();
+
+        auto relative = layout();
+        relative.boundsType = BoundsData::Relative;
+        relative.relativeBounds = text;
+
+        juce::Component parent;
+        parent.setSize (200, 200);
+        ConnectableComponent component ("r", {}, relative);
+        component.setBounds (1, 2, 3, 4);
+        parent.addChildComponent (component);
+        EXPECT_EQ (component.getBounds(),
+                   c.parsed ? juce::Rectangle<int> (20, 10, 80, 40) : juce::Rectangle<int> (1, 2, 3, 4))
+            << text.length();
+    }
+}
+
 TEST (ConnectableComponent, NonFiniteBoundsKeepTheBoundsAndHugeOnesAreClamped)
 {
     juce::Component parent;
