@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/AudioThreadWatchdog.h"
-#include "runtime/OsThreadName.h"
+#include "platform/OsThreadName.h"
 #include "runtime/PerThreadQueues.h"
 
 #include <juce_core/juce_core.h>

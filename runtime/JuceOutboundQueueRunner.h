@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/OsThreadName.h"
+#include "platform/OsThreadName.h"
 #include "runtime/PerThreadQueues.h"
 #include "runtime/ThreadEnqueuer.h"
 #include "runtime/WaitableTimer.h"

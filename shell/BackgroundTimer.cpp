@@ -1,6 +1,6 @@
 #include "shell/BackgroundTimer.h"
 
-#include "runtime/OsThreadName.h"
+#include "platform/OsThreadName.h"
 
 BackgroundTimer::BackgroundTimer (const juce::String& threadName, Priority threadPriority, const char* osThreadName)
     : juce::Thread (threadName), priority (threadPriority), osName (osThreadName)

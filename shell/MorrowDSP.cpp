@@ -5,7 +5,7 @@
 #include "shell/MorrowEngineBridge.h"
 #include "shell/locations/ContentLocations.h"
 
-#include "runtime/OsThreadName.h"
+#include "platform/OsThreadName.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "shell/locations/CheckForUpdates.h"
 
-#include "runtime/OsThreadName.h"
+#include "platform/OsThreadName.h"
 
 #include <sstream>
 

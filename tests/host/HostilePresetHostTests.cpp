@@ -34,7 +34,12 @@ TEST_P (HostilePresetHostTest, SelectingAPresetTheParserCouldNotFinishReturnsAnd
     const ScopedEnvironmentVariable homeVariable ("HOME", home.path().getFullPathName().toStdString());
     plugin = loadBuiltPlugin (GetParam()); // program 0 is selected while the instance is built
     ASSERT_NE (plugin, nullptr);
-    ASSERT_EQ (plugin->numPrograms(), 2) << "both files are listed as programs";
+    // The two user files are listed after the factory set, under "User".
+    std::vector<int> hostile;
+    for (int i = 0; i < plugin->numPrograms(); ++i)
+        if (const auto name = plugin->programName (i); name.endsWith (" - A") || name.endsWith (" - B"))
+            hostile.push_back (i);
+    ASSERT_EQ (hostile.size(), 2u) << "both files are listed as programs";
     const auto values = [this]
     {
         std::vector<float> v;
@@ -44,7 +49,7 @@ TEST_P (HostilePresetHostTest, SelectingAPresetTheParserCouldNotFinishReturnsAnd
     };
     const auto before = values();
 
-    for (const int program : { 1, 0, 1 })
+    for (const int program : { hostile[1], hostile[0], hostile[1] })
     {
         plugin->selectProgram (program);
         EXPECT_EQ (values(), before) << "program " << program << " changed parameter values";
