@@ -2,6 +2,8 @@
 // that neither blasts nor lingers.
 #include "tests/dsp/effects/EffectRows.h"
 
+#include "dsp/common/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -77,6 +79,9 @@ TEST_P (EffectMeasures, ParameterStepsNeitherClickNorOvershoot)
             {
                 if (isOpenStep (row.id, index, from, to))
                     continue;
+                // Effects that draw random numbers (Timbre's vinyl and flutter) play the same sequence in every
+                // run, so that a step is measured alike each time.
+                seedRandom (0x2545f491u);
                 const auto m = measureStep (row, index, from, to, rate);
                 EXPECT_LE (m.clickExcess, clickLimit)
                     << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
