@@ -63,6 +63,9 @@ function(vantor_add_test name)
     set_property(TARGET ${suite} APPEND PROPERTY VANTOR_SUITE_SOURCES ${ownSources})
 
     add_library(${name} OBJECT ${ownSources})
+    # What the folder later adds with add_dependencies(<name> ...) (a plug-in, a module, generated data) must
+    # also be built with the suite that runs the test, since a pass may build only the suite.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL vantor_forward_test_dependencies [[${name}]] [[${suite}]])")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantor_test_main vantor_warnings)
     vantor_precompile_test_headers(${name})
     target_link_libraries(${suite} PRIVATE ${name} ${ARG_DEPS} vantor_test_main)
@@ -88,4 +91,12 @@ function(vantor_test_command variable name)
         message(FATAL_ERROR "vantor_test_command: no test ${name} was added with vantor_add_test")
     endif()
     set(${variable} "${command}" PARENT_SCOPE)
+endfunction()
+
+# Deferred to the end of the test folder: the dependencies added to the group <name> go to its executable too.
+function(vantor_forward_test_dependencies name suite)
+    get_target_property(dependencies ${name} MANUALLY_ADDED_DEPENDENCIES)
+    if(dependencies)
+        add_dependencies(${suite} ${dependencies})
+    endif()
 endfunction()
