@@ -47,8 +47,9 @@ TEST_P (ProgramSwitchTest, ProgramsSwitchedBetweenBlocksWhileNotesPlay)
     EXPECT_GE (p->currentProgram(), 0);
     EXPECT_LT (p->currentProgram(), std::max (programs, 1));
 
-    // The last program chosen plays.
+    // The last program chosen plays, once its samples have loaded.
     p.render (2.0, { { 0, juce::MidiMessage::allNotesOff (1) } });
+    ASSERT_TRUE (p.waitUntilSounding());
     const auto after = p.render (0.5, { { 0, noteOn (60) }, { p.samples (0.4), noteOff (60) } });
     EXPECT_EQ (censusOf (after).nonFinite, 0);
     EXPECT_GT (censusOf (after).peak, 1.0e-3f);

@@ -98,6 +98,11 @@ SoundingInstance::SoundingInstance (BuiltFormat format, double sampleRate, int m
 
     // The instance sounds from the first block after prepare (FirstBlockTests says so); the probes make sure
     // of it, and that two probes a few ticks apart sound alike once the instance has run its first ticks.
+    ready = waitUntilSounding();
+}
+
+bool SoundingInstance::waitUntilSounding()
+{
     const auto deadline = juce::Time::getMillisecondCounter() + 60000; // generous for a loaded machine
     const int probeBlock = std::min (largestBlock, 512);
     double previous = -1.0;
@@ -111,11 +116,11 @@ SoundingInstance::SoundingInstance (BuiltFormat format, double sampleRate, int m
             break;
         previous = level;
         if (juce::Time::getMillisecondCounter() > deadline)
-            return;
+            return false;
         std::this_thread::sleep_for (std::chrono::milliseconds (level > 1.0e-3 ? 150 : 20));
     }
     renderBlocks (*plugin, samples (2.0), fixedBlocks (probeBlock));
-    ready = true;
+    return true;
 }
 
 SoundingInstance::~SoundingInstance()

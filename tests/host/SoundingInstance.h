@@ -62,6 +62,11 @@ public:
     SoundingInstance& operator= (const SoundingInstance&) = delete;
 
     bool isReady() const noexcept { return ready; }
+
+    // Plays probe notes, pausing between them as a real-time host would pass time, until they sound alike
+    // (up to a limit): after a program change the new samples load in the background, so a render that
+    // runs ahead of the clock meets them still loading. Returns whether the probes sounded.
+    bool waitUntilSounding();
     host::HostedPlugin& operator*() noexcept { return *plugin; }
     host::HostedPlugin* operator->() noexcept { return plugin.get(); }
 
