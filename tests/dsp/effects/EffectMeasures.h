@@ -138,14 +138,21 @@ inline float stepExcess (const Frames& frames, int fromFrame, int toFrame, float
     return excess;
 }
 
-// A 440 Hz sine of amplitude 0.5 at its crest on frame `crestFrame`, where a step hurts most.
+// A 440 Hz sine of amplitude 0.5 at its crest on frame `crestFrame`, where a step hurts most. It fades in over
+// its first 50 ms (a raised cosine): a tone that began with a jump would come back as a click from any delay
+// that reaches back past its start, which the step measure would count against the step.
+inline constexpr double toneFadeInSeconds = 0.05;
+
 inline Frames sineWithCrestAt (int count, float rate, int crestFrame)
 {
+    const double fadeFrames = toneFadeInSeconds * rate;
     Frames frames (2 * (std::size_t) count);
     for (int i = 0; i < count; ++i)
-        frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] = 0.5f
-                                                                        * (float) std::cos (2.0 * M_PI * measureHz
-                                                                                            * (i - crestFrame) / rate);
+    {
+        const double fade = i < fadeFrames ? 0.5 - 0.5 * std::cos (M_PI * i / fadeFrames) : 1.0;
+        frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] =
+            (float) (0.5 * fade * std::cos (2.0 * M_PI * measureHz * (i - crestFrame) / rate));
+    }
     return frames;
 }
 

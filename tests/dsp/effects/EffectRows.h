@@ -39,9 +39,7 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 7, "Tuned Resonators", { { 6, 0.3f }, { 7, 0.3f }, { 8, 0.5f }, { 9, 0.5f } }, 2.0, { 2, 3, 4, 5, 10 }, true },
         { 10, "Delay", { { 2, 0.3f }, { 3, 0.3f } }, 3.0, {}, true },
         { 11, "Stereo Delay", { { 2, 0.3f }, { 3, 0.65f } }, 3.0, {}, true },
-        // A Delay of 0.75 reaches back 2.3 s, past the start of the measured tone: its onset comes back as an
-        // echo, which the step measure would count as a click of the step.
-        { 12, "Long Delay", { { 2, 0.3f }, { 3, 0.3f } }, 5.0, { 2 }, true },
+        { 12, "Long Delay", { { 2, 0.3f }, { 3, 0.3f } }, 5.0, {}, true },
         // Vintage stays at 0, where the wow does not move: with it the sound is random.
         { 13,
           "Tape Delay",
