@@ -90,7 +90,7 @@ void MorFX_T4AmpSim::prepare()
 void MorFX_T4AmpSim::afterRate()
 {
     const float rate = sampleRate;
-    for (auto* ramp : { &drive, &topBoost, &stageGain, &stageCurve, &output })
+    for (auto* ramp : { &drive, &topBoost, &stageGain, &stageCurve, &stageCoefficient, &feedbackAmount, &output })
         ramp->snap();
     levelCompensation = drive.value > 4.0f ? 1.0f : 16.0f / (drive.value * drive.value);
     fade = 0.0f;
@@ -108,7 +108,7 @@ void MorFX_T4AmpSim::computeDriveSet() noexcept
     drive.target = 16.0f * bb * bb + 0.25f;
     stageGain.target = 8.0f * dd * dd + 0.5f;
     stageCurve.target = dd * 0.083333f;
-    stageCoefficient = warp (((1.0f - bb) * (1.0f - bb) * 18000.0f + 4000.0f) / coefficientRate);
+    stageCoefficient.target = warp (((1.0f - bb) * (1.0f - bb) * 18000.0f + 4000.0f) / coefficientRate);
     stageClamp = dd > 0.01f;
 }
 
@@ -144,7 +144,7 @@ void MorFX_T4AmpSim::applyParameter (int index)
         case softClipParameter: computeDriveSet(); break;
         case topBoostParameter: topBoost.target = 8.0f * v * v; break;
         case biasParameter: bias = 0.9f * v + 0.1f; break;
-        case feedbackParameter: feedbackAmount = 0.01f * v * v * v; break;
+        case feedbackParameter: feedbackAmount.target = 0.01f * v * v * v; break;
         case bassParameter:
             if (v > 0.5f)
             {
@@ -184,7 +184,7 @@ float MorFX_T4AmpSim::runChannel (Channel& s, std::vector<float>& ring, float x,
     float u = limited (((fb + x) * drive.value - (s.dc1 + 2.0f) * biasFollower + s.dc1) * 0.5f);
     float v = u - 0.083333f * u * u * u - s.dc1;
     s.dc1 += v * k60;
-    s.l1 += (v - s.l1) * stageCoefficient;
+    s.l1 += (v - s.l1) * stageCoefficient.value;
     // Presence filter.
     s.h1 += (s.l1 - s.h1 - s.h2) * k5500;
     s.h2 += s.h1 * k5500;
@@ -192,7 +192,7 @@ float MorFX_T4AmpSim::runChannel (Channel& s, std::vector<float>& ring, float x,
     u = limited ((s.h1 * topBoost.value + s.l1) * drive.value - secondBiasFollower);
     v = u - 0.083333f * u * u * u - s.dc2;
     s.dc2 += v * k60;
-    s.l2 += (v - s.l2) * stageCoefficient;
+    s.l2 += (v - s.l2) * stageCoefficient.value;
     // Stage 3. Past the cubic's turning point the curve would fold back and grow without bound: the stage holds
     // its peak there.
     u = levelCompensation * stageGain.value * s.l2;
@@ -232,7 +232,7 @@ float MorFX_T4AmpSim::runChannel (Channel& s, std::vector<float>& ring, float x,
 
 void MorFX_T4AmpSim::render (float* frames, int count, double, bool* silent)
 {
-    for (auto* ramp : { &drive, &topBoost, &stageGain, &stageCurve, &output })
+    for (auto* ramp : { &drive, &topBoost, &stageGain, &stageCurve, &stageCoefficient, &feedbackAmount, &output })
     {
         if (blockSettles)
             ramp->snap();
@@ -258,11 +258,13 @@ void MorFX_T4AmpSim::render (float* frames, int count, double, bool* silent)
         output.advance();
         stageGain.advance();
         stageCurve.advance();
+        stageCoefficient.advance();
+        feedbackAmount.advance();
         biasFollower += (bias - biasFollower) * k1;
         secondBiasFollower += (0.5f - secondBiasFollower) * k1;
         if (fade < 1.0f)
             fade = std::min (fade + fadeIncrement, 1.0f);
-        const float fb = (ring[rf] + (ring[rf + 1] - ring[rf]) * feedbackFraction) * feedbackAmount;
+        const float fb = (ring[rf] + (ring[rf + 1] - ring[rf]) * feedbackFraction) * feedbackAmount.value;
 
         float* frame = frames + 2 * i;
         const float l = boundedInput (frame[0]);

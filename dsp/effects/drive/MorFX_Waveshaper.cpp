@@ -24,6 +24,13 @@ float wrapped (float x) noexcept
 }
 } // namespace
 
+// The envelope follower's coefficient for a speed of e^speed per second. Worked out in double: at slow settings
+// the coefficient is far below a float's resolution near 1.
+float MorFX_Waveshaper::coefficientForSpeed (float speed) const noexcept
+{
+    return static_cast<float> (-std::expm1 (-std::exp (static_cast<double> (speed)) / sampleRate));
+}
+
 MorFX_Waveshaper::MorFX_Waveshaper()
 {
     parameterKinds[1] = kindPercent;
@@ -35,6 +42,7 @@ void MorFX_Waveshaper::prepare()
 {
     const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
+    speedNow.setRate (rate, speedGlideSeconds);
 }
 
 void MorFX_Waveshaper::afterRate()
@@ -42,6 +50,7 @@ void MorFX_Waveshaper::afterRate()
     mix.snap();
     drive.snap();
     output.snap();
+    speedNow.jumpTo (envelopeSpeed);
     envelope = envelopeFloor;
 }
 
@@ -52,9 +61,9 @@ void MorFX_Waveshaper::applyParameter (int index)
     {
         case mixParameter: mix.target = v; break;
         case driveParameter: drive.target = 33.0f * v * v * v + 0.5f; break;
-        // Worked out in double: at slow settings the coefficient is far below a float's resolution near 1.
         case rateParameter:
-            envelopeCoefficient = static_cast<float> (-std::expm1 (-std::exp (12.0 - 24.0 * v) / sampleRate));
+            envelopeSpeed = 12.0f - 24.0f * v;
+            envelopeCoefficient = coefficientForSpeed (envelopeSpeed);
             break;
         case outParameter: output.target = v * v; break;
         default: break;
@@ -70,16 +79,24 @@ void MorFX_Waveshaper::render (float* frames, int count, double, bool* silent)
             control->snap();
         control->beginBlock (f);
     }
+    if (blockSettles)
+        speedNow.jumpTo (envelopeSpeed);
+    else
+        speedNow.moveTo (envelopeSpeed);
     if (passesUntouched())
         return; // settled at a Mix of 0
 
-    const float ce = envelopeCoefficient;
+    float ce = envelopeCoefficient;
     float env = std::isfinite (envelope) ? std::max (envelope, envelopeFloor) : envelopeFloor;
     for (int i = 0; i < count; ++i)
     {
         mix.advance();
         drive.advance();
         output.advance();
+        // A step of Rate moves the follower's speed along its exponential law over a few milliseconds: a jump
+        // from a slow envelope to one that follows each cycle would click.
+        if (speedNow.isGliding())
+            ce = coefficientForSpeed (speedNow.next());
         float* frame = frames + 2 * i;
         const float l = boundedInput (frame[0]);
         const float r = boundedInput (frame[1]);

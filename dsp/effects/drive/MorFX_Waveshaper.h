@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
 #include "dsp/effects/drive/DriveControl.h"
 
 // Waveshaper: the input normalised by its own envelope, wrapped into -1..1 (what passes one end comes back at
@@ -32,7 +33,13 @@ protected:
     void applyParameter (int index) override;
 
 private:
+    float coefficientForSpeed (float speed) const noexcept;
+
+    static constexpr float speedGlideSeconds = 0.02f;
+
     DriveControl mix, drive, output;
+    float envelopeSpeed = 0.0f; // the follower's speed: e^envelopeSpeed per second
+    ParameterGlide speedNow;
     float envelopeCoefficient = 0.0f;
     float envelope = 0.01f;
 };

@@ -72,7 +72,9 @@ void MorFX_Ensemble::applyParameter (int index)
 
 void MorFX_Ensemble::controlUpdate() noexcept
 {
-    depthNow = approachBy (depthNow, depthSamples, delayMovePerStep);
+    // The taps sit at up to (2 shimmer + 2.5) times the depth: the depth moves at most that much slower, so that
+    // no tap reads faster or slower than the bounded speed while a Depth step plays out.
+    depthNow = approachBy (depthNow, depthSamples, delayMovePerStep / (2.0f * shimmerNow + 2.5f));
     // The shimmer scales the depth: its steps move at the same bounded speed, measured in frames of delay.
     const float most = depthNow > 1.0f ? delayMovePerStep / depthNow : delayMovePerStep;
     shimmerNow = approachBy (shimmerNow, shimmer, most);

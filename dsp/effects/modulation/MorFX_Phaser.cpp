@@ -61,8 +61,9 @@ void MorFX_Phaser::controlUpdate() noexcept
 {
     sweepNow += (sweep - sweepNow) * stepFollower;
     centreNow += (centre - centreNow) * stepFollower;
+    offsetNow += (offset - offsetNow) * stepFollower;
     phase = wrapPhaseFrom (phase + phaseStep, -1.0f, 2.0f);
-    float q = phase + offset;
+    float q = phase + offsetNow;
     if (q > 1.0f)
         q -= 2.0f;
     const float targets[2] = { stableCoefficient (phase * phase * sweepNow + centreNow),
@@ -78,66 +79,58 @@ void MorFX_Phaser::beginBlock (int count)
     {
         sweepNow = sweep;
         centreNow = centre;
+        offsetNow = offset;
         feedbackNow = feedback;
+    }
+}
+
+// The block loop both phasers share: the control updates, the swept chain with its feedback per channel, and
+// the gains' and loop's ramps. `out (channel, input, chain output)` gives the frame's output sample.
+template <typename Output>
+void MorFX_Phaser::sweepChains (float* frames, int count, Output&& out) noexcept
+{
+    beginBlock (count);
+    for (int i = 0; i < count; ++i)
+    {
+        if (--countdown <= 0)
+        {
+            countdown = controlStep;
+            controlUpdate();
+        }
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto& c = channels[ch];
+            const float in = boundedInput (frames[2 * i + ch]);
+            c.coefficient += c.increment;
+            float y = in + feedbackNow * c.feedbackSample;
+            for (auto& s : c.state)
+                y = allPassStage (y, c.coefficient, s);
+            c.feedbackSample = y;
+            frames[2 * i + ch] = out (c, in, y);
+        }
+        wet.advance();
+        dry.advance();
+        feedbackNow += (feedback - feedbackNow) * frameFollower;
     }
 }
 
 void MorFX_Phaser::render (float* frames, int count, double, bool* silent)
 {
-    beginBlock (count);
-    for (int i = 0; i < count; ++i)
-    {
-        if (--countdown <= 0)
-        {
-            countdown = controlStep;
-            controlUpdate();
-        }
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            auto& c = channels[ch];
-            const float in = boundedInput (frames[2 * i + ch]);
-            c.coefficient += c.increment;
-            float y = in + feedbackNow * c.feedbackSample;
-            for (auto& s : c.state)
-                y = allPassStage (y, c.coefficient, s);
-            c.feedbackSample = y;
-            frames[2 * i + ch] = in * dry.value + y * wet.value;
-        }
-        wet.advance();
-        dry.advance();
-        feedbackNow += (feedback - feedbackNow) * frameFollower;
-    }
+    sweepChains (frames, count, [this] (Channel&, float in, float y) { return in * dry.value + y * wet.value; });
 }
 
 void MorFX_BiPhaser::render (float* frames, int count, double, bool* silent)
 {
-    beginBlock (count);
-    for (int i = 0; i < count; ++i)
-    {
-        if (--countdown <= 0)
-        {
-            countdown = controlStep;
-            controlUpdate();
-        }
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            auto& c = channels[ch];
-            const float in = boundedInput (frames[2 * i + ch]);
-            c.coefficient += c.increment;
-            float y = in + feedbackNow * c.feedbackSample;
-            for (auto& s : c.state)
-                y = allPassStage (y, c.coefficient, s);
-            c.feedbackSample = y;
-            const float g = in * dry.value + y * wet.value;
-            float y2 = g;
-            for (auto& s : c.second)
-                y2 = allPassStage (y2, c.coefficient, s);
-            frames[2 * i + ch] = g * dry.value + y2 * wet.value;
-        }
-        wet.advance();
-        dry.advance();
-        feedbackNow += (feedback - feedbackNow) * frameFollower;
-    }
+    // The phaser's mix runs through a second chain on the same coefficient.
+    sweepChains (frames, count,
+                 [this] (Channel& c, float in, float y)
+                 {
+                     const float g = in * dry.value + y * wet.value;
+                     float y2 = g;
+                     for (auto& s : c.second)
+                         y2 = allPassStage (y2, c.coefficient, s);
+                     return g * dry.value + y2 * wet.value;
+                 });
 }
 
 void MorFX_Phaser::getParameterName (int index, char* text, std::size_t capacity) const

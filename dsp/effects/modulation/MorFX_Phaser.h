@@ -50,6 +50,10 @@ protected:
         float feedbackSample = 0.0f;
     };
 
+    // One block through the swept chains; `out` makes each output sample (defined with the renders).
+    template <typename Output>
+    void sweepChains (float* frames, int count, Output&& out) noexcept;
+
     Channel channels[2];
     int countdown = 1;
     float phase = 0.0f;
@@ -57,9 +61,11 @@ protected:
     float sweep = 0.0f, centre = 0.0f, feedback = 0.0f, offset = 1.0f;
     float dryTarget = 1.0f, wetTarget = 0.0f;
     BlockRamp wet, dry;
-    // What the sweep and the loop play: they follow the cooked values with a 50 ms time constant (the sweep per
-    // control step, the feedback per frame), so that a step of them does not click.
-    float sweepNow = 0.0f, centreNow = 0.0f, feedbackNow = 0.0f;
+    // What the sweep, the right channel's phase offset and the loop play: they follow the cooked values with a
+    // 50 ms time constant (the sweep and offset per control step, the feedback per frame), so that a step of them
+    // does not click. The offset moves the right sweep along its parabola, whose ends meet, so a glide across the
+    // wrap stays smooth.
+    float sweepNow = 0.0f, centreNow = 0.0f, offsetNow = 1.0f, feedbackNow = 0.0f;
     float stepFollower = 1.0f, frameFollower = 1.0f;
 };
 

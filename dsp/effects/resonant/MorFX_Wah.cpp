@@ -258,7 +258,8 @@ void MorFX_TalkBox::controlUpdate() noexcept
     envelopeSum = 0.0f;
     phase = wrapPhaseFrom (phase + step, -1.0f, 2.0f);
     const float tri = std::fabs (phase);
-    float m = (std::log (envelope + 0.1f) + 2.3f) * envMod + tri * depth + vowel;
+    depthNow += (depth - depthNow) * follower;
+    float m = (std::log (envelope + 0.1f) + 2.3f) * envMod + tri * depthNow + vowel;
     // Onto the path's eighteen segments, however far the envelope throws it.
     m = std::isfinite (m) ? std::fmod (m, 18.0f) : 0.0f;
     if (m < 0.0f)
@@ -287,6 +288,7 @@ void MorFX_TalkBox::render (float* frames, int count, double position, bool* sil
     if (blockSettles)
     {
         settleFormants = true;
+        depthNow = depth;
     }
     if (sync)
     {

@@ -109,6 +109,9 @@ private:
     float phase = 0.0f, freeStep = 0.0f, syncBasis = 1.0f, step = 0.0f;
     bool sync = false;
     float depth = 0.0f, vowel = 0.0f, envMod = 0.0f, attack = 0.0f, release = 0.0f;
+    // The sweep's width follows Depth with the formants' time constant: a step widens or narrows the sweep
+    // instead of throwing the formants across the path.
+    float depthNow = 0.0f;
     float envelopeSum = 0.0f, envelope = 0.0f;
     float formant1 = 300.0f, formant2 = 900.0f;
     // The formants the filters play follow the path with a 50 ms time constant, so that a jump along the path

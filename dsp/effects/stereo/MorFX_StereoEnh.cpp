@@ -17,6 +17,10 @@ float allPassCoefficient (double x) noexcept
     return static_cast<float> ((1.0 - t) / (1.0 + t));
 }
 
+// How long a stage's coefficient glides to a new setting. A moving all-pass bends the phase of what passes
+// through it, which raises its pitch for a moment: over 100 ms the bend stays below what a click would be.
+constexpr float coefficientGlideSeconds = 0.1f;
+
 float settled (float x) noexcept
 {
     return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
@@ -37,8 +41,8 @@ void MorFX_StereoEnh::prepare()
     {
         left[k].previousIn = left[k].previousOut = 0.0f;
         right[k].previousIn = right[k].previousOut = 0.0f;
-        left[k].now.setRate (10.0f * rate);
-        right[k].now.setRate (10.0f * rate);
+        left[k].now.setRate (rate, coefficientGlideSeconds);
+        right[k].now.setRate (rate, coefficientGlideSeconds);
     }
     panNow.setRate (rate);
 }

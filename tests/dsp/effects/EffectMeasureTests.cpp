@@ -29,8 +29,8 @@ std::string rowName (const ::testing::TestParamInfo<EffectRow>& info)
 }
 
 // Steps to 0 or to 1 that still click or overshoot (effect id, parameter, the value stepped to): faults not yet
-// mended, listed so that every other step holds and none of these grows unseen. Remove a row once its step is
-// smooth.
+// mended, or sounds the measure cannot judge (each row says why), listed so that every other step holds and none
+// of these grows unseen. Remove a row once its step is smooth.
 struct OpenStep
 {
     unsigned int id;
@@ -39,19 +39,15 @@ struct OpenStep
 };
 
 constexpr OpenStep openSteps[] = {
-    { 10, 2, 1.0f }, // Delay: the read point moves at once
-    { 11, 2, 1.0f }, // Stereo Delay: the read point moves at once
-    { 12, 4, 0.0f }, // Long Delay: Balance moves the read points at once
-    { 12, 4, 1.0f },  { 14, 2, 1.0f }, // Ducking Delay: the read point moves at once
-    { 23, 3, 0.0f }, // Ensemble
-    { 40, 5, 0.0f }, // Phaser
-    { 40, 5, 1.0f },  { 42, 5, 0.0f }, // Bi-Phaser
-    { 42, 5, 1.0f },  { 52, 4, 1.0f }, // Stereo Enhancer
-    { 72, 3, 0.0f }, // TalkBox
-    { 72, 3, 1.0f },  { 81, 2, 1.0f }, // Parametric EQ: a band's gain stepped to +18 dB overshoots (up to 2x)
-    { 81, 5, 1.0f },  { 105, 3, 0.0f }, // Waveshaper
-    { 107, 0, 1.0f }, // Amp-Cab
-    { 107, 3, 0.0f }, { 107, 4, 1.0f },
+    // TalkBox Depth to 1: the sweep takes about a second, longer than the steady windows, whose largest steps
+    // differ from half a second to the next by more than the limit.
+    { 72, 3, 1.0f },
+    { 81, 2, 1.0f }, // Parametric EQ: a band's gain stepped to +18 dB overshoots (up to 2x)
+    { 81, 5, 1.0f },
+    // Amp-Cab Drive to 1 and Bias to 0: any glide passes through settings (Drive near 0.8, Bias near 0.2) whose
+    // clipped edges are steeper than at either end, by up to 0.015 at 44.1 kHz: the amp's own sound on the way.
+    { 107, 0, 1.0f },
+    { 107, 3, 0.0f },
 };
 
 bool isOpenStep (unsigned int id, int index, float from, float to)
