@@ -90,7 +90,7 @@ void MorFX_T4AmpSim::prepare()
 void MorFX_T4AmpSim::afterRate()
 {
     const float rate = sampleRate;
-    for (auto* ramp : { &drive, &topBoost, &stageGain, &stageCurve, &stageCoefficient, &feedbackAmount, &output })
+    for (auto* ramp : { &drive, &topBoost, &stageGain, &stageCurve, &feedbackAmount, &output })
         ramp->snap();
     levelCompensation = drive.value > 4.0f ? 1.0f : 16.0f / (drive.value * drive.value);
     fade = 0.0f;
@@ -108,7 +108,7 @@ void MorFX_T4AmpSim::computeDriveSet() noexcept
     drive.target = 16.0f * bb * bb + 0.25f;
     stageGain.target = 8.0f * dd * dd + 0.5f;
     stageCurve.target = dd * 0.083333f;
-    stageCoefficient.target = warp (((1.0f - bb) * (1.0f - bb) * 18000.0f + 4000.0f) / coefficientRate);
+    stageCoefficient = warp (((1.0f - bb) * (1.0f - bb) * 18000.0f + 4000.0f) / coefficientRate);
     stageClamp = dd > 0.01f;
 }
 
@@ -184,7 +184,7 @@ float MorFX_T4AmpSim::runChannel (Channel& s, std::vector<float>& ring, float x,
     float u = limited (((fb + x) * drive.value - (s.dc1 + 2.0f) * biasFollower + s.dc1) * 0.5f);
     float v = u - 0.083333f * u * u * u - s.dc1;
     s.dc1 += v * k60;
-    s.l1 += (v - s.l1) * stageCoefficient.value;
+    s.l1 += (v - s.l1) * stageCoefficient;
     // Presence filter.
     s.h1 += (s.l1 - s.h1 - s.h2) * k5500;
     s.h2 += s.h1 * k5500;
@@ -192,7 +192,7 @@ float MorFX_T4AmpSim::runChannel (Channel& s, std::vector<float>& ring, float x,
     u = limited ((s.h1 * topBoost.value + s.l1) * drive.value - secondBiasFollower);
     v = u - 0.083333f * u * u * u - s.dc2;
     s.dc2 += v * k60;
-    s.l2 += (v - s.l2) * stageCoefficient.value;
+    s.l2 += (v - s.l2) * stageCoefficient;
     // Stage 3. Past the cubic's turning point the curve would fold back and grow without bound: the stage holds
     // its peak there.
     u = levelCompensation * stageGain.value * s.l2;
@@ -232,7 +232,7 @@ float MorFX_T4AmpSim::runChannel (Channel& s, std::vector<float>& ring, float x,
 
 void MorFX_T4AmpSim::render (float* frames, int count, double, bool* silent)
 {
-    for (auto* ramp : { &drive, &topBoost, &stageGain, &stageCurve, &stageCoefficient, &feedbackAmount, &output })
+    for (auto* ramp : { &drive, &topBoost, &stageGain, &stageCurve, &feedbackAmount, &output })
     {
         if (blockSettles)
             ramp->snap();
@@ -258,7 +258,6 @@ void MorFX_T4AmpSim::render (float* frames, int count, double, bool* silent)
         output.advance();
         stageGain.advance();
         stageCurve.advance();
-        stageCoefficient.advance();
         feedbackAmount.advance();
         biasFollower += (bias - biasFollower) * k1;
         secondBiasFollower += (0.5f - secondBiasFollower) * k1;

@@ -67,10 +67,11 @@ private:
     int feedbackDelay = 0;
     float feedbackFraction = 0.0f;
 
-    // What Drive, Soft Clip, Top Boost, Feedback and Output set ramps toward its target, so that a step of them
-    // does not click (the stages' low-pass with the gains and curve that Drive moves).
-    BlockRamp drive, topBoost, stageGain, stageCurve, stageCoefficient, feedbackAmount, output;
+    // The gains and curve that Drive, Soft Clip, Top Boost, Feedback and Output set ramp toward their targets, so
+    // that a step of them does not click.
+    BlockRamp drive, topBoost, stageGain, stageCurve, feedbackAmount, output;
     float levelCompensation = 1.0f;
+    float stageCoefficient = 0.0f;
     bool stageClamp = false;
     float bias = 0.55f, biasFollower = 0.0f, secondBiasFollower = 0.0f;
     float bassGain = 0.0f, bassCoefficient = 0.0f, midGain = 0.0f, midCoefficient = 0.0f, trebleCoefficient = 0.0f;
