@@ -343,8 +343,11 @@ struct LaneTaps
 // readers (LaneReader) and the filters run side by side, and each frame adds the voices into the bus one
 // by one, in order, as when they run one after the other. Lane arithmetic is the voice's own scalar
 // arithmetic, so every lane's result is the same to the bit as the voice's loop on its own.
+// `fresh`: the lanes whose control update ran just before the run's first frame. That frame is the one
+// the voice's full path would render after its update, so those lanes take the full path's filter
+// arithmetic (filterStep) for it.
 template <Format format, int channels, bool twoStage, RunTap runTap>
-void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) noexcept
+void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneInts fresh) noexcept
 {
     struct States
     {
@@ -395,14 +398,28 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) no
 
     LaneReader<format, channels> reader (voices);
     Lanes x[channels];
-    const auto step = [&] (float* __restrict out, auto setHigh) noexcept
+    const auto step = [&] (float* __restrict out, auto setHigh, auto afterUpdate) noexcept
     {
         reader.read (x);
         Lanes tap[channels];
         for (int ch = 0; ch < channels; ++ch)
         {
             constexpr bool high = decltype (setHigh)::value || runTap == RunTap::any;
-            runFilterStep<twoStage, high> (filter, states[ch], x[ch]);
+            if constexpr (decltype (afterUpdate)::value)
+            {
+                States full = states[ch];
+                filterStep<twoStage> (full, x[ch], filter.f1, filter.f2, filter.f3, filter.d);
+                States& s = states[ch];
+                runFilterStep<twoStage, true> (filter, s, x[ch]);
+                s.low = fresh ? full.low : s.low;
+                s.band = fresh ? full.band : s.band;
+                s.high = fresh ? full.high : s.high;
+                s.previous = fresh ? full.previous : s.previous;
+                s.low2 = fresh ? full.low2 : s.low2;
+                s.band2 = fresh ? full.band2 : s.band2;
+            }
+            else
+                runFilterStep<twoStage, high> (filter, states[ch], x[ch]);
             if constexpr (runTap == RunTap::any)
                 tap[ch] = taps[ch].read (states[ch], x[ch]);
             else
@@ -421,9 +438,19 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) no
         out[0] = sumLeft;
         out[1] = sumRight;
     };
-    for (int i = 0; i < n - 1; ++i)
-        step (bus + 2 * i, std::false_type {});
-    step (bus + 2 * (n - 1), std::true_type {});
+    int i = 0;
+    if (anyLane (fresh))
+    {
+        if (n == 1)
+            step (bus, std::true_type {}, std::true_type {});
+        else
+            step (bus, std::false_type {}, std::true_type {});
+        i = 1;
+    }
+    for (; i < n - 1; ++i)
+        step (bus + 2 * i, std::false_type {}, std::false_type {});
+    if (i < n)
+        step (bus + 2 * (n - 1), std::true_type {}, std::false_type {});
 
     reader.store();
     for (int k = 0; k < laneCount; ++k)
@@ -451,17 +478,17 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) no
 }
 
 template <Format format, int channels, bool twoStage>
-void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) noexcept
+void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneInts fresh) noexcept
 {
     const RunTap tap = runTapOf<channels> (*voices[0]);
     bool same = tap != RunTap::any;
     for (int k = 1; k < laneCount; ++k)
         same = same && runTapOf<channels> (*voices[k]) == tap;
     if (same && tap == RunTap::low)
-        return sampleQuadRun<format, channels, twoStage, RunTap::low> (voices, bus, n);
+        return sampleQuadRun<format, channels, twoStage, RunTap::low> (voices, bus, n, fresh);
     if (same && tap == RunTap::low2)
-        return sampleQuadRun<format, channels, twoStage, RunTap::low2> (voices, bus, n);
-    sampleQuadRun<format, channels, twoStage, RunTap::any> (voices, bus, n);
+        return sampleQuadRun<format, channels, twoStage, RunTap::low2> (voices, bus, n, fresh);
+    sampleQuadRun<format, channels, twoStage, RunTap::any> (voices, bus, n, fresh);
 }
 
 // How many frames from here can run as a plain run (0: the next frame takes the full path).
@@ -523,6 +550,20 @@ void samplePairLoop (MorrowVoice& first, MorrowVoice& second, float* __restrict 
     }
 }
 
+// A control update that falls due at this frame runs first, as the full path would run it first thing:
+// the frame can then join the others' plain run (with the full path's filter arithmetic, see
+// sampleQuadRun), or take the full path, which then counts the frame without a second update. The update
+// reads nothing the other voices of the group write while they render. True when it ran.
+inline bool runControlUpdateFirst (MorrowVoice& v)
+{
+    if (v.tickCountdown > 0)
+        return false;
+    --v.tickCountdown;
+    v.updateControl();
+    ++v.tickCountdown; // the frame's own count, which the run or the full path takes off again
+    return true;
+}
+
 // samplePairLoop for four voices of the same kind, their plain runs in vector lanes.
 template <Format format, int channels, bool twoStage, Silent silent, bool hooks>
 void sampleQuadLoop (MorrowVoice* const* voices, float* __restrict bus, int n)
@@ -532,20 +573,22 @@ void sampleQuadLoop (MorrowVoice* const* voices, float* __restrict bus, int n)
     {
         int runs[laneCount];
         int run = n - i;
+        LaneInts fresh {};
         for (int k = 0; k < laneCount; ++k)
         {
+            fresh[k] = runControlUpdateFirst (*voices[k]) ? -1 : 0;
             runs[k] = plainFrames<silent, hooks> (*voices[k], n - i);
             run = std::min (run, runs[k]);
         }
         if (run > 0)
         {
-            sampleQuadRun<format, channels, twoStage> (voices, bus + 2 * i, run);
+            sampleQuadRun<format, channels, twoStage> (voices, bus + 2 * i, run, fresh);
             i += run;
             continue;
         }
         for (int k = 0; k < laneCount; ++k)
         {
-            if (runs[k] > 0)
+            if (runs[k] > 0 && fresh[k] == 0)
                 sampleRun<format, channels, twoStage> (*voices[k], bus + 2 * i, 1);
             else
                 sampleFrame<format, channels, twoStage, silent, hooks> (*voices[k], bus + 2 * i);
