@@ -850,8 +850,7 @@ bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n)
 {
     const int kind = voices[0]->renderKind;
     for (int k = 0; k < laneCount; ++k)
-        if (voices[k]->renderKind != kind || voices[k]->reader.data == nullptr || voices[k]->hooksActive
-            || voices[k]->crossfadeVariant)
+        if (voices[k]->renderKind != kind || voices[k]->reader.data == nullptr || voices[k]->hooksActive)
             return false;
     constexpr auto never = Silent::never;
     switch (kind)
@@ -864,12 +863,6 @@ bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n)
             return true;
         case voice_kind::int16Mono: sampleQuadLoop<Format::int16, 1, true, never, true> (voices, bus, n); return true;
         case voice_kind::floatMono: sampleQuadLoop<Format::float32, 1, true, never, true> (voices, bus, n); return true;
-        case voice_kind::compressedStereo4Pole:
-            sampleQuadLoop<Format::compressed, 2, true, never, true> (voices, bus, n);
-            return true;
-        case voice_kind::compressedStereo:
-            sampleQuadLoop<Format::compressed, 2, false, Silent::skipFrame, true> (voices, bus, n);
-            return true;
         case voice_kind::int16Stereo4Pole:
             sampleQuadLoop<Format::int16, 2, true, never, true> (voices, bus, n);
             return true;
@@ -879,9 +872,9 @@ bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n)
         case voice_kind::floatStereo:
             sampleQuadLoop<Format::float32, 2, true, never, true> (voices, bus, n);
             return true;
-        case voice_kind::compressedStereoLean:
-            sampleQuadLoop<Format::compressed, 2, false, Silent::skipFrameReleaseOnly, false> (voices, bus, n);
-            return true;
+        // Compressed stereo items decode faster voice by voice than in lanes (their decoder seldom changes
+        // its step size, so its branches predict well): they keep the pair loop, or run one by one with the
+        // silent-frame rule or the crossfade.
         default: return false;
     }
 }
