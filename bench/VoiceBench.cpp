@@ -1,4 +1,5 @@
-// Cost of a voice per output sample, by render kind.
+// Cost of a voice per output sample, by render kind: one voice on its own, and the sample kinds also as
+// a group of four voices rendered together (as the engine renders its voices).
 //   build/bench/vantor_voice_bench [--benchmark_filter=...]
 // The items/s figure counts voice-samples (one voice, one output frame).
 
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -102,7 +104,7 @@ struct Setup
 class VoiceFixture
 {
 public:
-    explicit VoiceFixture (const Setup& setup) : part (&content, nullptr, &shared, 1)
+    explicit VoiceFixture (const Setup& setup, int key = 67) : part (&content, nullptr, &shared, 1)
     {
         // The part needs a loaded zone set of its own; the zone and sample come from BenchContent.
         BankWriter bank (contentKindSample);
@@ -158,7 +160,7 @@ public:
 
         voice.claim (part, 100, 1, 1);
         VoiceStartRequest request;
-        request.key = 67;
+        request.key = key;
         request.midiVelocity = 100;
         request.velocity = 0.55f;
         started = voice.start (part, context, request);
@@ -325,6 +327,31 @@ void renderSynth (benchmark::State& state, SynthSetup setup, int expectedKind)
 {
     renderWith<SynthFixture> (state, setup, expectedKind);
 }
+
+// Four voices of one kind on different keys, rendered as one group.
+void renderGroupOfFour (benchmark::State& state, Setup setup, int expectedKind)
+{
+    std::vector<std::unique_ptr<VoiceFixture>> fixtures;
+    MorrowVoice* voices[MorrowVoice::maxGroup] = {};
+    for (int k = 0; k < MorrowVoice::maxGroup; ++k)
+    {
+        fixtures.push_back (std::make_unique<VoiceFixture> (setup, 60 + 5 * k));
+        voices[k] = &fixtures.back()->voice;
+        if (! fixtures.back()->started || voices[k]->renderKind != expectedKind)
+        {
+            state.SkipWithError ("the voices did not start with the expected render kind");
+            return;
+        }
+    }
+    std::vector<float> bus (2 * block, 0.0f);
+    for (auto _ : state)
+    {
+        MorrowVoice::renderGroup (voices, MorrowVoice::maxGroup, bus.data(), block);
+        benchmark::DoNotOptimize (bus.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * block * MorrowVoice::maxGroup);
+}
 } // namespace
 
 BENCHMARK_CAPTURE (renderVoice, kind17_int16_mono, Setup { Item::int16Mono, 2, false }, 17);
@@ -335,6 +362,13 @@ BENCHMARK_CAPTURE (renderVoice, kind23_float_stereo, Setup { Item::floatStereo, 
 BENCHMARK_CAPTURE (renderVoice, kind2_compressed_mono, Setup { Item::compressedMono, 0, false }, 2);
 BENCHMARK_CAPTURE (renderVoice, kind16_compressed_mono_low, Setup { Item::compressedMono, 2, false }, 16);
 BENCHMARK_CAPTURE (renderVoice, kind20_compressed_stereo, Setup { Item::compressedStereo, 2, false }, 20);
+BENCHMARK_CAPTURE (renderGroupOfFour, kind17_int16_mono, Setup { Item::int16Mono, 2, false }, 17);
+BENCHMARK_CAPTURE (renderGroupOfFour, kind22_int16_stereo, Setup { Item::int16Stereo, 2, false }, 22);
+BENCHMARK_CAPTURE (renderGroupOfFour, kind21_int16_stereo_4pole, Setup { Item::int16Stereo, 1, false }, 21);
+BENCHMARK_CAPTURE (renderGroupOfFour, kind23_float_stereo, Setup { Item::floatStereo, 2, false }, 23);
+BENCHMARK_CAPTURE (renderGroupOfFour, kind2_compressed_mono, Setup { Item::compressedMono, 1, false }, 2);
+BENCHMARK_CAPTURE (renderGroupOfFour, kind16_compressed_mono_low, Setup { Item::compressedMono, 2, false }, 16);
+BENCHMARK_CAPTURE (renderGroupOfFour, kind20_compressed_stereo, Setup { Item::compressedStereo, 2, false }, 20);
 BENCHMARK_CAPTURE (renderSynth, kind1_drawbar, SynthSetup { MorrowElement::drawbarKind, 0 }, 1);
 BENCHMARK_CAPTURE (renderSynth, kind4_phase_modulation, SynthSetup { MorrowElement::fmKind, 0 }, 4);
 BENCHMARK_CAPTURE (renderSynth, kind32_wavetable_single, SynthSetup { MorrowElement::wavetableKind, 0 }, 32);

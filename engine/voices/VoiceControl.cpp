@@ -116,8 +116,8 @@ float MorrowVoice::updateControl()
     bendOffset += (bendTarget - bendOffset) * s.get (F::pitchSmoothing);
     glidedPitch += (targetPitch - glidedPitch) * glideCoefficient;
 
-    // 7. Crossfade glide term (zero while the glide progress rests at 1)
-    const float glideShape = crossfadeGlide (glideProgress);
+    // 7. Crossfade glide term (zero while the glide progress rests at 1, where the curve is exactly 1)
+    const float glideShape = glideProgress >= 1.0f ? 1.0f : crossfadeGlide (glideProgress);
     const float glideTerm = (1.0f - glideShape) * semitone * (glideStartNote - note);
 
     // 8. Seed the destinations

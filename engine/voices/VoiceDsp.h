@@ -14,10 +14,11 @@ constexpr float velocityScale = 0.015873f; // 1 / 63
 // One sample of the state-variable filter for one channel. Input enters as x + previous x (so the
 // low-pass outputs have a gain of 2 at low frequencies); `high` keeps the negated high-pass output.
 // The second stage runs when `twoStage` is set.
-template <bool twoStage>
-inline void filterStep (VoiceFilterChannel& s, float x, float f1, float f2, float f3, float d) noexcept
+// The states may also be those of several voices side by side in vector lanes (the same arithmetic per lane).
+template <bool twoStage, typename States, typename Value>
+inline void filterStep (States& s, Value x, Value f1, Value f2, Value f3, Value d) noexcept
 {
-    const float h = d * s.band - x - s.previous + s.low;
+    const Value h = d * s.band - x - s.previous + s.low;
     s.high = h;
     s.band = s.band - h * f1;
     s.low = s.low + s.band * f2;

@@ -45,7 +45,7 @@ void runModulationSlots (MorrowVoice& v) noexcept;
 
 // The sample render kinds (2, 16-24).
 void renderSample (MorrowVoice& v, float* bus, int n);
-// Two voices of the same sample kind through one loop, and four mono ones in vector lanes (see
+// Two voices of the same sample kind through one loop, and four in vector lanes (see
 // MorrowVoice::renderGroup); false, having done nothing, when the voices cannot share a loop.
 bool renderSamplePair (MorrowVoice& first, MorrowVoice& second, float* bus, int n);
 bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n);

@@ -2,127 +2,26 @@
 // format, channel count, filter depth and silent-frame rule.
 #include "engine/parts/MorrowElement.h"
 #include "engine/voices/MorrowVoice.h"
-#include "engine/voices/SampleFormat.h"
 #include "engine/voices/VoiceDsp.h"
 #include "engine/voices/VoiceInternals.h"
+#include "engine/voices/VoiceLaneReader.h"
+#include "engine/voices/VoiceSampleReading.h"
 
 #include <algorithm>
 #include <climits>
 #include <type_traits>
 
 using namespace voice_dsp;
+using namespace sample_reading;
 
 namespace
 {
-enum class Format
-{
-    compressed,
-    int16,
-    float32
-};
 enum class Silent
 {
     never,
     skipFrame,
     skipFrameReleaseOnly
 };
-
-template <Format format>
-[[gnu::noinline]] void wrap (MorrowVoice& v) noexcept
-{
-    VoiceSampleReader& r = v.reader;
-    if (r.loopLength != 0)
-    {
-        r.position -= r.loopLength;
-        if constexpr (format == Format::compressed)
-        {
-            const auto* states = static_cast<const std::uint8_t*> (r.data) + sample_format::headerSize;
-            for (int c = 0; c < 2; ++c)
-            {
-                const std::int32_t word = sample_format::readWord (states + 4 * c);
-                r.shift[c] = sample_format::stateShift (word);
-                r.value[c] = sample_format::stateValue (word);
-            }
-        }
-        v.rootPitch += r.pendingLoopPitch;
-        r.pendingLoopPitch = 0.0f;
-        return;
-    }
-    if constexpr (format == Format::compressed)
-    {
-        // Stopped: the reader holds its last value with a zero step from now on.
-        r.stepCount = 0;
-        r.position = 0;
-    }
-    else
-    {
-        // Stopped: the last frame repeats.
-        const int step = r.stepCount;
-        r.stepCount = 0;
-        r.position = r.end - step;
-    }
-}
-
-// Moves the reader on by one source frame. `r` is the voice's reader or a working copy of it; a wrap goes
-// through the voice's own reader.
-template <Format format, int channels>
-[[gnu::always_inline]] inline void nextFrame (MorrowVoice& v, VoiceSampleReader& r) noexcept
-{
-    if (r.position == r.end)
-    {
-        if (&r != &v.reader)
-            v.reader = r;
-        wrap<format> (v);
-        if (&r != &v.reader)
-            r = v.reader;
-    }
-    for (int c = 0; c < channels; ++c)
-        r.value[c] += r.slope[c];
-    if constexpr (format == Format::compressed)
-    {
-        if (r.stepCount == 0)
-        {
-            for (int c = 0; c < channels; ++c)
-                r.slope[c] = 0.0f;
-            return;
-        }
-        const auto* bytes = static_cast<const std::uint8_t*> (r.data) + r.position;
-        for (int c = 0; c < channels; ++c)
-            r.slope[c] = sample_format::decodeStep (bytes[c], r.shift[c]);
-    }
-    else if constexpr (format == Format::int16)
-    {
-        for (int c = 0; c < channels; ++c)
-            r.slope[c] = sample_format::int16Sample (r.data, r.position + c) - r.value[c];
-    }
-    else
-    {
-        for (int c = 0; c < channels; ++c)
-            r.slope[c] = sample_format::floatSample (r.data, r.position + c) - r.value[c];
-    }
-    r.position += r.stepCount;
-}
-
-// One interpolated frame at the reader's phase; advances the phase by the increment.
-template <Format format, int channels>
-[[gnu::always_inline]] inline void readFrame (MorrowVoice& v, VoiceSampleReader& r, float increment, float* frame) noexcept
-{
-    float p = r.phase;
-    while (p > 1.0f)
-    {
-        p -= 1.0f;
-        nextFrame<format, channels> (v, r);
-    }
-    frame[0] = r.value[0] + r.slope[0] * p;
-    frame[1] = channels == 2 ? r.value[1] + r.slope[1] * p : frame[0];
-    r.phase = p + increment;
-}
-
-template <Format format, int channels>
-inline void readFrame (MorrowVoice& v, float* frame) noexcept
-{
-    readFrame<format, channels> (v, v.reader, v.pitch, frame);
-}
 
 inline void runHooks (MorrowVoice& v, float* frame)
 {
@@ -414,37 +313,65 @@ void samplePairRun (MorrowVoice& first, MorrowVoice& second, float* __restrict b
     sampleRun<format, channels, twoStage> (second, bus, n);
 }
 
-// Four lanes of floats, one voice in each. Lane arithmetic is the voice's own scalar arithmetic, so every
-// lane's result is the same to the bit as the voice's loop on its own.
-using Lanes = float __attribute__ ((vector_size (16)));
-constexpr int laneCount = MorrowVoice::maxGroup;
-
-// n > 0 frames of the plain chain of four mono voices: each voice's reader runs on its own, the filters run
-// in lanes, and each frame adds the voices into the bus one by one, in order, as when they run one after
-// the other.
-template <Format format, bool twoStage, RunTap runTap>
-void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) noexcept
+// The outputs of four voices' filters in lanes, for runs whose voices read different states or mirror
+// them (RunTap::any): a state chosen per lane, the mirror rule per lane.
+struct LaneTaps
 {
-    VoiceSampleReader r0 = voices[0]->reader, r1 = voices[1]->reader, r2 = voices[2]->reader, r3 = voices[3]->reader;
-    struct
+    LaneInts low {}, low2 {}, band {}, band2 {}, high {}, mirror {};
+    Lanes fixed {};
+
+    void set (int k, const OutputTap& tap, bool mirrored) noexcept
+    {
+        low[k] = tap.kind == OutputTap::low ? -1 : 0;
+        low2[k] = tap.kind == OutputTap::low2 ? -1 : 0;
+        band[k] = tap.kind == OutputTap::band ? -1 : 0;
+        band2[k] = tap.kind == OutputTap::band2 ? -1 : 0;
+        high[k] = tap.kind == OutputTap::high ? -1 : 0;
+        fixed[k] = tap.fixedValue;
+        mirror[k] = mirrored ? -1 : 0;
+    }
+
+    template <typename States>
+    [[gnu::always_inline]] Lanes read (const States& s, Lanes x) const noexcept
+    {
+        const Lanes out = low ? s.low : low2 ? s.low2 : band ? s.band : band2 ? s.band2 : high ? s.high : fixed;
+        return mirror ? splat (2.0f) * x - out : out;
+    }
+};
+
+// n > 0 frames of the plain chain of four voices of one kind in vector lanes, one voice in each: the
+// readers (LaneReader) and the filters run side by side, and each frame adds the voices into the bus one
+// by one, in order, as when they run one after the other. Lane arithmetic is the voice's own scalar
+// arithmetic, so every lane's result is the same to the bit as the voice's loop on its own.
+// `fresh`: the lanes whose control update ran just before the run's first frame. That frame is the one
+// the voice's full path would render after its update, so those lanes take the full path's filter
+// arithmetic (filterStep) for it.
+template <Format format, int channels, bool twoStage, RunTap runTap>
+void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneInts fresh) noexcept
+{
+    struct States
     {
         Lanes low, band, high, previous, low2, band2;
-    } states;
+    };
+    States states[channels];
     struct
     {
         Lanes d, f1, f2, f3, bandGain, lowGain, band2Gain, low2Gain;
     } filter;
-    Lanes gainLeft, gainRight, stepLeft, stepRight, x;
+    Lanes gainLeft, gainRight, stepLeft, stepRight;
     for (int k = 0; k < laneCount; ++k)
     {
         const MorrowVoice& v = *voices[k];
-        const VoiceFilterChannel& c = v.filter[0];
-        states.low[k] = c.low;
-        states.band[k] = c.band;
-        states.previous[k] = c.previous;
-        states.low2[k] = c.low2;
-        states.band2[k] = c.band2;
-        states.high[k] = c.high;
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const VoiceFilterChannel& c = v.filter[ch];
+            states[ch].low[k] = c.low;
+            states[ch].band[k] = c.band;
+            states[ch].previous[k] = c.previous;
+            states[ch].low2[k] = c.low2;
+            states[ch].band2[k] = c.band2;
+            states[ch].high[k] = c.high;
+        }
         const RunFilter voiceFilter (v.resonance, v.f1, v.cutoff, v.f3);
         filter.d[k] = voiceFilter.d;
         filter.f1[k] = voiceFilter.f1;
@@ -458,28 +385,50 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) no
         gainRight[k] = v.gainRight;
         stepLeft[k] = v.gainLeftStep;
         stepRight[k] = v.gainRightStep;
-        x[k] = v.lastSample;
     }
 
-    const float increment0 = voices[0]->pitch, increment1 = voices[1]->pitch, increment2 = voices[2]->pitch,
-                increment3 = voices[3]->pitch;
-    const auto step = [&] (float* __restrict out, auto setHigh) noexcept
-    {
-        // The new lanes are built from registers: storing single lanes and loading the whole vector back would
-        // stall on every frame.
-        float frame0[2], frame1[2], frame2[2], frame3[2];
-        readFrame<format, 1> (*voices[0], r0, increment0, frame0);
-        readFrame<format, 1> (*voices[1], r1, increment1, frame1);
-        readFrame<format, 1> (*voices[2], r2, increment2, frame2);
-        readFrame<format, 1> (*voices[3], r3, increment3, frame3);
-        x = Lanes { frame0[0], frame1[0], frame2[0], frame3[0] };
+    LaneTaps taps[channels];
+    if constexpr (runTap == RunTap::any)
+        for (int k = 0; k < laneCount; ++k)
+        {
+            taps[0].set (k, OutputTap::of (voices[k]->outputLeft, voices[k]->filter[0]), voices[k]->mirror != 0);
+            if constexpr (channels == 2)
+                taps[1].set (k, OutputTap::of (voices[k]->outputRight, voices[k]->filter[1]), voices[k]->mirror != 0);
+        }
 
-        runFilterStep<twoStage, decltype (setHigh)::value> (filter, states, x);
-        const Lanes tap = runTap == RunTap::low2 ? states.low2 : states.low;
+    LaneReader<format, channels> reader (voices);
+    Lanes x[channels];
+    const auto step = [&] (float* __restrict out, auto setHigh, auto afterUpdate) noexcept
+    {
+        reader.read (x);
+        Lanes tap[channels];
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            constexpr bool high = decltype (setHigh)::value || runTap == RunTap::any;
+            if constexpr (decltype (afterUpdate)::value)
+            {
+                States full = states[ch];
+                filterStep<twoStage> (full, x[ch], filter.f1, filter.f2, filter.f3, filter.d);
+                States& s = states[ch];
+                runFilterStep<twoStage, true> (filter, s, x[ch]);
+                s.low = fresh ? full.low : s.low;
+                s.band = fresh ? full.band : s.band;
+                s.high = fresh ? full.high : s.high;
+                s.previous = fresh ? full.previous : s.previous;
+                s.low2 = fresh ? full.low2 : s.low2;
+                s.band2 = fresh ? full.band2 : s.band2;
+            }
+            else
+                runFilterStep<twoStage, high> (filter, states[ch], x[ch]);
+            if constexpr (runTap == RunTap::any)
+                tap[ch] = taps[ch].read (states[ch], x[ch]);
+            else
+                tap[ch] = runTap == RunTap::low2 ? states[ch].low2 : states[ch].low;
+        }
         gainLeft += stepLeft;
         gainRight += stepRight;
-        const Lanes left = gainLeft * tap;
-        const Lanes right = gainRight * tap;
+        const Lanes left = gainLeft * tap[0];
+        const Lanes right = gainRight * tap[channels - 1];
         float sumLeft = out[0], sumRight = out[1];
         for (int k = 0; k < laneCount; ++k)
         {
@@ -489,25 +438,37 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) no
         out[0] = sumLeft;
         out[1] = sumRight;
     };
-    for (int i = 0; i < n - 1; ++i)
-        step (bus + 2 * i, std::false_type {});
-    step (bus + 2 * (n - 1), std::true_type {});
+    int i = 0;
+    if (anyLane (fresh))
+    {
+        if (n == 1)
+            step (bus, std::true_type {}, std::true_type {});
+        else
+            step (bus, std::false_type {}, std::true_type {});
+        i = 1;
+    }
+    for (; i < n - 1; ++i)
+        step (bus + 2 * i, std::false_type {}, std::false_type {});
+    if (i < n)
+        step (bus + 2 * (n - 1), std::true_type {}, std::false_type {});
 
-    const VoiceSampleReader* readers[laneCount] = { &r0, &r1, &r2, &r3 };
+    reader.store();
     for (int k = 0; k < laneCount; ++k)
     {
         MorrowVoice& v = *voices[k];
-        v.reader = *readers[k];
-        VoiceFilterChannel& c = v.filter[0];
-        c.low = states.low[k];
-        c.band = states.band[k];
-        c.previous = states.previous[k];
-        c.low2 = states.low2[k];
-        c.band2 = states.band2[k];
-        c.high = states.high[k];
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            VoiceFilterChannel& c = v.filter[ch];
+            c.low = states[ch].low[k];
+            c.band = states[ch].band[k];
+            c.previous = states[ch].previous[k];
+            c.low2 = states[ch].low2[k];
+            c.band2 = states[ch].band2[k];
+            c.high = states[ch].high[k];
+        }
         v.gainLeft = gainLeft[k];
         v.gainRight = gainRight[k];
-        v.lastSample = x[k];
+        v.lastSample = x[0][k];
         v.tickCountdown -= n;
         if (v.pending.countdown >= 0)
             v.pending.countdown -= n;
@@ -516,19 +477,18 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) no
     }
 }
 
-template <Format format, bool twoStage>
-void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n) noexcept
+template <Format format, int channels, bool twoStage>
+void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneInts fresh) noexcept
 {
-    const RunTap tap = runTapOf<1> (*voices[0]);
+    const RunTap tap = runTapOf<channels> (*voices[0]);
     bool same = tap != RunTap::any;
     for (int k = 1; k < laneCount; ++k)
-        same = same && runTapOf<1> (*voices[k]) == tap;
+        same = same && runTapOf<channels> (*voices[k]) == tap;
     if (same && tap == RunTap::low)
-        return sampleQuadRun<format, twoStage, RunTap::low> (voices, bus, n);
+        return sampleQuadRun<format, channels, twoStage, RunTap::low> (voices, bus, n, fresh);
     if (same && tap == RunTap::low2)
-        return sampleQuadRun<format, twoStage, RunTap::low2> (voices, bus, n);
-    for (int k = 0; k < laneCount; k += 2)
-        samplePairRun<format, 1, twoStage> (*voices[k], *voices[k + 1], bus, n);
+        return sampleQuadRun<format, channels, twoStage, RunTap::low2> (voices, bus, n, fresh);
+    sampleQuadRun<format, channels, twoStage, RunTap::any> (voices, bus, n, fresh);
 }
 
 // How many frames from here can run as a plain run (0: the next frame takes the full path).
@@ -590,8 +550,22 @@ void samplePairLoop (MorrowVoice& first, MorrowVoice& second, float* __restrict 
     }
 }
 
-// samplePairLoop for four mono voices of the same kind, their plain runs in vector lanes.
-template <Format format, bool twoStage>
+// A control update that falls due at this frame runs first, as the full path would run it first thing:
+// the frame can then join the others' plain run (with the full path's filter arithmetic, see
+// sampleQuadRun), or take the full path, which then counts the frame without a second update. The update
+// reads nothing the other voices of the group write while they render. True when it ran.
+inline bool runControlUpdateFirst (MorrowVoice& v)
+{
+    if (v.tickCountdown > 0)
+        return false;
+    --v.tickCountdown;
+    v.updateControl();
+    ++v.tickCountdown; // the frame's own count, which the run or the full path takes off again
+    return true;
+}
+
+// samplePairLoop for four voices of the same kind, their plain runs in vector lanes.
+template <Format format, int channels, bool twoStage, Silent silent, bool hooks>
 void sampleQuadLoop (MorrowVoice* const* voices, float* __restrict bus, int n)
 {
     int i = 0;
@@ -599,23 +573,25 @@ void sampleQuadLoop (MorrowVoice* const* voices, float* __restrict bus, int n)
     {
         int runs[laneCount];
         int run = n - i;
+        LaneInts fresh {};
         for (int k = 0; k < laneCount; ++k)
         {
-            runs[k] = plainFrames<Silent::never, true> (*voices[k], n - i);
+            fresh[k] = runControlUpdateFirst (*voices[k]) ? -1 : 0;
+            runs[k] = plainFrames<silent, hooks> (*voices[k], n - i);
             run = std::min (run, runs[k]);
         }
         if (run > 0)
         {
-            sampleQuadRun<format, twoStage> (voices, bus + 2 * i, run);
+            sampleQuadRun<format, channels, twoStage> (voices, bus + 2 * i, run, fresh);
             i += run;
             continue;
         }
         for (int k = 0; k < laneCount; ++k)
         {
-            if (runs[k] > 0)
-                sampleRun<format, 1, twoStage> (*voices[k], bus + 2 * i, 1);
+            if (runs[k] > 0 && fresh[k] == 0)
+                sampleRun<format, channels, twoStage> (*voices[k], bus + 2 * i, 1);
             else
-                sampleFrame<format, 1, twoStage, Silent::never, true> (*voices[k], bus + 2 * i);
+                sampleFrame<format, channels, twoStage, silent, hooks> (*voices[k], bus + 2 * i);
         }
         ++i;
     }
@@ -876,12 +852,29 @@ bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n)
     for (int k = 0; k < laneCount; ++k)
         if (voices[k]->renderKind != kind || voices[k]->reader.data == nullptr || voices[k]->hooksActive)
             return false;
+    constexpr auto never = Silent::never;
     switch (kind)
     {
-        case voice_kind::compressedMono: sampleQuadLoop<Format::compressed, true> (voices, bus, n); return true;
-        case voice_kind::compressedMonoLow: sampleQuadLoop<Format::compressed, false> (voices, bus, n); return true;
-        case voice_kind::int16Mono: sampleQuadLoop<Format::int16, true> (voices, bus, n); return true;
-        case voice_kind::floatMono: sampleQuadLoop<Format::float32, true> (voices, bus, n); return true;
+        case voice_kind::compressedMono:
+            sampleQuadLoop<Format::compressed, 1, true, never, true> (voices, bus, n);
+            return true;
+        case voice_kind::compressedMonoLow:
+            sampleQuadLoop<Format::compressed, 1, false, never, true> (voices, bus, n);
+            return true;
+        case voice_kind::int16Mono: sampleQuadLoop<Format::int16, 1, true, never, true> (voices, bus, n); return true;
+        case voice_kind::floatMono: sampleQuadLoop<Format::float32, 1, true, never, true> (voices, bus, n); return true;
+        case voice_kind::int16Stereo4Pole:
+            sampleQuadLoop<Format::int16, 2, true, never, true> (voices, bus, n);
+            return true;
+        case voice_kind::int16Stereo:
+            sampleQuadLoop<Format::int16, 2, false, never, true> (voices, bus, n);
+            return true;
+        case voice_kind::floatStereo:
+            sampleQuadLoop<Format::float32, 2, true, never, true> (voices, bus, n);
+            return true;
+        // Compressed stereo items decode faster voice by voice than in lanes (their decoder seldom changes
+        // its step size, so its branches predict well): they keep the pair loop, or run one by one with the
+        // silent-frame rule or the crossfade.
         default: return false;
     }
 }

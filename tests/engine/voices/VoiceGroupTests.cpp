@@ -5,17 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 
 using namespace voice_test;
 
 namespace
 {
-enum class Format
+// The sample items the voices play: every data format, mono and stereo.
+enum class Item
 {
-    int16,
-    compressed
+    int16Mono,
+    int16Stereo,
+    compressedMono,
+    compressedStereo,
+    floatMono,
+    floatStereo
 };
 
 struct VoiceSetup
@@ -25,25 +32,31 @@ struct VoiceSetup
     int startDelay = 0;
     int lfoWave = -1; // the voice LFO's waveform setting, or untouched
     int repitchAt = -1; // a pending legato re-pitch after this many frames
+    bool forceMono = false;
+    int programType = 0;
 };
 
 struct GroupCase
 {
     const char* name;
-    Format format;
+    Item item;
     std::vector<VoiceSetup> voices;
     int block;
+    int kind; // the render kind of the first voice
+    bool oneShot = false; // else the whole sample loops
 };
 
-std::unique_ptr<VoiceRig> makeRig (const Bytes& sample, int frames, const VoiceSetup& setup, int seed)
+std::unique_ptr<VoiceRig> makeRig (const Bytes& sample, int frames, const VoiceSetup& setup, int seed, bool oneShot)
 {
     auto rig = std::make_unique<VoiceRig> (48000.0f);
-    rig->setZones ({ zone (rig->addSample (sample), 60, frames, frames) });
+    rig->setZones ({ zone (rig->addSample (sample), 60, frames, oneShot ? 0 : frames) });
     rig->set (103, (static_cast<float> (setup.filterType) + 0.5f) / 15.9f);
+    rig->set (20, setup.forceMono ? 1.0f : 0.0f);
     rig->set (104, 0.6f); // resonance: the filter recursion shapes the sound
     rig->set (106, 0.45f); // cutoff
     if (setup.lfoWave >= 0)
         rig->set (85, (static_cast<float> (setup.lfoWave) + 0.5f) / 15.9f);
+    rig->context.programType = setup.programType;
     seedRandom (static_cast<std::uint32_t> (seed));
     if (! rig->play (setup.key, 100, setup.startDelay))
         return nullptr;
@@ -88,41 +101,80 @@ std::vector<float> renderVoices (std::vector<std::unique_ptr<VoiceRig>>& rigs, b
 TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
 {
     constexpr int sampleFrames = 9600;
-    const Bytes int16Sample = makeSampleInt16 (1, 48000, sineInt16 (sampleFrames, 0.0125, 0.5));
-    std::vector<float> wave (sampleFrames);
+    std::vector<float> left (sampleFrames), right (sampleFrames), interleaved;
     for (int i = 0; i < sampleFrames; ++i)
-        wave[static_cast<std::size_t> (i)] = 0.5f * static_cast<float> (std::sin (0.0785 * i));
-    const Bytes compressedSample = encodeCompressed ({ wave }, 12000, 0).bytes;
+    {
+        left[static_cast<std::size_t> (i)] = 0.5f * static_cast<float> (std::sin (0.0785 * i));
+        right[static_cast<std::size_t> (i)] = 0.4f * static_cast<float> (std::sin (0.0523 * i + 1.0));
+        interleaved.push_back (left[static_cast<std::size_t> (i)]);
+        interleaved.push_back (right[static_cast<std::size_t> (i)]);
+    }
+    const std::map<Item, Bytes> items {
+        { Item::int16Mono, makeSampleInt16 (1, 48000, sineInt16 (sampleFrames, 0.0125, 0.5)) },
+        { Item::int16Stereo, makeSampleInt16 (2, 48000, sineInt16 (sampleFrames, 0.0125, 0.5, 2)) },
+        { Item::compressedMono, encodeCompressed ({ left }, 12000, 0).bytes },
+        { Item::compressedStereo, encodeCompressed ({ left, right }, 12000, 0).bytes },
+        { Item::floatMono, makeSampleFloat (1, 48000, left) },
+        { Item::floatStereo, makeSampleFloat (2, 48000, interleaved) },
+    };
 
     const VoiceSetup low12 {}, low24 { 64, 1 }, mirrored { 55, 6 }, delayed { 67, 2, 45 };
+    const VoiceSetup high { 84 }, higher { 91, 1 }; // increments of 4 and more frames per frame
+    VoiceSetup mono = low12;
+    mono.forceMono = true;
+    const std::vector<VoiceSetup> lean { { 60, 2, 0, -1, -1, false, 11 },
+                                         { 63, 2, 0, -1, -1, false, 11 },
+                                         { 67, 2, 0, -1, -1, false, 11 },
+                                         { 70, 2, 0, -1, -1, false, 11 } };
+    const std::vector<VoiceSetup> four { low12, { 62 }, { 65 }, { 69 } };
+    const std::vector<VoiceSetup> fourTwoStage { low24, { 59, 1 }, { 71, 1 }, { 48, 1 } };
     const GroupCase cases[] = {
-        { "four low-pass voices in lanes", Format::int16, { low12, { 62 }, { 65 }, { 69 } }, 128 },
-        { "four two-stage low-pass voices", Format::int16, { low24, { 59, 1 }, { 71, 1 }, { 48, 1 } }, 128 },
-        { "mixed taps fall back to pairs", Format::int16, { low12, low24, { 50 }, { 72, 1 } }, 128 },
-        { "a mirrored output", Format::int16, { low12, mirrored, { 62 }, { 66 } }, 100 },
-        { "a start delay", Format::int16, { low12, delayed, { 62 }, { 66 } }, 128 },
-        { "tick phases apart", Format::int16, { { 60, 2, 5 }, { 62, 2, 17 }, { 64, 2, 30 }, { 67, 2, 3 } }, 77 },
-        { "three voices", Format::int16, { low12, { 62 }, { 65 } }, 128 },
-        { "compressed voices", Format::compressed, { low12, { 62 }, { 65 }, { 69 } }, 128 },
-        { "random LFOs", Format::int16, { { 60, 2, 0, 8 }, { 62 }, { 64, 2, 0, 9 }, { 65, 2, 0, 7 } }, 128 },
-        { "a pending re-pitch", Format::int16, { low12, { 62, 2, 0, -1, 300 }, { 64 }, { 65 } }, 128 },
+        { "four low-pass voices in lanes", Item::int16Mono, four, 128, 17 },
+        { "four two-stage low-pass voices", Item::int16Mono, fourTwoStage, 128, 17 },
+        { "mixed taps fall back to pairs", Item::int16Mono, { low12, low24, { 50 }, { 72, 1 } }, 128, 17 },
+        { "a mirrored output", Item::int16Mono, { low12, mirrored, { 62 }, { 66 } }, 100, 17 },
+        { "a start delay", Item::int16Mono, { low12, delayed, { 62 }, { 66 } }, 128, 17 },
+        { "tick phases apart", Item::int16Mono, { { 60, 2, 5 }, { 62, 2, 17 }, { 64, 2, 30 }, { 67, 2, 3 } }, 77, 17 },
+        { "three voices", Item::int16Mono, { low12, { 62 }, { 65 } }, 128, 17 },
+        { "compressed voices", Item::compressedMono, four, 128, 16 },
+        { "compressed two-stage voices", Item::compressedMono, fourTwoStage, 128, 2 },
+        { "random LFOs", Item::int16Mono, { { 60, 2, 0, 8 }, { 62 }, { 64, 2, 0, 9 }, { 65, 2, 0, 7 } }, 128, 17 },
+        { "a pending re-pitch", Item::int16Mono, { low12, { 62, 2, 0, -1, 300 }, { 64 }, { 65 } }, 128, 17 },
+        { "float voices", Item::floatMono, fourTwoStage, 128, 18 },
+        { "high keys read several frames per frame", Item::int16Mono, { high, higher, { 79 }, { 96 } }, 128, 17 },
+        { "compressed high keys", Item::compressedMono, { high, { 86 }, { 79 }, { 96 } }, 128, 16 },
+        { "one-shots end and hold", Item::int16Mono, { low12, { 66 }, { 72 }, { 55 } }, 128, 17, true },
+        { "compressed one-shots stop", Item::compressedMono, { low12, { 66 }, { 72 }, { 55 } }, 128, 16, true },
+        { "float one-shots", Item::floatMono, { low12, { 66 }, { 72 }, { 55 } }, 128, 18, true },
+        { "a stereo item played mono", Item::int16Stereo, { mono, mono, mono, mono }, 128, 17 },
+        { "stereo 16-bit voices", Item::int16Stereo, four, 128, 22 },
+        { "stereo 16-bit two-stage voices", Item::int16Stereo, fourTwoStage, 128, 21 },
+        { "stereo compressed two-stage voices", Item::compressedStereo, fourTwoStage, 128, 19 },
+        { "stereo compressed voices with the silent-frame rule", Item::compressedStereo, four, 128, 20 },
+        { "stereo compressed lean voices", Item::compressedStereo, lean, 128, 24 },
+        { "stereo float voices", Item::floatStereo, fourTwoStage, 128, 23 },
+        { "stereo float low-pass 12 voices", Item::floatStereo, four, 128, 23 },
+        { "stereo high keys", Item::int16Stereo, { high, { 86 }, { 79 }, { 96 } }, 128, 22 },
+        { "stereo one-shots", Item::compressedStereo, fourTwoStage, 128, 19, true },
+        { "stereo mixed taps", Item::floatStereo, { low12, low24, mirrored, { 72, 1 } }, 128, 23 },
     };
     constexpr int frames = 24000;
     for (const GroupCase& c : cases)
     {
-        const Bytes& sample = c.format == Format::int16 ? int16Sample : compressedSample;
+        const Bytes& sample = items.at (c.item);
         std::vector<std::unique_ptr<VoiceRig>> oneByOne, group;
         for (std::size_t k = 0; k < c.voices.size(); ++k)
         {
-            oneByOne.push_back (makeRig (sample, sampleFrames, c.voices[k], static_cast<int> (k) + 1));
-            group.push_back (makeRig (sample, sampleFrames, c.voices[k], static_cast<int> (k) + 1));
+            oneByOne.push_back (makeRig (sample, sampleFrames, c.voices[k], static_cast<int> (k) + 1, c.oneShot));
+            group.push_back (makeRig (sample, sampleFrames, c.voices[k], static_cast<int> (k) + 1, c.oneShot));
             ASSERT_NE (oneByOne.back(), nullptr) << c.name;
             ASSERT_NE (group.back(), nullptr) << c.name;
         }
+        EXPECT_EQ (group[0]->voice.renderKind, c.kind) << c.name;
         const auto expected = renderVoices (oneByOne, false, frames, c.block);
         const auto actual = renderVoices (group, true, frames, c.block);
 
-        EXPECT_GT (peak (channel (expected, 0), frames / 2, frames), 0.05f) << c.name; // the voices sound
+        EXPECT_GT (peak (channel (expected, 0), 0, frames), 0.05f) << c.name; // the voices sound
         float largest = 0.0f;
         for (std::size_t i = 0; i < expected.size(); ++i)
             largest = std::max (largest, std::abs (expected[i] - actual[i]));
@@ -133,6 +185,10 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
             EXPECT_EQ (oneByOne[k]->voice.lfo.value, group[k]->voice.lfo.value) << c.name << ", voice " << k;
             EXPECT_EQ (oneByOne[k]->voice.filter[0].high, group[k]->voice.filter[0].high) << c.name << ", voice " << k;
             EXPECT_EQ (oneByOne[k]->voice.filter[0].low2, group[k]->voice.filter[0].low2) << c.name << ", voice " << k;
+            EXPECT_EQ (oneByOne[k]->voice.filter[1].low, group[k]->voice.filter[1].low) << c.name << ", voice " << k;
+            EXPECT_EQ (oneByOne[k]->voice.reader.position, group[k]->voice.reader.position) << c.name << ", voice " << k;
+            EXPECT_EQ (oneByOne[k]->voice.reader.shift[0], group[k]->voice.reader.shift[0]) << c.name << ", voice " << k;
+            EXPECT_EQ (oneByOne[k]->voice.rootPitch, group[k]->voice.rootPitch) << c.name << ", voice " << k;
         }
     }
 }
@@ -140,9 +196,9 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
 TEST (VoiceGroup, RandomLfoShapesAndPendingRepitchesKeepAVoiceOnItsOwn)
 {
     const Bytes sample = makeSampleInt16 (1, 48000, sineInt16 (4800, 0.0125, 0.5));
-    auto plain = makeRig (sample, 4800, {}, 1);
-    auto random = makeRig (sample, 4800, { 60, 2, 0, 8 }, 1);
-    auto repitch = makeRig (sample, 4800, { 60, 2, 0, -1, 10 }, 1);
+    auto plain = makeRig (sample, 4800, {}, 1, false);
+    auto random = makeRig (sample, 4800, { 60, 2, 0, 8 }, 1, false);
+    auto repitch = makeRig (sample, 4800, { 60, 2, 0, -1, 10 }, 1, false);
     ASSERT_NE (plain, nullptr);
     ASSERT_NE (random, nullptr);
     ASSERT_NE (repitch, nullptr);
