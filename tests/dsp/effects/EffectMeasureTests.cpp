@@ -54,8 +54,26 @@ constexpr OpenStep openSteps[] = {
     { 107, 3, 0.0f }, { 107, 4, 1.0f },
 };
 
+// Further steps that still click, as above, with where they start (effect id, parameter, from, to).
+struct OpenStepFrom
+{
+    unsigned int id;
+    int index;
+    float from, to;
+};
+
+// Pitch Shift: with feedback, the new delay of Sync off, and of Delay at its longest, reaches back to an echo of
+// the measured tone's onset (the taps cross-fade; without feedback these steps are smooth).
+constexpr OpenStepFrom openStepsFrom[] = {
+    { 60, 1, 0.75f, 0.25f },
+    { 60, 5, 0.5f, 1.0f },
+};
+
 bool isOpenStep (unsigned int id, int index, float from, float to)
 {
+    for (const auto& step : openStepsFrom)
+        if (step.id == id && step.index == index && step.from == from && step.to == to)
+            return true;
     if (from != 0.5f)
         return false;
     for (const auto& step : openSteps)
