@@ -19,16 +19,14 @@ inline const std::vector<EffectRow>& builtEffectRows()
         // Sync and Time start a new window, which fades the wet signal in from silence by design and moves the
         // read point of the delayed copy: not step-measured.
         { 4, "Reverse Reverb", { { 2, 0.3f }, { 3, 0.5f }, { 4, 0.7f }, { 5, 0.3f } }, 1.0, { 1, 2 }, true },
-        // A Time change restarts the reverb from silence by design: not step-measured.
-        { 5, "Non-Linear Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 1.0, { 2 }, true },
+        { 5, "Non-Linear Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 1.0, {}, true },
         { 6, "Early Reflections", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f } }, 0.5, {}, true },
         { 8, "Overheads", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f }, { 5, 0.5f }, { 6, 0.5f } }, 0.5, {}, true },
-        // Pre Delay, ER Length and Size move the read points and sections inside the buffers: not smoothed.
         { 9,
           "DiVade",
           { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.5f }, { 5, 0.3f }, { 6, 0.5f }, { 7, 0.3f }, { 8, 0.5f }, { 9, 0.3f } },
           3.0,
-          { 3, 7, 9 },
+          {},
           true },
         // Bands, Root, Detune, Spacing and Key/Rel retune the combs, whose read positions then jump in lines that
         // still ring: not smoothed.
@@ -55,10 +53,9 @@ inline const std::vector<EffectRow>& builtEffectRows()
           3.0,
           { 1, 2, 4, 5, 6, 7, 8, 9, 10 },
           true },
-        // Sync, Delay, Balance and Diffusion move the all-pass sections inside the buffer, which rearranges what
-        // it holds: those steps are not smoothed. A Feedback step rebuilds the diffused echoes, whose sum peaks a
-        // little above its settled level (1.56 times) while their phases settle.
-        { 16, "Diffuser Delay", { { 2, 0.3f }, { 3, 0.3f }, { 6, 0.5f } }, 3.0, { 1, 2, 3, 4, 6 }, true },
+        // A Feedback step rebuilds the diffused echoes, whose sum peaks a little above its settled level (1.56
+        // times) while their phases settle.
+        { 16, "Diffuser Delay", { { 2, 0.3f }, { 3, 0.3f }, { 6, 0.5f } }, 3.0, { 3 }, true },
         { 17, "NuDelay", { { 2, 0.3f } }, 7.0 },
         { 18, "Spring Reverb", { { 1, 0.5f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.5f } }, 4.0 },
         { 20, "Chorus", { { 4, 0.3f } }, 0.1, {}, true },
