@@ -1,5 +1,6 @@
 #include "dsp/common/TextBuffer.h"
 
+#include "dsp/common/ClassicLocale.h"
 #include "dsp/common/UnitValue.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@ int writeText (char* buffer, std::size_t capacity, const char* format, ...)
     if (buffer == nullptr || capacity == 0)
         return 0;
 
+    // Numbers are written with a '.' and no grouping whatever locale the host process runs in.
+    const Halden::T4M::ScopedClassicLocale classic;
     va_list args;
     va_start (args, format);
     const int wanted = std::vsnprintf (buffer, capacity, format, args);

@@ -4,7 +4,8 @@
 #include <cstddef>
 
 // Writing into a caller's text buffer of known capacity: the text is always NUL-terminated and cut at
-// capacity - 1 characters. A null buffer or a capacity of 0 writes nothing.
+// capacity - 1 characters. A null buffer or a capacity of 0 writes nothing. Numbers are written in the C
+// locale (a '.' and no grouping) whatever locale the process or thread is in.
 int writeText (char* buffer, std::size_t capacity, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__ ((format (printf, 3, 4)))

@@ -1,6 +1,6 @@
 #include "dsp/framework/CurveParameterTypes.h"
 
-#include "dsp/framework/ClassicLocale.h"
+#include "dsp/common/ClassicLocale.h"
 #include "dsp/framework/ParameterTypeSupport.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "dsp/framework/ParameterType.h"
 
-#include "dsp/framework/ClassicLocale.h"
+#include "dsp/common/ClassicLocale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -90,11 +90,35 @@ void MorFX_AmpSim::prepare()
         std::fill (feedbackRing.begin(), feedbackRing.end(), 0.0f);
     for (auto* glide : { &mixNow, &driveNow, &trebleNow })
         glide->setRate (rate);
+    switchDip.setRate (rate);
+}
+
+void MorFX_AmpSim::afterRate()
+{
+    takeSwitches();
+}
+
+void MorFX_AmpSim::takeSwitches() noexcept
+{
+    applyVoicing();
+    if (stereo && ! stereoInUse)
+    {
+        // The right side rested while the left played both: it starts from the left's state.
+        right = left;
+        std::copy (cabinetLeft.begin(), cabinetLeft.end(), cabinetRight.begin());
+    }
+    stereoInUse = stereo;
+}
+
+bool MorFX_AmpSim::switchWanted() const noexcept
+{
+    return &voicingAt (voicingWanted) != &voicingAt (voicingInUse) || stereo != stereoInUse;
 }
 
 void MorFX_AmpSim::applyVoicing() noexcept
 {
-    const Voicing& v = voicingAt (storedValue (modelParameter));
+    voicingInUse = storedValue (modelParameter);
+    const Voicing& v = voicingAt (voicingInUse);
     // Frequencies become coefficients Hz / rate; below 44.1 kHz they are held at their 44.1 kHz values, where
     // the filters are still stable.
     const float perHz = 1.0f / std::max (sampleRate, 44100.0f);
@@ -115,7 +139,7 @@ void MorFX_AmpSim::applyParameter (int index)
     switch (index)
     {
         case mixParameter: mix = v; break;
-        case modelParameter: applyVoicing(); break;
+        case modelParameter: voicingWanted = v; break;
         case driveParameter: drive = std::exp (6.0f * v); break;
         case feedbackParameter: feedbackAmount = 0.06f * v * v; break;
         case trebleParameter: treble = 0.1f * (v - 0.5f) * std::fabs (v - 0.5f); break;
@@ -177,6 +201,11 @@ void MorFX_AmpSim::render (float* frames, int count, double, bool* silent)
 {
     const float fb = lastPitch > noKey ? feedbackAmount : 0.0f;
     followTargets (blockSettles, count, {}, { { &mixNow, mix }, { &driveNow, drive }, { &trebleNow, treble } });
+    if (blockSettles)
+    {
+        takeSwitches();
+        switchDip.reset();
+    }
     if (! left.finite() || ! right.finite() || ! std::isfinite (feedbackLowPass))
     {
         left = Channel();
@@ -196,9 +225,19 @@ void MorFX_AmpSim::render (float* frames, int count, double, bool* silent)
         const float l = boundedInput (frame[0]);
         const float r = boundedInput (frame[1]);
         const float fi = ring[rf] + (ring[rf + 1] - ring[rf]) * feedbackFraction;
-        const float d = driveNow.next(), t = trebleNow.next(), m = mixNow.next();
+        // A new model or mode: the amp's sound fades out to the dry signal, the switch takes effect and the amp
+        // fades back in.
+        bool switchNow = false;
+        const float dip = switchDip.next (switchWanted(), switchNow);
+        if (switchNow)
+        {
+            takeSwitches();
+            ra = from (w1, delay1, n1);
+            rb = from (w1, delay2, n1);
+        }
+        const float d = driveNow.next(), t = trebleNow.next(), m = mixNow.next() * dip;
         float target = 0.0f;
-        if (stereo)
+        if (stereoInUse)
         {
             const float oL = left.run (*this, cabinetLeft, 2.0f * l + fi, d, t, w1, ra, rb);
             const float oR = right.run (*this, cabinetRight, 2.0f * r + fi, d, t, w1, ra, rb);

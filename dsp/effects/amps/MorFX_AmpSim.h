@@ -2,13 +2,15 @@
 
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/SwitchDip.h"
 
 #include <atomic>
 #include <vector>
 
 // Amp simulator: a clipped input stage inside a state-variable filter, a two-tap comb for the cabinet, two
 // cascaded body filters, a treble tilt, and a feedback loop tuned to the held key that rings at its pitch; eight
-// voicings. Mono (both inputs summed, one result to both sides) or stereo. Mix, drive and treble glide.
+// voicings. Mono (both inputs summed, one result to both sides) or stereo. Mix, drive and treble glide; a new
+// model or mode fades the amp's sound out to the dry signal and back in.
 class MorFX_AmpSim final : public MorFX
 {
 public:
@@ -41,6 +43,7 @@ protected:
     void render (float* frames, int count, double position, bool* silent) override;
     void prepare() override;
     void applyParameter (int index) override;
+    void afterRate() override;
 
 private:
     struct Channel
@@ -51,7 +54,11 @@ private:
         bool finite() const noexcept;
     };
 
+    // Puts the stored model's voicing in force.
     void applyVoicing() noexcept;
+    // Puts the model and mode asked for in force.
+    void takeSwitches() noexcept;
+    bool switchWanted() const noexcept;
 
     std::atomic<const float*> keyTrackPitch { nullptr };
     float lastPitch = -10.0f;
@@ -67,4 +74,7 @@ private:
     float bodyCoefficient = 0.0f, gain1 = 0.0f, gain2 = 0.0f;
     int delay1 = 0, delay2 = 0;
     ParameterGlide mixNow, driveNow, trebleNow;
+    float voicingWanted = 0.0f, voicingInUse = 0.0f; // model values
+    bool stereoInUse = false;
+    SwitchDip switchDip;
 };

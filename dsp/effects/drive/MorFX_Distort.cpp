@@ -1,5 +1,6 @@
 #include "dsp/effects/drive/MorFX_Distort.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -23,6 +24,7 @@ void MorFX_Distort::prepare()
 {
     const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
+    highSideNow.setRate (rate);
 }
 
 void MorFX_Distort::afterRate()
@@ -75,20 +77,22 @@ void MorFX_Distort::render (float* frames, int count, double, bool* silent)
     if (passesUntouched())
         return; // settled at a Mix of 0
 
+    // Tone crossing from one side to the other cross-fades from the low-pass to what it leaves above it.
+    followTargets (blockSettles, count, {}, { { &highSideNow, toneHigh ? 1.0f : 0.0f } });
     const float c = toneCoefficient;
-    const bool high = toneHigh;
     float lp[2] = { std::isfinite (toneState[0]) ? toneState[0] : 0.0f,
                     std::isfinite (toneState[1]) ? toneState[1] : 0.0f };
     for (int i = 0; i < count; ++i)
     {
         for (auto* control : { &drive, &bias, &output, &mix })
             control->advance();
+        const float highShare = highSideNow.next();
         float* frame = frames + 2 * i;
         for (int ch = 0; ch < 2; ++ch)
         {
             const float x = boundedInput (frame[ch]) + 1.0e-8f;
             lp[ch] += (x - lp[ch]) * c;
-            const float s = std::clamp ((high ? lp[ch] - x : lp[ch]) * drive.value, -1.0f, 1.0f);
+            const float s = std::clamp ((lp[ch] - highShare * x) * drive.value, -1.0f, 1.0f);
             const float s3 = s * s * s;
             const float y = (s - s3) * bias.value + s3;
             frame[ch] = (y * output.value - x) * mix.value + x;

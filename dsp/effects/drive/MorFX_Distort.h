@@ -1,11 +1,12 @@
 #pragma once
 
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
 #include "dsp/effects/drive/DriveControl.h"
 
 // Distortion: a one-pole tone filter (its low-pass, or what the low-pass leaves above it) before a cubic
 // clipper whose curve the bias bends from a soft to a harder shape, and a dry/wet mix. Drive, bias, output and
-// mix move smoothly.
+// mix move smoothly; Tone crossing its middle cross-fades between the filter's two sides.
 class MorFX_Distort final : public MorFX
 {
 public:
@@ -37,5 +38,6 @@ private:
     DriveControl drive, bias, output, mix;
     float toneCoefficient = 1.0f;
     bool toneHigh = false;
+    ParameterGlide highSideNow; // the share of the high side
     float toneState[2] = {};
 };

@@ -33,6 +33,8 @@ void MorFX_TubeDrive::prepare()
     const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
     biasNow.setRate (rate);
+    softNow.setRate (rate);
+    stereoNow.setRate (rate);
 }
 
 void MorFX_TubeDrive::afterRate()
@@ -62,11 +64,15 @@ void MorFX_TubeDrive::applyParameter (int index)
     }
 }
 
-float MorFX_TubeDrive::shape (float y) const noexcept
+float MorFX_TubeDrive::shape (float y, float softShare) noexcept
 {
     if (std::fabs (y) >= 2.0f)
         y = y > 0.0f ? 2.0f : -2.0f;
-    return softClip ? (y - 0.083333336f * y * y * y) * 0.1875f : 0.125f * y;
+    const float hard = 0.125f * y;
+    if (softShare <= 0.0f)
+        return hard;
+    const float soft = (y - 0.083333336f * y * y * y) * 0.1875f;
+    return softShare >= 1.0f ? soft : hard + (soft - hard) * softShare;
 }
 
 void MorFX_TubeDrive::render (float* frames, int count, double, bool* silent)
@@ -78,9 +84,22 @@ void MorFX_TubeDrive::render (float* frames, int count, double, bool* silent)
         mix.snap();
         gain.snap();
         biasNow.jumpTo (bias);
+        softNow.jumpTo (softClip ? 1.0f : 0.0f);
+        stereoNow.jumpTo (stereo ? 1.0f : 0.0f);
     }
     else
+    {
         biasNow.moveTo (bias);
+        // Clip and Mode cross-fade from the old curve or channel path to the new one.
+        softNow.moveTo (softClip ? 1.0f : 0.0f);
+        if (stereo && stereoNow.current() == 0.0f && ! stereoNow.isGliding())
+        {
+            // The right side's filters rested while it played the left: they start from the left's.
+            lowState[1] = lowState[0];
+            highState[1] = highState[0];
+        }
+        stereoNow.moveTo (stereo ? 1.0f : 0.0f);
+    }
     drive.beginBlock (f);
     mix.beginBlock (f);
     const bool gainUsed = getTag() == gainTag;
@@ -88,11 +107,12 @@ void MorFX_TubeDrive::render (float* frames, int count, double, bool* silent)
         gain.beginBlock (f);
     // The bias term is the shaped bias (what a silent input gives), worked out per block, or per frame while
     // the bias glides.
-    float b = shape (biasNow.current());
+    float b = shape (biasNow.current(), softNow.current());
     const float cl = lowCut, ch = highCut;
     float lc[2] = { settled (lowState[0]), settled (lowState[1]) };
     float hc[2] = { settled (highState[0]), settled (highState[1]) };
-    const int channels = stereo ? 2 : 1;
+    const bool bothSides = stereo || stereoNow.current() > 0.0f;
+    const int channels = bothSides ? 2 : 1;
     for (int i = 0; i < count; ++i)
     {
         const float d = drive.value;
@@ -100,23 +120,27 @@ void MorFX_TubeDrive::render (float* frames, int count, double, bool* silent)
         mix.advance();
         if (gainUsed)
             gain.advance();
-        const bool biasGliding = biasNow.isGliding();
+        const bool curveGliding = biasNow.isGliding() || softNow.isGliding();
         const float biasHere = biasNow.next();
-        if (biasGliding)
-            b = shape (biasHere);
+        const float softShare = softNow.next();
+        if (curveGliding)
+            b = shape (biasHere, softShare);
         const float m = mix.value;
         const float g = gainUsed ? gain.value : 1.0f;
         float* frame = frames + 2 * i;
         for (int c = 0; c < channels; ++c)
         {
             const float x = boundedInput (frame[c]);
-            const float z = shape (x * d + biasHere) - b;
+            const float z = shape (x * d + biasHere, softShare) - b;
             lc[c] += ((z - x) - lc[c]) * cl;
             hc[c] += (z - lc[c] - hc[c]) * ch;
             frame[c] = ((hc[c] - x) * m + x) * g;
         }
-        if (! stereo)
+        const float stereoShare = stereoNow.next();
+        if (! bothSides)
             frame[1] = frame[0];
+        else if (stereoShare < 1.0f)
+            frame[1] = frame[0] + (frame[1] - frame[0]) * stereoShare;
     }
     if (std::fabs (drive.value - drive.target) < 1.0e-5f)
         drive.snap();

@@ -6,7 +6,8 @@
 
 // Tube drive: a biased soft (cubic) or hard (linear, limited) stage whose low band is replaced by the dry
 // signal and whose top is rolled off, with a dry/wet mix, in mono (the left input to both sides) or stereo.
-// Drive, mix and (for instances created with tag 7) the output gain move smoothly; the bias glides.
+// Drive, mix and (for instances created with tag 7) the output gain move smoothly; the bias glides; Clip and
+// Mode cross-fade from the old curve or channel path to the new one over 5 ms.
 class MorFX_TubeDrive final : public MorFX
 {
 public:
@@ -38,11 +39,12 @@ protected:
     void applyParameter (int index) override;
 
 private:
-    float shape (float y) const noexcept;
+    // The clip curve: hard, soft (`softShare` 1), or a blend of both while Clip cross-fades.
+    static float shape (float y, float softShare) noexcept;
 
     DriveControl drive, mix, gain;
     bool softClip = false, stereo = false;
     float bias = -1.0f, lowCut = 0.0f, highCut = 1.0f;
     float lowState[2] = {}, highState[2] = {};
-    ParameterGlide biasNow;
+    ParameterGlide biasNow, softNow, stereoNow;
 };

@@ -42,6 +42,7 @@ void MorFX_Maximizer::prepare()
     // over several detection steps.
     driveNow.setRate (4.0f * rate);
     ceilingNow.setRate (4.0f * rate);
+    readPoint.setRate (rate, 0.01f);
 }
 
 void MorFX_Maximizer::applyParameter (int index)
@@ -71,8 +72,11 @@ void MorFX_Maximizer::render (float* frames, int count, double, bool* silent)
     // The look-ahead always fits the ring (7 steps of an eighth of 0.02 s against 0.025 s), even for a rate
     // set while the value was cooked at another.
     const int d = std::min (lookAhead, n - 1);
+    // A new look-ahead moves the read point: the output cross-fades from the old read point to the new one.
+    readPoint.follow (d, blockSettles);
     int w = writeFrame;
-    int r = w + d >= n ? w + d - n : w + d;
+    int r = w + readPoint.delay >= n ? w + readPoint.delay - n : w + readPoint.delay;
+    int rf = w + readPoint.previous >= n ? w + readPoint.previous - n : w + readPoint.previous;
     const float stepReciprocal = 1.0f / static_cast<float> (stepFrames);
     float pk = recoveredState (runningPeak);
     float gr = recoveredState (gainRamp, 1.0f), go = recoveredState (outputGain, 1.0f);
@@ -114,10 +118,25 @@ void MorFX_Maximizer::render (float* frames, int count, double, bool* silent)
             rs += (releaseCoefficient - rs) * releaseCoefficient;
         }
         const float g = go * c;
-        frame[0] = g * ring[2 * static_cast<std::size_t> (r)];
-        frame[1] = g * ring[2 * static_cast<std::size_t> (r) + 1];
+        if (readPoint.isFading())
+        {
+            const float x = readPoint.nextPreviousShare();
+            for (int ch = 0; ch < 2; ++ch)
+                frame[ch] = g
+                            * (ring[2 * static_cast<std::size_t> (r) + ch]
+                               + x
+                                     * (ring[2 * static_cast<std::size_t> (rf) + ch]
+                                        - ring[2 * static_cast<std::size_t> (r) + ch]));
+        }
+        else
+        {
+            frame[0] = g * ring[2 * static_cast<std::size_t> (r)];
+            frame[1] = g * ring[2 * static_cast<std::size_t> (r) + 1];
+        }
         if (--r < 0)
             r = n - 1;
+        if (--rf < 0)
+            rf = n - 1;
     }
     writeFrame = w;
     runningPeak = pk;

@@ -2,13 +2,14 @@
 
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/ReadPointFade.h"
 
 #include <vector>
 
 // Look-ahead peak limiter: the driven input goes into a delay ring and leaves it seven detection steps later
 // under a gain that ramps linearly towards the inverse of a weighted history of step peaks, so that peaks
 // leave at or below the output ceiling. The gain drops at once and recovers with an accelerating release.
-// Drive and ceiling glide.
+// Drive and ceiling glide; a new look-ahead cross-fades from the old read point to the new one over 5 ms.
 class MorFX_Maximizer final : public MorFX
 {
 public:
@@ -49,4 +50,5 @@ private:
     float runningPeak = 0.0f, gainRamp = 1.0f, gainIncrement = 0.0f, outputGain = 1.0f, releaseState = 0.0f;
     float drive = 1.0f, ceiling = 1.0f, releaseCoefficient = 0.0f;
     ParameterGlide driveNow, ceilingNow;
+    ReadPointFade readPoint;
 };

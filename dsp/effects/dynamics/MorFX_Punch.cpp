@@ -31,7 +31,7 @@ void MorFX_Punch::prepare()
     peakState = 0.0f;
     gainState = 1.0f;
     peakDecay = static_cast<float> (1.0 - 440.0 / static_cast<double> (rate));
-    for (auto* glide : { &thresholdNow, &lawANow, &lawBNow, &makeUpNow })
+    for (auto* glide : { &thresholdNow, &lawANow, &lawBNow, &outputNow })
         glide->setRate (rate);
 }
 
@@ -67,18 +67,27 @@ void MorFX_Punch::computeLaw() noexcept
     const float k = (1.0f - d) / (1.0f - c);
     lawB = 1.0f - k;
     lawA = k * c;
-    makeUp = std::exp ((o - 0.5f) * 4.60517f) / (lawB + lawA);
+    outputGain = std::exp ((o - 0.5f) * 4.60517f);
+    lawMakeUp = 1.0f / (lawB + lawA);
 }
 
 void MorFX_Punch::render (float* frames, int count, double, bool* silent)
 {
+    float s = recoveredState (gainState, 1.0f);
     if (changeCounter != counterSeen)
+    {
+        // The law's own make-up changes at once and the gain state takes the inverse change, so the gain
+        // applied stays where it was and then moves to the new law's gain at the attack or release speed, as
+        // any change of level does (raising the make-up while the gain came down at the attack speed overshot).
+        const float makeUpBefore = lawMakeUp;
         computeLaw();
+        if (! blockSettles)
+            s = std::min (s * makeUpBefore / lawMakeUp, 1.0e5f);
+    }
     followTargets (blockSettles, count, {},
-                   { { &thresholdNow, threshold }, { &lawANow, lawA }, { &lawBNow, lawB }, { &makeUpNow, makeUp } });
+                   { { &thresholdNow, threshold }, { &lawANow, lawA }, { &lawBNow, lawB }, { &outputNow, outputGain } });
 
     float p = recoveredState (peakState);
-    float s = recoveredState (gainState, 1.0f);
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
@@ -91,7 +100,7 @@ void MorFX_Punch::render (float* frames, int count, double, bool* silent)
         const float lb = lawBNow.next();
         const float t = th > p ? 1.0f : la / p + lb;
         s += (t - s) * (t > s ? releaseCoefficient : attackCoefficient);
-        const float g = s * makeUpNow.next();
+        const float g = s * lawMakeUp * outputNow.next();
         frame[0] = g * l;
         frame[1] = g * r;
     }

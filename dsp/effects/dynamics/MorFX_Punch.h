@@ -7,8 +7,9 @@
 
 // Punch compressor: a stereo-linked peak follower with a fixed fast decay, a gain law t = a / p + b above the
 // threshold (continuous at the threshold), a gain state that rises with the release coefficient and falls
-// with the attack coefficient, and a make-up gain. Output, drive and ratio change the law, which is worked
-// out again on the audio side at the next block; the law's values glide.
+// with the attack coefficient, and a make-up gain (the output level times the law's own make-up). Output,
+// drive and ratio change the law, which is worked out again on the audio side at the next block; the law's
+// values and the output level glide, and the gain state absorbs a step of the law's make-up.
 class MorFX_Punch final : public MorFX
 {
 public:
@@ -27,7 +28,7 @@ public:
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getThreshold() const noexcept { return threshold; }
-    float getMakeUp() const noexcept { return makeUp; }
+    float getMakeUp() const noexcept { return outputGain * lawMakeUp; }
     float getGainState() const noexcept { return gainState; }
     float getAttackCoefficient() const noexcept { return attackCoefficient; }
     float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
@@ -46,6 +47,6 @@ private:
     float threshold = 0.25f, lawA = 0.0f, lawB = 1.0f;
     float gainState = 1.0f;
     float releaseCoefficient = 0.99f, attackCoefficient = 0.99f;
-    float makeUp = 1.0f;
-    ParameterGlide thresholdNow, lawANow, lawBNow, makeUpNow;
+    float outputGain = 1.0f, lawMakeUp = 1.0f;
+    ParameterGlide thresholdNow, lawANow, lawBNow, outputNow;
 };

@@ -34,6 +34,8 @@ void MorFX_Enhancer::prepare()
     tailLength = static_cast<std::int32_t> (0.5f * rate);
     highNow.setRate (rate);
     lowNow.setRate (rate);
+    tuneNow.setRate (rate, 0.02f);
+    tunedAt = -1.0f;
 }
 
 void MorFX_Enhancer::applyParameter (int index)
@@ -42,26 +44,48 @@ void MorFX_Enhancer::applyParameter (int index)
     switch (index)
     {
         case hiDepthParameter: highDepth = std::exp (v) - 1.0f; break;
-        case hiTuneParameter:
-        {
-            tune = 1.0f - v;
-            damping = 1.2f * (1.0f - v) * (1.0f - v) + 0.6f;
-            // The state-variable section diverges once f passes sqrt (q^2 + 4) - q, which the law reaches at
-            // rates below about 40 kHz: f is held a little inside that bound.
-            const float bound = 0.95f * (std::sqrt (damping * damping + 4.0f) - damping);
-            filterCoefficient = std::min ((45000.0f * v + 15000.0f) / sampleRate, bound);
-            break;
-        }
+        case hiTuneParameter: tuneTarget = v; break;
         case loDepthParameter: lowDepth = std::exp (1.6f * v) - 1.0f; break;
         case loTuneParameter: lowCoefficient = (1600.0f * v * v + 400.0f) / sampleRate; break;
         default: break;
     }
 }
 
+void MorFX_Enhancer::tuneFilter (float v) noexcept
+{
+    tune = 1.0f - v;
+    damping = 1.2f * (1.0f - v) * (1.0f - v) + 0.6f;
+    // The state-variable section diverges once f passes sqrt (q^2 + 4) - q, which the law reaches at rates
+    // below about 40 kHz: f is held a little inside that bound.
+    const float bound = 0.95f * (std::sqrt (damping * damping + 4.0f) - damping);
+    filterCoefficient = std::min ((45000.0f * v + 15000.0f) / sampleRate, bound);
+}
+
 void MorFX_Enhancer::render (float* frames, int count, double, bool* silent)
 {
-    followTargets (blockSettles, count, {}, { { &highNow, highDepth }, { &lowNow, lowDepth } });
+    followTargets (blockSettles, count, {}, { { &highNow, highDepth }, { &lowNow, lowDepth }, { &tuneNow, tuneTarget } });
+    // A Hi Tune change moves the filter in short stretches over the glide: the filter is worked out again for
+    // each stretch (a step of it at once clicked).
+    if (! tuneNow.isGliding())
+    {
+        if (tuneNow.current() != tunedAt)
+            tuneFilter (tunedAt = tuneNow.current());
+        renderFrames (frames, count);
+        return;
+    }
+    for (int done = 0; done < count;)
+    {
+        const int stretch = std::min (tuneStretch, count - done);
+        for (int i = 0; i < stretch; ++i)
+            tuneNow.next();
+        tuneFilter (tunedAt = tuneNow.current());
+        renderFrames (frames + 2 * done, stretch);
+        done += stretch;
+    }
+}
 
+void MorFX_Enhancer::renderFrames (float* frames, int count) noexcept
+{
     const float a = tune, f = filterCoefficient, q = damping, cL = lowCoefficient;
     float bp[2] = { settled (band[0]), settled (band[1]) };
     float lp[2] = { settled (low[0]), settled (low[1]) };

@@ -4,7 +4,7 @@
 #include "dsp/effects/ParameterGlide.h"
 
 // Enhancer: a high-band exciter built on a state-variable filter per channel, plus a low-band boost from a
-// mono low-pass of both channels. The two depths glide.
+// mono low-pass of both channels. The two depths and the high band's tuning glide.
 class MorFX_Enhancer final : public MorFX
 {
 public:
@@ -29,9 +29,16 @@ protected:
     void applyParameter (int index) override;
 
 private:
+    // Frames between new filter settings while Hi Tune glides.
+    static constexpr int tuneStretch = 4;
+
+    void tuneFilter (float v) noexcept;
+    void renderFrames (float* frames, int count) noexcept;
+
     float highDepth = 0.0f, tune = 0.5f, filterCoefficient = 0.0f, damping = 0.9f;
+    float tuneTarget = 0.5f, tunedAt = -1.0f;
     float lowDepth = 0.0f, lowCoefficient = 0.0f;
     float band[2] = {}, low[2] = {}, previous[2] = {};
     float lowOne = 0.0f, lowTwo = 0.0f;
-    ParameterGlide highNow, lowNow;
+    ParameterGlide highNow, lowNow, tuneNow;
 };

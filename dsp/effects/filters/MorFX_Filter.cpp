@@ -44,6 +44,9 @@ void MorFX_Filter::prepare()
     controlCounter = 1;
     gateState = 1;
     mixNow.setRate (rate);
+    typeFade.setRate (rate);
+    typeFade.jumpTo (1.0f);
+    stereoDip.setRate (rate);
 }
 
 void MorFX_Filter::afterRate()
@@ -85,7 +88,7 @@ void MorFX_Filter::applyParameter (int index)
     }
 }
 
-float MorFX_Filter::runLadder (Ladder& s, float x, float offset) const noexcept
+float MorFX_Filter::runLadder (Ladder& s, float x, float offset, float typeShare) const noexcept
 {
     float t = s.y4 + offset;
     if (std::fabs (t) >= 2.0f)
@@ -103,12 +106,21 @@ float MorFX_Filter::runLadder (Ladder& s, float x, float offset) const noexcept
     s.y4 = y4;
     s.band = y4 - y2;
     s.high = y1 - x0;
-    switch (type)
+    if (typeShare >= 1.0f)
+        return tap (s, typeInUse);
+    // A new type cross-fades from the old tap to the new one.
+    const float before = tap (s, typeBefore);
+    return before + (tap (s, typeInUse) - before) * typeShare;
+}
+
+float MorFX_Filter::tap (const Ladder& s, int tapType) noexcept
+{
+    switch (tapType)
     {
-        case 0: return y4;
-        case 1: return y3;
-        case 2: return y2;
-        case 3: return y1;
+        case 0: return s.y4;
+        case 1: return s.y3;
+        case 2: return s.y2;
+        case 3: return s.y1;
         case 4: return s.band;
         default: return s.high;
     }
@@ -170,9 +182,22 @@ void MorFX_Filter::render (float* frames, int count, double, bool* silent)
         cutoffSmoothed = cutoffTarget;
         envelopeDepthSmoothed = envelopeDepth;
         resonanceSmoothed = blockResonance;
+        typeBefore = typeInUse = type;
+        typeFade.jumpTo (1.0f);
+        stereoInUse = stereo;
+        stereoDip.reset();
     }
     else
+    {
         mixNow.moveTo (mix);
+        if (type != typeInUse && ! typeFade.isGliding())
+        {
+            typeBefore = typeInUse;
+            typeInUse = type;
+            typeFade.jumpTo (0.0f);
+            typeFade.moveTo (1.0f);
+        }
+    }
 
     if (const float* pitch = keyTrackPitch.load (std::memory_order_acquire))
     {
@@ -181,8 +206,8 @@ void MorFX_Filter::render (float* frames, int count, double, bool* silent)
         else if (gateState == 2)
             gateState = 0;
     }
-    ceiling = stereo ? 0.85f : 0.5f;
-    if (! stereo)
+    ceiling = stereoInUse ? 0.85f : 0.5f;
+    if (! stereoInUse)
         right.clear();
 
     // A ladder that a hostile input or setting has driven off (non-finite) starts again from rest.
@@ -201,23 +226,33 @@ void MorFX_Filter::render (float* frames, int count, double, bool* silent)
             controlCounter = 16;
             controlUpdate();
         }
+        // A new stereo mode: the filtered signal fades out, the mode changes and the filtered signal fades in.
+        bool switchNow = false;
+        const float dip = stereoDip.next (stereo != stereoInUse, switchNow);
+        if (switchNow)
+        {
+            stereoInUse = stereo;
+            ceiling = stereoInUse ? 0.85f : 0.5f;
+            right.clear();
+        }
+        const float typeShare = typeFade.next();
         float* frame = frames + 2 * i;
         const float m = mixNow.next();
-        const float wet = 0.25f * m, dry = 0.25f - wet;
+        const float wet = 0.25f * m * dip, dry = 0.25f - 0.25f * m;
         const float xL = 4.0f * boundedInput (frame[0]);
         const float xR = 4.0f * boundedInput (frame[1]);
         energy += xL * xL + xR * xR;
-        if (stereo)
+        if (stereoInUse)
         {
-            const float l = runLadder (left, xL, 1.0e-8f);
-            const float r = runLadder (right, xR, 1.0e-8f);
+            const float l = runLadder (left, xL, 1.0e-8f, typeShare);
+            const float r = runLadder (right, xR, 1.0e-8f, typeShare);
             frame[0] = wet * l + dry * xL;
             frame[1] = wet * r + dry * xR;
         }
         else
         {
-            runLadder (left, xL, 1.0e-8f);
-            const float l = runLadder (left, xL, 0.0f);
+            runLadder (left, xL, 1.0e-8f, typeShare);
+            const float l = runLadder (left, xL, 0.0f, typeShare);
             frame[0] = wet * l + dry * xL;
             frame[1] = wet * l + dry * xR;
         }

@@ -2,6 +2,7 @@
 
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/SwitchDip.h"
 
 #include <atomic>
 
@@ -9,7 +10,8 @@
 // by a sine or sample-and-hold LFO and by an envelope that follows the input level or the instrument's keys.
 // Modulation runs once per 16 frames. Stereo mode gives each channel its own ladder; mono mode filters the
 // left channel twice per frame and sends the result to both sides. The mix glides; resonance and envelope depth
-// follow their settings at the control rate, as the cutoff does.
+// follow their settings at the control rate, as the cutoff does. A new type cross-fades from the old tap to
+// the new one; a new stereo mode fades the filtered signal out and in.
 class MorFX_Filter final : public MorFX
 {
 public:
@@ -54,7 +56,10 @@ private:
         void clear() noexcept { *this = Ladder(); }
     };
 
-    float runLadder (Ladder& ladder, float x, float offset) const noexcept;
+    // One step of the ladder; gives the output tap of the type in force (`typeShare` of it, the rest from the
+    // type before, while a new type takes over).
+    float runLadder (Ladder& ladder, float x, float offset, float typeShare) const noexcept;
+    static float tap (const Ladder& ladder, int tapType) noexcept;
     void controlUpdate() noexcept;
     float targetCutoff() const noexcept;
 
@@ -77,4 +82,8 @@ private:
     int controlCounter = 1;
     float stage = 0.0f, feedback = 0.0f, ceiling = 0.5f;
     ParameterGlide mixNow;
+    int typeInUse = 0, typeBefore = 0;
+    ParameterGlide typeFade; // the share of the type in use while it takes over from the one before
+    bool stereoInUse = false;
+    SwitchDip stereoDip;
 };

@@ -56,6 +56,7 @@ void MorFX_Mod_L_R::prepare()
     // at low rates.
     bandCoefficient = std::min (32000.0f / rate, 1.0f);
     preCoefficient = 0.805f * bandCoefficient;
+    modeDip.setRate (rate);
 }
 
 void MorFX_Mod_L_R::afterRate()
@@ -113,15 +114,23 @@ float MorFX_Mod_L_R::vocoderSample (float left, float right) noexcept
     return wet;
 }
 
+void MorFX_Mod_L_R::switchMode() noexcept
+{
+    if (mode == modeInUse)
+        return;
+    if (mode == vocoderMode)
+        for (auto& band : bands)
+            band = Band {};
+    modeInUse = mode;
+    z = 0.0f;
+}
+
 void MorFX_Mod_L_R::render (float* frames, int count, double, bool* silent)
 {
-    if (mode != modeInUse)
+    if (blockSettles)
     {
-        if (mode == vocoderMode)
-            for (auto& band : bands)
-                band = Band {};
-        modeInUse = mode;
-        z = 0.0f;
+        switchMode();
+        modeDip.reset();
     }
     // Mix and Drive ramp over the block, so that a step of either does not click.
     followTargets (blockSettles, count, { { &dry, 1.0f - mix * mix }, { &mixNow, mix }, { &driveNow, drive } }, {});
@@ -131,6 +140,12 @@ void MorFX_Mod_L_R::render (float* frames, int count, double, bool* silent)
         float* frame = frames + 2 * i;
         const float l = boundedInput (frame[0]);
         const float r = boundedInput (frame[1]);
+        // A new mode: the wet signal fades out, the mode changes (and its follower starts afresh), and the wet
+        // signal fades in.
+        bool switchNow = false;
+        const float dip = modeDip.next (mode != modeInUse, switchNow);
+        if (switchNow)
+            switchMode();
         float wet = 0.0f;
         switch (modeInUse)
         {
@@ -157,7 +172,7 @@ void MorFX_Mod_L_R::render (float* frames, int count, double, bool* silent)
         }
         // At full drive the product of two full-scale inputs would reach +40 dB: the wet signal is held to
         // +12 dBFS, so that no setting blasts the bus.
-        wet = std::clamp (wet, -wetBound, wetBound);
+        wet = dip * std::clamp (wet, -wetBound, wetBound);
         const float dryLeft = thru == 2 ? r : l;
         const float dryRight = thru == 0 ? l : r;
         frame[0] = dry.value * dryLeft + wet;

@@ -2,10 +2,11 @@
 
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/SwitchDip.h"
 
 // The left-to-right modulator: the left input modulates the right one (the carrier) as a ring modulator, an
 // envelope modulator, an envelope ducker or an eight-band octave vocoder. The wet signal is mono and goes to
-// both sides; Thru chooses which input each side carries dry.
+// both sides; Thru chooses which input each side carries dry. A new mode fades the wet signal out and in.
 class MorFX_Mod_L_R final : public MorFX
 {
 public:
@@ -55,6 +56,8 @@ private:
     };
 
     float vocoderSample (float left, float right) noexcept;
+    // Puts the mode asked for in force, its follower and bands starting afresh.
+    void switchMode() noexcept;
 
     Band bands[bandCount];
     int bandCounter = 0;
@@ -62,6 +65,7 @@ private:
     // Parameters are cooked on the audio side, where `mode` is the mode in use; the texts read their own
     // copies, written only from the stored values.
     int mode = envelopeMode, modeInUse = envelopeMode, thru = 1;
+    SwitchDip modeDip;
     float mix = 0.5f, drive = 10.0f, ringCoefficient = 1.0f, attack = 0.0f, envelopeCoefficient = 0.0f;
     float bandCoefficient = 0.7f, preCoefficient = 0.56f;
     BlockRamp dry, mixNow, driveNow;

@@ -27,6 +27,35 @@ float shiftSpeed (float v) noexcept
 {
     return 1.0f - std::exp2 (2.0f * unitValue (v) - 1.0f);
 }
+
+// Moves a tap pair's offset on by `speed` within a window of `fw` frames.
+float advancedOffset (float p, float speed, float fw) noexcept
+{
+    p += speed;
+    if (p < 0.0f)
+        p += fw;
+    else if (p >= fw)
+        p -= fw;
+    return p >= 0.0f && p < fw ? p : 0.0f;
+}
+
+// What a pair of taps a window `w` apart, `d` + `p` frames behind the writer, plays: the two taps cross-fade so
+// that at the wrap the tap that fades in reads exactly where the one fading out did.
+float tapPair (const float* line, int length, int writeIndex, int d, int w, float p) noexcept
+{
+    const int whole = static_cast<int> (p);
+    int i1 = writeIndex + d + whole;
+    if (i1 > length - 1)
+        i1 -= length;
+    int i2 = i1 + w;
+    if (i2 > length - 1)
+        i2 -= length;
+    const float f = p - static_cast<float> (whole);
+    const float a = line[i1] + (line[i1 + 1] - line[i1]) * f;
+    const float b = line[i2] + (line[i2 + 1] - line[i2]) * f;
+    const float x = 1.0f - p / static_cast<float> (w);
+    return a + (b - a) * (2.0f * x * x - x * x * x * x);
+}
 } // namespace
 
 MorFX_Detune::MorFX_Detune() : MorFX ({ { kindMix, kindPercent, kindRate, kindDelay }, { 0.5f, 0.0f, 0.5f, 0.5f } })
@@ -42,6 +71,8 @@ void MorFX_Detune::prepare()
     writeIndex = 0;
     offset[0] = offset[1] = lastOutput[0] = lastOutput[1] = 0.0f;
     follower = followerCoefficient (0.05f, rate);
+    for (auto* glide : { &sourceNow[0], &sourceNow[1], &feedbackOnNow })
+        glide->setRate (rate);
     const int n = std::max (64, static_cast<int> (rate * 1.2f));
     for (auto& line : lines)
     {
@@ -78,21 +109,43 @@ void MorFX_Detune::applyParameter (int index)
 
 void MorFX_Detune::render (float* frames, int count, double, bool* silent)
 {
-    followTargets (blockSettles, count, { { &wet, 2.0f * mix - mix * mix }, { &dry, 1.0f - mix * mix } }, {});
+    // A new routing moves each line's feedback from one source to the other, and in or out, by a glide.
+    const int* sources = routingSources[routing];
+    const bool noDelay = routing == 2;
+    followTargets (blockSettles, count, { { &wet, 2.0f * mix - mix * mix }, { &dry, 1.0f - mix * mix } },
+                   { { &sourceNow[0], static_cast<float> (sources[0]) },
+                     { &sourceNow[1], static_cast<float> (sources[1]) },
+                     { &feedbackOnNow, noDelay ? 0.0f : 1.0f } });
     if (blockSettles)
     {
         feedbackNow = feedback;
         speedNow[0] = speed[0];
         speedNow[1] = speed[1];
     }
-    const bool noDelay = routing == 2;
-    if (noDelay)
-        lastOutput[0] = lastOutput[1] = 0.0f;
-    const int w = window;
     // The delay offset and both windows stay inside the line whatever the settings.
-    const int d = noDelay ? 0 : std::clamp (delayOffset, 0, std::max (0, length - 2 * w - 4));
-    const int* sources = routingSources[routing];
-    const float fw = static_cast<float> (w);
+    const int newDelay = noDelay ? 0 : std::clamp (delayOffset, 0, std::max (0, length - 2 * window - 4));
+    // A new delay or window moves the taps: the output cross-fades from the taps where they were (which play
+    // on in their old window) to the taps at the new place. A change that comes while a fade runs waits for
+    // its end.
+    if (blockSettles)
+    {
+        readDelay = newDelay;
+        readWindow = window;
+        fadeRemaining = 0;
+    }
+    else if (fadeRemaining == 0 && (newDelay != readDelay || window != readWindow))
+    {
+        fadeDelay = readDelay;
+        fadeWindow = readWindow;
+        fadeOffset[0] = offset[0];
+        fadeOffset[1] = offset[1];
+        readDelay = newDelay;
+        readWindow = window;
+        fadeRemaining = std::max (1, static_cast<int> (0.01f * sampleRate));
+        fadeStep = 1.0f / static_cast<float> (fadeRemaining);
+    }
+    const int w = readWindow, d = readDelay;
+    const float fw = static_cast<float> (w), fadeFw = static_cast<float> (fadeWindow);
     for (int ch = 0; ch < 2; ++ch)
         if (! (offset[ch] >= 0.0f && offset[ch] < fw))
             offset[ch] = wrapPhase (offset[ch], fw); // a shorter window since the last block
@@ -106,36 +159,30 @@ void MorFX_Detune::render (float* frames, int count, double, bool* silent)
             data[0][length] = data[0][0];
             data[1][length] = data[1][0];
         }
-        const float fb = noDelay ? 0.0f : feedbackNow;
-        const float sourceValues[2] = { lastOutput[sources[0]], lastOutput[sources[1]] };
+        const float fb = feedbackNow * feedbackOnNow.next();
+        float sourceValues[2];
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const float right = sourceNow[ch].next();
+            sourceValues[ch] = right <= 0.0f   ? lastOutput[0]
+                               : right >= 1.0f ? lastOutput[1]
+                                               : lastOutput[0] + (lastOutput[1] - lastOutput[0]) * right;
+        }
         for (int ch = 0; ch < 2; ++ch)
             data[ch][writeIndex] = fb * sourceValues[ch] + boundedInput (frames[2 * i + ch]);
 
+        const float faded = fadeRemaining > 0 ? static_cast<float> (--fadeRemaining) * fadeStep : 0.0f;
         for (int ch = 0; ch < 2; ++ch)
         {
             speedNow[ch] += (speed[ch] - speedNow[ch]) * follower;
-            float p = offset[ch] + speedNow[ch];
-            if (p < 0.0f)
-                p += fw;
-            else if (p >= fw)
-                p -= fw;
-            if (! (p >= 0.0f && p < fw))
-                p = 0.0f;
-            offset[ch] = p;
-            const int whole = static_cast<int> (p);
-            int i1 = writeIndex + d + whole;
-            if (i1 > length - 1)
-                i1 -= length;
-            int i2 = i1 + w;
-            if (i2 > length - 1)
-                i2 -= length;
-            const float f = p - static_cast<float> (whole);
-            const float* line = data[ch];
-            const float a = line[i1] + (line[i1 + 1] - line[i1]) * f;
-            const float b = line[i2] + (line[i2 + 1] - line[i2]) * f;
-            // At the wrap the tap that fades in reads exactly where the one fading out did.
-            const float x = 1.0f - p / fw;
-            const float out = a + (b - a) * (2.0f * x * x - x * x * x * x);
+            offset[ch] = advancedOffset (offset[ch], speedNow[ch], fw);
+            float out = tapPair (data[ch], length, writeIndex, d, w, offset[ch]);
+            if (faded > 0.0f)
+            {
+                fadeOffset[ch] = advancedOffset (fadeOffset[ch], speedNow[ch], fadeFw);
+                const float old = tapPair (data[ch], length, writeIndex, fadeDelay, fadeWindow, fadeOffset[ch]);
+                out += (old - out) * faded;
+            }
             lastOutput[ch] = out;
             const float in = boundedInput (frames[2 * i + ch]);
             frames[2 * i + ch] = in * dry.value + out * wet.value;

@@ -2,12 +2,14 @@
 
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
 
 #include <vector>
 
 // The delay-line pitch shifters. Each channel reads its own 1.2 s line through a pair of taps a window apart
 // whose offset drifts at the channel's speed and wraps within the window; the two taps cross-fade so that the
-// wrap is never heard. A channel's pitch ratio is 1 - speed.
+// wrap is never heard. A channel's pitch ratio is 1 - speed. A new delay or window cross-fades from the taps'
+// old place to the new one over 5 ms.
 //
 // `MorFX_Detune` shifts the left side slightly down and the right slightly up. `MorFX_Pitch` (sharing the
 // engine) shifts each side by up to an octave either way, after a delay (free or tempo-synced) with feedback
@@ -57,6 +59,13 @@ private:
     float speedNow[2] = {};
     float feedbackNow = 0.0f, follower = 1.0f;
     BlockRamp wet, dry;
+    // Where the taps read now, and where they read before a change while the output cross-fades from there.
+    int readDelay = 0, readWindow = 220;
+    int fadeDelay = 0, fadeWindow = 220, fadeRemaining = 0;
+    float fadeOffset[2] = {};
+    float fadeStep = 0.0f;
+    // Each line's feedback source (0 left, 1 right) and whether there is feedback at all, gliding.
+    ParameterGlide sourceNow[2], feedbackOnNow;
 };
 
 class MorFX_Pitch final : public MorFX_Detune

@@ -29,6 +29,15 @@ void AmbienceReverb::prepare()
     resizeAndClear (buffer, bufferLength);
     highNow.setRate (rate);
     lowNow.setRate (rate);
+    geometryDip.setRate (rate, 0.01f);
+}
+
+float AmbienceReverb::geometryShare (bool moveWanted, bool& moveNow) noexcept
+{
+    const float share = geometryDip.next (moveWanted, moveNow);
+    if (moveNow)
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
+    return share;
 }
 
 void AmbienceReverb::applyParameter (int index)
@@ -49,6 +58,8 @@ bool AmbienceReverb::beginBlock (int count) noexcept
     const bool settleNow = blockSettles;
     followTargets (settleNow, count, { { &mixNow, mix } },
                    { { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
+    if (settleNow)
+        geometryDip.reset();
     return settleNow;
 }
 
@@ -95,25 +106,31 @@ void MorFX_EarlyRef::render (float* frames, int count, double, bool* silent)
     const int n = std::max (bufferLength, 2);
     for (std::size_t k = 0; k < 5; ++k)
         lengths[k] = sectionLength (shares[k] * spacing, n);
+    if (settleNow)
+        lengthsInUse = lengths;
 
     float* ring = buffer.data();
     for (int i = 0; i < count; ++i)
     {
+        bool moveNow = false;
+        const float share = geometryShare (lengthsInUse != lengths, moveNow);
+        if (moveNow)
+            lengthsInUse = lengths;
         float* frame = frames + 2 * i;
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
         lowPass += (xL + xR - lowPass) * highNow.next();
-        const float u = lowCutStep (highPass, lowPass, lowNow.next(), sampleTime);
+        const float u = lowCutStep (highPass, lowPass, lowNow.next(), sampleTime) * share;
 
         const float k = gainNow.next();
         int near = writeIndex;
-        float b = latticeSection (ring, n, near, lengths[0], 0.83333f * k, u);
-        b = latticeSection (ring, n, near, lengths[1], 0.83333f * k, b);
-        b = latticeSection (ring, n, near, lengths[2], k, b);
-        const float c = latticeSection (ring, n, near, lengths[3], k, b);
-        const float d = latticeSection (ring, n, near, lengths[4], k, b);
+        float b = latticeSection (ring, n, near, lengthsInUse[0], 0.83333f * k, u);
+        b = latticeSection (ring, n, near, lengthsInUse[1], 0.83333f * k, b);
+        b = latticeSection (ring, n, near, lengthsInUse[2], k, b);
+        const float c = latticeSection (ring, n, near, lengthsInUse[3], k, b);
+        const float d = latticeSection (ring, n, near, lengthsInUse[4], k, b);
 
-        const float m = mixNow.value;
+        const float m = mixNow.value * share;
         frame[0] = xL + (d - xL) * m;
         frame[1] = xR + (c - xR) * m;
         mixNow.advance();
@@ -176,14 +193,20 @@ void MorFX_Overheads::render (float* frames, int count, double, bool* silent)
     followTargets (settleNow, count, {}, { { &gainNow, sectionGain } });
 
     const int n = std::max (bufferLength, 2);
+    if (settleNow)
+        lengthsInUse = lengths;
     float* ring = buffer.data();
     for (int i = 0; i < count; ++i)
     {
+        bool moveNow = false;
+        const float share = geometryShare (lengthsInUse != lengths, moveNow);
+        if (moveNow)
+            lengthsInUse = lengths;
         float* frame = frames + 2 * i;
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
         lowPass += (0.5f * (xL + xR) - lowPass) * highNow.next();
-        const float h = lowCutStep (highPass, lowPass, lowNow.next(), sampleTime);
+        const float h = lowCutStep (highPass, lowPass, lowNow.next(), sampleTime) * share;
 
         const float k = gainNow.next();
         int near = writeIndex;
@@ -194,7 +217,7 @@ void MorFX_Overheads::render (float* frames, int count, double, bool* silent)
             x = h;
             for (std::size_t s = 0; s < 4; ++s)
             {
-                x = latticeSection (ring, n, near, lengths[4 * chain + s], k, x);
+                x = latticeSection (ring, n, near, lengthsInUse[4 * chain + s], k, x);
                 if (s >= 2)
                     chainOut[chain][s - 2] = x;
             }
@@ -204,7 +227,7 @@ void MorFX_Overheads::render (float* frames, int count, double, bool* silent)
         const float wetL = qOut - iOut + r;
         const float wetR = jOut + oOut - r;
 
-        const float m = mixNow.value;
+        const float m = mixNow.value * share;
         frame[0] = xL + (wetL - xL) * m;
         frame[1] = xR + (wetR - xR) * m;
         mixNow.advance();

@@ -3,6 +3,7 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/SwitchDip.h"
 
 #include <array>
 #include <vector>
@@ -10,7 +11,8 @@
 // Two short ambiences without recirculation: the band-limited mono input runs through lattice all-pass
 // sections laid along one buffer; left and right take different section outputs, mixed with the dry signal as
 // a crossfade. This base holds what they share: the buffer, the base spacing T, the input filter states, the
-// texts and the rate hand-over.
+// texts and the rate hand-over. New section lengths rearrange what the buffer holds: the ambience's input and
+// output fade out, it starts again empty with the new lengths, and both fade in.
 class AmbienceReverb : public MorFX
 {
 public:
@@ -37,6 +39,9 @@ protected:
     // Start of a block that runs: the shared glides follow their targets; true on the first block after a rate
     // change, when every glide takes its target at once.
     bool beginBlock (int count) noexcept;
+    // For each frame: the share of the ambience's input and output while new section lengths (`moveWanted`) take
+    // over; `moveNow` turns true on the frame the effect is to take them (the buffer is then empty).
+    float geometryShare (bool moveWanted, bool& moveNow) noexcept;
 
     std::vector<float> buffer;
     int bufferLength = 0, writeIndex = 0;
@@ -46,6 +51,7 @@ protected:
     float lowPass = 0.0f, highPass = 0.0f;
     BlockRamp mixNow;
     ParameterGlide highNow, lowNow;
+    SwitchDip geometryDip;
 
 private:
     float bufferSeconds, lowScale;
@@ -69,7 +75,7 @@ protected:
 
 private:
     float sectionGain = 0.7f;
-    std::array<int, 5> lengths {};
+    std::array<int, 5> lengths {}, lengthsInUse {}; // asked for, and in force
     ParameterGlide gainNow;
 };
 
@@ -102,6 +108,6 @@ private:
 
     float sectionGain = 0.3f;
     float growth = 0.75f;
-    std::array<int, 8> lengths {};
+    std::array<int, 8> lengths {}, lengthsInUse {}; // asked for, and in force
     ParameterGlide gainNow;
 };

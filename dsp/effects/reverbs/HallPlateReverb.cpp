@@ -37,6 +37,7 @@ void HallPlateReverb::prepare()
         resizeAndClear (line, lineSize);
     for (auto* glide : { &highNow, &lowNow })
         glide->setRate (rate);
+    preDelayRead.setRate (rate);
 }
 
 void HallPlateReverb::afterRate()
@@ -79,13 +80,19 @@ void HallPlateReverb::beginBlock (int count) noexcept
     followTargets (settleNow, count, { { &mixNow, mix } },
                    { { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
     followOwnTargets (settleNow);
+    preDelayRead.follow (preDelayFrames, settleNow);
 }
 
 float HallPlateReverb::inputStage (float xL, float xR) noexcept
 {
     preDelay[static_cast<std::size_t> (preDelayWrite)] = xL + xR + 1.0e-8f;
-    const float delayed = 0.2f
-                          * preDelay[static_cast<std::size_t> (behind (preDelayWrite, preDelayFrames, preDelaySize))];
+    // A new pre-delay cross-fades from the old read point to the new one.
+    const auto at = [this] (int frames)
+    { return preDelay[static_cast<std::size_t> (behind (preDelayWrite, frames, preDelaySize))]; };
+    float delayed = at (preDelayRead.delay);
+    if (preDelayRead.isFading())
+        delayed += (at (preDelayRead.previous) - delayed) * preDelayRead.nextPreviousShare();
+    delayed *= 0.2f;
     lowPass += (delayed - lowPass) * highNow.next();
     return lowCutStep (highPass, lowPass, lowNow.next(), sampleTime);
 }

@@ -3,6 +3,7 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/ReadPointFade.h"
 
 #include <array>
 #include <vector>
@@ -68,6 +69,7 @@ protected:
     std::array<int, 6> diffuserLengths {};
     BlockRamp mixNow;
     ParameterGlide highNow, lowNow;
+    ReadPointFade preDelayRead;
 
 private:
     const char* effectName;

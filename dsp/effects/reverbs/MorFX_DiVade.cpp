@@ -29,6 +29,7 @@ void MorFX_DiVade::prepare()
         resizeAndClear (line, lineLength);
     for (auto* glide : { &loopGainNow, &lineAllPassNow, &diffusionNow, &highNow, &lowNow, &dampingNow })
         glide->setRate (rate);
+    geometryDip.setRate (rate, 0.01f);
 }
 
 void MorFX_DiVade::computeLengths() noexcept
@@ -39,17 +40,17 @@ void MorFX_DiVade::computeLengths() noexcept
 
     const float p = (1.3f * storedValue (preDelayParameter) + 0.1f) * shortLength;
     const float q = 0.7309f * 0.5127f * p;
-    preDelayFrames = std::clamp (static_cast<int> (p), 0, inputRing - 1);
-    diffuserLengths = { sectionLength (0.7309f * p, inputRing), sectionLength (q, inputRing),
-                        sectionLength (0.7534f * q, inputRing) };
+    wanted.preDelayFrames = std::clamp (static_cast<int> (p), 0, inputRing - 1);
+    wanted.diffuserLengths = { sectionLength (0.7309f * p, inputRing), sectionLength (q, inputRing),
+                               sectionLength (0.7534f * q, inputRing) };
 
     const float a = (0.7f * storedValue (sizeParameter) + 0.3f) * mainLength;
     const float e = (0.95f - 0.9f * storedValue (erLengthParameter)) * a;
     float share = 1.0f;
     for (std::size_t k = 0; k < 4; ++k)
     {
-        lineLengths[k] = sectionLength (share * a, lineRing);
-        allPassPoints[k] = std::min (sectionLength (share * e, lineRing), lineLengths[k]);
+        wanted.lineLengths[k] = sectionLength (share * a, lineRing);
+        wanted.allPassPoints[k] = std::min (sectionLength (share * e, lineRing), wanted.lineLengths[k]);
         share *= 0.78f;
     }
 }
@@ -85,10 +86,29 @@ void MorFX_DiVade::render (float* frames, int count, double, bool* silent)
                      { &lowNow, lowCoefficient },
                      { &dampingNow, dampingCoefficient } });
 
+    if (blockSettles)
+    {
+        inUse = wanted;
+        geometryDip.reset();
+    }
+
     const int c = inputLength, d = lineLength;
     float* in = input.data();
     for (int i = 0; i < count; ++i)
     {
+        // New lengths rearrange what the buffers hold: the reverb's input and output fade out, it starts again
+        // empty with the new lengths, and both fade in.
+        bool moveNow = false;
+        const float share = geometryDip.next (! (inUse == wanted), moveNow);
+        if (moveNow)
+        {
+            inUse = wanted;
+            std::fill (input.begin(), input.end(), 0.0f);
+            for (auto& line : lines)
+                std::fill (line.begin(), line.end(), 0.0f);
+            y1 = y2 = y3 = y4 = 0.0f;
+            d1 = d2 = 0.0f;
+        }
         float* frame = frames + 2 * i;
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
@@ -102,11 +122,11 @@ void MorFX_DiVade::render (float* frames, int count, double, bool* silent)
         const float band = lowCutStep (s4, s3, lo, sampleTime);
 
         // Pre-delay, then the diffuser's sections chained after it along the input buffer.
-        in[inputWrite] = band;
-        int near = behind (inputWrite, preDelayFrames, c);
+        in[inputWrite] = band * share;
+        int near = behind (inputWrite, inUse.preDelayFrames, c);
         float w = in[near];
         const float k = diffusionNow.next();
-        for (int section : diffuserLengths)
+        for (int section : inUse.diffuserLengths)
             w = latticeSection (in, c, near, section, k, w);
 
         // Each line: a plain delay to its all-pass point, then an all-pass to its end; the diffused input
@@ -116,9 +136,9 @@ void MorFX_DiVade::render (float* frames, int count, double, bool* silent)
         for (std::size_t line = 0; line < 4; ++line)
         {
             float* l = lines[line].data();
-            const int point = behind (lineWrite, allPassPoints[line], d);
+            const int point = behind (lineWrite, inUse.allPassPoints[line], d);
             const float v = l[point];
-            ends[line] = l[behind (lineWrite, lineLengths[line], d)] - n * v;
+            ends[line] = l[behind (lineWrite, inUse.lineLengths[line], d)] - n * v;
             l[point] = n * ends[line] + v + w;
         }
 
@@ -135,8 +155,8 @@ void MorFX_DiVade::render (float* frames, int count, double, bool* silent)
         d2 += (y2 - y3 - d2) * damping;
         lines[3][static_cast<std::size_t> (lineWrite)] = d2;
 
-        frame[0] = (ends[3] + w + ends[1]) * wetGain.value + xL * dryGain.value;
-        frame[1] = xR * dryGain.value - (ends[0] + ends[2] + w) * wetGain.value;
+        frame[0] = (ends[3] + w + ends[1]) * wetGain.value * share + xL * dryGain.value;
+        frame[1] = xR * dryGain.value - (ends[0] + ends[2] + w) * wetGain.value * share;
         wetGain.advance();
         dryGain.advance();
 

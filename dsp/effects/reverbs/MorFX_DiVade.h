@@ -3,13 +3,15 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/SwitchDip.h"
 
 #include <array>
 #include <vector>
 
 // The larger four-line reverb: a pre-delay and a diffuser of three lattice all-pass sections before four
 // recirculating lines, each a plain delay followed by an all-pass, mixed back by sums and differences with
-// damping in two of them. Time, Pre Delay, HF Damping, Low EQ, High EQ, ER Length, Diffusion and Size.
+// damping in two of them. Time, Pre Delay, HF Damping, Low EQ, High EQ, ER Length, Diffusion and Size. New
+// lengths (Pre Delay, ER Length, Size) fade the reverb out, start it again empty and fade it in.
 class MorFX_DiVade final : public MorFX
 {
 public:
@@ -36,9 +38,9 @@ public:
     float parseParameterText (int index, const char* text) const override;
 
     float getLoopGain() const noexcept { return loopGain; }
-    int getLineLength (int line) const noexcept { return lineLengths[static_cast<std::size_t> (line & 3)]; }
-    int getAllPassPoint (int line) const noexcept { return allPassPoints[static_cast<std::size_t> (line & 3)]; }
-    int getPreDelayFrames() const noexcept { return preDelayFrames; }
+    int getLineLength (int line) const noexcept { return wanted.lineLengths[static_cast<std::size_t> (line & 3)]; }
+    int getAllPassPoint (int line) const noexcept { return wanted.allPassPoints[static_cast<std::size_t> (line & 3)]; }
+    int getPreDelayFrames() const noexcept { return wanted.preDelayFrames; }
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
@@ -61,9 +63,16 @@ private:
     float highCoefficient = 0.0f, lowCoefficient = 0.0f, dampingCoefficient = 0.0f;
     float d1 = 0.0f, d2 = 0.0f;
     float diffusionGain = 0.0f;
-    int preDelayFrames = 0;
-    std::array<int, 3> diffuserLengths {};
-    std::array<int, 4> lineLengths {}, allPassPoints {};
+    // Where the pre-delay, the diffuser's sections and the lines' all-pass points lie in the buffers.
+    struct Geometry
+    {
+        int preDelayFrames = 0;
+        std::array<int, 3> diffuserLengths {};
+        std::array<int, 4> lineLengths {}, allPassPoints {};
+        bool operator== (const Geometry&) const = default;
+    };
+    Geometry wanted, inUse; // what the settings ask for, and what the reverb runs
+    SwitchDip geometryDip;
     BlockRamp wetGain, dryGain;
     ParameterGlide loopGainNow, lineAllPassNow, diffusionNow, highNow, lowNow, dampingNow;
 };

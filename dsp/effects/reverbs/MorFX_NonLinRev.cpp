@@ -42,11 +42,19 @@ void MorFX_NonLinRev::prepare()
     clearState();
     highNow.setRate (rate);
     lowNow.setRate (rate);
+    restartDip.setRate (rate, 0.01f);
 }
 
 void MorFX_NonLinRev::afterRate()
 {
-    resetPending = false; // everything is silent already
+    takeTime(); // everything is silent already
+}
+
+void MorFX_NonLinRev::takeTime() noexcept
+{
+    resetPending = false;
+    unitsInUse = gateUnits;
+    baseInUse = diffuserBase;
 }
 
 void MorFX_NonLinRev::applyParameter (int index)
@@ -69,7 +77,12 @@ void MorFX_NonLinRev::applyParameter (int index)
 
 std::array<int, 5> MorFX_NonLinRev::getLineLengths() const noexcept
 {
-    const int units = gateUnits <= 5 ? gateUnits : gateUnits / 2 * 2;
+    return lineLengthsFor (gateUnits);
+}
+
+std::array<int, 5> MorFX_NonLinRev::lineLengthsFor (int gate) const noexcept
+{
+    const int units = gate <= 5 ? gate : gate / 2 * 2;
     const int share = units <= 5 ? units : units / 2;
     std::array<int, 5> lengths { windowUnit * units, 0, 0, 0, 0 };
     for (std::size_t k = 0; k < 4; ++k)
@@ -80,38 +93,49 @@ std::array<int, 5> MorFX_NonLinRev::getLineLengths() const noexcept
     return lengths;
 }
 
-void MorFX_NonLinRev::afterChanges()
-{
-    if (resetPending)
-    {
-        // A new gate time restarts the reverb from silence.
-        clearState();
-        resetPending = false;
-    }
-}
-
 void MorFX_NonLinRev::render (float* frames, int count, double, bool* silent)
 {
     followTargets (blockSettles, count, { { &wetGain, 0.2f * mix * mix }, { &dryGain, 1.0f - mix * mix } },
                    { { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
 
-    const int nd = diffuserLength, nl = lineLength;
-    float share = 1.0f;
-    for (auto& length : diffuserLengths)
+    if (blockSettles)
     {
-        length = sectionLength (share * diffuserBase, nd);
-        share *= 0.79f;
+        if (resetPending)
+            clearState();
+        takeTime();
+        restartDip.reset();
     }
-    const auto lengths = getLineLengths();
+    const int nd = diffuserLength, nl = lineLength;
+    const auto layOut = [this, nd]
+    {
+        float share = 1.0f;
+        for (auto& length : diffuserLengths)
+        {
+            length = sectionLength (share * baseInUse, nd);
+            share *= 0.79f;
+        }
+        return lineLengthsFor (unitsInUse);
+    };
+    auto lengths = layOut();
     float* diffuser = diffuserBuffer.data();
     for (int i = 0; i < count; ++i)
     {
+        // A new gate time restarts the reverb from silence: its input and output fade out, it starts again
+        // empty with the new time, and both fade in.
+        bool restartNow = false;
+        const float dip = restartDip.next (resetPending, restartNow);
+        if (restartNow)
+        {
+            clearState();
+            takeTime();
+            lengths = layOut();
+        }
         float* frame = frames + 2 * i;
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
         lowPass += (xL + xR + 1.0e-8f - lowPass) * highNow.next();
         int near = diffuserWrite;
-        float r = lowCutStep (highPass, lowPass, lowNow.next(), sampleTime);
+        float r = lowCutStep (highPass, lowPass, lowNow.next(), sampleTime) * dip;
         for (int length : diffuserLengths)
             r = latticeSection (diffuser, nd, near, length, 0.5f, r);
 
@@ -125,8 +149,8 @@ void MorFX_NonLinRev::render (float* frames, int count, double, bool* silent)
             lines[k][static_cast<std::size_t> (lineWrite)] = taps[k] + d;
 
         const float s = taps[1] + r - taps[2];
-        frame[0] = (taps[4] + s) * wetGain.value + xL * dryGain.value;
-        frame[1] = (taps[3] + s) * wetGain.value + xR * dryGain.value;
+        frame[0] = (taps[4] + s) * wetGain.value * dip + xL * dryGain.value;
+        frame[1] = (taps[3] + s) * wetGain.value * dip + xR * dryGain.value;
         wetGain.advance();
         dryGain.advance();
         stepDown (diffuserWrite, nd);

@@ -3,13 +3,15 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/SwitchDip.h"
 
 #include <array>
 #include <vector>
 
 // The non-linear (gated) reverb: the diffused input is summed over a fixed window by running-sum lines, so the
 // reverb holds a dense, even level for the gate time and then stops abruptly. The window is a multiple of
-// 2520 frames, which every shorter line divides exactly. A Time change restarts the reverb from silence.
+// 2520 frames, which every shorter line divides exactly. A Time change restarts the reverb from silence (the
+// reverb fades out and in around the restart).
 class MorFX_NonLinRev final : public MorFX
 {
 public:
@@ -33,7 +35,6 @@ public:
 
 protected:
     bool isPrepared() const noexcept override { return ! (lines[4].empty() || diffuserBuffer.empty()); }
-    void afterChanges() override;
     void render (float* frames, int count, double position, bool* silent) override;
     void afterRate() override;
     void prepare() override;
@@ -41,6 +42,9 @@ protected:
 
 private:
     void clearState() noexcept;
+    // Puts the asked-for gate time in force.
+    void takeTime() noexcept;
+    std::array<int, 5> lineLengthsFor (int gate) const noexcept;
 
     bool resetPending = false;
     std::vector<float> diffuserBuffer;
@@ -52,6 +56,9 @@ private:
     float diffuserBase = 735.0f;
     float mix = 0.5f;
     std::array<int, 4> diffuserLengths {};
+    int unitsInUse = 4;
+    float baseInUse = 735.0f;
+    SwitchDip restartDip;
     BlockRamp wetGain, dryGain;
     ParameterGlide highNow, lowNow;
 };

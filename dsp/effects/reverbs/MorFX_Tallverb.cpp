@@ -47,6 +47,8 @@ void MorFX_Tallverb::prepare()
         resizeAndClear (chain, bufferLength);
     for (auto* glide : { &crossGainNow, &dampingNow, &highNow, &lowNow, &lateNow, &earlyNow })
         glide->setRate (rate);
+    preDelayRead.setRate (rate);
+    sizeDip.setRate (rate, 0.01f);
 }
 
 void MorFX_Tallverb::afterRate()
@@ -89,11 +91,17 @@ void MorFX_Tallverb::computeGeometry() noexcept
 
 void MorFX_Tallverb::render (float* frames, int count, double, bool* silent)
 {
-    // A new Size waits until the control has rested for 0.2 s of processed audio.
+    // A new Size waits until the control has rested for 0.2 s of processed audio. It then rearranges the
+    // sections within the buffers: the reverb fades out, starts again empty in the new room and fades in.
     if (sizeHold > 0 && started)
         sizeHold = std::max (sizeHold - count, 0);
     else
-        sizeFactor = 0.9f * storedValue (sizeParameter) + 0.1f;
+        sizeWanted = 0.9f * storedValue (sizeParameter) + 0.1f;
+    if (blockSettles || ! started)
+    {
+        sizeFactor = sizeWanted;
+        sizeDip.reset();
+    }
     started = true;
     computeGeometry();
 
@@ -105,10 +113,21 @@ void MorFX_Tallverb::render (float* frames, int count, double, bool* silent)
                      { &lowNow, lowCoefficient },
                      { &lateNow, lateWeight },
                      { &earlyNow, earlyWeight } });
+    preDelayRead.follow (preDelayFrames, blockSettles);
 
     const int n = bufferLength;
     for (int i = 0; i < count; ++i)
     {
+        bool moveNow = false;
+        const float dip = sizeDip.next (sizeWanted != sizeFactor, moveNow);
+        if (moveNow)
+        {
+            sizeFactor = sizeWanted;
+            computeGeometry();
+            for (auto& chain : chains)
+                std::fill (chain.begin(), chain.end(), 0.0f);
+            damped1 = damped2 = out3 = out4 = 0.0f;
+        }
         float* frame = frames + 2 * i;
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
@@ -117,12 +136,23 @@ void MorFX_Tallverb::render (float* frames, int count, double, bool* silent)
         const std::size_t writePair = 2 * static_cast<std::size_t> (writeIndex);
         preDelay[writePair] = xL;
         preDelay[writePair + 1] = xR;
-        const std::size_t readPair = 2 * static_cast<std::size_t> (behind (writeIndex, preDelayFrames, n));
+        const std::size_t readPair = 2 * static_cast<std::size_t> (behind (writeIndex, preDelayRead.delay, n));
+        float delayed[2] = { preDelay[readPair], preDelay[readPair + 1] };
+        if (preDelayRead.isFading())
+        {
+            // A new pre-delay cross-fades from the old read point to the new one.
+            const std::size_t oldPair = 2 * static_cast<std::size_t> (behind (writeIndex, preDelayRead.previous, n));
+            const float share = preDelayRead.nextPreviousShare();
+            for (std::size_t ch = 0; ch < 2; ++ch)
+                delayed[ch] += (preDelay[oldPair + ch] - delayed[ch]) * share;
+        }
         const float hi = highNow.next(), lo = lowNow.next();
-        lowPassL += (preDelay[readPair] + 1.0e-8f - lowPassL) * hi;
-        lowPassR += (preDelay[readPair + 1] + 1.0e-8f - lowPassR) * hi;
-        const float fL = lowCutStep (highPassL, lowPassL, lo, sampleTime);
-        const float fR = lowCutStep (highPassR, lowPassR, lo, sampleTime);
+        lowPassL += (delayed[0] + 1.0e-8f - lowPassL) * hi;
+        lowPassR += (delayed[1] + 1.0e-8f - lowPassR) * hi;
+        // (While the room changes, what enters the chains fades as well, so that it comes out of every
+        // section of the empty room without an edge.)
+        const float fL = lowCutStep (highPassL, lowPassL, lo, sampleTime) * dip;
+        const float fR = lowCutStep (highPassR, lowPassR, lo, sampleTime) * dip;
 
         const float g = crossGainNow.next();
         const float inputs[4] = { (damped1 - damped2) * g + fL, (out3 - out4) * g + fR, fL - (out4 + out3) * g,
@@ -151,8 +181,8 @@ void MorFX_Tallverb::render (float* frames, int count, double, bool* silent)
         const float late = lateNow.next(), early = earlyNow.next();
         const float wetL = (damped1 + out3) * late + (middles[0] + middles[2]) * early;
         const float wetR = (out4 + damped2) * late + (middles[1] + middles[3]) * early;
-        frame[0] = wetL * wetGain.value + xL * dryGain.value;
-        frame[1] = wetR * wetGain.value + xR * dryGain.value;
+        frame[0] = wetL * wetGain.value * dip + xL * dryGain.value;
+        frame[1] = wetR * wetGain.value * dip + xR * dryGain.value;
         wetGain.advance();
         dryGain.advance();
 

@@ -3,13 +3,16 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/ReadPointFade.h"
+#include "dsp/effects/SwitchDip.h"
 
 #include <array>
 #include <vector>
 
 // The room reverb: true stereo, four chains of six lattice all-pass sections cross-coupled through sums and
 // differences of their outputs. Chain lengths are primes scaled by Size and the rate; Shape balances the
-// chain ends against taps from their middle; a new Size waits until the control has rested for 0.2 s.
+// chain ends against taps from their middle; a new Size waits until the control has rested for 0.2 s, then
+// the reverb fades out, starts again empty in the new room and fades in.
 class MorFX_Tallverb final : public MorFX
 {
 public:
@@ -35,7 +38,8 @@ public:
     // Time, Pre Del, Low EQ and High EQ read the texts they show (seconds, milliseconds, hertz, percent).
     float parseParameterText (int index, const char* text) const override;
 
-    float getSizeFactor() const noexcept { return sizeFactor; }
+    // The size the control has rested on (the room moves to it within the next 10 ms).
+    float getSizeFactor() const noexcept { return sizeWanted; }
     int getSectionLength (int chain, int section) const noexcept
     {
         return sectionLengths[static_cast<std::size_t> (chain & 3)][static_cast<std::size_t> (section % 6)];
@@ -60,7 +64,8 @@ private:
     float damped1 = 0.0f, damped2 = 0.0f, out3 = 0.0f, out4 = 0.0f;
     float highCoefficient = 1.0f, lowPassL = 0.0f, lowPassR = 0.0f;
     float lowCoefficient = 0.0f, highPassL = 0.0f, highPassR = 0.0f;
-    float sizeFactor = 0.1f;
+    float sizeFactor = 0.1f, sizeWanted = 0.1f; // in force, and asked for once the control has rested
+    SwitchDip sizeDip;
     float dampingCoefficient = 1.0f;
     float crossGain = 0.35f;
     float mix = 0.5f;
@@ -69,4 +74,5 @@ private:
     std::array<std::array<int, 6>, 4> sectionLengths {};
     BlockRamp wetGain, dryGain;
     ParameterGlide crossGainNow, dampingNow, highNow, lowNow, lateNow, earlyNow;
+    ReadPointFade preDelayRead;
 };

@@ -35,14 +35,15 @@ void MorFX_Stereo::prepare()
     if (frames != ringFrames || ring.empty())
     {
         ringFrames = frames;
-        ring.assign (static_cast<std::size_t> (frames), 0.0f);
+        ring.assign (2 * static_cast<std::size_t> (frames), 0.0f);
     }
     else
         std::fill (ring.begin(), ring.end(), 0.0f);
     coefficient1 = 1.0f - std::exp (-15000.0f / rate);
     coefficient2 = 1.0f - std::exp (-2000.0f / rate);
-    for (auto* glide : { &outputNow, &lowNow, &midNow, &highNow })
+    for (auto* glide : { &outputNow, &lowNow, &midNow, &highNow, &midCopyNow, &haasNow })
         glide->setRate (rate);
+    delayRead.setRate (rate);
 }
 
 void MorFX_Stereo::applyParameter (int index)
@@ -73,15 +74,21 @@ void MorFX_Stereo::render (float* frames, int count, double, bool* silent)
 {
     // The band weights carry the width and its sign (the "Swap" mode takes the copy away).
     const float w = mode == 1 ? -width : width;
-    followTargets (
-        blockSettles, count, {},
-        { { &outputNow, outputGain }, { &lowNow, w * lowGain }, { &midNow, w * midGain }, { &highNow, w * highGain } });
+    // The ring keeps both the side and the mid, so that a new mode cross-fades from the copy and the output
+    // of the old mode to those of the new one; a new delay cross-fades from the old read point to the new one.
+    followTargets (blockSettles, count, {},
+                   { { &outputNow, outputGain },
+                     { &lowNow, w * lowGain },
+                     { &midNow, w * midGain },
+                     { &highNow, w * highGain },
+                     { &midCopyNow, mode >= 2 ? 1.0f : 0.0f },
+                     { &haasNow, mode == 3 ? 1.0f : 0.0f } });
+    delayRead.follow (delay, blockSettles);
 
     const int n = ringFrames;
-    const bool useMid = mode >= 2;
-    const bool haas = mode == 3;
     int wi = writeIndex;
-    int r = wi + delay > n - 1 ? wi + delay - n : wi + delay;
+    int r = wi + delayRead.delay > n - 1 ? wi + delayRead.delay - n : wi + delayRead.delay;
+    int rp = wi + delayRead.previous > n - 1 ? wi + delayRead.previous - n : wi + delayRead.previous;
     float lp1 = settled (lowPass1), lp2 = settled (lowPass2);
     for (int i = 0; i < count; ++i)
     {
@@ -89,26 +96,31 @@ void MorFX_Stereo::render (float* frames, int count, double, bool* silent)
         const float l = boundedInput (frame[0]);
         const float rr = boundedInput (frame[1]);
         const float m = l + rr;
-        ring[static_cast<std::size_t> (wi)] = (useMid ? m : l - rr) + 1.0e-8f;
+        ring[2 * static_cast<std::size_t> (wi)] = l - rr + 1.0e-8f;
+        ring[2 * static_cast<std::size_t> (wi) + 1] = m + 1.0e-8f;
         if (--wi < 0)
             wi = n - 1;
-        const float t = ring[static_cast<std::size_t> (r)];
+        const float midShare = midCopyNow.next();
+        const auto copyAt = [this, midShare] (int at)
+        {
+            const float side = ring[2 * static_cast<std::size_t> (at)], mid = ring[2 * static_cast<std::size_t> (at) + 1];
+            return midShare <= 0.0f ? side : (midShare >= 1.0f ? mid : side + (mid - side) * midShare);
+        };
+        float t = copyAt (r);
+        if (delayRead.isFading())
+            t += (copyAt (rp) - t) * delayRead.nextPreviousShare();
         if (--r < 0)
             r = n - 1;
+        if (--rp < 0)
+            rp = n - 1;
         lp1 += (t - lp1) * coefficient1;
         lp2 += (lp1 - lp2) * coefficient2;
         const float v = (t - lp1) * highNow.next() + (lp1 - lp2) * midNow.next() + lp2 * lowNow.next();
         const float g = outputNow.next();
-        if (haas)
-        {
-            frame[0] = g * m;
-            frame[1] = g * v;
-        }
-        else
-        {
-            frame[0] = (m + v) * g;
-            frame[1] = (m - v) * g;
-        }
+        // Haas: the mid on the left and the copy on the right; else the copy added to and taken from the mid.
+        const float h = haasNow.next();
+        frame[0] = (m + (1.0f - h) * v) * g;
+        frame[1] = ((1.0f - h) * (m - v) + h * v) * g;
     }
     writeIndex = wi;
     lowPass1 = settled (lp1);

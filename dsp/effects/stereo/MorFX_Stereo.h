@@ -2,12 +2,13 @@
 
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/ReadPointFade.h"
 
 #include <vector>
 
 // Stereo wider: a delayed copy of the side (or mid) signal, weighted in three bands, added to and taken from
 // the mid signal, or (in "Haas" mode) the mid on the left and the delayed copy on the right. Output, width and
-// band weights glide.
+// band weights glide; Delay and Mode cross-fade.
 class MorFX_Stereo final : public MorFX
 {
 public:
@@ -43,4 +44,6 @@ private:
     float outputGain = 1.0f, width = 2.0f, lowGain = 0.0f, midGain = 0.0f, highGain = 0.0f;
     float lowPass1 = 0.0f, lowPass2 = 0.0f, coefficient1 = 0.0f, coefficient2 = 0.0f;
     ParameterGlide outputNow, lowNow, midNow, highNow;
+    ParameterGlide midCopyNow, haasNow; // the share of the mid in the copy, the share of the Haas output
+    ReadPointFade delayRead;
 };

@@ -13,26 +13,20 @@ inline const std::vector<EffectRow>& builtEffectRows()
 {
     static const std::vector<EffectRow> rows = {
         { 0, "Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 6.0, {}, true },
-        // Pre Del moves the read point of the pre-delay ring: that step is not smoothed.
-        { 1, "Hall Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.3f } }, 3.0, { 3 }, true },
-        { 2, "Plate Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.5f } }, 3.0, { 3 }, true },
-        // Pre Del and Size move the read points and sections inside the buffers: not smoothed.
-        { 3, "Room Reverb", { { 2, 0.5f }, { 3, 0.1f }, { 4, 0.3f }, { 7, 0.5f }, { 8, 0.5f } }, 3.0, { 3, 7 }, true },
+        { 1, "Hall Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.3f } }, 3.0, {}, true },
+        { 2, "Plate Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.5f } }, 3.0, {}, true },
+        { 3, "Room Reverb", { { 2, 0.5f }, { 3, 0.1f }, { 4, 0.3f }, { 7, 0.5f }, { 8, 0.5f } }, 3.0, {}, true },
         // Sync and Time start a new window, which fades the wet signal in from silence by design and moves the
         // read point of the delayed copy: not step-measured.
         { 4, "Reverse Reverb", { { 2, 0.3f }, { 3, 0.5f }, { 4, 0.7f }, { 5, 0.3f } }, 1.0, { 1, 2 }, true },
-        // A Time change restarts the reverb from silence by design: not step-measured.
-        { 5, "Non-Linear Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 1.0, { 2 }, true },
-        // Time and Room Size move the all-pass sections inside the buffer, which rearranges what it holds: not
-        // smoothed.
-        { 6, "Early Reflections", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f } }, 0.5, { 2 }, true },
-        { 8, "Overheads", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f }, { 5, 0.5f }, { 6, 0.5f } }, 0.5, { 2, 6 }, true },
-        // Pre Delay, ER Length and Size move the read points and sections inside the buffers: not smoothed.
+        { 5, "Non-Linear Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 1.0, {}, true },
+        { 6, "Early Reflections", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f } }, 0.5, {}, true },
+        { 8, "Overheads", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f }, { 5, 0.5f }, { 6, 0.5f } }, 0.5, {}, true },
         { 9,
           "DiVade",
           { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.5f }, { 5, 0.3f }, { 6, 0.5f }, { 7, 0.3f }, { 8, 0.5f }, { 9, 0.3f } },
           3.0,
-          { 3, 7, 9 },
+          {},
           true },
         // Bands, Root, Detune, Spacing and Key/Rel retune the combs, whose read positions then jump in lines that
         // still ring: not smoothed.
@@ -57,19 +51,17 @@ inline const std::vector<EffectRow>& builtEffectRows()
           3.0,
           { 1, 2, 4, 5, 6, 7, 8, 9, 10 },
           true },
-        // Sync, Delay, Balance and Diffusion move the all-pass sections inside the buffer, which rearranges what
-        // it holds: those steps are not smoothed. A Feedback step rebuilds the diffused echoes, whose sum peaks a
-        // little above its settled level (1.56 times) while their phases settle.
-        { 16, "Diffuser Delay", { { 2, 0.3f }, { 3, 0.3f }, { 6, 0.5f } }, 3.0, { 1, 2, 3, 4, 6 }, true },
+        // A Feedback step rebuilds the diffused echoes, whose sum peaks a little above its settled level (1.56
+        // times) while their phases settle.
+        { 16, "Diffuser Delay", { { 2, 0.3f }, { 3, 0.3f }, { 6, 0.5f } }, 3.0, { 3 }, true },
         { 17, "NuDelay", { { 2, 0.3f } }, 7.0 },
         { 18, "Spring Reverb", { { 1, 0.5f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.5f } }, 4.0 },
         { 20, "Chorus", { { 4, 0.3f } }, 0.1, {}, true },
-        // Pre Del moves the read point of the owned reverb's pre-delay ring: not smoothed.
         { 19,
           "Chorus + Reverb",
           { { 2, 0.4f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.3f }, { 6, 0.1f }, { 7, 0.3f }, { 8, 0.3f }, { 9, 0.3f } },
           3.0,
-          { 6 },
+          {},
           true },
         { 21, "Quad Chorus", {}, 0.2 },
         { 22, "Space Chorus", { { 4, 0.3f }, { 5, 0.3f } }, 0.2, {}, true },
@@ -99,9 +91,8 @@ inline const std::vector<EffectRow>& builtEffectRows()
           0.1,
           { 3 },
           true },
-        { 60, "Pitch Shift", { { 2, 0.6f }, { 3, 0.4f }, { 5, 0.1f }, { 6, 0.3f }, { 7, 0.3f } }, 2.0, { 1, 4, 5, 7 }, true },
-        // Latency changes the window, which moves the read taps.
-        { 61, "Detune", { { 2, 0.7f } }, 0.1, { 3 }, true },
+        { 60, "Pitch Shift", { { 2, 0.6f }, { 3, 0.4f }, { 5, 0.1f }, { 6, 0.3f }, { 7, 0.3f } }, 2.0, {}, true },
+        { 61, "Detune", { { 2, 0.7f } }, 0.1, {}, true },
         // A step of Pedal sweeps the resonance across the tone, where the band state passes 0.5 and is folded
         // back to 0.25: the wah's own bite, which the step measure counts as a click.
         { 71, "Wah Pedal", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.4f } }, 0.1, { 4 }, true },
@@ -112,52 +103,45 @@ inline const std::vector<EffectRow>& builtEffectRows()
           "Parametric EQ",
           { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },
           0.5 },
-        // Mode switches between different sounds at once (and restarts the modulator's state), as a switch does.
-        { 110, "Modulate L/R", { { 3, 0.4f }, { 4, 0.4f } }, 0.6, { 2 }, true },
+        { 110, "Modulate L/R", { { 3, 0.4f }, { 4, 0.4f } }, 0.6, {}, true },
         // "Gramophone 1" at three quarters depth; the vinyl noise is random and left out of the step measures.
         { 106, "Timbre", { { 2, 10.5f / 31.9f }, { 3, 0.75f } }, 2.0, { 5 } },
         // Dynamics: thresholds low enough that the 0.5 test sine is compressed. A Drive step on the limiter drives
         // the wave into its ceiling faster than the envelope follows, so it is held square there for the attack
-        // time. A Drive or Ratio step on the punch raises its make-up with the law while the gain comes down at the
-        // attack speed: the leading edge is the effect's own punch.
+        // time.
         { 90, "Limiter", {}, 0.2, { 2 }, true },
         { 91, "Compressor", { { 2, 0.4f }, { 3, 0.8f } }, 0.2, {}, true },
-        { 93, "Punch", { { 4, 0.3f }, { 5, 0.4f } }, 0.2, { 2, 3 }, true },
-        // Look-Ahead moves the read position within the ring at once (the ring keeps its contents).
-        { 94, "Maximizer", { { 0, 0.6f }, { 4, 0.5f } }, 0.2, { 3 }, true },
+        { 93, "Punch", { { 4, 0.3f }, { 5, 0.4f } }, 0.2, {}, true },
+        { 94, "Maximizer", { { 0, 0.6f }, { 4, 0.5f } }, 0.2, {}, true },
         { 95, "Gate", { { 2, 0.3f }, { 3, 0.8f } }, 0.2, {}, true },
         { 92, "Multiband", { { 2, 0.6f }, { 4, 0.6f } }, 0.6, {}, true },
         // The pumper places its ducks at the song position each block hands it, so the block size moves them.
         { 57, "Pumper", { { 0, 0.4f }, { 1, 0.3f }, { 2, 0.2f }, { 3, 0.3f }, { 4, 0.3f }, { 6, 0.3f } }, 0.1 },
-        // Vintage filter: a sine LFO (its sample-and-hold side is random). Filter type and stereo mode switch taps
-        // and ladders at once; LFO Depth crosses over to the random side.
+        // Vintage filter: a sine LFO (its sample-and-hold side is random): LFO Depth crosses over to the random
+        // side.
         { 70,
           "Vintage Filter",
           { { 3, 0.4f }, { 5, 0.3f }, { 6, 0.6f }, { 7, 0.6f }, { 9, 0.5f }, { 10, 0.5f }, { 11, 1.0f } },
           0.5,
-          { 4, 6, 11 } },
+          { 6 } },
         { 80, "Shelf EQ", { { 2, 0.6f }, { 3, 0.4f } }, 0.5, {}, true },
         { 82, "Hi/Lo Filter", { { 2, 0.2f }, { 3, 0.6f } }, 0.5, {}, true },
         { 85, "Enhancer", { { 0, 0.4f }, { 3, 0.3f }, { 4, 0.5f } }, 0.5, {}, true },
         // Drives: controls move by a share of the distance per frame, set per block, so the block size matters.
         { 101, "Overdrive", { { 3, 0.6f }, { 4, 0.5f } }, 0.1 },
-        // Tone switches between its low-pass and high-pass sides at once.
-        { 100, "Distortion", { { 3, 0.4f }, { 4, 0.5f }, { 5, 0.3f } }, 0.1, { 5 } },
-        // Clip and Mode switch the curve and the channel path at once.
-        { 104, "Tube Drive", { { 0, 0.6f }, { 2, 0.3f }, { 3, 1.0f } }, 0.1, { 3, 7 } },
+        { 100, "Distortion", { { 3, 0.4f }, { 4, 0.5f }, { 5, 0.3f } }, 0.1 },
+        { 104, "Tube Drive", { { 0, 0.6f }, { 2, 0.3f }, { 3, 1.0f } }, 0.1 },
         // A Drive glide moves the fold points across the wave, each a corner of its own.
         { 105, "Waveshaper", { { 2, 0.3f }, { 4, 0.5f } }, 0.1, { 2 } },
         // Rate, Depth, Slew Rate and Mode change the held steps, their spacing and steepness: the effect's sound.
         { 102, "Bit Reduction", { { 2, 0.6f }, { 3, 0.4f }, { 4, 0.5f } }, 0.1, { 2, 3, 4, 5 } },
-        // Stereo: Delay moves the copy's read position at once; Mode and Stages switch paths.
-        { 51, "Stereo Wider", { { 3, 0.3f }, { 4, 0.4f }, { 5, 0.4f }, { 6, 0.4f } }, 0.05, { 2, 7 }, true },
+        { 51, "Stereo Wider", { { 3, 0.3f }, { 4, 0.4f }, { 5, 0.4f }, { 6, 0.4f } }, 0.05, {}, true },
         { 52, "Stereo Enhancer", { { 4, 0.4f }, { 5, 1.0f }, { 6, 0.4f } }, 0.05, { 5 }, true },
         // Full width (the identity): on the shared measures' decorrelated noise any narrower width peaks lower
         // than a single sample on both sides does.
         { 53, "Stereo Width", { { 0, 1.0f } }, 0.05, {}, true },
         { 108, "Vol", {}, 0.05 },
-        // Amps: Model and Mode switch voicing and channel path at once.
-        { 103, "Amp Simulator", { { 3, 0.3f }, { 4, 0.5f }, { 5, 0.7f } }, 0.8, { 2, 6 }, true },
+        { 103, "Amp Simulator", { { 3, 0.3f }, { 4, 0.5f }, { 5, 0.7f } }, 0.8, {}, true },
         // Cab and Stereo switch cabinet and channel path at once; Soft Clip (a switch by its kind, so stepped from
         // end to end) moves the stage filter's corner and the third stage's clamp with it.
         { 107, "Amp-Cab", {}, 0.8, { 1, 10, 11 }, true },

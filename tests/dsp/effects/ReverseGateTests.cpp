@@ -240,7 +240,9 @@ TEST (NonLinearReverb, TimeChangeRestartsFromSilence)
     gated.setParameter (2, 0.6f);
     Frames after = silence ((int) (0.1f * rate));
     run (gated, after);
-    EXPECT_LT (peak (after, 0, (int) (after.size() / 2)), 1.0e-6f);
+    // The old sound fades out over 10 ms (a cut at once clicked), then nothing of it remains.
+    const int faded = (int) (0.011f * rate);
+    EXPECT_LT (peak (after, faded, (int) (after.size() / 2)), 1.0e-6f);
 }
 
 TEST (NonLinearReverb, NamesAndTexts)

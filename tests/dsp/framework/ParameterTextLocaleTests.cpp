@@ -1,5 +1,6 @@
 // Texts of numbers do not depend on the locale the host process runs in: a host that sets a locale with a
 // decimal comma still sees "-12.1 dB" and gets -6.5 from a typed "-6.5".
+#include "dsp/common/TextBuffer.h"
 #include "dsp/framework/CurveParameterTypes.h"
 #include "dsp/framework/FloatParameterTypes.h"
 #include "dsp/framework/MinBlepTable.h"
@@ -126,6 +127,15 @@ TEST_F (ParameterTextUnderCommaLocale, TextsShowAPoint)
     EXPECT_EQ (displayWithUnit (frequency, 0.0f), "20.0 Hz");
 
     // The thread keeps its own locale after the call.
+    EXPECT_EQ (uselocale (static_cast<locale_t> (nullptr)), comma.get());
+}
+
+// The effects' and the engine's value texts, written through the shared text buffer.
+TEST_F (ParameterTextUnderCommaLocale, ValueTextsInBuffersShowAPoint)
+{
+    char text[32];
+    EXPECT_EQ (writeText (text, sizeof (text), "%.1f ms %.2f%%", 12.5, 1234.25), 16);
+    EXPECT_STREQ (text, "12.5 ms 1234.25%");
     EXPECT_EQ (uselocale (static_cast<locale_t> (nullptr)), comma.get());
 }
 

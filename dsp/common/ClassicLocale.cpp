@@ -1,4 +1,4 @@
-#include "dsp/framework/ClassicLocale.h"
+#include "dsp/common/ClassicLocale.h"
 
 namespace Halden::T4M
 {
