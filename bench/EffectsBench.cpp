@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -100,6 +102,60 @@ void everyBuiltEffect (benchmark::internal::Benchmark* bench)
     bench->ArgNames ({ "id", "heavy" });
 }
 BENCHMARK (effectPerFrame)->Apply (everyBuiltEffect);
+
+// The instrument's five sections in the engine's 128-frame blocks at 48 kHz, with their constructed settings, fed
+// a sounding signal (silence would let them skip their work): ns_per_frame of each alone (by id) and of the five
+// in the engine's order (id 0).
+//   build/bench/vantor_bench --benchmark_filter=fiveSections
+void fiveSectionsPerFrame (benchmark::State& state)
+{
+    constexpr int engineBlock = 128;
+    constexpr unsigned int chain[] = { 21, 106, 81, 17, 18 }; // Quad Chorus, Timbre, Parametric EQ, NuDelay, Spring
+    const auto id = static_cast<unsigned int> (state.range (0));
+    std::vector<std::unique_ptr<MorFX>> effects;
+    for (unsigned int each : chain)
+        if (id == 0 || id == each)
+            effects.emplace_back (createMorFX (each, nullptr, 0));
+    for (auto& effect : effects)
+    {
+        effect->setTempo (120.0f, 120.0f / (60.0f * rate));
+        effect->setSampleRate (rate);
+        for (int i = 0; i < MorFX::numParameters; ++i)
+            effect->setParameter (i, effect->getParameter (i));
+    }
+
+    // One second of signal, made beforehand and copied in block by block.
+    constexpr int blocks = 375;
+    std::vector<float> signal (2 * engineBlock * blocks);
+    std::uint32_t noise = 1u;
+    for (std::size_t i = 0; i < signal.size() / 2; ++i)
+    {
+        noise = noise * 1664525u + 1013904223u;
+        const float hiss = 0.01f * ((float) (noise >> 9) / 4194304.0f - 1.0f);
+        signal[2 * i] = 0.25f * std::sin (0.0571f * (float) i) + hiss;
+        signal[2 * i + 1] = 0.25f * std::sin (0.0577f * (float) i) - hiss;
+    }
+    std::vector<float> frames (2 * engineBlock);
+    int next = 0;
+    const auto play = [&]
+    {
+        std::copy_n (signal.begin() + 2 * engineBlock * next, 2 * engineBlock, frames.begin());
+        next = (next + 1) % blocks;
+        for (auto& effect : effects)
+        {
+            bool silent = false;
+            effect->process (frames.data(), engineBlock, 0.0, &silent);
+        }
+        benchmark::DoNotOptimize (frames.data());
+    };
+    for (int n = 0; n < 2 * blocks; ++n) // into the steady state: tails and glides settle
+        play();
+    for (auto _ : state)
+        play();
+    state.counters["ns_per_frame"] = benchmark::Counter (static_cast<double> (state.iterations() * engineBlock),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (fiveSectionsPerFrame)->Arg (0)->Arg (18)->Arg (81)->Arg (106)->Arg (21)->Arg (17)->ArgName ("id");
 
 void ladderBlock (benchmark::State& state)
 {

@@ -15,16 +15,22 @@ struct BlockRamp
     void beginBlock (int count) noexcept
     {
         const float distance = target - value;
+        const bool stretchCovered = finishing;
+        finishing = false;
         if (std::fabs (distance) > 0.001f)
         {
             step = count <= 1000 ? distance * 0.001f : distance / static_cast<float> (count);
         }
-        else if (std::fabs (distance) > lastStretch && count > 0)
+        else if (std::fabs (distance) > lastStretch && count > 0
+                 && ! (stretchCovered && std::fabs (distance) <= roundingLeft * (1.0f + std::fabs (target))))
         {
             step = distance / static_cast<float> (count);
+            finishing = true;
         }
         else
         {
+            // Also what the sum of the last stretch's steps leaves by rounding: a step that small may no longer
+            // move the value at all, and the ramp would never end.
             value = target;
             step = 0.0f;
         }
@@ -34,14 +40,22 @@ struct BlockRamp
 
     // Below this distance the value takes its target at once.
     static constexpr float lastStretch = 1.0e-6f;
+    // What rounding may leave of the last stretch, relative to the target.
+    static constexpr float roundingLeft = 1.0e-4f;
+    bool finishing = false; // the last stretch was spread over the block just begun
 
     void snap() noexcept
     {
         value = target;
         step = 0.0f;
+        finishing = false;
     }
 
-    void reset() noexcept { value = target = step = 0.0f; }
+    void reset() noexcept
+    {
+        value = target = step = 0.0f;
+        finishing = false;
+    }
 };
 
 // Sets the ramp's target and jumps there (state resets).

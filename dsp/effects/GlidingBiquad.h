@@ -35,6 +35,32 @@ public:
         return y;
     }
 
+    // The recursion with the coefficients in force and a copy of the state, for a loop that keeps both in
+    // registers while nothing glides (`isGliding` is false); `store` hands the state back afterwards.
+    struct Steady
+    {
+        Coefficients c;
+        float x1, x2, y1, y2;
+
+        float process (float x) noexcept
+        {
+            const float y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+    Steady steady() const noexcept { return { current, x1, x2, y1, y2 }; }
+    void store (const Steady& s) noexcept
+    {
+        x1 = s.x1;
+        x2 = s.x2;
+        y1 = s.y1;
+        y2 = s.y2;
+    }
+
     // New targets; with `snap` the filter jumps to them with a cleared state.
     void setTargets (const Coefficients& c, bool snap) noexcept;
     void clearState() noexcept { x1 = x2 = y1 = y2 = 0.0f; }

@@ -7,7 +7,22 @@ class HalfbandPair
 public:
     // Corner at a normalised frequency x (held to 0.0004..0.999); the state is kept.
     void design (double x) noexcept;
-    double process (double input) noexcept;
+    double process (double input) noexcept
+    {
+        guard = guard > 0.0 ? -1.0e-10 : 1.0e-10;
+        const double x = input + guard;
+        const double a = pA1 * (a1 - x1) + x2 + pA2 * (a2 - x);
+        const double b = pB1 * (b1 - x1) + x2 + pB2 * (b2 - x);
+        const double z = d * (z1 - b) + b1;
+        x2 = x1;
+        x1 = x;
+        a2 = a1;
+        a1 = a;
+        b2 = b1;
+        b1 = b;
+        z1 = z;
+        return a + z;
+    }
 
 private:
     double x1 = 0.0, x2 = 0.0;

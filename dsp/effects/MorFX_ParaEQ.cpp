@@ -220,22 +220,73 @@ void MorFX_ParaEQ::Band::advance() noexcept
     dampNow = stableDamp (tuneNow, damp.value);
 }
 
+namespace
+{
+// One band section on one channel: the band-pass term of `y`, scaled by `cut`, added to it.
+inline float runBand (MorFX_ParaEQ::BandState& s, float y, float tune, float damp, float cut) noexcept
+{
+    s.bp -= tune * ((s.bp + y + s.xPrev) * damp + s.lp);
+    s.lp += tune * s.bp;
+    // Last resort: tune and damp stay inside the stable region, so only a state damaged some other way
+    // gets here; it starts again from rest rather than growing into a blast.
+    if (! (std::abs (s.bp) < runawayBound && std::abs (s.lp) < runawayBound))
+        s = {};
+    s.xPrev = y;
+    return y + cut * s.bp;
+}
+
+// The offset keeps the recursions clear of denormals.
+inline float bandInput (float input) noexcept
+{
+    return boundedInput (input) + 1.0e-8f;
+}
+
+// A block in which nothing moves: the band and shelf recursions run on copies held in registers (the
+// members could alias the frames and would be reloaded after every store). Bands that add nothing are left
+// out.
+template <bool firstOn, bool secondOn>
+void runSettled (float* frames, int count, MorFX_ParaEQ::BandState (&states)[2][2], const float (&tune)[2],
+                 const float (&damp)[2], const float (&cut)[2], float gain, GlidingBiquad (&low)[2],
+                 GlidingBiquad (&high)[2]) noexcept
+{
+    MorFX_ParaEQ::BandState l0 = states[0][0], l1 = states[0][1], r0 = states[1][0], r1 = states[1][1];
+    GlidingBiquad::Steady lowL = low[0].steady(), lowR = low[1].steady();
+    GlidingBiquad::Steady highL = high[0].steady(), highR = high[1].steady();
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        float yL = bandInput (frame[0]);
+        float yR = bandInput (frame[1]);
+        if constexpr (firstOn)
+        {
+            yL = runBand (l0, yL, tune[0], damp[0], cut[0]);
+            yR = runBand (r0, yR, tune[0], damp[0], cut[0]);
+        }
+        if constexpr (secondOn)
+        {
+            yL = runBand (l1, yL, tune[1], damp[1], cut[1]);
+            yR = runBand (r1, yR, tune[1], damp[1], cut[1]);
+        }
+        frame[0] = highL.process (lowL.process (yL * gain));
+        frame[1] = highR.process (lowR.process (yR * gain));
+    }
+    states[0][0] = l0;
+    states[0][1] = l1;
+    states[1][0] = r0;
+    states[1][1] = r1;
+    low[0].store (lowL);
+    low[1].store (lowR);
+    high[0].store (highL);
+    high[1].store (highR);
+}
+} // namespace
+
 float MorFX_ParaEQ::processChannel (int channel, float input, float gain) noexcept
 {
-    float y = boundedInput (input) + 1.0e-8f; // the offset keeps the recursions clear of denormals
+    float y = bandInput (input);
     for (int k = 0; k < 2; ++k)
-    {
-        auto& s = states[channel][k];
-        const float tune = bands[k].tuneNow;
-        s.bp -= tune * ((s.bp + y + s.xPrev) * bands[k].dampNow + s.lp);
-        s.lp += tune * s.bp;
-        // Last resort: tune and damp stay inside the stable region, so only a state damaged some other way
-        // gets here; it starts again from rest rather than growing into a blast.
-        if (! (std::abs (s.bp) < runawayBound && std::abs (s.lp) < runawayBound))
-            s = {};
-        s.xPrev = y;
-        y += bands[k].cut.value * s.bp;
-    }
+        if (bandOn[k])
+            y = runBand (states[channel][k], y, bands[k].tuneNow, bands[k].dampNow, bands[k].cut.value);
     return highShelf[channel].process (lowShelf[channel].process (y * gain));
 }
 
@@ -243,6 +294,22 @@ void MorFX_ParaEQ::afterChanges()
 {
     if (changeCount.load (std::memory_order_relaxed) != designedCount)
         designBands();
+}
+
+void MorFX_ParaEQ::renderSettled (float* frames, int count) noexcept
+{
+    const float tune[2] = { bands[0].tuneNow, bands[1].tuneNow };
+    const float damp[2] = { bands[0].dampNow, bands[1].dampNow };
+    const float cut[2] = { bands[0].cut.value, bands[1].cut.value };
+    const float gain = outputGainNow.current();
+    if (bandOn[0] && bandOn[1])
+        runSettled<true, true> (frames, count, states, tune, damp, cut, gain, lowShelf, highShelf);
+    else if (bandOn[0])
+        runSettled<true, false> (frames, count, states, tune, damp, cut, gain, lowShelf, highShelf);
+    else if (bandOn[1])
+        runSettled<false, true> (frames, count, states, tune, damp, cut, gain, lowShelf, highShelf);
+    else
+        runSettled<false, false> (frames, count, states, tune, damp, cut, gain, lowShelf, highShelf);
 }
 
 void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
@@ -262,11 +329,23 @@ void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
 
     // 20 octaves a second at most.
     const float steepestTuneRatio = std::exp2 (20.0f * sampleTime);
-    for (auto& band : bands)
+    for (int k = 0; k < 2; ++k)
     {
+        auto& band = bands[k];
+        // A band that adds nothing takes its new frequency and width at once: only its gain then moves, so
+        // that its sound grows or fades with the gain alone.
+        if (band.cut.value == 0.0f)
+        {
+            band.tune.snap();
+            band.damp.snap();
+        }
         band.cut.beginBlock (count);
         band.tune.beginBlock (count, steepestTuneRatio);
         band.damp.beginBlock (count);
+        // A band that adds nothing and stays so is left out; it starts again from rest when its gain moves.
+        bandOn[k] = band.cut.value != 0.0f || band.cut.step != 0.0f;
+        if (! bandOn[k])
+            states[0][k] = states[1][k] = {};
     }
 
     // Settled bands hold their values for the whole block: one advance gives what every frame's would.
@@ -277,15 +356,24 @@ void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
         for (auto& band : bands)
             band.advance();
 
-    for (int i = 0; i < count; ++i)
+    const bool shelvesSettled = ! (lowShelf[0].isGliding() || lowShelf[1].isGliding() || highShelf[0].isGliding()
+                                   || highShelf[1].isGliding());
+    if (bandsSettled && shelvesSettled && ! outputGainNow.isGliding())
     {
-        if (! bandsSettled)
-            for (auto& band : bands)
-                band.advance();
-        float* frame = frames + 2 * i;
-        const float gain = outputGainNow.next();
-        frame[0] = processChannel (0, frame[0], gain);
-        frame[1] = processChannel (1, frame[1], gain);
+        renderSettled (frames, count);
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (! bandsSettled)
+                for (auto& band : bands)
+                    band.advance();
+            float* frame = frames + 2 * i;
+            const float gain = outputGainNow.next();
+            frame[0] = processChannel (0, frame[0], gain);
+            frame[1] = processChannel (1, frame[1], gain);
+        }
     }
 
     if (inputSilent)

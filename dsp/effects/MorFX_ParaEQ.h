@@ -36,6 +36,12 @@ public:
     };
     static BandTargets designBand (float gainValue, float frequency, float widthValue, float rate) noexcept;
 
+    // One band section's recursion state on one channel.
+    struct BandState
+    {
+        float bp = 0.0f, lp = 0.0f, xPrev = 0.0f;
+    };
+
     MorFX_ParaEQ();
 
     void setSampleRate (float rate) override;
@@ -51,10 +57,6 @@ protected:
     void applyParameter (int index) override;
 
 private:
-    struct BandState
-    {
-        float bp = 0.0f, lp = 0.0f, xPrev = 0.0f;
-    };
     // The frequency coefficient moves by a constant ratio per frame (0.1 % of the way in octaves for blocks up
     // to 1000 frames, the whole way over longer blocks, and never faster than 20 octaves a second), so that a
     // sweep runs as fast at the bottom of the range as at the top; a straight line would race through the low
@@ -88,11 +90,13 @@ private:
     void designBands() noexcept;
     void designShelves (bool snap) noexcept;
     float processChannel (int channel, float input, float gain) noexcept;
+    void renderSettled (float* frames, int count) noexcept;
 
     float freq1 = 0.0f, freq2 = 0.0f;
     std::atomic<std::int32_t> changeCount { 1 };
     std::int32_t designedCount = 0;
     Band bands[2];
+    bool bandOn[2] = { true, true }; // false while a band adds nothing and its gain rests
     BandState states[2][2]; // [channel][band]
     float outputGain = 1.0f;
     ParameterGlide outputGainNow; // what the audio thread plays

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace
 {
@@ -433,8 +434,105 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
     const float widthStep = rampStep (widthNow, widthTarget, count);
     const float distortionStep = rampStep (distortionNow, distortionTarget, count);
     const float gainStep = rampStep (outputGainNow, outputGainTarget, count);
-    const bool flutterReady = flutterLength > 0 && ! flutterLeft.empty();
 
+    if (widthStep == 0.0f && distortionStep == 0.0f && gainStep == 0.0f && onlyFiltersAct())
+    {
+        renderFiltersOnly (frames, count);
+    }
+    else
+    {
+        renderFrames (frames, count, widthStep, distortionStep, gainStep);
+    }
+
+    if (inputSilent)
+        inaudibleTail.endAfter (frames, count, flutterLength + std::max (count, shortestInaudibleRun (sampleRate)),
+                                tailCounter, silent);
+}
+
+bool MorFX_Timbre::onlyFiltersAct() const noexcept
+{
+    // No fade, no depth on its way, no vinyl, no flutter (nor its read points on their way back).
+    if (crossfade != 0.0f || crossfadeStep != 0.0f || peakHold != 0 || profile != designedProfile
+        || depth != designedDepth)
+        return false;
+    if (distortionNow > 0.0f || crackleLevel > 0.0f || noiseLevel > 0.0f)
+        return false;
+    if (flutterDepth > 0.0f || flutterRead != flutterWrite || flutterPrevious != flutterWrite)
+        return false;
+    const StereoBiquad* stages[] = { &highPass1, &highPass2, &band1, &band2, &band3, &band4, &lowPass1, &lowPass2 };
+    const bool on[] = { highPass1On, highPass2On, band1On, band2On, band3On, band4On, lowPass1On, lowPass2On };
+    for (std::size_t k = 0; k < std::size (stages); ++k)
+        if (on[k] && (stages[k]->left.isGliding() || stages[k]->right.isGliding()))
+            return false;
+    return true;
+}
+
+namespace
+{
+// One settled profile stage over the block, both channels, with its coefficients and state in registers.
+void runStage (float* frames, int count, GlidingBiquad& left, GlidingBiquad& right) noexcept
+{
+    GlidingBiquad::Steady l = left.steady(), r = right.steady();
+    for (int i = 0; i < count; ++i)
+    {
+        frames[2 * i] = l.process (frames[2 * i]);
+        frames[2 * i + 1] = r.process (frames[2 * i + 1]);
+    }
+    left.store (l);
+    right.store (r);
+}
+} // namespace
+
+void MorFX_Timbre::renderFiltersOnly (float* frames, int count) noexcept
+{
+    // The frames as the filters take them; a sounding frame resets the crackle hold, as in every block.
+    bool sounding = false;
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        frame[0] = boundedInput (frame[0]) + antiDenormal;
+        frame[1] = boundedInput (frame[1]);
+        sounding |= ! (std::fabs (frame[0] + frame[1]) <= quietLevel);
+    }
+    if (sounding)
+    {
+        crackleLevel = noiseLevel;
+        holdCounter = 0;
+        if (noiseAmplitude < 0.2f * noiseLevel)
+            noiseAmplitude = 0.4f * noiseLevel;
+    }
+
+    // Stage after stage over the whole block, in the order the frame loop runs them.
+    const auto run = [&] (bool on, StereoBiquad& filter)
+    {
+        if (on)
+            runStage (frames, count, filter.left, filter.right);
+    };
+    run (highPass1On, highPass1);
+    run (highPass2On, highPass2);
+    run (band1On, band1);
+    run (band2On, band2);
+    run (band3On, band3);
+    run (band4On, band4);
+    run (lowPass1On, lowPass1);
+    run (lowPass2On, lowPass2);
+
+    const float wet = outputGainNow;
+    const float width = widthNow;
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float k = wet * frame[0];
+        const float j = wet * frame[1];
+        const float side = (k - j) * width;
+        frame[0] = (k + j + side) * 0.5f;
+        frame[1] = (k + j - side) * 0.5f;
+    }
+}
+
+void MorFX_Timbre::renderFrames (float* frames, int count, float widthStep, float distortionStep, float gainStep) noexcept
+{
+    const bool flutterReady = flutterLength > 0 && ! flutterLeft.empty();
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
@@ -495,10 +593,6 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
         frame[0] = (k + j + side) * 0.5f;
         frame[1] = (k + j - side) * 0.5f;
     }
-
-    if (inputSilent)
-        inaudibleTail.endAfter (frames, count, flutterLength + std::max (count, shortestInaudibleRun (sampleRate)),
-                                tailCounter, silent);
 }
 
 void MorFX_Timbre::getParameterName (int index, char* text, std::size_t capacity) const

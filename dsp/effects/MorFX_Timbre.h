@@ -60,6 +60,11 @@ private:
     void applyProfileFilters (float& left, float& right) noexcept;
     void applyFlutter (float& left, float& right) noexcept;
     void clearState() noexcept;
+    // True while nothing moves and only the profile filters shape the sound: the block then runs stage by
+    // stage (`renderFiltersOnly`) instead of frame by frame (`renderFrames`).
+    bool onlyFiltersAct() const noexcept;
+    void renderFiltersOnly (float* frames, int count) noexcept;
+    void renderFrames (float* frames, int count, float widthStep, float distortionStep, float gainStep) noexcept;
 
     // Profile filters; the colour low-pass belongs to the vinyl stage and is always designed.
     StereoBiquad highPass1, highPass2, lowPass1, lowPass2, band1, band2, band3, band4, colourLowPass;

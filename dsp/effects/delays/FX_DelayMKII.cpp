@@ -209,26 +209,6 @@ int FX_DelayMKII::fitRight (int distance) const noexcept
     return lineLength > 0 ? std::clamp (distance, -1, lineLength - (distance & 1)) : distance;
 }
 
-// A distance d reaches the frame d / 2 frames back; an odd distance lands on the right column itself, an even
-// one is moved over to it.
-float FX_DelayMKII::readLeft (int w, int distance) const noexcept
-{
-    int at = w - distance;
-    if (at < 0)
-        at += lineLength;
-    return line[static_cast<std::size_t> (at)];
-}
-
-float FX_DelayMKII::readRight (int w, int distance) const noexcept
-{
-    int at = w - distance + ((distance & 1) == 0 ? 1 : 0);
-    if (at < 0)
-        at += lineLength;
-    else if (at >= lineLength)
-        at -= lineLength;
-    return line[static_cast<std::size_t> (at)];
-}
-
 void FX_DelayMKII::afterChanges()
 {
     if (clearPending)
@@ -264,85 +244,146 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
     const bool currentTakesLeft = currentRight < currentLeft;
     const bool pendingTakesLeft = pendingRight < pendingLeft;
 
-    int w = writeIndex;
-    for (int n = 0; n < count; ++n)
+    // The loop runs on local copies of the filters, glides and recursions (the members could alias the frames
+    // and the line, and would be reloaded after every store); they are handed back after it. The peak filters
+    // run in registers too while their coefficients rest.
+    float* const buffer = line.data();
+    const int length = lineLength;
+    // A distance d reaches the frame d / 2 frames back; an odd distance lands on the right column itself, an
+    // even one is moved over to it.
+    const auto readL = [buffer, length] (int w, int distance)
     {
-        float* frame = frames + 2 * n;
-        const float inL = boundedInput (frame[0]);
-        const float inR = boundedInput (frame[1]);
+        int at = w - distance;
+        if (at < 0)
+            at += length;
+        return buffer[at];
+    };
+    const auto readR = [buffer, length] (int w, int distance)
+    {
+        int at = w - distance + ((distance & 1) == 0 ? 1 : 0);
+        if (at < 0)
+            at += length;
+        else if (at >= length)
+            at -= length;
+        return buffer[at];
+    };
+    const int tapL = currentLeft, tapR = currentRight, nextL = pendingLeft, nextR = pendingRight;
+    const float attack = limiterAttack, release = limiterRelease;
+    int w = writeIndex;
+    float fade = crossfade, limiter = limiterLevel;
+    float lpL = lowPassL, lpR = lowPassR, lcL = lowCutL, lcR = lowCutR;
+    BlockRamp feedbackRamp = feedbackNow, widthRamp = widthNow, fadeInRamp = fadeIn;
+    ParameterGlide lowPassGlide = lowPassNow, lowCutGlide = lowCutNow, wetGlide = wetNow, sideL = sideLeftNow,
+                   sideR = sideRightNow, routingGlide = ratioRoutingNow;
 
-        float readL = readLeft (w, currentLeft);
-        float readR = readRight (w, currentRight);
-        if (fading)
+    const auto loop = [&] (auto& peakL, auto& peakR)
+    {
+        for (int n = 0; n < count; ++n)
         {
-            crossfade += step;
-            readL += (readLeft (w, pendingLeft) - readL) * crossfade;
-            readR += (readRight (w, pendingRight) - readR) * crossfade;
-        }
+            float* frame = frames + 2 * n;
+            const float inL = boundedInput (frame[0]);
+            const float inR = boundedInput (frame[1]);
 
-        const float lowPass = lowPassNow.next();
-        lowPassL += lowPass * (readL - lowPassL);
-        lowPassR += lowPass * (readR - lowPassR);
-        float yL = peakLeft.process (lowPassL);
-        float yR = peakRight.process (lowPassR);
-
-        const float target = std::max (std::abs (yR), std::abs (yL) + 0.01f);
-        if (limiterLevel < target)
-            limiterLevel += limiterAttack * (target - limiterLevel);
-        else
-            limiterLevel -= limiterRelease * limiterLevel;
-        if (limiterLevel > 0.5f)
-        {
-            const float scale = 0.5f / limiterLevel;
-            yL *= scale;
-            yR *= scale;
-        }
-
-        fadeIn.advance();
-        const float f = feedbackNow.value;
-        const float routing = ratioRoutingNow.next();
-        if (routing == 1.0f)
-        {
-            float s = currentTakesLeft ? yL : yR;
+            float echoL = readL (w, tapL);
+            float echoR = readR (w, tapR);
             if (fading)
-                s += ((pendingTakesLeft ? yL : yR) - s) * crossfade;
-            line[static_cast<std::size_t> (w)] = (s * f + inL) * fadeIn.value + 1.0e-8f;
-            line[static_cast<std::size_t> (w + 1)] = (s * f + inR) * fadeIn.value + 1.0e-8f;
-        }
-        else if (routing == 0.0f)
-        {
-            line[static_cast<std::size_t> (w)] = (yL * f + inL) * fadeIn.value + 1.0e-8f;
-            line[static_cast<std::size_t> (w + 1)] = (yR * f + inR) * fadeIn.value + 1.0e-8f;
-        }
-        else
-        {
-            // The ratio was switched on or off: both routings, cross-faded.
-            float s = currentTakesLeft ? yL : yR;
-            if (fading)
-                s += ((pendingTakesLeft ? yL : yR) - s) * crossfade;
-            const float sourceL = yL + (s - yL) * routing;
-            const float sourceR = yR + (s - yR) * routing;
-            line[static_cast<std::size_t> (w)] = (sourceL * f + inL) * fadeIn.value + 1.0e-8f;
-            line[static_cast<std::size_t> (w + 1)] = (sourceR * f + inR) * fadeIn.value + 1.0e-8f;
-        }
-        w += 2;
-        if (w >= lineLength)
-            w = 0;
+            {
+                fade += step;
+                echoL += (readL (w, nextL) - echoL) * fade;
+                echoR += (readR (w, nextR) - echoR) * fade;
+            }
 
-        feedbackNow.advance();
-        widthNow.advance();
+            const float lowPass = lowPassGlide.next();
+            lpL += lowPass * (echoL - lpL);
+            lpR += lowPass * (echoR - lpR);
+            float yL = peakL.process (lpL);
+            float yR = peakR.process (lpR);
 
-        const float side = widthNow.value * (yL - yR);
-        const float eL = yL - side;
-        const float eR = yR + side;
-        const float lowCut = lowCutNow.next();
-        lowCutL += lowCut * (eL - lowCutL);
-        lowCutR += lowCut * (eR - lowCutR);
-        const float wet = wetNow.next();
-        frame[0] = (eL - lowCutL) * wet * sideLeftNow.next() + inL * dry;
-        frame[1] = (eR - lowCutR) * wet * sideRightNow.next() + inR * dry;
+            const float target = std::max (std::abs (yR), std::abs (yL) + 0.01f);
+            if (limiter < target)
+                limiter += attack * (target - limiter);
+            else
+                limiter -= release * limiter;
+            if (limiter > 0.5f)
+            {
+                const float scale = 0.5f / limiter;
+                yL *= scale;
+                yR *= scale;
+            }
+
+            fadeInRamp.advance();
+            const float f = feedbackRamp.value;
+            const float routing = routingGlide.next();
+            if (routing == 1.0f)
+            {
+                float s = currentTakesLeft ? yL : yR;
+                if (fading)
+                    s += ((pendingTakesLeft ? yL : yR) - s) * fade;
+                buffer[w] = (s * f + inL) * fadeInRamp.value + 1.0e-8f;
+                buffer[w + 1] = (s * f + inR) * fadeInRamp.value + 1.0e-8f;
+            }
+            else if (routing == 0.0f)
+            {
+                buffer[w] = (yL * f + inL) * fadeInRamp.value + 1.0e-8f;
+                buffer[w + 1] = (yR * f + inR) * fadeInRamp.value + 1.0e-8f;
+            }
+            else
+            {
+                // The ratio was switched on or off: both routings, cross-faded.
+                float s = currentTakesLeft ? yL : yR;
+                if (fading)
+                    s += ((pendingTakesLeft ? yL : yR) - s) * fade;
+                const float sourceL = yL + (s - yL) * routing;
+                const float sourceR = yR + (s - yR) * routing;
+                buffer[w] = (sourceL * f + inL) * fadeInRamp.value + 1.0e-8f;
+                buffer[w + 1] = (sourceR * f + inR) * fadeInRamp.value + 1.0e-8f;
+            }
+            w += 2;
+            if (w >= length)
+                w = 0;
+
+            feedbackRamp.advance();
+            widthRamp.advance();
+
+            const float side = widthRamp.value * (yL - yR);
+            const float eL = yL - side;
+            const float eR = yR + side;
+            const float lowCut = lowCutGlide.next();
+            lcL += lowCut * (eL - lcL);
+            lcR += lowCut * (eR - lcR);
+            const float wet = wetGlide.next();
+            frame[0] = (eL - lcL) * wet * sideL.next() + inL * dry;
+            frame[1] = (eR - lcR) * wet * sideR.next() + inR * dry;
+        }
+    };
+    if (peakLeft.isGliding() || peakRight.isGliding())
+    {
+        loop (peakLeft, peakRight);
     }
+    else
+    {
+        GlidingBiquad::Steady steadyL = peakLeft.steady(), steadyR = peakRight.steady();
+        loop (steadyL, steadyR);
+        peakLeft.store (steadyL);
+        peakRight.store (steadyR);
+    }
+
     writeIndex = w;
+    crossfade = fade;
+    limiterLevel = limiter;
+    lowPassL = lpL;
+    lowPassR = lpR;
+    lowCutL = lcL;
+    lowCutR = lcR;
+    feedbackNow = feedbackRamp;
+    widthNow = widthRamp;
+    fadeIn = fadeInRamp;
+    lowPassNow = lowPassGlide;
+    lowCutNow = lowCutGlide;
+    wetNow = wetGlide;
+    sideLeftNow = sideL;
+    sideRightNow = sideR;
+    ratioRoutingNow = routingGlide;
 
     if (fading && crossfade > 0.99f)
     {

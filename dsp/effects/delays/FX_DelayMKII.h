@@ -57,8 +57,6 @@ private:
     // A tap distance held inside the line (right distances keep their column).
     int fitLeft (int distance) const noexcept;
     int fitRight (int distance) const noexcept;
-    float readLeft (int w, int distance) const noexcept;
-    float readRight (int w, int distance) const noexcept;
 
     std::vector<float> line;
     int lineLength = 0;

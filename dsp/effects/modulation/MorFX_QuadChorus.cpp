@@ -165,27 +165,16 @@ void MorFX_QuadChorus::updateModulation() noexcept
     }
 }
 
-float MorFX_QuadChorus::readTap (int k) const noexcept
-{
-    const float* p = line.data() + tapIndex[k];
-    return p[0] + (p[1] - p[0]) * tapFraction[k];
-}
-
-void MorFX_QuadChorus::advanceTap (int k) noexcept
-{
-    tapFraction[k] += tapStep[k];
-    while (tapFraction[k] < 0.0f)
-    {
-        tapFraction[k] += 1.0f;
-        tapIndex[k] = tapIndex[k] == 0 ? lineLength - 1 : tapIndex[k] - 1;
-    }
-}
-
 void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
 {
     beginBlock();
 
-    for (int i = 0; i < count; ++i)
+    // Between two modulation updates every tap moves at a constant rate: such a stretch runs on local
+    // copies of the taps, the tone filter and the glides (the members could alias the frames and would be
+    // reloaded after every store), handed back before the next update.
+    float* const buffer = line.data();
+    const int length = lineLength;
+    for (int start = 0; start < count;)
     {
         if (updateCountdown <= 1)
         {
@@ -196,39 +185,80 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
         {
             --updateCountdown;
         }
+        // This frame and the ones before the next update.
+        const int run = std::clamp (updateCountdown, 1, count - start);
+        updateCountdown -= run - 1;
 
-        float* frame = frames + 2 * i;
-        const float inL = boundedInput (frame[0]);
-        const float inR = boundedInput (frame[1]);
+        int index[4] = { tapIndex[0], tapIndex[1], tapIndex[2], tapIndex[3] };
+        float fraction[4] = { tapFraction[0], tapFraction[1], tapFraction[2], tapFraction[3] };
+        const float step[4] = { tapStep[0], tapStep[1], tapStep[2], tapStep[3] };
+        ParameterGlide wet = wetNow, dry = dryNow, tone = toneNow, highPass = highPassNow, feedbackGlide = feedbackNow;
+        float band = toneBand, low = toneLow;
+        int write = writeIndex;
 
-        const float wet = wetNow.next();
-        const float dry = dryNow.next();
-        const float wetL = readTap (0) + readTap (1);
-        frame[0] = wetL * wet + inL * dry;
-        advanceTap (0);
-        advanceTap (1);
-
-        const float wetR = readTap (2) + readTap (3);
-        frame[1] = inR * dry + wetR * wet;
-        advanceTap (2);
-        advanceTap (3);
-
-        // The offset keeps the recursion clear of denormals.
-        const float high = inL + inR - toneLow - toneBand + (wetL + wetR) * feedbackNow.next() + 1.0e-8f;
-        const float tone = toneNow.next();
-        toneBand += tone * high;
-        toneLow += tone * toneBand;
-
-        // The switch between the low-pass and the high-pass output cross-fades over the glide.
-        const float blend = highPassNow.next();
-        line[static_cast<std::size_t> (writeIndex)] = blend == 0.0f
-                                                          ? toneLow
-                                                          : (blend == 1.0f ? high : toneLow + (high - toneLow) * blend);
-        if (--writeIndex < 0)
+        const auto read = [&] (int k)
         {
-            line[static_cast<std::size_t> (lineLength)] = line[0];
-            writeIndex = lineLength - 1;
+            const float* p = buffer + index[k];
+            return p[0] + (p[1] - p[0]) * fraction[k];
+        };
+        const auto advance = [&] (int k)
+        {
+            fraction[k] += step[k];
+            while (fraction[k] < 0.0f)
+            {
+                fraction[k] += 1.0f;
+                index[k] = index[k] == 0 ? length - 1 : index[k] - 1;
+            }
+        };
+
+        for (int i = start; i < start + run; ++i)
+        {
+            float* frame = frames + 2 * i;
+            const float inL = boundedInput (frame[0]);
+            const float inR = boundedInput (frame[1]);
+
+            const float wetGain = wet.next();
+            const float dryGain = dry.next();
+            const float wetL = read (0) + read (1);
+            frame[0] = wetL * wetGain + inL * dryGain;
+            advance (0);
+            advance (1);
+
+            const float wetR = read (2) + read (3);
+            frame[1] = inR * dryGain + wetR * wetGain;
+            advance (2);
+            advance (3);
+
+            // The offset keeps the recursion clear of denormals.
+            const float high = inL + inR - low - band + (wetL + wetR) * feedbackGlide.next() + 1.0e-8f;
+            const float coefficient = tone.next();
+            band += coefficient * high;
+            low += coefficient * band;
+
+            // The switch between the low-pass and the high-pass output cross-fades over the glide.
+            const float blend = highPass.next();
+            buffer[write] = blend == 0.0f ? low : (blend == 1.0f ? high : low + (high - low) * blend);
+            if (--write < 0)
+            {
+                buffer[length] = buffer[0];
+                write = length - 1;
+            }
         }
+
+        for (int k = 0; k < 4; ++k)
+        {
+            tapIndex[k] = index[k];
+            tapFraction[k] = fraction[k];
+        }
+        wetNow = wet;
+        dryNow = dry;
+        toneNow = tone;
+        highPassNow = highPass;
+        feedbackNow = feedbackGlide;
+        toneBand = band;
+        toneLow = low;
+        writeIndex = write;
+        start += run;
     }
 
     if (inputSilent)

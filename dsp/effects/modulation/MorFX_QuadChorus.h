@@ -48,8 +48,6 @@ private:
     void setRate (float v) noexcept;
     void cookDepth() noexcept;
     void updateModulation() noexcept;
-    float readTap (int k) const noexcept;
-    void advanceTap (int k) noexcept;
     void beginBlock() noexcept;
 
     std::vector<float> line; // lineLength values and one interpolation guard (plus one spare)

@@ -6,7 +6,9 @@
 #include "dsp/effects/TailRule.h"
 #include "dsp/common/TextBuffer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -23,20 +25,27 @@ inline void stepDown (int& position, int length) noexcept
         position = length - 1;
 }
 
-// The sum of a[k] b[k] over n taps, in eight interleaved partial sums that the compiler keeps in vector
-// registers (one running sum would wait on every addition before it); the partial sums join in a fixed order.
+// The sum of a[k] b[k] over n taps (n a multiple of kernelLanes), in sixteen interleaved partial sums held in
+// four vector registers (one running sum would wait on every addition before it); they join in a fixed order.
 inline float dotProduct (const float* __restrict a, const float* __restrict b, int n) noexcept
 {
-    constexpr int lanes = 8;
-    float partial[lanes] = {};
-    int k = 0;
-    for (; k + lanes <= n; k += lanes)
-        for (int j = 0; j < lanes; ++j)
-            partial[j] += a[k + j] * b[k + j];
-    for (int j = 0; k < n; ++k, ++j)
-        partial[j] += a[k] * b[k];
-    return ((partial[0] + partial[4]) + (partial[1] + partial[5]))
-           + ((partial[2] + partial[6]) + (partial[3] + partial[7]));
+    using Lanes = float __attribute__ ((vector_size (16)));
+    const auto load = [] (const float* p)
+    {
+        Lanes v;
+        std::memcpy (&v, p, sizeof v);
+        return v;
+    };
+    Lanes s0 {}, s1 {}, s2 {}, s3 {};
+    for (int k = 0; k < n; k += 16)
+    {
+        s0 += load (a + k) * load (b + k);
+        s1 += load (a + k + 4) * load (b + k + 4);
+        s2 += load (a + k + 8) * load (b + k + 8);
+        s3 += load (a + k + 12) * load (b + k + 12);
+    }
+    const Lanes s = (s0 + s2) + (s1 + s3);
+    return (s[0] + s[2]) + (s[1] + s[3]);
 }
 } // namespace
 
@@ -83,16 +92,12 @@ void MorFX_SpringReverb::prepare()
         decimatedRate *= 0.5f;
         decimationFactor *= 2;
     }
-    if (decimatedRate > 46000.0f)
-    {
-        kernel = springKernel266;
-        kernelLength = 266;
-    }
-    else
-    {
-        kernel = springKernel244;
-        kernelLength = 244;
-    }
+    const float* taps = decimatedRate > 46000.0f ? springKernel266 : springKernel244;
+    kernelLength = decimatedRate > 46000.0f ? 266 : 244;
+    // Zero taps pad the kernel to whole groups of lanes; they add nothing to the sum.
+    paddedKernelLength = (kernelLength + kernelLanes - 1) / kernelLanes * kernelLanes;
+    kernel.fill (0.0f);
+    std::copy (taps, taps + kernelLength, kernel.begin());
 }
 
 void MorFX_SpringReverb::afterRate()
@@ -221,11 +226,24 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     toward (dryNow, dryTarget, count);
     toward (wetNow, preDelayPending || holdCounter > 0 ? 0.0f : wetTarget, count);
 
-    float* line = inputLine.data();
-    float* line1 = tank[0].data();
-    float* line2 = tank[1].data();
-    float* line3 = tank[2].data();
-    float* line4 = tank[3].data();
+    // The loop runs on local copies of every position, filter, ramp and recursion (the members could alias the
+    // frames and would be reloaded after every store); they are handed back after it.
+    float* const line = inputLine.data();
+    float* const line1 = tank[0].data();
+    float* const line2 = tank[1].data();
+    float* const line3 = tank[2].data();
+    float* const line4 = tank[3].data();
+    float* const past = history.data();
+    const float* const taps = kernel.data();
+    const int taps16 = paddedKernelLength;
+    const int decimation = decimationFactor;
+    const float tone = toneCoefficient;
+    int write = inputWrite, tw = tankWrite, countdown = decimationCountdown, newest = historyIndex;
+    float held = heldValue, lowCutHeld = lowCutState;
+    float z1 = y1, z2 = y2, z3 = y3, z4 = y4;
+    HalfbandPair inFilter = inputFilter, outFilter = outputFilter;
+    BlockRamp cutCoefficient = lowCutCoefficientNow, cutMix = lowCutMixNow, g1Now = diffusion1Now,
+              g2Now = diffusion2Now, gNow = timeNow, widthRamp = widthNow, wetRamp = wetNow, dryRamp = dryNow;
 
     for (int n = 0; n < count; ++n)
     {
@@ -233,32 +251,32 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         const float inL = boundedInput (frame[0]);
         const float inR = boundedInput (frame[1]);
 
-        line[inputWrite] = inL + inR + 1.0e-8f;
-        stepDown (inputWrite, inLength);
+        line[write] = inL + inR + 1.0e-8f;
+        stepDown (write, inLength);
         const float a = line[q];
         const float b = line[p];
         stepDown (p, inLength);
         stepDown (q, inLength);
 
-        const float v = static_cast<float> (inputFilter.process ((0.5f * a + b) * 0.5f));
-        if (--decimationCountdown <= 0)
+        const float v = static_cast<float> (inFilter.process ((0.5f * a + b) * 0.5f));
+        if (--countdown <= 0)
         {
-            decimationCountdown = decimationFactor;
-            stepDown (historyIndex, historySize);
-            history[static_cast<std::size_t> (historyIndex)] = v;
-            const int unwrapped = std::min (kernelLength, historySize - historyIndex);
-            heldValue = dotProduct (kernel, history.data() + historyIndex, unwrapped)
-                        + dotProduct (kernel + unwrapped, history.data(), kernelLength - unwrapped);
+            countdown = decimation;
+            // Every value is written twice, so that the newest kernel-length stretch is always contiguous.
+            stepDown (newest, historySize);
+            past[newest] = v;
+            past[newest + historySize] = v;
+            held = dotProduct (taps, past + newest, taps16);
         }
-        const float s = static_cast<float> (outputFilter.process (0.5f * heldValue));
+        const float s = static_cast<float> (outFilter.process (0.5f * held));
 
-        lowCutState += lowCutCoefficientNow.value * (s - lowCutState);
-        const float spring = s + lowCutMixNow.value * lowCutState + 1.0e-8f;
-        lowCutCoefficientNow.advance();
-        lowCutMixNow.advance();
+        lowCutHeld += cutCoefficient.value * (s - lowCutHeld);
+        const float spring = s + cutMix.value * lowCutHeld + 1.0e-8f;
+        cutCoefficient.advance();
+        cutMix.advance();
 
-        const float g1 = diffusion1Now.value;
-        const float g2 = diffusion2Now.value;
+        const float g1 = g1Now.value;
+        const float g2 = g2Now.value;
         const float e1 = line[h] - g1 * spring;
         line[f] = g1 * e1 + spring;
         const float e2 = line[i] - g1 * e1;
@@ -273,38 +291,59 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         stepDown (m, inLength);
         stepDown (t, inLength);
 
-        diffusion1Now.advance();
-        diffusion2Now.advance();
-        timeNow.advance();
-        stepDown (tankWrite, N);
+        g1Now.advance();
+        g2Now.advance();
+        gNow.advance();
+        stepDown (tw, N);
 
-        const float g = timeNow.value;
-        const float x = ((y1 + y2 + y3 + y4) * g + e4) * 0.5f;
-        line1[tankWrite] = x - g * y1;
-        line2[tankWrite] = x - g * y2;
-        line3[tankWrite] = x - g * y3;
-        line4[tankWrite] = x - g * y4;
+        const float g = gNow.value;
+        const float x = ((z1 + z2 + z3 + z4) * g + e4) * 0.5f;
+        line1[tw] = x - g * z1;
+        line2[tw] = x - g * z2;
+        line3[tw] = x - g * z3;
+        line4[tw] = x - g * z4;
 
         stepDown (r1, N);
-        y1 = line1[r1];
+        z1 = line1[r1];
         stepDown (o1, N);
         const float t1 = line1[o1];
         stepDown (r2, N);
-        y2 = line2[r2];
+        z2 = line2[r2];
         stepDown (o2, N);
         const float t2 = line2[o2];
         stepDown (r3, N);
-        y3 += toneCoefficient * (line3[r3] - y3);
+        z3 += tone * (line3[r3] - z3);
         stepDown (r4, N);
-        y4 += toneCoefficient * (line4[r4] - y4);
+        z4 += tone * (line4[r4] - z4);
 
-        widthNow.advance();
-        wetNow.advance();
-        dryNow.advance();
-        const float side = (t2 - t1) * widthNow.value;
-        frame[0] = (side + spring + t1) * wetNow.value + dryNow.value * inL;
-        frame[1] = (spring - side + t2) * wetNow.value + dryNow.value * inR;
+        widthRamp.advance();
+        wetRamp.advance();
+        dryRamp.advance();
+        const float side = (t2 - t1) * widthRamp.value;
+        frame[0] = (side + spring + t1) * wetRamp.value + dryRamp.value * inL;
+        frame[1] = (spring - side + t2) * wetRamp.value + dryRamp.value * inR;
     }
+
+    inputWrite = write;
+    tankWrite = tw;
+    decimationCountdown = countdown;
+    historyIndex = newest;
+    heldValue = held;
+    lowCutState = lowCutHeld;
+    y1 = z1;
+    y2 = z2;
+    y3 = z3;
+    y4 = z4;
+    inputFilter = inFilter;
+    outputFilter = outFilter;
+    lowCutCoefficientNow = cutCoefficient;
+    lowCutMixNow = cutMix;
+    diffusion1Now = g1Now;
+    diffusion2Now = g2Now;
+    timeNow = gNow;
+    widthNow = widthRamp;
+    wetNow = wetRamp;
+    dryNow = dryRamp;
 
     if (inputSilent)
     {

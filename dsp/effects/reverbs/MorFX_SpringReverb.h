@@ -40,7 +40,9 @@ protected:
     void applyParameter (int index) override;
 
 private:
-    static constexpr int historySize = 1000;
+    static constexpr int historySize = 512;
+    static constexpr int kernelLanes = 16;
+    static constexpr int longestPaddedKernel = 272;
 
     void applyMix();
     void applyDiffusion();
@@ -64,9 +66,12 @@ private:
     float wetTarget = 0.0f, dryTarget = 1.0f, widthTarget = 0.5f;
     BlockRamp wetNow, dryNow, widthNow, timeNow, diffusion1Now, diffusion2Now, lowCutCoefficientNow, lowCutMixNow;
 
-    const float* kernel = nullptr;
+    // The kernel, padded with zero taps to whole groups of lanes, and the decimated input, each value held
+    // twice (at i and i + historySize) so that the newest stretch of any kernel length reads contiguously.
+    std::array<float, longestPaddedKernel> kernel {};
     int kernelLength = 0;
-    std::array<float, historySize> history {};
+    int paddedKernelLength = 0;
+    std::array<float, 2 * historySize> history {};
     int historyIndex = 1;
     float heldValue = 0.0f;
     int decimationFactor = 3;

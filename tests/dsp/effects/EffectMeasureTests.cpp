@@ -42,8 +42,6 @@ constexpr OpenStep openSteps[] = {
     // TalkBox Depth to 1: the sweep takes about a second, longer than the steady windows, whose largest steps
     // differ from half a second to the next by more than the limit.
     { 72, 3, 1.0f },
-    { 81, 2, 1.0f }, // Parametric EQ: a band's gain stepped to +18 dB overshoots (up to 2x)
-    { 81, 5, 1.0f },
     // Amp-Cab Drive to 1 and Bias to 0: any glide passes through settings (Drive near 0.8, Bias near 0.2) whose
     // clipped edges are steeper than at either end, by up to 0.015 at 44.1 kHz: the amp's own sound on the way.
     { 107, 0, 1.0f },
@@ -112,6 +110,36 @@ TEST_P (EffectMeasures, ParameterStepsNeitherClickNorOvershoot)
                     << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
                 EXPECT_LE (m.transientRatio, transientLimit)
                     << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
+            }
+        }
+    }
+}
+
+// The instrument's five sections (NuDelay, Spring Reverb, Quad Chorus, Parametric EQ, Timbre) are held to the
+// stricter rule too: after no step does a sample step exceed twice the largest steady one.
+TEST (FiveSectionMeasures, NoStepTakesASampleStepOverTwiceTheSteadyOne)
+{
+    constexpr double stepRatioLimit = 2.0;
+    for (const auto& row : builtEffectRows())
+    {
+        if (row.id != 17 && row.id != 18 && row.id != 21 && row.id != 81 && row.id != 106)
+            continue;
+        for (float rate : { 44100.0f, 96000.0f })
+        {
+            auto probe = makeConfigured (row, rate);
+            for (int index = 0; index < MorFX::numParameters; ++index)
+            {
+                if (std::find (row.unmeasured.begin(), row.unmeasured.end(), index) != row.unmeasured.end())
+                    continue;
+                for (auto [from, to] : stepValues (*probe, index))
+                {
+                    seedRandom (0x2545f491u);
+                    const auto m = measureStep (row, index, from, to, rate);
+                    EXPECT_LE (m.stepRatio, stepRatioLimit)
+                        << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
+                    EXPECT_LE (m.transientRatio, transientLimit)
+                        << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
+                }
             }
         }
     }

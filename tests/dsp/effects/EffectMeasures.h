@@ -99,6 +99,7 @@ struct StepMeasure
 {
     double clickExcess; // largest sample step after the change beyond the steady one (absolute)
     double transientRatio; // peak after the change over the larger steady peak before or after
+    double stepRatio; // largest sample step after the change over the larger steady one before or after
 };
 
 inline constexpr double measureHz = 440.0;
@@ -179,6 +180,7 @@ inline StepMeasure measureStep (const EffectRow& row, int index, float from, flo
     StepMeasure m;
     m.clickExcess = stepExcess (frames, settle, total, steadyStep, rate);
     m.transientRatio = steadyPeak > 0.0f ? peak (frames, settle, total) / steadyPeak : 0.0;
+    m.stepRatio = steadyStep > 0.0f ? largestStep (frames, settle, total) / steadyStep : 0.0;
     return m;
 }
 

@@ -1,0 +1,89 @@
+// ReferenceNuDelay: a copy of the section as it rendered before its loop was reworked for speed, kept only as the
+// reference SectionReferenceTests.cpp compares the section with. Not part of the plug-in.
+#pragma once
+
+#include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/GlidingBiquad.h"
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+
+#include <vector>
+
+// The NuDelay: a 4-second stereo delay with free or tempo-synced time, a left/right time ratio, a coloured
+// feedback path (one-pole low-pass, resonant peak, soft limiter), echo width and low-cut, click-free time
+// changes by cross-fading, and echoes only on the send-effect program type.
+class ReferenceNuDelay final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        gainParameter = 0,
+        syncParameter = 1,
+        timeParameter = 2,
+        ratioParameter = 3,
+        widthParameter = 4,
+        feedbackParameter = 5,
+        lowPassParameter = 6,
+        resoFrequencyParameter = 7,
+        resoParameter = 8,
+        lowCutParameter = 9,
+    };
+
+    // The engine's send-effect program type: the effect then drops its dry signal.
+    static constexpr int sendEffectTag = 7;
+
+    ReferenceNuDelay();
+
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    // Tap distances in frames of the latest time computation (left, right).
+    int getLeftDelayFrames() const noexcept { return leftDelay / 2; }
+    int getRightDelayFrames() const noexcept { return (rightDelay + 1) / 2; }
+
+protected:
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+    std::int32_t tailRearm() const noexcept override { return lineFrames + tailLength; }
+    void afterChanges() override;
+    void render (float* frames, int count, double position, bool* silent) override;
+    void afterRate() override;
+    void prepare() override;
+    void applyParameter (int index) override;
+    void applyTempo() override;
+
+private:
+    void computeDelayTimes();
+    void computeSideGains();
+    void designPeakFilters (bool snap);
+    void beginGlides() noexcept;
+    // A tap distance held inside the line (right distances keep their column).
+    int fitLeft (int distance) const noexcept;
+    int fitRight (int distance) const noexcept;
+    float readLeft (int w, int distance) const noexcept;
+    float readRight (int w, int distance) const noexcept;
+
+    std::vector<float> line;
+    int lineLength = 0;
+    int lineFrames = 0;
+    int writeIndex = 0;
+    bool clearPending = true;
+    float crossfadeStep = 32.0f / 44100.0f;
+    bool syncOn = true;
+    bool ratioActive = false;
+    int leftDelay = 0, rightDelay = 0;
+    int pendingLeft = 0, pendingRight = 0;
+    int changeCount = 0, acknowledgedCount = 0;
+    int currentLeft = 0, currentRight = 0;
+    float gain = 1.0f, feedbackTarget = 0.5f, widthTarget = 0.0f;
+    BlockRamp feedbackNow, widthNow, fadeIn;
+    float crossfade = 0.0f;
+    float lowPassL = 0.0f, lowPassR = 0.0f, lowCutL = 0.0f, lowCutR = 0.0f;
+    float lowCutCoefficient = 0.0f, lowPassCoefficient = 0.0f;
+    float resoFrequency = 100.0f, resoGain = 1.0f;
+    GlidingBiquad peakLeft, peakRight;
+    float limiterLevel = 0.0f, limiterAttack = 0.0f, limiterRelease = 0.0f;
+    float sideGainLeft = 1.0f, sideGainRight = 1.0f;
+    // What the audio thread plays: gains, filter coefficients and the ratio's feedback routing glide to the
+    // cooked values (the routing from each channel's own echo, 0, to the longer tap's, 1).
+    ParameterGlide wetNow, sideLeftNow, sideRightNow, lowPassNow, lowCutNow, ratioRoutingNow;
+};

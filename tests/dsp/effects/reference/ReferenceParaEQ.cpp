@@ -1,0 +1,329 @@
+#include "tests/dsp/effects/reference/ReferenceParaEQ.h"
+
+#include "dsp/effects/ParaEQTuneTable.h"
+#include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/TailRule.h"
+#include "dsp/common/TextBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float shelfQ = 0.57f;
+constexpr float lowShelfHz = 100.0f;
+constexpr float highShelfHz = 6000.0f;
+
+// -20 dB .. +20 dB as a linear factor.
+float gainFactor (float v) noexcept
+{
+    return std::exp (4.6052f * v - 2.3026f);
+}
+
+// 31.25 Hz .. 16 kHz.
+float bandFrequency (float v) noexcept
+{
+    return std::exp (6.2383f * v + 3.442f);
+}
+
+// -12 dB .. +12 dB as a linear factor.
+float shelfGain (float v) noexcept
+{
+    return std::pow (10.0f, (24.0f * v - 12.0f) / 20.0f);
+}
+
+float tuneAt (int row, int column, float columnFraction) noexcept
+{
+    const float a = paraEqTuneTable[row][column];
+    return a + (paraEqTuneTable[row][column + 1] - a) * columnFraction;
+}
+} // namespace
+
+ReferenceParaEQ::BandTargets ReferenceParaEQ::designBand (float gainValue, float frequency, float widthValue,
+                                                          float rate) noexcept
+{
+    const float width = unitValue (widthValue);
+    const float g = gainFactor (unitValue (gainValue));
+    const bool boost = g > 1.0f;
+
+    BandTargets targets;
+    targets.cut = (1.0f - g) * 0.5f;
+
+    // Frequencies above rate / 2.5 read the last column pair.
+    const float a = rate > 0.0f && frequency > 0.0f ? std::min (8.0f, 20.0f * frequency / rate) : 0.0f;
+    const int column = static_cast<int> (a);
+    const float columnFraction = a - static_cast<float> (column);
+
+    targets.damp = std::exp (2.07944f * width + (boost ? -2.7726f : -0.69315f));
+
+    // A width of 1 reads the last row of its set with weight 0 on the row after it.
+    const float rows = 3.0f * width;
+    const int rowStep = static_cast<int> (rows);
+    const int row = (boost ? 0 : 3) + rowStep;
+    const float rowFraction = rows - static_cast<float> (rowStep);
+    const float lower = tuneAt (row, column, columnFraction);
+    const float upper = tuneAt (row + 1, column, columnFraction);
+    targets.tune = lower + (upper - lower) * rowFraction;
+    return targets;
+}
+
+void ReferenceParaEQ::RatioRamp::beginBlock (int count, float steepest) noexcept
+{
+    if (! (value > 0.0f) || ! (target > 0.0f) || count <= 0)
+    {
+        snap();
+        return;
+    }
+    const double ratio = static_cast<double> (target) / static_cast<double> (value);
+    const double distance = std::fabs (ratio - 1.0);
+    if (distance <= 1.0e-6)
+    {
+        snap();
+        return;
+    }
+    // Within 0.1 % the rest is covered over this block.
+    const double share = distance > 0.001 && count <= 1000 ? 0.001 : 1.0 / count;
+    factor = std::clamp (static_cast<float> (std::pow (ratio, share)), 1.0f / steepest, steepest);
+}
+
+ReferenceParaEQ::ReferenceParaEQ()
+{
+    parameterKinds[1] = kindPercent;
+    applyStoredParameters();
+}
+
+void ReferenceParaEQ::setSampleRate (float rate)
+{
+    if (! (rate > 0.0f) || ! std::isfinite (rate))
+        return;
+
+    sampleRate = rate;
+    for (auto& band : bands)
+    {
+        band.cut.reset();
+        band.tune.reset();
+        band.damp.reset();
+    }
+    for (auto& channel : states)
+        for (auto& state : channel)
+            state = {};
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        highShelf[ch].clearState();
+        lowShelf[ch].clearState();
+    }
+
+    sampleTime = 1.0f / rate;
+    tailLength = static_cast<std::int32_t> (0.5f * rate);
+    outputGainNow.setRate (rate);
+    startSettled = true;
+    applyStoredParameters();
+
+    designShelves (true);
+    designBands();
+    for (auto& band : bands)
+    {
+        band.tune.snap();
+        band.damp.snap();
+    }
+}
+
+void ReferenceParaEQ::applyParameter (int index)
+{
+    if (! isValidIndex (index))
+        return;
+    const float v = storedValue (index);
+    switch (index)
+    {
+        case output: outputGain = gainFactor (v); return;
+        case freq1Index: freq1 = bandFrequency (v); break;
+        case freq2Index: freq2 = bandFrequency (v); break;
+        case hypeLow: lowShelfGain = shelfGain (v); break;
+        case hypeHigh: highShelfGain = shelfGain (v); break;
+        case gain1:
+        case width1:
+        case gain2:
+        case width2: break;
+        default: return;
+    }
+    changeCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+float ReferenceParaEQ::getBandFrequency (int band) const noexcept
+{
+    return bandFrequency (storedValue (band == 0 ? freq1Index : freq2Index));
+}
+
+void ReferenceParaEQ::designShelves (bool snap) noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        designBiquad (highShelf[ch], highShelfHz, highShelfGain, shelfQ, 1.0f, sampleRate, snap,
+                      GlidingBiquad::highShelf);
+        designBiquad (lowShelf[ch], lowShelfHz, lowShelfGain, shelfQ, 1.0f, sampleRate, snap, GlidingBiquad::lowShelf);
+    }
+}
+
+void ReferenceParaEQ::designBands() noexcept
+{
+    designedCount = changeCount.load (std::memory_order_relaxed);
+
+    const float frequencies[2] = { freq1, freq2 };
+    const int gainIndex[2] = { gain1, gain2 };
+    const int widthIndex[2] = { width1, width2 };
+    for (int k = 0; k < 2; ++k)
+    {
+        const auto targets = designBand (storedValue (gainIndex[k]), frequencies[k], storedValue (widthIndex[k]),
+                                         sampleRate);
+        bands[k].cut.target = targets.cut;
+        bands[k].tune.target = targets.tune;
+        bands[k].damp.target = targets.damp;
+    }
+    designShelves (false);
+}
+
+namespace
+{
+// Far above what a band can reach from a bounded input at its largest boost.
+constexpr float runawayBound = 4096.0f;
+
+// The band recursion's poles lie inside the unit circle while tune * (tune + 2 damp) < 4 (with tune and
+// damp positive); at 4 one pole reaches -1. The edge of that region bends (damp < 2 / tune - tune / 2), so
+// two settings inside it can be joined by a glide that leaves it: tune moves by ratios and at most 20
+// octaves a second, damp by steps and much faster, so a boost high up turning into a wide cut passes
+// through wide bands at high frequencies that the recursion cannot take. Every frame, damp is held below
+// the edge with a margin that keeps the pole near -1 from ringing; the widest cuts at the top of the range
+// (which reach 3.995 on their own) lose a little of their width there.
+constexpr float stableEdge = 3.95f;
+constexpr float largestTune = 1.95f; // largestTune^2 < stableEdge leaves room for a positive damp
+
+float stableTune (float tune) noexcept
+{
+    return tune > 0.0f ? std::min (tune, largestTune) : 0.0f; // NaN reads as 0
+}
+
+float stableDamp (float tune, float damp) noexcept
+{
+    if (! (damp > 0.0f))
+        return 0.0f;
+    if (tune > 0.0f)
+        return std::min (damp, (stableEdge - tune * tune) / (2.0f * tune));
+    return damp;
+}
+} // namespace
+
+void ReferenceParaEQ::Band::advance() noexcept
+{
+    cut.advance();
+    tune.advance();
+    damp.advance();
+    tuneNow = stableTune (tune.value);
+    dampNow = stableDamp (tuneNow, damp.value);
+}
+
+float ReferenceParaEQ::processChannel (int channel, float input, float gain) noexcept
+{
+    float y = boundedInput (input) + 1.0e-8f; // the offset keeps the recursions clear of denormals
+    for (int k = 0; k < 2; ++k)
+    {
+        auto& s = states[channel][k];
+        const float tune = bands[k].tuneNow;
+        s.bp -= tune * ((s.bp + y + s.xPrev) * bands[k].dampNow + s.lp);
+        s.lp += tune * s.bp;
+        // Last resort: tune and damp stay inside the stable region, so only a state damaged some other way
+        // gets here; it starts again from rest rather than growing into a blast.
+        if (! (std::abs (s.bp) < runawayBound && std::abs (s.lp) < runawayBound))
+            s = {};
+        s.xPrev = y;
+        y += bands[k].cut.value * s.bp;
+    }
+    return highShelf[channel].process (lowShelf[channel].process (y * gain));
+}
+
+void ReferenceParaEQ::afterChanges()
+{
+    if (changeCount.load (std::memory_order_relaxed) != designedCount)
+        designBands();
+}
+
+void ReferenceParaEQ::render (float* frames, int count, double, bool* silent)
+{
+    if (blockSettles)
+    {
+        // Settings that arrived after the rate take effect at once, as if they had been there before it.
+        designShelves (true);
+        for (auto& band : bands)
+        {
+            band.tune.snap();
+            band.damp.snap();
+        }
+        outputGainNow.jumpTo (outputGain);
+    }
+    outputGainNow.moveTo (outputGain);
+
+    // 20 octaves a second at most.
+    const float steepestTuneRatio = std::exp2 (20.0f * sampleTime);
+    for (auto& band : bands)
+    {
+        band.cut.beginBlock (count);
+        band.tune.beginBlock (count, steepestTuneRatio);
+        band.damp.beginBlock (count);
+    }
+
+    // Settled bands hold their values for the whole block: one advance gives what every frame's would.
+    const bool bandsSettled = std::all_of (
+        std::begin (bands), std::end (bands),
+        [] (const Band& band) { return band.cut.step == 0.0f && band.tune.factor == 1.0f && band.damp.step == 0.0f; });
+    if (bandsSettled)
+        for (auto& band : bands)
+            band.advance();
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (! bandsSettled)
+            for (auto& band : bands)
+                band.advance();
+        float* frame = frames + 2 * i;
+        const float gain = outputGainNow.next();
+        frame[0] = processChannel (0, frame[0], gain);
+        frame[1] = processChannel (1, frame[1], gain);
+    }
+
+    if (inputSilent)
+        inaudibleTail.endAfter (frames, count, std::max (count, shortestInaudibleRun (sampleRate)), tailCounter, silent);
+}
+
+void ReferenceParaEQ::getParameterName (int index, char* text, std::size_t capacity) const
+{
+    static constexpr const char* names[numParameters] = { "Output",   "",          "Gain 1", "Freq 1",
+                                                          "Width 1",  "Gain 2",    "Freq 2", "Width 2",
+                                                          "Hype Low", "Hype High", "",       "" };
+    copyText (text, capacity, index == -1 ? "Parametric EQ" : isValidIndex (index) ? names[index] : "");
+}
+
+void ReferenceParaEQ::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    const double v = value == -1.0f ? getParameter (index) : value;
+    switch (index)
+    {
+        case output:
+        case gain1:
+        case gain2: writeText (text, capacity, "%+.1f dB", 40.0 * v - 20.0); break;
+        case freq1Index:
+        case freq2Index:
+        {
+            // Shows the band's working frequency, whatever value is asked about.
+            const double f = getBandFrequency (index == freq1Index ? 0 : 1);
+            if (f > 1000.0)
+                writeText (text, capacity, "%.2f kHz", f / 1000.0);
+            else
+                writeText (text, capacity, "%.0f Hz", f);
+            break;
+        }
+        case width1:
+        case width2: writeText (text, capacity, "%.2f oct", std::exp (2.0794 * v - 1.3863)); break;
+        case hypeLow:
+        case hypeHigh: writeText (text, capacity, "%+.1f dB", 24.0 * v - 12.0); break;
+        default: formatParameterDisplay (index, text, capacity, value); break;
+    }
+}

@@ -1,0 +1,75 @@
+// ReferenceQuadChorus: a copy of the section as it rendered before its loop was reworked for speed, kept only as the
+// reference SectionReferenceTests.cpp compares the section with. Not part of the plug-in.
+#pragma once
+
+#include "dsp/effects/MorFX.h"
+#include "dsp/effects/ParameterGlide.h"
+
+#include <vector>
+
+// Four-voice chorus: the summed input runs through a tone filter with negative feedback into one mono
+// delay line; two interpolating taps per output channel read it, swept in opposite directions by two
+// triangle LFOs (the second 1.41 times faster). Tap targets are recomputed every 256 frames and
+// approached at a constant read rate in between.
+class ReferenceQuadChorus final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        mixIndex = 0,
+        rateAlias = 1,
+        rateIndex = 2,
+        depthIndex = 3,
+        preDelayIndex = 4,
+        toneIndex = 5,
+        feedbackIndex = 6,
+    };
+
+    static constexpr int updateInterval = 256;
+
+    ReferenceQuadChorus();
+
+    void setSampleRate (float rate) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    // Working values, as the parameters cooked them.
+    float getDepthSamples() const noexcept { return depthSamples; }
+    float getPreDelaySamples() const noexcept { return preDelaySamples; }
+    float getLfoIncrement() const noexcept { return lfoIncrement; }
+    float getToneCoefficient() const noexcept { return toneCoefficient; }
+    bool isToneHighPass() const noexcept { return toneHighPass; }
+    float getFeedback() const noexcept { return feedback; }
+
+protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+    void applyParameter (int index) override;
+
+private:
+    void setRate (float v) noexcept;
+    void cookDepth() noexcept;
+    void updateModulation() noexcept;
+    float readTap (int k) const noexcept;
+    void advanceTap (int k) noexcept;
+    void beginBlock() noexcept;
+
+    std::vector<float> line; // lineLength values and one interpolation guard (plus one spare)
+    int lineLength = 0;
+    int updateCountdown = 1;
+    int writeIndex = 0; // runs downwards
+    int tapIndex[4] = {};
+    float tapFraction[4] = {};
+    float tapStep[4] = {};
+    bool toneHighPass = false;
+    float toneCoefficient = 0.0f, toneBand = 0.0f, toneLow = 0.0f;
+    float rateHz = 1.0f, lfoIncrement = 0.0f;
+    float lfoPhase1 = 0.0f, lfoPhase2 = 0.0f;
+    float preDelaySamples = 1.0f, depthSamples = 0.0f, mix = 0.5f, feedback = -0.01f;
+    float wetGain = 0.0f, dryGain = 1.0f;
+
+    // What the audio thread plays: gains and tone glide to the cooked values; the pre-delay and depth the
+    // taps aim at follow theirs at a bounded speed, so that no step makes the taps race through the line.
+    ParameterGlide wetNow, dryNow, toneNow, highPassNow, feedbackNow;
+    float preDelayNow = 1.0f, depthNow = 0.0f;
+};

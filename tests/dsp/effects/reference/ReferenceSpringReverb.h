@@ -1,0 +1,80 @@
+// ReferenceSpringReverb: a copy of the section as it rendered before its loop was reworked for speed, kept only as the
+// reference SectionReferenceTests.cpp compares the section with. Not part of the plug-in.
+#pragma once
+
+#include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/HalfbandPair.h"
+#include "dsp/effects/MorFX.h"
+
+#include <array>
+#include <vector>
+
+// Spring-tank reverb: the mono input passes a pre-delay, is band-limited and decimated, convolved with a
+// spring impulse kernel, interpolated back, shaped by a low-cut stage, diffused by four all-pass stages and
+// fed into a four-line feedback delay network; the output mixes the spring with two taps of the network.
+class ReferenceSpringReverb final : public MorFX
+{
+public:
+    enum Parameter
+    {
+        preDelay = 0,
+        time = 1,
+        lowCut = 2,
+        diffusion = 3,
+        width = 4,
+        mix = 5,
+    };
+
+    ReferenceSpringReverb();
+
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+    // How the convolution runs at the present rate: every this many frames, with this many kernel taps.
+    int getDecimationFactor() const noexcept { return decimationFactor; }
+    int getKernelLength() const noexcept { return kernelLength; }
+
+protected:
+    void render (float* frames, int count, double position, bool* silent) override;
+    bool isPrepared() const noexcept override { return ! inputLine.empty(); }
+    void afterRate() override;
+    void prepare() override;
+    void applyParameter (int index) override;
+
+private:
+    static constexpr int historySize = 1000;
+
+    void applyMix();
+    void applyDiffusion();
+    int preDelayFor (float value) const noexcept;
+
+    std::vector<float> inputLine;
+    int inputLength = 0;
+    int inputWrite = 0;
+    std::array<std::vector<float>, 4> tank;
+    int tankLength = 0;
+    int tankWrite = 0;
+    int preDelaySamples = 0;
+    float tankSize = 0.0f;
+
+    float lowCutCoefficient = 0.0f, lowCutMix = 0.0f, lowCutState = 0.0f;
+    float toneCoefficient = 0.0f;
+    float diffusion1 = 0.0f, diffusion2 = 0.0f, timeGain = 0.0f;
+    HalfbandPair inputFilter, outputFilter;
+    float y1 = 0.0f, y2 = 0.0f, y3 = 0.0f, y4 = 0.0f;
+
+    float wetTarget = 0.0f, dryTarget = 1.0f, widthTarget = 0.5f;
+    BlockRamp wetNow, dryNow, widthNow, timeNow, diffusion1Now, diffusion2Now, lowCutCoefficientNow, lowCutMixNow;
+
+    const float* kernel = nullptr;
+    int kernelLength = 0;
+    std::array<float, historySize> history {};
+    int historyIndex = 1;
+    float heldValue = 0.0f;
+    int decimationFactor = 3;
+    int decimationCountdown = 1;
+
+    int holdCounter = 0;
+    bool preDelayPending = false;
+    float appliedPreDelay = 0.0f; // the pre-delay value last taken on the audio side
+};

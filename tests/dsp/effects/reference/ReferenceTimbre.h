@@ -1,0 +1,110 @@
+// ReferenceTimbre: a copy of the section as it rendered before its loop was reworked for speed, kept only as the
+// reference SectionReferenceTests.cpp compares the section with. Not part of the plug-in.
+#pragma once
+
+#include "dsp/effects/GlidingBiquad.h"
+#include "dsp/effects/MorFX.h"
+
+#include <cstdint>
+#include <vector>
+
+// The lo-fi colouring effect: one of 32 playback-device filter profiles scaled by a depth control, a
+// vinyl stage (rectified distortion, crackle, rumble and clicks), tape flutter, a per-profile output gain
+// and a stereo-to-mono control. A profile change fades to the dry signal, switches the filters at the
+// peak of the fade and fades back.
+class ReferenceTimbre final : public MorFX
+{
+public:
+    ReferenceTimbre();
+
+    void setSampleRate (float rate) override;
+    void getParameterName (int index, char* text, std::size_t capacity) const override;
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
+    int getNumSteps (int index) const override;
+    bool isParameterUsed (int index) const override;
+
+protected:
+    bool enterBlock (int count, bool* silent) override;
+    void render (float* frames, int count, double position, bool* silent) override;
+    void applyParameter (int index) override;
+
+private:
+    // How a new design reaches the filters: gliding there, or jumping there from a cleared state.
+    enum class FilterMove
+    {
+        glide,
+        reset,
+    };
+
+    struct StereoBiquad
+    {
+        GlidingBiquad left, right;
+        void set (const GlidingBiquad::Coefficients& c, FilterMove move) noexcept
+        {
+            left.setTargets (c, move == FilterMove::reset);
+            right.setTargets (c, move == FilterMove::reset);
+        }
+    };
+
+    // A state-variable filter's two integrators.
+    struct SvfState
+    {
+        float band = 0.0f, low = 0.0f;
+    };
+
+    // Designs the profile for `designDepth` (the Depth value by default).
+    void designProfile (FilterMove move) noexcept { designProfile (move, depth); }
+    void designProfile (FilterMove move, float designDepth) noexcept;
+    void followDepth() noexcept;
+    void applyVinyl (float& left, float& right, bool quiet) noexcept;
+    float distort (float x) noexcept;
+    void applyProfileFilters (float& left, float& right) noexcept;
+    void applyFlutter (float& left, float& right) noexcept;
+    void clearState() noexcept;
+
+    // Profile filters; the colour low-pass belongs to the vinyl stage and is always designed.
+    StereoBiquad highPass1, highPass2, lowPass1, lowPass2, band1, band2, band3, band4, colourLowPass;
+    bool highPass1On = false, highPass2On = false, lowPass1On = false, lowPass2On = false;
+    bool band1On = false, band2On = false, band3On = false, band4On = false;
+
+    // Vinyl distortion: a state-variable filter shared by both channels, whose band-passed and
+    // high-passed parts are rectified.
+    float distortionTarget = 0.0f, distortionNow = 0.0f, distortionDamping = 1.0f;
+    float distortionFrequency = 0.0f, distortionCurve = 0.75f;
+    SvfState distortionState;
+    float lastInput = 0.0f;
+
+    // Vinyl noise: a crackle envelope, a random walk with events, a rumble low-pass and two click
+    // resonators.
+    float noiseLevel = 0.0f, crackleLevel = 0.0f, noiseAmplitude = 0.0f;
+    std::int32_t holdLength = 0, holdCounter = 0;
+    float crackleDecay = 1.0f;
+    float walk = 0.0f, walkCoefficient = 0.0f, walkScale = 0.2f;
+    std::int32_t eventCountdown = 0, eventMark = -1;
+    float eventFlag = 0.0f;
+    float rumbleCoefficient = 0.0f;
+    SvfState rumble;
+    float clickThreshold = 0.038f, clickSlope = 40.0f;
+    std::int32_t clickCountdown = 0;
+    float clickIntervalScale = 0.0f;
+    float resonatorBase = 0.0f, resonatorCoefficient = 0.0f, resonatorDamping = 0.7f, resonatorSpread = 0.66f;
+    SvfState resonatorLeft, resonatorRight;
+
+    // Flutter: a short delay line per channel read at a stepping, cross-blended position.
+    std::vector<float> flutterLeft, flutterRight;
+    std::int32_t flutterLength = 0;
+    std::int32_t flutterWrite = 1, flutterRead = 1, flutterPrevious = 1, flutterStep = 1;
+    float flutterPhase = 0.0f, flutterSpeed = 0.0f, flutterBaseSpeed = 0.0f, flutterDepth = 0.0f;
+
+    std::int32_t profile = 15, designedProfile = -1;
+    float depth = 0.5f, designedDepth = 0.5f;
+    // A Depth change moves the designed depth at a bounded speed, redesigning every few frames, so that the
+    // filters glide between designs that lie close together (one long glide between far-apart coefficient
+    // sets passes through filters far louder than either end).
+    std::int32_t depthCountdown = 0;
+    float outputGainTarget = 1.0f, outputGainNow = 1.0f;
+    float widthTarget = 1.0f, widthNow = 1.0f;
+    float crossfade = 0.0f, crossfadeStep = 0.0f;
+    std::int32_t peakHold = 0; // frames the fade stays all dry after its switch
+};
