@@ -152,7 +152,7 @@ struct FreePhaser
             }
         }
         runPhaser (s.cascades, block, phaserCoefficient (v[0]), phaserCoefficient (v[1]), wet,
-                   [&s] (int c, float* samples)
+                   [&] (int c, float* samples)
                    {
                        if constexpr (Formant)
                            s.slots[c].processBlock (&s.slots[c], samples);

@@ -70,7 +70,7 @@ struct StaticFilter
             setSlotFrequency (s.slot, s.params.smoothed[0]);
         else if (index == 1)
             setSlotResonance (s.slot, s.params.smoothed[1]);
-        else
+        else if constexpr (count > 2)
             s.slot.gain = s.params.smoothed[2];
     }
 

@@ -28,9 +28,10 @@ void HandleImage::setShowsDownArrow (bool shows)
 
 //==============================================================================
 template <typename Base>
+template <typename B>
 TouchEnvelopeHandle<Base>::TouchEnvelopeHandle (const juce::String& labelText, int orientation, int direction,
                                                 float labelHeight, float interval,
-                                                HandleValueMapper* mapper) requires std::is_same_v<Base, TouchDraggableHandle>
+                                                HandleValueMapper* mapper) requires std::is_same_v<B, TouchDraggableHandle>
     : Base (orientation, direction, mapper),
       label (labelText),
       image (labelText, new TouchEnvelopeHandleImageComponent (labelText, labelHeight),
@@ -40,9 +41,10 @@ TouchEnvelopeHandle<Base>::TouchEnvelopeHandle (const juce::String& labelText, i
 }
 
 template <typename Base>
+template <typename B>
 TouchEnvelopeHandle<Base>::TouchEnvelopeHandle (const juce::String& labelText, int xReversed, int yReversed,
                                                 float labelHeight,
-                                                float interval) requires std::is_same_v<Base, TouchDraggableXYHandle>
+                                                float interval) requires std::is_same_v<B, TouchDraggableXYHandle>
     : Base (xReversed, yReversed),
       label (labelText),
       image (labelText, new TouchEnvelopeHandleImageComponent (labelText, labelHeight),
@@ -138,3 +140,6 @@ void TouchEnvelopeHandle<Base>::updateArrows()
 
 template class TouchEnvelopeHandle<TouchDraggableHandle>;
 template class TouchEnvelopeHandle<TouchDraggableXYHandle>;
+template TouchEnvelopeHandle<TouchDraggableHandle>::TouchEnvelopeHandle (const juce::String&, int, int, float, float,
+                                                                         HandleValueMapper*);
+template TouchEnvelopeHandle<TouchDraggableXYHandle>::TouchEnvelopeHandle (const juce::String&, int, int, float, float);

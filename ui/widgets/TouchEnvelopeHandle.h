@@ -30,13 +30,18 @@ template <typename Base>
 class TouchEnvelopeHandle : public Base
 {
 public:
+    // The constructors are templates so that the class's explicit instantiations (in the .cpp) leave out the one
+    // whose base does not match: clang 14 instantiates a constrained member that is not a template regardless.
+
     // One-axis handle.
+    template <typename B = Base>
     TouchEnvelopeHandle (const juce::String& label, int orientation, int direction, float labelHeight, float interval,
-                         HandleValueMapper* mapper) requires std::is_same_v<Base, TouchDraggableHandle>;
+                         HandleValueMapper* mapper) requires std::is_same_v<B, TouchDraggableHandle>;
 
     // Two-axis handle.
+    template <typename B = Base>
     TouchEnvelopeHandle (const juce::String& label, int xReversed, int yReversed, float labelHeight,
-                         float interval) requires std::is_same_v<Base, TouchDraggableXYHandle>;
+                         float interval) requires std::is_same_v<B, TouchDraggableXYHandle>;
 
     ~TouchEnvelopeHandle() override;
 

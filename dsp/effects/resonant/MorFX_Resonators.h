@@ -41,7 +41,7 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return ! length == 0; }
+    bool isPrepared() const noexcept override { return length != 0; }
     void prepare() override;
     void applyParameter (int index) override;
 

@@ -11,8 +11,6 @@ namespace
 {
 using namespace FilterKernelTesting;
 
-constexpr float fullScale = 1073741824.0f; // the ladder's fixed-point 1.0
-
 FilterKernel withCoefficients (Row row, float c0, float c1, float c2 = 0.0f)
 {
     FilterKernel kernel;

@@ -12,9 +12,6 @@ using namespace voice_test;
 
 namespace
 {
-constexpr float semitone = 0.057762265f;
-constexpr double sourceRate = 44100.0;
-
 // A 441 Hz tone of 100-frame cycles; a whole number of cycles loops without a seam.
 std::vector<std::int16_t> tone (int frames, int channels = 1)
 {

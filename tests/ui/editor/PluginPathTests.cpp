@@ -22,7 +22,7 @@ int parameterIndexBehind (const ElementPtr& element)
     return leaf != nullptr ? leaf->getParameterIndex() : -2;
 }
 
-class PluginPaths : public ::testing::Test
+class PluginPathElements : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE (harness.settle()); }
@@ -33,7 +33,7 @@ protected:
 };
 } // namespace
 
-TEST_F (PluginPaths, ParameterPathsNameTheirParameters)
+TEST_F (PluginPathElements, ParameterPathsNameTheirParameters)
 {
     const struct
     {
@@ -64,7 +64,7 @@ TEST_F (PluginPaths, ParameterPathsNameTheirParameters)
         EXPECT_EQ (parameterIndexBehind (model.getElement (c.path)), c.index) << c.path;
 }
 
-TEST_F (PluginPaths, ParametersBeyondThePluginGiveElementsThatAreNotValid)
+TEST_F (PluginPathElements, ParametersBeyondThePluginGiveElementsThatAreNotValid)
 {
     const auto beyond = model.getElement ("Parameter 4095");
     ASSERT_NE (beyond, nullptr);
@@ -77,7 +77,7 @@ TEST_F (PluginPaths, ParametersBeyondThePluginGiveElementsThatAreNotValid)
     EXPECT_EQ (viola->getName(), "Viola Vol");
 }
 
-TEST_F (PluginPaths, OneElementPerParameterWhileItIsHeld)
+TEST_F (PluginPathElements, OneElementPerParameterWhileItIsHeld)
 {
     const auto first = model.getElement ("Parameter 12");
     EXPECT_EQ (model.getElement ("Parameter 12"), first);
@@ -85,7 +85,7 @@ TEST_F (PluginPaths, OneElementPerParameterWhileItIsHeld)
     EXPECT_EQ (first->getInnermostElement (2), model.getElement ("Parameter 12")->getInnermostElement (2));
 }
 
-TEST_F (PluginPaths, NamedParametersFollowTheirParameter)
+TEST_F (PluginPathElements, NamedParametersFollowTheirParameter)
 {
     const auto named = model.getElement ("Parameter/Named/Viola Vol");
     ASSERT_NE (named, nullptr);
@@ -108,7 +108,7 @@ TEST_F (PluginPaths, NamedParametersFollowTheirParameter)
     EXPECT_TRUE (named->isValid());
 }
 
-TEST_F (PluginPaths, ParameterElementsFollowTheWrapper)
+TEST_F (PluginPathElements, ParameterElementsFollowTheWrapper)
 {
     const auto viola = model.getElement ("Parameter 2");
     CountingListener heard;
@@ -252,7 +252,7 @@ TEST (ProgramEditParameterMap, AssignmentsGroupsAndNotifications)
     EXPECT_EQ (map.getParameter (ParameterIndex (3, 3, 3)), ProgramEditParameterMap::noParameter);
 }
 
-TEST_F (PluginPaths, PageIndexElementsFollowTheMap)
+TEST_F (PluginPathElements, PageIndexElementsFollowTheMap)
 {
     const auto slot = model.getElement ("PageIndex 1,2,3");
     ASSERT_NE (slot, nullptr);
@@ -272,7 +272,7 @@ TEST_F (PluginPaths, PageIndexElementsFollowTheMap)
     EXPECT_FALSE (slot->isValid());
 }
 
-TEST_F (PluginPaths, PageIndexSetPathsAssignThroughTheMap)
+TEST_F (PluginPathElements, PageIndexSetPathsAssignThroughTheMap)
 {
     const auto setter = model.getElement ("PageIndex/Set/1,3");
     ASSERT_NE (setter, nullptr);
@@ -290,7 +290,7 @@ TEST_F (PluginPaths, PageIndexSetPathsAssignThroughTheMap)
     EXPECT_EQ (parameterIndexBehind (model.getElement ("PageIndex 1,3")), 12);
 }
 
-TEST_F (PluginPaths, SubTabPathsFollowTheTopTabIndex)
+TEST_F (PluginPathElements, SubTabPathsFollowTheTopTabIndex)
 {
     const auto current = model.getElement ("CurrentSubTab");
     ASSERT_NE (current, nullptr);

@@ -156,7 +156,7 @@ TEST_F (MenuHostTest, TypedDigitsChooseAnItemAsOneGesture)
     auto element = IndexElement::make (octaves());
     auto& box = add (element, host.get()).getBox();
 
-    for (const auto key : { juce::KeyPress ('4'), juce::KeyPress (juce::KeyPress::returnKey) })
+    for (const auto& key : { juce::KeyPress ('4'), juce::KeyPress (juce::KeyPress::returnKey) })
         EXPECT_TRUE (box.keyPressed (key));
     EXPECT_FALSE (box.keyPressed (juce::KeyPress ('x')));
 

@@ -502,7 +502,7 @@ TEST_F (ComponentDefinitionsReader, HostileComponentDataGivesClearErrors)
 
     for (const auto& [type, data, expected] : cases)
     {
-        const auto message = failureOf ([&] { readOne (type, json (data)); });
+        const auto message = failureOf ([this, type = type, data = data] { readOne (type, json (data)); });
         EXPECT_NE (message.find (expected), std::string::npos)
             << type << ": expected '" << expected << "', got '" << message << "'";
     }
