@@ -11,7 +11,7 @@ DeferredDeleteList::~DeferredDeleteList()
     }
 }
 
-void DeferredDeleteList::push (std::unique_ptr<ContentBlock> data)
+void DeferredDeleteList::push (std::shared_ptr<ContentBlock> data)
 {
     if (data == nullptr)
         return;

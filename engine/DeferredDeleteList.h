@@ -5,7 +5,8 @@
 #include <atomic>
 #include <memory>
 
-// Data blocks that the audio thread may still be reading when they are replaced. (Insert effects take
+// Data blocks that the audio thread may still be reading when they are replaced (a block shared with other
+// instances is let go of here, and deleted when its last user lets go). (Insert effects take
 // their own path: parts hand them to RetiredEffects.) Any thread appends (lock-free); the message thread's 20 Hz tick counts every entry down and
 // deletes it at the fifth tick after it was queued. Only that consumer unlinks entries.
 class DeferredDeleteList
@@ -19,8 +20,8 @@ public:
     DeferredDeleteList (const DeferredDeleteList&) = delete;
     DeferredDeleteList& operator= (const DeferredDeleteList&) = delete;
 
-    // Any thread. Takes ownership of the block (null is ignored).
-    void push (std::unique_ptr<ContentBlock> data);
+    // Any thread. Takes the reference to the block (null is ignored).
+    void push (std::shared_ptr<ContentBlock> data);
 
     // Message thread: one tick.
     void tick();
@@ -33,7 +34,7 @@ private:
     {
         Node* next = nullptr;
         int countdown = ticksBeforeDelete;
-        std::unique_ptr<ContentBlock> data;
+        std::shared_ptr<ContentBlock> data;
     };
 
     // Moves what producers pushed since the last tick to the end of the consumer's list, in push order.

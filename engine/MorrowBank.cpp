@@ -31,17 +31,6 @@ std::string textAt (const ContentBlock& data, std::int64_t namesOffset, std::int
 }
 } // namespace
 
-MorrowBank::~MorrowBank()
-{
-    for (int i = 0; i < numItems; ++i)
-    {
-        delete items[i].a.data.load();
-        delete items[i].b.data.load();
-    }
-    for (int i = 0; i < numSamples; ++i)
-        delete samples[i].data.load();
-}
-
 int MorrowBank::readKind (MorrowFile& archive, std::int64_t entryOffset, std::int64_t entryLength)
 {
     std::uint8_t header[headerSize];

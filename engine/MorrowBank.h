@@ -2,6 +2,7 @@
 
 #include "engine/ContentBlock.h"
 #include "engine/MorrowFile.h"
+#include "engine/SharedArchiveContent.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,6 +34,9 @@ public:
         std::int32_t size = 0; // 0 none, 1-4 an external file, 5 and above bytes in the archive (unmasked)
         ContentHandle data { nullptr };
         std::atomic<std::int32_t> useCount { 0 };
+        // What keeps the block `data` points to alive (shared with other instances when it is stored in the
+        // archive). Only the loader changes it, together with `data`.
+        std::shared_ptr<ContentBlock> held;
     };
 
     struct Item
@@ -53,7 +57,7 @@ public:
     static std::unique_ptr<MorrowBank> read (std::shared_ptr<MorrowFile> archive, std::int64_t entryOffset,
                                              std::int64_t entryLength, std::string name, std::string folder,
                                              std::string* refusal = nullptr);
-    ~MorrowBank();
+    ~MorrowBank() = default;
 
     MorrowBank (const MorrowBank&) = delete;
     MorrowBank& operator= (const MorrowBank&) = delete;
@@ -81,6 +85,14 @@ public:
     // Reads `size` bytes at `offset` from the bank header's start, inside the bank's entry only.
     std::unique_ptr<ContentBlock> readStored (std::int64_t offset, std::int64_t size) const;
 
+    // Where the bank's entry starts in the archive.
+    std::int64_t entryStart() const noexcept { return entryOffset; }
+
+    // The loaded parts of the bank's archive that all instances share (null: each part is read for this
+    // bank alone). Set once, before loading starts.
+    void shareLoadedParts (std::shared_ptr<SharedArchiveContent> parts) noexcept { sharedParts = std::move (parts); }
+    SharedArchiveContent* loadedPartsShared() const noexcept { return sharedParts.get(); }
+
     // Loading bookkeeping: bumped whenever an item of the bank becomes needed or unneeded.
     std::atomic<std::uint32_t> requestStamp { 0 };
     std::uint32_t processedStamp = 0; // loader thread only
@@ -90,6 +102,7 @@ private:
     bool parse (const ContentBlock& dataBlock);
 
     std::shared_ptr<MorrowFile> archive;
+    std::shared_ptr<SharedArchiveContent> sharedParts;
     std::int64_t entryOffset = 0;
     std::int64_t entryLength = 0;
     std::string bankName;

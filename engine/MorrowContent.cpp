@@ -150,6 +150,7 @@ bool MorrowContent::loadArchive (const std::string& archive, bool listing)
     if (! readZipDirectory (*file, entries, &notes))
         return false;
     path = archive;
+    const auto sharedParts = SharedContentCache::forArchive ({ archive, file->modifiedNanoseconds(), file->size() });
 
     const std::string folder = folderOf (archive);
     for (const auto& entry : entries)
@@ -171,6 +172,7 @@ bool MorrowContent::loadArchive (const std::string& archive, bool listing)
             notes.push_back (std::move (refusal));
         if (bank == nullptr || bank->kind() != kind)
             continue;
+        bank->shareLoadedParts (sharedParts);
         banks[kind - 1][number].store (bank.release(), std::memory_order_release);
     }
 
@@ -245,13 +247,13 @@ std::unique_ptr<ContentBlock> MorrowContent::readPart (const MorrowBank& bank, i
         block = bank.readStored (part.offset, part.size);
     }
 
-    if (block == nullptr)
-        return nullptr;
+    return block != nullptr && fitsBank (bank, *block, checkKind) ? std::move (block) : nullptr;
+}
 
-    const bool valid = checkKind == 0 ? isValidSampleData (*block) : isValidItem (checkKind, *block, bank.sampleCount());
-    if (! valid || (checkKind == contentKindSample && ! zonesFitTheirSamples (bank, *block)))
-        return nullptr;
-    return block;
+bool MorrowContent::fitsBank (const MorrowBank& bank, const ContentBlock& block, int checkKind)
+{
+    const bool valid = checkKind == 0 ? isValidSampleData (block) : isValidItem (checkKind, block, bank.sampleCount());
+    return valid && (checkKind != contentKindSample || zonesFitTheirSamples (bank, block));
 }
 
 std::unique_ptr<ContentBlock> MorrowContent::readItemPart (const MorrowBank& bank, int itemIndex, bool partB)
@@ -267,6 +269,22 @@ std::unique_ptr<ContentBlock> MorrowContent::readSample (const MorrowBank& bank,
 {
     const MorrowBank::Part* sample = bank.sample (sampleIndex);
     return sample == nullptr ? nullptr : readPart (bank, -1, *sample, 0);
+}
+
+std::shared_ptr<ContentBlock> MorrowContent::loadPart (const MorrowBank& bank, int itemIndex,
+                                                       const MorrowBank::Part& part, int checkKind)
+{
+    auto read = [&] { return readPart (bank, itemIndex, part, checkKind); };
+    // An item kept in a file of its own may change without the archive: each instance reads it.
+    SharedArchiveContent* shared = bank.loadedPartsShared();
+    if (shared == nullptr || part.size <= 4)
+        return read();
+
+    // A shared part was checked against the tables of the instance that read it. An archive rewritten
+    // within the resolution of its modification time could give this instance other tables: a part that does
+    // not fit them counts as missing.
+    auto block = shared->acquire ({ bank.entryStart(), part.offset, part.size, checkKind }, read);
+    return block != nullptr && fitsBank (bank, *block, checkKind) ? block : nullptr;
 }
 
 std::unique_ptr<ContentBlock> MorrowContent::extractItem (int kind, int bank, int itemReference)
@@ -327,7 +345,7 @@ void MorrowContent::unloadItem (int kind, int bank, int item, bool partB)
         noteRequest (*b);
 }
 
-void MorrowContent::deferDelete (std::unique_ptr<ContentBlock> data)
+void MorrowContent::deferDelete (std::shared_ptr<ContentBlock> data)
 {
     deferred.push (std::move (data));
 }

@@ -74,8 +74,8 @@ public:
     int loadingCount() const noexcept { return loading.load (std::memory_order_relaxed); }
     std::int64_t loadedMemory() const noexcept { return memory.load (std::memory_order_relaxed); }
 
-    // Any thread: deletes the data on the message thread at the fifth tick from now.
-    void deferDelete (std::unique_ptr<ContentBlock> data);
+    // Any thread: lets go of the data on the message thread at the fifth tick from now.
+    void deferDelete (std::shared_ptr<ContentBlock> data);
     // Message thread: blocks still waiting for deletion (for tests and diagnostics).
     int pendingDeletes() { return deferred.pendingCount(); }
     // Message thread, 20 Hz.
@@ -108,8 +108,13 @@ private:
     void noteRequest (MorrowBank& bank) noexcept;
     std::unique_ptr<ContentBlock> readPart (const MorrowBank& bank, int itemIndex, const MorrowBank::Part& part,
                                             int checkKind);
+    // Whether the data of a part is valid for the bank (checkKind 0: sample data).
+    static bool fitsBank (const MorrowBank& bank, const ContentBlock& block, int checkKind);
     std::unique_ptr<ContentBlock> readItemPart (const MorrowBank& bank, int itemIndex, bool partB);
     std::unique_ptr<ContentBlock> readSample (const MorrowBank& bank, int sampleIndex);
+    // A part for loading: shared with the other instances that use the same archive when it is stored in it.
+    std::shared_ptr<ContentBlock> loadPart (const MorrowBank& bank, int itemIndex, const MorrowBank::Part& part,
+                                            int checkKind);
     int bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut);
     void changeSampleUses (MorrowBank& bank, const ContentBlock* zoneList, int delta);
     void writeListing() const;

@@ -24,14 +24,16 @@ void giveUp (MorrowBank::Part& part, std::int32_t seen)
     part.useCount.compare_exchange_strong (seen, 0, std::memory_order_acq_rel);
 }
 
-void publish (MorrowBank::Part& part, std::unique_ptr<ContentBlock> block)
+void publish (MorrowBank::Part& part, std::shared_ptr<ContentBlock> block)
 {
-    part.data.store (block.release(), std::memory_order_release);
+    part.held = std::move (block);
+    part.data.store (part.held.get(), std::memory_order_release);
 }
 
-std::unique_ptr<ContentBlock> withdraw (MorrowBank::Part& part)
+std::shared_ptr<ContentBlock> withdraw (MorrowBank::Part& part)
 {
-    return std::unique_ptr<ContentBlock> (part.data.exchange (nullptr, std::memory_order_acq_rel));
+    part.data.store (nullptr, std::memory_order_release);
+    return std::move (part.held);
 }
 
 bool isWanted (const MorrowBank::Part& part, std::int32_t& seen)
@@ -98,7 +100,7 @@ int MorrowContent::bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut)
             if (! isWanted (part, seen))
                 continue;
 
-            auto block = partB ? readPart (bank, i, part, bank.kind()) : readItemPart (bank, i, false);
+            auto block = loadPart (bank, i, part, bank.kind());
             if (block == nullptr)
             {
                 giveUp (part, seen);
@@ -126,7 +128,7 @@ int MorrowContent::bankStep (MorrowBank& bank, int& loadedOut, int& pendingOut)
             std::int32_t seen = 0;
             if (! isWanted (sample, seen))
                 continue;
-            auto block = readSample (bank, s);
+            auto block = loadPart (bank, -1, sample, 0);
             if (block == nullptr)
             {
                 giveUp (sample, seen);

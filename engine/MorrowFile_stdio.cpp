@@ -29,6 +29,8 @@ MorrowFile_stdio::MorrowFile_stdio (const std::string& path, const char* mode)
         handle = nullptr;
         return;
     }
+    constexpr std::int64_t nanosecondsPerSecond = 1000000000;
+    modified = static_cast<std::int64_t> (info.st_mtim.tv_sec) * nanosecondsPerSecond + info.st_mtim.tv_nsec;
 
     if (fseeko (handle, 0, SEEK_END) == 0)
         fileSize = ftello (handle);

@@ -21,9 +21,13 @@ public:
     bool readLine (char* buffer, std::size_t capacity) override;
     std::size_t readAt (std::int64_t position, void* buffer, std::size_t count) override;
 
+    // When the open file was last modified, in nanoseconds since the epoch (0 when not open).
+    std::int64_t modifiedNanoseconds() const noexcept { return modified; }
+
 private:
     std::FILE* handle = nullptr;
     std::int64_t fileSize = 0;
+    std::int64_t modified = 0;
 };
 
 // The default factory of the content manager.

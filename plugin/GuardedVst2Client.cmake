@@ -9,6 +9,8 @@
 # call (or an event delivery) that meets a suspend or resume under way, or an instance suspended after it
 # played, writes silence instead of waiting.
 #
+# The message thread is the quiet one of QuietMessageThread.cmake (included first).
+#
 # Sets VANTOR_GUARDED_VST2_CLIENT to the source to compile instead of JUCE's client unit.
 
 set(_juce_vst2_wrapper ${VANTOR_JUCE_CLIENT_DIR}/VST/juce_VST_Wrapper.cpp)
@@ -34,6 +36,9 @@ _vantor_guard_vst2([=[
 #include "shell/TypedValueText.h"
 #include <juce_core/system/juce_CompilerWarnings.h>
 ]=])
+
+_vantor_guard_vst2("#include \"../utility/juce_LinuxMessageThread.h\"\n"
+                   "#include \"${VANTOR_QUIET_MESSAGE_THREAD_HEADER}\"\n")
 
 _vantor_guard_vst2([=[
             if (! LegacyAudioParameter::isLegacy (param))

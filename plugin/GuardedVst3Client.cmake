@@ -16,6 +16,7 @@
 #   always answers with a number and success.
 # - The processor hears of every audio callback before the parameter changes that came with it
 #   (AudioCallbackEntry), so that it knows the host's audio thread from the first value on.
+# - The message thread is the quiet one of QuietMessageThread.cmake (included first).
 #
 # Sets VANTOR_GUARDED_VST3_CLIENT to the source to compile instead of JUCE's client unit.
 
@@ -42,6 +43,9 @@ _vantor_guard_vst3([=[
 #include "shell/TypedValueText.h"
 #include <juce_core/system/juce_TargetPlatform.h>
 ]=])
+
+_vantor_guard_vst3("#include \"../utility/juce_LinuxMessageThread.h\"\n"
+                   "#include \"${VANTOR_QUIET_MESSAGE_THREAD_HEADER}\"\n")
 
 _vantor_guard_vst3([=[
             if (! LegacyAudioParameter::isLegacy (&param))

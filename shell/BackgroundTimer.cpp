@@ -40,7 +40,9 @@ void BackgroundTimer::run()
 
     while (! threadShouldExit())
     {
-        wait (getIntervalMs());
+        // A wake-up that came while the callback ran is kept by the thread's event: this wait then ends at once.
+        constexpr int withoutLimit = -1;
+        wait (idle.exchange (false, std::memory_order_relaxed) ? withoutLimit : getIntervalMs());
 
         if (! threadShouldExit())
             backgroundTimerCallback();

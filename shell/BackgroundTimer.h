@@ -5,7 +5,8 @@
 #include <atomic>
 
 // A thread that calls a periodic callback, like a timer that runs off the message thread. A wake-up
-// ends the current wait early, so a new interval takes effect at once.
+// ends the current wait early, so a new interval takes effect at once. A callback with nothing left to do
+// may let the thread sleep until the next wake-up instead of the next interval.
 class BackgroundTimer : public juce::Thread
 {
 public:
@@ -23,14 +24,22 @@ public:
 
     int getIntervalMs() const noexcept { return intervalMs.load (std::memory_order_relaxed); }
 
+    // Ends the current wait at once: the callback runs now, and then again every interval. Not on the audio
+    // thread (it takes the thread's event lock).
+    void wake() { notify(); }
+
     void run() override;
 
 protected:
     // Called on the timer's thread, every interval, until the thread is asked to exit.
     virtual void backgroundTimerCallback() = 0;
 
+    // From the callback: after this call the thread waits for wake() (or a new start) without a time limit.
+    void sleepUntilWoken() noexcept { idle.store (true, std::memory_order_relaxed); }
+
 private:
     const Priority priority;
     const char* const osName;
     std::atomic<int> intervalMs { 1000 };
+    std::atomic<bool> idle { false }; // the timer's thread only
 };

@@ -92,7 +92,14 @@ public:
     ~Loader() override { stopTimer(); }
 
 private:
-    void backgroundTimerCallback() override { owner.loadStepWithProgress(); }
+    // Once everything asked for is loaded (or given up), the thread sleeps until the message thread's tick
+    // finds new requests and wakes it.
+    void backgroundTimerCallback() override
+    {
+        owner.loadStepWithProgress();
+        if (! owner.getContent().hasPendingRequests())
+            sleepUntilWoken();
+    }
 
     MorrowDSP& owner;
 };
@@ -425,6 +432,8 @@ void MorrowDSP::onTimer()
     getContent().disposePending();
     if (! useBackgroundTimer.load())
         loadStepWithProgress();
+    else if (getContent().hasPendingRequests())
+        loader->wake();
     getEngine().processPendingUnloads();
     announcePending();
 }

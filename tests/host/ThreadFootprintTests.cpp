@@ -19,6 +19,9 @@ namespace
 constexpr std::size_t maxThreadsPerInstance = 4;
 // The name the dummy audio thread gives the system; it appears once the host has been silent for a while.
 constexpr const char* dummyAudioThreadName = "Vantor offline";
+// The name the plug-in gives the message thread its client starts while the host has no run loop of its own.
+constexpr const char* messageThreadName = "JUCE messages";
+constexpr std::uint64_t maxMessageThreadWakeUpsPerSecond = 200;
 
 juce::String nameOfThisProcess()
 {
@@ -86,6 +89,38 @@ TEST_P (ThreadFootprint, AnInstanceAddsAtMostFourThreadsEachUnderItsOwnName)
 
     plugin->release();
     first->release();
+}
+
+TEST_P (ThreadFootprint, TheMessageThreadSleepsUntilAMessageOrTimerWakesIt)
+{
+    const auto before = host::processThreads();
+    auto plugin = loadBuiltPlugin (GetParam());
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (playThenFallSilent (*plugin, before));
+
+    // The instance's queue runner, a timer on the message thread, gives that thread its short name: the
+    // thread is there under it once timers have run on it.
+    const auto first = host::processThreads();
+    std::vector<host::ProcessThread> messageThreads;
+    for (const auto& thread : first)
+        if (thread.name == messageThreadName)
+            messageThreads.push_back (thread);
+    ASSERT_FALSE (messageThreads.empty()) << "no thread is named \"" << messageThreadName << "\"";
+
+    // A second of silence: the instance's two 20 Hz timers wake the thread about forty times; a loop that
+    // looks for messages every millisecond wakes it about a thousand times.
+    std::this_thread::sleep_for (std::chrono::seconds (1));
+    const auto last = host::processThreads();
+    // (The other format's module, loaded by an earlier test, may have a message thread of its own.)
+    bool timersRan = false;
+    for (const auto& thread : messageThreads)
+    {
+        const auto wakeUps = host::timesScheduledBetween (thread, first, last);
+        EXPECT_LT (wakeUps, maxMessageThreadWakeUpsPerSecond);
+        timersRan = timersRan || wakeUps > 0;
+    }
+    EXPECT_TRUE (timersRan);
+    plugin->release();
 }
 
 VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (ThreadFootprint);

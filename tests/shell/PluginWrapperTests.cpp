@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
+#include <thread>
 
 using vantor::harness::InstrumentHarness;
 using vantor::test::TempFolder;
@@ -169,6 +171,51 @@ private:
     }
 };
 } // namespace
+
+namespace
+{
+// Every callback asks to sleep until woken; each one counts down the latch of its number.
+class SleepingTimer final : public BackgroundTimer
+{
+public:
+    SleepingTimer() : BackgroundTimer ("Sleeping") {}
+    ~SleepingTimer() override { stopTimer(); }
+
+    std::latch first { 1 }, second { 1 }, third { 1 };
+    std::atomic<int> calls { 0 };
+
+private:
+    void backgroundTimerCallback() override
+    {
+        sleepUntilWoken();
+        switch (calls.fetch_add (1))
+        {
+            case 0: first.count_down(); break;
+            case 1: second.count_down(); break;
+            case 2: third.count_down(); break;
+            default: break;
+        }
+    }
+};
+} // namespace
+
+TEST (BackgroundTimer, ACallbackWithNothingLeftSleepsUntilWokenNotUntilTheNextInterval)
+{
+    SleepingTimer timer;
+    timer.startTimerHz (1000);
+    timer.first.wait();
+    // A window of a hundred intervals: a timer that kept its interval would call back about a hundred times.
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    EXPECT_EQ (timer.calls.load(), 1);
+
+    timer.wake();
+    timer.second.wait();
+    timer.startTimerHz (500); // a new start wakes it too
+    timer.third.wait();
+    timer.stopTimer(); // a sleeping timer stops at once
+    EXPECT_FALSE (timer.isThreadRunning());
+    EXPECT_EQ (timer.calls.load(), 3);
+}
 
 TEST (BackgroundTimer, IntervalFromTheRateAndStopBelowOneHertz)
 {

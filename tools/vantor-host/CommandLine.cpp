@@ -14,6 +14,7 @@ constexpr int maxBlockSize = 8192;
 constexpr double maxSeconds = 24.0 * 3600.0;
 constexpr double maxWarmupSeconds = 60.0;
 constexpr int benchBlockSize = 128;
+constexpr int maxInstances = 64;
 
 // The whole text as a finite number, or nothing.
 std::optional<double> parseNumber (const juce::String& text)
@@ -64,6 +65,9 @@ bool commandTakes (const juce::String& command, const juce::String& option)
 
     if (command == "idle")
         return option == "--rate" || option == "--block" || option == "--seconds" || option == "--json";
+
+    if (command == "memory")
+        return option == "--rate" || option == "--block" || option == "--instances" || option == "--json";
 
     return false;
 }
@@ -117,6 +121,13 @@ std::optional<juce::String> applyOption (CommandLine& line, const juce::String& 
             return "--warmup must be a number of seconds from 0 to 60";
         line.render.warmupSeconds = *seconds;
     }
+    else if (option == "--instances")
+    {
+        const auto count = parseNumber (value);
+        if (! count || *count < 1 || *count > maxInstances || *count != std::floor (*count))
+            return "--instances must be a whole number from 1 to 64";
+        line.instances = (int) *count;
+    }
     else if (option == "--set")
     {
         const auto name = value.upToLastOccurrenceOf ("=", false, false);
@@ -140,6 +151,7 @@ juce::String usageText()
            "  vantor-host bench <plugin> [--midi FILE.mid] [--rate 48000] [--block 128] [--seconds S]\n"
            "                    [--tail 2] [--warmup 0] [--set name=value ...] [--json FILE.json] [--only TEXT]\n"
            "  vantor-host idle <plugin> [--rate 48000] [--block 128] [--seconds 5] [--json FILE.json]\n"
+           "  vantor-host memory <plugin> [--instances 4] [--rate 48000] [--block 128] [--json FILE.json]\n"
            "<plugin> is a *.vst3 bundle (VST3) or a *.so module (VST2). --set values are normalised (0 to 1).\n"
            "--warmup is wall time the plug-in gets after preparing, before the first block (none by default).\n"
            "bench without --midi measures the instrument idle and with 1, 8, 16, 32 and 50 voices, its five\n"
@@ -147,7 +159,9 @@ juce::String usageText()
            "results to a file that a later run can be compared against; --only runs just the scenarios whose\n"
            "name contains TEXT (\"idle\", \"50 voices, five\"); each scenario then plays 2 s at real-time pace.\n"
            "idle measures the threads the plug-in adds and their share of one core while the host does not\n"
-           "process: --seconds (5) after a second of blocks, then as long after the host released it.\n";
+           "process: --seconds (5) after a second of blocks, then as long after the host released it.\n"
+           "memory loads --instances (4) instances one after another, each prepared and given a second of\n"
+           "blocks, and reports the resident size of the process after each.\n";
 }
 
 std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce::String& error)
@@ -162,15 +176,15 @@ std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce
     line.command = args[0];
 
     if (line.command != "info" && line.command != "render" && line.command != "state" && line.command != "bench"
-        && line.command != "idle")
+        && line.command != "idle" && line.command != "memory")
     {
         error = "unknown command \"" + line.command + "\"";
         return std::nullopt;
     }
 
     line.plugin = fileArgument (args[1]);
-    line.render.offline = line.command != "bench" && line.command != "idle";
-    if (line.command == "bench" || line.command == "idle")
+    line.render.offline = line.command != "bench" && line.command != "idle" && line.command != "memory";
+    if (line.command == "bench" || line.command == "idle" || line.command == "memory")
         line.render.blockSize = benchBlockSize;
 
     for (int i = 2; i < args.size(); ++i)

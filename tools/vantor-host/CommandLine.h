@@ -15,12 +15,13 @@ struct ParameterSetting
 
 struct CommandLine
 {
-    juce::String command; // info, render, state, bench or idle
+    juce::String command; // info, render, state, bench, idle or memory
     juce::File plugin;
     std::optional<juce::File> midi;
     std::optional<juce::File> out;
-    std::optional<juce::File> json; // bench, idle: the results as JSON, for a later run to compare against
+    std::optional<juce::File> json; // bench, idle, memory: the results as JSON, for a later run to compare against
     juce::String only; // bench: run only the scenarios whose name contains this text
+    int instances = 4; // memory: how many instances to load
     RenderOptions render;
     bool floatSamples = false;
     std::vector<ParameterSetting> settings;

@@ -20,7 +20,8 @@ void sleepFor (double seconds)
 
 // Settles, then measures the threads added since `before` over `seconds`.
 double measurePhase (const std::vector<ProcessThread>& before, double settleSeconds, double seconds,
-                     std::vector<ProcessThread>& threads, std::vector<double>* perThread = nullptr)
+                     std::vector<ProcessThread>& threads, std::vector<double>* perThread = nullptr,
+                     std::vector<double>* wakeUpsPerSecond = nullptr)
 {
     sleepFor (settleSeconds);
     const auto first = processThreads();
@@ -32,6 +33,9 @@ double measurePhase (const std::vector<ProcessThread>& before, double settleSeco
     if (perThread != nullptr)
         for (const auto& thread : threads)
             perThread->push_back (cpuPercentBetween ({ thread }, first, last, elapsed));
+    if (wakeUpsPerSecond != nullptr)
+        for (const auto& thread : threads)
+            wakeUpsPerSecond->push_back ((double) timesScheduledBetween (thread, first, last) / elapsed);
     return cpuPercentBetween (threads, first, last, elapsed);
 }
 
@@ -65,7 +69,8 @@ std::optional<IdleFootprint> measureIdleFootprint (const juce::File& pluginFile,
     IdleFootprint footprint;
     footprint.seconds = options.seconds.value_or (5.0);
     footprint.silentCpuPercent = measurePhase (before, silentSettleSeconds, footprint.seconds,
-                                               footprint.threadsWhileSilent, &footprint.threadCpuPercentWhileSilent);
+                                               footprint.threadsWhileSilent, &footprint.threadCpuPercentWhileSilent,
+                                               &footprint.threadWakeUpsPerSecondWhileSilent);
     plugin->release();
     footprint.suspendedCpuPercent = measurePhase (before, suspendedSettleSeconds, footprint.seconds,
                                                   footprint.threadsWhileSuspended);
@@ -80,10 +85,11 @@ juce::String idleFootprintReport (const IdleFootprint& footprint)
          << (int) footprint.threadsWhileSilent.size() << " threads\n";
     text << "host suspended (released): " << juce::String (footprint.suspendedCpuPercent, 4) << " % of one core, "
          << (int) footprint.threadsWhileSuspended.size() << " threads\n";
-    text << "threads while silent (% of one core):\n";
+    text << "threads while silent (% of one core, wake-ups per second):\n";
     for (std::size_t i = 0; i < footprint.threadsWhileSilent.size(); ++i)
         text << "  " << footprint.threadsWhileSilent[i].name.paddedRight (' ', 16)
-             << juce::String (footprint.threadCpuPercentWhileSilent[i], 4) << "\n";
+             << juce::String (footprint.threadCpuPercentWhileSilent[i], 4).paddedRight (' ', 10)
+             << juce::String (footprint.threadWakeUpsPerSecondWhileSilent[i], 1) << "\n";
     return text;
 }
 
@@ -96,6 +102,14 @@ juce::String idleFootprintJson (const IdleFootprint& footprint)
     root->setProperty ("silent_threads", (int) footprint.threadsWhileSilent.size());
     root->setProperty ("suspended_threads", (int) footprint.threadsWhileSuspended.size());
     root->setProperty ("thread_names", namesOf (footprint.threadsWhileSilent));
+    juce::Array<juce::var> percents, wakeUps;
+    for (std::size_t i = 0; i < footprint.threadsWhileSilent.size(); ++i)
+    {
+        percents.add (footprint.threadCpuPercentWhileSilent[i]);
+        wakeUps.add (footprint.threadWakeUpsPerSecondWhileSilent[i]);
+    }
+    root->setProperty ("thread_cpu_percent", percents);
+    root->setProperty ("thread_wake_ups_per_second", wakeUps);
     return juce::JSON::toString (juce::var (root));
 }
 } // namespace vantor::host

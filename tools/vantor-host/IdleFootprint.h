@@ -17,6 +17,7 @@ struct IdleFootprint
     std::vector<ProcessThread> threadsWhileSilent; // the plug-in's threads at the end of the silent phase
     std::vector<ProcessThread> threadsWhileSuspended;
     std::vector<double> threadCpuPercentWhileSilent; // per thread of threadsWhileSilent
+    std::vector<double> threadWakeUpsPerSecondWhileSilent; // per thread of threadsWhileSilent
     double silentCpuPercent = 0.0;
     double suspendedCpuPercent = 0.0;
 };
@@ -27,7 +28,8 @@ std::optional<IdleFootprint> measureIdleFootprint (const juce::File& plugin, con
                                                    juce::String& error);
 
 // The figures and the threads' names as text, and as a JSON document (seconds, silent_cpu_percent,
-// suspended_cpu_percent, silent_threads, suspended_threads, thread_names).
+// suspended_cpu_percent, silent_threads, suspended_threads, thread_names, thread_cpu_percent,
+// thread_wake_ups_per_second).
 juce::String idleFootprintReport (const IdleFootprint& footprint);
 juce::String idleFootprintJson (const IdleFootprint& footprint);
 } // namespace vantor::host

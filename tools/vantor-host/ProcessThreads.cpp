@@ -27,12 +27,16 @@ bool readStat (const juce::File& statFile, ProcessThread& thread)
     return true;
 }
 
-// The scheduler's count of nanoseconds on a CPU: finer than the clock ticks of the stat file.
+// The scheduler's count of nanoseconds on a CPU (finer than the clock ticks of the stat file), then the
+// nanoseconds spent waiting to run and the number of times it ran.
 void readSchedulerTime (const juce::File& schedstatFile, ProcessThread& thread)
 {
-    const auto text = schedstatFile.loadFileAsString().trim();
-    if (text.isNotEmpty())
-        thread.cpuNanoseconds = (std::uint64_t) text.upToFirstOccurrenceOf (" ", false, false).getLargeIntValue();
+    juce::StringArray fields;
+    fields.addTokens (schedstatFile.loadFileAsString().trim(), " ", "");
+    if (fields.size() >= 1)
+        thread.cpuNanoseconds = (std::uint64_t) fields[0].getLargeIntValue();
+    if (fields.size() >= 3)
+        thread.timesScheduled = (std::uint64_t) fields[2].getLargeIntValue();
 }
 
 const ProcessThread* find (const std::vector<ProcessThread>& threads, int id)
@@ -67,6 +71,16 @@ std::vector<ProcessThread> threadsAddedSince (const std::vector<ProcessThread>& 
         if (find (before, thread.id) == nullptr)
             added.push_back (thread);
     return added;
+}
+
+std::uint64_t timesScheduledBetween (const ProcessThread& thread, const std::vector<ProcessThread>& earlier,
+                                     const std::vector<ProcessThread>& later)
+{
+    const auto* first = find (earlier, thread.id);
+    const auto* last = find (later, thread.id);
+    if (first == nullptr || last == nullptr || last->timesScheduled < first->timesScheduled)
+        return 0;
+    return last->timesScheduled - first->timesScheduled;
 }
 
 double cpuPercentBetween (const std::vector<ProcessThread>& threads, const std::vector<ProcessThread>& earlier,

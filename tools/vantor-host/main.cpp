@@ -5,6 +5,7 @@
 #include "tools/vantor-host/HostedPlugin.h"
 #include "tools/vantor-host/IdleFootprint.h"
 #include "tools/vantor-host/InstrumentBench.h"
+#include "tools/vantor-host/MemoryFootprint.h"
 #include "tools/vantor-host/OfflineRenderer.h"
 #include "tools/vantor-host/PluginReport.h"
 
@@ -79,6 +80,17 @@ int run (const CommandLine& line)
             return fail (error);
         std::cout << idleFootprintReport (*footprint) << std::flush;
         if (line.json && ! line.json->replaceWithText (idleFootprintJson (*footprint) + "\n"))
+            return fail ("cannot write " + line.json->getFullPathName());
+        return 0;
+    }
+
+    if (line.command == "memory")
+    {
+        const auto footprint = measureMemoryFootprint (line.plugin, line.render, line.instances, error);
+        if (! footprint)
+            return fail (error);
+        std::cout << memoryFootprintReport (*footprint) << std::flush;
+        if (line.json && ! line.json->replaceWithText (memoryFootprintJson (*footprint) + "\n"))
             return fail ("cannot write " + line.json->getFullPathName());
         return 0;
     }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "tools/vantor-host/OfflineRenderer.h"
+
+#include <optional>
+#include <vector>
+
+namespace vantor::host
+{
+// What instances of a plug-in cost in memory: the resident size of this process before the first is loaded
+// and after each further one is loaded, prepared and has played a second of blocks (its content loaded).
+struct MemoryFootprint
+{
+    double residentMegabytesBefore = 0.0;
+    std::vector<double> residentMegabytes; // after 1, 2, ... instances
+};
+
+// The resident size of this process in megabytes (2^20 bytes), or 0 when the system does not tell.
+double residentMegabytes();
+
+// Loads `instances` instances of the plug-in one after another, all kept open. Null with a message in error
+// when one cannot load.
+std::optional<MemoryFootprint> measureMemoryFootprint (const juce::File& plugin, const RenderOptions& options,
+                                                       int instances, juce::String& error);
+
+// The figures as text (each count with its resident size and what the last instance added), and as a JSON
+// document (resident_mb_before, resident_mb: one per count, first_instance_mb, extra_instance_mb: the mean
+// of what each instance after the first added).
+juce::String memoryFootprintReport (const MemoryFootprint& footprint);
+juce::String memoryFootprintJson (const MemoryFootprint& footprint);
+} // namespace vantor::host
