@@ -1,13 +1,15 @@
 // A model switch while a chord plays, as a host makes it: one thread processes blocks without pause while
 // the message thread switches "Ensemble" or restores a state of the other model. The sound fades out and in
-// around the reload: no click (the largest sample step and the peak stay those of the steady sound), and an
-// offline render, which may wait for the reload, never hands over a block of digital silence.
+// around the reload: no click (the largest sample step and the peak stay those of the steady sound), and no
+// block of digital silence, neither offline (a block may wait for the reload) nor at the pace of real time
+// (the reload closes the engine for much less than a block).
 
 #include "tests/host/SoundingInstance.h"
 #include "tests/support/AudioMeasures.h"
 
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <latch>
 #include <string>
 #include <thread>
@@ -47,6 +49,18 @@ juce::MemoryBlock otherModelState (BuiltFormat format)
         return {};
     other->setParameterValue (0, 0.0f);
     return other->stateChunk();
+}
+
+// The longest run of frames from `from` on in which both channels are exactly 0.
+int longestDigitalSilence (const StereoRender& r, int from)
+{
+    int longest = 0, run = 0;
+    for (int i = from; i < r.size(); ++i)
+    {
+        run = (r.left[(size_t) i] == 0.0f && r.right[(size_t) i] == 0.0f) ? run + 1 : 0;
+        longest = std::max (longest, run);
+    }
+    return longest;
 }
 
 class ModelSwitchTable : public ::testing::TestWithParam<SwitchCase>
@@ -140,14 +154,17 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
         EXPECT_GT (decibels (rmsOf (x + changeEnd, steady)), -40.0) << "the chord plays on after the switch";
     }
 
-    if (c.offline)
-    {
-        int silentBlocks = 0;
-        for (int start = p.samples (0.1); start + block <= end; start += block)
-            if (peakOf (out.left.data() + start, block) == 0.0f && peakOf (out.right.data() + start, block) == 0.0f)
-                ++silentBlocks;
-        EXPECT_EQ (silentBlocks, 0) << "blocks of digital silence";
-    }
+    int silentBlocks = 0;
+    for (int start = (p.samples (0.1) / block + 1) * block; start + block <= end; start += block)
+        if (peakOf (out.left.data() + start, block) == 0.0f && peakOf (out.right.data() + start, block) == 0.0f)
+            ++silentBlocks;
+    const int gap = longestDigitalSilence (out, p.samples (0.1));
+    std::cout << "[ MEASURE  ] silent blocks " << silentBlocks << ", longest digital silence " << gap << " frames ("
+              << 1000.0 * gap / p.sampleRate() << " ms)\n";
+    // The sound fades out and in around the reload; only the end of the block in which the fade-out ended
+    // may be digital silence, never a whole host block (a dropout).
+    EXPECT_EQ (silentBlocks, 0) << "blocks of digital silence";
+    EXPECT_LT (gap, block) << "frames of digital silence in a row";
 }
 
 std::vector<SwitchCase> switchCases()
