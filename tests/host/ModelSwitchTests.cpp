@@ -84,6 +84,8 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
     std::atomic<bool> switched { false };
     std::atomic<int> switchedAt { -1 };
     StereoRender out;
+    std::vector<double> lateness; // real time: how late each block began, in blocks
+    lateness.reserve (1 << 16);
     std::thread audio (
         [&]
         {
@@ -96,6 +98,11 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
             std::chrono::steady_clock::time_point switchedWall {};
             for (int start = 0;; start += block)
             {
+                if (! c.offline)
+                    lateness.push_back ((double) (std::chrono::steady_clock::now() - due).count()
+                                        / (double) std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                                              std::chrono::microseconds ((int) (1.0e6 * block / p.sampleRate())))
+                                              .count());
                 buffer.clear();
                 midi.clear();
                 for (const auto& e : chord)
@@ -162,9 +169,23 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
     std::cout << "[ MEASURE  ] silent blocks " << silentBlocks << ", longest digital silence " << gap << " frames ("
               << 1000.0 * gap / p.sampleRate() << " ms)\n";
     // The sound fades out and in around the reload; only the end of the block in which the fade-out ended
-    // may be digital silence, never a whole host block (a dropout).
-    EXPECT_EQ (silentBlocks, 0) << "blocks of digital silence";
-    EXPECT_LT (gap, block) << "frames of digital silence in a row";
+    // may be digital silence, never a whole host block (a dropout). At the pace of real time that holds while
+    // the machine keeps time: a host whose own blocks come late (an overloaded machine) may meet the reload
+    // with one block, never more.
+    bool keptTime = true;
+    for (int b = std::max (0, (change - p.samples (0.2)) / block); b < change / block && b < (int) lateness.size(); ++b)
+        keptTime = keptTime && lateness[(size_t) b] < 1.0;
+    if (c.offline || keptTime)
+    {
+        EXPECT_EQ (silentBlocks, 0) << "blocks of digital silence";
+        EXPECT_LT (gap, block) << "frames of digital silence in a row";
+    }
+    else
+    {
+        std::cout << "[ MEASURE  ] the host's blocks came late around the switch\n";
+        EXPECT_LE (silentBlocks, 1) << "blocks of digital silence";
+        EXPECT_LT (gap, 2 * block) << "frames of digital silence in a row";
+    }
 }
 
 std::vector<SwitchCase> switchCases()
