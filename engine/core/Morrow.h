@@ -8,6 +8,7 @@
 #include "engine/core/MorrowControlAccess.h"
 #include "engine/core/MorrowPatchImage.h"
 #include "engine/core/PendingParameterWrites.h"
+#include "engine/core/PreparedEffects.h"
 #include "engine/core/RebuildFade.h"
 #include "engine/core/RenderGate.h"
 #include "engine/core/TimedEventRing.h"
@@ -150,6 +151,7 @@ public:
 
     void queueContentRelease (std::uint32_t itemKey) override;
     void retireEffect (std::unique_ptr<MorFX> effect) override;
+    MorFX* takePreparedEffect (int effectId, float bpm, float beatsPerSample, float sampleRate) override;
 
     // --- Introspection (tests, tools, the processor) ----------------------------------------------------
 
@@ -314,6 +316,7 @@ private:
 
     // Patches (MorrowPatch.cpp).
     void resetPartsForPatch();
+    void rebuildForPatch (const MorrowPatchImage* image, bool closeGate);
     void applyPatchImage (const MorrowPatchImage& image);
     void emptyPatch();
     void replacePhrase (int slot, std::unique_ptr<ContentBlock> record);
@@ -529,6 +532,7 @@ private:
     mutable std::recursive_mutex structureLock;
     RenderGate gate;
     RebuildFade rebuildFade; // the output fades out before a patch load and in after it
+    PreparedEffects preparedEffects; // a patch load's insert effects, made before the gate closes
     PendingParameterWrites pendingWrites;
     Word<PatchImageStatus> patchStatus { PatchImageStatus::ok };
 

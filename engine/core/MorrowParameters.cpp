@@ -96,6 +96,7 @@ void Morrow::setParameter (int part, int id, float value)
             pendingWrites.record (part, folded, value);
             return;
         }
+        pendingWrites.discard (part, folded);
         applyParameter (part, id, value);
         return;
     }
@@ -105,10 +106,20 @@ void Morrow::setParameter (int part, int id, float value)
     const bool kindDependent = part > 0 && folded >= 17 && folded <= 48;
     if (! structural && ! kindDependent)
     {
+        pendingWrites.discard (part, folded);
         applyParameter (part, id, value);
         return;
     }
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    // The calling thread may be a host's audio thread that has not run a block yet (a plug-in format whose
+    // value calls do not say which thread makes them): it never waits for the lock. A value that finds the
+    // lock taken waits in the pending writes for the writer of the next tick.
+    std::unique_lock<std::recursive_mutex> lock (structureLock, std::try_to_lock);
+    if (! lock.owns_lock())
+    {
+        pendingWrites.record (part, folded, value);
+        return;
+    }
+    pendingWrites.discard (part, folded);
     if (mayChangeKind (part, folded, value))
     {
         // A kind change re-cooks ids 17-48 under their new meaning: no audio-side write may interleave.

@@ -2,6 +2,7 @@
 #include "engine/core/Morrow.h"
 
 #include "dsp/common/TextBuffer.h"
+#include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowContent.h"
 #include "engine/core/GlobalParameterTables.h"
@@ -62,6 +63,24 @@ int Morrow::loadPatch (const MorrowPatchImage* image, bool closeGate)
             return 0;
     }
 
+    // The new patch's insert effects are created and sized now, while the old patch plays on: the render
+    // gate stays closed only for the short rebuild that puts them in place. The parts take them from
+    // here; the few left over (a part whose knobs chose another effect) go once the load is done.
+    if (image != nullptr)
+        preparedEffects.prepare (*image, shared.bpm, shared.beatsPerSample, rate.load (std::memory_order_relaxed));
+    rebuildForPatch (image, closeGate);
+    preparedEffects.clear();
+    patchStatus.store (PatchImageStatus::ok, std::memory_order_relaxed);
+    return 1;
+}
+
+MorFX* Morrow::takePreparedEffect (int effectId, float bpm, float beatsPerSample, float sampleRate)
+{
+    return preparedEffects.take (effectId, bpm, beatsPerSample, sampleRate).release();
+}
+
+void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
+{
     // Notes that sound fade out before the engine is rebuilt and the new patch fades in after it, rather
     // than stopping and starting with a step.
     const bool sounding = preparedBlockSize > 0 && ! idle.load (std::memory_order_relaxed);
@@ -86,8 +105,6 @@ int Morrow::loadPatch (const MorrowPatchImage* image, bool closeGate)
 
     if (closeGate)
         contentGate.store (3, std::memory_order_relaxed);
-    patchStatus.store (PatchImageStatus::ok, std::memory_order_relaxed);
-    return 1;
 }
 
 void Morrow::emptyPatch()
@@ -305,11 +322,21 @@ void Morrow::setControl (int id, float value)
         AudioScope scope (*this);
         if (! scope.entered() || ! applyControlOnAudioSide (id, value))
             pendingWrites.record (PendingParameterWrites::controlSlot, id - ControlTable::firstId, value);
+        else
+            pendingWrites.discard (PendingParameterWrites::controlSlot, id - ControlTable::firstId);
         return;
     }
+    // Here too the caller may be a host's audio thread before its first block: it never waits for the
+    // structure lock, and a move that finds it taken waits for the audio side's next block start.
     bool applied = false;
     {
-        std::lock_guard<std::recursive_mutex> lock (structureLock);
+        std::unique_lock<std::recursive_mutex> lock (structureLock, std::try_to_lock);
+        if (! lock.owns_lock())
+        {
+            pendingWrites.record (PendingParameterWrites::controlSlot, id - ControlTable::firstId, value);
+            return;
+        }
+        pendingWrites.discard (PendingParameterWrites::controlSlot, id - ControlTable::firstId);
         ScopedTurn turn (controlTurn);
         applied = controls.setControl (id, value, controlAccess);
     }

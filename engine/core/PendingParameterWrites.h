@@ -21,6 +21,10 @@ public:
     // Any thread (the audio thread in practice).
     void record (int part, int id, float value) noexcept;
 
+    // Any thread: a value applied directly supersedes one of the same parameter still waiting here, which
+    // must not be applied after it. Cheap when nothing waits for that parameter.
+    void discard (int part, int id) noexcept;
+
     bool hasAny() const noexcept { return pending.load (std::memory_order_acquire) != 0; }
 
     // Writer: calls apply (part, id, value) for every recorded write, in part and id order.

@@ -9,7 +9,10 @@ namespace
 constexpr auto stoppedAfter = std::chrono::milliseconds (100);
 // The longest wait for a fade-out: several blocks of the largest size, and a loaded machine.
 constexpr auto longestWait = std::chrono::milliseconds (500);
-constexpr auto pollInterval = std::chrono::microseconds (200);
+// The rebuild should follow the fade-out's last block before the audio side's next block: the writer watches
+// closely (yielding) for as long as blocks of usual sizes take, then polls.
+constexpr auto closeWatch = std::chrono::milliseconds (25);
+constexpr auto pollInterval = std::chrono::microseconds (100);
 } // namespace
 
 bool RebuildFade::renderedRecently() const noexcept
@@ -22,9 +25,16 @@ void RebuildFade::fadeOutAndWait() noexcept
 {
     fadedOut.store (false, std::memory_order_release);
     requested.store (true, std::memory_order_release);
-    const auto deadline = Clock::now() + longestWait;
-    while (! fadedOut.load (std::memory_order_acquire) && renderedRecently() && Clock::now() < deadline)
-        std::this_thread::sleep_for (pollInterval);
+    const auto start = Clock::now();
+    const auto deadline = start + longestWait;
+    for (auto now = start; ! fadedOut.load (std::memory_order_acquire) && renderedRecently() && now < deadline;
+         now = Clock::now())
+    {
+        if (now - start < closeWatch)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for (pollInterval);
+    }
 }
 
 void RebuildFade::finish() noexcept

@@ -259,13 +259,24 @@ void MorrowElement::exchangeEffect (float m)
     MorFX* old = effect.exchange (nullptr, std::memory_order_seq_cst);
     currentEffectId = newId;
 
-    MorFX* fx = makeEffect (static_cast<unsigned int> (newId), nullptr, 0, programType);
+    // A patch load makes its effects ready before it closes the render gate; other changes create theirs.
+    const float bpm = shared->bpm, beatsPerSample = shared->beatsPerSample, sampleRate = rate;
+    MorFX* fx = nullptr;
+    if (makeEffect == &createEffect && engine != nullptr)
+        fx = engine->takePreparedEffect (newId, bpm, beatsPerSample, sampleRate);
+    const bool prepared = fx != nullptr;
+    if (prepared)
+        fx->setTag (programType);
+    else
+        fx = makeEffect (static_cast<unsigned int> (newId), nullptr, 0, programType);
     if (fx != nullptr)
     {
-        fx->setTempo (shared->bpm, shared->beatsPerSample);
+        if (! prepared)
+            fx->setTempo (bpm, beatsPerSample);
         if (shared->keyTrackingGate < 0.5f)
             fx->setKeyTrackSource (&shared->keyPitch);
-        fx->setSampleRate (rate);
+        if (! prepared)
+            fx->setSampleRate (sampleRate);
         // A tail below hearing must not keep the engine from idling (nor re-arm the effects after this one).
         fx->setTailEndsWhenInaudible (true);
         for (int i = 0; i < MorFX::numParameters; ++i)

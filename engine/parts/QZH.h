@@ -18,4 +18,9 @@ public:
     // A replaced insert effect, handed over right after its successor was published; the engine deletes
     // it once the audio thread has moved past the replacement.
     virtual void retireEffect (std::unique_ptr<MorFX> effect) = 0;
+
+    // An insert effect of that id that the engine made ready for a patch load, already given exactly this
+    // tempo and then this sample rate, owned by the caller from now on; or nullptr (the part creates one).
+    // Structure writer only.
+    virtual MorFX* takePreparedEffect (int, float, float, float) { return nullptr; }
 };

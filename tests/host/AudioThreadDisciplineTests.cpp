@@ -7,6 +7,7 @@
 #include "tests/support/AudioThreadCalls.h"
 
 #include <cmath>
+#include <thread>
 
 namespace vantor::test
 {
@@ -205,20 +206,31 @@ TEST_P (AudioThreadDiscipline, FirstNotesAfterLoadingMakeNoForbiddenCalls)
 
 // The first values of an effect section that reach an instance with a host's block after the host prepared
 // it again (before any block of the instance on that thread) take no lock of the engine's: the only locks are
-// the client's own, the callback lock of every block and the changed parameter's listener lock.
+// the client's own, the callback lock of every block and the changed parameter's listener lock. A VST3 client
+// hands the values with the block. A VST2 host calls with each value before the block, and nothing in the
+// call says which thread makes it: here the host played its last block before on another thread, so the first
+// value reaches the instance on a thread it does not take for its audio thread.
 TEST_P (AudioThreadDiscipline, EffectValuesRightAfterPrepareTakeNoEngineLock)
 {
     ASSERT_TRUE (audioThreadCallsAreCounted());
     const auto& c = GetParam();
-    if (c.activity != &activities[0] || c.format != BuiltFormat::vst3)
-        GTEST_SKIP() << "VST3 only, once: a VST2 host's values carry no sign of the calling thread, so before its "
-                        "first block on a thread an instance cannot tell the host's audio thread from another";
+    if (c.activity != &activities[0])
+        GTEST_SKIP() << "once per format";
     SoundingInstance p (c.format, 48000.0, 128);
     ASSERT_TRUE (p.isReady());
     const int chorusRate = 38;
     p->setParameterValue (37, 1.0f); // Chorus on
     p.render (0.1);
     p->prepare (48000.0, 128, false);
+    // The host's last block ran on another thread.
+    std::thread (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, 128);
+            juce::MidiBuffer midi;
+            p->process (buffer, midi);
+        })
+        .join();
 
     CountedHost host (*p, 128);
     for (int i = 0; i < 20; ++i)

@@ -1,13 +1,15 @@
 // A model switch while a chord plays, as a host makes it: one thread processes blocks without pause while
 // the message thread switches "Ensemble" or restores a state of the other model. The sound fades out and in
-// around the reload: no click (the largest sample step and the peak stay those of the steady sound), and an
-// offline render, which may wait for the reload, never hands over a block of digital silence.
+// around the reload: no click (the largest sample step and the peak stay those of the steady sound), and no
+// block of digital silence, neither offline (a block may wait for the reload) nor at the pace of real time
+// (the reload closes the engine for much less than a block).
 
 #include "tests/host/SoundingInstance.h"
 #include "tests/support/AudioMeasures.h"
 
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <latch>
 #include <string>
 #include <thread>
@@ -49,6 +51,25 @@ juce::MemoryBlock otherModelState (BuiltFormat format)
     return other->stateChunk();
 }
 
+// A sanitizer build runs many times slower than the plug-in's own: the reload cannot keep pace with real time.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool underSanitizer = true;
+#else
+constexpr bool underSanitizer = false;
+#endif
+
+// The longest run of frames from `from` on in which both channels are exactly 0.
+int longestDigitalSilence (const StereoRender& r, int from)
+{
+    int longest = 0, run = 0;
+    for (int i = from; i < r.size(); ++i)
+    {
+        run = (r.left[(size_t) i] == 0.0f && r.right[(size_t) i] == 0.0f) ? run + 1 : 0;
+        longest = std::max (longest, run);
+    }
+    return longest;
+}
+
 class ModelSwitchTable : public ::testing::TestWithParam<SwitchCase>
 {
 };
@@ -70,6 +91,8 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
     std::atomic<bool> switched { false };
     std::atomic<int> switchedAt { -1 };
     StereoRender out;
+    std::vector<double> lateness; // real time: how late each block began, in blocks
+    lateness.reserve (1 << 16);
     std::thread audio (
         [&]
         {
@@ -82,6 +105,11 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
             std::chrono::steady_clock::time_point switchedWall {};
             for (int start = 0;; start += block)
             {
+                if (! c.offline)
+                    lateness.push_back ((double) (std::chrono::steady_clock::now() - due).count()
+                                        / (double) std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                                              std::chrono::microseconds ((int) (1.0e6 * block / p.sampleRate())))
+                                              .count());
                 buffer.clear();
                 midi.clear();
                 for (const auto& e : chord)
@@ -140,13 +168,32 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
         EXPECT_GT (decibels (rmsOf (x + changeEnd, steady)), -40.0) << "the chord plays on after the switch";
     }
 
-    if (c.offline)
+    int silentBlocks = 0;
+    for (int start = (p.samples (0.1) / block + 1) * block; start + block <= end; start += block)
+        if (peakOf (out.left.data() + start, block) == 0.0f && peakOf (out.right.data() + start, block) == 0.0f)
+            ++silentBlocks;
+    const int gap = longestDigitalSilence (out, p.samples (0.1));
+    std::cout << "[ MEASURE  ] silent blocks " << silentBlocks << ", longest digital silence " << gap << " frames ("
+              << 1000.0 * gap / p.sampleRate() << " ms)\n";
+    // The sound fades out and in around the reload; only the end of the block in which the fade-out ended
+    // may be digital silence, never a whole host block (a dropout). At the pace of real time that holds while
+    // the machine keeps time: a host whose own blocks come late (an overloaded machine) may meet the reload
+    // with one block, never more.
+    bool keptTime = true;
+    for (int b = std::max (0, (change - p.samples (0.2)) / block); b < change / block && b < (int) lateness.size(); ++b)
+        keptTime = keptTime && lateness[(size_t) b] < 1.0;
+    if (! c.offline && underSanitizer)
+        std::cout << "[ MEASURE  ] a sanitizer build does not keep real time: digital silence is not checked\n";
+    else if (c.offline || keptTime)
     {
-        int silentBlocks = 0;
-        for (int start = p.samples (0.1); start + block <= end; start += block)
-            if (peakOf (out.left.data() + start, block) == 0.0f && peakOf (out.right.data() + start, block) == 0.0f)
-                ++silentBlocks;
         EXPECT_EQ (silentBlocks, 0) << "blocks of digital silence";
+        EXPECT_LT (gap, block) << "frames of digital silence in a row";
+    }
+    else
+    {
+        std::cout << "[ MEASURE  ] the host's blocks came late around the switch\n";
+        EXPECT_LE (silentBlocks, 1) << "blocks of digital silence";
+        EXPECT_LT (gap, 2 * block) << "frames of digital silence in a row";
     }
 }
 
