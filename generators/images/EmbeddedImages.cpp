@@ -1,4 +1,4 @@
-#include "resources/generator/EmbeddedImages.h"
+#include "generators/images/EmbeddedImages.h"
 
 namespace
 {

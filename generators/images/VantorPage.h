@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/generator/ImageFiles.h"
+#include "generators/images/ImageFiles.h"
 #include "ui/pages/PageData.h"
 
 // The instrument's own page: one tab of 1280 x 628 holding every parameter, built from shared cell,

@@ -1,4 +1,4 @@
-#include "resources/generator/PageJson.h"
+#include "generators/images/PageJson.h"
 
 namespace PageJson
 {

@@ -2,7 +2,7 @@
 //   vantor-make-embedded-images <folder>
 // It needs nothing above the look-and-feel, so that the libraries embedding these images may themselves be
 // linked into the page tools.
-#include "resources/generator/EmbeddedImages.h"
+#include "generators/images/EmbeddedImages.h"
 
 #include <juce_events/juce_events.h>
 

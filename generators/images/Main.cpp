@@ -1,9 +1,9 @@
 // Draws the editor's images and writes the instrument's page:
 //   vantor-make-images --embedded <folder>                    the images compiled into the library
 //   vantor-make-images --page <skin folder> --resources <folder>  the page, its images and the icon files
-#include "resources/generator/EmbeddedImages.h"
-#include "resources/generator/PageJson.h"
-#include "resources/generator/VantorPage.h"
+#include "generators/images/EmbeddedImages.h"
+#include "generators/images/PageJson.h"
+#include "generators/images/VantorPage.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,4 +1,4 @@
-#include "content/generator/Fft.h"
+#include "dsp/common/Fft.h"
 
 #include <cmath>
 #include <numbers>
@@ -43,4 +43,14 @@ void fftInPlace (std::vector<std::complex<double>>& data, int sign)
             }
         }
     }
+}
+
+void inverseFftInPlace (std::vector<std::complex<double>>& data)
+{
+    if (! isPowerOfTwo (data.size()))
+        return;
+    fftInPlace (data, +1);
+    const double scale = 1.0 / static_cast<double> (data.size());
+    for (auto& x : data)
+        x *= scale;
 }

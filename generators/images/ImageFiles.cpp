@@ -1,4 +1,4 @@
-#include "resources/generator/ImageFiles.h"
+#include "generators/images/ImageFiles.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/generator/ImageFiles.h"
+#include "generators/images/ImageFiles.h"
 
 // The small images the widgets and overlays compile into the library, at the sizes their faces have.
 std::vector<NamedImage> drawEmbeddedImages();

@@ -1,4 +1,4 @@
-#include "resources/generator/VantorPage.h"
+#include "generators/images/VantorPage.h"
 
 #include "ui/lookandfeel/TouchLookAndFeel.h"
 
