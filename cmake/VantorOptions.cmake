@@ -1,9 +1,10 @@
 # Compiler settings shared by every target of the project.
 
 # The project's own targets build without warnings, and a warning fails the build. JUCE and the other
-# third-party code are compiled outside this setting.
+# third-party code are compiled outside this setting. A parameter a function does not use is left unnamed;
+# a local never hides another local or a parameter (GCC's -Wshadow=local; clang has no such level).
 add_library(vantor_warnings INTERFACE)
-target_compile_options(vantor_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter -Werror)
+target_compile_options(vantor_warnings INTERFACE -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Werror)
 
 # DSP code never uses fast-math (it deletes NaN guards); exact arithmetic where values are quoted.
 add_compile_options(-fno-fast-math)

@@ -69,7 +69,7 @@ float MorFX_TubeDrive::shape (float y) const noexcept
     return softClip ? (y - 0.083333336f * y * y * y) * 0.1875f : 0.125f * y;
 }
 
-void MorFX_TubeDrive::render (float* frames, int count, double, bool* silent)
+void MorFX_TubeDrive::render (float* frames, int count, double, bool*)
 {
     const float f = DriveControl::stepFactor (count);
     if (blockSettles)

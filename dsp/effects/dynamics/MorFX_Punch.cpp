@@ -70,7 +70,7 @@ void MorFX_Punch::computeLaw() noexcept
     makeUp = std::exp ((o - 0.5f) * 4.60517f) / (lawB + lawA);
 }
 
-void MorFX_Punch::render (float* frames, int count, double, bool* silent)
+void MorFX_Punch::render (float* frames, int count, double, bool*)
 {
     if (changeCounter != counterSeen)
         computeLaw();

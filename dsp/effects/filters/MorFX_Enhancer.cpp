@@ -58,7 +58,7 @@ void MorFX_Enhancer::applyParameter (int index)
     }
 }
 
-void MorFX_Enhancer::render (float* frames, int count, double, bool* silent)
+void MorFX_Enhancer::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, {}, { { &highNow, highDepth }, { &lowNow, lowDepth } });
 

@@ -113,7 +113,7 @@ float MorFX_Mod_L_R::vocoderSample (float left, float right) noexcept
     return wet;
 }
 
-void MorFX_Mod_L_R::render (float* frames, int count, double, bool* silent)
+void MorFX_Mod_L_R::render (float* frames, int count, double, bool*)
 {
     if (mode != modeInUse)
     {

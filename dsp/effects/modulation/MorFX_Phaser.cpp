@@ -82,7 +82,7 @@ void MorFX_Phaser::beginBlock (int count)
     }
 }
 
-void MorFX_Phaser::render (float* frames, int count, double, bool* silent)
+void MorFX_Phaser::render (float* frames, int count, double, bool*)
 {
     beginBlock (count);
     for (int i = 0; i < count; ++i)
@@ -109,7 +109,7 @@ void MorFX_Phaser::render (float* frames, int count, double, bool* silent)
     }
 }
 
-void MorFX_BiPhaser::render (float* frames, int count, double, bool* silent)
+void MorFX_BiPhaser::render (float* frames, int count, double, bool*)
 {
     beginBlock (count);
     for (int i = 0; i < count; ++i)

@@ -76,7 +76,7 @@ void MorFX_Detune::applyParameter (int index)
     }
 }
 
-void MorFX_Detune::render (float* frames, int count, double, bool* silent)
+void MorFX_Detune::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, { { &wet, 2.0f * mix - mix * mix }, { &dry, 1.0f - mix * mix } }, {});
     if (blockSettles)

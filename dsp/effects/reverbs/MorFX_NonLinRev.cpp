@@ -90,7 +90,7 @@ void MorFX_NonLinRev::afterChanges()
     }
 }
 
-void MorFX_NonLinRev::render (float* frames, int count, double, bool* silent)
+void MorFX_NonLinRev::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, { { &wetGain, 0.2f * mix * mix }, { &dryGain, 1.0f - mix * mix } },
                    { { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
