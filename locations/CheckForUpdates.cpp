@@ -1,4 +1,4 @@
-#include "shell/locations/CheckForUpdates.h"
+#include "locations/CheckForUpdates.h"
 
 #include "platform/OsThreadName.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/HomeFolder.h"
-#include "shell/locations/ContentFolders.h"
+#include "locations/ContentFolders.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TempFolder.h"
 

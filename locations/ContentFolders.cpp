@@ -1,7 +1,7 @@
-#include "shell/locations/ContentFolders.h"
+#include "locations/ContentFolders.h"
 
 #include "platform/HomeFolder.h"
-#include "shell/locations/ContentKey.h"
+#include "locations/ContentKey.h"
 
 namespace
 {

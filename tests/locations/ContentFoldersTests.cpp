@@ -1,6 +1,6 @@
-#include "shell/locations/ContentFolders.h"
-#include "shell/locations/ContentKey.h"
-#include "tests/shell/locations/LocationsFixture.h"
+#include "locations/ContentFolders.h"
+#include "locations/ContentKey.h"
+#include "tests/locations/LocationsFixture.h"
 
 #include <functional>
 

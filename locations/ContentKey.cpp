@@ -1,4 +1,4 @@
-#include "shell/locations/ContentKey.h"
+#include "locations/ContentKey.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,5 +1,5 @@
-#include "shell/locations/ContentLocations.h"
-#include "tests/shell/locations/LocationsFixture.h"
+#include "locations/ContentLocations.h"
+#include "tests/locations/LocationsFixture.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/locations/ContentFolders.h"
-#include "shell/locations/ContentKey.h"
+#include "locations/ContentFolders.h"
+#include "locations/ContentKey.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "shell/locations/ContentLocations.h"
+#include "locations/ContentLocations.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
