@@ -4,41 +4,11 @@
 #include "shell/PluginFactory.h"
 #include "shell/PluginStateFile.h"
 #include "shell/VantorProcessor.h"
+#include "tests/support/AudioThreadCalls.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
-
-namespace
-{
-// Every operator new of this program is counted, so a read reports the bytes it took that way
-// (JUCE's memory blocks use malloc and are not counted).
-std::atomic<std::size_t> allocatedBytes { 0 };
-} // namespace
-
-// These replace the global operators, so free() does match the malloc() above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new (std::size_t size)
-{
-    allocatedBytes.fetch_add (size, std::memory_order_relaxed);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-#pragma GCC diagnostic pop
 
 namespace
 {
@@ -124,16 +94,18 @@ juce::File deeplyNested (int depth)
 
 void readFile (benchmark::State& state, const juce::File& file)
 {
-    std::size_t allocated = 0;
+    // Every allocation of the reading thread is counted, JUCE's memory blocks included (nothing is counted
+    // in a sanitizer build).
+    vantor::test::AudioThreadCallCounts counts;
     for (auto _ : state)
     {
-        const auto before = allocatedBytes.load (std::memory_order_relaxed);
         PluginStateFile record;
+        const vantor::test::CountedScope scope (counts, vantor::test::CountedCallers::everyone);
         benchmark::DoNotOptimize (readPluginStateFile (record, file, true));
-        allocated += allocatedBytes.load (std::memory_order_relaxed) - before;
     }
+    const auto allocated = counts.allocatedBytes;
     state.counters["file_bytes"] = (double) file.getSize();
-    state.counters["operator_new_bytes"] = benchmark::Counter ((double) allocated, benchmark::Counter::kAvgIterations);
+    state.counters["allocated_bytes"] = benchmark::Counter ((double) allocated, benchmark::Counter::kAvgIterations);
 }
 
 void BM_ReadOrdinaryPreset (benchmark::State& state)

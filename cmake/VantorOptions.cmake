@@ -1,9 +1,10 @@
 # Compiler settings shared by every target of the project.
 
 # The project's own targets build without warnings, and a warning fails the build. JUCE and the other
-# third-party code are compiled outside this setting.
+# third-party code are compiled outside this setting. A parameter a function does not use is left unnamed;
+# a local never hides another local or a parameter (GCC's -Wshadow=local; clang has no such level).
 add_library(vantor_warnings INTERFACE)
-target_compile_options(vantor_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter -Werror)
+target_compile_options(vantor_warnings INTERFACE -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Werror)
 
 # DSP code never uses fast-math (it deletes NaN guards); exact arithmetic where values are quoted.
 add_compile_options(-fno-fast-math)
@@ -18,13 +19,17 @@ elseif(NOT VANTOR_SANITIZE STREQUAL "")
     message(FATAL_ERROR "VANTOR_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/VantorIncludeRoots.cmake)
+
 # vantor_add_library(<name> SOURCES ... [DEPS ...])
 #   One static library per subsystem folder. Headers are included by their path below the repo root
-#   (e.g. #include "runtime/Signal.h").
+#   (e.g. #include "runtime/Signal.h"); the library's public include root holds its own folder only, so it
+#   sees the headers of its own folder and of the libraries it links (see VantorIncludeRoots.cmake).
 function(vantor_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    vantor_include_root(${name} ${folder})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE vantor_warnings)
 endfunction()
 

@@ -4,7 +4,7 @@
 // and gives the editor a size within a window's reach.
 
 #include "fuzz/FuzzEntry.h"
-#include "resources/generator/PageJson.h"
+#include "generators/images/PageJson.h"
 #include "ui/pages/ComponentFactory.h"
 #include "ui/pages/GuiScriptablePage.h"
 #include "ui/pages/PageBuilder.h"

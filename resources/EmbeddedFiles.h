@@ -16,5 +16,5 @@ extern const EmbeddedFile robotoFontFiles[11];
 extern const EmbeddedFile titilliumWebFontFiles[11];
 
 // The images compiled into the library for the widgets' and overlays' faces, by name (see
-// resources/generator/EmbeddedImages.cpp); empty data for an unknown name.
+// generators/images/EmbeddedImages.cpp); empty data for an unknown name.
 EmbeddedFile findEmbeddedImage (const char* name);

@@ -3,7 +3,7 @@
 #include "engine/MorrowContent.h"
 #include "engine/core/Morrow.h"
 #include "shell/MorrowEngineBridge.h"
-#include "shell/locations/ContentLocations.h"
+#include "locations/ContentLocations.h"
 
 #include "platform/OsThreadName.h"
 

@@ -74,8 +74,8 @@ public:
     void controlChanged (int id, float value) override = 0;
     virtual void setParameterValue (int index, float value) = 0;
     virtual float getParameterValue (int index) const = 0;
-    virtual int getParameterGroup (int index) const { return 0; }
-    virtual juce::String getParameterGroupName (int group) const { return {}; }
+    virtual int getParameterGroup (int /*index*/) const { return 0; }
+    virtual juce::String getParameterGroupName (int /*group*/) const { return {}; }
     // After a patch was loaded by name.
     virtual void patchLoaded() {}
 

@@ -2,7 +2,7 @@
 
 #include "shell/PluginStateFile.h"
 #include "shell/SettingsFile.h"
-#include "shell/locations/ContentFolders.h"
+#include "locations/ContentFolders.h"
 
 PluginEditorEnvironment::PluginEditorEnvironment (juce::ApplicationProperties& s, PluginWrapperUpdateChecker& checker,
                                                   AudioPluginInstanceWithPresets& p, PerThreadQueues& q)

@@ -4,7 +4,7 @@
 #include "shell/PluginIdentity.h"
 #include "shell/ProductPresetFolders.h"
 #include "shell/VantorProcessor.h"
-#include "shell/locations/ContentLocations.h"
+#include "locations/ContentLocations.h"
 
 PluginIdentity makeVantorIdentity()
 {

@@ -7,7 +7,7 @@
 #include "ui/pages/PageBuilder.h"
 #include "shell/MorrowVantor.h"
 #include "shell/SettingsFile.h"
-#include "shell/locations/ContentLocations.h"
+#include "locations/ContentLocations.h"
 
 namespace
 {

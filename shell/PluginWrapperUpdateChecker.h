@@ -2,7 +2,7 @@
 
 #include "runtime/Property.h"
 #include "runtime/Signal.h"
-#include "shell/locations/CheckForUpdates.h"
+#include "locations/CheckForUpdates.h"
 
 #include <atomic>
 #include <optional>

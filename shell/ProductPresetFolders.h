@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/AudioPluginInstanceWithPresets.h"
-#include "shell/locations/ContentLocations.h"
+#include "locations/ContentLocations.h"
 
 // The preset folders of one product: the factory folder the content locations find, and the user
 // folders in the documents folder (never created here).

@@ -30,8 +30,8 @@ public:
         return 0;
     }
     virtual intptr_t reservedQuery3() { return 0; }
-    virtual void forwardValue (void* target, int, float) {}
-    virtual void forwardIndex (void* target, int) {}
+    virtual void forwardValue (void* /*target*/, int, float) {}
+    virtual void forwardIndex (void* /*target*/, int) {}
 };
 
 // The node base: a table of named, normalised parameters, a host context and one processing call per block.

@@ -155,18 +155,18 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
             for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
             {
                 const VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
-                bool end = false;
+                bool choked = false;
                 switch (choke)
                 {
-                    case 1: end = slot.key == key; break;
-                    case 2: end = slot.part != p; break;
-                    case 3: end = true; break;
+                    case 1: choked = slot.key == key; break;
+                    case 2: choked = slot.part != p; break;
+                    case 3: choked = true; break;
                     default:
-                        end = slot.chokeGroup == choke
-                              && ! (slot.key == key && element (slot.part).settings().get (PartInt::monoMode) == 0);
+                        choked = slot.chokeGroup == choke
+                                 && ! (slot.key == key && element (slot.part).settings().get (PartInt::monoMode) == 0);
                         break;
                 }
-                if (end)
+                if (choked)
                     releaseVoice (a);
             }
 

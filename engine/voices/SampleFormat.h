@@ -23,14 +23,14 @@ inline float stepScale (int h) noexcept
         {
             float v[maximumShift + 1];
         } t {};
-        for (int h = 0; h <= maximumShift; ++h)
+        for (int shift = 0; shift <= maximumShift; ++shift)
         {
             double x = 1.0;
             for (int i = 0; i < 21; ++i)
                 x *= 0.5;
-            for (int i = 0; i < h; ++i)
+            for (int i = 0; i < shift; ++i)
                 x *= 2.0;
-            t.v[h] = static_cast<float> (x);
+            t.v[shift] = static_cast<float> (x);
         }
         return t;
     }();

@@ -1,7 +1,7 @@
 // The archive the build lays into the VST3 bundle: the same bytes the generator makes, where the
 // content locations look by default, for the bundle's module and for a VST2 module beside the bundle.
 #include "platform/HomeFolder.h"
-#include "shell/locations/ContentLocations.h"
+#include "locations/ContentLocations.h"
 #include "tests/content/GeneratedContent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -133,5 +133,5 @@ TEST_P (ModelInEngine, StartsInSplitMode)
 }
 
 INSTANTIATE_TEST_SUITE_P (BothModels, ModelInEngine, ::testing::Values (Model::ensemble, Model::single),
-                          [] (const auto& info)
-                          { return info.param == Model::ensemble ? std::string ("EN00") : std::string ("EN01"); });
+                          [] (const auto& testCase)
+                          { return testCase.param == Model::ensemble ? std::string ("EN00") : std::string ("EN01"); });

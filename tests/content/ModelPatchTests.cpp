@@ -186,5 +186,5 @@ TEST (ModelPatches, StartFromTheValuesOfAFreshPart)
 }
 
 INSTANTIATE_TEST_SUITE_P (BothModels, ModelPatches, ::testing::Values (Model::ensemble, Model::single),
-                          [] (const auto& info)
-                          { return info.param == Model::ensemble ? std::string ("EN00") : std::string ("EN01"); });
+                          [] (const auto& testCase)
+                          { return testCase.param == Model::ensemble ? std::string ("EN00") : std::string ("EN01"); });

@@ -177,9 +177,10 @@ std::vector<DisciplineCase> disciplineCases()
 }
 
 INSTANTIATE_TEST_SUITE_P (Activities, AudioThreadDiscipline, ::testing::ValuesIn (disciplineCases()),
-                          [] (const ::testing::TestParamInfo<DisciplineCase>& info) {
-                              return std::string (info.param.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
-                                     + info.param.activity->name;
+                          [] (const ::testing::TestParamInfo<DisciplineCase>& testCase)
+                          {
+                              return std::string (testCase.param.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
+                                     + testCase.param.activity->name;
                           });
 
 // The first notes of an instance that has just loaded its content (each section, high and low, the

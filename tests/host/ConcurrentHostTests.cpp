@@ -183,9 +183,9 @@ std::vector<ConcurrentCase> concurrentCases()
 }
 
 INSTANTIATE_TEST_SUITE_P (Work, ConcurrentHostTable, ::testing::ValuesIn (concurrentCases()),
-                          [] (const ::testing::TestParamInfo<ConcurrentCase>& info) {
-                              return std::string (info.param.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
-                                     + info.param.work->name;
+                          [] (const ::testing::TestParamInfo<ConcurrentCase>& testCase) {
+                              return std::string (testCase.param.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
+                                     + testCase.param.work->name;
                           });
 } // namespace
 } // namespace vantor::test

@@ -27,9 +27,9 @@ TEST_P (HostilePresetHostTest, SelectingAPresetTheParserCouldNotFinishReturnsAnd
     // The user preset folder in the documents folder of that home.
     const auto folder = home.file ("Documents/QRX/Plugin Presets/Instruments/Halden Music Technology - QRX - Vantor");
     ASSERT_TRUE (folder.createDirectory().wasOk());
-    char name = 'A';
+    char fileLetter = 'A';
     for (const auto* text : endlessPresets)
-        ASSERT_TRUE (folder.getChildFile (juce::String::charToString (name++) + ".mrl").replaceWithText (text));
+        ASSERT_TRUE (folder.getChildFile (juce::String::charToString (fileLetter++) + ".mrl").replaceWithText (text));
 
     const ScopedEnvironmentVariable homeVariable ("HOME", home.path().getFullPathName().toStdString());
     plugin = loadBuiltPlugin (GetParam()); // program 0 is selected while the instance is built

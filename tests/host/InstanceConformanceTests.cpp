@@ -111,6 +111,6 @@ INSTANTIATE_TEST_SUITE_P (Orders, CrossedInstances,
                                              CrossedOrder { "Reverse", { 3, 2, 1, 0 } },
                                              CrossedOrder { "Crossed", { 1, 2, 0, 3 } },
                                              CrossedOrder { "FormatsApart", { 0, 2, 3, 1 } }),
-                          [] (const ::testing::TestParamInfo<CrossedOrder>& info) { return info.param.name; });
+                          [] (const ::testing::TestParamInfo<CrossedOrder>& testCase) { return testCase.param.name; });
 } // namespace
 } // namespace vantor::test

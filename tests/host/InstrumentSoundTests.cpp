@@ -7,7 +7,7 @@
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TempFolder.h"
 
-#include "content/generator/Fft.h"
+#include "dsp/common/Fft.h"
 #include "tools/vantor-host/OfflineRenderer.h"
 
 #include <cmath>

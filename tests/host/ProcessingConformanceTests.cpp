@@ -276,9 +276,9 @@ std::vector<EndingParam> endingParams()
 }
 
 INSTANTIATE_TEST_SUITE_P (Endings, EndingTable, ::testing::ValuesIn (endingParams()),
-                          [] (const ::testing::TestParamInfo<EndingParam>& info) {
-                              return std::string (info.param.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
-                                     + info.param.ending->name;
+                          [] (const ::testing::TestParamInfo<EndingParam>& testCase) {
+                              return std::string (testCase.param.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
+                                     + testCase.param.ending->name;
                           });
 } // namespace
 } // namespace vantor::test

@@ -73,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P (Formats, StateRoundTrip,
                                              std::pair { BuiltFormat::vst2, BuiltFormat::vst2 },
                                              std::pair { BuiltFormat::vst3, BuiltFormat::vst2 },
                                              std::pair { BuiltFormat::vst2, BuiltFormat::vst3 }),
-                          [] (const auto& info)
+                          [] (const auto& testCase)
                           {
                               const auto name = [] (BuiltFormat f) { return f == BuiltFormat::vst3 ? "VST3" : "VST2"; };
-                              return std::string (name (info.param.first)) + "_to_" + name (info.param.second);
+                              return std::string (name (testCase.param.first)) + "_to_" + name (testCase.param.second);
                           });
 
 // What a damaged chunk must do: be refused and change nothing, or be taken with every value in range.
@@ -292,9 +292,9 @@ std::vector<DamageParam> damageParams()
 }
 
 INSTANTIATE_TEST_SUITE_P (Damage, DamagedStateTable, ::testing::ValuesIn (damageParams()),
-                          [] (const ::testing::TestParamInfo<DamageParam>& info) {
-                              return std::string (info.param.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
-                                     + info.param.kind->name;
+                          [] (const ::testing::TestParamInfo<DamageParam>& testCase) {
+                              return std::string (testCase.param.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
+                                     + testCase.param.kind->name;
                           });
 } // namespace
 } // namespace vantor::test

@@ -366,7 +366,7 @@ TEST_P (DummyThreadWakeUps, PassesFollowPostedCallsNotAClock)
 INSTANTIATE_TEST_SUITE_P (HostStates, DummyThreadWakeUps,
                           ::testing::Values (DummyWakeCase { false, "HostSilent" },
                                              DummyWakeCase { true, "HostSuspended" }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (AudioThreadFixture, BlocksReturningStopADummyThreadThatSleepsWithoutATimeLimit)
 {

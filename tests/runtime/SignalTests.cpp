@@ -263,7 +263,7 @@ TYPED_TEST (ReentrantPolicySignalTest, ListenerConnectedDuringANotificationIsRea
     std::vector<int> got;
     bool connected = false;
     signal.connect (
-        [&] (int v)
+        [&] (int)
         {
             if (! connected)
             {

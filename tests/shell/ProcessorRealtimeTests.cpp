@@ -1,39 +1,19 @@
 // The host's audio callback allocates nothing: blocks with notes, controllers, a dropped system-exclusive
-// message, tempo changes and host automation. This binary replaces the global allocation functions to
-// count them on the test's thread, so it runs apart from the other processor tests.
+// message, tempo changes and host automation. This binary replaces the C library's allocation functions to
+// count them on the test's thread (tests/support/AudioThreadCalls), so it runs apart from the other
+// processor tests; a sanitizer build, whose own replacements come first, skips the count.
 #include "tests/shell/harness/InstrumentHarness.h"
+#include "tests/support/AudioThreadCalls.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 using vantor::harness::InstrumentHarness;
 using vantor::harness::rmsOf;
+using vantor::test::AllocationCounter;
+using vantor::test::audioThreadCallsAreCounted;
 
 namespace
 {
-thread_local bool countingAllocations = false;
-thread_local int allocations = 0;
-
-void* allocate (std::size_t size)
-{
-    if (countingAllocations)
-        ++allocations;
-    return std::malloc (size == 0 ? 1 : size);
-}
-
-struct AllocationCounter
-{
-    AllocationCounter()
-    {
-        allocations = 0;
-        countingAllocations = true;
-    }
-    ~AllocationCounter() { countingAllocations = false; }
-    int count() const { return allocations; }
-};
-
 class TempoPlayHead final : public juce::AudioPlayHead
 {
 public:
@@ -42,56 +22,10 @@ public:
 };
 } // namespace
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new (std::size_t size)
-{
-    if (void* p = allocate (size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[] (std::size_t size)
-{
-    if (void* p = allocate (size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate (size);
-}
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, const std::nothrow_t&) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, const std::nothrow_t&) noexcept
-{
-    std::free (p);
-}
-#pragma GCC diagnostic pop
-
 TEST (ProcessorRealtime, TheAudioCallbackAllocatesNothing)
 {
+    if (! audioThreadCallsAreCounted())
+        GTEST_SKIP() << "allocations are not counted in a sanitizer build";
     InstrumentHarness h;
     ASSERT_TRUE (h.settle());
     auto& p = h.processor();

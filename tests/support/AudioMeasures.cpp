@@ -1,6 +1,6 @@
 #include "tests/support/AudioMeasures.h"
 
-#include "content/generator/Fft.h"
+#include "dsp/common/Fft.h"
 
 #include <algorithm>
 #include <cmath>

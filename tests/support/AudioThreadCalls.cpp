@@ -30,6 +30,7 @@ namespace
 // The counts of the scope open on this thread, or null. Plain thread-local storage of the executable:
 // reading it neither allocates nor locks.
 thread_local AudioThreadCallCounts* activeCounts = nullptr;
+thread_local bool countingEveryCaller = false;
 
 template <typename Function>
 Function next (const char* name)
@@ -132,16 +133,32 @@ const CodeRange executableCode = findExecutableCode();
 
 [[maybe_unused]] const bool resolvedBeforeMain = (originals(), true);
 
+// The counts a call of `caller` on this thread adds to, or null when it is not counted.
+inline AudioThreadCallCounts* countsFor (const void* caller) noexcept
+{
+    auto* counts = activeCounts;
+    return counts != nullptr && (countingEveryCaller || ! executableCode.holds (caller)) ? counts : nullptr;
+}
+
 inline void count (std::int64_t AudioThreadCallCounts::*field, const void* caller) noexcept
 {
-    if (auto* counts = activeCounts; counts != nullptr && ! executableCode.holds (caller))
+    if (auto* counts = countsFor (caller))
         ++(counts->*field);
+}
+
+inline void countAllocation (std::size_t bytes, const void* caller) noexcept
+{
+    if (auto* counts = countsFor (caller))
+    {
+        ++counts->allocations;
+        counts->allocatedBytes += static_cast<std::int64_t> (bytes);
+    }
 }
 
 void countMutex (const void* mutex, const void* caller) noexcept
 {
-    auto* counts = activeCounts;
-    if (counts == nullptr || executableCode.holds (caller))
+    auto* counts = countsFor (caller);
+    if (counts == nullptr)
         return;
     ++counts->locks;
     const int kept = std::min (counts->distinctMutexes, AudioThreadCallCounts::keptMutexes);
@@ -168,14 +185,16 @@ std::string AudioThreadCallCounts::describe() const
            + std::to_string (socketCalls) + " socket calls";
 }
 
-CountedScope::CountedScope (AudioThreadCallCounts& counts) noexcept
+CountedScope::CountedScope (AudioThreadCallCounts& counts, CountedCallers callers) noexcept
 {
+    countingEveryCaller = callers == CountedCallers::everyone;
     activeCounts = &counts;
 }
 
 CountedScope::~CountedScope()
 {
     activeCounts = nullptr;
+    countingEveryCaller = false;
 }
 
 bool audioThreadCallsAreCounted() noexcept
@@ -195,13 +214,14 @@ bool audioThreadCallsAreCounted() noexcept
 
 using vantor::test::AudioThreadCallCounts;
 using vantor::test::count;
+using vantor::test::countAllocation;
 using vantor::test::originals;
 
 #define VANTOR_EXPORTED extern "C" __attribute__ ((visibility ("default")))
 
 VANTOR_EXPORTED void* malloc (size_t size)
 {
-    count (&AudioThreadCallCounts::allocations, __builtin_return_address (0));
+    countAllocation (size, __builtin_return_address (0));
     return __libc_malloc (size);
 }
 
@@ -214,31 +234,31 @@ VANTOR_EXPORTED void free (void* block)
 
 VANTOR_EXPORTED void* calloc (size_t count_, size_t size)
 {
-    count (&AudioThreadCallCounts::allocations, __builtin_return_address (0));
+    countAllocation (count_ * size, __builtin_return_address (0));
     return __libc_calloc (count_, size);
 }
 
 VANTOR_EXPORTED void* realloc (void* block, size_t size)
 {
-    count (&AudioThreadCallCounts::allocations, __builtin_return_address (0));
+    countAllocation (size, __builtin_return_address (0));
     return __libc_realloc (block, size);
 }
 
 VANTOR_EXPORTED void* memalign (size_t alignment, size_t size)
 {
-    count (&AudioThreadCallCounts::allocations, __builtin_return_address (0));
+    countAllocation (size, __builtin_return_address (0));
     return __libc_memalign (alignment, size);
 }
 
 VANTOR_EXPORTED void* aligned_alloc (size_t alignment, size_t size)
 {
-    count (&AudioThreadCallCounts::allocations, __builtin_return_address (0));
+    countAllocation (size, __builtin_return_address (0));
     return __libc_memalign (alignment, size);
 }
 
 VANTOR_EXPORTED int posix_memalign (void** result, size_t alignment, size_t size)
 {
-    count (&AudioThreadCallCounts::allocations, __builtin_return_address (0));
+    countAllocation (size, __builtin_return_address (0));
     if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
         return EINVAL;
     void* block = __libc_memalign (alignment, size);

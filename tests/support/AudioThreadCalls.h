@@ -10,7 +10,10 @@
 // on a thread inside a CountedScope, counts the call when its caller lies outside the executable: the
 // calls of the loaded plug-in (and of the libraries it calls), not the host's own around them. operator
 // new and delete reach malloc and free.
-// The replacements cannot coexist with a sanitizer's own, so the library is only built without one.
+// A scope may also count the calls of the executable's own code (the unit tests that link the code they
+// check), and it sums the bytes its allocations asked for.
+// The replacements cannot coexist with a sanitizer's own: a sanitizer build links a stand-in that counts
+// nothing, and audioThreadCallsAreCounted() says so.
 namespace vantor::test
 {
 struct AudioThreadCallCounts
@@ -21,6 +24,7 @@ struct AudioThreadCallCounts
     std::int64_t tryLocks = 0; // attempts that never wait (pthread_mutex_trylock)
     std::int64_t fileCalls = 0; // open, fopen, read, write and their relatives
     std::int64_t socketCalls = 0; // socket, connect, send, receive
+    std::int64_t allocatedBytes = 0; // the sizes the counted allocations asked for
 
     // The distinct mutexes locked with a wait, the first few of them (more are counted, not kept).
     static constexpr int keptMutexes = 8;
@@ -32,15 +36,35 @@ struct AudioThreadCallCounts
     std::string describe() const;
 };
 
+// Whose calls a scope counts: those of the loaded modules (a plug-in under test), or every caller's,
+// the executable's own code included.
+enum class CountedCallers
+{
+    loadedModules,
+    everyone
+};
+
 // Adds the forbidden calls made on the constructing thread to `counts` until it is destroyed. Not nestable.
 class CountedScope
 {
 public:
-    explicit CountedScope (AudioThreadCallCounts& counts) noexcept;
+    explicit CountedScope (AudioThreadCallCounts& counts, CountedCallers callers = CountedCallers::loadedModules) noexcept;
     ~CountedScope();
 
     CountedScope (const CountedScope&) = delete;
     CountedScope& operator= (const CountedScope&) = delete;
+};
+
+// The allocations every caller makes on the constructing thread while it lives: the unit tests' check that
+// code linked into the test executable allocates nothing.
+class AllocationCounter
+{
+public:
+    std::int64_t count() const noexcept { return counts.allocations; }
+
+private:
+    AudioThreadCallCounts counts;
+    CountedScope scope { counts, CountedCallers::everyone };
 };
 
 // Whether the replacements are in place (false when the test executable was linked without them).

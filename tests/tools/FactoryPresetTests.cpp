@@ -6,7 +6,7 @@
 #include "shell/PluginStateFile.h"
 #include "shell/PresetEntry.h"
 #include "shell/ProductPresetFolders.h"
-#include "shell/locations/ContentLocations.h"
+#include "locations/ContentLocations.h"
 #include "tests/support/TempFolder.h"
 #include "tools/factory-presets/FactoryPresetWriter.h"
 

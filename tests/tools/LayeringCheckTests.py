@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The layering check refuses upward includes, GUI includes below the shell and folders of no layer, and
-passes a clean tree. Run: LayeringCheckTests.py <path of tools/check-layering>"""
+"""The layering check refuses upward includes (between the engine's own layers too), GUI includes below the
+shell and folders of no layer, and passes a clean tree. Run: LayeringCheckTests.py <path of tools/check-layering>"""
 
 import os
 import subprocess
@@ -35,6 +35,16 @@ class LayeringCheckTests(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertIn("dsp/effects/Drawing.h:4", output)
         self.assertIn("juce_gui_basics", output)
+
+    def test_the_rows_follow_the_plan_not_the_top_folders(self):
+        status, output = run_check("tightened")
+        self.assertEqual(status, 1)
+        lines = output.splitlines()
+        self.assertIn('engine/voices/Voice.h:4: includes "engine/core/Morrow.h" from \'engine/core\'', output)
+        self.assertIn('engine/core/Modules.h:4: includes "dsp/modules/Catalogue.h"', output)
+        self.assertIn('shell/Processor.h:5: includes "ui/widgets/Fader.h"', output)
+        # The shell may include the engine's façade.
+        self.assertEqual(len(lines), 3, output)
 
     def test_a_new_engine_folder_may_include_what_the_engine_may(self):
         status, output = run_check("clean")

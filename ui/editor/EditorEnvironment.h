@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/PerThreadQueues.h"
-#include "shell/locations/CheckForUpdates.h"
+#include "locations/CheckForUpdates.h"
 #include "ui/model/DataModel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

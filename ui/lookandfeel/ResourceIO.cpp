@@ -1,6 +1,6 @@
 #include "ui/lookandfeel/ResourceIO.h"
 
-#include "shell/locations/ContentFolders.h"
+#include "locations/ContentFolders.h"
 #include "ui/lookandfeel/ImageDecoding.h"
 #include "ui/lookandfeel/SharedTexts.h"
 #include "ui/lookandfeel/SingletonDeletedAtShutdown.h"

@@ -1,6 +1,6 @@
 #include "ui/pages/ComponentDefinitions.h"
 
-#include "shell/locations/ContentFolders.h"
+#include "locations/ContentFolders.h"
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/pages/JsonReader.h"
 #include "ui/pages/PageExceptions.h"

@@ -20,7 +20,7 @@ juce::PopupMenu::Options makePopupMenuOptions (juce::Component* component, int i
         .withStandardItemHeight (25);
 }
 
-juce::PopupMenu::Options NonScaledComboBoxLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label&)
+juce::PopupMenu::Options PageLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label&)
 {
     return makePopupMenuOptions (&box, box.getSelectedId());
 }
@@ -109,11 +109,11 @@ ActionHandler makeMenuHandler (ElementPtr element, juce::Component::SafePointer<
 GuiScriptablePage::GuiScriptablePage (PageDescription description, NumericDataModel<juce::String>& dataModel, int count,
                                       ActionHandlerFactory* parent)
     : parentFactory (parent),
-      comboBoxLookAndFeel (std::make_unique<NonScaledComboBoxLookAndFeel>()),
+      pageLookAndFeel (std::make_unique<PageLookAndFeel>()),
       content (std::make_unique<juce::Component>()),
       menuHost (std::make_unique<TouchMenuOverlayHost> (viewport))
 {
-    content->setLookAndFeel (comboBoxLookAndFeel.get());
+    content->setLookAndFeel (pageLookAndFeel.get());
     viewport.setViewedComponent (content.get(), false);
 
     int runningX = 0;

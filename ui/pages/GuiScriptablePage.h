@@ -13,7 +13,7 @@
 juce::PopupMenu::Options makePopupMenuOptions (juce::Component* component, int itemId);
 
 // The look-and-feel of everything on a page: combo boxes open their menus with the page's options.
-class NonScaledComboBoxLookAndFeel : public juce::LookAndFeel_V4
+class PageLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label) override;
@@ -65,7 +65,7 @@ public:
 
 private:
     ActionHandlerFactory* parentFactory;
-    std::unique_ptr<NonScaledComboBoxLookAndFeel> comboBoxLookAndFeel;
+    std::unique_ptr<PageLookAndFeel> pageLookAndFeel;
     std::unique_ptr<juce::Component> content;
     juce::Viewport viewport;
     std::unique_ptr<TouchMenuOverlayHost> menuHost;

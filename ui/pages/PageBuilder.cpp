@@ -3,7 +3,7 @@
 #include "ui/pages/AssetsCache.h"
 #include "ui/pages/ComponentFactory.h"
 #include "ui/pages/PathConfinement.h"
-#include "shell/locations/ContentFolders.h"
+#include "locations/ContentFolders.h"
 
 #include <algorithm>
 #include <cmath>

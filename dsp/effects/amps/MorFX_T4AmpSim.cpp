@@ -230,7 +230,7 @@ float MorFX_T4AmpSim::runChannel (Channel& s, std::vector<float>& ring, float x,
     return o;
 }
 
-void MorFX_T4AmpSim::render (float* frames, int count, double, bool* silent)
+void MorFX_T4AmpSim::render (float* frames, int count, double, bool*)
 {
     for (auto* ramp : { &drive, &topBoost, &stageGain, &stageCurve, &feedbackAmount, &output })
     {

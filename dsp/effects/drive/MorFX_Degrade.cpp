@@ -78,7 +78,7 @@ float MorFX_Degrade::quantise (float x) const noexcept
     return cut - subtractOffset;
 }
 
-void MorFX_Degrade::render (float* frames, int count, double, bool* silent)
+void MorFX_Degrade::render (float* frames, int count, double, bool*)
 {
     if (blockSettles)
         mix.snap();

@@ -65,7 +65,7 @@ void MorFX_Distort::applyParameter (int index)
     }
 }
 
-void MorFX_Distort::render (float* frames, int count, double, bool* silent)
+void MorFX_Distort::render (float* frames, int count, double, bool*)
 {
     const float f = DriveControl::stepFactor (count);
     for (auto* control : { &drive, &bias, &output, &mix })

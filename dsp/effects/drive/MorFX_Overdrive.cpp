@@ -52,7 +52,7 @@ void MorFX_Overdrive::applyParameter (int index)
     }
 }
 
-void MorFX_Overdrive::render (float* frames, int count, double, bool* silent)
+void MorFX_Overdrive::render (float* frames, int count, double, bool*)
 {
     const float f = DriveControl::stepFactor (count);
     for (auto* control : { &drive, &bias, &biasOffset, &output, &mix })

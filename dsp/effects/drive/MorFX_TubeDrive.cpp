@@ -75,7 +75,7 @@ float MorFX_TubeDrive::shape (float y, float softShare) noexcept
     return softShare >= 1.0f ? soft : hard + (soft - hard) * softShare;
 }
 
-void MorFX_TubeDrive::render (float* frames, int count, double, bool* silent)
+void MorFX_TubeDrive::render (float* frames, int count, double, bool*)
 {
     const float f = DriveControl::stepFactor (count);
     if (blockSettles)

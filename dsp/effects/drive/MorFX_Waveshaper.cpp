@@ -70,7 +70,7 @@ void MorFX_Waveshaper::applyParameter (int index)
     }
 }
 
-void MorFX_Waveshaper::render (float* frames, int count, double, bool* silent)
+void MorFX_Waveshaper::render (float* frames, int count, double, bool*)
 {
     const float f = DriveControl::stepFactor (count);
     for (auto* control : { &mix, &drive, &output })

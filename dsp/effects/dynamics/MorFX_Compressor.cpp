@@ -45,7 +45,7 @@ void MorFX_Compressor::applyParameter (int index)
     }
 }
 
-void MorFX_Compressor::render (float* frames, int count, double, bool* silent)
+void MorFX_Compressor::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, {},
                    { { &outputNow, outputGain }, { &inverseThresholdNow, 1.0f / threshold }, { &ratioNow, ratioFactor } });

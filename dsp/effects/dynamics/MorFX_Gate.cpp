@@ -47,7 +47,7 @@ void MorFX_Gate::applyParameter (int index)
     }
 }
 
-void MorFX_Gate::render (float* frames, int count, double, bool* silent)
+void MorFX_Gate::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, {}, { { &openNow, openGain }, { &closedNow, closedGain } });
 

@@ -42,7 +42,7 @@ void MorFX_Limiter::applyParameter (int index)
     }
 }
 
-void MorFX_Limiter::render (float* frames, int count, double, bool* silent)
+void MorFX_Limiter::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, {}, { { &outputNow, outputGain }, { &driveNow, drive } });
 

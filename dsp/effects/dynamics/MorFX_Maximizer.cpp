@@ -64,7 +64,7 @@ void MorFX_Maximizer::applyParameter (int index)
     }
 }
 
-void MorFX_Maximizer::render (float* frames, int count, double, bool* silent)
+void MorFX_Maximizer::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, {}, { { &driveNow, drive }, { &ceilingNow, ceiling } });
 

@@ -65,7 +65,7 @@ void MorFX_MultiBand::applyParameter (int index)
     }
 }
 
-void MorFX_MultiBand::render (float* frames, int count, double, bool* silent)
+void MorFX_MultiBand::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, {},
                    { { &driveNow, driveFactor }, { &lowNow, lowGain }, { &midNow, midGain }, { &highNow, highGain } });

@@ -71,7 +71,7 @@ void MorFX_Punch::computeLaw() noexcept
     lawMakeUp = 1.0f / (lawB + lawA);
 }
 
-void MorFX_Punch::render (float* frames, int count, double, bool* silent)
+void MorFX_Punch::render (float* frames, int count, double, bool*)
 {
     float s = recoveredState (gainState, 1.0f);
     if (changeCounter != counterSeen)

@@ -61,7 +61,7 @@ void MorFX_Enhancer::tuneFilter (float v) noexcept
     filterCoefficient = std::min ((45000.0f * v + 15000.0f) / sampleRate, bound);
 }
 
-void MorFX_Enhancer::render (float* frames, int count, double, bool* silent)
+void MorFX_Enhancer::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, {}, { { &highNow, highDepth }, { &lowNow, lowDepth }, { &tuneNow, tuneTarget } });
     // A Hi Tune change moves the filter in short stretches over the glide: the filter is worked out again for

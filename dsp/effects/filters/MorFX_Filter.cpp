@@ -173,7 +173,7 @@ void MorFX_Filter::controlUpdate() noexcept
     feedback = ((20.0f * c + 7.0f) * c + 2.5f) * (1.0f - b) * resonanceSmoothed;
 }
 
-void MorFX_Filter::render (float* frames, int count, double, bool* silent)
+void MorFX_Filter::render (float* frames, int count, double, bool*)
 {
     blockResonance = inputSilent ? resonance : resonance + 0.012f;
     if (blockSettles)

@@ -67,7 +67,7 @@ void MorFX_HiLoFilter::applyParameter (int index)
     }
 }
 
-void MorFX_HiLoFilter::render (float* frames, int count, double, bool* silent)
+void MorFX_HiLoFilter::render (float* frames, int count, double, bool*)
 {
     if (blockSettles)
     {

@@ -61,7 +61,7 @@ void MorFX_ShelfEQ::applyParameter (int index)
     }
 }
 
-void MorFX_ShelfEQ::render (float* frames, int count, double, bool* silent)
+void MorFX_ShelfEQ::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, {},
                    { { &outputNow, outputGain }, { &bassNow, bassGain }, { &trebleNow, trebleGain } });

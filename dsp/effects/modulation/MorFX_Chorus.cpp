@@ -122,7 +122,7 @@ void MorFX_Chorus::controlUpdate() noexcept
     right.aim (targetRight, writeIndex, lineLength, controlStep, 1, chorusTapSpeed);
 }
 
-void MorFX_Chorus::render (float* frames, int count, double, bool* silent)
+void MorFX_Chorus::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
     if (blockSettles)
@@ -245,7 +245,7 @@ void MorFX_SpaceChorus::controlUpdate() noexcept
     right.aim (preDelayNow + depthNow - depthNow * tri, writeIndex, lineLength, controlStep);
 }
 
-void MorFX_SpaceChorus::render (float* frames, int count, double, bool* silent)
+void MorFX_SpaceChorus::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, { { &crossoverNow, crossover } });
     if (blockSettles)

@@ -87,7 +87,7 @@ void MorFX_DeepPhaser::controlUpdate() noexcept
                      / static_cast<float> (controlStep);
 }
 
-void MorFX_DeepPhaser::render (float* frames, int count, double, bool* silent)
+void MorFX_DeepPhaser::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
     if (blockSettles)

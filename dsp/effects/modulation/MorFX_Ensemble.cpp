@@ -87,7 +87,7 @@ void MorFX_Ensemble::controlUpdate() noexcept
     taps[2].aim (d * ((std::sin (7.0f * p3) + 1.0f) * s + std::sin (p3) + 1.0f), writeIndex, lineLength, controlStep);
 }
 
-void MorFX_Ensemble::render (float* frames, int count, double, bool* silent)
+void MorFX_Ensemble::render (float* frames, int count, double, bool*)
 {
     // The gains and the width ramp over the block, so that a step of Mix or Width does not click.
     followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget }, { &widthNow, width } }, {});

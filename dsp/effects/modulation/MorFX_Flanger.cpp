@@ -112,7 +112,7 @@ void MorFX_Flanger::controlUpdate() noexcept
     tap.aim (target, writeIndex, entries, controlStep, 2);
 }
 
-void MorFX_Flanger::render (float* frames, int count, double, bool* silent)
+void MorFX_Flanger::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
     if (blockSettles)
@@ -257,7 +257,7 @@ void MorFX_StepFlange::controlUpdate() noexcept
              controlStep, 2);
 }
 
-void MorFX_StepFlange::render (float* frames, int count, double position, bool* silent)
+void MorFX_StepFlange::render (float* frames, int count, double position, bool*)
 {
     followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
     if (blockSettles)

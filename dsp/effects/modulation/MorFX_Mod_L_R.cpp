@@ -125,7 +125,7 @@ void MorFX_Mod_L_R::switchMode() noexcept
     z = 0.0f;
 }
 
-void MorFX_Mod_L_R::render (float* frames, int count, double, bool* silent)
+void MorFX_Mod_L_R::render (float* frames, int count, double, bool*)
 {
     if (blockSettles)
     {

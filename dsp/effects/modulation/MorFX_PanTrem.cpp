@@ -75,7 +75,7 @@ void MorFX_PanTrem::controlUpdate() noexcept
     blockSettles = false; // only the first control step of the block starts on the wave
 }
 
-void MorFX_PanTrem::render (float* frames, int count, double, bool* silent)
+void MorFX_PanTrem::render (float* frames, int count, double, bool*)
 {
     for (int i = 0; i < count; ++i)
     {

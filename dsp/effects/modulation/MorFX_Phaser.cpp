@@ -114,12 +114,12 @@ void MorFX_Phaser::sweepChains (float* frames, int count, Output&& out) noexcept
     }
 }
 
-void MorFX_Phaser::render (float* frames, int count, double, bool* silent)
+void MorFX_Phaser::render (float* frames, int count, double, bool*)
 {
     sweepChains (frames, count, [this] (Channel&, float in, float y) { return in * dry.value + y * wet.value; });
 }
 
-void MorFX_BiPhaser::render (float* frames, int count, double, bool* silent)
+void MorFX_BiPhaser::render (float* frames, int count, double, bool*)
 {
     // The phaser's mix runs through a second chain on the same coefficient.
     sweepChains (frames, count,

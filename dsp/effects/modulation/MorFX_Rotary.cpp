@@ -179,7 +179,7 @@ void MorFX_Rotary::tailEnded (int count)
     horn.phase = wrapPhaseFrom (horn.phase + static_cast<float> (count) / controlStep * horn.speed, -1.0f, 2.0f);
 }
 
-void MorFX_Rotary::render (float* frames, int count, double, bool* silent)
+void MorFX_Rotary::render (float* frames, int count, double, bool*)
 {
     const float dryTarget = 1.0f - 2.0f * mixHalf * mixHalf;
     const float wetTarget = (0.7f - 0.3f * dirt) * mixHalf;

@@ -185,7 +185,7 @@ void MorFX_Rotary2::tailEnded (int count)
     hornPhase = wrapPhase (std::fmod (hornPhase + static_cast<float> (count) / controlStep * hornSpeed, 16.0f), 16.0f);
 }
 
-void MorFX_Rotary2::render (float* frames, int count, double, bool* silent)
+void MorFX_Rotary2::render (float* frames, int count, double, bool*)
 {
     const float share = std::min (0.1f, static_cast<float> (count) / sampleRate);
 

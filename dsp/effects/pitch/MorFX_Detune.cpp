@@ -107,7 +107,7 @@ void MorFX_Detune::applyParameter (int index)
     }
 }
 
-void MorFX_Detune::render (float* frames, int count, double, bool* silent)
+void MorFX_Detune::render (float* frames, int count, double, bool*)
 {
     // A new routing moves each line's feedback from one source to the other, and in or out, by a glide.
     const int* sources = routingSources[routing];

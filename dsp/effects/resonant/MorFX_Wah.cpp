@@ -118,7 +118,7 @@ void MorFX_Wah::controlUpdate() noexcept
     coefficient += (std::clamp (g, 0.0f, 1.0f) * span + floor - coefficient) * glide;
 }
 
-void MorFX_Wah::render (float* frames, int count, double position, bool* silent)
+void MorFX_Wah::render (float* frames, int count, double position, bool*)
 {
     if (blockSettles)
     {
@@ -282,7 +282,7 @@ void MorFX_TalkBox::controlUpdate() noexcept
     c2Step = (t2 - c2) / static_cast<float> (controlStep);
 }
 
-void MorFX_TalkBox::render (float* frames, int count, double position, bool* silent)
+void MorFX_TalkBox::render (float* frames, int count, double position, bool*)
 {
     followTargets (blockSettles, count, { { &wet, 0.5f * mix }, { &dry, 1.0f - mix * mix } }, {});
     if (blockSettles)

@@ -97,7 +97,7 @@ void MorFX_EarlyRef::applyParameter (int index)
         sectionGain = 0.9f - 0.4f * storedValue (index);
 }
 
-void MorFX_EarlyRef::render (float* frames, int count, double, bool* silent)
+void MorFX_EarlyRef::render (float* frames, int count, double, bool*)
 {
     const bool settleNow = beginBlock (count);
     followTargets (settleNow, count, {}, { { &gainNow, sectionGain } });
@@ -187,7 +187,7 @@ void MorFX_Overheads::computeLengths() noexcept
         lengths[k] = sectionLength (raw[k], n);
 }
 
-void MorFX_Overheads::render (float* frames, int count, double, bool* silent)
+void MorFX_Overheads::render (float* frames, int count, double, bool*)
 {
     const bool settleNow = beginBlock (count);
     followTargets (settleNow, count, {}, { { &gainNow, sectionGain } });

@@ -93,7 +93,7 @@ std::array<int, 5> MorFX_NonLinRev::lineLengthsFor (int gate) const noexcept
     return lengths;
 }
 
-void MorFX_NonLinRev::render (float* frames, int count, double, bool* silent)
+void MorFX_NonLinRev::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, { { &wetGain, 0.2f * mix * mix }, { &dryGain, 1.0f - mix * mix } },
                    { { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });

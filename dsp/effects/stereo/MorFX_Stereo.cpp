@@ -70,7 +70,7 @@ void MorFX_Stereo::applyParameter (int index)
     }
 }
 
-void MorFX_Stereo::render (float* frames, int count, double, bool* silent)
+void MorFX_Stereo::render (float* frames, int count, double, bool*)
 {
     // The band weights carry the width and its sign (the "Swap" mode takes the copy away).
     const float w = mode == 1 ? -width : width;

@@ -24,7 +24,7 @@ void MorFX_StereoAdj::applyParameter (int index)
         width = storedValue (0);
 }
 
-void MorFX_StereoAdj::render (float* frames, int count, double, bool* silent)
+void MorFX_StereoAdj::render (float* frames, int count, double, bool*)
 {
     if (blockSettles)
     {
@@ -82,7 +82,7 @@ void MorFX_Vol::applyParameter (int index)
     }
 }
 
-void MorFX_Vol::render (float* frames, int count, double, bool* silent)
+void MorFX_Vol::render (float* frames, int count, double, bool*)
 {
     if (blockSettles)
     {

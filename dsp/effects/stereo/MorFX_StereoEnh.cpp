@@ -75,7 +75,7 @@ void MorFX_StereoEnh::applyParameter (int index)
     }
 }
 
-void MorFX_StereoEnh::render (float* frames, int count, double, bool* silent)
+void MorFX_StereoEnh::render (float* frames, int count, double, bool*)
 {
     if (blockSettles)
         panNow.jumpTo (panTrim);

@@ -97,15 +97,15 @@ TEST (Compressor, StaticCurveFollowsThresholdAndRatio)
 // accelerating multiplier moves by less than a float's resolution near 1 there, and must still move.
 TEST (Compressor, AttackAndReleaseTimes)
 {
-    const float rate = 44100.0f;
+    const float attackRate = 44100.0f;
     for (float attack : { 0.0f, 0.5f, 1.0f })
     {
-        auto comp = made<MorFX_Compressor> (rate, { { 4, attack }, { 5, 0.5f } });
-        Frames frames = square ((int) (0.3f * rate), 0.5f, 2);
+        auto comp = made<MorFX_Compressor> (attackRate, { { 4, attack }, { 5, 0.5f } });
+        Frames frames = square ((int) (0.3f * attackRate), 0.5f, 2);
         const auto trace = traced (*comp, frames, [] (const MorFX_Compressor& c) { return c.getEnvelope(); });
         const double tau = 1.0 / std::exp (9.0 - 4.0 * attack);
         const int at = firstCrossing (trace, 0, 0.5f * (1.0f - std::exp (-1.0f)), true);
-        EXPECT_NEAR (at / rate, tau, 0.1 * tau + 2.0 / rate) << "attack " << attack;
+        EXPECT_NEAR (at / attackRate, tau, 0.1 * tau + 2.0 / attackRate) << "attack " << attack;
     }
     for (auto [release, rate] :
          { std::pair { 0.2f, 44100.0f }, { 0.6f, 44100.0f }, { 1.0f, 44100.0f }, { 1.0f, 192000.0f } })

@@ -3,64 +3,15 @@
 // tempo rule refuses, and no allocation in `process`. (Bursts of non-finite input, clicks and transients are
 // measured over the same rows in EffectMeasureTests.)
 #include "tests/dsp/effects/EffectRows.h"
+#include "tests/support/AudioThreadCalls.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <limits>
-#include <new>
 #include <set>
 
 using namespace effect_test;
-
-// Allocation counting for the test of `process`: every global allocation of a thread while its counter is
-// armed is counted.
-namespace
-{
-thread_local bool countingAllocations = false;
-thread_local int allocationsSeen = 0;
-
-void* allocate (std::size_t size)
-{
-    if (countingAllocations)
-        ++allocationsSeen;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (countingAllocations)
-        ++allocationsSeen;
-    return std::malloc (size == 0 ? 1 : size);
-}
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
 
 namespace
 {
@@ -323,6 +274,8 @@ TEST_P (EffectBattery, RefusedTemposChangeNothing)
 // of it allocates on the audio side.
 TEST_P (EffectBattery, ProcessNeverAllocates)
 {
+    if (! vantor::test::audioThreadCallsAreCounted())
+        GTEST_SKIP() << "allocations are not counted in a sanitizer build";
     const float rate = 48000.0f;
     auto effect = makeConfigured (row, rate);
     Frames frames = programme (8192, rate);
@@ -332,7 +285,7 @@ TEST_P (EffectBattery, ProcessNeverAllocates)
 
     Frames quiet = silence (1024);
 
-    countingAllocations = true;
+    vantor::test::AllocationCounter allocations;
     int at = 0;
     for (int block : { 1, 7, 128, 4096, 512 })
     {
@@ -349,9 +302,7 @@ TEST_P (EffectBattery, ProcessNeverAllocates)
         bool silent = true;
         effect->process (quiet.data(), 1024, 0.0, &silent);
     }
-    countingAllocations = false;
-    EXPECT_EQ (allocationsSeen, 0) << row.name;
-    allocationsSeen = 0;
+    EXPECT_EQ (allocations.count(), 0) << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P (FactoryEffects, EffectBattery, ::testing::ValuesIn (batteryRows()), rowName);

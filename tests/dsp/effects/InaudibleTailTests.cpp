@@ -97,10 +97,10 @@ TEST_P (InaudibleTail, EndsEarlyWithoutCuttingWhatSounds)
 }
 
 INSTANTIATE_TEST_SUITE_P (InstrumentEffects, InaudibleTail, ::testing::ValuesIn (tailRows()),
-                          [] (const ::testing::TestParamInfo<EffectRow>& info)
+                          [] (const ::testing::TestParamInfo<EffectRow>& testCase)
                           {
                               std::string name;
-                              for (const char* c = info.param.name; *c != 0; ++c)
+                              for (const char* c = testCase.param.name; *c != 0; ++c)
                                   if (std::isalnum ((unsigned char) *c))
                                       name += *c;
                               return name;

@@ -110,7 +110,8 @@ TEST_P (PhaserNotches, NotchCountAndPlaceFollowTheCentre)
 INSTANTIATE_TEST_SUITE_P (Phasers, PhaserNotches,
                           ::testing::Values (PhaserCase { "Phaser", &makeOne<MorFX_Phaser>, 4, 1.0f },
                                              PhaserCase { "Deep Phaser", &makeOne<MorFX_DeepPhaser>, 12, 0.5f }),
-                          [] (const auto& info) { return std::string (info.param.stages == 4 ? "four" : "twelve"); });
+                          [] (const auto& testCase)
+                          { return std::string (testCase.param.stages == 4 ? "four" : "twelve"); });
 
 // The sweep runs from the Centre (middle of the LFO cycle, where it starts) to the Centre plus the Depth's span
 // (the ends of the cycle): at 0.05 Hz the notches sit at the centre's places at first and near the top of the

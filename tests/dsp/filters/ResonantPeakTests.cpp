@@ -3,6 +3,7 @@
 // ordinary cutoffs, and the damping raised there leaves ordinary cutoffs as the plain damping law has them.
 #include "KernelTestSupport.h"
 
+#include "dsp/common/Fft.h"
 #include "dsp/filters/FilterCoefficients.h"
 
 #include <gtest/gtest.h>
@@ -14,38 +15,6 @@
 namespace
 {
 using namespace FilterKernelTesting;
-
-// In-place radix-2 FFT; the length is a power of two.
-void transform (std::vector<std::complex<double>>& a)
-{
-    const std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i)
-    {
-        std::size_t bit = n >> 1;
-        for (; (j & bit) != 0; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (a[i], a[j]);
-    }
-    for (std::size_t length = 2; length <= n; length <<= 1)
-    {
-        const double angle = -2.0 * pi / static_cast<double> (length);
-        const std::complex<double> step (std::cos (angle), std::sin (angle));
-        for (std::size_t i = 0; i < n; i += length)
-        {
-            std::complex<double> w (1.0);
-            for (std::size_t j = 0; j < length / 2; ++j)
-            {
-                const std::complex<double> u = a[i + j];
-                const std::complex<double> v = a[i + j + length / 2] * w;
-                a[i + j] = u + v;
-                a[i + j + length / 2] = u - v;
-                w *= step;
-            }
-        }
-    }
-}
 
 // Magnitude response (linear, bins 0 to N/2) of a set-up kernel from its impulse response over about one
 // second at the given rate. The impulse is small so that the shaped low-pass stays in its linear range.
@@ -61,7 +30,7 @@ std::vector<double> magnitudeResponse (FilterKernel kernel, Row row, double rate
     std::vector<std::complex<double>> spectrum (length);
     for (std::size_t n = 0; n < length; ++n)
         spectrum[n] = output[n] / impulse;
-    transform (spectrum);
+    fftInPlace (spectrum, -1);
     std::vector<double> magnitude (length / 2 + 1);
     for (std::size_t i = 0; i < magnitude.size(); ++i)
         magnitude[i] = std::abs (spectrum[i]);

@@ -321,8 +321,8 @@ TEST (ReverbGate, TheInputGatePassesLoudInputAndShutsOutQuietInput)
 }
 
 INSTANTIATE_TEST_SUITE_P (Reverbs, ReverbGate, ::testing::Values ("Reverb In Gate", "Reverb Out Gate"),
-                          [] (const ::testing::TestParamInfo<const char*>& info)
-                          { return std::string (info.param[7] == 'I' ? "In" : "Out") + "Gate"; });
+                          [] (const ::testing::TestParamInfo<const char*>& testCase)
+                          { return std::string (testCase.param[7] == 'I' ? "In" : "Out") + "Gate"; });
 
 TEST (ReverbSpacy, TheEarlyTapArrivesAfterThePreDelayWhileTheDirectInputEntersAtOnce)
 {
@@ -372,10 +372,10 @@ TEST_P (ReverbTone, LoCutThinsTheLowsAndHiCutDullsTheHighs)
 INSTANTIATE_TEST_SUITE_P (Reverbs, ReverbTone,
                           ::testing::Values ("Reverb Spacy", "Reverb Large", "Reverb Large 2", "Reverb In Gate",
                                              "Reverb Out Gate", "Reverb Medium", "Reverb Small"),
-                          [] (const ::testing::TestParamInfo<const char*>& info)
+                          [] (const ::testing::TestParamInfo<const char*>& testCase)
                           {
                               std::string name;
-                              for (const char* c = info.param; *c != 0; ++c)
+                              for (const char* c = testCase.param; *c != 0; ++c)
                                   if (std::isalnum (static_cast<unsigned char> (*c)))
                                       name += *c;
                               return name;

@@ -281,7 +281,7 @@ TEST_P (ContentlessPartTable, AllNotesOffLeavesNoVoiceActive)
 }
 
 INSTANTIATE_TEST_SUITE_P (EngineMidi, ContentlessPartTable, ::testing::ValuesIn (contentlessParts),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (EngineMidi, BendRanges)
 {

@@ -1,5 +1,7 @@
 #include "tests/engine/voices/SynthMeasure.h"
 
+#include "dsp/common/Fft.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -22,36 +24,6 @@ std::complex<double> demodulate (const std::vector<float>& x, double frequency, 
         weights += window;
     }
     return sum / weights;
-}
-
-void fft (std::vector<std::complex<double>>& a)
-{
-    const std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i)
-    {
-        std::size_t bit = n >> 1;
-        for (; (j & bit) != 0; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (a[i], a[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1)
-    {
-        const auto step = std::polar (1.0, -2.0 * std::numbers::pi / static_cast<double> (len));
-        for (std::size_t i = 0; i < n; i += len)
-        {
-            std::complex<double> w = 1.0;
-            for (std::size_t k = 0; k < len / 2; ++k)
-            {
-                const auto u = a[i + k];
-                const auto v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                w *= step;
-            }
-        }
-    }
 }
 } // namespace
 
@@ -79,7 +51,7 @@ double inharmonicLevelDb (const std::vector<float>& x, double fundamental, doubl
         const double w = 0.35875 - 0.48829 * std::cos (t) + 0.14128 * std::cos (2 * t) - 0.01168 * std::cos (3 * t);
         a[i] = w * static_cast<double> (x[static_cast<std::size_t> (from) + i]);
     }
-    fft (a);
+    fftInPlace (a, -1);
     const double binWidth = rate / static_cast<double> (n);
     const double guard = 6.0; // bins either side of a harmonic (the window's main lobe and leakage)
     double fundamentalLevel = 0.0, worst = 0.0;

@@ -1,40 +1,21 @@
-// The voice path (start, render, release) makes no allocation. This binary replaces the global allocation
-// functions to count them, so it runs apart from the other voice tests.
+// The voice path (start, render, release) makes no allocation. This binary replaces the C library's
+// allocation functions to count them (tests/support/AudioThreadCalls), so it runs apart from the other voice
+// tests; a sanitizer build, whose own replacements come first, skips the counts.
 #include "content/writer/BankWriter.h"
 #include "engine/ContentItemKey.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
+#include "tests/support/AudioThreadCalls.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 using namespace voice_test;
+using vantor::test::AllocationCounter;
+using vantor::test::audioThreadCallsAreCounted;
 
 namespace
 {
-thread_local bool countingAllocations = false;
-thread_local int allocations = 0;
-
-void* allocate (std::size_t size)
-{
-    if (countingAllocations)
-        ++allocations;
-    return std::malloc (size == 0 ? 1 : size);
-}
-
-struct AllocationCounter
-{
-    AllocationCounter()
-    {
-        allocations = 0;
-        countingAllocations = true;
-    }
-    ~AllocationCounter() { countingAllocations = false; }
-    int count() const { return allocations; }
-};
-
 Bytes compressedItem (int frames)
 {
     std::vector<float> signal;
@@ -44,56 +25,26 @@ Bytes compressedItem (int frames)
 }
 } // namespace
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new (std::size_t size)
+// The counter the tests below rely on sees an allocation of the test's own code.
+TEST (VoicePath, TheAllocationCounterSeesAnAllocation)
 {
-    if (void* p = allocate (size))
-        return p;
-    throw std::bad_alloc();
+    if (! audioThreadCallsAreCounted())
+        GTEST_SKIP() << "allocations are not counted in a sanitizer build";
+    static std::vector<int>* volatile kept = nullptr;
+    std::int64_t seen = 0;
+    {
+        AllocationCounter counter;
+        kept = new std::vector<int> (100);
+        seen = counter.count();
+    }
+    delete kept;
+    EXPECT_EQ (seen, 2); // the vector and its elements
 }
-void* operator new[] (std::size_t size)
-{
-    if (void* p = allocate (size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate (size);
-}
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, const std::nothrow_t&) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, const std::nothrow_t&) noexcept
-{
-    std::free (p);
-}
-#pragma GCC diagnostic pop
 
 TEST (VoicePath, StartAndRenderAllocateNothing)
 {
+    if (! audioThreadCallsAreCounted())
+        GTEST_SKIP() << "allocations are not counted in a sanitizer build";
     VoiceRig rig (44100.0f);
     const int a = rig.addSample (makeSampleInt16 (2, 44100, sineInt16 (5000, 0.01, 0.5, 2)));
     const int b = rig.addSample (compressedItem (3000));
@@ -126,6 +77,8 @@ TEST (VoicePath, StartAndRenderAllocateNothing)
 
 TEST (VoicePath, SynthesisingKindsAllocateNothing)
 {
+    if (! audioThreadCallsAreCounted())
+        GTEST_SKIP() << "allocations are not counted in a sanitizer build";
     BankWriter tables (contentKindWavetable);
     tables.addItem ("Table", "", makeWavetable ({ std::vector<float> (2048, 0.25f) }));
     BankWriter organs (contentKindDrawbar);

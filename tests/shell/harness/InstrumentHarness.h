@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/VantorProcessor.h"
-#include "shell/locations/ContentLocations.h"
+#include "locations/ContentLocations.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>

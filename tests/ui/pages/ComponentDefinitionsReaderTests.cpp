@@ -1,6 +1,6 @@
 #include "PageFileFixture.h"
 
-#include "shell/locations/ContentFolders.h"
+#include "locations/ContentFolders.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 
 using namespace vantor::test;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/generator/PageJson.h"
+#include "generators/images/PageJson.h"
 #include "ui/pages/PageData.h"
 
 #include <string>

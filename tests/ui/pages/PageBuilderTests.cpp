@@ -1,7 +1,7 @@
 #include "HostilePages.h"
 #include "PageFileFixture.h"
 
-#include "resources/generator/PageJson.h"
+#include "generators/images/PageJson.h"
 #include "tests/ui/widgets/TestElement.h"
 #include "ui/overlays/TouchConnectableEnvelopeOverlay.h"
 #include "ui/pages/AssetsCache.h"

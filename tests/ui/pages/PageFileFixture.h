@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/generator/PageJson.h"
+#include "generators/images/PageJson.h"
 
 #include "tests/support/TempFolder.h"
 #include "ui/pages/PageData.h"

@@ -1,0 +1,6 @@
+#pragma once
+
+inline int moduleCount()
+{
+    return 1;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+struct Morrow
+{
+    int voices = 0;
+};
