@@ -64,6 +64,7 @@ constexpr OpenStepFrom openStepsFrom[] = {
     // of the measured tone's onset (the taps cross-fade; without feedback these steps are smooth).
     { 60, 1, 0.75f, 0.25f },
     { 60, 5, 0.5f, 1.0f },
+    { 60, 5, 0.75f, 0.25f },
     // Diffuser Delay: Sync, Delay, Balance and Diffusion move the all-pass sections that live inside the echo
     // buffer, which rearranges what it holds (the echoes then carry the edges round the loop). Starting the
     // echoes again empty, as the reverbs do, would lose them; a smooth move needs sections of their own.
