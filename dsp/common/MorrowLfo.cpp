@@ -1,12 +1,12 @@
 #include "dsp/common/MorrowLfo.h"
 
+#include "dsp/common/ControlRateMath.h"
 #include "dsp/common/Random.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float pi = 3.14159265358979f;
 
 float reflectedRandomTarget (float value)
 {
@@ -41,7 +41,7 @@ void startFixedHalf (MorrowLfo& lfo)
 
 float signedSine (float phase, int half)
 {
-    const float s = std::sin (pi * phase);
+    const float s = control_math::sineOfHalfCycle (phase);
     return half == 1 ? -s : s;
 }
 } // namespace

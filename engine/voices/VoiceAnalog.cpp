@@ -1,6 +1,7 @@
 // Render kinds 5, -2, -3 and -4: band-limited analog oscillators (discontinuities placed as band-limited
 // impulses into 32-sample rings and integrated), oscillator 3 with its sub pattern, noise, the table
 // mode, and the digital filter or the ladder.
+#include "dsp/common/ControlRateMath.h"
 #include "dsp/common/Random.h"
 #include "engine/ContentValidation.h"
 #include "engine/parts/MorrowElement.h"
@@ -121,7 +122,7 @@ void updateOscillator (MorrowVoice& v, VoiceAnalogOscillator& o, float x, float 
             break;
         case squarePwm: x = std::clamp (x, o.range, std::max (o.range, 1.0f - o.range)); break;
         case sawPitch:
-        case squarePitch: o.target *= std::exp ((x - 0.5f) * semitone); break;
+        case squarePitch: o.target *= control_math::exponential ((x - 0.5f) * semitone); break;
         case sawUnison: x = x < 0.0f ? 0.0f : std::min (x, 1.0f) * std::min (x, 1.0f); break;
         case sawSync: break;
         default:

@@ -1,4 +1,5 @@
 // The control update of a voice (every 32 frames), its envelopes, release, re-pitch and countdowns.
+#include "dsp/common/ControlRateMath.h"
 #include "dsp/common/Curves.h"
 #include "dsp/common/Random.h"
 #include "engine/parts/MorrowElement.h"
@@ -149,7 +150,7 @@ float MorrowVoice::updateControl()
 
     // 11. Phase increment
     currentPitch = pitch;
-    float increment = std::exp (pitch + rootPitch);
+    float increment = control_math::exponential (pitch + rootPitch);
     if (! (increment <= pitchCeiling))
         increment = increment != increment ? 0.0f : pitchCeiling;
     const float modulatedPitch = pitch;
@@ -157,7 +158,7 @@ float MorrowVoice::updateControl()
 
     // 12. Filter coefficients
     recoverFromBadState (*this);
-    float x = std::exp (modulatedPitch * filterKeyTracking + cutoff);
+    float x = control_math::exponential (modulatedPitch * filterKeyTracking + cutoff);
     if (! (x >= 0.0f))
         x = 0.0f;
     else if (x > 1.0e6f)

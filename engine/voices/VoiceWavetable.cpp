@@ -1,4 +1,5 @@
 // Render kinds 32 and 33: up to nine detuned wavetable oscillators and a simple second oscillator.
+#include "dsp/common/ControlRateMath.h"
 #include "dsp/common/Random.h"
 #include "engine/ContentItemKey.h"
 #include "engine/parts/MorrowElement.h"
@@ -46,7 +47,7 @@ template <bool stacked>
 void updateOscillators (MorrowVoice& v)
 {
     VoiceWavetableState& w = v.wavetable;
-    const float base = v.pitch * w.phaseScale * w.ratio * std::exp (v.shape);
+    const float base = v.pitch * w.phaseScale * w.ratio * control_math::exponential (v.shape);
     if constexpr (! stacked)
     {
         VoiceWaveOscillator& o = w.oscillators[0];

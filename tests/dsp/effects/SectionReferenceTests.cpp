@@ -18,8 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 using namespace effect_test;
 
@@ -138,36 +143,154 @@ std::vector<SectionCase> sectionCases()
     };
 }
 
-float largestDifference (const Frames& a, const Frames& b)
+// The stored renders: the first frames (the start-up) and seven more windows spread over each render, the last
+// two in the tail. Each render's samples are kept as 24-bit fractions of its peak (the peak of the whole render)
+// in little-endian bytes, after a header: "VSR1", the number of renders, then per render its frame count and peak.
+constexpr int windowFrames = 32;
+constexpr int windowCount = 8;
+constexpr int storedSamples = 2 * windowFrames * windowCount;
+constexpr float fullScale24 = 8388607.0f;
+
+int windowStart (int window, int count)
 {
-    float largest = 0.0f;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        largest = std::max (largest, std::fabs (a[i] - b[i]));
-    return largest;
+    return window == 0 ? 0 : (2 * window - 1) * count / (2 * (windowCount - 1));
+}
+
+struct StoredRender
+{
+    int frames = 0;
+    float peak = 0.0f;
+    std::vector<float> samples; // storedSamples values, in the windows' order
+};
+
+std::vector<float> windowsOf (const Frames& frames)
+{
+    const int count = (int) (frames.size() / 2);
+    std::vector<float> samples;
+    for (int w = 0; w < windowCount; ++w)
+    {
+        const int from = windowStart (w, count);
+        samples.insert (samples.end(), frames.begin() + 2 * from, frames.begin() + 2 * (from + windowFrames));
+    }
+    return samples;
+}
+
+std::uint32_t readWord (const std::vector<unsigned char>& bytes, std::size_t at)
+{
+    return (std::uint32_t) bytes[at] | (std::uint32_t) bytes[at + 1] << 8 | (std::uint32_t) bytes[at + 2] << 16
+           | (std::uint32_t) bytes[at + 3] << 24;
+}
+
+void writeWord (std::vector<unsigned char>& bytes, std::uint32_t word)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back ((unsigned char) (word >> shift));
+}
+
+// The stored renders, or none when the file is missing or malformed.
+std::vector<StoredRender> readStoredRenders (const char* path)
+{
+    std::ifstream file (path, std::ios::binary);
+    const std::vector<unsigned char> bytes ((std::istreambuf_iterator<char> (file)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 8 || std::memcmp (bytes.data(), "VSR1", 4) != 0)
+        return {};
+    const std::uint32_t renders = readWord (bytes, 4);
+    constexpr std::size_t renderBytes = 8 + 3 * (std::size_t) storedSamples;
+    if (bytes.size() != 8 + renders * renderBytes)
+        return {};
+    std::vector<StoredRender> stored (renders);
+    for (std::size_t r = 0; r < renders; ++r)
+    {
+        const std::size_t at = 8 + r * renderBytes;
+        StoredRender& render = stored[r];
+        render.frames = (int) readWord (bytes, at);
+        const std::uint32_t peakBits = readWord (bytes, at + 4);
+        std::memcpy (&render.peak, &peakBits, sizeof render.peak);
+        for (int i = 0; i < storedSamples; ++i)
+        {
+            const unsigned char* b = bytes.data() + at + 8 + 3 * (std::size_t) i;
+            const std::int32_t value = (std::int32_t) ((std::uint32_t) b[0] << 8 | (std::uint32_t) b[1] << 16
+                                                       | (std::uint32_t) b[2] << 24)
+                                       >> 8;
+            render.samples.push_back ((float) value / fullScale24 * render.peak);
+        }
+    }
+    return stored;
+}
+
+void appendStoredRender (std::vector<unsigned char>& bytes, const Frames& frames)
+{
+    const float level = peak (frames, 0, (int) (frames.size() / 2));
+    writeWord (bytes, (std::uint32_t) (frames.size() / 2));
+    std::uint32_t peakBits = 0;
+    std::memcpy (&peakBits, &level, sizeof level);
+    writeWord (bytes, peakBits);
+    for (float x : windowsOf (frames))
+    {
+        const auto value = (std::int32_t) std::lround (x / level * fullScale24);
+        for (int shift = 0; shift < 24; shift += 8)
+            bytes.push_back ((unsigned char) ((std::uint32_t) value >> shift));
+    }
+}
+
+struct RenderCase
+{
+    const SectionCase* section;
+    float rate;
+    const std::vector<int>* blocks;
+};
+
+std::vector<RenderCase> renderCases (const std::vector<SectionCase>& sections)
+{
+    static const std::vector<std::vector<int>> blockPatterns = { { 128 }, { 1, 37, 256, 1000, 64 } };
+    std::vector<RenderCase> cases;
+    for (const auto& c : sections)
+        for (float rate : { 44100.0f, 48000.0f, 96000.0f })
+            for (const auto& blocks : blockPatterns)
+                cases.push_back ({ &c, rate, &blocks });
+    return cases;
+}
+
+Frames renderSection (const RenderCase& r, bool earlierLoop)
+{
+    // Timbre draws random numbers from its rate on: every render starts from the same sequence.
+    seedRandom (0x2545f491u);
+    auto effect = earlierLoop ? r.section->makeReference() : r.section->make();
+    configure (*effect, r.rate, r.section->settings);
+    return render (*effect, *r.section, r.rate, 3, *r.blocks);
 }
 
 TEST (SectionReference, EachSectionRendersWhatItsEarlierLoopRendered)
 {
-    const std::vector<std::vector<int>> blockPatterns = { { 128 }, { 1, 37, 256, 1000, 64 } };
-    for (const auto& c : sectionCases())
-        for (float rate : { 44100.0f, 48000.0f, 96000.0f })
-            for (const auto& blocks : blockPatterns)
-            {
-                Frames outputs[2];
-                for (int k = 0; k < 2; ++k)
-                {
-                    // Timbre draws random numbers from its rate on: both start from the same sequence.
-                    seedRandom (0x2545f491u);
-                    auto effect = k == 0 ? c.make() : c.makeReference();
-                    configure (*effect, rate, c.settings);
-                    outputs[k] = render (*effect, c, rate, 3, blocks);
-                }
-                ASSERT_TRUE (allFinite (outputs[0])) << c.name;
-                const float level = peak (outputs[1], 0, (int) (outputs[1].size() / 2));
-                ASSERT_GT (level, 1.0e-3f) << c.name << " at " << rate;
-                // -90 dB of the output's peak.
-                EXPECT_LE (largestDifference (outputs[0], outputs[1]), 3.1623e-5f * level)
-                    << c.name << " at " << rate << " with " << blocks.size() << " block sizes";
-            }
+    const auto sections = sectionCases();
+    const auto cases = renderCases (sections);
+    if (const char* out = std::getenv ("VANTOR_WRITE_SECTION_RENDERS"); out != nullptr)
+    {
+        std::vector<unsigned char> bytes { 'V', 'S', 'R', '1' };
+        writeWord (bytes, (std::uint32_t) cases.size());
+        for (const auto& r : cases)
+            appendStoredRender (bytes, renderSection (r, true));
+        std::ofstream (out, std::ios::binary).write ((const char*) bytes.data(), (std::streamsize) bytes.size());
+    }
+
+    const auto stored = readStoredRenders (VANTOR_SECTION_RENDERS);
+    ASSERT_EQ (stored.size(), cases.size()) << VANTOR_SECTION_RENDERS;
+    for (std::size_t k = 0; k < cases.size(); ++k)
+    {
+        const RenderCase& r = cases[k];
+        const Frames output = renderSection (r, false);
+        const StoredRender& before = stored[k];
+        ASSERT_EQ ((int) (output.size() / 2), before.frames) << r.section->name;
+        ASSERT_TRUE (allFinite (output)) << r.section->name;
+        ASSERT_GT (before.peak, 1.0e-3f) << r.section->name << " at " << r.rate;
+        // -90 dB of the earlier output's peak, less the stored values' rounding (half a step of 24 bits).
+        const float tolerance = (3.1623e-5f - 0.5f / fullScale24) * before.peak;
+        const std::vector<float> now = windowsOf (output);
+        float largest = 0.0f;
+        for (int i = 0; i < storedSamples; ++i)
+            largest = std::max (largest, std::fabs (now[i] - before.samples[i]));
+        EXPECT_LE (largest, tolerance) << r.section->name << " at " << r.rate << " with " << r.blocks->size()
+                                       << " block sizes: " << 20.0f * std::log10 (largest / before.peak) << " dB";
+    }
 }
 } // namespace

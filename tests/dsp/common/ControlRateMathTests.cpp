@@ -1,0 +1,97 @@
+// The control-rate exponential and sine against the exact functions: their largest errors over the ranges the
+// voices use, as a musician hears them (a pitch ratio in cents, a gain in dB, an LFO value), and what they give
+// for arguments outside those ranges.
+#include "dsp/common/ControlRateMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+struct ExponentialRange
+{
+    const char* use;
+    float from, to;
+    double largestRelativeError; // the largest measured over all four: 1.02e-7
+};
+
+// The largest relative error of the exponential over [from, to], in two million even steps plus both ends.
+double largestRelativeError (float from, float to)
+{
+    constexpr int steps = 2000000;
+    double largest = 0.0;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float x = i == steps ? to : from + (to - from) * (float) i / (float) steps;
+        const double exact = std::exp ((double) x);
+        largest = std::max (largest, std::fabs ((double) control_math::exponential (x) - exact) / exact);
+    }
+    return largest;
+}
+
+double cents (double relativeError)
+{
+    return 1200.0 * std::log2 (1.0 + relativeError);
+}
+
+double decibels (double relativeError)
+{
+    return 20.0 * std::log10 (1.0 + relativeError);
+}
+
+TEST (ControlRateMath, TheExponentialIsWithinAThousandthOfACentOverEveryRangeItServes)
+{
+    const ExponentialRange ranges[] = {
+        { "phase increment of a voice (pitch and root, ten octaves down to four up)", -7.0f, 3.0f, 1.5e-7 },
+        { "filter coefficient (key tracking and cutoff, up to the 1e6 clamp)", -20.0f, 14.0f, 1.5e-7 },
+        { "oscillator shape and pitch offsets", -2.0f, 2.0f, 1.5e-7 },
+        { "whole approximated range", -86.99f, 87.99f, 1.5e-7 },
+    };
+    for (const auto& range : ranges)
+    {
+        const double error = largestRelativeError (range.from, range.to);
+        EXPECT_LE (error, range.largestRelativeError) << range.use;
+        EXPECT_LT (cents (error), 0.001) << range.use;
+        EXPECT_LT (decibels (error), 1.0e-5) << range.use;
+    }
+}
+
+TEST (ControlRateMath, TheExponentialGivesWhatTheLibraryGivesOutsideItsRange)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE (std::isnan (control_math::exponential (std::numeric_limits<float>::quiet_NaN())));
+    for (float x : { inf, -inf, 88.0f, 88.5f, 100.0f, -87.0f, -95.0f, -200.0f })
+        EXPECT_EQ (control_math::exponential (x), std::exp (x)) << x;
+    EXPECT_EQ (control_math::exponential (0.0f), 1.0f);
+    // Increasing across the steps of n, where the scale changes.
+    for (int n = -120; n < 120; ++n)
+    {
+        const float edge = ((float) n + 0.5f) * 0.693147181f;
+        EXPECT_LE (control_math::exponential (std::nextafter (edge, -inf)),
+                   control_math::exponential (std::nextafter (edge, inf)))
+            << n;
+    }
+}
+
+TEST (ControlRateMath, TheHalfCycleSineIsWithinTwoTenMillionthsAndZeroAtItsEnds)
+{
+    constexpr int steps = 2000000;
+    double largest = 0.0;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float phase = (float) i / (float) steps;
+        largest = std::max (
+            largest, std::fabs ((double) control_math::sineOfHalfCycle (phase) - std::sin (M_PI * (double) phase)));
+    }
+    EXPECT_LE (largest, 2.0e-7); // measured: 1.65e-7
+    EXPECT_EQ (control_math::sineOfHalfCycle (0.0f), 0.0f);
+    EXPECT_EQ (control_math::sineOfHalfCycle (1.0f), 0.0f);
+    EXPECT_NEAR (control_math::sineOfHalfCycle (0.5f), 1.0f, 2.0e-7f);
+    // Phases a large step left outside the half cycle take the library's sine.
+    for (float phase : { 1.25f, 2.5f, -0.25f })
+        EXPECT_EQ (control_math::sineOfHalfCycle (phase), std::sin (3.14159265358979f * phase)) << phase;
+    EXPECT_TRUE (std::isnan (control_math::sineOfHalfCycle (std::numeric_limits<float>::quiet_NaN())));
+}
+} // namespace
