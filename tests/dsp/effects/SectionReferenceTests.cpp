@@ -1,18 +1,15 @@
 // The instrument's five sections (Spring Reverb, Parametric EQ, Timbre, Quad Chorus, NuDelay) render what their
-// earlier frame-by-frame loops rendered: a fixed signal through each section and through a copy of its earlier
-// code (tests/dsp/effects/reference/), at several rates, block sizes and settings, with parameters moving on
-// the way. The loops were reworked for speed only, so the two renders agree within -90 dB of the output's peak.
+// earlier frame-by-frame loops rendered: a fixed signal through each section, at several rates, block sizes and
+// settings, with parameters moving on the way, against windows of the earlier loops' renders of the same signal
+// stored in tests/dsp/effects/reference/section-renders.bin (written once from copies of those loops, which the
+// history keeps beside the writer). The loops were reworked for speed only, so the renders agree within -90 dB
+// of the earlier output's peak.
 #include "dsp/effects/MorFX_ParaEQ.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "dsp/effects/delays/FX_DelayMKII.h"
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 #include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 #include "tests/dsp/effects/EffectMeasures.h"
-#include "tests/dsp/effects/reference/ReferenceNuDelay.h"
-#include "tests/dsp/effects/reference/ReferenceParaEQ.h"
-#include "tests/dsp/effects/reference/ReferenceQuadChorus.h"
-#include "tests/dsp/effects/reference/ReferenceSpringReverb.h"
-#include "tests/dsp/effects/reference/ReferenceTimbre.h"
 
 #include "dsp/common/Random.h"
 
@@ -20,7 +17,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -41,7 +37,7 @@ struct Move
 struct SectionCase
 {
     const char* name;
-    std::function<std::unique_ptr<MorFX>()> make, makeReference;
+    std::function<std::unique_ptr<MorFX>()> make;
     std::vector<Setting> settings;
     std::vector<Move> moves;
 };
@@ -94,50 +90,43 @@ Frames render (MorFX& effect, const SectionCase& c, float rate, int seconds, con
 
 std::vector<SectionCase> sectionCases()
 {
-    const auto spring = maker<MorFX_SpringReverb>(), springBefore = maker<ReferenceSpringReverb>();
-    const auto eq = maker<MorFX_ParaEQ>(), eqBefore = maker<ReferenceParaEQ>();
-    const auto timbre = maker<MorFX_Timbre>(), timbreBefore = maker<ReferenceTimbre>();
-    const auto chorus = maker<MorFX_QuadChorus>(), chorusBefore = maker<ReferenceQuadChorus>();
-    const auto delay = maker<FX_DelayMKII>(), delayBefore = maker<ReferenceNuDelay>();
+    const auto spring = maker<MorFX_SpringReverb>();
+    const auto eq = maker<MorFX_ParaEQ>();
+    const auto timbre = maker<MorFX_Timbre>();
+    const auto chorus = maker<MorFX_QuadChorus>();
+    const auto delay = maker<FX_DelayMKII>();
     return {
-        { "Spring Reverb, constructed", spring, springBefore, {}, {} },
+        { "Spring Reverb, constructed", spring, {}, {} },
         { "Spring Reverb, full",
           spring,
-          springBefore,
           { { 0, 0.2f }, { 1, 1.0f }, { 2, 0.3f }, { 3, 1.0f }, { 4, 1.0f }, { 5, 1.0f } },
           { { 20000, 1, 0.2f }, { 30000, 3, 0.1f }, { 40000, 4, 0.0f }, { 50000, 5, 0.6f } } },
-        { "Parametric EQ, constructed", eq, eqBefore, {}, {} },
+        { "Parametric EQ, constructed", eq, {}, {} },
         { "Parametric EQ, two bands and shelves",
           eq,
-          eqBefore,
           { { 0, 0.6f }, { 2, 0.8f }, { 3, 0.3f }, { 4, 0.2f }, { 5, 0.1f }, { 6, 0.9f }, { 7, 0.7f }, { 8, 0.8f }, { 9, 0.3f } },
           { { 20000, 3, 0.6f }, { 30000, 8, 0.2f }, { 40000, 0, 0.4f }, { 50000, 7, 0.2f } } },
         { "Parametric EQ, flat bands",
           eq,
-          eqBefore,
           { { 2, 0.5f }, { 5, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },
           { { 20000, 3, 0.9f }, { 30000, 6, 0.1f }, { 40000, 4, 0.9f } } },
-        { "Timbre, constructed", timbre, timbreBefore, {}, {} },
+        { "Timbre, constructed", timbre, {}, {} },
         { "Timbre, profile and depth moves",
           timbre,
-          timbreBefore,
           { { 2, 10.5f / 31.9f }, { 3, 0.75f }, { 7, 0.4f } },
           { { 20000, 3, 0.3f }, { 40000, 2, 20.5f / 31.9f }, { 60000, 7, 0.0f } } },
         { "Timbre, vinyl and flutter",
           timbre,
-          timbreBefore,
           { { 2, 3.5f / 31.9f }, { 4, 0.6f }, { 5, 0.4f }, { 6, 0.7f } },
           { { 30000, 6, 0.0f }, { 50000, 4, 0.0f } } },
-        { "Quad Chorus, constructed", chorus, chorusBefore, {}, {} },
+        { "Quad Chorus, constructed", chorus, {}, {} },
         { "Quad Chorus, full",
           chorus,
-          chorusBefore,
           { { 0, 0.8f }, { 2, 0.9f }, { 3, 0.7f }, { 4, 0.3f }, { 5, 0.8f }, { 6, 1.0f } },
           { { 20000, 2, 0.2f }, { 30000, 5, 0.3f }, { 40000, 6, 0.4f }, { 50000, 0, 0.5f } } },
-        { "NuDelay, constructed", delay, delayBefore, { { 2, 0.3f } }, {} },
+        { "NuDelay, constructed", delay, { { 2, 0.3f } }, {} },
         { "NuDelay, free time with ratio",
           delay,
-          delayBefore,
           { { 1, 0.0f }, { 2, 0.2f }, { 3, 0.3f }, { 4, 0.8f }, { 5, 0.9f }, { 7, 0.6f }, { 8, 0.8f }, { 9, 0.4f } },
           { { 20000, 2, 0.25f }, { 30000, 7, 0.2f }, { 40000, 3, 0.5f }, { 50000, 5, 0.5f } } },
     };
@@ -181,12 +170,6 @@ std::uint32_t readWord (const std::vector<unsigned char>& bytes, std::size_t at)
            | (std::uint32_t) bytes[at + 3] << 24;
 }
 
-void writeWord (std::vector<unsigned char>& bytes, std::uint32_t word)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back ((unsigned char) (word >> shift));
-}
-
 // The stored renders, or none when the file is missing or malformed.
 std::vector<StoredRender> readStoredRenders (const char* path)
 {
@@ -218,21 +201,6 @@ std::vector<StoredRender> readStoredRenders (const char* path)
     return stored;
 }
 
-void appendStoredRender (std::vector<unsigned char>& bytes, const Frames& frames)
-{
-    const float level = peak (frames, 0, (int) (frames.size() / 2));
-    writeWord (bytes, (std::uint32_t) (frames.size() / 2));
-    std::uint32_t peakBits = 0;
-    std::memcpy (&peakBits, &level, sizeof level);
-    writeWord (bytes, peakBits);
-    for (float x : windowsOf (frames))
-    {
-        const auto value = (std::int32_t) std::lround (x / level * fullScale24);
-        for (int shift = 0; shift < 24; shift += 8)
-            bytes.push_back ((unsigned char) ((std::uint32_t) value >> shift));
-    }
-}
-
 struct RenderCase
 {
     const SectionCase* section;
@@ -251,11 +219,11 @@ std::vector<RenderCase> renderCases (const std::vector<SectionCase>& sections)
     return cases;
 }
 
-Frames renderSection (const RenderCase& r, bool earlierLoop)
+Frames renderSection (const RenderCase& r)
 {
     // Timbre draws random numbers from its rate on: every render starts from the same sequence.
     seedRandom (0x2545f491u);
-    auto effect = earlierLoop ? r.section->makeReference() : r.section->make();
+    auto effect = r.section->make();
     configure (*effect, r.rate, r.section->settings);
     return render (*effect, *r.section, r.rate, 3, *r.blocks);
 }
@@ -264,21 +232,12 @@ TEST (SectionReference, EachSectionRendersWhatItsEarlierLoopRendered)
 {
     const auto sections = sectionCases();
     const auto cases = renderCases (sections);
-    if (const char* out = std::getenv ("VANTOR_WRITE_SECTION_RENDERS"); out != nullptr)
-    {
-        std::vector<unsigned char> bytes { 'V', 'S', 'R', '1' };
-        writeWord (bytes, (std::uint32_t) cases.size());
-        for (const auto& r : cases)
-            appendStoredRender (bytes, renderSection (r, true));
-        std::ofstream (out, std::ios::binary).write ((const char*) bytes.data(), (std::streamsize) bytes.size());
-    }
-
     const auto stored = readStoredRenders (VANTOR_SECTION_RENDERS);
     ASSERT_EQ (stored.size(), cases.size()) << VANTOR_SECTION_RENDERS;
     for (std::size_t k = 0; k < cases.size(); ++k)
     {
         const RenderCase& r = cases[k];
-        const Frames output = renderSection (r, false);
+        const Frames output = renderSection (r);
         const StoredRender& before = stored[k];
         ASSERT_EQ ((int) (output.size() / 2), before.frames) << r.section->name;
         ASSERT_TRUE (allFinite (output)) << r.section->name;
