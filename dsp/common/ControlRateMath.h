@@ -1,62 +1,54 @@
 #pragma once
 
+#include "dsp/common/ControlRateTables.h"
+
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 // The exponential and the sine for the voices' control updates (every 32 frames per voice), inline and without
 // the C library's call and special-case work. Their largest errors over the ranges the engine uses are measured
 // by tests/dsp/common (ControlRateMath.*):
-//   exponential: relative error 1.02e-7 at most over (-87, 88) (a pitch ratio within 0.0002 cent, a gain within
-//   0.000001 dB);
-//   sineOfHalfCycle: absolute error 1.65e-7 at most (std::sin of the float product pi * phase: 2.08e-7).
+//   exponential: relative error 1.71e-7 at most over (-87, 88) (a pitch ratio within 0.0003 cent, a gain within
+//   0.0000015 dB);
+//   sineOfHalfCycle: absolute error 6.1e-8 at most (std::sin of the float product pi * phase: 2.08e-7).
 // Arguments outside the approximated ranges (and NaN, infinities) take the C library's path, so they give what
 // std::exp and std::sin give.
 namespace control_math
 {
-// Taylor coefficients, highest power first (Horner's order): e^r to r^7, and sin(x) / x in powers of x^2 to x^12.
-inline constexpr float exponentialSeries[] = { 1.0f / 5040.0f, 1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f,
-                                               1.0f / 6.0f,    1.0f / 2.0f,   1.0f,          1.0f };
-inline constexpr float sineSeries[] = {
-    1.0f / 6227020800.0f, -1.0f / 39916800.0f, 1.0f / 362880.0f, -1.0f / 5040.0f, 1.0f / 120.0f, -1.0f / 6.0f, 1.0f
-};
-
-template <std::size_t n>
-inline float horner (const float (&series)[n], float x) noexcept
-{
-    float sum = series[0];
-    for (std::size_t k = 1; k < n; ++k)
-        sum = sum * x + series[k];
-    return sum;
-}
-
-// e^x. Inside (-87, 88): x = n ln 2 + r with |r| <= ln 2 / 2 (ln 2 split in two parts, so that r is exact to a
-// rounding), e^r from its Taylor series to r^7 (truncation below 5e-9), times 2^n built in the exponent bits.
+// e^x. Inside (-87, 88): x = (k / 32) ln 2 + r with |r| <= ln 2 / 64 (ln 2 / 32 split in two parts, so that r is
+// exact to a rounding); e^x = 2^(k div 32) 2^((k mod 32) / 32) e^r, the first factor built in the exponent bits,
+// the second from a table, e^r from its Taylor series to r^3 (truncation below 6e-10).
 inline float exponential (float x) noexcept
 {
     if (! (x > -87.0f && x < 88.0f))
         return std::exp (x);
-    constexpr float log2e = 1.44269504f;
-    constexpr float ln2High = 0.693145752f; // ln 2 to 16 bits: n ln2High is exact for |n| < 256
-    constexpr float ln2Low = 1.42860677e-6f; // ln 2 - ln2High
-    const float y = x * log2e;
-    const int n = static_cast<int> (y < 0.0f ? y - 0.5f : y + 0.5f);
-    const float r = (x - static_cast<float> (n) * ln2High) - static_cast<float> (n) * ln2Low;
-    const std::uint32_t bits = static_cast<std::uint32_t> (n + 127) << 23;
+    constexpr float thirtyTwoOverLn2 = 46.1662407f;
+    constexpr float stepHigh = 0.0216598511f; // ln 2 / 32 to 12 bits: k stepHigh is exact for |k| < 4096
+    constexpr float stepLow = 9.98318228e-7f; // ln 2 / 32 - stepHigh
+    const float y = x * thirtyTwoOverLn2;
+    const int k = static_cast<int> (y < 0.0f ? y - 0.5f : y + 0.5f);
+    const float r = (x - static_cast<float> (k) * stepHigh) - static_cast<float> (k) * stepLow;
+    const float series = 1.0f + (r + r * r * (0.5f + r * (1.0f / 6.0f)));
+    const std::uint32_t bits = static_cast<std::uint32_t> ((k >> 5) + 127) << 23;
     float scale;
     std::memcpy (&scale, &bits, sizeof scale);
-    return horner (exponentialSeries, r) * scale;
+    return series * exp2OfThirtySeconds[k & 31] * scale;
 }
 
-// sin(pi phase) for the phase of a half cycle, 0 to 1: folded onto 0..1/2 (exact), then the odd Taylor series
-// of the sine to the 13th power (truncation below 1e-9 at a quarter cycle). Exactly 0 at 0 and 1.
+// sin(pi phase) for the phase of a half cycle, 0 to 1: folded onto 0..1/2 (exact), split into the nearest 64th
+// of a cycle (sine and cosine from tables) and a remainder b with |b| <= pi / 128, whose sine and cosine come
+// from their Taylor series to b^5 and b^4 (truncation below 1e-12). Exactly 0 at 0 and 1, and 1 at 1/2.
 inline float sineOfHalfCycle (float phase) noexcept
 {
-    constexpr float pi = 3.14159265358979f;
     if (! (phase >= 0.0f && phase <= 1.0f))
-        return std::sin (pi * phase);
-    const float x = pi * (phase > 0.5f ? 1.0f - phase : phase);
-    return x * horner (sineSeries, x * x);
+        return std::sin (3.14159265358979f * phase);
+    const float steps = 64.0f * (phase > 0.5f ? 1.0f - phase : phase);
+    const int j = static_cast<int> (steps + 0.5f);
+    const float b = (steps - static_cast<float> (j)) * 0.0490873866f; // pi / 64
+    const float bb = b * b;
+    const float cosineLessOne = bb * (-0.5f + bb * (1.0f / 24.0f));
+    const float sine = b * (1.0f + bb * (-1.0f / 6.0f + bb * (1.0f / 120.0f)));
+    return sineOfSixtyFourths[j] + (sineOfSixtyFourths[j] * cosineLessOne + cosineOfSixtyFourths[j] * sine);
 }
 } // namespace control_math

@@ -14,7 +14,7 @@ struct ExponentialRange
 {
     const char* use;
     float from, to;
-    double largestRelativeError; // the largest measured over all four: 1.02e-7
+    double largestRelativeError; // the largest measured over all four: 1.71e-7
 };
 
 // The largest relative error of the exponential over [from, to], in two million even steps plus both ends.
@@ -44,10 +44,10 @@ double decibels (double relativeError)
 TEST (ControlRateMath, TheExponentialIsWithinAThousandthOfACentOverEveryRangeItServes)
 {
     const ExponentialRange ranges[] = {
-        { "phase increment of a voice (pitch and root, ten octaves down to four up)", -7.0f, 3.0f, 1.5e-7 },
-        { "filter coefficient (key tracking and cutoff, up to the 1e6 clamp)", -20.0f, 14.0f, 1.5e-7 },
-        { "oscillator shape and pitch offsets", -2.0f, 2.0f, 1.5e-7 },
-        { "whole approximated range", -86.99f, 87.99f, 1.5e-7 },
+        { "phase increment of a voice (pitch and root, ten octaves down to four up)", -7.0f, 3.0f, 2.5e-7 },
+        { "filter coefficient (key tracking and cutoff, up to the 1e6 clamp)", -20.0f, 14.0f, 2.5e-7 },
+        { "oscillator shape and pitch offsets", -2.0f, 2.0f, 2.5e-7 },
+        { "whole approximated range", -86.99f, 87.99f, 2.5e-7 },
     };
     for (const auto& range : ranges)
     {
@@ -75,7 +75,7 @@ TEST (ControlRateMath, TheExponentialGivesWhatTheLibraryGivesOutsideItsRange)
     }
 }
 
-TEST (ControlRateMath, TheHalfCycleSineIsWithinTwoTenMillionthsAndZeroAtItsEnds)
+TEST (ControlRateMath, TheHalfCycleSineIsWithinATenMillionthZeroAtItsEndsAndOneAtItsMiddle)
 {
     constexpr int steps = 2000000;
     double largest = 0.0;
@@ -85,10 +85,10 @@ TEST (ControlRateMath, TheHalfCycleSineIsWithinTwoTenMillionthsAndZeroAtItsEnds)
         largest = std::max (
             largest, std::fabs ((double) control_math::sineOfHalfCycle (phase) - std::sin (M_PI * (double) phase)));
     }
-    EXPECT_LE (largest, 2.0e-7); // measured: 1.65e-7
+    EXPECT_LE (largest, 1.0e-7); // measured: 6.1e-8
     EXPECT_EQ (control_math::sineOfHalfCycle (0.0f), 0.0f);
     EXPECT_EQ (control_math::sineOfHalfCycle (1.0f), 0.0f);
-    EXPECT_NEAR (control_math::sineOfHalfCycle (0.5f), 1.0f, 2.0e-7f);
+    EXPECT_EQ (control_math::sineOfHalfCycle (0.5f), 1.0f);
     // Phases a large step left outside the half cycle take the library's sine.
     for (float phase : { 1.25f, 2.5f, -0.25f })
         EXPECT_EQ (control_math::sineOfHalfCycle (phase), std::sin (3.14159265358979f * phase)) << phase;
