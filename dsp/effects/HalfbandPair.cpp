@@ -9,13 +9,14 @@ void HalfbandPair::design (double x) noexcept
     const float theta = static_cast<float> (x * 1.5707963705062866);
     const double c = std::cos (theta);
     const double s = std::sin (theta);
-    d = (c - s) / (s + c);
+    const double dd = (c - s) / (s + c);
+    d = static_cast<float> (dd);
 
-    const auto path = [this] (double k, double& first, double& second)
+    const auto path = [dd] (double k, float& first, float& second)
     {
-        const double e = 1.0 / (k * d * d + 1.0);
-        first = 2.0 * d * (1.0 + k) * e;
-        second = -(d * d + k) * e;
+        const double e = 1.0 / (k * dd * dd + 1.0);
+        first = static_cast<float> (2.0 * dd * (1.0 + k) * e);
+        second = static_cast<float> (-(dd * dd + k) * e);
     };
     path (kA, pA1, pA2);
     path (kB, pB1, pB2);

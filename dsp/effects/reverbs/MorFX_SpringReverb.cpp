@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 
 namespace
 {
@@ -18,16 +19,44 @@ constexpr float loopRatio = 0.72f;
 
 const char* const parameterNames[] = { "Pre Delay", "Time", "Low Cut", "Diffusion", "Width", "Mix" };
 
-// Positions run downwards through their lines.
-inline void stepDown (int& position, int length) noexcept
+// Positions run downwards through their lines, one place per frame.
+inline int steppedDown (int position, int frames, int length) noexcept
 {
-    if (--position < 0)
-        position = length - 1;
+    position -= frames;
+    return position < 0 ? position + length : position;
 }
 
-// The sum of a[k] b[k] over n taps (n a multiple of kernelLanes), in sixteen interleaved partial sums held in
+// The input line's positions at the next frame: each is used there, then steps on.
+struct InputPoints
+{
+    int write, p, q, f, h, i, m, t;
+
+    // Frames that can run before one of them would step below 0.
+    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, p, q, f, h, i, m, t }); }
+    void stepDown (int frames, int length) noexcept
+    {
+        for (int* position : { &write, &p, &q, &f, &h, &i, &m, &t })
+            *position = steppedDown (*position, frames, length);
+    }
+};
+
+// The tank's positions at the next frame's use: the write point of all four lines, the read points of each
+// and the output taps (the same place in the first two lines).
+struct TankPoints
+{
+    int write, r1, r2, r3, r4, out;
+
+    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, r1, r2, r3, r4, out }); }
+    void stepDown (int frames, int length) noexcept
+    {
+        for (int* position : { &write, &r1, &r2, &r3, &r4, &out })
+            *position = steppedDown (*position, frames, length);
+    }
+};
+
+// The sum of a[k] b[k] over n taps (n a multiple of 16), in sixteen interleaved partial sums held in
 // four vector registers (one running sum would wait on every addition before it); they join in a fixed order.
-inline float dotProduct (const float* __restrict a, const float* __restrict b, int n) noexcept
+float dotProduct (const float* __restrict a, const float* __restrict b, int n) noexcept
 {
     using Lanes = float __attribute__ ((vector_size (16)));
     const auto load = [] (const float* p)
@@ -47,6 +76,34 @@ inline float dotProduct (const float* __restrict a, const float* __restrict b, i
     const Lanes s = (s0 + s2) + (s1 + s3);
     return (s[0] + s[2]) + (s[1] + s[3]);
 }
+
+// The same sum on processors with eight-lane fused multiply-adds: four partial sums of eight lanes (n a multiple
+// of 32 here), so that each waits on its previous addition only every fourth step.
+__attribute__ ((target ("avx2,fma"))) float dotProductFused (const float* __restrict a, const float* __restrict b,
+                                                             int n) noexcept
+{
+    __m256 s0 = _mm256_setzero_ps(), s1 = _mm256_setzero_ps(), s2 = _mm256_setzero_ps(), s3 = _mm256_setzero_ps();
+    for (int k = 0; k < n; k += 32)
+    {
+        s0 = _mm256_fmadd_ps (_mm256_loadu_ps (a + k), _mm256_loadu_ps (b + k), s0);
+        s1 = _mm256_fmadd_ps (_mm256_loadu_ps (a + k + 8), _mm256_loadu_ps (b + k + 8), s1);
+        s2 = _mm256_fmadd_ps (_mm256_loadu_ps (a + k + 16), _mm256_loadu_ps (b + k + 16), s2);
+        s3 = _mm256_fmadd_ps (_mm256_loadu_ps (a + k + 24), _mm256_loadu_ps (b + k + 24), s3);
+    }
+    const __m256 s = _mm256_add_ps (_mm256_add_ps (s0, s2), _mm256_add_ps (s1, s3));
+    const __m128 q = _mm_add_ps (_mm256_castps256_ps128 (s), _mm256_extractf128_ps (s, 1));
+    return (q[0] + q[2]) + (q[1] + q[3]);
+}
+
+using DotProduct = float (*) (const float*, const float*, int) noexcept;
+
+// The kernel's sum for this processor, chosen when the library loads.
+DotProduct chooseDotProduct() noexcept
+{
+    __builtin_cpu_init(); // may run before the C library's own start-up has
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? &dotProductFused : &dotProduct;
+}
+const DotProduct kernelDotProduct = chooseDotProduct();
 } // namespace
 
 MorFX_SpringReverb::MorFX_SpringReverb()
@@ -94,10 +151,12 @@ void MorFX_SpringReverb::prepare()
     }
     const float* taps = decimatedRate > 46000.0f ? springKernel266 : springKernel244;
     kernelLength = decimatedRate > 46000.0f ? 266 : 244;
-    // Zero taps pad the kernel to whole groups of lanes; they add nothing to the sum.
-    paddedKernelLength = (kernelLength + kernelLanes - 1) / kernelLanes * kernelLanes;
-    kernel.fill (0.0f);
-    std::copy (taps, taps + kernelLength, kernel.begin());
+    // Zero taps pad the later taps to whole groups of lanes; they add nothing to the sum.
+    firstTap = taps[0];
+    paddedLaterTaps = (kernelLength - 1 + kernelLanes - 1) / kernelLanes * kernelLanes;
+    laterTaps.fill (0.0f);
+    std::copy (taps + 1, taps + kernelLength, laterTaps.begin());
+    laterTapsSum = 0.0f;
 }
 
 void MorFX_SpringReverb::afterRate()
@@ -198,24 +257,32 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     // Positions of this block, relative to the write positions.
     const int inLength = inputLength;
     const auto inputAt = [&] (int offset) { return (inputWrite + offset) % inLength; };
-    int p = inputAt (preDelaySamples);
-    int q = inputAt (preDelaySamples + static_cast<int> (0.038f * sampleRate));
     const float e = 0.275f * loopRatio * tankSize;
     const int fOffset = static_cast<int> (0.29f * sampleRate);
     const int hOffset = fOffset + static_cast<int> (0.275f * tankSize);
     const int iOffset = hOffset + static_cast<int> (e);
     const int mOffset = iOffset + static_cast<int> (loopRatio * e);
     const int tOffset = mOffset + static_cast<int> (loopRatio * loopRatio * e);
-    int f = inputAt (fOffset), h = inputAt (hOffset), i = inputAt (iOffset), m = inputAt (mOffset), t = inputAt (tOffset);
+    // Every position of the input line steps down one place per frame. Each is used at its place in a frame and
+    // then steps on: input write, the two pre-delay reads (p, q) and the diffusers' five points (f, h, i, m, t).
+    InputPoints in { inputWrite,
+                     inputAt (preDelaySamples),
+                     inputAt (preDelaySamples + static_cast<int> (0.038f * sampleRate)),
+                     inputAt (fOffset),
+                     inputAt (hOffset),
+                     inputAt (iOffset),
+                     inputAt (mOffset),
+                     inputAt (tOffset) };
 
+    // The tank's positions step down before they are used: they start one place on, at their first use.
     const int N = tankLength;
-    const auto tankAt = [&] (float distance) { return (tankWrite + static_cast<int> (distance)) % N; };
-    int r1 = tankAt (tankSize);
-    int r2 = tankAt (loopRatio * tankSize);
-    int r3 = tankAt (loopRatio * loopRatio * tankSize);
-    int r4 = tankAt (loopRatio * loopRatio * loopRatio * tankSize);
-    int o1 = tankAt (0.05f * loopRatio * loopRatio * loopRatio * tankSize);
-    int o2 = o1;
+    const auto firstUse = [&] (float distance) { return (tankWrite + static_cast<int> (distance) + N - 1) % N; };
+    TankPoints tk { firstUse (0.0f),
+                    firstUse (tankSize),
+                    firstUse (loopRatio * tankSize),
+                    firstUse (loopRatio * loopRatio * tankSize),
+                    firstUse (loopRatio * loopRatio * loopRatio * tankSize),
+                    firstUse (0.05f * loopRatio * loopRatio * loopRatio * tankSize) };
 
     toward (diffusion1Now, diffusion1, count);
     toward (diffusion2Now, diffusion2, count);
@@ -226,109 +293,120 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     toward (dryNow, dryTarget, count);
     toward (wetNow, preDelayPending || holdCounter > 0 ? 0.0f : wetTarget, count);
 
-    // The loop runs on local copies of every position, filter, ramp and recursion (the members could alias the
-    // frames and would be reloaded after every store); they are handed back after it.
+    // The loop runs on local copies of every filter, ramp and recursion (the members could alias the frames and
+    // would be reloaded after every store); they are handed back after it. It runs in stretches in which no
+    // position wraps, each position then an offset from one running index per line.
     float* const line = inputLine.data();
     float* const line1 = tank[0].data();
     float* const line2 = tank[1].data();
     float* const line3 = tank[2].data();
     float* const line4 = tank[3].data();
     float* const past = history.data();
-    const float* const taps = kernel.data();
-    const int taps16 = paddedKernelLength;
+    const float* const later = laterTaps.data();
+    const int laterCount = paddedLaterTaps;
+    const float first = firstTap;
     const int decimation = decimationFactor;
     const float tone = toneCoefficient;
-    int write = inputWrite, tw = tankWrite, countdown = decimationCountdown, newest = historyIndex;
-    float held = heldValue, lowCutHeld = lowCutState;
+    const DotProduct convolve = kernelDotProduct;
+    int countdown = decimationCountdown, newest = historyIndex;
+    float held = heldValue, lowCutHeld = lowCutState, laterSum = laterTapsSum;
     float z1 = y1, z2 = y2, z3 = y3, z4 = y4;
     HalfbandPair inFilter = inputFilter, outFilter = outputFilter;
     BlockRamp cutCoefficient = lowCutCoefficientNow, cutMix = lowCutMixNow, g1Now = diffusion1Now,
               g2Now = diffusion2Now, gNow = timeNow, widthRamp = widthNow, wetRamp = wetNow, dryRamp = dryNow;
 
-    for (int n = 0; n < count; ++n)
+    for (int done = 0; done < count;)
     {
-        float* frame = frames + 2 * n;
-        const float inL = boundedInput (frame[0]);
-        const float inR = boundedInput (frame[1]);
+        const int run = std::min ({ count - done, in.framesBeforeWrap(), tk.framesBeforeWrap() });
+        // This stretch's positions: the input line's from `w` down, the tank's from `v` down.
+        const int dp = in.p - in.write, dq = in.q - in.write, df = in.f - in.write, dh = in.h - in.write,
+                  di = in.i - in.write, dm = in.m - in.write, dt = in.t - in.write;
+        const int d1 = tk.r1 - tk.write, d2 = tk.r2 - tk.write, d3 = tk.r3 - tk.write, d4 = tk.r4 - tk.write,
+                  dOut = tk.out - tk.write;
+        float* w = line + in.write;
+        float* v1 = line1 + tk.write;
+        float* v2 = line2 + tk.write;
+        float* v3 = line3 + tk.write;
+        float* v4 = line4 + tk.write;
 
-        line[write] = inL + inR + 1.0e-8f;
-        stepDown (write, inLength);
-        const float a = line[q];
-        const float b = line[p];
-        stepDown (p, inLength);
-        stepDown (q, inLength);
-
-        const float v = static_cast<float> (inFilter.process ((0.5f * a + b) * 0.5f));
-        if (--countdown <= 0)
+        for (int n = done; n < done + run; ++n, --w, --v1, --v2, --v3, --v4)
         {
-            countdown = decimation;
-            // Every value is written twice, so that the newest kernel-length stretch is always contiguous.
-            stepDown (newest, historySize);
-            past[newest] = v;
-            past[newest + historySize] = v;
-            held = dotProduct (taps, past + newest, taps16);
+            float* frame = frames + 2 * n;
+            const float inL = boundedInput (frame[0]);
+            const float inR = boundedInput (frame[1]);
+
+            w[0] = inL + inR + 1.0e-8f;
+            const float a = w[dq];
+            const float b = w[dp];
+
+            const float x = inFilter.process ((0.5f * a + b) * 0.5f);
+            if (--countdown <= 0)
+            {
+                countdown = decimation;
+                // Every value is written twice, so that the newest kernel-length stretch is always contiguous.
+                if (--newest < 0)
+                    newest = historySize - 1;
+                past[newest] = x;
+                past[newest + historySize] = x;
+                held = first * x + laterSum;
+                // The next arrival's later taps meet the values from this one on: their sum runs while the frames
+                // in between play.
+                laterSum = convolve (later, past + newest, laterCount);
+            }
+            const float s = outFilter.process (0.5f * held);
+
+            lowCutHeld += cutCoefficient.value * (s - lowCutHeld);
+            const float spring = s + cutMix.value * lowCutHeld + 1.0e-8f;
+            cutCoefficient.advance();
+            cutMix.advance();
+
+            const float g1 = g1Now.value;
+            const float g2 = g2Now.value;
+            const float e1 = w[dh] - g1 * spring;
+            w[df] = g1 * e1 + spring;
+            const float e2 = w[di] - g1 * e1;
+            w[dh] = g1 * e2 + e1;
+            const float e3 = w[dm] - g2 * e2;
+            w[di] = g2 * e3 + e2;
+            const float e4 = w[dt] - g2 * e3;
+            w[dm] = g2 * e4 + e3;
+
+            g1Now.advance();
+            g2Now.advance();
+            gNow.advance();
+
+            const float g = gNow.value;
+            const float sum = ((z1 + z2 + z3 + z4) * g + e4) * 0.5f;
+            v1[0] = sum - g * z1;
+            v2[0] = sum - g * z2;
+            v3[0] = sum - g * z3;
+            v4[0] = sum - g * z4;
+
+            z1 = v1[d1];
+            const float t1 = v1[dOut];
+            z2 = v2[d2];
+            const float t2 = v2[dOut];
+            z3 += tone * (v3[d3] - z3);
+            z4 += tone * (v4[d4] - z4);
+
+            widthRamp.advance();
+            wetRamp.advance();
+            dryRamp.advance();
+            const float side = (t2 - t1) * widthRamp.value;
+            frame[0] = (side + spring + t1) * wetRamp.value + dryRamp.value * inL;
+            frame[1] = (spring - side + t2) * wetRamp.value + dryRamp.value * inR;
         }
-        const float s = static_cast<float> (outFilter.process (0.5f * held));
-
-        lowCutHeld += cutCoefficient.value * (s - lowCutHeld);
-        const float spring = s + cutMix.value * lowCutHeld + 1.0e-8f;
-        cutCoefficient.advance();
-        cutMix.advance();
-
-        const float g1 = g1Now.value;
-        const float g2 = g2Now.value;
-        const float e1 = line[h] - g1 * spring;
-        line[f] = g1 * e1 + spring;
-        const float e2 = line[i] - g1 * e1;
-        line[h] = g1 * e2 + e1;
-        const float e3 = line[m] - g2 * e2;
-        line[i] = g2 * e3 + e2;
-        const float e4 = line[t] - g2 * e3;
-        line[m] = g2 * e4 + e3;
-        stepDown (f, inLength);
-        stepDown (h, inLength);
-        stepDown (i, inLength);
-        stepDown (m, inLength);
-        stepDown (t, inLength);
-
-        g1Now.advance();
-        g2Now.advance();
-        gNow.advance();
-        stepDown (tw, N);
-
-        const float g = gNow.value;
-        const float x = ((z1 + z2 + z3 + z4) * g + e4) * 0.5f;
-        line1[tw] = x - g * z1;
-        line2[tw] = x - g * z2;
-        line3[tw] = x - g * z3;
-        line4[tw] = x - g * z4;
-
-        stepDown (r1, N);
-        z1 = line1[r1];
-        stepDown (o1, N);
-        const float t1 = line1[o1];
-        stepDown (r2, N);
-        z2 = line2[r2];
-        stepDown (o2, N);
-        const float t2 = line2[o2];
-        stepDown (r3, N);
-        z3 += tone * (line3[r3] - z3);
-        stepDown (r4, N);
-        z4 += tone * (line4[r4] - z4);
-
-        widthRamp.advance();
-        wetRamp.advance();
-        dryRamp.advance();
-        const float side = (t2 - t1) * widthRamp.value;
-        frame[0] = (side + spring + t1) * wetRamp.value + dryRamp.value * inL;
-        frame[1] = (spring - side + t2) * wetRamp.value + dryRamp.value * inR;
+        done += run;
+        in.stepDown (run, inLength);
+        tk.stepDown (run, N);
     }
 
-    inputWrite = write;
-    tankWrite = tw;
+    inputWrite = in.write;
+    tankWrite = (tk.write + 1) % N; // where the next block's first step down starts
     decimationCountdown = countdown;
     historyIndex = newest;
     heldValue = held;
+    laterTapsSum = laterSum;
     lowCutState = lowCutHeld;
     y1 = z1;
     y2 = z2;

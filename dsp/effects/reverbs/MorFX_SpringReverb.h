@@ -41,8 +41,8 @@ protected:
 
 private:
     static constexpr int historySize = 512;
-    static constexpr int kernelLanes = 16;
-    static constexpr int longestPaddedKernel = 272;
+    static constexpr int kernelLanes = 32;
+    static constexpr int longestPaddedKernel = 288;
 
     void applyMix();
     void applyDiffusion();
@@ -66,11 +66,15 @@ private:
     float wetTarget = 0.0f, dryTarget = 1.0f, widthTarget = 0.5f;
     BlockRamp wetNow, dryNow, widthNow, timeNow, diffusion1Now, diffusion2Now, lowCutCoefficientNow, lowCutMixNow;
 
-    // The kernel, padded with zero taps to whole groups of lanes, and the decimated input, each value held
-    // twice (at i and i + historySize) so that the newest stretch of any kernel length reads contiguously.
-    std::array<float, longestPaddedKernel> kernel {};
+    // The kernel: its first tap, and the taps after it padded with zero taps to whole groups of lanes. The
+    // decimated input holds each value twice (at i and i + historySize) so that the newest stretch of any kernel
+    // length reads contiguously. When a value arrives, the sum of the later taps over the values before it is
+    // ready (`laterTapsSum`, worked out at the previous arrival): only the first tap's product waits on it.
+    float firstTap = 0.0f;
+    std::array<float, longestPaddedKernel> laterTaps {};
     int kernelLength = 0;
-    int paddedKernelLength = 0;
+    int paddedLaterTaps = 0;
+    float laterTapsSum = 0.0f;
     std::array<float, 2 * historySize> history {};
     int historyIndex = 1;
     float heldValue = 0.0f;
