@@ -2,6 +2,7 @@
 
 #include "dsp/effects/ParaEQTuneTable.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/StereoLanes.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/common/TextBuffer.h"
 
@@ -241,43 +242,70 @@ inline float bandInput (float input) noexcept
     return boundedInput (input) + 1.0e-8f;
 }
 
-// A block in which nothing moves: the band and shelf recursions run on copies held in registers (the
-// members could alias the frames and would be reloaded after every store). Bands that add nothing are left
-// out.
+// One band section on both channels in lanes: runBand's recursion, operation for operation.
+struct BandLanes
+{
+    stereo_lanes::Lanes bp, lp, xPrev;
+
+    BandLanes (const MorFX_ParaEQ::BandState& left, const MorFX_ParaEQ::BandState& right) noexcept
+        : bp { left.bp, right.bp, 0.0f, 0.0f }, lp { left.lp, right.lp, 0.0f, 0.0f }, xPrev { left.xPrev, right.xPrev, 0.0f, 0.0f }
+    {
+    }
+
+    stereo_lanes::Lanes run (stereo_lanes::Lanes y, stereo_lanes::Lanes tune, stereo_lanes::Lanes damp,
+                             stereo_lanes::Lanes cut) noexcept
+    {
+        bp -= tune * ((bp + y + xPrev) * damp + lp);
+        lp += tune * bp;
+        // As runBand: a state damaged some other way starts again from rest (both channels here).
+        if (! (stereo_lanes::allWithin (bp, runawayBound) && stereo_lanes::allWithin (lp, runawayBound)))
+            restartRunaways();
+        xPrev = y;
+        return y + cut * bp;
+    }
+
+    void restartRunaways() noexcept
+    {
+        for (int lane = 0; lane < 2; ++lane)
+            if (! (std::abs (bp[lane]) < runawayBound && std::abs (lp[lane]) < runawayBound))
+                bp[lane] = lp[lane] = 0.0f;
+    }
+
+    void storeInto (MorFX_ParaEQ::BandState& left, MorFX_ParaEQ::BandState& right) const noexcept
+    {
+        left = { bp[0], lp[0], xPrev[0] };
+        right = { bp[1], lp[1], xPrev[1] };
+    }
+};
+
+// A block in which nothing moves: the band and shelf recursions of both channels run side by side in vector
+// lanes, on copies held in registers (the members could alias the frames and would be reloaded after every
+// store). Bands that add nothing are left out.
 template <bool firstOn, bool secondOn>
 void runSettled (float* frames, int count, MorFX_ParaEQ::BandState (&states)[2][2], const float (&tune)[2],
                  const float (&damp)[2], const float (&cut)[2], float gain, GlidingBiquad (&low)[2],
                  GlidingBiquad (&high)[2]) noexcept
 {
-    MorFX_ParaEQ::BandState l0 = states[0][0], l1 = states[0][1], r0 = states[1][0], r1 = states[1][1];
-    GlidingBiquad::Steady lowL = low[0].steady(), lowR = low[1].steady();
-    GlidingBiquad::Steady highL = high[0].steady(), highR = high[1].steady();
+    using stereo_lanes::splat;
+    BandLanes first (states[0][0], states[1][0]), second (states[0][1], states[1][1]);
+    stereo_lanes::BiquadPair lowShelf (low[0], low[1]), highShelf (high[0], high[1]);
+    const stereo_lanes::Lanes tune0 = splat (tune[0]), damp0 = splat (damp[0]), cut0 = splat (cut[0]);
+    const stereo_lanes::Lanes tune1 = splat (tune[1]), damp1 = splat (damp[1]), cut1 = splat (cut[1]);
+    const stereo_lanes::Lanes gains = splat (gain), offset = splat (1.0e-8f);
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
-        float yL = bandInput (frame[0]);
-        float yR = bandInput (frame[1]);
+        stereo_lanes::Lanes y = stereo_lanes::boundedInputs (stereo_lanes::load (frame)) + offset;
         if constexpr (firstOn)
-        {
-            yL = runBand (l0, yL, tune[0], damp[0], cut[0]);
-            yR = runBand (r0, yR, tune[0], damp[0], cut[0]);
-        }
+            y = first.run (y, tune0, damp0, cut0);
         if constexpr (secondOn)
-        {
-            yL = runBand (l1, yL, tune[1], damp[1], cut[1]);
-            yR = runBand (r1, yR, tune[1], damp[1], cut[1]);
-        }
-        frame[0] = highL.process (lowL.process (yL * gain));
-        frame[1] = highR.process (lowR.process (yR * gain));
+            y = second.run (y, tune1, damp1, cut1);
+        stereo_lanes::store (frame, highShelf.process (lowShelf.process (y * gains)));
     }
-    states[0][0] = l0;
-    states[0][1] = l1;
-    states[1][0] = r0;
-    states[1][1] = r1;
-    low[0].store (lowL);
-    low[1].store (lowR);
-    high[0].store (highL);
-    high[1].store (highR);
+    first.storeInto (states[0][0], states[1][0]);
+    second.storeInto (states[0][1], states[1][1]);
+    lowShelf.storeInto (low[0], low[1]);
+    highShelf.storeInto (high[0], high[1]);
 }
 } // namespace
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "dsp/effects/GlidingBiquad.h"
+#include "dsp/effects/SampleGuards.h"
+
+#include <cstdint>
+#include <cstring>
+
+// A stereo frame in one vector register: lane 0 left, lane 1 right, lanes 2 and 3 held at 0. Each lane runs the
+// same operations in the same order as one channel's scalar code, so a loop over frames in lanes renders what
+// the loop over each channel renders, in half the instructions.
+namespace stereo_lanes
+{
+using Lanes = float __attribute__ ((vector_size (16)));
+using LaneMask = std::int32_t __attribute__ ((vector_size (16)));
+
+inline Lanes splat (float x) noexcept
+{
+    return Lanes { x, x, x, x };
+}
+
+inline Lanes load (const float* frame) noexcept
+{
+    return Lanes { frame[0], frame[1], 0.0f, 0.0f };
+}
+
+inline void store (float* frame, Lanes v) noexcept
+{
+    frame[0] = v[0];
+    frame[1] = v[1];
+}
+
+inline Lanes magnitude (Lanes v) noexcept
+{
+    return reinterpret_cast<Lanes> (reinterpret_cast<LaneMask> (v) & 0x7fffffff);
+}
+
+// What boundedInput gives for each lane: non-finite values read as 0, the rest held within +-inputBound.
+inline Lanes boundedInputs (Lanes v) noexcept
+{
+    const LaneMask finite = magnitude (v) <= splat (3.40282347e38f);
+    const Lanes high = splat (inputBound), low = splat (-inputBound);
+    v = v > high ? high : v;
+    v = v < low ? low : v;
+    return reinterpret_cast<Lanes> (finite & reinterpret_cast<LaneMask> (v));
+}
+
+// True when every lane lies within +-bound (NaN lies outside).
+inline bool allWithin (Lanes v, float bound) noexcept
+{
+    const LaneMask inside = magnitude (v) < splat (bound);
+    std::int32_t all = inside[0] & inside[1];
+    return all != 0;
+}
+
+// Two settled biquads, the left channel's in lane 0 and the right's in lane 1: GlidingBiquad::Steady's
+// recursion in lanes.
+struct BiquadPair
+{
+    Lanes b0, b1, b2, a1, a2;
+    Lanes x1, x2, y1, y2;
+
+    BiquadPair (const GlidingBiquad& left, const GlidingBiquad& right) noexcept
+    {
+        const GlidingBiquad::Steady l = left.steady(), r = right.steady();
+        b0 = Lanes { l.c.b0, r.c.b0, 0.0f, 0.0f };
+        b1 = Lanes { l.c.b1, r.c.b1, 0.0f, 0.0f };
+        b2 = Lanes { l.c.b2, r.c.b2, 0.0f, 0.0f };
+        a1 = Lanes { l.c.a1, r.c.a1, 0.0f, 0.0f };
+        a2 = Lanes { l.c.a2, r.c.a2, 0.0f, 0.0f };
+        x1 = Lanes { l.x1, r.x1, 0.0f, 0.0f };
+        x2 = Lanes { l.x2, r.x2, 0.0f, 0.0f };
+        y1 = Lanes { l.y1, r.y1, 0.0f, 0.0f };
+        y2 = Lanes { l.y2, r.y2, 0.0f, 0.0f };
+    }
+
+    Lanes process (Lanes x) noexcept
+    {
+        const Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    // Hands the state back to the two filters.
+    void storeInto (GlidingBiquad& left, GlidingBiquad& right) const noexcept
+    {
+        left.store ({ {}, x1[0], x2[0], y1[0], y2[0] });
+        right.store ({ {}, x1[1], x2[1], y1[1], y2[1] });
+    }
+};
+} // namespace stereo_lanes
