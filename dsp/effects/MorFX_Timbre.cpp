@@ -1,6 +1,7 @@
 #include "dsp/effects/MorFX_Timbre.h"
 
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/StereoLanes.h"
 
 #include "dsp/effects/TimbreProfiles.h"
 #include "dsp/common/Random.h"
@@ -467,66 +468,49 @@ bool MorFX_Timbre::onlyFiltersAct() const noexcept
     return true;
 }
 
-namespace
-{
-// One settled profile stage over the block, both channels, with its coefficients and state in registers.
-void runStage (float* frames, int count, GlidingBiquad& left, GlidingBiquad& right) noexcept
-{
-    GlidingBiquad::Steady l = left.steady(), r = right.steady();
-    for (int i = 0; i < count; ++i)
-    {
-        frames[2 * i] = l.process (frames[2 * i]);
-        frames[2 * i + 1] = r.process (frames[2 * i + 1]);
-    }
-    left.store (l);
-    right.store (r);
-}
-} // namespace
-
 void MorFX_Timbre::renderFiltersOnly (float* frames, int count) noexcept
 {
-    // The frames as the filters take them; a sounding frame resets the crackle hold, as in every block.
+    // The profile stages that run, in the order the frame loop runs them, both channels of each in vector lanes.
+    StereoBiquad* const stages[] = { &highPass1, &highPass2, &band1, &band2, &band3, &band4, &lowPass1, &lowPass2 };
+    const bool on[] = { highPass1On, highPass2On, band1On, band2On, band3On, band4On, lowPass1On, lowPass2On };
+    stereo_lanes::BiquadPair running[std::size (stages)];
+    StereoBiquad* runningStage[std::size (stages)];
+    int runningCount = 0;
+    for (std::size_t k = 0; k < std::size (stages); ++k)
+        if (on[k])
+        {
+            running[runningCount].take (stages[k]->left, stages[k]->right);
+            runningStage[runningCount++] = stages[k];
+        }
+
+    // All stages frame by frame: each stage's recursion waits on its own past only, so the stages of
+    // neighbouring frames overlap. A sounding frame resets the crackle hold, as in every block.
+    const stereo_lanes::Lanes offset { antiDenormal, 0.0f, 0.0f, 0.0f };
+    const float wet = outputGainNow;
+    const float width = widthNow;
     bool sounding = false;
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
-        frame[0] = boundedInput (frame[0]) + antiDenormal;
-        frame[1] = boundedInput (frame[1]);
-        sounding |= ! (std::fabs (frame[0] + frame[1]) <= quietLevel);
+        stereo_lanes::Lanes y = stereo_lanes::boundedInputs (stereo_lanes::load (frame)) + offset;
+        sounding |= ! (std::fabs (y[0] + y[1]) <= quietLevel);
+        for (int k = 0; k < runningCount; ++k)
+            y = running[k].process (y);
+        const float left = wet * y[0];
+        const float right = wet * y[1];
+        const float side = (left - right) * width;
+        frame[0] = (left + right + side) * 0.5f;
+        frame[1] = (left + right - side) * 0.5f;
     }
+    for (int k = 0; k < runningCount; ++k)
+        running[k].storeInto (runningStage[k]->left, runningStage[k]->right);
+
     if (sounding)
     {
         crackleLevel = noiseLevel;
         holdCounter = 0;
         if (noiseAmplitude < 0.2f * noiseLevel)
             noiseAmplitude = 0.4f * noiseLevel;
-    }
-
-    // Stage after stage over the whole block, in the order the frame loop runs them.
-    const auto run = [&] (bool on, StereoBiquad& filter)
-    {
-        if (on)
-            runStage (frames, count, filter.left, filter.right);
-    };
-    run (highPass1On, highPass1);
-    run (highPass2On, highPass2);
-    run (band1On, band1);
-    run (band2On, band2);
-    run (band3On, band3);
-    run (band4On, band4);
-    run (lowPass1On, lowPass1);
-    run (lowPass2On, lowPass2);
-
-    const float wet = outputGainNow;
-    const float width = widthNow;
-    for (int i = 0; i < count; ++i)
-    {
-        float* frame = frames + 2 * i;
-        const float k = wet * frame[0];
-        const float j = wet * frame[1];
-        const float side = (k - j) * width;
-        frame[0] = (k + j + side) * 0.5f;
-        frame[1] = (k + j - side) * 0.5f;
     }
 }
 

@@ -57,10 +57,14 @@ inline bool allWithin (Lanes v, float bound) noexcept
 // recursion in lanes.
 struct BiquadPair
 {
-    Lanes b0, b1, b2, a1, a2;
-    Lanes x1, x2, y1, y2;
+    Lanes b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
+    Lanes x1 {}, x2 {}, y1 {}, y2 {};
 
-    BiquadPair (const GlidingBiquad& left, const GlidingBiquad& right) noexcept
+    BiquadPair() noexcept = default;
+    BiquadPair (const GlidingBiquad& left, const GlidingBiquad& right) noexcept { take (left, right); }
+
+    // Takes the two filters' coefficients in force and their state.
+    void take (const GlidingBiquad& left, const GlidingBiquad& right) noexcept
     {
         const GlidingBiquad::Steady l = left.steady(), r = right.steady();
         b0 = Lanes { l.c.b0, r.c.b0, 0.0f, 0.0f };
