@@ -103,25 +103,34 @@ void everyBuiltEffect (benchmark::internal::Benchmark* bench)
 }
 BENCHMARK (effectPerFrame)->Apply (everyBuiltEffect);
 
-// The instrument's five sections in the engine's 128-frame blocks at 48 kHz, with their constructed settings, fed
-// a sounding signal (silence would let them skip their work): ns_per_frame of each alone (by id) and of the five
-// in the engine's order (id 0).
-//   build/bench/vantor_bench --benchmark_filter=fiveSections
-void fiveSectionsPerFrame (benchmark::State& state)
+// A parameter value that a bench row sets over an effect's constructed ones.
+struct SectionSetting
+{
+    int index;
+    float value;
+};
+
+// Sections in the engine's 128-frame blocks at 48 kHz (constructed settings plus `settings`), fed a sounding
+// signal (silence would let them skip their work): ns_per_frame of `ids` one after the other.
+void sectionsPerFrame (benchmark::State& state, const std::vector<unsigned int>& ids,
+                       const std::vector<SectionSetting>& settings)
 {
     constexpr int engineBlock = 128;
-    constexpr unsigned int chain[] = { 21, 106, 81, 17, 18 }; // Quad Chorus, Timbre, Parametric EQ, NuDelay, Spring
-    const auto id = static_cast<unsigned int> (state.range (0));
     std::vector<std::unique_ptr<MorFX>> effects;
-    for (unsigned int each : chain)
-        if (id == 0 || id == each)
-            effects.emplace_back (createMorFX (each, nullptr, 0));
+    for (unsigned int each : ids)
+        effects.emplace_back (createMorFX (each, nullptr, 0));
     for (auto& effect : effects)
     {
         effect->setTempo (120.0f, 120.0f / (60.0f * rate));
         effect->setSampleRate (rate);
         for (int i = 0; i < MorFX::numParameters; ++i)
-            effect->setParameter (i, effect->getParameter (i));
+        {
+            float value = effect->getParameter (i);
+            for (const auto& setting : settings)
+                if (setting.index == i)
+                    value = setting.value;
+            effect->setParameter (i, value);
+        }
     }
 
     // One second of signal, made beforehand and copied in block by block.
@@ -155,7 +164,24 @@ void fiveSectionsPerFrame (benchmark::State& state)
     state.counters["ns_per_frame"] = benchmark::Counter (static_cast<double> (state.iterations() * engineBlock),
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// The instrument's five sections with their constructed settings: each alone (by id) and the five in the
+// engine's order (id 0).
+//   build/bench/vantor_bench --benchmark_filter=fiveSections
+void fiveSectionsPerFrame (benchmark::State& state)
+{
+    const std::vector<unsigned int> chain = { 21, 106, 81, 17, 18 }; // Quad Chorus, Timbre, Parametric EQ, NuDelay, Spring
+    const auto id = static_cast<unsigned int> (state.range (0));
+    sectionsPerFrame (state, id == 0 ? chain : std::vector<unsigned int> { id }, {});
+}
 BENCHMARK (fiveSectionsPerFrame)->Arg (0)->Arg (18)->Arg (81)->Arg (106)->Arg (21)->Arg (17)->ArgName ("id");
+
+// Timbre with its vinyl stage (distortion and noise) and flutter on: the frame-by-frame path.
+void timbreVinylAndFlutterPerFrame (benchmark::State& state)
+{
+    sectionsPerFrame (state, { 106 }, { { 2, 3.5f / 31.9f }, { 3, 0.5f }, { 4, 0.6f }, { 5, 0.4f }, { 6, 0.7f } });
+}
+BENCHMARK (timbreVinylAndFlutterPerFrame);
 
 void ladderBlock (benchmark::State& state)
 {
