@@ -453,35 +453,44 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
 bool MorFX_Timbre::onlyFiltersAct() const noexcept
 {
     // No fade, no depth on its way, no vinyl, no flutter (nor its read points on their way back).
-    if (crossfade != 0.0f || crossfadeStep != 0.0f || peakHold != 0 || profile != designedProfile
-        || depth != designedDepth)
+    if (profileMoves())
         return false;
     if (distortionNow > 0.0f || crackleLevel > 0.0f || noiseLevel > 0.0f)
         return false;
-    if (flutterDepth > 0.0f || flutterRead != flutterWrite || flutterPrevious != flutterWrite)
-        return false;
+    return ! (flutterDepth > 0.0f || flutterRead != flutterWrite || flutterPrevious != flutterWrite);
+}
+
+bool MorFX_Timbre::profileMoves() const noexcept
+{
+    if (crossfade != 0.0f || crossfadeStep != 0.0f || peakHold != 0 || profile != designedProfile
+        || depth != designedDepth)
+        return true;
     const StereoBiquad* stages[] = { &highPass1, &highPass2, &band1, &band2, &band3, &band4, &lowPass1, &lowPass2 };
     const bool on[] = { highPass1On, highPass2On, band1On, band2On, band3On, band4On, lowPass1On, lowPass2On };
     for (std::size_t k = 0; k < std::size (stages); ++k)
         if (on[k] && (stages[k]->left.isGliding() || stages[k]->right.isGliding()))
-            return false;
-    return true;
+            return true;
+    return false;
+}
+
+void MorFX_Timbre::collectRunningStages (RunningStages& running) noexcept
+{
+    // In the order applyProfileFilters runs them.
+    StereoBiquad* const stages[] = { &highPass1, &highPass2, &band1, &band2, &band3, &band4, &lowPass1, &lowPass2 };
+    const bool on[] = { highPass1On, highPass2On, band1On, band2On, band3On, band4On, lowPass1On, lowPass2On };
+    running.count = 0;
+    for (std::size_t k = 0; k < std::size (stages); ++k)
+        if (on[k])
+        {
+            running.pairs[running.count].take (stages[k]->left, stages[k]->right);
+            running.stages[running.count++] = stages[k];
+        }
 }
 
 void MorFX_Timbre::renderFiltersOnly (float* frames, int count) noexcept
 {
-    // The profile stages that run, in the order the frame loop runs them, both channels of each in vector lanes.
-    StereoBiquad* const stages[] = { &highPass1, &highPass2, &band1, &band2, &band3, &band4, &lowPass1, &lowPass2 };
-    const bool on[] = { highPass1On, highPass2On, band1On, band2On, band3On, band4On, lowPass1On, lowPass2On };
-    stereo_lanes::BiquadPair running[std::size (stages)];
-    StereoBiquad* runningStage[std::size (stages)];
-    int runningCount = 0;
-    for (std::size_t k = 0; k < std::size (stages); ++k)
-        if (on[k])
-        {
-            running[runningCount].take (stages[k]->left, stages[k]->right);
-            runningStage[runningCount++] = stages[k];
-        }
+    RunningStages running;
+    collectRunningStages (running);
 
     // All stages frame by frame: each stage's recursion waits on its own past only, so the stages of
     // neighbouring frames overlap. A sounding frame resets the crackle hold, as in every block.
@@ -494,16 +503,14 @@ void MorFX_Timbre::renderFiltersOnly (float* frames, int count) noexcept
         float* frame = frames + 2 * i;
         stereo_lanes::Lanes y = stereo_lanes::boundedInputs (stereo_lanes::load (frame)) + offset;
         sounding |= ! (std::fabs (y[0] + y[1]) <= quietLevel);
-        for (int k = 0; k < runningCount; ++k)
-            y = running[k].process (y);
+        y = running.process (y);
         const float left = wet * y[0];
         const float right = wet * y[1];
         const float side = (left - right) * width;
         frame[0] = (left + right + side) * 0.5f;
         frame[1] = (left + right - side) * 0.5f;
     }
-    for (int k = 0; k < runningCount; ++k)
-        running[k].storeInto (runningStage[k]->left, runningStage[k]->right);
+    running.storeBack();
 
     if (sounding)
     {
@@ -517,6 +524,11 @@ void MorFX_Timbre::renderFiltersOnly (float* frames, int count) noexcept
 void MorFX_Timbre::renderFrames (float* frames, int count, float widthStep, float distortionStep, float gainStep) noexcept
 {
     const bool flutterReady = flutterLength > 0 && ! flutterLeft.empty();
+    // While nothing moves the profile filters within this block, they run in lanes.
+    const bool lanes = ! profileMoves();
+    RunningStages running;
+    if (lanes)
+        collectRunningStages (running);
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
@@ -564,7 +576,16 @@ void MorFX_Timbre::renderFrames (float* frames, int count, float widthStep, floa
                 noiseAmplitude = 0.4f * noiseLevel;
         }
 
-        applyProfileFilters (left, right);
+        if (lanes)
+        {
+            const stereo_lanes::Lanes y = running.process (stereo_lanes::Lanes { left, right, 0.0f, 0.0f });
+            left = y[0];
+            right = y[1];
+        }
+        else
+        {
+            applyProfileFilters (left, right);
+        }
         // At a Flutter of 0 the stage runs on until its read points have glided back to the write point (a
         // flutter period), then steps aside: leaving it at once would jump the delay it was reading at.
         if (flutterReady && (flutterDepth > 0.0f || flutterRead != flutterWrite || flutterPrevious != flutterWrite))
@@ -577,6 +598,8 @@ void MorFX_Timbre::renderFrames (float* frames, int count, float widthStep, floa
         frame[0] = (k + j + side) * 0.5f;
         frame[1] = (k + j - side) * 0.5f;
     }
+    if (lanes)
+        running.storeBack();
 }
 
 void MorFX_Timbre::getParameterName (int index, char* text, std::size_t capacity) const

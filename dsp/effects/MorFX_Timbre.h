@@ -2,6 +2,7 @@
 
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/StereoLanes.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,29 @@ private:
         }
     };
 
+    // The profile stages that are on, both channels of each in vector lanes, for a block in which none of
+    // them glides or is redesigned: what applyProfileFilters does, operation for operation.
+    struct RunningStages
+    {
+        static constexpr int most = 8;
+        stereo_lanes::BiquadPair pairs[most];
+        StereoBiquad* stages[most] {};
+        int count = 0;
+
+        stereo_lanes::Lanes process (stereo_lanes::Lanes y) noexcept
+        {
+            for (int k = 0; k < count; ++k)
+                y = pairs[k].process (y);
+            return y;
+        }
+        // Hands the states back to the stages.
+        void storeBack() const noexcept
+        {
+            for (int k = 0; k < count; ++k)
+                pairs[k].storeInto (stages[k]->left, stages[k]->right);
+        }
+    };
+
     // A state-variable filter's two integrators.
     struct SvfState
     {
@@ -63,6 +87,9 @@ private:
     // True while nothing moves and only the profile filters shape the sound: the block then runs stage by
     // stage (`renderFiltersOnly`) instead of frame by frame (`renderFrames`).
     bool onlyFiltersAct() const noexcept;
+    // True while a fade, a Depth move or a glide of a stage that is on can change the profile filters.
+    bool profileMoves() const noexcept;
+    void collectRunningStages (RunningStages& running) noexcept;
     void renderFiltersOnly (float* frames, int count) noexcept;
     void renderFrames (float* frames, int count, float widthStep, float distortionStep, float gainStep) noexcept;
 
