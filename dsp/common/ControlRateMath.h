@@ -26,8 +26,11 @@ inline float exponential (float x) noexcept
     constexpr float thirtyTwoOverLn2 = 46.1662407f;
     constexpr float stepHigh = 0.0216598511f; // ln 2 / 32 to 12 bits: k stepHigh is exact for |k| < 4096
     constexpr float stepLow = 9.98318228e-7f; // ln 2 / 32 - stepHigh
+    // y rounded to the nearest integer without a branch (the sign of x differs from voice to voice): adding
+    // 1.5 * 2^23 leaves no fraction bits, |y| < 4100.
+    constexpr float roundingShift = 12582912.0f;
     const float y = x * thirtyTwoOverLn2;
-    const int k = static_cast<int> (y < 0.0f ? y - 0.5f : y + 0.5f);
+    const int k = static_cast<int> ((y + roundingShift) - roundingShift);
     const float r = (x - static_cast<float> (k) * stepHigh) - static_cast<float> (k) * stepLow;
     const float series = 1.0f + (r + r * r * (0.5f + r * (1.0f / 6.0f)));
     const std::uint32_t bits = static_cast<std::uint32_t> ((k >> 5) + 127) << 23;
