@@ -43,6 +43,11 @@ public:
         float defaults[numParameters];
     };
 
+    // The table most effects start from and change a few entries of: Mix, a percentage, Rate and Depth (the
+    // rest percentages), at half, nothing, half and half (the rest at nothing).
+    static constexpr ParameterTable mixRateDepthTable { { kindMix, kindPercent, kindRate, kindDepth },
+                                                        { 0.5f, 0.0f, 0.5f, 0.5f } };
+
     MorFX();
     explicit MorFX (const ParameterTable& table);
     virtual ~MorFX();

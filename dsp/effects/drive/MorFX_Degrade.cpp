@@ -18,9 +18,8 @@ int holdFor (float v, float rate) noexcept
 }
 } // namespace
 
-MorFX_Degrade::MorFX_Degrade()
+MorFX_Degrade::MorFX_Degrade() : MorFX (mixRateDepthTable)
 {
-    parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }
 

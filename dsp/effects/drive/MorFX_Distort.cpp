@@ -14,9 +14,8 @@ const char* const parameterNames[] = { "Mix", "", "Drive", "Bias", "Out", "Tone"
 } // namespace
 
 MorFX_Distort::MorFX_Distort()
+    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    parameterKinds[1] = kindPercent;
-    parameterKinds[2] = parameterKinds[4] = kindDepth;
     applyStoredParameters();
 }
 

@@ -12,9 +12,8 @@ const char* const parameterNames[] = { "Mix", "", "Drive", "Bias", "Out" };
 } // namespace
 
 MorFX_Overdrive::MorFX_Overdrive()
+    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    parameterKinds[1] = kindPercent;
-    parameterKinds[2] = parameterKinds[4] = kindDepth;
     applyStoredParameters();
 }
 

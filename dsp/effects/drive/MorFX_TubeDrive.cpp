@@ -18,13 +18,9 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_TubeDrive::MorFX_TubeDrive()
+    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth, kindDepth, kindDepth },
+               { 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 0.71f } })
 {
-    const float defaults[numParameters] = { 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 0.71f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = i == 0 ? kindMix : (i >= 2 && i <= 6 ? kindDepth : kindPercent);
-        parameterValues[i] = defaults[i];
-    }
     applyStoredParameters();
 }
 

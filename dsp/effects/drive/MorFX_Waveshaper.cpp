@@ -3,6 +3,7 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/dynamics/LevelDetector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +33,8 @@ float MorFX_Waveshaper::coefficientForSpeed (float speed) const noexcept
 }
 
 MorFX_Waveshaper::MorFX_Waveshaper()
+    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
 {
-    parameterKinds[1] = kindPercent;
-    parameterKinds[2] = parameterKinds[4] = kindDepth;
     applyStoredParameters();
 }
 
@@ -100,7 +100,7 @@ void MorFX_Waveshaper::render (float* frames, int count, double, bool*)
         float* frame = frames + 2 * i;
         const float l = boundedInput (frame[0]);
         const float r = boundedInput (frame[1]);
-        env += (std::max (std::fabs (l), std::fabs (r)) + envelopeFloor - env) * ce;
+        env += (LevelDetector::linkedPeak (l, r) + envelopeFloor - env) * ce;
         env = std::max (env, envelopeFloor);
         const float k = drive.value / env;
         const float in[2] = { l, r };

@@ -4,6 +4,7 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/dynamics/LevelDetector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +93,7 @@ void MorFX_Maximizer::render (float* frames, int count, double, bool*)
         ring[2 * static_cast<std::size_t> (w) + 1] = rr;
         if (--w < 0)
             w = n - 1;
-        pk = std::max (pk, std::max (std::fabs (l), std::fabs (rr)));
+        pk = std::max (pk, LevelDetector::linkedPeak (l, rr));
         if (++stepCounter >= stepFrames)
         {
             stepCounter = 0;

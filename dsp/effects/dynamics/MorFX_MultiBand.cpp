@@ -4,6 +4,7 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/dynamics/LevelDetector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,8 @@ float settledState (float x) noexcept
 }
 } // namespace
 
-MorFX_MultiBand::MorFX_MultiBand()
+MorFX_MultiBand::MorFX_MultiBand() : MorFX (mixRateDepthTable)
 {
-    parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }
 
@@ -91,7 +91,7 @@ void MorFX_MultiBand::render (float* frames, int count, double, bool*)
         for (int band = 0; band < 3; ++band)
         {
             const float x = std::fabs (bandL[band] + bandR[band]);
-            e[band] += (x - e[band]) * (x > e[band] ? attack : release);
+            e[band] = LevelDetector::follow (e[band], x, attack, release);
             const float g = gains[band] / (1.0f + k * e[band]);
             outL += bandL[band] * g;
             outR += bandR[band] * g;
