@@ -9,8 +9,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Mix", "", "Drive", "Clip", "Bias", "Hi Cut", "Lo Cut", "Mode", "Gain" };
-
 float settled (float x) noexcept
 {
     return std::fabs (x) < 1.0e-8f || ! std::isfinite (x) ? 0.0f : x;
@@ -19,7 +17,9 @@ float settled (float x) noexcept
 
 MorFX_TubeDrive::MorFX_TubeDrive()
     : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth, kindDepth, kindDepth },
-               { 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 0.71f } })
+               { 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 0.71f },
+               "Tube Drive",
+               { "Mix", "", "Drive", "Clip", "Bias", "Hi Cut", "Lo Cut", "Mode", "Gain" } })
 {
     applyStoredParameters();
 }
@@ -145,11 +145,6 @@ void MorFX_TubeDrive::render (float* frames, int count, double, bool*)
         lowState[c] = settled (lc[c]);
         highState[c] = settled (hc[c]);
     }
-}
-
-void MorFX_TubeDrive::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Tube Drive", parameterNames, 9);
 }
 
 void MorFX_TubeDrive::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

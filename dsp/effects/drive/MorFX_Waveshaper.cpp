@@ -10,8 +10,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Mix", "", "Drive", "Rate", "Out" };
-
 // The envelope never falls below what silence settles it at, so the normalisation never divides by 0.
 constexpr float envelopeFloor = 0.01f;
 
@@ -33,7 +31,10 @@ float MorFX_Waveshaper::coefficientForSpeed (float speed) const noexcept
 }
 
 MorFX_Waveshaper::MorFX_Waveshaper()
-    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
+    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Waveshaper",
+               { "Mix", "", "Drive", "Rate", "Out" } })
 {
     applyStoredParameters();
 }
@@ -114,11 +115,6 @@ void MorFX_Waveshaper::render (float* frames, int count, double, bool*)
     }
     envelope = env;
     mix.settleAtZero();
-}
-
-void MorFX_Waveshaper::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Waveshaper", parameterNames, 5);
 }
 
 void MorFX_Waveshaper::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -13,7 +13,10 @@ struct LevelDetector
     float envelope = 0.0f;
 
     // The larger magnitude of a frame's two channels: both channels are held by the louder one.
-    static float linkedPeak (float left, float right) noexcept { return std::max (std::fabs (left), std::fabs (right)); }
+    static float linkedPeak (float left, float right) noexcept
+    {
+        return std::max (std::fabs (left), std::fabs (right));
+    }
 
     // One pole toward `x`: `attack` of the way while the level rises above the envelope, `release` otherwise.
     static float follow (float envelopeNow, float x, float attack, float release) noexcept
@@ -31,7 +34,10 @@ struct LevelDetector
     float begin() const noexcept { return recoveredState (envelope); }
 
     // Keeps the envelope a block ended on; below `floor` it is silence.
-    void end (float envelopeNow, float floor = 1.0e-20f) noexcept { envelope = envelopeNow < floor ? 0.0f : envelopeNow; }
+    void end (float envelopeNow, float floor = 1.0e-20f) noexcept
+    {
+        envelope = envelopeNow < floor ? 0.0f : envelopeNow;
+    }
 
     void reset() noexcept { envelope = 0.0f; }
 };

@@ -8,12 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-const char* const parameterNames[] = { "Output", nullptr, "Thresh", "Ratio", "Attack", "Release" };
-} // namespace
-
-MorFX_Compressor::MorFX_Compressor() : MorFX (mixRateDepthTable)
+MorFX_Compressor::MorFX_Compressor()
+    : MorFX (mixRateDepthTable ("Compressor", { "Output", nullptr, "Thresh", "Ratio", "Attack", "Release" }))
 {
     applyStoredParameters();
 }
@@ -78,11 +74,6 @@ void MorFX_Compressor::render (float* frames, int count, double, bool*)
     }
     level.end (e);
     releaseMultiplier = r;
-}
-
-void MorFX_Compressor::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Compressor", parameterNames, 6);
 }
 
 void MorFX_Compressor::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -8,12 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-const char* const parameterNames[] = { "Output", nullptr, "Thresh", "Range", "Attack", "Release" };
-} // namespace
-
-MorFX_Gate::MorFX_Gate() : MorFX (mixRateDepthTable)
+MorFX_Gate::MorFX_Gate()
+    : MorFX (mixRateDepthTable ("Gate", { "Output", nullptr, "Thresh", "Range", "Attack", "Release" }))
 {
     applyStoredParameters();
 }
@@ -74,11 +70,6 @@ void MorFX_Gate::render (float* frames, int count, double, bool*)
     level.end (e);
     gain = g;
     holdCounter = h;
-}
-
-void MorFX_Gate::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Gate", parameterNames, 6);
 }
 
 void MorFX_Gate::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -8,12 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-const char* const parameterNames[] = { "Output", nullptr, "Drive", "Attack", "Release" };
-} // namespace
-
-MorFX_Limiter::MorFX_Limiter() : MorFX (mixRateDepthTable)
+MorFX_Limiter::MorFX_Limiter()
+    : MorFX (mixRateDepthTable ("Limiter", { "Output", nullptr, "Drive", "Attack", "Release" }))
 {
     applyStoredParameters();
 }
@@ -63,11 +59,6 @@ void MorFX_Limiter::render (float* frames, int count, double, bool*)
         frame[1] = g * xr;
     }
     level.end (e);
-}
-
-void MorFX_Limiter::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Limiter", parameterNames, 5);
 }
 
 void MorFX_Limiter::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -11,15 +11,14 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Output", nullptr, "Drive", "Lo/Hi", "Mid", "Attack", "Release" };
-
 float settledState (float x) noexcept
 {
     return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
 }
 } // namespace
 
-MorFX_MultiBand::MorFX_MultiBand() : MorFX (mixRateDepthTable)
+MorFX_MultiBand::MorFX_MultiBand()
+    : MorFX (mixRateDepthTable ("Multiband Comp", { "Output", nullptr, "Drive", "Lo/Hi", "Mid", "Attack", "Release" }))
 {
     applyStoredParameters();
 }
@@ -105,11 +104,6 @@ void MorFX_MultiBand::render (float* frames, int count, double, bool*)
     secondR = settledState (sR);
     for (int band = 0; band < 3; ++band)
         envelopes[band] = settledState (e[band]);
-}
-
-void MorFX_MultiBand::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Multiband Comp", parameterNames, 7);
 }
 
 void MorFX_MultiBand::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -10,15 +10,14 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Output", nullptr, "Drive", "Ratio", "Attack", "Release" };
-
 double attackMilliseconds (double v)
 {
     return std::pow (1000.99, v) - 0.99;
 }
 } // namespace
 
-MorFX_Punch::MorFX_Punch() : MorFX (mixRateDepthTable)
+MorFX_Punch::MorFX_Punch()
+    : MorFX (mixRateDepthTable ("Punch", { "Output", nullptr, "Drive", "Ratio", "Attack", "Release" }))
 {
     applyStoredParameters();
 }
@@ -104,11 +103,6 @@ void MorFX_Punch::render (float* frames, int count, double, bool*)
     }
     level.end (p, 1.0e-8f);
     gainState = s < 1.0e-8f ? 0.0f : s;
-}
-
-void MorFX_Punch::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Punch", parameterNames, 6);
 }
 
 void MorFX_Punch::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
