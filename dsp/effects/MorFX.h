@@ -48,17 +48,24 @@ public:
         const char* names[numParameters] = {};
     };
 
-    // The table most effects start from: Mix, a percentage, Rate and Depth (the rest percentages), at half,
-    // nothing, half and half (the rest at nothing), with the effect's name and its parameters' names.
-    static constexpr ParameterTable mixRateDepthTable (const char* name = nullptr,
-                                                       std::initializer_list<const char*> names = {}) noexcept
+    // `table` with the effect's name and its parameters' names (from parameter 0 on).
+    static constexpr ParameterTable withNames (ParameterTable table, const char* name,
+                                               std::initializer_list<const char*> names) noexcept
     {
-        ParameterTable table { { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f }, name, {} };
+        table.name = name;
         int i = 0;
         for (const char* n : names)
             if (i < numParameters)
                 table.names[i++] = n;
         return table;
+    }
+
+    // The table most effects start from: Mix, a percentage, Rate and Depth (the rest percentages), at half,
+    // nothing, half and half (the rest at nothing), with the effect's name and its parameters' names.
+    static constexpr ParameterTable mixRateDepthTable (const char* name = nullptr,
+                                                       std::initializer_list<const char*> names = {}) noexcept
+    {
+        return withNames ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } }, name, names);
     }
 
     MorFX();

@@ -46,19 +46,21 @@ const EffectRow& rowOf (unsigned int id)
 // Two tones, a little noise and louder bursts, different on each side; the last third is silence.
 Frames fixedSignal (int count, float rate)
 {
-    Frames frames (2 * (std::size_t) count, 0.0f);
-    std::uint32_t state = 12345u;
-    const auto white = [&state]
+    Frames frames = noise (count, 1.0f);
+    const int burstFrames = (int) (0.1f * rate);
+    for (int i = 0; i < count; ++i)
     {
-        state = state * 1664525u + 1013904223u;
-        return (float) (state >> 8) / 8388608.0f - 1.0f;
-    };
-    for (int i = 0; i < 2 * count / 3; ++i)
-    {
+        float& left = frames[2 * (std::size_t) i];
+        float& right = frames[2 * (std::size_t) i + 1];
+        if (i >= 2 * count / 3)
+        {
+            left = right = 0.0f;
+            continue;
+        }
         const double t = i / (double) rate;
-        const float burst = (i / (int) (0.1f * rate)) % 3 == 0 ? 0.3f : 0.02f;
-        frames[2 * (std::size_t) i] = (float) (0.3 * std::sin (2.0 * M_PI * 220.0 * t)) + burst * white();
-        frames[2 * (std::size_t) i + 1] = (float) (0.2 * std::sin (2.0 * M_PI * 3300.0 * t)) + burst * white();
+        const float burst = (i / burstFrames) % 3 == 0 ? 0.3f : 0.02f;
+        left = (float) (0.3 * std::sin (2.0 * M_PI * 220.0 * t)) + burst * left;
+        right = (float) (0.2 * std::sin (2.0 * M_PI * 3300.0 * t)) + burst * right;
     }
     return frames;
 }
