@@ -58,8 +58,8 @@ void MorFX_Chorus::applyParameter (int index)
     switch (index)
     {
         case mixIndex:
-            dryTarget = 1.0f - v * v;
-            wetTarget = (2.0f * v - v * v) * 0.5f;
+            dryTarget = dryShare (v);
+            wetTarget = wetShare (v) * 0.5f;
             break;
         case rateAlias:
         case rateIndex: setRate (v); break;
@@ -169,7 +169,7 @@ void MorFX_SpaceChorus::applyParameter (int index)
     {
         case mixIndex:
             wetTarget = v;
-            dryTarget = 1.0f - v * v;
+            dryTarget = dryShare (v);
             break;
         case rateAlias:
         case rateIndex: setRate (v); break;

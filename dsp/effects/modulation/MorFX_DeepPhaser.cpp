@@ -42,7 +42,7 @@ void MorFX_DeepPhaser::applyParameter (int index)
     switch (index)
     {
         case mixIndex:
-            dryTarget = 1.0f - v * v;
+            dryTarget = dryShare (v);
             wetTarget = v - 0.5f * v * v;
             break;
         case rateAlias:

@@ -56,8 +56,8 @@ void MorFX_Ensemble::applyParameter (int index)
     switch (index)
     {
         case mixIndex:
-            wetTarget = (2.0f * v - v * v) * 0.2f;
-            dryTarget = 1.0f - v * v;
+            wetTarget = wetShare (v) * 0.2f;
+            dryTarget = dryShare (v);
             break;
         case rateAlias:
         case rateIndex: setRate (v); break;

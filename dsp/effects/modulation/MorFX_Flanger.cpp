@@ -48,8 +48,8 @@ void MorFX_Flanger::applyParameter (int index)
     switch (index)
     {
         case mixIndex:
-            dryTarget = 1.0f - v * v;
-            wetTarget = (2.0f * v - v * v) * 0.5f;
+            dryTarget = dryShare (v);
+            wetTarget = wetShare (v) * 0.5f;
             break;
         case rateAlias:
         case rateIndex:
@@ -146,8 +146,8 @@ void MorFX_StepFlange::applyParameter (int index)
     switch (index)
     {
         case mixIndex:
-            dryTarget = 1.0f - v * v;
-            wetTarget = (2.0f * v - v * v) * 0.5f;
+            dryTarget = dryShare (v);
+            wetTarget = wetShare (v) * 0.5f;
             break;
         case syncIndex:
             sync = v > 0.5f;

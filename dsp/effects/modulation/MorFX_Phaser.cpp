@@ -38,8 +38,8 @@ void MorFX_Phaser::applyParameter (int index)
     switch (index)
     {
         case mixIndex:
-            dryTarget = 1.0f - v * v;
-            wetTarget = 2.0f * v - v * v;
+            dryTarget = dryShare (v);
+            wetTarget = wetShare (v);
             break;
         case rateAlias:
         case rateIndex:
