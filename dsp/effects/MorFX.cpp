@@ -25,12 +25,13 @@ bool readNumber (const char* text, float& number)
 
 MorFX::MorFX() = default;
 
-MorFX::MorFX (const ParameterTable& table)
+MorFX::MorFX (const ParameterTable& table) : tableName (table.name)
 {
     for (int i = 0; i < numParameters; ++i)
     {
         parameterKinds[i] = table.kinds[i];
         parameterValues[i].store (table.defaults[i], std::memory_order_relaxed);
+        tableNames[i] = table.names[i];
     }
 }
 
@@ -150,7 +151,12 @@ MorFX::ParameterKind MorFX::kindOf (int index) const noexcept
 
 void MorFX::getParameterName (int index, char* text, std::size_t capacity) const
 {
-    copyText (text, capacity, index == -1 ? "" : kindNames[kindOf (index)]);
+    if (index == -1)
+        copyText (text, capacity, tableName != nullptr ? tableName : "");
+    else if (isValidIndex (index) && tableNames[index] != nullptr)
+        copyText (text, capacity, tableNames[index]);
+    else
+        copyText (text, capacity, kindNames[kindOf (index)]);
 }
 
 void MorFX::formatParameterDisplay (int index, char* text, std::size_t capacity, float value) const

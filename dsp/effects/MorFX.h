@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 // Base of every insert effect: twelve normalised parameters, each with a kind that fixes its default
 // name, display text, parsing and switch flag; sample-rate and tempo hand-over; in-place stereo
@@ -36,12 +37,36 @@ public:
         kindHfDamp = 9,
     };
 
-    // The kinds and defaults of the twelve parameters, as an effect declares them once.
+    // The kinds and defaults of the twelve parameters, the effect's name and its parameters' names, as an
+    // effect declares them once. A missing name (null) is the base name of the parameter's kind (nothing for the
+    // effect's own).
     struct ParameterTable
     {
         std::int32_t kinds[numParameters];
         float defaults[numParameters];
+        const char* name = nullptr;
+        const char* names[numParameters] = {};
     };
+
+    // `table` with the effect's name and its parameters' names (from parameter 0 on).
+    static constexpr ParameterTable withNames (ParameterTable table, const char* name,
+                                               std::initializer_list<const char*> names) noexcept
+    {
+        table.name = name;
+        int i = 0;
+        for (const char* n : names)
+            if (i < numParameters)
+                table.names[i++] = n;
+        return table;
+    }
+
+    // The table most effects start from: Mix, a percentage, Rate and Depth (the rest percentages), at half,
+    // nothing, half and half (the rest at nothing), with the effect's name and its parameters' names.
+    static constexpr ParameterTable mixRateDepthTable (const char* name = nullptr,
+                                                       std::initializer_list<const char*> names = {}) noexcept
+    {
+        return withNames ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } }, name, names);
+    }
 
     MorFX();
     explicit MorFX (const ParameterTable& table);
@@ -63,7 +88,8 @@ public:
     // Any thread. NaN is stored as 0 and other values are held within 0..1.
     virtual void setParameter (int index, float value);
     virtual float getParameter (int index) const;
-    // Index -1 names the effect itself.
+    // Index -1 names the effect itself. The names of the effect's table, unless an effect names its parameters
+    // by their state.
     virtual void getParameterName (int index, char* text, std::size_t capacity) const;
     // A value of exactly -1 shows the stored value.
     virtual void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const = 0;
@@ -138,6 +164,8 @@ protected:
     std::atomic<float> parameterValues[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f,
                                                           0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
     std::int32_t tag = 0;
+    const char* tableName = nullptr;
+    const char* tableNames[numParameters] = {};
 
     // Set for the block `render` runs (see above).
     bool inputSilent = false;

@@ -10,8 +10,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Mix", "", "Model", "Drive", "Feedback", "Treble", "Mode" };
-
 struct Voicing
 {
     const char* name;
@@ -45,9 +43,11 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_AmpSim::MorFX_AmpSim()
+    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Amp Simulator",
+               { "Mix", "", "Model", "Drive", "Feedback", "Treble", "Mode" } })
 {
-    parameterKinds[1] = kindPercent;
-    parameterKinds[2] = parameterKinds[4] = kindDepth;
     applyStoredParameters();
 }
 
@@ -269,11 +269,6 @@ void MorFX_AmpSim::render (float* frames, int count, double, bool* silent)
     // The body filters ring on a little past the tail: it is not cut off while they still sound.
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
-}
-
-void MorFX_AmpSim::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Amp Simulator", parameterNames, 7);
 }
 
 void MorFX_AmpSim::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

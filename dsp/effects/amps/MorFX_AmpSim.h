@@ -29,7 +29,6 @@ public:
     MorFX_AmpSim();
 
     void setKeyTrackSource (const float* keyPitch) override;
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     int getFeedbackDelay() const noexcept { return feedbackDelay; }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "dsp/common/SyncDivisions.h"
+#include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
 
 // Tap arithmetic shared by the delays with one buffer and two taps (left and right) whose lengths follow a free
 // time or a tempo division, shortened on one side by a balance control.
@@ -57,6 +60,27 @@ inline TapLengths balancedTaps (double length, float balance) noexcept
     return taps;
 }
 
+// The Delay text of a delay whose free time spans `bufferSeconds`: the tempo division of `value` while synced,
+// else the free time of the stored value `stored` in seconds.
+inline void formatDelayTime (char* text, std::size_t capacity, bool sync, float value, float stored, float bufferSeconds)
+{
+    if (sync)
+        formatSyncDivision (text, capacity, 1.0f - unitValue (value));
+    else
+        writeText (text, capacity, "%.3f s", static_cast<double> ((0.999f * stored * stored + 0.001f) * bufferSeconds));
+}
+
+// The value a Delay text in seconds reads back as (0 while synced, where the text names a division), so that a
+// shown text parses to the value that shows it.
+inline float parseDelayTime (const char* text, bool sync, float bufferSeconds) noexcept
+{
+    float seconds = 0.0f;
+    if (sync || text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+        return 0.0f;
+    const float b = (seconds / bufferSeconds - 0.001f) / 0.999f;
+    return b > 0.0f ? std::min (std::sqrt (b), 1.0f) : 0.0f;
+}
+
 // The one-pole coefficient of a damped feedback path: 1 (no filter) from 0.98 up.
 inline float hfDampingCoefficient (float v, float sampleRate) noexcept
 {
@@ -80,6 +104,16 @@ struct TapFade
         from = to = taps;
         position = 1.0f;
         step = 0.0f;
+    }
+
+    // At block start: the taps settle on `target` on a block that settles (the first after a rate), and
+    // otherwise fade toward it (see beginBlock).
+    void follow (bool settleNow, TapLengths target, float fadeStep) noexcept
+    {
+        if (settleNow)
+            settle (target);
+        else
+            beginBlock (target, fadeStep);
     }
 
     // At block start: begins a fade toward `target` when none runs and it differs from where the taps are.

@@ -1,5 +1,6 @@
 #include "dsp/effects/delays/MorFX_DuckDelay.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/SampleGuards.h"
@@ -11,9 +12,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { nullptr, nullptr, "Delay",  nullptr,  "Balance", "Lo Damp",
-                                       nullptr, "Depth", "Thresh", "Attack", "Release" };
-
 // 1 - exp(-x / rate), held at most 1 whatever the rate.
 float envelopeCoefficient (float perSecond, float rate) noexcept
 {
@@ -23,7 +21,10 @@ float envelopeCoefficient (float perSecond, float rate) noexcept
 
 MorFX_DuckDelay::MorFX_DuckDelay()
     : MorFX ({ { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindPercent, kindHfDamp },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f } })
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f },
+               "Ducking Delay",
+               { nullptr, nullptr, "Delay", nullptr, "Balance", "Lo Damp", nullptr, "Depth", "Thresh", "Attack",
+                 "Release" } })
 {
     applyStoredParameters();
 }
@@ -36,18 +37,10 @@ void MorFX_DuckDelay::setKeyTrackSource (const float* keyPitch)
 void MorFX_DuckDelay::prepare()
 {
     const float rate = sampleRate;
-    writeIndex = 0;
     lowCutState = lowPassState = duckGain = 0.0f;
     // A new rate forgets the key-track source, so that the threshold does not follow the held key.
     keyTrackPitch.store (nullptr, std::memory_order_release);
-    const int frames = std::max (9, static_cast<int> (rate * bufferSeconds));
-    if (frames != bufferLength || buffer.empty())
-    {
-        bufferLength = frames;
-        buffer.assign (static_cast<std::size_t> (bufferLength), 0.0f);
-    }
-    else
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
+    line.prepare (std::max (9, static_cast<int> (rate * bufferSeconds)));
     for (auto* glide : { &feedbackNow, &hfDampingNow, &lowCutAmountNow, &duckBaseNow })
         glide->setRate (rate);
 }
@@ -60,7 +53,7 @@ void MorFX_DuckDelay::applyTempo()
 void MorFX_DuckDelay::computeTaps() noexcept
 {
     const bool sync = storedValue (syncParameter) > 0.5f;
-    const double length = baseTapLength (sync, storedValue (delayParameter), bufferLength, samplesPerBeat(),
+    const double length = baseTapLength (sync, storedValue (delayParameter), line.frames(), samplesPerBeat(),
                                          freeFraction);
     taps = balancedTaps (length, storedValue (balanceParameter));
 }
@@ -95,40 +88,18 @@ void MorFX_DuckDelay::render (float* frames, int count, double, bool* silent)
 {
     const float dryTarget = 1.0f - mix * mix;
     const float wetTarget = (2.0f * mix - mix * mix) * 0.5f;
-    if (blockSettles)
-    {
-        settle (wetGain, wetTarget);
-        settle (dryGain, dryTarget);
-        tapFade.settle (taps);
-        feedbackNow.jumpTo (feedback);
-        hfDampingNow.jumpTo (hfDamping);
-        lowCutAmountNow.jumpTo (lowCutAmount);
-        duckBaseNow.jumpTo (duckBase);
-    }
-    else
-    {
-        toward (wetGain, wetTarget, count);
-        toward (dryGain, dryTarget, count);
-        tapFade.beginBlock (taps, tapFadeStep (sampleRate));
-        feedbackNow.moveTo (feedback);
-        hfDampingNow.moveTo (hfDamping);
-        lowCutAmountNow.moveTo (lowCutAmount);
-        duckBaseNow.moveTo (duckBase);
-    }
+    followTargets (blockSettles, count, { { &wetGain, wetTarget }, { &dryGain, dryTarget } },
+                   { { &feedbackNow, feedback },
+                     { &hfDampingNow, hfDamping },
+                     { &lowCutAmountNow, lowCutAmount },
+                     { &duckBaseNow, duckBase } });
+    tapFade.follow (blockSettles, taps, tapFadeStep (sampleRate));
 
     // A held key lowers the threshold tenfold, no key raises it tenfold, while a key-track source is set.
     float t = threshold;
     if (const float* pitch = keyTrackPitch.load (std::memory_order_acquire))
         t *= *pitch > -9.0f ? 0.1f : 10.0f;
 
-    const int n = bufferLength;
-    float* line = buffer.data();
-    const auto at = [n] (int w, int distance) noexcept
-    {
-        const int p = w + distance;
-        return static_cast<std::size_t> (p >= n ? p - n : p);
-    };
-    int w = writeIndex;
     float g = duckGain, lp = lowPassState, lc = lowCutState;
     for (int i = 0; i < count; ++i)
     {
@@ -136,7 +107,7 @@ void MorFX_DuckDelay::render (float* frames, int count, double, bool* silent)
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
 
-        const auto [rL, rR, rFed] = tapFade.read ([&] (int length, int) { return line[at (w, length)]; });
+        const auto [rL, rR, rFed] = tapFade.read ([this] (int length, int) { return line.at (length); });
         tapFade.advance();
 
         const float gain = duckBaseNow.next() + g;
@@ -155,11 +126,9 @@ void MorFX_DuckDelay::render (float* frames, int count, double, bool* silent)
         const float y = lp + (feedbackNow.next() * gain * rFed + xL + xR - lp) * hfDampingNow.next();
         lp = y;
         lc += (y - lc) * lowCutCoefficient;
-        line[w] = y - lc * lowCutAmountNow.next();
-        if (--w < 0)
-            w = n - 1;
+        line.write (y - lc * lowCutAmountNow.next());
+        line.moveDown();
     }
-    writeIndex = w;
     duckGain = g;
     lowPassState = std::fabs (lp) < 1.0e-8f ? 0.0f : lp;
     lowCutState = std::fabs (lc) < 1.0e-8f ? 0.0f : lc;
@@ -168,29 +137,14 @@ void MorFX_DuckDelay::render (float* frames, int count, double, bool* silent)
         rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
 }
 
-void MorFX_DuckDelay::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    if (index == -1)
-        copyText (text, capacity, "Ducking Delay");
-    else if (index >= 0 && index < static_cast<int> (std::size (parameterNames)) && parameterNames[index] != nullptr)
-        copyText (text, capacity, parameterNames[index]);
-    else
-        MorFX::getParameterName (index, text, capacity);
-}
-
 void MorFX_DuckDelay::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
     const float v = value == -1.0f ? getParameter (index) : value;
     switch (index)
     {
         case delayParameter:
-            if (storedValue (syncParameter) > 0.5f)
-                formatSyncDivision (text, capacity, 1.0f - unitValue (v));
-            else
-            {
-                const float d = storedValue (delayParameter);
-                writeText (text, capacity, "%.3f s", static_cast<double> ((0.999f * d * d + 0.001f) * bufferSeconds));
-            }
+            formatDelayTime (text, capacity, storedValue (syncParameter) > 0.5f, v, storedValue (delayParameter),
+                             bufferSeconds);
             break;
         case balanceParameter:
             if (v < 0.5f)
@@ -217,11 +171,5 @@ float MorFX_DuckDelay::parseParameterText (int index, const char* text) const
 {
     if (index != delayParameter)
         return MorFX::parseParameterText (index, text);
-    if (storedValue (syncParameter) > 0.5f)
-        return 0.0f;
-    float seconds = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
-        return 0.0f;
-    const float b = (seconds / bufferSeconds - 0.001f) / 0.999f;
-    return b > 0.0f ? std::min (std::sqrt (b), 1.0f) : 0.0f;
+    return parseDelayTime (text, storedValue (syncParameter) > 0.5f, bufferSeconds);
 }

@@ -3,10 +3,10 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/delays/DelayLine.h"
 #include "dsp/effects/delays/DelayTaps.h"
 
 #include <atomic>
-#include <vector>
 
 // The ducking delay: the tempo-synced delay's buffer and taps with a wet level that follows an envelope of the
 // input, either ducking the echoes while the input is loud (Depth above the middle) or gating them so that
@@ -32,7 +32,6 @@ public:
     MorFX_DuckDelay();
 
     void setKeyTrackSource (const float* keyPitch) override;
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
 
@@ -43,8 +42,8 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return ! buffer.empty(); }
-    std::int32_t tailRearm() const noexcept override { return tailLength + bufferLength; }
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+    std::int32_t tailRearm() const noexcept override { return tailLength + line.frames(); }
     void prepare() override;
     void applyParameter (int index) override;
     void applyTempo() override;
@@ -55,9 +54,7 @@ private:
     static constexpr float bufferSeconds = 1.51f;
 
     std::atomic<const float*> keyTrackPitch { nullptr };
-    std::vector<float> buffer;
-    int bufferLength = 9;
-    int writeIndex = 0;
+    DelayLine line;
     TapLengths taps;
     TapFade tapFade;
     float freeFraction = 0.25f;

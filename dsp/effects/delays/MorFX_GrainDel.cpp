@@ -13,9 +13,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { nullptr,    nullptr,    nullptr,    nullptr,   "Grain",  "Pitch",
-                                       "Pit Mod1", "Pit Mod2", "PM2 Rate", "Del Mod", "Pan Mod" };
-
 constexpr float lowestKeyPitch = -9.0f; // at or below: no key held
 
 float grainMilliseconds (float v) noexcept
@@ -48,7 +45,10 @@ bool readSided (const char* text, const char* below, const char* above, bool& is
 MorFX_GrainDel::MorFX_GrainDel()
     : MorFX (
         { { kindMix, kindSync, kindDelay, kindFeedback, kindPercent, kindPercent, kindPercent, kindPercent, kindRate },
-          { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } })
+          { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f },
+          "Grain Delay",
+          { nullptr, nullptr, nullptr, nullptr, "Grain", "Pitch", "Pit Mod1", "Pit Mod2", "PM2 Rate", "Del Mod",
+            "Pan Mod" } })
 {
     applyStoredParameters();
 }
@@ -62,7 +62,6 @@ void MorFX_GrainDel::prepare()
 {
     const float rate = sampleRate;
     alternate = 0;
-    writeIndex = 0;
     positionA = positionB = 100.0f;
     incrementA = incrementB = 0.0f;
     panA = panB = 0.0f;
@@ -70,14 +69,7 @@ void MorFX_GrainDel::prepare()
     dcStateLeft = dcStateRight = 0.0f;
     lfoPhase = envelope = 0.0f;
     dcCoefficient = 20.0f / rate;
-    const int frames = static_cast<int> (3.0f * rate);
-    if (frames != bufferLength || buffer.empty())
-    {
-        bufferLength = frames;
-        buffer.assign (static_cast<std::size_t> (bufferLength) + 4, 0.0f);
-    }
-    else
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
+    line.prepare (static_cast<int> (3.0f * rate));
     feedbackNow.setRate (rate);
 }
 
@@ -122,10 +114,11 @@ float MorFX_GrainDel::readAt (float position) const noexcept
 {
     int i = static_cast<int> (position);
     const float f = position - static_cast<float> (i);
-    if (i >= bufferLength)
-        i %= bufferLength;
-    const float a = buffer[static_cast<std::size_t> (i)];
-    return a + (buffer[static_cast<std::size_t> (i) + 1] - a) * f;
+    if (i >= line.frames())
+        i %= line.frames();
+    const float* cells = line.data();
+    const float a = cells[i];
+    return a + (cells[i + 1] - a) * f;
 }
 
 void MorFX_GrainDel::startGrain() noexcept
@@ -162,9 +155,9 @@ void MorFX_GrainDel::startGrain() noexcept
     float d = (1.996f * w3 * w3 * pattern (delayModParameter) + delaySeconds) * sampleRate;
     if (inc / grainStep + d < 0.0f)
         d = -inc / grainStep;
-    positionA = static_cast<float> (writeIndex) + d;
-    if (positionA >= static_cast<float> (bufferLength))
-        positionA -= static_cast<float> (bufferLength);
+    positionA = static_cast<float> (line.writeIndex()) + d;
+    if (positionA >= static_cast<float> (line.frames()))
+        positionA -= static_cast<float> (line.frames());
 
     const float w4 = storedValue (panModParameter) - 0.5f;
     panA = 0.5f + 2.0f * w4 * (pattern (panModParameter) - 0.5f);
@@ -175,7 +168,7 @@ void MorFX_GrainDel::render (float* frames, int count, double, bool* silent)
     followTargets (blockSettles, count, { { &wetGain, 2.0f * mix - mix * mix }, { &dryGain, 1.0f - mix * mix } },
                    { { &feedbackNow, feedback } });
 
-    const float n = static_cast<float> (bufferLength);
+    const float n = static_cast<float> (line.frames());
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
@@ -217,12 +210,8 @@ void MorFX_GrainDel::render (float* frames, int count, double, bool* silent)
         const float hR = right - dcStateRight;
         dcStateRight += hR * dcCoefficient;
 
-        buffer[static_cast<std::size_t> (writeIndex)] = (hL + hR) * feedbackNow.next() + xL + xR + 1.0e-8f;
-        if (--writeIndex < 0)
-        {
-            buffer[static_cast<std::size_t> (bufferLength)] = buffer[0];
-            writeIndex = bufferLength - 1;
-        }
+        line.write ((hL + hR) * feedbackNow.next() + xL + xR + 1.0e-8f);
+        line.moveDown();
 
         frame[0] = xL * dryGain.value + hL;
         frame[1] = xR * dryGain.value + hR;
@@ -238,16 +227,6 @@ void MorFX_GrainDel::render (float* frames, int count, double, bool* silent)
 
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
-}
-
-void MorFX_GrainDel::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    if (index == -1)
-        copyText (text, capacity, "Grain Delay");
-    else if (index >= 0 && index < static_cast<int> (std::size (parameterNames)) && parameterNames[index] != nullptr)
-        copyText (text, capacity, parameterNames[index]);
-    else
-        MorFX::getParameterName (index, text, capacity);
 }
 
 void MorFX_GrainDel::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -3,9 +3,9 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/delays/DelayLine.h"
 
 #include <atomic>
-#include <vector>
 
 // The granular delay: two read heads (grains) play a three-second mono buffer at a chosen speed (forward or
 // reverse, up to double); a new grain starts every grain length and cross-fades with the previous one, and
@@ -32,7 +32,6 @@ public:
     MorFX_GrainDel();
 
     void setKeyTrackSource (const float* keyPitch) override;
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
 
@@ -44,8 +43,8 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return ! buffer.empty(); }
-    std::int32_t tailRearm() const noexcept override { return tailLength + bufferLength; }
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+    std::int32_t tailRearm() const noexcept override { return tailLength + line.frames(); }
     void prepare() override;
     void applyParameter (int index) override;
     void applyTempo() override;
@@ -56,9 +55,7 @@ private:
     float readAt (float position) const noexcept;
 
     std::atomic<const float*> keyTrackPitch { nullptr };
-    std::vector<float> buffer; // N + 4 cells; cell N mirrors cell 0
-    int bufferLength = 0;
-    int writeIndex = 0;
+    DelayLine line { 1, 4 }; // cell N mirrors cell 0
     float mix = 0.5f;
     float feedback = 0.4995f;
     float delaySeconds = 0.25f;

@@ -1,5 +1,6 @@
 #include "dsp/effects/delays/MorFX_StereoDel.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/SampleGuards.h"
@@ -11,7 +12,9 @@
 
 MorFX_StereoDel::MorFX_StereoDel()
     : MorFX ({ { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindHfDamp },
-               { 0.5f, 0.0f, 0.5f, 0.75f, 0.5f, 1.0f } })
+               { 0.5f, 0.0f, 0.5f, 0.75f, 0.5f, 1.0f },
+               "Stereo Delay",
+               { nullptr, nullptr, "Delay", nullptr, "Balance", "HF Damp" } })
 {
     applyStoredParameters();
 }
@@ -19,16 +22,8 @@ MorFX_StereoDel::MorFX_StereoDel()
 void MorFX_StereoDel::prepare()
 {
     const float rate = sampleRate;
-    writeIndex = 0;
     lowPassLeft = lowPassRight = 0.0f;
-    const int frames = std::max (9, static_cast<int> (bufferSeconds * rate));
-    if (frames != bufferLength || buffer.empty())
-    {
-        bufferLength = frames;
-        buffer.assign (2 * static_cast<std::size_t> (bufferLength), 0.0f);
-    }
-    else
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
+    line.prepare (std::max (9, static_cast<int> (bufferSeconds * rate)));
     for (auto* glide : { &gainLeftNow, &gainRightNow, &dampingNow, &crossNow })
         glide->setRate (rate);
 }
@@ -41,7 +36,7 @@ void MorFX_StereoDel::applyTempo()
 void MorFX_StereoDel::computeTaps() noexcept
 {
     const bool sync = storedValue (syncParameter) > 0.5f;
-    const double length = baseTapLength (sync, storedValue (delayParameter), bufferLength, samplesPerBeat(),
+    const double length = baseTapLength (sync, storedValue (delayParameter), line.frames(), samplesPerBeat(),
                                          freeFraction);
     taps = balancedTaps (length, storedValue (balanceParameter));
 }
@@ -88,42 +83,18 @@ void MorFX_StereoDel::render (float* frames, int count, double, bool* silent)
     const float wetTarget = 2.0f * mix - mix * mix;
     const float dryTarget = 1.0f - mix * mix;
     const float crossTarget = feedback > 0.0f ? 0.0f : 1.0f;
-    if (blockSettles)
-    {
-        settle (wetGain, wetTarget);
-        settle (dryGain, dryTarget);
-        tapFade.settle (taps);
-        gainLeftNow.jumpTo (gainLeft);
-        gainRightNow.jumpTo (gainRight);
-        dampingNow.jumpTo (damping);
-        crossNow.jumpTo (crossTarget);
-    }
-    else
-    {
-        toward (wetGain, wetTarget, count);
-        toward (dryGain, dryTarget, count);
-        tapFade.beginBlock (taps, tapFadeStep (sampleRate));
-        gainLeftNow.moveTo (gainLeft);
-        gainRightNow.moveTo (gainRight);
-        dampingNow.moveTo (damping);
-        crossNow.moveTo (crossTarget);
-    }
+    followTargets (
+        blockSettles, count, { { &wetGain, wetTarget }, { &dryGain, dryTarget } },
+        { { &gainLeftNow, gainLeft }, { &gainRightNow, gainRight }, { &dampingNow, damping }, { &crossNow, crossTarget } });
+    tapFade.follow (blockSettles, taps, tapFadeStep (sampleRate));
 
-    const int n = bufferLength;
-    float* line = buffer.data();
-    const auto at = [n] (int w, int distance) noexcept
-    {
-        const int p = w + distance;
-        return 2 * static_cast<std::size_t> (p >= n ? p - n : p);
-    };
-    int w = writeIndex;
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
 
-        const auto reads = tapFade.read ([&] (int length, int channel) { return line[at (w, length) + channel]; });
+        const auto reads = tapFade.read ([this] (int length, int channel) { return line.at (length, channel); });
         const float tL = reads.left, tR = reads.right;
         tapFade.advance();
 
@@ -135,32 +106,17 @@ void MorFX_StereoDel::render (float* frames, int count, double, bool* silent)
         const float damp = dampingNow.next();
         lowPassLeft += (a * gainLeftNow.next() + xL - lowPassLeft) * damp;
         lowPassRight += (b * gainRightNow.next() + xR - lowPassRight) * damp;
-        line[2 * static_cast<std::size_t> (w)] = lowPassLeft + 1.0e-8f;
-        line[2 * static_cast<std::size_t> (w) + 1] = lowPassRight + 1.0e-8f;
+        line.write (lowPassLeft + 1.0e-8f, lowPassRight + 1.0e-8f);
 
         frame[0] = a * wetGain.value + xL * dryGain.value;
         frame[1] = b * wetGain.value + xR * dryGain.value;
         wetGain.advance();
         dryGain.advance();
-        if (--w < 0)
-            w = n - 1;
+        line.moveDown();
     }
-    writeIndex = w;
 
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
-}
-
-void MorFX_StereoDel::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Stereo Delay"); break;
-        case delayParameter: copyText (text, capacity, "Delay"); break;
-        case balanceParameter: copyText (text, capacity, "Balance"); break;
-        case hfDampParameter: copyText (text, capacity, "HF Damp"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
-    }
 }
 
 void MorFX_StereoDel::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
@@ -169,13 +125,8 @@ void MorFX_StereoDel::getParameterDisplay (int index, char* text, std::size_t ca
     switch (index)
     {
         case delayParameter:
-            if (storedValue (syncParameter) > 0.5f)
-                formatSyncDivision (text, capacity, 1.0f - unitValue (v));
-            else
-            {
-                const float d = storedValue (delayParameter);
-                writeText (text, capacity, "%.3f s", static_cast<double> ((0.999f * d * d + 0.001f) * bufferSeconds));
-            }
+            formatDelayTime (text, capacity, storedValue (syncParameter) > 0.5f, v, storedValue (delayParameter),
+                             bufferSeconds);
             break;
         case feedbackParameter:
             if (v >= 0.5f)
@@ -199,11 +150,5 @@ float MorFX_StereoDel::parseParameterText (int index, const char* text) const
 {
     if (index != delayParameter)
         return MorFX::parseParameterText (index, text);
-    if (storedValue (syncParameter) > 0.5f)
-        return 0.0f;
-    float seconds = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
-        return 0.0f;
-    const float b = (seconds / bufferSeconds - 0.001f) / 0.999f;
-    return b > 0.0f ? std::min (std::sqrt (b), 1.0f) : 0.0f;
+    return parseDelayTime (text, storedValue (syncParameter) > 0.5f, bufferSeconds);
 }

@@ -3,9 +3,8 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/delays/DelayLine.h"
 #include "dsp/effects/delays/DelayTaps.h"
-
-#include <vector>
 
 // The true-stereo delay: each channel has its own line (a 1.5-second buffer of stereo frames); the bipolar
 // feedback feeds each channel back into itself (upper half, "L/R") or crosses them into a ping-pong (lower
@@ -25,7 +24,6 @@ public:
 
     MorFX_StereoDel();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
 
@@ -38,8 +36,8 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return ! buffer.empty(); }
-    std::int32_t tailRearm() const noexcept override { return tailLength + bufferLength; }
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+    std::int32_t tailRearm() const noexcept override { return tailLength + line.frames(); }
     void prepare() override;
     void applyParameter (int index) override;
     void applyTempo() override;
@@ -50,9 +48,7 @@ private:
 
     static constexpr float bufferSeconds = 1.5f;
 
-    std::vector<float> buffer; // N stereo frames, interleaved
-    int bufferLength = 9;
-    int writeIndex = 0;
+    DelayLine line { 2 }; // stereo frames
     TapLengths taps;
     TapFade tapFade;
     float freeFraction = 0.25f;

@@ -1,5 +1,6 @@
 #include "dsp/effects/delays/MorFX_TapeDel.h"
 
+#include "dsp/effects/FollowTargets.h"
 #include "dsp/common/Random.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
@@ -12,13 +13,12 @@
 #include <cmath>
 #include <cstdio>
 
-namespace
-{
-const char* const parameterNames[] = { nullptr,  nullptr,  nullptr,  nullptr,   "Vintage", "Head 1",
-                                       "Head 2", "Head 3", "Head 4", "Pan 3+4", "Vol 3+4" };
-} // namespace
-
-MorFX_TapeDel::MorFX_TapeDel() : MorFX ({ { kindMix, kindSync, kindDelay, kindFeedback }, { 0.5f, 0.0f, 0.5f, 0.5f } })
+MorFX_TapeDel::MorFX_TapeDel()
+    : MorFX ({ { kindMix, kindSync, kindDelay, kindFeedback },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Tape Delay",
+               { nullptr, nullptr, nullptr, nullptr, "Vintage", "Head 1", "Head 2", "Head 3", "Head 4", "Pan 3+4",
+                 "Vol 3+4" } })
 {
     applyStoredParameters();
 }
@@ -26,27 +26,16 @@ MorFX_TapeDel::MorFX_TapeDel() : MorFX ({ { kindMix, kindSync, kindDelay, kindFe
 void MorFX_TapeDel::prepare()
 {
     const float rate = sampleRate;
-    writeIndex = 0;
     lowCutState = toneState = 0.0f;
     wowWrite = wowReadIndex = 0;
     wowReadFraction = 0.0f;
     wowStep = -1.0f;
     compressorGain = 1.0f;
-    if (wow.empty())
-        wow.assign (wowCells + 2, 0.0f);
-    else
-        std::fill (wow.begin(), wow.end(), 0.0f);
+    makeSilent (wow, wowCells + 2);
     wowDepth = 0.0f;
     // The wow line holds 256 cells: its delay stays inside them at any rate.
     wowMaxDelay = std::min (rate * 0.0013f, static_cast<float> (wowCells - 2));
-    const int frames = std::max (9, static_cast<int> (3.01f * rate));
-    if (frames != bufferLength || buffer.empty())
-    {
-        bufferLength = frames;
-        buffer.assign (static_cast<std::size_t> (bufferLength), 0.0f);
-    }
-    else
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
+    tape.prepare (std::max (9, static_cast<int> (3.01f * rate)));
     for (auto* glide : { &loopGainNow, &headsVolumeNow, &headsPanNow, &colourNow, &lowCutNow, &toneNow, &compressorNow })
         glide->setRate (rate);
 }
@@ -72,7 +61,7 @@ void MorFX_TapeDel::computeTapeLength() noexcept
 void MorFX_TapeDel::placeHeads() noexcept
 {
     // The heads sit inside the tape: a length that does not fit is halved until it does.
-    const double length = halvedToFit (tapeLength, static_cast<double> (bufferLength - 1));
+    const double length = halvedToFit (tapeLength, static_cast<double> (tape.frames() - 1));
     for (int i = 0; i < headCount; ++i)
         headDelay[static_cast<std::size_t> (i)] = static_cast<int> ((0.875 * storedValue (head1Parameter + i) + 0.125)
                                                                     * length);
@@ -114,49 +103,28 @@ void MorFX_TapeDel::render (float* frames, int count, double, bool* silent)
     const float wetTarget = mix * 0.25f;
     const float dryTarget = 1.0f - mix * mix;
     const float loopGain = feedback;
+    followTargets (blockSettles, count, { { &wetGain, wetTarget }, { &dryGain, dryTarget } },
+                   { { &loopGainNow, loopGain },
+                     { &headsVolumeNow, headsVolume },
+                     { &headsPanNow, headsPan },
+                     { &colourNow, colour },
+                     { &lowCutNow, lowCutCoefficient },
+                     { &toneNow, toneCoefficient },
+                     { &compressorNow, compressorCoefficient } });
     if (blockSettles)
     {
-        settle (wetGain, wetTarget);
-        settle (dryGain, dryTarget);
-        loopGainNow.jumpTo (loopGain);
-        headsVolumeNow.jumpTo (headsVolume);
-        headsPanNow.jumpTo (headsPan);
-        colourNow.jumpTo (colour);
-        lowCutNow.jumpTo (lowCutCoefficient);
-        toneNow.jumpTo (toneCoefficient);
-        compressorNow.jumpTo (compressorCoefficient);
         fadeFrom = fadeTo = headDelay;
         fadePosition = 1.0f;
     }
-    else
+    else if (fadePosition >= 1.0f && fadeTo != headDelay)
     {
-        toward (wetGain, wetTarget, count);
-        toward (dryGain, dryTarget, count);
-        loopGainNow.moveTo (loopGain);
-        headsVolumeNow.moveTo (headsVolume);
-        headsPanNow.moveTo (headsPan);
-        colourNow.moveTo (colour);
-        lowCutNow.moveTo (lowCutCoefficient);
-        toneNow.moveTo (toneCoefficient);
-        compressorNow.moveTo (compressorCoefficient);
-        if (fadePosition >= 1.0f && fadeTo != headDelay)
-        {
-            fadeFrom = fadeTo;
-            fadeTo = headDelay;
-            fadePosition = 0.0f;
-        }
+        fadeFrom = fadeTo;
+        fadeTo = headDelay;
+        fadePosition = 0.0f;
     }
     const float fadeStep = tapFadeStep (sampleRate);
 
-    const int n = bufferLength;
-    float* tape = buffer.data();
     float* line = wow.data();
-    const auto read = [tape, n] (int w, int distance) noexcept
-    {
-        const int p = w + distance;
-        return tape[p >= n ? p - n : p];
-    };
-    int w = writeIndex;
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
@@ -165,12 +133,12 @@ void MorFX_TapeDel::render (float* frames, int count, double, bool* silent)
 
         float h[headCount];
         for (int k = 0; k < headCount; ++k)
-            h[k] = read (w, fadeTo[static_cast<std::size_t> (k)]);
+            h[k] = tape.at (fadeTo[static_cast<std::size_t> (k)]);
         if (fadePosition < 1.0f)
         {
             for (int k = 0; k < headCount; ++k)
             {
-                const float old = read (w, fadeFrom[static_cast<std::size_t> (k)]);
+                const float old = tape.at (fadeFrom[static_cast<std::size_t> (k)]);
                 h[k] = old + (h[k] - old) * fadePosition;
             }
             fadePosition = std::min (fadePosition + fadeStep, 1.0f);
@@ -211,26 +179,14 @@ void MorFX_TapeDel::render (float* frames, int count, double, bool* silent)
         }
         wowReadFraction = std::clamp (wowReadFraction, 0.0f, 1.0f);
         const float a = line[wowReadIndex];
-        tape[w] = a + (line[wowReadIndex + 1] - a) * wowReadFraction;
-        if (--w < 0)
-            w = n - 1;
+        tape.write (a + (line[wowReadIndex + 1] - a) * wowReadFraction);
+        tape.moveDown();
     }
-    writeIndex = w;
     if (fadePosition >= 1.0f)
         fadeFrom = fadeTo;
 
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
-}
-
-void MorFX_TapeDel::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    if (index == -1)
-        copyText (text, capacity, "Tape Delay");
-    else if (index >= 0 && index < static_cast<int> (std::size (parameterNames)) && parameterNames[index] != nullptr)
-        copyText (text, capacity, parameterNames[index]);
-    else
-        MorFX::getParameterName (index, text, capacity);
 }
 
 void MorFX_TapeDel::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -3,6 +3,7 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/delays/DelayLine.h"
 
 #include <array>
 #include <vector>
@@ -30,17 +31,16 @@ public:
 
     MorFX_TapeDel();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
 
     int getHeadDelayFrames (int head) const noexcept { return headDelay[static_cast<std::size_t> (head & 3)]; }
-    int getTapeFrames() const noexcept { return bufferLength; }
+    int getTapeFrames() const noexcept { return tape.frames(); }
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return ! (buffer.empty() || wow.empty()); }
-    std::int32_t tailRearm() const noexcept override { return tailLength + bufferLength; }
+    bool isPrepared() const noexcept override { return ! (tape.empty() || wow.empty()); }
+    std::int32_t tailRearm() const noexcept override { return tailLength + tape.frames(); }
     void prepare() override;
     void applyParameter (int index) override;
     void applyTempo() override;
@@ -52,10 +52,8 @@ private:
 
     static constexpr int wowCells = 256;
 
-    std::vector<float> buffer;
+    DelayLine tape;
     bool syncOn = false;
-    int bufferLength = 1;
-    int writeIndex = 0;
     std::array<int, headCount> headDelay {};
     double tapeLength = 4410.0;
     float lowCutCoefficient = 0.0f, lowCutState = 0.0f;

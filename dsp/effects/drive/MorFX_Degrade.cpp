@@ -10,8 +10,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Mix", "", nullptr, nullptr, "Slew Rate", "Mode" };
-
 int holdFor (float v, float rate) noexcept
 {
     return static_cast<int> (rate / (48000.0f * v * v * v + 1000.0f)) + 1;
@@ -19,8 +17,8 @@ int holdFor (float v, float rate) noexcept
 } // namespace
 
 MorFX_Degrade::MorFX_Degrade()
+    : MorFX (mixRateDepthTable ("Bit Reduction", { "Mix", "", nullptr, nullptr, "Slew Rate", "Mode" }))
 {
-    parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }
 
@@ -113,11 +111,6 @@ void MorFX_Degrade::render (float* frames, int count, double, bool*)
         }
     }
     mix.settleAtZero();
-}
-
-void MorFX_Degrade::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Bit Reduction", parameterNames, 6);
 }
 
 void MorFX_Degrade::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

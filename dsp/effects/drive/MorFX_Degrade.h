@@ -22,7 +22,6 @@ public:
 
     MorFX_Degrade();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     int getHoldFrames() const noexcept { return holdFrames; }

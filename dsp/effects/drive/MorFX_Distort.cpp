@@ -8,15 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-const char* const parameterNames[] = { "Mix", "", "Drive", "Bias", "Out", "Tone" };
-} // namespace
-
 MorFX_Distort::MorFX_Distort()
+    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Distortion",
+               { "Mix", "", "Drive", "Bias", "Out", "Tone" } })
 {
-    parameterKinds[1] = kindPercent;
-    parameterKinds[2] = parameterKinds[4] = kindDepth;
     applyStoredParameters();
 }
 
@@ -101,11 +98,6 @@ void MorFX_Distort::render (float* frames, int count, double, bool*)
     toneState[0] = std::fabs (lp[0]) < 1.0e-20f ? 0.0f : lp[0];
     toneState[1] = std::fabs (lp[1]) < 1.0e-20f ? 0.0f : lp[1];
     mix.settleAtZero();
-}
-
-void MorFX_Distort::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Distortion", parameterNames, 6);
 }
 
 void MorFX_Distort::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

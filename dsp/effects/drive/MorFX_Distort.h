@@ -21,7 +21,6 @@ public:
 
     MorFX_Distort();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getToneCoefficient() const noexcept { return toneCoefficient; }

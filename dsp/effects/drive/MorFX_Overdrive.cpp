@@ -6,15 +6,12 @@
 
 #include <cmath>
 
-namespace
-{
-const char* const parameterNames[] = { "Mix", "", "Drive", "Bias", "Out" };
-} // namespace
-
 MorFX_Overdrive::MorFX_Overdrive()
+    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Overdrive",
+               { "Mix", "", "Drive", "Bias", "Out" } })
 {
-    parameterKinds[1] = kindPercent;
-    parameterKinds[2] = parameterKinds[4] = kindDepth;
     applyStoredParameters();
 }
 
@@ -86,11 +83,6 @@ void MorFX_Overdrive::render (float* frames, int count, double, bool*)
     dc[0] = std::fabs (state[0]) < 1.0e-20f ? 0.0f : state[0];
     dc[1] = std::fabs (state[1]) < 1.0e-20f ? 0.0f : state[1];
     mix.settleAtZero();
-}
-
-void MorFX_Overdrive::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Overdrive", parameterNames, 5);
 }
 
 void MorFX_Overdrive::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

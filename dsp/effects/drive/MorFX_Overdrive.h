@@ -18,7 +18,6 @@ public:
 
     MorFX_Overdrive();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:

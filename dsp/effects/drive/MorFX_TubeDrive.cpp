@@ -9,8 +9,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Mix", "", "Drive", "Clip", "Bias", "Hi Cut", "Lo Cut", "Mode", "Gain" };
-
 float settled (float x) noexcept
 {
     return std::fabs (x) < 1.0e-8f || ! std::isfinite (x) ? 0.0f : x;
@@ -18,13 +16,11 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_TubeDrive::MorFX_TubeDrive()
+    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth, kindDepth, kindDepth },
+               { 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 0.71f },
+               "Tube Drive",
+               { "Mix", "", "Drive", "Clip", "Bias", "Hi Cut", "Lo Cut", "Mode", "Gain" } })
 {
-    const float defaults[numParameters] = { 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 0.71f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = i == 0 ? kindMix : (i >= 2 && i <= 6 ? kindDepth : kindPercent);
-        parameterValues[i] = defaults[i];
-    }
     applyStoredParameters();
 }
 
@@ -149,11 +145,6 @@ void MorFX_TubeDrive::render (float* frames, int count, double, bool*)
         lowState[c] = settled (lc[c]);
         highState[c] = settled (hc[c]);
     }
-}
-
-void MorFX_TubeDrive::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Tube Drive", parameterNames, 9);
 }
 
 void MorFX_TubeDrive::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -28,7 +28,6 @@ public:
 
     MorFX_TubeDrive();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:

@@ -3,14 +3,13 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/dynamics/LevelDetector.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-const char* const parameterNames[] = { "Mix", "", "Drive", "Rate", "Out" };
-
 // The envelope never falls below what silence settles it at, so the normalisation never divides by 0.
 constexpr float envelopeFloor = 0.01f;
 
@@ -32,9 +31,11 @@ float MorFX_Waveshaper::coefficientForSpeed (float speed) const noexcept
 }
 
 MorFX_Waveshaper::MorFX_Waveshaper()
+    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Waveshaper",
+               { "Mix", "", "Drive", "Rate", "Out" } })
 {
-    parameterKinds[1] = kindPercent;
-    parameterKinds[2] = parameterKinds[4] = kindDepth;
     applyStoredParameters();
 }
 
@@ -100,7 +101,7 @@ void MorFX_Waveshaper::render (float* frames, int count, double, bool*)
         float* frame = frames + 2 * i;
         const float l = boundedInput (frame[0]);
         const float r = boundedInput (frame[1]);
-        env += (std::max (std::fabs (l), std::fabs (r)) + envelopeFloor - env) * ce;
+        env += (LevelDetector::linkedPeak (l, r) + envelopeFloor - env) * ce;
         env = std::max (env, envelopeFloor);
         const float k = drive.value / env;
         const float in[2] = { l, r };
@@ -114,11 +115,6 @@ void MorFX_Waveshaper::render (float* frames, int count, double, bool*)
     }
     envelope = env;
     mix.settleAtZero();
-}
-
-void MorFX_Waveshaper::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Waveshaper", parameterNames, 5);
 }
 
 void MorFX_Waveshaper::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -20,7 +20,6 @@ public:
 
     MorFX_Waveshaper();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getEnvelope() const noexcept { return envelope; }

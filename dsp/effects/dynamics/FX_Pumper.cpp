@@ -8,8 +8,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Depth", "Attack", "Hold", "Release", "Shape", "Shift", "Speed" };
-
 struct Division
 {
     const char* text;
@@ -32,9 +30,11 @@ constexpr double longestCountdown = 1.0e9;
 } // namespace
 
 FX_Pumper::FX_Pumper()
+    : MorFX ({ { kindDepth, kindDepth, kindDepth, kindDepth, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Pumper",
+               { "Depth", "Attack", "Hold", "Release", "Shape", "Shift", "Speed" } })
 {
-    for (int i = 0; i < numParameters; ++i)
-        parameterKinds[i] = i <= shapeParameter ? kindDepth : kindPercent;
     curveConstant = std::log (0.01f) / std::log (0.9f);
     releaseStart = std::pow (0.9f, curveConstant);
     for (int i = 0; i <= speedParameter; ++i)
@@ -198,11 +198,6 @@ void FX_Pumper::render (float* frames, int count, double position, bool*)
             ++sinceTrigger;
     }
     expectedPosition = count * beatsPerFrame + position;
-}
-
-void FX_Pumper::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Pumper", parameterNames, 7);
 }
 
 void FX_Pumper::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

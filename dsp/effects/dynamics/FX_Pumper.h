@@ -26,7 +26,6 @@ public:
 
     FX_Pumper();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getGain() const noexcept { return gain; }

@@ -8,14 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-const char* const parameterNames[] = { "Output", nullptr, "Thresh", "Ratio", "Attack", "Release" };
-} // namespace
-
 MorFX_Compressor::MorFX_Compressor()
+    : MorFX (mixRateDepthTable ("Compressor", { "Output", nullptr, "Thresh", "Ratio", "Attack", "Release" }))
 {
-    parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }
 
@@ -23,7 +18,7 @@ void MorFX_Compressor::prepare()
 {
     const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
-    envelope = 0.0f;
+    level.reset();
     releaseMultiplier = 0.0;
     for (auto* glide : { &outputNow, &inverseThresholdNow, &ratioNow })
         glide->setRate (rate);
@@ -52,17 +47,17 @@ void MorFX_Compressor::render (float* frames, int count, double, bool*)
 
     const float a = attack;
     const double rt = releaseTarget;
-    float e = recoveredState (envelope);
+    float e = level.begin();
     double r = releaseMultiplier >= 0.0 && releaseMultiplier <= 1.0 ? releaseMultiplier : 0.0;
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
         const float l = boundedInput (frame[0]);
         const float rr = boundedInput (frame[1]);
-        const float x = std::max (std::fabs (l), std::fabs (rr));
+        const float x = LevelDetector::linkedPeak (l, rr);
         if (x > e)
         {
-            e += (x - e) * a;
+            e = LevelDetector::follow (e, x, a, 0.0f);
             r = 1.0;
         }
         else
@@ -77,13 +72,8 @@ void MorFX_Compressor::render (float* frames, int count, double, bool*)
         frame[0] = g * l;
         frame[1] = g * rr;
     }
-    envelope = e < 1.0e-20f ? 0.0f : e;
+    level.end (e);
     releaseMultiplier = r;
-}
-
-void MorFX_Compressor::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Compressor", parameterNames, 6);
 }
 
 void MorFX_Compressor::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

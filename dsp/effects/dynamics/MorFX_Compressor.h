@@ -2,6 +2,7 @@
 
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/dynamics/LevelDetector.h"
 
 // Single-band compressor: a stereo-linked peak envelope (the larger of |L| and |R|) with a fast attack and a
 // release that starts slowly after every attack step and accelerates; above the threshold the gain falls as
@@ -20,10 +21,9 @@ public:
 
     MorFX_Compressor();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
-    float getEnvelope() const noexcept { return envelope; }
+    float getEnvelope() const noexcept { return level.envelope; }
     float getThreshold() const noexcept { return threshold; }
     float getOutputGain() const noexcept { return outputGain; }
     float getRatioFactor() const noexcept { return ratioFactor; }
@@ -32,13 +32,13 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    void tailEnded (int) override { envelope = 0.0f; }
+    void tailEnded (int) override { level.reset(); }
     void prepare() override;
     void applyParameter (int index) override;
 
 private:
     float outputGain = 1.0f, attack = 1.0f, threshold = 0.1f, ratioFactor = 0.15f;
-    float envelope = 0.0f;
+    LevelDetector level;
     // The release multiplier creeps towards its target by (1 - R)^2 per frame at first, far below a float's
     // resolution near 1 for slow releases: both are kept in double, or the envelope would never fall.
     double releaseTarget = 0.0, releaseMultiplier = 0.0;

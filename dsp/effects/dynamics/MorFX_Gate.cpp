@@ -8,21 +8,17 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-const char* const parameterNames[] = { "Output", nullptr, "Thresh", "Range", "Attack", "Release" };
-} // namespace
-
 MorFX_Gate::MorFX_Gate()
+    : MorFX (mixRateDepthTable ("Gate", { "Output", nullptr, "Thresh", "Range", "Attack", "Release" }))
 {
-    parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }
 
 void MorFX_Gate::prepare()
 {
     const float rate = sampleRate;
-    envelope = gain = 0.0f;
+    level.reset();
+    gain = 0.0f;
     holdCounter = 0;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
     holdLength = static_cast<int> (0.05f * rate);
@@ -53,15 +49,14 @@ void MorFX_Gate::render (float* frames, int count, double, bool*)
 
     const float decay = 1.0f - 0.2f * release;
     const float low = 0.7f * threshold;
-    float e = recoveredState (envelope), g = recoveredState (gain);
+    float e = level.begin(), g = recoveredState (gain);
     int h = holdCounter;
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
         const float l = boundedInput (frame[0]);
         const float r = boundedInput (frame[1]);
-        const float x = std::max (std::fabs (l), std::fabs (r));
-        e = x > e ? x : e * decay;
+        e = LevelDetector::holdPeak (e, LevelDetector::linkedPeak (l, r), decay);
         if (e > threshold)
             h = holdLength;
         else if (low > e && h != 0)
@@ -72,14 +67,9 @@ void MorFX_Gate::render (float* frames, int count, double, bool*)
         frame[0] = g * l;
         frame[1] = g * r;
     }
-    envelope = e < 1.0e-20f ? 0.0f : e;
+    level.end (e);
     gain = g;
     holdCounter = h;
-}
-
-void MorFX_Gate::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Gate", parameterNames, 6);
 }
 
 void MorFX_Gate::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -2,6 +2,7 @@
 
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/dynamics/LevelDetector.h"
 
 // Noise gate with hysteresis and hold: a stereo-linked peak envelope re-arms a hold counter while above the
 // threshold; the counter runs down only below 0.7 times the threshold, and the gain opens towards the output
@@ -20,7 +21,6 @@ public:
 
     MorFX_Gate();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getGain() const noexcept { return gain; }
@@ -31,12 +31,13 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    void tailEnded (int) override { envelope = 0.0f; }
+    void tailEnded (int) override { level.reset(); }
     void prepare() override;
     void applyParameter (int index) override;
 
 private:
-    float envelope = 0.0f, gain = 0.0f;
+    LevelDetector level;
+    float gain = 0.0f;
     int holdCounter = 0, holdLength = 2205;
     float openGain = 1.0f, closedGain = 0.0f, threshold = 0.1f, attack = 1.0f, release = 1.0f;
     ParameterGlide openNow, closedNow;

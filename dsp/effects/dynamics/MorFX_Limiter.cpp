@@ -8,14 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-const char* const parameterNames[] = { "Output", nullptr, "Drive", "Attack", "Release" };
-} // namespace
-
 MorFX_Limiter::MorFX_Limiter()
+    : MorFX (mixRateDepthTable ("Limiter", { "Output", nullptr, "Drive", "Attack", "Release" }))
 {
-    parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }
 
@@ -23,7 +18,7 @@ void MorFX_Limiter::prepare()
 {
     const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
-    envelope = 0.0f;
+    level.reset();
     outputNow.setRate (rate);
     driveNow.setRate (rate);
 }
@@ -46,15 +41,15 @@ void MorFX_Limiter::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, {}, { { &outputNow, outputGain }, { &driveNow, drive } });
 
-    float e = recoveredState (envelope);
+    float e = level.begin();
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
         const float d = driveNow.next();
         const float xl = d * boundedInput (frame[0]);
         const float xr = d * boundedInput (frame[1]);
-        const float x = std::max (std::fabs (xl), std::fabs (xr));
-        e += (x - e) * (x > e ? attack : release);
+        const float x = LevelDetector::linkedPeak (xl, xr);
+        e = LevelDetector::follow (e, x, attack, release);
         const float g0 = outputNow.next();
         // The gain follows the larger of the envelope and the frame's own peak, so that no frame leaves above
         // the output level, not even while the envelope is still rising to a new peak.
@@ -63,12 +58,7 @@ void MorFX_Limiter::render (float* frames, int count, double, bool*)
         frame[0] = g * xl;
         frame[1] = g * xr;
     }
-    envelope = e < 1.0e-20f ? 0.0f : e;
-}
-
-void MorFX_Limiter::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Limiter", parameterNames, 5);
+    level.end (e);
 }
 
 void MorFX_Limiter::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

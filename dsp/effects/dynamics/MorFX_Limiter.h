@@ -2,6 +2,7 @@
 
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/dynamics/LevelDetector.h"
 
 // Peak limiter: the input is scaled by a drive, a stereo-linked envelope follows the driven peaks, and above
 // 1 the gain G / e holds them at the output level G. A frame louder than the envelope (during the attack, or
@@ -20,21 +21,20 @@ public:
 
     MorFX_Limiter();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
-    float getEnvelope() const noexcept { return envelope; }
+    float getEnvelope() const noexcept { return level.envelope; }
     float getOutputGain() const noexcept { return outputGain; }
     float getDrive() const noexcept { return drive; }
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    void tailEnded (int) override { envelope = 0.0f; }
+    void tailEnded (int) override { level.reset(); }
     void prepare() override;
     void applyParameter (int index) override;
 
 private:
     float outputGain = 1.0f, drive = 1.0f, attack = 1.0f, release = 1.0f;
-    float envelope = 0.0f;
+    LevelDetector level;
     ParameterGlide outputNow, driveNow;
 };

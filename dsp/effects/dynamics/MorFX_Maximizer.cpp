@@ -4,20 +4,23 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/dynamics/LevelDetector.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-const char* const parameterNames[] = { "Drive", "Sync", "Output", "Look-Ahead", "Release" };
-
 // By age of the step peak: the newest closed step weighs 2/7, older ones rise to 1, the oldest weighs 1/7.
 constexpr float historyWeights[] = { 1.0f / 7.0f, 2.0f / 7.0f, 3.0f / 7.0f, 4.0f / 7.0f,
                                      5.0f / 7.0f, 6.0f / 7.0f, 1.0f,        1.0f };
 } // namespace
 
 MorFX_Maximizer::MorFX_Maximizer()
+    : MorFX ({ { kindMix, kindSync, kindRate, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Maximizer",
+               { "Drive", "Sync", "Output", "Look-Ahead", "Release" } })
 {
     applyStoredParameters();
 }
@@ -92,7 +95,7 @@ void MorFX_Maximizer::render (float* frames, int count, double, bool*)
         ring[2 * static_cast<std::size_t> (w) + 1] = rr;
         if (--w < 0)
             w = n - 1;
-        pk = std::max (pk, std::max (std::fabs (l), std::fabs (rr)));
+        pk = std::max (pk, LevelDetector::linkedPeak (l, rr));
         if (++stepCounter >= stepFrames)
         {
             stepCounter = 0;
@@ -144,11 +147,6 @@ void MorFX_Maximizer::render (float* frames, int count, double, bool*)
     gainIncrement = gi;
     outputGain = go;
     releaseState = rs;
-}
-
-void MorFX_Maximizer::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Maximizer", parameterNames, 5);
 }
 
 void MorFX_Maximizer::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

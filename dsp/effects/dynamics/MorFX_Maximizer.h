@@ -24,7 +24,6 @@ public:
 
     MorFX_Maximizer();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     int getStepFrames() const noexcept { return stepFrames; }

@@ -4,14 +4,13 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/dynamics/LevelDetector.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-const char* const parameterNames[] = { "Output", nullptr, "Drive", "Lo/Hi", "Mid", "Attack", "Release" };
-
 float settledState (float x) noexcept
 {
     return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
@@ -19,8 +18,8 @@ float settledState (float x) noexcept
 } // namespace
 
 MorFX_MultiBand::MorFX_MultiBand()
+    : MorFX (mixRateDepthTable ("Multiband Comp", { "Output", nullptr, "Drive", "Lo/Hi", "Mid", "Attack", "Release" }))
 {
-    parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }
 
@@ -91,7 +90,7 @@ void MorFX_MultiBand::render (float* frames, int count, double, bool*)
         for (int band = 0; band < 3; ++band)
         {
             const float x = std::fabs (bandL[band] + bandR[band]);
-            e[band] += (x - e[band]) * (x > e[band] ? attack : release);
+            e[band] = LevelDetector::follow (e[band], x, attack, release);
             const float g = gains[band] / (1.0f + k * e[band]);
             outL += bandL[band] * g;
             outR += bandR[band] * g;
@@ -105,11 +104,6 @@ void MorFX_MultiBand::render (float* frames, int count, double, bool*)
     secondR = settledState (sR);
     for (int band = 0; band < 3; ++band)
         envelopes[band] = settledState (e[band]);
-}
-
-void MorFX_MultiBand::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Multiband Comp", parameterNames, 7);
 }
 
 void MorFX_MultiBand::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -21,7 +21,6 @@ public:
 
     MorFX_MultiBand();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getLowGain() const noexcept { return lowGain; }

@@ -10,8 +10,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Output", nullptr, "Drive", "Ratio", "Attack", "Release" };
-
 double attackMilliseconds (double v)
 {
     return std::pow (1000.99, v) - 0.99;
@@ -19,8 +17,8 @@ double attackMilliseconds (double v)
 } // namespace
 
 MorFX_Punch::MorFX_Punch()
+    : MorFX (mixRateDepthTable ("Punch", { "Output", nullptr, "Drive", "Ratio", "Attack", "Release" }))
 {
-    parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }
 
@@ -28,7 +26,7 @@ void MorFX_Punch::prepare()
 {
     const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
-    peakState = 0.0f;
+    level.reset();
     gainState = 1.0f;
     peakDecay = static_cast<float> (1.0 - 440.0 / static_cast<double> (rate));
     for (auto* glide : { &thresholdNow, &lawANow, &lawBNow, &outputNow })
@@ -87,14 +85,13 @@ void MorFX_Punch::render (float* frames, int count, double, bool*)
     followTargets (blockSettles, count, {},
                    { { &thresholdNow, threshold }, { &lawANow, lawA }, { &lawBNow, lawB }, { &outputNow, outputGain } });
 
-    float p = recoveredState (peakState);
+    float p = level.begin();
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
         const float l = boundedInput (frame[0]);
         const float r = boundedInput (frame[1]);
-        const float x = std::max (std::fabs (l), std::fabs (r));
-        p = x > p ? x : p * peakDecay;
+        p = LevelDetector::holdPeak (p, LevelDetector::linkedPeak (l, r), peakDecay);
         const float th = thresholdNow.next();
         const float la = lawANow.next();
         const float lb = lawBNow.next();
@@ -104,13 +101,8 @@ void MorFX_Punch::render (float* frames, int count, double, bool*)
         frame[0] = g * l;
         frame[1] = g * r;
     }
-    peakState = p < 1.0e-8f ? 0.0f : p;
+    level.end (p, 1.0e-8f);
     gainState = s < 1.0e-8f ? 0.0f : s;
-}
-
-void MorFX_Punch::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Punch", parameterNames, 6);
 }
 
 void MorFX_Punch::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -2,6 +2,7 @@
 
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/dynamics/LevelDetector.h"
 
 #include <atomic>
 
@@ -24,7 +25,6 @@ public:
 
     MorFX_Punch();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getThreshold() const noexcept { return threshold; }
@@ -43,7 +43,8 @@ private:
 
     int changeCounter = 0;
     int counterSeen = 0;
-    float peakState = 0.0f, peakDecay = 0.99f;
+    LevelDetector level;
+    float peakDecay = 0.99f;
     float threshold = 0.25f, lawA = 0.0f, lawB = 1.0f;
     float gainState = 1.0f;
     float releaseCoefficient = 0.99f, attackCoefficient = 0.99f;

@@ -10,8 +10,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Hi Depth", "", "Hi Tune", "Lo Depth", "Lo Tune" };
-
 float settled (float x) noexcept
 {
     return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
@@ -19,8 +17,8 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_Enhancer::MorFX_Enhancer()
+    : MorFX (mixRateDepthTable ("Enhancer", { "Hi Depth", "", "Hi Tune", "Lo Depth", "Lo Tune" }))
 {
-    parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }
 
@@ -117,11 +115,6 @@ void MorFX_Enhancer::renderFrames (float* frames, int count) noexcept
     }
     lowOne = settled (l1);
     lowTwo = settled (l2);
-}
-
-void MorFX_Enhancer::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Enhancer", parameterNames, 5);
 }
 
 void MorFX_Enhancer::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -10,8 +10,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Mix",       "",          "Cutoff",   "Reso",   "Mode",    "LFO Rate",
-                                       "LFO Depth", "Env Depth", "Env Mode", "Attack", "Release", "Mode" };
 const char* const typeNames[MorFX_Filter::typeCount] = { "LP24", "LP18", "LP12", "LP6 ", "BP12", "HP12" };
 const char* const envelopeModeNames[MorFX_Filter::envelopeModeCount] = { "Follow", "A-R", "A-S-R", "LFO Rate", "LFO+Env" };
 constexpr float twoPi = 6.2831855f;
@@ -24,8 +22,9 @@ float cube (float x) noexcept
 } // namespace
 
 MorFX_Filter::MorFX_Filter()
+    : MorFX (mixRateDepthTable ("Vintage Filter", { "Mix", "", "Cutoff", "Reso", "Mode", "LFO Rate", "LFO Depth",
+                                                    "Env Depth", "Env Mode", "Attack", "Release", "Mode" }))
 {
-    parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }
 
@@ -259,11 +258,6 @@ void MorFX_Filter::render (float* frames, int count, double, bool*)
     }
     if (envelope < 1.0e-8f)
         envelope = 0.0f;
-}
-
-void MorFX_Filter::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Vintage Filter", parameterNames, numParameters);
 }
 
 void MorFX_Filter::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

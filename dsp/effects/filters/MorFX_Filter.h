@@ -36,7 +36,6 @@ public:
     MorFX_Filter();
 
     void setKeyTrackSource (const float* keyPitch) override;
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getStageCoefficient() const noexcept { return stage; }

@@ -9,8 +9,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Output", "", "Lo Cut", "Hi Cut", "Slope" };
-
 // One step of a filter whose smoothed coefficient moves by 0.1 % of the remaining distance per frame in blocks
 // up to 1000 frames, or over the whole block in longer ones, and takes its target once within 0.001.
 void rampToward (BlockRamp& ramp, float target, int count) noexcept
@@ -30,10 +28,11 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_HiLoFilter::MorFX_HiLoFilter()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f },
+               "Hi/Lo Filter",
+               { "Output", "", "Lo Cut", "Hi Cut", "Slope" } })
 {
-    parameterKinds[1] = kindPercent;
-    for (int i = 4; i < 8; ++i)
-        parameterValues[i] = 0.5f;
     applyStoredParameters();
 }
 
@@ -101,11 +100,6 @@ void MorFX_HiLoFilter::render (float* frames, int count, double, bool*)
         lowState[ch] = std::isfinite (lc[ch]) ? lc[ch] : 0.0f;
         highState[ch] = settled (hc[ch]);
     }
-}
-
-void MorFX_HiLoFilter::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Hi/Lo Filter", parameterNames, 5);
 }
 
 void MorFX_HiLoFilter::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

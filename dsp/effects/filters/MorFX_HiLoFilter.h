@@ -19,7 +19,6 @@ public:
 
     MorFX_HiLoFilter();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getLowCutCoefficient() const noexcept { return lowCut.value; }

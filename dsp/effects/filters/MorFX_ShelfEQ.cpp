@@ -10,8 +10,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Output", "", "Bass", "Treble" };
-
 // The treble boost's coefficient 67000 / rate passes 2 (where the section diverges) below 33.5 kHz: it is held
 // at its 44.1 kHz value, so that lower rates sound as 44.1 kHz does.
 constexpr float largestTrebleCoefficient = 67000.0f / 44100.0f;
@@ -23,10 +21,11 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_ShelfEQ::MorFX_ShelfEQ()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f },
+               "Shelf EQ",
+               { "Output", "", "Bass", "Treble" } })
 {
-    parameterKinds[1] = kindPercent;
-    for (int i = 4; i < 8; ++i)
-        parameterValues[i] = 0.5f;
     applyStoredParameters();
 }
 
@@ -88,11 +87,6 @@ void MorFX_ShelfEQ::render (float* frames, int count, double, bool*)
         bassState[ch] = settled (bs[ch]);
         trebleState[ch] = settled (ts[ch]);
     }
-}
-
-void MorFX_ShelfEQ::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Shelf EQ", parameterNames, 4);
 }
 
 void MorFX_ShelfEQ::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

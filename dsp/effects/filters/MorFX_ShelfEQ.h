@@ -19,7 +19,6 @@ public:
 
     MorFX_ShelfEQ();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getBassGain() const noexcept { return bassGain; }

@@ -90,3 +90,23 @@ inline float approachBy (float value, float target, float most) noexcept
 {
     return target > value + most ? value + most : (target < value - most ? value - most : target);
 }
+
+// The pre-delay and depth a sweep spans, following their settings at a bounded speed (`most` frames of delay
+// per control step), so that a step of either moves the taps no faster than they may read.
+struct SweepSpan
+{
+    float preDelay = 0.0f;
+    float depth = 0.0f;
+
+    void follow (float preDelayTarget, float depthTarget, float most) noexcept
+    {
+        preDelay = approachBy (preDelay, preDelayTarget, most);
+        depth = approachBy (depth, depthTarget, most);
+    }
+
+    void settle (float preDelayTarget, float depthTarget) noexcept
+    {
+        preDelay = preDelayTarget;
+        depth = depthTarget;
+    }
+};

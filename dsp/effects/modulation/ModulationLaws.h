@@ -10,6 +10,18 @@ inline float rateLawHz (float v) noexcept
     return std::exp (5.991464f * v - 2.995732f);
 }
 
+// The Mix law: the dry share 1 - v^2 falls slowly at first and the wet share 2v - v^2 rises fast at first, so
+// that their sum stays near full level across the control (each effect scales the wet share to its voices).
+inline float dryShare (float v) noexcept
+{
+    return 1.0f - v * v;
+}
+
+inline float wetShare (float v) noexcept
+{
+    return 2.0f * v - v * v;
+}
+
 // An LFO phase after one step, kept within [0, period): the period is taken off once when the phase passes
 // it; a phase that still lies outside (a step longer than a period) or is no number starts over, so that the
 // phase always stays where float-to-int conversion is defined.

@@ -19,44 +19,12 @@ constexpr float delayMovePerStep = 0.015f * 256.0f;
 // The fastest the chorus taps read against the writer: above the steepest sweep the LFO gives (2.65 %), so a
 // step of Rate that speeds the LFO up while the depth is still wide turns into a short glide.
 constexpr float chorusTapSpeed = 0.028f;
-
-void setChorusKinds (std::int32_t* kinds, std::atomic<float>* values)
-{
-    const std::int32_t k[MorFX::numParameters] = { MorFX::kindMix, MorFX::kindPercent, MorFX::kindRate, MorFX::kindDepth };
-    const float d[MorFX::numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < MorFX::numParameters; ++i)
-    {
-        kinds[i] = k[i];
-        values[i] = d[i];
-    }
-}
-
-int sizeLine (std::vector<float>& line, int length)
-{
-    if (line.size() != static_cast<std::size_t> (length) + 2)
-        line.assign (static_cast<std::size_t> (length) + 2, 0.0f);
-    else
-        std::fill (line.begin(), line.end(), 0.0f);
-    return length;
-}
-
-// Writes at the write index and moves it down; on the wrap the guard takes a copy of entry 0.
-inline void writeAndMove (float* line, int& w, int length, float x) noexcept
-{
-    line[w] = x;
-    if (--w < 0)
-    {
-        line[length] = line[0];
-        w = length - 1;
-    }
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
-MorFX_Chorus::MorFX_Chorus()
+MorFX_Chorus::MorFX_Chorus() : MorFX (mixRateDepthTable ("Chorus", { "Mix", nullptr, "Rate", "Depth", "Pre Del" }))
 {
-    setChorusKinds (parameterKinds, parameterValues);
     applyStoredParameters();
 }
 
@@ -64,13 +32,11 @@ MorFX_Chorus::~MorFX_Chorus() = default;
 
 void MorFX_Chorus::prepare()
 {
-    const float rate = sampleRate;
-    writeIndex = 0;
     left.reset();
     right.reset();
     phaseLeft = phaseRight = 0.0f;
-    countdown = 1;
-    lineLength = sizeLine (line, std::max (8, static_cast<int> (rate * 0.05f)));
+    clock.restart();
+    line.prepare (std::max (8, static_cast<int> (sampleRate * 0.05f)));
 }
 
 void MorFX_Chorus::setRate (float v) noexcept
@@ -92,8 +58,8 @@ void MorFX_Chorus::applyParameter (int index)
     switch (index)
     {
         case mixIndex:
-            dryTarget = 1.0f - v * v;
-            wetTarget = (2.0f * v - v * v) * 0.5f;
+            dryTarget = dryShare (v);
+            wetTarget = wetShare (v) * 0.5f;
             break;
         case rateAlias:
         case rateIndex: setRate (v); break;
@@ -105,21 +71,20 @@ void MorFX_Chorus::applyParameter (int index)
 
 void MorFX_Chorus::controlUpdate() noexcept
 {
-    preDelayNow = approachBy (preDelayNow, preDelaySamples, delayMovePerStep);
-    depthNow = approachBy (depthNow, depthSamples, delayMovePerStep);
+    span.follow (preDelaySamples, depthSamples, delayMovePerStep);
     phaseLeft = wrapPhase (phaseLeft + phaseStep, twoPi);
     phaseRight = wrapPhase (phaseRight + 1.41f * phaseStep, twoPi);
-    const float targetLeft = preDelayNow + (std::sin (phaseLeft) + 1.0f) * depthNow;
-    const float targetRight = preDelayNow + (std::cos (phaseRight) + 1.0f) * depthNow;
+    const float targetLeft = span.preDelay + (std::sin (phaseLeft) + 1.0f) * span.depth;
+    const float targetRight = span.preDelay + (std::cos (phaseRight) + 1.0f) * span.depth;
     if (placeTaps)
     {
         // The first step after a rate change starts the taps where the sweep is.
         placeTaps = false;
-        left.placeAt (targetLeft, writeIndex, lineLength);
-        right.placeAt (targetRight, writeIndex, lineLength);
+        line.place (left, targetLeft);
+        line.place (right, targetRight);
     }
-    left.aim (targetLeft, writeIndex, lineLength, controlStep, 1, chorusTapSpeed);
-    right.aim (targetRight, writeIndex, lineLength, controlStep, 1, chorusTapSpeed);
+    line.aim (left, targetLeft, controlStep, chorusTapSpeed);
+    line.aim (right, targetRight, controlStep, chorusTapSpeed);
 }
 
 void MorFX_Chorus::render (float* frames, int count, double, bool*)
@@ -127,42 +92,24 @@ void MorFX_Chorus::render (float* frames, int count, double, bool*)
     followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
     if (blockSettles)
     {
-        preDelayNow = preDelaySamples;
-        depthNow = depthSamples;
+        span.settle (preDelaySamples, depthSamples);
         placeTaps = true;
     }
 
-    float* data = line.data();
     for (int i = 0; i < count; ++i)
     {
-        if (--countdown <= 0)
-        {
-            countdown = controlStep;
+        if (clock.tick (controlStep))
             controlUpdate();
-        }
         float* frame = frames + 2 * i;
         const float inL = boundedInput (frame[0]);
         const float inR = boundedInput (frame[1]);
-        frame[0] = left.read (data) * wet.value + inL * dry.value;
-        left.advance (lineLength);
-        frame[1] = right.read (data) * wet.value + inR * dry.value;
-        right.advance (lineLength);
-        writeAndMove (data, writeIndex, lineLength, inL + inR);
+        frame[0] = line.read (left) * wet.value + inL * dry.value;
+        line.advance (left);
+        frame[1] = line.read (right) * wet.value + inR * dry.value;
+        line.advance (right);
+        line.write (inL + inR);
         wet.advance();
         dry.advance();
-    }
-}
-
-void MorFX_Chorus::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Chorus"); break;
-        case mixIndex: copyText (text, capacity, "Mix"); break;
-        case rateIndex: copyText (text, capacity, "Rate"); break;
-        case depthIndex: copyText (text, capacity, "Depth"); break;
-        case preDelayIndex: copyText (text, capacity, "Pre Del"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
     }
 }
 
@@ -178,8 +125,8 @@ void MorFX_Chorus::getParameterDisplay (int index, char* text, std::size_t capac
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_SpaceChorus::MorFX_SpaceChorus()
+    : MorFX (mixRateDepthTable ("Space Chorus", { "Mix", nullptr, "Rate", "Depth", "Pre Del", "Crossover" }))
 {
-    setChorusKinds (parameterKinds, parameterValues);
     applyStoredParameters();
 }
 
@@ -188,15 +135,14 @@ MorFX_SpaceChorus::~MorFX_SpaceChorus() = default;
 void MorFX_SpaceChorus::prepare()
 {
     const float rate = sampleRate;
-    writeIndex = 0;
     left.reset();
     right.reset();
     phase = 0.0f;
     bandLeft = lowLeft = bandRight = lowRight = 0.0f;
-    countdown = 1;
+    clock.restart();
     const int length = std::max (8, static_cast<int> (rate * 0.1f));
-    sizeLine (lineLeft, length);
-    lineLength = sizeLine (lineRight, length);
+    lineLeft.prepare (length);
+    lineRight.prepare (length);
     // The crossover glides over 100 ms (twenty times the usual 5 ms): a step of it moves the tone between the
     // dry lows and the delayed highs, whose sum would otherwise jump while the line still holds the old split.
     crossoverNow.setRate (20.0f * rate);
@@ -223,7 +169,7 @@ void MorFX_SpaceChorus::applyParameter (int index)
     {
         case mixIndex:
             wetTarget = v;
-            dryTarget = 1.0f - v * v;
+            dryTarget = dryShare (v);
             break;
         case rateAlias:
         case rateIndex: setRate (v); break;
@@ -237,76 +183,47 @@ void MorFX_SpaceChorus::applyParameter (int index)
 
 void MorFX_SpaceChorus::controlUpdate() noexcept
 {
-    preDelayNow = approachBy (preDelayNow, preDelaySamples, delayMovePerStep);
-    depthNow = approachBy (depthNow, depthSamples, delayMovePerStep);
+    span.follow (preDelaySamples, depthSamples, delayMovePerStep);
     phase = wrapPhase (phase + phaseStep, 2.0f);
     const float tri = phase <= 1.0f ? phase : 2.0f - phase;
-    left.aim (preDelayNow + depthNow * tri, writeIndex, lineLength, controlStep);
-    right.aim (preDelayNow + depthNow - depthNow * tri, writeIndex, lineLength, controlStep);
+    lineLeft.aim (left, span.preDelay + span.depth * tri, controlStep);
+    lineLeft.aim (right, span.preDelay + span.depth - span.depth * tri, controlStep);
 }
 
 void MorFX_SpaceChorus::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, { { &crossoverNow, crossover } });
     if (blockSettles)
-    {
-        preDelayNow = preDelaySamples;
-        depthNow = depthSamples;
-    }
+        span.settle (preDelaySamples, depthSamples);
 
-    float* dataL = lineLeft.data();
-    float* dataR = lineRight.data();
     for (int i = 0; i < count; ++i)
     {
-        if (--countdown <= 0)
-        {
-            countdown = controlStep;
+        if (clock.tick (controlStep))
             controlUpdate();
-        }
         float* frame = frames + 2 * i;
         const float inL = boundedInput (frame[0]);
         const float inR = boundedInput (frame[1]);
 
-        const float tapL = left.read (dataL);
-        left.advance (lineLength);
-        const float tapR = right.read (dataR);
-        right.advance (lineLength);
+        const float tapL = lineLeft.read (left);
+        lineLeft.advance (left);
+        const float tapR = lineRight.read (right);
+        lineRight.advance (right);
 
         const float k = crossoverNow.next();
         const float highL = inL - lowLeft - bandLeft;
         bandLeft += k * highL;
         lowLeft += k * bandLeft;
-        dataL[writeIndex] = highL;
+        lineLeft.write (highL);
         frame[0] = (tapR - tapL + lowLeft) * wet.value + inL * dry.value;
 
         const float highR = inR - lowRight - bandRight;
         bandRight += k * highR;
         lowRight += k * bandRight;
-        dataR[writeIndex] = highR;
+        lineRight.write (highR);
         frame[1] = (tapL - tapR + lowRight) * wet.value + inR * dry.value;
 
         wet.advance();
         dry.advance();
-        if (--writeIndex < 0)
-        {
-            dataL[lineLength] = dataL[0];
-            dataR[lineLength] = dataR[0];
-            writeIndex = lineLength - 1;
-        }
-    }
-}
-
-void MorFX_SpaceChorus::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Space Chorus"); break;
-        case mixIndex: copyText (text, capacity, "Mix"); break;
-        case rateIndex: copyText (text, capacity, "Rate"); break;
-        case depthIndex: copyText (text, capacity, "Depth"); break;
-        case preDelayIndex: copyText (text, capacity, "Pre Del"); break;
-        case crossoverIndex: copyText (text, capacity, "Crossover"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
     }
 }
 

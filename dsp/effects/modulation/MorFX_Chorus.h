@@ -3,9 +3,9 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/modulation/ControlClock.h"
 #include "dsp/effects/modulation/GlidingTap.h"
-
-#include <vector>
+#include "dsp/effects/modulation/SweptLine.h"
 
 // The two modulated-delay choruses.
 //
@@ -35,7 +35,6 @@ public:
     MorFX_Chorus();
     ~MorFX_Chorus() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getRateHz() const noexcept { return rateHz; }
@@ -53,15 +52,13 @@ private:
     void cookDepth() noexcept;
     void controlUpdate() noexcept;
 
-    std::vector<float> line; // lineLength entries and two guards
-    int lineLength = 0;
-    int writeIndex = 0;
-    int countdown = 1;
+    SweptLine line;
+    ControlClock clock;
     GlidingTap left, right;
     float phaseLeft = 0.0f, phaseRight = 0.0f;
     float rateHz = 1.0f, phaseStep = 0.0f;
     float depthSamples = 0.0f, preDelaySamples = 1.0f;
-    float depthNow = 0.0f, preDelayNow = 1.0f;
+    SweepSpan span;
     float wetTarget = 0.0f, dryTarget = 1.0f;
     BlockRamp wet, dry;
     bool placeTaps = false;
@@ -85,7 +82,6 @@ public:
     MorFX_SpaceChorus();
     ~MorFX_SpaceChorus() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getRateHz() const noexcept { return rateHz; }
@@ -103,15 +99,13 @@ private:
     void cookDepth() noexcept;
     void controlUpdate() noexcept;
 
-    std::vector<float> lineLeft, lineRight; // lineLength entries and two guards each
-    int lineLength = 0;
-    int writeIndex = 0;
-    int countdown = 1;
+    SweptLine lineLeft, lineRight; // written together: the taps read both at the same delays
+    ControlClock clock;
     GlidingTap left, right;
     float phase = 0.0f;
     float rateHz = 1.0f, phaseStep = 0.0f;
     float depthSamples = 0.0f, preDelaySamples = 1.0f;
-    float depthNow = 0.0f, preDelayNow = 1.0f;
+    SweepSpan span;
     float crossover = 0.0f;
     ParameterGlide crossoverNow;
     float bandLeft = 0.0f, lowLeft = 0.0f, bandRight = 0.0f, lowRight = 0.0f;

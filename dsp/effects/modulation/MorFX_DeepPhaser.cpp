@@ -12,7 +12,9 @@
 
 MorFX_DeepPhaser::MorFX_DeepPhaser()
     : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback, kindPhase, kindPercent },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f } })
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f },
+               "Deep Phaser",
+               { nullptr, nullptr, nullptr, nullptr, nullptr, "Centre", "Env Mod", "Env Rate" } })
 {
     applyStoredParameters();
 }
@@ -40,7 +42,7 @@ void MorFX_DeepPhaser::applyParameter (int index)
     switch (index)
     {
         case mixIndex:
-            dryTarget = 1.0f - v * v;
+            dryTarget = dryShare (v);
             wetTarget = v - 0.5f * v * v;
             break;
         case rateAlias:
@@ -124,18 +126,6 @@ void MorFX_DeepPhaser::render (float* frames, int count, double, bool*)
         wet.advance();
         dry.advance();
         feedbackNow += (feedback - feedbackNow) * frameFollower;
-    }
-}
-
-void MorFX_DeepPhaser::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Deep Phaser"); break;
-        case centreIndex: copyText (text, capacity, "Centre"); break;
-        case envModIndex: copyText (text, capacity, "Env Mod"); break;
-        case envRateIndex: copyText (text, capacity, "Env Rate"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
     }
 }
 

@@ -27,7 +27,6 @@ public:
     MorFX_DeepPhaser();
     ~MorFX_DeepPhaser() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:

@@ -17,7 +17,11 @@ constexpr float twoPi = 6.2831853f;
 constexpr float delayMovePerStep = 0.03f * 32.0f;
 } // namespace
 
-MorFX_Ensemble::MorFX_Ensemble() : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
+MorFX_Ensemble::MorFX_Ensemble()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Ensemble",
+               { "Mix", nullptr, "Rate", "Depth", "Shimmer", "Width" } })
 {
     applyStoredParameters();
 }
@@ -26,17 +30,11 @@ MorFX_Ensemble::~MorFX_Ensemble() = default;
 
 void MorFX_Ensemble::prepare()
 {
-    const float rate = sampleRate;
-    writeIndex = 0;
     for (auto& tap : taps)
         tap.reset();
     phase = 0.0f;
-    countdown = 1;
-    lineLength = std::max (8, static_cast<int> (rate * 0.05f));
-    if (line.size() != static_cast<std::size_t> (lineLength) + 2)
-        line.assign (static_cast<std::size_t> (lineLength) + 2, 0.0f);
-    else
-        std::fill (line.begin(), line.end(), 0.0f);
+    clock.restart();
+    line.prepare (std::max (8, static_cast<int> (sampleRate * 0.05f)));
 }
 
 void MorFX_Ensemble::setRate (float v) noexcept
@@ -58,8 +56,8 @@ void MorFX_Ensemble::applyParameter (int index)
     switch (index)
     {
         case mixIndex:
-            wetTarget = (2.0f * v - v * v) * 0.2f;
-            dryTarget = 1.0f - v * v;
+            wetTarget = wetShare (v) * 0.2f;
+            dryTarget = dryShare (v);
             break;
         case rateAlias:
         case rateIndex: setRate (v); break;
@@ -81,10 +79,9 @@ void MorFX_Ensemble::controlUpdate() noexcept
     phase = wrapPhase (phase + phaseStep, twoPi);
     const float d = depthNow, s = shimmerNow;
     const float p2 = phase + 2.0f, p3 = phase + 4.0f;
-    taps[0].aim (d * ((std::sin (9.0f * phase) + 1.0f) * s + std::sin (phase) + 1.5f), writeIndex, lineLength,
-                 controlStep);
-    taps[1].aim (d * ((std::sin (8.0f * p2) + 1.0f) * s + std::sin (p2) + 1.5f), writeIndex, lineLength, controlStep);
-    taps[2].aim (d * ((std::sin (7.0f * p3) + 1.0f) * s + std::sin (p3) + 1.0f), writeIndex, lineLength, controlStep);
+    line.aim (taps[0], d * ((std::sin (9.0f * phase) + 1.0f) * s + std::sin (phase) + 1.5f), controlStep);
+    line.aim (taps[1], d * ((std::sin (8.0f * p2) + 1.0f) * s + std::sin (p2) + 1.5f), controlStep);
+    line.aim (taps[2], d * ((std::sin (7.0f * p3) + 1.0f) * s + std::sin (p3) + 1.0f), controlStep);
 }
 
 void MorFX_Ensemble::render (float* frames, int count, double, bool*)
@@ -97,28 +94,19 @@ void MorFX_Ensemble::render (float* frames, int count, double, bool*)
         shimmerNow = shimmer;
     }
 
-    float* data = line.data();
     for (int i = 0; i < count; ++i)
     {
-        if (--countdown <= 0)
-        {
-            countdown = controlStep;
+        if (clock.tick (controlStep))
             controlUpdate();
-        }
         float* frame = frames + 2 * i;
         const float inL = boundedInput (frame[0]);
         const float inR = boundedInput (frame[1]);
-        data[writeIndex] = inL + inR;
-        if (--writeIndex < 0)
-        {
-            data[lineLength] = data[0];
-            writeIndex = lineLength - 1;
-        }
+        line.write (inL + inR);
         float t[3];
         for (int k = 0; k < 3; ++k)
         {
-            t[k] = taps[k].read (data);
-            taps[k].advance (lineLength);
+            t[k] = line.read (taps[k]);
+            line.advance (taps[k]);
         }
         const float sum = t[0] + t[1] + t[2];
         const float diff = (t[0] - t[1]) * widthNow.value;
@@ -127,20 +115,6 @@ void MorFX_Ensemble::render (float* frames, int count, double, bool*)
         wet.advance();
         dry.advance();
         widthNow.advance();
-    }
-}
-
-void MorFX_Ensemble::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Ensemble"); break;
-        case mixIndex: copyText (text, capacity, "Mix"); break;
-        case rateIndex: copyText (text, capacity, "Rate"); break;
-        case depthIndex: copyText (text, capacity, "Depth"); break;
-        case shimmerIndex: copyText (text, capacity, "Shimmer"); break;
-        case widthIndex: copyText (text, capacity, "Width"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/modulation/ControlClock.h"
 #include "dsp/effects/modulation/GlidingTap.h"
-
-#include <vector>
+#include "dsp/effects/modulation/SweptLine.h"
 
 // Three-voice ensemble: the summed input runs into one 50 ms line read by three gliding taps, each swept by
 // a slow sine with a faster shimmer on top (9, 8 and 7 times the LFO); the taps' sum goes to both sides and
@@ -27,7 +27,6 @@ public:
     MorFX_Ensemble();
     ~MorFX_Ensemble() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getRateHz() const noexcept { return rateHz; }
@@ -44,10 +43,8 @@ private:
     void cookDepth() noexcept;
     void controlUpdate() noexcept;
 
-    std::vector<float> line;
-    int lineLength = 0;
-    int writeIndex = 0;
-    int countdown = 1;
+    SweptLine line;
+    ControlClock clock;
     GlidingTap taps[3];
     float phase = 0.0f;
     float rateHz = 1.0f, phaseStep = 0.0f;

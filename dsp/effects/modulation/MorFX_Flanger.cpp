@@ -16,49 +16,16 @@ namespace
 constexpr float twoPi = 6.2831853f;
 // How far a step of Depth or Pre Del moves the delay the tap aims at per frame (1.5 % of the read speed).
 constexpr float delayMovePerFrame = 0.015f;
-
-int sizeInterleaved (std::vector<float>& line, int frames, int guards)
-{
-    const int entries = 2 * frames;
-    if (line.size() != static_cast<std::size_t> (entries + guards))
-        line.assign (static_cast<std::size_t> (entries + guards), 0.0f);
-    else
-        std::fill (line.begin(), line.end(), 0.0f);
-    return entries;
-}
-
-// Writes a frame (left at the odd entry w, right below it) and moves down by one frame; on the wrap the
-// guards take copies of the first frame.
-inline void writeFrame (float* line, int& w, int entries, float left, float right) noexcept
-{
-    line[w] = left;
-    line[w - 1] = right;
-    w -= 2;
-    if (w < 0)
-    {
-        w = entries - 1;
-        line[entries] = line[0];
-        line[entries + 1] = line[1];
-    }
-}
-
-void setKinds (std::int32_t* kinds, std::atomic<float>* values, const std::int32_t* k, const float* d)
-{
-    for (int i = 0; i < MorFX::numParameters; ++i)
-    {
-        kinds[i] = k[i];
-        values[i] = d[i];
-    }
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_Flanger::MorFX_Flanger()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f },
+               "Flanger",
+               { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del" } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth, kindFeedback };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f };
-    setKinds (parameterKinds, parameterValues, kinds, defaults);
     applyStoredParameters();
 }
 
@@ -67,13 +34,12 @@ MorFX_Flanger::~MorFX_Flanger() = default;
 void MorFX_Flanger::prepare()
 {
     const float rate = sampleRate;
-    writeIndex = 1;
     tap.reset (1);
     lastLeft = lastRight = 0.0f;
     phase = 0.0f;
-    countdown = 1;
+    clock.restart();
     follower = followerCoefficient (0.05f, rate);
-    entries = sizeInterleaved (line, std::max (8, static_cast<int> (rate * 0.025f)), 2);
+    line.prepare (std::max (8, static_cast<int> (rate * 0.025f)));
 }
 
 void MorFX_Flanger::applyParameter (int index)
@@ -82,8 +48,8 @@ void MorFX_Flanger::applyParameter (int index)
     switch (index)
     {
         case mixIndex:
-            dryTarget = 1.0f - v * v;
-            wetTarget = (2.0f * v - v * v) * 0.5f;
+            dryTarget = dryShare (v);
+            wetTarget = wetShare (v) * 0.5f;
             break;
         case rateAlias:
         case rateIndex:
@@ -99,17 +65,15 @@ void MorFX_Flanger::applyParameter (int index)
 
 void MorFX_Flanger::controlUpdate() noexcept
 {
-    const float most = delayMovePerFrame * static_cast<float> (controlStep);
-    preDelayNow = approachBy (preDelayNow, preDelaySamples, most);
-    depthNow = approachBy (depthNow, depthSamples, most);
+    span.follow (preDelaySamples, depthSamples, delayMovePerFrame * static_cast<float> (controlStep));
     phase = wrapPhase (phase + phaseStep, twoPi);
-    const float target = std::fabs (preDelayNow + depthNow * std::sin (phase));
+    const float target = std::fabs (span.preDelay + span.depth * std::sin (phase));
     if (placeTap)
     {
         placeTap = false;
-        tap.placeAt (target, writeIndex, entries, 2);
+        line.place (tap, target);
     }
-    tap.aim (target, writeIndex, entries, controlStep, 2);
+    line.aim (tap, target, controlStep);
 }
 
 void MorFX_Flanger::render (float* frames, int count, double, bool*)
@@ -117,42 +81,26 @@ void MorFX_Flanger::render (float* frames, int count, double, bool*)
     followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
     if (blockSettles)
     {
-        preDelayNow = preDelaySamples;
-        depthNow = depthSamples;
+        span.settle (preDelaySamples, depthSamples);
         feedbackNow = feedback;
         placeTap = true;
     }
-    float* data = line.data();
     for (int i = 0; i < count; ++i)
     {
-        if (--countdown <= 0)
-        {
-            countdown = controlStep;
+        if (clock.tick (controlStep))
             controlUpdate();
-        }
         float* frame = frames + 2 * i;
         const float inL = boundedInput (frame[0]);
         const float inR = boundedInput (frame[1]);
-        writeFrame (data, writeIndex, entries, inL + feedbackNow * lastLeft + 1.0e-8f,
-                    inR + feedbackNow * lastRight + 1.0e-8f);
-        lastLeft = tap.read (data, 2, 0);
-        lastRight = tap.read (data, 2, -1);
+        line.write (inL + feedbackNow * lastLeft + 1.0e-8f, inR + feedbackNow * lastRight + 1.0e-8f);
+        lastLeft = line.read (tap);
+        lastRight = line.read (tap, -1);
         frame[0] = inL * dry.value - lastLeft * wet.value;
         frame[1] = inR * dry.value - lastRight * wet.value;
-        tap.advance (entries, 2);
+        line.advance (tap);
         wet.advance();
         dry.advance();
         feedbackNow += (feedback - feedbackNow) * follower;
-    }
-}
-
-void MorFX_Flanger::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Flanger"); break;
-        case preDelayIndex: copyText (text, capacity, "Pre Del"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
     }
 }
 
@@ -168,11 +116,11 @@ void MorFX_Flanger::getParameterDisplay (int index, char* text, std::size_t capa
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_StepFlange::MorFX_StepFlange()
+    : MorFX ({ { kindMix, kindSync, kindRate, kindDepth, kindFeedback, kindPercent, kindRate, kindMix },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f },
+               "Step Flanger",
+               { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del", "Step Rate", "Step Depth" } })
 {
-    const std::int32_t kinds[numParameters] = { kindMix,      kindSync,    kindRate, kindDepth,
-                                                kindFeedback, kindPercent, kindRate, kindMix };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f };
-    setKinds (parameterKinds, parameterValues, kinds, defaults);
     applyStoredParameters();
 }
 
@@ -181,15 +129,15 @@ MorFX_StepFlange::~MorFX_StepFlange() = default;
 void MorFX_StepFlange::prepare()
 {
     const float rate = sampleRate;
-    writeIndex = 1;
     tap.reset (1);
     lastLeft = lastRight = 0.0f;
     sweepPhase = stepPhase = 0.0f;
     currentOffset = previousOffset = 0;
     fade = fadeStep = 0.0f;
-    countdown = 1;
+    clock.restart();
     follower = followerCoefficient (0.05f, rate);
-    entries = sizeInterleaved (line, std::max (8, static_cast<int> (rate * 0.012f)), 4);
+    // Two more guard entries: the offset read interpolates a frame beyond the tap's.
+    line.prepare (std::max (8, static_cast<int> (rate * 0.012f)), 4);
 }
 
 void MorFX_StepFlange::applyParameter (int index)
@@ -198,8 +146,8 @@ void MorFX_StepFlange::applyParameter (int index)
     switch (index)
     {
         case mixIndex:
-            dryTarget = 1.0f - v * v;
-            wetTarget = (2.0f * v - v * v) * 0.5f;
+            dryTarget = dryShare (v);
+            wetTarget = wetShare (v) * 0.5f;
             break;
         case syncIndex:
             sync = v > 0.5f;
@@ -222,17 +170,15 @@ void MorFX_StepFlange::applyParameter (int index)
 int MorFX_StepFlange::offsetIndex (int offset) const noexcept
 {
     const int i = tap.index + offset;
-    return i > entries - 1 ? i - entries : i;
+    return i > line.entries() - 1 ? i - line.entries() : i;
 }
 
 void MorFX_StepFlange::controlUpdate() noexcept
 {
-    const float most = delayMovePerFrame * static_cast<float> (controlStep);
-    preDelayNow = approachBy (preDelayNow, preDelaySamples, most);
-    depthNow = approachBy (depthNow, depthSamples, most);
+    span.follow (preDelaySamples, depthSamples, delayMovePerFrame * static_cast<float> (controlStep));
     sweepPhase = wrapPhase (sweepPhase + sweepStep, 4.0f);
     const float tri = (sweepPhase > 2.0f ? 4.0f - sweepPhase : sweepPhase) - 1.0f;
-    const float e = std::fabs (tri * depthNow + preDelayNow);
+    const float e = std::fabs (tri * span.depth + span.preDelay);
 
     stepPhase += stepStep;
     if (stepPhase > 1.0f)
@@ -240,7 +186,7 @@ void MorFX_StepFlange::controlUpdate() noexcept
         stepPhase = wrapPhase (stepPhase - 1.0f, 1.0f);
         previousOffset = currentOffset;
         // Held inside the line: the offset and the gliding part together never reach past its end.
-        const int held = std::min (static_cast<int> (e * stepDepth), entries / 2 - 4);
+        const int held = std::min (static_cast<int> (e * stepDepth), line.frames() - 4);
         currentOffset = 2 * std::max (held, 0);
         fade = 1.0f;
         fadeStep = 1.0f / 64.0f;
@@ -250,11 +196,10 @@ void MorFX_StepFlange::controlUpdate() noexcept
     if (placeTap)
     {
         placeTap = false;
-        tap.placeAt (target, writeIndex, entries, 2);
+        line.place (tap, target);
     }
     // The tap and the offset share the line: the tap keeps clear of its end by the offset's length.
-    tap.aim (std::min (target, static_cast<float> (entries / 2 - 3 - currentOffset / 2)), writeIndex, entries,
-             controlStep, 2);
+    line.aim (tap, std::min (target, static_cast<float> (line.frames() - 3 - currentOffset / 2)), controlStep);
 }
 
 void MorFX_StepFlange::render (float* frames, int count, double position, bool*)
@@ -262,8 +207,7 @@ void MorFX_StepFlange::render (float* frames, int count, double position, bool*)
     followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
     if (blockSettles)
     {
-        preDelayNow = preDelaySamples;
-        depthNow = depthSamples;
+        span.settle (preDelaySamples, depthSamples);
         feedbackNow = feedback;
         placeTap = true;
     }
@@ -275,19 +219,15 @@ void MorFX_StepFlange::render (float* frames, int count, double position, bool*)
         stepPhase = stepPhase - aligned > 0.9f ? aligned + 1.0f : aligned;
     }
 
-    float* data = line.data();
+    const float* data = line.data();
     for (int i = 0; i < count; ++i)
     {
-        if (--countdown <= 0)
-        {
-            countdown = controlStep;
+        if (clock.tick (controlStep))
             controlUpdate();
-        }
         float* frame = frames + 2 * i;
         const float inL = boundedInput (frame[0]);
         const float inR = boundedInput (frame[1]);
-        writeFrame (data, writeIndex, entries, inL + feedbackNow * lastLeft + 1.0e-8f,
-                    inR + feedbackNow * lastRight + 1.0e-8f);
+        line.write (inL + feedbackNow * lastLeft + 1.0e-8f, inR + feedbackNow * lastRight + 1.0e-8f);
 
         const float f = tap.fraction;
         const auto readPair = [&] (int at, float& l, float& r) noexcept
@@ -311,22 +251,10 @@ void MorFX_StepFlange::render (float* frames, int count, double position, bool*)
         lastRight = tapR;
         frame[0] = inL * dry.value - tapL * wet.value;
         frame[1] = inR * dry.value - tapR * wet.value;
-        tap.advance (entries, 2);
+        line.advance (tap);
         wet.advance();
         dry.advance();
         feedbackNow += (feedback - feedbackNow) * follower;
-    }
-}
-
-void MorFX_StepFlange::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Step Flanger"); break;
-        case preDelayIndex: copyText (text, capacity, "Pre Del"); break;
-        case stepRateIndex: copyText (text, capacity, "Step Rate"); break;
-        case stepDepthIndex: copyText (text, capacity, "Step Depth"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/modulation/ControlClock.h"
 #include "dsp/effects/modulation/GlidingTap.h"
-
-#include <vector>
+#include "dsp/effects/modulation/SweptLine.h"
 
 // The two flangers. Both channels share one interleaved line (left at the odd entry of a frame, right at the
 // even one below it) and one gliding tap; the line is fed with the input plus the negated feedback of the
@@ -32,7 +32,6 @@ public:
     MorFX_Flanger();
     ~MorFX_Flanger() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
@@ -44,14 +43,13 @@ protected:
 private:
     void controlUpdate() noexcept;
 
-    std::vector<float> line; // entries interleaved L/R, two guard entries
-    int entries = 0;
-    int writeIndex = 1;
-    int countdown = 1;
+    SweptLine line { 2 };
+    ControlClock clock;
     GlidingTap tap;
     float lastLeft = 0.0f, lastRight = 0.0f;
     float phase = 0.0f, phaseStep = 0.0f, rateHz = 1.0f;
-    float depthSamples = 0.0f, preDelaySamples = 0.0f, depthNow = 0.0f, preDelayNow = 0.0f;
+    float depthSamples = 0.0f, preDelaySamples = 0.0f;
+    SweepSpan span;
     float feedback = 0.0f, feedbackNow = 0.0f, follower = 1.0f;
     float dryTarget = 1.0f, wetTarget = 0.0f;
     BlockRamp wet, dry;
@@ -78,7 +76,6 @@ public:
     MorFX_StepFlange();
     ~MorFX_StepFlange() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
@@ -91,10 +88,8 @@ private:
     void controlUpdate() noexcept;
     int offsetIndex (int offset) const noexcept;
 
-    std::vector<float> line;
-    int entries = 0;
-    int writeIndex = 1;
-    int countdown = 1;
+    SweptLine line { 2 };
+    ControlClock clock;
     GlidingTap tap;
     float lastLeft = 0.0f, lastRight = 0.0f;
     float sweepPhase = 0.0f, sweepStep = 0.0f;
@@ -102,7 +97,8 @@ private:
     bool sync = false;
     int currentOffset = 0, previousOffset = 0; // entries
     float fade = 0.0f, fadeStep = 0.0f;
-    float depthSamples = 0.0f, preDelaySamples = 0.0f, depthNow = 0.0f, preDelayNow = 0.0f;
+    float depthSamples = 0.0f, preDelaySamples = 0.0f;
+    SweepSpan span;
     float stepDepth = 0.0f;
     float feedback = 0.0f, feedbackNow = 0.0f, follower = 1.0f;
     float dryTarget = 1.0f, wetTarget = 0.0f;

@@ -36,7 +36,10 @@ inline void runFilter (float c, float q, float& band, float& low, float x) noexc
 } // namespace
 
 MorFX_Mod_L_R::MorFX_Mod_L_R()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } })
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f },
+               "Modulate L->R",
+               { nullptr, nullptr, "Mode", "Smooth", "Drive", "Thru" } })
 {
     applyStoredParameters();
     modeInUse = mode;
@@ -180,19 +183,6 @@ void MorFX_Mod_L_R::render (float* frames, int count, double, bool*)
         dry.advance();
         mixNow.advance();
         driveNow.advance();
-    }
-}
-
-void MorFX_Mod_L_R::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Modulate L->R"); break;
-        case modeIndex: copyText (text, capacity, "Mode"); break;
-        case smoothIndex: copyText (text, capacity, "Smooth"); break;
-        case driveIndex: copyText (text, capacity, "Drive"); break;
-        case thruIndex: copyText (text, capacity, "Thru"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
     }
 }
 

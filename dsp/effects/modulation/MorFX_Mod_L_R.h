@@ -32,7 +32,6 @@ public:
     MorFX_Mod_L_R();
     ~MorFX_Mod_L_R() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     int getMode() const noexcept { return mode; }

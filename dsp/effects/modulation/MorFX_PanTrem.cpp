@@ -19,7 +19,11 @@ float boundedPassing (float x) noexcept
 }
 } // namespace
 
-MorFX_PanTrem::MorFX_PanTrem() : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
+MorFX_PanTrem::MorFX_PanTrem()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Pan / Tremolo",
+               { nullptr, nullptr, nullptr, "Phase", "Shape" } })
 {
     applyStoredParameters();
 }
@@ -89,17 +93,6 @@ void MorFX_PanTrem::render (float* frames, int count, double, bool*)
             gain[ch] += increment[ch];
             frames[2 * i + ch] = boundedPassing (frames[2 * i + ch]) * gain[ch];
         }
-    }
-}
-
-void MorFX_PanTrem::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Pan / Tremolo"); break;
-        case phaseIndex: copyText (text, capacity, "Phase"); break;
-        case shapeIndex: copyText (text, capacity, "Shape"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
     }
 }
 

@@ -22,7 +22,6 @@ public:
     MorFX_PanTrem();
     ~MorFX_PanTrem() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     // The gain the wave gives at phase x (0 to 2) with the current settings.

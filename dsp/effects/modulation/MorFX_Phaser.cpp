@@ -11,7 +11,9 @@
 
 MorFX_Phaser::MorFX_Phaser()
     : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback, kindPhase, kindPercent },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f } })
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f },
+               "Phaser",
+               { nullptr, nullptr, nullptr, nullptr, nullptr, "Stereo", "Centre" } })
 {
     applyStoredParameters();
 }
@@ -36,8 +38,8 @@ void MorFX_Phaser::applyParameter (int index)
     switch (index)
     {
         case mixIndex:
-            dryTarget = 1.0f - v * v;
-            wetTarget = 2.0f * v - v * v;
+            dryTarget = dryShare (v);
+            wetTarget = wetShare (v);
             break;
         case rateAlias:
         case rateIndex:
@@ -133,23 +135,12 @@ void MorFX_BiPhaser::render (float* frames, int count, double, bool*)
                  });
 }
 
-void MorFX_Phaser::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Phaser"); break;
-        case stereoIndex: copyText (text, capacity, "Stereo"); break;
-        case centreIndex: copyText (text, capacity, "Centre"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
-    }
-}
-
 void MorFX_BiPhaser::getParameterName (int index, char* text, std::size_t capacity) const
 {
     if (index == -1)
         copyText (text, capacity, "Bi-Phaser");
     else
-        MorFX_Phaser::getParameterName (index, text, capacity);
+        MorFX::getParameterName (index, text, capacity);
 }
 
 void MorFX_Phaser::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

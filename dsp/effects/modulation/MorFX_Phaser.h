@@ -28,7 +28,6 @@ public:
     MorFX_Phaser();
     ~MorFX_Phaser() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getCentre() const noexcept { return centre; }

@@ -35,7 +35,11 @@ inline void accelerate (float& speed, float target, float acceleration) noexcept
 }
 } // namespace
 
-MorFX_Rotary::MorFX_Rotary() : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
+MorFX_Rotary::MorFX_Rotary()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Rotary",
+               { "Mix", "", "Rate", "Dirt", "Lo/Hi", "Width", "Hi Spd", "Lo Spd", "Hi Acc", "Lo Acc", "Tone", "" } })
 {
     applyStoredParameters();
     settleCounter = 2;
@@ -51,7 +55,7 @@ void MorFX_Rotary::setKeyTrackSource (const float* keyPitch)
 void MorFX_Rotary::prepare()
 {
     const float rate = sampleRate;
-    countdown = 1;
+    clock.restart();
     horn.phase = horn.speed = drum.phase = drum.speed = 0.0f;
     for (int ch = 0; ch < 2; ++ch)
     {
@@ -64,16 +68,9 @@ void MorFX_Rotary::prepare()
     centre = 6600.0f / rate - 1.0f;
     span = 42000.0f / rate;
     dopplerUnit = 0.0003f * rate;
-    const int length = std::max (8, static_cast<int> (rate * 0.001f));
-    if (length != dopplerLength || doppler.empty())
-    {
-        dopplerLength = length;
-        doppler.assign (static_cast<std::size_t> (length) + 2, 0.0f);
-        writeIndex = 0;
+    // A line that keeps its size keeps its writer and tap: only what it holds is cleared.
+    if (doppler.prepare (std::max (8, static_cast<int> (rate * 0.001f)), 2, true))
         dopplerTap.reset();
-    }
-    else
-        std::fill (doppler.begin(), doppler.end(), 0.0f);
     // The filters glide over 50 ms (ten times the usual 5 ms): their corners move the split between the swept
     // horn and the modulated drum, which would otherwise jump.
     crossoverNow.setRate (10.0f * rate);
@@ -148,9 +145,9 @@ void MorFX_Rotary::controlUpdate() noexcept
     if (placeTap)
     {
         placeTap = false;
-        dopplerTap.placeAt (d, writeIndex, dopplerLength);
+        doppler.place (dopplerTap, d);
     }
-    dopplerTap.aim (d, writeIndex, dopplerLength, controlStep);
+    doppler.aim (dopplerTap, d, controlStep);
 
     accelerate (drum.speed, drum.target, drum.acceleration);
     drum.phase = wrapPhaseFrom (drum.phase + drum.speed, -2.0f, 4.0f);
@@ -198,14 +195,10 @@ void MorFX_Rotary::render (float* frames, int count, double, bool*)
             horn.phase = drum.phase = 0.5f * width;
     }
 
-    float* line = doppler.data();
     for (int i = 0; i < count; ++i)
     {
-        if (--countdown <= 0)
-        {
-            countdown = controlStep;
+        if (clock.tick (controlStep))
             controlUpdate();
-        }
         float* frame = frames + 2 * i;
         const float inL = boundedInput (frame[0]);
         const float inR = boundedInput (frame[1]);
@@ -218,14 +211,9 @@ void MorFX_Rotary::render (float* frames, int count, double, bool*)
         const float dirtAmount = dirtNow.value;
         const float clip = std::clamp (10.0f * dirtAmount * crossBand, -dirtAmount, dirtAmount);
 
-        line[writeIndex] = x;
-        if (--writeIndex < 0)
-        {
-            line[dopplerLength] = line[0];
-            writeIndex = dopplerLength - 1;
-        }
-        const float y = dopplerTap.read (line);
-        dopplerTap.advance (dopplerLength);
+        doppler.write (x);
+        const float y = doppler.read (dopplerTap);
+        doppler.advance (dopplerTap);
 
         const float kt = toneNow.next();
         const float toneHigh = y - dirtAmount * clip + toneBand + toneLow;
@@ -249,18 +237,6 @@ void MorFX_Rotary::render (float* frames, int count, double, bool*)
         dry.advance();
         dirtNow.advance();
     }
-}
-
-void MorFX_Rotary::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    constexpr const char* names[numParameters] = { "Mix",    "",       "Rate",   "Dirt",   "Lo/Hi", "Width",
-                                                   "Hi Spd", "Lo Spd", "Hi Acc", "Lo Acc", "Tone",  "" };
-    if (index == -1)
-        copyText (text, capacity, "Rotary");
-    else if (isValidIndex (index))
-        copyText (text, capacity, names[index]);
-    else
-        MorFX::getParameterName (index, text, capacity);
 }
 
 void MorFX_Rotary::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -3,9 +3,9 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/modulation/ControlClock.h"
 #include "dsp/effects/modulation/GlidingTap.h"
-
-#include <vector>
+#include "dsp/effects/modulation/SweptLine.h"
 
 // The rotating-horn and rotating-drum cabinet: a crossover splits the mono sum into a horn band and a drum
 // band; the horn band is phase-swept by the horn's angle (five all-pass stages per side) after a short Doppler
@@ -36,7 +36,6 @@ public:
     ~MorFX_Rotary() override;
 
     void setKeyTrackSource (const float* keyPitch) override;
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
@@ -58,14 +57,13 @@ private:
 
     Rotor horn, drum;
     int settleCounter = 2;
-    int countdown = 1;
+    ControlClock clock;
     int speedChoice = 1;
     float hornFactor = 1.0f, drumFactor = 1.0f;
     float coefficient[2] = {}, increment[2] = {};
     float stages[2][5] = {};
     float crossBand = 0.0f, crossLow = 0.0f, toneBand = 0.0f, toneLow = 0.0f;
-    std::vector<float> doppler;
-    int dopplerLength = 0, writeIndex = 0;
+    SweptLine doppler;
     GlidingTap dopplerTap;
     float dopplerUnit = 13.0f;
     bool placeTap = false;

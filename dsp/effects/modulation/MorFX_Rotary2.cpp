@@ -40,7 +40,12 @@ inline float triangle (float x) noexcept
 }
 } // namespace
 
-MorFX_Rotary2::MorFX_Rotary2() : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
+MorFX_Rotary2::MorFX_Rotary2()
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Rotary Speaker 2",
+               { "Mix", "", "Rate", "Drive", "Lo/Hi Mix", "Width", "Freq Mod", "Fast Spd", "Slow Spd", "Crossover",
+                 "Horn Reso", "Boost" } })
 {
     applyStoredParameters();
     settleCounter = 2;
@@ -61,9 +66,8 @@ float MorFX_Rotary2::modulationDepth() const noexcept
 void MorFX_Rotary2::prepare()
 {
     const float rate = sampleRate;
-    countdown = 1;
+    clock.restart();
     hornPhase = hornSpeed = drumPhase = drumSpeed = 0.0f;
-    writeIndex = 0;
     for (int k = 0; k < 2; ++k)
     {
         taps[k].reset();
@@ -76,12 +80,7 @@ void MorFX_Rotary2::prepare()
     baseDelay = 1.0f + 0.0004f * rate;
     preCoefficient = std::min (20000.0f / rate, largestCoefficient);
     onePoleCoefficient = std::min (1200.0f / rate, 1.0f);
-    const int n = std::max (16, static_cast<int> (rate * 0.05f));
-    if (line.size() != static_cast<std::size_t> (n) + 2)
-        line.assign (static_cast<std::size_t> (n) + 2, 0.0f);
-    else
-        std::fill (line.begin(), line.end(), 0.0f);
-    length = n;
+    line.prepare (std::max (16, static_cast<int> (rate * 0.05f)));
     crossoverNow.setRate (10.0f * rate);
     dampingNow.setRate (10.0f * rate);
 }
@@ -159,7 +158,7 @@ void MorFX_Rotary2::controlUpdate() noexcept
     for (int k = 0; k < 2; ++k)
     {
         ampStep[k] = (gainTargets[k] - amp[k]) / static_cast<float> (controlStep);
-        taps[k].aim (delayTargets[k], writeIndex, length, controlStep);
+        line.aim (taps[k], delayTargets[k], controlStep);
     }
 
     accelerate (drumSpeed, drumTarget, drumAcceleration);
@@ -222,14 +221,10 @@ void MorFX_Rotary2::render (float* frames, int count, double, bool*)
         drumPhase = wrapPhase (drumPhase + (0.33f - drumPhase) * share, 1.0f);
     }
 
-    float* data = line.data();
     for (int n = 0; n < count; ++n)
     {
-        if (--countdown <= 0)
-        {
-            countdown = controlStep;
+        if (clock.tick (controlStep))
             controlUpdate();
-        }
         float* frame = frames + 2 * n;
         const float inL = boundedInput (frame[0]);
         const float inR = boundedInput (frame[1]);
@@ -262,16 +257,11 @@ void MorFX_Rotary2::render (float* frames, int count, double, bool*)
         hornLow += kx * hornBand;
         const float horn = hornBand;
 
-        data[writeIndex] = horn;
-        if (--writeIndex < 0)
-        {
-            data[length] = data[0];
-            writeIndex = length - 1;
-        }
-        const float t1 = taps[0].read (data);
-        const float t2 = taps[1].read (data);
-        taps[0].advance (length);
-        taps[1].advance (length);
+        line.write (horn);
+        const float t1 = line.read (taps[0]);
+        const float t2 = line.read (taps[1]);
+        line.advance (taps[0]);
+        line.advance (taps[1]);
 
         const float leak = 0.4f * hornLevelNow.value;
         const float sumL = (horn + t1) * amp[0] + crossLow * drumGains[0] + t2 * leak;
@@ -285,19 +275,6 @@ void MorFX_Rotary2::render (float* frames, int count, double, bool*)
         amp[0] += ampStep[0];
         amp[1] += ampStep[1];
     }
-}
-
-void MorFX_Rotary2::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    constexpr const char* names[numParameters] = { "Mix",       "",          "Rate",      "Drive",
-                                                   "Lo/Hi Mix", "Width",     "Freq Mod",  "Fast Spd",
-                                                   "Slow Spd",  "Crossover", "Horn Reso", "Boost" };
-    if (index == -1)
-        copyText (text, capacity, "Rotary Speaker 2");
-    else if (isValidIndex (index))
-        copyText (text, capacity, names[index]);
-    else
-        MorFX::getParameterName (index, text, capacity);
 }
 
 void MorFX_Rotary2::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -3,9 +3,9 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/modulation/ControlClock.h"
 #include "dsp/effects/modulation/GlidingTap.h"
-
-#include <vector>
+#include "dsp/effects/modulation/SweptLine.h"
 
 // The second rotating-speaker model: a driven preamp, a crossover into drum and horn bands, a resonant horn
 // band fed into a 50 ms line read by two Doppler taps (the shared gliding tap) whose delays and gains follow a
@@ -37,7 +37,6 @@ public:
     ~MorFX_Rotary2() override;
 
     void setKeyTrackSource (const float* keyPitch) override;
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
@@ -54,13 +53,13 @@ private:
     void controlUpdate() noexcept;
     float modulationDepth() const noexcept;
 
-    std::vector<float> line;
-    int length = 0, writeIndex = 0;
+    SweptLine line;
     GlidingTap taps[2];
     float amp[2] = {}, ampStep[2] = {};
     float hornPhase = 0.0f, hornSpeed = 0.0f, hornTarget = 0.0f, hornAcceleration = 0.0f;
     float drumPhase = 0.0f, drumSpeed = 0.0f, drumTarget = 0.0f, drumAcceleration = 0.0f;
-    int settleCounter = 2, countdown = 1, speedChoice = 2;
+    int settleCounter = 2, speedChoice = 2;
+    ControlClock clock;
     float baseDelay = 18.0f, depthSmoothed = 0.0f;
     float drumTargets[2] = {}, drumGains[2] = {};
     float driveState = 0.0f, preBand = 0.0f, preLow = 0.0f, onePole = 0.0f;

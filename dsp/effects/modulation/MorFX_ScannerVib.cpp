@@ -32,7 +32,10 @@ float scannerHz (float v) noexcept
 } // namespace
 
 MorFX_ScannerVib::MorFX_ScannerVib()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f } })
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f },
+               "Scanner Vibrato",
+               { "Mode", nullptr, nullptr, nullptr, "Grit", "Amp Mod" } })
 {
     applyStoredParameters();
     currentMode = targetMode;
@@ -161,18 +164,6 @@ void MorFX_ScannerVib::render (float* frames, int count, double, bool*)
     for (float* low : lows)
         if (std::fabs (*low) < 1.0e-8f)
             *low = 0.0f;
-}
-
-void MorFX_ScannerVib::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Scanner Vibrato"); break;
-        case modeIndex: copyText (text, capacity, "Mode"); break;
-        case gritIndex: copyText (text, capacity, "Grit"); break;
-        case ampModIndex: copyText (text, capacity, "Amp Mod"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
-    }
 }
 
 void MorFX_ScannerVib::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

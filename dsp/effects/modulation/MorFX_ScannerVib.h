@@ -23,7 +23,6 @@ public:
     MorFX_ScannerVib();
     ~MorFX_ScannerVib() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     int getCurrentMode() const noexcept { return currentMode; }

@@ -9,15 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
-AmbienceReverb::AmbienceReverb (float seconds, float scale) : bufferSeconds (seconds), lowScale (scale)
+AmbienceReverb::AmbienceReverb (float seconds, float scale, const char* name, std::initializer_list<const char*> names)
+    : MorFX (withNames ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f } },
+                        name, names)),
+      bufferSeconds (seconds),
+      lowScale (scale)
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
 }
 
 void AmbienceReverb::prepare()
@@ -79,7 +76,8 @@ float AmbienceReverb::parseParameterText (int index, const char* text) const
 
 // ---------------------------------------------------------------------------------------------------------
 
-MorFX_EarlyRef::MorFX_EarlyRef() : AmbienceReverb (0.2f, 2000.0f)
+MorFX_EarlyRef::MorFX_EarlyRef()
+    : AmbienceReverb (0.2f, 2000.0f, "Early Reflections", { nullptr, nullptr, "Time", "Low EQ", "High EQ" })
 {
     applyStoredParameters();
 }
@@ -138,21 +136,11 @@ void MorFX_EarlyRef::render (float* frames, int count, double, bool*)
     }
 }
 
-void MorFX_EarlyRef::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Early Reflections"); break;
-        case timeParameter: copyText (text, capacity, "Time"); break;
-        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
-        case highEqParameter: copyText (text, capacity, "High EQ"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
-    }
-}
-
 // ---------------------------------------------------------------------------------------------------------
 
-MorFX_Overheads::MorFX_Overheads() : AmbienceReverb (0.5f, 4000.0f)
+MorFX_Overheads::MorFX_Overheads()
+    : AmbienceReverb (0.5f, 4000.0f, "Overheads",
+                      { nullptr, nullptr, "Time", "Low EQ", "High EQ", "Diffusion", "Room Size" })
 {
     applyStoredParameters();
 }
@@ -232,19 +220,5 @@ void MorFX_Overheads::render (float* frames, int count, double, bool*)
         frame[1] = xR + (wetR - xR) * m;
         mixNow.advance();
         stepDown (writeIndex, n);
-    }
-}
-
-void MorFX_Overheads::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Overheads"); break;
-        case timeParameter: copyText (text, capacity, "Time"); break;
-        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
-        case highEqParameter: copyText (text, capacity, "High EQ"); break;
-        case diffusionParameter: copyText (text, capacity, "Diffusion"); break;
-        case roomSizeParameter: copyText (text, capacity, "Room Size"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
     }
 }

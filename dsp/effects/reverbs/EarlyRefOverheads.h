@@ -2,6 +2,8 @@
 
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
+
+#include <initializer_list>
 #include "dsp/effects/ParameterGlide.h"
 #include "dsp/effects/SwitchDip.h"
 
@@ -33,7 +35,8 @@ public:
 protected:
     void prepare() override;
     // `bufferSeconds` of buffer; the Low EQ coefficient is `lowScale` v / rate.
-    AmbienceReverb (float bufferSeconds, float lowScale);
+    // The ambience kinds and defaults, with the effect's name and its parameters' names.
+    AmbienceReverb (float bufferSeconds, float lowScale, const char* name, std::initializer_list<const char*> names);
 
     void applyParameter (int index) override;
     // Start of a block that runs: the shared glides follow their targets; true on the first block after a rate
@@ -63,8 +66,6 @@ class MorFX_EarlyRef final : public AmbienceReverb
 public:
     MorFX_EarlyRef();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
-
     float getSectionGain() const noexcept { return sectionGain; }
 
 protected:
@@ -91,8 +92,6 @@ public:
     };
 
     MorFX_Overheads();
-
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
 
     float getSectionGain() const noexcept { return sectionGain; }
     int getSectionLength (int section) const noexcept { return lengths[static_cast<std::size_t> (section & 7)]; }

@@ -10,15 +10,13 @@
 #include <cmath>
 
 HallPlateReverb::HallPlateReverb (const float (&defaults)[numParameters], int lineCount, int rings, const char* name)
-    : lines (static_cast<std::size_t> (lineCount)), diffuserRings (rings), effectName (name)
+    : MorFX (withNames ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp, kindPercent, kindHfDamp }, {} },
+                        name, { nullptr, nullptr, "Time", "Pre Del", nullptr, "Low EQ", "Hi EQ" })),
+      lines (static_cast<std::size_t> (lineCount)),
+      diffuserRings (rings)
 {
-    const std::int32_t kinds[numParameters] = { kindMix,    kindPercent, kindRate,  kindDepth,
-                                                kindHfDamp, kindPercent, kindHfDamp };
     for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
         parameterValues[i] = defaults[i];
-    }
 }
 
 void HallPlateReverb::prepare()
@@ -111,19 +109,6 @@ void HallPlateReverb::advance() noexcept
     stepDown (lineWrite, lineSize);
     stepDown (diffuserWrite, diffuserSize);
     stepDown (preDelayWrite, preDelaySize);
-}
-
-void HallPlateReverb::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, effectName); break;
-        case timeParameter: copyText (text, capacity, "Time"); break;
-        case preDelayParameter: copyText (text, capacity, "Pre Del"); break;
-        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
-        case hiEqParameter: copyText (text, capacity, "Hi EQ"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
-    }
 }
 
 void HallPlateReverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

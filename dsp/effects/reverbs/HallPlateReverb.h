@@ -24,7 +24,6 @@ public:
         hiEqParameter = 6,
     };
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
 
@@ -37,7 +36,7 @@ protected:
     void afterRate() override;
     void prepare() override;
     // `lineCount` recirculating lines of N frames; the diffuser ring holds `diffuserRings` times N frames.
-    HallPlateReverb (const float (&defaults)[numParameters], int lineCount, int diffuserRings, const char* effectName);
+    HallPlateReverb (const float (&defaults)[numParameters], int lineCount, int diffuserRings, const char* name);
 
     void applyParameter (int index) override;
     // The Time value cooked into the effect's own loop gain.
@@ -72,7 +71,6 @@ protected:
     ReadPointFade preDelayRead;
 
 private:
-    const char* effectName;
     bool ready = false;
 };
 

@@ -17,7 +17,9 @@ constexpr int updateFrames = 256; // frames between read-speed updates
 MorFX_ChoRev::MorFX_ChoRev()
     : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindPercent, kindPercent, kindPercent, kindHfDamp,
                  kindPercent, kindHfDamp },
-               { 0.5f, 0.0f, 0.5f, 0.5f } })
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Cho+Rev",
+               { nullptr, nullptr, nullptr, nullptr, "Cho<>Rev", "Rev Time", "Pre Del", "Damping", "Lo Cut", "Hi Cut" } })
 {
     applyStoredParameters();
 }
@@ -158,21 +160,6 @@ void MorFX_ChoRev::render (float* frames, int count, double position, bool* sile
     // output still sounds, so that the reverb fades out instead of being cut.
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
-}
-
-void MorFX_ChoRev::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Cho+Rev"); break;
-        case balanceParameter: copyText (text, capacity, "Cho<>Rev"); break;
-        case revTimeParameter: copyText (text, capacity, "Rev Time"); break;
-        case preDelayParameter: copyText (text, capacity, "Pre Del"); break;
-        case dampingParameter: copyText (text, capacity, "Damping"); break;
-        case loCutParameter: copyText (text, capacity, "Lo Cut"); break;
-        case hiCutParameter: copyText (text, capacity, "Hi Cut"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
-    }
 }
 
 void MorFX_ChoRev::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -10,7 +10,11 @@
 #include <cmath>
 
 MorFX_DiVade::MorFX_DiVade()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f } })
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f },
+               "DiVade",
+               { nullptr, nullptr, "Time", "Pre Delay", "HF Damping", "Low EQ", "High EQ", "ER Length", "Diffusion",
+                 "Size" } })
 {
     applyStoredParameters();
 }
@@ -170,23 +174,6 @@ void MorFX_DiVade::render (float* frames, int count, double, bool* silent)
 
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
-}
-
-void MorFX_DiVade::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "DiVade"); break;
-        case timeParameter: copyText (text, capacity, "Time"); break;
-        case preDelayParameter: copyText (text, capacity, "Pre Delay"); break;
-        case hfDampingParameter: copyText (text, capacity, "HF Damping"); break;
-        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
-        case highEqParameter: copyText (text, capacity, "High EQ"); break;
-        case erLengthParameter: copyText (text, capacity, "ER Length"); break;
-        case diffusionParameter: copyText (text, capacity, "Diffusion"); break;
-        case sizeParameter: copyText (text, capacity, "Size"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
-    }
 }
 
 void MorFX_DiVade::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

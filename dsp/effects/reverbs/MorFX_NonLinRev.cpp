@@ -17,7 +17,10 @@ constexpr int lineDivisors[4] = { 5, 7, 8, 9 };
 } // namespace
 
 MorFX_NonLinRev::MorFX_NonLinRev()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f } })
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f },
+               "Non-Linear Reverb",
+               { nullptr, nullptr, "Time", "Low EQ", "High EQ" } })
 {
     applyStoredParameters();
 }
@@ -155,18 +158,6 @@ void MorFX_NonLinRev::render (float* frames, int count, double, bool*)
         dryGain.advance();
         stepDown (diffuserWrite, nd);
         stepDown (lineWrite, nl);
-    }
-}
-
-void MorFX_NonLinRev::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Non-Linear Reverb"); break;
-        case timeParameter: copyText (text, capacity, "Time"); break;
-        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
-        case highEqParameter: copyText (text, capacity, "High EQ"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
     }
 }
 

@@ -11,7 +11,10 @@
 #include <cmath>
 
 MorFX_Reverb::MorFX_Reverb()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f } })
+    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp },
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f },
+               "Reverb",
+               { nullptr, nullptr, "Time", "Low EQ", "High EQ" } })
 {
     applyStoredParameters();
 }
@@ -146,18 +149,6 @@ void MorFX_Reverb::render (float* frames, int count, double, bool* silent)
 
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
-}
-
-void MorFX_Reverb::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Reverb"); break;
-        case timeParameter: copyText (text, capacity, "Time"); break;
-        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
-        case highEqParameter: copyText (text, capacity, "High EQ"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
-    }
 }
 
 void MorFX_Reverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -26,7 +26,6 @@ public:
 
     MorFX_Reverb();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
 

@@ -30,7 +30,9 @@ double nominalSeconds (double v)
 
 MorFX_Tallverb::MorFX_Tallverb()
     : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp, kindPercent, kindHfDamp },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.75f } })
+               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.75f },
+               "Tallverb",
+               { nullptr, nullptr, "Time", "Pre Del", "Damping", "Low EQ", "High EQ", "Size", "Shape" } })
 {
     applyStoredParameters();
 }
@@ -191,22 +193,6 @@ void MorFX_Tallverb::render (float* frames, int count, double, bool* silent)
 
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
-}
-
-void MorFX_Tallverb::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Tallverb"); break;
-        case timeParameter: copyText (text, capacity, "Time"); break;
-        case preDelayParameter: copyText (text, capacity, "Pre Del"); break;
-        case dampingParameter: copyText (text, capacity, "Damping"); break;
-        case lowEqParameter: copyText (text, capacity, "Low EQ"); break;
-        case highEqParameter: copyText (text, capacity, "High EQ"); break;
-        case sizeParameter: copyText (text, capacity, "Size"); break;
-        case shapeParameter: copyText (text, capacity, "Shape"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
-    }
 }
 
 void MorFX_Tallverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

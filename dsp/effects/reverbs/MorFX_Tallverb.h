@@ -33,7 +33,6 @@ public:
 
     MorFX_Tallverb();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     // Time, Pre Del, Low EQ and High EQ read the texts they show (seconds, milliseconds, hertz, percent).
     float parseParameterText (int index, const char* text) const override;

@@ -10,7 +10,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Output", "", "Delay", "Width", "Low", "Mid", "High", "Mode" };
 const char* const modeNames[MorFX_Stereo::modeCount] = { "Adjust", "Swap", "Comb", "Haas" };
 
 float settled (float x) noexcept
@@ -20,8 +19,8 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_Stereo::MorFX_Stereo()
+    : MorFX (mixRateDepthTable ("Stereo Width", { "Output", "", "Delay", "Width", "Low", "Mid", "High", "Mode" }))
 {
-    parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }
 
@@ -125,11 +124,6 @@ void MorFX_Stereo::render (float* frames, int count, double, bool*)
     writeIndex = wi;
     lowPass1 = settled (lp1);
     lowPass2 = settled (lp2);
-}
-
-void MorFX_Stereo::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Stereo Width", parameterNames, 8);
 }
 
 void MorFX_Stereo::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -27,7 +27,6 @@ public:
 
     MorFX_Stereo();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     int getDelayFrames() const noexcept { return delay; }

@@ -7,6 +7,10 @@
 #include <cmath>
 
 MorFX_StereoAdj::MorFX_StereoAdj()
+    : MorFX ({ { kindMix, kindSync, kindRate, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Stereo Width",
+               { "Width", "", "", "", "", "", "", "", "", "", "", "" } })
 {
     applyStoredParameters();
 }
@@ -43,11 +47,6 @@ void MorFX_StereoAdj::render (float* frames, int count, double, bool*)
     }
 }
 
-void MorFX_StereoAdj::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    copyText (text, capacity, index == -1 ? "Stereo Width" : (index == 0 ? "Width" : ""));
-}
-
 void MorFX_StereoAdj::getParameterDisplay (int index, char* text, std::size_t capacity, float) const
 {
     if (index == 0)
@@ -57,6 +56,10 @@ void MorFX_StereoAdj::getParameterDisplay (int index, char* text, std::size_t ca
 }
 
 MorFX_Vol::MorFX_Vol()
+    : MorFX ({ { kindMix, kindSync, kindRate, kindDepth },
+               { 0.5f, 0.0f, 0.5f, 0.5f },
+               "Volume",
+               { "Volume", "", "", "", "", "", "", "", "", "", "", "" } })
 {
     applyStoredParameters();
     gain = target;
@@ -103,11 +106,6 @@ void MorFX_Vol::render (float* frames, int count, double, bool*)
         frame[1] = g * boundedInput (frame[1]);
     }
     gain = g;
-}
-
-void MorFX_Vol::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    copyText (text, capacity, index == -1 || index == 0 ? "Volume" : "");
 }
 
 void MorFX_Vol::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -10,7 +10,6 @@ class MorFX_StereoAdj final : public MorFX
 public:
     MorFX_StereoAdj();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
@@ -29,7 +28,6 @@ class MorFX_Vol final : public MorFX
 public:
     MorFX_Vol();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getGain() const noexcept { return gain; }

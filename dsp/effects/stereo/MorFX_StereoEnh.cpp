@@ -9,8 +9,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Width", "", "Stage 1", "Stage 2", "Stage 3", "Stages", "Pan Trim" };
-
 float allPassCoefficient (double x) noexcept
 {
     const double t = std::tan (1.57 * std::min (0.999, std::max (0.005, x)));
@@ -28,8 +26,8 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_StereoEnh::MorFX_StereoEnh()
+    : MorFX (mixRateDepthTable ("Stereo Enhancer", { "Width", "", "Stage 1", "Stage 2", "Stage 3", "Stages", "Pan Trim" }))
 {
-    parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }
 
@@ -123,11 +121,6 @@ void MorFX_StereoEnh::render (float* frames, int count, double, bool*)
             s->previousIn = settled (s->previousIn);
             s->previousOut = settled (s->previousOut);
         }
-}
-
-void MorFX_StereoEnh::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Stereo Enhancer", parameterNames, 7);
 }
 
 void MorFX_StereoEnh::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

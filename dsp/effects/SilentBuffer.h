@@ -1,0 +1,18 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+// Makes `buffer` hold `size` silent samples: allocated anew when its size changes, cleared in place otherwise
+// (a new rate that keeps an effect's buffer sizes allocates nothing). True when it was allocated.
+inline bool makeSilent (std::vector<float>& buffer, std::size_t size)
+{
+    if (buffer.size() != size)
+    {
+        buffer.assign (size, 0.0f);
+        return true;
+    }
+    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    return false;
+}
