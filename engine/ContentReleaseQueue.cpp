@@ -20,10 +20,6 @@ ContentReleaseQueue::ContentReleaseQueue (std::size_t capacity)
     for (std::size_t i = 0; i < size; ++i)
         cells[i].sequence.store (i, std::memory_order_relaxed);
     mask = size - 1;
-
-    // Value-initialised: every counter and mark starts at zero.
-    overflowCounts = std::make_unique<std::atomic<std::uint32_t>[]> (overflowSlots);
-    overflowMarks = std::make_unique<std::atomic<std::uint64_t>[]> (overflowWords);
 }
 
 ContentReleaseQueue::~ContentReleaseQueue() = default;
@@ -79,9 +75,9 @@ bool ContentReleaseQueue::push (std::uint32_t key) noexcept
         return false;
     // Count first, then mark: the consumer clears a mark before it reads the count, so a mark is never
     // lost for a counter that is above zero.
-    overflowCounts[slot].fetch_add (1, std::memory_order_seq_cst);
+    std::atomic_ref (overflowCounts[slot]).fetch_add (1, std::memory_order_seq_cst);
     overflowTotal.fetch_add (1, std::memory_order_seq_cst);
-    overflowMarks[slot / 64].fetch_or (std::uint64_t { 1 } << (slot % 64), std::memory_order_seq_cst);
+    std::atomic_ref (overflowMarks[slot / 64]).fetch_or (std::uint64_t { 1 } << (slot % 64), std::memory_order_seq_cst);
     return true;
 }
 
@@ -102,13 +98,13 @@ std::size_t ContentReleaseQueue::findOverflow() const noexcept
     for (std::size_t n = 0; n < overflowWords; ++n)
     {
         const auto word = (scanWord + n) % overflowWords;
-        auto bits = overflowMarks[word].load (std::memory_order_seq_cst);
+        auto bits = std::atomic_ref (overflowMarks[word]).load (std::memory_order_seq_cst);
         while (bits != 0)
         {
             const auto bit = static_cast<std::size_t> (std::countr_zero (bits));
             bits &= bits - 1;
             const auto slot = word * 64 + bit;
-            if (overflowCounts[slot].load (std::memory_order_seq_cst) > 0)
+            if (std::atomic_ref (overflowCounts[slot]).load (std::memory_order_seq_cst) > 0)
             {
                 scanWord = word;
                 return slot;
@@ -153,13 +149,13 @@ bool ContentReleaseQueue::pop() noexcept
     {
         const auto slot = peekedSlot;
         overflowTotal.fetch_sub (1, std::memory_order_seq_cst);
-        if (overflowCounts[slot].fetch_sub (1, std::memory_order_seq_cst) == 1)
+        if (std::atomic_ref (overflowCounts[slot]).fetch_sub (1, std::memory_order_seq_cst) == 1)
         {
             // Clear the mark, then look again: a producer that counted meanwhile marks it afresh.
             const auto bit = std::uint64_t { 1 } << (slot % 64);
-            overflowMarks[slot / 64].fetch_and (~bit, std::memory_order_seq_cst);
-            if (overflowCounts[slot].load (std::memory_order_seq_cst) > 0)
-                overflowMarks[slot / 64].fetch_or (bit, std::memory_order_seq_cst);
+            std::atomic_ref (overflowMarks[slot / 64]).fetch_and (~bit, std::memory_order_seq_cst);
+            if (std::atomic_ref (overflowCounts[slot]).load (std::memory_order_seq_cst) > 0)
+                std::atomic_ref (overflowMarks[slot / 64]).fetch_or (bit, std::memory_order_seq_cst);
         }
     }
     peekedRing = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ZeroedPages.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -55,9 +57,11 @@ private:
     alignas (64) std::atomic<std::size_t> tail { 0 };
     alignas (64) std::size_t head = 0;
 
-    // Releases counted per item while the ring was full, a mark per non-zero counter, and their total.
-    std::unique_ptr<std::atomic<std::uint32_t>[]> overflowCounts;
-    std::unique_ptr<std::atomic<std::uint64_t>[]> overflowMarks;
+    // Releases counted per item while the ring was full, a mark per non-zero counter, and their total. The
+    // tables are written only while the ring is full: their pages take memory only once written (accessed
+    // through std::atomic_ref).
+    ZeroedPages<std::uint32_t> overflowCounts { overflowSlots };
+    ZeroedPages<std::uint64_t> overflowMarks { overflowWords };
     std::atomic<std::uint64_t> overflowTotal { 0 };
 
     // Consumer only: where the last peek found its key (the ring, a counter slot, or nothing yet).

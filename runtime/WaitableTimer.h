@@ -1,53 +1,35 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "runtime/MessageThreadTicks.h"
 
 #include <functional>
-#include <mutex>
+#include <memory>
 
 // A message-thread timer that its owner can stop from any thread: stopAndWait returns only when no
-// callback is running any more, and none starts afterwards. JUCE's own stopTimer does not wait for a
-// callback that is running on the message thread while another thread stops the timer.
-class WaitableTimer final : private juce::Timer
+// callback is running any more, and none starts afterwards. It runs from the module's shared timer
+// descriptor in the message thread's event loop (MessageThreadTicks), so an idle process has no timer
+// thread waking to post its callbacks, and timers of one interval wake the message thread together.
+class WaitableTimer final
 {
 public:
-    explicit WaitableTimer (std::function<void()> callbackToRun) : callback (std::move (callbackToRun)) {}
-    ~WaitableTimer() override { stopAndWait(); }
+    explicit WaitableTimer (std::function<void()> callbackToRun) : tick { std::move (callbackToRun) } {}
+    ~WaitableTimer() { stopAndWait(); }
 
     WaitableTimer (const WaitableTimer&) = delete;
     WaitableTimer& operator= (const WaitableTimer&) = delete;
 
-    void startMs (int intervalMs)
-    {
-        {
-            const std::lock_guard guard (running);
-            stopped = false;
-        }
-        startTimer (intervalMs);
-    }
+    // The first callback comes at the next multiple of the interval on the steady clock: within intervalMs.
+    void startMs (int intervalMs) { ticks->start (tick, intervalMs); }
 
-    void startHz (int hz) { startMs (juce::jmax (1, 1000 / juce::jmax (1, hz))); }
+    void startHz (int hz) { startMs (1000 / (hz < 1 ? 1 : hz)); }
 
     // Stops the timer; a callback running on another thread is waited for. Called inside the callback
     // itself, it returns at once.
-    void stopAndWait()
-    {
-        stopTimer();
-        const std::lock_guard guard (running);
-        stopped = true;
-    }
+    void stopAndWait() { ticks->stop (tick); }
 
-    bool isRunning() const noexcept { return isTimerRunning(); }
+    bool isRunning() const noexcept { return ticks->isRunning (tick); }
 
 private:
-    void timerCallback() override
-    {
-        const std::lock_guard guard (running);
-        if (! stopped)
-            callback();
-    }
-
-    const std::function<void()> callback;
-    std::recursive_mutex running;
-    bool stopped = false;
+    const std::shared_ptr<MessageThreadTicks> ticks = MessageThreadTicks::shared();
+    MessageThreadTicks::Tick tick;
 };

@@ -21,7 +21,15 @@ constexpr std::size_t maxThreadsPerInstance = 4;
 constexpr const char* dummyAudioThreadName = "Vantor offline";
 // The name the plug-in gives the message thread its client starts while the host has no run loop of its own.
 constexpr const char* messageThreadName = "JUCE messages";
-constexpr std::uint64_t maxMessageThreadWakeUpsPerSecond = 200;
+// The instance's timers all wake the message thread together, every 50 ms; a timer thread that posts each
+// callback to it as a message woke it about 80 times a second.
+constexpr std::uint64_t maxMessageThreadWakeUpsPerSecond = 30;
+// Every thread of the process together while the host is silent: the message thread's 20, the stand-in for
+// the audio thread's 4, the watchdog's 1 and the host's own sleep. The plug-in's timers once kept a timer
+// thread waking about 100 times a second on top of a message thread woken 80 times.
+constexpr std::uint64_t maxProcessWakeUpsPerSecond = 50;
+// The name of the thread JUCE starts for its timers; the plug-in runs its timers without it.
+constexpr const char* juceTimerThreadName = "JUCE Timer";
 
 juce::String nameOfThisProcess()
 {
@@ -107,8 +115,8 @@ TEST_P (ThreadFootprint, TheMessageThreadSleepsUntilAMessageOrTimerWakesIt)
             messageThreads.push_back (thread);
     ASSERT_FALSE (messageThreads.empty()) << "no thread is named \"" << messageThreadName << "\"";
 
-    // A second of silence: the instance's two 20 Hz timers wake the thread about forty times; a loop that
-    // looks for messages every millisecond wakes it about a thousand times.
+    // A second of silence: the instance's two 20 Hz timers wake the thread twenty times; a loop that looks
+    // for messages every millisecond wakes it about a thousand times.
     std::this_thread::sleep_for (std::chrono::seconds (1));
     const auto last = host::processThreads();
     // (The other format's module, loaded by an earlier test, may have a message thread of its own.)
@@ -120,6 +128,33 @@ TEST_P (ThreadFootprint, TheMessageThreadSleepsUntilAMessageOrTimerWakesIt)
         timersRan = timersRan || wakeUps > 0;
     }
     EXPECT_TRUE (timersRan);
+    plugin->release();
+}
+
+TEST_P (ThreadFootprint, TheWholeProcessWakesRarelyWhileTheHostIsSilent)
+{
+    const auto before = host::processThreads();
+    auto plugin = loadBuiltPlugin (GetParam());
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (playThenFallSilent (*plugin, before));
+
+    const auto added = host::threadsAddedSince (before, host::processThreads());
+    EXPECT_TRUE (std::none_of (added.begin(), added.end(),
+                               [] (const host::ProcessThread& t) { return t.name == juceTimerThreadName; }))
+        << "the instance started a timer thread";
+
+    const auto first = host::processThreads();
+    std::this_thread::sleep_for (std::chrono::seconds (1));
+    const auto last = host::processThreads();
+    std::uint64_t wakeUps = 0;
+    juce::StringArray busiest;
+    for (const auto& thread : last)
+        if (const auto times = host::timesScheduledBetween (thread, first, last); times > 0)
+        {
+            wakeUps += times;
+            busiest.add (thread.name + " " + juce::String (times));
+        }
+    EXPECT_LE (wakeUps, maxProcessWakeUpsPerSecond) << busiest.joinIntoString (", ").toStdString();
     plugin->release();
 }
 

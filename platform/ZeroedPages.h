@@ -1,0 +1,36 @@
+#pragma once
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <new>
+
+// An array of plain values that starts zeroed and takes memory only where it is written: the system maps
+// each page of it on first touch. For large preallocated tables that are rarely written (an overflow path),
+// which a zero-filling allocation would otherwise make resident in full up front. Reads of untouched pages
+// see zeros without mapping memory.
+template <typename T>
+class ZeroedPages
+{
+public:
+    explicit ZeroedPages (std::size_t count) : size (count * sizeof (T))
+    {
+        static_assert (alignof (T) <= alignof (std::max_align_t));
+        void* mapped = mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        values = static_cast<T*> (mapped);
+    }
+
+    ~ZeroedPages() { munmap (values, size); }
+
+    ZeroedPages (const ZeroedPages&) = delete;
+    ZeroedPages& operator= (const ZeroedPages&) = delete;
+
+    T& operator[] (std::size_t index) noexcept { return values[index]; }
+    const T& operator[] (std::size_t index) const noexcept { return values[index]; }
+
+private:
+    const std::size_t size;
+    T* values = nullptr;
+};
