@@ -3,7 +3,6 @@
 #include "ui/lookandfeel/ImageDecoding.h"
 #include "ui/lookandfeel/TouchLookAndFeel.h"
 
-
 juce::Image TouchFaderOverlay::faderCapImage()
 {
     return ImageDecoding::getCachedEmbedded ("fader-cap");

@@ -17,8 +17,9 @@ constexpr int centredUnscaled = juce::RectanglePlacement::centred | juce::Rectan
 
 juce::Component* buttonFace (const char* imageName)
 {
-    return new TouchPNGImageComponent (ImageDecoding::getCachedEmbedded (imageName), centredUnscaled, juce::Colours::transparentBlack,
-                                       juce::Colours::transparentBlack, juce::Colours::transparentBlack, 0);
+    return new TouchPNGImageComponent (ImageDecoding::getCachedEmbedded (imageName), centredUnscaled,
+                                       juce::Colours::transparentBlack, juce::Colours::transparentBlack,
+                                       juce::Colours::transparentBlack, 0);
 }
 
 // Integer results are computed in 64 bits and clamped into the editor's range, so that no product or sum

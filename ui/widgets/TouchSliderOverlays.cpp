@@ -3,7 +3,6 @@
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/lookandfeel/TouchLookAndFeel.h"
 
-
 TouchSliderOverlay<double, double>::TouchSliderOverlay (double minimum, double maximum, double displayMinimum,
                                                         double displayMaximum, int scaleType, int polarity,
                                                         bool showMinusSign)
@@ -69,7 +68,8 @@ void TouchKnobWithHeaderOverlay<double, double>::paint (juce::Graphics& g)
 
     const auto [start, end] = SliderValueLaws::knobRingArcAngles (getProportion(), knobSweepDegrees,
                                                                   polarity == TouchSliderTypes::Bipolar);
-    TouchLookAndFeel::drawValueArc (g, centre, h / 2.0f - 0.085f * h, h / 2.0f - 0.18f * h, start, end, TouchLookAndFeel::valueArcColour());
+    TouchLookAndFeel::drawValueArc (g, centre, h / 2.0f - 0.085f * h, h / 2.0f - 0.18f * h, start, end,
+                                    TouchLookAndFeel::valueArcColour());
 }
 
 void TouchKnobWithHeaderOverlay<double, double>::resized()
