@@ -5,16 +5,10 @@
 #include "ui/lookandfeel/ImageTextButton.h"
 #include "ui/lookandfeel/Palette.h"
 #include "ui/lookandfeel/ResourceIO.h"
+#include "ui/lookandfeel/TriangleFill.h"
 
 namespace
 {
-void fillTriangle (juce::Graphics& g, float x1, float y1, float x2, float y2, float x3, float y3)
-{
-    juce::Path p;
-    p.addTriangle (x1, y1, x2, y2, x3, y3);
-    g.fillPath (p);
-}
-
 // A 15 x 15 close-button face: a cross on a rounded square.
 juce::Image closeButtonImage (juce::Colour square, juce::Colour cross)
 {

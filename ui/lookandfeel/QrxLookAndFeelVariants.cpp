@@ -1,16 +1,10 @@
 #include "ui/lookandfeel/QrxLookAndFeelVariants.h"
 
 #include "ui/lookandfeel/Palette.h"
+#include "ui/lookandfeel/TriangleFill.h"
 
 namespace
 {
-void fillTriangle (juce::Graphics& g, float x1, float y1, float x2, float y2, float x3, float y3)
-{
-    juce::Path p;
-    p.addTriangle (x1, y1, x2, y2, x3, y3);
-    g.fillPath (p);
-}
-
 bool isHorizontalStyle (juce::Slider::SliderStyle style)
 {
     return style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar;

@@ -3,6 +3,7 @@
 #include "ui/lookandfeel/ComboBoxLookSettings.h"
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/lookandfeel/Palette.h"
+#include "ui/lookandfeel/TriangleFill.h"
 
 namespace
 {
@@ -32,13 +33,6 @@ constexpr ColourDefault colourDefaults[] = {
     { juce::AlertWindow::textColourId, 0xffffffff },
     { juce::AlertWindow::backgroundColourId, 0xff2e3034 },
 };
-
-void fillTriangle (juce::Graphics& g, float x1, float y1, float x2, float y2, float x3, float y3)
-{
-    juce::Path p;
-    p.addTriangle (x1, y1, x2, y2, x3, y3);
-    g.fillPath (p);
-}
 
 // The alert icon of `type` drawn into the square box (x, y, size, size).
 void drawAlertIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> box)

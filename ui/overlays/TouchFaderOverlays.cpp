@@ -1,31 +1,21 @@
 #include "ui/overlays/TouchFaderOverlays.h"
 
-#include "resources/EmbeddedFiles.h"
 #include "ui/lookandfeel/ImageDecoding.h"
 #include "ui/lookandfeel/TouchLookAndFeel.h"
 
-namespace
-{
-juce::Image embedded (const char* name)
-{
-    const auto file = findEmbeddedImage (name);
-    return file.data == nullptr ? juce::Image() : ImageDecoding::getCachedFromMemory (file.data, file.size);
-}
-} // namespace
-
 juce::Image TouchFaderOverlay::faderCapImage()
 {
-    return embedded ("fader-cap");
+    return ImageDecoding::getCachedEmbedded ("fader-cap");
 }
 
 juce::Image TouchFaderOverlay::thresholdArrowImage()
 {
-    return embedded ("fader-threshold-arrow");
+    return ImageDecoding::getCachedEmbedded ("fader-threshold-arrow");
 }
 
 juce::Image TouchFaderOverlay::minimalCapImage()
 {
-    return embedded ("fader-cap-minimal");
+    return ImageDecoding::getCachedEmbedded ("fader-cap-minimal");
 }
 
 TouchFaderOverlayBase<double, double>::TouchFaderOverlayBase (double minimum, double maximum, double displayMinimum,

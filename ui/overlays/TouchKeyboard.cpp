@@ -1,6 +1,5 @@
 #include "ui/overlays/TouchKeyboard.h"
 
-#include "resources/EmbeddedFiles.h"
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/lookandfeel/ImageDecoding.h"
 #include "ui/lookandfeel/TouchColours.h"
@@ -9,12 +8,6 @@ using namespace TouchColours;
 
 namespace
 {
-juce::Image embeddedImage (const char* name)
-{
-    const auto file = findEmbeddedImage (name);
-    return file.data == nullptr ? juce::Image() : ImageDecoding::getCachedFromMemory (file.data, file.size);
-}
-
 const char* const keyTexts[TouchNumericKeyboard::numKeys] = { "0", "1", "2",    "3",   "4",   "5",   "6",     "7",
                                                               "8", "9", "BACK", "* 2", "/ 2", "-/+", "APPLY", "DO IT" };
 
@@ -33,27 +26,27 @@ namespace KeyboardImages
 {
 juce::Image erase()
 {
-    return embeddedImage ("keypad-erase");
+    return ImageDecoding::getCachedEmbedded ("keypad-erase");
 }
 juce::Image timesTwo()
 {
-    return embeddedImage ("keypad-times-two");
+    return ImageDecoding::getCachedEmbedded ("keypad-times-two");
 }
 juce::Image divideByTwo()
 {
-    return embeddedImage ("keypad-divide-by-two");
+    return ImageDecoding::getCachedEmbedded ("keypad-divide-by-two");
 }
 juce::Image plusMinus()
 {
-    return embeddedImage ("keypad-plus-minus");
+    return ImageDecoding::getCachedEmbedded ("keypad-plus-minus");
 }
 juce::Image checkMark()
 {
-    return embeddedImage ("keypad-check-mark");
+    return ImageDecoding::getCachedEmbedded ("keypad-check-mark");
 }
 juce::Image textFieldClear()
 {
-    return embeddedImage ("text-field-clear");
+    return ImageDecoding::getCachedEmbedded ("text-field-clear");
 }
 } // namespace KeyboardImages
 

@@ -1,6 +1,5 @@
 #include "ui/overlays/TouchList.h"
 
-#include "resources/EmbeddedFiles.h"
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/lookandfeel/ImageDecoding.h"
 
@@ -8,12 +7,6 @@
 
 namespace
 {
-juce::Image embeddedImage (const char* name)
-{
-    const auto file = findEmbeddedImage (name);
-    return file.data == nullptr ? juce::Image() : ImageDecoding::getCachedFromMemory (file.data, file.size);
-}
-
 const juce::Colour rowBackground { 34, 34, 36 };
 const juce::Colour focusedRowBackground { 87, 90, 97 };
 const juce::Colour separatorColour { 58, 58, 60 };
@@ -34,7 +27,7 @@ TouchList::ListItem::ListItem (TouchList& owner, const juce::String& t, const ju
       separator (hasSeparator),
       subMenu (std::move (sub)),
       isSubMenu (opensSubMenu),
-      arrowImage (embeddedImage ("list-arrow"))
+      arrowImage (ImageDecoding::getCachedEmbedded ("list-arrow"))
 {
     setWantsKeyboardFocus (true);
     setOpaque (true);
@@ -167,7 +160,7 @@ void TouchList::ListItem::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-TouchList::TouchList (bool numbers) : tickImage (embeddedImage ("list-tick")), withNumbers (numbers)
+TouchList::TouchList (bool numbers) : tickImage (ImageDecoding::getCachedEmbedded ("list-tick")), withNumbers (numbers)
 {
     setWantsKeyboardFocus (true);
     setOpaque (true);

@@ -1,6 +1,5 @@
 #include "ui/overlays/TouchNumericEditors.h"
 
-#include "resources/EmbeddedFiles.h"
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/lookandfeel/ImageDecoding.h"
 #include "ui/lookandfeel/TouchColours.h"
@@ -14,18 +13,13 @@ using namespace TouchColours;
 
 namespace
 {
-juce::Image embeddedImage (const char* name)
-{
-    const auto file = findEmbeddedImage (name);
-    return file.data == nullptr ? juce::Image() : ImageDecoding::getCachedFromMemory (file.data, file.size);
-}
-
 constexpr int centredUnscaled = juce::RectanglePlacement::centred | juce::RectanglePlacement::doNotResize;
 
 juce::Component* buttonFace (const char* imageName)
 {
-    return new TouchPNGImageComponent (embeddedImage (imageName), centredUnscaled, juce::Colours::transparentBlack,
-                                       juce::Colours::transparentBlack, juce::Colours::transparentBlack, 0);
+    return new TouchPNGImageComponent (ImageDecoding::getCachedEmbedded (imageName), centredUnscaled,
+                                       juce::Colours::transparentBlack, juce::Colours::transparentBlack,
+                                       juce::Colours::transparentBlack, 0);
 }
 
 // Integer results are computed in 64 bits and clamped into the editor's range, so that no product or sum

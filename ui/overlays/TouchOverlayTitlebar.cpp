@@ -1,13 +1,11 @@
 #include "ui/overlays/TouchOverlayTitlebar.h"
 
-#include "resources/EmbeddedFiles.h"
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/lookandfeel/ImageDecoding.h"
 
 juce::Image TouchOverlayTitlebar::backArrowImage()
 {
-    const auto file = findEmbeddedImage ("back-arrow");
-    return file.data == nullptr ? juce::Image() : ImageDecoding::getCachedFromMemory (file.data, file.size);
+    return ImageDecoding::getCachedEmbedded ("back-arrow");
 }
 
 TouchOverlayTitlebar::TouchOverlayTitlebar (const juce::String& initialTitle)

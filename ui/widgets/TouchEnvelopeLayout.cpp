@@ -1,3 +1,4 @@
+#include "ui/widgets/ComponentCentre.h"
 #include "ui/widgets/TouchEnvelope.h"
 
 #include <algorithm>
@@ -8,16 +9,6 @@
 
 namespace
 {
-float centreX (const juce::Component& c) noexcept
-{
-    return (float) c.getX() + (float) c.getWidth() * 0.5f;
-}
-
-float centreY (const juce::Component& c) noexcept
-{
-    return (float) c.getY() + (float) c.getHeight() * 0.5f;
-}
-
 template <typename Handle>
 void setArea (Handle& handle, int x, int y, int w, int h)
 {

@@ -1,4 +1,5 @@
 #include "ui/lookandfeel/Fonts.h"
+#include "ui/widgets/ComponentCentre.h"
 #include "ui/widgets/EnvelopeCurvePath.h"
 #include "ui/widgets/TouchEnvelope.h"
 
@@ -6,16 +7,6 @@
 
 namespace
 {
-float centreX (const juce::Component& c) noexcept
-{
-    return (float) c.getX() + (float) c.getWidth() * 0.5f;
-}
-
-float centreY (const juce::Component& c) noexcept
-{
-    return (float) c.getY() + (float) c.getHeight() * 0.5f;
-}
-
 bool isSet (juce::Colour c) noexcept
 {
     return c.getARGB() != 0;

@@ -4,11 +4,6 @@
 
 #include <cmath>
 
-namespace
-{
-const juce::Colour valueArcColour (195, 14, 46);
-} // namespace
-
 TouchSliderWithOverlay<double, double>::TouchSliderWithOverlay (TouchOverlaySupport& support, double minimum,
                                                                 double maximum, double displayMinimum,
                                                                 double displayMaximum,
@@ -207,7 +202,8 @@ void TouchKnobRingValuePainter::paint (juce::Graphics& g, const juce::Rectangle<
     TouchLookAndFeel::drawKnobRing (g, centre, 0.41f * s, 0.31f * s, 0.275f * s);
 
     const auto [start, end] = SliderValueLaws::knobRingArcAngles (p, sweep, bipolar);
-    TouchLookAndFeel::drawValueArc (g, centre, 0.41f * s - 2.0f, 0.31f * s, start, end, valueArcColour);
+    TouchLookAndFeel::drawValueArc (g, centre, 0.41f * s - 2.0f, 0.31f * s, start, end,
+                                    TouchLookAndFeel::valueArcColour());
 }
 
 void TouchKnobRotatingImagePainter::paint (juce::Graphics& g, const juce::Rectangle<int>& b, double p)

@@ -3,11 +3,6 @@
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/lookandfeel/TouchLookAndFeel.h"
 
-namespace
-{
-const juce::Colour valueArcColour (195, 14, 46);
-} // namespace
-
 TouchSliderOverlay<double, double>::TouchSliderOverlay (double minimum, double maximum, double displayMinimum,
                                                         double displayMaximum, int scaleType, int polarity,
                                                         bool showMinusSign)
@@ -73,7 +68,8 @@ void TouchKnobWithHeaderOverlay<double, double>::paint (juce::Graphics& g)
 
     const auto [start, end] = SliderValueLaws::knobRingArcAngles (getProportion(), knobSweepDegrees,
                                                                   polarity == TouchSliderTypes::Bipolar);
-    TouchLookAndFeel::drawValueArc (g, centre, h / 2.0f - 0.085f * h, h / 2.0f - 0.18f * h, start, end, valueArcColour);
+    TouchLookAndFeel::drawValueArc (g, centre, h / 2.0f - 0.085f * h, h / 2.0f - 0.18f * h, start, end,
+                                    TouchLookAndFeel::valueArcColour());
 }
 
 void TouchKnobWithHeaderOverlay<double, double>::resized()
