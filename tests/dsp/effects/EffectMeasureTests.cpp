@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 
 using namespace effect_test;
@@ -65,21 +66,35 @@ constexpr OpenStepFrom openStepsFrom[] = {
     { 60, 1, 0.75f, 0.25f },
     { 60, 5, 0.5f, 1.0f },
     { 60, 5, 0.75f, 0.25f },
-    // Diffuser Delay: Sync, Delay, Balance and Diffusion move the all-pass sections that live inside the echo
-    // buffer, which rearranges what it holds (the echoes then carry the edges round the loop). Starting the
-    // echoes again empty, as the reverbs do, would lose them; a smooth move needs sections of their own.
-    { 16, 1, everyStep, everyStep },
-    { 16, 2, everyStep, everyStep },
-    { 16, 4, everyStep, everyStep },
-    { 16, 6, everyStep, everyStep },
 };
 
-bool isOpenStep (unsigned int id, int index, float from, float to)
+// Steps that do not click but whose peak after the step exceeds the steady ones by more than the transient
+// limit, with the measured reason: the effect's own response to the change, held to the click limit still.
+constexpr OpenStepFrom swellingSteps[] = {
+    // Diffuser Delay: Diffusion from the middle to 0 (2.1 times) and to 1 (3.2 times). At the row's settings
+    // the echoes nearly cancel the dry tone (a steady 0.11 for 0.5 in); when the sections change length, the
+    // diffused echoes build anew and the dry tone is heard until they have, as it is after a note's onset
+    // (at Diffusion 1 the onset peaks at 2.1 times the steady level).
+    { 16, 6, 0.5f, 0.0f },
+    { 16, 6, 0.5f, 1.0f },
+};
+
+bool listedStep (const OpenStepFrom* steps, std::size_t count, unsigned int id, int index, float from, float to)
 {
-    for (const auto& step : openStepsFrom)
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const auto& step = steps[i];
         if (step.id == id && step.index == index && (step.from == everyStep || step.from == from)
             && (step.to == everyStep || step.to == to))
             return true;
+    }
+    return false;
+}
+
+bool isOpenStep (unsigned int id, int index, float from, float to)
+{
+    if (listedStep (openStepsFrom, std::size (openStepsFrom), id, index, from, to))
+        return true;
     if (from != 0.5f)
         return false;
     for (const auto& step : openSteps)
@@ -109,8 +124,11 @@ TEST_P (EffectMeasures, ParameterStepsNeitherClickNorOvershoot)
                 const auto m = measureStep (row, index, from, to, rate);
                 EXPECT_LE (m.clickExcess, clickLimit)
                     << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
-                EXPECT_LE (m.transientRatio, transientLimit)
-                    << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
+                if (! listedStep (swellingSteps, std::size (swellingSteps), row.id, index, from, to))
+                {
+                    EXPECT_LE (m.transientRatio, transientLimit)
+                        << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
+                }
             }
         }
     }
