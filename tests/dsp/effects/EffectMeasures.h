@@ -29,6 +29,9 @@ struct EffectRow
     // measure cannot judge or the effect does not smooth (each row says why).
     std::vector<int> unmeasured {};
     bool blockSizeIndependent = false; // steady settings sound the same whatever the block size
+    // How long the tone plays before a measured step: long enough for the effect's echoes of the tone's start
+    // to have become steady, so that a step reading back into them is not taken for a click.
+    double toneSeconds = 1.5;
 };
 
 inline constexpr float measureBpm = 120.0f;
@@ -159,7 +162,7 @@ inline Frames sineWithCrestAt (int count, float rate, int crestFrame)
 
 inline StepMeasure measureStep (const EffectRow& row, int index, float from, float to, float rate, int block = 256)
 {
-    const int settle = (int) (1.5f * rate) / block * block; // the change comes at a block start
+    const int settle = (int) (row.toneSeconds * rate) / block * block; // the change comes at a block start
     const int after = (int) (1.5f * rate);
     const int window = (int) (0.5f * rate);
     auto effect = makeConfigured ({ row.id, row.name, with (row.settings, index, from), row.tailSeconds }, rate);
