@@ -16,9 +16,7 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 1, "Hall Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.3f } }, 3.0, {}, true },
         { 2, "Plate Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.5f } }, 3.0, {}, true },
         { 3, "Room Reverb", { { 2, 0.5f }, { 3, 0.1f }, { 4, 0.3f }, { 7, 0.5f }, { 8, 0.5f } }, 3.0, {}, true },
-        // Sync and Time start a new window, which fades the wet signal in from silence by design and moves the
-        // read point of the delayed copy: not step-measured.
-        { 4, "Reverse Reverb", { { 2, 0.3f }, { 3, 0.5f }, { 4, 0.7f }, { 5, 0.3f } }, 1.0, { 1, 2 }, true },
+        { 4, "Reverse Reverb", { { 2, 0.3f }, { 3, 0.5f }, { 4, 0.7f }, { 5, 0.3f } }, 1.0, {}, true },
         { 5, "Non-Linear Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 1.0, {}, true },
         { 6, "Early Reflections", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f } }, 0.5, {}, true },
         { 8, "Overheads", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f }, { 5, 0.5f }, { 6, 0.5f } }, 0.5, {}, true },
