@@ -42,9 +42,6 @@ struct ListedStep
 // why), listed so that every other step holds and none of these grows unseen. Remove a row once its step is
 // smooth.
 constexpr ListedStep openSteps[] = {
-    // TalkBox Depth to 1: the sweep takes about a second, longer than the steady windows, whose largest steps
-    // differ from half a second to the next by more than the limit.
-    { 72, 3, 0.5f, 1.0f },
     // Amp-Cab Drive to 1 and Bias to 0: any glide passes through settings (Drive near 0.8, Bias near 0.2) whose
     // clipped edges are steeper than at either end, by up to 0.015 at 44.1 kHz: the amp's own sound on the way.
     { 107, 0, 0.5f, 1.0f },

@@ -99,7 +99,8 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 71, "Wah Pedal", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.4f } }, 0.1, { 4 }, true },
         // Vowel and Env Mod move the formants along the vowel path across the tone, which rings up as a formant
         // passes it (up to three times the steady level): the talk box's own sound.
-        { 72, "TalkBox", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.5f }, { 7, 0.5f } }, 0.1, { 4, 5 }, true },
+        // Its sweep at Depth 1 repeats about once a second, so its steady sound is taken over 1.5 s.
+        { 72, "TalkBox", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.5f }, { 7, 0.5f } }, 0.1, { 4, 5 }, true, 1.5, 1.5 },
         { 81,
           "Parametric EQ",
           { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },
