@@ -53,6 +53,9 @@ void MorFX_Delay::prepare()
     }
     else
         std::fill (buffer.begin(), buffer.end(), 0.0f);
+    if (diffused)
+        for (auto* sections : { &leftSections, &rightSections })
+            sections->prepare (bufferLength, rate);
 
     feedbackNow.setRate (rate);
     dampingNow.setRate (rate);
@@ -101,12 +104,21 @@ void MorFX_Delay::render (float* frames, int count, double, bool* silent)
 {
     const float wetTarget = 2.0f * mix - mix * mix;
     const float dryTarget = 1.0f - mix * mix;
+    TapLengths lineTaps = taps;
+    if (diffused)
+    {
+        const auto lengths = DiffuserSections::lengthsFor (storedValue (diffusionParameter),
+                                                           std::min (taps.left, taps.right));
+        leftSections.follow (lengths, blockSettles);
+        rightSections.follow (lengths, blockSettles);
+        lineTaps = lineTapsBeforeSections (lengths);
+    }
     if (blockSettles)
     {
         // Settings that arrived after the rate take effect at once, as if they had been there before it.
         settle (wetGain, wetTarget);
         settle (dryGain, dryTarget);
-        tapFade.settle (taps);
+        tapFade.settle (lineTaps);
         feedbackNow.jumpTo (feedback);
         dampingNow.jumpTo (damping);
     }
@@ -114,21 +126,30 @@ void MorFX_Delay::render (float* frames, int count, double, bool* silent)
     {
         toward (wetGain, wetTarget, count);
         toward (dryGain, dryTarget, count);
-        tapFade.beginBlock (taps, tapFadeStep (sampleRate));
+        tapFade.beginBlock (lineTaps, tapFadeStep (sampleRate));
         feedbackNow.moveTo (feedback);
         dampingNow.moveTo (damping);
     }
 
     if (diffused)
-        processDiffused (frames, count);
+        processLine<true> (frames, count);
     else
-        processPlain (frames, count);
+        processLine<false> (frames, count);
 
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
 }
 
-void MorFX_Delay::processPlain (float* frames, int count) noexcept
+TapLengths MorFX_Delay::lineTapsBeforeSections (const DiffuserSections::Lengths& sectionLengths) const noexcept
+{
+    // The taps read the line before their sections, at least one frame back: a tap shorter than its sections
+    // (the shortest delays at the highest Diffusion) is as long as they are and one frame.
+    const int through = DiffuserSections::totalOf (sectionLengths);
+    return { std::max (taps.left - through, 1), std::max (taps.right - through, 1) };
+}
+
+template <bool throughSections>
+void MorFX_Delay::processLine (float* frames, int count) noexcept
 {
     const int n = bufferLength;
     float* line = buffer.data();
@@ -140,7 +161,18 @@ void MorFX_Delay::processPlain (float* frames, int count) noexcept
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
 
-        const auto [tL, tR, fedBack] = tapFade.read ([&] (int length, int) { return line[wrapped (w + length, n)]; });
+        const auto reads = tapFade.read ([&] (int length, int) { return line[wrapped (w + length, n)]; });
+        float tL = reads.left, tR = reads.right, fedBack = reads.fedBack;
+        if constexpr (throughSections)
+        {
+            // Each tap has its sections; the feedback comes from the longer tap's, as the read does.
+            tL = leftSections.process (tL);
+            tR = rightSections.process (tR);
+            const auto longer = [&] (const TapLengths& t) { return t.left > t.right ? tL : tR; };
+            fedBack = longer (tapFade.to);
+            if (tapFade.fading())
+                fedBack = longer (tapFade.from) + (fedBack - longer (tapFade.from)) * tapFade.position;
+        }
         tapFade.advance();
 
         frame[0] = tL * wetGain.value + xL * dryGain.value;
@@ -152,60 +184,6 @@ void MorFX_Delay::processPlain (float* frames, int count) noexcept
         line[w] = s;
         if (--w < 0)
             w = n - 1;
-    }
-    writeIndex = w;
-    filterState = s;
-}
-
-void MorFX_Delay::processDiffused (float* frames, int count) noexcept
-{
-    const int n = bufferLength;
-    float* line = buffer.data();
-    int w = writeIndex;
-    float s = filterState;
-
-    const float q = storedValue (diffusionParameter);
-    const float d = 0.4f * q * q * static_cast<float> (std::min (tapFade.to.left, tapFade.to.right));
-    const int a1 = 1 + static_cast<int> (0.3747f * d);
-    const int a2 = 1 + static_cast<int> (0.2823f * d);
-    const int a3 = 1 + static_cast<int> (0.7309f * d);
-    const int a4 = 1 + static_cast<int> (d);
-    int p1 = (w + a1) % n;
-    int p2 = (p1 + a2) % n;
-    int p3 = (p2 + a3) % n;
-    int p4 = (p3 + a4) % n;
-
-    for (int i = 0; i < count; ++i)
-    {
-        float* frame = frames + 2 * i;
-        const float xL = boundedInput (frame[0]);
-        const float xR = boundedInput (frame[1]);
-
-        const auto [tL, tR, fedBack] = tapFade.read ([&] (int length, int) { return line[wrapped (w + length, n)]; });
-        tapFade.advance();
-
-        frame[0] = tL * wetGain.value + xL * dryGain.value;
-        frame[1] = tR * wetGain.value + xR * dryGain.value;
-        wetGain.advance();
-        dryGain.advance();
-
-        s += (0.5f * (xL + xR) + 1.0e-8f + feedbackNow.next() * fedBack - s) * dampingNow.next();
-
-        // Four lattice all-pass sections of gain 0.5 whose memories are the buffer segments between the
-        // positions ahead of the write position.
-        const float y1 = line[p1] - 0.5f * s;
-        line[w] = s + 0.5f * y1;
-        const float y2 = line[p2] - 0.5f * y1;
-        line[p1] = y1 + 0.5f * y2;
-        const float y3 = line[p3] - 0.5f * y2;
-        line[p2] = y2 + 0.5f * y3;
-        const float y4 = line[p4] - 0.5f * y3;
-        line[p3] = y3 + 0.5f * y4;
-        line[p4] = y4;
-
-        for (int* p : { &w, &p1, &p2, &p3, &p4 })
-            if (--*p < 0)
-                *p = n - 1;
     }
     writeIndex = w;
     filterState = s;

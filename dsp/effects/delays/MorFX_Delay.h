@@ -4,6 +4,7 @@
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
 #include "dsp/effects/delays/DelayTaps.h"
+#include "dsp/effects/delays/DiffuserSections.h"
 
 #include <vector>
 
@@ -51,8 +52,11 @@ protected:
     void applyTempo() override;
     // The free delay in force, as a fraction of the buffer, for the stored Delay value.
     float freeFractionFor (float delay) const noexcept;
-    void processPlain (float* frames, int count) noexcept;
-    void processDiffused (float* frames, int count) noexcept;
+    // Where the taps read the line when each passes its reads through diffuser sections of these lengths
+    // (which delay them further by their own lengths).
+    TapLengths lineTapsBeforeSections (const DiffuserSections::Lengths& sectionLengths) const noexcept;
+    template <bool throughSections>
+    void processLine (float* frames, int count) noexcept;
     void computeTaps() noexcept;
     bool syncOn() const noexcept { return storedValue (syncParameter) > 0.5f; }
 
@@ -64,7 +68,8 @@ private:
     int bufferLength = 9;
     int writeIndex = 0;
     TapLengths taps;
-    TapFade tapFade;
+    TapFade tapFade; // in frames behind the line's writer (before the taps' sections, when diffused)
+    DiffuserSections leftSections, rightSections;
     float freeFraction = 0.25f;
     float feedback = 0.4975f;
     float damping = 1.0f;
@@ -82,7 +87,9 @@ public:
     void getParameterName (int index, char* text, std::size_t capacity) const override;
 };
 
-// The delay with a chain of four all-pass sections inside its buffer, their lengths set by Diffusion.
+// The delay with a chain of four all-pass sections after each tap, their lengths set by Diffusion and the
+// shorter tap; each tap's delay counts its sections in. The sections have rings of their own, so a change of
+// their lengths moves the taps' reads as in the plain delay and cross-fades the sections' own reads.
 class MorFX_DiffuserDel final : public MorFX_Delay
 {
 public:

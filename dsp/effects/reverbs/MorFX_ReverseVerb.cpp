@@ -33,6 +33,8 @@ void MorFX_ReverseVerb::prepare()
     resizeAndClear (stereoBuffer, 2 * bufferLength);
     resizeAndClear (monoBuffer, bufferLength);
     diffusionNow.setRate (rate);
+    windowDip.setRate (rate, 0.01f);
+    delayedRead.setRate (rate, 0.01f);
 }
 
 void MorFX_ReverseVerb::afterRate()
@@ -94,6 +96,16 @@ void MorFX_ReverseVerb::computeGeometry() noexcept
     windowEnd = std::clamp (static_cast<int> (c) - 1, 0, n - 1);
 }
 
+void MorFX_ReverseVerb::takeTargetWindow() noexcept
+{
+    window = targetWindow;
+    computeGeometry();
+    std::fill (monoBuffer.begin(), monoBuffer.end(), 0.0f);
+    changeCounter = -static_cast<std::int32_t> (sampleRate) / 4;
+    wetGain = 0.0f;
+    delayedRead.follow (windowEnd, false);
+}
+
 void MorFX_ReverseVerb::render (float* frames, int count, double, bool* silent)
 {
     if (blockSettles)
@@ -101,15 +113,11 @@ void MorFX_ReverseVerb::render (float* frames, int count, double, bool* silent)
         // The first block after a rate change starts with the window and gains configured since.
         window = targetWindow;
         wetGain = wetTarget;
+        windowDip.reset();
     }
-    else if (targetWindow != window && changeCounter > 0)
-    {
-        window = targetWindow;
-        changeCounter = -static_cast<std::int32_t> (sampleRate) / 4;
-        wetGain = 0.0f;
-    }
-    changeCounter = countUp (changeCounter, count);
     computeGeometry();
+    if (blockSettles)
+        delayedRead.follow (windowEnd, true);
     followTargets (blockSettles, count, { { &dryNow, dryGain }, { &delayedNow, delayedGain } },
                    { { &diffusionNow, diffusion } });
 
@@ -118,6 +126,14 @@ void MorFX_ReverseVerb::render (float* frames, int count, double, bool* silent)
     float* stereo = stereoBuffer.data();
     for (int i = 0; i < count; ++i)
     {
+        // A new window may start once the last one has run a quarter second. The sections' input and the wet
+        // signal fade out first; the sections start again empty, and their input fades back in.
+        bool startWindow = false;
+        const float dip = windowDip.next (targetWindow != window && changeCounter > 0, startWindow);
+        if (startWindow)
+            takeTargetWindow();
+        changeCounter = countUp (changeCounter, 1);
+
         float* frame = frames + 2 * i;
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
@@ -128,7 +144,7 @@ void MorFX_ReverseVerb::render (float* frames, int count, double, bool* silent)
         // Eight sections spread across the window, then the late stereo copy joins, then four more sections.
         int near = writeIndex;
         const float k = diffusionNow.next();
-        float z = xL + xR;
+        float z = (xL + xR) * dip;
         for (std::size_t s = 0; s < 8; ++s)
             z = latticeSection (mono, n, near, sectionLengths[s], k, z);
         const std::size_t late = 2 * static_cast<std::size_t> (behind (writeIndex, latePoint, n));
@@ -136,10 +152,20 @@ void MorFX_ReverseVerb::render (float* frames, int count, double, bool* silent)
         wetGain += (wetTarget - wetGain) * 1.0e-4f;
         for (std::size_t s = 8; s < 12; ++s)
             e = latticeSection (mono, n, near, sectionLengths[s], 0.5f, e);
+        e *= dip;
 
-        const std::size_t end = 2 * static_cast<std::size_t> (behind (writeIndex, windowEnd, n));
-        frame[0] = stereo[end] * delayedNow.value + xL * dryNow.value + e;
-        frame[1] = stereo[end + 1] * delayedNow.value + xR * dryNow.value + e;
+        // The copy delayed by the whole window, cross-faded from the old window's end after a change.
+        const std::size_t end = 2 * static_cast<std::size_t> (behind (writeIndex, delayedRead.delay, n));
+        float delayedL = stereo[end], delayedR = stereo[end + 1];
+        if (delayedRead.isFading())
+        {
+            const float share = delayedRead.nextPreviousShare();
+            const std::size_t before = 2 * static_cast<std::size_t> (behind (writeIndex, delayedRead.previous, n));
+            delayedL += (stereo[before] - delayedL) * share;
+            delayedR += (stereo[before + 1] - delayedR) * share;
+        }
+        frame[0] = delayedL * delayedNow.value + xL * dryNow.value + e;
+        frame[1] = delayedR * delayedNow.value + xR * dryNow.value + e;
         dryNow.advance();
         delayedNow.advance();
         stepDown (writeIndex, n);

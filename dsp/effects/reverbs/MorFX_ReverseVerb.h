@@ -3,6 +3,8 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/ReadPointFade.h"
+#include "dsp/effects/SwitchDip.h"
 
 #include <array>
 #include <cstdint>
@@ -11,8 +13,9 @@
 // The reverse reverb: a dense, swelling tail inside a window whose length follows a free time or a tempo
 // division. The mono input runs through a long chain of all-pass sections spread across the window, is joined
 // by a stereo copy of the input from late in the window and passes a final diffuser; a copy of the input
-// delayed by the whole window can be mixed in. A new window fades the wet signal in and waits a quarter second
-// before the next one may start.
+// delayed by the whole window can be mixed in. A new window fades the wet signal out over 10 ms, starts the
+// swell again empty (it fades in) and waits a quarter second before the next one may start; the delayed copy
+// cross-fades to its new read point.
 class MorFX_ReverseVerb final : public MorFX
 {
 public:
@@ -52,6 +55,8 @@ private:
     bool syncOn() const noexcept { return storedValue (syncParameter) > 0.5f; }
     void computeTargetWindow() noexcept;
     void computeGeometry() noexcept;
+    // Starts the window asked for: the sections begin empty and the wet signal swells in again.
+    void takeTargetWindow() noexcept;
 
     std::vector<float> stereoBuffer; // interleaved L, R
     std::vector<float> monoBuffer;
@@ -69,4 +74,6 @@ private:
     int latePoint = 0, windowEnd = 0;
     BlockRamp dryNow, delayedNow;
     ParameterGlide diffusionNow;
+    SwitchDip windowDip; // the wet signal around a window change
+    ReadPointFade delayedRead; // the delayed copy's read point, the window's end
 };

@@ -116,6 +116,35 @@ TEST (Delays, VerySlowTempoStillFitsTheBuffer)
     EXPECT_TRUE (allFinite (frames));
 }
 
+// The Diffuser Delay's sections pass every frequency at full level, and each tap's delay counts them in: an
+// impulse comes back with all its energy, spread from the tap's length less the sections' on, never before.
+TEST (Delays, DiffuserEchoKeepsTheImpulseEnergyFromTheTapLessItsSections)
+{
+    const float rate = 44100.0f;
+    for (float diffusion : { 0.0f, 0.5f, 1.0f })
+        for (float balance : { 0.5f, 0.1f })
+        {
+            auto diffuser = made<MorFX_DiffuserDel> (
+                rate, { { 0, 1.0f }, { 2, 0.5f }, { 3, 0.0f }, { 4, balance }, { 6, diffusion } });
+            Frames frames = silence ((int) (3.0f * rate));
+            frames[0] = frames[1] = 1.0f;
+            run (*diffuser, frames);
+
+            const int left = diffuser->getLeftDelayFrames(), right = diffuser->getRightDelayFrames();
+            const auto lengths = DiffuserSections::lengthsFor (diffusion, std::min (left, right));
+            const int first = left - DiffuserSections::totalOf (lengths);
+            double energy = 0.0, early = 0.0;
+            for (int i = 0; i < (int) frames.size() / 2; ++i)
+            {
+                const double x = frames[2 * (std::size_t) i];
+                (i < first ? early : energy) += x * x;
+            }
+            EXPECT_LT (early, 1.0e-10) << diffusion << " " << balance;
+            EXPECT_NEAR (energy, 1.0, 1.0e-3) << diffusion << " " << balance;
+            EXPECT_NEAR (std::fabs (frames[2 * (std::size_t) first]), 0.0625f, 1.0e-4f) << diffusion << " " << balance;
+        }
+}
+
 TEST (Delays, NamesTextsAndParsing)
 {
     MorFX_Delay delay;

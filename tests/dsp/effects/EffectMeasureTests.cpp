@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 using namespace effect_test;
@@ -28,64 +30,47 @@ std::string rowName (const ::testing::TestParamInfo<EffectRow>& info)
     return "id" + std::to_string (info.param.id);
 }
 
-// Steps to 0 or to 1 that still click or overshoot (effect id, parameter, the value stepped to): faults not yet
-// mended, or sounds the measure cannot judge (each row says why), listed so that every other step holds and none
-// of these grows unseen. Remove a row once its step is smooth.
-struct OpenStep
-{
-    unsigned int id;
-    int index;
-    float to;
-};
-
-constexpr OpenStep openSteps[] = {
-    // TalkBox Depth to 1: the sweep takes about a second, longer than the steady windows, whose largest steps
-    // differ from half a second to the next by more than the limit.
-    { 72, 3, 1.0f },
-    // Amp-Cab Drive to 1 and Bias to 0: any glide passes through settings (Drive near 0.8, Bias near 0.2) whose
-    // clipped edges are steeper than at either end, by up to 0.015 at 44.1 kHz: the amp's own sound on the way.
-    { 107, 0, 1.0f },
-    { 107, 3, 0.0f },
-};
-
-// Further steps that still click, as above, with where they start (effect id, parameter, from, to; `everyStep`
-// stands for every value measured).
-struct OpenStepFrom
+// A step of one parameter of one effect (effect id, parameter, from, to).
+struct ListedStep
 {
     unsigned int id;
     int index;
     float from, to;
 };
 
-constexpr float everyStep = -1.0f;
-
-constexpr OpenStepFrom openStepsFrom[] = {
-    // Pitch Shift: with feedback, the new delay of Sync off, and of Delay at its longest, reaches back to an echo
-    // of the measured tone's onset (the taps cross-fade; without feedback these steps are smooth).
-    { 60, 1, 0.75f, 0.25f },
-    { 60, 5, 0.5f, 1.0f },
-    { 60, 5, 0.75f, 0.25f },
-    // Diffuser Delay: Sync, Delay, Balance and Diffusion move the all-pass sections that live inside the echo
-    // buffer, which rearranges what it holds (the echoes then carry the edges round the loop). Starting the
-    // echoes again empty, as the reverbs do, would lose them; a smooth move needs sections of their own.
-    { 16, 1, everyStep, everyStep },
-    { 16, 2, everyStep, everyStep },
-    { 16, 4, everyStep, everyStep },
-    { 16, 6, everyStep, everyStep },
+// Steps that still click or overshoot: faults not yet mended, or sounds the measure cannot judge (each row says
+// why), listed so that every other step holds and none of these grows unseen. Remove a row once its step is
+// smooth.
+constexpr ListedStep openSteps[] = {
+    // Amp-Cab Drive to 1 and Bias to 0: any glide passes through settings whose clipped edges are steeper than at
+    // either end: the amp's own sound on the way. Its steady largest step at 44.1 kHz is 0.176 at Drive 0.8
+    // against 0.141 at 0.5 and 0.161 at 1 (the step measures 0.0145 above), and 0.1451 at Bias 0.2 against
+    // 0.1405 at 0.5 and 0.1431 at 0 (0.0021 above).
+    { 107, 0, 0.5f, 1.0f },
+    { 107, 3, 0.5f, 0.0f },
+    // Pitch Shift Feedback to 1: the echoes, shifted again on every pass, keep climbing and never settle; steps
+    // a second after the change exceed those of the last half second by up to 0.011 (4 %), whenever the step
+    // came.
+    { 60, 6, 0.5f, 1.0f },
 };
 
-bool isOpenStep (unsigned int id, int index, float from, float to)
+// Steps that do not click but whose peak after the step exceeds the steady ones by more than the transient
+// limit, with the measured reason: the effect's own response to the change, held to the click limit still.
+constexpr ListedStep swellingSteps[] = {
+    // Diffuser Delay: Diffusion from the middle to 0 (2.1 times) and to 1 (3.2 times). At the row's settings
+    // the echoes nearly cancel the dry tone (a steady 0.11 for 0.5 in); when the sections change length, the
+    // diffused echoes build anew and the dry tone is heard until they have, as it is after a note's onset
+    // (at Diffusion 1 the onset peaks at 2.1 times the steady level).
+    { 16, 6, 0.5f, 0.0f },
+    { 16, 6, 0.5f, 1.0f },
+};
+
+template <std::size_t count>
+bool isListed (const ListedStep (&steps)[count], unsigned int id, int index, float from, float to)
 {
-    for (const auto& step : openStepsFrom)
-        if (step.id == id && step.index == index && (step.from == everyStep || step.from == from)
-            && (step.to == everyStep || step.to == to))
-            return true;
-    if (from != 0.5f)
-        return false;
-    for (const auto& step : openSteps)
-        if (step.id == id && step.index == index && step.to == to)
-            return true;
-    return false;
+    return std::any_of (std::begin (steps), std::end (steps),
+                        [&] (const ListedStep& step)
+                        { return step.id == id && step.index == index && step.from == from && step.to == to; });
 }
 } // namespace
 
@@ -101,7 +86,7 @@ TEST_P (EffectMeasures, ParameterStepsNeitherClickNorOvershoot)
                 continue;
             for (auto [from, to] : stepValues (*probe, index))
             {
-                if (isOpenStep (row.id, index, from, to))
+                if (isListed (openSteps, row.id, index, from, to))
                     continue;
                 // Effects that draw random numbers (Timbre's vinyl and flutter) play the same sequence in every
                 // run, so that a step is measured alike each time.
@@ -109,8 +94,11 @@ TEST_P (EffectMeasures, ParameterStepsNeitherClickNorOvershoot)
                 const auto m = measureStep (row, index, from, to, rate);
                 EXPECT_LE (m.clickExcess, clickLimit)
                     << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
-                EXPECT_LE (m.transientRatio, transientLimit)
-                    << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
+                if (! isListed (swellingSteps, row.id, index, from, to))
+                {
+                    EXPECT_LE (m.transientRatio, transientLimit)
+                        << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
+                }
             }
         }
     }

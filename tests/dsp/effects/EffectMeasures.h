@@ -29,6 +29,12 @@ struct EffectRow
     // measure cannot judge or the effect does not smooth (each row says why).
     std::vector<int> unmeasured {};
     bool blockSizeIndependent = false; // steady settings sound the same whatever the block size
+    // How long the tone plays before a measured step: long enough for the effect's echoes of the tone's start
+    // to have become steady, so that a step reading back into them is not taken for a click.
+    double toneSeconds = 1.5;
+    // How long the stretches before and after a step are over which the effect's steady sound is taken: at least
+    // one period of the slowest movement the effect makes by itself (a sweep), so that all of it counts as steady.
+    double steadySeconds = 0.5;
 };
 
 inline constexpr float measureBpm = 120.0f;
@@ -159,9 +165,10 @@ inline Frames sineWithCrestAt (int count, float rate, int crestFrame)
 
 inline StepMeasure measureStep (const EffectRow& row, int index, float from, float to, float rate, int block = 256)
 {
-    const int settle = (int) (1.5f * rate) / block * block; // the change comes at a block start
-    const int after = (int) (1.5f * rate);
-    const int window = (int) (0.5f * rate);
+    // A second to settle, then the steady stretch, before and after the step (which comes at a block start).
+    const int window = (int) (row.steadySeconds * rate);
+    const int settle = std::max ((int) (row.toneSeconds * rate), window + (int) rate) / block * block;
+    const int after = std::max ((int) (1.5f * rate), window + (int) rate);
     auto effect = makeConfigured ({ row.id, row.name, with (row.settings, index, from), row.tailSeconds }, rate);
     Frames frames = sineWithCrestAt (settle + after, rate, settle);
 

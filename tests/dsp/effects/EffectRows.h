@@ -16,9 +16,7 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 1, "Hall Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.3f } }, 3.0, {}, true },
         { 2, "Plate Reverb", { { 2, 0.3f }, { 3, 0.1f }, { 5, 0.3f }, { 6, 0.5f } }, 3.0, {}, true },
         { 3, "Room Reverb", { { 2, 0.5f }, { 3, 0.1f }, { 4, 0.3f }, { 7, 0.5f }, { 8, 0.5f } }, 3.0, {}, true },
-        // Sync and Time start a new window, which fades the wet signal in from silence by design and moves the
-        // read point of the delayed copy: not step-measured.
-        { 4, "Reverse Reverb", { { 2, 0.3f }, { 3, 0.5f }, { 4, 0.7f }, { 5, 0.3f } }, 1.0, { 1, 2 }, true },
+        { 4, "Reverse Reverb", { { 2, 0.3f }, { 3, 0.5f }, { 4, 0.7f }, { 5, 0.3f } }, 1.0, {}, true },
         { 5, "Non-Linear Reverb", { { 2, 0.3f }, { 3, 0.3f }, { 4, 0.6f } }, 1.0, {}, true },
         { 6, "Early Reflections", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f } }, 0.5, {}, true },
         { 8, "Overheads", { { 2, 0.5f }, { 3, 0.3f }, { 4, 0.6f }, { 5, 0.5f }, { 6, 0.5f } }, 0.5, {}, true },
@@ -91,14 +89,18 @@ inline const std::vector<EffectRow>& builtEffectRows()
           0.1,
           { 3 },
           true },
-        { 60, "Pitch Shift", { { 2, 0.6f }, { 3, 0.4f }, { 5, 0.1f }, { 6, 0.3f }, { 7, 0.3f } }, 2.0, {}, true },
+        // With feedback, the echoes of the tone's start build up for about two seconds: a step of Sync or Delay
+        // whose new read reaches back into them cross-fades to a still-growing echo (0.004 above the steady step
+        // after 1.5 s of tone, below 0.0007 after 3 s or more), so the steps come after 3 s.
+        { 60, "Pitch Shift", { { 2, 0.6f }, { 3, 0.4f }, { 5, 0.1f }, { 6, 0.3f }, { 7, 0.3f } }, 2.0, {}, true, 3.0 },
         { 61, "Detune", { { 2, 0.7f } }, 0.1, {}, true },
         // A step of Pedal sweeps the resonance across the tone, where the band state passes 0.5 and is folded
         // back to 0.25: the wah's own bite, which the step measure counts as a click.
         { 71, "Wah Pedal", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.4f } }, 0.1, { 4 }, true },
         // Vowel and Env Mod move the formants along the vowel path across the tone, which rings up as a formant
         // passes it (up to three times the steady level): the talk box's own sound.
-        { 72, "TalkBox", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.5f }, { 7, 0.5f } }, 0.1, { 4, 5 }, true },
+        // Its sweep at Depth 1 repeats about once a second, so its steady sound is taken over 1.5 s.
+        { 72, "TalkBox", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.5f }, { 7, 0.5f } }, 0.1, { 4, 5 }, true, 1.5, 1.5 },
         { 81,
           "Parametric EQ",
           { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -104,33 +105,39 @@ TEST (ReverseReverb, SyncedWindowFollowsTheTempo)
     }
 }
 
-// A second Time change within a quarter second waits: it takes effect at the first block after the quarter
-// second since the first change has passed.
-TEST (ReverseReverb, WindowChangesWaitAQuarterSecond)
+// A Time change takes effect once the wet signal has faded out (10 ms); a second change within a quarter second
+// of the first waits for the quarter second, then fades out the same way.
+TEST (ReverseReverb, WindowChangesFadeOutAndWaitAQuarterSecond)
 {
     const float rate = 48000.0f;
+    const int fadeFrames = (int) (0.01f * rate), quarter = (int) rate / 4;
     MorFX_ReverseVerb reverse;
     configure (reverse, rate, { { 2, 0.5f } });
-    Frames block = silence (480); // 10 ms
-    const auto process = [&]
+    float frame[2] = { 0.1f, 0.1f };
+    const auto framesUntilWindow = [&] (float window)
     {
-        block[0] = 0.1f;
-        bool silent = false;
-        reverse.process (block.data(), 480, 0.0, &silent);
+        int frames = 0;
+        for (; std::fabs (reverse.getWindow() - window) > 0.5f && frames < (int) rate; ++frames)
+        {
+            bool silent = false;
+            reverse.process (frame, 1, 0.0, &silent);
+        }
+        return frames;
     };
-    process();
+    const auto windowFor = [&] (float time) { return (0.98f * time + 0.02f) * rate; };
+    bool silent = false;
+    reverse.process (frame, 1, 0.0, &silent); // the first block takes the settings at once
+    EXPECT_EQ (framesUntilWindow (windowFor (0.5f)), 0);
+
     reverse.setParameter (2, 0.3f);
-    process();
-    const float first = (0.98f * 0.3f + 0.02f) * rate;
-    EXPECT_FLOAT_EQ (reverse.getWindow(), first);
+    const int first = framesUntilWindow (windowFor (0.3f));
+    EXPECT_GE (first, fadeFrames);
+    EXPECT_LE (first, fadeFrames + 2);
+
     reverse.setParameter (2, 0.7f);
-    for (int b = 0; b < 25; ++b) // 12000 frames: the counter reaches 0, not above
-    {
-        process();
-        EXPECT_FLOAT_EQ (reverse.getWindow(), first) << b;
-    }
-    process();
-    EXPECT_FLOAT_EQ (reverse.getWindow(), (0.98f * 0.7f + 0.02f) * rate);
+    const int second = framesUntilWindow (windowFor (0.7f));
+    EXPECT_GE (second, quarter + fadeFrames);
+    EXPECT_LE (second, quarter + fadeFrames + 2);
 }
 
 // After a very long run the change counter holds at its largest value instead of wrapping round negative,
