@@ -5,7 +5,7 @@
 
 namespace
 {
-struct Bytes
+struct FontBytes
 {
     const unsigned char* data;
     std::size_t size;
@@ -17,7 +17,7 @@ struct Bytes
 };
 
 // The offset of table `tag`, when the table directory holds it with at least `minimumLength` bytes.
-std::optional<std::size_t> findTable (const Bytes& bytes, const char (&tag)[5], std::size_t minimumLength)
+std::optional<std::size_t> findTable (const FontBytes& bytes, const char (&tag)[5], std::size_t minimumLength)
 {
     if (! bytes.has (0, 12))
         return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<float> trueTypeHeightToPoints (const void* data, std::size_t size)
     if (data == nullptr)
         return std::nullopt;
 
-    const Bytes bytes { static_cast<const unsigned char*> (data), size };
+    const FontBytes bytes { static_cast<const unsigned char*> (data), size };
     const auto head = findTable (bytes, "head", 54);
     const auto hhea = findTable (bytes, "hhea", 36);
 

@@ -1,6 +1,5 @@
 #include "ui/lookandfeel/ImageDecoding.h"
 
-#include "resources/EmbeddedFiles.h"
 #include "ui/lookandfeel/TGAImageFormat.h"
 
 #include <cstring>
@@ -186,10 +185,4 @@ juce::Image ImageDecoding::getCachedFromFile (const juce::File& file)
     }
 
     return image;
-}
-
-juce::Image ImageDecoding::getCachedEmbedded (const char* name)
-{
-    const auto file = findEmbeddedImage (name);
-    return file.data == nullptr ? juce::Image() : getCachedFromMemory (file.data, file.size);
 }

@@ -30,8 +30,4 @@ juce::Image loadFile (const juce::File& file);
 // modification time).
 juce::Image getCachedFromMemory (const void* data, size_t size);
 juce::Image getCachedFromFile (const juce::File& file);
-
-// An image built into the plug-in, by its name, shared through JUCE's image cache; a null image for an unknown
-// name.
-juce::Image getCachedEmbedded (const char* name);
 } // namespace ImageDecoding

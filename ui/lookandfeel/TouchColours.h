@@ -27,6 +27,7 @@ inline const juce::Colour mutedGrey { 0xff3a3a3d }; // (58,58,61)
 inline const juce::Colour entryRed { 0xffb71c2b }; // (183,28,43)
 inline const juce::Colour gradientEnd { 0xffc3002f }; // (195,0,47)
 inline const juce::Colour ringValue { 0xffc30e2e }; // (195,14,46)
+inline const juce::Colour focusRed { 0xffe81f40 }; // (232,31,64)
 inline const juce::Colour gradientStart { 0xffe8d429 }; // (232,212,41)
 inline const juce::Colour transparent {};
 } // namespace Base

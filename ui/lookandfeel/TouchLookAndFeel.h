@@ -101,8 +101,6 @@ public:
     static void drawThumbTrackAndImage (juce::Graphics&, juce::Rectangle<int> r, const juce::Image& image,
                                         bool vertical, float p);
 
-    // The colour of a knob's or a slider overlay's value arc.
-    static juce::Colour valueArcColour() noexcept { return juce::Colour (195, 14, 46); }
     static void drawValueArc (juce::Graphics&, juce::Point<float> centre, float outerRadius, float innerRadius,
                               float startAngle, float endAngle, juce::Colour);
     static void drawKnobRing (juce::Graphics&, juce::Point<float> centre, float outerRadius, float ringInnerRadius,

@@ -1,13 +1,6 @@
 #include "ui/model/CachingElement.h"
 
-namespace
-{
-// Any comparison with a value that is not a number counts as a difference.
-bool differs (double a, double b)
-{
-    return ! (a == b);
-}
-} // namespace
+#include "ui/model/ValueDiffers.h"
 
 CachingElement::CachingElement (ElementPtr targetElement) : target (std::move (targetElement))
 {

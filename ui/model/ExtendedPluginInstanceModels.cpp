@@ -1,15 +1,7 @@
 #include "ui/model/ExtendedPluginInstanceModels.h"
 
+#include "ui/model/ValueDiffers.h"
 #include "ui/model/DelegatingElement.h"
-
-namespace
-{
-// Ordered comparison: a value that is not a number always counts as changed.
-bool differs (float a, float b)
-{
-    return ! (a == b);
-}
-} // namespace
 
 // --- ExtendedPluginInstanceElement --------------------------------------------------------------------
 

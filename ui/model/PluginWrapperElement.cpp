@@ -1,16 +1,10 @@
 #include "ui/model/PluginWrapperElement.h"
 
+#include "ui/model/ValueDiffers.h"
+
 #include <bit>
 #include <cmath>
 #include <limits>
-
-namespace
-{
-bool differs (float a, float b)
-{
-    return ! (a == b);
-}
-} // namespace
 
 PluginWrapperElement::PluginWrapperElement (PerThreadQueues& queues, PluginWrapper* initialWrapper, int index)
     : NonBlockingEnqueuer (queues), parameterIndex (index)

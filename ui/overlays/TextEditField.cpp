@@ -1,5 +1,6 @@
 #include "ui/overlays/TextEditField.h"
 
+#include "ui/overlays/EmbeddedImage.h"
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/lookandfeel/TouchColours.h"
 #include "ui/widgets/TouchImageComponents.h"
@@ -8,7 +9,6 @@ using namespace TouchColours;
 
 namespace
 {
-constexpr int centredUnscaled = juce::RectanglePlacement::centred | juce::RectanglePlacement::doNotResize;
 constexpr int roundedBackground = 9;
 
 juce::Component* clearFace (juce::Colour fill)

@@ -9,8 +9,6 @@ using Type = TouchEnvelope::Type;
 using Entry = EnvelopeStageValues::Entry;
 namespace S = TouchEnvelopeStages;
 
-constexpr int centred = 36;
-
 struct FieldInfo
 {
     F field;
@@ -91,8 +89,8 @@ void TouchEnvelopeOverlay::Titlebar::resized()
 TouchEnvelopeOverlay::StageField::StageField (TouchOverlaySupport* support, const juce::String& caption)
     : editor (support, 0, 127, caption, 0)
 {
-    editor.headerJustification = centred;
-    editor.valueJustification = centred;
+    editor.headerJustification = juce::Justification::centred;
+    editor.valueJustification = juce::Justification::centred;
 }
 
 TouchEnvelopeOverlay::TouchEnvelopeOverlay (TouchOverlaySupport* support, const juce::String& name, Type envelopeType,

@@ -1,21 +1,21 @@
 #include "ui/overlays/TouchFaderOverlays.h"
 
-#include "ui/lookandfeel/ImageDecoding.h"
+#include "ui/overlays/EmbeddedImage.h"
 #include "ui/lookandfeel/TouchLookAndFeel.h"
 
 juce::Image TouchFaderOverlay::faderCapImage()
 {
-    return ImageDecoding::getCachedEmbedded ("fader-cap");
+    return embeddedImage ("fader-cap");
 }
 
 juce::Image TouchFaderOverlay::thresholdArrowImage()
 {
-    return ImageDecoding::getCachedEmbedded ("fader-threshold-arrow");
+    return embeddedImage ("fader-threshold-arrow");
 }
 
 juce::Image TouchFaderOverlay::minimalCapImage()
 {
-    return ImageDecoding::getCachedEmbedded ("fader-cap-minimal");
+    return embeddedImage ("fader-cap-minimal");
 }
 
 TouchFaderOverlayBase<double, double>::TouchFaderOverlayBase (double minimum, double maximum, double displayMinimum,

@@ -1,7 +1,7 @@
 #include "ui/overlays/TouchKeyboard.h"
 
+#include "ui/overlays/EmbeddedImage.h"
 #include "ui/lookandfeel/Fonts.h"
-#include "ui/lookandfeel/ImageDecoding.h"
 #include "ui/lookandfeel/TouchColours.h"
 
 using namespace TouchColours;
@@ -26,27 +26,27 @@ namespace KeyboardImages
 {
 juce::Image erase()
 {
-    return ImageDecoding::getCachedEmbedded ("keypad-erase");
+    return embeddedImage ("keypad-erase");
 }
 juce::Image timesTwo()
 {
-    return ImageDecoding::getCachedEmbedded ("keypad-times-two");
+    return embeddedImage ("keypad-times-two");
 }
 juce::Image divideByTwo()
 {
-    return ImageDecoding::getCachedEmbedded ("keypad-divide-by-two");
+    return embeddedImage ("keypad-divide-by-two");
 }
 juce::Image plusMinus()
 {
-    return ImageDecoding::getCachedEmbedded ("keypad-plus-minus");
+    return embeddedImage ("keypad-plus-minus");
 }
 juce::Image checkMark()
 {
-    return ImageDecoding::getCachedEmbedded ("keypad-check-mark");
+    return embeddedImage ("keypad-check-mark");
 }
 juce::Image textFieldClear()
 {
-    return ImageDecoding::getCachedEmbedded ("text-field-clear");
+    return embeddedImage ("text-field-clear");
 }
 } // namespace KeyboardImages
 

@@ -1,7 +1,7 @@
 #include "ui/overlays/TouchList.h"
 
+#include "ui/overlays/EmbeddedImage.h"
 #include "ui/lookandfeel/Fonts.h"
-#include "ui/lookandfeel/ImageDecoding.h"
 
 #include <cmath>
 
@@ -27,7 +27,7 @@ TouchList::ListItem::ListItem (TouchList& owner, const juce::String& t, const ju
       separator (hasSeparator),
       subMenu (std::move (sub)),
       isSubMenu (opensSubMenu),
-      arrowImage (ImageDecoding::getCachedEmbedded ("list-arrow"))
+      arrowImage (embeddedImage ("list-arrow"))
 {
     setWantsKeyboardFocus (true);
     setOpaque (true);
@@ -160,7 +160,7 @@ void TouchList::ListItem::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-TouchList::TouchList (bool numbers) : tickImage (ImageDecoding::getCachedEmbedded ("list-tick")), withNumbers (numbers)
+TouchList::TouchList (bool numbers) : tickImage (embeddedImage ("list-tick")), withNumbers (numbers)
 {
     setWantsKeyboardFocus (true);
     setOpaque (true);

@@ -1,7 +1,7 @@
 #include "ui/overlays/TouchNumericEditors.h"
 
+#include "ui/overlays/EmbeddedImage.h"
 #include "ui/lookandfeel/Fonts.h"
-#include "ui/lookandfeel/ImageDecoding.h"
 #include "ui/lookandfeel/TouchColours.h"
 #include "ui/widgets/TouchImageComponents.h"
 
@@ -13,13 +13,11 @@ using namespace TouchColours;
 
 namespace
 {
-constexpr int centredUnscaled = juce::RectanglePlacement::centred | juce::RectanglePlacement::doNotResize;
 
 juce::Component* buttonFace (const char* imageName)
 {
-    return new TouchPNGImageComponent (ImageDecoding::getCachedEmbedded (imageName), centredUnscaled,
-                                       juce::Colours::transparentBlack, juce::Colours::transparentBlack,
-                                       juce::Colours::transparentBlack, 0);
+    return new TouchPNGImageComponent (embeddedImage (imageName), centredUnscaled, juce::Colours::transparentBlack,
+                                       juce::Colours::transparentBlack, juce::Colours::transparentBlack, 0);
 }
 
 // Integer results are computed in 64 bits and clamped into the editor's range, so that no product or sum

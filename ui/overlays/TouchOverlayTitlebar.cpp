@@ -1,11 +1,11 @@
 #include "ui/overlays/TouchOverlayTitlebar.h"
 
+#include "ui/overlays/EmbeddedImage.h"
 #include "ui/lookandfeel/Fonts.h"
-#include "ui/lookandfeel/ImageDecoding.h"
 
 juce::Image TouchOverlayTitlebar::backArrowImage()
 {
-    return ImageDecoding::getCachedEmbedded ("back-arrow");
+    return embeddedImage ("back-arrow");
 }
 
 TouchOverlayTitlebar::TouchOverlayTitlebar (const juce::String& initialTitle)

@@ -13,7 +13,6 @@ const juce::Colour selectedFillColour { 199, 206, 209 };
 const juce::Colour selectedLineColour { 53, 52, 55 };
 constexpr float itemFontHeight = 20.0f;
 constexpr float headerFontHeight = 20.0f / Fonts::titilliumHeightToPoints;
-constexpr int centred = 36;
 
 // Round to the nearest integer, halves to the even neighbour.
 int roundHalfEven (float v)
@@ -34,7 +33,7 @@ TouchRadioButton<T>::TouchRadioButton (int numColumns, int style, const juce::St
     {
         headerLabel.setColour (juce::Label::textColourId, headerTextColour);
         headerLabel.setFont (Fonts::getTitilliumWeb (Fonts::SemiBold, 10.0f));
-        headerLabel.setJustificationType (juce::Justification (centred));
+        headerLabel.setJustificationType (juce::Justification::centred);
         headerLabel.setInterceptsMouseClicks (false, false);
         addAndMakeVisible (headerLabel);
     }
@@ -56,9 +55,9 @@ void TouchRadioButton<T>::addItem (const juce::String& caption, T itemValue, int
 
     const auto text = caption.toUpperCase();
     auto* normalFace = new TouchTextImageComponent (text, 9, juce::Colours::transparentBlack, itemLineColour,
-                                                    Fonts::SemiBold, itemFontHeight, centred);
+                                                    Fonts::SemiBold, itemFontHeight, juce::Justification::centred);
     auto* pressedFace = new TouchTextImageComponent (text, 9, selectedFillColour, selectedLineColour, Fonts::SemiBold,
-                                                     itemFontHeight, centred);
+                                                     itemFontHeight, juce::Justification::centred);
     auto button = std::make_unique<TouchDrawableToggleButton> (caption, normalFace, pressedFace, std::move (onChange));
     auto* b = button.get();
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/TouchComboBox.h"
 
+#include "ui/lookandfeel/TouchColours.h"
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/lookandfeel/TouchLookAndFeel.h"
 
@@ -10,7 +11,6 @@ namespace
 {
 const juce::Colour textGreen { 93, 213, 167 };
 const juce::Colour entryRed { 183, 28, 43 };
-const juce::Colour focusRed { 232, 31, 64 };
 
 float touchHeight (float points)
 {
@@ -498,7 +498,8 @@ void TouchComboBoxBase::paint (juce::Graphics& g)
     }
 
     if (style == 1 || style == 4)
-        TouchLookAndFeel::drawComboBoxUnderline (g, hasHWFocus() ? focusRed : arrowColour, { 0, 0, w, h });
+        TouchLookAndFeel::drawComboBoxUnderline (g, hasHWFocus() ? TouchColours::Base::focusRed : arrowColour,
+                                                 { 0, 0, w, h });
 }
 
 // ---- value ------------------------------------------------------------------------------------------------

@@ -1,10 +1,10 @@
 #include "ui/widgets/TouchDrawableButtons.h"
 
+#include "ui/lookandfeel/TouchColours.h"
 #include "ui/lookandfeel/Fonts.h"
 
 namespace
 {
-const juce::Colour focusRed { 232, 31, 64 };
 
 TouchImageComponent* asImageComponent (juce::Component* c)
 {
@@ -219,7 +219,7 @@ void TouchDrawableButtonBase::paintOverChildren (juce::Graphics& g)
     if (! hasHWFocus())
         return;
     const auto r = getLocalBounds().toFloat();
-    g.setColour (focusRed);
+    g.setColour (TouchColours::Base::focusRed);
     g.drawRoundedRectangle (r.getX() + 1.0f, r.getY() + 1.0f, std::max (0.0f, r.getWidth() - 2.0f),
                             std::max (0.0f, r.getHeight() - 2.0f), 5.0f, 2.0f);
 }
@@ -261,9 +261,9 @@ void TouchDrawableButtonBase::hwFocusGained()
             if (face == nullptr)
                 continue;
             if (face->hasImage())
-                face->setAccentColour (focusRed);
+                face->setAccentColour (TouchColours::Base::focusRed);
             if (face->hasText())
-                face->setLineColour (focusRed);
+                face->setLineColour (TouchColours::Base::focusRed);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/TouchKnobs.h"
 
+#include "ui/lookandfeel/TouchColours.h"
 #include "ui/lookandfeel/TouchLookAndFeel.h"
 
 #include <cmath>
@@ -202,8 +203,7 @@ void TouchKnobRingValuePainter::paint (juce::Graphics& g, const juce::Rectangle<
     TouchLookAndFeel::drawKnobRing (g, centre, 0.41f * s, 0.31f * s, 0.275f * s);
 
     const auto [start, end] = SliderValueLaws::knobRingArcAngles (p, sweep, bipolar);
-    TouchLookAndFeel::drawValueArc (g, centre, 0.41f * s - 2.0f, 0.31f * s, start, end,
-                                    TouchLookAndFeel::valueArcColour());
+    TouchLookAndFeel::drawValueArc (g, centre, 0.41f * s - 2.0f, 0.31f * s, start, end, TouchColours::Base::ringValue);
 }
 
 void TouchKnobRotatingImagePainter::paint (juce::Graphics& g, const juce::Rectangle<int>& b, double p)

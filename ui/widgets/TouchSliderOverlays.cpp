@@ -1,5 +1,6 @@
 #include "ui/widgets/TouchSliderOverlays.h"
 
+#include "ui/lookandfeel/TouchColours.h"
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/lookandfeel/TouchLookAndFeel.h"
 
@@ -69,7 +70,7 @@ void TouchKnobWithHeaderOverlay<double, double>::paint (juce::Graphics& g)
     const auto [start, end] = SliderValueLaws::knobRingArcAngles (getProportion(), knobSweepDegrees,
                                                                   polarity == TouchSliderTypes::Bipolar);
     TouchLookAndFeel::drawValueArc (g, centre, h / 2.0f - 0.085f * h, h / 2.0f - 0.18f * h, start, end,
-                                    TouchLookAndFeel::valueArcColour());
+                                    TouchColours::Base::ringValue);
 }
 
 void TouchKnobWithHeaderOverlay<double, double>::resized()
