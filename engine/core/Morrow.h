@@ -2,6 +2,7 @@
 
 #include "dsp/common/MorrowLfo.h"
 #include "engine/ContentBlock.h"
+#include "engine/PartParameterId.h"
 #include "engine/ContentReleaseQueue.h"
 #include "engine/controls/ControlTable.h"
 #include "engine/core/Arpeggiator.h"
@@ -112,6 +113,8 @@ public:
 
     void setParameter (int part, int id, float value);
     float getParameter (int part, int id) const;
+    void setParameter (int part, PartParameterId id, float value) { setParameter (part, toInt (id), value); }
+    float getParameter (int part, PartParameterId id) const { return getParameter (part, toInt (id)); }
     // Value -1 shows the stored value.
     void getParameterText (int part, int id, char* out, std::size_t capacity, float value) const;
     void getAssignableName (int id, char* out, std::size_t capacity) const;

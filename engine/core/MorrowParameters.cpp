@@ -34,17 +34,17 @@ bool isPartNumber (int part) noexcept
 // Part dispatch ids whose cooking creates an effect or loads or releases content.
 bool isStructuralDispatch (int dispatchId) noexcept
 {
-    switch (dispatchId)
+    using D = PartDispatchId;
+    switch (static_cast<D> (dispatchId))
     {
-        case 275: // effect id of an Effect part
-        case 306:
-        case 307: // drawbar bank and item
-        case 338:
-        case 339: // sample bank and item
-        case 370:
-        case 371: // wavetable bank and item
-        case 450: // the Analog part's wavetable
-            return true;
+        case D::effectChoice:
+        case D::drawbarBank:
+        case D::drawbarItem:
+        case D::sampleBank:
+        case D::sampleWave:
+        case D::wavetableBank:
+        case D::wavetableWave:
+        case D::analogWavetable: return true;
         default: return false;
     }
 }
@@ -101,9 +101,9 @@ void Morrow::setParameter (int part, int id, float value)
         return;
     }
 
-    // Plain values are lock-free, except those whose meaning depends on the part kind (ids 17-48): they
-    // take the structure lock so that a kind change cannot turn them structural half way.
-    const bool kindDependent = part > 0 && folded >= 17 && folded <= 48;
+    // Plain values are lock-free, except those whose meaning depends on the part kind: they take the
+    // structure lock so that a kind change cannot turn them structural half way.
+    const bool kindDependent = part > 0 && isKindSpecific (folded);
     if (! structural && ! kindDependent)
     {
         pendingWrites.discard (part, folded);
@@ -136,7 +136,7 @@ bool Morrow::mayChangeKind (int part, int id, float value) const noexcept
     auto knobsReachKind = [this] (int index)
     {
         for (int slot = 0; slot < 4; ++slot)
-            if (element (index).knobDestination (slot) == 1)
+            if (element (index).knobDestination (slot) == toInt (PartParameterId::elementType))
                 return true;
         return false;
     };
@@ -150,9 +150,10 @@ bool Morrow::mayChangeKind (int part, int id, float value) const noexcept
         return reaches;
     }
     const int index = part - 1;
-    if (id == 1)
+    using P = PartParameterId;
+    if (id == toInt (P::elementType))
         return static_cast<int> (value * 15.9f) != element (index).kind();
-    return id >= 6 && id <= 15 && knobsReachKind (index);
+    return id >= toInt (P::knob1Destination1) && id <= toInt (P::knob2) && knobsReachKind (index);
 }
 
 bool Morrow::writeIsStructural (int part, int id) const noexcept
@@ -169,11 +170,12 @@ bool Morrow::writeIsStructural (int part, int id) const noexcept
             walkAssignableOrder (
                 [&] (int index)
                 {
+                    using P = PartParameterId;
                     const MorrowElement& e = element (index);
-                    const int a = static_cast<int> (7.9f * e.getParameter (145));
-                    const int b = static_cast<int> (7.9f * e.getParameter (146));
-                    if ((a == slot && partWriteIsStructural (index, 14, 0))
-                        || (b == slot && partWriteIsStructural (index, 15, 0)))
+                    const int a = static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceA)));
+                    const int b = static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceB)));
+                    if ((a == slot && partWriteIsStructural (index, toInt (P::knob1), 0))
+                        || (b == slot && partWriteIsStructural (index, toInt (P::knob2), 0)))
                         structural = true;
                 });
             return structural;
@@ -188,25 +190,27 @@ bool Morrow::partWriteIsStructural (int index, int id, int depth) const noexcept
     if (index < 0 || index >= partCount || id < 0 || id >= MorrowElement::parameterCount || depth > 2)
         return false;
     const MorrowElement& part = element (index);
-    switch (id)
+    using P = PartParameterId;
+    switch (static_cast<P> (id))
     {
-        case 1: // kind: releases content, re-cooks ids 17-48
-        case 2: // controller blend re-applies the ECO switch
-        case 3: // ECO switch: the sample item's second part
-        case 6:
-        case 8:
-        case 10:
-        case 12: // knob destinations re-apply any id
+        case P::elementType: // releases content, re-cooks the kind-specific ids
+        case P::receiveControllers: // the controller blend re-applies the ECO switch
+        case P::ecoMode: // the sample item's second part
+        case P::knob1Destination1:
+        case P::knob1Destination2:
+        case P::knob2Destination1:
+        case P::knob2Destination2: // knob destinations re-apply any id
             return true;
-        case 7:
-        case 9:
-        case 11:
-        case 13:
-        case 14:
-        case 15:
+        case P::knob1Depth1:
+        case P::knob1Depth2:
+        case P::knob2Depth1:
+        case P::knob2Depth2:
+        case P::knob1:
+        case P::knob2:
         {
             // Knob values and depths re-apply the knob's destinations, on the redirect part if any.
-            const int first = (id == 11 || id == 13 || id == 15) ? 2 : 0;
+            const auto knob = static_cast<P> (id);
+            const int first = (knob == P::knob2Depth1 || knob == P::knob2Depth2 || knob == P::knob2) ? 2 : 0;
             const int target = redirectOf (index);
             for (int slot = first; slot < first + 2; ++slot)
                 if (partWriteIsStructural (target, part.knobDestination (slot), depth + 1))
@@ -215,7 +219,7 @@ bool Morrow::partWriteIsStructural (int index, int id, int depth) const noexcept
         }
         default: break;
     }
-    if (id >= 17 && id <= 48)
+    if (isKindSpecific (id))
         return isStructuralDispatch (partDispatchId (id, part.kind()));
     return false;
 }
@@ -243,7 +247,7 @@ void Morrow::applyParameter (int part, int id, float value)
         return;
     MorrowElement& e = element (part - 1);
     e.setParameter (id, value);
-    if (foldPartParameterId (id) == 0 && value < 0.5f && e.kind() == MorrowElement::effectKind)
+    if (foldPartParameterId (id) == toInt (PartParameterId::mute) && value < 0.5f && e.kind() == MorrowElement::effectKind)
         idle.store (false, std::memory_order_relaxed);
 }
 
@@ -378,11 +382,12 @@ void Morrow::setAssignable (int slot, float v)
     walkAssignableOrder (
         [&] (int index)
         {
+            using P = PartParameterId;
             MorrowElement& e = element (index);
-            if (static_cast<int> (7.9f * e.getParameter (145)) == slot)
-                e.setParameter (14, v);
-            if (static_cast<int> (7.9f * e.getParameter (146)) == slot)
-                e.setParameter (15, v);
+            if (static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceA))) == slot)
+                e.setParameter (toInt (P::knob1), v);
+            if (static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceB))) == slot)
+                e.setParameter (toInt (P::knob2), v);
         });
 }
 
@@ -578,14 +583,15 @@ void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacit
                 const bool audible = e.settings().get (PartInt::muted) == 0 || (special && index >= 39 && index <= 44);
                 if (! audible)
                     return;
-                if (static_cast<int> (7.9f * e.getParameter (145)) == slot)
+                using P = PartParameterId;
+                if (static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceA))) == slot)
                 {
-                    e.getKnobDestinationText (14, 0, out, capacity, value);
+                    e.getKnobDestinationText (toInt (P::knob1), 0, out, capacity, value);
                     written = true;
                 }
-                else if (static_cast<int> (7.9f * e.getParameter (146)) == slot)
+                else if (static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceB))) == slot)
                 {
-                    e.getKnobDestinationText (15, 0, out, capacity, value);
+                    e.getKnobDestinationText (toInt (P::knob2), 0, out, capacity, value);
                     written = true;
                 }
             });

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/PartParameterId.h"
+
 #include <cstdint>
 
 // The vocabulary of a part's modulation slots: slot s (0-9) uses parameter ids 172 + 5s (source),
 // 173 + 5s (modifier), 174 + 5s (modifier parameter), 175 + 5s (destination) and 176 + 5s (depth).
 constexpr int partModSlotCount = 10;
-constexpr int partModSlotFirstId = 172;
-constexpr int partModSlotLastId = 221;
+constexpr int partModSlotFirstId = toInt (PartParameterId::modSlotFirst);
+constexpr int partModSlotLastId = toInt (PartParameterId::modSlotLast);
 
 enum class PartModField : uint8_t
 {
@@ -24,6 +26,11 @@ constexpr int partModSlotOf (int id) noexcept
 constexpr PartModField partModFieldOf (int id) noexcept
 {
     return static_cast<PartModField> ((id - partModSlotFirstId) % 5);
+}
+// The parameter id of one field of slot s.
+constexpr int partModSlotId (int slot, PartModField field) noexcept
+{
+    return partModSlotFirstId + 5 * slot + static_cast<int> (field);
 }
 
 constexpr int partModSourceCount = 29; // 0 (none) to 28 "Amp Env"
