@@ -9,7 +9,7 @@ namespace
 // Selector globals: the code each one holds picks the parts of a row through the selection table.
 constexpr int filterSelector = 127, filterEnvelopeSelector = 128, filterVelocitySelector = 129,
               ampEnvelopeSelector = 130, velocitySelector = 131, spikeSelector = 132, modEffectSelector = 133,
-              pumpSelector = 134, distortionSelector = 135, oscMixSelector = 138;
+              pumpSelector = 134, distortionSelector = 135, lfoModeSelector = 137, oscMixSelector = 138;
 
 constexpr ControlSource filter = selector (filterSelector, 0);
 constexpr ControlSource filterEnvelope = selector (filterEnvelopeSelector, 0);
@@ -112,7 +112,7 @@ float selectorGain (int globalId) noexcept
     {
         case modEffectSelector:
         case distortionSelector: return 15.9f;
-        case 137: return 5.9f;
+        case lfoModeSelector: return 5.9f;
         case oscMixSelector: return 6.9f;
         default: return 7.9f;
     }
