@@ -33,9 +33,71 @@ constexpr int partModSlotId (int slot, PartModField field) noexcept
     return partModSlotFirstId + 5 * slot + static_cast<int> (field);
 }
 
+// Sources (the Src field, and the Mod field below 29) that the compile step tells apart.
+enum class PartModSource : int
+{
+    none = 0,
+    key = 4,
+    pitch = 5,
+    modWheel = 6,
+    pitchBend = 8,
+    expression = 10,
+    knob6 = 19,
+    lastSoundingSample = 99, // what "S+H" reads when its source is empty
+};
+
+// The Mod field's processing functions, in the order of their slot kinds (kind = modifier - 28).
+enum class PartModModifier : int
+{
+    add = 29,
+    multiply,
+    drive,
+    clipPositive,
+    clipNegative,
+    rectifyPositive,
+    rectifyNegative,
+    curve,
+    sine,
+    exponential,
+    logarithm,
+    switchAbove,
+    quantise1,
+    quantise2,
+    sampleAndHold,
+    drift,
+    sineAmplitude,
+    sineFrequency,
+    linearRamp,
+    delayRamp,
+    exponentialRamp,
+    logarithmicRamp,
+    triangleEnvelope,
+    gateEnvelope,
+    logarithmicLag,
+    linearLag,
+    peakHold,
+    differenceHold,
+    crossfade,
+};
+static_assert (static_cast<int> (PartModModifier::crossfade) == 57);
+
+enum class PartModDestination : int
+{
+    none = 0,
+    pitch = 1,
+    wave = 2,
+    cutoff = 3,
+    resonance = 4,
+    amp = 5,
+    pan = 6,
+    lfo3Rate = 7,
+    modEnv = 8,
+    osc1Pitch = 9, // Wavetable parts ("Osc2 Wave" for Analog parts)
+};
+
 constexpr int partModSourceCount = 29; // 0 (none) to 28 "Amp Env"
-constexpr int partModFirstModifier = 29; // "Add"
-constexpr int partModLastModifier = 57; // "X-Fade"
+constexpr int partModFirstModifier = static_cast<int> (PartModModifier::add);
+constexpr int partModLastModifier = static_cast<int> (PartModModifier::crossfade);
 constexpr int partModDestinationCount = 16;
 
 // Display name of a source id 0-28 ("" for 0); nullptr outside.
