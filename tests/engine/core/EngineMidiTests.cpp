@@ -468,7 +468,7 @@ TEST (EngineMidi, SoundingContentStaysLoadedUntilItsVoiceEnds)
     e.harness.midi ({ 0x90, 69, 100 });
     e.renderBlocks (2);
 
-    e.engine().setParameter (1, 19, valueFor (5, 128.9f)); // the part moves to another item
+    e.engine().setParameter (1, PartParameterId::kindItem, valueFor (5, 128.9f)); // the part moves to another item
     e.harness.tick();
     e.harness.tick();
     EXPECT_EQ (sampleUses (content), 1); // still sounding

@@ -124,21 +124,21 @@ TEST (EngineParameters, TextsThatDependOnOtherValues)
     Morrow& engine = harness.engine();
 
     // A tempo-synced LFO shows its division; LFO 2's rate shows "-" while its waveform is below 2.
-    engine.setParameter (0, 86, valueFor (3, 4.9f));
+    engine.setParameter (GlobalParameterId::lfo1Mode, valueFor (3, 4.9f));
     EXPECT_EQ (globalText (engine, 87, 1.0f), "1/64");
-    engine.setParameter (0, 89, 0.0f);
+    engine.setParameter (GlobalParameterId::lfo2Waveform, 0.0f);
     EXPECT_EQ (globalText (engine, 91, 1.0f), "-");
 
     // The step text follows the arpeggiator mode.
-    engine.setParameter (0, 19, valueFor (8, 15.9f));
+    engine.setParameter (GlobalParameterId::arpeggiatorMode, valueFor (8, 15.9f));
     EXPECT_EQ (globalText (engine, 172, 0.5f), "8");
 
     // Sustain catch shows a percent text once a catch is stored.
-    engine.setParameter (0, 69, 0.5f);
+    engine.setParameter (GlobalParameterId::sustainCatch, 0.5f);
     EXPECT_EQ (globalText (engine, 69, 0.5f), "50 %");
 
     // Value -1 shows the stored value.
-    engine.setParameter (0, 55, 1.0f);
+    engine.setParameter (GlobalParameterId::transpose, 1.0f);
     EXPECT_EQ (globalText (engine, 55, -1.0f), "+36");
 }
 
@@ -163,33 +163,33 @@ TEST (EngineParameters, ValuesOutsideTheRangeAreForced)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    engine.setParameter (0, 60, 1.5f);
-    EXPECT_EQ (engine.getParameter (0, 60), 1.0f);
-    engine.setParameter (0, 60, -0.2f);
-    EXPECT_EQ (engine.getParameter (0, 60), 0.0f);
-    engine.setParameter (0, 60, std::nanf (""));
-    EXPECT_EQ (engine.getParameter (0, 60), 0.0f);
-    engine.setParameter (3, 139, 7.0f);
-    EXPECT_EQ (engine.getParameter (3, 139), 1.0f);
+    engine.setParameter (GlobalParameterId::sendFeed, 1.5f);
+    EXPECT_EQ (engine.getParameter (GlobalParameterId::sendFeed), 1.0f);
+    engine.setParameter (GlobalParameterId::sendFeed, -0.2f);
+    EXPECT_EQ (engine.getParameter (GlobalParameterId::sendFeed), 0.0f);
+    engine.setParameter (GlobalParameterId::sendFeed, std::nanf (""));
+    EXPECT_EQ (engine.getParameter (GlobalParameterId::sendFeed), 0.0f);
+    engine.setParameter (3, PartParameterId::outputLevel, 7.0f);
+    EXPECT_EQ (engine.getParameter (3, PartParameterId::outputLevel), 1.0f);
     // Ids and parts outside the model change nothing.
     engine.setParameter (0, 253, 0.3f);
     EXPECT_EQ (engine.getParameter (0, 253), 0.0f);
-    engine.setParameter (65, 10, 0.3f);
+    engine.setParameter (65, PartParameterId::knob2Destination1, 0.3f);
     engine.setParameter (-1, 10, 0.3f);
-    EXPECT_EQ (engine.getParameter (65, 10), 0.0f);
+    EXPECT_EQ (engine.getParameter (65, PartParameterId::knob2Destination1), 0.0f);
 }
 
 TEST (EngineParameters, TransposeAndPolyphony)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    engine.setParameter (0, 55, 1.0f);
+    engine.setParameter (GlobalParameterId::transpose, 1.0f);
     EXPECT_EQ (engine.getTranspose(), 36);
-    engine.setParameter (0, 55, 0.0f);
+    engine.setParameter (GlobalParameterId::transpose, 0.0f);
     EXPECT_EQ (engine.getTranspose(), -36);
-    engine.setParameter (0, 58, 0.0f);
+    engine.setParameter (GlobalParameterId::polyphony, 0.0f);
     EXPECT_EQ (engine.getPolyphony(), 1);
-    engine.setParameter (0, 58, 1.0f);
+    engine.setParameter (GlobalParameterId::polyphony, 1.0f);
     EXPECT_EQ (engine.getPolyphony(), 96);
 }
 
@@ -198,12 +198,12 @@ TEST (EngineParameters, ProgramTypeFifteenBecomesTheOverrideType)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     engine.setOverrideProgramType (102);
-    engine.setParameter (0, 68, valueFor (15, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (15, 20.9f));
     EXPECT_EQ (engine.getProgramType(), 102);
     EXPECT_EQ (engine.element (7).getProgramType(), 102);
     EXPECT_EQ (engine.getPartsInUse(), 52);
 
-    engine.setParameter (0, 68, valueFor (16, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (16, 20.9f));
     EXPECT_EQ (engine.getProgramType(), 16);
     EXPECT_EQ (engine.getPartsInUse(), 50);
 }
@@ -215,16 +215,16 @@ TEST (EngineParameters, ProgramTypeResetsTheControllerMapLayout)
     EXPECT_EQ (engine.controllerMapEntry (7), 67);
     EXPECT_EQ (engine.controllerMapEntry (20), -1);
 
-    engine.setParameter (0, 68, valueFor (1, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (1, 20.9f));
     EXPECT_EQ (engine.controllerMapEntry (20), 1 * 256 + 21);
     EXPECT_EQ (engine.controllerMapEntry (16), 14);
 
-    engine.setParameter (0, 68, valueFor (3, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (3, 20.9f));
     EXPECT_EQ (engine.controllerMapEntry (20), 1 * 256 + 33);
     EXPECT_EQ (engine.controllerMapEntry (16), 1 * 256 + 29);
     EXPECT_EQ (engine.controllerMapEntry (31), 2 * 256 + 25);
 
-    engine.setParameter (0, 68, valueFor (4, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (4, 20.9f));
     EXPECT_EQ (engine.controllerMapEntry (20), -1);
     EXPECT_EQ (engine.controllerMapEntry (77), 1 * 256 + 176);
 }
@@ -234,9 +234,9 @@ TEST (EngineParameters, MappedControllersSetTheirParameters)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     harness.midi ({ 0xB0, 91, 127 }); // send level 1
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 63), 1.0f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendLevel1), 1.0f);
     harness.midi ({ 0xB0, 5, 0 }); // global 148
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 148), 1e-8f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::controller5Value), 1e-8f);
 }
 
 TEST (EngineParameters, MidiDataBytesAreMaskedAndBrokenMessagesIgnored)
@@ -244,11 +244,11 @@ TEST (EngineParameters, MidiDataBytesAreMaskedAndBrokenMessagesIgnored)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     harness.midi ({ 0xB0, 7 + 128, 0xFF }); // controller 7, value 127 after masking
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 67), 1.0f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::volume), 1.0f);
     harness.midi ({ 0xB0, 91 }); // truncated: ignored
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 63), 0.70711f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendLevel1), 0.70711f);
     harness.midi ({ 91, 0 }); // running status: ignored
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 63), 0.70711f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendLevel1), 0.70711f);
     harness.midi ({ 0x70, 0 }); // a prefix without a message
     harness.midi ({ 0xF8 }); // system messages are ignored
 }
@@ -260,7 +260,7 @@ TEST (EngineParameters, PartSearchFollowsTheWalk)
     installProbe (engine, 3, probeSine);
     installProbe (engine, 5, probeDouble);
     installProbe (engine, 9, probeSine);
-    engine.setParameter (10, 0, 1.0f); // element 9 muted
+    engine.setParameter (10, PartParameterId::mute, 1.0f); // element 9 muted
 
     EXPECT_EQ (engine.findFirstPart (0, probeSine, false), 4);
     EXPECT_EQ (engine.findLastPart (0, probeSine, false), 4);
@@ -272,8 +272,8 @@ TEST (EngineParameters, PartSearchFollowsTheWalk)
     // Elements 11, 12 and 13 become sample parts: from the end, n = 0 is the last.
     for (int p : { 12, 13, 14 })
     {
-        engine.setParameter (p, 1, valueFor (2, 15.9f));
-        engine.setParameter (p, 0, 0.0f);
+        engine.setParameter (p, PartParameterId::elementType, valueFor (2, 15.9f));
+        engine.setParameter (p, PartParameterId::mute, 0.0f);
     }
     EXPECT_EQ (engine.findPartFromEnd (2, 0, false), 14);
     EXPECT_EQ (engine.findPartFromEnd (2, 2, false), 12);
@@ -281,9 +281,9 @@ TEST (EngineParameters, PartSearchFollowsTheWalk)
     EXPECT_EQ (engine.findLastPart (2, 0, false), 14);
 
     // With the special layout of program type 7 elements 6-9 are not walked.
-    engine.setParameter (0, 68, valueFor (7, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (7, 20.9f));
     EXPECT_EQ (engine.findFirstPart (0, probeDouble, false), 6);
-    engine.setParameter (8, 1, 0.0f);
+    engine.setParameter (8, PartParameterId::elementType, 0.0f);
     installProbe (engine, 7, probeAddOne);
     EXPECT_EQ (engine.findFirstPart (0, probeAddOne, true), -1);
 }
@@ -293,10 +293,10 @@ TEST (EngineParameters, AssignablesDriveTheKnobsOfAssignedParts)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     // Element 2: assign-A slot 1 ("1.  Source" = int(7.9 v) = 1), knob 1 bends cutoff (106).
-    engine.setParameter (3, 145, valueFor (1, 7.9f));
-    engine.setParameter (0, 14, 0.25f);
-    EXPECT_FLOAT_EQ (engine.getParameter (3, 14), 0.25f);
-    EXPECT_FLOAT_EQ (engine.getParameter (4, 14), 0.5f); // not assigned
+    engine.setParameter (3, PartParameterId::assignSourceA, valueFor (1, 7.9f));
+    engine.setParameter (GlobalParameterId::assignable1, 0.25f);
+    EXPECT_FLOAT_EQ (engine.getParameter (3, PartParameterId::knob1), 0.25f);
+    EXPECT_FLOAT_EQ (engine.getParameter (4, PartParameterId::knob1), 0.5f); // not assigned
 
     char name[32];
     engine.getAssignableName (13, name, sizeof (name));
@@ -310,8 +310,8 @@ TEST (EngineParameters, TuningTablesNameTheirItems)
 {
     EngineHarness harness (vantor::harness::makeEngineArchive ({}), { 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    engine.setParameter (0, 80, 0.0f);
-    engine.setParameter (0, 81, 0.0f);
+    engine.setParameter (GlobalParameterId::tuning1Bank, 0.0f);
+    engine.setParameter (GlobalParameterId::tuning1Item, 0.0f);
     EXPECT_EQ (globalText (engine, 80, 0.3f), "000Scales"); // a bank is named from its number on
     EXPECT_EQ (globalText (engine, 81, 0.3f), "Just");
     EXPECT_EQ (globalText (engine, 77, 0.0f), "");
@@ -356,9 +356,9 @@ TEST (EngineParameters, ABarChangeRestartsTempoSyncedGlobalLfos)
         {
             EngineHarness harness ({ 48000.0f, 256 });
             Morrow& engine = harness.engine();
-            engine.setParameter (0, 85, valueFor (3, 15.9f)); // triangle
-            engine.setParameter (0, 86, valueFor (mode, 4.9f));
-            engine.setParameter (0, 88, 0.0f);
+            engine.setParameter (GlobalParameterId::lfo1Waveform, valueFor (3, 15.9f)); // triangle
+            engine.setParameter (GlobalParameterId::lfo1Mode, valueFor (mode, 4.9f));
+            engine.setParameter (GlobalParameterId::lfo1Phase, 0.0f);
             installProbe (engine, 1, probeSine); // keeps the mix running
             harness.render (256);
             for (int b = 0; b < 20; ++b)

@@ -211,7 +211,7 @@ TEST (EngineRender, EffectsRunInPartOrder)
 TEST (EngineRender, AMutedEffectPartIsSkipped)
 {
     ProbeEngine e (probeAddOne);
-    e.engine().setParameter (2, 0, 1.0f);
+    e.engine().setParameter (2, PartParameterId::mute, 1.0f);
     const auto block = e.harness.render (64);
     for (float x : block.left)
         ASSERT_LT (std::fabs (x), 1e-5f);
@@ -241,7 +241,7 @@ TEST (EngineRender, UnmutingAnEffectPartWakesTheEngine)
     EngineHarness harness ({ rate, 256 });
     harness.render (256);
     ASSERT_TRUE (harness.engine().isIdle());
-    harness.engine().setParameter (5, 0, 0.0f);
+    harness.engine().setParameter (5, PartParameterId::mute, 0.0f);
     EXPECT_FALSE (harness.engine().isIdle());
 }
 
