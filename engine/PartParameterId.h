@@ -167,6 +167,21 @@ constexpr int toInt (PartParameterId id) noexcept
     return static_cast<int> (id);
 }
 
+// The five ids of a modulation slot, in order: slot s uses ids modSlotFirst + 5s to modSlotFirst + 5s + 4.
+enum class PartModField : int
+{
+    source,
+    modifier,
+    parameter,
+    destination,
+    depth
+};
+// The parameter id of one field of slot s (0-9).
+constexpr int partModSlotId (int slot, PartModField field) noexcept
+{
+    return toInt (PartParameterId::modSlotFirst) + 5 * slot + static_cast<int> (field);
+}
+
 // Named id ranges.
 constexpr bool isKindSpecific (int id) noexcept
 {

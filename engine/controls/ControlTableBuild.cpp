@@ -1,4 +1,5 @@
 #include "engine/GlobalParameterId.h"
+#include "engine/PartParameterId.h"
 #include "engine/controls/ControlEngine.h"
 #include "engine/controls/ControlMath.h"
 #include "engine/controls/ControlPartLists.h"
@@ -34,10 +35,10 @@ public:
         {
             buildRows (set->rows);
             if (programType == type14)
-                setOnSounding (184, 1.0f);
+                setOnSounding (partModSlotId (2, PartModField::parameter), 1.0f);
             buildRows (set->lateRows);
             if (programType == type103)
-                setOnSounding (154, 0.62f);
+                setOnSounding (toInt (PartParameterId::glitchLength), 0.62f);
             table.count.store (set->rowCount, std::memory_order_relaxed);
         }
         else
@@ -183,8 +184,8 @@ private:
                 minimum = 0.0f;
                 maximum = 1.0f;
             }
-            assign (id, controlAssignable, parts, 98, ControlRowKind::normal, nullptr, pairing ? 102 : -1, minimum,
-                    maximum, rangeMode);
+            assign (id, controlAssignable, parts, toInt (PartParameterId::wave), ControlRowKind::normal, nullptr,
+                    pairing ? toInt (PartParameterId::osc2Wave) : -1, minimum, maximum, rangeMode);
             return;
         }
 
@@ -221,7 +222,11 @@ private:
                                                         G::quickEditMode4, G::quickEditMode5, G::quickEditMode6 };
         static constexpr std::array<G, 6> scaleGlobals { G::quickEditScale1, G::quickEditScale2, G::quickEditScale3,
                                                          G::quickEditScale4, G::quickEditScale5, G::quickEditScale6 };
-        static constexpr std::array<int, 9> knobParameters { 98, 106, 104, 110, 111, 112, 126, 127, 130 };
+        using P = PartParameterId;
+        static constexpr std::array<P, 9> knobParameters {
+            P::wave,        P::cutoff, P::resonance, P::filterEnvAmount, P::filterAttack,
+            P::filterDecay, P::attack, P::decay,     P::release
+        };
 
         for (int k = 0; k < control_rows::knobRowCount; ++k)
         {
@@ -239,7 +244,7 @@ private:
             {
                 char label[MorrowControl::nameCapacity] = {};
                 engine.assignableName (assignableId, label, sizeof (label));
-                assign (id, style, survey.soundingList(), knobParameters[static_cast<std::size_t> (mode - 2)],
+                assign (id, style, survey.soundingList(), toInt (knobParameters[static_cast<std::size_t> (mode - 2)]),
                         ControlRowKind::normal, label, -1, 0.0f, 1.0f, scale);
             }
         }

@@ -499,14 +499,28 @@ void Morrow::resetMidiControllerMap (int layout)
         toGlobal (81, G::assignable6),     toGlobal (91, G::sendLevel1),    toGlobal (92, G::sendLevel2),
         toGlobal (93, G::sendLevel3),      toGlobal (94, G::sendLevel4),
     };
-    static constexpr Entry layout1[] = { { 20, 1, 21 },  { 21, 1, 98 }, { 22, 1, 33 }, { 23, 1, 102 },
-                                         { 24, 1, 29 },  { 25, 1, 30 }, { 26, 1, 31 }, { 27, 1, 106 },
-                                         { 28, 1, 104 }, { 29, 1, 35 }, { 30, 1, 139 } };
+    // Controller to a part parameter; ids 17-48 are the kind-specific ids of that part.
+    using P = PartParameterId;
+    static constexpr auto toPart = [] (int controller, int part, P id) {
+        return Entry { controller, part, toInt (id) };
+    };
+    static constexpr Entry layout1[] = { { 20, 1, 21 },
+                                         toPart (21, 1, P::wave),
+                                         { 22, 1, 33 },
+                                         toPart (23, 1, P::osc2Wave),
+                                         { 24, 1, 29 },
+                                         { 25, 1, 30 },
+                                         { 26, 1, 31 },
+                                         toPart (27, 1, P::cutoff),
+                                         toPart (28, 1, P::resonance),
+                                         { 29, 1, 35 },
+                                         toPart (30, 1, P::outputLevel) };
     static constexpr Entry layout2[] = { toGlobal (70, G::dynamics) };
     static constexpr Entry layout3[] = { { 12, 1, 25 }, { 13, 1, 26 }, { 14, 1, 27 }, { 15, 1, 28 }, { 16, 1, 29 },
                                          { 17, 1, 30 }, { 18, 1, 31 }, { 19, 1, 32 }, { 20, 1, 33 }, { 31, 2, 25 },
                                          { 66, 1, 21 }, { 70, 1, 22 }, { 71, 1, 23 }, { 72, 1, 24 } };
-    static constexpr Entry layout4[] = { { 77, 1, 176 }, { 78, 1, 174 } };
+    static constexpr Entry layout4[] = { { 77, 1, partModSlotId (0, PartModField::depth) },
+                                         { 78, 1, partModSlotId (0, PartModField::parameter) } };
 
     for (auto& entry : controllerMap)
         entry.store (-1, std::memory_order_relaxed);

@@ -2,7 +2,7 @@
 #include "engine/ContentItemKey.h"
 #include "dsp/common/Curves.h"
 #include "engine/parts/MorrowElement.h"
-#include "engine/parts/PartDispatchId.h"
+#include "engine/PartDispatchId.h"
 #include "engine/parts/PartMath.h"
 #include "engine/parts/PartParameterMap.h"
 

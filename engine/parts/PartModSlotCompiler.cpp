@@ -11,7 +11,7 @@ constexpr float twentyOctaves = 13.862944f;
 using K = ModulationSlotKind;
 using M = PartModModifier;
 using Source = PartModSource;
-using Destination = PartModDestination;
+using Destination = ModDestination;
 
 constexpr int id (Source s)
 {
@@ -91,7 +91,7 @@ void compileFunction (const PartModSlotSettings& s, float dt, float h, PartModSl
         case M::sampleAndHold:
             c.amount = rampStep (timeFromValue (x) * h, dt);
             if (c.source == id (Source::none))
-                c.source = id (Source::lastSoundingSample);
+                c.source = modSourceLastSampleId;
             break;
         case M::drift: c.amount = 0.1f * coefficientForTime (timeFromValue (x), dt); break;
         case M::sineAmplitude:
@@ -142,8 +142,8 @@ PartModSlotCompiled compilePartModSlot (const PartModSlotSettings& slot, bool wa
 
     float unit = 1.0f;
     const int d = slot.destination;
-    if (d == id (Destination::pitch) || d == id (Destination::lfo3Rate) || d == id (Destination::modEnv)
-        || (d == id (Destination::osc1Pitch) && wavetablePart))
+    if (d == id (Destination::pitch) || d == id (Destination::lfo3Rate) || d == id (Destination::modEnvelopeSpeed)
+        || (d == id (Destination::shape) && wavetablePart))
         unit = octave;
     else if (d == id (Destination::cutoff) && slot.source != id (Source::key) && slot.source != id (Source::pitch))
         unit = twentyOctaves;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ModulationTables.h"
 #include "engine/PartParameterId.h"
 
 #include <cstdint>
@@ -10,15 +11,6 @@ constexpr int partModSlotCount = 10;
 constexpr int partModSlotFirstId = toInt (PartParameterId::modSlotFirst);
 constexpr int partModSlotLastId = toInt (PartParameterId::modSlotLast);
 
-enum class PartModField : uint8_t
-{
-    source,
-    modifier,
-    parameter,
-    destination,
-    depth
-};
-
 constexpr int partModSlotOf (int id) noexcept
 {
     return (id - partModSlotFirstId) / 5;
@@ -27,13 +19,9 @@ constexpr PartModField partModFieldOf (int id) noexcept
 {
     return static_cast<PartModField> ((id - partModSlotFirstId) % 5);
 }
-// The parameter id of one field of slot s.
-constexpr int partModSlotId (int slot, PartModField field) noexcept
-{
-    return partModSlotFirstId + 5 * slot + static_cast<int> (field);
-}
 
-// Sources (the Src field, and the Mod field below 29) that the compile step tells apart.
+// Sources (the Src field, and the Mod field below 29) that the compile step tells apart. The destinations
+// are ModDestination (engine/ModulationTables.h).
 enum class PartModSource : int
 {
     none = 0,
@@ -43,7 +31,6 @@ enum class PartModSource : int
     pitchBend = 8,
     expression = 10,
     knob6 = 19,
-    lastSoundingSample = 99, // what "S+H" reads when its source is empty
 };
 
 // The Mod field's processing functions, in the order of their slot kinds (kind = modifier - 28).
@@ -80,20 +67,6 @@ enum class PartModModifier : int
     crossfade,
 };
 static_assert (static_cast<int> (PartModModifier::crossfade) == 57);
-
-enum class PartModDestination : int
-{
-    none = 0,
-    pitch = 1,
-    wave = 2,
-    cutoff = 3,
-    resonance = 4,
-    amp = 5,
-    pan = 6,
-    lfo3Rate = 7,
-    modEnv = 8,
-    osc1Pitch = 9, // Wavetable parts ("Osc2 Wave" for Analog parts)
-};
 
 constexpr int partModSourceCount = 29; // 0 (none) to 28 "Amp Env"
 constexpr int partModFirstModifier = static_cast<int> (PartModModifier::add);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/parts/PartDispatchId.h"
+#include "engine/PartDispatchId.h"
 #include "engine/parts/PartSettings.h"
 
 // How a part parameter's value m (0..1, after knob modulation) becomes its cooked setting.

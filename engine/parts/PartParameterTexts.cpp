@@ -8,7 +8,7 @@
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/common/ValueFormat.h"
-#include "engine/parts/PartDispatchId.h"
+#include "engine/PartDispatchId.h"
 #include "engine/parts/PartModSlots.h"
 
 #include <array>
