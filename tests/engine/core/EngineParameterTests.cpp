@@ -11,16 +11,29 @@ using vantor::harness::EngineHarness;
 
 namespace
 {
-std::string globalText (const Morrow& engine, int id, float value)
+using G = GlobalParameterId;
+
+// Field k of arpeggiator step j.
+constexpr G stepField (int step, int field)
+{
+    return static_cast<G> (toInt (G::arpeggiatorStepFirst) + 5 * step + field);
+}
+// An id outside the engine's global parameters.
+constexpr G unusedId (int id)
+{
+    return static_cast<G> (id);
+}
+
+std::string globalText (const Morrow& engine, G id, float value)
 {
     char text[64] = {};
-    engine.getParameterText (0, id, text, sizeof (text), value);
+    engine.getParameterText (0, toInt (id), text, sizeof (text), value);
     return text;
 }
 
 struct TextRow
 {
-    int id;
+    G id;
     float value;
     const char* text;
 };
@@ -31,91 +44,91 @@ TEST (EngineParameters, GlobalValueTexts)
     EngineHarness harness ({ 48000.0f, 256 });
     const Morrow& engine = harness.engine();
     const TextRow rows[] = {
-        { 0, 0.6f, "MUTE" },
-        { 0, 0.4f, "-" },
-        { 1, 0.5f, "Default" },
-        { 2, 0.7f, "ON" },
-        { 3, 0.4f, "Default" },
-        { 3, 1.0f, "On" },
-        { 17, 0.2f, "OFF" },
-        { 19, 0.0f, "Up" },
-        { 19, valueFor (8, 15.9f), "Elem Seq" },
-        { 19, valueFor (11, 15.9f), " " },
-        { 20, 1.0f, "4" },
-        { 21, 0.0f, "Default" },
-        { 21, 1.0f, "16" },
-        { 22, 0.2f, "Each Note" },
-        { 22, 0.9f, "" },
-        { 23, 0.0f, "8/4" },
-        { 23, 1.0f, "1/64" },
-        { 25, 0.0f, "50.00 %" },
-        { 26, 0.3f, " " },
-        { 28, 0.5f, "+0" },
-        { 28, 0.0f, "-24" },
-        { 29, valueFor (60, 128.9f), "C3" },
-        { 31, 0.25f, "25 %" },
-        { 33, 0.0f, "OFF" },
-        { 33, valueFor (7, 23.9f), "C" },
-        { 49, valueFor (60, 127.9f), "C3" },
-        { 51, 1.0f, "127" },
-        { 53, 1.0f, "127" },
-        { 55, 1.0f, "+36" },
-        { 55, 0.0f, "-36" },
-        { 56, 0.5f, "+0.0" },
-        { 56, 1.0f, "+100.0" },
-        { 57, 0.6f, "Mono" },
-        { 57, 0.4f, "Poly" },
-        { 58, 0.0f, "1" },
-        { 58, 1.0f, "96" },
-        { 59, 0.0f, "-oo" },
-        { 60, 0.5f, "-6.0 dB" },
-        { 61, 0.0f, "OFF" },
-        { 61, 0.05f, "1" },
-        { 62, 1.0f, "Inserts First" },
-        { 62, 0.0f, "Inserts Last" },
-        { 67, 1.0f, "+6.0 dB" },
-        { 68, 0.25f, "25 %" },
-        { 69, 0.5f, "OFF" },
-        { 70, 0.18f, "1 - -" },
-        { 70, 1.0f, "1 2 3" },
-        { 71, 0.375f, "+0.00" },
-        { 72, 0.6f, "Model 2" },
-        { 72, 0.2f, "Model 1" },
-        { 73, 0.15f, "2" },
-        { 73, 0.0f, "0" },
-        { 73, valueFor (13, 15.9f), "12 Q" },
-        { 74, valueFor (14, 15.9f), "Harm" },
-        { 74, 1.0f, "24" },
-        { 75, 0.5f, "Sustain" },
-        { 78, 0.5f, "C3" },
-        { 83, 0.75f, "+100.0 %" },
-        { 83, 0.5f, "+0.0 %" },
-        { 84, 1.0f, "XXL" },
-        { 85, 0.16f, "Sine" },
-        { 85, 0.0f, "OFF" },
-        { 85, valueFor (11, 15.9f), "OFF" },
-        { 86, 1.0f, "Tempo + Beat" },
-        { 87, 0.5f, "1.00 Hz" },
-        { 88, 0.95f, "Random" },
-        { 88, 0.5f, "200 deg" },
-        { 91, 1.0f, "30.00 Hz" },
-        { 103, 0.5f, "50 %" },
-        { 149, 0.0f, "-" },
-        { 149, 1.0f, "64" },
-        { 150, 0.7f, "ON" },
-        { 151, 1.0f, "OFF" },
-        { 151, valueFor (60, 128.9f), "C3" },
-        { 152, 0.5f, "50 %" },
-        { 172, 0.5f, "+0" },
-        { 173, 0.5f, "100 %" },
-        { 174, 0.3f, "30 %" },
-        { 175, 0.5f, "+0" },
-        { 176, 1.0f, "+100" },
-        { 252, 0.5f, "-" },
-        { -1, 0.5f, "-" },
+        { G::engineMute, 0.6f, "MUTE" },
+        { G::engineMute, 0.4f, "-" },
+        { G::qualityMode, 0.5f, "Default" },
+        { G::storedSwitch, 0.7f, "ON" },
+        { G::portamentoMode, 0.4f, "Default" },
+        { G::portamentoMode, 1.0f, "On" },
+        { G::arpeggiatorOn, 0.2f, "OFF" },
+        { G::arpeggiatorMode, 0.0f, "Up" },
+        { G::arpeggiatorMode, valueFor (8, 15.9f), "Elem Seq" },
+        { G::arpeggiatorMode, valueFor (11, 15.9f), " " },
+        { G::arpeggiatorOctaves, 1.0f, "4" },
+        { G::arpeggiatorSteps, 0.0f, "Default" },
+        { G::arpeggiatorSteps, 1.0f, "16" },
+        { G::arpeggiatorStart, 0.2f, "Each Note" },
+        { G::arpeggiatorStart, 0.9f, "" },
+        { G::arpeggiatorRate, 0.0f, "8/4" },
+        { G::arpeggiatorRate, 1.0f, "1/64" },
+        { G::arpeggiatorSwing, 0.0f, "50.00 %" },
+        { G::phraseBank, 0.3f, " " },
+        { G::arpeggiatorTranspose, 0.5f, "+0" },
+        { G::arpeggiatorTranspose, 0.0f, "-24" },
+        { G::arpeggiatorSplitNote, valueFor (60, 128.9f), "C3" },
+        { G::arpeggiatorSpare1, 0.25f, "25 %" },
+        { G::arpeggiatorKey, 0.0f, "OFF" },
+        { G::arpeggiatorKey, valueFor (7, 23.9f), "C" },
+        { G::keyScalingLow, valueFor (60, 127.9f), "C3" },
+        { G::keyScalingFade, 1.0f, "127" },
+        { G::velocityScalingHigh, 1.0f, "127" },
+        { G::transpose, 1.0f, "+36" },
+        { G::transpose, 0.0f, "-36" },
+        { G::fineTune, 0.5f, "+0.0" },
+        { G::fineTune, 1.0f, "+100.0" },
+        { G::globalMono, 0.6f, "Mono" },
+        { G::globalMono, 0.4f, "Poly" },
+        { G::polyphony, 0.0f, "1" },
+        { G::polyphony, 1.0f, "96" },
+        { G::masterLevel, 0.0f, "-oo" },
+        { G::sendFeed, 0.5f, "-6.0 dB" },
+        { G::effectOutputBus, 0.0f, "OFF" },
+        { G::effectOutputBus, 0.05f, "1" },
+        { G::insertsFirst, 1.0f, "Inserts First" },
+        { G::insertsFirst, 0.0f, "Inserts Last" },
+        { G::volume, 1.0f, "+6.0 dB" },
+        { G::programType, 0.25f, "25 %" },
+        { G::sustainCatch, 0.5f, "OFF" },
+        { G::lfoRateBlend, 0.18f, "1 - -" },
+        { G::lfoRateBlend, 1.0f, "1 2 3" },
+        { G::dynamics, 0.375f, "+0.00" },
+        { G::ensembleModel, 0.6f, "Model 2" },
+        { G::ensembleModel, 0.2f, "Model 1" },
+        { G::bendRangeUp, 0.15f, "2" },
+        { G::bendRangeUp, 0.0f, "0" },
+        { G::bendRangeUp, valueFor (13, 15.9f), "12 Q" },
+        { G::bendRangeDown, valueFor (14, 15.9f), "Harm" },
+        { G::bendRangeDown, 1.0f, "24" },
+        { G::ensembleHold, 0.5f, "Sustain" },
+        { G::tuning2BaseKey, 0.5f, "C3" },
+        { G::tuning1Depth, 0.75f, "+100.0 %" },
+        { G::tuning1Depth, 0.5f, "+0.0 %" },
+        { G::ensembleSize, 1.0f, "XXL" },
+        { G::lfo1Waveform, 0.16f, "Sine" },
+        { G::lfo1Waveform, 0.0f, "OFF" },
+        { G::lfo1Waveform, valueFor (11, 15.9f), "OFF" },
+        { G::lfo1Mode, 1.0f, "Tempo + Beat" },
+        { G::lfo1Rate, 0.5f, "1.00 Hz" },
+        { G::lfo1Phase, 0.95f, "Random" },
+        { G::lfo1Phase, 0.5f, "200 deg" },
+        { G::lfo2Rate, 1.0f, "30.00 Hz" },
+        { G::assignable3, 0.5f, "50 %" },
+        { G::storedNumber, 0.0f, "-" },
+        { G::storedNumber, 1.0f, "64" },
+        { G::storedOnOff, 0.7f, "ON" },
+        { G::storedNote, 1.0f, "OFF" },
+        { G::storedNote, valueFor (60, 128.9f), "C3" },
+        { G::partVoiceMode, 0.5f, "50 %" },
+        { stepField (0, 0), 0.5f, "+0" },
+        { stepField (0, 1), 0.5f, "100 %" },
+        { stepField (0, 2), 0.3f, "30 %" },
+        { stepField (0, 3), 0.5f, "+0" },
+        { stepField (0, 4), 1.0f, "+100" },
+        { unusedId (252), 0.5f, "-" },
+        { unusedId (-1), 0.5f, "-" },
     };
     for (const auto& row : rows)
-        EXPECT_EQ (globalText (engine, row.id, row.value), row.text) << "id " << row.id << " value " << row.value;
+        EXPECT_EQ (globalText (engine, row.id, row.value), row.text) << "id " << toInt (row.id) << " value " << row.value;
 }
 
 TEST (EngineParameters, TextsThatDependOnOtherValues)
@@ -125,34 +138,48 @@ TEST (EngineParameters, TextsThatDependOnOtherValues)
 
     // A tempo-synced LFO shows its division; LFO 2's rate shows "-" while its waveform is below 2.
     engine.setParameter (GlobalParameterId::lfo1Mode, valueFor (3, 4.9f));
-    EXPECT_EQ (globalText (engine, 87, 1.0f), "1/64");
+    EXPECT_EQ (globalText (engine, G::lfo1Rate, 1.0f), "1/64");
     engine.setParameter (GlobalParameterId::lfo2Waveform, 0.0f);
-    EXPECT_EQ (globalText (engine, 91, 1.0f), "-");
+    EXPECT_EQ (globalText (engine, G::lfo2Rate, 1.0f), "-");
 
     // The step text follows the arpeggiator mode.
     engine.setParameter (GlobalParameterId::arpeggiatorMode, valueFor (8, 15.9f));
-    EXPECT_EQ (globalText (engine, 172, 0.5f), "8");
+    EXPECT_EQ (globalText (engine, stepField (0, 0), 0.5f), "8");
 
     // Sustain catch shows a percent text once a catch is stored.
     engine.setParameter (GlobalParameterId::sustainCatch, 0.5f);
-    EXPECT_EQ (globalText (engine, 69, 0.5f), "50 %");
+    EXPECT_EQ (globalText (engine, G::sustainCatch, 0.5f), "50 %");
 
     // Value -1 shows the stored value.
     engine.setParameter (GlobalParameterId::transpose, 1.0f);
-    EXPECT_EQ (globalText (engine, 55, -1.0f), "+36");
+    EXPECT_EQ (globalText (engine, G::transpose, -1.0f), "+36");
 }
 
 TEST (EngineParameters, DefaultsAreStoredAndAppliedByPrepare)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     const Morrow& engine = harness.engine();
-    const std::pair<int, float> defaults[] = { { 0, 0.0f },      { 1, 0.5f },    { 3, 0.4f },     { 23, 0.8f },
-                                               { 29, 0.415f },   { 50, 1.0f },   { 59, 0.7071f }, { 61, 0.05f },
-                                               { 63, 0.70711f }, { 67, 0.0f },   { 70, 0.18f },   { 85, 0.16f },
-                                               { 89, 0.28f },    { 133, 0.55f }, { 148, 0.5f },   { 151, 1.0f },
-                                               { 154, 0.5f },    { 200, 0.5f },  { 251, 0.5f } };
+    const std::pair<G, float> defaults[] = { { G::engineMute, 0.0f },
+                                             { G::qualityMode, 0.5f },
+                                             { G::portamentoMode, 0.4f },
+                                             { G::arpeggiatorRate, 0.8f },
+                                             { G::arpeggiatorSplitNote, 0.415f },
+                                             { G::keyScalingHigh, 1.0f },
+                                             { G::masterLevel, 0.7071f },
+                                             { G::effectOutputBus, 0.05f },
+                                             { G::sendLevel1, 0.70711f },
+                                             { G::volume, 0.0f },
+                                             { G::lfoRateBlend, 0.18f },
+                                             { G::lfo1Waveform, 0.16f },
+                                             { G::lfo2Waveform, 0.28f },
+                                             { G::quickEditScale4, 0.55f },
+                                             { G::controller5Value, 0.5f },
+                                             { G::storedNote, 1.0f },
+                                             { G::organSetting, 0.5f },
+                                             { stepField (5, 3), 0.5f },
+                                             { stepField (15, 4), 0.5f } };
     for (const auto& [id, value] : defaults)
-        EXPECT_FLOAT_EQ (engine.getParameter (0, id), value) << id;
+        EXPECT_FLOAT_EQ (engine.getParameter (id), value) << toInt (id);
     EXPECT_EQ (engine.getParameter (0, 252), 0.0f);
     EXPECT_EQ (engine.getPolyphony(), 48); // 1 + int(95.9 x 0.5)
     EXPECT_EQ (engine.getMasterLevelTarget(), 0.0f); // volume (67) defaults to 0
@@ -312,9 +339,9 @@ TEST (EngineParameters, TuningTablesNameTheirItems)
     Morrow& engine = harness.engine();
     engine.setParameter (GlobalParameterId::tuning1Bank, 0.0f);
     engine.setParameter (GlobalParameterId::tuning1Item, 0.0f);
-    EXPECT_EQ (globalText (engine, 80, 0.3f), "000Scales"); // a bank is named from its number on
-    EXPECT_EQ (globalText (engine, 81, 0.3f), "Just");
-    EXPECT_EQ (globalText (engine, 77, 0.0f), "");
+    EXPECT_EQ (globalText (engine, G::tuning1Bank, 0.3f), "000Scales"); // a bank is named from its number on
+    EXPECT_EQ (globalText (engine, G::tuning1Item, 0.3f), "Just");
+    EXPECT_EQ (globalText (engine, G::tuning2Item, 0.0f), "");
 }
 
 TEST (EngineParameters, TempoGuardKeepsThePreviousTempo)

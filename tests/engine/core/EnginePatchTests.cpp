@@ -119,8 +119,8 @@ TEST (EnginePatch, VersionRulesAndFixUps)
             EXPECT_EQ (harness.engine().lastPatchStatus(), PatchImageStatus::unsupportedVersion);
             continue;
         }
-        EXPECT_FLOAT_EQ (harness.engine().getParameter (0, 24), c.expected24) << c.version;
-        EXPECT_FLOAT_EQ (harness.engine().getParameter (0, 84), c.expected84) << c.version;
+        EXPECT_FLOAT_EQ (harness.engine().getParameter (GlobalParameterId::arpeggiatorGate), c.expected24) << c.version;
+        EXPECT_FLOAT_EQ (harness.engine().getParameter (GlobalParameterId::ensembleSize), c.expected84) << c.version;
     }
 }
 
