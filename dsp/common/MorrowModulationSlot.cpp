@@ -1,5 +1,6 @@
 #include "dsp/common/MorrowModulationSlot.h"
 
+#include "dsp/common/ModulationSlotKind.h"
 #include "dsp/common/Random.h"
 
 #include <algorithm>
@@ -33,27 +34,28 @@ void MorrowModulationSlot::process()
     };
     Apply apply = Apply::add;
 
-    switch (kind)
+    using K = ModulationSlotKind;
+    switch (static_cast<K> (kind))
     {
-        case 0:
+        case K::plain:
             o = (v * d + q) * a;
             *destination += o;
             return;
-        case 1: o = a + q; break;
-        case 2: o = a * q; break;
-        case 3: o = std::clamp (a * q, -1.0f, 1.0f); break;
-        case 4: o = std::min (q, a); break;
-        case 5: o = std::max (q, a); break;
-        case 6: o = a > q ? 2.0f * q - a : a; break;
-        case 7: o = a < q ? 2.0f * q - a : a; break;
-        case 8: o = a + q * a * (a * a - 1.0f); break;
-        case 9: o = std::sin (a * q); break;
-        case 10: o = std::exp (a * q); break;
-        case 11: o = a + q > 4.54e-5f ? std::log (a + q) : -10.0f; break;
-        case 12: o = a > q ? 1.0f : 0.0f; break;
-        case 13: o = std::floor (a * q + 0.5f) * s; break;
-        case 14: o = (std::floor (a * q) + 0.5f) * s; break;
-        case 15:
+        case K::add: o = a + q; break;
+        case K::multiply: o = a * q; break;
+        case K::drive: o = std::clamp (a * q, -1.0f, 1.0f); break;
+        case K::clipPositive: o = std::min (q, a); break;
+        case K::clipNegative: o = std::max (q, a); break;
+        case K::rectifyPositive: o = a > q ? 2.0f * q - a : a; break;
+        case K::rectifyNegative: o = a < q ? 2.0f * q - a : a; break;
+        case K::curve: o = a + q * a * (a * a - 1.0f); break;
+        case K::sine: o = std::sin (a * q); break;
+        case K::exponential: o = std::exp (a * q); break;
+        case K::logarithm: o = a + q > 4.54e-5f ? std::log (a + q) : -10.0f; break;
+        case K::switchAbove: o = a > q ? 1.0f : 0.0f; break;
+        case K::quantise1: o = std::floor (a * q + 0.5f) * s; break;
+        case K::quantise2: o = (std::floor (a * q) + 0.5f) * s; break;
+        case K::sampleAndHold:
             s = s - q;
             if (s < 0.0f)
             {
@@ -61,7 +63,7 @@ void MorrowModulationSlot::process()
                 o = a;
             }
             break;
-        case 16:
+        case K::drift:
             if (s > o)
             {
                 o = o + q * (s - o + 1.0f);
@@ -76,15 +78,15 @@ void MorrowModulationSlot::process()
             }
             apply = Apply::addScaledBySource;
             break;
-        case 17:
+        case K::sineAmplitude:
             o = a * std::sin (s);
             s = std::fmod (s + q, 6.2831855f);
             break;
-        case 18:
+        case K::sineFrequency:
             o = std::sin (s);
             s = std::fmod (s + q * std::exp (2.3025851f * a), 6.2831855f);
             break;
-        case 19:
+        case K::linearRamp:
             if (s < 1.0f)
             {
                 o = s * a;
@@ -93,7 +95,7 @@ void MorrowModulationSlot::process()
             else
                 o = a;
             break;
-        case 20:
+        case K::delayRamp:
             if (s < 1.0f)
             {
                 if (s > 0.5f)
@@ -103,11 +105,11 @@ void MorrowModulationSlot::process()
             else
                 o = a;
             break;
-        case 21:
+        case K::exponentialRamp:
             s = s + (1.0f - s) * q;
             o = s * a;
             break;
-        case 22:
+        case K::logarithmicRamp:
             if (s < 1.0f)
             {
                 o = s * a;
@@ -116,14 +118,14 @@ void MorrowModulationSlot::process()
             else
                 o = a;
             break;
-        case 23:
+        case K::triangleEnvelope:
             if (s < 1.0f)
             {
                 o = s < 0.5f ? 2.0f * a * s : 2.0f * a * (1.0f - s);
                 s += q;
             }
             break;
-        case 24:
+        case K::gateEnvelope:
             if (s < 1.0f)
             {
                 o = a;
@@ -132,42 +134,42 @@ void MorrowModulationSlot::process()
             else
                 o = 0.0f;
             break;
-        case 25: o = o + (a - o) * q; break;
-        case 26:
+        case K::logarithmicLag: o = o + (a - o) * q; break;
+        case K::linearLag:
             if (a > o)
                 o = std::min (o + q, a);
             else if (a < o)
                 o = std::max (o - q, a);
             break;
-        case 27:
+        case K::peakHold:
             if (a > o)
                 o = a;
             else
                 o = o + (1e-10f - o) * q;
             break;
-        case 28:
+        case K::differenceHold:
             o = o + (a - s) + (1e-10f - o) * q;
             s = a;
             break;
-        case 29: o = -8.0f * (a - q) * (a - q); break;
-        case 97: o = std::min (0.0f, a - q); break;
-        case 98: o = std::max (0.0f, a - q); break;
-        case 99:
+        case K::crossfade: o = -8.0f * (a - q) * (a - q); break;
+        case K::clipPositiveOneSided: o = std::min (0.0f, a - q); break;
+        case K::clipNegativeOneSided: o = std::max (0.0f, a - q); break;
+        case K::amplitude:
             o = (v * d + q) * a;
             apply = Apply::multiplyOnePlus;
             break;
-        case 100:
+        case K::amplitudeController:
             o = 2.0f * a * q - q;
             apply = Apply::multiplyOnePlus;
             break;
-        case 101:
+        case K::amplitudeExpression:
         {
             const float c = a * v * d + q;
             o = c > 0.0f ? 1.0f - c * (1.0f - a) : 1.0f + c * a;
             apply = Apply::multiply;
             break;
         }
-        case 119:
+        case K::linearRampReversed:
             if (s < 1.0f)
             {
                 o = a * (1.0f - s);
@@ -176,7 +178,7 @@ void MorrowModulationSlot::process()
             else
                 o = 0.0f;
             break;
-        case 120:
+        case K::delayRampReversed:
             if (s < 1.0f)
             {
                 o = s > 0.5f ? (2.0f - 2.0f * s) * a : a;
@@ -185,18 +187,18 @@ void MorrowModulationSlot::process()
             else
                 o = 0.0f;
             break;
-        case 121:
+        case K::exponentialRampReversed:
             s = s + (1.0f - s) * q;
             o = a - s * a;
             break;
-        case 122:
+        case K::logarithmicRampReversed:
             if (s < 1.0f)
             {
                 o = a - s * a;
                 s = s * q;
             }
             break;
-        case 123:
+        case K::triangleEnvelopeReversed:
             if (s < 1.0f)
             {
                 o = s < 0.5f ? 2.0f * a * (0.5f - s) : 2.0f * a * (s - 0.5f);
@@ -205,7 +207,7 @@ void MorrowModulationSlot::process()
             else
                 o = a;
             break;
-        case 124:
+        case K::gateEnvelopeReversed:
             if (s < 1.0f)
             {
                 o = 0.0f;

@@ -1,3 +1,5 @@
+#include "engine/GlobalParameterId.h"
+#include "engine/PartParameterId.h"
 #include "engine/controls/ControlEngine.h"
 #include "engine/controls/ControlMath.h"
 #include "engine/controls/ControlPartLists.h"
@@ -33,10 +35,10 @@ public:
         {
             buildRows (set->rows);
             if (programType == type14)
-                setOnSounding (184, 1.0f);
+                setOnSounding (partModSlotId (2, PartModField::parameter), 1.0f);
             buildRows (set->lateRows);
             if (programType == type103)
-                setOnSounding (154, 0.62f);
+                setOnSounding (toInt (PartParameterId::glitchLength), 0.62f);
             table.count.store (set->rowCount, std::memory_order_relaxed);
         }
         else
@@ -48,12 +50,14 @@ public:
 
 private:
     float global (int id) const { return control_math::unitValue (engine.readParameter (0, id)); }
+    float global (GlobalParameterId id) const { return global (toInt (id)); }
 
     int selectorCode (int globalId) const
     {
         const float gain = control_rows::selectorGain (globalId);
         return control_math::scaledIndex (global (globalId), gain, static_cast<int> (gain) + 1);
     }
+    int selectorCode (GlobalParameterId globalId) const { return selectorCode (toInt (globalId)); }
 
     static ControlPartList single (int part)
     {
@@ -168,49 +172,61 @@ private:
     // Program type 7: the rows whose parts and ids follow other globals.
     void buildType7Special (int id)
     {
+        using G = GlobalParameterId;
         if (id == 272)
         {
-            const bool pairing = global (141) > 0.5f;
-            const ControlPartList parts = resolveControlTargets (selectorCode (126), pairing ? 7 : 0, survey);
-            float minimum = global (139), maximum = global (140);
+            const bool pairing = global (G::quickEditPairing) > 0.5f;
+            const ControlPartList parts = resolveControlTargets (selectorCode (G::quickEditMode1), pairing ? 7 : 0,
+                                                                 survey);
+            float minimum = global (G::quickEditMinimum), maximum = global (G::quickEditMaximum);
             if (! (maximum > minimum + 0.05f))
             {
                 minimum = 0.0f;
                 maximum = 1.0f;
             }
-            assign (id, controlAssignable, parts, 98, ControlRowKind::normal, nullptr, pairing ? 102 : -1, minimum,
-                    maximum, rangeMode);
+            assign (id, controlAssignable, parts, toInt (PartParameterId::wave), ControlRowKind::normal, nullptr,
+                    pairing ? toInt (PartParameterId::osc2Wave) : -1, minimum, maximum, rangeMode);
             return;
         }
 
         // The LFO rows follow the LFO mode: a global LFO (1, 2) or the LFO of part 1, 11 or 21 (3 to 5).
-        const int lfoMode = selectorCode (137);
+        const int lfoMode = selectorCode (G::quickEditScale6);
         static constexpr std::array<int, 6> lfoParts { 0, 0, 0, 1, 11, 21 };
         const int lfoPart = lfoParts[static_cast<std::size_t> (lfoMode)];
         const bool secondGlobalLfo = lfoMode == 2;
+        // The global LFOs' rate and mode ids are also a part's LFO 3 rate and sync.
+        const int rateId = toInt (secondGlobalLfo ? G::lfo2Rate : G::lfo1Rate);
+        const int syncId = toInt (secondGlobalLfo ? G::lfo2Mode : G::lfo1Mode);
 
         if (id == 277)
         {
             if (lfoMode == 0)
-                assign (id, controlNamedAssignable, single (0), 107, ControlRowKind::label, nullptr, -1, 0.0f, 1.0f,
-                        rangeMode);
+                assign (id, controlNamedAssignable, single (0), toInt (G::assignable5), ControlRowKind::label, nullptr,
+                        -1, 0.0f, 1.0f, rangeMode);
             else
-                assign (id, controlParameterText, single (lfoPart), secondGlobalLfo ? 91 : 87, ControlRowKind::normal,
-                        "LFO Rate", -1, 0.0f, 1.0f, rangeMode);
+                assign (id, controlParameterText, single (lfoPart), rateId, ControlRowKind::normal, "LFO Rate", -1,
+                        0.0f, 1.0f, rangeMode);
         }
         else if (id == 279 && lfoMode != 0)
         {
-            assign (id, controlParameterText, single (lfoPart), secondGlobalLfo ? 90 : 86, ControlRowKind::normal,
-                    "LFO Sync", -1, 0.0f, 1.0f, rangeMode);
+            assign (id, controlParameterText, single (lfoPart), syncId, ControlRowKind::normal, "LFO Sync", -1, 0.0f,
+                    1.0f, rangeMode);
         }
     }
 
     // The six assignable knobs: each row's mode and gain come from a pair of globals.
     void buildKnobRows (int style)
     {
-        static constexpr std::array<int, 6> modeGlobals { 126, 128, 130, 132, 134, 138 };
-        static constexpr std::array<int, 6> scaleGlobals { 127, 129, 131, 133, 135, 137 };
-        static constexpr std::array<int, 9> knobParameters { 98, 106, 104, 110, 111, 112, 126, 127, 130 };
+        using G = GlobalParameterId;
+        static constexpr std::array<G, 6> modeGlobals { G::quickEditMode1, G::quickEditMode2, G::quickEditMode3,
+                                                        G::quickEditMode4, G::quickEditMode5, G::quickEditMode6 };
+        static constexpr std::array<G, 6> scaleGlobals { G::quickEditScale1, G::quickEditScale2, G::quickEditScale3,
+                                                         G::quickEditScale4, G::quickEditScale5, G::quickEditScale6 };
+        using P = PartParameterId;
+        static constexpr std::array<P, 9> knobParameters {
+            P::wave,        P::cutoff, P::resonance, P::filterEnvAmount, P::filterAttack,
+            P::filterDecay, P::attack, P::decay,     P::release
+        };
 
         for (int k = 0; k < control_rows::knobRowCount; ++k)
         {
@@ -228,7 +244,7 @@ private:
             {
                 char label[MorrowControl::nameCapacity] = {};
                 engine.assignableName (assignableId, label, sizeof (label));
-                assign (id, style, survey.soundingList(), knobParameters[static_cast<std::size_t> (mode - 2)],
+                assign (id, style, survey.soundingList(), toInt (knobParameters[static_cast<std::size_t> (mode - 2)]),
                         ControlRowKind::normal, label, -1, 0.0f, 1.0f, scale);
             }
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/GlobalParameterId.h"
+
 #include <array>
 #include <cstddef>
 
@@ -7,7 +9,11 @@
 namespace assignable
 {
 constexpr int count = 6;
-constexpr std::array<int, count> globalIds { 14, 15, 103, 105, 107, 109 };
+constexpr std::array<int, count> globalIds {
+    toInt (GlobalParameterId::assignable1), toInt (GlobalParameterId::assignable2),
+    toInt (GlobalParameterId::assignable3), toInt (GlobalParameterId::assignable4),
+    toInt (GlobalParameterId::assignable5), toInt (GlobalParameterId::assignable6),
+};
 
 // Slot 1 to 6 of an assignable global id, 0 for any other id.
 constexpr int slotOf (int globalId) noexcept

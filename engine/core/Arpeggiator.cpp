@@ -1,6 +1,7 @@
 // The arpeggiator's settings, clock, input and output; the steps themselves are in ArpeggiatorSteps.cpp.
 #include "engine/core/Arpeggiator.h"
 
+#include "engine/GlobalParameterId.h"
 #include "engine/core/ArpeggiatorTables.h"
 
 #include <algorithm>
@@ -96,9 +97,11 @@ void Arpeggiator::applyChangedSettings() noexcept
 void Arpeggiator::applySetting (int index, float v, bool actions) noexcept
 {
     applied[static_cast<std::size_t> (index)] = v;
-    switch (index)
+    // Setting index = global parameter id - arpeggiatorOn.
+    using G = GlobalParameterId;
+    switch (static_cast<G> (index + toInt (G::arpeggiatorOn)))
     {
-        case 0:
+        case G::arpeggiatorOn:
         {
             const bool now = stepOf (v, 1.0f) != 0;
             if (actions && now && ! on)
@@ -111,7 +114,7 @@ void Arpeggiator::applySetting (int index, float v, bool actions) noexcept
             on = now;
             break;
         }
-        case 1:
+        case G::arpeggiatorHold:
         {
             const bool now = stepOf (v, 1.0f) != 0;
             if (actions && ! now)
@@ -119,15 +122,15 @@ void Arpeggiator::applySetting (int index, float v, bool actions) noexcept
             hold = now;
             break;
         }
-        case 2:
+        case G::arpeggiatorMode:
             modeValue = std::min (stepOf (v, 15.0f), static_cast<int> (phrase));
             if (actions && running && modeValue == phrase && sequenceCount == 0)
                 stopRequest = true;
             break;
-        case 3: octaves = stepOf (v, 3.0f) + 1; break;
-        case 4: stepTotal = std::min (stepOf (v, 16.0f), 16); break;
-        case 5: startMode = stepOf (v, 7.0f); break;
-        case 6:
+        case G::arpeggiatorOctaves: octaves = stepOf (v, 3.0f) + 1; break;
+        case G::arpeggiatorSteps: stepTotal = std::min (stepOf (v, 16.0f), 16); break;
+        case G::arpeggiatorStart: startMode = stepOf (v, 7.0f); break;
+        case G::arpeggiatorRate:
         {
             const double old = stepLength;
             const int rate = std::clamp (stepOf (v, 20.0f), 0, arpeggiator_tables::rateCount - 1);
@@ -160,25 +163,25 @@ void Arpeggiator::applySetting (int index, float v, bool actions) noexcept
             noteLength = stepLength * gate + 0.001;
             break;
         }
-        case 7:
+        case G::arpeggiatorGate:
             gate = v;
             noteLength = stepLength * gate + 0.001;
             break;
-        case 8:
+        case G::arpeggiatorSwing:
             if (actions && running)
                 pendingSwing = v;
             else
                 swing = v;
             break;
-        case 11: transpose = stepOf (v, 48.0f) - 24; break;
-        case 12: splitNote = stepOf (v, 128.0f); break;
-        case 16:
+        case G::arpeggiatorTranspose: transpose = stepOf (v, 48.0f) - 24; break;
+        case G::arpeggiatorSplitNote: splitNote = stepOf (v, 128.0f); break;
+        case G::arpeggiatorKey:
         {
             const int s = stepOf (v, 12.0f);
             scaleRoot = s == 0 ? -1 : std::min (s, 12) - 1;
             break;
         }
-        default: break; // 9, 10 and 13-15 are stored only
+        default: break; // the phrase selection, the note value and the spare settings are stored only
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/GlobalParameterTables.h"
 
+#include "engine/GlobalParameterId.h"
+
 namespace global_parameters
 {
 namespace
@@ -12,15 +14,54 @@ struct DefaultRun
 };
 
 // Ids whose default is not 0, as runs of ids sharing a value.
+using G = GlobalParameterId;
+constexpr DefaultRun run (G first, G last, float value)
+{
+    return { toInt (first), toInt (last), value };
+}
+constexpr DefaultRun one (G id, float value)
+{
+    return run (id, id, value);
+}
 constexpr DefaultRun defaults[] = {
-    { 1, 1, 0.5f },      { 3, 3, 0.4f },      { 14, 15, 0.5f },    { 23, 23, 0.8f },   { 24, 24, 0.5f },
-    { 28, 28, 0.5f },    { 29, 29, 0.415f },  { 30, 30, 1.0f },    { 50, 50, 1.0f },   { 53, 53, 1.0f },
-    { 55, 58, 0.5f },    { 59, 59, 0.7071f }, { 60, 60, 0.5f },    { 61, 61, 0.05f },  { 63, 66, 0.70711f },
-    { 70, 70, 0.18f },   { 73, 74, 0.15f },   { 77, 77, 1.0f },    { 78, 78, 0.5f },   { 81, 81, 1.0f },
-    { 82, 83, 0.5f },    { 85, 85, 0.16f },   { 87, 87, 0.67f },   { 89, 89, 0.28f },  { 91, 91, 1.0f },
-    { 103, 103, 0.5f },  { 105, 105, 0.5f },  { 107, 107, 0.5f },  { 109, 109, 0.5f }, { 126, 132, 0.16f },
-    { 133, 133, 0.55f }, { 134, 134, 0.65f }, { 135, 135, 0.55f }, { 140, 140, 1.0f }, { 148, 148, 0.5f },
-    { 151, 151, 1.0f },  { 153, 154, 0.5f },  { 172, 251, 0.5f },
+    one (G::qualityMode, 0.5f),
+    one (G::portamentoMode, 0.4f),
+    run (G::assignable1, G::assignable2, 0.5f),
+    one (G::arpeggiatorRate, 0.8f),
+    one (G::arpeggiatorGate, 0.5f),
+    one (G::arpeggiatorTranspose, 0.5f),
+    one (G::arpeggiatorSplitNote, 0.415f),
+    one (G::arpeggiatorNoteValue, 1.0f),
+    one (G::keyScalingHigh, 1.0f),
+    one (G::velocityScalingHigh, 1.0f),
+    run (G::transpose, G::polyphony, 0.5f),
+    one (G::masterLevel, 0.7071f),
+    one (G::sendFeed, 0.5f),
+    one (G::effectOutputBus, 0.05f),
+    run (G::sendLevel1, G::sendLevel4, 0.70711f),
+    one (G::lfoRateBlend, 0.18f),
+    run (G::bendRangeUp, G::bendRangeDown, 0.15f),
+    one (G::tuning2Item, 1.0f),
+    one (G::tuning2BaseKey, 0.5f),
+    one (G::tuning1Item, 1.0f),
+    run (G::tuning1BaseKey, G::tuning1Depth, 0.5f),
+    one (G::lfo1Waveform, 0.16f),
+    one (G::lfo1Rate, 0.67f),
+    one (G::lfo2Waveform, 0.28f),
+    one (G::lfo2Rate, 1.0f),
+    one (G::assignable3, 0.5f),
+    one (G::assignable4, 0.5f),
+    one (G::assignable5, 0.5f),
+    one (G::assignable6, 0.5f),
+    run (G::quickEditMode1, G::quickEditMode4, 0.16f),
+    one (G::quickEditScale4, 0.55f),
+    one (G::quickEditMode5, 0.65f),
+    one (G::quickEditScale5, 0.55f),
+    one (G::quickEditMaximum, 1.0f),
+    one (G::controller5Value, 0.5f),
+    one (G::storedNote, 1.0f),
+    run (G::fineTuneOffset, G::organSetting, 0.5f),
+    run (G::arpeggiatorStepFirst, G::arpeggiatorStepLast, 0.5f),
 };
 } // namespace
 

@@ -11,16 +11,7 @@ constexpr int slotCount = 256;
 // Default value of an id (0 for ids outside the store).
 float defaultValue (int id) noexcept;
 
-// The six assignable ids in slot order (slots 1-6).
-constexpr int assignableIds[6] = { 14, 15, 103, 105, 107, 109 };
-// Slot 1-6 of an assignable id, 0 for other ids.
-constexpr int assignableSlot (int id) noexcept
-{
-    for (int s = 0; s < 6; ++s)
-        if (assignableIds[s] == id)
-            return s + 1;
-    return 0;
-}
+// The six assignable ids and their slots: assignable::globalIds and assignable::slotOf (PatchTexts.h).
 
 // Name tables of the value texts (Tables in GlobalParameterTables.cpp).
 extern const char* const qualityNames[3];
@@ -38,11 +29,11 @@ extern const char* const lfoModeNames[5];
 // What a value text needs besides the value: other stored values and the names of content items.
 struct GlobalTextContext
 {
-    float arpeggiatorMode = 0.0f; // stored value of id 19
-    float lfoMode[2] = {}; // stored values of ids 86 and 90
-    float lfo2Waveform = 0.0f; // stored value of id 89
-    int sustainCatch = 0; // the engine's stored sustain catch (id 69)
-    const char* tuningBankName[2] = { "", "" }; // table 1 (ids 80, 81), table 2 (ids 76, 77)
+    float arpeggiatorMode = 0.0f; // stored value of arpeggiatorMode
+    float lfoMode[2] = {}; // stored values of lfo1Mode and lfo2Mode
+    float lfo2Waveform = 0.0f; // stored value of lfo2Waveform
+    int sustainCatch = 0; // the engine's stored sustain catch (sustainCatch)
+    const char* tuningBankName[2] = { "", "" }; // table 1 (tuning1Bank, tuning1Item), table 2 (tuning2...)
     const char* tuningItemName[2] = { "", "" };
 };
 

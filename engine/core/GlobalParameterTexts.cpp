@@ -4,6 +4,7 @@
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/ValueFormat.h"
+#include "engine/GlobalParameterId.h"
 
 #include <cmath>
 
@@ -41,7 +42,7 @@ void noteName (char* out, std::size_t cap, int note)
 void bendRangeText (char* out, std::size_t cap, float v)
 {
     const int m = pick (v, 15.9f, 16);
-    switch (m)
+    switch (m) // the choice int(15.9 v)
     {
         case 0: copyText (out, cap, "0"); break;
         case 13: copyText (out, cap, "12 Q"); break;
@@ -61,7 +62,7 @@ void lfoRateText (char* out, std::size_t cap, float v, float modeValue)
 
 void arpeggiatorStepText (char* out, std::size_t cap, int id, float v, float arpeggiatorMode)
 {
-    switch ((id - 172) % 5)
+    switch ((id - toInt (GlobalParameterId::arpeggiatorStepFirst)) % 5) // the step's field
     {
         case 0:
             if (pick (arpeggiatorMode, 15.9f, 16) == 8)
@@ -77,18 +78,19 @@ void arpeggiatorStepText (char* out, std::size_t cap, int id, float v, float arp
 
 void arpeggiatorText (char* out, std::size_t cap, int id, float v)
 {
-    switch (id)
+    using G = GlobalParameterId;
+    switch (static_cast<G> (id))
     {
-        case 17:
-        case 18: onOff (out, cap, v); break;
-        case 19:
+        case G::arpeggiatorOn:
+        case G::arpeggiatorHold: onOff (out, cap, v); break;
+        case G::arpeggiatorMode:
         {
             const int m = pick (v, 15.9f, 16);
             copyText (out, cap, m < 10 ? arpeggiatorModeNames[m] : " ");
             break;
         }
-        case 20: writeText (out, cap, "%d", 1 + pick (v, 3.9f, 4)); break;
-        case 21:
+        case G::arpeggiatorOctaves: writeText (out, cap, "%d", 1 + pick (v, 3.9f, 4)); break;
+        case G::arpeggiatorSteps:
         {
             const int n = pick (v, 16.9f, 17);
             if (n == 0)
@@ -97,18 +99,18 @@ void arpeggiatorText (char* out, std::size_t cap, int id, float v)
                 writeText (out, cap, "%d", n);
             break;
         }
-        case 22:
+        case G::arpeggiatorStart:
         {
             const int n = pick (v, 7.9f, 8);
             copyText (out, cap, n < 3 ? arpeggiatorTriggerNames[n] : "");
             break;
         }
-        case 23: formatSyncDivision (out, cap, v); break;
-        case 25: writeText (out, cap, "%.2f %%", d (33.3333f * v + 50.0f)); break;
-        case 28: writeText (out, cap, "%+d", static_cast<int> (48.0f * v + 0.5f) - 24); break;
-        case 29:
-        case 30: noteName (out, cap, pick (v, 128.9f, 129)); break;
-        case 33: copyText (out, cap, keyNames[pick (v, 23.9f, 25)]); break;
+        case G::arpeggiatorRate: formatSyncDivision (out, cap, v); break;
+        case G::arpeggiatorSwing: writeText (out, cap, "%.2f %%", d (33.3333f * v + 50.0f)); break;
+        case G::arpeggiatorTranspose: writeText (out, cap, "%+d", static_cast<int> (48.0f * v + 0.5f) - 24); break;
+        case G::arpeggiatorSplitNote:
+        case G::arpeggiatorNoteValue: noteName (out, cap, pick (v, 128.9f, 129)); break;
+        case G::arpeggiatorKey: copyText (out, cap, keyNames[pick (v, 23.9f, 25)]); break;
         default: percent (out, cap, v); break;
     }
 }
@@ -124,44 +126,45 @@ void formatGlobalParameterText (int id, float v, const GlobalTextContext& contex
     if (std::isnan (v))
         v = 0.0f;
 
-    if (id >= 17 && id <= 33 && id != 26 && id != 27)
+    if (isArpeggiatorSetting (id) && ! isPhraseSelection (id))
     {
         arpeggiatorText (out, cap, id, v);
         return;
     }
-    if (id >= 172)
+    if (isArpeggiatorStep (id))
     {
         arpeggiatorStepText (out, cap, id, v, context.arpeggiatorMode);
         return;
     }
 
-    switch (id)
+    using G = GlobalParameterId;
+    switch (static_cast<G> (id))
     {
-        case 0: copyText (out, cap, v > 0.5f ? "MUTE" : "-"); break;
-        case 1: copyText (out, cap, qualityNames[pick (v, 2.9f, 3)]); break;
-        case 2:
-        case 150: onOff (out, cap, v); break;
-        case 3: copyText (out, cap, portamentoNames[pick (v, 3.9f, 4)]); break;
-        case 26:
-        case 27: copyText (out, cap, " "); break;
-        case 49:
-        case 50: noteName (out, cap, pick (v, 127.9f, 128)); break;
-        case 51:
-        case 54: writeText (out, cap, "%d", static_cast<int> (127.9f * v * v)); break;
-        case 52:
-        case 53: writeText (out, cap, "%d", pick (v, 127.9f, 128)); break;
-        case 55: writeText (out, cap, "%+d", static_cast<int> (72.0f * v + 0.5f) - 36); break;
-        case 56: writeText (out, cap, "%+.1f", d (200.0f * v - 100.0f)); break;
-        case 57: copyText (out, cap, monoNames[pick (v, 1.9f, 2)]); break;
-        case 58: writeText (out, cap, "%d", 1 + pick (v, 95.9f, 96)); break;
-        case 59:
-        case 60:
-        case 63:
-        case 64:
-        case 65:
-        case 66:
-        case 67: formatLevel (out, cap, v); break;
-        case 61:
+        case G::engineMute: copyText (out, cap, v > 0.5f ? "MUTE" : "-"); break;
+        case G::qualityMode: copyText (out, cap, qualityNames[pick (v, 2.9f, 3)]); break;
+        case G::storedSwitch:
+        case G::storedOnOff: onOff (out, cap, v); break;
+        case G::portamentoMode: copyText (out, cap, portamentoNames[pick (v, 3.9f, 4)]); break;
+        case G::phraseBank:
+        case G::phraseItem: copyText (out, cap, " "); break;
+        case G::keyScalingLow:
+        case G::keyScalingHigh: noteName (out, cap, pick (v, 127.9f, 128)); break;
+        case G::keyScalingFade:
+        case G::velocityScalingFade: writeText (out, cap, "%d", static_cast<int> (127.9f * v * v)); break;
+        case G::velocityScalingLow:
+        case G::velocityScalingHigh: writeText (out, cap, "%d", pick (v, 127.9f, 128)); break;
+        case G::transpose: writeText (out, cap, "%+d", static_cast<int> (72.0f * v + 0.5f) - 36); break;
+        case G::fineTune: writeText (out, cap, "%+.1f", d (200.0f * v - 100.0f)); break;
+        case G::globalMono: copyText (out, cap, monoNames[pick (v, 1.9f, 2)]); break;
+        case G::polyphony: writeText (out, cap, "%d", 1 + pick (v, 95.9f, 96)); break;
+        case G::masterLevel:
+        case G::sendFeed:
+        case G::sendLevel1:
+        case G::sendLevel2:
+        case G::sendLevel3:
+        case G::sendLevel4:
+        case G::volume: formatLevel (out, cap, v); break;
+        case G::effectOutputBus:
         {
             const int b = pick (v, 32.9f, 33);
             if (b == 0)
@@ -170,57 +173,57 @@ void formatGlobalParameterText (int id, float v, const GlobalTextContext& contex
                 writeText (out, cap, "%d", b);
             break;
         }
-        case 62: copyText (out, cap, v > 0.5f ? "Inserts First" : "Inserts Last"); break;
-        case 69:
+        case G::insertsFirst: copyText (out, cap, v > 0.5f ? "Inserts First" : "Inserts Last"); break;
+        case G::sustainCatch:
             if (context.sustainCatch != 0)
                 percent (out, cap, v);
             else
                 copyText (out, cap, "OFF");
             break;
-        case 70:
+        case G::lfoRateBlend:
         {
             const int bits = pick (v, 7.9f, 8);
             writeText (out, cap, "%c %c %c", (bits & 1) != 0 ? '1' : '-', (bits & 2) != 0 ? '2' : '-',
                        (bits & 4) != 0 ? '3' : '-');
             break;
         }
-        case 71: writeText (out, cap, "%+.2f", d (4.0f * v - 1.5f)); break;
-        case 72: copyText (out, cap, v > 0.5f ? "Model 2" : "Model 1"); break;
-        case 75: copyText (out, cap, ensembleHoldNames[pick (v, 2.9f, 3)]); break;
-        case 84: copyText (out, cap, ensembleSizeNames[pick (v, 2.9f, 3)]); break;
-        case 73:
-        case 74: bendRangeText (out, cap, v); break;
-        case 76: copyText (out, cap, context.tuningBankName[1]); break;
-        case 77: copyText (out, cap, context.tuningItemName[1]); break;
-        case 80: copyText (out, cap, context.tuningBankName[0]); break;
-        case 81: copyText (out, cap, context.tuningItemName[0]); break;
-        case 78:
-        case 82: noteName (out, cap, static_cast<int> (24.0f * v + 48.5f)); break;
-        case 83: writeText (out, cap, "%+.1f %%", d (1600.0f * std::fabs (v - 0.5f) * (v - 0.5f))); break;
-        case 85:
-        case 89:
+        case G::dynamics: writeText (out, cap, "%+.2f", d (4.0f * v - 1.5f)); break;
+        case G::ensembleModel: copyText (out, cap, v > 0.5f ? "Model 2" : "Model 1"); break;
+        case G::ensembleHold: copyText (out, cap, ensembleHoldNames[pick (v, 2.9f, 3)]); break;
+        case G::ensembleSize: copyText (out, cap, ensembleSizeNames[pick (v, 2.9f, 3)]); break;
+        case G::bendRangeUp:
+        case G::bendRangeDown: bendRangeText (out, cap, v); break;
+        case G::tuning2Bank: copyText (out, cap, context.tuningBankName[1]); break;
+        case G::tuning2Item: copyText (out, cap, context.tuningItemName[1]); break;
+        case G::tuning1Bank: copyText (out, cap, context.tuningBankName[0]); break;
+        case G::tuning1Item: copyText (out, cap, context.tuningItemName[0]); break;
+        case G::tuning2BaseKey:
+        case G::tuning1BaseKey: noteName (out, cap, static_cast<int> (24.0f * v + 48.5f)); break;
+        case G::tuning1Depth: writeText (out, cap, "%+.1f %%", d (1600.0f * std::fabs (v - 0.5f) * (v - 0.5f))); break;
+        case G::lfo1Waveform:
+        case G::lfo2Waveform:
         {
             const int w = pick (v, 15.9f, 16);
             copyText (out, cap, w < 10 ? lfoWaveformNames[w] : "OFF");
             break;
         }
-        case 86:
-        case 90: copyText (out, cap, lfoModeNames[pick (v, 4.9f, 5)]); break;
-        case 87: lfoRateText (out, cap, v, context.lfoMode[0]); break;
-        case 91:
+        case G::lfo1Mode:
+        case G::lfo2Mode: copyText (out, cap, lfoModeNames[pick (v, 4.9f, 5)]); break;
+        case G::lfo1Rate: lfoRateText (out, cap, v, context.lfoMode[0]); break;
+        case G::lfo2Rate:
             if (pick (context.lfo2Waveform, 15.9f, 16) < 2)
                 copyText (out, cap, "-");
             else
                 lfoRateText (out, cap, v, context.lfoMode[1]);
             break;
-        case 88:
-        case 92:
+        case G::lfo1Phase:
+        case G::lfo2Phase:
             if (v > 0.9f)
                 copyText (out, cap, "Random");
             else
                 writeText (out, cap, "%.0f deg", d (400.0f * v));
             break;
-        case 149:
+        case G::storedNumber:
         {
             const int n = pick (v, 64.9f, 65);
             if (n == 0)
@@ -229,7 +232,7 @@ void formatGlobalParameterText (int id, float v, const GlobalTextContext& contex
                 writeText (out, cap, "%d", n);
             break;
         }
-        case 151: noteName (out, cap, pick (v, 128.9f, 129)); break;
+        case G::storedNote: noteName (out, cap, pick (v, 128.9f, 129)); break;
         default: percent (out, cap, v); break;
     }
 }

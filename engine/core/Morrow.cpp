@@ -4,6 +4,7 @@
 #include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowContent.h"
+#include "engine/controls/PatchTexts.h"
 #include "engine/core/GlobalParameterTables.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
@@ -81,7 +82,7 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
     // 7. The rest.
     controls.clear();
     voiceSerialCounter = 0;
-    applyParameter (0, 56, globals[56].load (std::memory_order_relaxed));
+    applyParameter (0, toInt (GlobalParameterId::fineTune), global (GlobalParameterId::fineTune));
     idle.store (false, std::memory_order_relaxed);
     modWheelEffectPart = -1;
     overrideProgramType.store (-1, std::memory_order_relaxed);
@@ -136,7 +137,7 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
         applyParameter (0, id, globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed));
     for (auto& part : parts)
         part->setSampleRate (sampleRate);
-    for (const int id : global_parameters::assignableIds)
+    for (const int id : assignable::globalIds)
         applyParameter (0, id, globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed));
 
     // 5. Send-feed smoothing and the global-LFO table for the largest block.
@@ -221,7 +222,7 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
         for (int l = 0; l < 2; ++l)
             if (lfoMode[l].load (std::memory_order_relaxed) > 3)
             {
-                const double startPhase = globals[l == 0 ? 88 : 92].load (std::memory_order_relaxed);
+                const double startPhase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
                 double x = (songPosition - reference) * lfoSyncFactor[l].load (std::memory_order_relaxed)
                            + startPhase * 1.1111;
                 x -= std::floor (x);

@@ -2,6 +2,8 @@
 
 #include "dsp/common/MorrowLfo.h"
 #include "engine/ContentBlock.h"
+#include "engine/GlobalParameterId.h"
+#include "engine/PartParameterId.h"
 #include "engine/ContentReleaseQueue.h"
 #include "engine/controls/ControlTable.h"
 #include "engine/core/Arpeggiator.h"
@@ -112,6 +114,10 @@ public:
 
     void setParameter (int part, int id, float value);
     float getParameter (int part, int id) const;
+    void setParameter (GlobalParameterId id, float value) { setParameter (0, toInt (id), value); }
+    float getParameter (GlobalParameterId id) const { return getParameter (0, toInt (id)); }
+    void setParameter (int part, PartParameterId id, float value) { setParameter (part, toInt (id), value); }
+    float getParameter (int part, PartParameterId id) const { return getParameter (part, toInt (id)); }
     // Value -1 shows the stored value.
     void getParameterText (int part, int id, char* out, std::size_t capacity, float value) const;
     void getAssignableName (int id, char* out, std::size_t capacity) const;
@@ -420,6 +426,10 @@ private:
 
     // 4. Global parameters
     std::array<Word<float>, 256> globals {};
+    float global (GlobalParameterId id) const noexcept
+    {
+        return globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed);
+    }
 
     // 5. Parts
     std::array<std::unique_ptr<MorrowElement>, partCount> parts;

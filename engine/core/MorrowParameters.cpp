@@ -6,7 +6,9 @@
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
 #include "engine/ContentItemKey.h"
+#include "engine/GlobalParameterId.h"
 #include "engine/MorrowContent.h"
+#include "engine/controls/PatchTexts.h"
 #include "engine/core/GlobalParameterTables.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartParameterMap.h"
@@ -34,17 +36,17 @@ bool isPartNumber (int part) noexcept
 // Part dispatch ids whose cooking creates an effect or loads or releases content.
 bool isStructuralDispatch (int dispatchId) noexcept
 {
-    switch (dispatchId)
+    using D = PartDispatchId;
+    switch (static_cast<D> (dispatchId))
     {
-        case 275: // effect id of an Effect part
-        case 306:
-        case 307: // drawbar bank and item
-        case 338:
-        case 339: // sample bank and item
-        case 370:
-        case 371: // wavetable bank and item
-        case 450: // the Analog part's wavetable
-            return true;
+        case D::effectChoice:
+        case D::drawbarBank:
+        case D::drawbarItem:
+        case D::sampleBank:
+        case D::sampleWave:
+        case D::wavetableBank:
+        case D::wavetableWave:
+        case D::analogWavetable: return true;
         default: return false;
     }
 }
@@ -53,16 +55,17 @@ bool isStructuralDispatch (int dispatchId) noexcept
 // parameters.
 bool isStructuralGlobal (int id) noexcept
 {
-    switch (id)
+    using G = GlobalParameterId;
+    switch (static_cast<G> (id))
     {
-        case 27: // phrase extraction
-        case 72:
-        case 75:
-        case 84: // the ensemble re-applies the sample items of elements 0-7
-        case 76:
-        case 77:
-        case 80:
-        case 81: // tuning items
+        case G::phraseItem: // phrase extraction
+        case G::ensembleModel:
+        case G::ensembleHold:
+        case G::ensembleSize: // the ensemble re-applies the sample items of elements 0-7
+        case G::tuning2Bank:
+        case G::tuning2Item:
+        case G::tuning1Bank:
+        case G::tuning1Item: // tuning items
             return true;
         default: return false;
     }
@@ -101,9 +104,9 @@ void Morrow::setParameter (int part, int id, float value)
         return;
     }
 
-    // Plain values are lock-free, except those whose meaning depends on the part kind (ids 17-48): they
-    // take the structure lock so that a kind change cannot turn them structural half way.
-    const bool kindDependent = part > 0 && folded >= 17 && folded <= 48;
+    // Plain values are lock-free, except those whose meaning depends on the part kind: they take the
+    // structure lock so that a kind change cannot turn them structural half way.
+    const bool kindDependent = part > 0 && isKindSpecific (folded);
     if (! structural && ! kindDependent)
     {
         pendingWrites.discard (part, folded);
@@ -122,7 +125,7 @@ void Morrow::setParameter (int part, int id, float value)
     pendingWrites.discard (part, folded);
     if (mayChangeKind (part, folded, value))
     {
-        // A kind change re-cooks ids 17-48 under their new meaning: no audio-side write may interleave.
+        // A kind change re-cooks the kind-specific ids under their new meaning: no audio-side write may interleave.
         ScopedGateClose closed (gate);
         applyParameter (part, id, value);
         return;
@@ -136,23 +139,24 @@ bool Morrow::mayChangeKind (int part, int id, float value) const noexcept
     auto knobsReachKind = [this] (int index)
     {
         for (int slot = 0; slot < 4; ++slot)
-            if (element (index).knobDestination (slot) == 1)
+            if (element (index).knobDestination (slot) == toInt (PartParameterId::elementType))
                 return true;
         return false;
     };
     if (part == 0)
     {
         // An assignable sets the knobs of the parts assigned to it.
-        const int slot = global_parameters::assignableSlot (id);
+        const int slot = assignable::slotOf (id);
         bool reaches = false;
         if (slot != 0)
             walkAssignableOrder ([&] (int index) { reaches = reaches || knobsReachKind (index); });
         return reaches;
     }
     const int index = part - 1;
-    if (id == 1)
+    using P = PartParameterId;
+    if (id == toInt (P::elementType))
         return static_cast<int> (value * 15.9f) != element (index).kind();
-    return id >= 6 && id <= 15 && knobsReachKind (index);
+    return id >= toInt (P::knob1Destination1) && id <= toInt (P::knob2) && knobsReachKind (index);
 }
 
 bool Morrow::writeIsStructural (int part, int id) const noexcept
@@ -161,7 +165,7 @@ bool Morrow::writeIsStructural (int part, int id) const noexcept
     {
         if (id < 0 || id >= global_parameters::usedCount)
             return false;
-        if (const int slot = global_parameters::assignableSlot (id))
+        if (const int slot = assignable::slotOf (id))
         {
             // An assignable sets knob 1 or 2 of the parts assigned to it: structural when one of those
             // knobs bends a structural parameter.
@@ -169,11 +173,12 @@ bool Morrow::writeIsStructural (int part, int id) const noexcept
             walkAssignableOrder (
                 [&] (int index)
                 {
+                    using P = PartParameterId;
                     const MorrowElement& e = element (index);
-                    const int a = static_cast<int> (7.9f * e.getParameter (145));
-                    const int b = static_cast<int> (7.9f * e.getParameter (146));
-                    if ((a == slot && partWriteIsStructural (index, 14, 0))
-                        || (b == slot && partWriteIsStructural (index, 15, 0)))
+                    const int a = static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceA)));
+                    const int b = static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceB)));
+                    if ((a == slot && partWriteIsStructural (index, toInt (P::knob1), 0))
+                        || (b == slot && partWriteIsStructural (index, toInt (P::knob2), 0)))
                         structural = true;
                 });
             return structural;
@@ -188,25 +193,27 @@ bool Morrow::partWriteIsStructural (int index, int id, int depth) const noexcept
     if (index < 0 || index >= partCount || id < 0 || id >= MorrowElement::parameterCount || depth > 2)
         return false;
     const MorrowElement& part = element (index);
-    switch (id)
+    using P = PartParameterId;
+    switch (static_cast<P> (id))
     {
-        case 1: // kind: releases content, re-cooks ids 17-48
-        case 2: // controller blend re-applies the ECO switch
-        case 3: // ECO switch: the sample item's second part
-        case 6:
-        case 8:
-        case 10:
-        case 12: // knob destinations re-apply any id
+        case P::elementType: // releases content, re-cooks the kind-specific ids
+        case P::receiveControllers: // the controller blend re-applies the ECO switch
+        case P::ecoMode: // the sample item's second part
+        case P::knob1Destination1:
+        case P::knob1Destination2:
+        case P::knob2Destination1:
+        case P::knob2Destination2: // knob destinations re-apply any id
             return true;
-        case 7:
-        case 9:
-        case 11:
-        case 13:
-        case 14:
-        case 15:
+        case P::knob1Depth1:
+        case P::knob1Depth2:
+        case P::knob2Depth1:
+        case P::knob2Depth2:
+        case P::knob1:
+        case P::knob2:
         {
             // Knob values and depths re-apply the knob's destinations, on the redirect part if any.
-            const int first = (id == 11 || id == 13 || id == 15) ? 2 : 0;
+            const auto knob = static_cast<P> (id);
+            const int first = (knob == P::knob2Depth1 || knob == P::knob2Depth2 || knob == P::knob2) ? 2 : 0;
             const int target = redirectOf (index);
             for (int slot = first; slot < first + 2; ++slot)
                 if (partWriteIsStructural (target, part.knobDestination (slot), depth + 1))
@@ -215,7 +222,7 @@ bool Morrow::partWriteIsStructural (int index, int id, int depth) const noexcept
         }
         default: break;
     }
-    if (id >= 17 && id <= 48)
+    if (isKindSpecific (id))
         return isStructuralDispatch (partDispatchId (id, part.kind()));
     return false;
 }
@@ -243,7 +250,7 @@ void Morrow::applyParameter (int part, int id, float value)
         return;
     MorrowElement& e = element (part - 1);
     e.setParameter (id, value);
-    if (foldPartParameterId (id) == 0 && value < 0.5f && e.kind() == MorrowElement::effectKind)
+    if (foldPartParameterId (id) == toInt (PartParameterId::mute) && value < 0.5f && e.kind() == MorrowElement::effectKind)
         idle.store (false, std::memory_order_relaxed);
 }
 
@@ -254,45 +261,46 @@ void Morrow::applyGlobal (int id, float v)
     if (id < 0 || id >= global_parameters::usedCount)
         return;
     globals[static_cast<std::size_t> (id)].store (v, std::memory_order_relaxed);
-    auto g = [this] (int n) { return globals[static_cast<std::size_t> (n)].load (std::memory_order_relaxed); };
+    using G = GlobalParameterId;
 
-    if (global_parameters::assignableSlot (id) != 0)
+    if (assignable::slotOf (id) != 0)
     {
-        setAssignable (global_parameters::assignableSlot (id), v);
+        setAssignable (assignable::slotOf (id), v);
         return;
     }
-    if ((id >= 17 && id <= 25) || (id >= 28 && id <= 33))
+    if (isArpeggiatorSetting (id) && ! isPhraseSelection (id))
     {
-        arpeggiator.setParameter (id - 17, v);
+        arpeggiator.setParameter (id - toInt (G::arpeggiatorOn), v);
         return;
     }
-    if (id >= 172)
+    if (isArpeggiatorStep (id))
     {
-        arpeggiator.setStepField ((id - 172) / 5, (id - 172) % 5, v);
+        const int index = id - toInt (G::arpeggiatorStepFirst);
+        arpeggiator.setStepField (index / Arpeggiator::stepFields, index % Arpeggiator::stepFields, v);
         return;
     }
 
-    switch (id)
+    switch (static_cast<G> (id))
     {
-        case 0: engineMute.store (v > 0.5f, std::memory_order_relaxed); break;
-        case 3: portamentoMode.store (static_cast<int> (3.9f * v), std::memory_order_relaxed); break;
-        case 27: selectPhrase(); break;
-        case 49:
-        case 50:
-        case 51: rebuildKeyScaling(); break;
-        case 52:
-        case 53:
-        case 54: rebuildVelocityScaling(); break;
-        case 55: transpose.store (static_cast<int> (72.0f * v + 0.5f) - 36, std::memory_order_relaxed); break;
-        case 56:
-        case 153: updatePitchOffsets(); break;
-        case 57:
+        case G::engineMute: engineMute.store (v > 0.5f, std::memory_order_relaxed); break;
+        case G::portamentoMode: portamentoMode.store (static_cast<int> (3.9f * v), std::memory_order_relaxed); break;
+        case G::phraseItem: selectPhrase(); break;
+        case G::keyScalingLow:
+        case G::keyScalingHigh:
+        case G::keyScalingFade: rebuildKeyScaling(); break;
+        case G::velocityScalingLow:
+        case G::velocityScalingHigh:
+        case G::velocityScalingFade: rebuildVelocityScaling(); break;
+        case G::transpose: transpose.store (static_cast<int> (72.0f * v + 0.5f) - 36, std::memory_order_relaxed); break;
+        case G::fineTune:
+        case G::fineTuneOffset: updatePitchOffsets(); break;
+        case G::globalMono:
             shared.globalMono = v;
             for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
                 if (element (i).settings().get (PartInt::controllerBlend) != 0)
                     element (i).reapplyMonoMode (0);
             break;
-        case 58:
+        case G::polyphony:
         {
             const int old = polyphony.load (std::memory_order_relaxed);
             const int limit = 1 + static_cast<int> (95.9f * v);
@@ -303,53 +311,63 @@ void Morrow::applyGlobal (int id, float v)
                 releaseAllRequest.store (true, std::memory_order_release);
             break;
         }
-        case 59:
-        case 67: masterTarget.store (4.0f * g (59) * g (59) * g (67) * g (67), std::memory_order_relaxed); break;
-        case 60: sendFeedLevel.store (2.0f * v * v, std::memory_order_relaxed); break;
-        case 61:
+        case G::masterLevel:
+        case G::volume:
+        {
+            const float level = global (G::masterLevel), volume = global (G::volume);
+            masterTarget.store (4.0f * level * level * volume * volume, std::memory_order_relaxed);
+            break;
+        }
+        case G::sendFeed: sendFeedLevel.store (2.0f * v * v, std::memory_order_relaxed); break;
+        case G::effectOutputBus:
             effectBus.store (std::min (static_cast<int> (32.9f * v), outputBusLimit), std::memory_order_relaxed);
             break;
-        case 62: insertsFirst.store (v > 0.5f, std::memory_order_relaxed); break;
-        case 63:
-        case 64:
-        case 65:
-        case 66: sendLevel[static_cast<std::size_t> (id - 63)].store (v * v, std::memory_order_relaxed); break;
-        case 68: setProgramType (v); break;
-        case 69: sustainCatch.store (static_cast<int> (127.9f * v), std::memory_order_relaxed); break;
-        case 70:
+        case G::insertsFirst: insertsFirst.store (v > 0.5f, std::memory_order_relaxed); break;
+        case G::sendLevel1:
+        case G::sendLevel2:
+        case G::sendLevel3:
+        case G::sendLevel4:
+            sendLevel[static_cast<std::size_t> (id - toInt (G::sendLevel1))].store (v * v, std::memory_order_relaxed);
+            break;
+        case G::programType: setProgramType (v); break;
+        case G::sustainCatch: sustainCatch.store (static_cast<int> (127.9f * v), std::memory_order_relaxed); break;
+        case G::lfoRateBlend:
         {
             const int bits = static_cast<int> (7.9f * v);
             lfoBlendBits.store (bits, std::memory_order_relaxed);
             shared.lfoBlendGate = (bits & 4) != 0 ? 1.0f : 0.0f;
             break;
         }
-        case 71: shared.dynamics = v - 0.375f; break;
-        case 72:
-        case 75:
-        case 84:
+        case G::dynamics: shared.dynamics = v - 0.375f; break;
+        case G::ensembleModel:
+        case G::ensembleHold:
+        case G::ensembleSize:
+        {
+            constexpr int item = toInt (PartParameterId::kindItem);
             updateEnsembleCode();
             for (int i = 0; i < 8; ++i)
-                element (i).setParameter (19, element (i).getParameter (19));
+                element (i).setParameter (item, element (i).getParameter (item));
             break;
-        case 73: bendRangeUp.store (static_cast<int> (15.9f * v), std::memory_order_relaxed); break;
-        case 74: bendRangeDown.store (static_cast<int> (15.9f * v), std::memory_order_relaxed); break;
-        case 76:
-        case 77: selectTuning (1); break;
-        case 80:
-        case 81: selectTuning (0); break;
-        case 85: setGlobalLfoWaveform (0, v); break;
-        case 89: setGlobalLfoWaveform (1, v); break;
-        case 86:
+        }
+        case G::bendRangeUp: bendRangeUp.store (static_cast<int> (15.9f * v), std::memory_order_relaxed); break;
+        case G::bendRangeDown: bendRangeDown.store (static_cast<int> (15.9f * v), std::memory_order_relaxed); break;
+        case G::tuning2Bank:
+        case G::tuning2Item: selectTuning (1); break;
+        case G::tuning1Bank:
+        case G::tuning1Item: selectTuning (0); break;
+        case G::lfo1Waveform: setGlobalLfoWaveform (0, v); break;
+        case G::lfo2Waveform: setGlobalLfoWaveform (1, v); break;
+        case G::lfo1Mode:
             lfoMode[0].store (static_cast<int> (4.9f * v), std::memory_order_relaxed);
             updateGlobalLfoRate (0);
             break;
-        case 90:
+        case G::lfo2Mode:
             lfoMode[1].store (static_cast<int> (4.9f * v), std::memory_order_relaxed);
             updateGlobalLfoRate (1);
             break;
-        case 87: updateGlobalLfoRate (0); break;
-        case 91: updateGlobalLfoRate (1); break;
-        case 152:
+        case G::lfo1Rate: updateGlobalLfoRate (0); break;
+        case G::lfo2Rate: updateGlobalLfoRate (1); break;
+        case G::partVoiceMode:
             for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
                 element (i).reapplyMonoMode (static_cast<int> (4.9f * v));
             break;
@@ -378,31 +396,32 @@ void Morrow::setAssignable (int slot, float v)
     walkAssignableOrder (
         [&] (int index)
         {
+            using P = PartParameterId;
             MorrowElement& e = element (index);
-            if (static_cast<int> (7.9f * e.getParameter (145)) == slot)
-                e.setParameter (14, v);
-            if (static_cast<int> (7.9f * e.getParameter (146)) == slot)
-                e.setParameter (15, v);
+            if (static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceA))) == slot)
+                e.setParameter (toInt (P::knob1), v);
+            if (static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceB))) == slot)
+                e.setParameter (toInt (P::knob2), v);
         });
 }
 
 void Morrow::updateEnsembleCode()
 {
-    auto g = [this] (int n) { return globals[static_cast<std::size_t> (n)].load (std::memory_order_relaxed); };
-    shared.ensembleCode = 6.0f * std::floor (2.9f * g (84)) + 2.9f * g (75) + (g (72) > 0.5f ? 3.0f : 0.0f);
+    using G = GlobalParameterId;
+    shared.ensembleCode = 6.0f * std::floor (2.9f * global (G::ensembleSize)) + 2.9f * global (G::ensembleHold)
+                          + (global (G::ensembleModel) > 0.5f ? 3.0f : 0.0f);
 }
 
 void Morrow::updatePitchOffsets()
 {
-    const float base =
-        (2.0f * (globals[56].load (std::memory_order_relaxed) + globals[153].load (std::memory_order_relaxed)) - 2.0f)
-        * semitone;
+    const float base = (2.0f * (global (GlobalParameterId::fineTune) + global (GlobalParameterId::fineTuneOffset)) - 2.0f)
+                       * semitone;
     basePitchOffset.store (base, std::memory_order_relaxed);
 }
 
 void Morrow::updateGlobalLfoRate (int lfo)
 {
-    float x = globals[lfo == 0 ? 87 : 91].load (std::memory_order_relaxed);
+    float x = global (lfo == 0 ? GlobalParameterId::lfo1Rate : GlobalParameterId::lfo2Rate);
     if ((lfoBlendBits.load (std::memory_order_relaxed) & (1 << lfo)) != 0)
     {
         const float w = shared.blendAmount[1];
@@ -421,16 +440,16 @@ void Morrow::setGlobalLfoWaveform (int lfo, float v)
     const int waveform = static_cast<int> (15.9f * v);
     if (waveform == lfoWaveform[lfo].exchange (waveform, std::memory_order_relaxed))
         return;
-    lfoRestartPosition[lfo].store (globals[lfo == 0 ? 88 : 92].load (std::memory_order_relaxed),
+    lfoRestartPosition[lfo].store (global (lfo == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase),
                                    std::memory_order_relaxed);
     lfoRestartRequest[lfo].store (1, std::memory_order_release);
 }
 
 void Morrow::selectTuning (int table)
 {
-    auto g = [this] (int n) { return globals[static_cast<std::size_t> (n)].load (std::memory_order_relaxed); };
-    const int bank = static_cast<int> (128.9f * g (table == 0 ? 80 : 76));
-    const int item = static_cast<int> (128.9f * g (table == 0 ? 81 : 77));
+    using G = GlobalParameterId;
+    const int bank = static_cast<int> (128.9f * global (table == 0 ? G::tuning1Bank : G::tuning2Bank));
+    const int item = static_cast<int> (128.9f * global (table == 0 ? G::tuning1Item : G::tuning2Item));
     const int reference = bank * 256 + item;
     auto& current = tuningReference[static_cast<std::size_t> (table)];
     const int old = current.load (std::memory_order_relaxed);
@@ -448,7 +467,8 @@ void Morrow::selectTuning (int table)
 void Morrow::rebuildKeyScaling()
 {
     std::uint16_t table[128] {};
-    buildZoneTable (table, globals[49].load(), globals[50].load(), globals[51].load());
+    using G = GlobalParameterId;
+    buildZoneTable (table, global (G::keyScalingLow), global (G::keyScalingHigh), global (G::keyScalingFade));
     for (std::size_t i = 0; i < 128; ++i)
         keyScalingTable[i].store (static_cast<std::int16_t> (table[i]), std::memory_order_relaxed);
 }
@@ -456,7 +476,9 @@ void Morrow::rebuildKeyScaling()
 void Morrow::rebuildVelocityScaling()
 {
     std::uint16_t table[128] {};
-    buildZoneTable (table, globals[52].load(), globals[53].load(), globals[54].load());
+    using G = GlobalParameterId;
+    buildZoneTable (table, global (G::velocityScalingLow), global (G::velocityScalingHigh),
+                    global (G::velocityScalingFade));
     for (std::size_t i = 0; i < 128; ++i)
         velocityScalingTable[i].store (static_cast<std::int16_t> (table[i]), std::memory_order_relaxed);
 }
@@ -467,17 +489,38 @@ void Morrow::resetMidiControllerMap (int layout)
     {
         int controller, part, id;
     };
-    static constexpr Entry base[] = { { 5, 0, 148 },  { 7, 0, 67 },   { 9, 0, 0 },   { 16, 0, 14 },  { 17, 0, 15 },
-                                      { 18, 0, 103 }, { 19, 0, 105 }, { 69, 0, 17 }, { 80, 0, 107 }, { 81, 0, 109 },
-                                      { 91, 0, 63 },  { 92, 0, 64 },  { 93, 0, 65 }, { 94, 0, 66 } };
-    static constexpr Entry layout1[] = { { 20, 1, 21 },  { 21, 1, 98 }, { 22, 1, 33 }, { 23, 1, 102 },
-                                         { 24, 1, 29 },  { 25, 1, 30 }, { 26, 1, 31 }, { 27, 1, 106 },
-                                         { 28, 1, 104 }, { 29, 1, 35 }, { 30, 1, 139 } };
-    static constexpr Entry layout2[] = { { 70, 0, 71 } };
+    using G = GlobalParameterId;
+    // Controller to a global parameter.
+    static constexpr auto toGlobal = [] (int controller, G id) { return Entry { controller, 0, toInt (id) }; };
+    static constexpr Entry base[] = {
+        toGlobal (5, G::controller5Value), toGlobal (7, G::volume),         toGlobal (9, G::engineMute),
+        toGlobal (16, G::assignable1),     toGlobal (17, G::assignable2),   toGlobal (18, G::assignable3),
+        toGlobal (19, G::assignable4),     toGlobal (69, G::arpeggiatorOn), toGlobal (80, G::assignable5),
+        toGlobal (81, G::assignable6),     toGlobal (91, G::sendLevel1),    toGlobal (92, G::sendLevel2),
+        toGlobal (93, G::sendLevel3),      toGlobal (94, G::sendLevel4),
+    };
+    // Controller to a part parameter; ids 17-48 are the kind-specific ids of that part.
+    using P = PartParameterId;
+    static constexpr auto toPart = [] (int controller, int part, P id) {
+        return Entry { controller, part, toInt (id) };
+    };
+    static constexpr Entry layout1[] = { { 20, 1, 21 },
+                                         toPart (21, 1, P::wave),
+                                         { 22, 1, 33 },
+                                         toPart (23, 1, P::osc2Wave),
+                                         { 24, 1, 29 },
+                                         { 25, 1, 30 },
+                                         { 26, 1, 31 },
+                                         toPart (27, 1, P::cutoff),
+                                         toPart (28, 1, P::resonance),
+                                         { 29, 1, 35 },
+                                         toPart (30, 1, P::outputLevel) };
+    static constexpr Entry layout2[] = { toGlobal (70, G::dynamics) };
     static constexpr Entry layout3[] = { { 12, 1, 25 }, { 13, 1, 26 }, { 14, 1, 27 }, { 15, 1, 28 }, { 16, 1, 29 },
                                          { 17, 1, 30 }, { 18, 1, 31 }, { 19, 1, 32 }, { 20, 1, 33 }, { 31, 2, 25 },
                                          { 66, 1, 21 }, { 70, 1, 22 }, { 71, 1, 23 }, { 72, 1, 24 } };
-    static constexpr Entry layout4[] = { { 77, 1, 176 }, { 78, 1, 174 } };
+    static constexpr Entry layout4[] = { { 77, 1, partModSlotId (0, PartModField::depth) },
+                                         { 78, 1, partModSlotId (0, PartModField::parameter) } };
 
     for (auto& entry : controllerMap)
         entry.store (-1, std::memory_order_relaxed);
@@ -527,14 +570,17 @@ void Morrow::getParameterText (int part, int id, char* out, std::size_t capacity
     if (value == -1.0f)
         value = globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed);
 
+    using G = GlobalParameterId;
     GlobalTextContext context;
-    context.arpeggiatorMode = globals[19].load (std::memory_order_relaxed);
-    context.lfoMode[0] = globals[86].load (std::memory_order_relaxed);
-    context.lfoMode[1] = globals[90].load (std::memory_order_relaxed);
-    context.lfo2Waveform = globals[89].load (std::memory_order_relaxed);
+    context.arpeggiatorMode = global (G::arpeggiatorMode);
+    context.lfoMode[0] = global (G::lfo1Mode);
+    context.lfoMode[1] = global (G::lfo2Mode);
+    context.lfo2Waveform = global (G::lfo2Waveform);
     context.sustainCatch = sustainCatch.load (std::memory_order_relaxed);
     char bankNames[2][64] = {}, itemNames[2][64] = {};
-    if (content != nullptr && (id == 76 || id == 77 || id == 80 || id == 81))
+    const auto shown = static_cast<G> (id);
+    if (content != nullptr
+        && (shown == G::tuning2Bank || shown == G::tuning2Item || shown == G::tuning1Bank || shown == G::tuning1Item))
         for (int table = 0; table < 2; ++table)
         {
             const int reference = tuningReference[static_cast<std::size_t> (table)].load (std::memory_order_relaxed);
@@ -548,7 +594,7 @@ void Morrow::getParameterText (int part, int id, char* out, std::size_t capacity
 
 void Morrow::getAssignableName (int id, char* out, std::size_t capacity) const
 {
-    const int slot = global_parameters::assignableSlot (id);
+    const int slot = assignable::slotOf (id);
     if (slot == 0)
     {
         copyText (out, capacity, "error");
@@ -562,7 +608,7 @@ void Morrow::getAssignableName (int id, char* out, std::size_t capacity) const
 
 void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacity, float value) const
 {
-    const int slot = part == 0 ? global_parameters::assignableSlot (id) : 0;
+    const int slot = part == 0 ? assignable::slotOf (id) : 0;
     if (slot != 0)
     {
         if (value == -1.0f)
@@ -578,14 +624,15 @@ void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacit
                 const bool audible = e.settings().get (PartInt::muted) == 0 || (special && index >= 39 && index <= 44);
                 if (! audible)
                     return;
-                if (static_cast<int> (7.9f * e.getParameter (145)) == slot)
+                using P = PartParameterId;
+                if (static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceA))) == slot)
                 {
-                    e.getKnobDestinationText (14, 0, out, capacity, value);
+                    e.getKnobDestinationText (toInt (P::knob1), 0, out, capacity, value);
                     written = true;
                 }
-                else if (static_cast<int> (7.9f * e.getParameter (146)) == slot)
+                else if (static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceB))) == slot)
                 {
-                    e.getKnobDestinationText (15, 0, out, capacity, value);
+                    e.getKnobDestinationText (toInt (P::knob2), 0, out, capacity, value);
                     written = true;
                 }
             });

@@ -5,6 +5,7 @@
 #include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowContent.h"
+#include "engine/controls/PatchTexts.h"
 #include "engine/core/GlobalParameterTables.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/core/PatchLayouts.h"
@@ -182,10 +183,10 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
             element (index).setProgramType (programType.load (std::memory_order_relaxed));
 
     // 13. The assignables now that the parts exist; fine tune and organ setting neutral.
-    for (const int id : global_parameters::assignableIds)
+    for (const int id : assignable::globalIds)
         applyParameter (0, id, globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed));
-    applyParameter (0, 153, 0.5f);
-    applyParameter (0, 154, 0.5f);
+    applyParameter (0, toInt (GlobalParameterId::fineTuneOffset), 0.5f);
+    applyParameter (0, toInt (GlobalParameterId::organSetting), 0.5f);
 
     // 14. Controls of the program type; expression back to 1.
     buildControlTable (programType.load (std::memory_order_relaxed));
@@ -196,8 +197,8 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
 
 void Morrow::selectPhrase()
 {
-    const int bank = static_cast<int> (128.9f * globals[26].load (std::memory_order_relaxed));
-    const int item = static_cast<int> (128.9f * globals[27].load (std::memory_order_relaxed));
+    const int bank = static_cast<int> (128.9f * global (GlobalParameterId::phraseBank));
+    const int item = static_cast<int> (128.9f * global (GlobalParameterId::phraseItem));
     if (bank + item == 0 || content == nullptr)
         return;
     auto record = content->extractItem (contentKindPhrase, bank, item);
@@ -238,7 +239,7 @@ void Morrow::applyPhrase (int slot)
     if ((flags & 1) != 0)
         for (int s = 0; s < 6; ++s)
             if (phraseValue (*record, 11 + s, v))
-                applyParameter (0, global_parameters::assignableIds[s], sanitise (v));
+                applyParameter (0, assignable::globalIds[s], sanitise (v));
     if ((flags & 2) != 0)
     {
         for (int id : { 19, 20, 21, 22, 24, 25, 28, 29, 30, 31, 32, 33 })

@@ -1,5 +1,6 @@
 #include "engine/core/MorrowPatchImage.h"
 
+#include "engine/GlobalParameterId.h"
 #include "engine/core/PatchLayouts.h"
 
 #include <cmath>
@@ -81,7 +82,7 @@ void MorrowPatchImage::readText (std::size_t offset, std::size_t width, char* ou
 
 int MorrowPatchImage::layoutType (int currentLayoutType) const noexcept
 {
-    const float v = globalValue (68);
+    const float v = globalValue (toInt (GlobalParameterId::programType));
     if (! (v >= 0.0f && v <= 1.0f))
         return currentLayoutType;
     const int type = static_cast<int> (20.9f * v);

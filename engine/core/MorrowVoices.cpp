@@ -133,14 +133,15 @@ void Morrow::processPendingNotes()
 
 float Morrow::tuningCents (int key) const noexcept
 {
-    auto g = [this] (int n) { return globals[static_cast<std::size_t> (n)].load (std::memory_order_relaxed); };
+    using G = GlobalParameterId;
     const ContentHandle* handle1 = tuningHandle[0].load (std::memory_order_acquire);
     const ContentHandle* handle2 = tuningHandle[1].load (std::memory_order_acquire);
     const ContentBlock* table1 = handle1 != nullptr ? handle1->load (std::memory_order_acquire) : nullptr;
     const ContentBlock* table2 = handle2 != nullptr ? handle2->load (std::memory_order_acquire) : nullptr;
-    const float depth = 16.0f * std::fabs (g (83) - 0.5f) * (g (83) - 0.5f);
-    const int base1 = static_cast<int> (24.0f * g (82) + 0.5f) - 12;
-    const int base2 = static_cast<int> (24.0f * g (78) + 0.5f) - 12;
+    const float bend = global (G::tuning1Depth) - 0.5f;
+    const float depth = 16.0f * std::fabs (bend) * bend;
+    const int base1 = static_cast<int> (24.0f * global (G::tuning1BaseKey) + 0.5f) - 12;
+    const int base2 = static_cast<int> (24.0f * global (G::tuning2BaseKey) + 0.5f) - 12;
     return depth * tuningTableCents (table1, key, base1) + tuningTableCents (table2, key, base2);
 }
 
@@ -163,7 +164,7 @@ void Morrow::startVoice (const QueuedStart& start)
                                     : (mode == 2 || ((mode == 1 || mode == 3) && held <= 1));
         if (! restart)
             continue;
-        const float phase = globals[l == 0 ? 88 : 92].load (std::memory_order_relaxed);
+        const float phase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
         globalLfo[l].start (phase > 0.9f ? randomUnipolar() : phase * 1.1111f,
                             lfoWaveform[l].load (std::memory_order_relaxed));
     }
@@ -179,7 +180,7 @@ void Morrow::startVoice (const QueuedStart& start)
     {
         const ContentHandle* handle = tuningHandle[0].load (std::memory_order_acquire);
         const ContentBlock* table = handle != nullptr ? handle->load (std::memory_order_acquire) : nullptr;
-        const int base = static_cast<int> (24.0f * globals[82].load (std::memory_order_relaxed) + 0.5f) - 12;
+        const int base = static_cast<int> (24.0f * global (GlobalParameterId::tuning1BaseKey) + 0.5f) - 12;
         request.tuningOffset = tuningTableCents (table, start.key, base) * 0.01f;
     }
     request.midiVelocity = start.velocity;
@@ -227,7 +228,7 @@ void Morrow::startVoice (const QueuedStart& start)
     startContext.heldKeyCount = held;
     startContext.sampleRate = sampleRate;
     startContext.samplePeriod = period.load (std::memory_order_relaxed);
-    startContext.organSetting = globals[154].load (std::memory_order_relaxed);
+    startContext.organSetting = global (GlobalParameterId::organSetting);
     startContext.heldOrganPercussion = highestHeldOrganPercussion (voices.get(), voiceCount, v);
     if (! v.start (part, startContext, request))
     {

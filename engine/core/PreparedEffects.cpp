@@ -31,7 +31,7 @@ void PreparedEffects::prepare (const MorrowPatchImage& image, float bpm, float b
     {
         if (static_cast<int> (loadedValue (image, record, kindId) * 15.9f) != effectKind)
             continue;
-        const int id = static_cast<int> (loadedValue (image, record, partItemId) * 128.9f);
+        const int id = static_cast<int> (loadedValue (image, record, toInt (PartParameterId::kindItem)) * 128.9f);
         std::unique_ptr<MorFX> effect (createMorFX (static_cast<unsigned int> (id), nullptr, 0, 0));
         if (effect == nullptr)
             continue;

@@ -14,24 +14,84 @@ namespace
 constexpr float baseFrequency = 261.62558f; // note 60
 
 // Ids whose default is not 0.
+using P = PartParameterId;
+// A kind-specific id 17-48 (its meaning depends on the part's kind).
+constexpr PartParameterId kindId (int id)
+{
+    return static_cast<PartParameterId> (id);
+}
+
 struct Default
 {
     float value;
-    std::initializer_list<int> ids;
+    std::initializer_list<PartParameterId> ids;
 };
 
 const Default defaults[] = {
-    { 1.0f, { 0, 2, 3, 19, 27, 29, 34, 50, 53, 58, 75, 83, 84, 93, 106, 128, 138, 147, 149 } },
-    { 0.67f, { 4, 5 } },
-    { 0.25f, { 78, 92, 113 } },
-    { 0.16f, { 85, 103 } },
-    { 0.12f, { 104 } },
-    { 0.75f, { 87 } },
-    { 0.1f, { 130 } },
-    { 0.875f, { 132 } },
-    { 0.5f, { 7,   9,   11,  13,  14,  15,  25,  26,  33,  61,  62,  65,  68,  70,  71,  72,  73,  79,
-              80,  81,  82,  86,  89,  91,  94,  95,  96,  97,  99,  100, 105, 107, 108, 110, 112, 114,
-              115, 117, 118, 119, 120, 127, 129, 133, 134, 135, 137, 139, 140, 141, 143, 144 } },
+    { 1.0f,
+      { P::mute, P::receiveControllers, P::ecoMode, P::kindItem, kindId (27), kindId (29), P::analogWavetable,
+        P::keyrangeHigh, P::velocityHigh, P::maxVoices, P::patchPitchBend, P::legatoRetrigger, P::monoReleaseRetrigger,
+        P::modEnvLevel3, P::cutoff, P::sustain, P::receiveVelocity, P::receiveAftertouch, P::receiveModWheel } },
+    { 0.67f, { P::knob1Mode, P::knob2Mode } },
+    { 0.25f, { P::glideTime, P::modEnvTime2, P::filterSustain } },
+    { 0.16f, { P::lfo3Wave, P::filterMode } },
+    { 0.12f, { P::resonance } },
+    { 0.75f, { P::lfo3Rate } },
+    { 0.1f, { P::release } },
+    { 0.875f, { P::velocityToLevel } },
+    { 0.5f,
+      { P::knob1Depth1,
+        P::knob1Depth2,
+        P::knob2Depth1,
+        P::knob2Depth2,
+        P::knob1,
+        P::knob2,
+        kindId (25),
+        kindId (26),
+        kindId (33),
+        P::unisonDetune,
+        P::unisonPan,
+        P::velocityToDelay,
+        P::velocityToStartPoint,
+        P::octave,
+        P::semitones,
+        P::cents,
+        P::pitchKeytrack,
+        P::velocityToTime,
+        P::attackBend,
+        P::velocityToDepth,
+        P::releaseBend,
+        P::lfo3Sync,
+        P::modEnvLevel1,
+        P::modEnvLevel2,
+        P::modEnvTime3,
+        P::modEnvSustainLevel,
+        P::modEnvReleaseTime,
+        P::modEnvLevel5,
+        P::keyToWave,
+        P::velocityToWave,
+        P::velocityToResonance,
+        P::filterKeytrack,
+        P::filterVelocity,
+        P::filterEnvAmount,
+        P::filterDecay,
+        P::filterFade,
+        P::filterRelease,
+        P::filterVelocityToLevel,
+        P::filterVelocityToAttack,
+        P::filterVelocityToDecay,
+        P::filterDecayKeytrack,
+        P::decay,
+        P::fade,
+        P::velocityToAttack,
+        P::velocityToDecay,
+        P::decayKeytrack,
+        P::releaseKeytrack,
+        P::outputLevel,
+        P::outputPan,
+        P::panKeytrack,
+        P::alternatingPan,
+        P::priority } },
 };
 
 MorFX* createEffect (unsigned int id, char* nameOut, std::size_t nameCapacity, int tag)
@@ -53,12 +113,12 @@ MorrowElement::MorrowElement (MorrowContent* contentManager, QZH* owner, MorrowS
 {
     cooked.set (PartFloat::workingLevel, 1.0f);
     for (const auto& d : defaults)
-        for (int id : d.ids)
+        for (PartParameterId id : d.ids)
             stored[static_cast<std::size_t> (id)] = d.value;
     for (int s = 0; s < partModSlotCount; ++s)
     {
-        stored[static_cast<std::size_t> (174 + 5 * s)] = 0.5f;
-        stored[static_cast<std::size_t> (176 + 5 * s)] = 0.5f;
+        stored[static_cast<std::size_t> (partModSlotId (s, PartModField::parameter))] = 0.5f;
+        stored[static_cast<std::size_t> (partModSlotId (s, PartModField::depth))] = 0.5f;
     }
     setRateBlock (44100.0f);
     for (int id = 0; id < parameterCount; ++id)
@@ -70,8 +130,8 @@ MorrowElement::~MorrowElement()
     // Item 128 means "none": this releases the part's content and exchanges a real effect for the neutral one.
     // Without an articulation mode, so that a Sample part's "Wave" really selects no item.
     cooked.set (PartInt::articulation, 0);
-    setParameter (partItemId, 1.0f);
-    setParameter (partAnalogWavetableId, 1.0f);
+    setParameter (toInt (PartParameterId::kindItem), 1.0f);
+    setParameter (toInt (PartParameterId::analogWavetable), 1.0f);
     delete effect.exchange (nullptr, std::memory_order_seq_cst);
 }
 
@@ -134,7 +194,7 @@ void MorrowElement::setParameter (int id, float value)
             if (const int bits = linked->knobMap[static_cast<std::size_t> (id)])
                 m = linked->applyKnobModulation (bits, m);
 
-    if (id > 236)
+    if (id > toInt (PartParameterId::eq2MasterGain))
         return;
     const int dispatchId = partDispatchId (id, kind());
     if (dispatchId > partLastCookedDispatchId)
@@ -151,7 +211,7 @@ void MorrowElement::setLinks (MorrowElement* redirect, MorrowElement* firstLinke
 
 void MorrowElement::reapplyMonoMode (int)
 {
-    reapply (57);
+    reapply (toInt (PartParameterId::monoMode));
 }
 
 void MorrowElement::setVoiceLimit (float value)
@@ -161,7 +221,7 @@ void MorrowElement::setVoiceLimit (float value)
 
 float MorrowElement::knobValue (int mode, float value) const noexcept
 {
-    switch (mode)
+    switch (mode) // the knob mode
     {
         case 1: return value - 1.0f;
         case 2: return programType.load() == 16 ? (value - 0.5f) * 2.0f : value - 0.5f;
@@ -172,11 +232,10 @@ float MorrowElement::knobValue (int mode, float value) const noexcept
 
 float MorrowElement::applyKnobModulation (int bits, float value) const noexcept
 {
-    static constexpr int depthIds[] = { 7, 9, 11, 13 };
     for (int s = 0; s < 4; ++s)
         if ((bits & (1 << s)) != 0)
         {
-            const float depth = stored[static_cast<std::size_t> (depthIds[s])];
+            const float depth = stored[static_cast<std::size_t> (knobDepthId (s))];
             const float knob = cooked.get (s < 2 ? PartFloat::knobValue1 : PartFloat::knobValue2);
             value += (2.0f * depth - 1.0f) * knob;
         }
@@ -191,11 +250,11 @@ int MorrowElement::knobDestination (int slot) const noexcept
 void MorrowElement::setKnobDestination (int slot, float m)
 {
     const auto s = static_cast<std::size_t> (slot);
-    const int knobId = slot < 2 ? 14 : 15;
+    const int knobId = knobIdOfSlot (slot);
     auto& oldByte = knobMap[static_cast<std::size_t> (knobDestinations[s].load())];
     oldByte = static_cast<std::uint8_t> (oldByte & ~(1 << slot));
     reapply (knobId);
-    const int destination = 16 + static_cast<int> (m * 235.9f);
+    const int destination = firstKnobDestination + static_cast<int> (m * 235.9f);
     knobDestinations[s] = destination;
     auto& newByte = knobMap[static_cast<std::size_t> (destination)];
     newByte = static_cast<std::uint8_t> (newByte | (1 << slot));
@@ -280,7 +339,8 @@ void MorrowElement::exchangeEffect (float m)
         // A tail below hearing must not keep the engine from idling (nor re-arm the effects after this one).
         fx->setTailEndsWhenInaudible (true);
         for (int i = 0; i < MorFX::numParameters; ++i)
-            fx->setParameter (i, stored[static_cast<std::size_t> (25 + i)]);
+            fx->setParameter (i,
+                              stored[static_cast<std::size_t> (storedIdOf (PartDispatchId::effectParameterFirst) + i)]);
     }
     // Another thread changing the effect meanwhile may have published one of its own: retire it too.
     MorFX* displaced = effect.exchange (fx, std::memory_order_seq_cst);

@@ -55,6 +55,8 @@ public:
     void setSampleRate (float rate);
     void setParameter (int id, float value);
     float getParameter (int id) const noexcept;
+    void setParameter (PartParameterId id, float value) { setParameter (toInt (id), value); }
+    float getParameter (PartParameterId id) const noexcept { return getParameter (toInt (id)); }
 
     // Texts (caller's buffer, always terminated and cut at capacity).
     void getParameterName (int id, char* buffer, std::size_t capacity) const;

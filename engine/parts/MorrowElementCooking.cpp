@@ -1,5 +1,6 @@
 #include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
+#include "engine/PartParameterId.h"
 #include "dsp/common/Curves.h"
 #include "dsp/common/SyncDivisions.h"
 #include "engine/parts/MorrowElement.h"
@@ -125,55 +126,57 @@ void MorrowElement::cookCommonSpecial (int id, float m)
 {
     using F = PartFloat;
     using I = PartInt;
-    switch (id)
+    using P = PartParameterId;
+    switch (static_cast<P> (id))
     {
-        case 0:
+        case P::mute:
             cooked.set (I::muteRequest, m > 0.5f ? 1 : 0);
             cooked.set (I::muted, m > 0.5f ? 1 : 0);
             break;
-        case 1: changeKind (m); break;
-        case 2:
+        case P::elementType: changeKind (m); break;
+        case P::receiveControllers:
         {
             const int on = m > 0.5f ? 1 : 0;
             if (on == cooked.get (I::controllerBlend))
                 break;
             cooked.set (I::controllerBlend, on);
-            for (int blended : { 98, 106, 104, 126, 127, 130, 110, 111, 112, 57, 3 })
-                reapply (blended);
+            for (P blended : { P::wave, P::cutoff, P::resonance, P::attack, P::decay, P::release, P::filterEnvAmount,
+                               P::filterAttack, P::filterDecay, P::monoMode, P::ecoMode })
+                reapply (toInt (blended));
             break;
         }
-        case 3: changeEco (m); break;
-        case 4: cooked.set (I::knobMode1, static_cast<int> (m * 3.9f)); break;
-        case 5: cooked.set (I::knobMode2, static_cast<int> (m * 3.9f)); break;
-        case 6:
-        case 8:
-        case 10:
-        case 12: setKnobDestination ((id - 6) / 2, m); break;
-        case 7:
-        case 9: reapplyKnobDestinations (0); break;
-        case 11:
-        case 13: reapplyKnobDestinations (2); break;
-        case 14:
+        case P::ecoMode: changeEco (m); break;
+        case P::knob1Mode: cooked.set (I::knobMode1, static_cast<int> (m * 3.9f)); break;
+        case P::knob2Mode: cooked.set (I::knobMode2, static_cast<int> (m * 3.9f)); break;
+        case P::knob1Destination1:
+        case P::knob1Destination2:
+        case P::knob2Destination1:
+        case P::knob2Destination2: setKnobDestination ((id - toInt (P::knob1Destination1)) / 2, m); break;
+        case P::knob1Depth1:
+        case P::knob1Depth2: reapplyKnobDestinations (0); break;
+        case P::knob2Depth1:
+        case P::knob2Depth2: reapplyKnobDestinations (2); break;
+        case P::knob1:
             cooked.set (F::knobValue1, knobValue (cooked.get (I::knobMode1), m));
             reapplyKnobDestinations (0);
             break;
-        case 15:
+        case P::knob2:
             cooked.set (F::knobValue2, knobValue (cooked.get (I::knobMode2), m));
             reapplyKnobDestinations (2);
             break;
-        case 49:
-        case 50:
-        case 51:
-            cooked.set (nthSetting (F::keyLow, id - 49), m);
+        case P::keyrangeLow:
+        case P::keyrangeHigh:
+        case P::keyrangeFade:
+            cooked.set (nthSetting (F::keyLow, id - toInt (P::keyrangeLow)), m);
             rebuildRangeTable (false);
             break;
-        case 52:
-        case 53:
-        case 54:
-            cooked.set (nthSetting (F::velocityLow, id - 52), m);
+        case P::velocityLow:
+        case P::velocityHigh:
+        case P::velocityFade:
+            cooked.set (nthSetting (F::velocityLow, id - toInt (P::velocityLow)), m);
             rebuildRangeTable (true);
             break;
-        case 57:
+        case P::monoMode:
         {
             int mono = static_cast<int> (m * 4.9f);
             if (cooked.get (I::controllerBlend) != 0)
@@ -181,110 +184,110 @@ void MorrowElement::cookCommonSpecial (int id, float m)
             cooked.set (I::monoMode, mono);
             break;
         }
-        case 60:
+        case P::monoUnisonVoices:
         {
             const int n = static_cast<int> (m * 7.9f);
             cooked.set (I::unisonCount, n);
             cooked.set (F::unisonSpread, n == 0 ? 0.0f : 1.0f / static_cast<float> (n));
             break;
         }
-        case 70:
+        case P::octave:
             cooked.set (I::octaveSemitones, 12 * (static_cast<int> (8.0f * m + 0.5f) - 4));
             updatePitchOffset();
             break;
-        case 71:
+        case P::semitones:
             cooked.set (I::semitones, static_cast<int> (24.0f * m + 0.5f) - 12);
             updatePitchOffset();
             break;
-        case 72:
+        case P::cents:
             cooked.set (F::cents, signedSquare (m));
             updatePitchOffset();
             break;
-        case 76:
+        case P::glide:
             cooked.set (I::glideMode, static_cast<int> (m * 2.9f));
-            cooked.set (I::glideFlag, stored[76].load() > 0.5f ? 1 : 0);
+            cooked.set (I::glideFlag, stored[toInt (P::glide)].load() > 0.5f ? 1 : 0);
             break;
-        case 77:
+        case P::glideType:
             cooked.set (I::glideType, m > 0.5f ? 1 : 0);
             cooked.set (I::splitNote, static_cast<int> (static_cast<double> (m) * 127.9));
             break;
-        case 78:
+        case P::glideTime:
             cooked.set (F::slowCrossfadeTime, timeFromValue (blend (11, m / 2.0f)) + 0.01f);
             cooked.set (F::glideAmount, timeCurve (blend (11, m)));
             break;
-        case 79:
+        case P::velocityToTime:
             cooked.set (I::noGlideVelocity, static_cast<int> (m * 128.9f));
             cooked.set (F::velocityToTime, (m - 0.5f) * 6.931472f);
             break;
-        case 80:
+        case P::attackBend:
             cooked.set (F::fastCrossfadeTime, 0.2f * m + 0.01f);
             cooked.set (F::attackBend, programType.load() == legatoProgramType ? 0.0f : signedSquare (m) * 4.158883f);
             break;
-        case 81:
+        case P::velocityToDepth:
             cooked.set (I::fastLegatoVelocity, static_cast<int> (m * 127.9f));
             cooked.set (F::velocityToDepth, 2.0f * m - 1.0f);
             break;
-        case 82:
+        case P::releaseBend:
             cooked.set (F::slowCrossfadeGlideTime, timeFromValue (m / 2.0f) + 0.01f);
             cooked.set (F::releaseBend, programType.load() == legatoProgramType ? 0.0f : signedSquare (m) * 4.158883f);
             break;
-        case 83:
+        case P::legatoRetrigger:
             cooked.set (I::legatoRetrigger, static_cast<int> (m * 4.9f));
             cooked.set (I::crossfadeGlide, m > 0.5f ? 1 : 0);
             break;
-        case 87:
+        case P::lfo3Rate:
         {
             const float x = shared->lfoBlendGate > 0.5f ? blend (1, m) : m;
             cooked.set (F::lfo3FreeRate, std::exp (6.8024f * x - 2.70805f) * tickPeriod);
             cooked.set (F::lfo3TempoFactor, syncDivisionFactor (x) * tickPeriod / 30.0f);
             break;
         }
-        case 98: cooked.set (F::timbre, kind() == sampleKind ? m : blend (0, m)); break;
-        case 106: cooked.set (F::cutoff, blend (2, m) * tenOctaves + pitchBase); break;
-        case 110: cooked.set (F::filterEnvAmount, (2.0f * blend (4, m) - 1.0f) * tenOctaves); break;
-        case 119:
+        case P::wave: cooked.set (F::timbre, kind() == sampleKind ? m : blend (0, m)); break;
+        case P::cutoff: cooked.set (F::cutoff, blend (2, m) * tenOctaves + pitchBase); break;
+        case P::filterEnvAmount: cooked.set (F::filterEnvAmount, (2.0f * blend (4, m) - 1.0f) * tenOctaves); break;
+        case P::filterVelocityToDecay:
             cooked.set (F::filterVelocityToDecay, 4.0f - 8.0f * m);
-            setParameter (121, 0.5f * m + 0.25f);
+            setParameter (toInt (P::filterReleaseVelocity), 0.5f * m + 0.25f);
             break;
-        case 120:
+        case P::filterDecayKeytrack:
             cooked.set (F::filterDecayKeytrack, 2.0f - 4.0f * m);
-            setParameter (122, 0.3f * m + 0.35f);
+            setParameter (toInt (P::filterReleaseKeytrack), 0.3f * m + 0.35f);
             break;
-        case 134:
+        case P::velocityToDecay:
             cooked.set (F::velocityToDecay, 4.0f - 8.0f * m);
             cooked.set (F::releaseVelocity, 2.0f - 4.0f * m);
             break;
-        case 137:
+        case P::releaseKeytrack:
             cooked.set (F::releaseKeytrack, m > 0.01f ? 2.0f - 4.0f * m : 0.3f * cooked.get (F::decayKeytrack));
             break;
-        case 139:
+        case P::outputLevel:
             cooked.set (F::level, 2.0f * m * m);
             cooked.set (I::muted, cooked.get (I::muteRequest));
             cooked.set (F::workingLevel, shared->expressionGain * (2.0f * m * m));
             break;
-        case 144:
+        case P::priority:
         {
             static constexpr int priorities[] = { 0, 1, 6 };
             cooked.set (I::priority, priorities[static_cast<int> (m * 2.9f)]);
             break;
         }
-        case 148:
+        case P::undampedAbove:
         {
             const int n = static_cast<int> (m * 128.9f);
             cooked.set (I::releaseNoteLimit, n == 0 ? 128 : n);
             break;
         }
-        case 150:
+        case P::bendTime:
             cooked.set (F::pitchSmoothing, timeCurve (m));
             cooked.set (F::fastCrossfadeGlideTime, timeFromValue (0.3f * m) + 0.01f);
             shared->dynamics = m - 0.375f;
             break;
-        case 154: cooked.set (F::spikeTime, timeFromValue (0.1f * m)); break;
-        case 155:
+        case P::glitchLength: cooked.set (F::spikeTime, timeFromValue (0.1f * m)); break;
+        case P::glitchMode:
             cooked.set (I::glitchMode, m <= 0.5f ? 1 : 0);
             cooked.set (I::spikeMode, m > 0.5f ? 1 : 0);
             break;
-        case 226: cooked.set (I::clipMode, static_cast<int> (static_cast<double> (m) * 3.9)); break;
+        case P::clipMode: cooked.set (I::clipMode, static_cast<int> (static_cast<double> (m) * 3.9)); break;
         default: break;
     }
 }
@@ -299,7 +302,7 @@ void MorrowElement::changeKind (float m)
     if (newKind == oldKind)
         return;
     if (oldKind == effectKind || oldKind == sampleKind || oldKind == wavetableKind)
-        setParameter (partItemId, 1.0f);
+        setParameter (toInt (PartParameterId::kindItem), 1.0f);
     else if ((oldKind == drawbarKind || oldKind == analogKind) && namesItem (waveRef))
     {
         // The wave reference is shared by the drawbar, wavetable and Analog kinds with different content
@@ -307,7 +310,7 @@ void MorrowElement::changeKind (float m)
         changeWaveReference (oldKind == drawbarKind ? contentKindDrawbar : contentKindWavetable, noItem);
     }
     cooked.set (PartInt::kind, newKind);
-    for (int id = 17; id <= 48; ++id)
+    for (int id = toInt (PartParameterId::kindFirst); id <= toInt (PartParameterId::kindLast); ++id)
         reapply (id);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/ContentItemKey.h"
 #include "dsp/common/Curves.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/PartDispatchId.h"
 #include "engine/parts/PartMath.h"
 #include "engine/parts/PartParameterMap.h"
 
@@ -39,71 +40,67 @@ void MorrowElement::cookKindSpecial (int dispatchId, int id, float m)
     if (isPartEffectParameter (dispatchId))
     {
         if (MorFX* fx = effect.load (std::memory_order_seq_cst))
-            fx->setParameter (dispatchId - partEffectFirstParameterDispatchId, m);
+            fx->setParameter (dispatchId - toInt (PartDispatchId::effectParameterFirst), m);
         return;
     }
-    switch (dispatchId)
+    using D = PartDispatchId;
+    if (dispatchId >= toInt (D::drawbarFirst) && dispatchId <= toInt (D::drawbarLast))
+    {
+        const int n = static_cast<int> (m * 8.9f);
+        const int slot = drawbarSlot[dispatchId - toInt (D::drawbarFirst)];
+        cooked.set (nthSetting (I::drawbarLevel16, slot), n == 0 ? 0 : 32 * n * n + 200);
+        return;
+    }
+    switch (static_cast<D> (dispatchId))
     {
         // Effect
-        case partEffectChoiceDispatchId: exchangeEffect (m); break;
-        case 276:
+        case D::effectChoice: exchangeEffect (m); break;
+        case D::effectOutput:
             cooked.set (I::outputMode, static_cast<int> (m * 15.9f));
             cooked.set (I::outputOffset, std::min (static_cast<int> (m * 32.9f), tag));
             break;
 
         // Drawbar
-        case 306: setWaveByte (contentKindDrawbar, true, m); break;
-        case 307: setWaveByte (contentKindDrawbar, false, m); break;
-        case 311:
+        case D::drawbarBank: setWaveByte (contentKindDrawbar, true, m); break;
+        case D::drawbarItem: setWaveByte (contentKindDrawbar, false, m); break;
+        case D::percussionDecay:
         {
             const float x = m > 0.5f ? 6.16f : 5.16f;
             cooked.set (F::percussionDecay, std::exp (-std::exp (x) * period));
             break;
         }
-        case 313:
-        case 314:
-        case 315:
-        case 316:
-        case 317:
-        case 318:
-        case 319:
-        case 320:
-        case 321:
-        {
-            const int n = static_cast<int> (m * 8.9f);
-            cooked.set (nthSetting (I::drawbarLevel16, drawbarSlot[dispatchId - 313]), n == 0 ? 0 : 32 * n * n + 200);
-            break;
-        }
-        case 323: cooked.set (I::clickLength, static_cast<int> ((0.00013f * m + 0.00003f) * rate)); break;
+        case D::clickLength: cooked.set (I::clickLength, static_cast<int> ((0.00013f * m + 0.00003f) * rate)); break;
 
         // Sample
-        case 338: setSampleBankOrItem (true, m); break;
-        case 339: setSampleBankOrItem (false, m); break;
-        case partFormantDispatchId: cooked.set (I::formant, static_cast<int> (24.0f * blend (0, m) + 0.5f) - 12); break;
-        case 345: cooked.set (F::legatoMaxUp, static_cast<float> (1 + static_cast<int> (35.1f * m))); break;
-        case 346: cooked.set (F::legatoMaxDown, static_cast<float> (1 + static_cast<int> (35.1f * m))); break;
-        case 353: cooked.set (I::velocityOffset, static_cast<int> (256.0f * m + 0.5f) - 64); break;
-        case 356: cooked.set (F::stereoWidth, stored[static_cast<std::size_t> (id)].load()); break;
+        case D::sampleBank: setSampleBankOrItem (true, m); break;
+        case D::sampleWave: setSampleBankOrItem (false, m); break;
+        case D::sampleFormant: cooked.set (I::formant, static_cast<int> (24.0f * blend (0, m) + 0.5f) - 12); break;
+        case D::legatoMaxUp: cooked.set (F::legatoMaxUp, static_cast<float> (1 + static_cast<int> (35.1f * m))); break;
+        case D::legatoMaxDown:
+            cooked.set (F::legatoMaxDown, static_cast<float> (1 + static_cast<int> (35.1f * m)));
+            break;
+        case D::velocityOffset: cooked.set (I::velocityOffset, static_cast<int> (256.0f * m + 0.5f) - 64); break;
+        case D::stereoWidth: cooked.set (F::stereoWidth, stored[static_cast<std::size_t> (id)].load()); break;
 
         // Wavetable (and the Analog ids that share its settings)
-        case 370: setWaveByte (contentKindWavetable, true, m); break;
-        case 371: setWaveByte (contentKindWavetable, false, m); break;
-        case 372: cooked.set (I::waveStepFactor, 1 << static_cast<int> (7.5f * m)); break;
-        case 374:
-        case 438:
+        case D::wavetableBank: setWaveByte (contentKindWavetable, true, m); break;
+        case D::wavetableWave: setWaveByte (contentKindWavetable, false, m); break;
+        case D::waveStep: cooked.set (I::waveStepFactor, 1 << static_cast<int> (7.5f * m)); break;
+        case D::wavetableSemi:
+        case D::analogSemi:
             cooked.set (I::waveSemitones, semitonesOf (m));
             cooked.set (F::pitchRatio, pitchRatio (cooked.get (I::waveSemitones), cooked.get (F::waveCents)));
             break;
-        case 375:
-        case 439:
+        case D::wavetableCent:
+        case D::analogCent:
             cooked.set (F::waveCents, signedSquare (m));
             cooked.set (F::pitchRatio, pitchRatio (cooked.get (I::waveSemitones), cooked.get (F::waveCents)));
             break;
-        case 376:
-        case 452:
+        case D::wavetableAliasing:
+        case D::analogWavetableAliasing:
             cooked.set (I::wavetableAliasing, static_cast<std::int16_t> (static_cast<int> (16383.0f * (m * m))));
             break;
-        case 382:
+        case D::oscillatorCount:
         {
             static constexpr int counts[] = { 1, 2, 3, 5, 7, 9 };
             cooked.set (I::oscCount, counts[static_cast<int> (m * 5.9f)]);
@@ -111,26 +108,26 @@ void MorrowElement::cookKindSpecial (int dispatchId, int id, float m)
         }
 
         // FM
-        case 401: cooked.set (F::fmRatio1, ratioFromValue (m)); break;
-        case 409: cooked.set (F::fmRatio2, ratioFromValue (m)); break;
-        case 408: cooked.set (F::fmHighScale1, 4.0f * m * (2.0f - m) - 2.0f); break;
-        case 416: cooked.set (F::fmHighScale2, 4.0f * m * (2.0f - m) - 2.0f); break;
-        case 417: cooked.set (F::fmEnvRate, timeCurve (m)); break;
-        case 419: cooked.set (F::fmLowCarrier, m > 0.05f ? 100.0f * m * m * m * m : -1.0f); break;
+        case D::fmCoarse1: cooked.set (F::fmRatio1, ratioFromValue (m)); break;
+        case D::fmCoarse2: cooked.set (F::fmRatio2, ratioFromValue (m)); break;
+        case D::fmHighScale1: cooked.set (F::fmHighScale1, 4.0f * m * (2.0f - m) - 2.0f); break;
+        case D::fmHighScale2: cooked.set (F::fmHighScale2, 4.0f * m * (2.0f - m) - 2.0f); break;
+        case D::fmEnvRate: cooked.set (F::fmEnvRate, timeCurve (m)); break;
+        case D::fmLowCarrier: cooked.set (F::fmLowCarrier, m > 0.05f ? 100.0f * m * m * m * m : -1.0f); break;
 
         // Analog
-        case 434: cooked.set (F::osc1Sign, m > 0.5f ? -1.0f : 1.0f); break;
-        case 436: cooked.set (F::highpass, 1.0f - std::exp (std::log (period.load()) + 3.0f + 7.0f * m)); break;
-        case 437: cooked.set (F::osc1Mix, (m * m + 1e-8f) * cooked.get (F::osc1Sign)); break;
-        case 441:
+        case D::osc1Phase: cooked.set (F::osc1Sign, m > 0.5f ? -1.0f : 1.0f); break;
+        case D::highpass: cooked.set (F::highpass, 1.0f - std::exp (std::log (period.load()) + 3.0f + 7.0f * m)); break;
+        case D::osc1Mix: cooked.set (F::osc1Mix, (m * m + 1e-8f) * cooked.get (F::osc1Sign)); break;
+        case D::osc2Semi:
             cooked.set (I::osc2Semitones, semitonesOf (m));
             cooked.set (F::osc2Ratio, pitchRatio (cooked.get (I::osc2Semitones), cooked.get (F::osc2Cents)));
             break;
-        case 442:
+        case D::osc2Cent:
             cooked.set (F::osc2Cents, signedSquare (m));
             cooked.set (F::osc2Ratio, pitchRatio (cooked.get (I::osc2Semitones), cooked.get (F::osc2Cents)));
             break;
-        case 450: setAnalogWavetable (m); break;
+        case D::analogWavetable: setAnalogWavetable (m); break;
         default: break;
     }
 }
@@ -175,7 +172,7 @@ int MorrowElement::selectSampleWave (float m) const noexcept
     const int r = e - 6 * g;
     static constexpr int candidates[3][4] = { { 8, 10, 12, 14 }, { 7, 9, 11, 13 }, { 0, 1, 2, 3 } };
     const int* c = candidates[g == 0 ? 0 : g == 1 ? 1 : 2];
-    switch (a)
+    switch (a) // the articulation mode
     {
         case 1: return r < 3 ? c[0] : noItem;
         case 2: return r == 1 ? c[2] : noItem;

@@ -25,7 +25,7 @@ void MorrowElement::getParameterName (int id, char* buffer, std::size_t capacity
 
 void MorrowElement::writeName (int id, char* buffer, std::size_t capacity) const
 {
-    if (id < 0 || id > 236)
+    if (id < 0 || id > toInt (PartParameterId::eq2MasterGain))
         return; // the buffer is left as it was
     if (id >= partModSlotFirstId && id <= partModSlotLastId)
     {
@@ -38,17 +38,17 @@ void MorrowElement::writeName (int id, char* buffer, std::size_t capacity) const
     if (isPartEffectParameter (dispatchId))
     {
         if (MorFX* fx = effect.load (std::memory_order_seq_cst))
-            fx->getParameterName (dispatchId - partEffectFirstParameterDispatchId, buffer, capacity);
+            fx->getParameterName (dispatchId - toInt (PartDispatchId::effectParameterFirst), buffer, capacity);
         return;
     }
     const char* name = partParameterName (dispatchId);
-    if (id == 64 && cooked.get (PartInt::delayMode) == 3)
+    if (id == toInt (PartParameterId::delayTime) && cooked.get (PartInt::delayMode) == 3)
         name = "Fade Time";
     else if (k == analogKind && analogPartParameterName (id) != nullptr)
         name = analogPartParameterName (id);
     else if (programType.load() == legatoProgramType && legatoProgramParameterName (id) != nullptr)
         name = legatoProgramParameterName (id);
-    else if (dispatchId == partFormantDispatchId && cooked.get (PartInt::drumFlag) != 0)
+    else if (dispatchId == toInt (PartDispatchId::sampleFormant) && cooked.get (PartInt::drumFlag) != 0)
         name = "Drum Sel";
     copyText (buffer, capacity, name);
 }
@@ -71,15 +71,15 @@ void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity
     }
     switch (dispatchId)
     {
-        case 6:
-        case 8:
-        case 10:
-        case 12:
+        case toInt (PartParameterId::knob1Destination1):
+        case toInt (PartParameterId::knob1Destination2):
+        case toInt (PartParameterId::knob2Destination1):
+        case toInt (PartParameterId::knob2Destination2):
         {
-            writeName (16 + static_cast<int> (235.9f * unitValue (v)), buffer, capacity);
+            writeName (firstKnobDestination + static_cast<int> (235.9f * unitValue (v)), buffer, capacity);
             return;
         }
-        case partEffectChoiceDispatchId:
+        case toInt (PartDispatchId::effectChoice):
             if (MorFX* fx = effect.load (std::memory_order_seq_cst))
                 fx->getParameterName (-1, buffer, capacity);
             return;
@@ -87,7 +87,8 @@ void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity
             if (isPartEffectParameter (dispatchId))
             {
                 if (MorFX* fx = effect.load (std::memory_order_seq_cst))
-                    fx->getParameterDisplay (dispatchId - partEffectFirstParameterDispatchId, buffer, capacity, v);
+                    fx->getParameterDisplay (dispatchId - toInt (PartDispatchId::effectParameterFirst), buffer,
+                                             capacity, v);
                 return;
             }
             break;
@@ -96,15 +97,26 @@ void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity
     {
         const int waveBank = (waveRef >> 8) & 0xFF;
         const int sampleBank = (sampleRef >> 8) & 0xFF;
-        switch (dispatchId)
+        using D = PartDispatchId;
+        switch (static_cast<D> (dispatchId))
         {
-            case 306: content->getItemName (contentKindDrawbar, itemOf (v), -1, buffer, capacity); return;
-            case 338: content->getItemName (contentKindSample, itemOf (v), -1, buffer, capacity); return;
-            case 370: content->getItemName (contentKindWavetable, itemOf (v), -1, buffer, capacity); return;
-            case 307: content->getItemName (contentKindDrawbar, waveBank, itemOf (v), buffer, capacity); return;
-            case 339: content->getItemName (contentKindSample, sampleBank, itemOf (v), buffer, capacity); return;
-            case 371: content->getItemName (contentKindWavetable, waveBank, itemOf (v), buffer, capacity); return;
-            case 450: content->getItemName (contentKindWavetable, 0, itemOf (v), buffer, capacity); return;
+            case D::drawbarBank: content->getItemName (contentKindDrawbar, itemOf (v), -1, buffer, capacity); return;
+            case D::sampleBank: content->getItemName (contentKindSample, itemOf (v), -1, buffer, capacity); return;
+            case D::wavetableBank:
+                content->getItemName (contentKindWavetable, itemOf (v), -1, buffer, capacity);
+                return;
+            case D::drawbarItem:
+                content->getItemName (contentKindDrawbar, waveBank, itemOf (v), buffer, capacity);
+                return;
+            case D::sampleWave:
+                content->getItemName (contentKindSample, sampleBank, itemOf (v), buffer, capacity);
+                return;
+            case D::wavetableWave:
+                content->getItemName (contentKindWavetable, waveBank, itemOf (v), buffer, capacity);
+                return;
+            case D::analogWavetable:
+                content->getItemName (contentKindWavetable, 0, itemOf (v), buffer, capacity);
+                return;
             default: break;
         }
     }
@@ -113,8 +125,8 @@ void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity
     context.kind = k;
     context.programType = programType;
     context.ecoFlag = cooked.get (PartInt::eco);
-    context.storedDelayMode = stored[63];
-    context.storedLfoMode = stored[86];
+    context.storedDelayMode = stored[toInt (PartParameterId::noteDelay)];
+    context.storedLfoMode = stored[toInt (PartParameterId::lfo3Sync)];
     context.waveToFormant = cooked.get (PartInt::waveToFormant);
     context.analogWave = cooked.get (PartInt::analogWave);
     if (! formatPartValueText (dispatchId, v, context, buffer, capacity))
@@ -124,10 +136,11 @@ void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity
 void MorrowElement::getKnobDestinationText (int knobId, int slot, char* buffer, std::size_t capacity,
                                             float knobPosition) const
 {
-    if ((knobId != 14 && knobId != 15) || slot < 0 || slot > 1)
+    const bool firstKnob = knobId == toInt (PartParameterId::knob1);
+    if ((! firstKnob && knobId != toInt (PartParameterId::knob2)) || slot < 0 || slot > 1)
         return;
     const float k = knobPosition < 0.0f ? stored[static_cast<std::size_t> (knobId)].load() : knobPosition;
-    const int destination = knobDestination (knobId == 14 ? slot : 2 + slot);
+    const int destination = knobDestination (firstKnob ? slot : 2 + slot);
 
     // The destination's value with a trial position of this knob, on this part and its linked parts.
     const auto trial = [&] (const MorrowElement& part, float x)
@@ -135,17 +148,16 @@ void MorrowElement::getKnobDestinationText (int knobId, int slot, char* buffer, 
         const int bits = part.knobMap[static_cast<std::size_t> (destination)];
         if (bits == 0)
             return x;
-        const int mode = part.cooked.get (knobId == 14 ? PartInt::knobMode1 : PartInt::knobMode2);
+        const int mode = part.cooked.get (firstKnob ? PartInt::knobMode1 : PartInt::knobMode2);
         const float trialKnob = part.knobValue (mode, k);
-        static constexpr int depthIds[] = { 7, 9, 11, 13 };
         for (int s = 0; s < 4; ++s)
             if ((bits & (1 << s)) != 0)
             {
-                const bool thisKnob = (s < 2) == (knobId == 14);
+                const bool thisKnob = (s < 2) == firstKnob;
                 const float knobValueNow = thisKnob
                                                ? trialKnob
                                                : part.cooked.get (s < 2 ? PartFloat::knobValue1 : PartFloat::knobValue2);
-                x += (2.0f * part.stored[static_cast<std::size_t> (depthIds[s])] - 1.0f) * knobValueNow;
+                x += (2.0f * part.stored[static_cast<std::size_t> (knobDepthId (s))] - 1.0f) * knobValueNow;
             }
         return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
     };

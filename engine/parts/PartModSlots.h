@@ -1,21 +1,15 @@
 #pragma once
 
+#include "engine/ModulationTables.h"
+#include "engine/PartParameterId.h"
+
 #include <cstdint>
 
 // The vocabulary of a part's modulation slots: slot s (0-9) uses parameter ids 172 + 5s (source),
 // 173 + 5s (modifier), 174 + 5s (modifier parameter), 175 + 5s (destination) and 176 + 5s (depth).
 constexpr int partModSlotCount = 10;
-constexpr int partModSlotFirstId = 172;
-constexpr int partModSlotLastId = 221;
-
-enum class PartModField : uint8_t
-{
-    source,
-    modifier,
-    parameter,
-    destination,
-    depth
-};
+constexpr int partModSlotFirstId = toInt (PartParameterId::modSlotFirst);
+constexpr int partModSlotLastId = toInt (PartParameterId::modSlotLast);
 
 constexpr int partModSlotOf (int id) noexcept
 {
@@ -26,9 +20,57 @@ constexpr PartModField partModFieldOf (int id) noexcept
     return static_cast<PartModField> ((id - partModSlotFirstId) % 5);
 }
 
+// Sources (the Src field, and the Mod field below 29) that the compile step tells apart. The destinations
+// are ModDestination (engine/ModulationTables.h).
+enum class PartModSource : int
+{
+    none = 0,
+    key = 4,
+    pitch = 5,
+    modWheel = 6,
+    pitchBend = 8,
+    expression = 10,
+    knob6 = 19,
+};
+
+// The Mod field's processing functions, in the order of their slot kinds (kind = modifier - 28).
+enum class PartModModifier : int
+{
+    add = 29,
+    multiply,
+    drive,
+    clipPositive,
+    clipNegative,
+    rectifyPositive,
+    rectifyNegative,
+    curve,
+    sine,
+    exponential,
+    logarithm,
+    switchAbove,
+    quantise1,
+    quantise2,
+    sampleAndHold,
+    drift,
+    sineAmplitude,
+    sineFrequency,
+    linearRamp,
+    delayRamp,
+    exponentialRamp,
+    logarithmicRamp,
+    triangleEnvelope,
+    gateEnvelope,
+    logarithmicLag,
+    linearLag,
+    peakHold,
+    differenceHold,
+    crossfade,
+};
+static_assert (static_cast<int> (PartModModifier::crossfade) == 57);
+
 constexpr int partModSourceCount = 29; // 0 (none) to 28 "Amp Env"
-constexpr int partModFirstModifier = 29; // "Add"
-constexpr int partModLastModifier = 57; // "X-Fade"
+constexpr int partModFirstModifier = static_cast<int> (PartModModifier::add);
+constexpr int partModLastModifier = static_cast<int> (PartModModifier::crossfade);
 constexpr int partModDestinationCount = 16;
 
 // Display name of a source id 0-28 ("" for 0); nullptr outside.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PartDispatchId.h"
 #include "engine/parts/PartSettings.h"
 
 // How a part parameter's value m (0..1, after knob modulation) becomes its cooked setting.
@@ -44,7 +45,7 @@ struct PartParameterRow
 };
 
 constexpr int partDispatchIdCount = 465; // 0-255 common ids, 273-464 the kind-specific ids of kinds 0-5
-constexpr int partLastCookedDispatchId = 452;
+constexpr int partLastCookedDispatchId = toInt (PartDispatchId::lastCooked);
 
 // The row of a dispatch id; ids without a row (and ids out of range) are stored only.
 const PartParameterRow& partParameterRow (int dispatchId) noexcept;
@@ -52,28 +53,17 @@ const PartParameterRow& partParameterRow (int dispatchId) noexcept;
 // Dispatch id of a folded id 0-255 for a part of the given kind.
 constexpr int partDispatchId (int id, int kind) noexcept
 {
-    return (id >= 17 && id <= 48) ? 256 + 32 * kind + id : id;
+    return isKindSpecific (id) ? 256 + 32 * kind + id : id;
 }
 
 // Fold of a parameter id above 256 onto 1-48 (the remainder takes the sign of the dividend).
 constexpr int foldPartParameterId (int id) noexcept
 {
-    return id > 256 ? 17 + (id - 273) % 32 : id;
+    return id > 256 ? toInt (PartParameterId::kindFirst) + (id - 273) % 32 : id;
 }
-
-// Parameter and dispatch ids that several files of the part act on.
-inline constexpr int partItemId = 19; // the kind's content item; the Effect kind's effect choice
-inline constexpr int partAnalogWavetableId = 34; // the Analog kind's wavetable
-inline constexpr int partEffectChoiceDispatchId = 275; // id 19 of the Effect kind (0)
-inline constexpr int partEffectFirstParameterDispatchId = 281; // ids 25-36 of the Effect kind: the
-inline constexpr int partEffectLastParameterDispatchId = 292; // insert effect's 12 parameters
-inline constexpr int partFormantDispatchId = 342; // id 22 of the Sample kind (2)
-static_assert (partEffectChoiceDispatchId == partDispatchId (partItemId, 0));
-static_assert (partEffectFirstParameterDispatchId == partDispatchId (25, 0));
-static_assert (partEffectLastParameterDispatchId == partDispatchId (36, 0));
-static_assert (partFormantDispatchId == partDispatchId (22, 2));
 
 constexpr bool isPartEffectParameter (int dispatchId) noexcept
 {
-    return dispatchId >= partEffectFirstParameterDispatchId && dispatchId <= partEffectLastParameterDispatchId;
+    return dispatchId >= toInt (PartDispatchId::effectParameterFirst)
+           && dispatchId <= toInt (PartDispatchId::effectParameterLast);
 }

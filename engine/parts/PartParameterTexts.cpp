@@ -8,6 +8,7 @@
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/common/ValueFormat.h"
+#include "engine/PartDispatchId.h"
 #include "engine/parts/PartModSlots.h"
 
 #include <array>
@@ -178,12 +179,13 @@ void writeFormatted (const FormatRow& row, float v, char* buffer, std::size_t ca
 bool writeLegatoProgramText (int id, float v, char* buffer, std::size_t capacity)
 {
     const float x = unitValue (v);
+    using P = PartParameterId;
     switch (id)
     {
-        case 76: copyText (buffer, capacity, v > 0.5f ? "On" : "Off"); return true;
-        case 77: formatNoteName (buffer, capacity, static_cast<int> (127.9f * x), false); return true;
-        case 78: formatTime (buffer, capacity, x / 2.0f); return true;
-        case 79:
+        case toInt (P::glide): copyText (buffer, capacity, v > 0.5f ? "On" : "Off"); return true;
+        case toInt (P::glideType): formatNoteName (buffer, capacity, static_cast<int> (127.9f * x), false); return true;
+        case toInt (P::glideTime): formatTime (buffer, capacity, x / 2.0f); return true;
+        case toInt (P::velocityToTime):
         {
             const int n = static_cast<int> (128.9f * x);
             if (n == 128)
@@ -192,37 +194,39 @@ bool writeLegatoProgramText (int id, float v, char* buffer, std::size_t capacity
                 write (buffer, capacity, "%d", n);
             return true;
         }
-        case 80: write (buffer, capacity, "%.0f ms", static_cast<double> (200.0f * x)); return true;
-        case 82: formatTime (buffer, capacity, x / 2.0f); return true;
-        case 83: copyText (buffer, capacity, v > 0.5f ? "Old & New Voice" : "New Voice Only"); return true;
-        case 150: formatTime (buffer, capacity, 0.3f * x); return true;
-        case 155: copyText (buffer, capacity, v > 0.5f ? "Leg" : "No Leg"); return true;
-        case 65:
-        case 68:
-        case 81:
-        case 89:
-        case 91:
-        case 93:
-        case 95:
-        case 97:
-        case 99:
-        case 100:
-        case 105:
-        case 108:
-        case 110:
-        case 114:
-        case 117:
-        case 118:
-        case 119:
-        case 120:
-        case 129:
-        case 132:
-        case 133:
-        case 134:
-        case 135:
-        case 137:
-        case 141:
-        case 143: write (buffer, capacity, "%d", static_cast<int> (127.9f * x)); return true;
+        case toInt (P::attackBend): write (buffer, capacity, "%.0f ms", static_cast<double> (200.0f * x)); return true;
+        case toInt (P::releaseBend): formatTime (buffer, capacity, x / 2.0f); return true;
+        case toInt (P::legatoRetrigger):
+            copyText (buffer, capacity, v > 0.5f ? "Old & New Voice" : "New Voice Only");
+            return true;
+        case toInt (P::bendTime): formatTime (buffer, capacity, 0.3f * x); return true;
+        case toInt (P::glitchMode): copyText (buffer, capacity, v > 0.5f ? "Leg" : "No Leg"); return true;
+        case toInt (P::velocityToDelay):
+        case toInt (P::velocityToStartPoint):
+        case toInt (P::velocityToDepth):
+        case toInt (P::modEnvLevel1):
+        case toInt (P::modEnvLevel2):
+        case toInt (P::modEnvLevel3):
+        case toInt (P::modEnvSustainLevel):
+        case toInt (P::modEnvLevel5):
+        case toInt (P::keyToWave):
+        case toInt (P::velocityToWave):
+        case toInt (P::velocityToResonance):
+        case toInt (P::filterVelocity):
+        case toInt (P::filterEnvAmount):
+        case toInt (P::filterFade):
+        case toInt (P::filterVelocityToLevel):
+        case toInt (P::filterVelocityToAttack):
+        case toInt (P::filterVelocityToDecay):
+        case toInt (P::filterDecayKeytrack):
+        case toInt (P::fade):
+        case toInt (P::velocityToLevel):
+        case toInt (P::velocityToAttack):
+        case toInt (P::velocityToDecay):
+        case toInt (P::decayKeytrack):
+        case toInt (P::releaseKeytrack):
+        case toInt (P::panKeytrack):
+        case toInt (P::alternatingPan): write (buffer, capacity, "%d", static_cast<int> (127.9f * x)); return true;
         default: return false;
     }
 }
@@ -268,15 +272,17 @@ void writeTimbreText (float v, const PartTextContext& context, char* buffer, std
 bool writeSpecialText (int id, float v, const PartTextContext& context, char* buffer, std::size_t capacity)
 {
     const float x = unitValue (v);
+    using P = PartParameterId;
+    using D = PartDispatchId;
     switch (id)
     {
-        case 3:
+        case toInt (P::ecoMode):
             if (v > 0.5f)
                 copyText (buffer, capacity, context.ecoFlag == 0 ? "XXL" : "(XXL)");
             else
                 copyText (buffer, capacity, context.ecoFlag == 1 ? "ECO" : "(ECO)");
             return true;
-        case 56:
+        case toInt (P::muteCondition):
         {
             static constexpr const char* texts[] = { "None", "Mute Same Note", "Mute Other Elems", "Mute Whole Patch",
                                                      "None" };
@@ -287,7 +293,7 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
                 copyText (buffer, capacity, texts[n]);
             return true;
         }
-        case 60:
+        case toInt (P::monoUnisonVoices):
         {
             const int n = indexOf (v, 7.9f);
             if (n == 0)
@@ -296,19 +302,21 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
                 write (buffer, capacity, "%d voices", n + 1);
             return true;
         }
-        case 61: write (buffer, capacity, "%.1f c", static_cast<double> (100.0f * x * x * x)); return true;
-        case 64:
+        case toInt (P::unisonDetune):
+            write (buffer, capacity, "%.1f c", static_cast<double> (100.0f * x * x * x));
+            return true;
+        case toInt (P::delayTime):
             if (indexOf (context.storedDelayMode, 7.9f) == 2)
                 formatSyncDivision (buffer, capacity, 1.0f - x);
             else
                 formatTime (buffer, capacity, x);
             return true;
-        case 67:
+        case toInt (P::startPoint):
             if (context.kind != analogKind)
                 return false;
             write (buffer, capacity, "%.0f deg", static_cast<double> (360.0f * x));
             return true;
-        case 72:
+        case toInt (P::cents):
         {
             const float s = (x - 0.5f) * std::fabs (x - 0.5f);
             if (std::fabs (s) < 0.00025f)
@@ -317,28 +325,30 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
                 write (buffer, capacity, "%+.1f", static_cast<double> (200.0f * s));
             return true;
         }
-        case 74: write (buffer, capacity, "%.3f cents", static_cast<double> (12.0f * x * x * x * x)); return true;
-        case 76:
+        case toInt (P::randomPitch):
+            write (buffer, capacity, "%.3f cents", static_cast<double> (12.0f * x * x * x * x));
+            return true;
+        case toInt (P::glide):
         {
             static constexpr const char* texts[] = { "Off", "Legato", "On" };
             copyText (buffer, capacity, texts[indexOf (v, 2.9f)]);
             return true;
         }
-        case 77: copyText (buffer, capacity, v > 0.5f ? "Analog" : "Digital"); return true;
-        case 87:
+        case toInt (P::glideType): copyText (buffer, capacity, v > 0.5f ? "Analog" : "Digital"); return true;
+        case toInt (P::lfo3Rate):
             if (indexOf (context.storedLfoMode, 4.9f) > 2)
                 formatSyncDivision (buffer, capacity, x);
             else
                 write (buffer, capacity, "%.2f Hz", static_cast<double> (std::exp (6.8024f * x - 3.4012f)));
             return true;
-        case 88:
+        case toInt (P::lfo3Phase):
             if (v > 0.9f)
                 copyText (buffer, capacity, "Random");
             else
                 write (buffer, capacity, "%.0f deg", static_cast<double> (400.0f * x));
             return true;
-        case 98: writeTimbreText (v, context, buffer, capacity); return true;
-        case 103:
+        case toInt (P::wave): writeTimbreText (v, context, buffer, capacity); return true;
+        case toInt (P::filterMode):
         {
             static constexpr const char* texts[] = { "Off",     "Low 24",  "Low 12",   "Band 18", "Band 12",
                                                      "High 12", "Peak EQ", "Presence", "Damper" };
@@ -349,24 +359,24 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
                 copyText (buffer, capacity, texts[n]);
             return true;
         }
-        case 139:
-        case 277:
-        case 278:
-        case 279:
-        case 280:
+        case toInt (P::outputLevel):
+        case toInt (D::effectSend1):
+        case toInt (D::effectSend2):
+        case toInt (D::effectSend3):
+        case toInt (D::effectSend4):
             if (v < 0.01f)
                 write (buffer, capacity, "-%s", "oo");
             else
                 write (buffer, capacity, "%+.1f dB", static_cast<double> (20.0f * std::log10 (4.0f * x * x)));
             return true;
-        case 140: formatPan (buffer, capacity, x); return true;
-        case 148:
+        case toInt (P::outputPan): formatPan (buffer, capacity, x); return true;
+        case toInt (P::undampedAbove):
         {
             int n = indexOf (v, 128.9f);
             formatNoteName (buffer, capacity, n == 0 ? 128 : n, false);
             return true;
         }
-        case 276:
+        case toInt (D::effectOutput):
         {
             const int n = indexOf (v, 15.9f);
             if (n >= 2)
@@ -375,22 +385,24 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
                 copyText (buffer, capacity, n == 0 ? "Off" : "Split");
             return true;
         }
-        case 369: copyText (buffer, capacity, " "); return true;
-        case 382:
+        case toInt (D::wavetableSpare): copyText (buffer, capacity, " "); return true;
+        case toInt (D::oscillatorCount):
         {
             static constexpr int counts[] = { 1, 2, 3, 5, 7, 9 };
             write (buffer, capacity, "%d", counts[indexOf (v, 5.9f)]);
             return true;
         }
-        case 401:
-        case 409: write (buffer, capacity, "%.1f", static_cast<double> (ratioFromValue (x))); return true;
-        case 418:
+        case toInt (D::fmCoarse1):
+        case toInt (D::fmCoarse2):
+            write (buffer, capacity, "%.1f", static_cast<double> (ratioFromValue (x)));
+            return true;
+        case toInt (D::fmEnvLevel):
             if (v <= 0.5f)
                 write (buffer, capacity, "To %.0f %%", static_cast<double> (200.0f * x));
             else
                 write (buffer, capacity, "From %.0f %%", static_cast<double> (200.0f * (1.0f - x)));
             return true;
-        case 419:
+        case toInt (D::fmLowCarrier):
             if (v <= 0.05f)
                 copyText (buffer, capacity, "OFF");
             else

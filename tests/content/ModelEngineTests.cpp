@@ -100,14 +100,15 @@ TEST_P (ModelInEngine, InstrumentFindsItsSectionsAndEffects)
 
     // Parts beyond the patch are muted.
     for (int p = 12; p <= 64; ++p)
-        EXPECT_GT (engine->getParameter (p, 0), 0.5f) << p;
+        EXPECT_GT (engine->getParameter (p, PartParameterId::mute), 0.5f) << p;
 }
 
 TEST_P (ModelInEngine, SoundsAtTheMasterLevelItsGlobalsSet)
 {
     ASSERT_EQ (loadModel (modelName()) & 1, 1);
     // The instrument's level scale is the patch's global 59; the master gain is 4 x g59^2 x g67^2.
-    const float level = engine->getParameter (0, 59), volume = engine->getParameter (0, 67);
+    const float level = engine->getParameter (GlobalParameterId::masterLevel),
+                volume = engine->getParameter (GlobalParameterId::volume);
     EXPECT_GT (level, 0.0f);
     EXPECT_GT (volume, 0.0f);
     EXPECT_NEAR (engine->getMasterLevelTarget(), 4.0f * level * level * volume * volume, 1e-5f);
@@ -126,7 +127,7 @@ TEST_P (ModelInEngine, StartsInSplitMode)
         EXPECT_EQ (engine->element (s).keyRangeGain (splitNote), bass ? 0 : 10000) << s;
     }
     // Dual: the engine hands global 14 to the sections' knobs.
-    engine->setParameter (0, 14, 1.0f);
+    engine->setParameter (GlobalParameterId::assignable1, 1.0f);
     for (int s = 0; s < sectionCount; ++s)
         for (const int key : { 0, splitNote - 1, splitNote, 127 })
             EXPECT_EQ (engine->element (s).keyRangeGain (key), 10000) << s << " key " << key;

@@ -112,17 +112,17 @@ TEST_P (LoadedModel, SplitDualKnobMovesTheKeyboardHalves)
         const bool bass = sectionVoicings()[static_cast<std::size_t> (s)].bass;
         EXPECT_EQ (static_cast<int> (image.parts[static_cast<std::size_t> (s)].parameters[145] * 7.9f), 1);
 
-        part.setParameter (14, 0.0f); // Split
+        part.setParameter (PartParameterId::knob1, 0.0f); // Split
         EXPECT_EQ (part.keyRangeGain (splitNote - 1), bass ? 10000 : 0) << s;
         EXPECT_EQ (part.keyRangeGain (splitNote), bass ? 0 : 10000) << s;
         EXPECT_EQ (part.keyRangeGain (bass ? 0 : 127), 10000) << s;
         EXPECT_EQ (part.keyRangeGain (bass ? 127 : 0), 0) << s;
 
-        part.setParameter (14, 1.0f); // Dual
+        part.setParameter (PartParameterId::knob1, 1.0f); // Dual
         for (const int key : { 0, splitNote - 1, splitNote, 127 })
             EXPECT_EQ (part.keyRangeGain (key), 10000) << s << " key " << key;
 
-        part.setParameter (14, 0.0f);
+        part.setParameter (PartParameterId::knob1, 0.0f);
         EXPECT_EQ (part.keyRangeGain (bass ? 127 : 0), 0) << "back to Split";
     }
 }
@@ -142,10 +142,10 @@ TEST_P (LoadedModel, VolumeKnobsScaleTheirHalvesOnly)
         // Level value = full x knob, so the level (2 m^2) follows the knob squared.
         for (const float knob : { 1.0f, 0.5f, 0.25f, 0.0f })
         {
-            part.setParameter (15, knob);
+            part.setParameter (PartParameterId::knob2, knob);
             EXPECT_NEAR (part.settings().get (PartFloat::level), full * knob * knob, 1e-5f) << s << " knob " << knob;
         }
-        part.setParameter (15, 1.0f);
+        part.setParameter (PartParameterId::knob2, 1.0f);
     }
 }
 

@@ -51,7 +51,7 @@ TEST_F (BridgeFixture, LoadsPatchesByName)
 {
     // The harness names the archive's patches P0, P1, ...
     EXPECT_TRUE (bridge.loadPatchByName ("P1"));
-    EXPECT_FLOAT_EQ (bridge.getParameter (0, 67), 0.75f);
+    EXPECT_FLOAT_EQ (bridge.getParameter (0, toInt (GlobalParameterId::volume)), 0.75f);
     EXPECT_EQ (bridge.getCurrentPatchName(), "P1");
     EXPECT_FALSE (bridge.loadPatchByName ("P1")); // already loaded
     EXPECT_FALSE (bridge.loadPatchByName ("Gamma")); // not in the archive
@@ -59,22 +59,22 @@ TEST_F (BridgeFixture, LoadsPatchesByName)
     // A refused image reports failure and leaves the patch as it was.
     EXPECT_FALSE (bridge.loadPatchByName ("P2"));
     EXPECT_EQ (bridge.getEngine().lastPatchStatus(), PatchImageStatus::unsupportedVersion);
-    EXPECT_FLOAT_EQ (bridge.getParameter (0, 67), 0.75f);
+    EXPECT_FLOAT_EQ (bridge.getParameter (0, toInt (GlobalParameterId::volume)), 0.75f);
     EXPECT_EQ (bridge.getCurrentPatchName(), "P1");
 
     EXPECT_TRUE (bridge.loadPatchByName ("P0"));
-    EXPECT_FLOAT_EQ (bridge.getParameter (0, 67), 0.25f);
+    EXPECT_FLOAT_EQ (bridge.getParameter (0, toInt (GlobalParameterId::volume)), 0.25f);
     EXPECT_EQ (bridge.findFirstPart (0, 128, true), -1);
 }
 
 TEST_F (BridgeFixture, ParametersTextsAndControls)
 {
-    bridge.setParameter (0, 55, 1.0f);
+    bridge.setParameter (0, toInt (GlobalParameterId::transpose), 1.0f);
     EXPECT_EQ (bridge.getParameterText (0, 55, -1.0f), "+36");
     EXPECT_EQ (bridge.getParameterText (0, 88, 0.95f), "Random");
     EXPECT_EQ (bridge.getControlText (256, 0.5f), "-");
     bridge.setOverrideProgramType (102);
-    bridge.setParameter (0, 68, 15.5f / 20.9f);
+    bridge.setParameter (0, toInt (GlobalParameterId::programType), 15.5f / 20.9f);
     EXPECT_EQ (bridge.getEngine().getProgramType(), 102);
     bridge.onTimer();
 }

@@ -82,7 +82,7 @@ TEST (DamagedContentNotes, ANoteOnDamagedContentEndsAndReleasesItsContent)
         harness.midi ({ 0x90, 69, 100 });
         for (int b = 0; b < 40; ++b)
             harness.render (block);
-        engine.setParameter (1, 19, valueFor (5, 128.9f)); // the part moves on while the note sounds
+        engine.setParameter (1, PartParameterId::kindItem, valueFor (5, 128.9f)); // the part moves on while the note sounds
         harness.tick();
 
         harness.midi ({ 0x80, 69, 0 });

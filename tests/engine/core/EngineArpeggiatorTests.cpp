@@ -108,10 +108,10 @@ protected:
 TEST_F (EngineArpeggiator, PlaysTheHeldNotesInTurnOnTheHostTempo)
 {
     Morrow& engine = harness->engine();
-    engine.setParameter (0, 19, choice (0, 15.0f)); // "Up"
-    engine.setParameter (0, 23, choice (10, 20.0f)); // one beat per step
-    engine.setParameter (0, 24, 0.3f); // gate
-    engine.setParameter (0, 17, 1.0f); // on
+    engine.setParameter (GlobalParameterId::arpeggiatorMode, choice (0, 15.0f)); // "Up"
+    engine.setParameter (GlobalParameterId::arpeggiatorRate, choice (10, 20.0f)); // one beat per step
+    engine.setParameter (GlobalParameterId::arpeggiatorGate, 0.3f); // gate
+    engine.setParameter (GlobalParameterId::arpeggiatorOn, 1.0f); // on
     harness->render (512);
     harness->midi ({ 0x90, 60, 100 });
     harness->midi ({ 0x90, 64, 100 });
@@ -140,10 +140,11 @@ TEST_F (EngineArpeggiator, PhraseFromTheContentPlaysOntoTheHeldNote)
 {
     Morrow& engine = harness->engine();
     engine.forgetAudioThread(); // the phrase is chosen on the message thread
-    engine.setParameter (0, 26, choice (1, 128.0f)); // phrase bank 1
-    engine.setParameter (0, 27, choice (0, 128.0f)); // its first phrase
-    engine.setParameter (0, 23, choice (10, 20.0f)); // one beat per step (a phrase does not set the rate)
-    engine.setParameter (0, 17, 1.0f); // on
+    engine.setParameter (GlobalParameterId::phraseBank, choice (1, 128.0f)); // phrase bank 1
+    engine.setParameter (GlobalParameterId::phraseItem, choice (0, 128.0f)); // its first phrase
+    engine.setParameter (GlobalParameterId::arpeggiatorRate,
+                         choice (10, 20.0f)); // one beat per step (a phrase does not set the rate)
+    engine.setParameter (GlobalParameterId::arpeggiatorOn, 1.0f); // on
     harness->render (512);
     EXPECT_NE (engine.getArpeggiator().mode(), 0);
     harness->midi ({ 0x90, 62, 100 });
@@ -213,7 +214,7 @@ TEST (EngineOrganVoices, GetTheOrganSettingAndTheHeldNotesPercussion)
     ASSERT_TRUE (h.loadPatch (image));
     h.loadContent();
     Morrow& engine = h.engine();
-    engine.setParameter (0, 154, 0.5f); // halves folded footages
+    engine.setParameter (GlobalParameterId::organSetting, 0.5f); // halves folded footages
 
     h.midi ({ 0x90, 60, 100 });
     h.render (8192);
@@ -234,7 +235,7 @@ TEST (EngineOrganVoices, GetTheOrganSettingAndTheHeldNotesPercussion)
     h.midi ({ 0x80, 60, 0 });
     h.midi ({ 0x80, 64, 0 });
     h.render (44100);
-    engine.setParameter (0, 154, 1.0f);
+    engine.setParameter (GlobalParameterId::organSetting, 1.0f);
     h.midi ({ 0x90, 67, 100 });
     h.render (32);
     const MorrowVoice* third = soundingOrganVoice (engine, 7.0f);

@@ -70,18 +70,18 @@ TEST (EngineControls, AnInstrumentPatchBuildsItsControls)
     // The section level of the patch is the top of the volume control's range.
     EXPECT_FLOAT_EQ (e.engine().controlTable().row (256)->getValue(), 1.0f);
     e.engine().setControl (256, 0.5f);
-    EXPECT_FLOAT_EQ (e.engine().getParameter (1, 139), sectionVolume * 0.5f);
+    EXPECT_FLOAT_EQ (e.engine().getParameter (1, PartParameterId::outputLevel), sectionVolume * 0.5f);
     e.engine().setControl (256, 1.0f);
-    EXPECT_FLOAT_EQ (e.engine().getParameter (1, 139), sectionVolume);
+    EXPECT_FLOAT_EQ (e.engine().getParameter (1, PartParameterId::outputLevel), sectionVolume);
 
     // Crescendo moves every section's attack and returns them at its neutral position.
     const float neutral = e.engine().controlTable().row (277)->getValue();
     e.engine().setControl (277, 1.0f);
     for (int p = 1; p <= 6; ++p)
-        EXPECT_EQ (e.engine().getParameter (p, 126), 1.0f) << p;
+        EXPECT_EQ (e.engine().getParameter (p, PartParameterId::attack), 1.0f) << p;
     e.engine().setControl (277, neutral);
     for (int p = 1; p <= 6; ++p)
-        EXPECT_NEAR (e.engine().getParameter (p, 126), 0.1f * static_cast<float> (p), 1e-6f) << p;
+        EXPECT_NEAR (e.engine().getParameter (p, PartParameterId::attack), 0.1f * static_cast<float> (p), 1e-6f) << p;
 
     // Applied controls reach the owner; ids outside the table do not.
     e.engine().setControl (300, 0.5f);
@@ -98,7 +98,7 @@ TEST (EngineControls, AControlMovedOnTheAudioThreadActsAtOnce)
     const std::uint8_t breath[] = { 0xB0, 2, 10 };
     e.engine().handleMidiEvent (breath, 3, false); // this thread now plays the audio thread
     e.engine().setControl (256, 0.5f);
-    EXPECT_FLOAT_EQ (e.engine().getParameter (1, 139), sectionVolume * 0.5f);
+    EXPECT_FLOAT_EQ (e.engine().getParameter (1, PartParameterId::outputLevel), sectionVolume * 0.5f);
     ASSERT_EQ (e.owner.changes.size(), 1u);
     EXPECT_EQ (e.owner.changes[0], std::make_pair (256, 0.5f));
 
@@ -106,7 +106,7 @@ TEST (EngineControls, AControlMovedOnTheAudioThreadActsAtOnce)
     e.engine().forgetAudioThread();
     e.harness.tick();
     EXPECT_EQ (e.owner.changes.size(), 1u);
-    EXPECT_FLOAT_EQ (e.engine().getParameter (1, 139), sectionVolume * 0.5f);
+    EXPECT_FLOAT_EQ (e.engine().getParameter (1, PartParameterId::outputLevel), sectionVolume * 0.5f);
 }
 
 TEST (EngineControls, TextsComeFromTheSectionParts)

@@ -122,7 +122,7 @@ TEST (EngineMidi, ANoteSoundsAtItsPitchAndEndsAfterItsRelease)
 TEST (EngineMidi, TransposeAndOtherKeysMoveThePitch)
 {
     SineEngine e;
-    e.engine().setParameter (0, 55, (36.0f + 12.0f + 0.25f) / 72.0f); // +12 semitones
+    e.engine().setParameter (GlobalParameterId::transpose, (36.0f + 12.0f + 0.25f) / 72.0f); // +12 semitones
     e.harness.midi ({ 0x90, 57, 100 });
     const auto out = e.renderBlocks (40);
     EXPECT_NEAR (cents (frequency (std::vector<float> (out.begin() + 4096, out.end()), rate), 440.0f), 0.0f, 3.0f);
@@ -308,8 +308,8 @@ TEST (EngineMidi, BendRanges)
     for (const Case& c : cases)
     {
         const float value = valueFor (c.mode, 15.9f);
-        e.engine().setParameter (0, 73, value);
-        e.engine().setParameter (0, 74, value);
+        e.engine().setParameter (GlobalParameterId::bendRangeUp, value);
+        e.engine().setParameter (GlobalParameterId::bendRangeDown, value);
         e.harness.midi ({ 0xE0, static_cast<std::uint8_t> (c.lsb), static_cast<std::uint8_t> (c.msb) });
         EXPECT_NEAR (e.engine().getBendSemitones(), c.semitones, 1e-5f) << c.mode << " " << c.msb;
     }
@@ -326,7 +326,7 @@ TEST (EngineMidi, StealingReusesTheOldestVoiceWhenHeadroomIsSpent)
 {
     RecordingOwner owner;
     SineEngine e (vantor::harness::sinePatch(), &owner);
-    e.engine().setParameter (0, 58, valueFor (1, 95.9f)); // polyphony 2
+    e.engine().setParameter (GlobalParameterId::polyphony, valueFor (1, 95.9f)); // polyphony 2
     e.engine().setReleaseHeadroom (0);
     owner.events.clear();
 
@@ -349,7 +349,7 @@ TEST (EngineMidi, WithHeadroomTheVictimIsReleasedAndANewSlotTaken)
 {
     RecordingOwner owner;
     SineEngine e (vantor::harness::sinePatch(), &owner);
-    e.engine().setParameter (0, 58, valueFor (1, 95.9f)); // polyphony 2, headroom 6
+    e.engine().setParameter (GlobalParameterId::polyphony, valueFor (1, 95.9f)); // polyphony 2, headroom 6
     for (std::uint8_t key : { 60, 64 })
     {
         e.harness.midi ({ 0x90, key, 100 });
@@ -468,7 +468,7 @@ TEST (EngineMidi, SoundingContentStaysLoadedUntilItsVoiceEnds)
     e.harness.midi ({ 0x90, 69, 100 });
     e.renderBlocks (2);
 
-    e.engine().setParameter (1, 19, valueFor (5, 128.9f)); // the part moves to another item
+    e.engine().setParameter (1, PartParameterId::kindItem, valueFor (5, 128.9f)); // the part moves to another item
     e.harness.tick();
     e.harness.tick();
     EXPECT_EQ (sampleUses (content), 1); // still sounding

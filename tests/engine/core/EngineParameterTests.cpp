@@ -11,16 +11,29 @@ using vantor::harness::EngineHarness;
 
 namespace
 {
-std::string globalText (const Morrow& engine, int id, float value)
+using G = GlobalParameterId;
+
+// Field k of arpeggiator step j.
+constexpr G stepField (int step, int field)
+{
+    return static_cast<G> (toInt (G::arpeggiatorStepFirst) + 5 * step + field);
+}
+// An id outside the engine's global parameters.
+constexpr G unusedId (int id)
+{
+    return static_cast<G> (id);
+}
+
+std::string globalText (const Morrow& engine, G id, float value)
 {
     char text[64] = {};
-    engine.getParameterText (0, id, text, sizeof (text), value);
+    engine.getParameterText (0, toInt (id), text, sizeof (text), value);
     return text;
 }
 
 struct TextRow
 {
-    int id;
+    G id;
     float value;
     const char* text;
 };
@@ -31,91 +44,91 @@ TEST (EngineParameters, GlobalValueTexts)
     EngineHarness harness ({ 48000.0f, 256 });
     const Morrow& engine = harness.engine();
     const TextRow rows[] = {
-        { 0, 0.6f, "MUTE" },
-        { 0, 0.4f, "-" },
-        { 1, 0.5f, "Default" },
-        { 2, 0.7f, "ON" },
-        { 3, 0.4f, "Default" },
-        { 3, 1.0f, "On" },
-        { 17, 0.2f, "OFF" },
-        { 19, 0.0f, "Up" },
-        { 19, valueFor (8, 15.9f), "Elem Seq" },
-        { 19, valueFor (11, 15.9f), " " },
-        { 20, 1.0f, "4" },
-        { 21, 0.0f, "Default" },
-        { 21, 1.0f, "16" },
-        { 22, 0.2f, "Each Note" },
-        { 22, 0.9f, "" },
-        { 23, 0.0f, "8/4" },
-        { 23, 1.0f, "1/64" },
-        { 25, 0.0f, "50.00 %" },
-        { 26, 0.3f, " " },
-        { 28, 0.5f, "+0" },
-        { 28, 0.0f, "-24" },
-        { 29, valueFor (60, 128.9f), "C3" },
-        { 31, 0.25f, "25 %" },
-        { 33, 0.0f, "OFF" },
-        { 33, valueFor (7, 23.9f), "C" },
-        { 49, valueFor (60, 127.9f), "C3" },
-        { 51, 1.0f, "127" },
-        { 53, 1.0f, "127" },
-        { 55, 1.0f, "+36" },
-        { 55, 0.0f, "-36" },
-        { 56, 0.5f, "+0.0" },
-        { 56, 1.0f, "+100.0" },
-        { 57, 0.6f, "Mono" },
-        { 57, 0.4f, "Poly" },
-        { 58, 0.0f, "1" },
-        { 58, 1.0f, "96" },
-        { 59, 0.0f, "-oo" },
-        { 60, 0.5f, "-6.0 dB" },
-        { 61, 0.0f, "OFF" },
-        { 61, 0.05f, "1" },
-        { 62, 1.0f, "Inserts First" },
-        { 62, 0.0f, "Inserts Last" },
-        { 67, 1.0f, "+6.0 dB" },
-        { 68, 0.25f, "25 %" },
-        { 69, 0.5f, "OFF" },
-        { 70, 0.18f, "1 - -" },
-        { 70, 1.0f, "1 2 3" },
-        { 71, 0.375f, "+0.00" },
-        { 72, 0.6f, "Model 2" },
-        { 72, 0.2f, "Model 1" },
-        { 73, 0.15f, "2" },
-        { 73, 0.0f, "0" },
-        { 73, valueFor (13, 15.9f), "12 Q" },
-        { 74, valueFor (14, 15.9f), "Harm" },
-        { 74, 1.0f, "24" },
-        { 75, 0.5f, "Sustain" },
-        { 78, 0.5f, "C3" },
-        { 83, 0.75f, "+100.0 %" },
-        { 83, 0.5f, "+0.0 %" },
-        { 84, 1.0f, "XXL" },
-        { 85, 0.16f, "Sine" },
-        { 85, 0.0f, "OFF" },
-        { 85, valueFor (11, 15.9f), "OFF" },
-        { 86, 1.0f, "Tempo + Beat" },
-        { 87, 0.5f, "1.00 Hz" },
-        { 88, 0.95f, "Random" },
-        { 88, 0.5f, "200 deg" },
-        { 91, 1.0f, "30.00 Hz" },
-        { 103, 0.5f, "50 %" },
-        { 149, 0.0f, "-" },
-        { 149, 1.0f, "64" },
-        { 150, 0.7f, "ON" },
-        { 151, 1.0f, "OFF" },
-        { 151, valueFor (60, 128.9f), "C3" },
-        { 152, 0.5f, "50 %" },
-        { 172, 0.5f, "+0" },
-        { 173, 0.5f, "100 %" },
-        { 174, 0.3f, "30 %" },
-        { 175, 0.5f, "+0" },
-        { 176, 1.0f, "+100" },
-        { 252, 0.5f, "-" },
-        { -1, 0.5f, "-" },
+        { G::engineMute, 0.6f, "MUTE" },
+        { G::engineMute, 0.4f, "-" },
+        { G::qualityMode, 0.5f, "Default" },
+        { G::storedSwitch, 0.7f, "ON" },
+        { G::portamentoMode, 0.4f, "Default" },
+        { G::portamentoMode, 1.0f, "On" },
+        { G::arpeggiatorOn, 0.2f, "OFF" },
+        { G::arpeggiatorMode, 0.0f, "Up" },
+        { G::arpeggiatorMode, valueFor (8, 15.9f), "Elem Seq" },
+        { G::arpeggiatorMode, valueFor (11, 15.9f), " " },
+        { G::arpeggiatorOctaves, 1.0f, "4" },
+        { G::arpeggiatorSteps, 0.0f, "Default" },
+        { G::arpeggiatorSteps, 1.0f, "16" },
+        { G::arpeggiatorStart, 0.2f, "Each Note" },
+        { G::arpeggiatorStart, 0.9f, "" },
+        { G::arpeggiatorRate, 0.0f, "8/4" },
+        { G::arpeggiatorRate, 1.0f, "1/64" },
+        { G::arpeggiatorSwing, 0.0f, "50.00 %" },
+        { G::phraseBank, 0.3f, " " },
+        { G::arpeggiatorTranspose, 0.5f, "+0" },
+        { G::arpeggiatorTranspose, 0.0f, "-24" },
+        { G::arpeggiatorSplitNote, valueFor (60, 128.9f), "C3" },
+        { G::arpeggiatorSpare1, 0.25f, "25 %" },
+        { G::arpeggiatorKey, 0.0f, "OFF" },
+        { G::arpeggiatorKey, valueFor (7, 23.9f), "C" },
+        { G::keyScalingLow, valueFor (60, 127.9f), "C3" },
+        { G::keyScalingFade, 1.0f, "127" },
+        { G::velocityScalingHigh, 1.0f, "127" },
+        { G::transpose, 1.0f, "+36" },
+        { G::transpose, 0.0f, "-36" },
+        { G::fineTune, 0.5f, "+0.0" },
+        { G::fineTune, 1.0f, "+100.0" },
+        { G::globalMono, 0.6f, "Mono" },
+        { G::globalMono, 0.4f, "Poly" },
+        { G::polyphony, 0.0f, "1" },
+        { G::polyphony, 1.0f, "96" },
+        { G::masterLevel, 0.0f, "-oo" },
+        { G::sendFeed, 0.5f, "-6.0 dB" },
+        { G::effectOutputBus, 0.0f, "OFF" },
+        { G::effectOutputBus, 0.05f, "1" },
+        { G::insertsFirst, 1.0f, "Inserts First" },
+        { G::insertsFirst, 0.0f, "Inserts Last" },
+        { G::volume, 1.0f, "+6.0 dB" },
+        { G::programType, 0.25f, "25 %" },
+        { G::sustainCatch, 0.5f, "OFF" },
+        { G::lfoRateBlend, 0.18f, "1 - -" },
+        { G::lfoRateBlend, 1.0f, "1 2 3" },
+        { G::dynamics, 0.375f, "+0.00" },
+        { G::ensembleModel, 0.6f, "Model 2" },
+        { G::ensembleModel, 0.2f, "Model 1" },
+        { G::bendRangeUp, 0.15f, "2" },
+        { G::bendRangeUp, 0.0f, "0" },
+        { G::bendRangeUp, valueFor (13, 15.9f), "12 Q" },
+        { G::bendRangeDown, valueFor (14, 15.9f), "Harm" },
+        { G::bendRangeDown, 1.0f, "24" },
+        { G::ensembleHold, 0.5f, "Sustain" },
+        { G::tuning2BaseKey, 0.5f, "C3" },
+        { G::tuning1Depth, 0.75f, "+100.0 %" },
+        { G::tuning1Depth, 0.5f, "+0.0 %" },
+        { G::ensembleSize, 1.0f, "XXL" },
+        { G::lfo1Waveform, 0.16f, "Sine" },
+        { G::lfo1Waveform, 0.0f, "OFF" },
+        { G::lfo1Waveform, valueFor (11, 15.9f), "OFF" },
+        { G::lfo1Mode, 1.0f, "Tempo + Beat" },
+        { G::lfo1Rate, 0.5f, "1.00 Hz" },
+        { G::lfo1Phase, 0.95f, "Random" },
+        { G::lfo1Phase, 0.5f, "200 deg" },
+        { G::lfo2Rate, 1.0f, "30.00 Hz" },
+        { G::assignable3, 0.5f, "50 %" },
+        { G::storedNumber, 0.0f, "-" },
+        { G::storedNumber, 1.0f, "64" },
+        { G::storedOnOff, 0.7f, "ON" },
+        { G::storedNote, 1.0f, "OFF" },
+        { G::storedNote, valueFor (60, 128.9f), "C3" },
+        { G::partVoiceMode, 0.5f, "50 %" },
+        { stepField (0, 0), 0.5f, "+0" },
+        { stepField (0, 1), 0.5f, "100 %" },
+        { stepField (0, 2), 0.3f, "30 %" },
+        { stepField (0, 3), 0.5f, "+0" },
+        { stepField (0, 4), 1.0f, "+100" },
+        { unusedId (252), 0.5f, "-" },
+        { unusedId (-1), 0.5f, "-" },
     };
     for (const auto& row : rows)
-        EXPECT_EQ (globalText (engine, row.id, row.value), row.text) << "id " << row.id << " value " << row.value;
+        EXPECT_EQ (globalText (engine, row.id, row.value), row.text) << "id " << toInt (row.id) << " value " << row.value;
 }
 
 TEST (EngineParameters, TextsThatDependOnOtherValues)
@@ -124,35 +137,49 @@ TEST (EngineParameters, TextsThatDependOnOtherValues)
     Morrow& engine = harness.engine();
 
     // A tempo-synced LFO shows its division; LFO 2's rate shows "-" while its waveform is below 2.
-    engine.setParameter (0, 86, valueFor (3, 4.9f));
-    EXPECT_EQ (globalText (engine, 87, 1.0f), "1/64");
-    engine.setParameter (0, 89, 0.0f);
-    EXPECT_EQ (globalText (engine, 91, 1.0f), "-");
+    engine.setParameter (GlobalParameterId::lfo1Mode, valueFor (3, 4.9f));
+    EXPECT_EQ (globalText (engine, G::lfo1Rate, 1.0f), "1/64");
+    engine.setParameter (GlobalParameterId::lfo2Waveform, 0.0f);
+    EXPECT_EQ (globalText (engine, G::lfo2Rate, 1.0f), "-");
 
     // The step text follows the arpeggiator mode.
-    engine.setParameter (0, 19, valueFor (8, 15.9f));
-    EXPECT_EQ (globalText (engine, 172, 0.5f), "8");
+    engine.setParameter (GlobalParameterId::arpeggiatorMode, valueFor (8, 15.9f));
+    EXPECT_EQ (globalText (engine, stepField (0, 0), 0.5f), "8");
 
     // Sustain catch shows a percent text once a catch is stored.
-    engine.setParameter (0, 69, 0.5f);
-    EXPECT_EQ (globalText (engine, 69, 0.5f), "50 %");
+    engine.setParameter (GlobalParameterId::sustainCatch, 0.5f);
+    EXPECT_EQ (globalText (engine, G::sustainCatch, 0.5f), "50 %");
 
     // Value -1 shows the stored value.
-    engine.setParameter (0, 55, 1.0f);
-    EXPECT_EQ (globalText (engine, 55, -1.0f), "+36");
+    engine.setParameter (GlobalParameterId::transpose, 1.0f);
+    EXPECT_EQ (globalText (engine, G::transpose, -1.0f), "+36");
 }
 
 TEST (EngineParameters, DefaultsAreStoredAndAppliedByPrepare)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     const Morrow& engine = harness.engine();
-    const std::pair<int, float> defaults[] = { { 0, 0.0f },      { 1, 0.5f },    { 3, 0.4f },     { 23, 0.8f },
-                                               { 29, 0.415f },   { 50, 1.0f },   { 59, 0.7071f }, { 61, 0.05f },
-                                               { 63, 0.70711f }, { 67, 0.0f },   { 70, 0.18f },   { 85, 0.16f },
-                                               { 89, 0.28f },    { 133, 0.55f }, { 148, 0.5f },   { 151, 1.0f },
-                                               { 154, 0.5f },    { 200, 0.5f },  { 251, 0.5f } };
+    const std::pair<G, float> defaults[] = { { G::engineMute, 0.0f },
+                                             { G::qualityMode, 0.5f },
+                                             { G::portamentoMode, 0.4f },
+                                             { G::arpeggiatorRate, 0.8f },
+                                             { G::arpeggiatorSplitNote, 0.415f },
+                                             { G::keyScalingHigh, 1.0f },
+                                             { G::masterLevel, 0.7071f },
+                                             { G::effectOutputBus, 0.05f },
+                                             { G::sendLevel1, 0.70711f },
+                                             { G::volume, 0.0f },
+                                             { G::lfoRateBlend, 0.18f },
+                                             { G::lfo1Waveform, 0.16f },
+                                             { G::lfo2Waveform, 0.28f },
+                                             { G::quickEditScale4, 0.55f },
+                                             { G::controller5Value, 0.5f },
+                                             { G::storedNote, 1.0f },
+                                             { G::organSetting, 0.5f },
+                                             { stepField (5, 3), 0.5f },
+                                             { stepField (15, 4), 0.5f } };
     for (const auto& [id, value] : defaults)
-        EXPECT_FLOAT_EQ (engine.getParameter (0, id), value) << id;
+        EXPECT_FLOAT_EQ (engine.getParameter (id), value) << toInt (id);
     EXPECT_EQ (engine.getParameter (0, 252), 0.0f);
     EXPECT_EQ (engine.getPolyphony(), 48); // 1 + int(95.9 x 0.5)
     EXPECT_EQ (engine.getMasterLevelTarget(), 0.0f); // volume (67) defaults to 0
@@ -163,33 +190,33 @@ TEST (EngineParameters, ValuesOutsideTheRangeAreForced)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    engine.setParameter (0, 60, 1.5f);
-    EXPECT_EQ (engine.getParameter (0, 60), 1.0f);
-    engine.setParameter (0, 60, -0.2f);
-    EXPECT_EQ (engine.getParameter (0, 60), 0.0f);
-    engine.setParameter (0, 60, std::nanf (""));
-    EXPECT_EQ (engine.getParameter (0, 60), 0.0f);
-    engine.setParameter (3, 139, 7.0f);
-    EXPECT_EQ (engine.getParameter (3, 139), 1.0f);
+    engine.setParameter (GlobalParameterId::sendFeed, 1.5f);
+    EXPECT_EQ (engine.getParameter (GlobalParameterId::sendFeed), 1.0f);
+    engine.setParameter (GlobalParameterId::sendFeed, -0.2f);
+    EXPECT_EQ (engine.getParameter (GlobalParameterId::sendFeed), 0.0f);
+    engine.setParameter (GlobalParameterId::sendFeed, std::nanf (""));
+    EXPECT_EQ (engine.getParameter (GlobalParameterId::sendFeed), 0.0f);
+    engine.setParameter (3, PartParameterId::outputLevel, 7.0f);
+    EXPECT_EQ (engine.getParameter (3, PartParameterId::outputLevel), 1.0f);
     // Ids and parts outside the model change nothing.
     engine.setParameter (0, 253, 0.3f);
     EXPECT_EQ (engine.getParameter (0, 253), 0.0f);
-    engine.setParameter (65, 10, 0.3f);
+    engine.setParameter (65, PartParameterId::knob2Destination1, 0.3f);
     engine.setParameter (-1, 10, 0.3f);
-    EXPECT_EQ (engine.getParameter (65, 10), 0.0f);
+    EXPECT_EQ (engine.getParameter (65, PartParameterId::knob2Destination1), 0.0f);
 }
 
 TEST (EngineParameters, TransposeAndPolyphony)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    engine.setParameter (0, 55, 1.0f);
+    engine.setParameter (GlobalParameterId::transpose, 1.0f);
     EXPECT_EQ (engine.getTranspose(), 36);
-    engine.setParameter (0, 55, 0.0f);
+    engine.setParameter (GlobalParameterId::transpose, 0.0f);
     EXPECT_EQ (engine.getTranspose(), -36);
-    engine.setParameter (0, 58, 0.0f);
+    engine.setParameter (GlobalParameterId::polyphony, 0.0f);
     EXPECT_EQ (engine.getPolyphony(), 1);
-    engine.setParameter (0, 58, 1.0f);
+    engine.setParameter (GlobalParameterId::polyphony, 1.0f);
     EXPECT_EQ (engine.getPolyphony(), 96);
 }
 
@@ -198,12 +225,12 @@ TEST (EngineParameters, ProgramTypeFifteenBecomesTheOverrideType)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     engine.setOverrideProgramType (102);
-    engine.setParameter (0, 68, valueFor (15, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (15, 20.9f));
     EXPECT_EQ (engine.getProgramType(), 102);
     EXPECT_EQ (engine.element (7).getProgramType(), 102);
     EXPECT_EQ (engine.getPartsInUse(), 52);
 
-    engine.setParameter (0, 68, valueFor (16, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (16, 20.9f));
     EXPECT_EQ (engine.getProgramType(), 16);
     EXPECT_EQ (engine.getPartsInUse(), 50);
 }
@@ -215,16 +242,16 @@ TEST (EngineParameters, ProgramTypeResetsTheControllerMapLayout)
     EXPECT_EQ (engine.controllerMapEntry (7), 67);
     EXPECT_EQ (engine.controllerMapEntry (20), -1);
 
-    engine.setParameter (0, 68, valueFor (1, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (1, 20.9f));
     EXPECT_EQ (engine.controllerMapEntry (20), 1 * 256 + 21);
     EXPECT_EQ (engine.controllerMapEntry (16), 14);
 
-    engine.setParameter (0, 68, valueFor (3, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (3, 20.9f));
     EXPECT_EQ (engine.controllerMapEntry (20), 1 * 256 + 33);
     EXPECT_EQ (engine.controllerMapEntry (16), 1 * 256 + 29);
     EXPECT_EQ (engine.controllerMapEntry (31), 2 * 256 + 25);
 
-    engine.setParameter (0, 68, valueFor (4, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (4, 20.9f));
     EXPECT_EQ (engine.controllerMapEntry (20), -1);
     EXPECT_EQ (engine.controllerMapEntry (77), 1 * 256 + 176);
 }
@@ -234,9 +261,9 @@ TEST (EngineParameters, MappedControllersSetTheirParameters)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     harness.midi ({ 0xB0, 91, 127 }); // send level 1
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 63), 1.0f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendLevel1), 1.0f);
     harness.midi ({ 0xB0, 5, 0 }); // global 148
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 148), 1e-8f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::controller5Value), 1e-8f);
 }
 
 TEST (EngineParameters, MidiDataBytesAreMaskedAndBrokenMessagesIgnored)
@@ -244,11 +271,11 @@ TEST (EngineParameters, MidiDataBytesAreMaskedAndBrokenMessagesIgnored)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     harness.midi ({ 0xB0, 7 + 128, 0xFF }); // controller 7, value 127 after masking
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 67), 1.0f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::volume), 1.0f);
     harness.midi ({ 0xB0, 91 }); // truncated: ignored
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 63), 0.70711f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendLevel1), 0.70711f);
     harness.midi ({ 91, 0 }); // running status: ignored
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 63), 0.70711f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendLevel1), 0.70711f);
     harness.midi ({ 0x70, 0 }); // a prefix without a message
     harness.midi ({ 0xF8 }); // system messages are ignored
 }
@@ -260,7 +287,7 @@ TEST (EngineParameters, PartSearchFollowsTheWalk)
     installProbe (engine, 3, probeSine);
     installProbe (engine, 5, probeDouble);
     installProbe (engine, 9, probeSine);
-    engine.setParameter (10, 0, 1.0f); // element 9 muted
+    engine.setParameter (10, PartParameterId::mute, 1.0f); // element 9 muted
 
     EXPECT_EQ (engine.findFirstPart (0, probeSine, false), 4);
     EXPECT_EQ (engine.findLastPart (0, probeSine, false), 4);
@@ -272,8 +299,8 @@ TEST (EngineParameters, PartSearchFollowsTheWalk)
     // Elements 11, 12 and 13 become sample parts: from the end, n = 0 is the last.
     for (int p : { 12, 13, 14 })
     {
-        engine.setParameter (p, 1, valueFor (2, 15.9f));
-        engine.setParameter (p, 0, 0.0f);
+        engine.setParameter (p, PartParameterId::elementType, valueFor (2, 15.9f));
+        engine.setParameter (p, PartParameterId::mute, 0.0f);
     }
     EXPECT_EQ (engine.findPartFromEnd (2, 0, false), 14);
     EXPECT_EQ (engine.findPartFromEnd (2, 2, false), 12);
@@ -281,9 +308,9 @@ TEST (EngineParameters, PartSearchFollowsTheWalk)
     EXPECT_EQ (engine.findLastPart (2, 0, false), 14);
 
     // With the special layout of program type 7 elements 6-9 are not walked.
-    engine.setParameter (0, 68, valueFor (7, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (7, 20.9f));
     EXPECT_EQ (engine.findFirstPart (0, probeDouble, false), 6);
-    engine.setParameter (8, 1, 0.0f);
+    engine.setParameter (8, PartParameterId::elementType, 0.0f);
     installProbe (engine, 7, probeAddOne);
     EXPECT_EQ (engine.findFirstPart (0, probeAddOne, true), -1);
 }
@@ -293,10 +320,10 @@ TEST (EngineParameters, AssignablesDriveTheKnobsOfAssignedParts)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     // Element 2: assign-A slot 1 ("1.  Source" = int(7.9 v) = 1), knob 1 bends cutoff (106).
-    engine.setParameter (3, 145, valueFor (1, 7.9f));
-    engine.setParameter (0, 14, 0.25f);
-    EXPECT_FLOAT_EQ (engine.getParameter (3, 14), 0.25f);
-    EXPECT_FLOAT_EQ (engine.getParameter (4, 14), 0.5f); // not assigned
+    engine.setParameter (3, PartParameterId::assignSourceA, valueFor (1, 7.9f));
+    engine.setParameter (GlobalParameterId::assignable1, 0.25f);
+    EXPECT_FLOAT_EQ (engine.getParameter (3, PartParameterId::knob1), 0.25f);
+    EXPECT_FLOAT_EQ (engine.getParameter (4, PartParameterId::knob1), 0.5f); // not assigned
 
     char name[32];
     engine.getAssignableName (13, name, sizeof (name));
@@ -310,11 +337,11 @@ TEST (EngineParameters, TuningTablesNameTheirItems)
 {
     EngineHarness harness (vantor::harness::makeEngineArchive ({}), { 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    engine.setParameter (0, 80, 0.0f);
-    engine.setParameter (0, 81, 0.0f);
-    EXPECT_EQ (globalText (engine, 80, 0.3f), "000Scales"); // a bank is named from its number on
-    EXPECT_EQ (globalText (engine, 81, 0.3f), "Just");
-    EXPECT_EQ (globalText (engine, 77, 0.0f), "");
+    engine.setParameter (GlobalParameterId::tuning1Bank, 0.0f);
+    engine.setParameter (GlobalParameterId::tuning1Item, 0.0f);
+    EXPECT_EQ (globalText (engine, G::tuning1Bank, 0.3f), "000Scales"); // a bank is named from its number on
+    EXPECT_EQ (globalText (engine, G::tuning1Item, 0.3f), "Just");
+    EXPECT_EQ (globalText (engine, G::tuning2Item, 0.0f), "");
 }
 
 TEST (EngineParameters, TempoGuardKeepsThePreviousTempo)
@@ -356,9 +383,9 @@ TEST (EngineParameters, ABarChangeRestartsTempoSyncedGlobalLfos)
         {
             EngineHarness harness ({ 48000.0f, 256 });
             Morrow& engine = harness.engine();
-            engine.setParameter (0, 85, valueFor (3, 15.9f)); // triangle
-            engine.setParameter (0, 86, valueFor (mode, 4.9f));
-            engine.setParameter (0, 88, 0.0f);
+            engine.setParameter (GlobalParameterId::lfo1Waveform, valueFor (3, 15.9f)); // triangle
+            engine.setParameter (GlobalParameterId::lfo1Mode, valueFor (mode, 4.9f));
+            engine.setParameter (GlobalParameterId::lfo1Phase, 0.0f);
             installProbe (engine, 1, probeSine); // keeps the mix running
             harness.render (256);
             for (int b = 0; b < 20; ++b)

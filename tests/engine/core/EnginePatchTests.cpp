@@ -53,13 +53,13 @@ TEST (EnginePatch, AnImageSetsTextsGlobalsAndParts)
     EXPECT_EQ (patchText (engine, 1), "Strings");
     EXPECT_EQ (patchText (engine, 3), "Reverb");
     EXPECT_EQ (engine.getUserValue(), 77);
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 67), 0.5f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::volume), 0.5f);
     EXPECT_EQ (engine.element (0).kind(), MorrowElement::sampleKind);
-    EXPECT_FLOAT_EQ (engine.getParameter (1, 139), 0.6f);
+    EXPECT_FLOAT_EQ (engine.getParameter (1, PartParameterId::outputLevel), 0.6f);
     EXPECT_EQ (engine.getPartsInUse(), 3);
     // Loading sets 153 and 154 to 0.5.
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 153), 0.5f);
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 154), 0.5f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::fineTuneOffset), 0.5f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::organSetting), 0.5f);
 }
 
 TEST (EnginePatch, PartsBeyondTheRecordsAreMutedAndNameless)
@@ -67,15 +67,15 @@ TEST (EnginePatch, PartsBeyondTheRecordsAreMutedAndNameless)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     engine.setPatchText (10, "Old");
-    engine.setParameter (10, 0, 0.0f);
+    engine.setParameter (10, PartParameterId::mute, 0.0f);
     ASSERT_TRUE (harness.loadPatch (threePartPatch().build()));
     for (int p = 4; p <= 64; ++p)
     {
-        EXPECT_EQ (engine.getParameter (p, 0), 1.0f) << p;
-        EXPECT_EQ (engine.getParameter (p, 19), 1.0f) << p;
+        EXPECT_EQ (engine.getParameter (p, PartParameterId::mute), 1.0f) << p;
+        EXPECT_EQ (engine.getParameter (p, PartParameterId::kindItem), 1.0f) << p;
         EXPECT_EQ (patchText (engine, p), "") << p;
     }
-    EXPECT_EQ (engine.getParameter (2, 0), 0.0f);
+    EXPECT_EQ (engine.getParameter (2, PartParameterId::mute), 0.0f);
 }
 
 TEST (EnginePatch, MagicsAndTheFileHeader)
@@ -119,8 +119,8 @@ TEST (EnginePatch, VersionRulesAndFixUps)
             EXPECT_EQ (harness.engine().lastPatchStatus(), PatchImageStatus::unsupportedVersion);
             continue;
         }
-        EXPECT_FLOAT_EQ (harness.engine().getParameter (0, 24), c.expected24) << c.version;
-        EXPECT_FLOAT_EQ (harness.engine().getParameter (0, 84), c.expected84) << c.version;
+        EXPECT_FLOAT_EQ (harness.engine().getParameter (GlobalParameterId::arpeggiatorGate), c.expected24) << c.version;
+        EXPECT_FLOAT_EQ (harness.engine().getParameter (GlobalParameterId::ensembleSize), c.expected84) << c.version;
     }
 }
 
@@ -128,13 +128,13 @@ TEST (EnginePatch, OutOfRangeGlobalsAreSkipped)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    engine.setParameter (0, 60, 0.25f);
+    engine.setParameter (GlobalParameterId::sendFeed, 0.25f);
     PatchImageBuilder patch;
     patch.global (60, 1.5f).global (61, std::nanf ("")).global (62, 1.0f);
     ASSERT_TRUE (harness.loadPatch (patch.build()));
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 60), 0.25f);
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 61), 0.05f);
-    EXPECT_FLOAT_EQ (engine.getParameter (0, 62), 1.0f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendFeed), 0.25f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::effectOutputBus), 0.05f);
+    EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::insertsFirst), 1.0f);
 }
 
 TEST (EnginePatch, RefusedImagesLeaveThePreviousPatchPlaying)
@@ -172,7 +172,7 @@ TEST (EnginePatch, RefusedImagesLeaveThePreviousPatchPlaying)
         EngineHarness harness ({ 48000.0f, 256 });
         Morrow& engine = harness.engine();
         ASSERT_TRUE (harness.loadPatch (threePartPatch().build()));
-        engine.setParameter (0, 67, 0.5f);
+        engine.setParameter (GlobalParameterId::volume, 0.5f);
         harness.prepare (48000.0f, 256);
         installProbe (engine, 1, probeAddOne);
         const auto before = harness.render (64);
@@ -204,7 +204,7 @@ TEST (EnginePatch, TheSpecialLayoutPlacesRecordsByItsTable)
     {
         const int p = patch_layouts::type7Parts[r];
         EXPECT_EQ (patchText (engine, p), "R" + std::to_string (r)) << p;
-        EXPECT_FLOAT_EQ (engine.getParameter (p, 139), static_cast<float> (r) / 64.0f) << p;
+        EXPECT_FLOAT_EQ (engine.getParameter (p, PartParameterId::outputLevel), static_cast<float> (r) / 64.0f) << p;
     }
     EXPECT_EQ (patch_layouts::partNumberOfRecord (16, 23), 51);
     EXPECT_EQ (patch_layouts::partNumberOfRecord (7, 23), 53);

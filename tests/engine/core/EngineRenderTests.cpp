@@ -20,7 +20,7 @@ struct ProbeEngine
 {
     explicit ProbeEngine (int id, int blockSize = 256) : harness ({ rate, blockSize })
     {
-        harness.engine().setParameter (0, 67, 0.5f);
+        harness.engine().setParameter (GlobalParameterId::volume, 0.5f);
         harness.prepare (rate, blockSize); // the master level starts at its target
         installProbe (harness.engine(), 1, id);
         processedCounts().clear();
@@ -69,7 +69,7 @@ TEST (EngineRender, EventsAtOneOffsetApplyInArrivalOrderWithoutASubBlockBetween)
     e.harness.midiAt (64, { 0xB0, 7, 0 });
     e.harness.render (256);
     EXPECT_EQ (processedCounts(), (std::vector<int> { 64, 192 }));
-    EXPECT_FLOAT_EQ (e.engine().getParameter (0, 67), 1e-8f);
+    EXPECT_FLOAT_EQ (e.engine().getParameter (GlobalParameterId::volume), 1e-8f);
 }
 
 TEST (EngineRender, AnEventBeyondTheBlockIsRebasedIntoTheNextBlock)
@@ -78,12 +78,12 @@ TEST (EngineRender, AnEventBeyondTheBlockIsRebasedIntoTheNextBlock)
     e.harness.midiAt (300, { 0xB0, 7, 127 });
     e.harness.render (256);
     EXPECT_EQ (processedCounts(), (std::vector<int> { 256 }));
-    EXPECT_FLOAT_EQ (e.engine().getParameter (0, 67), 0.5f);
+    EXPECT_FLOAT_EQ (e.engine().getParameter (GlobalParameterId::volume), 0.5f);
 
     processedCounts().clear();
     e.harness.render (256);
     EXPECT_EQ (processedCounts(), (std::vector<int> { 44, 212 }));
-    EXPECT_FLOAT_EQ (e.engine().getParameter (0, 67), 1.0f);
+    EXPECT_FLOAT_EQ (e.engine().getParameter (GlobalParameterId::volume), 1.0f);
 }
 
 TEST (EngineRender, TheHundredAndFirstEventOfABlockIsDropped)
@@ -96,7 +96,7 @@ TEST (EngineRender, TheHundredAndFirstEventOfABlockIsDropped)
     // 100 events at offsets 1-100 cut the block into 101 pieces; the event at 101 never arrived.
     ASSERT_EQ (processedCounts().size(), 101u);
     EXPECT_EQ (processedCounts().back(), 156);
-    EXPECT_NEAR (e.engine().getParameter (0, 67), 100.0f / 127.0f, 1e-6f);
+    EXPECT_NEAR (e.engine().getParameter (GlobalParameterId::volume), 100.0f / 127.0f, 1e-6f);
 }
 
 TEST (EngineRender, TheRingRefusesAnEventWhenFull)
@@ -166,7 +166,7 @@ TEST (EngineRender, MasterLevelRampsWithTheOnePoleAndSnaps)
     // In the engine: a level change ramps with 10 / rate per sample, without a step.
     ProbeEngine e (probeAddOne);
     const auto before = e.harness.render (256);
-    e.engine().setParameter (0, 67, 1.0f);
+    e.engine().setParameter (GlobalParameterId::volume, 1.0f);
     const auto after = e.harness.render (256);
     const float from = masterLevelFor (0.7071f, 0.5f) * 1.415f;
     const float to = masterLevelFor (0.7071f, 1.0f) * 1.415f;
@@ -178,7 +178,7 @@ TEST (EngineRender, MasterLevelRampsWithTheOnePoleAndSnaps)
 TEST (EngineRender, AnEffectPartChangesTheOutput)
 {
     EngineHarness harness ({ rate, 256 });
-    harness.engine().setParameter (0, 67, 0.5f);
+    harness.engine().setParameter (GlobalParameterId::volume, 0.5f);
     harness.prepare (rate, 256);
     const auto silent = harness.render (256);
     for (float x : silent.left)
@@ -198,7 +198,7 @@ TEST (EngineRender, EffectsRunInPartOrder)
     for (const bool addFirst : { true, false })
     {
         EngineHarness harness ({ rate, 256 });
-        harness.engine().setParameter (0, 67, 0.5f);
+        harness.engine().setParameter (GlobalParameterId::volume, 0.5f);
         harness.prepare (rate, 256);
         installProbe (harness.engine(), addFirst ? 1 : 2, probeAddOne);
         installProbe (harness.engine(), addFirst ? 2 : 1, probeDouble);
@@ -211,7 +211,7 @@ TEST (EngineRender, EffectsRunInPartOrder)
 TEST (EngineRender, AMutedEffectPartIsSkipped)
 {
     ProbeEngine e (probeAddOne);
-    e.engine().setParameter (2, 0, 1.0f);
+    e.engine().setParameter (2, PartParameterId::mute, 1.0f);
     const auto block = e.harness.render (64);
     for (float x : block.left)
         ASSERT_LT (std::fabs (x), 1e-5f);
@@ -220,7 +220,7 @@ TEST (EngineRender, AMutedEffectPartIsSkipped)
 TEST (EngineRender, AnIdleSpanIsClearedInTheHostsBuffer)
 {
     EngineHarness harness ({ rate, 256 });
-    harness.engine().setParameter (0, 67, 0.5f);
+    harness.engine().setParameter (GlobalParameterId::volume, 0.5f);
     harness.render (256); // silent: the engine becomes idle
     ASSERT_TRUE (harness.engine().isIdle());
 
@@ -241,7 +241,7 @@ TEST (EngineRender, UnmutingAnEffectPartWakesTheEngine)
     EngineHarness harness ({ rate, 256 });
     harness.render (256);
     ASSERT_TRUE (harness.engine().isIdle());
-    harness.engine().setParameter (5, 0, 0.0f);
+    harness.engine().setParameter (5, PartParameterId::mute, 0.0f);
     EXPECT_FALSE (harness.engine().isIdle());
 }
 

@@ -116,9 +116,9 @@ constexpr float valueFor (int n, float scale)
 inline void installProbe (Morrow& engine, int index, int id)
 {
     engine.element (index).setEffectFactory (&probeFactory);
-    engine.setParameter (index + 1, 1, 0.0f);
-    engine.setParameter (index + 1, 19, valueFor (id, 128.9f));
-    engine.setParameter (index + 1, 0, 0.0f);
+    engine.setParameter (index + 1, PartParameterId::elementType, 0.0f);
+    engine.setParameter (index + 1, PartParameterId::kindItem, valueFor (id, 128.9f));
+    engine.setParameter (index + 1, PartParameterId::mute, 0.0f);
 }
 
 // The largest sample-to-sample step of a channel between two indexes.

@@ -58,8 +58,8 @@ void renderUntil (Morrow& engine, const std::atomic<bool>& stop, std::latch& sta
         engine.handleMidiEvent (on, 6, false);
         engine.handleMidiEvent (off, 3, false);
         // Host automation on the audio thread: an effect change and a sample item change.
-        engine.setParameter (2, 19, valueFor (1 + block % 3, 128.9f));
-        engine.setParameter (9, 19, valueFor (block % 2, 128.9f));
+        engine.setParameter (2, PartParameterId::kindItem, valueFor (1 + block % 3, 128.9f));
+        engine.setParameter (9, PartParameterId::kindItem, valueFor (block % 2, 128.9f));
         // Plain values whose meaning follows the kind the other thread keeps changing.
         engine.setParameter (4, 20, static_cast<float> (block % 16) / 16.0f);
         engine.setParameter (4, 25, static_cast<float> (block % 8) / 8.0f);
@@ -90,10 +90,10 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
     for (int i = 0; i < Morrow::partCount; ++i)
         engine.element (i).setEffectFactory (&probeFactory);
     installProbe (engine, 1, probeSine);
-    engine.setParameter (9, 1, valueFor (2, 15.9f)); // part 9: a sample part on bank 10
+    engine.setParameter (9, PartParameterId::elementType, valueFor (2, 15.9f)); // part 9: a sample part on bank 10
     engine.setParameter (9, 18, valueFor (sampleBank, 128.9f));
-    engine.setParameter (9, 0, 0.0f);
-    engine.setParameter (3, 145, valueFor (1, 7.9f)); // part 3 follows assignable 1
+    engine.setParameter (9, PartParameterId::mute, 0.0f);
+    engine.setParameter (3, PartParameterId::assignSourceA, valueFor (1, 7.9f)); // part 3 follows assignable 1
 
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
@@ -118,17 +118,17 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
     {
         // Kind changes, content references and effects from the message thread.
         const int part = 4 + round % 4;
-        engine.setParameter (part, 1, valueFor (round % 2 == 0 ? 2 : 0, 15.9f));
+        engine.setParameter (part, PartParameterId::elementType, valueFor (round % 2 == 0 ? 2 : 0, 15.9f));
         engine.setParameter (part, 18, valueFor (sampleBank, 128.9f));
-        engine.setParameter (part, 19, valueFor (round % 3, 128.9f));
-        engine.setParameter (part, 0, 0.0f);
-        engine.setParameter (3, 1, valueFor (round % 2 == 0 ? 0 : 2, 15.9f));
+        engine.setParameter (part, PartParameterId::kindItem, valueFor (round % 3, 128.9f));
+        engine.setParameter (part, PartParameterId::mute, 0.0f);
+        engine.setParameter (3, PartParameterId::elementType, valueFor (round % 2 == 0 ? 0 : 2, 15.9f));
         // Plain values and globals.
-        engine.setParameter (3, 139, static_cast<float> (round % 10) / 10.0f);
-        engine.setParameter (0, 59, static_cast<float> (round % 5) / 5.0f);
-        engine.setParameter (0, 85, static_cast<float> (round % 16) / 16.0f);
-        engine.setParameter (0, 87, static_cast<float> (round % 7) / 7.0f);
-        engine.setParameter (0, 72, round % 2 == 0 ? 0.0f : 1.0f);
+        engine.setParameter (3, PartParameterId::outputLevel, static_cast<float> (round % 10) / 10.0f);
+        engine.setParameter (GlobalParameterId::masterLevel, static_cast<float> (round % 5) / 5.0f);
+        engine.setParameter (GlobalParameterId::lfo1Waveform, static_cast<float> (round % 16) / 16.0f);
+        engine.setParameter (GlobalParameterId::lfo1Rate, static_cast<float> (round % 7) / 7.0f);
+        engine.setParameter (GlobalParameterId::ensembleModel, round % 2 == 0 ? 0.0f : 1.0f);
         if (round % 50 == 25)
             harness->loadPatch (image);
         if (round % 10 == 0)
@@ -147,16 +147,17 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
     // What the audio thread asked for is applied by the next tick, off the audio thread.
     harness->tick();
     const int effect = engine.element (1).effectId();
-    EXPECT_EQ (effect, static_cast<int> (128.9f * engine.getParameter (2, 19)));
+    EXPECT_EQ (effect, static_cast<int> (128.9f * engine.getParameter (2, PartParameterId::kindItem)));
     EXPECT_GE (effect, 1);
     EXPECT_LE (effect, 3);
-    EXPECT_EQ (engine.element (8).sampleReference() & 0xFF, static_cast<int> (128.9f * engine.getParameter (9, 19)));
+    EXPECT_EQ (engine.element (8).sampleReference() & 0xFF,
+               static_cast<int> (128.9f * engine.getParameter (9, PartParameterId::kindItem)));
 
     // No release was lost or doubled: every part that names the sample holds exactly one use of it.
     MorrowContent& content = harness->content();
-    engine.setParameter (9, 1, valueFor (2, 15.9f));
+    engine.setParameter (9, PartParameterId::elementType, valueFor (2, 15.9f));
     engine.setParameter (9, 18, valueFor (sampleBank, 128.9f));
-    engine.setParameter (9, 19, valueFor (0, 128.9f));
+    engine.setParameter (9, PartParameterId::kindItem, valueFor (0, 128.9f));
     harness->tick();
     EXPECT_GT (partsUsingTheSample (engine), 0);
 

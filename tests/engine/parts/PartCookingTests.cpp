@@ -18,7 +18,7 @@ struct PartFixture : ::testing::Test
     TestEngine engine;
     MorrowElement part { nullptr, &engine, &shared, 1 };
 
-    void setKind (int kind) { part.setParameter (1, valueFor (kind, 15.9f)); }
+    void setKind (int kind) { part.setParameter (PartParameterId::elementType, valueFor (kind, 15.9f)); }
 };
 
 struct CookCase
@@ -225,23 +225,23 @@ TEST_F (PartFixture, CounterIdsMoveTheSettingsVersionAndRestartIdsSetTheMarker)
 
 TEST_F (PartFixture, FilterVelocityIdsAlsoSetTheirReleaseCompanions)
 {
-    part.setParameter (119, 1.0f);
-    EXPECT_FLOAT_EQ (part.getParameter (121), 0.75f);
+    part.setParameter (PartParameterId::filterVelocityToDecay, 1.0f);
+    EXPECT_FLOAT_EQ (part.getParameter (PartParameterId::filterReleaseVelocity), 0.75f);
     EXPECT_FLOAT_EQ (part.settings().get (F::filterReleaseVelocity), 4.0f - 8.0f * 0.75f);
-    part.setParameter (121, 0.0f); // a later change of 121 overrides it
+    part.setParameter (PartParameterId::filterReleaseVelocity, 0.0f); // a later change of 121 overrides it
     EXPECT_FLOAT_EQ (part.settings().get (F::filterReleaseVelocity), 4.0f);
-    part.setParameter (120, 0.5f);
-    EXPECT_FLOAT_EQ (part.getParameter (122), 0.5f);
+    part.setParameter (PartParameterId::filterDecayKeytrack, 0.5f);
+    EXPECT_FLOAT_EQ (part.getParameter (PartParameterId::filterReleaseKeytrack), 0.5f);
 }
 
 TEST_F (PartFixture, ControllerBlendFollowsTheSharedBlendWords)
 {
-    part.setParameter (2, 0.0f); // a new part has the flag on
+    part.setParameter (PartParameterId::receiveControllers, 0.0f); // a new part has the flag on
     shared.blendAmount[2] = 0.5f;
     shared.blendOffset[2] = 0.25f;
-    part.setParameter (106, 0.5f);
+    part.setParameter (PartParameterId::cutoff, 0.5f);
     EXPECT_FLOAT_EQ (part.settings().get (F::cutoff), 0.5f * 6.931472f + basePitch44100); // flag off: identity
-    part.setParameter (2, 1.0f); // re-applies the blended ids
+    part.setParameter (PartParameterId::receiveControllers, 1.0f); // re-applies the blended ids
     const float w = 0.75f;
     EXPECT_FLOAT_EQ (part.settings().get (F::cutoff), ((1.0f - 0.25f) * w + 0.25f) * 6.931472f + basePitch44100);
 
@@ -252,10 +252,10 @@ TEST_F (PartFixture, ControllerBlendFollowsTheSharedBlendWords)
 
 TEST_F (PartFixture, OutOfRangeAndNaNValuesBecomeZeroOrOne)
 {
-    part.setParameter (139, std::nanf (""));
-    EXPECT_FLOAT_EQ (part.getParameter (139), 0.0f);
-    part.setParameter (139, 7.0f);
-    EXPECT_FLOAT_EQ (part.getParameter (139), 1.0f);
+    part.setParameter (PartParameterId::outputLevel, std::nanf (""));
+    EXPECT_FLOAT_EQ (part.getParameter (PartParameterId::outputLevel), 0.0f);
+    part.setParameter (PartParameterId::outputLevel, 7.0f);
+    EXPECT_FLOAT_EQ (part.getParameter (PartParameterId::outputLevel), 1.0f);
     part.setParameter (-5, 1.0f); // ignored
     part.setParameter (256, 1.0f); // not a parameter
     part.setVoiceLimit (1.0f);
@@ -266,7 +266,7 @@ TEST_F (PartFixture, OutOfRangeAndNaNValuesBecomeZeroOrOne)
 
 TEST_F (PartFixture, SampleRateChangeRecooksRateDependentSettings)
 {
-    part.setParameter (106, 0.5f);
+    part.setParameter (PartParameterId::cutoff, 0.5f);
     part.setSampleRate (48000.0f);
     EXPECT_FLOAT_EQ (part.settings().get (F::cutoff), 0.5f * 6.931472f + std::log (261.62558f / 48000.0f));
     EXPECT_FLOAT_EQ (part.smoothingCoefficient(), 100.0f / 48000.0f);
@@ -277,12 +277,12 @@ TEST_F (PartFixture, SampleRateChangeRecooksRateDependentSettings)
 
 TEST_F (PartFixture, RangeTablesFollowTheirParameters)
 {
-    part.setParameter (49, 0.0f);
-    part.setParameter (50, 1.0f);
-    part.setParameter (51, 0.0f);
+    part.setParameter (PartParameterId::keyrangeLow, 0.0f);
+    part.setParameter (PartParameterId::keyrangeHigh, 1.0f);
+    part.setParameter (PartParameterId::keyrangeFade, 0.0f);
     EXPECT_EQ (part.keyRangeGain (0), 10000);
     EXPECT_EQ (part.keyRangeGain (127), 10000);
-    part.setParameter (50, valueFor (59, 127.9f)); // high key 59: keys 60 and up silent
+    part.setParameter (PartParameterId::keyrangeHigh, valueFor (59, 127.9f)); // high key 59: keys 60 and up silent
     EXPECT_EQ (part.keyRangeGain (59), 10000);
     EXPECT_EQ (part.keyRangeGain (60), 0);
     EXPECT_EQ (part.keyRangeGain (128), 0);

@@ -59,7 +59,7 @@ Configuration configurationOf (const RecordingEffect& fx)
 
 TEST_F (SwapFixture, PublishesAFullyConfiguredEffectAndFreesTheOldOneAfterTheAudioBlock)
 {
-    part.setParameter (19, effectValue (17));
+    part.setParameter (PartParameterId::kindItem, effectValue (17));
     const int destroyed17 = destroyedEffects[17].load();
 
     std::latch insideBlock { 1 }, swapped { 1 }, nextBlockDone { 1 };
@@ -88,7 +88,7 @@ TEST_F (SwapFixture, PublishesAFullyConfiguredEffectAndFreesTheOldOneAfterTheAud
         });
 
     insideBlock.wait();
-    part.setParameter (19, effectValue (18));
+    part.setParameter (PartParameterId::kindItem, effectValue (18));
     EXPECT_EQ (engine.retired.dispose(), 1); // the audio thread is still inside effect 17
     EXPECT_EQ (destroyedEffects[17].load(), destroyed17);
     swapped.count_down();
@@ -110,9 +110,9 @@ TEST_F (SwapFixture, PublishesAFullyConfiguredEffectAndFreesTheOldOneAfterTheAud
 
 TEST_F (SwapFixture, WithoutAudioTheOldEffectGoesAtTheNextTick)
 {
-    part.setParameter (19, effectValue (20));
+    part.setParameter (PartParameterId::kindItem, effectValue (20));
     const int destroyed20 = destroyedEffects[20].load();
-    part.setParameter (19, effectValue (21));
+    part.setParameter (PartParameterId::kindItem, effectValue (21));
     EXPECT_EQ (destroyedEffects[20].load(), destroyed20); // never deleted inside the change itself
     EXPECT_EQ (engine.retired.dispose(), 0);
     EXPECT_EQ (destroyedEffects[20].load(), destroyed20 + 1);
@@ -120,9 +120,9 @@ TEST_F (SwapFixture, WithoutAudioTheOldEffectGoesAtTheNextTick)
 
 TEST_F (SwapFixture, SettingTheSameEffectAgainChangesNothing)
 {
-    part.setParameter (19, effectValue (22));
+    part.setParameter (PartParameterId::kindItem, effectValue (22));
     MorFX* first = part.insertEffect();
-    part.setParameter (19, effectValue (22));
+    part.setParameter (PartParameterId::kindItem, effectValue (22));
     EXPECT_EQ (part.insertEffect(), first);
     EXPECT_EQ (engine.retired.dispose(), 0);
 }
@@ -130,13 +130,13 @@ TEST_F (SwapFixture, SettingTheSameEffectAgainChangesNothing)
 TEST_F (SwapFixture, KeyTrackingGateWithholdsTheKeyPitch)
 {
     shared.keyTrackingGate = 1.0f;
-    part.setParameter (19, effectValue (23));
+    part.setParameter (PartParameterId::kindItem, effectValue (23));
     EXPECT_EQ (static_cast<RecordingEffect*> (part.insertEffect())->keySource, nullptr);
 }
 
 TEST_F (SwapFixture, EffectParametersReachTheEffect)
 {
-    part.setParameter (19, effectValue (24));
+    part.setParameter (PartParameterId::kindItem, effectValue (24));
     part.setParameter (30, 0.9f); // effect parameter 5
     EXPECT_FLOAT_EQ (part.insertEffect()->getParameter (5), 0.9f);
 }
@@ -171,7 +171,7 @@ TEST_F (SwapFixture, RepeatedSwapsWhileAudioRuns)
     audioStarted.wait();
     for (int i = 0; i < 300; ++i)
     {
-        part.setParameter (19, effectValue (30 + i % 10));
+        part.setParameter (PartParameterId::kindItem, effectValue (30 + i % 10));
         engine.retired.dispose();
     }
     stop = true;
@@ -215,9 +215,9 @@ TEST (PartEffectSwapRace, AnEffectPublishedByAnotherThreadMeanwhileIsRetiredNotL
 
             // One thread selects effect 40 and is held while creating it; meanwhile another thread
             // selects effect 41, which is created and published at once.
-            std::thread other ([&] { part.setParameter (19, (40.5f) / 128.9f); });
+            std::thread other ([&] { part.setParameter (PartParameterId::kindItem, (40.5f) / 128.9f); });
             started.wait();
-            part.setParameter (19, (41.5f) / 128.9f);
+            part.setParameter (PartParameterId::kindItem, (41.5f) / 128.9f);
             mayFinish.count_down();
             other.join();
             ASSERT_NE (part.insertEffect(), nullptr);

@@ -27,7 +27,7 @@ struct TextFixture : ::testing::Test
         part.getParameterText (id, buffer, sizeof (buffer), value);
         return buffer;
     }
-    void setKind (int kind) { part.setParameter (1, valueFor (kind, 15.9f)); }
+    void setKind (int kind) { part.setParameter (PartParameterId::elementType, valueFor (kind, 15.9f)); }
 };
 
 TEST_F (TextFixture, NamesPerKindAndState)
@@ -56,7 +56,7 @@ TEST_F (TextFixture, NamesPerKindAndState)
     setKind (MorrowElement::modelKind);
     EXPECT_EQ (name (22), "");
 
-    part.setParameter (63, valueFor (3, 7.9f));
+    part.setParameter (PartParameterId::noteDelay, valueFor (3, 7.9f));
     EXPECT_EQ (name (64), "Fade Time");
     part.setProgramType (14);
     EXPECT_EQ (name (150), "Glide Time Fast");
@@ -74,25 +74,25 @@ TEST_F (TextFixture, ValueTextsOfTheStoredAndOfAGivenValue)
     EXPECT_EQ (text (174 + 5 * 2), "+0.0 %"); // default modulation parameter
     EXPECT_EQ (text (176 + 5 * 2), "+0.0 %");
 
-    part.setParameter (3, 0.3f);
+    part.setParameter (PartParameterId::ecoMode, 0.3f);
     EXPECT_EQ (text (3), "ECO");
     shared.globalEco = 1.0f;
-    part.setParameter (3, 0.3f);
+    part.setParameter (PartParameterId::ecoMode, 0.3f);
     EXPECT_EQ (text (3), "(ECO)");
 
-    part.setParameter (63, 0.3f); // tempo delay
+    part.setParameter (PartParameterId::noteDelay, 0.3f); // tempo delay
     EXPECT_EQ (text (64, 1.0f), "8/4");
 
     setKind (MorrowElement::analogKind);
     EXPECT_EQ (text (342, 1.0f), "+24");
-    part.setParameter (19, valueFor (2, 7.9f));
+    part.setParameter (PartParameterId::kindItem, valueFor (2, 7.9f));
     EXPECT_EQ (text (98, 0.5f), "PW: 50 %");
 }
 
 TEST_F (TextFixture, EffectNamesAndTextsComeFromTheEffect)
 {
     part.setEffectFactory (&recordingEffectFactory);
-    part.setParameter (19, 17.5f / 128.9f);
+    part.setParameter (PartParameterId::kindItem, 17.5f / 128.9f);
     EXPECT_EQ (text (19), "Effect 17");
     EXPECT_EQ (name (25), "P0");
     EXPECT_EQ (text (26, 0.25f), "1=0.25");
@@ -109,10 +109,10 @@ TEST_F (TextFixture, ModulationSlotTextsFollowTheSlot)
 
 TEST_F (TextFixture, KnobDestinationTextShowsATrialPosition)
 {
-    part.setParameter (4, 0.0f); // knob 1 positive
-    part.setParameter (7, 1.0f);
-    part.setParameter (6, 123.5f / 235.9f); // destination 139 "Output Level"
-    part.setParameter (139, 0.25f);
+    part.setParameter (PartParameterId::knob1Mode, 0.0f); // knob 1 positive
+    part.setParameter (PartParameterId::knob1Depth1, 1.0f);
+    part.setParameter (PartParameterId::knob1Destination1, 123.5f / 235.9f); // destination 139 "Output Level"
+    part.setParameter (PartParameterId::outputLevel, 0.25f);
     char buffer[32] = {};
     part.getKnobDestinationText (14, 0, buffer, sizeof (buffer), 0.25f);
     EXPECT_STREQ (buffer, "+0.0 dB"); // 0.25 + 0.25 = 0.5

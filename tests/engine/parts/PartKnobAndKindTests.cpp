@@ -19,7 +19,7 @@ struct KnobFixture : ::testing::Test
     TestEngine engine;
     MorrowElement part { nullptr, &engine, &shared, 1 };
 
-    void setKind (MorrowElement& p, int kind) { p.setParameter (1, valueFor (kind, 15.9f)); }
+    void setKind (MorrowElement& p, int kind) { p.setParameter (PartParameterId::elementType, valueFor (kind, 15.9f)); }
 };
 
 TEST_F (KnobFixture, KnobValueByMode)
@@ -42,23 +42,23 @@ TEST_F (KnobFixture, KnobValueByMode)
 
 TEST_F (KnobFixture, BipolarKnobBendsItsDestination)
 {
-    part.setParameter (106, 0.5f);
-    part.setParameter (4, bipolar);
-    part.setParameter (7, 1.0f);
-    part.setParameter (6, cutoffDestination);
+    part.setParameter (PartParameterId::cutoff, 0.5f);
+    part.setParameter (PartParameterId::knob1Mode, bipolar);
+    part.setParameter (PartParameterId::knob1Depth1, 1.0f);
+    part.setParameter (PartParameterId::knob1Destination1, cutoffDestination);
     EXPECT_EQ (part.knobDestination (0), 106);
-    part.setParameter (14, 0.75f);
+    part.setParameter (PartParameterId::knob1, 0.75f);
     EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 0.75f * 6.931472f + basePitch44100);
-    EXPECT_FLOAT_EQ (part.getParameter (106), 0.5f); // the stored value stays unmodulated
+    EXPECT_FLOAT_EQ (part.getParameter (PartParameterId::cutoff), 0.5f); // the stored value stays unmodulated
 
-    part.setParameter (106, 0.9f); // clamped to 1
+    part.setParameter (PartParameterId::cutoff, 0.9f); // clamped to 1
     EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 1.0f * 6.931472f + basePitch44100);
 
-    part.setParameter (7, 0.0f); // depth 0: bend -0.25
+    part.setParameter (PartParameterId::knob1Depth1, 0.0f); // depth 0: bend -0.25
     EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 0.65f * 6.931472f + basePitch44100);
 
     // Moving the destination away re-cooks the old one without the knob.
-    part.setParameter (6, 0.0f);
+    part.setParameter (PartParameterId::knob1Destination1, 0.0f);
     EXPECT_EQ (part.knobDestination (0), 16);
     EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 0.9f * 6.931472f + basePitch44100);
 }
@@ -69,7 +69,7 @@ TEST_F (KnobFixture, LinkedPartKnobsBendTheirRedirectPart)
     companion.setLinks (&part, nullptr, nullptr);
     part.setLinks (nullptr, &companion, nullptr);
 
-    part.setParameter (106, 0.5f);
+    part.setParameter (PartParameterId::cutoff, 0.5f);
     companion.setParameter (4, bipolar);
     companion.setParameter (7, 1.0f);
     companion.setParameter (6, cutoffDestination);
@@ -88,16 +88,16 @@ TEST_F (KnobFixture, KindChangeReleasesTheOldKindsItem)
 {
     setKind (part, MorrowElement::sampleKind);
     part.setParameter (18, valueFor (20, 128.9f)); // bank 20
-    part.setParameter (19, valueFor (5, 128.9f)); // item 5
+    part.setParameter (PartParameterId::kindItem, valueFor (5, 128.9f)); // item 5
     EXPECT_EQ (part.sampleReference(), 20 * 256 + 5);
     engine.drainReleases();
 
     setKind (part, MorrowElement::analogKind);
-    EXPECT_FLOAT_EQ (part.getParameter (19), 1.0f);
+    EXPECT_FLOAT_EQ (part.getParameter (PartParameterId::kindItem), 1.0f);
     EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 0, 20, 5) }));
 
     // The Analog part's wavetable goes when it becomes a Wavetable part (the wave reference changes kinds).
-    part.setParameter (34, valueFor (9, 128.9f));
+    part.setParameter (PartParameterId::analogWavetable, valueFor (9, 128.9f));
     EXPECT_EQ (part.waveReference(), 9);
     setKind (part, MorrowElement::wavetableKind);
     const auto released = engine.drainReleases();
@@ -108,11 +108,11 @@ TEST_F (KnobFixture, KindChangeReleasesTheOldKindsItem)
 TEST_F (KnobFixture, KindChangeFromSampleToWavetableLoadsFromStoredValues)
 {
     part.setParameter (18, valueFor (3, 128.9f));
-    part.setParameter (19, valueFor (4, 128.9f));
+    part.setParameter (PartParameterId::kindItem, valueFor (4, 128.9f));
     setKind (part, MorrowElement::wavetableKind);
     // Stored 19 became 1.0 (no item) when the Effect kind was left; the bank comes from stored id 18.
     EXPECT_EQ (part.waveReference(), 3 * 256 + 128);
-    part.setParameter (19, valueFor (4, 128.9f));
+    part.setParameter (PartParameterId::kindItem, valueFor (4, 128.9f));
     EXPECT_EQ (part.waveReference(), 3 * 256 + 4);
 }
 
@@ -120,13 +120,13 @@ TEST_F (KnobFixture, EcoChangeSwapsTheSampleItemPart)
 {
     setKind (part, MorrowElement::sampleKind);
     part.setParameter (18, valueFor (20, 128.9f));
-    part.setParameter (19, valueFor (5, 128.9f));
+    part.setParameter (PartParameterId::kindItem, valueFor (5, 128.9f));
     engine.drainReleases();
-    part.setParameter (3, 0.3f); // ECO on
+    part.setParameter (PartParameterId::ecoMode, 0.3f); // ECO on
     EXPECT_EQ (part.sampleReference(), 65536 + 20 * 256 + 5);
     EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 0, 20, 5) }));
     shared.globalEco = 1.0f; // would force ECO off
-    part.setParameter (3, 0.3f);
+    part.setParameter (PartParameterId::ecoMode, 0.3f);
     EXPECT_EQ (part.sampleReference(), 20 * 256 + 5);
     EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 1, 20, 5) }));
 }
@@ -136,10 +136,10 @@ TEST_F (KnobFixture, EnsembleArticulationPicksTheSample)
     setKind (part, MorrowElement::sampleKind);
     part.setParameter (17, valueFor (1, 15.9f)); // articulation 1
     shared.ensembleCode = 7.0f; // group 1, position 1
-    part.setParameter (19, 0.9f);
+    part.setParameter (PartParameterId::kindItem, 0.9f);
     EXPECT_EQ (part.sampleReference() & 0xFF, 7);
     shared.ensembleCode = 4.0f; // group 0, position 4: none
-    part.setParameter (19, 0.9f);
+    part.setParameter (PartParameterId::kindItem, 0.9f);
     EXPECT_EQ (part.sampleReference() & 0xFF, 128);
 }
 
@@ -149,9 +149,9 @@ TEST (PartLifetime, DestroyingASamplePartReleasesItsItem)
     TestEngine engine;
     {
         MorrowElement part { nullptr, &engine, &shared, 1 };
-        part.setParameter (1, valueFor (MorrowElement::sampleKind, 15.9f));
+        part.setParameter (PartParameterId::elementType, valueFor (MorrowElement::sampleKind, 15.9f));
         part.setParameter (18, valueFor (20, 128.9f));
-        part.setParameter (19, valueFor (5, 128.9f));
+        part.setParameter (PartParameterId::kindItem, valueFor (5, 128.9f));
         engine.drainReleases();
     }
     EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 0, 20, 5) }));
@@ -177,11 +177,11 @@ TEST (PartLifetime, DestroyingASamplePartReleasesTheItemItsArticulationPicked)
         TestEngine engine;
         {
             MorrowElement part { nullptr, &engine, &shared, 1 };
-            part.setParameter (1, valueFor (MorrowElement::sampleKind, 15.9f));
+            part.setParameter (PartParameterId::elementType, valueFor (MorrowElement::sampleKind, 15.9f));
             part.setParameter (17, valueFor (c.articulation, 15.9f));
             shared.ensembleCode = c.ensembleCode;
             part.setParameter (18, valueFor (20, 128.9f));
-            part.setParameter (19, valueFor (5, 128.9f));
+            part.setParameter (PartParameterId::kindItem, valueFor (5, 128.9f));
             ASSERT_EQ (part.sampleReference() & 0xFF, c.item) << c.articulation;
             engine.drainReleases();
         }
@@ -198,7 +198,7 @@ TEST (PartLifetime, DestroyingAnEffectPartRetiresAndDeletesItsEffects)
     {
         MorrowElement part { nullptr, &engine, &shared, 1 };
         part.setEffectFactory (&recordingEffectFactory);
-        part.setParameter (19, 17.5f / 128.9f);
+        part.setParameter (PartParameterId::kindItem, 17.5f / 128.9f);
         ASSERT_NE (part.insertEffect(), nullptr);
     }
     EXPECT_EQ (destroyedEffects[EffectId::noop].load(), beforeNeutral + 1); // the neutral effect it held at the end
