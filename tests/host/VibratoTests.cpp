@@ -6,6 +6,7 @@
 #include "tests/host/PitchTrack.h"
 #include "tests/host/SoundingInstance.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -29,6 +30,31 @@ struct BlockCase
     BlockPlan plan;
 };
 
+// The message thread's ticks switch the model: probe notes, with time passing between them as in a real-time
+// host, until the note's pitch holds within a cent (the ensemble model's detuned copies make it wander by
+// several). Returns whether it did before a deadline.
+bool waitForOneSteadyTone (SoundingInstance& p)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 30000; // generous for a loaded machine
+    for (;;)
+    {
+        const auto probe = p.render (0.4, { { 0, noteOn (note) }, { p.samples (0.35), noteOff (note) } });
+        p.render (1.0); // the release
+        const auto cents = pitchTrackCents (probe.left, rate, nominal, trackStep);
+        const auto from = cents.begin() + std::min ((std::ptrdiff_t) cents.size(), (std::ptrdiff_t) 100);
+        const auto to = cents.begin() + std::min ((std::ptrdiff_t) cents.size(), (std::ptrdiff_t) 300);
+        if (from < to)
+        {
+            const auto [low, high] = std::minmax_element (from, to);
+            if (*high - *low < 1.0)
+                return true;
+        }
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    }
+}
+
 // The vibrato of the held note, rendered by a fresh instance in the planned blocks.
 VibratoMeasure vibratoAt (BuiltFormat format, const BlockPlan& plan, double& namedRate)
 {
@@ -41,9 +67,7 @@ VibratoMeasure vibratoAt (BuiltFormat format, const BlockPlan& plan, double& nam
         p->setParameterValue (p->findParameter (row), 0.0f);
     p->setParameterValue (p->findParameter ("Viola"), 1.0f);
     p->setParameterValue (p->findParameter ("MW Vibrato"), 1.0f);
-    p.render (0.02);
-    std::this_thread::sleep_for (std::chrono::milliseconds (250)); // the message thread's ticks switch the model
-    EXPECT_TRUE (p.waitUntilSounding());
+    EXPECT_TRUE (waitForOneSteadyTone (p)) << "the solo model never sounded";
 
     const auto speedRow = p->findParameter ("Vibrato Speed");
     namedRate = p->parameterText (speedRow).upToFirstOccurrenceOf (" Hz", false, false).getDoubleValue();
