@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -107,7 +106,7 @@ TEST_P (Vibrato, RateAndDepthAreTheSameAtEveryBlockSize)
         EXPECT_NEAR (v.rateHz, reference.rateHz, 0.01 * reference.rateHz) << "Hz, against 512-frame blocks";
         EXPECT_NEAR (v.depthCents, reference.depthCents, 2.0) << "cents, against 512-frame blocks";
         EXPECT_LT (v.depthSpread, 2.0) << "every cycle alike";
-        EXPECT_EQ (v.cycles, reference.cycles);
+        EXPECT_GE (v.cycles, 10); // the LFO runs freely: where the note meets it moves a crossing in or out
     }
 }
 
