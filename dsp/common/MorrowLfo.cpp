@@ -92,7 +92,9 @@ float MorrowLfo::advance (float increment)
             half ^= 1;
             phase -= 1.0f;
         }
-        return signedSine (phase, half);
+        // Kept in `value` as for every other shape: the global LFOs are read from there.
+        value = signedSine (phase, half);
+        return value;
     }
 
     value += increment * slope;

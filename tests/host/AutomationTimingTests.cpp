@@ -95,8 +95,8 @@ TEST_P (AutomationTiming, EveryQuickEditRowActsByTheNextBlock)
     int audibleRows = 0;
     for (const int row : quickEditRows)
     {
-        // A row whose move is not heard in this music even when made before the first block (a vibrato depth
-        // whose modulation has not yet faded in) tells nothing about its timing.
+        // A row whose move is not heard in this music even when made before the first block tells nothing
+        // about its timing; every row is heard here (the vibrato depths through the mod wheel and pressure).
         if (firstDifferingBlock (reference, renderWithMove (GetParam(), row, 0)) < 0)
             continue;
         ++audibleRows;
@@ -105,7 +105,7 @@ TEST_P (AutomationTiming, EveryQuickEditRowActsByTheNextBlock)
             << "row " << row << " (" << expectedParameters[(size_t) row].name << ") moved at block " << automatedBlock
             << (differing < 0 ? std::string (" never acted") : " acted at block " + std::to_string (differing));
     }
-    EXPECT_GE (audibleRows, 27) << "rows heard in this music";
+    EXPECT_EQ (audibleRows, (int) quickEditRows.size()) << "rows heard in this music";
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, AutomationTiming, ::testing::Values (BuiltFormat::vst3, BuiltFormat::vst2),

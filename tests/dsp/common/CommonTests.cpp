@@ -185,6 +185,22 @@ TEST (EngineLfo, StartPositionsAndShapes)
     EXPECT_NEAR (lfo.advance (1.0f), -1.0f, 1e-6f);
 }
 
+// What advance returns is also the LFO's value: the engine's global LFOs are read from `value` between steps.
+TEST (EngineLfo, TheValueFollowsEveryStepOfEveryShape)
+{
+    seedRandom (777);
+    for (int code = 0; code <= 9; ++code)
+    {
+        MorrowLfo lfo;
+        lfo.start (0.1f, code);
+        for (int i = 0; i < 500; ++i)
+        {
+            const float v = lfo.advance (0.013f);
+            ASSERT_EQ (lfo.value, v) << "waveform " << code << ", step " << i;
+        }
+    }
+}
+
 TEST (EngineLfo, RandomShapesStayInRange)
 {
     seedRandom (12345);
