@@ -28,10 +28,11 @@ constexpr float tolerance = 3.1623e-5f;
 
 const std::vector<unsigned int>& reworkedIds()
 {
-    // Every effect but those whose own files were left alone.
-    static const std::vector<unsigned int> ids = { 0,  1,  2,  3,  5,  6,  7,  8,  9,   11,  13,  14,  15,  19,  20, 22,
-                                                   23, 30, 31, 40, 41, 42, 50, 51, 52,  53,  54,  55,  56,  57,  70, 80,
-                                                   82, 85, 90, 91, 92, 93, 94, 95, 100, 101, 102, 103, 104, 105, 108 };
+    // Every effect but the instrument's five sections (pinned by their own reference test).
+    static const std::vector<unsigned int> ids = { 0,  1,  2,  3,  4,  5,  6,   7,   8,   9,   10,  11,  12,  13,
+                                                   14, 15, 16, 19, 20, 22, 23,  30,  31,  40,  41,  42,  50,  51,
+                                                   52, 53, 54, 55, 56, 57, 60,  61,  70,  71,  72,  80,  82,  85,
+                                                   90, 91, 92, 93, 94, 95, 100, 101, 102, 103, 104, 105, 107, 108 };
     return ids;
 }
 
