@@ -68,6 +68,13 @@ public:
         return withNames ({ { kindMix, kindPercent, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } }, name, names);
     }
 
+    // The same with a Sync switch (off) in place of the percentage.
+    static constexpr ParameterTable mixSyncRateDepthTable (const char* name = nullptr,
+                                                           std::initializer_list<const char*> names = {}) noexcept
+    {
+        return withNames ({ { kindMix, kindSync, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } }, name, names);
+    }
+
     MorFX();
     explicit MorFX (const ParameterTable& table);
     virtual ~MorFX();

@@ -14,7 +14,7 @@
 #include <limits>
 
 MorFX_ReverseVerb::MorFX_ReverseVerb()
-    : MorFX ({ { kindMix, kindSync, kindRate, kindDepth }, { 0.5f, 0.0f, 0.5f, 0.5f } })
+    : MorFX (mixSyncRateDepthTable ("Reverse Reverb", { nullptr, nullptr, "Time", "Diffusion", "Wet Mix", "Dry Mix" }))
 {
     applyStoredParameters();
 }
@@ -175,19 +175,6 @@ void MorFX_ReverseVerb::render (float* frames, int count, double, bool* silent)
     // while its output still sounds, so that the tail fades out instead of being cut one window after the input.
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
-}
-
-void MorFX_ReverseVerb::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1: copyText (text, capacity, "Reverse Reverb"); break;
-        case timeParameter: copyText (text, capacity, "Time"); break;
-        case diffusionParameter: copyText (text, capacity, "Diffusion"); break;
-        case wetMixParameter: copyText (text, capacity, "Wet Mix"); break;
-        case dryMixParameter: copyText (text, capacity, "Dry Mix"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
-    }
 }
 
 void MorFX_ReverseVerb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
