@@ -11,51 +11,42 @@
 
 namespace
 {
-inline int wrapped (int position, int length) noexcept
+constexpr MorFX::ParameterTable delayTable (const char* name, bool diffused) noexcept
 {
-    return position >= length ? position - length : position;
+    return MorFX::withNames (
+        { { MorFX::kindMix, MorFX::kindSync, MorFX::kindRate, MorFX::kindFeedback, MorFX::kindPercent, MorFX::kindHfDamp },
+          { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 1.0f, 0.5f } },
+        name, { nullptr, nullptr, "Delay", nullptr, "Balance", nullptr, diffused ? "Diffusion" : nullptr });
 }
 } // namespace
 
-MorFX_Delay::MorFX_Delay() : MorFX_Delay (1.51f) {}
+MorFX_Delay::MorFX_Delay() : MorFX_Delay (1.51f, "Delay", false) {}
 
-MorFX_Delay::MorFX_Delay (float bufferSeconds) : maxSeconds (bufferSeconds)
+MorFX_Delay::MorFX_Delay (float bufferSeconds, const char* name, bool diffusedTaps)
+    : MorFX (delayTable (name, diffusedTaps)), diffused (diffusedTaps), maxSeconds (bufferSeconds)
 {
-    const std::int32_t kinds[numParameters] = { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindHfDamp };
-    const float defaults[numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 1.0f, 0.5f };
-    for (int i = 0; i < numParameters; ++i)
-    {
-        parameterKinds[i] = kinds[i];
-        parameterValues[i] = defaults[i];
-    }
     applyStoredParameters();
 }
 
 MorFX_Delay::~MorFX_Delay() = default;
 
-MorFX_LongDel::MorFX_LongDel() : MorFX_Delay (4.01f) {}
+MorFX_LongDel::MorFX_LongDel() : MorFX_Delay (4.01f, "Long Delay", false) {}
 
-MorFX_DiffuserDel::MorFX_DiffuserDel()
+MorFX_DiffuserDel::MorFX_DiffuserDel() : MorFX_Delay (1.51f, "Diffuser Delay", true) {}
+
+void MorFX_LongDel::getParameterName (int index, char* text, std::size_t capacity) const
 {
-    diffused = true;
+    MorFX_Delay::getParameterName (std::max (index, -1), text, capacity);
 }
 
 void MorFX_Delay::prepare()
 {
     const float rate = sampleRate;
-    writeIndex = 0;
     filterState = 0.0f;
-    const int frames = std::max (9, static_cast<int> (rate * maxSeconds));
-    if (frames != bufferLength || buffer.empty())
-    {
-        bufferLength = frames;
-        buffer.assign (static_cast<std::size_t> (bufferLength), 0.0f);
-    }
-    else
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
+    line.prepare (std::max (9, static_cast<int> (rate * maxSeconds)));
     if (diffused)
         for (auto* sections : { &leftSections, &rightSections })
-            sections->prepare (bufferLength, rate);
+            sections->prepare (line.frames(), rate);
 
     feedbackNow.setRate (rate);
     dampingNow.setRate (rate);
@@ -80,7 +71,7 @@ float MorFX_Delay::freeFractionFor (float delay) const noexcept
 
 void MorFX_Delay::computeTaps() noexcept
 {
-    const double length = baseTapLength (syncOn(), storedValue (delayParameter), bufferLength, samplesPerBeat(),
+    const double length = baseTapLength (syncOn(), storedValue (delayParameter), line.frames(), samplesPerBeat(),
                                          freeFraction);
     taps = balancedTaps (length, storedValue (balanceParameter));
 }
@@ -151,9 +142,6 @@ TapLengths MorFX_Delay::lineTapsBeforeSections (const DiffuserSections::Lengths&
 template <bool throughSections>
 void MorFX_Delay::processLine (float* frames, int count) noexcept
 {
-    const int n = bufferLength;
-    float* line = buffer.data();
-    int w = writeIndex;
     float s = filterState;
     for (int i = 0; i < count; ++i)
     {
@@ -161,7 +149,7 @@ void MorFX_Delay::processLine (float* frames, int count) noexcept
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
 
-        const auto reads = tapFade.read ([&] (int length, int) { return line[wrapped (w + length, n)]; });
+        const auto reads = tapFade.read ([this] (int length, int) { return line.at (length); });
         float tL = reads.left, tR = reads.right, fedBack = reads.fedBack;
         if constexpr (throughSections)
         {
@@ -181,42 +169,10 @@ void MorFX_Delay::processLine (float* frames, int count) noexcept
         dryGain.advance();
 
         s += (0.5f * (xL + xR) + 1.0e-8f + feedbackNow.next() * fedBack - s) * dampingNow.next();
-        line[w] = s;
-        if (--w < 0)
-            w = n - 1;
+        line.write (s);
+        line.moveDown();
     }
-    writeIndex = w;
     filterState = s;
-}
-
-void MorFX_Delay::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    if (index == -1)
-        copyText (text, capacity, "Delay");
-    else if (index == delayParameter)
-        copyText (text, capacity, "Delay");
-    else if (index == balanceParameter)
-        copyText (text, capacity, "Balance");
-    else
-        MorFX::getParameterName (index, text, capacity);
-}
-
-void MorFX_LongDel::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    if (index < 0)
-        copyText (text, capacity, "Long Delay");
-    else
-        MorFX_Delay::getParameterName (index, text, capacity);
-}
-
-void MorFX_DiffuserDel::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    if (index == -1)
-        copyText (text, capacity, "Diffuser Delay");
-    else if (index == diffusionParameter)
-        copyText (text, capacity, "Diffusion");
-    else
-        MorFX_Delay::getParameterName (index, text, capacity);
 }
 
 void MorFX_Delay::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -3,10 +3,9 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/delays/DelayLine.h"
 #include "dsp/effects/delays/DelayTaps.h"
 #include "dsp/effects/delays/DiffuserSections.h"
-
-#include <vector>
 
 // The tempo-synced delay: one mono buffer fed by the mid of the input, read by a left and a right tap whose
 // lengths follow a free time or a tempo division (Balance shortens one of them), with damped feedback from
@@ -28,13 +27,12 @@ public:
     MorFX_Delay();
     ~MorFX_Delay() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
 
     // Buffer length in frames, and the tap lengths the latest settings ask for (the taps reach them by a
     // short cross-fade).
-    int getBufferFrames() const noexcept { return bufferLength; }
+    int getBufferFrames() const noexcept { return line.frames(); }
     int getLeftDelayFrames() const noexcept { return taps.left; }
     int getRightDelayFrames() const noexcept { return taps.right; }
     float getFeedbackGain() const noexcept { return feedback; }
@@ -42,11 +40,12 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return ! buffer.empty(); }
-    std::int32_t tailRearm() const noexcept override { return tailLength + bufferLength; }
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+    std::int32_t tailRearm() const noexcept override { return tailLength + line.frames(); }
     void afterRate() override;
     void prepare() override;
-    explicit MorFX_Delay (float bufferSeconds);
+    // A delay with a buffer of `bufferSeconds`, named `name`, whose taps pass diffuser sections when `diffusedTaps`.
+    MorFX_Delay (float bufferSeconds, const char* name, bool diffusedTaps);
 
     void applyParameter (int index) override;
     void applyTempo() override;
@@ -60,13 +59,11 @@ protected:
     void computeTaps() noexcept;
     bool syncOn() const noexcept { return storedValue (syncParameter) > 0.5f; }
 
-    bool diffused = false;
-    float maxSeconds = 1.51f;
+    const bool diffused = false;
+    const float maxSeconds = 1.51f;
 
 private:
-    std::vector<float> buffer;
-    int bufferLength = 9;
-    int writeIndex = 0;
+    DelayLine line; // mono
     TapLengths taps;
     TapFade tapFade; // in frames behind the line's writer (before the taps' sections, when diffused)
     DiffuserSections leftSections, rightSections;
@@ -84,6 +81,7 @@ class MorFX_LongDel final : public MorFX_Delay
 {
 public:
     MorFX_LongDel();
+    // Any index below 0 names the effect (hosts of the long delay have always been answered so).
     void getParameterName (int index, char* text, std::size_t capacity) const override;
 };
 
@@ -94,5 +92,4 @@ class MorFX_DiffuserDel final : public MorFX_Delay
 {
 public:
     MorFX_DiffuserDel();
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
 };
