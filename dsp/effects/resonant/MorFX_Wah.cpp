@@ -37,23 +37,22 @@ double beatsPerSample (double samplesPerBeat) noexcept
     return samplesPerBeat > 0.0 ? 1.0 / samplesPerBeat : 0.0;
 }
 
-void setKinds (std::int32_t* kinds, std::atomic<float>* values)
+// The sweep's rate: a tempo division when synced, else the rate law's frequency.
+void formatSweepRate (char* text, std::size_t capacity, float v, bool synced)
 {
-    const std::int32_t k[MorFX::numParameters] = { MorFX::kindMix, MorFX::kindSync, MorFX::kindRate, MorFX::kindDepth };
-    const float d[MorFX::numParameters] = { 0.5f, 0.0f, 0.5f, 0.5f };
-    for (int i = 0; i < MorFX::numParameters; ++i)
-    {
-        kinds[i] = k[i];
-        values[i] = d[i];
-    }
+    if (synced)
+        formatSyncDivision (text, capacity, v);
+    else
+        writeText (text, capacity, "%.2f Hz", static_cast<double> (rateLawHz (unitValue (v))));
 }
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_Wah::MorFX_Wah()
+    : MorFX (mixSyncRateDepthTable ("Wah Pedal",
+                                    { nullptr, nullptr, nullptr, nullptr, "Pedal", "Mode", "Reso", "Tracking" }))
 {
-    setKinds (parameterKinds, parameterValues);
     applyStoredParameters();
 }
 
@@ -65,7 +64,7 @@ void MorFX_Wah::prepare()
     phase = envelopeSum = envelope = 0.0f;
     for (auto& c : channels)
         c = Channel {};
-    countdown = 1;
+    clock.restart();
     floor = std::min (1700.0f / rate, largestCoefficient);
     span = std::min ((14900.0f - 1700.0f) / rate, largestCoefficient - floor);
     glide = std::min (1500.0f / rate, 1.0f);
@@ -143,11 +142,8 @@ void MorFX_Wah::render (float* frames, int count, double position, bool*)
 
     for (int i = 0; i < count; ++i)
     {
-        if (--countdown <= 0)
-        {
-            countdown = controlStep;
+        if (clock.tick (controlStep))
             controlUpdate();
-        }
         const float inL = boundedInput (frames[2 * i]);
         const float inR = boundedInput (frames[2 * i + 1]);
         const float m = mixNow.value;
@@ -173,30 +169,13 @@ void MorFX_Wah::render (float* frames, int count, double position, bool*)
     }
 }
 
-void MorFX_Wah::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    constexpr const char* names[numParameters] = { "Mix",  "Sync",     "Rate", "Depth", "Pedal", "Mode",
-                                                   "Reso", "Tracking", "",     "",      "",      "" };
-    if (index == -1)
-        copyText (text, capacity, "Wah Pedal");
-    else if (isValidIndex (index))
-        copyText (text, capacity, names[index]);
-    else
-        MorFX::getParameterName (index, text, capacity);
-}
-
 void MorFX_Wah::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
     const float v = value == -1.0f ? getParameter (index) : value;
     const double d = v;
     switch (index)
     {
-        case rateIndex:
-            if (storedValue (syncIndex) > 0.5f)
-                formatSyncDivision (text, capacity, v);
-            else
-                writeText (text, capacity, "%.2f Hz", static_cast<double> (rateLawHz (unitValue (v))));
-            break;
+        case rateIndex: formatSweepRate (text, capacity, v, storedValue (syncIndex) > 0.5f); break;
         case depthIndex:
         case trackingIndex: writeText (text, capacity, "%4.0f %%", 200.0 * d - 100.0); break;
         case modeIndex: copyText (text, capacity, wahModeNames[wahModeOf (storedValue (modeIndex))]); break;
@@ -207,8 +186,9 @@ void MorFX_Wah::getParameterDisplay (int index, char* text, std::size_t capacity
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_TalkBox::MorFX_TalkBox()
+    : MorFX (mixSyncRateDepthTable ("TalkBox",
+                                    { nullptr, nullptr, nullptr, nullptr, "Vowel", "Env Mod", "Env Att", "Env Rel" }))
 {
-    setKinds (parameterKinds, parameterValues);
     applyStoredParameters();
 }
 
@@ -221,7 +201,7 @@ void MorFX_TalkBox::prepare()
     phase = envelopeSum = envelope = 0.0f;
     for (auto& c : channels)
         c = Channel {};
-    countdown = 1;
+    clock.restart();
     c1Step = c2Step = 0.0f;
     follower = followerCoefficient (0.05f, rate, controlStep);
 }
@@ -302,11 +282,8 @@ void MorFX_TalkBox::render (float* frames, int count, double position, bool*)
 
     for (int i = 0; i < count; ++i)
     {
-        if (--countdown <= 0)
-        {
-            countdown = controlStep;
+        if (clock.tick (controlStep))
             controlUpdate();
-        }
         const float inL = boundedInput (frames[2 * i]);
         const float inR = boundedInput (frames[2 * i + 1]);
         const float ins[2] = { inL, inR };
@@ -329,30 +306,13 @@ void MorFX_TalkBox::render (float* frames, int count, double position, bool*)
     }
 }
 
-void MorFX_TalkBox::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    constexpr const char* names[numParameters] = { "Mix",     "Sync",    "Rate", "Depth", "Vowel", "Env Mod",
-                                                   "Env Att", "Env Rel", "",     "",      "",      "" };
-    if (index == -1)
-        copyText (text, capacity, "TalkBox");
-    else if (isValidIndex (index))
-        copyText (text, capacity, names[index]);
-    else
-        MorFX::getParameterName (index, text, capacity);
-}
-
 void MorFX_TalkBox::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
     const float v = value == -1.0f ? getParameter (index) : value;
     const double d = v;
     switch (index)
     {
-        case rateIndex:
-            if (storedValue (syncIndex) > 0.5f)
-                formatSyncDivision (text, capacity, v);
-            else
-                writeText (text, capacity, "%.2f Hz", static_cast<double> (rateLawHz (unitValue (v))));
-            break;
+        case rateIndex: formatSweepRate (text, capacity, v, storedValue (syncIndex) > 0.5f); break;
         case depthIndex:
         case envModIndex: writeText (text, capacity, "%+.0f %%", 200.0 * d - 100.0); break;
         case vowelIndex: copyText (text, capacity, vowelNames[std::max (0, clampedTableIndex (v, 8.9f, 9))]); break;

@@ -2,6 +2,7 @@
 
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/modulation/ControlClock.h"
 
 // The moving-filter effects, whose filter position comes from a pedal value, an envelope follower and an LFO
 // that can lock to the song position. Targets are recomputed every 32 frames.
@@ -29,7 +30,6 @@ public:
     MorFX_Wah();
     ~MorFX_Wah() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getCoefficient() const noexcept { return coefficient; }
@@ -49,7 +49,7 @@ private:
     };
 
     Channel channels[2];
-    int countdown = 1;
+    ControlClock clock;
     float phase = 0.0f, freeStep = 0.0f, syncBasis = 1.0f, step = 0.0f, syncOffset = 4.5f;
     bool sync = false;
     int mode = 0;
@@ -83,7 +83,6 @@ public:
     MorFX_TalkBox();
     ~MorFX_TalkBox() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     // The formant frequencies (Hz) of the position the filter is heading for.
@@ -105,7 +104,7 @@ private:
     };
 
     Channel channels[2];
-    int countdown = 1;
+    ControlClock clock;
     float phase = 0.0f, freeStep = 0.0f, syncBasis = 1.0f, step = 0.0f;
     bool sync = false;
     float depth = 0.0f, vowel = 0.0f, envMod = 0.0f, attack = 0.0f, release = 0.0f;
