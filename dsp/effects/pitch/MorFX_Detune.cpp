@@ -5,6 +5,7 @@
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/SilentBuffer.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/delays/DelayTaps.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
@@ -21,6 +22,14 @@ constexpr int routingSources[5][2] = { { 0, 0 }, { 0, 1 }, { 0, 1 }, { 1, 0 }, {
 int routingOf (float v) noexcept
 {
     return std::clamp (static_cast<int> (4.9f * unitValue (v)), 0, 4);
+}
+
+// Mix, a percentage, Rate and Delay, at half, nothing, half and half, with the shifter's names.
+constexpr MorFX::ParameterTable shifterTable (const char* name, std::initializer_list<const char*> names) noexcept
+{
+    return MorFX::withNames (
+        { { MorFX::kindMix, MorFX::kindPercent, MorFX::kindRate, MorFX::kindDelay }, { 0.5f, 0.0f, 0.5f, 0.5f } }, name,
+        names);
 }
 
 float shiftSpeed (float v) noexcept
@@ -58,7 +67,9 @@ float tapPair (const float* line, int length, int writeIndex, int d, int w, floa
 }
 } // namespace
 
-MorFX_Detune::MorFX_Detune() : MorFX ({ { kindMix, kindPercent, kindRate, kindDelay }, { 0.5f, 0.0f, 0.5f, 0.5f } })
+MorFX_Detune::MorFX_Detune() : MorFX_Detune (shifterTable ("Detune", { nullptr, nullptr, "Detune", "Latency" })) {}
+
+MorFX_Detune::MorFX_Detune (const ParameterTable& table) : MorFX (table)
 {
     applyStoredParameters();
 }
@@ -75,12 +86,7 @@ void MorFX_Detune::prepare()
         glide->setRate (rate);
     const int n = std::max (64, static_cast<int> (rate * 1.2f));
     for (auto& line : lines)
-    {
-        if (line.size() != static_cast<std::size_t> (n) + 2)
-            line.assign (static_cast<std::size_t> (n) + 2, 0.0f);
-        else
-            std::fill (line.begin(), line.end(), 0.0f);
-    }
+        makeSilent (line, static_cast<std::size_t> (n) + 2);
     length = n;
 }
 
@@ -193,17 +199,6 @@ void MorFX_Detune::render (float* frames, int count, double, bool*)
     }
 }
 
-void MorFX_Detune::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    switch (index)
-    {
-        case -1:
-        case detuneIndex: copyText (text, capacity, "Detune"); break;
-        case detuneLatencyIndex: copyText (text, capacity, "Latency"); break;
-        default: MorFX::getParameterName (index, text, capacity); break;
-    }
-}
-
 void MorFX_Detune::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
     const double v = value == -1.0f ? getParameter (index) : value;
@@ -218,6 +213,8 @@ void MorFX_Detune::getParameterDisplay (int index, char* text, std::size_t capac
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_Pitch::MorFX_Pitch()
+    : MorFX_Detune (
+        shifterTable ("Pitch Shift", { "Mix", "Sync", "Left", "Right", "Latency", "Delay", "Feedback", "Routing" }))
 {
     applyStoredParameters();
 }
@@ -255,18 +252,6 @@ void MorFX_Pitch::applyParameter (int index)
         case routingIndex: routing = routingOf (v); break;
         default: break;
     }
-}
-
-void MorFX_Pitch::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    constexpr const char* names[numParameters] = { "Mix",      "Sync",    "Left", "Right", "Latency", "Delay",
-                                                   "Feedback", "Routing", "",     "",      "",        "" };
-    if (index == -1)
-        copyText (text, capacity, "Pitch Shift");
-    else if (isValidIndex (index))
-        copyText (text, capacity, names[index]);
-    else
-        MorFX::getParameterName (index, text, capacity);
 }
 
 void MorFX_Pitch::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

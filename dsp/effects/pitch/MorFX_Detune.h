@@ -27,7 +27,6 @@ public:
     MorFX_Detune();
     ~MorFX_Detune() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getSpeed (int channel) const noexcept { return speed[channel & 1]; }
@@ -35,6 +34,9 @@ public:
     int getDelayOffset() const noexcept { return delayOffset; }
 
 protected:
+    // The shifter with the names of `table` (its kinds and defaults are the detune's).
+    explicit MorFX_Detune (const ParameterTable& table);
+
     void render (float* frames, int count, double position, bool* silent) override;
     bool isPrepared() const noexcept override { return ! (lines[0].empty() || lines[1].empty()); }
     void prepare() override;
@@ -85,7 +87,6 @@ public:
     MorFX_Pitch();
     ~MorFX_Pitch() override;
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
