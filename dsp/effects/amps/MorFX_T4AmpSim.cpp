@@ -1,6 +1,7 @@
 #include "dsp/effects/amps/MorFX_T4AmpSim.h"
 
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/SilentBuffer.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/amps/CabinetTable.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
@@ -10,8 +11,6 @@
 
 namespace
 {
-const char* const parameterNames[] = { "Drive", "Soft Clip", "Top Boost", "Bias",   "Feedback", "Bass",
-                                       "Mid",   "Mid Freq",  "Treble",    "Output", "Cab",      "Stereo" };
 constexpr float twoPi = 6.2831855f;
 
 int cabinetIndex (float v)
@@ -34,9 +33,12 @@ float limited (float u) noexcept
 } // namespace
 
 MorFX_T4AmpSim::MorFX_T4AmpSim()
+    : MorFX (withNames ({ { kindMix, kindSync, kindRate, kindDepth },
+                          { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
+                        "Amp-Cab",
+                        { "Drive", "Soft Clip", "Top Boost", "Bias", "Feedback", "Bass", "Mid", "Mid Freq", "Treble",
+                          "Output", "Cab", "Stereo" }))
 {
-    for (int i = 0; i < numParameters; ++i)
-        parameterValues[i] = 0.5f;
     applyStoredParameters();
 }
 
@@ -55,28 +57,18 @@ float MorFX_T4AmpSim::svf (float hz, float damping) const noexcept
     return std::sqrt (g * g + 2.0f * x) - g;
 }
 
-void MorFX_T4AmpSim::resizeRing (std::vector<float>& ring, int& length, int newLength, int spare) noexcept
-{
-    if (newLength != length || ring.empty())
-    {
-        length = newLength;
-        ring.assign (static_cast<std::size_t> (newLength + spare), 0.0f);
-    }
-    else
-        std::fill (ring.begin(), ring.end(), 0.0f);
-}
-
 void MorFX_T4AmpSim::prepare()
 {
     const float rate = sampleRate;
-    resizeRing (feedbackRing, feedbackLength, static_cast<int> (0.05f * rate) + 1, 1);
+    feedbackLength = static_cast<int> (0.05f * rate) + 1;
+    makeSilent (feedbackRing, static_cast<std::size_t> (feedbackLength) + 1);
     feedbackWrite = 0;
     const float delay = rate / 220.0f;
     feedbackDelay = std::min (static_cast<int> (delay), feedbackLength - 1);
     feedbackFraction = delay - std::floor (delay);
-    int cabinet = cabinetLength;
-    resizeRing (cabinetLeft, cabinet, static_cast<int> (0.01f * rate) + 1, 0);
-    resizeRing (cabinetRight, cabinetLength, static_cast<int> (0.01f * rate) + 1, 0);
+    cabinetLength = static_cast<int> (0.01f * rate) + 1;
+    for (auto* ring : { &cabinetLeft, &cabinetRight })
+        makeSilent (*ring, static_cast<std::size_t> (cabinetLength));
     cabinetWrite = 0;
     left = Channel();
     right = Channel();
@@ -296,11 +288,6 @@ void MorFX_T4AmpSim::render (float* frames, int count, double, bool*)
     }
     feedbackWrite = wf;
     cabinetWrite = wc;
-}
-
-void MorFX_T4AmpSim::getParameterName (int index, char* text, std::size_t capacity) const
-{
-    nameFromTable (*this, index, text, capacity, "Amp-Cab", parameterNames, numParameters);
 }
 
 void MorFX_T4AmpSim::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

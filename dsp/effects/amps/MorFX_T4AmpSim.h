@@ -30,7 +30,6 @@ public:
 
     MorFX_T4AmpSim();
 
-    void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     int getNumSteps (int index) const override;
 
@@ -59,7 +58,6 @@ private:
     void computeDriveSet() noexcept;
     void loadCabinet (int index) noexcept;
     float runChannel (Channel& s, std::vector<float>& ring, float x, float fb, int w, int ra, int rb) noexcept;
-    void resizeRing (std::vector<float>& ring, int& length, int newLength, int spare) noexcept;
 
     std::vector<float> feedbackRing, cabinetLeft, cabinetRight;
     int feedbackLength = 0, cabinetLength = 0;
