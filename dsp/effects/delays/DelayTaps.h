@@ -60,6 +60,22 @@ inline TapLengths balancedTaps (double length, float balance) noexcept
     return taps;
 }
 
+// The taps a delay's settings ask for: the base length (free time or tempo division) balanced between the sides.
+inline TapLengths tapsForSettings (bool sync, float delay, float balance, int bufferFrames, double samplesPerBeat,
+                                   float& freeFraction) noexcept
+{
+    return balancedTaps (baseTapLength (sync, delay, bufferFrames, samplesPerBeat, freeFraction), balance);
+}
+
+// The Balance text: the shorter side and the share of the longer tap it plays at.
+inline void formatBalance (char* text, std::size_t capacity, float value)
+{
+    if (value < 0.5f)
+        writeText (text, capacity, "L x %.2f", static_cast<double> (value + 0.5f));
+    else
+        writeText (text, capacity, "R x %.2f", static_cast<double> (1.5f - value));
+}
+
 // The Delay text of a delay whose free time spans `bufferSeconds`: the tempo division of `value` while synced,
 // else the free time of the stored value `stored` in seconds.
 inline void formatDelayTime (char* text, std::size_t capacity, bool sync, float value, float stored, float bufferSeconds)

@@ -63,17 +63,10 @@ void MorFX_Delay::applyTempo()
     computeTaps();
 }
 
-float MorFX_Delay::freeFractionFor (float delay) const noexcept
-{
-    const float d = unitValue (delay);
-    return 0.999f * d * d + 0.001f;
-}
-
 void MorFX_Delay::computeTaps() noexcept
 {
-    const double length = baseTapLength (syncOn(), storedValue (delayParameter), line.frames(), samplesPerBeat(),
-                                         freeFraction);
-    taps = balancedTaps (length, storedValue (balanceParameter));
+    taps = tapsForSettings (syncOn(), storedValue (delayParameter), storedValue (balanceParameter), line.frames(),
+                            samplesPerBeat(), freeFraction);
 }
 
 void MorFX_Delay::applyParameter (int index)
@@ -178,21 +171,10 @@ void MorFX_Delay::processLine (float* frames, int count) noexcept
 void MorFX_Delay::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
     const float v = value == -1.0f ? getParameter (index) : value;
-    if (index == delayParameter)
-    {
-        if (syncOn())
-            formatSyncDivision (text, capacity, 1.0f - unitValue (v));
-        else // the delay in force, whatever value is asked about
-            writeText (text, capacity, "%.3f s",
-                       static_cast<double> (freeFractionFor (storedValue (delayParameter)) * maxSeconds));
-    }
+    if (index == delayParameter) // free time shows the delay in force, whatever value is asked about
+        formatDelayTime (text, capacity, syncOn(), v, storedValue (delayParameter), maxSeconds);
     else if (index == balanceParameter)
-    {
-        if (v < 0.5f)
-            writeText (text, capacity, "L x %.2f", static_cast<double> (v + 0.5f));
-        else
-            writeText (text, capacity, "R x %.2f", static_cast<double> (1.5f - v));
-    }
+        formatBalance (text, capacity, v);
     else
         formatParameterDisplay (index, text, capacity, v);
 }
@@ -201,11 +183,5 @@ float MorFX_Delay::parseParameterText (int index, const char* text) const
 {
     if (index != delayParameter)
         return MorFX::parseParameterText (index, text);
-    if (syncOn())
-        return 0.0f;
-    float seconds = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
-        return 0.0f;
-    const float b = (seconds / maxSeconds - 0.001f) / 0.999f;
-    return b > 0.0f ? std::min (std::sqrt (b), 1.0f) : 0.0f;
+    return parseDelayTime (text, syncOn(), maxSeconds);
 }

@@ -49,8 +49,6 @@ protected:
 
     void applyParameter (int index) override;
     void applyTempo() override;
-    // The free delay in force, as a fraction of the buffer, for the stored Delay value.
-    float freeFractionFor (float delay) const noexcept;
     // Where the taps read the line when each passes its reads through diffuser sections of these lengths
     // (which delay them further by their own lengths).
     TapLengths lineTapsBeforeSections (const DiffuserSections::Lengths& sectionLengths) const noexcept;

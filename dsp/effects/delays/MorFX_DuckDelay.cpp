@@ -52,10 +52,8 @@ void MorFX_DuckDelay::applyTempo()
 
 void MorFX_DuckDelay::computeTaps() noexcept
 {
-    const bool sync = storedValue (syncParameter) > 0.5f;
-    const double length = baseTapLength (sync, storedValue (delayParameter), line.frames(), samplesPerBeat(),
-                                         freeFraction);
-    taps = balancedTaps (length, storedValue (balanceParameter));
+    taps = tapsForSettings (storedValue (syncParameter) > 0.5f, storedValue (delayParameter),
+                            storedValue (balanceParameter), line.frames(), samplesPerBeat(), freeFraction);
 }
 
 void MorFX_DuckDelay::applyParameter (int index)
@@ -146,12 +144,7 @@ void MorFX_DuckDelay::getParameterDisplay (int index, char* text, std::size_t ca
             formatDelayTime (text, capacity, storedValue (syncParameter) > 0.5f, v, storedValue (delayParameter),
                              bufferSeconds);
             break;
-        case balanceParameter:
-            if (v < 0.5f)
-                writeText (text, capacity, "L x %.2f", static_cast<double> (v + 0.5f));
-            else
-                writeText (text, capacity, "R x %.2f", static_cast<double> (1.5f - v));
-            break;
+        case balanceParameter: formatBalance (text, capacity, v); break;
         case depthParameter:
             writeText (text, capacity, "%s%.0f%%", v > 0.498f ? "Duck" : "Gate",
                        static_cast<double> (std::fabs (v - 0.5f) * 199.8f));

@@ -35,10 +35,8 @@ void MorFX_StereoDel::applyTempo()
 
 void MorFX_StereoDel::computeTaps() noexcept
 {
-    const bool sync = storedValue (syncParameter) > 0.5f;
-    const double length = baseTapLength (sync, storedValue (delayParameter), line.frames(), samplesPerBeat(),
-                                         freeFraction);
-    taps = balancedTaps (length, storedValue (balanceParameter));
+    taps = tapsForSettings (storedValue (syncParameter) > 0.5f, storedValue (delayParameter),
+                            storedValue (balanceParameter), line.frames(), samplesPerBeat(), freeFraction);
 }
 
 void MorFX_StereoDel::computeLoopGains() noexcept
@@ -134,12 +132,7 @@ void MorFX_StereoDel::getParameterDisplay (int index, char* text, std::size_t ca
             else
                 writeText (text, capacity, "R/L %.0f%%", static_cast<double> ((0.5f - v) * 200.0f));
             break;
-        case balanceParameter:
-            if (v >= 0.5f)
-                writeText (text, capacity, "R x %.2f", static_cast<double> (1.5f - v));
-            else
-                writeText (text, capacity, "L x %.2f", static_cast<double> (v + 0.5f));
-            break;
+        case balanceParameter: formatBalance (text, capacity, v); break;
         default: formatParameterDisplay (index, text, capacity, v); break;
     }
 }
