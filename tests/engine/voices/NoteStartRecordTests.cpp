@@ -1,0 +1,297 @@
+// The record a note start leaves behind, pinned over a table of part settings and requests: every value
+// the start computes (pitches, offsets, envelope stages, gains, slots) is folded into one digest, so a
+// slip in the order of its steps (the shared random sequence is drawn in a fixed order) or a step left
+// out shows. A change meant to alter the start re-records the digests below.
+#include "dsp/common/Random.h"
+#include "engine/PartParameterId.h"
+#include "tests/engine/voices/VoiceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace voice_test;
+
+namespace
+{
+using P = PartParameterId;
+
+struct Setting
+{
+    int id;
+    float value;
+};
+
+// A sweep: every id in [first, last] set to a value from a small generator of its own.
+struct Sweep
+{
+    int first = 0;
+    int last = -1;
+    std::uint32_t seed = 1;
+};
+
+struct Case
+{
+    const char* name;
+    std::vector<Setting> settings;
+    std::vector<Sweep> sweeps;
+    VoiceStartRequest request;
+    int partKind = MorrowElement::sampleKind;
+    int transpose = 0;
+    int programType = 0;
+    int engineGlideMode = 1;
+    bool otherKeyHeld = false;
+    std::uint64_t digest;
+};
+
+VoiceStartRequest note (int key, int velocity)
+{
+    VoiceStartRequest r;
+    r.key = key;
+    r.midiVelocity = velocity;
+    r.velocity = static_cast<float> (velocity - 1) * 0.015873f - 1.0f;
+    return r;
+}
+
+VoiceStartRequest withLegato (VoiceStartRequest r)
+{
+    r.legato = true;
+    r.legatoVelocity = 90;
+    r.legatoStartNote = 57.0f;
+    return r;
+}
+
+VoiceStartRequest withFastAttackAndFineCents (VoiceStartRequest r)
+{
+    r.fastAttack = true;
+    r.fineCents = 150;
+    r.tuningCents = 7.5f;
+    r.gain = 0.7f;
+    r.unisonIndex = 2;
+    return r;
+}
+
+float sweepValue (std::uint32_t& state)
+{
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float> (state >> 8) / 16777216.0f;
+}
+
+// What the start leaves in the record, in a fixed order.
+std::vector<float> startRecord (const MorrowVoice& v, bool started)
+{
+    return { started ? 1.0f : 0.0f,
+             static_cast<float> (v.renderKind),
+             static_cast<float> (v.state),
+             v.note,
+             v.keyPitch,
+             v.glideStartNote,
+             v.targetPitch,
+             v.glidedPitch,
+             v.lastPitch,
+             v.bendOffset,
+             v.rootPitch,
+             v.lfoOutput,
+             v.lfoRate,
+             v.random,
+             v.narrowing,
+             v.timbreOffset,
+             v.cutoffOffset,
+             v.resonanceOffset,
+             v.panOffset,
+             v.levelFactor,
+             v.level,
+             v.panBase,
+             v.timbreBase,
+             v.resonanceSetting,
+             v.cutoffSetting,
+             v.filterEnvAmount,
+             v.glideCoefficient,
+             v.gainLeft,
+             v.gainRight,
+             v.filter[0].band,
+             v.filter[0].low,
+             v.ampEnv.level,
+             v.ampEnv.peak,
+             v.ampEnv.coefficient,
+             v.ampEnv.target,
+             v.ampEnv.upper,
+             v.ampEnv.lower,
+             static_cast<float> (v.ampEnv.stage),
+             v.filterEnv.peak,
+             v.filterEnv.coefficient,
+             v.filterEnv.target,
+             static_cast<float> (v.filterEnv.stage),
+             v.modEnv.level,
+             v.modEnv.slope,
+             v.modEnv.length,
+             static_cast<float> (v.modEnv.stage),
+             static_cast<float> (v.slotCount),
+             v.fadeLevel,
+             v.fadeRate,
+             v.glideRate,
+             v.clipper.driveSetting,
+             static_cast<float> (v.mirror),
+             static_cast<float> (v.hooksActive ? 1 : 0) };
+}
+
+std::uint64_t digestOf (const std::vector<float>& values)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (const float x : values)
+    {
+        h ^= std::bit_cast<std::uint32_t> (x);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string describe (const std::vector<float>& values)
+{
+    std::string text;
+    char buffer[32];
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        std::snprintf (buffer, sizeof (buffer), "%s[%zu]=%.9g", i == 0 ? "" : " ", i, static_cast<double> (values[i]));
+        text += buffer;
+    }
+    return text;
+}
+
+float kindValue (int kind)
+{
+    return (static_cast<float> (kind) + 0.5f) / 15.9f;
+}
+
+// Sweeps over the note, pitch, LFO, filter, envelope and pan settings (the ids that choose the content,
+// the key and velocity ranges and the voice count stay at the rig's values).
+const std::vector<Sweep> voiceSweep (std::uint32_t seed)
+{
+    return { { toInt (P::monoUnisonVoices), toInt (P::alternatingPan), seed },
+             { toInt (P::attackCurve), toInt (P::glitchMode), seed + 7 } };
+}
+} // namespace
+
+TEST (NoteStartRecord, EachStepLeavesItsValuesInOrder)
+{
+    const Case cases[] = {
+        { "the rig's neutral part", {}, {}, note (60, 100), MorrowElement::sampleKind, 0, 0, 1, false, 0xb977b2cd9b7dd604ull },
+        { "swept settings A", {}, voiceSweep (11), note (64, 90), MorrowElement::sampleKind, 0, 0, 1, false, 0xb4ed0afb80222818ull },
+        { "swept settings B", {}, voiceSweep (23), note (48, 30), MorrowElement::sampleKind, 3, 0, 1, true, 0x09e88269967c33e9ull },
+        { "swept settings C", {}, voiceSweep (37), note (72, 127), MorrowElement::sampleKind, -5, 0, 3, false, 0xdb9cc7075c653a88ull },
+        { "swept settings and slots",
+          {},
+          { { toInt (P::monoUnisonVoices), toInt (P::alternatingPan), 41 },
+            { toInt (P::modSlotFirst), toInt (P::modSlotLast), 43 } },
+          note (62, 80),
+          MorrowElement::sampleKind,
+          0,
+          0,
+          1,
+          false,
+          0x8e7d0c3d74777c98ull },
+        { "glitch click at a zero attack",
+          { { toInt (P::attack), 0.0f },
+            { toInt (P::noteOnClick), 1.0f },
+            { toInt (P::glitchMode), 0.0f },
+            { toInt (P::outputPan), 0.8f } },
+          {},
+          note (60, 110),
+          MorrowElement::sampleKind,
+          0,
+          0,
+          1,
+          false,
+          0x94f9662995567d8cull },
+        { "spike click at a zero attack",
+          { { toInt (P::attack), 0.0f }, { toInt (P::noteOnClick), 0.9f }, { toInt (P::glitchMode), 1.0f } },
+          {},
+          note (60, 110),
+          MorrowElement::sampleKind,
+          0,
+          0,
+          1,
+          false,
+          0x80e09edcfb975306ull },
+        { "glide from a held key under the engine's legato rule",
+          { { toInt (P::glide), 0.5f }, { toInt (P::receiveControllers), 1.0f }, { toInt (P::attackBend), 0.7f } },
+          {},
+          note (67, 100),
+          MorrowElement::sampleKind,
+          2,
+          0,
+          2,
+          true,
+          0x4360760303c0d5d0ull },
+        { "legato crossfade",
+          {},
+          voiceSweep (53),
+          withLegato (note (65, 100)),
+          MorrowElement::sampleKind,
+          0,
+          14,
+          1,
+          true,
+          0x75d1ec70623e25abull },
+        { "fast attack, fine cents and a unison voice",
+          { { toInt (P::monoUnisonVoices), 0.6f }, { toInt (P::patchPitchBend), 1.0f }, { toInt (P::unisonPan), 0.9f } },
+          {},
+          withFastAttackAndFineCents (note (59, 70)),
+          MorrowElement::sampleKind,
+          1,
+          0,
+          1,
+          false,
+          0x2a13bf43dd658b37ull },
+        { "phase modulation", {}, voiceSweep (61), note (60, 100), MorrowElement::fmKind, 0, 0, 1, false, 0xabde09fb94f07b72ull },
+        { "analog with a glitch click",
+          { { toInt (P::attack), 0.0f },
+            { toInt (P::noteOnClick), 1.0f },
+            { toInt (P::glitchMode), 0.0f },
+            { toInt (P::filterMode), 0.2f } },
+          {},
+          note (60, 100),
+          MorrowElement::analogKind,
+          0,
+          0,
+          1,
+          false,
+          0x903d2cfb40837890ull },
+    };
+
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        const int s = rig.addSample (makeSampleInt16 (1, 44100, sineInt16 (44100, 0.01, 0.5)));
+        rig.setZones ({ zone (s, 60, 44100, 44100) });
+        if (c.partKind != MorrowElement::sampleKind)
+            rig.set (toInt (P::elementType), kindValue (c.partKind));
+        for (const auto& sweep : c.sweeps)
+        {
+            std::uint32_t state = sweep.seed;
+            for (int id = sweep.first; id <= sweep.last; ++id)
+                rig.set (id, sweepValue (state));
+        }
+        for (const auto& setting : c.settings)
+            rig.set (setting.id, setting.value);
+        rig.loadWaveItem();
+        rig.context.transpose = c.transpose;
+        rig.context.programType = c.programType;
+        rig.context.engineGlideMode = c.engineGlideMode;
+        rig.context.firstPart = &rig.part;
+        rig.link.otherKeyHeld = c.otherKeyHeld;
+        rig.part.setGlideStartPitch (0.3f);
+
+        seedRandom (2024);
+        rig.voice.claim (rig.part, c.request.midiVelocity, 1, 1);
+        const bool started = rig.voice.start (rig.part, rig.context, c.request);
+        const auto record = startRecord (rig.voice, started);
+        char digest[24];
+        std::snprintf (digest, sizeof (digest), "0x%016llxull", static_cast<unsigned long long> (digestOf (record)));
+        EXPECT_EQ (digestOf (record), c.digest) << c.name << ": " << digest << "\n" << describe (record);
+    }
+}
