@@ -60,7 +60,44 @@ void MorrowVoice::claim (MorrowElement& owner, int velocityOfNote, int noteCount
 
 bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, const VoiceStartRequest& request)
 {
+    bindToPart (p, context, request);
+    // The part's content for the note; bad or missing content leaves the voice silent.
+    voice_detail::SamplePlan plan;
+    const int partKind = p.kind();
+    if (! chooseContent (p, partKind, context, request, plan))
+        return false;
+
     const PartSettings& s = p.settings();
+    resetCommonState (p, context, request);
+    startLfo3 (s);
+    takeNoteValues (context, request);
+    setNoteAndVelocity (context, request);
+    bindUnisonAndPitchOffset (s, context, request);
+    const float unison = unisonPosition (s);
+    setTargetPitch (s, request, unison);
+    chooseGlideStart (p, context, request);
+    transposeForModulation (context);
+    startFilter (s);
+    setCutoffAndResonanceOffsets (s);
+    setPanOffset (p, unison);
+    const float click = s.get (F::noteOnClick);
+    const float attackTime = s.get (F::attack);
+    startEnvelopes (s, request, click, attackTime);
+    bindModulationSlots (p, context);
+    if (! startGenerator (p, partKind, context, request, plan))
+        return false;
+    const float panSetting = s.get (F::pan);
+    applyPanLaw (panSetting);
+    startNoteOnClick (s, partKind, click, attackTime, panSetting);
+    takeSettings (p);
+    voice_detail::startProcessing (*this, p);
+    if (crossfadeVariant && legatoFlag)
+        voice_detail::startCrossfade (*this, request);
+    return true;
+}
+
+void MorrowVoice::bindToPart (MorrowElement& p, const VoiceStartContext& context, const VoiceStartRequest& request)
+{
     part = &p;
     startDelay = request.startDelay;
     renderKind = p.kind();
@@ -75,28 +112,28 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     sampleRate = context.sampleRate;
     programType = context.programType;
     crossfadeVariant = programType == legatoProgramType;
+}
 
-    // The part's content for the note; bad or missing content leaves the voice silent.
-    voice_detail::SamplePlan plan;
-    const int partKind = p.kind();
+bool MorrowVoice::chooseContent (MorrowElement& p, int partKind, const VoiceStartContext& context,
+                                 const VoiceStartRequest& request, voice_detail::SamplePlan& plan)
+{
     if (partKind == MorrowElement::sampleKind)
     {
         const int keyNote = std::clamp (request.key + context.transpose, 0, 127);
-        if (! p.selectSampleZone (keyNote, request.midiVelocity)
-            || ! voice_detail::planSample (p.currentZone(), p.currentItem(), plan))
-            return false;
+        return p.selectSampleZone (keyNote, request.midiVelocity)
+               && voice_detail::planSample (p.currentZone(), p.currentItem(), plan);
     }
-    else if (partKind == MorrowElement::drawbarKind || partKind == MorrowElement::wavetableKind
-             || partKind == MorrowElement::analogKind)
-    {
-        if (! p.bindWaveSource())
-            return false;
-    }
+    if (partKind == MorrowElement::drawbarKind || partKind == MorrowElement::wavetableKind
+        || partKind == MorrowElement::analogKind)
+        return p.bindWaveSource();
+    return true;
+}
 
-    // 1. Common state
+void MorrowVoice::resetCommonState (MorrowElement& p, const VoiceStartContext& context, const VoiceStartRequest& request)
+{
     startPending = false;
     pitchCeiling = 1.0f;
-    narrowing = 0.5f - 0.5f * s.get (F::stereoWidth);
+    narrowing = 0.5f - 0.5f * p.settings().get (F::stereoWidth);
     rootPitch = p.basePitch();
     oscillator3Phase = 0.0f;
     fadeLevel = 1.0f;
@@ -111,8 +148,10 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     legatoStartNote = request.legatoStartNote;
     tuningOffset = request.tuningOffset;
     midiVelocity = request.midiVelocity;
+}
 
-    // 2. LFO 3
+void MorrowVoice::startLfo3 (const PartSettings& s)
+{
     const int lfoMode = s.get (I::lfo3Mode);
     lfo.value = randomUnipolar();
     const float phaseSetting = s.get (F::lfo3Phase);
@@ -120,8 +159,10 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     lfoOutput = lfo.start (startPhase, s.get (I::lfo3Wave));
     lfoRate = lfoMode < 3 ? s.get (F::lfo3FreeRate) : shared->bpm * s.get (F::lfo3TempoFactor);
     lfoRateMultiplier = 1.0f;
+}
 
-    // 3. Note values
+void MorrowVoice::takeNoteValues (const VoiceStartContext& context, const VoiceStartRequest& request)
+{
     constantZero = 0.0f;
     constantOne = 1.0f;
     random = randomBipolar();
@@ -129,61 +170,77 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     pressure = context.pressure;
     softPedal = context.softPedal;
     gain = request.gain;
+}
 
-    // 4. Note and velocity
+void MorrowVoice::setNoteAndVelocity (const VoiceStartContext& context, const VoiceStartRequest& request)
+{
     note = (static_cast<float> ((request.key + context.transpose - 60) * 100 + request.fineCents) + request.tuningCents)
            * 0.01f;
     glideStartNote = note;
     keyPitch = note * semitone;
     velocity = request.velocity;
+}
 
-    // 5. Unison and the engine's pitch offset
+void MorrowVoice::bindUnisonAndPitchOffset (const PartSettings& s, const VoiceStartContext& context,
+                                            const VoiceStartRequest& request)
+{
     unisonIndex = request.unisonIndex;
     const float* offset = s.get (I::patchPitchBend) != 0 ? context.totalPitchOffset : context.basePitchOffset;
     enginePitchOffset = offset != nullptr ? offset : &zeroPitchOffset;
+}
 
-    // 6. Target pitch
-    const float u = unisonIndex > 0 ? static_cast<float> (unisonIndex - 1) * s.get (F::unisonSpread) - 0.5f : 0.0f;
+float MorrowVoice::unisonPosition (const PartSettings& s) const
+{
+    return unisonIndex > 0 ? static_cast<float> (unisonIndex - 1) * s.get (F::unisonSpread) - 0.5f : 0.0f;
+}
+
+void MorrowVoice::setTargetPitch (const PartSettings& s, const VoiceStartRequest& request, float unison)
+{
     const float r1 = randomUnipolar();
     const float r2 = randomUnipolar();
     targetPitch = keyPitch * s.get (F::pitchKeytrack) + (r1 - r2) * s.get (F::randomPitch)
-                  + u * s.get (F::unisonDetune) * static_cast<float> (s.get (I::unisonCount));
+                  + unison * s.get (F::unisonDetune) * static_cast<float> (s.get (I::unisonCount));
     if (std::abs (request.fineCents) > 99 && s.get (I::patchPitchBend) != 0)
         targetPitch += static_cast<float> (request.fineCents) * cent;
     glidedPitch = targetPitch;
     bendTarget = 0.0f;
+}
 
-    // 7. Glide
+void MorrowVoice::chooseGlideStart (MorrowElement& p, const VoiceStartContext& context, const VoiceStartRequest& request)
+{
+    const PartSettings& s = p.settings();
+    const int g = programType == legatoProgramType ? 0 : s.get (I::glideMode);
+    auto legatoRule = [&] { return context.link != nullptr && context.link->otherWeightedKeyHeld (p, request.key); };
+    auto partRule = [&] { return g == 1 ? legatoRule() : g == 2; };
+    bool glide = false;
+    if (s.get (I::controllerBlend) != 0)
     {
-        const int g = programType == legatoProgramType ? 0 : s.get (I::glideMode);
-        auto legatoRule = [&] { return context.link != nullptr && context.link->otherWeightedKeyHeld (p, request.key); };
-        auto partRule = [&] { return g == 1 ? legatoRule() : g == 2; };
-        bool glide = false;
-        if (s.get (I::controllerBlend) != 0)
+        switch (context.engineGlideMode)
         {
-            switch (context.engineGlideMode)
-            {
-                case 0: glide = false; break;
-                case 2: glide = legatoRule(); break;
-                case 3: glide = true; break;
-                default: glide = partRule(); break;
-            }
+            case 0: glide = false; break;
+            case 2: glide = legatoRule(); break;
+            case 3: glide = true; break;
+            default: glide = partRule(); break;
         }
-        else
-            glide = partRule();
-        if (glide)
-            glidedPitch = p.glideStartPitch();
-        p.setGlideStartPitch (targetPitch);
-        lastPitch = glidedPitch + 1.0f;
-        const float depth = s.get (F::velocityToDepth);
-        bendOffset = (1.0f - std::fabs (depth) + depth * velocity) * s.get (F::attackBend);
     }
+    else
+        glide = partRule();
+    if (glide)
+        glidedPitch = p.glideStartPitch();
+    p.setGlideStartPitch (targetPitch);
+    lastPitch = glidedPitch + 1.0f;
+    const float depth = s.get (F::velocityToDepth);
+    bendOffset = (1.0f - std::fabs (depth) + depth * velocity) * s.get (F::attackBend);
+}
 
-    // 8. The transpose once more for everything that reads the note from here on
+void MorrowVoice::transposeForModulation (const VoiceStartContext& context)
+{
     note += static_cast<float> (context.transpose);
     keyPitch += static_cast<float> (context.transpose) * semitone;
+}
 
-    // 9. Filter
+void MorrowVoice::startFilter (const PartSettings& s)
+{
     filter[0] = VoiceFilterChannel {};
     filter[1] = VoiceFilterChannel {};
     secondStageFactor = 0.63f;
@@ -208,28 +265,31 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     resonanceLimit = type.resonanceLimit ? 1 : 0;
     timbreOffset = s.get (F::velocityToTimbre) * velocity + s.get (F::keyToTimbre) * keyPitch
                    + s.get (F::randomTimbre) * randomBipolar();
+}
 
-    // 10. Cutoff and resonance offsets
-    {
-        const float r = randomBipolar();
-        cutoffOffset = ((velocity - 1.0f) * s.get (F::filterVelocity) + r * s.get (F::randomCutoff)) * tenOctaves;
-    }
+void MorrowVoice::setCutoffAndResonanceOffsets (const PartSettings& s)
+{
+    const float r = randomBipolar();
+    cutoffOffset = ((velocity - 1.0f) * s.get (F::filterVelocity) + r * s.get (F::randomCutoff)) * tenOctaves;
     resonanceOffset = velocity * s.get (F::velocityToResonance);
     if (resonanceOffset + s.get (F::resonance) > 0.98f)
     {
         filter[0].band = 2.0f;
         filter[0].band2 = 2.0f;
     }
+}
 
-    // 11. Pan offset
-    {
-        const float parity = static_cast<float> (p.triggerCount() & 1) - 0.5f;
-        const float r = randomBipolar();
-        panOffset = parity * s.get (F::alternatingPan) + keyPitch * s.get (F::panKeytrack) + r * s.get (F::randomPan)
-                    + u * s.get (F::unisonPan);
-    }
+void MorrowVoice::setPanOffset (const MorrowElement& p, float unison)
+{
+    const PartSettings& s = p.settings();
+    const float parity = static_cast<float> (p.triggerCount() & 1) - 0.5f;
+    const float r = randomBipolar();
+    panOffset = parity * s.get (F::alternatingPan) + keyPitch * s.get (F::panKeytrack) + r * s.get (F::randomPan)
+                + unison * s.get (F::unisonPan);
+}
 
-    // 12. Envelopes
+void MorrowVoice::startEnvelopes (const PartSettings& s, const VoiceStartRequest& request, float click, float attackTime)
+{
     ampEnv.peak = ampEnvelopePeak (midiVelocity, s.get (F::velocityToLevel), gain);
     if (isUnisonVoice (s, unisonIndex))
     {
@@ -243,8 +303,6 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     filterEnv.peak = filterEnvelopePeak (velocity, s.get (F::filterVelocityToLevel));
     filterEnv.level = 0.0f;
     advanceEnvelope (3, 0, false);
-    const float click = s.get (F::noteOnClick);
-    const float attackTime = s.get (F::attack);
     if (click > 0.0f && s.get (I::spikeMode) != 0 && attackTime < 0.0005f)
     {
         ampEnv.level = click * click * ampEnv.peak * 20.0f;
@@ -258,8 +316,10 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
         advanceEnvelope (4, 1, request.fastAttack);
     }
     gainLeftStep = gainRightStep = 0.0f;
+}
 
-    // 13. Modulation slots
+void MorrowVoice::bindModulationSlots (const MorrowElement& p, const VoiceStartContext& context)
+{
     for (auto& slot : slots)
         slot.output = 0.0f;
     // Without the engine's cells nothing can be bound: the slots stay idle.
@@ -268,41 +328,47 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
         bindModulationSlot (i, *context.link);
     slotCount = definitions;
     modSlotVersion = p.modSlotVersion();
+}
 
-    // 14. The generator of the part kind
+bool MorrowVoice::startGenerator (MorrowElement& p, int partKind, const VoiceStartContext& context,
+                                  const VoiceStartRequest& request, const voice_detail::SamplePlan& plan)
+{
+    // A tone-wheel table that this note would read outside of leaves the voice silent.
+    if (partKind == MorrowElement::drawbarKind)
+        return voice_detail::startOrgan (*this, p, context, request);
     if (partKind == MorrowElement::sampleKind)
         voice_detail::startSample (*this, p, context, request, plan);
-    else if (partKind == MorrowElement::drawbarKind)
-    {
-        // A tone-wheel table that this note would read outside of leaves the voice silent.
-        if (! voice_detail::startOrgan (*this, p, context, request))
-            return false;
-    }
     else if (partKind == MorrowElement::fmKind)
         voice_detail::startPhaseModulation (*this, p, context, request);
     else if (partKind == MorrowElement::wavetableKind)
         voice_detail::startWavetable (*this, p, context, request);
     else if (partKind == MorrowElement::analogKind)
         voice_detail::startAnalog (*this, p, context, request);
+    return true;
+}
 
-    // 15. Pan law of the level
-    const float panSetting = s.get (F::pan);
+void MorrowVoice::applyPanLaw (float panSetting)
+{
     levelFactor *= 1.0f - std::min (0.5f, std::fabs (panSetting + panOffset - 0.5f)) * 0.5858f;
+}
 
-    // 16. Note-on click at a zero attack
-    if (attackTime < 0.0005f && click > 0.01f && s.get (I::glitchMode) != 0)
-    {
-        float a = evaluateModulationAmplitude();
-        advanceEnvelope (4, 1, false);
-        a *= s.get (F::workingLevel) * ampEnv.peak * click * 8000.0f * (0.0005f - attackTime);
-        gainRight = a * (panSetting + panOffset);
-        gainLeft = a - gainRight;
-        if (partKind == MorrowElement::analogKind)
-            for (float* state : { &filter[0].low, &filter[0].band, &filter[0].low2, &filter[0].band2 })
-                *state += a;
-    }
+void MorrowVoice::startNoteOnClick (const PartSettings& s, int partKind, float click, float attackTime, float panSetting)
+{
+    if (! (attackTime < 0.0005f && click > 0.01f && s.get (I::glitchMode) != 0))
+        return;
+    float a = evaluateModulationAmplitude();
+    advanceEnvelope (4, 1, false);
+    a *= s.get (F::workingLevel) * ampEnv.peak * click * 8000.0f * (0.0005f - attackTime);
+    gainRight = a * (panSetting + panOffset);
+    gainLeft = a - gainRight;
+    if (partKind == MorrowElement::analogKind)
+        for (float* state : { &filter[0].low, &filter[0].band, &filter[0].low2, &filter[0].band2 })
+            *state += a;
+}
 
-    // 17. Settings
+void MorrowVoice::takeSettings (const MorrowElement& p)
+{
+    const PartSettings& s = p.settings();
     applySettings();
     settingsVersion = p.settingsVersion();
     smoothingCountdown = 0;
@@ -310,14 +376,6 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     filterEnvAmount = s.get (F::filterEnvAmount);
     tickCountdown = 0;
     glideCoefficient = std::min (1.0f, std::exp (s.get (F::velocityToTime) * velocity) * s.get (F::glideAmount));
-
-    // 18. Clipper and EQ
-    voice_detail::startProcessing (*this, p);
-
-    // 19. Legato crossfade
-    if (crossfadeVariant && legatoFlag)
-        voice_detail::startCrossfade (*this, request);
-    return true;
 }
 
 void MorrowVoice::applySettings()

@@ -8,9 +8,14 @@
 #include <cstdint>
 
 class MorrowElement;
+class PartSettings;
 struct MorrowSharedState;
 struct ZoneRecord;
 class ContentBlock;
+namespace voice_detail
+{
+struct SamplePlan;
+} // namespace voice_detail
 
 // Render kinds of a voice (the part kind, refined by the generator's setup).
 namespace voice_kind
@@ -392,4 +397,36 @@ struct MorrowVoice
     float samplePeriod = 1.0f / 44100.0f;
     int programType = 0;
     bool crossfadeVariant = false;
+
+private:
+    // The steps of start(), in their order. Several draw from the shared random sequence, so the order
+    // is part of the sound.
+    void bindToPart (MorrowElement& p, const VoiceStartContext& context, const VoiceStartRequest& request);
+    bool chooseContent (MorrowElement& p, int partKind, const VoiceStartContext& context,
+                        const VoiceStartRequest& request, voice_detail::SamplePlan& plan);
+    void resetCommonState (MorrowElement& p, const VoiceStartContext& context, const VoiceStartRequest& request);
+    void startLfo3 (const PartSettings& s);
+    void takeNoteValues (const VoiceStartContext& context, const VoiceStartRequest& request);
+    void setNoteAndVelocity (const VoiceStartContext& context, const VoiceStartRequest& request);
+    void bindUnisonAndPitchOffset (const PartSettings& s, const VoiceStartContext& context,
+                                   const VoiceStartRequest& request);
+    // Where a unison voice sits in the spread (0 for the main voice).
+    float unisonPosition (const PartSettings& s) const;
+    void setTargetPitch (const PartSettings& s, const VoiceStartRequest& request, float unison);
+    void chooseGlideStart (MorrowElement& p, const VoiceStartContext& context, const VoiceStartRequest& request);
+    // The transpose counts once more for everything that reads the note from here on.
+    void transposeForModulation (const VoiceStartContext& context);
+    void startFilter (const PartSettings& s);
+    void setCutoffAndResonanceOffsets (const PartSettings& s);
+    void setPanOffset (const MorrowElement& p, float unison);
+    void startEnvelopes (const PartSettings& s, const VoiceStartRequest& request, float click, float attackTime);
+    void bindModulationSlots (const MorrowElement& p, const VoiceStartContext& context);
+    // The generator of the part kind; false leaves the voice silent.
+    bool startGenerator (MorrowElement& p, int partKind, const VoiceStartContext& context,
+                         const VoiceStartRequest& request, const voice_detail::SamplePlan& plan);
+    // The level's share of the pan law.
+    void applyPanLaw (float panSetting);
+    // The note-on click of a zero attack.
+    void startNoteOnClick (const PartSettings& s, int partKind, float click, float attackTime, float panSetting);
+    void takeSettings (const MorrowElement& p);
 };
