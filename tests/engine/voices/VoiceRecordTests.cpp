@@ -1,7 +1,7 @@
-// The record a note start leaves behind, pinned over a table of part settings and requests: every value
-// the start computes (pitches, offsets, envelope stages, gains, slots) is folded into one digest, so a
-// slip in the order of its steps (the shared random sequence is drawn in a fixed order) or a step left
-// out shows. A change meant to alter the start re-records the digests below.
+// The records a note start and the envelope stages leave behind, pinned over tables of part settings and
+// requests: every value they compute (pitches, offsets, envelope segments, gains, slots) is folded into
+// one digest per case, so a slip in the order of the steps (the shared random sequence is drawn in a
+// fixed order) or a step left out shows. A change meant to alter them re-records the digests below.
 #include "dsp/common/Random.h"
 #include "engine/PartParameterId.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
@@ -153,7 +153,7 @@ std::uint64_t digestOf (const std::vector<float>& values)
 std::string describe (const std::vector<float>& values)
 {
     std::string text;
-    char buffer[32];
+    char buffer[48];
     for (std::size_t i = 0; i < values.size(); ++i)
     {
         std::snprintf (buffer, sizeof (buffer), "%s[%zu]=%.9g", i == 0 ? "" : " ", i, static_cast<double> (values[i]));
@@ -290,6 +290,102 @@ TEST (NoteStartRecord, EachStepLeavesItsValuesInOrder)
         rig.voice.claim (rig.part, c.request.midiVelocity, 1, 1);
         const bool started = rig.voice.start (rig.part, rig.context, c.request);
         const auto record = startRecord (rig.voice, started);
+        char digest[24];
+        std::snprintf (digest, sizeof (digest), "0x%016llxull", static_cast<unsigned long long> (digestOf (record)));
+        EXPECT_EQ (digestOf (record), c.digest) << c.name << ": " << digest << "\n" << describe (record);
+    }
+}
+
+namespace
+{
+struct EnvelopeCase
+{
+    const char* name;
+    std::vector<Setting> settings;
+    std::uint32_t sweepSeed; // 0: no sweep
+    std::uint64_t digest;
+};
+
+void appendEnvelopes (const MorrowVoice& v, std::vector<float>& out)
+{
+    const auto& m = v.modEnv;
+    out.insert (out.end(), { m.level, m.slope, m.time, m.length, static_cast<float> (m.stage) });
+    for (const auto* e : { &v.filterEnv, &v.ampEnv })
+        out.insert (out.end(), { e->level, e->coefficient, e->target, e->upper, e->lower, e->peak,
+                                 static_cast<float> (e->stage), e->glitch ? 1.0f : 0.0f });
+    out.insert (out.end(), { static_cast<float> (v.state), static_cast<float> (v.pending.countdown) });
+}
+} // namespace
+
+TEST (EnvelopeStageRecord, EveryStageOfEveryEnvelopeSetsItsSegment)
+{
+    const auto delayModeValue = [] (int mode) { return (static_cast<float> (mode) + 0.5f) / 7.9f; };
+    const EnvelopeCase cases[] = {
+        { "the rig's neutral part", {}, 0, 0xa4934b00d6432017ull },
+        { "swept settings A", {}, 5, 0x1d9eeb9a1a311ffbull },
+        { "swept settings B", {}, 17, 0xc5213591a9a12428ull },
+        { "held sustain, rising fades",
+          { { toInt (P::sustain), 1.0f },
+            { toInt (P::filterSustain), 1.0f },
+            { toInt (P::fade), 0.9f },
+            { toInt (P::filterFade), 0.9f } },
+          0,
+          0xabde2ecdd8b5346full },
+        { "quiet sustain, falling fades",
+          { { toInt (P::sustain), 0.0f },
+            { toInt (P::filterSustain), 0.2f },
+            { toInt (P::fade), 0.1f },
+            { toInt (P::filterFade), 0.1f } },
+          0,
+          0x17f8a87b336fc0ccull },
+        { "sustain stage as a release",
+          { { toInt (P::noteDelay), delayModeValue (3) }, { toInt (P::sustain), 1.0f } },
+          0,
+          0x3649f0b87db011e5ull },
+    };
+
+    struct Step
+    {
+        int envelope;
+        int stage;
+        bool fast;
+    };
+    std::vector<Step> steps;
+    for (const bool fast : { false, true })
+    {
+        for (int stage = -1; stage <= 6; ++stage)
+            steps.push_back ({ 1, stage, fast });
+        for (int stage = -1; stage <= 4; ++stage)
+            steps.push_back ({ 3, stage, fast });
+        for (int stage = -3; stage <= 8; ++stage)
+            steps.push_back ({ 4, stage, fast });
+    }
+    steps.push_back ({ 2, 1, false }); // no such envelope: nothing moves
+
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        const int s = rig.addSample (makeSampleInt16 (1, 44100, sineInt16 (44100, 0.01, 0.5)));
+        rig.setZones ({ zone (s, 60, 44100, 44100) });
+        if (c.sweepSeed != 0)
+            for (const auto& sweep : voiceSweep (c.sweepSeed))
+            {
+                std::uint32_t state = sweep.seed;
+                for (int id = sweep.first; id <= sweep.last; ++id)
+                    rig.set (id, sweepValue (state));
+            }
+        for (const auto& setting : c.settings)
+            rig.set (setting.id, setting.value);
+        seedRandom (2024);
+        ASSERT_TRUE (rig.play (64, 96)) << c.name;
+
+        std::vector<float> record;
+        for (const auto& step : steps)
+        {
+            rig.voice.pending.countdown = 9;
+            rig.voice.advanceEnvelope (step.envelope, step.stage, step.fast);
+            appendEnvelopes (rig.voice, record);
+        }
         char digest[24];
         std::snprintf (digest, sizeof (digest), "0x%016llxull", static_cast<unsigned long long> (digestOf (record)));
         EXPECT_EQ (digestOf (record), c.digest) << c.name << ": " << digest << "\n" << describe (record);
