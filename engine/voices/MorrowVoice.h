@@ -429,4 +429,27 @@ private:
     // The note-on click of a zero attack.
     void startNoteOnClick (const PartSettings& s, int partKind, float click, float attackTime, float panSetting);
     void takeSettings (const MorrowElement& p);
+
+    // The stages of advanceEnvelope, per envelope.
+    struct EnvelopeTiming
+    {
+        float scale; // the tempo's factor on stage times
+        float tick; // seconds per control tick
+    };
+    void startModEnvelopeStage (const PartSettings& s, int stage, EnvelopeTiming timing);
+    void rampModEnvelope (float lengthTicks, float toLevel, EnvelopeTiming timing);
+    void holdModEnvelope (float atLevel);
+    void startFilterEnvelopeStage (const PartSettings& s, int stage, EnvelopeTiming timing);
+    void startFilterAttack (const PartSettings& s, bool legato, EnvelopeTiming timing);
+    void startFilterDecay (const PartSettings& s, float sustainLevel, EnvelopeTiming timing);
+    void startFilterSustain (const PartSettings& s, float sustainLevel, EnvelopeTiming timing);
+    void startFilterRelease (const PartSettings& s, EnvelopeTiming timing);
+    void startAmpEnvelopeStage (const PartSettings& s, int stage, bool fast, EnvelopeTiming timing);
+    void startAmpSpike (const PartSettings& s, EnvelopeTiming timing);
+    void startAmpAttack (const PartSettings& s, bool legato, bool fast, EnvelopeTiming timing);
+    void startAmpDecay (const PartSettings& s, float sustainLevel, float slope, EnvelopeTiming timing);
+    void startAmpSustain (const PartSettings& s, float sustainLevel, float slope, EnvelopeTiming timing);
+    void startAmpKill (const PartSettings& s, EnvelopeTiming timing);
+    // Stage 6 releases with the decay time, every other release with the release time.
+    void startAmpRelease (const PartSettings& s, bool fromDecay, EnvelopeTiming timing);
 };

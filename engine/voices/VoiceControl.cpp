@@ -1,4 +1,4 @@
-// The control update of a voice (every 32 frames), its envelopes, release, re-pitch and countdowns.
+// The control update of a voice (every 32 frames), release, re-pitch and countdowns.
 #include "dsp/common/ControlRateMath.h"
 #include "dsp/common/Curves.h"
 #include "dsp/common/Random.h"
@@ -17,19 +17,11 @@ using I = PartInt;
 
 namespace
 {
-constexpr float heldLength = 1e10f;
-constexpr float envelopeFloor = 1e-10f;
-constexpr float openThreshold = 256.0f;
 constexpr int legatoProgramType = 14;
 
 float clampedRateMultiplier (float m)
 {
     return m > 0.0f ? std::min (m, 10.0f) : 0.0f; // NaN and negative values give 0
-}
-
-float decayStep (float overshoot, float tick)
-{
-    return -0.3f * tick * std::log ((overshoot + 0.01f) / (overshoot + 1.0f));
 }
 
 bool isFinite (float x)
@@ -219,211 +211,6 @@ float MorrowVoice::updateControl()
     gainLeftStep = (leftTarget - gainLeft) * 0.03125f;
     tickCountdown = ticksPerUpdate - 1;
     return gainLeftStep;
-}
-
-void MorrowVoice::advanceEnvelope (int envelope, int stage, bool fast)
-{
-    if (part == nullptr)
-        return;
-    const PartSettings& s = part->settings();
-    const float scale = voice_detail::envelopeTimeScale (*this);
-    const float tick = part->controlPeriod();
-
-    if (envelope == 1)
-    {
-        VoiceLinearEnvelope& e = modEnv;
-        auto ramp = [&] (float lengthTicks, float toLevel)
-        {
-            e.length = std::max (lengthTicks * scale, 1e-6f);
-            e.slope = (toLevel - e.level) / e.length;
-        };
-        const int at = std::max (stage, 0);
-        switch (at)
-        {
-            case 0: ramp (s.get (F::modEnvTime0), s.get (F::modEnvLevel1)); break;
-            case 1:
-                e.level = s.get (F::modEnvLevel1);
-                ramp (s.get (F::modEnvTime1), s.get (F::modEnvLevel2));
-                break;
-            case 2:
-                e.level = s.get (F::modEnvLevel2);
-                ramp (s.get (F::modEnvTime2), s.get (F::modEnvLevel3));
-                break;
-            case 3:
-                e.level = s.get (F::modEnvLevel3);
-                e.length = heldLength;
-                e.slope = 0.0f;
-                break;
-            case 4: ramp (s.get (F::modEnvTime3), s.get (F::modEnvLevel4)); break;
-            default:
-                e.level = s.get (F::modEnvLevel4);
-                e.length = heldLength;
-                e.slope = 0.0f;
-                break;
-        }
-        e.time = 0.0f;
-        e.stage = at + 1;
-        return;
-    }
-
-    if (envelope == 3)
-    {
-        VoiceExpEnvelope& e = filterEnv;
-        const float peak = e.peak;
-        const float curve = s.get (F::attackCurve);
-        const float sustainLevel = s.get (F::filterSustain);
-        if (stage == 0 || stage == -1)
-        {
-            e.upper = peak;
-            e.lower = -openThreshold;
-            e.target = (3.4f - curve) * peak;
-            const float extra = stage == -1 ? s.get (F::legatoToFilterAttack) : 0.0f;
-            const float time = std::exp (s.get (F::filterVelocityToAttack) * velocity)
-                               * (s.get (F::filterAttack) + extra) * scale;
-            e.coefficient = coefficientForTime (time, 0.1f * tick);
-        }
-        else if (stage == 1 && sustainLevel <= 0.98f)
-        {
-            const float overshoot = s.get (F::filterDecayCurve);
-            e.level = peak;
-            e.lower = peak * sustainLevel;
-            e.upper = openThreshold;
-            e.target = e.lower - (peak - e.lower) * overshoot;
-            const float time = std::exp (s.get (F::filterDecayKeytrack) * keyPitch
-                                         + s.get (F::filterVelocityToDecay) * velocity)
-                               * s.get (F::filterDecay) * scale;
-            e.coefficient = coefficientForTime (time, decayStep (overshoot, tick));
-        }
-        else if (stage == 1 || stage == 2)
-        {
-            stage = 2;
-            const float slope = s.get (F::filterSlope);
-            e.level = e.target = peak * sustainLevel;
-            e.upper = openThreshold;
-            e.lower = -openThreshold;
-            if (slope != 0.0f)
-            {
-                e.target = slope > 0.0f ? peak : 0.0f;
-                const float time = std::exp (0.5f * s.get (F::filterDecayKeytrack) * keyPitch) * std::fabs (slope)
-                                   * scale;
-                e.coefficient = coefficientForTime (time, tick);
-            }
-            else
-                e.coefficient = 1.0f;
-        }
-        else
-        {
-            e.upper = openThreshold;
-            e.lower = -openThreshold;
-            e.target = envelopeFloor;
-            const float time = std::exp (s.get (F::filterReleaseKeytrack) * keyPitch
-                                         + s.get (F::filterReleaseVelocity) * velocity)
-                               * s.get (F::filterRelease) * scale;
-            e.coefficient = coefficientForTime (time, tick);
-        }
-        e.stage = stage + 1;
-        return;
-    }
-
-    if (envelope != 4)
-        return;
-
-    VoiceExpEnvelope& e = ampEnv;
-    const float peak = e.peak;
-    const float curve = s.get (F::attackCurve);
-    const float sustainLevel = s.get (F::sustain);
-    const float slope = s.get (F::slope);
-    if (stage < -1 || stage > 6)
-        stage = 4;
-    switch (stage)
-    {
-        case 0:
-        {
-            const float click = s.get (F::noteOnClick);
-            e.lower = peak;
-            e.target = 0.9f * peak;
-            e.upper = click * click * peak * 20.0f;
-            e.glitch = true;
-            state = voice_state::sounding;
-            e.coefficient = coefficientForTime (s.get (F::spikeTime), 0.3f * tick);
-            break;
-        }
-        case 1:
-        case -1:
-        {
-            e.glitch = false;
-            state = voice_state::sounding;
-            e.upper = peak;
-            e.lower = -openThreshold;
-            e.target = (3.4f - curve) * peak;
-            float time = 0.05f;
-            if (! fast)
-            {
-                const float extra = stage == -1 ? s.get (F::legatoToAttack) : 0.0f;
-                time = std::exp (s.get (F::velocityToAttack) * velocity - curve) * (s.get (F::attack) + extra) * scale;
-            }
-            e.coefficient = coefficientForTime (time, 0.1f * tick);
-            break;
-        }
-        case 2:
-            if (sustainLevel <= 0.98f)
-            {
-                const float overshoot = s.get (F::decayCurve);
-                e.level = peak;
-                e.lower = peak * sustainLevel;
-                if (e.lower < 1e-6f && ! (slope > 0.0f))
-                    state = voice_state::releasing;
-                e.upper = openThreshold;
-                e.target = e.lower - (peak - e.lower) * overshoot;
-                const float time = std::exp (s.get (F::decayKeytrack) * keyPitch + s.get (F::velocityToDecay) * velocity)
-                                   * s.get (F::decay) * scale;
-                e.coefficient = coefficientForTime (time, decayStep (overshoot, tick));
-                break;
-            }
-            stage = 3;
-            [[fallthrough]];
-        case 3:
-            if (s.get (I::delayMode) == 3)
-            {
-                advanceEnvelope (4, 4, false);
-                return;
-            }
-            e.level = e.target = peak * sustainLevel;
-            e.upper = openThreshold;
-            e.lower = -openThreshold;
-            if (slope != 0.0f)
-            {
-                e.target = slope > 0.0f ? peak : 0.0f;
-                if (slope < 0.0f)
-                    state = voice_state::releasing;
-                const float time = std::exp (0.5f * s.get (F::decayKeytrack) * keyPitch) * std::fabs (slope) * scale;
-                e.coefficient = coefficientForTime (time, tick);
-            }
-            else
-                e.coefficient = 1.0f;
-            break;
-        case 5:
-            state = voice_state::killed;
-            e.upper = openThreshold;
-            e.lower = -openThreshold;
-            e.target = envelopeFloor;
-            e.coefficient = coefficientForTime (s.get (F::voiceMuteFadeout), tick);
-            pending.countdown = -1;
-            break;
-        default: // 4 and 6: release
-        {
-            state = voice_state::releasing;
-            e.upper = openThreshold;
-            e.lower = -openThreshold;
-            e.target = envelopeFloor;
-            const float base = stage == 6 ? s.get (F::decay) : s.get (F::release);
-            const float time = base * scale
-                               * std::exp (s.get (F::releaseKeytrack) * keyPitch + s.get (F::releaseVelocity) * velocity);
-            e.coefficient = coefficientForTime (time, tick);
-            break;
-        }
-    }
-    e.stage = stage + 1;
 }
 
 void MorrowVoice::release()
