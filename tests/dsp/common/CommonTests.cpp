@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -343,6 +345,73 @@ TEST (EngineModulationSlot, OneShotAndSampleAndHoldKinds)
     EXPECT_EQ (reset.source, &cell);
     EXPECT_EQ (reset.destination, &cell);
     EXPECT_EQ (reset.amount, 0.0f);
+}
+
+// Every kind, pinned: twelve ticks of a moving source from two starting states and three amounts, the
+// output, state and destination of each tick folded into one digest per kind. Reorganising the slot's code
+// must leave every digest as it is; a change meant to alter a kind re-records its row.
+TEST (EngineModulationSlot, EveryKindKeepsItsSequence)
+{
+    struct Row
+    {
+        std::int32_t kind;
+        std::uint64_t digest;
+    };
+    const Row rows[] = {
+        { 0, 0xc470eba03d202f1full },   { 1, 0x61a90eadbfdb28f3ull },   { 2, 0xa641c53913eca0bbull },
+        { 3, 0xe0f220d6d2683f9full },   { 4, 0xd8c906c7fad75c27ull },   { 5, 0x4ba10f5dfac71c73ull },
+        { 6, 0xcf09d58ecff94f37ull },   { 7, 0x5d3b7af8d947ec93ull },   { 8, 0xa80247d58f733b8bull },
+        { 9, 0x3fb4ffe8c19d4023ull },   { 10, 0xa9903410fb3dde4bull },  { 11, 0x24e71459e547d89full },
+        { 12, 0xd120b034e58b1617ull },  { 13, 0x3874dbef088ebd57ull },  { 14, 0xde23f84d1ca963a2ull },
+        { 15, 0x7f739c837b009d39ull },  { 16, 0x67d34b9e5631a0b1ull },  { 17, 0xca806dcb334f2bd5ull },
+        { 18, 0x766672a8f34bf447ull },  { 19, 0xfd31b56c79c32dccull },  { 20, 0xc5c965ca192bf64dull },
+        { 21, 0x61c7e7d4c0e2a05eull },  { 22, 0x203ff9879e7013d5ull },  { 23, 0x6e36f13aba827893ull },
+        { 24, 0x8e4eb0d185327503ull },  { 25, 0x5fc1020a917a2dafull },  { 26, 0xd0fb912c6ffafdd7ull },
+        { 27, 0x4ce8874282a894d7ull },  { 28, 0xc00a8111af5027baull },  { 29, 0x00552dd6e347ce0bull },
+        { 97, 0x444fecd03ba72563ull },  { 98, 0xeeb203154b9e19dfull },  { 99, 0x45851dcb457b49d7ull },
+        { 100, 0xd877836536bf401full }, { 101, 0x8016a2568c361f13ull }, { 119, 0x398f63520757cbf7ull },
+        { 120, 0xc31a36959c7bcc19ull }, { 121, 0x329b4ca16b42cb18ull }, { 122, 0x917a9f40121be8e0ull },
+        { 123, 0x0d6d3bd5e62ef12bull }, { 124, 0x5f01de9ef0e4bfbbull }, { 30, 0x77a1ddde8e5f48ffull },
+        { -1, 0x77a1ddde8e5f48ffull },
+    };
+    for (const auto& row : rows)
+    {
+        std::uint64_t digest = 1469598103934665603ull;
+        const auto fold = [&digest] (float x)
+        {
+            std::uint32_t bits = 0;
+            std::memcpy (&bits, &x, sizeof (bits));
+            digest ^= bits;
+            digest *= 1099511628211ull;
+        };
+        seedRandom (77);
+        for (const float startState : { 0.2f, 0.9f })
+            for (const float amount : { 0.3f, -0.2f, 1.7f })
+            {
+                float source = -1.2f, second = 0.6f, destination = 0.0f;
+                MorrowModulationSlot slot;
+                slot.reset (&destination);
+                slot.source = &source;
+                slot.secondSource = &second;
+                slot.kind = row.kind;
+                slot.amount = amount;
+                slot.depth = 0.8f;
+                slot.state = startState;
+                for (int tick = 0; tick < 12; ++tick)
+                {
+                    destination = 0.7f;
+                    slot.process();
+                    fold (slot.output);
+                    fold (slot.state);
+                    fold (destination);
+                    source += 0.23f;
+                    second = -second * 0.9f;
+                }
+            }
+        char text[24];
+        std::snprintf (text, sizeof (text), "0x%016llxull", static_cast<unsigned long long> (digest));
+        EXPECT_EQ (digest, row.digest) << "kind " << row.kind << ": " << text;
+    }
 }
 
 TEST (EngineLoudness, ContributionByVoiceState)
