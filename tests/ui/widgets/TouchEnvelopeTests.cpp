@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
 #include <set>
 
 using vantor::test::dragBy;
@@ -425,5 +429,143 @@ TEST_F (EnvelopeTest, EveryTypeDrawsACurveAcrossTheEditor)
                 }
         EXPECT_LT (leftmost, W / 4) << t;
         EXPECT_GT (rightmost, W * 55 / 100) << t;
+    }
+}
+
+namespace
+{
+// FNV-1a over 32-bit words.
+struct Digest
+{
+    std::uint64_t value = 1469598103934665603ull;
+    void add (std::uint32_t word)
+    {
+        value ^= word;
+        value *= 1099511628211ull;
+    }
+    void add (juce::Rectangle<int> r)
+    {
+        for (const int v : { r.getX(), r.getY(), r.getWidth(), r.getHeight() })
+            add ((std::uint32_t) v);
+    }
+    void add (const juce::Image& image)
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                add (pixels.getPixelColour (x, y).getARGB());
+    }
+};
+
+// Every handle's value and value area set for values of one pattern, then its bounds and visibility.
+void setValues (TouchEnvelope& e, float first, float step, bool decayFromEnd)
+{
+    float v = first;
+    const auto next = [&v, step]
+    {
+        const auto value = v;
+        v = std::clamp (v + step, 0.05f, 0.95f);
+        return value;
+    };
+    for (auto* h : e.timeHandles)
+        h->value.set (next());
+    for (auto* h : e.shapeHandles)
+        h->value.set (next());
+    for (auto* h : e.xyHandles)
+        h->value.set ({ next(), next() });
+    e.setDecayFromEnd (decayFromEnd);
+}
+
+void addGeometry (TouchEnvelope& e, Digest& d)
+{
+    for (auto* h : e.timeHandles)
+        d.add (h->getValueArea());
+    for (auto* h : e.shapeHandles)
+        d.add (h->getValueArea());
+    for (auto* h : e.xyHandles)
+        d.add (h->getValueArea());
+    for (int i = 0; i < TouchEnvelope::handleCount; ++i)
+    {
+        d.add (e.getHandleComponent (i)->getBounds());
+        d.add (e.getHandleComponent (i)->isVisible() ? 1u : 0u);
+    }
+}
+
+std::array<Property<bool, LockingPolicies::UIThreadOnly>*, TouchEnvelope::handleCount> touchFlags (TouchEnvelope& e)
+{
+    return { &e.delayHandle.touched,
+             &e.attackHandle.touched,
+             &e.holdHandle.touched,
+             &e.decay1Handle.touched,
+             &e.decayHandle.touched,
+             &e.sustainHandle.touched,
+             &e.fadeHandle.touched,
+             &e.releaseHandle.touched,
+             &e.attackShapeHandle.touched,
+             &e.decay1ShapeHandle.touched,
+             &e.decayShapeHandle.touched,
+             &e.releaseShapeHandle.touched,
+             &e.pitchLevel1Handle.touched,
+             &e.pitchDelayLevel2Handle.touched,
+             &e.pitchAttackLevel3Handle.touched,
+             &e.pitchDecaySustainHandle.touched,
+             &e.pitchReleaseLevel5Handle.touched };
+}
+} // namespace
+
+// The handles' layout and the drawing of every type, pinned by digest: handle areas and bounds after value
+// changes and resizes, and the pixels with the default look, with a fill and with each handle touched in
+// turn. Reorganising the layout or painting code must leave them as they are; a change meant to alter
+// the look re-records the row.
+TEST_F (EnvelopeTest, EveryTypeKeepsItsLayoutAndDrawing)
+{
+    struct Row
+    {
+        Type type;
+        std::uint64_t layout;
+        std::uint64_t drawing;
+    };
+    const Row rows[] = {
+        { (Type) 0, 0x951cf8eb1300884dull, 0x9fe3990616dae653ull },
+        { (Type) 1, 0x3bb3fb1f5121126dull, 0xbe30a4e3caa45547ull },
+        { (Type) 2, 0x12da02122b4d3107ull, 0x053bc47ee9bf025full },
+        { (Type) 3, 0x68d730779eb39489ull, 0xf68ee0411f2b66f5ull },
+        { (Type) 4, 0x02293ebf4760f8deull, 0x596567bdb428dd30ull },
+        { (Type) 5, 0x92434abc6922c5baull, 0x560ac2d0d185463eull },
+        { (Type) 6, 0x77565a9489b0219aull, 0x764c25477d3fa514ull },
+        { (Type) 7, 0xe69672884ce44b4bull, 0xd39e252f8e41db48ull },
+        { (Type) 8, 0x6a8e7cab01807cf1ull, 0xfcfb580c4a685421ull },
+    };
+    for (const auto& row : rows)
+    {
+        Digest layout;
+        Digest drawing;
+        for (const auto style : { Style::WithoutHeader, Style::WithHeader })
+        {
+            auto& e = make (row.type, style);
+            setValues (e, 0.2f, 0.07f, true);
+            addGeometry (e, layout);
+            e.setBounds (0, 0, 500, 250);
+            addGeometry (e, layout);
+            drawing.add (render (e));
+
+            setValues (e, 0.85f, -0.05f, false);
+            addGeometry (e, layout);
+            e.fillColour = juce::Colours::blue;
+            e.highlightColour = juce::Colours::green;
+            e.showMinorScaleMarks = true;
+            drawing.add (render (e));
+            for (auto* touched : touchFlags (e))
+            {
+                touched->set (true);
+                drawing.add (render (e));
+                touched->set (false);
+            }
+        }
+        char text[48];
+        std::snprintf (text, sizeof (text), "0x%016llxull, 0x%016llxull", (unsigned long long) layout.value,
+                       (unsigned long long) drawing.value);
+        EXPECT_EQ (layout.value, row.layout) << (int) row.type << ": " << text;
+        EXPECT_EQ (drawing.value, row.drawing) << (int) row.type << ": " << text;
     }
 }
