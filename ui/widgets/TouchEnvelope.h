@@ -172,6 +172,19 @@ private:
     void updateDecayDirection();
     // Sets the handles' value areas; leading handles only when asked (on resize).
     void layoutHandles (bool includeLeading);
+    void layoutAttackDecayHandles (bool includeLeading);
+    // AHDS, AHDSR, ADSR and ADSFR.
+    void layoutSustainingHandles (bool includeLeading);
+    void layoutPitchHandles();
+    // DADDSR, DADSR and DAHDSR.
+    void layoutDelayedHandles (bool includeLeading);
+    void layoutAttackShape();
+    void layoutDecayShape();
+    void layoutReleaseShape();
+    // The row of the attack shape's track (also the AD decay shape's).
+    int attackShapeY() const;
+    // The top of the graph: below the header band in the header style.
+    int graphTop() const;
     // The strip over which the touched stage is highlighted (x and width only; empty when none).
     juce::Rectangle<int> highlightStrip (float x1, float x2, float r0, float xs2) const;
     void bindOneAxis (OneAxisHandle& handle, EnvelopeStageValues::FloatValue& value);
