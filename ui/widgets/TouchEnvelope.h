@@ -8,6 +8,8 @@
 
 #include <array>
 
+class EnvelopeCurvePath;
+
 // The stage tests by envelope type.
 namespace TouchEnvelopeStages
 {
@@ -187,6 +189,31 @@ private:
     int graphTop() const;
     // The strip over which the touched stage is highlighted (x and width only; empty when none).
     juce::Rectangle<int> highlightStrip (float x1, float x2, float r0, float xs2) const;
+
+    // The drawing: where the curve starts and ends, and where its stages meet for the highlight.
+    struct CurveFrame
+    {
+        float x1, y1, x2, y2;
+    };
+    struct CurveMarks
+    {
+        float releaseStart; // the sustain stage's end (the right end when there is no release)
+        float pitchSustainEnd; // Pitch only
+    };
+    CurveMarks traceCurve (juce::Path& curve, const CurveFrame& frame) const;
+    void traceAttackDecayCurve (EnvelopeCurvePath& c, const CurveFrame& frame) const;
+    // These return the sustain stage's end.
+    float traceSustainingCurve (EnvelopeCurvePath& c, const CurveFrame& frame) const;
+    float traceDelayedCurve (EnvelopeCurvePath& c, const CurveFrame& frame) const;
+    // Returns the end of the sustain stage.
+    float tracePitchCurve (EnvelopeCurvePath& c) const;
+    // The mirror of x about the sustain handle's centre column.
+    float mirrorAboutSustain (float x) const;
+    // The closed outline under the curve.
+    juce::Path outlineUnder (const juce::Path& curve, const CurveFrame& frame) const;
+    void paintHighlight (juce::Graphics& g, const juce::Path& outline, const CurveFrame& frame, CurveMarks marks) const;
+    // Scale marks on both sides.
+    void paintScaleMarks (juce::Graphics& g) const;
     void bindOneAxis (OneAxisHandle& handle, EnvelopeStageValues::FloatValue& value);
     void bindTwoAxis (TwoAxisHandle& handle, EnvelopeStageValues::FloatValue* time,
                       EnvelopeStageValues::FloatValue& level);
