@@ -184,3 +184,35 @@ TEST (PitchShift, DelayAndRouting)
     EXPECT_EQ (synced.getDelayOffset(), (int) rate - window / 2);
     EXPECT_EQ (display (synced, 5, -1.0f), "1/4");
 }
+
+// Every Pitch Shift parameter: the text shown for a stored value parses to a value that shows the same text
+// (the Delay both free and synced, the Routing by its names), and the semitone texts read in semitones.
+TEST (PitchShift, ShownTextsParseBack)
+{
+    struct TextCase
+    {
+        int index;
+        float sync;
+    };
+    constexpr TextCase cases[] = { { 0, 0.0f }, { 1, 0.0f }, { 2, 0.0f }, { 3, 0.0f }, { 4, 0.0f },
+                                   { 5, 0.0f }, { 5, 1.0f }, { 6, 0.0f }, { 7, 0.0f } };
+    for (const auto& c : cases)
+        for (float v : { 0.0f, 0.1f, 0.33f, 0.5f, 0.77f, 0.95f, 1.0f })
+        {
+            MorFX_Pitch pitch;
+            configure (pitch, 48000.0f, { { 1, c.sync }, { c.index, v } });
+            const std::string shown = display (pitch, c.index, -1.0f);
+            const float parsed = pitch.parseParameterText (c.index, shown.c_str());
+            pitch.setParameter (c.index, parsed);
+            EXPECT_EQ (display (pitch, c.index, -1.0f), shown) << c.index << " sync " << c.sync << " at " << v;
+        }
+
+    MorFX_Pitch pitch;
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (2, "-12.00"), 0.0f);
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (3, "7"), 19.0f / 24.0f);
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (2, "24"), 1.0f);
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (3, "up"), 0.5f); // no number: no shift
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (4, "40 ms"), 1.0f);
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (5, "0.250 s"), 0.5f);
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (7, "nothing"), 0.0f);
+}
