@@ -42,12 +42,6 @@ struct ListedStep
 // why), listed so that every other step holds and none of these grows unseen. Remove a row once its step is
 // smooth.
 constexpr ListedStep openSteps[] = {
-    // Amp-Cab Drive to 1 and Bias to 0: any glide passes through settings whose clipped edges are steeper than at
-    // either end: the amp's own sound on the way. Its steady largest step at 44.1 kHz is 0.176 at Drive 0.8
-    // against 0.141 at 0.5 and 0.161 at 1 (the step measures 0.0145 above), and 0.1451 at Bias 0.2 against
-    // 0.1405 at 0.5 and 0.1431 at 0 (0.0021 above).
-    { 107, 0, 0.5f, 1.0f },
-    { 107, 3, 0.5f, 0.0f },
     // Pitch Shift Feedback to 1: the echoes, shifted again on every pass, keep climbing and never settle; steps
     // a second after the change exceed those of the last half second by up to 0.011 (4 %), whenever the step
     // came.

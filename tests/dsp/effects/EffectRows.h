@@ -145,8 +145,9 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 108, "Vol", {}, 0.05 },
         { 103, "Amp Simulator", { { 3, 0.3f }, { 4, 0.5f }, { 5, 0.7f } }, 0.8, {}, true },
         // Cab and Stereo switch cabinet and channel path at once; Soft Clip (a switch by its kind, so stepped from
-        // end to end) moves the stage filter's corner and the third stage's clamp with it.
-        { 107, "Amp-Cab", {}, 0.8, { 1, 10, 11 }, true },
+        // end to end) moves the stage filter's corner and the third stage's clamp with it. Drive and Bias glide:
+        // on the way the clipped edges are steeper than at either end (Drive 0.8, Bias 0.2).
+        { 107, "Amp-Cab", {}, 0.8, { 1, 10, 11 }, true, 1.5, 0.5, { 0, 3 } },
     };
     return rows;
 }
