@@ -51,6 +51,16 @@ constexpr MorFX::ParameterTable shifterTable (const char* name, std::initializer
         names);
 }
 
+// The share of each pass that goes back into the line: 0.999 v up to 0.9; above that it rises more slowly to
+// 0.98, so that even the top setting, where each pass would otherwise keep almost all of the echo (and a tone
+// shifted onto itself rings for minutes), gives a long echo that dies away.
+float feedbackGain (float v) noexcept
+{
+    constexpr float knee = 0.9f, kneeGain = 0.999f * knee, topGain = 0.98f;
+    v = unitValue (v);
+    return v <= knee ? 0.999f * v : kneeGain + (topGain - kneeGain) * (v - knee) / (1.0f - knee);
+}
+
 float shiftSpeed (float v) noexcept
 {
     return 1.0f - std::exp2 (2.0f * unitValue (v) - 1.0f);
@@ -267,7 +277,7 @@ void MorFX_Pitch::applyParameter (int index)
         case leftIndex: speed[0] = shiftSpeed (v); break;
         case rightIndex: speed[1] = shiftSpeed (v); break;
         case latencyIndex: setWindow (v); break;
-        case feedbackIndex: feedback = -0.999f * v; break;
+        case feedbackIndex: feedback = -feedbackGain (v); break;
         case routingIndex: routing = routingOf (v); break;
         default: break;
     }

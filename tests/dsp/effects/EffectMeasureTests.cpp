@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <limits>
 
@@ -40,13 +41,8 @@ struct ListedStep
 
 // Steps that still click or overshoot: faults not yet mended, or sounds the measure cannot judge (each row says
 // why), listed so that every other step holds and none of these grows unseen. Remove a row once its step is
-// smooth.
-constexpr ListedStep openSteps[] = {
-    // Pitch Shift Feedback to 1: the echoes, shifted again on every pass, keep climbing and never settle; steps
-    // a second after the change exceed those of the last half second by up to 0.011 (4 %), whenever the step
-    // came.
-    { 60, 6, 0.5f, 1.0f },
-};
+// smooth. (None at present.)
+constexpr std::array<ListedStep, 0> openSteps {};
 
 // Steps that do not click but whose peak after the step exceeds the steady ones by more than the transient
 // limit, with the measured reason: the effect's own response to the change, held to the click limit still.
@@ -59,8 +55,8 @@ constexpr ListedStep swellingSteps[] = {
     { 16, 6, 0.5f, 1.0f },
 };
 
-template <std::size_t count>
-bool isListed (const ListedStep (&steps)[count], unsigned int id, int index, float from, float to)
+template <typename Steps>
+bool isListed (const Steps& steps, unsigned int id, int index, float from, float to)
 {
     return std::any_of (std::begin (steps), std::end (steps),
                         [&] (const ListedStep& step)
