@@ -48,9 +48,11 @@ constexpr std::array<ListedStep, 0> openSteps {};
 // limit, with the measured reason: the effect's own response to the change, held to the click limit still.
 constexpr ListedStep swellingSteps[] = {
     // Diffuser Delay: Diffusion from the middle to 0 (2.1 times) and to 1 (3.2 times). At the row's settings
-    // the echoes nearly cancel the dry tone (a steady 0.11 for 0.5 in); when the sections change length, the
-    // diffused echoes build anew and the dry tone is heard until they have, as it is after a note's onset
-    // (at Diffusion 1 the onset peaks at 2.1 times the steady level).
+    // the 440 Hz tone falls in a notch of the echoes at Diffusion 0, 0.5 and 1 (a steady 0.10, 0.11 and 0.19 for
+    // 0.5 in) while the settings between play up to 0.83 (0.65 at 0.62, 0.83 at 0.12). When the sections change
+    // length, the echoes still in the feedback loop from the old sections meet the new ones out of that balance
+    // for a few repeats (peaks 0.23 and 0.58 within 0.3 s, back to steady within 0.5 s), as the echoes build anew
+    // after a note's onset: the effect's own sound, no step in the output (the click measure holds).
     { 16, 6, 0.5f, 0.0f },
     { 16, 6, 0.5f, 1.0f },
 };
