@@ -143,7 +143,26 @@ SmoothedBiquad::Coefficients SmoothedBiquad::coefficientsOf (const Settings& set
 
     if (! isActive)
         return Coefficients {}; // the identity
-    return { b0, b1, b2, a1, a2 };
+    return stateVariableOf (b0, b1, b2, a1, a2);
+}
+
+SmoothedBiquad::Coefficients SmoothedBiquad::stateVariableOf (double b0, double b1, double b2, double a1, double a2)
+{
+    // With z^-1 = (1 - s) / (1 + s) the biquad is the analog section (B0 + B1 s + B2 s^2) / (A0 + A1 s + A2 s^2);
+    // with s = g s' its denominator is A2 g^2 (s'^2 + k s' + 1), the state-variable filter's, and the numerator
+    // mixes the filter's high-pass (s'^2), band-pass (s') and low-pass (1) responses. A stable design has A0,
+    // A1 and A2 above 0; a first-order one gets a second pole at s = -1 (z = 0) that its zero cancels.
+    const double lowEnd = 1.0 - a1 - a2, middle = 2.0 + 2.0 * a2, highEnd = 1.0 + a1 - a2;
+    if (! (lowEnd > 0.0 && middle > 0.0 && highEnd > 0.0))
+        return Coefficients {};
+    const double g = std::sqrt (lowEnd / highEnd);
+    const double k = middle / (highEnd * g);
+    return { g,
+             k,
+             (b0 - b1 + b2) / highEnd,
+             2.0 * (b0 - b2) / (highEnd * g),
+             (b0 + b1 + b2) / lowEnd,
+             1.0 / (1.0 + g * (g + k)) };
 }
 
 void SmoothedBiquad::design (float newFrequency, float newDamping, float newGainDb, int32_t newType, bool newActive)
@@ -175,28 +194,13 @@ void SmoothedBiquad::design (float newFrequency, float newDamping, float newGain
 
 double SmoothedBiquad::runSample (History& h, const Coefficients& c, double x)
 {
-    const double y = c.b0 * x + c.b1 * h.x1 + c.b2 * h.x2 + c.a1 * h.y1 + c.a2 * h.y2;
-    h.x2 = h.x1;
-    h.x1 = x;
-    h.y2 = h.y1;
-    h.y1 = y;
-    return y;
-}
-
-void SmoothedBiquad::followIdentity (History& h, const float* samples, int count)
-{
-    // While inactive the output is the input: the history a later ramp starts from is the last samples.
-    const auto finite = [] (float v) { return std::isfinite (v) ? (double) v : 0.0; };
-    if (count >= 2)
-    {
-        h.x1 = h.y1 = finite (samples[count - 1]);
-        h.x2 = h.y2 = finite (samples[count - 2]);
-    }
-    else if (count == 1)
-    {
-        h.x2 = h.y2 = h.x1;
-        h.x1 = h.y1 = finite (samples[0]);
-    }
+    // Trapezoidal integrators: the band and low states are twice the integrators' outputs less their last ones.
+    const double band = c.solve * (h.band + c.g * (x - h.low));
+    const double low = h.low + c.g * band;
+    h.band = 2.0 * band - h.band;
+    h.low = 2.0 * low - h.low;
+    const double high = x - c.k * band - low;
+    return c.highMix * high + c.bandMix * band + c.lowMix * low;
 }
 
 void SmoothedBiquad::startRamp()
@@ -212,8 +216,9 @@ void SmoothedBiquad::startRamp()
     samplesToRedesign = 0;
 
     // Designs of one shaping type and one direction of gain glide through that type; anything else
-    // cross-fades between two filters, the new one starting from the old one's history. (A shelf turning
-    // from cut to boost moves its poles so far that a glide would ring.)
+    // cross-fades between two filters, the new one starting from rest (to it, the old one's states would be
+    // another filter's integrator contents, mixed by its own gains). (A shelf turning from cut to boost moves
+    // its poles so far that a glide would ring.)
     const auto shaping = [] (const Settings& s) { return s.active && s.type >= lowPass1 && s.type <= highShelf; };
     const bool oneDirection = ! (rampFrom.gainDb < 0.0f && pendingSettings.gainDb > 0.0f)
                               && ! (rampFrom.gainDb > 0.0f && pendingSettings.gainDb < 0.0f);
@@ -221,7 +226,7 @@ void SmoothedBiquad::startRamp()
                      && oneDirection);
     if (crossFading)
         for (int channel = 0; channel < 2; ++channel)
-            histories[1 - liveBank][channel] = histories[liveBank][channel];
+            histories[1 - liveBank][channel] = History {};
     rampTo = pendingSettings;
 }
 
@@ -267,8 +272,8 @@ void SmoothedBiquad::process (float* left, float* right, int count)
 
             if (crossFading)
             {
-                // The new filter starts from a history the old one made: it is faded in late (the cube of
-                // the ramp's progress), once what it made of that start has died away.
+                // The new filter starts from rest: it is faded in late (the cube of the ramp's progress), once its
+                // start has died away.
                 const double progress = 1.0 - rampPosition;
                 const double weight = progress * progress * progress;
                 for (int c = 0; c < 2; ++c)
@@ -307,8 +312,8 @@ void SmoothedBiquad::process (float* left, float* right, int count)
         }
         else
         {
-            followIdentity (live[0], left, count);
-            followIdentity (live[1], right, count);
+            // The output is the input; a filter switched on later starts from rest.
+            live[0] = live[1] = History {};
         }
 
         if (designCounter != appliedCounter)
@@ -323,7 +328,7 @@ void SmoothedBiquad::flushStates()
     // Tiny states would decay into subnormal numbers, and a non-finite one would never recover.
     for (auto& bank : histories)
         for (History& h : bank)
-            for (double* s : { &h.x1, &h.x2, &h.y1, &h.y2 })
+            for (double* s : { &h.band, &h.low })
                 if (! (std::fabs (*s) >= 1.0e-15) || ! std::isfinite (*s))
                     *s = 0.0;
 }

@@ -9,8 +9,11 @@ namespace Halden::T4M
 // logarithmic scale, damping and gain) and re-designs every few samples, so every step on the way is a
 // filter of that type and no louder than its settings make it; between different types, or on switching a
 // section on or off, it cross-fades from the old filter's output to the new one's. Two channels run in place
-// in direct form I with double states: the state is the recent input and output, valid under any
-// coefficients.
+// as a state-variable filter (trapezoidal integrators, double states) whose low-, band- and high-pass outputs
+// are mixed to the designed response: its states are the integrators' contents, which hold what the filter's
+// own low- and band-pass responses make of the signal whatever the design does on the way, so a moving design
+// cannot make them ring up (a direct form, whose past outputs the new coefficients multiply, rang to several
+// times the input when a deep cut near DC moved).
 class SmoothedBiquad
 {
 public:
@@ -50,9 +53,11 @@ public:
     int32_t getType() const noexcept { return type; }
 
 private:
+    // A design as the state-variable filter runs it: the integrators' gain g and damping k, the mix of the
+    // high-, band- and low-pass outputs, and 1 / (1 + g (g + k)). The default is the identity.
     struct Coefficients
     {
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+        double g = 1.0, k = 2.0, highMix = 1.0, bandMix = 2.0, lowMix = 1.0, solve = 0.25;
     };
 
     // A limited design request.
@@ -65,16 +70,17 @@ private:
         bool active = false;
     };
 
-    // One channel's direct-form history.
+    // One channel's integrator states.
     struct History
     {
-        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+        double band = 0.0, low = 0.0;
     };
 
     // The coefficients of a design; `isActive` tells whether it does anything (else the identity).
     static Coefficients coefficientsOf (const Settings& settings, bool& isActive);
+    // The state-variable form of the biquad y = b0 x + b1 x1 + b2 x2 + a1 y1 + a2 y2 (stable).
+    static Coefficients stateVariableOf (double b0, double b1, double b2, double a1, double a2);
     static double runSample (History& h, const Coefficients& c, double x);
-    static void followIdentity (History& h, const float* samples, int count);
 
     void startRamp();
     void glideTo (float position);

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -24,12 +26,39 @@ int routingOf (float v) noexcept
     return std::clamp (static_cast<int> (4.9f * unitValue (v)), 0, 4);
 }
 
+// The value whose synced Delay text (the division of 1 - v) is `text`: the middle of that division's span; 0
+// for a text that names no division.
+float parseSyncedDelay (const char* text) noexcept
+{
+    if (text == nullptr)
+        return 0.0f;
+    for (int i = 0; i < syncDivisionCount; ++i)
+    {
+        const float division = (static_cast<float> (i) + 0.5f) / 20.9f;
+        char name[MorFX::textCapacity] = {};
+        formatSyncDivision (name, division);
+        if (std::strcmp (text, name) == 0)
+            return unitValue (1.0f - division);
+    }
+    return 0.0f;
+}
+
 // Mix, a percentage, Rate and Delay, at half, nothing, half and half, with the shifter's names.
 constexpr MorFX::ParameterTable shifterTable (const char* name, std::initializer_list<const char*> names) noexcept
 {
     return MorFX::withNames (
         { { MorFX::kindMix, MorFX::kindPercent, MorFX::kindRate, MorFX::kindDelay }, { 0.5f, 0.0f, 0.5f, 0.5f } }, name,
         names);
+}
+
+// The share of each pass that goes back into the line: 0.999 v up to 0.9; above that it rises more slowly to
+// 0.98, so that even the top setting, where each pass would otherwise keep almost all of the echo (and a tone
+// shifted onto itself rings for minutes), gives a long echo that dies away.
+float feedbackGain (float v) noexcept
+{
+    constexpr float knee = 0.9f, kneeGain = 0.999f * knee, topGain = 0.98f;
+    v = unitValue (v);
+    return v <= knee ? 0.999f * v : kneeGain + (topGain - kneeGain) * (v - knee) / (1.0f - knee);
 }
 
 float shiftSpeed (float v) noexcept
@@ -248,7 +277,7 @@ void MorFX_Pitch::applyParameter (int index)
         case leftIndex: speed[0] = shiftSpeed (v); break;
         case rightIndex: speed[1] = shiftSpeed (v); break;
         case latencyIndex: setWindow (v); break;
-        case feedbackIndex: feedback = -0.999f * v; break;
+        case feedbackIndex: feedback = -feedbackGain (v); break;
         case routingIndex: routing = routingOf (v); break;
         default: break;
     }
@@ -271,5 +300,28 @@ void MorFX_Pitch::getParameterDisplay (int index, char* text, std::size_t capaci
             break;
         case routingIndex: copyText (text, capacity, routingNames[routingOf (storedValue (routingIndex))]); break;
         default: formatParameterDisplay (index, text, capacity, v); break;
+    }
+}
+
+// Each text reads back in the unit it is shown in, so that a shown text parses to a value that shows it again.
+float MorFX_Pitch::parseParameterText (int index, const char* text) const
+{
+    float x = 0.0f;
+    const bool number = text != nullptr && std::sscanf (text, "%f", &x) == 1;
+    switch (index)
+    {
+        case leftIndex:
+        case rightIndex: return number ? unitValue ((x + 12.0f) / 24.0f) : 0.5f; // no number: no shift
+        case latencyIndex: return number ? unitValue ((x - 5.0f) / 35.0f) : 0.0f;
+        case delayIndex:
+            if (storedValue (syncIndex) > 0.5f)
+                return parseSyncedDelay (text);
+            return number && x > 0.0f ? unitValue (std::sqrt (x)) : 0.0f;
+        case routingIndex:
+            for (int r = 0; r < 5; ++r)
+                if (text != nullptr && std::strcmp (text, routingNames[r]) == 0)
+                    return (static_cast<float> (r) + 0.5f) / 4.9f;
+            return MorFX::parseParameterText (index, text);
+        default: return MorFX::parseParameterText (index, text);
     }
 }

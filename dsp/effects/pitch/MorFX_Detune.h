@@ -88,6 +88,7 @@ public:
     ~MorFX_Pitch() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
 
 protected:
     void applyParameter (int index) override;

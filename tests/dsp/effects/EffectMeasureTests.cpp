@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <limits>
 
@@ -40,33 +41,24 @@ struct ListedStep
 
 // Steps that still click or overshoot: faults not yet mended, or sounds the measure cannot judge (each row says
 // why), listed so that every other step holds and none of these grows unseen. Remove a row once its step is
-// smooth.
-constexpr ListedStep openSteps[] = {
-    // Amp-Cab Drive to 1 and Bias to 0: any glide passes through settings whose clipped edges are steeper than at
-    // either end: the amp's own sound on the way. Its steady largest step at 44.1 kHz is 0.176 at Drive 0.8
-    // against 0.141 at 0.5 and 0.161 at 1 (the step measures 0.0145 above), and 0.1451 at Bias 0.2 against
-    // 0.1405 at 0.5 and 0.1431 at 0 (0.0021 above).
-    { 107, 0, 0.5f, 1.0f },
-    { 107, 3, 0.5f, 0.0f },
-    // Pitch Shift Feedback to 1: the echoes, shifted again on every pass, keep climbing and never settle; steps
-    // a second after the change exceed those of the last half second by up to 0.011 (4 %), whenever the step
-    // came.
-    { 60, 6, 0.5f, 1.0f },
-};
+// smooth. (None at present.)
+constexpr std::array<ListedStep, 0> openSteps {};
 
 // Steps that do not click but whose peak after the step exceeds the steady ones by more than the transient
 // limit, with the measured reason: the effect's own response to the change, held to the click limit still.
 constexpr ListedStep swellingSteps[] = {
     // Diffuser Delay: Diffusion from the middle to 0 (2.1 times) and to 1 (3.2 times). At the row's settings
-    // the echoes nearly cancel the dry tone (a steady 0.11 for 0.5 in); when the sections change length, the
-    // diffused echoes build anew and the dry tone is heard until they have, as it is after a note's onset
-    // (at Diffusion 1 the onset peaks at 2.1 times the steady level).
+    // the 440 Hz tone falls in a notch of the echoes at Diffusion 0, 0.5 and 1 (a steady 0.10, 0.11 and 0.19 for
+    // 0.5 in) while the settings between play up to 0.83 (0.65 at 0.62, 0.83 at 0.12). When the sections change
+    // length, the echoes still in the feedback loop from the old sections meet the new ones out of that balance
+    // for a few repeats (peaks 0.23 and 0.58 within 0.3 s, back to steady within 0.5 s), as the echoes build anew
+    // after a note's onset: the effect's own sound, no step in the output (the click measure holds).
     { 16, 6, 0.5f, 0.0f },
     { 16, 6, 0.5f, 1.0f },
 };
 
-template <std::size_t count>
-bool isListed (const ListedStep (&steps)[count], unsigned int id, int index, float from, float to)
+template <typename Steps>
+bool isListed (const Steps& steps, unsigned int id, int index, float from, float to)
 {
     return std::any_of (std::begin (steps), std::end (steps),
                         [&] (const ListedStep& step)

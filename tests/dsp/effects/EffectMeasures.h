@@ -35,6 +35,9 @@ struct EffectRow
     // How long the stretches before and after a step are over which the effect's steady sound is taken: at least
     // one period of the slowest movement the effect makes by itself (a sweep), so that all of it counts as steady.
     double steadySeconds = 0.5;
+    // Parameters the effect glides from one setting to the next rather than switching: the sound on the way is
+    // that of the settings in between, so a step of one is judged against the steady sound of those too.
+    std::vector<int> glided {};
 };
 
 inline constexpr float measureBpm = 120.0f;
@@ -163,6 +166,30 @@ inline Frames sineWithCrestAt (int count, float rate, int crestFrame)
     return frames;
 }
 
+// The largest sample step and the peak of the row's steady sound with one parameter at `value`: the sine played
+// as long as before a measured step, taken over the last steady stretch.
+struct SteadySound
+{
+    float step = 0.0f, peak = 0.0f;
+};
+
+inline SteadySound steadySoundAt (const EffectRow& row, int index, float value, float rate, int block)
+{
+    const int window = (int) (row.steadySeconds * rate);
+    const int total = std::max ((int) (row.toneSeconds * rate), window + (int) rate) / block * block;
+    auto effect = makeConfigured ({ row.id, row.name, with (row.settings, index, value), row.tailSeconds }, rate);
+    Frames frames = sineWithCrestAt (total, rate, total);
+    for (int start = 0; start < total; start += block)
+    {
+        bool silent = false;
+        effect->process (frames.data() + 2 * start, std::min (block, total - start), 0.0, &silent);
+    }
+    return { largestStep (frames, total - window, total), peak (frames, total - window, total) };
+}
+
+// Settings between the two ends of a glided step at which its steady sound is taken.
+inline constexpr int glideSettings = 8;
+
 inline StepMeasure measureStep (const EffectRow& row, int index, float from, float to, float rate, int block = 256)
 {
     // A second to settle, then the steady stretch, before and after the step (which comes at a block start).
@@ -181,9 +208,17 @@ inline StepMeasure measureStep (const EffectRow& row, int index, float from, flo
         effect->process (frames.data() + 2 * start, std::min (block, total - start), 0.0, &silent);
     }
 
-    const float steadyStep = std::max (largestStep (frames, settle - window, settle),
-                                       largestStep (frames, total - window, total));
-    const float steadyPeak = std::max (peak (frames, settle - window, settle), peak (frames, total - window, total));
+    float steadyStep = std::max (largestStep (frames, settle - window, settle),
+                                 largestStep (frames, total - window, total));
+    float steadyPeak = std::max (peak (frames, settle - window, settle), peak (frames, total - window, total));
+    // A glided parameter passes through the settings in between, each with its own steady sound.
+    if (std::find (row.glided.begin(), row.glided.end(), index) != row.glided.end() && ! effect->isSwitch (index))
+        for (int k = 1; k < glideSettings; ++k)
+        {
+            const auto between = steadySoundAt (row, index, from + (to - from) * (float) k / glideSettings, rate, block);
+            steadyStep = std::max (steadyStep, between.step);
+            steadyPeak = std::max (steadyPeak, between.peak);
+        }
     StepMeasure m;
     m.clickExcess = stepExcess (frames, settle, total, steadyStep, rate);
     m.transientRatio = steadyPeak > 0.0f ? peak (frames, settle, total) / steadyPeak : 0.0;

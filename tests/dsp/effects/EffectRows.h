@@ -91,8 +91,10 @@ inline const std::vector<EffectRow>& builtEffectRows()
           true },
         // With feedback, the echoes of the tone's start build up for about two seconds: a step of Sync or Delay
         // whose new read reaches back into them cross-fades to a still-growing echo (0.004 above the steady step
-        // after 1.5 s of tone, below 0.0007 after 3 s or more), so the steps come after 3 s.
-        { 60, "Pitch Shift", { { 2, 0.6f }, { 3, 0.4f }, { 5, 0.1f }, { 6, 0.3f }, { 7, 0.3f } }, 2.0, {}, true, 3.0 },
+        // after 1.5 s of tone, below 0.0007 after 3 s or more), so the steps come after 3 s. At full feedback the
+        // re-shifted echoes settle to a level that stays put, but their largest step wanders by up to 4 % from one
+        // half second to the next: the steady sound is taken over two seconds.
+        { 60, "Pitch Shift", { { 2, 0.6f }, { 3, 0.4f }, { 5, 0.1f }, { 6, 0.3f }, { 7, 0.3f } }, 2.0, {}, true, 3.0, 2.0 },
         { 61, "Detune", { { 2, 0.7f } }, 0.1, {}, true },
         // A step of Pedal sweeps the resonance across the tone, where the band state passes 0.5 and is folded
         // back to 0.25: the wah's own bite, which the step measure counts as a click.
@@ -145,8 +147,9 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 108, "Vol", {}, 0.05 },
         { 103, "Amp Simulator", { { 3, 0.3f }, { 4, 0.5f }, { 5, 0.7f } }, 0.8, {}, true },
         // Cab and Stereo switch cabinet and channel path at once; Soft Clip (a switch by its kind, so stepped from
-        // end to end) moves the stage filter's corner and the third stage's clamp with it.
-        { 107, "Amp-Cab", {}, 0.8, { 1, 10, 11 }, true },
+        // end to end) moves the stage filter's corner and the third stage's clamp with it. Drive and Bias glide:
+        // on the way the clipped edges are steeper than at either end (Drive 0.8, Bias 0.2).
+        { 107, "Amp-Cab", {}, 0.8, { 1, 10, 11 }, true, 1.5, 0.5, { 0, 3 } },
     };
     return rows;
 }

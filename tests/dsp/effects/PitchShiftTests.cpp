@@ -184,3 +184,79 @@ TEST (PitchShift, DelayAndRouting)
     EXPECT_EQ (synced.getDelayOffset(), (int) rate - window / 2);
     EXPECT_EQ (display (synced, 5, -1.0f), "1/4");
 }
+
+// Every Pitch Shift parameter: the text shown for a stored value parses to a value that shows the same text
+// (the Delay both free and synced, the Routing by its names), and the semitone texts read in semitones.
+TEST (PitchShift, ShownTextsParseBack)
+{
+    struct TextCase
+    {
+        int index;
+        float sync;
+    };
+    constexpr TextCase cases[] = { { 0, 0.0f }, { 1, 0.0f }, { 2, 0.0f }, { 3, 0.0f }, { 4, 0.0f },
+                                   { 5, 0.0f }, { 5, 1.0f }, { 6, 0.0f }, { 7, 0.0f } };
+    for (const auto& c : cases)
+        for (float v : { 0.0f, 0.1f, 0.33f, 0.5f, 0.77f, 0.95f, 1.0f })
+        {
+            MorFX_Pitch pitch;
+            configure (pitch, 48000.0f, { { 1, c.sync }, { c.index, v } });
+            const std::string shown = display (pitch, c.index, -1.0f);
+            const float parsed = pitch.parseParameterText (c.index, shown.c_str());
+            pitch.setParameter (c.index, parsed);
+            EXPECT_EQ (display (pitch, c.index, -1.0f), shown) << c.index << " sync " << c.sync << " at " << v;
+        }
+
+    MorFX_Pitch pitch;
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (2, "-12.00"), 0.0f);
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (3, "7"), 19.0f / 24.0f);
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (2, "24"), 1.0f);
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (3, "up"), 0.5f); // no number: no shift
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (4, "40 ms"), 1.0f);
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (5, "0.250 s"), 0.5f);
+    EXPECT_FLOAT_EQ (pitch.parseParameterText (7, "nothing"), 0.0f);
+}
+
+// Full feedback, with the sides shifted (a little, an octave either way) or not: the echoes of a held tone
+// settle to a level that stays put (no climbing), and once the tone stops they die away: on a short delay by
+// 60 dB within ten seconds, on the longest (a second a pass) by at least 3 dB over twenty passes.
+TEST (PitchShift, FullFeedbackSettlesAndDecays)
+{
+    struct FeedbackCase
+    {
+        float left, right, delay;
+    };
+    constexpr FeedbackCase cases[] = {
+        { 0.6f, 0.4f, 0.1f }, { 0.0f, 1.0f, 0.1f }, { 0.5f, 0.5f, 0.1f }, { 0.0f, 1.0f, 1.0f }, { 0.5f, 0.5f, 1.0f }
+    };
+    const float rate = 44100.0f;
+    for (const auto& c : cases)
+    {
+        MorFX_Pitch pitch;
+        configure (pitch, rate, { { 2, c.left }, { 3, c.right }, { 5, c.delay }, { 6, 1.0f }, { 7, 0.3f } });
+        const bool shortDelay = c.delay < 0.5f;
+        const int held = (int) ((shortDelay ? 12.0f : 4.0f) * rate), total = held + (int) (24.0f * rate);
+        Frames frames = sine (total, measureHz, rate, 0.5f);
+        std::fill (frames.begin() + 2 * (std::ptrdiff_t) held, frames.end(), 0.0f);
+        run (pitch, frames, 256);
+
+        const int stretch = 2 * (int) rate;
+        float lowest = 1.0e9f, highest = 0.0f;
+        if (shortDelay)
+            for (int from = 4 * (int) rate; from + stretch <= held; from += stretch)
+            {
+                lowest = std::min (lowest, peak (frames, from, from + stretch));
+                highest = std::max (highest, peak (frames, from, from + stretch));
+            }
+        if (shortDelay)
+        {
+            EXPECT_LE (highest, 1.02f * lowest) << c.left << " " << c.right << " " << c.delay;
+        }
+        EXPECT_LE (peak (frames, 0, held), 4.0f) << c.left << " " << c.right << " " << c.delay;
+
+        const float echo = peak (frames, held + stretch, held + 2 * stretch);
+        const int later = held + (int) ((shortDelay ? 10.0f : 20.0f) * rate);
+        const float down = peak (frames, later + stretch, later + 2 * stretch) / echo;
+        EXPECT_LE (20.0 * std::log10 (down), shortDelay ? -60.0 : -3.0) << c.left << " " << c.right << " " << c.delay;
+    }
+}

@@ -271,7 +271,9 @@ float runSine (SmoothedBiquad& filter, double fraction, long start, int count)
 // itself, so the output may pass through what the designs between the two make of the sine (a peak swept
 // over it), but never beyond 1.5 times the loudest of those; a change of type cross-fades and stays within
 // 1.5 times the louder end. Moving the coefficients themselves made filters between two designs that no
-// setting gives: a +24 dB high shelf moving from 0.01 to 0.8 passed through gains near 74.
+// setting gives: a +24 dB high shelf moving from 0.01 to 0.8 passed through gains near 74. Moving the design of
+// a filter in direct form rang too: the state, multiplied by the new coefficients, excited the poles near DC of
+// a deep cut (a high shelf at 0.01 going from -12 to -24 dB played 0.71 against a steady 0.126).
 TEST (SmoothedBiquad, DesignChangesWhileASinePlaysStayNearTheSteadyLevels)
 {
     std::vector<Design> designs;
@@ -281,7 +283,7 @@ TEST (SmoothedBiquad, DesignChangesWhileASinePlaysStayNearTheSteadyLevels)
             designs.push_back ({ type, f, 1.0f, 0.0f });
         for (int type : { SmoothedBiquad::lowPass2, SmoothedBiquad::highPass2 })
             designs.push_back ({ type, f, 1.414f, 0.0f });
-        for (float gain : { -12.0f, 12.0f })
+        for (float gain : { -24.0f, -12.0f, 12.0f, 24.0f })
             for (int type : { SmoothedBiquad::peak, SmoothedBiquad::lowShelf, SmoothedBiquad::highShelf })
                 designs.push_back ({ type, f, 1.414f, gain });
     }
@@ -329,4 +331,12 @@ TEST (SmoothedBiquad, DesignChangesWhileASinePlaysStayNearTheSteadyLevels)
     EXPECT_NEAR (steadyShelf, 7.9f, 0.1f);
     shelf.design (0.8f, 1.414f, 24.0f, SmoothedBiquad::highShelf, true);
     EXPECT_LT (runSine (shelf, 0.3, settle + 1000, during), 1.1f * steadyShelf);
+
+    // The deep cut in numbers, with the tone at half the Nyquist frequency.
+    auto cut = designedAtOnce (0.01f, 1.414f, -12.0f, SmoothedBiquad::highShelf);
+    runSine (cut, 0.5, 0, settle);
+    const float steadyCut = runSine (cut, 0.5, settle, 1000);
+    EXPECT_NEAR (steadyCut, 0.126f, 0.002f);
+    cut.design (0.01f, 1.414f, -24.0f, SmoothedBiquad::highShelf, true);
+    EXPECT_LT (runSine (cut, 0.5, settle + 1000, during), 1.1f * steadyCut);
 }
