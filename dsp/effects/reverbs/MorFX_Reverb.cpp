@@ -11,10 +11,11 @@
 #include <cmath>
 
 MorFX_Reverb::MorFX_Reverb()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f },
-               "Reverb",
-               { nullptr, nullptr, "Time", "Low EQ", "High EQ" } })
+    : MorFX (withTexts ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp },
+                          { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f },
+                          "Reverb",
+                          { nullptr, nullptr, "Time", "Low EQ", "High EQ" } },
+                        { { timeParameter, &reverbTimeText } }))
 {
     applyStoredParameters();
 }
@@ -149,18 +150,4 @@ void MorFX_Reverb::render (float* frames, int count, double, bool* silent)
 
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
-}
-
-void MorFX_Reverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
-{
-    const float v = value == -1.0f ? getParameter (index) : value;
-    if (index == timeParameter)
-        formatReverbTime (text, capacity, v);
-    else
-        formatParameterDisplay (index, text, capacity, v);
-}
-
-float MorFX_Reverb::parseParameterText (int index, const char* text) const
-{
-    return index == timeParameter ? parseReverbTime (text) : MorFX::parseParameterText (index, text);
 }
