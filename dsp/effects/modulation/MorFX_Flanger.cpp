@@ -108,10 +108,10 @@ void MorFX_Flanger::getParameterDisplay (int index, char* text, std::size_t capa
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_StepFlange::MorFX_StepFlange()
-    : MorFX ({ { kindMix, kindSync, kindRate, kindDepth, kindFeedback, kindPercent, kindRate, kindMix },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f },
-               "Step Flanger",
-               { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del", "Step Rate", "Step Depth" } })
+    : SweptEffect ({ { kindMix, kindSync, kindRate, kindDepth, kindFeedback, kindPercent, kindRate, kindMix },
+                     { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f },
+                     "Step Flanger",
+                     { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del", "Step Rate", "Step Depth" } })
 {
     applyStoredParameters();
 }
@@ -143,7 +143,7 @@ void MorFX_StepFlange::applyParameter (int index)
             sync = v > 0.5f;
             applyParameter (stepRateIndex);
             break;
-        case rateIndex: sweepStep = 256.0f * rateLawHz (unitValue (v)) / sampleRate; break;
+        case rateIndex: cookRate (v, 256.0f); break;
         case depthIndex: depthSamples = 0.004f * sampleRate * v; break;
         case feedbackIndex: feedback = -0.95f * v; break;
         case preDelayIndex: preDelaySamples = 0.004f * sampleRate * v; break;
@@ -166,7 +166,7 @@ int MorFX_StepFlange::offsetIndex (int offset) const noexcept
 void MorFX_StepFlange::controlUpdate() noexcept
 {
     span.follow (preDelaySamples, depthSamples, delayMovePerFrame * static_cast<float> (controlStep));
-    sweepPhase = wrapPhase (sweepPhase + sweepStep, 4.0f);
+    sweepPhase = wrapPhase (sweepPhase + phaseStep, 4.0f);
     const float tri = (sweepPhase > 2.0f ? 4.0f - sweepPhase : sweepPhase) - 1.0f;
     const float e = std::fabs (tri * span.depth + span.preDelay);
 

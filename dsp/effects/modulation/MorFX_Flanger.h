@@ -50,15 +50,12 @@ private:
     bool placeTap = false;
 };
 
-class MorFX_StepFlange final : public MorFX
+class MorFX_StepFlange final : public SweptEffect
 {
 public:
     enum Parameter
     {
-        mixIndex = 0,
-        syncIndex = 1,
-        rateIndex = 2,
-        depthIndex = 3,
+        syncIndex = 1, // in the place of the older Rate
         feedbackIndex = 4,
         preDelayIndex = 5,
         stepRateIndex = 6,
@@ -85,7 +82,7 @@ private:
     ControlClock clock;
     GlidingTap tap;
     float lastLeft = 0.0f, lastRight = 0.0f;
-    float sweepPhase = 0.0f, sweepStep = 0.0f;
+    float sweepPhase = 0.0f;
     float stepPhase = 0.0f, stepStep = 0.0f, stepHz = 1.0f, syncFactor = 1.0f;
     bool sync = false;
     int currentOffset = 0, previousOffset = 0; // entries
@@ -94,7 +91,5 @@ private:
     SweepSpan span;
     float stepDepth = 0.0f;
     float feedback = 0.0f, feedbackNow = 0.0f, follower = 1.0f;
-    float dryTarget = 1.0f, wetTarget = 0.0f;
-    BlockRamp wet, dry;
     bool placeTap = false;
 };

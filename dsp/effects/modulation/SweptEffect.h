@@ -6,9 +6,9 @@
 #include "dsp/effects/modulation/ModulationLaws.h"
 
 // Base of the effects whose LFO sweeps a delay or an all-pass chain from the Mix, Rate and Depth parameters of
-// `MorFX::mixRateDepthTable` (choruses, ensemble, flanger, phasers): the names of those four parameters, the
-// rate with the LFO's phase step, and the wet and dry gains the effect ramps over each block toward the targets
-// its own Mix law sets.
+// `MorFX::mixRateDepthTable` (choruses, ensemble, flangers, phasers; the step flanger has Sync in the second
+// place): the names of those parameters, the rate with the LFO's phase step, and the wet and dry gains the effect
+// ramps over each block toward the targets its own Mix law sets.
 class SweptEffect : public MorFX
 {
 public:
