@@ -32,6 +32,7 @@ MorFX::MorFX (const ParameterTable& table) : tableName (table.name)
         parameterKinds[i] = table.kinds[i];
         parameterValues[i].store (table.defaults[i], std::memory_order_relaxed);
         tableNames[i] = table.names[i];
+        tableTexts[i] = table.texts[i];
     }
 }
 
@@ -159,9 +160,19 @@ void MorFX::getParameterName (int index, char* text, std::size_t capacity) const
         copyText (text, capacity, kindNames[kindOf (index)]);
 }
 
+void MorFX::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+{
+    formatParameterDisplay (index, text, capacity, value);
+}
+
 void MorFX::formatParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
     const float v = value == -1.0f ? getParameter (index) : value;
+    if (isValidIndex (index) && tableTexts[index] != nullptr)
+    {
+        tableTexts[index]->write (text, capacity, v);
+        return;
+    }
     const double d = v;
     switch (kindOf (index))
     {
@@ -182,6 +193,8 @@ bool MorFX::isSwitch (int index) const
 
 float MorFX::parseParameterText (int index, const char* text) const
 {
+    if (isValidIndex (index) && tableTexts[index] != nullptr)
+        return tableTexts[index]->read (text);
     const auto kind = kindOf (index);
     if (kind == kindSync)
         return text != nullptr && std::strcmp (text, "OFF") == 0 ? 0.0f : 1.0f;

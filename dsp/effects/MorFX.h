@@ -37,15 +37,30 @@ public:
         kindHfDamp = 9,
     };
 
-    // The kinds and defaults of the twelve parameters, the effect's name and its parameters' names, as an
-    // effect declares them once. A missing name (null) is the base name of the parameter's kind (nothing for the
-    // effect's own).
+    // How the value of a parameter reads as text and back, where its kind's text does not say it: the text of a
+    // value (0..1), and the value a text reads back as.
+    struct TextLaw
+    {
+        void (*write) (char* text, std::size_t capacity, float value);
+        float (*read) (const char* text);
+    };
+
+    // The kinds and defaults of the twelve parameters, the effect's name, its parameters' names and the text laws
+    // of those its kind does not show, as an effect declares them once. A missing name (null) is the base name of
+    // the parameter's kind (nothing for the effect's own); a missing law, the kind's text.
     struct ParameterTable
     {
         std::int32_t kinds[numParameters];
         float defaults[numParameters];
         const char* name = nullptr;
         const char* names[numParameters] = {};
+        const TextLaw* texts[numParameters] = {};
+    };
+
+    struct IndexedLaw
+    {
+        int index;
+        const TextLaw* law;
     };
 
     // `table` with the effect's name and its parameters' names (from parameter 0 on).
@@ -57,6 +72,15 @@ public:
         for (const char* n : names)
             if (i < numParameters)
                 table.names[i++] = n;
+        return table;
+    }
+
+    // `table` with the text laws of some of its parameters.
+    static constexpr ParameterTable withTexts (ParameterTable table, std::initializer_list<IndexedLaw> laws) noexcept
+    {
+        for (const IndexedLaw& entry : laws)
+            if (entry.index >= 0 && entry.index < numParameters)
+                table.texts[entry.index] = entry.law;
         return table;
     }
 
@@ -98,8 +122,9 @@ public:
     // Index -1 names the effect itself. The names of the effect's table, unless an effect names its parameters
     // by their state.
     virtual void getParameterName (int index, char* text, std::size_t capacity) const;
-    // A value of exactly -1 shows the stored value.
-    virtual void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const = 0;
+    // A value of exactly -1 shows the stored value. The text law of the effect's table, else the kind's text, unless
+    // an effect writes its own.
+    virtual void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const;
     virtual bool isSwitch (int index) const;
     virtual float parseParameterText (int index, const char* text) const;
     virtual int getNumSteps (int index) const;
@@ -157,7 +182,8 @@ protected:
     // rate changes after the tempo was set.
     double samplesPerBeat() const noexcept;
 
-    // The shared display law: the kind's display of the value (-1 standing for the stored value).
+    // The shared display law: the display of the value by its text law or its kind (-1 standing for the stored
+    // value).
     void formatParameterDisplay (int index, char* text, std::size_t capacity, float value) const;
     ParameterKind kindOf (int index) const noexcept;
     static bool isValidIndex (int index) noexcept { return index >= 0 && index < numParameters; }
@@ -173,6 +199,7 @@ protected:
     std::int32_t tag = 0;
     const char* tableName = nullptr;
     const char* tableNames[numParameters] = {};
+    const TextLaw* tableTexts[numParameters] = {};
 
     // Set for the block `render` runs (see above).
     bool inputSilent = false;

@@ -20,11 +20,12 @@ float envelopeCoefficient (float perSecond, float rate) noexcept
 } // namespace
 
 MorFX_DuckDelay::MorFX_DuckDelay()
-    : MorFX ({ { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindPercent, kindHfDamp },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f },
-               "Ducking Delay",
-               { nullptr, nullptr, "Delay", nullptr, "Balance", "Lo Damp", nullptr, "Depth", "Thresh", "Attack",
-                 "Release" } })
+    : TapDelayEffect ({ { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindPercent, kindHfDamp },
+                        { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f },
+                        "Ducking Delay",
+                        { nullptr, nullptr, "Delay", nullptr, "Balance", "Lo Damp", nullptr, "Depth", "Thresh",
+                          "Attack", "Release" } },
+                      DelayLine {}, 1.51f)
 {
     applyStoredParameters();
 }
@@ -40,20 +41,9 @@ void MorFX_DuckDelay::prepare()
     lowCutState = lowPassState = duckGain = 0.0f;
     // A new rate forgets the key-track source, so that the threshold does not follow the held key.
     keyTrackPitch.store (nullptr, std::memory_order_release);
-    line.prepare (std::max (9, static_cast<int> (rate * bufferSeconds)));
+    prepareLine();
     for (auto* glide : { &feedbackNow, &hfDampingNow, &lowCutAmountNow, &duckBaseNow })
         glide->setRate (rate);
-}
-
-void MorFX_DuckDelay::applyTempo()
-{
-    computeTaps();
-}
-
-void MorFX_DuckDelay::computeTaps() noexcept
-{
-    taps = tapsForSettings (storedValue (syncParameter) > 0.5f, storedValue (delayParameter),
-                            storedValue (balanceParameter), line.frames(), samplesPerBeat(), freeFraction);
 }
 
 void MorFX_DuckDelay::applyParameter (int index)
@@ -138,13 +128,10 @@ void MorFX_DuckDelay::render (float* frames, int count, double, bool* silent)
 void MorFX_DuckDelay::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
     const float v = value == -1.0f ? getParameter (index) : value;
+    if (writeTapText (index, v, text, capacity))
+        return;
     switch (index)
     {
-        case delayParameter:
-            formatDelayTime (text, capacity, storedValue (syncParameter) > 0.5f, v, storedValue (delayParameter),
-                             bufferSeconds);
-            break;
-        case balanceParameter: formatBalance (text, capacity, v); break;
         case depthParameter:
             writeText (text, capacity, "%s%.0f%%", v > 0.498f ? "Duck" : "Gate",
                        static_cast<double> (std::fabs (v - 0.5f) * 199.8f));
@@ -157,12 +144,4 @@ void MorFX_DuckDelay::getParameterDisplay (int index, char* text, std::size_t ca
             break;
         default: formatParameterDisplay (index, text, capacity, v); break;
     }
-}
-
-// The Delay text reads back in seconds, as the tempo-synced delay's does.
-float MorFX_DuckDelay::parseParameterText (int index, const char* text) const
-{
-    if (index != delayParameter)
-        return MorFX::parseParameterText (index, text);
-    return parseDelayTime (text, storedValue (syncParameter) > 0.5f, bufferSeconds);
 }

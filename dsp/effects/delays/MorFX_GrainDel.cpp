@@ -43,12 +43,13 @@ bool readSided (const char* text, const char* below, const char* above, bool& is
 } // namespace
 
 MorFX_GrainDel::MorFX_GrainDel()
-    : MorFX (
+    : LineDelayEffect (
         { { kindMix, kindSync, kindDelay, kindFeedback, kindPercent, kindPercent, kindPercent, kindPercent, kindRate },
           { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.75f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f },
           "Grain Delay",
           { nullptr, nullptr, nullptr, nullptr, "Grain", "Pitch", "Pit Mod1", "Pit Mod2", "PM2 Rate", "Del Mod",
-            "Pan Mod" } })
+            "Pan Mod" } },
+        DelayLine { 1, 4 }) // cell N mirrors cell 0
 {
     applyStoredParameters();
 }
@@ -81,7 +82,7 @@ void MorFX_GrainDel::applyTempo()
 void MorFX_GrainDel::computeDelay() noexcept
 {
     const float d = storedValue (delayParameter);
-    if (storedValue (syncParameter) > 0.5f)
+    if (synced())
     {
         double seconds = 60.0 / tempoBpm / static_cast<double> (syncDivisionFactor (1.0f - d));
         for (int i = 0; i < 2100 && seconds > 1.0; ++i)
@@ -237,7 +238,7 @@ void MorFX_GrainDel::getParameterDisplay (int index, char* text, std::size_t cap
     switch (index)
     {
         case delayParameter:
-            if (storedValue (syncParameter) > 0.5f)
+            if (synced())
                 formatSyncDivision (text, capacity, 1.0f - unitValue (v));
             else
             {
@@ -270,7 +271,7 @@ float MorFX_GrainDel::parseParameterText (int index, const char* text) const
     switch (index)
     {
         case delayParameter:
-            if (storedValue (syncParameter) > 0.5f || text == nullptr || std::sscanf (text, "%f", &x) != 1)
+            if (synced() || text == nullptr || std::sscanf (text, "%f", &x) != 1)
                 return 0.0f;
             x = (x / 1000.0f - 0.001f) / 0.999f;
             result = x >= 0.0f ? std::sqrt (x) : 0.0f;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "dsp/effects/BlockRamp.h"
-#include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
-#include "dsp/effects/delays/DelayLine.h"
+#include "dsp/effects/delays/LineDelayEffect.h"
 
 #include <atomic>
 
@@ -11,15 +9,11 @@
 // reverse, up to double); a new grain starts every grain length and cross-fades with the previous one, and
 // can draw its speed, delay and pan from an alternating pattern, a random value, an envelope follower or an
 // LFO. The delay can follow the tempo, the grain length the played key.
-class MorFX_GrainDel final : public MorFX
+class MorFX_GrainDel final : public LineDelayEffect
 {
 public:
     enum Parameter
     {
-        mixParameter = 0,
-        syncParameter = 1,
-        delayParameter = 2,
-        feedbackParameter = 3,
         grainParameter = 4,
         pitchParameter = 5,
         pitchMod1Parameter = 6,
@@ -43,8 +37,6 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return ! line.empty(); }
-    std::int32_t tailRearm() const noexcept override { return tailLength + line.frames(); }
     void prepare() override;
     void applyParameter (int index) override;
     void applyTempo() override;
@@ -55,8 +47,6 @@ private:
     float readAt (float position) const noexcept;
 
     std::atomic<const float*> keyTrackPitch { nullptr };
-    DelayLine line { 1, 4 }; // cell N mirrors cell 0
-    float mix = 0.5f;
     float feedback = 0.4995f;
     float delaySeconds = 0.25f;
     float dcStateLeft = 0.0f, dcStateRight = 0.0f;
@@ -68,6 +58,5 @@ private:
     float panA = 0.0f, panB = 0.0f;
     float grainPhase = -1.0f, grainStep = -1.0f;
     int alternate = 0;
-    BlockRamp wetGain, dryGain;
     ParameterGlide feedbackNow;
 };

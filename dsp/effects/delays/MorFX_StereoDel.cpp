@@ -11,10 +11,11 @@
 #include <cstdio>
 
 MorFX_StereoDel::MorFX_StereoDel()
-    : MorFX ({ { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindHfDamp },
-               { 0.5f, 0.0f, 0.5f, 0.75f, 0.5f, 1.0f },
-               "Stereo Delay",
-               { nullptr, nullptr, "Delay", nullptr, "Balance", "HF Damp" } })
+    : TapDelayEffect ({ { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindHfDamp },
+                        { 0.5f, 0.0f, 0.5f, 0.75f, 0.5f, 1.0f },
+                        "Stereo Delay",
+                        { nullptr, nullptr, "Delay", nullptr, "Balance", "HF Damp" } },
+                      DelayLine { 2 }, 1.5f)
 {
     applyStoredParameters();
 }
@@ -23,20 +24,9 @@ void MorFX_StereoDel::prepare()
 {
     const float rate = sampleRate;
     lowPassLeft = lowPassRight = 0.0f;
-    line.prepare (std::max (9, static_cast<int> (bufferSeconds * rate)));
+    prepareLine();
     for (auto* glide : { &gainLeftNow, &gainRightNow, &dampingNow, &crossNow })
         glide->setRate (rate);
-}
-
-void MorFX_StereoDel::applyTempo()
-{
-    computeTaps();
-}
-
-void MorFX_StereoDel::computeTaps() noexcept
-{
-    taps = tapsForSettings (storedValue (syncParameter) > 0.5f, storedValue (delayParameter),
-                            storedValue (balanceParameter), line.frames(), samplesPerBeat(), freeFraction);
 }
 
 void MorFX_StereoDel::computeLoopGains() noexcept
@@ -120,28 +110,16 @@ void MorFX_StereoDel::render (float* frames, int count, double, bool* silent)
 void MorFX_StereoDel::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
     const float v = value == -1.0f ? getParameter (index) : value;
+    if (writeTapText (index, v, text, capacity))
+        return;
     switch (index)
     {
-        case delayParameter:
-            formatDelayTime (text, capacity, storedValue (syncParameter) > 0.5f, v, storedValue (delayParameter),
-                             bufferSeconds);
-            break;
         case feedbackParameter:
             if (v >= 0.5f)
                 writeText (text, capacity, "L/R %.0f%%", static_cast<double> ((v - 0.5f) * 200.0f));
             else
                 writeText (text, capacity, "R/L %.0f%%", static_cast<double> ((0.5f - v) * 200.0f));
             break;
-        case balanceParameter: formatBalance (text, capacity, v); break;
         default: formatParameterDisplay (index, text, capacity, v); break;
     }
-}
-
-// The Delay text reads back in seconds (or gives 0 for a division name), as the tempo-synced delay does, so
-// that a shown text parses to the value that shows it.
-float MorFX_StereoDel::parseParameterText (int index, const char* text) const
-{
-    if (index != delayParameter)
-        return MorFX::parseParameterText (index, text);
-    return parseDelayTime (text, storedValue (syncParameter) > 0.5f, bufferSeconds);
 }

@@ -17,7 +17,7 @@ int holdFor (float v, float rate) noexcept
 } // namespace
 
 MorFX_Degrade::MorFX_Degrade()
-    : MorFX (mixRateDepthTable ("Bit Reduction", { "Mix", "", nullptr, nullptr, "Slew Rate", "Mode" }))
+    : DriveEffect (mixRateDepthTable ("Bit Reduction", { "Mix", "", nullptr, nullptr, "Slew Rate", "Mode" }))
 {
     applyStoredParameters();
 }
@@ -78,11 +78,9 @@ float MorFX_Degrade::quantise (float x) const noexcept
 
 void MorFX_Degrade::render (float* frames, int count, double, bool*)
 {
-    if (blockSettles)
-        mix.snap();
+    beginControls (count, { &mix });
     if (passesUntouched())
         return; // settled at a Mix of 0
-    mix.beginBlock (DriveControl::stepFactor (count));
 
     const float h = slewLimit, g = slopeScale;
     for (int ch = 0; ch < 2; ++ch)

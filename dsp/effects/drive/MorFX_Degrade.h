@@ -1,19 +1,17 @@
 #pragma once
 
-#include "dsp/effects/MorFX.h"
-#include "dsp/effects/drive/DriveControl.h"
+#include "dsp/effects/drive/DriveEffect.h"
 
 #include <cstdint>
 
 // Bit reduction: the input is sampled every H frames and cut to fewer bits (linearly, or in proportion to its
 // level in compand mode); between samples the output glides towards the held value along a slope that covers
 // 1.5 times the distance per hold period, limited by the slew rate; a dry/wet mix. The mix moves smoothly.
-class MorFX_Degrade final : public MorFX
+class MorFX_Degrade final : public DriveEffect
 {
 public:
     enum Parameter
     {
-        mixParameter = 0,
         rateParameter = 2,
         depthParameter = 3,
         slewParameter = 4,
@@ -30,7 +28,6 @@ public:
     float quantise (float x) const noexcept;
 
 protected:
-    bool passesUntouched() const noexcept override { return mix.target == 0.0f && mix.value == 0.0f; }
     void render (float* frames, int count, double position, bool* silent) override;
     void afterRate() override;
     void prepare() override;
@@ -39,7 +36,6 @@ protected:
 private:
     void rebuildQuantiser() noexcept;
 
-    DriveControl mix;
     int holdFrames = 1, holdCounter = 1;
     float slopeScale = 1.5f;
     std::uint32_t mask = 0xffffffffu;

@@ -9,10 +9,10 @@
 #include <cmath>
 
 MorFX_Distort::MorFX_Distort()
-    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
-               { 0.5f, 0.0f, 0.5f, 0.5f },
-               "Distortion",
-               { "Mix", "", "Drive", "Bias", "Out", "Tone" } })
+    : DriveEffect ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
+                     { 0.5f, 0.0f, 0.5f, 0.5f },
+                     "Distortion",
+                     { "Mix", "", "Drive", "Bias", "Out", "Tone" } })
 {
     applyStoredParameters();
 }
@@ -64,13 +64,7 @@ void MorFX_Distort::applyParameter (int index)
 
 void MorFX_Distort::render (float* frames, int count, double, bool*)
 {
-    const float f = DriveControl::stepFactor (count);
-    for (auto* control : { &drive, &bias, &output, &mix })
-    {
-        if (blockSettles)
-            control->snap();
-        control->beginBlock (f);
-    }
+    beginControls (count, { &drive, &bias, &output, &mix });
     if (passesUntouched())
         return; // settled at a Mix of 0
 

@@ -7,10 +7,10 @@
 #include <cmath>
 
 MorFX_Overdrive::MorFX_Overdrive()
-    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
-               { 0.5f, 0.0f, 0.5f, 0.5f },
-               "Overdrive",
-               { "Mix", "", "Drive", "Bias", "Out" } })
+    : DriveEffect ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
+                     { 0.5f, 0.0f, 0.5f, 0.5f },
+                     "Overdrive",
+                     { "Mix", "", "Drive", "Bias", "Out" } })
 {
     applyStoredParameters();
 }
@@ -51,13 +51,7 @@ void MorFX_Overdrive::applyParameter (int index)
 
 void MorFX_Overdrive::render (float* frames, int count, double, bool*)
 {
-    const float f = DriveControl::stepFactor (count);
-    for (auto* control : { &drive, &bias, &biasOffset, &output, &mix })
-    {
-        if (blockSettles)
-            control->snap();
-        control->beginBlock (f);
-    }
+    beginControls (count, { &drive, &bias, &biasOffset, &output, &mix });
     if (passesUntouched())
         return; // settled at a Mix of 0
 

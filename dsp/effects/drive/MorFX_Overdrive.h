@@ -1,16 +1,14 @@
 #pragma once
 
-#include "dsp/effects/MorFX.h"
-#include "dsp/effects/drive/DriveControl.h"
+#include "dsp/effects/drive/DriveEffect.h"
 
 // Overdrive: an even-order shaper on the squared, biased and driven signal, its static offset for a silent input
 // taken off, a DC blocker after it, and a dry/wet mix. Every control moves smoothly.
-class MorFX_Overdrive final : public MorFX
+class MorFX_Overdrive final : public DriveEffect
 {
 public:
     enum Parameter
     {
-        mixParameter = 0,
         driveParameter = 2,
         biasParameter = 3,
         outParameter = 4,
@@ -21,14 +19,13 @@ public:
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
 protected:
-    bool passesUntouched() const noexcept override { return mix.target == 0.0f && mix.value == 0.0f; }
     void render (float* frames, int count, double position, bool* silent) override;
     void afterRate() override;
     void prepare() override;
     void applyParameter (int index) override;
 
 private:
-    DriveControl drive, bias, biasOffset, output, mix;
+    DriveControl drive, bias, biasOffset, output;
     float dc[2] = {};
     float dcCoefficient = 0.0f;
 };

@@ -31,10 +31,10 @@ float MorFX_Waveshaper::coefficientForSpeed (float speed) const noexcept
 }
 
 MorFX_Waveshaper::MorFX_Waveshaper()
-    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
-               { 0.5f, 0.0f, 0.5f, 0.5f },
-               "Waveshaper",
-               { "Mix", "", "Drive", "Rate", "Out" } })
+    : DriveEffect ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
+                     { 0.5f, 0.0f, 0.5f, 0.5f },
+                     "Waveshaper",
+                     { "Mix", "", "Drive", "Rate", "Out" } })
 {
     applyStoredParameters();
 }
@@ -73,13 +73,7 @@ void MorFX_Waveshaper::applyParameter (int index)
 
 void MorFX_Waveshaper::render (float* frames, int count, double, bool*)
 {
-    const float f = DriveControl::stepFactor (count);
-    for (auto* control : { &mix, &drive, &output })
-    {
-        if (blockSettles)
-            control->snap();
-        control->beginBlock (f);
-    }
+    beginControls (count, { &mix, &drive, &output });
     if (blockSettles)
         speedNow.jumpTo (envelopeSpeed);
     else

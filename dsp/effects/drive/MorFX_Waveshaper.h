@@ -1,18 +1,16 @@
 #pragma once
 
-#include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
-#include "dsp/effects/drive/DriveControl.h"
+#include "dsp/effects/drive/DriveEffect.h"
 
 // Waveshaper: the input normalised by its own envelope, wrapped into -1..1 (what passes one end comes back at
 // the other), bent by a cubic and scaled back by the envelope, so the number of folds follows the drive and not
 // the level; a dry/wet mix. Mix, drive and output move smoothly.
-class MorFX_Waveshaper final : public MorFX
+class MorFX_Waveshaper final : public DriveEffect
 {
 public:
     enum Parameter
     {
-        mixParameter = 0,
         driveParameter = 2,
         rateParameter = 3,
         outParameter = 4,
@@ -25,7 +23,6 @@ public:
     float getEnvelope() const noexcept { return envelope; }
 
 protected:
-    bool passesUntouched() const noexcept override { return mix.target == 0.0f && mix.value == 0.0f; }
     void render (float* frames, int count, double position, bool* silent) override;
     void afterRate() override;
     void prepare() override;
@@ -36,7 +33,7 @@ private:
 
     static constexpr float speedGlideSeconds = 0.02f;
 
-    DriveControl mix, drive, output;
+    DriveControl drive, output;
     float envelopeSpeed = 0.0f; // the follower's speed: e^envelopeSpeed per second
     ParameterGlide speedNow;
     float envelopeCoefficient = 0.0f;

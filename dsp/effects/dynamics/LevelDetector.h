@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
 
 #include <algorithm>
@@ -41,3 +42,19 @@ struct LevelDetector
 
     void reset() noexcept { envelope = 0.0f; }
 };
+
+// A block of `count` interleaved stereo frames through a gain computer: `gainOf (l, r)` sees each frame's input
+// held within the bounds of `boundedInput`, and both channels leave scaled by the gain it returns.
+template <typename Gain>
+void applyLinkedGain (float* frames, int count, Gain&& gainOf)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        float* frame = frames + 2 * i;
+        const float l = boundedInput (frame[0]);
+        const float r = boundedInput (frame[1]);
+        const float g = gainOf (l, r);
+        frame[0] = g * l;
+        frame[1] = g * r;
+    }
+}

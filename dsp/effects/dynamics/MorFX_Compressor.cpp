@@ -9,7 +9,7 @@
 #include <cmath>
 
 MorFX_Compressor::MorFX_Compressor()
-    : MorFX (mixRateDepthTable ("Compressor", { "Output", nullptr, "Thresh", "Ratio", "Attack", "Release" }))
+    : DynamicsEffect (mixRateDepthTable ("Compressor", { "Output", nullptr, "Thresh", "Ratio", "Attack", "Release" }))
 {
     applyStoredParameters();
 }
@@ -49,41 +49,35 @@ void MorFX_Compressor::render (float* frames, int count, double, bool*)
     const double rt = releaseTarget;
     float e = level.begin();
     double r = releaseMultiplier >= 0.0 && releaseMultiplier <= 1.0 ? releaseMultiplier : 0.0;
-    for (int i = 0; i < count; ++i)
-    {
-        float* frame = frames + 2 * i;
-        const float l = boundedInput (frame[0]);
-        const float rr = boundedInput (frame[1]);
-        const float x = LevelDetector::linkedPeak (l, rr);
-        if (x > e)
-        {
-            e = LevelDetector::follow (e, x, a, 0.0f);
-            r = 1.0;
-        }
-        else
-        {
-            e = static_cast<float> (e * r);
-            r += (rt - r) * (1.0 - rt);
-        }
-        const float g0 = outputNow.next();
-        const float invT = inverseThresholdNow.next();
-        const float k = ratioNow.next();
-        const float g = e * invT > 1.0f ? g0 / (e * invT * k + 1.0f - k) : g0;
-        frame[0] = g * l;
-        frame[1] = g * rr;
-    }
+    applyLinkedGain (frames, count,
+                     [&] (float l, float rr) noexcept
+                     {
+                         const float x = LevelDetector::linkedPeak (l, rr);
+                         if (x > e)
+                         {
+                             e = LevelDetector::follow (e, x, a, 0.0f);
+                             r = 1.0;
+                         }
+                         else
+                         {
+                             e = static_cast<float> (e * r);
+                             r += (rt - r) * (1.0 - rt);
+                         }
+                         const float g0 = outputNow.next();
+                         const float invT = inverseThresholdNow.next();
+                         const float k = ratioNow.next();
+                         return e * invT > 1.0f ? g0 / (e * invT * k + 1.0f - k) : g0;
+                     });
     level.end (e);
     releaseMultiplier = r;
 }
 
-void MorFX_Compressor::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+bool MorFX_Compressor::writeOwnText (int index, double v, char* text, std::size_t capacity) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
     switch (index)
     {
-        case outputParameter: writeSignedDecibels (text, capacity, 40.0 * v - 20.0); break;
-        case threshParameter: writeSignedDecibels (text, capacity, 40.0 * v - 30.0); break;
-        case ratioParameter: writeText (text, capacity, "%.1f : 1", 19.0 * v * v + 1.0); break;
-        default: writePercent (text, capacity, v); break;
+        case threshParameter: writeSignedDecibels (text, capacity, 40.0 * v - 30.0); return true;
+        case ratioParameter: writeText (text, capacity, "%.1f : 1", 19.0 * v * v + 1.0); return true;
+        default: return false;
     }
 }

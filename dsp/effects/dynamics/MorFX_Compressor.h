@@ -1,18 +1,17 @@
 #pragma once
 
-#include "dsp/effects/MorFX.h"
+#include "dsp/effects/dynamics/DynamicsEffect.h"
 #include "dsp/effects/ParameterGlide.h"
 #include "dsp/effects/dynamics/LevelDetector.h"
 
 // Single-band compressor: a stereo-linked peak envelope (the larger of |L| and |R|) with a fast attack and a
 // release that starts slowly after every attack step and accelerates; above the threshold the gain falls as
 // G / (1 + K (e / T - 1)). Output, threshold and ratio glide, so that turning them does not click.
-class MorFX_Compressor final : public MorFX
+class MorFX_Compressor final : public DynamicsEffect
 {
 public:
     enum Parameter
     {
-        outputParameter = 0,
         threshParameter = 2,
         ratioParameter = 3,
         attackParameter = 4,
@@ -20,8 +19,6 @@ public:
     };
 
     MorFX_Compressor();
-
-    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
     float getEnvelope() const noexcept { return level.envelope; }
     float getThreshold() const noexcept { return threshold; }
@@ -31,6 +28,7 @@ public:
     double getReleaseTarget() const noexcept { return releaseTarget; }
 
 protected:
+    bool writeOwnText (int index, double v, char* text, std::size_t capacity) const override;
     void render (float* frames, int count, double position, bool* silent) override;
     void tailEnded (int) override { level.reset(); }
     void prepare() override;

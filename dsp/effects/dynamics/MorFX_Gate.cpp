@@ -9,7 +9,7 @@
 #include <cmath>
 
 MorFX_Gate::MorFX_Gate()
-    : MorFX (mixRateDepthTable ("Gate", { "Output", nullptr, "Thresh", "Range", "Attack", "Release" }))
+    : DynamicsEffect (mixRateDepthTable ("Gate", { "Output", nullptr, "Thresh", "Range", "Attack", "Release" }))
 {
     applyStoredParameters();
 }
@@ -51,34 +51,29 @@ void MorFX_Gate::render (float* frames, int count, double, bool*)
     const float low = 0.7f * threshold;
     float e = level.begin(), g = recoveredState (gain);
     int h = holdCounter;
-    for (int i = 0; i < count; ++i)
-    {
-        float* frame = frames + 2 * i;
-        const float l = boundedInput (frame[0]);
-        const float r = boundedInput (frame[1]);
-        e = LevelDetector::holdPeak (e, LevelDetector::linkedPeak (l, r), decay);
-        if (e > threshold)
-            h = holdLength;
-        else if (low > e && h != 0)
-            --h;
-        const float go = openNow.next();
-        const float gc = closedNow.next();
-        g += h != 0 ? (go - g) * attack : (gc - g) * release;
-        frame[0] = g * l;
-        frame[1] = g * r;
-    }
+    applyLinkedGain (frames, count,
+                     [&] (float l, float r) noexcept
+                     {
+                         e = LevelDetector::holdPeak (e, LevelDetector::linkedPeak (l, r), decay);
+                         if (e > threshold)
+                             h = holdLength;
+                         else if (low > e && h != 0)
+                             --h;
+                         const float go = openNow.next();
+                         const float gc = closedNow.next();
+                         g += h != 0 ? (go - g) * attack : (gc - g) * release;
+                         return g;
+                     });
     level.end (e);
     gain = g;
     holdCounter = h;
 }
 
-void MorFX_Gate::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+bool MorFX_Gate::writeOwnText (int index, double v, char* text, std::size_t capacity) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
     switch (index)
     {
-        case outputParameter: writeSignedDecibels (text, capacity, 40.0 * v - 20.0); break;
-        case threshParameter: writeSignedDecibels (text, capacity, 40.0 * v - 40.0); break;
-        default: writePercent (text, capacity, v); break;
+        case threshParameter: writeSignedDecibels (text, capacity, 40.0 * v - 40.0); return true;
+        default: return false;
     }
 }

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "dsp/effects/MorFX.h"
+#include "dsp/effects/dynamics/DynamicsEffect.h"
 #include "dsp/effects/ParameterGlide.h"
 #include "dsp/effects/dynamics/LevelDetector.h"
 
 // Noise gate with hysteresis and hold: a stereo-linked peak envelope re-arms a hold counter while above the
 // threshold; the counter runs down only below 0.7 times the threshold, and the gain opens towards the output
 // gain while it runs and closes towards the range's floor once it is out. Open and closed gains glide.
-class MorFX_Gate final : public MorFX
+class MorFX_Gate final : public DynamicsEffect
 {
 public:
     enum Parameter
     {
-        outputParameter = 0,
         threshParameter = 2,
         rangeParameter = 3,
         attackParameter = 4,
@@ -21,8 +20,6 @@ public:
 
     MorFX_Gate();
 
-    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
-
     float getGain() const noexcept { return gain; }
     int getHoldFrames() const noexcept { return holdLength; }
     int getHoldCounter() const noexcept { return holdCounter; }
@@ -30,6 +27,7 @@ public:
     float getClosedGain() const noexcept { return closedGain; }
 
 protected:
+    bool writeOwnText (int index, double v, char* text, std::size_t capacity) const override;
     void render (float* frames, int count, double position, bool* silent) override;
     void tailEnded (int) override { level.reset(); }
     void prepare() override;

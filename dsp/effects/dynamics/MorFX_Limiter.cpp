@@ -9,7 +9,7 @@
 #include <cmath>
 
 MorFX_Limiter::MorFX_Limiter()
-    : MorFX (mixRateDepthTable ("Limiter", { "Output", nullptr, "Drive", "Attack", "Release" }))
+    : DynamicsEffect (mixRateDepthTable ("Limiter", { "Output", nullptr, "Drive", "Attack", "Release" }))
 {
     applyStoredParameters();
 }
@@ -61,13 +61,11 @@ void MorFX_Limiter::render (float* frames, int count, double, bool*)
     level.end (e);
 }
 
-void MorFX_Limiter::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+bool MorFX_Limiter::writeOwnText (int index, double v, char* text, std::size_t capacity) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
     switch (index)
     {
-        case outputParameter: writeSignedDecibels (text, capacity, 40.0 * v - 20.0); break;
-        case driveParameter: writeSignedDecibels (text, capacity, 30.0 * v); break;
-        default: writePercent (text, capacity, v); break;
+        case driveParameter: writeSignedDecibels (text, capacity, 30.0 * v); return true;
+        default: return false;
     }
 }

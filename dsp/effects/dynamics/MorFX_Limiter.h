@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/effects/MorFX.h"
+#include "dsp/effects/dynamics/DynamicsEffect.h"
 #include "dsp/effects/ParameterGlide.h"
 #include "dsp/effects/dynamics/LevelDetector.h"
 
@@ -8,12 +8,11 @@
 // 1 the gain G / e holds them at the output level G. A frame louder than the envelope (during the attack, or
 // as the envelope sags between the peaks of a wave) is held by its own peak instead, so that the output never
 // passes G. Output and drive glide.
-class MorFX_Limiter final : public MorFX
+class MorFX_Limiter final : public DynamicsEffect
 {
 public:
     enum Parameter
     {
-        outputParameter = 0,
         driveParameter = 2,
         attackParameter = 3,
         releaseParameter = 4,
@@ -21,13 +20,12 @@ public:
 
     MorFX_Limiter();
 
-    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
-
     float getEnvelope() const noexcept { return level.envelope; }
     float getOutputGain() const noexcept { return outputGain; }
     float getDrive() const noexcept { return drive; }
 
 protected:
+    bool writeOwnText (int index, double v, char* text, std::size_t capacity) const override;
     void render (float* frames, int count, double position, bool* silent) override;
     void tailEnded (int) override { level.reset(); }
     void prepare() override;

@@ -18,7 +18,8 @@ float settledState (float x) noexcept
 } // namespace
 
 MorFX_MultiBand::MorFX_MultiBand()
-    : MorFX (mixRateDepthTable ("Multiband Comp", { "Output", nullptr, "Drive", "Lo/Hi", "Mid", "Attack", "Release" }))
+    : DynamicsEffect (
+        mixRateDepthTable ("Multiband Comp", { "Output", nullptr, "Drive", "Lo/Hi", "Mid", "Attack", "Release" }))
 {
     applyStoredParameters();
 }
@@ -106,14 +107,12 @@ void MorFX_MultiBand::render (float* frames, int count, double, bool*)
         envelopes[band] = settledState (e[band]);
 }
 
-void MorFX_MultiBand::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+bool MorFX_MultiBand::writeOwnText (int index, double v, char* text, std::size_t capacity) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
     switch (index)
     {
-        case outputParameter: writeSignedDecibels (text, capacity, 40.0 * v - 20.0); break;
-        case driveParameter: writeSignedDecibels (text, capacity, 30.0 * v); break;
-        case loHiParameter: writeText (text, capacity, "%.0f : %.0f", 100.0 - 100.0 * v, 100.0 * v); break;
-        default: writePercent (text, capacity, v); break;
+        case driveParameter: writeSignedDecibels (text, capacity, 30.0 * v); return true;
+        case loHiParameter: writeText (text, capacity, "%.0f : %.0f", 100.0 - 100.0 * v, 100.0 * v); return true;
+        default: return false;
     }
 }

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "dsp/effects/MorFX.h"
+#include "dsp/effects/dynamics/DynamicsEffect.h"
 #include "dsp/effects/ParameterGlide.h"
 
 // Three-band compressor: two cascaded one-pole low-passes split the signal into high, mid and low bands that
 // sum back to the input; each band has its own envelope of its mono sum and a gain G / (1 + k e). Drive deepens
 // the compression and raises the make-up; Lo/Hi and Mid weight the bands. The band gains and k glide.
-class MorFX_MultiBand final : public MorFX
+class MorFX_MultiBand final : public DynamicsEffect
 {
 public:
     enum Parameter
     {
-        outputParameter = 0,
         driveParameter = 2,
         loHiParameter = 3,
         midParameter = 4,
@@ -21,14 +20,13 @@ public:
 
     MorFX_MultiBand();
 
-    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
-
     float getLowGain() const noexcept { return lowGain; }
     float getMidGain() const noexcept { return midGain; }
     float getHighGain() const noexcept { return highGain; }
     float getDriveFactor() const noexcept { return driveFactor; }
 
 protected:
+    bool writeOwnText (int index, double v, char* text, std::size_t capacity) const override;
     void render (float* frames, int count, double position, bool* silent) override;
     void tailEnded (int) override { std::fill (std::begin (envelopes), std::end (envelopes), 0.0f); }
     void prepare() override;

@@ -17,7 +17,7 @@ double attackMilliseconds (double v)
 } // namespace
 
 MorFX_Punch::MorFX_Punch()
-    : MorFX (mixRateDepthTable ("Punch", { "Output", nullptr, "Drive", "Ratio", "Attack", "Release" }))
+    : DynamicsEffect (mixRateDepthTable ("Punch", { "Output", nullptr, "Drive", "Ratio", "Attack", "Release" }))
 {
     applyStoredParameters();
 }
@@ -86,35 +86,29 @@ void MorFX_Punch::render (float* frames, int count, double, bool*)
                    { { &thresholdNow, threshold }, { &lawANow, lawA }, { &lawBNow, lawB }, { &outputNow, outputGain } });
 
     float p = level.begin();
-    for (int i = 0; i < count; ++i)
-    {
-        float* frame = frames + 2 * i;
-        const float l = boundedInput (frame[0]);
-        const float r = boundedInput (frame[1]);
-        p = LevelDetector::holdPeak (p, LevelDetector::linkedPeak (l, r), peakDecay);
-        const float th = thresholdNow.next();
-        const float la = lawANow.next();
-        const float lb = lawBNow.next();
-        const float t = th > p ? 1.0f : la / p + lb;
-        s += (t - s) * (t > s ? releaseCoefficient : attackCoefficient);
-        const float g = s * lawMakeUp * outputNow.next();
-        frame[0] = g * l;
-        frame[1] = g * r;
-    }
+    applyLinkedGain (frames, count,
+                     [&] (float l, float r) noexcept
+                     {
+                         p = LevelDetector::holdPeak (p, LevelDetector::linkedPeak (l, r), peakDecay);
+                         const float th = thresholdNow.next();
+                         const float la = lawANow.next();
+                         const float lb = lawBNow.next();
+                         const float t = th > p ? 1.0f : la / p + lb;
+                         s += (t - s) * (t > s ? releaseCoefficient : attackCoefficient);
+                         return s * lawMakeUp * outputNow.next();
+                     });
     level.end (p, 1.0e-8f);
     gainState = s < 1.0e-8f ? 0.0f : s;
 }
 
-void MorFX_Punch::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
+bool MorFX_Punch::writeOwnText (int index, double v, char* text, std::size_t capacity) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
     switch (index)
     {
-        case outputParameter: writeSignedDecibels (text, capacity, 40.0 * v - 20.0); break;
-        case driveParameter: writeSignedDecibels (text, capacity, 60.0 * v); break;
-        case ratioParameter: writeText (text, capacity, "%1.1f : 1", 1.0 / (1.0 - 0.95 * v)); break;
-        case attackParameter: writeText (text, capacity, "%1.2f ms", attackMilliseconds (v)); break;
-        case releaseParameter: writeText (text, capacity, "%1.2f ms", std::pow (10000.0, v) - 0.99); break;
-        default: writePercent (text, capacity, v); break;
+        case driveParameter: writeSignedDecibels (text, capacity, 60.0 * v); return true;
+        case ratioParameter: writeText (text, capacity, "%1.1f : 1", 1.0 / (1.0 - 0.95 * v)); return true;
+        case attackParameter: writeText (text, capacity, "%1.2f ms", attackMilliseconds (v)); return true;
+        case releaseParameter: writeText (text, capacity, "%1.2f ms", std::pow (10000.0, v) - 0.99); return true;
+        default: return false;
     }
 }

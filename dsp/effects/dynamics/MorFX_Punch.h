@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/effects/MorFX.h"
+#include "dsp/effects/dynamics/DynamicsEffect.h"
 #include "dsp/effects/ParameterGlide.h"
 #include "dsp/effects/dynamics/LevelDetector.h"
 
@@ -11,12 +11,11 @@
 // with the attack coefficient, and a make-up gain (the output level times the law's own make-up). Output,
 // drive and ratio change the law, which is worked out again on the audio side at the next block; the law's
 // values and the output level glide, and the gain state absorbs a step of the law's make-up.
-class MorFX_Punch final : public MorFX
+class MorFX_Punch final : public DynamicsEffect
 {
 public:
     enum Parameter
     {
-        outputParameter = 0,
         driveParameter = 2,
         ratioParameter = 3,
         attackParameter = 4,
@@ -25,8 +24,6 @@ public:
 
     MorFX_Punch();
 
-    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
-
     float getThreshold() const noexcept { return threshold; }
     float getMakeUp() const noexcept { return outputGain * lawMakeUp; }
     float getGainState() const noexcept { return gainState; }
@@ -34,6 +31,7 @@ public:
     float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
 
 protected:
+    bool writeOwnText (int index, double v, char* text, std::size_t capacity) const override;
     void render (float* frames, int count, double position, bool* silent) override;
     void prepare() override;
     void applyParameter (int index) override;

@@ -2,7 +2,6 @@
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
-#include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
@@ -23,12 +22,11 @@ constexpr float chorusTapSpeed = 0.028f;
 
 // ---------------------------------------------------------------------------------------------------------
 
-MorFX_Chorus::MorFX_Chorus() : MorFX (mixRateDepthTable ("Chorus", { "Mix", nullptr, "Rate", "Depth", "Pre Del" }))
+MorFX_Chorus::MorFX_Chorus()
+    : SweptEffect (mixRateDepthTable ("Chorus", { "Mix", nullptr, "Rate", "Depth", "Pre Del" }))
 {
     applyStoredParameters();
 }
-
-MorFX_Chorus::~MorFX_Chorus() = default;
 
 void MorFX_Chorus::prepare()
 {
@@ -41,8 +39,7 @@ void MorFX_Chorus::prepare()
 
 void MorFX_Chorus::setRate (float v) noexcept
 {
-    rateHz = rateLawHz (unitValue (v));
-    phaseStep = 677.2988f * rateHz / sampleRate;
+    cookRate (v, 677.2988f);
     cookDepth();
 }
 
@@ -96,21 +93,18 @@ void MorFX_Chorus::render (float* frames, int count, double, bool*)
         placeTaps = true;
     }
 
-    for (int i = 0; i < count; ++i)
-    {
-        if (clock.tick (controlStep))
-            controlUpdate();
-        float* frame = frames + 2 * i;
-        const float inL = boundedInput (frame[0]);
-        const float inR = boundedInput (frame[1]);
-        frame[0] = line.read (left) * wet.value + inL * dry.value;
-        line.advance (left);
-        frame[1] = line.read (right) * wet.value + inR * dry.value;
-        line.advance (right);
-        line.write (inL + inR);
-        wet.advance();
-        dry.advance();
-    }
+    clock.run (
+        frames, count, controlStep, [this] { controlUpdate(); },
+        [&] (float* frame, float inL, float inR) noexcept
+        {
+            frame[0] = line.read (left) * wet.value + inL * dry.value;
+            line.advance (left);
+            frame[1] = line.read (right) * wet.value + inR * dry.value;
+            line.advance (right);
+            line.write (inL + inR);
+            wet.advance();
+            dry.advance();
+        });
 }
 
 void MorFX_Chorus::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
@@ -125,12 +119,10 @@ void MorFX_Chorus::getParameterDisplay (int index, char* text, std::size_t capac
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_SpaceChorus::MorFX_SpaceChorus()
-    : MorFX (mixRateDepthTable ("Space Chorus", { "Mix", nullptr, "Rate", "Depth", "Pre Del", "Crossover" }))
+    : SweptEffect (mixRateDepthTable ("Space Chorus", { "Mix", nullptr, "Rate", "Depth", "Pre Del", "Crossover" }))
 {
     applyStoredParameters();
 }
-
-MorFX_SpaceChorus::~MorFX_SpaceChorus() = default;
 
 void MorFX_SpaceChorus::prepare()
 {
@@ -150,8 +142,7 @@ void MorFX_SpaceChorus::prepare()
 
 void MorFX_SpaceChorus::setRate (float v) noexcept
 {
-    rateHz = rateLawHz (unitValue (v));
-    phaseStep = 116.352f * rateHz / sampleRate;
+    cookRate (v, 116.352f);
     cookDepth();
 }
 
@@ -196,35 +187,31 @@ void MorFX_SpaceChorus::render (float* frames, int count, double, bool*)
     if (blockSettles)
         span.settle (preDelaySamples, depthSamples);
 
-    for (int i = 0; i < count; ++i)
-    {
-        if (clock.tick (controlStep))
-            controlUpdate();
-        float* frame = frames + 2 * i;
-        const float inL = boundedInput (frame[0]);
-        const float inR = boundedInput (frame[1]);
+    clock.run (
+        frames, count, controlStep, [this] { controlUpdate(); },
+        [&] (float* frame, float inL, float inR) noexcept
+        {
+            const float tapL = lineLeft.read (left);
+            lineLeft.advance (left);
+            const float tapR = lineRight.read (right);
+            lineRight.advance (right);
 
-        const float tapL = lineLeft.read (left);
-        lineLeft.advance (left);
-        const float tapR = lineRight.read (right);
-        lineRight.advance (right);
+            const float k = crossoverNow.next();
+            const float highL = inL - lowLeft - bandLeft;
+            bandLeft += k * highL;
+            lowLeft += k * bandLeft;
+            lineLeft.write (highL);
+            frame[0] = (tapR - tapL + lowLeft) * wet.value + inL * dry.value;
 
-        const float k = crossoverNow.next();
-        const float highL = inL - lowLeft - bandLeft;
-        bandLeft += k * highL;
-        lowLeft += k * bandLeft;
-        lineLeft.write (highL);
-        frame[0] = (tapR - tapL + lowLeft) * wet.value + inL * dry.value;
+            const float highR = inR - lowRight - bandRight;
+            bandRight += k * highR;
+            lowRight += k * bandRight;
+            lineRight.write (highR);
+            frame[1] = (tapL - tapR + lowRight) * wet.value + inR * dry.value;
 
-        const float highR = inR - lowRight - bandRight;
-        bandRight += k * highR;
-        lowRight += k * bandRight;
-        lineRight.write (highR);
-        frame[1] = (tapL - tapR + lowRight) * wet.value + inR * dry.value;
-
-        wet.advance();
-        dry.advance();
-    }
+            wet.advance();
+            dry.advance();
+        });
 }
 
 void MorFX_SpaceChorus::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "dsp/effects/BlockRamp.h"
-#include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
 #include "dsp/effects/modulation/ControlClock.h"
 #include "dsp/effects/modulation/GlidingTap.h"
+#include "dsp/effects/modulation/SweptEffect.h"
 #include "dsp/effects/modulation/SweptLine.h"
 
 // The two modulated-delay choruses.
@@ -18,26 +17,20 @@
 //
 // Both ramp their wet and dry gains over a block, and follow a step of Pre Del or Depth at a bounded speed, so
 // that neither clicks.
-class MorFX_Chorus : public MorFX
+class MorFX_Chorus : public SweptEffect
 {
 public:
     enum Parameter
     {
-        mixIndex = 0,
-        rateAlias = 1,
-        rateIndex = 2,
-        depthIndex = 3,
         preDelayIndex = 4,
     };
 
     static constexpr int controlStep = 256;
 
     MorFX_Chorus();
-    ~MorFX_Chorus() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
-    float getRateHz() const noexcept { return rateHz; }
     float getDepthSamples() const noexcept { return depthSamples; }
     float getPreDelaySamples() const noexcept { return preDelaySamples; }
 
@@ -56,23 +49,16 @@ private:
     ControlClock clock;
     GlidingTap left, right;
     float phaseLeft = 0.0f, phaseRight = 0.0f;
-    float rateHz = 1.0f, phaseStep = 0.0f;
     float depthSamples = 0.0f, preDelaySamples = 1.0f;
     SweepSpan span;
-    float wetTarget = 0.0f, dryTarget = 1.0f;
-    BlockRamp wet, dry;
     bool placeTaps = false;
 };
 
-class MorFX_SpaceChorus : public MorFX
+class MorFX_SpaceChorus : public SweptEffect
 {
 public:
     enum Parameter
     {
-        mixIndex = 0,
-        rateAlias = 1,
-        rateIndex = 2,
-        depthIndex = 3,
         preDelayIndex = 4,
         crossoverIndex = 5,
     };
@@ -80,11 +66,9 @@ public:
     static constexpr int controlStep = 256;
 
     MorFX_SpaceChorus();
-    ~MorFX_SpaceChorus() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
-    float getRateHz() const noexcept { return rateHz; }
     float getDepthSamples() const noexcept { return depthSamples; }
     float getCrossoverCoefficient() const noexcept { return crossover; }
 
@@ -103,12 +87,9 @@ private:
     ControlClock clock;
     GlidingTap left, right;
     float phase = 0.0f;
-    float rateHz = 1.0f, phaseStep = 0.0f;
     float depthSamples = 0.0f, preDelaySamples = 1.0f;
     SweepSpan span;
     float crossover = 0.0f;
     ParameterGlide crossoverNow;
     float bandLeft = 0.0f, lowLeft = 0.0f, bandRight = 0.0f, lowRight = 0.0f;
-    float wetTarget = 0.0f, dryTarget = 1.0f;
-    BlockRamp wet, dry;
 };

@@ -2,7 +2,6 @@
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
-#include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
@@ -11,15 +10,13 @@
 #include <cmath>
 
 MorFX_DeepPhaser::MorFX_DeepPhaser()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback, kindPhase, kindPercent },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f },
-               "Deep Phaser",
-               { nullptr, nullptr, nullptr, nullptr, nullptr, "Centre", "Env Mod", "Env Rate" } })
+    : SweptEffect ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback, kindPhase, kindPercent },
+                     { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f },
+                     "Deep Phaser",
+                     { nullptr, nullptr, nullptr, nullptr, nullptr, "Centre", "Env Mod", "Env Rate" } })
 {
     applyStoredParameters();
 }
-
-MorFX_DeepPhaser::~MorFX_DeepPhaser() = default;
 
 void MorFX_DeepPhaser::prepare()
 {
@@ -46,10 +43,7 @@ void MorFX_DeepPhaser::applyParameter (int index)
             wetTarget = v - 0.5f * v * v;
             break;
         case rateAlias:
-        case rateIndex:
-            rateHz = rateLawHz (unitValue (v));
-            phaseStep = 64.0f * rateHz / sampleRate;
-            break;
+        case rateIndex: cookRate (v, 64.0f); break;
         case depthIndex: sweep = (160.0f * v) * (160.0f * v) / sampleRate; break;
         case feedbackIndex: feedback = 0.8f * v; break;
         case centreIndex:

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "dsp/effects/BlockRamp.h"
-#include "dsp/effects/MorFX.h"
+#include "dsp/effects/modulation/SweptEffect.h"
 
 // The deep phaser: the mono sum, less its fed-back output, runs through twelve all-pass stages; the left side
 // hears the twelfth, the right side one further stage on the eleventh with its own coefficient, swept half a
 // cycle away. The input's envelope bends the left sweep toward one end or the other (Env Mod).
-class MorFX_DeepPhaser final : public MorFX
+class MorFX_DeepPhaser final : public SweptEffect
 {
 public:
     enum Parameter
     {
-        mixIndex = 0,
-        rateAlias = 1,
-        rateIndex = 2,
-        depthIndex = 3,
         feedbackIndex = 4,
         centreIndex = 5,
         envModIndex = 6,
@@ -25,7 +20,6 @@ public:
     static constexpr int stages = 12;
 
     MorFX_DeepPhaser();
-    ~MorFX_DeepPhaser() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -44,11 +38,8 @@ private:
     float envelopeSum = 0.0f, envelope = 0.0f;
     int countdown = 1;
     float phase = 0.0f;
-    float rateHz = 1.0f, phaseStep = 0.0f;
     float sweep = 0.0f, centre = 0.0f, feedback = 0.0f, envMod = 0.0f, envRate = 0.0f;
     float upperLimit = 0.45f;
-    float dryTarget = 1.0f, wetTarget = 0.0f;
-    BlockRamp wet, dry;
     // What the sweep and the loop play: they follow the cooked values with a 50 ms time constant.
     float sweepNow = 0.0f, centreNow = 0.0f, envModNow = 0.0f, feedbackNow = 0.0f;
     float stepFollower = 1.0f, frameFollower = 1.0f;

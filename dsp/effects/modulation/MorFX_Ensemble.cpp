@@ -2,7 +2,6 @@
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
-#include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
@@ -18,15 +17,13 @@ constexpr float delayMovePerStep = 0.03f * 32.0f;
 } // namespace
 
 MorFX_Ensemble::MorFX_Ensemble()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
-               { 0.5f, 0.0f, 0.5f, 0.5f },
-               "Ensemble",
-               { "Mix", nullptr, "Rate", "Depth", "Shimmer", "Width" } })
+    : SweptEffect ({ { kindMix, kindPercent, kindRate, kindDepth },
+                     { 0.5f, 0.0f, 0.5f, 0.5f },
+                     "Ensemble",
+                     { "Mix", nullptr, "Rate", "Depth", "Shimmer", "Width" } })
 {
     applyStoredParameters();
 }
-
-MorFX_Ensemble::~MorFX_Ensemble() = default;
 
 void MorFX_Ensemble::prepare()
 {
@@ -39,8 +36,7 @@ void MorFX_Ensemble::prepare()
 
 void MorFX_Ensemble::setRate (float v) noexcept
 {
-    rateHz = rateLawHz (unitValue (v));
-    phaseStep = 169.3247f * rateHz / sampleRate;
+    cookRate (v, 169.3247f);
     cookDepth();
 }
 
@@ -94,28 +90,25 @@ void MorFX_Ensemble::render (float* frames, int count, double, bool*)
         shimmerNow = shimmer;
     }
 
-    for (int i = 0; i < count; ++i)
-    {
-        if (clock.tick (controlStep))
-            controlUpdate();
-        float* frame = frames + 2 * i;
-        const float inL = boundedInput (frame[0]);
-        const float inR = boundedInput (frame[1]);
-        line.write (inL + inR);
-        float t[3];
-        for (int k = 0; k < 3; ++k)
+    clock.run (
+        frames, count, controlStep, [this] { controlUpdate(); },
+        [&] (float* frame, float inL, float inR) noexcept
         {
-            t[k] = line.read (taps[k]);
-            line.advance (taps[k]);
-        }
-        const float sum = t[0] + t[1] + t[2];
-        const float diff = (t[0] - t[1]) * widthNow.value;
-        frame[0] = (sum + diff) * wet.value + inL * dry.value;
-        frame[1] = (sum - diff) * wet.value + inR * dry.value;
-        wet.advance();
-        dry.advance();
-        widthNow.advance();
-    }
+            line.write (inL + inR);
+            float t[3];
+            for (int k = 0; k < 3; ++k)
+            {
+                t[k] = line.read (taps[k]);
+                line.advance (taps[k]);
+            }
+            const float sum = t[0] + t[1] + t[2];
+            const float diff = (t[0] - t[1]) * widthNow.value;
+            frame[0] = (sum + diff) * wet.value + inL * dry.value;
+            frame[1] = (sum - diff) * wet.value + inR * dry.value;
+            wet.advance();
+            dry.advance();
+            widthNow.advance();
+        });
 }
 
 void MorFX_Ensemble::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -1,23 +1,19 @@
 #pragma once
 
 #include "dsp/effects/BlockRamp.h"
-#include "dsp/effects/MorFX.h"
 #include "dsp/effects/modulation/ControlClock.h"
 #include "dsp/effects/modulation/GlidingTap.h"
+#include "dsp/effects/modulation/SweptEffect.h"
 #include "dsp/effects/modulation/SweptLine.h"
 
 // Three-voice ensemble: the summed input runs into one 50 ms line read by three gliding taps, each swept by
 // a slow sine with a faster shimmer on top (9, 8 and 7 times the LFO); the taps' sum goes to both sides and
 // the difference of the first two, scaled by Width, spreads them.
-class MorFX_Ensemble final : public MorFX
+class MorFX_Ensemble final : public SweptEffect
 {
 public:
     enum Parameter
     {
-        mixIndex = 0,
-        rateAlias = 1,
-        rateIndex = 2,
-        depthIndex = 3,
         shimmerIndex = 4,
         widthIndex = 5,
     };
@@ -25,11 +21,9 @@ public:
     static constexpr int controlStep = 32;
 
     MorFX_Ensemble();
-    ~MorFX_Ensemble() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
-    float getRateHz() const noexcept { return rateHz; }
     float getDepthSamples() const noexcept { return depthSamples; }
 
 protected:
@@ -47,10 +41,8 @@ private:
     ControlClock clock;
     GlidingTap taps[3];
     float phase = 0.0f;
-    float rateHz = 1.0f, phaseStep = 0.0f;
     float depthSamples = 0.0f, depthNow = 0.0f;
     float shimmer = 0.0f, shimmerNow = 0.0f;
     float width = 0.0f;
-    float wetTarget = 0.0f, dryTarget = 1.0f;
-    BlockRamp wet, dry, widthNow;
+    BlockRamp widthNow;
 };

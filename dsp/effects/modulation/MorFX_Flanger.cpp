@@ -21,15 +21,13 @@ constexpr float delayMovePerFrame = 0.015f;
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_Flanger::MorFX_Flanger()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f },
-               "Flanger",
-               { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del" } })
+    : SweptEffect ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback },
+                     { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f },
+                     "Flanger",
+                     { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del" } })
 {
     applyStoredParameters();
 }
-
-MorFX_Flanger::~MorFX_Flanger() = default;
 
 void MorFX_Flanger::prepare()
 {
@@ -52,10 +50,7 @@ void MorFX_Flanger::applyParameter (int index)
             wetTarget = wetShare (v) * 0.5f;
             break;
         case rateAlias:
-        case rateIndex:
-            rateHz = rateLawHz (unitValue (v));
-            phaseStep = 1608.4955f * rateHz / sampleRate;
-            break;
+        case rateIndex: cookRate (v, 1608.4955f); break;
         case depthIndex: depthSamples = 0.012f * sampleRate * v; break;
         case feedbackIndex: feedback = -0.95f * v; break;
         case preDelayIndex: preDelaySamples = 0.012f * sampleRate * v; break;
@@ -85,23 +80,20 @@ void MorFX_Flanger::render (float* frames, int count, double, bool*)
         feedbackNow = feedback;
         placeTap = true;
     }
-    for (int i = 0; i < count; ++i)
-    {
-        if (clock.tick (controlStep))
-            controlUpdate();
-        float* frame = frames + 2 * i;
-        const float inL = boundedInput (frame[0]);
-        const float inR = boundedInput (frame[1]);
-        line.write (inL + feedbackNow * lastLeft + 1.0e-8f, inR + feedbackNow * lastRight + 1.0e-8f);
-        lastLeft = line.read (tap);
-        lastRight = line.read (tap, -1);
-        frame[0] = inL * dry.value - lastLeft * wet.value;
-        frame[1] = inR * dry.value - lastRight * wet.value;
-        line.advance (tap);
-        wet.advance();
-        dry.advance();
-        feedbackNow += (feedback - feedbackNow) * follower;
-    }
+    clock.run (
+        frames, count, controlStep, [this] { controlUpdate(); },
+        [&] (float* frame, float inL, float inR) noexcept
+        {
+            line.write (inL + feedbackNow * lastLeft + 1.0e-8f, inR + feedbackNow * lastRight + 1.0e-8f);
+            lastLeft = line.read (tap);
+            lastRight = line.read (tap, -1);
+            frame[0] = inL * dry.value - lastLeft * wet.value;
+            frame[1] = inR * dry.value - lastRight * wet.value;
+            line.advance (tap);
+            wet.advance();
+            dry.advance();
+            feedbackNow += (feedback - feedbackNow) * follower;
+        });
 }
 
 void MorFX_Flanger::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
@@ -116,15 +108,13 @@ void MorFX_Flanger::getParameterDisplay (int index, char* text, std::size_t capa
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_StepFlange::MorFX_StepFlange()
-    : MorFX ({ { kindMix, kindSync, kindRate, kindDepth, kindFeedback, kindPercent, kindRate, kindMix },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f },
-               "Step Flanger",
-               { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del", "Step Rate", "Step Depth" } })
+    : SweptEffect ({ { kindMix, kindSync, kindRate, kindDepth, kindFeedback, kindPercent, kindRate, kindMix },
+                     { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f },
+                     "Step Flanger",
+                     { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del", "Step Rate", "Step Depth" } })
 {
     applyStoredParameters();
 }
-
-MorFX_StepFlange::~MorFX_StepFlange() = default;
 
 void MorFX_StepFlange::prepare()
 {
@@ -153,7 +143,7 @@ void MorFX_StepFlange::applyParameter (int index)
             sync = v > 0.5f;
             applyParameter (stepRateIndex);
             break;
-        case rateIndex: sweepStep = 256.0f * rateLawHz (unitValue (v)) / sampleRate; break;
+        case rateIndex: cookRate (v, 256.0f); break;
         case depthIndex: depthSamples = 0.004f * sampleRate * v; break;
         case feedbackIndex: feedback = -0.95f * v; break;
         case preDelayIndex: preDelaySamples = 0.004f * sampleRate * v; break;
@@ -176,7 +166,7 @@ int MorFX_StepFlange::offsetIndex (int offset) const noexcept
 void MorFX_StepFlange::controlUpdate() noexcept
 {
     span.follow (preDelaySamples, depthSamples, delayMovePerFrame * static_cast<float> (controlStep));
-    sweepPhase = wrapPhase (sweepPhase + sweepStep, 4.0f);
+    sweepPhase = wrapPhase (sweepPhase + phaseStep, 4.0f);
     const float tri = (sweepPhase > 2.0f ? 4.0f - sweepPhase : sweepPhase) - 1.0f;
     const float e = std::fabs (tri * span.depth + span.preDelay);
 
@@ -220,42 +210,39 @@ void MorFX_StepFlange::render (float* frames, int count, double position, bool*)
     }
 
     const float* data = line.data();
-    for (int i = 0; i < count; ++i)
-    {
-        if (clock.tick (controlStep))
-            controlUpdate();
-        float* frame = frames + 2 * i;
-        const float inL = boundedInput (frame[0]);
-        const float inR = boundedInput (frame[1]);
-        line.write (inL + feedbackNow * lastLeft + 1.0e-8f, inR + feedbackNow * lastRight + 1.0e-8f);
+    clock.run (
+        frames, count, controlStep, [this] { controlUpdate(); },
+        [&] (float* frame, float inL, float inR) noexcept
+        {
+            line.write (inL + feedbackNow * lastLeft + 1.0e-8f, inR + feedbackNow * lastRight + 1.0e-8f);
 
-        const float f = tap.fraction;
-        const auto readPair = [&] (int at, float& l, float& r) noexcept
-        {
-            l = data[at] + (data[at + 2] - data[at]) * f;
-            r = data[at - 1] + (data[at + 1] - data[at - 1]) * f;
-        };
-        float tapL, tapR;
-        readPair (offsetIndex (currentOffset), tapL, tapR);
-        if (fade > 0.0f)
-        {
-            fade -= fadeStep;
-            if (fade < 0.0f)
-                fade = fadeStep = 0.0f;
-            float oldL, oldR;
-            readPair (offsetIndex (previousOffset), oldL, oldR);
-            tapL += (oldL - tapL) * fade;
-            tapR += (oldR - tapR) * fade;
-        }
-        lastLeft = tapL;
-        lastRight = tapR;
-        frame[0] = inL * dry.value - tapL * wet.value;
-        frame[1] = inR * dry.value - tapR * wet.value;
-        line.advance (tap);
-        wet.advance();
-        dry.advance();
-        feedbackNow += (feedback - feedbackNow) * follower;
-    }
+            const float f = tap.fraction;
+            const auto readPair = [&] (int at, float& l, float& r) noexcept
+            {
+                l = data[at] + (data[at + 2] - data[at]) * f;
+                r = data[at - 1] + (data[at + 1] - data[at - 1]) * f;
+            };
+            float tapL, tapR;
+            readPair (offsetIndex (currentOffset), tapL, tapR);
+            if (fade > 0.0f)
+            {
+                fade -= fadeStep;
+                if (fade < 0.0f)
+                    fade = fadeStep = 0.0f;
+                float oldL, oldR;
+                readPair (offsetIndex (previousOffset), oldL, oldR);
+                tapL += (oldL - tapL) * fade;
+                tapR += (oldR - tapR) * fade;
+            }
+            lastLeft = tapL;
+            lastRight = tapR;
+            frame[0] = inL * dry.value - tapL * wet.value;
+            frame[1] = inR * dry.value - tapR * wet.value;
+            line.advance (tap);
+            wet.advance();
+            dry.advance();
+            feedbackNow += (feedback - feedbackNow) * follower;
+        });
 }
 
 void MorFX_StepFlange::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -4,6 +4,7 @@
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/modulation/ControlClock.h"
 #include "dsp/effects/modulation/GlidingTap.h"
+#include "dsp/effects/modulation/SweptEffect.h"
 #include "dsp/effects/modulation/SweptLine.h"
 
 // The two flangers. Both channels share one interleaved line (left at the odd entry of a frame, right at the
@@ -14,15 +15,11 @@
 // `MorFX_StepFlange`: a 12 ms line swept by a triangle, plus a stepped (sample-and-hold) offset that jumps at
 // the Step Rate (or at a tempo division locked to the song position) and cross-fades from its old position
 // over 64 frames.
-class MorFX_Flanger final : public MorFX
+class MorFX_Flanger final : public SweptEffect
 {
 public:
     enum Parameter
     {
-        mixIndex = 0,
-        rateAlias = 1,
-        rateIndex = 2,
-        depthIndex = 3,
         feedbackIndex = 4,
         preDelayIndex = 5,
     };
@@ -30,7 +27,6 @@ public:
     static constexpr int controlStep = 256;
 
     MorFX_Flanger();
-    ~MorFX_Flanger() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -47,24 +43,19 @@ private:
     ControlClock clock;
     GlidingTap tap;
     float lastLeft = 0.0f, lastRight = 0.0f;
-    float phase = 0.0f, phaseStep = 0.0f, rateHz = 1.0f;
+    float phase = 0.0f;
     float depthSamples = 0.0f, preDelaySamples = 0.0f;
     SweepSpan span;
     float feedback = 0.0f, feedbackNow = 0.0f, follower = 1.0f;
-    float dryTarget = 1.0f, wetTarget = 0.0f;
-    BlockRamp wet, dry;
     bool placeTap = false;
 };
 
-class MorFX_StepFlange final : public MorFX
+class MorFX_StepFlange final : public SweptEffect
 {
 public:
     enum Parameter
     {
-        mixIndex = 0,
-        syncIndex = 1,
-        rateIndex = 2,
-        depthIndex = 3,
+        syncIndex = 1, // in the place of the older Rate
         feedbackIndex = 4,
         preDelayIndex = 5,
         stepRateIndex = 6,
@@ -74,7 +65,6 @@ public:
     static constexpr int controlStep = 64;
 
     MorFX_StepFlange();
-    ~MorFX_StepFlange() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -92,7 +82,7 @@ private:
     ControlClock clock;
     GlidingTap tap;
     float lastLeft = 0.0f, lastRight = 0.0f;
-    float sweepPhase = 0.0f, sweepStep = 0.0f;
+    float sweepPhase = 0.0f;
     float stepPhase = 0.0f, stepStep = 0.0f, stepHz = 1.0f, syncFactor = 1.0f;
     bool sync = false;
     int currentOffset = 0, previousOffset = 0; // entries
@@ -101,7 +91,5 @@ private:
     SweepSpan span;
     float stepDepth = 0.0f;
     float feedback = 0.0f, feedbackNow = 0.0f, follower = 1.0f;
-    float dryTarget = 1.0f, wetTarget = 0.0f;
-    BlockRamp wet, dry;
     bool placeTap = false;
 };

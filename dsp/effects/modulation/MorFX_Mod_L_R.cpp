@@ -45,8 +45,6 @@ MorFX_Mod_L_R::MorFX_Mod_L_R()
     modeInUse = mode;
 }
 
-MorFX_Mod_L_R::~MorFX_Mod_L_R() = default;
-
 void MorFX_Mod_L_R::prepare()
 {
     const float rate = sampleRate;

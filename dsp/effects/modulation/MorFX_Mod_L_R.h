@@ -30,7 +30,6 @@ public:
     static constexpr int bandCount = 8;
 
     MorFX_Mod_L_R();
-    ~MorFX_Mod_L_R() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 

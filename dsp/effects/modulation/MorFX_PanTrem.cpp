@@ -28,8 +28,6 @@ MorFX_PanTrem::MorFX_PanTrem()
     applyStoredParameters();
 }
 
-MorFX_PanTrem::~MorFX_PanTrem() = default;
-
 void MorFX_PanTrem::prepare()
 {
     const float rate = sampleRate;

@@ -20,7 +20,6 @@ public:
     static constexpr int controlStep = 256;
 
     MorFX_PanTrem();
-    ~MorFX_PanTrem() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 

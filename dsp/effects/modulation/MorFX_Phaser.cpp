@@ -2,7 +2,6 @@
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
-#include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
@@ -10,16 +9,13 @@
 #include <cmath>
 
 MorFX_Phaser::MorFX_Phaser()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback, kindPhase, kindPercent },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f },
-               "Phaser",
-               { nullptr, nullptr, nullptr, nullptr, nullptr, "Stereo", "Centre" } })
+    : SweptEffect ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback, kindPhase, kindPercent },
+                     { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f },
+                     "Phaser",
+                     { nullptr, nullptr, nullptr, nullptr, nullptr, "Stereo", "Centre" } })
 {
     applyStoredParameters();
 }
-
-MorFX_Phaser::~MorFX_Phaser() = default;
-MorFX_BiPhaser::~MorFX_BiPhaser() = default;
 
 void MorFX_Phaser::prepare()
 {
@@ -42,10 +38,7 @@ void MorFX_Phaser::applyParameter (int index)
             wetTarget = wetShare (v);
             break;
         case rateAlias:
-        case rateIndex:
-            rateHz = rateLawHz (unitValue (v));
-            phaseStep = 64.0f * rateHz / sampleRate;
-            break;
+        case rateIndex: cookRate (v, 64.0f); break;
         case depthIndex: sweep = (160.0f * v) * (160.0f * v) / sampleRate; break;
         case feedbackIndex: feedback = 0.97f * v; break;
         case stereoIndex: offset = 2.0f * v; break;

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "dsp/effects/BlockRamp.h"
-#include "dsp/effects/MorFX.h"
+#include "dsp/effects/modulation/SweptEffect.h"
 
 // All-pass phasers. `MorFX_Phaser`: per channel four first-order all-pass stages with feedback, their
 // coefficient swept by the square of a rising sawtooth (a parabola, 1 at the ends of each cycle and 0 in its
 // middle), the right channel's sweep offset by the Stereo phase. `MorFX_BiPhaser` runs the phaser's mix through
 // a second chain of four stages on the same coefficient. Coefficient targets are recomputed every 32 frames and
 // reached by a straight glide.
-class MorFX_Phaser : public MorFX
+class MorFX_Phaser : public SweptEffect
 {
 public:
     enum Parameter
     {
-        mixIndex = 0,
-        rateAlias = 1,
-        rateIndex = 2,
-        depthIndex = 3,
         feedbackIndex = 4,
         stereoIndex = 5,
         centreIndex = 6,
@@ -26,7 +21,6 @@ public:
     static constexpr int stages = 4;
 
     MorFX_Phaser();
-    ~MorFX_Phaser() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -56,10 +50,7 @@ protected:
     Channel channels[2];
     int countdown = 1;
     float phase = 0.0f;
-    float rateHz = 1.0f, phaseStep = 0.0f;
     float sweep = 0.0f, centre = 0.0f, feedback = 0.0f, offset = 1.0f;
-    float dryTarget = 1.0f, wetTarget = 0.0f;
-    BlockRamp wet, dry;
     // What the sweep, the right channel's phase offset and the loop play: they follow the cooked values with a
     // 50 ms time constant (the sweep and offset per control step, the feedback per frame), so that a step of them
     // does not click. The offset moves the right sweep along its parabola, whose ends meet, so a glide across the
@@ -71,7 +62,6 @@ protected:
 class MorFX_BiPhaser final : public MorFX_Phaser
 {
 public:
-    ~MorFX_BiPhaser() override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
 
 protected:

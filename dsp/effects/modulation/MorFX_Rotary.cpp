@@ -45,8 +45,6 @@ MorFX_Rotary::MorFX_Rotary()
     settleCounter = 2;
 }
 
-MorFX_Rotary::~MorFX_Rotary() = default;
-
 void MorFX_Rotary::setKeyTrackSource (const float* keyPitch)
 {
     keyTrack = keyPitch;
@@ -195,48 +193,45 @@ void MorFX_Rotary::render (float* frames, int count, double, bool*)
             horn.phase = drum.phase = 0.5f * width;
     }
 
-    for (int i = 0; i < count; ++i)
-    {
-        if (clock.tick (controlStep))
-            controlUpdate();
-        float* frame = frames + 2 * i;
-        const float inL = boundedInput (frame[0]);
-        const float inR = boundedInput (frame[1]);
-        const float x = inL + inR;
-
-        const float kc = crossoverNow.next();
-        const float high = x + crossBand + crossLow;
-        crossBand -= kc * high;
-        crossLow += kc * crossBand;
-        const float dirtAmount = dirtNow.value;
-        const float clip = std::clamp (10.0f * dirtAmount * crossBand, -dirtAmount, dirtAmount);
-
-        doppler.write (x);
-        const float y = doppler.read (dopplerTap);
-        doppler.advance (dopplerTap);
-
-        const float kt = toneNow.next();
-        const float toneHigh = y - dirtAmount * clip + toneBand + toneLow;
-        toneBand -= kt * toneHigh;
-        toneLow += kt * toneBand;
-        const float u = high + toneBand;
-
-        float out[2];
-        for (int ch = 0; ch < 2; ++ch)
+    clock.run (
+        frames, count, controlStep, [this] { controlUpdate(); },
+        [&] (float* frame, float inL, float inR) noexcept
         {
-            float s = u;
-            for (auto& state : stages[ch])
-                s = allPassStage (s, coefficient[ch], state);
-            out[ch] = drumGain[ch] * crossLow - s;
-            coefficient[ch] += increment[ch];
-            drumGain[ch] += drumGainStep[ch];
-        }
-        frame[0] = out[0] * wet.value + inL * dry.value;
-        frame[1] = out[1] * wet.value + inR * dry.value;
-        wet.advance();
-        dry.advance();
-        dirtNow.advance();
-    }
+            const float x = inL + inR;
+
+            const float kc = crossoverNow.next();
+            const float high = x + crossBand + crossLow;
+            crossBand -= kc * high;
+            crossLow += kc * crossBand;
+            const float dirtAmount = dirtNow.value;
+            const float clip = std::clamp (10.0f * dirtAmount * crossBand, -dirtAmount, dirtAmount);
+
+            doppler.write (x);
+            const float y = doppler.read (dopplerTap);
+            doppler.advance (dopplerTap);
+
+            const float kt = toneNow.next();
+            const float toneHigh = y - dirtAmount * clip + toneBand + toneLow;
+            toneBand -= kt * toneHigh;
+            toneLow += kt * toneBand;
+            const float u = high + toneBand;
+
+            float out[2];
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                float s = u;
+                for (auto& state : stages[ch])
+                    s = allPassStage (s, coefficient[ch], state);
+                out[ch] = drumGain[ch] * crossLow - s;
+                coefficient[ch] += increment[ch];
+                drumGain[ch] += drumGainStep[ch];
+            }
+            frame[0] = out[0] * wet.value + inL * dry.value;
+            frame[1] = out[1] * wet.value + inR * dry.value;
+            wet.advance();
+            dry.advance();
+            dirtNow.advance();
+        });
 }
 
 void MorFX_Rotary::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

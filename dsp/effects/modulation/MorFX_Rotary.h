@@ -33,7 +33,6 @@ public:
     static constexpr int controlStep = 32;
 
     MorFX_Rotary();
-    ~MorFX_Rotary() override;
 
     void setKeyTrackSource (const float* keyPitch) override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;

@@ -51,8 +51,6 @@ MorFX_Rotary2::MorFX_Rotary2()
     settleCounter = 2;
 }
 
-MorFX_Rotary2::~MorFX_Rotary2() = default;
-
 void MorFX_Rotary2::setKeyTrackSource (const float* keyPitch)
 {
     keyTrack = keyPitch;
@@ -221,60 +219,57 @@ void MorFX_Rotary2::render (float* frames, int count, double, bool*)
         drumPhase = wrapPhase (drumPhase + (0.33f - drumPhase) * share, 1.0f);
     }
 
-    for (int n = 0; n < count; ++n)
-    {
-        if (clock.tick (controlStep))
-            controlUpdate();
-        float* frame = frames + 2 * n;
-        const float inL = boundedInput (frame[0]);
-        const float inR = boundedInput (frame[1]);
-        for (int k = 0; k < 2; ++k)
-            drumGains[k] += (drumTargets[k] - drumGains[k]) * 0.001f;
+    clock.run (
+        frames, count, controlStep, [this] { controlUpdate(); },
+        [&] (float* frame, float inL, float inR) noexcept
+        {
+            for (int k = 0; k < 2; ++k)
+                drumGains[k] += (drumTargets[k] - drumGains[k]) * 0.001f;
 
-        const float kx = crossoverNow.next();
-        const float kc = 0.33f * kx;
-        const float boostValue = boostNow.value;
-        const float e = 2.0f * (inL + inR);
-        float f = driveGainNow.value * e;
-        if (std::fabs (f) >= 2.0f)
-            f = f > 0.0f ? 2.0f : -2.0f;
-        driveState += ((f - f * f * f / 12.0f) - e - boostValue * e - driveState) * driveSmoothing;
-        const float x = (driveState - boostValue * e) * driveBlendNow.value + e;
+            const float kx = crossoverNow.next();
+            const float kc = 0.33f * kx;
+            const float boostValue = boostNow.value;
+            const float e = 2.0f * (inL + inR);
+            float f = driveGainNow.value * e;
+            if (std::fabs (f) >= 2.0f)
+                f = f > 0.0f ? 2.0f : -2.0f;
+            driveState += ((f - f * f * f / 12.0f) - e - boostValue * e - driveState) * driveSmoothing;
+            const float x = (driveState - boostValue * e) * driveBlendNow.value + e;
 
-        const float preHigh = x + preBand + preLow;
-        preBand -= preCoefficient * preHigh;
-        preLow += preCoefficient * preBand;
-        const float y = preLow;
-        onePole += (y - onePole) * onePoleCoefficient;
+            const float preHigh = x + preBand + preLow;
+            preBand -= preCoefficient * preHigh;
+            preLow += preCoefficient * preBand;
+            const float y = preLow;
+            onePole += (y - onePole) * onePoleCoefficient;
 
-        const float crossIn = onePole + y;
-        const float high = crossIn - crossBand - crossLow;
-        crossBand += kc * high;
-        crossLow += kc * crossBand;
+            const float crossIn = onePole + y;
+            const float high = crossIn - crossBand - crossLow;
+            crossBand += kc * high;
+            crossLow += kc * crossBand;
 
-        const float hornIn = high + hornLow + dampingNow.next() * hornBand;
-        hornBand -= kx * hornIn;
-        hornLow += kx * hornBand;
-        const float horn = hornBand;
+            const float hornIn = high + hornLow + dampingNow.next() * hornBand;
+            hornBand -= kx * hornIn;
+            hornLow += kx * hornBand;
+            const float horn = hornBand;
 
-        line.write (horn);
-        const float t1 = line.read (taps[0]);
-        const float t2 = line.read (taps[1]);
-        line.advance (taps[0]);
-        line.advance (taps[1]);
+            line.write (horn);
+            const float t1 = line.read (taps[0]);
+            const float t2 = line.read (taps[1]);
+            line.advance (taps[0]);
+            line.advance (taps[1]);
 
-        const float leak = 0.4f * hornLevelNow.value;
-        const float sumL = (horn + t1) * amp[0] + crossLow * drumGains[0] + t2 * leak;
-        const float sumR = (horn + t2) * amp[1] + crossLow * drumGains[1] + t1 * leak;
-        const float spread = (sumR - sumL) * widthNow.value;
-        frame[0] = inL * dry.value + sumL + spread;
-        frame[1] = inR * dry.value + sumR - spread;
-        dry.advance();
-        for (auto* ramp : { &hornLevelNow, &driveGainNow, &driveBlendNow, &widthNow, &boostNow })
-            ramp->advance();
-        amp[0] += ampStep[0];
-        amp[1] += ampStep[1];
-    }
+            const float leak = 0.4f * hornLevelNow.value;
+            const float sumL = (horn + t1) * amp[0] + crossLow * drumGains[0] + t2 * leak;
+            const float sumR = (horn + t2) * amp[1] + crossLow * drumGains[1] + t1 * leak;
+            const float spread = (sumR - sumL) * widthNow.value;
+            frame[0] = inL * dry.value + sumL + spread;
+            frame[1] = inR * dry.value + sumR - spread;
+            dry.advance();
+            for (auto* ramp : { &hornLevelNow, &driveGainNow, &driveBlendNow, &widthNow, &boostNow })
+                ramp->advance();
+            amp[0] += ampStep[0];
+            amp[1] += ampStep[1];
+        });
 }
 
 void MorFX_Rotary2::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

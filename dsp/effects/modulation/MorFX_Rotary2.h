@@ -34,7 +34,6 @@ public:
     static constexpr int controlStep = 16;
 
     MorFX_Rotary2();
-    ~MorFX_Rotary2() override;
 
     void setKeyTrackSource (const float* keyPitch) override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;

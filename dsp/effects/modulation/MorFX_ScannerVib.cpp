@@ -41,8 +41,6 @@ MorFX_ScannerVib::MorFX_ScannerVib()
     currentMode = targetMode;
 }
 
-MorFX_ScannerVib::~MorFX_ScannerVib() = default;
-
 void MorFX_ScannerVib::prepare()
 {
     const float rate = sampleRate;

@@ -21,7 +21,6 @@ public:
     };
 
     MorFX_ScannerVib();
-    ~MorFX_ScannerVib() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 

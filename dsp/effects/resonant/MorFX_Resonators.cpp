@@ -45,8 +45,6 @@ MorFX_Resonators::MorFX_Resonators()
     applyStoredParameters();
 }
 
-MorFX_Resonators::~MorFX_Resonators() = default;
-
 void MorFX_Resonators::setKeyTrackSource (const float* keyPitch)
 {
     keyTrack = keyPitch;

@@ -29,7 +29,6 @@ public:
     static constexpr int resonatorCount = 7;
 
     MorFX_Resonators();
-    ~MorFX_Resonators() override;
 
     void setKeyTrackSource (const float* keyPitch) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;

@@ -56,8 +56,6 @@ MorFX_Wah::MorFX_Wah()
     applyStoredParameters();
 }
 
-MorFX_Wah::~MorFX_Wah() = default;
-
 void MorFX_Wah::prepare()
 {
     const float rate = sampleRate;
@@ -140,33 +138,31 @@ void MorFX_Wah::render (float* frames, int count, double position, bool*)
     else
         step = freeStep;
 
-    for (int i = 0; i < count; ++i)
-    {
-        if (clock.tick (controlStep))
-            controlUpdate();
-        const float inL = boundedInput (frames[2 * i]);
-        const float inR = boundedInput (frames[2 * i + 1]);
-        const float m = mixNow.value;
-        const float k = coefficient;
-        const float ins[2] = { inL, inR };
-        for (int ch = 0; ch < 2; ++ch)
+    clock.run (
+        frames, count, controlStep, [this] { controlUpdate(); },
+        [&] (float* frame, float inL, float inR) noexcept
         {
-            auto& c = channels[ch];
-            const float x = ins[ch];
-            const float o = 0.5f * x - c.low + 1.0e-8f;
-            c.low += o * inputCoefficient;
-            if (c.band > 0.5f)
-                c.band = 0.25f;
-            else if (c.band > 0.0f)
-                c.band -= c.band * c.band;
-            const float r = c.band + k * c.state;
-            c.band = r;
-            c.state -= k * (damping * c.state + o + r);
-            frames[2 * i + ch] = x + m * (c.low * (1.0f - m * m) + 4.0f * r - x);
-        }
-        envelopeSum += (inL + inR) * (inL + inR);
-        mixNow.advance();
-    }
+            const float m = mixNow.value;
+            const float k = coefficient;
+            const float ins[2] = { inL, inR };
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                auto& c = channels[ch];
+                const float x = ins[ch];
+                const float o = 0.5f * x - c.low + 1.0e-8f;
+                c.low += o * inputCoefficient;
+                if (c.band > 0.5f)
+                    c.band = 0.25f;
+                else if (c.band > 0.0f)
+                    c.band -= c.band * c.band;
+                const float r = c.band + k * c.state;
+                c.band = r;
+                c.state -= k * (damping * c.state + o + r);
+                frame[ch] = x + m * (c.low * (1.0f - m * m) + 4.0f * r - x);
+            }
+            envelopeSum += (inL + inR) * (inL + inR);
+            mixNow.advance();
+        });
 }
 
 void MorFX_Wah::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
@@ -191,8 +187,6 @@ MorFX_TalkBox::MorFX_TalkBox()
 {
     applyStoredParameters();
 }
-
-MorFX_TalkBox::~MorFX_TalkBox() = default;
 
 void MorFX_TalkBox::prepare()
 {
@@ -280,30 +274,28 @@ void MorFX_TalkBox::render (float* frames, int count, double position, bool*)
     else
         step = freeStep;
 
-    for (int i = 0; i < count; ++i)
-    {
-        if (clock.tick (controlStep))
-            controlUpdate();
-        const float inL = boundedInput (frames[2 * i]);
-        const float inR = boundedInput (frames[2 * i + 1]);
-        const float ins[2] = { inL, inR };
-        c1 += c1Step;
-        c2 += c2Step;
-        for (int ch = 0; ch < 2; ++ch)
+    clock.run (
+        frames, count, controlStep, [this] { controlUpdate(); },
+        [&] (float* frame, float inL, float inR) noexcept
         {
-            auto& c = channels[ch];
-            const float x = ins[ch];
-            c.low1 += c1 * c.band1;
-            c.band1 -= c1 * (0.07f * c.band1 - x + c.low1);
-            c.low2 += c2 * c.band2;
-            const float h = 0.07f * c.band2 - x + c.low2;
-            c.band2 -= c2 * h;
-            frames[2 * i + ch] = (c.low1 - h) * wet.value + x * dry.value;
-        }
-        envelopeSum += std::fabs (inL + inR);
-        wet.advance();
-        dry.advance();
-    }
+            const float ins[2] = { inL, inR };
+            c1 += c1Step;
+            c2 += c2Step;
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                auto& c = channels[ch];
+                const float x = ins[ch];
+                c.low1 += c1 * c.band1;
+                c.band1 -= c1 * (0.07f * c.band1 - x + c.low1);
+                c.low2 += c2 * c.band2;
+                const float h = 0.07f * c.band2 - x + c.low2;
+                c.band2 -= c2 * h;
+                frame[ch] = (c.low1 - h) * wet.value + x * dry.value;
+            }
+            envelopeSum += std::fabs (inL + inR);
+            wet.advance();
+            dry.advance();
+        });
 }
 
 void MorFX_TalkBox::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

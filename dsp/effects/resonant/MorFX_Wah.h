@@ -28,7 +28,6 @@ public:
     static constexpr int controlStep = 32;
 
     MorFX_Wah();
-    ~MorFX_Wah() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -81,7 +80,6 @@ public:
     static constexpr int controlStep = 32;
 
     MorFX_TalkBox();
-    ~MorFX_TalkBox() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 

@@ -10,8 +10,10 @@
 #include <cmath>
 
 AmbienceReverb::AmbienceReverb (float seconds, float scale, const char* name, std::initializer_list<const char*> names)
-    : MorFX (withNames ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f } },
-                        name, names)),
+    : MorFX (withTexts (
+        withNames ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp }, { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f } },
+                   name, names),
+        { { timeParameter, &squareMillisecondsText<250> } })),
       bufferSeconds (seconds),
       lowScale (scale)
 {
@@ -58,20 +60,6 @@ bool AmbienceReverb::beginBlock (int count) noexcept
     if (settleNow)
         geometryDip.reset();
     return settleNow;
-}
-
-void AmbienceReverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
-{
-    const float v = value == -1.0f ? getParameter (index) : value;
-    if (index == timeParameter)
-        formatSquareMilliseconds (text, capacity, 250.0f, v);
-    else
-        formatParameterDisplay (index, text, capacity, v);
-}
-
-float AmbienceReverb::parseParameterText (int index, const char* text) const
-{
-    return index == timeParameter ? parseSquareMilliseconds (text, 250.0f) : MorFX::parseParameterText (index, text);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -26,9 +26,6 @@ public:
         highEqParameter = 4,
     };
 
-    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
-    float parseParameterText (int index, const char* text) const override;
-
     // The base spacing T in frames.
     float getSpacing() const noexcept { return spacing; }
 

@@ -10,8 +10,10 @@
 #include <cmath>
 
 HallPlateReverb::HallPlateReverb (const float (&defaults)[numParameters], int lineCount, int rings, const char* name)
-    : MorFX (withNames ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp, kindPercent, kindHfDamp }, {} },
-                        name, { nullptr, nullptr, "Time", "Pre Del", nullptr, "Low EQ", "Hi EQ" })),
+    : MorFX (
+        withTexts (withNames ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp, kindPercent, kindHfDamp }, {} },
+                              name, { nullptr, nullptr, "Time", "Pre Del", nullptr, "Low EQ", "Hi EQ" }),
+                   { { timeParameter, &reverbTimeText }, { preDelayParameter, &squareMillisecondsText<400> } })),
       lines (static_cast<std::size_t> (lineCount)),
       diffuserRings (rings)
 {
@@ -109,26 +111,6 @@ void HallPlateReverb::advance() noexcept
     stepDown (lineWrite, lineSize);
     stepDown (diffuserWrite, diffuserSize);
     stepDown (preDelayWrite, preDelaySize);
-}
-
-void HallPlateReverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
-{
-    const float v = value == -1.0f ? getParameter (index) : value;
-    if (index == timeParameter)
-        formatReverbTime (text, capacity, v);
-    else if (index == preDelayParameter)
-        formatSquareMilliseconds (text, capacity, 400.0f, v);
-    else
-        formatParameterDisplay (index, text, capacity, v);
-}
-
-float HallPlateReverb::parseParameterText (int index, const char* text) const
-{
-    if (index == timeParameter)
-        return parseReverbTime (text);
-    if (index == preDelayParameter)
-        return parseSquareMilliseconds (text, 400.0f);
-    return MorFX::parseParameterText (index, text);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -24,9 +24,6 @@ public:
         hiEqParameter = 6,
     };
 
-    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
-    float parseParameterText (int index, const char* text) const override;
-
     int getPreDelayFrames() const noexcept { return preDelayFrames; }
     int getDiffuserSize() const noexcept { return diffuserSize; }
     // Frames from the diffuser's write position to the far end of its last section.

@@ -2,6 +2,7 @@
 
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/FollowTargets.h"
+#include "dsp/effects/SilentBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,13 +40,10 @@ inline float latticeSection (float* ring, int ringSize, int& near, int length, f
     return y;
 }
 
-// Makes a ring `size` frames long and silent; it is reallocated only when its size changes.
+// Makes a ring `size` frames long (at least one) and silent; it is reallocated only when its size changes.
 inline void resizeAndClear (std::vector<float>& ring, int size)
 {
-    if (static_cast<int> (ring.size()) != size)
-        ring.assign (static_cast<std::size_t> (std::max (size, 1)), 0.0f);
-    else
-        std::fill (ring.begin(), ring.end(), 0.0f);
+    makeSilent (ring, static_cast<std::size_t> (std::max (size, 1)));
 }
 
 // Moves the write position of a ring down by one frame.

@@ -15,11 +15,13 @@ constexpr int updateFrames = 256; // frames between read-speed updates
 } // namespace
 
 MorFX_ChoRev::MorFX_ChoRev()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindPercent, kindPercent, kindPercent, kindHfDamp,
-                 kindPercent, kindHfDamp },
-               { 0.5f, 0.0f, 0.5f, 0.5f },
-               "Cho+Rev",
-               { nullptr, nullptr, nullptr, nullptr, "Cho<>Rev", "Rev Time", "Pre Del", "Damping", "Lo Cut", "Hi Cut" } })
+    : MorFX (withTexts (
+        { { kindMix, kindPercent, kindRate, kindDepth, kindPercent, kindPercent, kindPercent, kindHfDamp, kindPercent,
+            kindHfDamp },
+          { 0.5f, 0.0f, 0.5f, 0.5f },
+          "Cho+Rev",
+          { nullptr, nullptr, nullptr, nullptr, "Cho<>Rev", "Rev Time", "Pre Del", "Damping", "Lo Cut", "Hi Cut" } },
+        { { revTimeParameter, &reverbTimeText }, { preDelayParameter, &squareMillisecondsText<400> } }))
 {
     applyStoredParameters();
 }
@@ -160,25 +162,4 @@ void MorFX_ChoRev::render (float* frames, int count, double position, bool* sile
     // output still sounds, so that the reverb fades out instead of being cut.
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
-}
-
-void MorFX_ChoRev::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
-{
-    const float v = value == -1.0f ? getParameter (index) : value;
-    if (index == revTimeParameter)
-        formatReverbTime (text, capacity, v);
-    else if (index == preDelayParameter)
-        formatSquareMilliseconds (text, capacity, 400.0f, v);
-    else
-        formatParameterDisplay (index, text, capacity, v);
-}
-
-// Rev Time and Pre Del read the seconds and milliseconds they show, as the hall reverb's own texts do.
-float MorFX_ChoRev::parseParameterText (int index, const char* text) const
-{
-    if (index == revTimeParameter)
-        return parseReverbTime (text);
-    if (index == preDelayParameter)
-        return parseSquareMilliseconds (text, 400.0f);
-    return MorFX::parseParameterText (index, text);
 }

@@ -29,9 +29,6 @@ public:
 
     MorFX_ChoRev();
 
-    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
-    float parseParameterText (int index, const char* text) const override;
-
     float getLfoHz() const noexcept { return lfoHz; }
     float getDepthFrames() const noexcept { return depthFrames; }
     float getChorusMix() const noexcept { return chorusMix; }

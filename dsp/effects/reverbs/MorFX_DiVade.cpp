@@ -10,11 +10,12 @@
 #include <cmath>
 
 MorFX_DiVade::MorFX_DiVade()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f },
-               "DiVade",
-               { nullptr, nullptr, "Time", "Pre Delay", "HF Damping", "Low EQ", "High EQ", "ER Length", "Diffusion",
-                 "Size" } })
+    : MorFX (withTexts ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp },
+                          { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f },
+                          "DiVade",
+                          { nullptr, nullptr, "Time", "Pre Delay", "HF Damping", "Low EQ", "High EQ", "ER Length",
+                            "Diffusion", "Size" } },
+                        { { timeParameter, &reverbTimeText } }))
 {
     applyStoredParameters();
 }
@@ -174,18 +175,4 @@ void MorFX_DiVade::render (float* frames, int count, double, bool* silent)
 
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
-}
-
-void MorFX_DiVade::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
-{
-    const float v = value == -1.0f ? getParameter (index) : value;
-    if (index == timeParameter)
-        formatReverbTime (text, capacity, v);
-    else
-        formatParameterDisplay (index, text, capacity, v);
-}
-
-float MorFX_DiVade::parseParameterText (int index, const char* text) const
-{
-    return index == timeParameter ? parseReverbTime (text) : MorFX::parseParameterText (index, text);
 }

@@ -33,9 +33,6 @@ public:
 
     MorFX_DiVade();
 
-    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
-    float parseParameterText (int index, const char* text) const override;
-
     float getLoopGain() const noexcept { return loopGain; }
     int getLineLength (int line) const noexcept { return wanted.lineLengths[static_cast<std::size_t> (line & 3)]; }
     int getAllPassPoint (int line) const noexcept { return wanted.allPassPoints[static_cast<std::size_t> (line & 3)]; }

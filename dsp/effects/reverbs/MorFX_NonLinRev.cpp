@@ -14,13 +14,25 @@ namespace
 {
 constexpr int windowUnit = 2520; // divisible by 5, 7, 8 and 9
 constexpr int lineDivisors[4] = { 5, 7, 8, 9 };
+
+// The Time text: the gate's length, 0.05 s to 0.5 s, and its reading.
+constexpr MorFX::TextLaw gateTimeText { [] (char* text, std::size_t capacity, float v)
+                                        { writeText (text, capacity, "%.2f s", 0.45 * static_cast<double> (v) + 0.05); },
+                                        [] (const char* text)
+                                        {
+                                            float seconds = 0.0f;
+                                            if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+                                                return 0.0f;
+                                            return unitValue ((seconds - 0.05f) / 0.45f);
+                                        } };
 } // namespace
 
 MorFX_NonLinRev::MorFX_NonLinRev()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f },
-               "Non-Linear Reverb",
-               { nullptr, nullptr, "Time", "Low EQ", "High EQ" } })
+    : MorFX (withTexts ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp },
+                          { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f },
+                          "Non-Linear Reverb",
+                          { nullptr, nullptr, "Time", "Low EQ", "High EQ" } },
+                        { { timeParameter, &gateTimeText } }))
 {
     applyStoredParameters();
 }
@@ -159,23 +171,4 @@ void MorFX_NonLinRev::render (float* frames, int count, double, bool*)
         stepDown (diffuserWrite, nd);
         stepDown (lineWrite, nl);
     }
-}
-
-void MorFX_NonLinRev::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
-{
-    const float v = value == -1.0f ? getParameter (index) : value;
-    if (index == timeParameter)
-        writeText (text, capacity, "%.2f s", 0.45 * static_cast<double> (v) + 0.05);
-    else
-        formatParameterDisplay (index, text, capacity, v);
-}
-
-float MorFX_NonLinRev::parseParameterText (int index, const char* text) const
-{
-    if (index != timeParameter)
-        return MorFX::parseParameterText (index, text);
-    float seconds = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
-        return 0.0f;
-    return unitValue ((seconds - 0.05f) / 0.45f);
 }

@@ -25,9 +25,6 @@ public:
 
     MorFX_NonLinRev();
 
-    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
-    float parseParameterText (int index, const char* text) const override;
-
     int getGateUnits() const noexcept { return gateUnits; }
     // Lengths of the five lines in frames (line 0 is the plain delay of the whole window).
     std::array<int, 5> getLineLengths() const noexcept;

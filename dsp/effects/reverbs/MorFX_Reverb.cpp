@@ -5,16 +5,18 @@
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
+#include "dsp/effects/reverbs/Lattice.h"
 #include "dsp/effects/reverbs/ReverbTime.h"
 
 #include <algorithm>
 #include <cmath>
 
 MorFX_Reverb::MorFX_Reverb()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f },
-               "Reverb",
-               { nullptr, nullptr, "Time", "Low EQ", "High EQ" } })
+    : MorFX (withTexts ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp },
+                          { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f },
+                          "Reverb",
+                          { nullptr, nullptr, "Time", "Low EQ", "High EQ" } },
+                        { { timeParameter, &reverbTimeText } }))
 {
     applyStoredParameters();
 }
@@ -25,24 +27,11 @@ void MorFX_Reverb::prepare()
     s1 = s2 = s3 = s4 = 0.0f;
     a1 = a2 = a3 = a4 = 0.0f;
     inputWrite = lineWrite = 0;
-    const int c = static_cast<int> (0.5f * rate);
-    if (c != inputLength || input.empty())
-    {
-        inputLength = c;
-        input.assign (static_cast<std::size_t> (c), 0.0f);
-    }
-    else
-        std::fill (input.begin(), input.end(), 0.0f);
-    const int d = static_cast<int> (0.2f * rate);
-    if (d != lineLength || lines[3].empty())
-    {
-        lineLength = d;
-        for (auto& line : lines)
-            line.assign (static_cast<std::size_t> (d), 0.0f);
-    }
-    else
-        for (auto& line : lines)
-            std::fill (line.begin(), line.end(), 0.0f);
+    inputLength = static_cast<int> (0.5f * rate);
+    resizeAndClear (input, inputLength);
+    lineLength = static_cast<int> (0.2f * rate);
+    for (auto& line : lines)
+        resizeAndClear (line, lineLength);
     for (auto* glide : { &loopGainNow, &highNow, &lowNow })
         glide->setRate (rate);
 }
@@ -149,18 +138,4 @@ void MorFX_Reverb::render (float* frames, int count, double, bool* silent)
 
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);
-}
-
-void MorFX_Reverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
-{
-    const float v = value == -1.0f ? getParameter (index) : value;
-    if (index == timeParameter)
-        formatReverbTime (text, capacity, v);
-    else
-        formatParameterDisplay (index, text, capacity, v);
-}
-
-float MorFX_Reverb::parseParameterText (int index, const char* text) const
-{
-    return index == timeParameter ? parseReverbTime (text) : MorFX::parseParameterText (index, text);
 }

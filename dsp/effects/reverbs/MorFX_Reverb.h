@@ -26,9 +26,6 @@ public:
 
     MorFX_Reverb();
 
-    void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
-    float parseParameterText (int index, const char* text) const override;
-
     float getLoopGain() const noexcept { return loopGain; }
 
 protected:

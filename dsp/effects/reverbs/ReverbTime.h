@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/common/TextBuffer.h"
+#include "dsp/effects/MorFX.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,3 +37,14 @@ inline float parseSquareMilliseconds (const char* text, float scale)
         return 0.0f;
     return std::min (std::sqrt (milliseconds / scale), 1.0f);
 }
+
+// The Time law of the reverbs as a parameter's text law.
+inline constexpr MorFX::TextLaw reverbTimeText { formatReverbTime, parseReverbTime };
+
+// The square-law time of up to `scale` milliseconds, whole milliseconds shown, as a parameter's text law.
+template <int scale>
+inline constexpr MorFX::TextLaw squareMillisecondsText {
+    [] (char* text, std::size_t capacity, float v)
+    { formatSquareMilliseconds (text, capacity, static_cast<float> (scale), v); },
+    [] (const char* text) { return parseSquareMilliseconds (text, static_cast<float> (scale)); }
+};
