@@ -19,6 +19,8 @@ public:
         void* mapped = mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
             throw std::bad_alloc();
+        // One touched entry must map one small page, not a huge page around it.
+        madvise (mapped, size, MADV_NOHUGEPAGE);
         values = static_cast<T*> (mapped);
     }
 

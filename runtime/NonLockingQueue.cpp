@@ -12,12 +12,28 @@ bool isFree (std::uint64_t state) noexcept
 {
     return (state & QueuedCall::stateBits) == 0;
 }
+
+// A ring position: an index (capacities stay far below 2^32) and a count of rewinds.
+constexpr std::uint64_t positionOf (std::size_t index, std::uint32_t rewinds) noexcept
+{
+    return (static_cast<std::uint64_t> (rewinds) << 32) | static_cast<std::uint64_t> (index);
+}
+
+constexpr std::size_t indexOf (std::uint64_t position) noexcept
+{
+    return static_cast<std::size_t> (position & 0xffffffffu);
+}
+
+constexpr std::uint32_t rewindsOf (std::uint64_t position) noexcept
+{
+    return static_cast<std::uint32_t> (position >> 32);
+}
 } // namespace
 
 NonLockingQueue::NonLockingQueue (std::size_t capacityToUse, const char* label)
     : capacity (capacityToUse < 2 ? 2 : capacityToUse),
       alive (std::make_shared<std::atomic<bool>> (true)),
-      slots (std::make_unique<QueuedCall[]> (capacity))
+      slots (capacity, preparedSlots)
 {
     (void) label;
 }
@@ -37,7 +53,7 @@ void NonLockingQueue::retireFinished()
         return;
 
     ++retireReentry;
-    const auto done = doneIndex.load (std::memory_order_acquire);
+    const auto done = finishedUpTo (writePosition.load (std::memory_order_relaxed));
     for (auto index = retireIndex.load (std::memory_order_relaxed); index != done; index = following (index))
     {
         auto& slot = slots[index];
@@ -48,6 +64,33 @@ void NonLockingQueue::retireFinished()
     --retireReentry;
 }
 
+std::size_t NonLockingQueue::finishedUpTo (std::uint64_t write) const noexcept
+{
+    const auto done = donePosition.load (std::memory_order_acquire);
+    return rewindsOf (done) == rewindsOf (write) ? indexOf (done) : 0;
+}
+
+std::pair<std::size_t, std::size_t> NonLockingQueue::waitingSlots() const noexcept
+{
+    // Done before write: the walk from one to the other never passes the writer.
+    const auto done = donePosition.load (std::memory_order_acquire);
+    const auto write = writePosition.load (std::memory_order_acquire);
+    return { rewindsOf (done) == rewindsOf (write) ? indexOf (done) : 0, indexOf (write) };
+}
+
+void NonLockingQueue::rewindWhenDrained() noexcept
+{
+    const auto position = writePosition.load (std::memory_order_relaxed);
+    const auto write = indexOf (position);
+    if (write < rewindAfter || retireIndex.load (std::memory_order_relaxed) != write || finishedUpTo (position) != write)
+        return;
+
+    // Every call pushed has run and been retired: the consumer waits at `write` and follows to slot 0 when it
+    // sees the new count.
+    retireIndex.store (0, std::memory_order_release);
+    writePosition.store (positionOf (0, rewindsOf (position) + 1), std::memory_order_release);
+}
+
 NonLockingQueue::PushResult NonLockingQueue::pushOnce (QueuedCall& call, std::uint64_t tag)
 {
     retireFinished();
@@ -55,17 +98,20 @@ NonLockingQueue::PushResult NonLockingQueue::pushOnce (QueuedCall& call, std::ui
     if (isStopped())
         return PushResult::refused;
 
+    rewindWhenDrained();
+
+    const auto position = writePosition.load (std::memory_order_relaxed);
     const auto retire = retireIndex.load (std::memory_order_acquire);
-    for (auto candidate = writeIndex.load (std::memory_order_relaxed); following (candidate) != retire;
-         candidate = following (candidate))
+    for (auto candidate = indexOf (position); following (candidate) != retire; candidate = following (candidate))
     {
+        slots.prepareUpTo (candidate + 1);
         auto& slot = slots[candidate];
         if (! isFree (slot.state.load (std::memory_order_acquire)))
             continue; // still running from an earlier lap
 
         slot = std::move (call);
         slot.state.store ((tag & ~QueuedCall::stateBits) | QueuedCall::queuedBit, std::memory_order_release);
-        writeIndex.store (following (candidate), std::memory_order_release);
+        writePosition.store (positionOf (following (candidate), rewindsOf (position)), std::memory_order_release);
         return PushResult::pushed;
     }
     return PushResult::full;
@@ -120,9 +166,21 @@ void NonLockingQueue::run()
 
     ranBefore.store (true, std::memory_order_release);
 
-    for (auto index = readIndex.load (std::memory_order_relaxed); index != writeIndex.load (std::memory_order_acquire);
-         index = readIndex.load (std::memory_order_relaxed))
+    for (;;)
     {
+        const auto index = readIndex.load (std::memory_order_relaxed);
+        const auto write = writePosition.load (std::memory_order_acquire);
+        const auto rewinds = rewindsOf (donePosition.load (std::memory_order_relaxed));
+        if (rewindsOf (write) != rewinds)
+        {
+            // The producer found everything up to here run and retired and started again at slot 0.
+            readIndex.store (0, std::memory_order_relaxed);
+            donePosition.store (positionOf (0, rewindsOf (write)), std::memory_order_release);
+            continue;
+        }
+        if (index == indexOf (write))
+            break;
+
         readIndex.store (following (index), std::memory_order_relaxed);
 
         struct Done
@@ -130,7 +188,9 @@ void NonLockingQueue::run()
             NonLockingQueue& queue;
             ~Done()
             {
-                queue.doneIndex.store (queue.readIndex.load (std::memory_order_relaxed), std::memory_order_release);
+                const auto followed = rewindsOf (queue.donePosition.load (std::memory_order_relaxed));
+                queue.donePosition.store (positionOf (queue.readIndex.load (std::memory_order_relaxed), followed),
+                                          std::memory_order_release);
             }
         } done { *this };
 
@@ -145,8 +205,8 @@ int NonLockingQueue::cancelCallsFor (std::uint64_t tag)
     if (tag == 0)
         return cancelled; // untargeted calls (stop and flush markers) are never cancelled
 
-    const auto write = writeIndex.load (std::memory_order_acquire);
-    for (auto index = doneIndex.load (std::memory_order_acquire); index != write; index = following (index))
+    const auto [first, end] = waitingSlots();
+    for (auto index = first; index != end; index = following (index))
     {
         auto& slot = slots[index];
         auto state = slot.state.load (std::memory_order_acquire);
@@ -198,8 +258,8 @@ std::shared_ptr<const std::atomic<bool>> NonLockingQueue::stop()
 
 void NonLockingQueue::dropQueued()
 {
-    const auto write = writeIndex.load (std::memory_order_acquire);
-    for (auto index = doneIndex.load (std::memory_order_acquire); index != write; index = following (index))
+    const auto [first, end] = waitingSlots();
+    for (auto index = first; index != end; index = following (index))
     {
         auto& slot = slots[index];
         auto state = slot.state.load (std::memory_order_acquire);
@@ -259,14 +319,17 @@ void NonLockingQueue::flush (bool withTimeOut)
 
 std::size_t NonLockingQueue::numWaiting() const noexcept
 {
-    const auto read = readIndex.load (std::memory_order_acquire);
-    const auto write = writeIndex.load (std::memory_order_acquire);
+    const auto done = donePosition.load (std::memory_order_acquire);
+    const auto position = writePosition.load (std::memory_order_acquire);
+    // A consumer that has not yet followed a rewind has taken everything before slot 0.
+    const auto read = rewindsOf (done) == rewindsOf (position) ? readIndex.load (std::memory_order_acquire) : 0;
+    const auto write = indexOf (position);
     return write >= read ? write - read : write + capacity - read;
 }
 
 bool NonLockingQueue::hasWaitingCanceller() const noexcept
 {
-    for (std::size_t index = 0; index < capacity; ++index)
+    for (std::size_t index = 0, count = slots.numPrepared(); index < count; ++index)
         if ((slots[index].state.load (std::memory_order_acquire) & QueuedCall::stateBits) == QueuedCall::stateBits)
             return true;
     return false;
@@ -274,6 +337,7 @@ bool NonLockingQueue::hasWaitingCanceller() const noexcept
 
 bool NonLockingQueue::isFull() const noexcept
 {
-    return following (writeIndex.load (std::memory_order_acquire)) == retireIndex.load (std::memory_order_acquire)
-           && doneIndex.load (std::memory_order_acquire) == retireIndex.load (std::memory_order_acquire);
+    const auto write = writePosition.load (std::memory_order_acquire);
+    const auto retire = retireIndex.load (std::memory_order_acquire);
+    return following (indexOf (write)) == retire && finishedUpTo (write) == retire;
 }

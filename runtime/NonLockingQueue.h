@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/QueueSlots.h"
 #include "runtime/QueuedCall.h"
 
 #include <juce_core/juce_core.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <utility>
 
 // Base of the call queues; it has no operations of its own.
 class Queue
@@ -19,6 +21,11 @@ public:
 
 // A fixed ring of queued calls for one producer and one consumer. Capacity N holds N - 1 calls. Calls can
 // be cancelled by tag from any thread; cancelling a running call waits until it has finished.
+//
+// The slots take memory only once used (QueueSlots). So that ordinary traffic keeps to the first slots
+// instead of walking the whole ring over time, a producer that finds every call run and retired, with its
+// write index at or past `rewindAfter`, starts again at slot 0; the consumer follows when it next finds the
+// rewind. A burst still has the whole ring.
 class NonLockingQueue : public Queue
 {
 public:
@@ -59,7 +66,14 @@ public:
     // that sleeps between runs wakes for new work. It must outlive the queue (null: none).
     void setWakeOnPush (juce::WaitableEvent* event) noexcept { wakeOnPush.store (event, std::memory_order_release); }
 
+    // Slots constructed up front (their pages mapped at once), and the write index from which a drained ring
+    // starts again at slot 0.
+    static constexpr std::size_t preparedSlots = 256;
+    static constexpr std::size_t rewindAfter = 64;
+
     std::size_t getCapacity() const noexcept { return capacity; }
+    // How many slots, counted from the first, have been used or prepared (the ones that take memory).
+    std::size_t numSlotsInUse() const noexcept { return slots.numPrepared(); }
     // Calls pushed and not yet taken by the consumer (cancelled ones included).
     std::size_t numWaiting() const noexcept;
     // Whether a producer would have to wait for the consumer now.
@@ -85,6 +99,13 @@ private:
     };
 
     std::size_t following (std::size_t index) const noexcept { return index + 1 == capacity ? 0 : index + 1; }
+    // The first slot the consumer has not finished, as the producer counts: 0 while the consumer has not yet
+    // followed a rewind it finished everything before. `write` is a value of writePosition.
+    std::size_t finishedUpTo (std::uint64_t write) const noexcept;
+    // From any thread: the slots from the first the consumer has not finished up to the write index.
+    std::pair<std::size_t, std::size_t> waitingSlots() const noexcept;
+    // Producer: starts again at slot 0 when every call has run and been retired, far enough into the ring.
+    void rewindWhenDrained() noexcept;
     // One attempt: the call is moved in only when the result is `pushed`.
     PushResult pushOnce (QueuedCall& call, std::uint64_t tag);
     // Cancels every queued call that is not running.
@@ -94,12 +115,14 @@ private:
     const std::size_t capacity;
     std::atomic<std::size_t> readIndex { 0 };
     std::atomic<std::size_t> retireIndex { 0 };
-    std::atomic<std::size_t> doneIndex { 0 };
-    std::atomic<std::size_t> writeIndex { 0 };
+    // The done and write indices in the low 32 bits, each with the number of rewinds its side has made
+    // (producer) or followed (consumer) above them, so that either side reads both in one load.
+    std::atomic<std::uint64_t> donePosition { 0 };
+    std::atomic<std::uint64_t> writePosition { 0 };
     int retireReentry = 0;
     std::atomic<bool> stopped { false };
     std::shared_ptr<std::atomic<bool>> alive;
     std::atomic<bool> ranBefore { false };
     std::atomic<juce::WaitableEvent*> wakeOnPush { nullptr };
-    std::unique_ptr<QueuedCall[]> slots;
+    QueueSlots slots;
 };

@@ -177,6 +177,135 @@ TEST (NonLockingQueueTest, CallRunningItsOwnQueueKeepsItsSlotWhileTheRingWraps)
     queue.stop();
 }
 
+// Slots take memory once used: ordinary traffic must keep to the first slots instead of walking the ring.
+TEST (NonLockingQueueTest, OrdinaryTrafficKeepsToTheFirstSlotsOfALargeRing)
+{
+    NonLockingQueue queue (10240, "large");
+    int expected = 0;
+    bool inOrder = true;
+    for (int batch = 0; batch < 3000; ++batch)
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            const int number = batch * 10 + i;
+            ASSERT_TRUE (queue.push ([&, number] { inOrder = inOrder && number == expected++; }, tagA));
+        }
+        queue.run();
+    }
+    EXPECT_TRUE (inOrder);
+    EXPECT_EQ (expected, 30000);
+    EXPECT_EQ (queue.numSlotsInUse(), NonLockingQueue::preparedSlots);
+    queue.stop();
+}
+
+// A producer that started again at slot 0 still has the whole ring before its consumer follows, and the
+// calls run in the order they were pushed.
+TEST (NonLockingQueueTest, ARewoundRingHoldsNMinusOneCallsBeforeItsConsumerFollows)
+{
+    constexpr std::size_t capacity = NonLockingQueue::preparedSlots + 44;
+    NonLockingQueue queue (capacity, "rewound");
+    std::vector<int> ran;
+    const auto pushNumbered = [&] (int number) { return queue.push ([&ran, number] { ran.push_back (number); }, tagA); };
+
+    for (int i = 0; i < (int) NonLockingQueue::rewindAfter + 6; ++i)
+        ASSERT_TRUE (pushNumbered (i));
+    queue.run();
+    ran.clear();
+
+    for (int i = 0; i < (int) capacity - 1; ++i)
+    {
+        ASSERT_FALSE (queue.isFull()) << i;
+        ASSERT_TRUE (pushNumbered (i));
+    }
+    EXPECT_TRUE (queue.isFull());
+    EXPECT_EQ (queue.numWaiting(), capacity - 1);
+    EXPECT_EQ (queue.numSlotsInUse(), capacity - 1); // the slot before the retire index is never filled
+
+    queue.run();
+    ASSERT_EQ (ran.size(), capacity - 1);
+    for (int i = 0; i < (int) capacity - 1; ++i)
+        EXPECT_EQ (ran[(std::size_t) i], i);
+    EXPECT_EQ (queue.numWaiting(), 0u);
+    queue.stop();
+}
+
+TEST (NonLockingQueueTest, ACallRunningItsOwnQueueFollowsARewindMadeWhileItRuns)
+{
+    NonLockingQueue queue (1024, "re-entrant rewind");
+    std::vector<int> ran;
+    for (int i = 0; i < (int) NonLockingQueue::rewindAfter + 5; ++i)
+        queue.push ([] {}, tagA);
+    queue.push (
+        [&]
+        {
+            ran.push_back (0);
+            queue.push ([&] { ran.push_back (1); }, tagA);
+            queue.run();
+            queue.push ([&] { ran.push_back (2); }, tagA); // everything else has run: back to slot 0
+            queue.run();
+            ran.push_back (100);
+        },
+        tagA);
+    queue.run();
+
+    queue.push ([&] { ran.push_back (3); }, tagB);
+    queue.run();
+    EXPECT_EQ (ran, (std::vector<int> { 0, 1, 2, 100, 3 }));
+    EXPECT_EQ (queue.numWaiting(), 0u);
+    queue.stop();
+}
+
+// Producer, consumer and a canceller on three threads, in bursts that drain the ring and rewind it again
+// and again: every call runs once, in order, unless cancelled.
+TEST (NonLockingQueueTest, ThreeThreadsKeepOrderAndCountAcrossRewinds)
+{
+    constexpr int total = 60000;
+    NonLockingQueue queue (512, "rewinding");
+    std::atomic<int> ran { 0 }, cancelled { 0 }, lastRun { -1 };
+    std::atomic<bool> outOfOrder { false }, producing { true };
+    std::latch started (3);
+
+    std::thread consumer (
+        [&]
+        {
+            started.arrive_and_wait();
+            while (ran.load() + cancelled.load() < total)
+                queue.run();
+        });
+    std::thread canceller (
+        [&]
+        {
+            started.arrive_and_wait();
+            while (producing.load())
+                cancelled += queue.cancelCallsFor (tagB);
+        });
+
+    started.arrive_and_wait();
+    for (int number = 0; number < total;)
+    {
+        const int burst = 1 + (number * 7919) % 300;
+        for (int i = 0; i < burst && number < total; ++i, ++number)
+            ASSERT_TRUE (queue.push (
+                [&, number]
+                {
+                    if (lastRun.exchange (number) >= number)
+                        outOfOrder = true;
+                    ++ran;
+                },
+                number % 5 == 0 ? tagB : tagA));
+        while (queue.numWaiting() > 0 && ran.load() + cancelled.load() < number)
+            std::this_thread::yield();
+    }
+    producing = false;
+    canceller.join();
+    consumer.join();
+
+    EXPECT_FALSE (outOfOrder.load());
+    EXPECT_EQ (ran.load() + cancelled.load(), total);
+    EXPECT_GT (ran.load(), total * 4 / 5 - 1);
+    queue.stop();
+}
+
 TEST_F (QueueFixture, StopRefusesCallsAndTheFinalCallEndsTheQueue)
 {
     queue.push ([this] { ran.push_back (1); }, tagA);

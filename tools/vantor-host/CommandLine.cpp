@@ -67,7 +67,8 @@ bool commandTakes (const juce::String& command, const juce::String& option)
         return option == "--rate" || option == "--block" || option == "--seconds" || option == "--json";
 
     if (command == "memory")
-        return option == "--rate" || option == "--block" || option == "--instances" || option == "--json";
+        return option == "--rate" || option == "--block" || option == "--instances" || option == "--seconds"
+               || option == "--json";
 
     return false;
 }
@@ -151,7 +152,8 @@ juce::String usageText()
            "  vantor-host bench <plugin> [--midi FILE.mid] [--rate 48000] [--block 128] [--seconds S]\n"
            "                    [--tail 2] [--warmup 0] [--set name=value ...] [--json FILE.json] [--only TEXT]\n"
            "  vantor-host idle <plugin> [--rate 48000] [--block 128] [--seconds 5] [--json FILE.json]\n"
-           "  vantor-host memory <plugin> [--instances 4] [--rate 48000] [--block 128] [--json FILE.json]\n"
+           "  vantor-host memory <plugin> [--instances 4] [--rate 48000] [--block 128] [--seconds 10]\n"
+           "                     [--json FILE.json]\n"
            "<plugin> is a *.vst3 bundle (VST3) or a *.so module (VST2). --set values are normalised (0 to 1).\n"
            "--warmup is wall time the plug-in gets after preparing, before the first block (none by default).\n"
            "bench without --midi measures the instrument idle and with 1, 8, 16, 32 and 50 voices, its five\n"
@@ -161,7 +163,8 @@ juce::String usageText()
            "idle measures the threads the plug-in adds and their share of one core while the host does not\n"
            "process: --seconds (5) after a second of blocks, then as long after the host released it.\n"
            "memory loads --instances (4) instances one after another, each prepared and given a second of\n"
-           "blocks, and reports the resident size of the process after each.\n";
+           "blocks, and reports the resident size of the process after each; then all of them play a chord\n"
+           "every 2 s for --seconds (10) at real-time pace, and it reports what that added.\n";
 }
 
 std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce::String& error)

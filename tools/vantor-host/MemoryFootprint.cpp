@@ -2,9 +2,11 @@
 
 #include "tools/vantor-host/HostedPlugin.h"
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace vantor::host
 {
@@ -22,6 +24,56 @@ double extraInstanceMegabytes (const MemoryFootprint& footprint)
     if (count < 2)
         return 0.0;
     return (footprint.residentMegabytes.back() - footprint.residentMegabytes.front()) / (double) (count - 1);
+}
+
+double playedGrowthPerInstanceMegabytes (const MemoryFootprint& footprint)
+{
+    if (footprint.playedSeconds <= 0.0 || footprint.residentMegabytes.empty())
+        return 0.0;
+    return (footprint.residentMegabytesPlayed - footprint.residentMegabytes.back())
+           / (double) footprint.residentMegabytes.size();
+}
+
+// The chord's notes on and off that fall in the block starting at `start`: on every two seconds, off one and
+// a half seconds later.
+void addChordEvents (juce::MidiBuffer& midi, int64_t start, int block, double sampleRate)
+{
+    const auto period = (int64_t) (2.0 * sampleRate);
+    const auto held = (int64_t) (1.5 * sampleRate);
+    const auto phase = start % period;
+    for (const int note : { 60, 64, 67 })
+    {
+        if (phase < block)
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), (int) phase);
+        if (phase <= held && held < phase + block)
+            midi.addEvent (juce::MidiMessage::noteOff (1, note), (int) (held - phase));
+    }
+}
+
+// Plays the chord on every instance, block by block, each block's round at the time a host's audio callback
+// would run it. Returns the loudest sample played.
+float playTogether (std::vector<std::unique_ptr<HostedPlugin>>& plugins, double sampleRate, int block, double seconds)
+{
+    float peak = 0.0f;
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    const auto blockPeriod = std::chrono::duration<double> ((double) block / sampleRate);
+    auto due = std::chrono::steady_clock::now();
+    for (int64_t start = 0; start < (int64_t) (seconds * sampleRate); start += block)
+    {
+        for (auto& plugin : plugins)
+        {
+            buffer.clear();
+            midi.clear();
+            addChordEvents (midi, start, block, sampleRate);
+            plugin->process (buffer, midi);
+            peak = std::max (peak, buffer.getMagnitude (0, block));
+        }
+        due += std::chrono::duration_cast<std::chrono::steady_clock::duration> (blockPeriod);
+        std::this_thread::sleep_until (due);
+    }
+    return peak;
 }
 } // namespace
 
@@ -62,6 +114,13 @@ std::optional<MemoryFootprint> measureMemoryFootprint (const juce::File& pluginF
         footprint.residentMegabytes.push_back (residentMegabytes());
     }
 
+    footprint.playedSeconds = options.seconds.value_or (10.0);
+    if (footprint.playedSeconds > 0.0)
+    {
+        footprint.playedPeak = playTogether (plugins, options.sampleRate, block, footprint.playedSeconds);
+        footprint.residentMegabytesPlayed = residentMegabytes();
+    }
+
     for (auto& plugin : plugins)
         plugin->release();
     return footprint;
@@ -81,6 +140,11 @@ juce::String memoryFootprintReport (const MemoryFootprint& footprint)
     }
     text << "first instance: " << juce::String (firstInstanceMegabytes (footprint), 1)
          << " MB, each further instance: " << juce::String (extraInstanceMegabytes (footprint), 1) << " MB\n";
+    if (footprint.playedSeconds > 0.0)
+        text << "after playing a chord every 2 s for " << juce::String (footprint.playedSeconds, 1)
+             << " s: " << juce::String (footprint.residentMegabytesPlayed, 1) << " MB (+"
+             << juce::String (playedGrowthPerInstanceMegabytes (footprint), 2) << " MB per instance; peak "
+             << juce::String (juce::Decibels::gainToDecibels (footprint.playedPeak), 1) << " dBFS)\n";
     return text;
 }
 
@@ -94,6 +158,10 @@ juce::String memoryFootprintJson (const MemoryFootprint& footprint)
     root->setProperty ("resident_mb", sizes);
     root->setProperty ("first_instance_mb", firstInstanceMegabytes (footprint));
     root->setProperty ("extra_instance_mb", extraInstanceMegabytes (footprint));
+    root->setProperty ("played_seconds", footprint.playedSeconds);
+    root->setProperty ("resident_mb_played", footprint.residentMegabytesPlayed);
+    root->setProperty ("played_growth_per_instance_mb", playedGrowthPerInstanceMegabytes (footprint));
+    root->setProperty ("played_peak_dbfs", juce::Decibels::gainToDecibels (footprint.playedPeak));
     return juce::JSON::toString (juce::var (root));
 }
 } // namespace vantor::host
