@@ -50,8 +50,13 @@ void FX_DelayMKII::afterRate()
     writeIndex = 0;
     tailLength = static_cast<std::int32_t> (5.0f * rate);
     lineFrames = static_cast<int> (4.0f * rate);
-    lineLength = 2 * lineFrames;
-    line.makeSilent (static_cast<std::size_t> (lineLength));
+    if (lineLength != 2 * lineFrames)
+    {
+        lineLength = 2 * lineFrames;
+        line.assign (static_cast<std::size_t> (lineLength), 0.0f);
+    }
+    else
+        std::fill (line.begin(), line.end(), 0.0f);
 
     // The first computation above may have used the previous line and tempo: keep its taps inside this line.
     pendingLeft = fitLeft (leftDelay);
@@ -208,7 +213,7 @@ void FX_DelayMKII::afterChanges()
 {
     if (clearPending)
     {
-        line.clear();
+        std::fill (line.begin(), line.end(), 0.0f);
         clearPending = false;
     }
 }
@@ -363,9 +368,6 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
         peakRight.store (steadyR);
     }
 
-    // The writer moves up: below it, or everywhere once it has wrapped round.
-    line.markWrittenBelow (w < writeIndex || 2 * count >= length ? static_cast<std::size_t> (length)
-                                                                 : static_cast<std::size_t> (w));
     writeIndex = w;
     crossfade = fade;
     limiterLevel = limiter;
@@ -398,7 +400,7 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
         const int longestTap = std::max (std::max (currentLeft, currentRight), std::max (pendingLeft, pendingRight)) / 2;
         if (inaudibleTail.endAfter (frames, count, longestTap + std::max (count, shortestInaudibleRun (sampleRate)),
                                     tailCounter, silent))
-            line.clear();
+            std::fill (line.begin(), line.end(), 0.0f);
     }
 }
 

@@ -3,8 +3,9 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/MorFX.h"
-#include "dsp/effects/OnDemandSilentBuffer.h"
 #include "dsp/effects/ParameterGlide.h"
+
+#include <vector>
 
 // The NuDelay: a 4-second stereo delay with free or tempo-synced time, a left/right time ratio, a coloured
 // feedback path (one-pole low-pass, resonant peak, soft limiter), echo width and low-cut, click-free time
@@ -57,8 +58,7 @@ private:
     int fitLeft (int distance) const noexcept;
     int fitRight (int distance) const noexcept;
 
-    // Takes memory as far as the writer has gone (all of it after four seconds of sound).
-    OnDemandSilentBuffer line;
+    std::vector<float> line;
     int lineLength = 0;
     int lineFrames = 0;
     int writeIndex = 0;
