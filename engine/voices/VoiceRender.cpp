@@ -850,7 +850,8 @@ bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n)
 {
     const int kind = voices[0]->renderKind;
     for (int k = 0; k < laneCount; ++k)
-        if (voices[k]->renderKind != kind || voices[k]->reader.data == nullptr || voices[k]->hooksActive)
+        if (voices[k]->renderKind != kind || voices[k]->reader.data == nullptr || voices[k]->hooksActive
+            || voices[k]->crossfadeVariant)
             return false;
     constexpr auto never = Silent::never;
     switch (kind)
@@ -872,9 +873,15 @@ bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n)
         case voice_kind::floatStereo:
             sampleQuadLoop<Format::float32, 2, true, never, true> (voices, bus, n);
             return true;
-        // Compressed stereo items decode faster voice by voice than in lanes (their decoder seldom changes
-        // its step size, so its branches predict well): they keep the pair loop, or run one by one with the
-        // silent-frame rule or the crossfade.
+        case voice_kind::compressedStereo4Pole:
+            sampleQuadLoop<Format::compressed, 2, true, never, true> (voices, bus, n);
+            return true;
+        case voice_kind::compressedStereo:
+            sampleQuadLoop<Format::compressed, 2, false, Silent::skipFrame, true> (voices, bus, n);
+            return true;
+        case voice_kind::compressedStereoLean:
+            sampleQuadLoop<Format::compressed, 2, false, Silent::skipFrameReleaseOnly, false> (voices, bus, n);
+            return true;
         default: return false;
     }
 }
