@@ -275,8 +275,8 @@ void stepOscillator3 (MorrowVoice& v, int now)
             a.slope3 = -0.5f * a.level3 * increment;
             switch (a.subCounter)
             {
-                case 0: h += a.subLevel; break;
-                case 2: h -= a.subLevel; break;
+                case VoiceAnalogState::subStepUp: h += a.subLevel; break;
+                case VoiceAnalogState::subStepDown: h -= a.subLevel; break;
                 default: h = 0.0f; break;
             }
         }
@@ -287,8 +287,8 @@ void stepOscillator3 (MorrowVoice& v, int now)
                 h *= 0.5f;
             switch (a.subCounter)
             {
-                case 0: h += a.subLevel; break;
-                case 2: h -= a.subLevel; break;
+                case VoiceAnalogState::subStepUp: h += a.subLevel; break;
+                case VoiceAnalogState::subStepDown: h -= a.subLevel; break;
                 default: h = -h; break;
             }
             if (a.wave3 == tri3)
