@@ -391,11 +391,7 @@ inline void chainFrame (MorrowVoice& v, float x, float* bus, Filter filter)
         voice_chain::runHooks (v, out);
         out[1] = out[0];
     }
-    v.gainLeft += v.gainLeftStep;
-    bus[0] += v.gainLeft * out[0];
-    v.gainRight += v.gainRightStep;
-    bus[1] += v.gainRight * out[1];
-    v.tickCountdowns();
+    voice_chain::addToBus (v, out, bus);
 }
 
 template <int kind>

@@ -1,6 +1,7 @@
 // The loop of the stereo compressed kind under the legato program type: the reader with the legato
 // crossfade, the glide's progress and the stereo narrowing.
 #include "engine/voices/MorrowVoice.h"
+#include "engine/voices/VoiceChain.h"
 #include "engine/voices/VoiceDsp.h"
 #include "engine/voices/VoiceInternals.h"
 #include "engine/voices/VoiceSampleFrame.h"
@@ -8,7 +9,6 @@
 
 using sample_reading::Format;
 using sample_reading::readFrame;
-using sample_render::filterOutput;
 using sample_render::gainsSilent;
 using voice_dsp::crossfadeFadeOut;
 using voice_dsp::filterStep;
@@ -68,13 +68,9 @@ void renderCrossfade (MorrowVoice& v, float* __restrict bus, int n)
         const float f1 = v.f1, f2 = v.cutoff, f3 = v.f3, d = v.resonance;
         filterStep<false> (v.filter[0], left, f1, f2, f3, d);
         filterStep<false> (v.filter[1], right, f1, f2, f3, d);
-        const float outLeft = filterOutput (v, v.outputLeft, left);
-        const float outRight = filterOutput (v, v.outputRight, right);
-        v.gainLeft += v.gainLeftStep;
-        bus[2 * i] += v.gainLeft * outLeft;
-        v.gainRight += v.gainRightStep;
-        bus[2 * i + 1] += v.gainRight * outRight;
-        v.tickCountdowns();
+        const float out[2] = { voice_chain::selected (v, v.outputLeft, left),
+                               voice_chain::selected (v, v.outputRight, right) };
+        voice_chain::addToBus (v, out, bus + 2 * i);
     }
 }
 } // namespace voice_detail

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/voices/MorrowVoice.h"
+#include "engine/voices/VoiceChain.h"
 #include "engine/voices/VoiceDsp.h"
 #include "engine/voices/VoiceSampleReading.h"
 
@@ -23,21 +24,9 @@ enum class Silent
     skipFrameReleaseOnly
 };
 
-inline void runHooks (MorrowVoice& v, float* frame)
-{
-    v.eq1Hook (v, frame);
-    v.eq2Hook (v, frame);
-    v.clipHook (v, frame);
-}
-
 inline bool gainsSilent (const MorrowVoice& v) noexcept
 {
     return v.gainLeft == 0.0f && v.gainLeftStep == 0.0f && v.gainRight == 0.0f && v.gainRightStep == 0.0f;
-}
-
-inline float filterOutput (const MorrowVoice& v, const float* selected, float x) noexcept
-{
-    return v.mirror != 0 ? 2.0f * x - *selected : *selected;
 }
 
 // One frame with everything a frame may need: the control update, the silent-frame rule, the processing
@@ -68,32 +57,28 @@ void sampleFrame (MorrowVoice& v, float* __restrict bus)
     }
 
     if (hooks && v.hooksActive && v.clipBeforeFilter)
-        runHooks (v, frame);
+        voice_chain::runHooks (v, frame);
 
     const float f1 = v.f1, f2 = v.cutoff, f3 = v.f3, d = v.resonance;
     float out[2];
     filterStep<twoStage> (v.filter[0], frame[0], f1, f2, f3, d);
-    out[0] = filterOutput (v, v.outputLeft, frame[0]);
+    out[0] = voice_chain::selected (v, v.outputLeft, frame[0]);
     if constexpr (channels == 2)
     {
         filterStep<twoStage> (v.filter[1], frame[1], f1, f2, f3, d);
-        out[1] = filterOutput (v, v.outputRight, frame[1]);
+        out[1] = voice_chain::selected (v, v.outputRight, frame[1]);
     }
     else
         out[1] = out[0];
 
     if (hooks && v.hooksActive && ! v.clipBeforeFilter)
     {
-        runHooks (v, out);
+        voice_chain::runHooks (v, out);
         if constexpr (channels == 1)
             out[1] = out[0];
     }
 
-    v.gainLeft += v.gainLeftStep;
-    bus[0] += v.gainLeft * out[0];
-    v.gainRight += v.gainRightStep;
-    bus[1] += v.gainRight * out[1];
-    v.tickCountdowns();
+    voice_chain::addToBus (v, out, bus);
 }
 
 // How many frames from here need nothing but the plain chain (reader, filter, gains): no control update
