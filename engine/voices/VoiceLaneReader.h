@@ -183,8 +183,23 @@ private:
             // The lanes are built from registers: storing single lanes and loading the whole vector back
             // would stall on every frame.
             [[maybe_unused]] LaneInts words[channels];
+            [[maybe_unused]] Lanes stereo[2];
             if constexpr (format == Format::int16)
                 frameWords (at, words);
+            else if constexpr (channels == 2)
+            {
+                // Both samples of each lane's frame with one load, then split into the channels.
+                using Pair = float __attribute__ ((vector_size (8)));
+                const auto pair = [&] (int k) noexcept
+                {
+                    Pair w {};
+                    __builtin_memcpy (&w, data[k] + 4 * static_cast<std::ptrdiff_t> (at[k]), sizeof (w));
+                    return w;
+                };
+                const Pair p0 = pair (0), p1 = pair (1), p2 = pair (2), p3 = pair (3);
+                stereo[0] = Lanes { p0[0], p1[0], p2[0], p3[0] };
+                stereo[1] = Lanes { p0[1], p1[1], p2[1], p3[1] };
+            }
             for (int c = 0; c < channels; ++c)
             {
                 Lanes x;
@@ -193,6 +208,8 @@ private:
                     // sample_format::int16Sample, the conversion and scaling done once for the four lanes.
                     x = __builtin_convertvector(words[c], Lanes) * splat (1.0f / 32768.0f);
                 }
+                else if constexpr (channels == 2)
+                    x = stereo[c];
                 else
                 {
                     const auto sample = [&] (int k) noexcept { return sample_format::floatSample (data[k], at[k] + c); };
