@@ -78,7 +78,8 @@ Bytes makeItem (Item kind)
             values.push_back (static_cast<float> (0.4 * std::sin (0.0123 * k)));
         return makeSampleFloat (channels, 44100, values);
     }
-    // Compressed: rate = B + 2A with A + B frames; small alternating steps at shift 8.
+    // Compressed: rate = B + 2A with A + B frames; small steps of alternating sign that raise the decoder's
+    // shift (a quarter of them), lower it (half) or keep it, in a scattered order, as real items do.
     const std::int32_t rate = 30000;
     Bytes out = { 64, 64, 64, 64 };
     putI32 (out, rate - frames);
@@ -90,7 +91,12 @@ Bytes makeItem (Item kind)
     for (int i = 0; i < 64 * channels; ++i)
         putI32 (out, (8 << 24) | 0x200000);
     for (int k = 0; k < frames * channels; ++k)
-        out.push_back (static_cast<std::uint8_t> (64 + ((k / 50) % 2 == 0 ? 20 : -20)));
+    {
+        const int sign = (k / 2) % 2 == 0 ? 1 : -1;
+        const auto choice = (static_cast<std::uint32_t> (k) * 2654435761u) >> 30;
+        const int byte = choice == 0 ? 192 + 10 * sign : choice == 3 ? 64 + 40 * sign : 64 + 20 * sign;
+        out.push_back (static_cast<std::uint8_t> (byte));
+    }
     return out;
 }
 
@@ -99,6 +105,7 @@ struct Setup
     Item item;
     int filterType; // the part's "Mode"
     bool processing; // clipper and both EQ bands on
+    int programType = 0; // 11: the lean compressed stereo kind
 };
 
 class VoiceFixture
@@ -147,6 +154,7 @@ public:
         content.zone.sampleIndex = 1;
         content.zone.endFrame = frames;
         content.zone.loopLength = frames; // loops for ever
+        content.zone.levelFactor = 1.0f; // the voices sound: the kinds with the silent-frame rule skip silent frames
 
         lfo.assign (1024, 0.0f);
         table.values = lfo.data();
@@ -157,6 +165,7 @@ public:
         context.basePitchOffset = &pitchOffset;
         context.totalPitchOffset = &pitchOffset;
         context.globalLfo = &table;
+        context.programType = setup.programType;
 
         voice.claim (part, 100, 1, 1);
         VoiceStartRequest request;
@@ -361,14 +370,18 @@ BENCHMARK_CAPTURE (renderVoice, kind22_int16_stereo_clip_eq, Setup { Item::int16
 BENCHMARK_CAPTURE (renderVoice, kind23_float_stereo, Setup { Item::floatStereo, 2, false }, 23);
 BENCHMARK_CAPTURE (renderVoice, kind2_compressed_mono, Setup { Item::compressedMono, 0, false }, 2);
 BENCHMARK_CAPTURE (renderVoice, kind16_compressed_mono_low, Setup { Item::compressedMono, 2, false }, 16);
+BENCHMARK_CAPTURE (renderVoice, kind19_compressed_stereo_4pole, Setup { Item::compressedStereo, 1, false }, 19);
 BENCHMARK_CAPTURE (renderVoice, kind20_compressed_stereo, Setup { Item::compressedStereo, 2, false }, 20);
+BENCHMARK_CAPTURE (renderVoice, kind24_compressed_stereo_lean, Setup { Item::compressedStereo, 2, false, 11 }, 24);
 BENCHMARK_CAPTURE (renderGroupOfFour, kind17_int16_mono, Setup { Item::int16Mono, 2, false }, 17);
 BENCHMARK_CAPTURE (renderGroupOfFour, kind22_int16_stereo, Setup { Item::int16Stereo, 2, false }, 22);
 BENCHMARK_CAPTURE (renderGroupOfFour, kind21_int16_stereo_4pole, Setup { Item::int16Stereo, 1, false }, 21);
 BENCHMARK_CAPTURE (renderGroupOfFour, kind23_float_stereo, Setup { Item::floatStereo, 2, false }, 23);
 BENCHMARK_CAPTURE (renderGroupOfFour, kind2_compressed_mono, Setup { Item::compressedMono, 1, false }, 2);
 BENCHMARK_CAPTURE (renderGroupOfFour, kind16_compressed_mono_low, Setup { Item::compressedMono, 2, false }, 16);
+BENCHMARK_CAPTURE (renderGroupOfFour, kind19_compressed_stereo_4pole, Setup { Item::compressedStereo, 1, false }, 19);
 BENCHMARK_CAPTURE (renderGroupOfFour, kind20_compressed_stereo, Setup { Item::compressedStereo, 2, false }, 20);
+BENCHMARK_CAPTURE (renderGroupOfFour, kind24_compressed_stereo_lean, Setup { Item::compressedStereo, 2, false, 11 }, 24);
 BENCHMARK_CAPTURE (renderSynth, kind1_drawbar, SynthSetup { MorrowElement::drawbarKind, 0 }, 1);
 BENCHMARK_CAPTURE (renderSynth, kind4_phase_modulation, SynthSetup { MorrowElement::fmKind, 0 }, 4);
 BENCHMARK_CAPTURE (renderSynth, kind32_wavetable_single, SynthSetup { MorrowElement::wavetableKind, 0 }, 32);

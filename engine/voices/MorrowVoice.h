@@ -25,6 +25,8 @@ constexpr int compressedMono = 2;
 constexpr int wavetable = 3;
 constexpr int phaseModulation = 4;
 constexpr int analog = 5;
+constexpr int modelPart = 6; // part kinds 6 and 7: nothing renders, but the mono hooks are chosen
+constexpr int seventhPart = 7;
 constexpr int compressedMonoLow = 16;
 constexpr int int16Mono = 17;
 constexpr int floatMono = 18;
@@ -42,11 +44,11 @@ constexpr int analogDualLadder = -4; // oscillators 1 to 3 through the ladder
 
 constexpr bool isSample (int kind) noexcept
 {
-    return kind == 2 || (kind >= 16 && kind <= 24);
+    return kind == compressedMono || (kind >= compressedMonoLow && kind <= compressedStereoLean);
 }
 constexpr bool isStereo (int kind) noexcept
 {
-    return (kind >= 19 && kind <= 24) || kind == 33;
+    return (kind >= compressedStereo4Pole && kind <= compressedStereoLean) || kind == wavetableStacked;
 }
 } // namespace voice_kind
 

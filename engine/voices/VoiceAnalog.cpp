@@ -275,8 +275,8 @@ void stepOscillator3 (MorrowVoice& v, int now)
             a.slope3 = -0.5f * a.level3 * increment;
             switch (a.subCounter)
             {
-                case 0: h += a.subLevel; break;
-                case 2: h -= a.subLevel; break;
+                case VoiceAnalogState::subStepUp: h += a.subLevel; break;
+                case VoiceAnalogState::subStepDown: h -= a.subLevel; break;
                 default: h = 0.0f; break;
             }
         }
@@ -287,8 +287,8 @@ void stepOscillator3 (MorrowVoice& v, int now)
                 h *= 0.5f;
             switch (a.subCounter)
             {
-                case 0: h += a.subLevel; break;
-                case 2: h -= a.subLevel; break;
+                case VoiceAnalogState::subStepUp: h += a.subLevel; break;
+                case VoiceAnalogState::subStepDown: h -= a.subLevel; break;
                 default: h = -h; break;
             }
             if (a.wave3 == tri3)
@@ -391,11 +391,7 @@ inline void chainFrame (MorrowVoice& v, float x, float* bus, Filter filter)
         voice_chain::runHooks (v, out);
         out[1] = out[0];
     }
-    v.gainLeft += v.gainLeftStep;
-    bus[0] += v.gainLeft * out[0];
-    v.gainRight += v.gainRightStep;
-    bus[1] += v.gainRight * out[1];
-    v.tickCountdowns();
+    voice_chain::addToBus (v, out, bus);
 }
 
 template <int kind>

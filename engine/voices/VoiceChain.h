@@ -19,6 +19,16 @@ inline float selected (const MorrowVoice& v, const float* output, float x) noexc
     return v.mirror != 0 ? 2.0f * x - *output : *output;
 }
 
+// A frame's output out[0..1] through the gain ramps into bus[0..1], then the per-sample countdowns.
+inline void addToBus (MorrowVoice& v, const float* out, float* bus)
+{
+    v.gainLeft += v.gainLeftStep;
+    bus[0] += v.gainLeft * out[0];
+    v.gainRight += v.gainRightStep;
+    bus[1] += v.gainRight * out[1];
+    v.tickCountdowns();
+}
+
 // One mono frame x through the chain into bus[0..1]. `hooks`: the kind calls the clipper and EQ hooks.
 template <bool twoStage, bool hooks>
 inline void monoFrame (MorrowVoice& v, float x, float* bus)
@@ -34,11 +44,7 @@ inline void monoFrame (MorrowVoice& v, float x, float* bus)
         runHooks (v, out);
         out[1] = out[0];
     }
-    v.gainLeft += v.gainLeftStep;
-    bus[0] += v.gainLeft * out[0];
-    v.gainRight += v.gainRightStep;
-    bus[1] += v.gainRight * out[1];
-    v.tickCountdowns();
+    addToBus (v, out, bus);
 }
 
 // One stereo frame through the chain (both filter stages on each channel).
@@ -52,10 +58,6 @@ inline void stereoFrame (MorrowVoice& v, float left, float right, float* bus)
     float out[2] = { selected (v, v.outputLeft, frame[0]), selected (v, v.outputRight, frame[1]) };
     if (v.hooksActive && ! v.clipBeforeFilter)
         runHooks (v, out);
-    v.gainLeft += v.gainLeftStep;
-    bus[0] += v.gainLeft * out[0];
-    v.gainRight += v.gainRightStep;
-    bus[1] += v.gainRight * out[1];
-    v.tickCountdowns();
+    addToBus (v, out, bus);
 }
 } // namespace voice_chain

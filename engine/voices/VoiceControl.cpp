@@ -167,7 +167,7 @@ float MorrowVoice::updateControl()
     {
         const float floor = x > 1.0f ? 0.0f : (x - 1.0f) * 0.05f;
         float energy = 0.005f * (filter[0].band * filter[0].band + filter[0].low * filter[0].low);
-        if (renderKind >= 19)
+        if (renderKind >= voice_kind::compressedStereo4Pole) // the stereo sample kinds and the wavetable kinds
             energy = std::max (energy, 0.005f * (filter[1].band * filter[1].band + filter[1].low * filter[1].low));
         resonanceEnergy += (energy - resonanceEnergy) * 0.05f;
         d = resonanceEnergy + std::max (d, floor);
@@ -307,9 +307,9 @@ void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mod
     {
         switch (pending.engineGlideMode)
         {
-            case 0: jump = true; break;
-            case 2: jump = mode == 0; break;
-            case 3: jump = false; break;
+            case portamento_mode::off: jump = true; break;
+            case portamento_mode::legato: jump = mode == 0; break;
+            case portamento_mode::on: jump = false; break;
             default: jump = partRule(); break;
         }
     }

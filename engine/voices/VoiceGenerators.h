@@ -131,7 +131,9 @@ struct VoiceAnalogState
     float integrator3 = 0.0f;
     float leak3 = 0.0f;
     float slope3 = 0.0f;
-    int subCounter = 0;
+    int subCounter = 0; // 0..3, one step per cycle of oscillator 3
+    static constexpr int subStepUp = 0; // the counts at which the sub-octave square steps up and down
+    static constexpr int subStepDown = 2;
     float level3 = 0.0f;
     float subLevel = 0.0f;
     bool mute3 = false;

@@ -49,6 +49,8 @@ void renderSample (MorrowVoice& v, float* bus, int n);
 // MorrowVoice::renderGroup); false, having done nothing, when the voices cannot share a loop.
 bool renderSamplePair (MorrowVoice& first, MorrowVoice& second, float* bus, int n);
 bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n);
+// Kind 20 under the legato program type: the stereo compressed reader with the legato crossfade.
+void renderCrossfade (MorrowVoice& v, float* bus, int n);
 
 // The synthesising generators: their part of a note start and their render loops.
 void startPhaseModulation (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& context,

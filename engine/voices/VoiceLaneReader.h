@@ -4,7 +4,9 @@
 #include "engine/voices/SampleFormat.h"
 #include "engine/voices/VoiceSampleReading.h"
 
+#include <bit>
 #include <cstdint>
+#include <type_traits>
 
 // The sample readers of four voices side by side, one voice in each vector lane, for a run of frames.
 // Each lane does its voice's own scalar arithmetic (the same operations in the same order), so every
@@ -156,43 +158,58 @@ private:
         const LaneInts at = s.position - (s.step & (s.position == end));
         if constexpr (format == Format::compressed)
         {
+            // A stopped reader (step 0) takes a zero slope.
             const LaneInts decodes = moves & (s.step != 0);
+            LaneInts bytes[channels];
+            frameWords (at, bytes);
             for (int c = 0; c < channels; ++c)
             {
-                const LaneInts b { data[0][at[0] + c], data[1][at[1] + c], data[2][at[2] + c], data[3][at[3] + c] };
-                // sample_format::decodeStep in lanes: bytes from 128 up raise the shift first; small ones
-                // below 128 (32..95) lower it afterwards.
+                const LaneInts b = bytes[c];
+                // sample_format::decodeStep in lanes, masks (-1) instead of choices: bytes from 128 up raise
+                // the shift first (unless at its top) and carry b - 192; bytes 32..95 carry b - 64 and lower
+                // the shift afterwards (unless at 0); the others carry b - 64 and keep it.
                 const LaneInts shift = s.shift[c];
-                const LaneInts raise = b >= splat (128);
-                const LaneInts raised = shift + 1;
-                const LaneInts top = splat (sample_format::maximumShift);
-                const LaneInts h = raise ? (raised > top ? top : raised) : shift;
-                const LaneInts centred = b - (raise ? splat (192) : splat (64));
+                const LaneInts raise = (b >= splat (128)) & (shift < splat (sample_format::maximumShift));
+                const LaneInts h = shift - raise;
+                const LaneInts centred = b - splat (64) + ((b >= splat (128)) & splat (-128));
                 const Lanes decoded = __builtin_convertvector(centred, Lanes) * stepScale (h);
-                const LaneInts lower = ~raise & (b >= splat (32)) & (b < splat (96)) & (shift > splat (0));
-                s.slope[c] = decodes ? decoded : (moves ? splat (0.0f) : s.slope[c]);
-                s.shift[c] = decodes ? h + lower : shift; // lower is -1 where the shift goes down
+                const LaneInts lower = (b >= splat (32)) & (b < splat (96)) & (shift > splat (0));
+                s.slope[c] = moves ? (Lanes) ((LaneInts) decoded & decodes) : s.slope[c];
+                s.shift[c] = shift + ((lower - raise) & decodes);
             }
         }
         else
         {
             // The lanes are built from registers: storing single lanes and loading the whole vector back
             // would stall on every frame.
+            [[maybe_unused]] LaneInts words[channels];
+            [[maybe_unused]] Lanes stereo[2];
+            if constexpr (format == Format::int16)
+                frameWords (at, words);
+            else if constexpr (channels == 2)
+            {
+                // Both samples of each lane's frame with one load, then split into the channels.
+                using Pair = float __attribute__ ((vector_size (8)));
+                const auto pair = [&] (int k) noexcept
+                {
+                    Pair w {};
+                    __builtin_memcpy (&w, data[k] + 4 * static_cast<std::ptrdiff_t> (at[k]), sizeof (w));
+                    return w;
+                };
+                const Pair p0 = pair (0), p1 = pair (1), p2 = pair (2), p3 = pair (3);
+                stereo[0] = Lanes { p0[0], p1[0], p2[0], p3[0] };
+                stereo[1] = Lanes { p0[1], p1[1], p2[1], p3[1] };
+            }
             for (int c = 0; c < channels; ++c)
             {
                 Lanes x;
                 if constexpr (format == Format::int16)
                 {
                     // sample_format::int16Sample, the conversion and scaling done once for the four lanes.
-                    const auto word = [&] (int k) noexcept
-                    {
-                        std::int16_t w = 0;
-                        __builtin_memcpy (&w, data[k] + 2 * static_cast<std::ptrdiff_t> (at[k] + c), sizeof (w));
-                        return static_cast<std::int32_t> (w);
-                    };
-                    const LaneInts words { word (0), word (1), word (2), word (3) };
-                    x = __builtin_convertvector(words, Lanes) * splat (1.0f / 32768.0f);
+                    x = __builtin_convertvector(words[c], Lanes) * splat (1.0f / 32768.0f);
                 }
+                else if constexpr (channels == 2)
+                    x = stereo[c];
                 else
                 {
                     const auto sample = [&] (int k) noexcept { return sample_format::floatSample (data[k], at[k] + c); };
@@ -202,6 +219,48 @@ private:
             }
         }
         s.position += s.step & moves;
+    }
+
+    // The source words of the frames at `at` (compressed step bytes 0..255, or 16-bit samples), channel c
+    // in words[c]. A stereo frame's two words are adjacent: one load per lane reads both.
+    [[gnu::always_inline]] void frameWords (LaneInts at, LaneInts (&words)[channels]) const noexcept
+    {
+        static_assert (format != Format::float32);
+        using Word = std::conditional_t<format == Format::compressed, std::uint8_t, std::int16_t>;
+        if constexpr (channels == 2 && std::endian::native == std::endian::little)
+        {
+            // The frame's first word in the low half of each lane's pair, the second in the high half.
+            using Pair = std::conditional_t<format == Format::compressed, std::uint16_t, std::int32_t>;
+            const auto pair = [&] (int k) noexcept
+            {
+                Pair w {};
+                __builtin_memcpy (&w, data[k] + static_cast<std::ptrdiff_t> (sizeof (Word)) * at[k], sizeof (w));
+                return static_cast<std::int32_t> (w);
+            };
+            const LaneInts pairs { pair (0), pair (1), pair (2), pair (3) };
+            if constexpr (format == Format::compressed)
+            {
+                words[0] = pairs & splat (0xFF);
+                words[1] = pairs >> 8;
+            }
+            else
+            {
+                words[0] = (pairs << 16) >> 16;
+                words[1] = pairs >> 16;
+            }
+        }
+        else
+            for (int c = 0; c < channels; ++c)
+            {
+                const LaneInts next = at + c;
+                const auto word = [&] (int k) noexcept
+                {
+                    Word w {};
+                    __builtin_memcpy (&w, data[k] + static_cast<std::ptrdiff_t> (sizeof (Word)) * next[k], sizeof (w));
+                    return static_cast<std::int32_t> (w);
+                };
+                words[c] = LaneInts { word (0), word (1), word (2), word (3) };
+            }
     }
 
     // 2^(h - 21) for shifts 0..31 (sample_format::stepScale), built from the exponent bits.

@@ -19,6 +19,15 @@ using F = PartFloat;
 using I = PartInt;
 
 constexpr std::int32_t drawbarKeyBase = 0x5000000;
+
+// "Perc Trig": how a key pressed while other organ keys sound starts its percussion (M, the highest level
+// of the others; none sound when M < -0.5). Any other value always starts at "Perc Level".
+namespace percussion_trigger
+{
+constexpr int single = 0; // takes over M
+constexpr int singleUnlessLoud = 1; // takes over M unless the velocity is above 80
+constexpr int firstKeyOnly = 2; // starts at 0
+} // namespace percussion_trigger
 enum Row : int
 {
     noteRow = 0,
@@ -207,9 +216,11 @@ bool startOrgan (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& c
         const bool alone = m < -0.5f;
         switch (s.get (I::percussionTrigger))
         {
-            case 0: o.percussionLevel = alone ? percLevel : m; break;
-            case 1: o.percussionLevel = request.midiVelocity > 80 || alone ? percLevel : m; break;
-            case 2: o.percussionLevel = alone ? percLevel : 0.0f; break;
+            case percussion_trigger::single: o.percussionLevel = alone ? percLevel : m; break;
+            case percussion_trigger::singleUnlessLoud:
+                o.percussionLevel = request.midiVelocity > 80 || alone ? percLevel : m;
+                break;
+            case percussion_trigger::firstKeyOnly: o.percussionLevel = alone ? percLevel : 0.0f; break;
             default: o.percussionLevel = percLevel; break;
         }
         if (percLevel > 9000.0f)

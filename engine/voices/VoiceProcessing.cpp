@@ -24,25 +24,25 @@ Layout layoutOf (int kind)
 {
     switch (kind)
     {
-        case 1:
-        case 2:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 16:
-        case 17:
-        case 18:
-        case 32:
-        case -2:
-        case -3:
-        case -4: return Layout::mono;
-        case 19:
-        case 20:
-        case 21:
-        case 22:
-        case 23:
-        case 33: return Layout::stereo;
+        case voice_kind::drawbar:
+        case voice_kind::compressedMono:
+        case voice_kind::phaseModulation:
+        case voice_kind::analog:
+        case voice_kind::modelPart:
+        case voice_kind::seventhPart:
+        case voice_kind::compressedMonoLow:
+        case voice_kind::int16Mono:
+        case voice_kind::floatMono:
+        case voice_kind::wavetableSingle:
+        case voice_kind::analogLadder:
+        case voice_kind::analogDual:
+        case voice_kind::analogDualLadder: return Layout::mono;
+        case voice_kind::compressedStereo4Pole:
+        case voice_kind::compressedStereo:
+        case voice_kind::int16Stereo4Pole:
+        case voice_kind::int16Stereo:
+        case voice_kind::floatStereo:
+        case voice_kind::wavetableStacked: return Layout::stereo;
         default: return Layout::none;
     }
 }

@@ -6,6 +6,16 @@ class MorrowElement;
 struct MorrowSharedState;
 struct MorrowVoice;
 
+// The engine's portamento mode ("Off", "Default", "Legato", "On"), which decides before a part's own glide
+// rule for the parts that follow it.
+namespace portamento_mode
+{
+constexpr int off = 0;
+constexpr int partRule = 1;
+constexpr int legato = 2;
+constexpr int on = 3;
+} // namespace portamento_mode
+
 // The engine's table of global-LFO values for the current sub-block: two floats (LFO 1, LFO 2) per
 // 32-frame control tick. The engine keeps one of these and refills `values` before every sub-block;
 // voices keep its address and re-read both words at every render, so the engine may replace the array
@@ -54,7 +64,7 @@ struct VoiceStartContext
     float sustain = 0.0f; // sustain pedal, 0 or 1
     float pressure = 0.0f; // pressure target
     float softPedal = 0.0f; // soft pedal, 0 or 1
-    int engineGlideMode = 1; // the engine's portamento mode (1: each part's own rule)
+    int engineGlideMode = portamento_mode::partRule; // the engine's portamento mode
     int programType = 0;
     int heldKeyCount = 0; // keys held right now
     float sampleRate = 44100.0f;

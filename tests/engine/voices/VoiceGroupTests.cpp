@@ -126,6 +126,9 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
                                          { 63, 2, 0, -1, -1, false, 11 },
                                          { 67, 2, 0, -1, -1, false, 11 },
                                          { 70, 2, 0, -1, -1, false, 11 } };
+    std::vector<VoiceSetup> crossfade;
+    for (int key : { 60, 64, 67, 71 })
+        crossfade.push_back ({ key, 2, 0, -1, -1, false, 14 });
     const std::vector<VoiceSetup> four { low12, { 62 }, { 65 }, { 69 } };
     const std::vector<VoiceSetup> fourTwoStage { low24, { 59, 1 }, { 71, 1 }, { 48, 1 } };
     const GroupCase cases[] = {
@@ -156,6 +159,12 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
         { "stereo float low-pass 12 voices", Item::floatStereo, four, 128, 23 },
         { "stereo high keys", Item::int16Stereo, { high, { 86 }, { 79 }, { 96 } }, 128, 22 },
         { "stereo one-shots", Item::compressedStereo, fourTwoStage, 128, 19, true },
+        { "stereo compressed high keys", Item::compressedStereo, { high, { 86 }, { 79 }, { 96 } }, 128, 20 },
+        { "stereo compressed two-stage high keys", Item::compressedStereo, { higher, { 86, 1 }, { 79, 1 }, low24 }, 128, 19 },
+        { "stereo compressed one-shots with the silent-frame rule", Item::compressedStereo, four, 128, 20, true },
+        { "stereo compressed lean one-shots", Item::compressedStereo, lean, 128, 24, true },
+        { "stereo compressed crossfade voices", Item::compressedStereo, crossfade, 128, 20 },
+        { "stereo compressed mixed taps", Item::compressedStereo, { low24, { 59, 1 }, mirrored, { 72, 1 } }, 128, 19 },
         { "stereo mixed taps", Item::floatStereo, { low12, low24, mirrored, { 72, 1 } }, 128, 23 },
     };
     constexpr int frames = 24000;
@@ -188,6 +197,7 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
             EXPECT_EQ (oneByOne[k]->voice.filter[1].low, group[k]->voice.filter[1].low) << c.name << ", voice " << k;
             EXPECT_EQ (oneByOne[k]->voice.reader.position, group[k]->voice.reader.position) << c.name << ", voice " << k;
             EXPECT_EQ (oneByOne[k]->voice.reader.shift[0], group[k]->voice.reader.shift[0]) << c.name << ", voice " << k;
+            EXPECT_EQ (oneByOne[k]->voice.reader.shift[1], group[k]->voice.reader.shift[1]) << c.name << ", voice " << k;
             EXPECT_EQ (oneByOne[k]->voice.rootPitch, group[k]->voice.rootPitch) << c.name << ", voice " << k;
         }
     }

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "engine/voices/MorrowVoice.h"
+#include "engine/voices/VoiceDsp.h"
+#include "engine/voices/VoiceLaneReader.h"
+#include "engine/voices/VoicePlainRun.h"
+
+#include <type_traits>
+
+// The plain chain of four sample voices in vector lanes, one voice in each, for a run of frames.
+namespace sample_render
+{
+namespace
+{
+using sample_reading::anyLane;
+using sample_reading::laneCount;
+using sample_reading::LaneInts;
+using sample_reading::LaneReader;
+using sample_reading::Lanes;
+using sample_reading::splat;
+using voice_dsp::filterStep;
+using voice_dsp::runFilterStep;
+
+// The outputs of four voices' filters in lanes, for runs whose voices read different states or mirror
+// them (RunTap::any): a state chosen per lane, the mirror rule per lane.
+struct LaneTaps
+{
+    LaneInts low {}, low2 {}, band {}, band2 {}, high {}, mirror {};
+    Lanes fixed {};
+
+    void set (int k, const OutputTap& tap, bool mirrored) noexcept
+    {
+        low[k] = tap.kind == OutputTap::low ? -1 : 0;
+        low2[k] = tap.kind == OutputTap::low2 ? -1 : 0;
+        band[k] = tap.kind == OutputTap::band ? -1 : 0;
+        band2[k] = tap.kind == OutputTap::band2 ? -1 : 0;
+        high[k] = tap.kind == OutputTap::high ? -1 : 0;
+        fixed[k] = tap.fixedValue;
+        mirror[k] = mirrored ? -1 : 0;
+    }
+
+    template <typename States>
+    [[gnu::always_inline]] Lanes read (const States& s, Lanes x) const noexcept
+    {
+        const Lanes out = low ? s.low : low2 ? s.low2 : band ? s.band : band2 ? s.band2 : high ? s.high : fixed;
+        return mirror ? splat (2.0f) * x - out : out;
+    }
+};
+
+// n > 0 frames of the plain chain of four voices of one kind in vector lanes, one voice in each: the
+// readers (LaneReader) and the filters run side by side, and each frame adds the voices into the bus one
+// by one, in order, as when they run one after the other. Lane arithmetic is the voice's own scalar
+// arithmetic, so every lane's result is the same to the bit as the voice's loop on its own.
+// `fresh`: the lanes whose control update ran just before the run's first frame. That frame is the one
+// the voice's full path would render after its update, so those lanes take the full path's filter
+// arithmetic (filterStep) for it.
+template <Format format, int channels, bool twoStage, RunTap runTap>
+void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneInts fresh) noexcept
+{
+    struct States
+    {
+        Lanes low, band, high, previous, low2, band2;
+    };
+    States states[channels];
+    struct
+    {
+        Lanes d, f1, f2, f3, bandGain, lowGain, band2Gain, low2Gain;
+    } filter;
+    Lanes gainLeft, gainRight, stepLeft, stepRight;
+    for (int k = 0; k < laneCount; ++k)
+    {
+        const MorrowVoice& v = *voices[k];
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const VoiceFilterChannel& c = v.filter[ch];
+            states[ch].low[k] = c.low;
+            states[ch].band[k] = c.band;
+            states[ch].previous[k] = c.previous;
+            states[ch].low2[k] = c.low2;
+            states[ch].band2[k] = c.band2;
+            states[ch].high[k] = c.high;
+        }
+        const RunFilter voiceFilter (v.resonance, v.f1, v.cutoff, v.f3);
+        filter.d[k] = voiceFilter.d;
+        filter.f1[k] = voiceFilter.f1;
+        filter.f2[k] = voiceFilter.f2;
+        filter.f3[k] = voiceFilter.f3;
+        filter.bandGain[k] = voiceFilter.bandGain;
+        filter.lowGain[k] = voiceFilter.lowGain;
+        filter.band2Gain[k] = voiceFilter.band2Gain;
+        filter.low2Gain[k] = voiceFilter.low2Gain;
+        gainLeft[k] = v.gainLeft;
+        gainRight[k] = v.gainRight;
+        stepLeft[k] = v.gainLeftStep;
+        stepRight[k] = v.gainRightStep;
+    }
+
+    LaneTaps taps[channels];
+    if constexpr (runTap == RunTap::any)
+        for (int k = 0; k < laneCount; ++k)
+        {
+            taps[0].set (k, OutputTap::of (voices[k]->outputLeft, voices[k]->filter[0]), voices[k]->mirror != 0);
+            if constexpr (channels == 2)
+                taps[1].set (k, OutputTap::of (voices[k]->outputRight, voices[k]->filter[1]), voices[k]->mirror != 0);
+        }
+
+    LaneReader<format, channels> reader (voices);
+    Lanes x[channels];
+    const auto step = [&] (float* __restrict out, auto setHigh, auto afterUpdate) noexcept
+    {
+        reader.read (x);
+        Lanes tap[channels];
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            constexpr bool high = decltype (setHigh)::value || runTap == RunTap::any;
+            if constexpr (decltype (afterUpdate)::value)
+            {
+                States full = states[ch];
+                filterStep<twoStage> (full, x[ch], filter.f1, filter.f2, filter.f3, filter.d);
+                States& s = states[ch];
+                runFilterStep<twoStage, true> (filter, s, x[ch]);
+                s.low = fresh ? full.low : s.low;
+                s.band = fresh ? full.band : s.band;
+                s.high = fresh ? full.high : s.high;
+                s.previous = fresh ? full.previous : s.previous;
+                s.low2 = fresh ? full.low2 : s.low2;
+                s.band2 = fresh ? full.band2 : s.band2;
+            }
+            else
+                runFilterStep<twoStage, high> (filter, states[ch], x[ch]);
+            if constexpr (runTap == RunTap::any)
+                tap[ch] = taps[ch].read (states[ch], x[ch]);
+            else
+                tap[ch] = runTap == RunTap::low2 ? states[ch].low2 : states[ch].low;
+        }
+        gainLeft += stepLeft;
+        gainRight += stepRight;
+        const Lanes left = gainLeft * tap[0];
+        const Lanes right = gainRight * tap[channels - 1];
+        float sumLeft = out[0], sumRight = out[1];
+        for (int k = 0; k < laneCount; ++k)
+        {
+            sumLeft += left[k];
+            sumRight += right[k];
+        }
+        out[0] = sumLeft;
+        out[1] = sumRight;
+    };
+    int i = 0;
+    if (anyLane (fresh))
+    {
+        if (n == 1)
+            step (bus, std::true_type {}, std::true_type {});
+        else
+            step (bus, std::false_type {}, std::true_type {});
+        i = 1;
+    }
+    for (; i < n - 1; ++i)
+        step (bus + 2 * i, std::false_type {}, std::false_type {});
+    if (i < n)
+        step (bus + 2 * (n - 1), std::true_type {}, std::false_type {});
+
+    reader.store();
+    for (int k = 0; k < laneCount; ++k)
+    {
+        MorrowVoice& v = *voices[k];
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            VoiceFilterChannel& c = v.filter[ch];
+            c.low = states[ch].low[k];
+            c.band = states[ch].band[k];
+            c.previous = states[ch].previous[k];
+            c.low2 = states[ch].low2[k];
+            c.band2 = states[ch].band2[k];
+            c.high = states[ch].high[k];
+        }
+        v.gainLeft = gainLeft[k];
+        v.gainRight = gainRight[k];
+        v.lastSample = x[0][k];
+        v.tickCountdown -= n;
+        if (v.pending.countdown >= 0)
+            v.pending.countdown -= n;
+        if (v.releaseCountdown > 0)
+            v.releaseCountdown -= n;
+    }
+}
+
+template <Format format, int channels, bool twoStage>
+void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneInts fresh) noexcept
+{
+    const RunTap tap = runTapOf<channels> (*voices[0]);
+    bool same = tap != RunTap::any;
+    for (int k = 1; k < laneCount; ++k)
+        same = same && runTapOf<channels> (*voices[k]) == tap;
+    if (same && tap == RunTap::low)
+        return sampleQuadRun<format, channels, twoStage, RunTap::low> (voices, bus, n, fresh);
+    if (same && tap == RunTap::low2)
+        return sampleQuadRun<format, channels, twoStage, RunTap::low2> (voices, bus, n, fresh);
+    sampleQuadRun<format, channels, twoStage, RunTap::any> (voices, bus, n, fresh);
+}
+} // namespace
+} // namespace sample_render
