@@ -217,9 +217,9 @@ void MorrowVoice::chooseGlideStart (MorrowElement& p, const VoiceStartContext& c
     {
         switch (context.engineGlideMode)
         {
-            case 0: glide = false; break;
-            case 2: glide = legatoRule(); break;
-            case 3: glide = true; break;
+            case portamento_mode::off: glide = false; break;
+            case portamento_mode::legato: glide = legatoRule(); break;
+            case portamento_mode::on: glide = true; break;
             default: glide = partRule(); break;
         }
     }
@@ -299,21 +299,21 @@ void MorrowVoice::startEnvelopes (const PartSettings& s, const VoiceStartRequest
     else
         levelFactor = 1.0f;
     modEnv.level = s.get (F::modEnvLevel0);
-    advanceEnvelope (1, 0, false);
+    advanceEnvelope (envelope_id::modulation, 0, false);
     filterEnv.peak = filterEnvelopePeak (velocity, s.get (F::filterVelocityToLevel));
     filterEnv.level = 0.0f;
-    advanceEnvelope (3, 0, false);
+    advanceEnvelope (envelope_id::filter, 0, false);
     if (click > 0.0f && s.get (I::spikeMode) != 0 && attackTime < 0.0005f)
     {
         ampEnv.level = click * click * ampEnv.peak * 20.0f;
-        advanceEnvelope (4, 0, false);
+        advanceEnvelope (envelope_id::amplitude, 0, false);
         gainLeft = gainRight = ampEnv.level * s.get (F::workingLevel);
     }
     else
     {
         ampEnv.level = 0.0f;
         gainLeft = gainRight = 0.0f;
-        advanceEnvelope (4, 1, request.fastAttack);
+        advanceEnvelope (envelope_id::amplitude, 1, request.fastAttack);
     }
     gainLeftStep = gainRightStep = 0.0f;
 }
@@ -357,7 +357,7 @@ void MorrowVoice::startNoteOnClick (const PartSettings& s, int partKind, float c
     if (! (attackTime < 0.0005f && click > 0.01f && s.get (I::glitchMode) != 0))
         return;
     float a = evaluateModulationAmplitude();
-    advanceEnvelope (4, 1, false);
+    advanceEnvelope (envelope_id::amplitude, 1, false);
     a *= s.get (F::workingLevel) * ampEnv.peak * click * 8000.0f * (0.0005f - attackTime);
     gainRight = a * (panSetting + panOffset);
     gainLeft = a - gainRight;

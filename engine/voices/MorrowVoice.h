@@ -52,6 +52,14 @@ constexpr bool isStereo (int kind) noexcept
 }
 } // namespace voice_kind
 
+// The envelopes `advanceEnvelope` sets up, by number.
+namespace envelope_id
+{
+constexpr int modulation = 1; // "Mod Env"
+constexpr int filter = 3; // "Filt Env"
+constexpr int amplitude = 4; // "Amp Env"
+} // namespace envelope_id
+
 // Voice states.
 namespace voice_state
 {
@@ -200,7 +208,7 @@ struct MorrowVoice
     // The control update (every 32 frames); returns the new left-gain increment.
     float updateControl();
 
-    // Envelope stage set-up: envelope 1 "Mod Env", 3 "Filt Env", 4 "Amp Env".
+    // Envelope stage set-up of one of the `envelope_id` envelopes.
     void advanceEnvelope (int envelope, int stage, bool fast);
 
     // Puts the voice into release (the end of the release countdown): the crossfade turn-around under

@@ -95,15 +95,15 @@ float MorrowVoice::updateControl()
     modEnv.level += modEnv.slope * speed;
     modEnv.time += speed;
     if (modEnv.time > modEnv.length)
-        advanceEnvelope (1, modEnv.stage, false);
+        advanceEnvelope (envelope_id::modulation, modEnv.stage, false);
 
     // 5. "Filt Env" and "Amp Env"
     filterEnv.level += (filterEnv.target - filterEnv.level) * filterEnv.coefficient;
     if (filterEnv.level > filterEnv.upper || filterEnv.level < filterEnv.lower)
-        advanceEnvelope (3, filterEnv.stage, false);
+        advanceEnvelope (envelope_id::filter, filterEnv.stage, false);
     ampEnv.level += (ampEnv.target - ampEnv.level) * ampEnv.coefficient;
     if (ampEnv.level > ampEnv.upper || ampEnv.level < ampEnv.lower)
-        advanceEnvelope (4, ampEnv.stage, false);
+        advanceEnvelope (envelope_id::amplitude, ampEnv.stage, false);
 
     // 6. Bend and glide
     bendOffset += (bendTarget - bendOffset) * s.get (F::pitchSmoothing);
@@ -266,19 +266,19 @@ void MorrowVoice::releaseEnvelopes (int key)
     if (part == nullptr)
         return;
     const PartSettings& s = part->settings();
-    advanceEnvelope (1, 4, false);
-    advanceEnvelope (3, 3, false);
+    advanceEnvelope (envelope_id::modulation, 4, false);
+    advanceEnvelope (envelope_id::filter, 3, false);
     const float slope = s.get (F::slope);
     const float sustainLevel = s.get (F::sustain);
     if (key < s.get (I::releaseNoteLimit) || slope > 0.0f || (sustainLevel > 1e-8f && slope == 0.0f))
-        advanceEnvelope (4, 4, false);
+        advanceEnvelope (envelope_id::amplitude, 4, false);
     if (renderKind == voice_kind::drawbar)
         voice_detail::releaseOrgan (*this);
 }
 
 void MorrowVoice::kill()
 {
-    advanceEnvelope (4, 5, false);
+    advanceEnvelope (envelope_id::amplitude, 5, false);
 }
 
 void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mode)
@@ -349,17 +349,17 @@ void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mod
             lfoOutput = lfo.start (startPhase, s.get (I::lfo3Wave));
         }
         modEnv.level = s.get (F::modEnvLevel0);
-        advanceEnvelope (1, 0, false);
+        advanceEnvelope (envelope_id::modulation, 0, false);
     }
     if (mode >= 0 && mode <= 2)
     {
-        advanceEnvelope (4, -1, false);
+        advanceEnvelope (envelope_id::amplitude, -1, false);
         const float attackTime = s.get (F::attack);
         const float click = s.get (F::noteOnClick);
         if (mode == 0 && p.kind() == MorrowElement::analogKind && attackTime < 0.0005f && click > 0.01f
             && s.get (I::glitchMode) != 0)
         {
-            advanceEnvelope (4, 1, false);
+            advanceEnvelope (envelope_id::amplitude, 1, false);
             const float add = s.get (F::workingLevel) * ampEnv.peak * click * 8000.0f * (0.0005f - attackTime);
             filter[0].low += add;
             filter[0].band += add;
@@ -368,7 +368,7 @@ void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mod
         }
     }
     if (mode >= 0 && mode <= 3)
-        advanceEnvelope (3, -1, false);
+        advanceEnvelope (envelope_id::filter, -1, false);
 }
 
 void MorrowVoice::tickCountdowns()

@@ -33,9 +33,9 @@ void MorrowVoice::advanceEnvelope (int envelope, int stage, bool fast)
     const EnvelopeTiming timing { voice_detail::envelopeTimeScale (*this), part->controlPeriod() };
     switch (envelope)
     {
-        case 1: startModEnvelopeStage (s, std::max (stage, 0), timing); break;
-        case 3: startFilterEnvelopeStage (s, stage, timing); break;
-        case 4: startAmpEnvelopeStage (s, stage, fast, timing); break;
+        case envelope_id::modulation: startModEnvelopeStage (s, std::max (stage, 0), timing); break;
+        case envelope_id::filter: startFilterEnvelopeStage (s, stage, timing); break;
+        case envelope_id::amplitude: startAmpEnvelopeStage (s, stage, fast, timing); break;
         default: break;
     }
 }

@@ -155,7 +155,7 @@ void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
 
     // 6. Legato attack
     if (monoLegato)
-        v.advanceEnvelope (4, -1, request.fastAttack);
+        v.advanceEnvelope (envelope_id::amplitude, -1, request.fastAttack);
 
     // 7. Zone level, pan, loop
     v.levelFactor *= plan.levelFactor;
