@@ -422,9 +422,16 @@ INSTANTIATE_TEST_SUITE_P (
         StealingCase { "RepeatedStealing", 3, 0, { 60, 64, 67, 72, 74, 76 }, { { 0, 72 }, { 1, 74 }, { 2, 76 } }, 3 },
         StealingCase { "HeadroomReleasesAndTakesNewSlots", 2, 6, { 60, 64, 67, 72 }, { { 2, 67 }, { 0, 72 } }, 2 },
         StealingCase { "HeadroomSpentReusesSlots", 2, 1, { 60, 64, 67, 72, 74 }, { { 0, 72 }, { 1, 74 } }, 3 },
-        StealingCase { "TheSameKeyRestruck", 4, 0, { 60, 60, 60, 60, 60 }, { { 1, 60 }, { 2, 60 }, { 3, 60 }, { 0, 60 } }, 1 },
-        StealingCase { "SustainedNotesGoBeforeHeldOnes", 3, 0, { 1000, 60, -60, 64, 67, 72 }, { { 1, 64 }, { 2, 67 }, { 0, 72 } }, 1 },
-        StealingCase { "ReleasedAndSustainedMix", 3, 0, { 60, 1000, 64, -64, -1000, 67, 72, 76 }, { { 2, 67 }, { 1, 72 }, { 0, 76 } }, 2 }),
+        StealingCase {
+            "TheSameKeyRestruck", 4, 0, { 60, 60, 60, 60, 60 }, { { 1, 60 }, { 2, 60 }, { 3, 60 }, { 0, 60 } }, 1 },
+        StealingCase {
+            "SustainedNotesGoBeforeHeldOnes", 3, 0, { 1000, 60, -60, 64, 67, 72 }, { { 1, 64 }, { 2, 67 }, { 0, 72 } }, 1 },
+        StealingCase { "ReleasedAndSustainedMix",
+                       3,
+                       0,
+                       { 60, 1000, 64, -64, -1000, 67, 72, 76 },
+                       { { 2, 67 }, { 1, 72 }, { 0, 76 } },
+                       2 }),
     [] (const ::testing::TestParamInfo<StealingCase>& param) { return std::string (param.param.name); });
 
 TEST (EngineMidi, AListenerCanRefuseAVoice)
