@@ -21,11 +21,18 @@ MorrowOwner& ownerOrDefault (MorrowOwner* owner)
 }
 
 constexpr int noTuning = 0x8080;
+
+static_assert (Morrow::voiceCount == VoiceAllocator::voiceCount && Morrow::partCount == VoiceAllocator::partCount);
 } // namespace
 
 Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque, const MorrowPatchImage* initialPatch,
                 MorrowOwner* processor)
-    : content (contentManager), owner (&ownerOrDefault (processor)), opaqueValue (opaque), outputBusLimit (busLimit)
+    : content (contentManager),
+      owner (&ownerOrDefault (processor)),
+      opaqueValue (opaque),
+      outputBusLimit (busLimit),
+      voices (new MorrowVoice[voiceCount]),
+      allocator (voices.get(), parts, programType, noteCounter, partWeight, *owner)
 {
     // 1. State and the stored (not yet applied) global defaults.
     for (int id = 0; id < global_parameters::slotCount; ++id)
@@ -42,13 +49,7 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
     // 2. The controller map.
     resetMidiControllerMap (0);
 
-    // 3. The voice records; slot i drives voice i; every slot starts free.
-    voices.reset (new MorrowVoice[voiceCount]);
-    for (int i = 0; i < voiceCount; ++i)
-    {
-        slots[static_cast<std::size_t> (i)].voice = static_cast<std::int8_t> (i);
-        activeList[static_cast<std::size_t> (i)] = &slots[static_cast<std::size_t> (i)];
-    }
+    // 3. The records that wait for the structure writer (the voices and their slots are made above).
     retiredPhrases.reserve (phraseSlotCount);
     staged.reserve (4096);
 
@@ -99,7 +100,7 @@ Morrow::~Morrow()
     // 1. The parts hand their content and effects back as they go.
     for (auto& part : parts)
         part.reset();
-    activeCount.store (0, std::memory_order_relaxed);
+    allocator.forgetAll();
 
     // 2. Every release is served now: no voice sounds any more.
     drainReleases (true);
@@ -279,7 +280,7 @@ void Morrow::processPendingUnloads()
 void Morrow::drainReleases (bool all)
 {
     // Keys move from the lock-free queue to the staging list with the block-clock ticket of this tick: a
-    // voice that picked up an item just before its release is counted in voiceItemKeys once every audio
+    // voice that picked up an item just before its release is counted among the allocator's items in use once every audio
     // section that began before the ticket has ended.
     std::uint32_t key = 0;
     const std::uint64_t ticket = clock.ticket();
@@ -293,21 +294,13 @@ void Morrow::drainReleases (bool all)
     for (; done < staged.size(); ++done)
     {
         const auto& entry = staged[done];
-        if (! all && (! clock.passed (entry.ticket) || voiceUsesItem (entry.key)))
+        if (! all && (! clock.passed (entry.ticket) || allocator.usesItem (entry.key)))
             break;
         const auto item = ContentItemKey::unpack (entry.key);
         if (content != nullptr)
             content->unloadItem (item.kind, item.bank, item.item, item.flag != 0);
     }
     staged.erase (staged.begin(), staged.begin() + static_cast<std::ptrdiff_t> (done));
-}
-
-bool Morrow::voiceUsesItem (std::uint32_t key) const noexcept
-{
-    for (const auto& inUse : voiceItemKeys)
-        if (inUse.load (std::memory_order_acquire) == key)
-            return true;
-    return false;
 }
 
 std::int16_t Morrow::keyScaling (int key) const noexcept

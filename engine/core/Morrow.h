@@ -15,6 +15,7 @@
 #include "engine/core/RenderGate.h"
 #include "engine/core/TimedEventRing.h"
 #include "engine/core/TurnFlag.h"
+#include "engine/core/VoiceAllocator.h"
 #include "engine/parts/AudioBlockClock.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/parts/QZH.h"
@@ -97,7 +98,10 @@ public:
 
     // Any thread (the host's voice management): frees or ends the quietest voice if it is quiet enough
     // for the urgency. The request is carried out on the audio side at its next block.
-    void freeQuietestVoice (int urgency, bool freeNow, int serialLimit);
+    void freeQuietestVoice (int urgency, bool freeNow, int serialLimit)
+    {
+        allocator.requestFreeQuietest (urgency, freeNow, serialLimit);
+    }
     // Any thread: seeds the audio thread's random generator at its next block (tests, reproducible renders).
     void seedRandom (std::uint32_t seed) noexcept;
     // Ring insertion: false when the ring is full (the event is dropped).
@@ -151,7 +155,7 @@ public:
     // --- Settings of the owner --------------------------------------------------------------------------
 
     void setOverrideProgramType (int type) noexcept { overrideProgramType.store (type, std::memory_order_relaxed); }
-    void setReleaseHeadroom (int voices) noexcept { releaseHeadroom.store (voices, std::memory_order_relaxed); }
+    void setReleaseHeadroom (int voices) noexcept { allocator.setReleaseHeadroom (voices); }
 
     // --- QZH (parts) ------------------------------------------------------------------------------------
 
@@ -176,16 +180,17 @@ public:
     double getTempo() const noexcept { return tempo.load (std::memory_order_relaxed); }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
     int getTranspose() const noexcept { return transpose.load (std::memory_order_relaxed); }
-    int getPolyphony() const noexcept { return polyphony.load (std::memory_order_relaxed); }
-    int getActiveVoiceCount() const noexcept { return activeCount.load (std::memory_order_relaxed); }
+    int getPolyphony() const noexcept { return allocator.polyphony(); }
+    int getActiveVoiceCount() const noexcept { return allocator.activeCount(); }
     // Audio-side views (the thread that renders, or tests between blocks).
     const MorrowVoice& voice (int index) const noexcept;
-    int activeVoiceIndex (int position) const noexcept; // the voice of the active list's entry, -1 past its end
-    int activeVoiceKeyState (int position) const noexcept;
+    // The voice of the active list's entry, -1 past its end.
+    int activeVoiceIndex (int position) const noexcept { return allocator.voiceIndexAt (position); }
+    int activeVoiceKeyState (int position) const noexcept { return allocator.keyStateAt (position); }
     int heldKeyCount() const noexcept { return heldCount; }
     float getBendSemitones() const noexcept { return bendSemitones; }
     const MorrowLfo& globalLfoState (int lfo) const noexcept { return globalLfo[lfo == 0 ? 0 : 1]; }
-    float getVoiceLoudness (int serial) const noexcept;
+    float getVoiceLoudness (int serial) const noexcept { return allocator.loudness (serial); }
     std::int16_t keyScaling (int key) const noexcept;
     std::int16_t velocityScaling (int velocity) const noexcept;
     int controllerMapEntry (int controller) const noexcept;
@@ -205,20 +210,6 @@ public:
     void markAudioThread() noexcept { audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed); }
 
 private:
-    struct VoiceSlot
-    {
-        std::int8_t voice = 0; // fixed: slot i drives voice i
-        std::int8_t part = 0; // element 0-63
-        std::int8_t key = 0;
-        std::uint8_t keyState = 0; // the key while held, 0 after release, 255 while sustained
-        int cost = 0;
-        int serial = 0; // 0-95, the index of the loudness estimate
-        float weight = 1.0f;
-        int chokeGroup = 0;
-        int queuedOffset = 0; // the sample offset of a start still in the note-start queue
-        int releaseAfterStart = 0; // a note-off that came before the queued start: its distance
-    };
-
     // The legato of a note of program type 14: the source's velocity and the note the voice glides from.
     struct LegatoStart
     {
@@ -245,7 +236,6 @@ private:
     };
 
     static constexpr int noteQueueCapacity = 64;
-    static constexpr int freeRequestCapacity = 16;
 
     // An audio-side section (setTempo, MIDI, note starts, render). It marks the calling thread as the
     // audio thread and tries the render gate: while a writer rebuilds the engine the section is not
@@ -377,23 +367,15 @@ private:
     void legatoTakeover (int key, int fine, int velocity, VoiceSlot& slot, float g);
     void releaseLegatoVoices (int key);
 
-    // Voices (MorrowVoices.cpp and MorrowVoiceAllocation.cpp).
-    VoiceSlot* allocateVoice (int part, int key);
-    void insertSorted (int from, int part);
+    // Voices (MorrowVoices.cpp; finding, stealing and releasing them is the allocator's).
     void noteOnForPart (int key, int fine, int velocity, float level, int part, VoiceSlot* slot, int unison, int offset,
                         LegatoStart legato);
     void startVoice (const QueuedStart& start);
-    void releaseVoice (int activeIndex);
-    void freeVoice (int activeIndex);
     void retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, int mode, int offset);
-    int voiceCost (int part, bool wavetableStack) const noexcept;
-    void updateVoiceLoudness();
-    void freeQuietestNow (int urgency, bool freeNow, int serialLimit);
     // Renders `count` (up to MorrowVoice::maxGroup) voices of the active list in order, from `firstActive`
     // on (finished voices and voices waiting to start add nothing); true when any of them is not finished.
     bool renderVoiceGroup (int firstActive, int count, float* bus, int n);
     float tuningCents (int key) const noexcept;
-    int activeIndexOf (const VoiceSlot* slot) const noexcept;
 
     // VoiceEngineLink
     const float* sourceCell (int id, MorrowVoice& voice) override;
@@ -402,7 +384,6 @@ private:
 
     // Content hand-off.
     void drainReleases (bool all);
-    bool voiceUsesItem (std::uint32_t key) const noexcept;
 
     template <typename T>
     using Word = std::atomic<T>;
@@ -441,13 +422,9 @@ private:
     // 7. Voices
     std::unique_ptr<MorrowVoice[]> voices;
     VoiceStartContext startContext;
-    std::array<VoiceSlot, voiceCount> slots {};
-    std::array<VoiceSlot*, voiceCount> activeList {};
-    Word<int> activeCount { 0 };
-    Word<int> polyphony { 49 };
-    Word<int> releaseHeadroom { 6 };
     int voiceSerialCounter = 0;
     int noteCounter = 0;
+    VoiceAllocator allocator;
     int noteStartSerial = 0;
     int legatoEpoch = 0;
     bool legatoArmed = false;
@@ -455,8 +432,6 @@ private:
     std::array<QueuedStart, noteQueueCapacity> noteQueue {};
     int queueHead = 0, queueCount = 0;
     bool startPending = false;
-    std::array<float, voiceCount> voiceLoudness {};
-    std::array<Word<std::uint32_t>, voiceCount> voiceItemKeys {}; // content in use, readable by the tick
 
     // 8. Timed events
     TimedEventRing ring;
@@ -511,9 +486,6 @@ private:
 
     // Requests to the audio side (applied at block start).
     Word<int> lfoRestartRequest[2] = {};
-    // Voice-freeing requests of the host, packed into one word each (0: an empty cell).
-    std::array<Word<std::uint32_t>, freeRequestCapacity> freeRequests {};
-    Word<unsigned> freeRequestWrite { 0 };
     Word<bool> seedRequest { false };
     Word<std::uint32_t> seedValue { 0 };
     Word<float> lfoRestartPosition[2] = {};

@@ -60,9 +60,9 @@ Morrow::LegatoSource Morrow::findLegatoSource (int key, int velocity)
     if (! legatoArmed)
         return source;
 
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+    for (int a = 0; a < allocator.activeCount(); ++a)
     {
-        const VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        const VoiceSlot& slot = *allocator.slotAt (a);
         if (! legatoOn (element (slot.part)) || slot.key < split || slot.keyState == 0 || slot.key == key)
             continue;
         source.candidate = a;
@@ -103,9 +103,9 @@ float Morrow::legatoStartNote (float g, float d) const noexcept
 void Morrow::takeOverLegatoVoices (int key, int fine, int velocity, int offset, float g)
 {
     const int split = legatoSplit();
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+    for (int a = 0; a < allocator.activeCount(); ++a)
     {
-        VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        VoiceSlot& slot = *allocator.slotAt (a);
         MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
         if (v.newLegatoVoice)
         {
@@ -131,7 +131,7 @@ void Morrow::takeOverLegatoVoices (int key, int fine, int velocity, int offset, 
         }
         else if (v.startPending || v.startDelay > 0)
         {
-            releaseVoice (a);
+            allocator.release (a);
         }
     }
 }
@@ -181,9 +181,9 @@ void Morrow::releaseLegatoVoices (int key)
     for (int i = 0; i < heldCount; ++i)
         if (heldKeys[static_cast<std::size_t> (i)] >= split)
             return;
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+    for (int a = 0; a < allocator.activeCount(); ++a)
     {
-        VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        VoiceSlot& slot = *allocator.slotAt (a);
         MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
         if (slot.keyState == key || slot.key < split || v.state == voice_state::finished)
             continue;

@@ -95,8 +95,8 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     const int type = programType.load (std::memory_order_relaxed);
     if (type == legatoProgramType)
         armLegato();
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
-        voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)].newLegatoVoice = false;
+    for (int a = 0; a < allocator.activeCount(); ++a)
+        allocator.voiceAt (a).newLegatoVoice = false;
 
     // Held keys: a key already held only restarts its age.
     const auto k = static_cast<std::uint8_t> (key);
@@ -140,8 +140,8 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
         const int mono = s.get (PartInt::monoMode);
         bool partSounds = false;
         if (mono != 0)
-            for (int a = 0; a < activeCount.load (std::memory_order_relaxed) && ! partSounds; ++a)
-                partSounds = activeList[static_cast<std::size_t> (a)]->part == p;
+            for (int a = 0; a < allocator.activeCount() && ! partSounds; ++a)
+                partSounds = allocator.slotAt (a)->part == p;
 
         const int flags = ((counterBefore & 1) != 0 ? 1 : 0) | (modWheelTarget > 0.5f ? 2 : 0) | (sustainDown ? 4 : 0);
         const int accepted = part.prepareTrigger (transposed, legato.velocity, flags, partSounds ? 1 : 0);
@@ -152,9 +152,9 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
         // Choke groups.
         const int choke = s.get (PartInt::muteCondition);
         if (choke != 0 && type != legatoProgramType)
-            for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+            for (int a = 0; a < allocator.activeCount(); ++a)
             {
-                const VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+                const VoiceSlot& slot = *allocator.slotAt (a);
                 bool choked = false;
                 switch (choke)
                 {
@@ -167,7 +167,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
                         break;
                 }
                 if (choked)
-                    releaseVoice (a);
+                    allocator.release (a);
             }
 
         if (mono != 0 && type != legatoProgramType)
@@ -197,9 +197,9 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
         }
         VoiceSlot* repitch = nullptr;
         if (s.get (PartInt::envelopeMode) != 0)
-            for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+            for (int a = 0; a < allocator.activeCount(); ++a)
             {
-                VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+                VoiceSlot& slot = *allocator.slotAt (a);
                 if (slot.part == p && slot.key == key
                     && voices[static_cast<std::size_t> (slot.voice)].noteStamp >= legatoEpoch)
                     repitch = &slot;
@@ -227,9 +227,9 @@ void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float leve
     if (retrigger != 0 && shared.restartMarker < 1.0f)
     {
         // Re-pitch this part's voices, newest first.
-        for (int a = activeCount.load (std::memory_order_relaxed) - 1; a >= 0; --a)
+        for (int a = allocator.activeCount() - 1; a >= 0; --a)
         {
-            VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+            VoiceSlot& slot = *allocator.slotAt (a);
             if (slot.part != p)
                 continue;
             const MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
@@ -237,7 +237,7 @@ void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float leve
                 continue;
             if (remaining <= 0)
             {
-                releaseVoice (a);
+                allocator.release (a);
                 continue;
             }
             if (slot.keyState != 0)
@@ -246,7 +246,7 @@ void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float leve
                 retargetVoice (key, fine, velocity, slot, 0, offset);
             else
             {
-                releaseVoice (a);
+                allocator.release (a);
                 continue;
             }
             if (unisonVoices > 0 && v.unisonIndex > 0)
@@ -257,9 +257,9 @@ void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float leve
     else
     {
         shared.restartMarker = 0.0f;
-        for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
-            if (activeList[static_cast<std::size_t> (a)]->part == p)
-                releaseVoice (a);
+        for (int a = 0; a < allocator.activeCount(); ++a)
+            if (allocator.slotAt (a)->part == p)
+                allocator.release (a);
     }
 
     // Every voice of the stack glides from the same pitch.
@@ -288,10 +288,10 @@ void Morrow::startNote (int p, int key, int fine, int velocity, float level, int
 {
     if (! insideRender && queueCount >= noteQueueCapacity)
         return;
-    const int cost = voiceCost (p, false);
+    const int cost = allocator.cost (p, false);
     if (! owner->mayStartVoice (cost))
         return;
-    VoiceSlot* slot = allocateVoice (p, key);
+    VoiceSlot* slot = allocator.allocate (p, key);
     if (slot == nullptr)
         return;
     slot->cost = cost;
@@ -333,9 +333,9 @@ void Morrow::releaseKeyVoices (int key, int offset)
     // The voices of the key, collected first: a mono return may start voices and move the list.
     VoiceSlot* matches[voiceCount];
     int count = 0;
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
-        if (activeList[static_cast<std::size_t> (a)]->keyState == key)
-            matches[count++] = activeList[static_cast<std::size_t> (a)];
+    for (int a = 0; a < allocator.activeCount(); ++a)
+        if (allocator.slotAt (a)->keyState == key)
+            matches[count++] = allocator.slotAt (a);
 
     const int type = programType.load (std::memory_order_relaxed);
     const bool arpeggiating = arpeggiator.isRunning();
@@ -344,7 +344,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
     for (int m = 0; m < count; ++m)
     {
         VoiceSlot& slot = *matches[m];
-        const int a = activeIndexOf (&slot);
+        const int a = allocator.indexOf (&slot);
         if (a < 0)
             continue;
         MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
@@ -384,9 +384,9 @@ void Morrow::releaseKeyVoices (int key, int offset)
                     if (accepted != 0)
                         startNote (partIndex, r, 100 * fineKeyPitch[static_cast<std::size_t> (r)], returnVelocity,
                                    static_cast<float> (accepted) * 1e-8f, unison, offset);
-                    const int index = activeIndexOf (&slot);
+                    const int index = allocator.indexOf (&slot);
                     if (index >= 0)
-                        releaseVoice (index);
+                        allocator.release (index);
                 }
                 continue;
             }
@@ -445,9 +445,9 @@ void Morrow::releaseKeyVoices (int key, int offset)
 
 void Morrow::handleSustain (float value, bool down)
 {
-    const int count = activeCount.load (std::memory_order_relaxed);
+    const int count = allocator.activeCount();
     for (int a = 0; a < count; ++a)
-        voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)].sustain = value;
+        allocator.voiceAt (a).sustain = value;
     sustainDown = down;
     if (! down)
     {
@@ -460,7 +460,7 @@ void Morrow::handleSustain (float value, bool down)
         return;
     for (int a = 0; a < count; ++a)
     {
-        VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        VoiceSlot& slot = *allocator.slotAt (a);
         if (slot.keyState != 0)
             continue;
         slot.keyState = sustainedKey;
@@ -471,9 +471,9 @@ void Morrow::handleSustain (float value, bool down)
 
 void Morrow::allSoundOff()
 {
-    const int count = activeCount.load (std::memory_order_relaxed);
+    const int count = allocator.activeCount();
     for (int a = 0; a < count; ++a)
-        releaseVoice (a);
+        allocator.release (a);
     endAllVoicesNow();
     queueCount = 0;
     heldCount = 0;
@@ -483,8 +483,8 @@ void Morrow::allNotesOff()
 {
     queueCount = 0;
     heldCount = 0;
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
-        releaseVoice (a);
+    for (int a = 0; a < allocator.activeCount(); ++a)
+        allocator.release (a);
 }
 
 void Morrow::setGlideStartPitches (float pitch)

@@ -302,12 +302,12 @@ void Morrow::applyGlobal (int id, float v)
             break;
         case G::polyphony:
         {
-            const int old = polyphony.load (std::memory_order_relaxed);
+            const int old = allocator.polyphony();
             const int limit = 1 + static_cast<int> (95.9f * v);
-            polyphony.store (limit, std::memory_order_relaxed);
+            allocator.setPolyphony (limit);
             for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
                 element (i).setVoiceLimit (1.0f);
-            if (limit < old && limit < activeCount.load (std::memory_order_relaxed) && programType.load() != 16)
+            if (limit < old && limit < allocator.activeCount() && programType.load() != 16)
                 releaseAllRequest.store (true, std::memory_order_release);
             break;
         }

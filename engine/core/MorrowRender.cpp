@@ -73,14 +73,7 @@ void Morrow::applyAudioRequests()
         ::seedRandom (seedValue.load (std::memory_order_relaxed));
 
     // The host's requests to free voices.
-    for (auto& cell : freeRequests)
-    {
-        const std::uint32_t request = cell.exchange (0, std::memory_order_acquire);
-        if (request == 0)
-            continue;
-        const int limit = static_cast<int> ((request >> 8) & 0xFF) - 1;
-        freeQuietestNow (static_cast<int> (request & 0xFF), (request & 0x10000u) != 0, limit);
-    }
+    allocator.applyFreeRequests();
 
     // Host automation of the quick-edit controls that could not be applied on arrival.
     applyPendingControls();
@@ -252,10 +245,10 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     bool silent = true;
     const int inUse = partsInUse.load (std::memory_order_relaxed);
     int walk = 1;
-    const int count = activeCount.load (std::memory_order_relaxed);
+    const int count = allocator.activeCount();
     for (int a = 0; a < count; ++a)
     {
-        const int part = activeList[static_cast<std::size_t> (a)]->part;
+        const int part = allocator.slotAt (a)->part;
         while (walk < inUse && walk < part)
         {
             runWalkElement (walk, n, position, true, silent);
@@ -264,7 +257,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
         // Voices with no walk element between them render together.
         int group = 1;
         while (group < MorrowVoice::maxGroup && a + group < count
-               && ! (walk < inUse && walk < activeList[static_cast<std::size_t> (a + group)]->part))
+               && ! (walk < inUse && walk < allocator.slotAt (a + group)->part))
             ++group;
         if (renderVoiceGroup (a, group, mix, n))
             silent = false;

@@ -61,20 +61,6 @@ const MorrowVoice& Morrow::voice (int index) const noexcept
     return voices[static_cast<std::size_t> (std::clamp (index, 0, voiceCount - 1))];
 }
 
-int Morrow::activeVoiceIndex (int position) const noexcept
-{
-    return position >= 0 && position < activeCount.load (std::memory_order_relaxed)
-               ? activeList[static_cast<std::size_t> (position)]->voice
-               : -1;
-}
-
-int Morrow::activeVoiceKeyState (int position) const noexcept
-{
-    return position >= 0 && position < activeCount.load (std::memory_order_relaxed)
-               ? activeList[static_cast<std::size_t> (position)]->keyState
-               : -1;
-}
-
 void Morrow::seedRandom (std::uint32_t seed) noexcept
 {
     seedValue.store (seed, std::memory_order_relaxed);
@@ -116,8 +102,8 @@ void Morrow::processPendingNotes()
         return;
     if (releaseAllRequest.exchange (false, std::memory_order_acq_rel))
     {
-        for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
-            releaseVoice (a);
+        for (int a = 0; a < allocator.activeCount(); ++a)
+            allocator.release (a);
         heldCount = 0;
         queueCount = 0;
     }
@@ -238,8 +224,7 @@ void Morrow::startVoice (const QueuedStart& start)
         v.ampEnv.level = 0.0f;
         return;
     }
-    voiceItemKeys[static_cast<std::size_t> (slot.voice)].store (static_cast<std::uint32_t> (v.contentKey),
-                                                                std::memory_order_release);
+    allocator.setItemInUse (slot.voice, static_cast<std::uint32_t> (v.contentKey));
 
     // A note-off that came while the start waited in the queue ends the note after its length.
     if (slot.releaseAfterStart > 0)
@@ -247,7 +232,7 @@ void Morrow::startVoice (const QueuedStart& start)
         v.releaseCountdown = slot.releaseAfterStart;
         slot.releaseAfterStart = 0;
     }
-    updateVoiceLoudness();
+    allocator.updateLoudness();
 }
 
 void Morrow::retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, int mode, int offset)
@@ -270,6 +255,12 @@ void Morrow::retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, in
 
 // --- Rendering and retirement ---------------------------------------------------------------------------
 
+void Morrow::endAllVoicesNow()
+{
+    allocator.endAll();
+    queueCount = 0;
+}
+
 bool Morrow::renderVoiceGroup (int firstActive, int count, float* bus, int n)
 {
     MorrowVoice* group[MorrowVoice::maxGroup] = {};
@@ -277,7 +268,7 @@ bool Morrow::renderVoiceGroup (int firstActive, int count, float* bus, int n)
     bool sounding = false;
     for (int a = firstActive; a < firstActive + std::min (count, MorrowVoice::maxGroup); ++a)
     {
-        MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        MorrowVoice& v = allocator.voiceAt (a);
         if (v.state >= voice_state::finished)
             continue;
         sounding = true;
@@ -291,33 +282,33 @@ bool Morrow::renderVoiceGroup (int firstActive, int count, float* bus, int n)
 void Morrow::retireSilentVoices()
 {
     // Modulation slots a part edited are re-bound before the retire checks.
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
-        voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)].refreshModulationSlot (*this);
+    for (int a = 0; a < allocator.activeCount(); ++a)
+        allocator.voiceAt (a).refreshModulationSlot (*this);
 
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed);)
+    for (int a = 0; a < allocator.activeCount();)
     {
-        const MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        const MorrowVoice& v = allocator.voiceAt (a);
         if (! v.startPending && v.isSilentEnough())
-            freeVoice (a);
+            allocator.free (a);
         else
             ++a;
     }
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed);)
+    for (int a = 0; a < allocator.activeCount();)
     {
-        const MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        const MorrowVoice& v = allocator.voiceAt (a);
         if (! v.startPending && v.isStoppedAndQuiet())
-            freeVoice (a);
+            allocator.free (a);
         else
             ++a;
     }
-    updateVoiceLoudness();
+    allocator.updateLoudness();
 }
 
 void Morrow::retimeVoiceLfos (double bpm)
 {
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+    for (int a = 0; a < allocator.activeCount(); ++a)
     {
-        MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        MorrowVoice& v = allocator.voiceAt (a);
         if (v.part != nullptr && v.part->settings().get (PartInt::lfo3Mode) > 2)
             v.lfoRate = static_cast<float> (bpm) * v.part->settings().get (PartFloat::lfo3TempoFactor);
     }
