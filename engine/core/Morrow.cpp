@@ -34,17 +34,10 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
       voices (new MorrowVoice[voiceCount]),
       allocator (voices.get(), parts, programType, noteCounter, partWeight, *owner)
 {
-    // 1. State and the stored (not yet applied) global defaults.
-    for (int id = 0; id < global_parameters::slotCount; ++id)
-        globals[static_cast<std::size_t> (id)].store (global_parameters::defaultValue (id), std::memory_order_relaxed);
+    // 1. State (the global parameters hold their defaults, not yet applied).
     partWeight.fill (1.0f);
     for (auto& reference : tuningReference)
         reference.store (noTuning, std::memory_order_relaxed);
-    for (int key = 0; key < 128; ++key)
-    {
-        keyScalingTable[static_cast<std::size_t> (key)].store (10000, std::memory_order_relaxed);
-        velocityScalingTable[static_cast<std::size_t> (key)].store (10000, std::memory_order_relaxed);
-    }
 
     // 2. The controller map.
     resetMidiControllerMap (0);
@@ -135,11 +128,11 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
 
     // 2.-4. Every global parameter again, the parts at the new rate, then the assignables once more.
     for (int id = 0; id < global_parameters::usedCount; ++id)
-        applyParameter (0, id, globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed));
+        applyParameter (0, id, globalParams.get (id));
     for (auto& part : parts)
         part->setSampleRate (sampleRate);
     for (const int id : assignable::globalIds)
-        applyParameter (0, id, globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed));
+        applyParameter (0, id, globalParams.get (id));
 
     // 5. Send-feed smoothing and the global-LFO table for the largest block.
     sendSmoothing.store (100.0f / sampleRate, std::memory_order_relaxed);
@@ -166,7 +159,7 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     endAllVoicesNow();
 
     // 9. The master level stands at its target; expression back to 1.
-    masterLevel = masterTarget.load (std::memory_order_relaxed);
+    masterLevel = globalParams.masterTarget();
     expression = 1.0f;
 }
 
@@ -221,13 +214,12 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
     // jumps while playing (flags bit 0 with bit 3).
     if ((flags & 0x40) != 0 || (flags & 0x09) == 0x09)
         for (int l = 0; l < 2; ++l)
-            if (lfoMode[l].load (std::memory_order_relaxed) > 3)
+            if (globalParams.lfoMode (l) > 3)
             {
                 const double startPhase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
-                double x = (songPosition - reference) * lfoSyncFactor[l].load (std::memory_order_relaxed)
-                           + startPhase * 1.1111;
+                double x = (songPosition - reference) * globalParams.lfoSyncFactor (l) + startPhase * 1.1111;
                 x -= std::floor (x);
-                globalLfo[l].start (static_cast<float> (x), lfoWaveform[l].load (std::memory_order_relaxed));
+                globalLfo[l].start (static_cast<float> (x), globalParams.lfoWaveform (l));
             }
 
     // 5. Voices whose part's LFO is tempo-synced.
@@ -301,19 +293,6 @@ void Morrow::drainReleases (bool all)
             content->unloadItem (item.kind, item.bank, item.item, item.flag != 0);
     }
     staged.erase (staged.begin(), staged.begin() + static_cast<std::ptrdiff_t> (done));
-}
-
-std::int16_t Morrow::keyScaling (int key) const noexcept
-{
-    return key >= 0 && key < 128 ? keyScalingTable[static_cast<std::size_t> (key)].load (std::memory_order_relaxed)
-                                 : std::int16_t { 0 };
-}
-
-std::int16_t Morrow::velocityScaling (int velocity) const noexcept
-{
-    return velocity >= 0 && velocity < 128
-               ? velocityScalingTable[static_cast<std::size_t> (velocity)].load (std::memory_order_relaxed)
-               : std::int16_t { 0 };
 }
 
 int Morrow::controllerMapEntry (int controller) const noexcept

@@ -7,6 +7,7 @@
 #include "engine/ContentReleaseQueue.h"
 #include "engine/controls/ControlTable.h"
 #include "engine/core/Arpeggiator.h"
+#include "engine/core/GlobalParameters.h"
 #include "engine/core/MorrowControlAccess.h"
 #include "engine/core/MorrowPatchImage.h"
 #include "engine/core/PendingParameterWrites.h"
@@ -175,11 +176,11 @@ public:
     // that may wait (an offline render) holds its next block until the load is done.
     bool isHeldForRebuild() const noexcept { return rebuildFade.isHeldForRebuild(); }
     int getContentGate() const noexcept { return contentGate.load (std::memory_order_relaxed); }
-    float getMasterLevelTarget() const noexcept { return masterTarget.load (std::memory_order_relaxed); }
+    float getMasterLevelTarget() const noexcept { return globalParams.masterTarget(); }
     float getSampleRate() const noexcept { return rate.load (std::memory_order_relaxed); }
     double getTempo() const noexcept { return tempo.load (std::memory_order_relaxed); }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
-    int getTranspose() const noexcept { return transpose.load (std::memory_order_relaxed); }
+    int getTranspose() const noexcept { return globalParams.transpose(); }
     int getPolyphony() const noexcept { return allocator.polyphony(); }
     int getActiveVoiceCount() const noexcept { return allocator.activeCount(); }
     // Audio-side views (the thread that renders, or tests between blocks).
@@ -191,8 +192,8 @@ public:
     float getBendSemitones() const noexcept { return bendSemitones; }
     const MorrowLfo& globalLfoState (int lfo) const noexcept { return globalLfo[lfo == 0 ? 0 : 1]; }
     float getVoiceLoudness (int serial) const noexcept { return allocator.loudness (serial); }
-    std::int16_t keyScaling (int key) const noexcept;
-    std::int16_t velocityScaling (int velocity) const noexcept;
+    std::int16_t keyScaling (int key) const noexcept { return globalParams.keyScaling (key); }
+    std::int16_t velocityScaling (int velocity) const noexcept { return globalParams.velocityScaling (velocity); }
     int controllerMapEntry (int controller) const noexcept;
     bool isReleaseAllRequested() const noexcept { return releaseAllRequest.load (std::memory_order_relaxed); }
     const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
@@ -295,14 +296,8 @@ private:
     bool mayChangeKind (int part, int id, float value) const noexcept;
     void setProgramType (float value);
     void setAssignable (int slot, float value);
-    void updateEnsembleCode();
-    void updatePitchOffsets();
-    void updateGlobalLfoRate (int lfo);
-    void setGlobalLfoWaveform (int lfo, float value);
     void selectTuning (int table);
     void selectPhrase();
-    void rebuildKeyScaling();
-    void rebuildVelocityScaling();
     void resetMidiControllerMap (int layout);
     int nextWalkIndex (int index) const noexcept;
     template <typename Visit>
@@ -402,15 +397,10 @@ private:
 
     // 3. Shared state
     MorrowSharedState shared;
-    std::array<Word<std::int16_t>, 128> keyScalingTable {};
-    std::array<Word<std::int16_t>, 128> velocityScalingTable {};
 
     // 4. Global parameters
-    std::array<Word<float>, 256> globals {};
-    float global (GlobalParameterId id) const noexcept
-    {
-        return globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed);
-    }
+    GlobalParameters globalParams { shared, tickPeriod, outputBusLimit };
+    float global (GlobalParameterId id) const noexcept { return globalParams.get (id); }
 
     // 5. Parts
     std::array<std::unique_ptr<MorrowElement>, partCount> parts;
@@ -445,12 +435,6 @@ private:
     std::array<std::int8_t, 128> fineKeyPitch {};
     std::array<Word<std::int16_t>, 128> controllerMap {};
     Word<int> mapLayout { -1 };
-    Word<int> transpose { 0 };
-    Word<int> portamentoMode { 1 };
-    Word<int> bendRangeUp { 2 }, bendRangeDown { 2 };
-    Word<int> sustainCatch { 0 };
-    Word<bool> engineMute { false };
-    Word<float> basePitchOffset { 0.0f };
     float pitchBend = 0.0f; // -1..1
     float bendSemitones = 0.0f;
     float totalPitchOffset = 0.0f; // audio side: base + bend
@@ -464,19 +448,11 @@ private:
     Word<int> modWheelEffectPart { -1 };
 
     // 11. Mixing
-    Word<float> masterTarget { 0.0f };
     float masterLevel = 0.0f; // audio side
     const float masterPan = 0.5f;
     const float masterGain = 2.0f;
-    Word<int> effectBus { 0 };
-    std::array<Word<float>, 4> sendLevel {};
-    Word<float> sendFeedLevel { 0.0f };
     float sendFeed = 0.0f; // audio side
-    Word<bool> insertsFirst { false };
     MorrowLfo globalLfo[2]; // audio side
-    Word<int> lfoWaveform[2] = {}, lfoMode[2] = {};
-    Word<float> lfoFreeRate[2] = {}, lfoPhaseRate[2] = {}, lfoSyncFactor[2] = {};
-    Word<int> lfoBlendBits { 0 };
     std::unique_ptr<float[]> lfoTable;
     int lfoTableSize = 0;
     int lfoFramesSinceStep = 0; // audio side: frames rendered since the global LFOs last stepped
@@ -485,10 +461,8 @@ private:
     std::uint8_t* busWritten = nullptr;
 
     // Requests to the audio side (applied at block start).
-    Word<int> lfoRestartRequest[2] = {};
     Word<bool> seedRequest { false };
     Word<std::uint32_t> seedValue { 0 };
-    Word<float> lfoRestartPosition[2] = {};
     Word<bool> releaseAllRequest { false };
 
     // 12. Content hand-off

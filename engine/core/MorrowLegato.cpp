@@ -82,8 +82,7 @@ float Morrow::legatoGlideTarget (int key, int fine, int velocity) const noexcept
     const PartSettings& s0 = element (0).settings();
     if (velocity >= s0.get (PartInt::noGlideVelocity))
         return noNote;
-    return static_cast<float> (key + transpose.load (std::memory_order_relaxed) - 60)
-           + static_cast<float> (fine) / 100.0f;
+    return static_cast<float> (key + globalParams.transpose() - 60) + static_cast<float> (fine) / 100.0f;
 }
 
 float Morrow::legatoStartNote (float g, float d) const noexcept

@@ -193,8 +193,8 @@ void Morrow::handlePitchBend (int lsb, int msb)
     }
     else
     {
-        const int up = bendRangeUp.load (std::memory_order_relaxed);
-        const int down = bendRangeDown.load (std::memory_order_relaxed);
+        const int up = globalParams.bendRangeUp();
+        const int down = globalParams.bendRangeDown();
         const int mode = b >= 0.0f ? up : down;
         switch (mode)
         {

@@ -25,8 +25,7 @@ void Morrow::updateLiveKeyPitch()
     if (heldCount > 0)
     {
         const int highest = heldAscending[static_cast<std::size_t> (heldCount)];
-        shared.keyPitch = static_cast<float> (highest + transpose.load (std::memory_order_relaxed)) * semitone
-                          + totalPitchOffset;
+        shared.keyPitch = static_cast<float> (highest + globalParams.transpose()) * semitone + totalPitchOffset;
     }
     else if (! sustainDown)
     {
@@ -42,7 +41,7 @@ void Morrow::ageHeldKeys (int n)
 
 bool Morrow::keyWeighs (const MorrowElement& part, int key) const noexcept
 {
-    const int transposed = std::clamp (key + transpose.load (std::memory_order_relaxed), 0, 127);
+    const int transposed = std::clamp (key + globalParams.transpose(), 0, 127);
     return keyScaling (key) != 0 && part.keyRangeGain (transposed) != 0;
 }
 
@@ -120,7 +119,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     updateLiveKeyPitch();
 
     const float level = static_cast<float> (keyScaling (key)) * static_cast<float> (velocityScaling (velocity)) * 1e-8f;
-    if (level == 0.0f || engineMute.load (std::memory_order_relaxed))
+    if (level == 0.0f || globalParams.engineMute())
         return;
     const int counterBefore = noteCounter++;
     const LegatoSource legato = type == legatoProgramType ? findLegatoSource (key, velocity)
@@ -131,7 +130,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     const int first = type == 11 ? 9 : type == 13 ? 5 : 0;
     const int step = (type == 11 || type == 13) ? -1 : 1;
     const int end = step < 0 ? -1 : inUse;
-    const int transposed = key + transpose.load (std::memory_order_relaxed);
+    const int transposed = key + globalParams.transpose();
 
     for (int p = first; p != end; p += step)
     {
@@ -377,8 +376,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
                 }
                 else
                 {
-                    const int accepted = part.prepareTrigger (r + transpose.load (std::memory_order_relaxed),
-                                                              returnVelocity, 0, 1);
+                    const int accepted = part.prepareTrigger (r + globalParams.transpose(), returnVelocity, 0, 1);
                     const int unison = v.unisonIndex;
                     const int partIndex = slot.part;
                     if (accepted != 0)
@@ -455,7 +453,7 @@ void Morrow::handleSustain (float value, bool down)
         updateLiveKeyPitch();
         return;
     }
-    const int catchAmount = sustainCatch.load (std::memory_order_relaxed);
+    const int catchAmount = globalParams.sustainCatch();
     if (catchAmount == 0)
         return;
     for (int a = 0; a < count; ++a)

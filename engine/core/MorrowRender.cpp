@@ -51,9 +51,8 @@ void Morrow::applyAudioRequests()
     }
 
     for (int l = 0; l < 2; ++l)
-        if (lfoRestartRequest[l].exchange (0, std::memory_order_acquire) != 0)
-            globalLfo[l].start (lfoRestartPosition[l].load (std::memory_order_relaxed),
-                                lfoWaveform[l].load (std::memory_order_relaxed));
+        if (float phase = 0.0f; globalParams.takeLfoRestart (l, phase))
+            globalLfo[l].start (phase, globalParams.lfoWaveform (l));
 
     // The arpeggiator follows the phrase record it was given; a replaced record is detached here before
     // the writer may delete it.
@@ -79,7 +78,7 @@ void Morrow::applyAudioRequests()
     applyPendingControls();
 
     dynamicsCell = shared.dynamics;
-    audioBasePitchOffset = basePitchOffset.load (std::memory_order_relaxed);
+    audioBasePitchOffset = globalParams.basePitchOffset();
     totalPitchOffset = audioBasePitchOffset + bendSemitones * 0.057762265f;
 }
 
@@ -187,9 +186,8 @@ void Morrow::fillGlobalLfoTable (int n)
     const double bpm = tempo.load (std::memory_order_relaxed);
     float rates[2];
     for (int l = 0; l < 2; ++l)
-        rates[l] = lfoMode[l].load (std::memory_order_relaxed) > 2
-                       ? static_cast<float> (bpm) * lfoPhaseRate[l].load (std::memory_order_relaxed)
-                       : lfoFreeRate[l].load (std::memory_order_relaxed);
+        rates[l] = globalParams.lfoMode (l) > 2 ? static_cast<float> (bpm) * globalParams.lfoPhaseRate (l)
+                                                : globalParams.lfoFreeRate (l);
 
     constexpr int framesPerStep = MorrowVoice::ticksPerUpdate;
     auto store = [this] (int pair)
@@ -219,7 +217,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     // 1. Idle: nothing sounds and nothing will until the next MIDI event; the host's span is cleared.
     if (idle.load (std::memory_order_relaxed))
     {
-        masterLevel = masterTarget.load (std::memory_order_relaxed);
+        masterLevel = globalParams.masterTarget();
         clearChannels (channels, offset, n);
         return true;
     }
@@ -290,12 +288,12 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     {
         for (int l = inUse; l <= 54; ++l)
             runTailElement (l, mix, n, position, silent);
-        const bool first = insertsFirst.load (std::memory_order_relaxed);
+        const bool first = globalParams.insertsFirst();
         if (first)
             for (int l = 56; l <= 59; ++l)
                 runTailElement (l, mix, n, position, silent);
         scaleFrames (mix, n, pan.left, pan.right);
-        const float feedTarget = sendFeedLevel.load (std::memory_order_relaxed);
+        const float feedTarget = globalParams.sendFeedLevel();
         const float feedSmoothing = sendSmoothing.load (std::memory_order_relaxed);
         for (int k = 0; k < 4; ++k)
         {
@@ -325,7 +323,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     }
 
     // 11. Master output through the smoothed level; the host's channels are overwritten.
-    const float target = masterTarget.load (std::memory_order_relaxed);
+    const float target = globalParams.masterTarget();
     masterLevel = writeMasterOutput (mix, n, masterLevel, target, smoothingPerSample.load (std::memory_order_relaxed),
                                      channels == nullptr ? nullptr : channels[0],
                                      channels == nullptr ? nullptr : channels[1], offset);
@@ -357,7 +355,7 @@ void Morrow::runWalkElement (int index, int n, double position, bool firstPhase,
     if (outputMode == 0 || (! firstPhase && silent))
         return;
 
-    const int b = effectBus.load (std::memory_order_relaxed);
+    const int b = globalParams.effectBus();
     if (b > 0 && b < MixBuses::busCount)
     {
         const float level = s.get (PartFloat::level);
@@ -374,8 +372,7 @@ void Morrow::runWalkElement (int index, int n, double position, bool firstPhase,
     }
     for (int k = 0; k < 4; ++k)
     {
-        const float amount = sendLevel[static_cast<std::size_t> (k)].load (std::memory_order_relaxed)
-                             * s.get (nthSetting (PartFloat::sendGain1, k));
+        const float amount = globalParams.sendLevel (k) * s.get (nthSetting (PartFloat::sendGain1, k));
         if (amount > sendThreshold)
         {
             busWritten[5 + k] = 1;

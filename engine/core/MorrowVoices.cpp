@@ -145,14 +145,13 @@ void Morrow::startVoice (const QueuedStart& start)
     const int held = heldCount;
     for (int l = 0; l < 2; ++l)
     {
-        const int mode = lfoMode[l].load (std::memory_order_relaxed);
+        const int mode = globalParams.lfoMode (l);
         const bool restart = l == 0 ? ((mode == 1 && held <= 1) || mode == 2 || mode == 3)
                                     : (mode == 2 || ((mode == 1 || mode == 3) && held <= 1));
         if (! restart)
             continue;
         const float phase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
-        globalLfo[l].start (phase > 0.9f ? randomUnipolar() : phase * 1.1111f,
-                            lfoWaveform[l].load (std::memory_order_relaxed));
+        globalLfo[l].start (phase > 0.9f ? randomUnipolar() : phase * 1.1111f, globalParams.lfoWaveform (l));
     }
 
     // 3.-6. Tuning, velocity and the start delay.
@@ -205,11 +204,11 @@ void Morrow::startVoice (const QueuedStart& start)
     request.startDelay = delay;
 
     // 7.-8. The voice side of the start.
-    startContext.transpose = transpose.load (std::memory_order_relaxed);
+    startContext.transpose = globalParams.transpose();
     startContext.sustain = sustainDown ? 1.0f : 0.0f;
     startContext.pressure = pressureTarget;
     startContext.softPedal = softPedalDown ? 1.0f : 0.0f;
-    startContext.engineGlideMode = portamentoMode.load (std::memory_order_relaxed);
+    startContext.engineGlideMode = globalParams.portamentoMode();
     startContext.programType = programType.load (std::memory_order_relaxed);
     startContext.heldKeyCount = held;
     startContext.sampleRate = sampleRate;
@@ -244,12 +243,12 @@ void Morrow::retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, in
     v.pending.cents = fine;
     v.pending.velocity = velocity;
     v.pending.mode = mode;
-    v.pending.engineGlideMode = portamentoMode.load (std::memory_order_relaxed);
+    v.pending.engineGlideMode = globalParams.portamentoMode();
     v.pending.sustain = sustainDown ? 1 : 0;
     v.pending.pressure = pressureTarget;
     v.pending.softPedal = softPedalDown ? 1.0f : 0.0f;
     v.pending.noteCounter = noteCounter;
-    v.pending.note = static_cast<float> (key + transpose.load (std::memory_order_relaxed));
+    v.pending.note = static_cast<float> (key + globalParams.transpose());
     v.releaseCountdown = 0;
 }
 
