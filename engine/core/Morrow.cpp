@@ -39,9 +39,6 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
     for (auto& reference : tuningReference)
         reference.store (noTuning, std::memory_order_relaxed);
 
-    // 2. The controller map.
-    resetMidiControllerMap (0);
-
     // 3. The records that wait for the structure writer (the voices and their slots are made above).
     retiredPhrases.reserve (phraseSlotCount);
     staged.reserve (4096);
@@ -124,7 +121,7 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     period.store (1.0f / sampleRate, std::memory_order_relaxed);
     tickPeriod.store (32.0f / sampleRate, std::memory_order_relaxed);
     smoothingPerSample.store (10.0f / sampleRate, std::memory_order_relaxed);
-    fineKeyPitch.fill (0);
+    noteRouter.forgetFinePitches();
 
     // 2.-4. Every global parameter again, the parts at the new rate, then the assignables once more.
     for (int id = 0; id < global_parameters::usedCount; ++id)
@@ -293,11 +290,4 @@ void Morrow::drainReleases (bool all)
             content->unloadItem (item.kind, item.bank, item.item, item.flag != 0);
     }
     staged.erase (staged.begin(), staged.begin() + static_cast<std::ptrdiff_t> (done));
-}
-
-int Morrow::controllerMapEntry (int controller) const noexcept
-{
-    return controller >= 0 && controller < 128
-               ? controllerMap[static_cast<std::size_t> (controller)].load (std::memory_order_relaxed)
-               : -1;
 }

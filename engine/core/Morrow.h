@@ -10,6 +10,7 @@
 #include "engine/core/GlobalParameters.h"
 #include "engine/core/MorrowControlAccess.h"
 #include "engine/core/MorrowPatchImage.h"
+#include "engine/core/NoteRouter.h"
 #include "engine/core/PendingParameterWrites.h"
 #include "engine/core/PreparedEffects.h"
 #include "engine/core/RebuildFade.h"
@@ -188,13 +189,13 @@ public:
     // The voice of the active list's entry, -1 past its end.
     int activeVoiceIndex (int position) const noexcept { return allocator.voiceIndexAt (position); }
     int activeVoiceKeyState (int position) const noexcept { return allocator.keyStateAt (position); }
-    int heldKeyCount() const noexcept { return heldCount; }
+    int heldKeyCount() const noexcept { return noteRouter.count(); }
     float getBendSemitones() const noexcept { return bendSemitones; }
     const MorrowLfo& globalLfoState (int lfo) const noexcept { return globalLfo[lfo == 0 ? 0 : 1]; }
     float getVoiceLoudness (int serial) const noexcept { return allocator.loudness (serial); }
     std::int16_t keyScaling (int key) const noexcept { return globalParams.keyScaling (key); }
     std::int16_t velocityScaling (int velocity) const noexcept { return globalParams.velocityScaling (velocity); }
-    int controllerMapEntry (int controller) const noexcept;
+    int controllerMapEntry (int controller) const noexcept { return noteRouter.controllerEntry (controller); }
     bool isReleaseAllRequested() const noexcept { return releaseAllRequest.load (std::memory_order_relaxed); }
     const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
     const AudioBlockClock& blockClock() const noexcept { return clock; }
@@ -298,7 +299,6 @@ private:
     void setAssignable (int slot, float value);
     void selectTuning (int table);
     void selectPhrase();
-    void resetMidiControllerMap (int layout);
     int nextWalkIndex (int index) const noexcept;
     template <typename Visit>
     void walkAssignableOrder (Visit&& visit) const;
@@ -345,7 +345,6 @@ private:
     void allNotesOff();
     void setGlideStartPitches (float pitch);
     void updateLiveKeyPitch();
-    void ageHeldKeys (int n);
     int pickMonoKey (int part, int mode) const noexcept;
     bool keyWeighs (const MorrowElement& part, int key) const noexcept;
     void noteForMonoPart (int part, int key, int velocity, int fine, float level, int offset);
@@ -428,13 +427,7 @@ private:
     bool insideRender = false;
 
     // 9.-10. Held keys and MIDI state (audio thread, except the words other threads read or set)
-    int heldCount = 0;
-    std::array<std::uint8_t, 128> heldKeys {}; // arrival order
-    std::array<std::int32_t, 128> heldAges {}; // samples since the note started sounding
-    std::array<std::uint8_t, 129> heldAscending {}; // byte 0 unused, keys from byte 1 on
-    std::array<std::int8_t, 128> fineKeyPitch {};
-    std::array<Word<std::int16_t>, 128> controllerMap {};
-    Word<int> mapLayout { -1 };
+    NoteRouter noteRouter; // message decoding, the held keys and the controller map
     float pitchBend = 0.0f; // -1..1
     float bendSemitones = 0.0f;
     float totalPitchOffset = 0.0f; // audio side: base + bend

@@ -32,29 +32,24 @@ int Morrow::legatoSplit() const noexcept
 
 void Morrow::armLegato()
 {
-    const int split = legatoSplit();
-    for (int i = 0; i < heldCount; ++i)
-        if (heldKeys[static_cast<std::size_t> (i)] >= split)
-            return;
-    legatoArmed = true;
+    if (! noteRouter.anyAtOrAbove (legatoSplit()))
+        legatoArmed = true;
 }
 
 Morrow::LegatoSource Morrow::findLegatoSource (int key, int velocity)
 {
     LegatoSource source { -1, velocity, noNote };
     const int split = legatoSplit();
-    int above = 0;
-    for (int i = 0; i < heldCount; ++i)
-        above += heldKeys[static_cast<std::size_t> (i)] >= split ? 1 : 0;
+    const int above = noteRouter.countAtOrAbove (split);
     if (! legatoArmed || ! (above >= 2 || (above >= 1 && sustainDown))
         || element (0).settings().get (PartInt::glideFlag) == 0 || key < split)
         return source;
 
     // Another key at or above the split struck just now makes a chord, not a legato line.
-    for (int i = 0; i < heldCount; ++i)
+    for (int i = 0; i < noteRouter.count(); ++i)
     {
-        const int other = heldKeys[static_cast<std::size_t> (i)];
-        if (other != key && other >= split && heldAges[static_cast<std::size_t> (other)] <= chordAge)
+        const int other = noteRouter.keyAt (i);
+        if (other != key && other >= split && noteRouter.ageOf (other) <= chordAge)
             legatoArmed = false;
     }
     if (! legatoArmed)
@@ -177,9 +172,8 @@ void Morrow::releaseLegatoVoices (int key)
     const int split = legatoSplit();
     if (element (0).settings().get (PartInt::glideFlag) == 0 || ! legatoArmed)
         return;
-    for (int i = 0; i < heldCount; ++i)
-        if (heldKeys[static_cast<std::size_t> (i)] >= split)
-            return;
+    if (noteRouter.anyAtOrAbove (split))
+        return;
     for (int a = 0; a < allocator.activeCount(); ++a)
     {
         VoiceSlot& slot = *allocator.slotAt (a);

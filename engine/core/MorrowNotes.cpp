@@ -22,21 +22,15 @@ constexpr int legatoProgramType = 14;
 
 void Morrow::updateLiveKeyPitch()
 {
-    if (heldCount > 0)
+    if (noteRouter.count() > 0)
     {
-        const int highest = heldAscending[static_cast<std::size_t> (heldCount)];
+        const int highest = noteRouter.ascendingAt (noteRouter.count());
         shared.keyPitch = static_cast<float> (highest + globalParams.transpose()) * semitone + totalPitchOffset;
     }
     else if (! sustainDown)
     {
         shared.keyPitch = noKeyPitch;
     }
-}
-
-void Morrow::ageHeldKeys (int n)
-{
-    for (int i = 0; i < heldCount; ++i)
-        heldAges[heldKeys[static_cast<std::size_t> (i)]] += n;
 }
 
 bool Morrow::keyWeighs (const MorrowElement& part, int key) const noexcept
@@ -48,36 +42,14 @@ bool Morrow::keyWeighs (const MorrowElement& part, int key) const noexcept
 int Morrow::pickMonoKey (int partIndex, int mode) const noexcept
 {
     const MorrowElement& part = element (partIndex);
-    switch (mode)
-    {
-        case 2:
-            for (int i = heldCount; i >= 1; --i)
-                if (keyWeighs (part, heldAscending[static_cast<std::size_t> (i)]))
-                    return heldAscending[static_cast<std::size_t> (i)];
-            return -1;
-        case 3:
-            for (int i = 0; i < heldCount; ++i)
-                if (keyWeighs (part, heldKeys[static_cast<std::size_t> (i)]))
-                    return heldKeys[static_cast<std::size_t> (i)];
-            return -1;
-        case 4:
-            for (int i = heldCount - 1; i >= 0; --i)
-                if (keyWeighs (part, heldKeys[static_cast<std::size_t> (i)]))
-                    return heldKeys[static_cast<std::size_t> (i)];
-            return -1;
-        default:
-            for (int i = 1; i <= heldCount; ++i)
-                if (keyWeighs (part, heldAscending[static_cast<std::size_t> (i)]))
-                    return heldAscending[static_cast<std::size_t> (i)];
-            return -1;
-    }
+    return noteRouter.pickMonoKey (mode, [&] (int key) { return keyWeighs (part, key); });
 }
 
 bool Morrow::otherWeightedKeyHeld (const MorrowElement& part, int key) const
 {
-    for (int i = 0; i < heldCount; ++i)
+    for (int i = 0; i < noteRouter.count(); ++i)
     {
-        const int held = heldKeys[static_cast<std::size_t> (i)];
+        const int held = noteRouter.keyAt (i);
         if (held != key && keyWeighs (part, held))
             return true;
     }
@@ -97,25 +69,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     for (int a = 0; a < allocator.activeCount(); ++a)
         allocator.voiceAt (a).newLegatoVoice = false;
 
-    // Held keys: a key already held only restarts its age.
-    const auto k = static_cast<std::uint8_t> (key);
-    bool held = false;
-    for (int i = 0; i < heldCount && ! held; ++i)
-        held = heldKeys[static_cast<std::size_t> (i)] == k;
-    if (! held && heldCount < 128)
-    {
-        heldKeys[static_cast<std::size_t> (heldCount)] = k;
-        int position = heldCount + 1;
-        while (position > 1 && heldAscending[static_cast<std::size_t> (position - 1)] > k)
-        {
-            heldAscending[static_cast<std::size_t> (position)] = heldAscending[static_cast<std::size_t> (position - 1)];
-            --position;
-        }
-        heldAscending[static_cast<std::size_t> (position)] = k;
-        ++heldCount;
-    }
-    heldAges[k] = -offset;
-    fineKeyPitch[k] = static_cast<std::int8_t> (fine / 100);
+    noteRouter.press (key, offset, fine);
     updateLiveKeyPitch();
 
     const float level = static_cast<float> (keyScaling (key)) * static_cast<float> (velocityScaling (velocity)) * 1e-8f;
@@ -171,7 +125,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
 
         if (mono != 0 && type != legatoProgramType)
         {
-            if (mono == 3 && heldCount > 1)
+            if (mono == 3 && noteRouter.count() > 1)
                 continue;
             if (mono != 3 && mono != 4 && pickMonoKey (p, mono) != key)
                 continue;
@@ -308,19 +262,7 @@ void Morrow::startNote (int p, int key, int fine, int velocity, float level, int
 
 void Morrow::handleNoteOff (int key, int offset)
 {
-    const auto k = static_cast<std::uint8_t> (key);
-    int out = 0;
-    for (int i = 0; i < heldCount; ++i)
-        if (heldKeys[static_cast<std::size_t> (i)] != k)
-            heldKeys[static_cast<std::size_t> (out++)] = heldKeys[static_cast<std::size_t> (i)];
-    if (out != heldCount)
-    {
-        int ascending = 1;
-        for (int i = 1; i <= heldCount; ++i)
-            if (heldAscending[static_cast<std::size_t> (i)] != k)
-                heldAscending[static_cast<std::size_t> (ascending++)] = heldAscending[static_cast<std::size_t> (i)];
-        heldCount = out;
-    }
+    noteRouter.lift (key);
     updateLiveKeyPitch();
     releaseKeyVoices (key, offset);
     if (programType.load (std::memory_order_relaxed) == legatoProgramType)
@@ -362,7 +304,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
 
         // b. A mono part returns to a key still held.
         const int mono = s.get (PartInt::monoMode);
-        if (type != legatoProgramType && mono != 0 && heldCount > 0 && ! arpeggiating)
+        if (type != legatoProgramType && mono != 0 && noteRouter.count() > 0 && ! arpeggiating)
         {
             const int r = pickMonoKey (slot.part, mono);
             if (r >= 0)
@@ -371,8 +313,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
                 const int retrigger = s.get (PartInt::monoReleaseRetrigger);
                 if (retrigger != 0)
                 {
-                    retargetVoice (r, 100 * fineKeyPitch[static_cast<std::size_t> (r)], returnVelocity, slot, retrigger,
-                                   offset);
+                    retargetVoice (r, noteRouter.fineCentsOf (r), returnVelocity, slot, retrigger, offset);
                 }
                 else
                 {
@@ -380,7 +321,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
                     const int unison = v.unisonIndex;
                     const int partIndex = slot.part;
                     if (accepted != 0)
-                        startNote (partIndex, r, 100 * fineKeyPitch[static_cast<std::size_t> (r)], returnVelocity,
+                        startNote (partIndex, r, noteRouter.fineCentsOf (r), returnVelocity,
                                    static_cast<float> (accepted) * 1e-8f, unison, offset);
                     const int index = allocator.indexOf (&slot);
                     if (index >= 0)
@@ -474,13 +415,13 @@ void Morrow::allSoundOff()
         allocator.release (a);
     endAllVoicesNow();
     queueCount = 0;
-    heldCount = 0;
+    noteRouter.clear();
 }
 
 void Morrow::allNotesOff()
 {
     queueCount = 0;
-    heldCount = 0;
+    noteRouter.clear();
     for (int a = 0; a < allocator.activeCount(); ++a)
         allocator.release (a);
 }

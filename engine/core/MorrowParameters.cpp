@@ -332,7 +332,7 @@ void Morrow::setProgramType (float v)
     for (auto& part : parts)
         part->setProgramType (type);
     if (type != old)
-        resetMidiControllerMap (type);
+        noteRouter.resetControllerMap (type);
 }
 
 void Morrow::setAssignable (int slot, float v)
@@ -367,65 +367,6 @@ void Morrow::selectTuning (int table)
     current.store (reference, std::memory_order_relaxed);
     if ((old >> 8) < 128 && (old & 0xFF) < 128)
         queueContentRelease (ContentItemKey { contentKindTuning, 0, old >> 8, old & 0xFF }.pack());
-}
-
-void Morrow::resetMidiControllerMap (int layout)
-{
-    struct Entry
-    {
-        int controller, part, id;
-    };
-    using G = GlobalParameterId;
-    // Controller to a global parameter.
-    static constexpr auto toGlobal = [] (int controller, G id) { return Entry { controller, 0, toInt (id) }; };
-    static constexpr Entry base[] = {
-        toGlobal (5, G::controller5Value), toGlobal (7, G::volume),         toGlobal (9, G::engineMute),
-        toGlobal (16, G::assignable1),     toGlobal (17, G::assignable2),   toGlobal (18, G::assignable3),
-        toGlobal (19, G::assignable4),     toGlobal (69, G::arpeggiatorOn), toGlobal (80, G::assignable5),
-        toGlobal (81, G::assignable6),     toGlobal (91, G::sendLevel1),    toGlobal (92, G::sendLevel2),
-        toGlobal (93, G::sendLevel3),      toGlobal (94, G::sendLevel4),
-    };
-    // Controller to a part parameter; ids 17-48 are the kind-specific ids of that part.
-    using P = PartParameterId;
-    static constexpr auto toPart = [] (int controller, int part, P id) {
-        return Entry { controller, part, toInt (id) };
-    };
-    static constexpr Entry layout1[] = { { 20, 1, 21 },
-                                         toPart (21, 1, P::wave),
-                                         { 22, 1, 33 },
-                                         toPart (23, 1, P::osc2Wave),
-                                         { 24, 1, 29 },
-                                         { 25, 1, 30 },
-                                         { 26, 1, 31 },
-                                         toPart (27, 1, P::cutoff),
-                                         toPart (28, 1, P::resonance),
-                                         { 29, 1, 35 },
-                                         toPart (30, 1, P::outputLevel) };
-    static constexpr Entry layout2[] = { toGlobal (70, G::dynamics) };
-    static constexpr Entry layout3[] = { { 12, 1, 25 }, { 13, 1, 26 }, { 14, 1, 27 }, { 15, 1, 28 }, { 16, 1, 29 },
-                                         { 17, 1, 30 }, { 18, 1, 31 }, { 19, 1, 32 }, { 20, 1, 33 }, { 31, 2, 25 },
-                                         { 66, 1, 21 }, { 70, 1, 22 }, { 71, 1, 23 }, { 72, 1, 24 } };
-    static constexpr Entry layout4[] = { { 77, 1, partModSlotId (0, PartModField::depth) },
-                                         { 78, 1, partModSlotId (0, PartModField::parameter) } };
-
-    for (auto& entry : controllerMap)
-        entry.store (-1, std::memory_order_relaxed);
-    auto apply = [this] (const auto& entries)
-    {
-        for (const Entry& e : entries)
-            controllerMap[static_cast<std::size_t> (e.controller)].store (
-                static_cast<std::int16_t> (e.part * 256 + e.id), std::memory_order_relaxed);
-    };
-    apply (base);
-    switch (layout)
-    {
-        case 1: apply (layout1); break;
-        case 2: apply (layout2); break;
-        case 3: apply (layout3); break;
-        case 4: apply (layout4); break;
-        default: break;
-    }
-    mapLayout.store (layout, std::memory_order_relaxed);
 }
 
 // --- Reading --------------------------------------------------------------------------------------------

@@ -331,7 +331,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
 
     // 12.-14. Voice upkeep, held-key ages, loudness estimates.
     retireSilentVoices();
-    ageHeldKeys (n);
+    noteRouter.age (n);
 
     // 15. Silence.
     idle.store (silent && ! arpeggiator.isRunning(), std::memory_order_relaxed);

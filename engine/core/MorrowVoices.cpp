@@ -104,7 +104,7 @@ void Morrow::processPendingNotes()
     {
         for (int a = 0; a < allocator.activeCount(); ++a)
             allocator.release (a);
-        heldCount = 0;
+        noteRouter.clear();
         queueCount = 0;
     }
     while (queueCount > 0)
@@ -142,7 +142,7 @@ void Morrow::startVoice (const QueuedStart& start)
     v.startPending = false;
 
     // 2. Global LFO restarts.
-    const int held = heldCount;
+    const int held = noteRouter.count();
     for (int l = 0; l < 2; ++l)
     {
         const int mode = globalParams.lfoMode (l);
