@@ -43,6 +43,10 @@ struct MorrowVoice;
 // global parameters and the quick-edit controls, driven by raw MIDI bytes and rendered into the host's
 // two channels through ten stereo mix buses.
 //
+// Collaborators. The engine is the façade its callers see; it owns three helpers that they never meet:
+// the note router (MIDI decoding, held keys, the controller map), the voice allocator (finding, stealing
+// and releasing voices) and the global parameters (their values, the words derived from them, their texts).
+//
 // Threads. The audio thread runs setTempo, handleMidiEvent, processPendingNotes and render; the message
 // thread runs setSampleRate (with no render in flight), processPendingUnloads (20 Hz) and destruction;
 // parameters, controls and patches arrive from whichever thread sets the instrument's parameters.
