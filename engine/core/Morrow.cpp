@@ -21,34 +21,25 @@ MorrowOwner& ownerOrDefault (MorrowOwner* owner)
 }
 
 constexpr int noTuning = 0x8080;
+
+static_assert (Morrow::voiceCount == VoiceAllocator::voiceCount && Morrow::partCount == VoiceAllocator::partCount);
 } // namespace
 
 Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque, const MorrowPatchImage* initialPatch,
                 MorrowOwner* processor)
-    : content (contentManager), owner (&ownerOrDefault (processor)), opaqueValue (opaque), outputBusLimit (busLimit)
+    : content (contentManager),
+      owner (&ownerOrDefault (processor)),
+      opaqueValue (opaque),
+      outputBusLimit (busLimit),
+      voices (new MorrowVoice[voiceCount]),
+      allocator (voices.get(), parts, programType, noteCounter, partWeight, *owner)
 {
-    // 1. State and the stored (not yet applied) global defaults.
-    for (int id = 0; id < global_parameters::slotCount; ++id)
-        globals[static_cast<std::size_t> (id)].store (global_parameters::defaultValue (id), std::memory_order_relaxed);
+    // 1. State (the global parameters hold their defaults, not yet applied).
     partWeight.fill (1.0f);
     for (auto& reference : tuningReference)
         reference.store (noTuning, std::memory_order_relaxed);
-    for (int key = 0; key < 128; ++key)
-    {
-        keyScalingTable[static_cast<std::size_t> (key)].store (10000, std::memory_order_relaxed);
-        velocityScalingTable[static_cast<std::size_t> (key)].store (10000, std::memory_order_relaxed);
-    }
 
-    // 2. The controller map.
-    resetMidiControllerMap (0);
-
-    // 3. The voice records; slot i drives voice i; every slot starts free.
-    voices.reset (new MorrowVoice[voiceCount]);
-    for (int i = 0; i < voiceCount; ++i)
-    {
-        slots[static_cast<std::size_t> (i)].voice = static_cast<std::int8_t> (i);
-        activeList[static_cast<std::size_t> (i)] = &slots[static_cast<std::size_t> (i)];
-    }
+    // 3. The records that wait for the structure writer (the voices and their slots are made above).
     retiredPhrases.reserve (phraseSlotCount);
     staged.reserve (4096);
 
@@ -99,7 +90,7 @@ Morrow::~Morrow()
     // 1. The parts hand their content and effects back as they go.
     for (auto& part : parts)
         part.reset();
-    activeCount.store (0, std::memory_order_relaxed);
+    allocator.forgetAll();
 
     // 2. Every release is served now: no voice sounds any more.
     drainReleases (true);
@@ -130,15 +121,15 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     period.store (1.0f / sampleRate, std::memory_order_relaxed);
     tickPeriod.store (32.0f / sampleRate, std::memory_order_relaxed);
     smoothingPerSample.store (10.0f / sampleRate, std::memory_order_relaxed);
-    fineKeyPitch.fill (0);
+    noteRouter.forgetFinePitches();
 
     // 2.-4. Every global parameter again, the parts at the new rate, then the assignables once more.
     for (int id = 0; id < global_parameters::usedCount; ++id)
-        applyParameter (0, id, globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed));
+        applyParameter (0, id, globalParams.get (id));
     for (auto& part : parts)
         part->setSampleRate (sampleRate);
     for (const int id : assignable::globalIds)
-        applyParameter (0, id, globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed));
+        applyParameter (0, id, globalParams.get (id));
 
     // 5. Send-feed smoothing and the global-LFO table for the largest block.
     sendSmoothing.store (100.0f / sampleRate, std::memory_order_relaxed);
@@ -165,7 +156,7 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     endAllVoicesNow();
 
     // 9. The master level stands at its target; expression back to 1.
-    masterLevel = masterTarget.load (std::memory_order_relaxed);
+    masterLevel = globalParams.masterTarget();
     expression = 1.0f;
 }
 
@@ -220,13 +211,12 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
     // jumps while playing (flags bit 0 with bit 3).
     if ((flags & 0x40) != 0 || (flags & 0x09) == 0x09)
         for (int l = 0; l < 2; ++l)
-            if (lfoMode[l].load (std::memory_order_relaxed) > 3)
+            if (globalParams.lfoMode (l) > 3)
             {
                 const double startPhase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
-                double x = (songPosition - reference) * lfoSyncFactor[l].load (std::memory_order_relaxed)
-                           + startPhase * 1.1111;
+                double x = (songPosition - reference) * globalParams.lfoSyncFactor (l) + startPhase * 1.1111;
                 x -= std::floor (x);
-                globalLfo[l].start (static_cast<float> (x), lfoWaveform[l].load (std::memory_order_relaxed));
+                globalLfo[l].start (static_cast<float> (x), globalParams.lfoWaveform (l));
             }
 
     // 5. Voices whose part's LFO is tempo-synced.
@@ -279,7 +269,7 @@ void Morrow::processPendingUnloads()
 void Morrow::drainReleases (bool all)
 {
     // Keys move from the lock-free queue to the staging list with the block-clock ticket of this tick: a
-    // voice that picked up an item just before its release is counted in voiceItemKeys once every audio
+    // voice that picked up an item just before its release is counted among the allocator's items in use once every audio
     // section that began before the ticket has ended.
     std::uint32_t key = 0;
     const std::uint64_t ticket = clock.ticket();
@@ -293,39 +283,11 @@ void Morrow::drainReleases (bool all)
     for (; done < staged.size(); ++done)
     {
         const auto& entry = staged[done];
-        if (! all && (! clock.passed (entry.ticket) || voiceUsesItem (entry.key)))
+        if (! all && (! clock.passed (entry.ticket) || allocator.usesItem (entry.key)))
             break;
         const auto item = ContentItemKey::unpack (entry.key);
         if (content != nullptr)
             content->unloadItem (item.kind, item.bank, item.item, item.flag != 0);
     }
     staged.erase (staged.begin(), staged.begin() + static_cast<std::ptrdiff_t> (done));
-}
-
-bool Morrow::voiceUsesItem (std::uint32_t key) const noexcept
-{
-    for (const auto& inUse : voiceItemKeys)
-        if (inUse.load (std::memory_order_acquire) == key)
-            return true;
-    return false;
-}
-
-std::int16_t Morrow::keyScaling (int key) const noexcept
-{
-    return key >= 0 && key < 128 ? keyScalingTable[static_cast<std::size_t> (key)].load (std::memory_order_relaxed)
-                                 : std::int16_t { 0 };
-}
-
-std::int16_t Morrow::velocityScaling (int velocity) const noexcept
-{
-    return velocity >= 0 && velocity < 128
-               ? velocityScalingTable[static_cast<std::size_t> (velocity)].load (std::memory_order_relaxed)
-               : std::int16_t { 0 };
-}
-
-int Morrow::controllerMapEntry (int controller) const noexcept
-{
-    return controller >= 0 && controller < 128
-               ? controllerMap[static_cast<std::size_t> (controller)].load (std::memory_order_relaxed)
-               : -1;
 }

@@ -7,14 +7,17 @@
 #include "engine/ContentReleaseQueue.h"
 #include "engine/controls/ControlTable.h"
 #include "engine/core/Arpeggiator.h"
+#include "engine/core/GlobalParameters.h"
 #include "engine/core/MorrowControlAccess.h"
 #include "engine/core/MorrowPatchImage.h"
+#include "engine/core/NoteRouter.h"
 #include "engine/core/PendingParameterWrites.h"
 #include "engine/core/PreparedEffects.h"
 #include "engine/core/RebuildFade.h"
 #include "engine/core/RenderGate.h"
 #include "engine/core/TimedEventRing.h"
 #include "engine/core/TurnFlag.h"
+#include "engine/core/VoiceAllocator.h"
 #include "engine/parts/AudioBlockClock.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/parts/QZH.h"
@@ -39,6 +42,10 @@ struct MorrowVoice;
 // The sound engine: 64 parts, 96 voices, the arpeggiator, two global LFOs, the MIDI state, the 252
 // global parameters and the quick-edit controls, driven by raw MIDI bytes and rendered into the host's
 // two channels through ten stereo mix buses.
+//
+// Collaborators. The engine is the façade its callers see; it owns three helpers that they never meet:
+// the note router (MIDI decoding, held keys, the controller map), the voice allocator (finding, stealing
+// and releasing voices) and the global parameters (their values, the words derived from them, their texts).
 //
 // Threads. The audio thread runs setTempo, handleMidiEvent, processPendingNotes and render; the message
 // thread runs setSampleRate (with no render in flight), processPendingUnloads (20 Hz) and destruction;
@@ -97,7 +104,10 @@ public:
 
     // Any thread (the host's voice management): frees or ends the quietest voice if it is quiet enough
     // for the urgency. The request is carried out on the audio side at its next block.
-    void freeQuietestVoice (int urgency, bool freeNow, int serialLimit);
+    void freeQuietestVoice (int urgency, bool freeNow, int serialLimit)
+    {
+        allocator.requestFreeQuietest (urgency, freeNow, serialLimit);
+    }
     // Any thread: seeds the audio thread's random generator at its next block (tests, reproducible renders).
     void seedRandom (std::uint32_t seed) noexcept;
     // Ring insertion: false when the ring is full (the event is dropped).
@@ -151,7 +161,7 @@ public:
     // --- Settings of the owner --------------------------------------------------------------------------
 
     void setOverrideProgramType (int type) noexcept { overrideProgramType.store (type, std::memory_order_relaxed); }
-    void setReleaseHeadroom (int voices) noexcept { releaseHeadroom.store (voices, std::memory_order_relaxed); }
+    void setReleaseHeadroom (int voices) noexcept { allocator.setReleaseHeadroom (voices); }
 
     // --- QZH (parts) ------------------------------------------------------------------------------------
 
@@ -171,24 +181,25 @@ public:
     // that may wait (an offline render) holds its next block until the load is done.
     bool isHeldForRebuild() const noexcept { return rebuildFade.isHeldForRebuild(); }
     int getContentGate() const noexcept { return contentGate.load (std::memory_order_relaxed); }
-    float getMasterLevelTarget() const noexcept { return masterTarget.load (std::memory_order_relaxed); }
+    float getMasterLevelTarget() const noexcept { return globalParams.masterTarget(); }
     float getSampleRate() const noexcept { return rate.load (std::memory_order_relaxed); }
     double getTempo() const noexcept { return tempo.load (std::memory_order_relaxed); }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
-    int getTranspose() const noexcept { return transpose.load (std::memory_order_relaxed); }
-    int getPolyphony() const noexcept { return polyphony.load (std::memory_order_relaxed); }
-    int getActiveVoiceCount() const noexcept { return activeCount.load (std::memory_order_relaxed); }
+    int getTranspose() const noexcept { return globalParams.transpose(); }
+    int getPolyphony() const noexcept { return allocator.polyphony(); }
+    int getActiveVoiceCount() const noexcept { return allocator.activeCount(); }
     // Audio-side views (the thread that renders, or tests between blocks).
     const MorrowVoice& voice (int index) const noexcept;
-    int activeVoiceIndex (int position) const noexcept; // the voice of the active list's entry, -1 past its end
-    int activeVoiceKeyState (int position) const noexcept;
-    int heldKeyCount() const noexcept { return heldCount; }
+    // The voice of the active list's entry, -1 past its end.
+    int activeVoiceIndex (int position) const noexcept { return allocator.voiceIndexAt (position); }
+    int activeVoiceKeyState (int position) const noexcept { return allocator.keyStateAt (position); }
+    int heldKeyCount() const noexcept { return noteRouter.count(); }
     float getBendSemitones() const noexcept { return bendSemitones; }
     const MorrowLfo& globalLfoState (int lfo) const noexcept { return globalLfo[lfo == 0 ? 0 : 1]; }
-    float getVoiceLoudness (int serial) const noexcept;
-    std::int16_t keyScaling (int key) const noexcept;
-    std::int16_t velocityScaling (int velocity) const noexcept;
-    int controllerMapEntry (int controller) const noexcept;
+    float getVoiceLoudness (int serial) const noexcept { return allocator.loudness (serial); }
+    std::int16_t keyScaling (int key) const noexcept { return globalParams.keyScaling (key); }
+    std::int16_t velocityScaling (int velocity) const noexcept { return globalParams.velocityScaling (velocity); }
+    int controllerMapEntry (int controller) const noexcept { return noteRouter.controllerEntry (controller); }
     bool isReleaseAllRequested() const noexcept { return releaseAllRequest.load (std::memory_order_relaxed); }
     const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
     const AudioBlockClock& blockClock() const noexcept { return clock; }
@@ -205,20 +216,6 @@ public:
     void markAudioThread() noexcept { audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed); }
 
 private:
-    struct VoiceSlot
-    {
-        std::int8_t voice = 0; // fixed: slot i drives voice i
-        std::int8_t part = 0; // element 0-63
-        std::int8_t key = 0;
-        std::uint8_t keyState = 0; // the key while held, 0 after release, 255 while sustained
-        int cost = 0;
-        int serial = 0; // 0-95, the index of the loudness estimate
-        float weight = 1.0f;
-        int chokeGroup = 0;
-        int queuedOffset = 0; // the sample offset of a start still in the note-start queue
-        int releaseAfterStart = 0; // a note-off that came before the queued start: its distance
-    };
-
     // The legato of a note of program type 14: the source's velocity and the note the voice glides from.
     struct LegatoStart
     {
@@ -245,7 +242,6 @@ private:
     };
 
     static constexpr int noteQueueCapacity = 64;
-    static constexpr int freeRequestCapacity = 16;
 
     // An audio-side section (setTempo, MIDI, note starts, render). It marks the calling thread as the
     // audio thread and tries the render gate: while a writer rebuilds the engine the section is not
@@ -305,15 +301,8 @@ private:
     bool mayChangeKind (int part, int id, float value) const noexcept;
     void setProgramType (float value);
     void setAssignable (int slot, float value);
-    void updateEnsembleCode();
-    void updatePitchOffsets();
-    void updateGlobalLfoRate (int lfo);
-    void setGlobalLfoWaveform (int lfo, float value);
     void selectTuning (int table);
     void selectPhrase();
-    void rebuildKeyScaling();
-    void rebuildVelocityScaling();
-    void resetMidiControllerMap (int layout);
     int nextWalkIndex (int index) const noexcept;
     template <typename Visit>
     void walkAssignableOrder (Visit&& visit) const;
@@ -360,7 +349,6 @@ private:
     void allNotesOff();
     void setGlideStartPitches (float pitch);
     void updateLiveKeyPitch();
-    void ageHeldKeys (int n);
     int pickMonoKey (int part, int mode) const noexcept;
     bool keyWeighs (const MorrowElement& part, int key) const noexcept;
     void noteForMonoPart (int part, int key, int velocity, int fine, float level, int offset);
@@ -377,23 +365,15 @@ private:
     void legatoTakeover (int key, int fine, int velocity, VoiceSlot& slot, float g);
     void releaseLegatoVoices (int key);
 
-    // Voices (MorrowVoices.cpp and MorrowVoiceAllocation.cpp).
-    VoiceSlot* allocateVoice (int part, int key);
-    void insertSorted (int from, int part);
+    // Voices (MorrowVoices.cpp; finding, stealing and releasing them is the allocator's).
     void noteOnForPart (int key, int fine, int velocity, float level, int part, VoiceSlot* slot, int unison, int offset,
                         LegatoStart legato);
     void startVoice (const QueuedStart& start);
-    void releaseVoice (int activeIndex);
-    void freeVoice (int activeIndex);
     void retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, int mode, int offset);
-    int voiceCost (int part, bool wavetableStack) const noexcept;
-    void updateVoiceLoudness();
-    void freeQuietestNow (int urgency, bool freeNow, int serialLimit);
     // Renders `count` (up to MorrowVoice::maxGroup) voices of the active list in order, from `firstActive`
     // on (finished voices and voices waiting to start add nothing); true when any of them is not finished.
     bool renderVoiceGroup (int firstActive, int count, float* bus, int n);
     float tuningCents (int key) const noexcept;
-    int activeIndexOf (const VoiceSlot* slot) const noexcept;
 
     // VoiceEngineLink
     const float* sourceCell (int id, MorrowVoice& voice) override;
@@ -402,7 +382,6 @@ private:
 
     // Content hand-off.
     void drainReleases (bool all);
-    bool voiceUsesItem (std::uint32_t key) const noexcept;
 
     template <typename T>
     using Word = std::atomic<T>;
@@ -421,15 +400,10 @@ private:
 
     // 3. Shared state
     MorrowSharedState shared;
-    std::array<Word<std::int16_t>, 128> keyScalingTable {};
-    std::array<Word<std::int16_t>, 128> velocityScalingTable {};
 
     // 4. Global parameters
-    std::array<Word<float>, 256> globals {};
-    float global (GlobalParameterId id) const noexcept
-    {
-        return globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed);
-    }
+    GlobalParameters globalParams { shared, tickPeriod, outputBusLimit };
+    float global (GlobalParameterId id) const noexcept { return globalParams.get (id); }
 
     // 5. Parts
     std::array<std::unique_ptr<MorrowElement>, partCount> parts;
@@ -441,13 +415,9 @@ private:
     // 7. Voices
     std::unique_ptr<MorrowVoice[]> voices;
     VoiceStartContext startContext;
-    std::array<VoiceSlot, voiceCount> slots {};
-    std::array<VoiceSlot*, voiceCount> activeList {};
-    Word<int> activeCount { 0 };
-    Word<int> polyphony { 49 };
-    Word<int> releaseHeadroom { 6 };
     int voiceSerialCounter = 0;
     int noteCounter = 0;
+    VoiceAllocator allocator;
     int noteStartSerial = 0;
     int legatoEpoch = 0;
     bool legatoArmed = false;
@@ -455,27 +425,13 @@ private:
     std::array<QueuedStart, noteQueueCapacity> noteQueue {};
     int queueHead = 0, queueCount = 0;
     bool startPending = false;
-    std::array<float, voiceCount> voiceLoudness {};
-    std::array<Word<std::uint32_t>, voiceCount> voiceItemKeys {}; // content in use, readable by the tick
 
     // 8. Timed events
     TimedEventRing ring;
     bool insideRender = false;
 
     // 9.-10. Held keys and MIDI state (audio thread, except the words other threads read or set)
-    int heldCount = 0;
-    std::array<std::uint8_t, 128> heldKeys {}; // arrival order
-    std::array<std::int32_t, 128> heldAges {}; // samples since the note started sounding
-    std::array<std::uint8_t, 129> heldAscending {}; // byte 0 unused, keys from byte 1 on
-    std::array<std::int8_t, 128> fineKeyPitch {};
-    std::array<Word<std::int16_t>, 128> controllerMap {};
-    Word<int> mapLayout { -1 };
-    Word<int> transpose { 0 };
-    Word<int> portamentoMode { 1 };
-    Word<int> bendRangeUp { 2 }, bendRangeDown { 2 };
-    Word<int> sustainCatch { 0 };
-    Word<bool> engineMute { false };
-    Word<float> basePitchOffset { 0.0f };
+    NoteRouter noteRouter; // message decoding, the held keys and the controller map
     float pitchBend = 0.0f; // -1..1
     float bendSemitones = 0.0f;
     float totalPitchOffset = 0.0f; // audio side: base + bend
@@ -489,19 +445,11 @@ private:
     Word<int> modWheelEffectPart { -1 };
 
     // 11. Mixing
-    Word<float> masterTarget { 0.0f };
     float masterLevel = 0.0f; // audio side
     const float masterPan = 0.5f;
     const float masterGain = 2.0f;
-    Word<int> effectBus { 0 };
-    std::array<Word<float>, 4> sendLevel {};
-    Word<float> sendFeedLevel { 0.0f };
     float sendFeed = 0.0f; // audio side
-    Word<bool> insertsFirst { false };
     MorrowLfo globalLfo[2]; // audio side
-    Word<int> lfoWaveform[2] = {}, lfoMode[2] = {};
-    Word<float> lfoFreeRate[2] = {}, lfoPhaseRate[2] = {}, lfoSyncFactor[2] = {};
-    Word<int> lfoBlendBits { 0 };
     std::unique_ptr<float[]> lfoTable;
     int lfoTableSize = 0;
     int lfoFramesSinceStep = 0; // audio side: frames rendered since the global LFOs last stepped
@@ -510,13 +458,8 @@ private:
     std::uint8_t* busWritten = nullptr;
 
     // Requests to the audio side (applied at block start).
-    Word<int> lfoRestartRequest[2] = {};
-    // Voice-freeing requests of the host, packed into one word each (0: an empty cell).
-    std::array<Word<std::uint32_t>, freeRequestCapacity> freeRequests {};
-    Word<unsigned> freeRequestWrite { 0 };
     Word<bool> seedRequest { false };
     Word<std::uint32_t> seedValue { 0 };
-    Word<float> lfoRestartPosition[2] = {};
     Word<bool> releaseAllRequest { false };
 
     // 12. Content hand-off

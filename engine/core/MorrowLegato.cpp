@@ -32,37 +32,32 @@ int Morrow::legatoSplit() const noexcept
 
 void Morrow::armLegato()
 {
-    const int split = legatoSplit();
-    for (int i = 0; i < heldCount; ++i)
-        if (heldKeys[static_cast<std::size_t> (i)] >= split)
-            return;
-    legatoArmed = true;
+    if (! noteRouter.anyAtOrAbove (legatoSplit()))
+        legatoArmed = true;
 }
 
 Morrow::LegatoSource Morrow::findLegatoSource (int key, int velocity)
 {
     LegatoSource source { -1, velocity, noNote };
     const int split = legatoSplit();
-    int above = 0;
-    for (int i = 0; i < heldCount; ++i)
-        above += heldKeys[static_cast<std::size_t> (i)] >= split ? 1 : 0;
+    const int above = noteRouter.countAtOrAbove (split);
     if (! legatoArmed || ! (above >= 2 || (above >= 1 && sustainDown))
         || element (0).settings().get (PartInt::glideFlag) == 0 || key < split)
         return source;
 
     // Another key at or above the split struck just now makes a chord, not a legato line.
-    for (int i = 0; i < heldCount; ++i)
+    for (int i = 0; i < noteRouter.count(); ++i)
     {
-        const int other = heldKeys[static_cast<std::size_t> (i)];
-        if (other != key && other >= split && heldAges[static_cast<std::size_t> (other)] <= chordAge)
+        const int other = noteRouter.keyAt (i);
+        if (other != key && other >= split && noteRouter.ageOf (other) <= chordAge)
             legatoArmed = false;
     }
     if (! legatoArmed)
         return source;
 
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+    for (int a = 0; a < allocator.activeCount(); ++a)
     {
-        const VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        const VoiceSlot& slot = *allocator.slotAt (a);
         if (! legatoOn (element (slot.part)) || slot.key < split || slot.keyState == 0 || slot.key == key)
             continue;
         source.candidate = a;
@@ -82,8 +77,7 @@ float Morrow::legatoGlideTarget (int key, int fine, int velocity) const noexcept
     const PartSettings& s0 = element (0).settings();
     if (velocity >= s0.get (PartInt::noGlideVelocity))
         return noNote;
-    return static_cast<float> (key + transpose.load (std::memory_order_relaxed) - 60)
-           + static_cast<float> (fine) / 100.0f;
+    return static_cast<float> (key + globalParams.transpose() - 60) + static_cast<float> (fine) / 100.0f;
 }
 
 float Morrow::legatoStartNote (float g, float d) const noexcept
@@ -103,9 +97,9 @@ float Morrow::legatoStartNote (float g, float d) const noexcept
 void Morrow::takeOverLegatoVoices (int key, int fine, int velocity, int offset, float g)
 {
     const int split = legatoSplit();
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+    for (int a = 0; a < allocator.activeCount(); ++a)
     {
-        VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        VoiceSlot& slot = *allocator.slotAt (a);
         MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
         if (v.newLegatoVoice)
         {
@@ -131,7 +125,7 @@ void Morrow::takeOverLegatoVoices (int key, int fine, int velocity, int offset, 
         }
         else if (v.startPending || v.startDelay > 0)
         {
-            releaseVoice (a);
+            allocator.release (a);
         }
     }
 }
@@ -178,12 +172,11 @@ void Morrow::releaseLegatoVoices (int key)
     const int split = legatoSplit();
     if (element (0).settings().get (PartInt::glideFlag) == 0 || ! legatoArmed)
         return;
-    for (int i = 0; i < heldCount; ++i)
-        if (heldKeys[static_cast<std::size_t> (i)] >= split)
-            return;
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+    if (noteRouter.anyAtOrAbove (split))
+        return;
+    for (int a = 0; a < allocator.activeCount(); ++a)
     {
-        VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        VoiceSlot& slot = *allocator.slotAt (a);
         MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
         if (slot.keyState == key || slot.key < split || v.state == voice_state::finished)
             continue;

@@ -1,5 +1,5 @@
-// MIDI decoding: the offset prefix, deferral into the timed-event ring, controllers and the controller
-// map, pressure and pitch bend.
+// MIDI: deferral into the timed-event ring, the dispatch of decoded messages, controllers, pressure and
+// pitch bend (the router decodes the messages and keeps the controller map).
 #include "engine/core/Morrow.h"
 
 #include "engine/core/MorrowOwner.h"
@@ -9,24 +9,7 @@
 
 namespace
 {
-constexpr std::uint8_t offsetPrefix = 0x70;
 constexpr float semitone = 0.057762265f;
-
-// Bytes of a channel message by its status nibble (0 for system messages).
-int messageLength (int status) noexcept
-{
-    switch (status & 0xF0)
-    {
-        case 0x80:
-        case 0x90:
-        case 0xA0:
-        case 0xB0:
-        case 0xE0: return 3;
-        case 0xC0:
-        case 0xD0: return 2;
-        default: return 0;
-    }
-}
 
 // The step table of bend mode 14 ("Harm").
 constexpr float harmonicSteps[7] = { -11.55f, -6.72f, -3.0f, 0.0f, 4.87f, 8.84f, 11.55f };
@@ -42,16 +25,10 @@ void Morrow::handleMidiEvent (const std::uint8_t* bytes, int length, bool fromAr
     if (bytes == nullptr || length <= 0)
         return;
 
-    // 1. The offset prefix: 0x70, then the offset in two 7-bit bytes.
+    // 1. The offset prefix.
     int offset = 0;
-    if (bytes[0] == offsetPrefix)
-    {
-        if (length < 4)
-            return;
-        offset = (bytes[1] & 0x7F) * 128 + (bytes[2] & 0x7F);
-        bytes += 3;
-        length -= 3;
-    }
+    if (! NoteRouter::takeOffsetPrefix (bytes, length, offset))
+        return;
 
     AudioScope scope (*this);
     if (! scope.entered())
@@ -67,26 +44,18 @@ void Morrow::handleMidiEvent (const std::uint8_t* bytes, int length, bool fromAr
     if (! fromArpeggiator && arpeggiator.takeInput (bytes, length))
         return;
 
-    // 3. Status bytes only (running status is not supported), whole messages only.
-    const int status = bytes[0];
-    const int expected = messageLength (status);
-    if (status < 0x80 || status >= 0xF0 || expected == 0 || length < expected)
+    // 3. Whole channel messages only.
+    NoteRouter::ChannelMessage message;
+    if (! NoteRouter::decode (bytes, length, fromArpeggiator, message))
         return;
-    // Data bytes of outside messages are 7-bit; the arpeggiator's own messages may name controllers
-    // 128-130 and carry a signed fine-pitch byte.
-    const int mask = fromArpeggiator ? 0xFF : 0x7F;
-    const int data1 = bytes[1] & mask;
-    const int data2 = expected == 3 ? (bytes[2] & mask) : 0;
-    const int kind = status & 0xF0;
+    const int kind = message.kind, data1 = message.data1, data2 = message.data2;
 
-    // 4. Timed messages wait in the ring for their offset (notes carry the offset into the voice).
-    const bool deferrable = kind == 0xA0 || kind == 0xD0 || kind == 0xE0
-                            || (kind == 0xB0 && data1 != 64 && data1 != 120 && data1 != 123);
-    if (deferrable && offset > 0)
+    // 4. Timed messages wait in the ring for their offset.
+    if (NoteRouter::waitsForOffset (message) && offset > 0)
     {
-        const std::uint8_t message[3] = { static_cast<std::uint8_t> (status), static_cast<std::uint8_t> (data1),
-                                          static_cast<std::uint8_t> (data2) };
-        queueTimedEvent (offset, message, expected);
+        const std::uint8_t timed[3] = { static_cast<std::uint8_t> (message.status), static_cast<std::uint8_t> (data1),
+                                        static_cast<std::uint8_t> (data2) };
+        queueTimedEvent (offset, timed, message.length);
         return;
     }
 
@@ -115,13 +84,11 @@ void Morrow::handleController (int controller, int value)
     const float normalised = static_cast<float> (value) / 127.0f + 1e-8f;
 
     // 1.-2. The controller map (controllers below 128).
-    if (controller >= 0 && controller < 128)
-        if (const int entry = controllerMap[static_cast<std::size_t> (controller)].load (std::memory_order_relaxed);
-            entry >= 0)
-        {
-            setParameter (entry >> 8, entry & 255, normalised);
-            return;
-        }
+    if (const int entry = noteRouter.controllerEntry (controller); entry >= 0)
+    {
+        setParameter (entry >> 8, entry & 255, normalised);
+        return;
+    }
 
     // 3. Built-in controllers.
     const float q = static_cast<float> (value - 63) * 0.015873f;
@@ -193,8 +160,8 @@ void Morrow::handlePitchBend (int lsb, int msb)
     }
     else
     {
-        const int up = bendRangeUp.load (std::memory_order_relaxed);
-        const int down = bendRangeDown.load (std::memory_order_relaxed);
+        const int up = globalParams.bendRangeUp();
+        const int down = globalParams.bendRangeDown();
         const int mode = b >= 0.0f ? up : down;
         switch (mode)
         {

@@ -22,11 +22,10 @@ constexpr int legatoProgramType = 14;
 
 void Morrow::updateLiveKeyPitch()
 {
-    if (heldCount > 0)
+    if (noteRouter.count() > 0)
     {
-        const int highest = heldAscending[static_cast<std::size_t> (heldCount)];
-        shared.keyPitch = static_cast<float> (highest + transpose.load (std::memory_order_relaxed)) * semitone
-                          + totalPitchOffset;
+        const int highest = noteRouter.ascendingAt (noteRouter.count());
+        shared.keyPitch = static_cast<float> (highest + globalParams.transpose()) * semitone + totalPitchOffset;
     }
     else if (! sustainDown)
     {
@@ -34,51 +33,23 @@ void Morrow::updateLiveKeyPitch()
     }
 }
 
-void Morrow::ageHeldKeys (int n)
-{
-    for (int i = 0; i < heldCount; ++i)
-        heldAges[heldKeys[static_cast<std::size_t> (i)]] += n;
-}
-
 bool Morrow::keyWeighs (const MorrowElement& part, int key) const noexcept
 {
-    const int transposed = std::clamp (key + transpose.load (std::memory_order_relaxed), 0, 127);
+    const int transposed = std::clamp (key + globalParams.transpose(), 0, 127);
     return keyScaling (key) != 0 && part.keyRangeGain (transposed) != 0;
 }
 
 int Morrow::pickMonoKey (int partIndex, int mode) const noexcept
 {
     const MorrowElement& part = element (partIndex);
-    switch (mode)
-    {
-        case 2:
-            for (int i = heldCount; i >= 1; --i)
-                if (keyWeighs (part, heldAscending[static_cast<std::size_t> (i)]))
-                    return heldAscending[static_cast<std::size_t> (i)];
-            return -1;
-        case 3:
-            for (int i = 0; i < heldCount; ++i)
-                if (keyWeighs (part, heldKeys[static_cast<std::size_t> (i)]))
-                    return heldKeys[static_cast<std::size_t> (i)];
-            return -1;
-        case 4:
-            for (int i = heldCount - 1; i >= 0; --i)
-                if (keyWeighs (part, heldKeys[static_cast<std::size_t> (i)]))
-                    return heldKeys[static_cast<std::size_t> (i)];
-            return -1;
-        default:
-            for (int i = 1; i <= heldCount; ++i)
-                if (keyWeighs (part, heldAscending[static_cast<std::size_t> (i)]))
-                    return heldAscending[static_cast<std::size_t> (i)];
-            return -1;
-    }
+    return noteRouter.pickMonoKey (mode, [&] (int key) { return keyWeighs (part, key); });
 }
 
 bool Morrow::otherWeightedKeyHeld (const MorrowElement& part, int key) const
 {
-    for (int i = 0; i < heldCount; ++i)
+    for (int i = 0; i < noteRouter.count(); ++i)
     {
-        const int held = heldKeys[static_cast<std::size_t> (i)];
+        const int held = noteRouter.keyAt (i);
         if (held != key && keyWeighs (part, held))
             return true;
     }
@@ -95,32 +66,14 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     const int type = programType.load (std::memory_order_relaxed);
     if (type == legatoProgramType)
         armLegato();
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
-        voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)].newLegatoVoice = false;
+    for (int a = 0; a < allocator.activeCount(); ++a)
+        allocator.voiceAt (a).newLegatoVoice = false;
 
-    // Held keys: a key already held only restarts its age.
-    const auto k = static_cast<std::uint8_t> (key);
-    bool held = false;
-    for (int i = 0; i < heldCount && ! held; ++i)
-        held = heldKeys[static_cast<std::size_t> (i)] == k;
-    if (! held && heldCount < 128)
-    {
-        heldKeys[static_cast<std::size_t> (heldCount)] = k;
-        int position = heldCount + 1;
-        while (position > 1 && heldAscending[static_cast<std::size_t> (position - 1)] > k)
-        {
-            heldAscending[static_cast<std::size_t> (position)] = heldAscending[static_cast<std::size_t> (position - 1)];
-            --position;
-        }
-        heldAscending[static_cast<std::size_t> (position)] = k;
-        ++heldCount;
-    }
-    heldAges[k] = -offset;
-    fineKeyPitch[k] = static_cast<std::int8_t> (fine / 100);
+    noteRouter.press (key, offset, fine);
     updateLiveKeyPitch();
 
     const float level = static_cast<float> (keyScaling (key)) * static_cast<float> (velocityScaling (velocity)) * 1e-8f;
-    if (level == 0.0f || engineMute.load (std::memory_order_relaxed))
+    if (level == 0.0f || globalParams.engineMute())
         return;
     const int counterBefore = noteCounter++;
     const LegatoSource legato = type == legatoProgramType ? findLegatoSource (key, velocity)
@@ -131,7 +84,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     const int first = type == 11 ? 9 : type == 13 ? 5 : 0;
     const int step = (type == 11 || type == 13) ? -1 : 1;
     const int end = step < 0 ? -1 : inUse;
-    const int transposed = key + transpose.load (std::memory_order_relaxed);
+    const int transposed = key + globalParams.transpose();
 
     for (int p = first; p != end; p += step)
     {
@@ -140,8 +93,8 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
         const int mono = s.get (PartInt::monoMode);
         bool partSounds = false;
         if (mono != 0)
-            for (int a = 0; a < activeCount.load (std::memory_order_relaxed) && ! partSounds; ++a)
-                partSounds = activeList[static_cast<std::size_t> (a)]->part == p;
+            for (int a = 0; a < allocator.activeCount() && ! partSounds; ++a)
+                partSounds = allocator.slotAt (a)->part == p;
 
         const int flags = ((counterBefore & 1) != 0 ? 1 : 0) | (modWheelTarget > 0.5f ? 2 : 0) | (sustainDown ? 4 : 0);
         const int accepted = part.prepareTrigger (transposed, legato.velocity, flags, partSounds ? 1 : 0);
@@ -152,9 +105,9 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
         // Choke groups.
         const int choke = s.get (PartInt::muteCondition);
         if (choke != 0 && type != legatoProgramType)
-            for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+            for (int a = 0; a < allocator.activeCount(); ++a)
             {
-                const VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+                const VoiceSlot& slot = *allocator.slotAt (a);
                 bool choked = false;
                 switch (choke)
                 {
@@ -167,12 +120,12 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
                         break;
                 }
                 if (choked)
-                    releaseVoice (a);
+                    allocator.release (a);
             }
 
         if (mono != 0 && type != legatoProgramType)
         {
-            if (mono == 3 && heldCount > 1)
+            if (mono == 3 && noteRouter.count() > 1)
                 continue;
             if (mono != 3 && mono != 4 && pickMonoKey (p, mono) != key)
                 continue;
@@ -197,9 +150,9 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
         }
         VoiceSlot* repitch = nullptr;
         if (s.get (PartInt::envelopeMode) != 0)
-            for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+            for (int a = 0; a < allocator.activeCount(); ++a)
             {
-                VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+                VoiceSlot& slot = *allocator.slotAt (a);
                 if (slot.part == p && slot.key == key
                     && voices[static_cast<std::size_t> (slot.voice)].noteStamp >= legatoEpoch)
                     repitch = &slot;
@@ -227,9 +180,9 @@ void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float leve
     if (retrigger != 0 && shared.restartMarker < 1.0f)
     {
         // Re-pitch this part's voices, newest first.
-        for (int a = activeCount.load (std::memory_order_relaxed) - 1; a >= 0; --a)
+        for (int a = allocator.activeCount() - 1; a >= 0; --a)
         {
-            VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+            VoiceSlot& slot = *allocator.slotAt (a);
             if (slot.part != p)
                 continue;
             const MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
@@ -237,7 +190,7 @@ void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float leve
                 continue;
             if (remaining <= 0)
             {
-                releaseVoice (a);
+                allocator.release (a);
                 continue;
             }
             if (slot.keyState != 0)
@@ -246,7 +199,7 @@ void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float leve
                 retargetVoice (key, fine, velocity, slot, 0, offset);
             else
             {
-                releaseVoice (a);
+                allocator.release (a);
                 continue;
             }
             if (unisonVoices > 0 && v.unisonIndex > 0)
@@ -257,9 +210,9 @@ void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float leve
     else
     {
         shared.restartMarker = 0.0f;
-        for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
-            if (activeList[static_cast<std::size_t> (a)]->part == p)
-                releaseVoice (a);
+        for (int a = 0; a < allocator.activeCount(); ++a)
+            if (allocator.slotAt (a)->part == p)
+                allocator.release (a);
     }
 
     // Every voice of the stack glides from the same pitch.
@@ -288,10 +241,10 @@ void Morrow::startNote (int p, int key, int fine, int velocity, float level, int
 {
     if (! insideRender && queueCount >= noteQueueCapacity)
         return;
-    const int cost = voiceCost (p, false);
+    const int cost = allocator.cost (p, false);
     if (! owner->mayStartVoice (cost))
         return;
-    VoiceSlot* slot = allocateVoice (p, key);
+    VoiceSlot* slot = allocator.allocate (p, key);
     if (slot == nullptr)
         return;
     slot->cost = cost;
@@ -309,19 +262,7 @@ void Morrow::startNote (int p, int key, int fine, int velocity, float level, int
 
 void Morrow::handleNoteOff (int key, int offset)
 {
-    const auto k = static_cast<std::uint8_t> (key);
-    int out = 0;
-    for (int i = 0; i < heldCount; ++i)
-        if (heldKeys[static_cast<std::size_t> (i)] != k)
-            heldKeys[static_cast<std::size_t> (out++)] = heldKeys[static_cast<std::size_t> (i)];
-    if (out != heldCount)
-    {
-        int ascending = 1;
-        for (int i = 1; i <= heldCount; ++i)
-            if (heldAscending[static_cast<std::size_t> (i)] != k)
-                heldAscending[static_cast<std::size_t> (ascending++)] = heldAscending[static_cast<std::size_t> (i)];
-        heldCount = out;
-    }
+    noteRouter.lift (key);
     updateLiveKeyPitch();
     releaseKeyVoices (key, offset);
     if (programType.load (std::memory_order_relaxed) == legatoProgramType)
@@ -333,9 +274,9 @@ void Morrow::releaseKeyVoices (int key, int offset)
     // The voices of the key, collected first: a mono return may start voices and move the list.
     VoiceSlot* matches[voiceCount];
     int count = 0;
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
-        if (activeList[static_cast<std::size_t> (a)]->keyState == key)
-            matches[count++] = activeList[static_cast<std::size_t> (a)];
+    for (int a = 0; a < allocator.activeCount(); ++a)
+        if (allocator.slotAt (a)->keyState == key)
+            matches[count++] = allocator.slotAt (a);
 
     const int type = programType.load (std::memory_order_relaxed);
     const bool arpeggiating = arpeggiator.isRunning();
@@ -344,7 +285,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
     for (int m = 0; m < count; ++m)
     {
         VoiceSlot& slot = *matches[m];
-        const int a = activeIndexOf (&slot);
+        const int a = allocator.indexOf (&slot);
         if (a < 0)
             continue;
         MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
@@ -363,7 +304,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
 
         // b. A mono part returns to a key still held.
         const int mono = s.get (PartInt::monoMode);
-        if (type != legatoProgramType && mono != 0 && heldCount > 0 && ! arpeggiating)
+        if (type != legatoProgramType && mono != 0 && noteRouter.count() > 0 && ! arpeggiating)
         {
             const int r = pickMonoKey (slot.part, mono);
             if (r >= 0)
@@ -372,21 +313,19 @@ void Morrow::releaseKeyVoices (int key, int offset)
                 const int retrigger = s.get (PartInt::monoReleaseRetrigger);
                 if (retrigger != 0)
                 {
-                    retargetVoice (r, 100 * fineKeyPitch[static_cast<std::size_t> (r)], returnVelocity, slot, retrigger,
-                                   offset);
+                    retargetVoice (r, noteRouter.fineCentsOf (r), returnVelocity, slot, retrigger, offset);
                 }
                 else
                 {
-                    const int accepted = part.prepareTrigger (r + transpose.load (std::memory_order_relaxed),
-                                                              returnVelocity, 0, 1);
+                    const int accepted = part.prepareTrigger (r + globalParams.transpose(), returnVelocity, 0, 1);
                     const int unison = v.unisonIndex;
                     const int partIndex = slot.part;
                     if (accepted != 0)
-                        startNote (partIndex, r, 100 * fineKeyPitch[static_cast<std::size_t> (r)], returnVelocity,
+                        startNote (partIndex, r, noteRouter.fineCentsOf (r), returnVelocity,
                                    static_cast<float> (accepted) * 1e-8f, unison, offset);
-                    const int index = activeIndexOf (&slot);
+                    const int index = allocator.indexOf (&slot);
                     if (index >= 0)
-                        releaseVoice (index);
+                        allocator.release (index);
                 }
                 continue;
             }
@@ -445,9 +384,9 @@ void Morrow::releaseKeyVoices (int key, int offset)
 
 void Morrow::handleSustain (float value, bool down)
 {
-    const int count = activeCount.load (std::memory_order_relaxed);
+    const int count = allocator.activeCount();
     for (int a = 0; a < count; ++a)
-        voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)].sustain = value;
+        allocator.voiceAt (a).sustain = value;
     sustainDown = down;
     if (! down)
     {
@@ -455,12 +394,12 @@ void Morrow::handleSustain (float value, bool down)
         updateLiveKeyPitch();
         return;
     }
-    const int catchAmount = sustainCatch.load (std::memory_order_relaxed);
+    const int catchAmount = globalParams.sustainCatch();
     if (catchAmount == 0)
         return;
     for (int a = 0; a < count; ++a)
     {
-        VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
+        VoiceSlot& slot = *allocator.slotAt (a);
         if (slot.keyState != 0)
             continue;
         slot.keyState = sustainedKey;
@@ -471,20 +410,20 @@ void Morrow::handleSustain (float value, bool down)
 
 void Morrow::allSoundOff()
 {
-    const int count = activeCount.load (std::memory_order_relaxed);
+    const int count = allocator.activeCount();
     for (int a = 0; a < count; ++a)
-        releaseVoice (a);
+        allocator.release (a);
     endAllVoicesNow();
     queueCount = 0;
-    heldCount = 0;
+    noteRouter.clear();
 }
 
 void Morrow::allNotesOff()
 {
     queueCount = 0;
-    heldCount = 0;
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
-        releaseVoice (a);
+    noteRouter.clear();
+    for (int a = 0; a < allocator.activeCount(); ++a)
+        allocator.release (a);
 }
 
 void Morrow::setGlideStartPitches (float pitch)

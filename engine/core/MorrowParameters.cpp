@@ -1,9 +1,7 @@
-// The engine's parameter interface: routing of writes (the one structure writer), the global
-// parameters and what each of them sets, value texts, the assignables and the part search.
+// The engine's parameter interface: routing of writes (the one structure writer), what the global
+// parameters do beyond their own words (GlobalParameters), value texts, the assignables and the part search.
 #include "engine/core/Morrow.h"
 
-#include "dsp/common/Curves.h"
-#include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
 #include "engine/ContentItemKey.h"
 #include "engine/GlobalParameterId.h"
@@ -14,12 +12,9 @@
 #include "engine/parts/PartParameterMap.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
-constexpr float semitone = 0.057762265f;
-
 // Engine parameter values outside 0..1 (NaN included) become 1 above 0.5, else 0.
 float sanitise (float v) noexcept
 {
@@ -260,7 +255,9 @@ void Morrow::applyGlobal (int id, float v)
 {
     if (id < 0 || id >= global_parameters::usedCount)
         return;
-    globals[static_cast<std::size_t> (id)].store (v, std::memory_order_relaxed);
+    // The value and the words it drives; what it does beyond them is applied here.
+    if (globalParams.apply (id, v))
+        return;
     using G = GlobalParameterId;
 
     if (assignable::slotOf (id) != 0)
@@ -282,18 +279,7 @@ void Morrow::applyGlobal (int id, float v)
 
     switch (static_cast<G> (id))
     {
-        case G::engineMute: engineMute.store (v > 0.5f, std::memory_order_relaxed); break;
-        case G::portamentoMode: portamentoMode.store (static_cast<int> (3.9f * v), std::memory_order_relaxed); break;
         case G::phraseItem: selectPhrase(); break;
-        case G::keyScalingLow:
-        case G::keyScalingHigh:
-        case G::keyScalingFade: rebuildKeyScaling(); break;
-        case G::velocityScalingLow:
-        case G::velocityScalingHigh:
-        case G::velocityScalingFade: rebuildVelocityScaling(); break;
-        case G::transpose: transpose.store (static_cast<int> (72.0f * v + 0.5f) - 36, std::memory_order_relaxed); break;
-        case G::fineTune:
-        case G::fineTuneOffset: updatePitchOffsets(); break;
         case G::globalMono:
             shared.globalMono = v;
             for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
@@ -302,71 +288,30 @@ void Morrow::applyGlobal (int id, float v)
             break;
         case G::polyphony:
         {
-            const int old = polyphony.load (std::memory_order_relaxed);
+            const int old = allocator.polyphony();
             const int limit = 1 + static_cast<int> (95.9f * v);
-            polyphony.store (limit, std::memory_order_relaxed);
+            allocator.setPolyphony (limit);
             for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
                 element (i).setVoiceLimit (1.0f);
-            if (limit < old && limit < activeCount.load (std::memory_order_relaxed) && programType.load() != 16)
+            if (limit < old && limit < allocator.activeCount() && programType.load() != 16)
                 releaseAllRequest.store (true, std::memory_order_release);
             break;
         }
-        case G::masterLevel:
-        case G::volume:
-        {
-            const float level = global (G::masterLevel), volume = global (G::volume);
-            masterTarget.store (4.0f * level * level * volume * volume, std::memory_order_relaxed);
-            break;
-        }
-        case G::sendFeed: sendFeedLevel.store (2.0f * v * v, std::memory_order_relaxed); break;
-        case G::effectOutputBus:
-            effectBus.store (std::min (static_cast<int> (32.9f * v), outputBusLimit), std::memory_order_relaxed);
-            break;
-        case G::insertsFirst: insertsFirst.store (v > 0.5f, std::memory_order_relaxed); break;
-        case G::sendLevel1:
-        case G::sendLevel2:
-        case G::sendLevel3:
-        case G::sendLevel4:
-            sendLevel[static_cast<std::size_t> (id - toInt (G::sendLevel1))].store (v * v, std::memory_order_relaxed);
-            break;
         case G::programType: setProgramType (v); break;
-        case G::sustainCatch: sustainCatch.store (static_cast<int> (127.9f * v), std::memory_order_relaxed); break;
-        case G::lfoRateBlend:
-        {
-            const int bits = static_cast<int> (7.9f * v);
-            lfoBlendBits.store (bits, std::memory_order_relaxed);
-            shared.lfoBlendGate = (bits & 4) != 0 ? 1.0f : 0.0f;
-            break;
-        }
-        case G::dynamics: shared.dynamics = v - 0.375f; break;
         case G::ensembleModel:
         case G::ensembleHold:
         case G::ensembleSize:
         {
+            // The ensemble's code is updated: its parts take their sample items again.
             constexpr int item = toInt (PartParameterId::kindItem);
-            updateEnsembleCode();
             for (int i = 0; i < 8; ++i)
                 element (i).setParameter (item, element (i).getParameter (item));
             break;
         }
-        case G::bendRangeUp: bendRangeUp.store (static_cast<int> (15.9f * v), std::memory_order_relaxed); break;
-        case G::bendRangeDown: bendRangeDown.store (static_cast<int> (15.9f * v), std::memory_order_relaxed); break;
         case G::tuning2Bank:
         case G::tuning2Item: selectTuning (1); break;
         case G::tuning1Bank:
         case G::tuning1Item: selectTuning (0); break;
-        case G::lfo1Waveform: setGlobalLfoWaveform (0, v); break;
-        case G::lfo2Waveform: setGlobalLfoWaveform (1, v); break;
-        case G::lfo1Mode:
-            lfoMode[0].store (static_cast<int> (4.9f * v), std::memory_order_relaxed);
-            updateGlobalLfoRate (0);
-            break;
-        case G::lfo2Mode:
-            lfoMode[1].store (static_cast<int> (4.9f * v), std::memory_order_relaxed);
-            updateGlobalLfoRate (1);
-            break;
-        case G::lfo1Rate: updateGlobalLfoRate (0); break;
-        case G::lfo2Rate: updateGlobalLfoRate (1); break;
         case G::partVoiceMode:
             for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
                 element (i).reapplyMonoMode (static_cast<int> (4.9f * v));
@@ -387,7 +332,7 @@ void Morrow::setProgramType (float v)
     for (auto& part : parts)
         part->setProgramType (type);
     if (type != old)
-        resetMidiControllerMap (type);
+        noteRouter.resetControllerMap (type);
 }
 
 void Morrow::setAssignable (int slot, float v)
@@ -403,46 +348,6 @@ void Morrow::setAssignable (int slot, float v)
             if (static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceB))) == slot)
                 e.setParameter (toInt (P::knob2), v);
         });
-}
-
-void Morrow::updateEnsembleCode()
-{
-    using G = GlobalParameterId;
-    shared.ensembleCode = 6.0f * std::floor (2.9f * global (G::ensembleSize)) + 2.9f * global (G::ensembleHold)
-                          + (global (G::ensembleModel) > 0.5f ? 3.0f : 0.0f);
-}
-
-void Morrow::updatePitchOffsets()
-{
-    const float base = (2.0f * (global (GlobalParameterId::fineTune) + global (GlobalParameterId::fineTuneOffset)) - 2.0f)
-                       * semitone;
-    basePitchOffset.store (base, std::memory_order_relaxed);
-}
-
-void Morrow::updateGlobalLfoRate (int lfo)
-{
-    float x = global (lfo == 0 ? GlobalParameterId::lfo1Rate : GlobalParameterId::lfo2Rate);
-    if ((lfoBlendBits.load (std::memory_order_relaxed) & (1 << lfo)) != 0)
-    {
-        const float w = shared.blendAmount[1];
-        const float m = shared.blendOffset[1];
-        x = (1.0f - w * w) * std::clamp (x + m, 0.0f, 1.0f) + (w > 0.0f ? w * w : 0.0f);
-    }
-    const float controlPeriod = tickPeriod.load (std::memory_order_relaxed);
-    const float factor = syncDivisionFactor (x);
-    lfoSyncFactor[lfo].store (factor, std::memory_order_relaxed);
-    lfoPhaseRate[lfo].store (factor * controlPeriod / 30.0f, std::memory_order_relaxed);
-    lfoFreeRate[lfo].store (std::exp (6.8024f * x - 2.70805f) * controlPeriod, std::memory_order_relaxed);
-}
-
-void Morrow::setGlobalLfoWaveform (int lfo, float v)
-{
-    const int waveform = static_cast<int> (15.9f * v);
-    if (waveform == lfoWaveform[lfo].exchange (waveform, std::memory_order_relaxed))
-        return;
-    lfoRestartPosition[lfo].store (global (lfo == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase),
-                                   std::memory_order_relaxed);
-    lfoRestartRequest[lfo].store (1, std::memory_order_release);
 }
 
 void Morrow::selectTuning (int table)
@@ -464,92 +369,12 @@ void Morrow::selectTuning (int table)
         queueContentRelease (ContentItemKey { contentKindTuning, 0, old >> 8, old & 0xFF }.pack());
 }
 
-void Morrow::rebuildKeyScaling()
-{
-    std::uint16_t table[128] {};
-    using G = GlobalParameterId;
-    buildZoneTable (table, global (G::keyScalingLow), global (G::keyScalingHigh), global (G::keyScalingFade));
-    for (std::size_t i = 0; i < 128; ++i)
-        keyScalingTable[i].store (static_cast<std::int16_t> (table[i]), std::memory_order_relaxed);
-}
-
-void Morrow::rebuildVelocityScaling()
-{
-    std::uint16_t table[128] {};
-    using G = GlobalParameterId;
-    buildZoneTable (table, global (G::velocityScalingLow), global (G::velocityScalingHigh),
-                    global (G::velocityScalingFade));
-    for (std::size_t i = 0; i < 128; ++i)
-        velocityScalingTable[i].store (static_cast<std::int16_t> (table[i]), std::memory_order_relaxed);
-}
-
-void Morrow::resetMidiControllerMap (int layout)
-{
-    struct Entry
-    {
-        int controller, part, id;
-    };
-    using G = GlobalParameterId;
-    // Controller to a global parameter.
-    static constexpr auto toGlobal = [] (int controller, G id) { return Entry { controller, 0, toInt (id) }; };
-    static constexpr Entry base[] = {
-        toGlobal (5, G::controller5Value), toGlobal (7, G::volume),         toGlobal (9, G::engineMute),
-        toGlobal (16, G::assignable1),     toGlobal (17, G::assignable2),   toGlobal (18, G::assignable3),
-        toGlobal (19, G::assignable4),     toGlobal (69, G::arpeggiatorOn), toGlobal (80, G::assignable5),
-        toGlobal (81, G::assignable6),     toGlobal (91, G::sendLevel1),    toGlobal (92, G::sendLevel2),
-        toGlobal (93, G::sendLevel3),      toGlobal (94, G::sendLevel4),
-    };
-    // Controller to a part parameter; ids 17-48 are the kind-specific ids of that part.
-    using P = PartParameterId;
-    static constexpr auto toPart = [] (int controller, int part, P id) {
-        return Entry { controller, part, toInt (id) };
-    };
-    static constexpr Entry layout1[] = { { 20, 1, 21 },
-                                         toPart (21, 1, P::wave),
-                                         { 22, 1, 33 },
-                                         toPart (23, 1, P::osc2Wave),
-                                         { 24, 1, 29 },
-                                         { 25, 1, 30 },
-                                         { 26, 1, 31 },
-                                         toPart (27, 1, P::cutoff),
-                                         toPart (28, 1, P::resonance),
-                                         { 29, 1, 35 },
-                                         toPart (30, 1, P::outputLevel) };
-    static constexpr Entry layout2[] = { toGlobal (70, G::dynamics) };
-    static constexpr Entry layout3[] = { { 12, 1, 25 }, { 13, 1, 26 }, { 14, 1, 27 }, { 15, 1, 28 }, { 16, 1, 29 },
-                                         { 17, 1, 30 }, { 18, 1, 31 }, { 19, 1, 32 }, { 20, 1, 33 }, { 31, 2, 25 },
-                                         { 66, 1, 21 }, { 70, 1, 22 }, { 71, 1, 23 }, { 72, 1, 24 } };
-    static constexpr Entry layout4[] = { { 77, 1, partModSlotId (0, PartModField::depth) },
-                                         { 78, 1, partModSlotId (0, PartModField::parameter) } };
-
-    for (auto& entry : controllerMap)
-        entry.store (-1, std::memory_order_relaxed);
-    auto apply = [this] (const auto& entries)
-    {
-        for (const Entry& e : entries)
-            controllerMap[static_cast<std::size_t> (e.controller)].store (
-                static_cast<std::int16_t> (e.part * 256 + e.id), std::memory_order_relaxed);
-    };
-    apply (base);
-    switch (layout)
-    {
-        case 1: apply (layout1); break;
-        case 2: apply (layout2); break;
-        case 3: apply (layout3); break;
-        case 4: apply (layout4); break;
-        default: break;
-    }
-    mapLayout.store (layout, std::memory_order_relaxed);
-}
-
 // --- Reading --------------------------------------------------------------------------------------------
 
 float Morrow::getParameter (int part, int id) const
 {
     if (part == 0)
-        return id >= 0 && id < global_parameters::usedCount
-                   ? globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed)
-                   : 0.0f;
+        return globalParams.get (id);
     if (! isPartNumber (part))
         return 0.0f;
     return element (part - 1).getParameter (id);
@@ -567,16 +392,10 @@ void Morrow::getParameterText (int part, int id, char* out, std::size_t capacity
         copyText (out, capacity, "-");
         return;
     }
-    if (value == -1.0f)
-        value = globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed);
 
+    // The names of the tuning tables come from the content; the rest of the text is the parameters'.
     using G = GlobalParameterId;
     GlobalTextContext context;
-    context.arpeggiatorMode = global (G::arpeggiatorMode);
-    context.lfoMode[0] = global (G::lfo1Mode);
-    context.lfoMode[1] = global (G::lfo2Mode);
-    context.lfo2Waveform = global (G::lfo2Waveform);
-    context.sustainCatch = sustainCatch.load (std::memory_order_relaxed);
     char bankNames[2][64] = {}, itemNames[2][64] = {};
     const auto shown = static_cast<G> (id);
     if (content != nullptr
@@ -589,7 +408,7 @@ void Morrow::getParameterText (int part, int id, char* out, std::size_t capacity
             context.tuningBankName[table] = bankNames[table];
             context.tuningItemName[table] = itemNames[table];
         }
-    formatGlobalParameterText (id, value, context, out, capacity);
+    globalParams.text (id, value, context, out, capacity);
 }
 
 void Morrow::getAssignableName (int id, char* out, std::size_t capacity) const
@@ -612,7 +431,7 @@ void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacit
     if (slot != 0)
     {
         if (value == -1.0f)
-            value = globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed);
+            value = globalParams.get (id);
         const bool special = layoutType.load (std::memory_order_relaxed) != 0;
         bool written = false;
         walkAssignableOrder (

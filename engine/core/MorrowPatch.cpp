@@ -184,7 +184,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
 
     // 13. The assignables now that the parts exist; fine tune and organ setting neutral.
     for (const int id : assignable::globalIds)
-        applyParameter (0, id, globals[static_cast<std::size_t> (id)].load (std::memory_order_relaxed));
+        applyParameter (0, id, globalParams.get (id));
     applyParameter (0, toInt (GlobalParameterId::fineTuneOffset), 0.5f);
     applyParameter (0, toInt (GlobalParameterId::organSetting), 0.5f);
 

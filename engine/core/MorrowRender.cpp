@@ -51,9 +51,8 @@ void Morrow::applyAudioRequests()
     }
 
     for (int l = 0; l < 2; ++l)
-        if (lfoRestartRequest[l].exchange (0, std::memory_order_acquire) != 0)
-            globalLfo[l].start (lfoRestartPosition[l].load (std::memory_order_relaxed),
-                                lfoWaveform[l].load (std::memory_order_relaxed));
+        if (float phase = 0.0f; globalParams.takeLfoRestart (l, phase))
+            globalLfo[l].start (phase, globalParams.lfoWaveform (l));
 
     // The arpeggiator follows the phrase record it was given; a replaced record is detached here before
     // the writer may delete it.
@@ -73,20 +72,13 @@ void Morrow::applyAudioRequests()
         ::seedRandom (seedValue.load (std::memory_order_relaxed));
 
     // The host's requests to free voices.
-    for (auto& cell : freeRequests)
-    {
-        const std::uint32_t request = cell.exchange (0, std::memory_order_acquire);
-        if (request == 0)
-            continue;
-        const int limit = static_cast<int> ((request >> 8) & 0xFF) - 1;
-        freeQuietestNow (static_cast<int> (request & 0xFF), (request & 0x10000u) != 0, limit);
-    }
+    allocator.applyFreeRequests();
 
     // Host automation of the quick-edit controls that could not be applied on arrival.
     applyPendingControls();
 
     dynamicsCell = shared.dynamics;
-    audioBasePitchOffset = basePitchOffset.load (std::memory_order_relaxed);
+    audioBasePitchOffset = globalParams.basePitchOffset();
     totalPitchOffset = audioBasePitchOffset + bendSemitones * 0.057762265f;
 }
 
@@ -194,9 +186,8 @@ void Morrow::fillGlobalLfoTable (int n)
     const double bpm = tempo.load (std::memory_order_relaxed);
     float rates[2];
     for (int l = 0; l < 2; ++l)
-        rates[l] = lfoMode[l].load (std::memory_order_relaxed) > 2
-                       ? static_cast<float> (bpm) * lfoPhaseRate[l].load (std::memory_order_relaxed)
-                       : lfoFreeRate[l].load (std::memory_order_relaxed);
+        rates[l] = globalParams.lfoMode (l) > 2 ? static_cast<float> (bpm) * globalParams.lfoPhaseRate (l)
+                                                : globalParams.lfoFreeRate (l);
 
     constexpr int framesPerStep = MorrowVoice::ticksPerUpdate;
     auto store = [this] (int pair)
@@ -226,7 +217,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     // 1. Idle: nothing sounds and nothing will until the next MIDI event; the host's span is cleared.
     if (idle.load (std::memory_order_relaxed))
     {
-        masterLevel = masterTarget.load (std::memory_order_relaxed);
+        masterLevel = globalParams.masterTarget();
         clearChannels (channels, offset, n);
         return true;
     }
@@ -252,10 +243,10 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     bool silent = true;
     const int inUse = partsInUse.load (std::memory_order_relaxed);
     int walk = 1;
-    const int count = activeCount.load (std::memory_order_relaxed);
+    const int count = allocator.activeCount();
     for (int a = 0; a < count; ++a)
     {
-        const int part = activeList[static_cast<std::size_t> (a)]->part;
+        const int part = allocator.slotAt (a)->part;
         while (walk < inUse && walk < part)
         {
             runWalkElement (walk, n, position, true, silent);
@@ -264,7 +255,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
         // Voices with no walk element between them render together.
         int group = 1;
         while (group < MorrowVoice::maxGroup && a + group < count
-               && ! (walk < inUse && walk < activeList[static_cast<std::size_t> (a + group)]->part))
+               && ! (walk < inUse && walk < allocator.slotAt (a + group)->part))
             ++group;
         if (renderVoiceGroup (a, group, mix, n))
             silent = false;
@@ -297,12 +288,12 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     {
         for (int l = inUse; l <= 54; ++l)
             runTailElement (l, mix, n, position, silent);
-        const bool first = insertsFirst.load (std::memory_order_relaxed);
+        const bool first = globalParams.insertsFirst();
         if (first)
             for (int l = 56; l <= 59; ++l)
                 runTailElement (l, mix, n, position, silent);
         scaleFrames (mix, n, pan.left, pan.right);
-        const float feedTarget = sendFeedLevel.load (std::memory_order_relaxed);
+        const float feedTarget = globalParams.sendFeedLevel();
         const float feedSmoothing = sendSmoothing.load (std::memory_order_relaxed);
         for (int k = 0; k < 4; ++k)
         {
@@ -332,7 +323,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     }
 
     // 11. Master output through the smoothed level; the host's channels are overwritten.
-    const float target = masterTarget.load (std::memory_order_relaxed);
+    const float target = globalParams.masterTarget();
     masterLevel = writeMasterOutput (mix, n, masterLevel, target, smoothingPerSample.load (std::memory_order_relaxed),
                                      channels == nullptr ? nullptr : channels[0],
                                      channels == nullptr ? nullptr : channels[1], offset);
@@ -340,7 +331,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
 
     // 12.-14. Voice upkeep, held-key ages, loudness estimates.
     retireSilentVoices();
-    ageHeldKeys (n);
+    noteRouter.age (n);
 
     // 15. Silence.
     idle.store (silent && ! arpeggiator.isRunning(), std::memory_order_relaxed);
@@ -364,7 +355,7 @@ void Morrow::runWalkElement (int index, int n, double position, bool firstPhase,
     if (outputMode == 0 || (! firstPhase && silent))
         return;
 
-    const int b = effectBus.load (std::memory_order_relaxed);
+    const int b = globalParams.effectBus();
     if (b > 0 && b < MixBuses::busCount)
     {
         const float level = s.get (PartFloat::level);
@@ -381,8 +372,7 @@ void Morrow::runWalkElement (int index, int n, double position, bool firstPhase,
     }
     for (int k = 0; k < 4; ++k)
     {
-        const float amount = sendLevel[static_cast<std::size_t> (k)].load (std::memory_order_relaxed)
-                             * s.get (nthSetting (PartFloat::sendGain1, k));
+        const float amount = globalParams.sendLevel (k) * s.get (nthSetting (PartFloat::sendGain1, k));
         if (amount > sendThreshold)
         {
             busWritten[5 + k] = 1;

@@ -61,20 +61,6 @@ const MorrowVoice& Morrow::voice (int index) const noexcept
     return voices[static_cast<std::size_t> (std::clamp (index, 0, voiceCount - 1))];
 }
 
-int Morrow::activeVoiceIndex (int position) const noexcept
-{
-    return position >= 0 && position < activeCount.load (std::memory_order_relaxed)
-               ? activeList[static_cast<std::size_t> (position)]->voice
-               : -1;
-}
-
-int Morrow::activeVoiceKeyState (int position) const noexcept
-{
-    return position >= 0 && position < activeCount.load (std::memory_order_relaxed)
-               ? activeList[static_cast<std::size_t> (position)]->keyState
-               : -1;
-}
-
 void Morrow::seedRandom (std::uint32_t seed) noexcept
 {
     seedValue.store (seed, std::memory_order_relaxed);
@@ -116,9 +102,9 @@ void Morrow::processPendingNotes()
         return;
     if (releaseAllRequest.exchange (false, std::memory_order_acq_rel))
     {
-        for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
-            releaseVoice (a);
-        heldCount = 0;
+        for (int a = 0; a < allocator.activeCount(); ++a)
+            allocator.release (a);
+        noteRouter.clear();
         queueCount = 0;
     }
     while (queueCount > 0)
@@ -156,17 +142,16 @@ void Morrow::startVoice (const QueuedStart& start)
     v.startPending = false;
 
     // 2. Global LFO restarts.
-    const int held = heldCount;
+    const int held = noteRouter.count();
     for (int l = 0; l < 2; ++l)
     {
-        const int mode = lfoMode[l].load (std::memory_order_relaxed);
+        const int mode = globalParams.lfoMode (l);
         const bool restart = l == 0 ? ((mode == 1 && held <= 1) || mode == 2 || mode == 3)
                                     : (mode == 2 || ((mode == 1 || mode == 3) && held <= 1));
         if (! restart)
             continue;
         const float phase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
-        globalLfo[l].start (phase > 0.9f ? randomUnipolar() : phase * 1.1111f,
-                            lfoWaveform[l].load (std::memory_order_relaxed));
+        globalLfo[l].start (phase > 0.9f ? randomUnipolar() : phase * 1.1111f, globalParams.lfoWaveform (l));
     }
 
     // 3.-6. Tuning, velocity and the start delay.
@@ -219,11 +204,11 @@ void Morrow::startVoice (const QueuedStart& start)
     request.startDelay = delay;
 
     // 7.-8. The voice side of the start.
-    startContext.transpose = transpose.load (std::memory_order_relaxed);
+    startContext.transpose = globalParams.transpose();
     startContext.sustain = sustainDown ? 1.0f : 0.0f;
     startContext.pressure = pressureTarget;
     startContext.softPedal = softPedalDown ? 1.0f : 0.0f;
-    startContext.engineGlideMode = portamentoMode.load (std::memory_order_relaxed);
+    startContext.engineGlideMode = globalParams.portamentoMode();
     startContext.programType = programType.load (std::memory_order_relaxed);
     startContext.heldKeyCount = held;
     startContext.sampleRate = sampleRate;
@@ -238,8 +223,7 @@ void Morrow::startVoice (const QueuedStart& start)
         v.ampEnv.level = 0.0f;
         return;
     }
-    voiceItemKeys[static_cast<std::size_t> (slot.voice)].store (static_cast<std::uint32_t> (v.contentKey),
-                                                                std::memory_order_release);
+    allocator.setItemInUse (slot.voice, static_cast<std::uint32_t> (v.contentKey));
 
     // A note-off that came while the start waited in the queue ends the note after its length.
     if (slot.releaseAfterStart > 0)
@@ -247,7 +231,7 @@ void Morrow::startVoice (const QueuedStart& start)
         v.releaseCountdown = slot.releaseAfterStart;
         slot.releaseAfterStart = 0;
     }
-    updateVoiceLoudness();
+    allocator.updateLoudness();
 }
 
 void Morrow::retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, int mode, int offset)
@@ -259,16 +243,22 @@ void Morrow::retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, in
     v.pending.cents = fine;
     v.pending.velocity = velocity;
     v.pending.mode = mode;
-    v.pending.engineGlideMode = portamentoMode.load (std::memory_order_relaxed);
+    v.pending.engineGlideMode = globalParams.portamentoMode();
     v.pending.sustain = sustainDown ? 1 : 0;
     v.pending.pressure = pressureTarget;
     v.pending.softPedal = softPedalDown ? 1.0f : 0.0f;
     v.pending.noteCounter = noteCounter;
-    v.pending.note = static_cast<float> (key + transpose.load (std::memory_order_relaxed));
+    v.pending.note = static_cast<float> (key + globalParams.transpose());
     v.releaseCountdown = 0;
 }
 
 // --- Rendering and retirement ---------------------------------------------------------------------------
+
+void Morrow::endAllVoicesNow()
+{
+    allocator.endAll();
+    queueCount = 0;
+}
 
 bool Morrow::renderVoiceGroup (int firstActive, int count, float* bus, int n)
 {
@@ -277,7 +267,7 @@ bool Morrow::renderVoiceGroup (int firstActive, int count, float* bus, int n)
     bool sounding = false;
     for (int a = firstActive; a < firstActive + std::min (count, MorrowVoice::maxGroup); ++a)
     {
-        MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        MorrowVoice& v = allocator.voiceAt (a);
         if (v.state >= voice_state::finished)
             continue;
         sounding = true;
@@ -291,33 +281,33 @@ bool Morrow::renderVoiceGroup (int firstActive, int count, float* bus, int n)
 void Morrow::retireSilentVoices()
 {
     // Modulation slots a part edited are re-bound before the retire checks.
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
-        voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)].refreshModulationSlot (*this);
+    for (int a = 0; a < allocator.activeCount(); ++a)
+        allocator.voiceAt (a).refreshModulationSlot (*this);
 
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed);)
+    for (int a = 0; a < allocator.activeCount();)
     {
-        const MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        const MorrowVoice& v = allocator.voiceAt (a);
         if (! v.startPending && v.isSilentEnough())
-            freeVoice (a);
+            allocator.free (a);
         else
             ++a;
     }
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed);)
+    for (int a = 0; a < allocator.activeCount();)
     {
-        const MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        const MorrowVoice& v = allocator.voiceAt (a);
         if (! v.startPending && v.isStoppedAndQuiet())
-            freeVoice (a);
+            allocator.free (a);
         else
             ++a;
     }
-    updateVoiceLoudness();
+    allocator.updateLoudness();
 }
 
 void Morrow::retimeVoiceLfos (double bpm)
 {
-    for (int a = 0; a < activeCount.load (std::memory_order_relaxed); ++a)
+    for (int a = 0; a < allocator.activeCount(); ++a)
     {
-        MorrowVoice& v = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->voice)];
+        MorrowVoice& v = allocator.voiceAt (a);
         if (v.part != nullptr && v.part->settings().get (PartInt::lfo3Mode) > 2)
             v.lfoRate = static_cast<float> (bpm) * v.part->settings().get (PartFloat::lfo3TempoFactor);
     }

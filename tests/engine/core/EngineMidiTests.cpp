@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 using namespace engine_test;
 using vantor::harness::EngineHarness;
@@ -368,6 +370,69 @@ TEST (EngineMidi, WithHeadroomTheVictimIsReleasedAndANewSlotTaken)
     e.renderBlocks (1);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 2);
 }
+
+// The stealing order over note sequences: after each sequence, the active list in order (voice index and
+// key state: the key while held, 0 after release, 255 while sustained) and what the voice listener heard.
+struct StealingCase
+{
+    const char* name;
+    int polyphony;
+    int headroom;
+    // Each step is one message followed by one block: a positive number strikes that key, a negative one
+    // releases it, 1000 presses the sustain pedal and -1000 lifts it.
+    std::vector<int> steps;
+    std::vector<std::pair<int, int>> active; // (voice, key state) per active entry
+    int ended; // voices the listener was told had ended
+};
+
+class StealingOrder : public ::testing::TestWithParam<StealingCase>
+{
+};
+
+TEST_P (StealingOrder, TheActiveListAfterASequenceIsPinned)
+{
+    const StealingCase& c = GetParam();
+    RecordingOwner owner;
+    SineEngine e (vantor::harness::sinePatch(), &owner);
+    e.engine().setParameter (GlobalParameterId::polyphony, valueFor (c.polyphony - 1, 95.9f));
+    e.engine().setReleaseHeadroom (c.headroom);
+    owner.events.clear();
+    for (const int step : c.steps)
+    {
+        if (step == 1000 || step == -1000)
+            e.harness.midi ({ 0xB0, 64, static_cast<std::uint8_t> (step > 0 ? 127 : 0) });
+        else if (step > 0)
+            e.harness.midi ({ 0x90, static_cast<std::uint8_t> (step), 100 });
+        else
+            e.harness.midi ({ 0x80, static_cast<std::uint8_t> (-step), 0 });
+        e.renderBlocks (1);
+    }
+    std::vector<std::pair<int, int>> active;
+    for (int a = 0; a < e.engine().getActiveVoiceCount(); ++a)
+        active.emplace_back (e.engine().activeVoiceIndex (a), e.engine().activeVoiceKeyState (a));
+    EXPECT_EQ (active, c.active);
+    EXPECT_EQ (std::count (owner.events.begin(), owner.events.end(), "ended 33"), c.ended);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    EngineMidi, StealingOrder,
+    ::testing::Values (
+        StealingCase { "OldestHeldNoteWithoutHeadroom", 2, 0, { 60, 64, 67 }, { { 1, 64 }, { 0, 67 } }, 1 },
+        StealingCase { "ReleasedNoteBeforeHeldOnes", 2, 0, { 60, 64, -64, 67 }, { { 0, 60 }, { 1, 67 } }, 1 },
+        StealingCase { "RepeatedStealing", 3, 0, { 60, 64, 67, 72, 74, 76 }, { { 0, 72 }, { 1, 74 }, { 2, 76 } }, 3 },
+        StealingCase { "HeadroomReleasesAndTakesNewSlots", 2, 6, { 60, 64, 67, 72 }, { { 2, 67 }, { 0, 72 } }, 2 },
+        StealingCase { "HeadroomSpentReusesSlots", 2, 1, { 60, 64, 67, 72, 74 }, { { 0, 72 }, { 1, 74 } }, 3 },
+        StealingCase {
+            "TheSameKeyRestruck", 4, 0, { 60, 60, 60, 60, 60 }, { { 1, 60 }, { 2, 60 }, { 3, 60 }, { 0, 60 } }, 1 },
+        StealingCase {
+            "SustainedNotesGoBeforeHeldOnes", 3, 0, { 1000, 60, -60, 64, 67, 72 }, { { 1, 64 }, { 2, 67 }, { 0, 72 } }, 1 },
+        StealingCase { "ReleasedAndSustainedMix",
+                       3,
+                       0,
+                       { 60, 1000, 64, -64, -1000, 67, 72, 76 },
+                       { { 2, 67 }, { 1, 72 }, { 0, 76 } },
+                       2 }),
+    [] (const ::testing::TestParamInfo<StealingCase>& param) { return std::string (param.param.name); });
 
 TEST (EngineMidi, AListenerCanRefuseAVoice)
 {

@@ -1,6 +1,4 @@
-// Voice allocation: the active list sorted by part, the stealing score, quick releases, freeing, the
-// loudness estimates and the host's voice management.
-#include "engine/core/Morrow.h"
+#include "engine/core/VoiceAllocator.h"
 
 #include "dsp/common/VoiceLoudness.h"
 #include "engine/core/MorrowOwner.h"
@@ -15,10 +13,42 @@ namespace
 constexpr float quietLevel = 0.03f;
 } // namespace
 
-int Morrow::activeIndexOf (const VoiceSlot* slot) const noexcept
+VoiceAllocator::VoiceAllocator (MorrowVoice* voiceRecords, const Parts& engineParts, const std::atomic<int>& type,
+                                const int& notes, const std::array<float, partCount>& weights, MorrowOwner& listener)
+    : voices (voiceRecords),
+      parts (engineParts),
+      programType (type),
+      noteCounter (notes),
+      partWeight (weights),
+      owner (listener)
 {
-    const int count = activeCount.load (std::memory_order_relaxed);
-    for (int a = 0; a < count; ++a)
+    // Slot i drives voice i; every slot starts free.
+    for (int i = 0; i < voiceCount; ++i)
+    {
+        slots[static_cast<std::size_t> (i)].voice = static_cast<std::int8_t> (i);
+        activeList[static_cast<std::size_t> (i)] = &slots[static_cast<std::size_t> (i)];
+    }
+}
+
+MorrowVoice& VoiceAllocator::voiceAt (int position) const noexcept
+{
+    return voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (position)]->voice)];
+}
+
+int VoiceAllocator::voiceIndexAt (int position) const noexcept
+{
+    return position >= 0 && position < activeCount() ? activeList[static_cast<std::size_t> (position)]->voice : -1;
+}
+
+int VoiceAllocator::keyStateAt (int position) const noexcept
+{
+    return position >= 0 && position < activeCount() ? activeList[static_cast<std::size_t> (position)]->keyState : -1;
+}
+
+int VoiceAllocator::indexOf (const VoiceSlot* slot) const noexcept
+{
+    const int n = activeCount();
+    for (int a = 0; a < n; ++a)
         if (activeList[static_cast<std::size_t> (a)] == slot)
             return a;
     return -1;
@@ -26,37 +56,38 @@ int Morrow::activeIndexOf (const VoiceSlot* slot) const noexcept
 
 // Moves the entry at `from` to just after the last active entry (excluding itself) whose part is at or
 // below `part`.
-void Morrow::insertSorted (int from, int part)
+void VoiceAllocator::insertSorted (int from, int part)
 {
     VoiceSlot* moving = activeList[static_cast<std::size_t> (from)];
-    const int count = activeCount.load (std::memory_order_relaxed);
+    const int n = activeCount();
     // Take it out.
-    for (int i = from; i + 1 < count; ++i)
+    for (int i = from; i + 1 < n; ++i)
         activeList[static_cast<std::size_t> (i)] = activeList[static_cast<std::size_t> (i + 1)];
     // Find its place among the others.
     int place = 0;
-    for (int i = 0; i < count - 1; ++i)
+    for (int i = 0; i < n - 1; ++i)
         if (activeList[static_cast<std::size_t> (i)]->part <= part)
             place = i + 1;
-    for (int i = count - 1; i > place; --i)
+    for (int i = n - 1; i > place; --i)
         activeList[static_cast<std::size_t> (i)] = activeList[static_cast<std::size_t> (i - 1)];
     activeList[static_cast<std::size_t> (place)] = moving;
 }
 
-Morrow::VoiceSlot* Morrow::allocateVoice (int p, int key)
+VoiceSlot* VoiceAllocator::takeFreeSlot (int p)
 {
-    const int n = activeCount.load (std::memory_order_relaxed);
-    auto takeFreeSlot = [this, p]
-    {
-        const int count = activeCount.load (std::memory_order_relaxed);
-        VoiceSlot* slot = activeList[static_cast<std::size_t> (count)];
-        slot->part = static_cast<std::int8_t> (p);
-        activeCount.store (count + 1, std::memory_order_relaxed);
-        insertSorted (count, p);
-        return slot;
-    };
+    const int n = activeCount();
+    VoiceSlot* slot = activeList[static_cast<std::size_t> (n)];
+    slot->part = static_cast<std::int8_t> (p);
+    count.store (n + 1, std::memory_order_relaxed);
+    insertSorted (n, p);
+    return slot;
+}
+
+VoiceSlot* VoiceAllocator::allocate (int p, int key)
+{
+    const int n = activeCount();
     if (n == 0)
-        return takeFreeSlot();
+        return takeFreeSlot (p);
 
     // 2. Scores; the quietest released voices overall (a) and of this part (q).
     const int type = programType.load (std::memory_order_relaxed);
@@ -126,8 +157,8 @@ Morrow::VoiceSlot* Morrow::allocateVoice (int p, int key)
     else
     {
         victim = a;
-        if (victim < 0 && n < polyphony.load (std::memory_order_relaxed) && n < voiceCount)
-            return takeFreeSlot();
+        if (victim < 0 && n < polyphony() && n < voiceCount)
+            return takeFreeSlot (p);
     }
 
     // 5. The lowest score among the candidates from earlier notes.
@@ -157,24 +188,23 @@ Morrow::VoiceSlot* Morrow::allocateVoice (int p, int key)
     }
 
     // 6. End the victim and take a free slot while there is headroom, else reuse the victim's slot.
-    const int limit = std::min (
-        releaseHeadroom.load (std::memory_order_relaxed) + polyphony.load (std::memory_order_relaxed), voiceCount);
+    const int limit = std::min (releaseHeadroom.load (std::memory_order_relaxed) + polyphony(), voiceCount);
     if (! reuseAtOnce && n < limit)
     {
-        releaseVoice (victim);
-        return takeFreeSlot();
+        release (victim);
+        return takeFreeSlot (p);
     }
     VoiceSlot* slot = activeList[static_cast<std::size_t> (victim)];
-    if (owner->hasVoiceListener())
-        owner->voiceEnded (slot->cost);
+    if (owner.hasVoiceListener())
+        owner.voiceEnded (slot->cost);
     slot->part = static_cast<std::int8_t> (p);
     insertSorted (victim, p);
     return slot;
 }
 
-void Morrow::releaseVoice (int activeIndex)
+void VoiceAllocator::release (int activeIndex)
 {
-    if (activeIndex < 0 || activeIndex >= activeCount.load (std::memory_order_relaxed))
+    if (activeIndex < 0 || activeIndex >= activeCount())
         return;
     VoiceSlot& slot = *activeList[static_cast<std::size_t> (activeIndex)];
     slot.keyState = 0;
@@ -194,41 +224,40 @@ void Morrow::releaseVoice (int activeIndex)
     v.noteStamp = noteCounter;
 }
 
-void Morrow::freeVoice (int activeIndex)
+void VoiceAllocator::free (int activeIndex)
 {
-    const int count = activeCount.load (std::memory_order_relaxed);
-    if (activeIndex < 0 || activeIndex >= count)
+    const int n = activeCount();
+    if (activeIndex < 0 || activeIndex >= n)
         return;
     VoiceSlot* slot = activeList[static_cast<std::size_t> (activeIndex)];
-    for (int i = activeIndex; i + 1 < count; ++i)
+    for (int i = activeIndex; i + 1 < n; ++i)
         activeList[static_cast<std::size_t> (i)] = activeList[static_cast<std::size_t> (i + 1)];
-    activeList[static_cast<std::size_t> (count - 1)] = slot;
-    activeCount.store (count - 1, std::memory_order_relaxed);
-    voiceItemKeys[static_cast<std::size_t> (slot->voice)].store (0, std::memory_order_release);
+    activeList[static_cast<std::size_t> (n - 1)] = slot;
+    count.store (n - 1, std::memory_order_relaxed);
+    setItemInUse (slot->voice, 0);
     voices[static_cast<std::size_t> (slot->voice)].startPending = false;
     slot->releaseAfterStart = 0;
-    if (owner->hasVoiceListener())
-        owner->voiceEnded (slot->cost);
+    if (owner.hasVoiceListener())
+        owner.voiceEnded (slot->cost);
 }
 
-void Morrow::endAllVoicesNow()
+void VoiceAllocator::endAll()
 {
-    const int count = activeCount.load (std::memory_order_relaxed);
-    for (int a = 0; a < count; ++a)
+    const int n = activeCount();
+    for (int a = 0; a < n; ++a)
     {
         VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
         voices[static_cast<std::size_t> (slot.voice)].startPending = false;
         slot.releaseAfterStart = 0;
     }
-    activeCount.store (0, std::memory_order_relaxed);
-    queueCount = 0;
-    for (auto& key : voiceItemKeys)
+    count.store (0, std::memory_order_relaxed);
+    for (auto& key : itemKeys)
         key.store (0, std::memory_order_release);
-    if (owner->hasVoiceListener())
-        owner->allVoicesEnded();
+    if (owner.hasVoiceListener())
+        owner.allVoicesEnded();
 }
 
-int Morrow::voiceCost (int p, bool wavetableStack) const noexcept
+int VoiceAllocator::cost (int p, bool wavetableStack) const noexcept
 {
     const int type = programType.load (std::memory_order_relaxed);
     const PartSettings& s = element (p).settings();
@@ -256,10 +285,10 @@ int Morrow::voiceCost (int p, bool wavetableStack) const noexcept
     }
 }
 
-void Morrow::updateVoiceLoudness()
+void VoiceAllocator::updateLoudness()
 {
-    const int count = activeCount.load (std::memory_order_relaxed);
-    for (int a = 0; a < count; ++a)
+    const int n = activeCount();
+    for (int a = 0; a < n; ++a)
     {
         VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
         const MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
@@ -270,12 +299,12 @@ void Morrow::updateVoiceLoudness()
     }
 }
 
-float Morrow::getVoiceLoudness (int serial) const noexcept
+float VoiceAllocator::loudness (int serial) const noexcept
 {
     return serial >= 0 && serial < voiceCount ? voiceLoudness[static_cast<std::size_t> (serial)] : 0.0f;
 }
 
-void Morrow::freeQuietestVoice (int urgency, bool freeNow, int serialLimit)
+void VoiceAllocator::requestFreeQuietest (int urgency, bool freeNow, int serialLimit)
 {
     // Packed: urgency (bits 0-7), serial limit + 1 (bits 8-15, 0 for none), free-now (bit 16), bit 31 set.
     const auto packedUrgency = static_cast<std::uint32_t> (std::clamp (urgency, 0, 255));
@@ -287,15 +316,27 @@ void Morrow::freeQuietestVoice (int urgency, bool freeNow, int serialLimit)
     freeRequests[index].compare_exchange_strong (empty, request, std::memory_order_release, std::memory_order_relaxed);
 }
 
-void Morrow::freeQuietestNow (int urgency, bool freeNow, int serialLimit)
+void VoiceAllocator::applyFreeRequests()
 {
-    const int count = activeCount.load (std::memory_order_relaxed);
+    for (auto& cell : freeRequests)
+    {
+        const std::uint32_t request = cell.exchange (0, std::memory_order_acquire);
+        if (request == 0)
+            continue;
+        const int limit = static_cast<int> ((request >> 8) & 0xFF) - 1;
+        freeQuietestNow (static_cast<int> (request & 0xFF), (request & 0x10000u) != 0, limit);
+    }
+}
+
+void VoiceAllocator::freeQuietestNow (int urgency, bool freeNow, int serialLimit)
+{
+    const int n = activeCount();
     int chosen = -1;
     float loudness = 0.0f;
     if (serialLimit < 0 || serialLimit >= voiceCount)
     {
         loudness = std::numeric_limits<float>::max();
-        for (int a = 0; a < count; ++a)
+        for (int a = 0; a < n; ++a)
         {
             const float l = voiceLoudness[static_cast<std::size_t> (activeList[static_cast<std::size_t> (a)]->serial)];
             if (l < loudness)
@@ -307,7 +348,7 @@ void Morrow::freeQuietestNow (int urgency, bool freeNow, int serialLimit)
     }
     else
     {
-        for (int a = 0; a < count && chosen < 0; ++a)
+        for (int a = 0; a < n && chosen < 0; ++a)
             if (activeList[static_cast<std::size_t> (a)]->serial < serialLimit)
                 chosen = a;
     }
@@ -320,7 +361,15 @@ void Morrow::freeQuietestNow (int urgency, bool freeNow, int serialLimit)
     if (loudness > threshold)
         return;
     if (freeNow)
-        freeVoice (chosen);
+        free (chosen);
     else
-        releaseVoice (chosen);
+        release (chosen);
+}
+
+bool VoiceAllocator::usesItem (std::uint32_t key) const noexcept
+{
+    for (const auto& inUse : itemKeys)
+        if (inUse.load (std::memory_order_acquire) == key)
+            return true;
+    return false;
 }

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+// What the engine does with incoming MIDI before any part or voice is involved: it decodes a message
+// (the offset prefix, status and length, which messages wait for their offset), keeps the held keys (in
+// arrival order and ascending, with their ages and fine pitches) and maps controllers to parameters.
+//
+// Threads: the held keys and decoding belong to the audio side; the controller map is written by
+// whichever thread sets the program type and read by the audio side.
+class NoteRouter
+{
+public:
+    static constexpr int keyCount = 128;
+
+    // A channel message, its data bytes masked.
+    struct ChannelMessage
+    {
+        int status = 0;
+        int kind = 0; // the status nibble: 0x80, 0x90, ... 0xE0
+        int data1 = 0;
+        int data2 = 0;
+        int length = 0; // the bytes of the message: 2 or 3
+    };
+
+    NoteRouter();
+
+    // --- Decoding ---------------------------------------------------------------------------------------
+
+    // Takes off the offset prefix (0x70, then the offset in two 7-bit bytes) if the message has one.
+    // False for a prefix with no message after it.
+    static bool takeOffsetPrefix (const std::uint8_t*& bytes, int& length, int& offset) noexcept;
+    // A whole channel message with a status byte (running status is not supported). Data bytes of outside
+    // messages are 7-bit; the arpeggiator's own messages may name controllers 128-130 and carry a signed
+    // fine-pitch byte.
+    static bool decode (const std::uint8_t* bytes, int length, bool fromArpeggiator, ChannelMessage& message) noexcept;
+    // True for the messages that wait in the timed-event ring for their offset (notes carry the offset into
+    // the voice; the pedal and the all-notes controllers act at once).
+    static bool waitsForOffset (const ChannelMessage& message) noexcept;
+
+    // --- Held keys (audio side) -------------------------------------------------------------------------
+
+    // A key struck at an offset into the block, with its fine pitch in cents; a key already held only
+    // restarts its age.
+    void press (int key, int offset, int fineCents) noexcept;
+    // A key lifted: true when it was held.
+    bool lift (int key) noexcept;
+    void clear() noexcept { held = 0; }
+    void forgetFinePitches() noexcept { finePitch.fill (0); }
+    // Adds the frames of a block to the ages of the keys held.
+    void age (int frames) noexcept;
+
+    int count() const noexcept { return held; }
+    // The i-th held key in arrival order (0 <= i < count()).
+    int keyAt (int i) const noexcept { return arrival[static_cast<std::size_t> (i)]; }
+    // The i-th held key from the lowest, 1-based (1 <= i <= count()).
+    int ascendingAt (int i) const noexcept { return ascending[static_cast<std::size_t> (i)]; }
+    // Frames since a key started sounding.
+    std::int32_t ageOf (int key) const noexcept { return ages[static_cast<std::size_t> (key)]; }
+    // The fine pitch a key was struck with, in cents.
+    int fineCentsOf (int key) const noexcept { return 100 * finePitch[static_cast<std::size_t> (key)]; }
+    // True when a held key is at or above a note.
+    bool anyAtOrAbove (int note) const noexcept;
+    int countAtOrAbove (int note) const noexcept;
+
+    // The key a mono part plays among those that weigh for it: mode 2 the highest, 3 the first struck, 4
+    // the last struck, else the lowest; -1 when none weighs.
+    template <typename Weighs>
+    int pickMonoKey (int mode, Weighs&& weighs) const
+    {
+        switch (mode)
+        {
+            case 2:
+                for (int i = held; i >= 1; --i)
+                    if (weighs (ascendingAt (i)))
+                        return ascendingAt (i);
+                return -1;
+            case 3:
+                for (int i = 0; i < held; ++i)
+                    if (weighs (keyAt (i)))
+                        return keyAt (i);
+                return -1;
+            case 4:
+                for (int i = held - 1; i >= 0; --i)
+                    if (weighs (keyAt (i)))
+                        return keyAt (i);
+                return -1;
+            default:
+                for (int i = 1; i <= held; ++i)
+                    if (weighs (ascendingAt (i)))
+                        return ascendingAt (i);
+                return -1;
+        }
+    }
+
+    // --- Controller map ---------------------------------------------------------------------------------
+
+    // The map of a controller layout: the base entries and those of layouts 1-4.
+    void resetControllerMap (int layout) noexcept;
+    // The parameter a controller sets, as part x 256 + id; -1 for none or outside 0-127.
+    int controllerEntry (int controller) const noexcept
+    {
+        return controller >= 0 && controller < keyCount
+                   ? controllerMap[static_cast<std::size_t> (controller)].load (std::memory_order_relaxed)
+                   : -1;
+    }
+
+private:
+    int held = 0;
+    std::array<std::uint8_t, keyCount> arrival {};
+    std::array<std::int32_t, keyCount> ages {}; // samples since the note started sounding
+    std::array<std::uint8_t, keyCount + 1> ascending {}; // byte 0 unused, keys from byte 1 on
+    std::array<std::int8_t, keyCount> finePitch {};
+
+    std::array<std::atomic<std::int16_t>, keyCount> controllerMap {};
+    std::atomic<int> mapLayout { -1 };
+};
