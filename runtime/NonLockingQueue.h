@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/PushListener.h"
 #include "runtime/QueuedCall.h"
 
 #include <juce_core/juce_core.h>
@@ -58,6 +59,8 @@ public:
     // An event signalled after every call pushed and while a producer waits for room, so that a consumer
     // that sleeps between runs wakes for new work. It must outlive the queue (null: none).
     void setWakeOnPush (juce::WaitableEvent* event) noexcept { wakeOnPush.store (event, std::memory_order_release); }
+    // Told after every call pushed, on the producer's thread (null: none). It must outlive its setting.
+    void setPushListener (PushListener* listener) noexcept { pushListener.store (listener, std::memory_order_release); }
 
     std::size_t getCapacity() const noexcept { return capacity; }
     // Calls pushed and not yet taken by the consumer (cancelled ones included).
@@ -101,5 +104,6 @@ private:
     std::shared_ptr<std::atomic<bool>> alive;
     std::atomic<bool> ranBefore { false };
     std::atomic<juce::WaitableEvent*> wakeOnPush { nullptr };
+    std::atomic<PushListener*> pushListener { nullptr };
     std::unique_ptr<QueuedCall[]> slots;
 };
