@@ -303,6 +303,13 @@ void MorrowContent::noteRequest (MorrowBank& bank) noexcept
 {
     bank.requestStamp.fetch_add (1, std::memory_order_release);
     requestCounter.fetch_add (1, std::memory_order_release);
+    tellHousekeeping();
+}
+
+void MorrowContent::tellHousekeeping() const noexcept
+{
+    if (auto* listener = housekeepingListener.load (std::memory_order_acquire))
+        listener->housekeepingDue();
 }
 
 ContentHandle* MorrowContent::itemHandle (int kind, int bank, int item, bool partB) const noexcept
@@ -348,6 +355,7 @@ void MorrowContent::unloadItem (int kind, int bank, int item, bool partB)
 void MorrowContent::deferDelete (std::shared_ptr<ContentBlock> data)
 {
     deferred.push (std::move (data));
+    tellHousekeeping();
 }
 
 void MorrowContent::disposePending()

@@ -7,6 +7,7 @@
 #include "engine/MorrowBank.h"
 #include "engine/MorrowFile.h"
 #include "engine/ZoneRecord.h"
+#include "engine/HousekeepingListener.h"
 
 #include <atomic>
 #include <cstddef>
@@ -30,6 +31,13 @@ public:
 
     MorrowContent (const MorrowContent&) = delete;
     MorrowContent& operator= (const MorrowContent&) = delete;
+
+    // Told whenever a request or a deferred deletion is queued (any thread; null: nobody). It must outlive
+    // its setting.
+    void setHousekeepingListener (HousekeepingListener* listener) noexcept
+    {
+        housekeepingListener.store (listener, std::memory_order_release);
+    }
 
     // Replaces the factory that opens external item files.
     void setFileFactory (std::unique_ptr<MorrowFileFactory> factory);
@@ -106,6 +114,7 @@ public:
 private:
     MorrowBank* bankAt (int bank, int kind) const noexcept;
     void noteRequest (MorrowBank& bank) noexcept;
+    void tellHousekeeping() const noexcept;
     std::unique_ptr<ContentBlock> readPart (const MorrowBank& bank, int itemIndex, const MorrowBank::Part& part,
                                             int checkKind);
     // Whether the data of a part is valid for the bank (checkKind 0: sample data).
@@ -130,5 +139,6 @@ private:
     std::atomic<std::int64_t> memory { 0 };
     std::atomic<int> loading { 0 };
     DeferredDeleteList deferred;
+    std::atomic<HousekeepingListener*> housekeepingListener { nullptr };
     MixBuses mixBuses;
 };

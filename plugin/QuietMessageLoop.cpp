@@ -20,8 +20,9 @@ namespace vantor
 {
 namespace
 {
-// Every descriptor wakes the loop, so the time limit is only a safety net.
-constexpr int longestSleepMs = 1000;
+// Every descriptor wakes the loop, so the time limit is only a safety net; it is long, because a timed
+// wake-up of an idle message thread is most of what an idle instance costs.
+constexpr int longestSleepMs = 10000;
 // Without a wake-up descriptor the loop falls back to short naps.
 constexpr int napMs = 1;
 

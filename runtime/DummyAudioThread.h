@@ -24,8 +24,10 @@ public:
     static_assert (fitsOsThreadName (osThreadName));
     static constexpr int nominalSamples = 44;
     // The longest sleep between passes while the host may still call: keeps the Queues watchdog stamped
-    // and retries a pass that found the audio section busy.
-    static constexpr int idleWakeMs = 250;
+    // (half its stall limit, so each of its once-a-second checks finds a fresh stamp) and retries a pass
+    // that found the audio section busy. Each timed wake-up costs the process about 0.025 % of a core.
+    static constexpr int idleWakeMs = 500;
+    static_assert (idleWakeMs * 2 <= (int) AudioThreadWatchdog::stallLimitMs);
 
     DummyAudioThread (AudioProcessGate& gate, PerThreadQueues& queues, AudioThreadWatchdog& processWatchdog);
     ~DummyAudioThread() override;

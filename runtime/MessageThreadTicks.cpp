@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
+#include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -43,7 +44,8 @@ std::shared_ptr<MessageThreadTicks> MessageThreadTicks::shared()
 
 // The steady clock is CLOCK_MONOTONIC, the clock of the descriptor.
 MessageThreadTicks::MessageThreadTicks (Construct)
-    : descriptor (timerfd_create (CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
+    : descriptor (timerfd_create (CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+      wakeDescriptor (eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     running.reserve (8);
     dueNow.reserve (8);
@@ -51,11 +53,14 @@ MessageThreadTicks::MessageThreadTicks (Construct)
 
 MessageThreadTicks::~MessageThreadTicks()
 {
-    if (descriptor < 0)
-        return;
-    if (isInEventLoop (descriptor))
-        juce::LinuxEventLoop::unregisterFdCallback (descriptor);
-    close (descriptor);
+    for (const auto fd : { descriptor, wakeDescriptor })
+    {
+        if (fd < 0)
+            continue;
+        if (isInEventLoop (fd))
+            juce::LinuxEventLoop::unregisterFdCallback (fd);
+        close (fd);
+    }
 }
 
 std::vector<MessageThreadTicks::Running>::iterator MessageThreadTicks::find (const Tick& tick)
@@ -73,15 +78,23 @@ void MessageThreadTicks::joinEventLoop()
 {
     // The event loop goes with the message manager and a new one may follow it: joined anew when missing.
     const std::lock_guard guard (joining);
-    if (descriptor < 0 || juce::MessageManager::getInstanceWithoutCreating() == nullptr || isInEventLoop (descriptor))
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
-    juce::LinuxEventLoop::registerFdCallback (descriptor,
-                                              [weak = weak_from_this()] (int)
-                                              {
-                                                  if (const auto source = weak.lock())
-                                                      source->runDueTicks();
-                                              });
+    if (descriptor >= 0 && ! isInEventLoop (descriptor))
+        juce::LinuxEventLoop::registerFdCallback (descriptor,
+                                                  [weak = weak_from_this()] (int)
+                                                  {
+                                                      if (const auto source = weak.lock())
+                                                          source->runDueTicks();
+                                                  });
+    if (wakeDescriptor >= 0 && ! isInEventLoop (wakeDescriptor))
+        juce::LinuxEventLoop::registerFdCallback (wakeDescriptor,
+                                                  [weak = weak_from_this()] (int)
+                                                  {
+                                                      if (const auto source = weak.lock())
+                                                          source->resumeWokenTicks();
+                                                  });
 }
 
 void MessageThreadTicks::start (Tick& tick, int intervalMs)
@@ -91,6 +104,7 @@ void MessageThreadTicks::start (Tick& tick, int intervalMs)
 
     const std::lock_guard guard (lock);
     const auto due = nextGridPoint (Clock::now(), intervalMs);
+    tick.resting.store (false, std::memory_order_seq_cst);
     if (const auto it = find (tick); it != running.end())
         *it = { &tick, intervalMs, due };
     else
@@ -103,6 +117,7 @@ void MessageThreadTicks::stop (Tick& tick)
     std::unique_lock guard (lock);
     if (const auto it = find (tick); it != running.end())
         running.erase (it);
+    tick.resting.store (false, std::memory_order_seq_cst);
     if (std::this_thread::get_id() != callbackThread)
         callbackEnded.wait (guard, [&] { return inCallback != &tick; });
     armLocked();
@@ -112,6 +127,34 @@ bool MessageThreadTicks::isRunning (const Tick& tick) const
 {
     const std::lock_guard guard (lock);
     return std::any_of (running.begin(), running.end(), [&tick] (const Running& r) { return r.tick == &tick; });
+}
+
+void MessageThreadTicks::wake (Tick& tick) noexcept
+{
+    // Sequentially consistent on both sides: either this sees the tick resting, or the message thread,
+    // deciding to let it rest, sees the request and keeps it running.
+    if (tick.wakeRequested.exchange (true, std::memory_order_seq_cst))
+        return; // asked already: the descriptor was written, or the next callback takes the request
+    if (! tick.resting.load (std::memory_order_seq_cst) || wakeDescriptor < 0)
+        return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write (wakeDescriptor, &one, sizeof (one));
+}
+
+void MessageThreadTicks::resumeWokenTicks()
+{
+    std::uint64_t wakes = 0;
+    [[maybe_unused]] const auto read = ::read (wakeDescriptor, &wakes, sizeof (wakes));
+
+    const std::lock_guard guard (lock);
+    const auto now = Clock::now();
+    for (auto& r : running)
+        if (r.tick->resting.load (std::memory_order_seq_cst) && r.tick->wakeRequested.load (std::memory_order_seq_cst))
+        {
+            r.tick->resting.store (false, std::memory_order_seq_cst);
+            r.due = nextGridPoint (now, r.intervalMs);
+        }
+    armLocked();
 }
 
 MessageThreadTicks::Clock::time_point MessageThreadTicks::nextWakeUp() const
@@ -167,8 +210,19 @@ void MessageThreadTicks::runDueTicks()
         inCallback = tick;
         callbackThread = std::this_thread::get_id();
         guard.unlock();
+        // Taken before the callback: work that comes while it runs asks again.
+        tick->wakeRequested.store (false, std::memory_order_seq_cst);
         tick->callback();
+        const bool rest = tick->keepRunning && ! tick->keepRunning();
         guard.lock();
+        if (const auto it = find (*tick); rest && it != running.end())
+        {
+            tick->resting.store (true, std::memory_order_seq_cst);
+            if (tick->wakeRequested.load (std::memory_order_seq_cst))
+                tick->resting.store (false, std::memory_order_seq_cst); // woken meanwhile: it runs on
+            else
+                it->due = Clock::time_point::max();
+        }
         inCallback = nullptr;
         callbackThread = {};
         callbackEnded.notify_all();

@@ -125,6 +125,9 @@ bool NonLockingQueue::push (QueuedCall&& call, std::uint64_t tag)
         if (result != PushResult::refused)
             if (auto* event = wakeOnPush.load (std::memory_order_acquire))
                 event->signal();
+        if (result == PushResult::pushed)
+            if (auto* listener = pushListener.load (std::memory_order_acquire))
+                listener->callPushed();
         if (result != PushResult::full)
             return result == PushResult::pushed;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/PushListener.h"
 #include "runtime/QueueSlots.h"
 #include "runtime/QueuedCall.h"
 
@@ -65,6 +66,8 @@ public:
     // An event signalled after every call pushed and while a producer waits for room, so that a consumer
     // that sleeps between runs wakes for new work. It must outlive the queue (null: none).
     void setWakeOnPush (juce::WaitableEvent* event) noexcept { wakeOnPush.store (event, std::memory_order_release); }
+    // Told after every call pushed, on the producer's thread (null: none). It must outlive its setting.
+    void setPushListener (PushListener* listener) noexcept { pushListener.store (listener, std::memory_order_release); }
 
     // Slots constructed up front (their pages mapped at once), and the write index from which a drained ring
     // starts again at slot 0.
@@ -124,5 +127,6 @@ private:
     std::shared_ptr<std::atomic<bool>> alive;
     std::atomic<bool> ranBefore { false };
     std::atomic<juce::WaitableEvent*> wakeOnPush { nullptr };
+    std::atomic<PushListener*> pushListener { nullptr };
     QueueSlots slots;
 };

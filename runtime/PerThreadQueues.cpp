@@ -151,6 +151,24 @@ void PerThreadQueues::announce (const std::shared_ptr<Enqueuer>& enqueuer)
     auto changed = std::make_shared<EntryList> (*entries);
     changed->push_back ({ enqueuer, false });
     entries = std::move (changed);
+    listenTo (*enqueuer, messageSideListener);
+}
+
+void PerThreadQueues::listenTo (Enqueuer& enqueuer, PushListener* listener) noexcept
+{
+    // The main enqueuer runs calls at once; only queues have pushes to tell.
+    if (auto* queue = dynamic_cast<NonLockingQueue*> (&enqueuer))
+        queue->setPushListener (listener);
+}
+
+void PerThreadQueues::setMessageSideListener (PushListener* listener)
+{
+    const std::scoped_lock lock (entriesMutex);
+    messageSideListener = listener;
+    for (auto* queue : { &registrationQueue, &deregistrationQueue, &defaultQueue })
+        queue->setPushListener (listener);
+    for (const auto& entry : *entries)
+        listenTo (*entry.enqueuer, listener);
 }
 
 void PerThreadQueues::registerThread (const juce::String& name, std::shared_ptr<Enqueuer> enqueuer)

@@ -56,6 +56,12 @@ public:
     // next post.
     void followMessageThread();
 
+    // Told after every call pushed to a queue that the message thread's pass runs (the registration,
+    // deregistration and default queues and every registered thread's own queue, those registered later
+    // included), so that the pass can rest while they are empty. Null: none. Set it before producers start;
+    // clear it before the listener goes.
+    void setMessageSideListener (PushListener* listener);
+
     // Cancels the calls of `tag` wherever they wait; returns the number cancelled.
     int cancelCallsFor (std::uint64_t tag);
 
@@ -97,6 +103,7 @@ private:
     template <typename Change>
     void changeEntries (Change&& change);
     void announce (const std::shared_ptr<Enqueuer>& enqueuer);
+    static void listenTo (Enqueuer& enqueuer, PushListener* listener) noexcept;
 
     const std::uint64_t instanceId;
     // Expires with this instance; the bindings it leaves on other threads are swept by that.
@@ -109,6 +116,7 @@ private:
 
     mutable std::mutex entriesMutex;
     std::shared_ptr<const EntryList> entries;
+    PushListener* messageSideListener = nullptr; // under entriesMutex
     int passReentry = 0;
 
     juce::WaitableEvent audioWorkPosted; // before the queue, which signals it

@@ -114,10 +114,11 @@ MorrowDSP::MorrowDSP (const juce::String& name, const PluginIdentity& id, const 
       parameterCount (juce::jmax (0, numParameters)),
       announcements (std::make_unique<Announcement[]> ((size_t) parameterCount)),
       loader (std::make_unique<Loader> (*this, "Plugin support: " + name)),
-      ticker ([this] { onTimer(); })
+      ticker ([this] { onTimer(); }, [this] { return hasHousekeeping(); })
 {
     bridge = std::make_unique<MorrowEngineBridge> (static_cast<MorrowOwner*> (this));
     engineAccess = std::make_unique<EngineAccess> (*this, *bridge);
+    getContent().setHousekeepingListener (static_cast<MorrowOwner*> (this));
 
     if (services.contentLocations != nullptr)
     {
@@ -140,6 +141,8 @@ void MorrowDSP::stopHousekeeping()
     if (loader != nullptr)
         loader->stopTimer();
     ticker.stopAndWait();
+    if (bridge != nullptr)
+        getContent().setHousekeepingListener (nullptr);
     announceGoingAway();
 }
 
@@ -197,6 +200,12 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
     // The samples of the current patch are there before the host's first block; later changes of content
     // load in the background.
     loadPendingContentNow();
+}
+
+void MorrowDSP::setCurrentProgram (int index)
+{
+    AudioPluginInstanceWithPresets::setCurrentProgram (index);
+    wakeHousekeeping();
 }
 
 void MorrowDSP::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -438,6 +447,13 @@ void MorrowDSP::onTimer()
     announcePending();
 }
 
+bool MorrowDSP::hasHousekeeping()
+{
+    auto& content = getContent();
+    return announcementPending.load (std::memory_order_acquire) || content.hasPendingRequests()
+           || content.pendingDeletes() > 0 || getEngine().hasPendingHousekeeping();
+}
+
 void MorrowDSP::loadPendingContentNow()
 {
     // A pass loads or unloads a few steps of every bank that was asked; a handful of passes settle a patch.
@@ -487,6 +503,7 @@ void MorrowDSP::announceParameter (int index, float value) noexcept
     announcements[(size_t) index].value.store (value, std::memory_order_relaxed);
     announcements[(size_t) index].pending.store (true, std::memory_order_release);
     announcementPending.store (true, std::memory_order_release);
+    wakeHousekeeping();
 }
 
 void MorrowDSP::announcePending()

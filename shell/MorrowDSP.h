@@ -91,9 +91,15 @@ public:
 
     // --- Housekeeping --------------------------------------------------------------------------------
 
-    // Message thread, 20 Hz: deferred deletions, content loading when not in the background, the
-    // engine's pending unloads, and parameters to announce to the host.
+    // Message thread, 20 Hz while it has work: deferred deletions, content loading when not in the
+    // background, the engine's pending unloads, and parameters to announce to the host.
     virtual void onTimer();
+    // Message thread, after each tick: whether the next one has work. Without work the tick rests until
+    // wakeHousekeeping(); whatever queues work for it wakes it, so the work is done within one tick.
+    virtual bool hasHousekeeping();
+    // Any thread, never blocks: the tick runs within 50 ms.
+    void wakeHousekeeping() noexcept { ticker.wake(); }
+    bool isHousekeepingResting() const noexcept { return ticker.isResting(); }
     // One content loading step, with the progress it reports to the host. One caller at a time.
     void loadStepWithProgress();
     // Runs loading steps until the content asked for so far is loaded (bounded); never in a real-time block.
@@ -115,6 +121,8 @@ public:
     // --- juce::AudioProcessor ------------------------------------------------------------------------
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    // The new program's name reaches the loading progress at the next tick.
+    void setCurrentProgram (int index) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     double getTailLengthSeconds() const override { return 0.0; }
@@ -197,6 +205,7 @@ private:
     bool usesHostBendRange() const override { return useHostBendRange.load (std::memory_order_relaxed); }
     int getBendRangeUp() const override { return bendRangeUp.load (std::memory_order_relaxed); }
     int getBendRangeDown() const override { return bendRangeDown.load (std::memory_order_relaxed); }
+    void housekeepingDue() noexcept override { wakeHousekeeping(); }
 
     const PluginIdentity identity;
     MemoryUsageMonitor& monitor;

@@ -253,7 +253,11 @@ void MorrowVantor::setModelSwitch (float value)
     if (loading && engine.mayRebuildEngineHere())
         applyModel();
     else
+    {
         modelReloadCountdown.store (loading ? kDeferredModelTicks : kModelReloadTicks, std::memory_order_relaxed);
+        if (hostNotifier != nullptr)
+            hostNotifier->modelChangeWaiting();
+    }
 }
 
 juce::String MorrowVantor::getModelPatchName() const

@@ -31,6 +31,8 @@ public:
     public:
         virtual ~HostNotifier() = default;
         virtual void setParameterNotifyingHost (int index, float value) = 0;
+        // A model change waits for the tick (any thread; never blocks).
+        virtual void modelChangeWaiting() noexcept {}
     };
 
     static constexpr int kNumParameters = kNumInstrumentParameters;
@@ -77,6 +79,8 @@ public:
 
     // Message-thread tick (20 Hz): the model countdown.
     void onTimer();
+    // Whether the countdown runs (the tick has work).
+    bool hasModelChangeWaiting() const noexcept { return modelReloadCountdown.load (std::memory_order_relaxed) > 0; }
 
     // Instrument state, readable for the processor around it and for tests.
     int getModelState() const noexcept { return modelState.load (std::memory_order_relaxed); }

@@ -82,6 +82,12 @@ void PluginWrapperBase<Instrument>::onTimer()
 }
 
 template <typename Instrument>
+bool PluginWrapperBase<Instrument>::hasHousekeeping()
+{
+    return instrument.hasModelChangeWaiting() || MorrowDSP::hasHousekeeping();
+}
+
+template <typename Instrument>
 AudioBlockInfo PluginWrapperBase<Instrument>::nextBlockInfo (int numSamples) noexcept
 {
     AudioBlockInfo block;

@@ -76,6 +76,7 @@ public:
     int loadPatchFromMemory (const void* data, std::size_t size) override;
     // The model countdown, then the processor's housekeeping.
     void onTimer() override;
+    bool hasHousekeeping() override;
 
     juce::String getParameterTextForValue (int index, float value) const override
     {
@@ -109,6 +110,7 @@ protected:
 
 private:
     void setParameterNotifyingHost (int index, float value) override;
+    void modelChangeWaiting() noexcept override { wakeHousekeeping(); }
     juce::File skinFolder() const;
 
     ContentLocations* const contentLocations;

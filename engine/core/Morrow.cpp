@@ -226,11 +226,26 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
 void Morrow::queueContentRelease (std::uint32_t itemKey)
 {
     releases.push (itemKey);
+    owner->housekeepingDue();
 }
 
 void Morrow::retireEffect (std::unique_ptr<MorFX> effect)
 {
     retiredEffects.retire (std::move (effect));
+    housekeepingWaits.store (true, std::memory_order_relaxed);
+    owner->housekeepingDue();
+}
+
+void Morrow::recordPendingWrite (int part, int id, float value) noexcept
+{
+    pendingWrites.record (part, id, value);
+    owner->housekeepingDue();
+}
+
+bool Morrow::hasPendingHousekeeping() const noexcept
+{
+    std::uint32_t key = 0;
+    return housekeepingWaits.load (std::memory_order_relaxed) || pendingWrites.hasAny() || releases.peek (key);
 }
 
 void Morrow::processPendingUnloads()
@@ -248,7 +263,7 @@ void Morrow::processPendingUnloads()
         });
 
     // Objects the audio side has moved past.
-    retiredEffects.dispose();
+    const bool effectsWait = retiredEffects.dispose() > 0;
     for (auto it = retiredPhrases.begin(); it != retiredPhrases.end();)
         it = clock.passed (it->ticket) ? retiredPhrases.erase (it) : it + 1;
 
@@ -264,6 +279,9 @@ void Morrow::processPendingUnloads()
         if (gateCount == 0 && (content == nullptr || content->loadingCount() == 0))
             contentGate.store (-1, std::memory_order_relaxed);
     }
+    housekeepingWaits.store (effectsWait || ! retiredPhrases.empty() || ! staged.empty()
+                                 || contentGate.load (std::memory_order_relaxed) != -1,
+                             std::memory_order_relaxed);
 }
 
 void Morrow::drainReleases (bool all)

@@ -119,6 +119,9 @@ public:
     // phrase records the audio side has moved past, unloads released content no voice uses, and counts
     // the content gate down.
     void processPendingUnloads();
+    // Whether the tick has work: writes or releases queued, or objects, releases and the content gate still
+    // waiting since the last one. The engine tells its owner (housekeepingDue) whenever new work is queued.
+    bool hasPendingHousekeeping() const noexcept;
 
     // --- Parameters (any thread) ------------------------------------------------------------------------
 
@@ -382,6 +385,8 @@ private:
 
     // Content hand-off.
     void drainReleases (bool all);
+    // Records a write for the next tick (or the audio side's next block) and tells the owner.
+    void recordPendingWrite (int part, int id, float value) noexcept;
 
     template <typename T>
     using Word = std::atomic<T>;
@@ -501,6 +506,7 @@ private:
         std::unique_ptr<ContentBlock> record;
     };
     std::vector<RetiredPhrase> retiredPhrases; // structure writer only
+    Word<bool> housekeepingWaits { false }; // something the last tick left for a later one
 
     // Texts (structure writer; read under the structure lock).
     char patchName[32] = {};

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/HousekeepingListener.h"
+
 #include <cstdint>
 
 // What the engine asks of the processor that owns it: the host's voice-management listener, the
 // notification after a quick-edit control was applied, and the host's pitch-bend range. Every operation
 // has a neutral default, so an engine without an owner (tests, tools) works as if no listener were set.
-class MorrowOwner
+class MorrowOwner : public HousekeepingListener
 {
 public:
     virtual ~MorrowOwner() = default;
@@ -24,4 +26,7 @@ public:
     virtual bool usesHostBendRange() const { return false; }
     virtual int getBendRangeUp() const { return 2; }
     virtual int getBendRangeDown() const { return 2; }
+
+    // The engine queued work for its tick (processPendingUnloads). Any thread: never blocks.
+    void housekeepingDue() noexcept override {}
 };

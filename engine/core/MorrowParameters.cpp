@@ -85,13 +85,13 @@ void Morrow::setParameter (int part, int id, float value)
         // half done; while a writer holds the gate they wait for the tick too.
         if (structural)
         {
-            pendingWrites.record (part, folded, value);
+            recordPendingWrite (part, folded, value);
             return;
         }
         AudioScope scope (*this);
         if (! scope.entered())
         {
-            pendingWrites.record (part, folded, value);
+            recordPendingWrite (part, folded, value);
             return;
         }
         pendingWrites.discard (part, folded);
@@ -114,7 +114,7 @@ void Morrow::setParameter (int part, int id, float value)
     std::unique_lock<std::recursive_mutex> lock (structureLock, std::try_to_lock);
     if (! lock.owns_lock())
     {
-        pendingWrites.record (part, folded, value);
+        recordPendingWrite (part, folded, value);
         return;
     }
     pendingWrites.discard (part, folded);

@@ -105,7 +105,10 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
         applyPatchImage (*image);
 
     if (closeGate)
+    {
         contentGate.store (3, std::memory_order_relaxed);
+        owner->housekeepingDue();
+    }
 }
 
 void Morrow::emptyPatch()
@@ -221,6 +224,8 @@ void Morrow::replacePhrase (int slot, std::unique_ptr<ContentBlock> record)
     const ContentBlock* expected = old;
     arpeggiatorRecord.compare_exchange_strong (expected, nullptr, std::memory_order_acq_rel);
     retiredPhrases.push_back ({ clock.ticket(), std::unique_ptr<ContentBlock> (old) });
+    housekeepingWaits.store (true, std::memory_order_relaxed);
+    owner->housekeepingDue();
 }
 
 void Morrow::applyPhrase (int slot)
@@ -322,7 +327,7 @@ void Morrow::setControl (int id, float value)
     {
         AudioScope scope (*this);
         if (! scope.entered() || ! applyControlOnAudioSide (id, value))
-            pendingWrites.record (PendingParameterWrites::controlSlot, id - ControlTable::firstId, value);
+            recordPendingWrite (PendingParameterWrites::controlSlot, id - ControlTable::firstId, value);
         else
             pendingWrites.discard (PendingParameterWrites::controlSlot, id - ControlTable::firstId);
         return;
@@ -334,7 +339,7 @@ void Morrow::setControl (int id, float value)
         std::unique_lock<std::recursive_mutex> lock (structureLock, std::try_to_lock);
         if (! lock.owns_lock())
         {
-            pendingWrites.record (PendingParameterWrites::controlSlot, id - ControlTable::firstId, value);
+            recordPendingWrite (PendingParameterWrites::controlSlot, id - ControlTable::firstId, value);
             return;
         }
         pendingWrites.discard (PendingParameterWrites::controlSlot, id - ControlTable::firstId);
@@ -362,7 +367,7 @@ void Morrow::applyPendingControls()
                              [this] (int row, float value)
                              {
                                  if (! applyControlOnAudioSide (ControlTable::firstId + row, value))
-                                     pendingWrites.record (PendingParameterWrites::controlSlot, row, value);
+                                     recordPendingWrite (PendingParameterWrites::controlSlot, row, value);
                              });
 }
 

@@ -21,13 +21,14 @@ constexpr std::size_t maxThreadsPerInstance = 4;
 constexpr const char* dummyAudioThreadName = "Vantor offline";
 // The name the plug-in gives the message thread its client starts while the host has no run loop of its own.
 constexpr const char* messageThreadName = "JUCE messages";
-// The instance's timers all wake the message thread together, every 50 ms; a timer thread that posts each
-// callback to it as a message woke it about 80 times a second.
-constexpr std::uint64_t maxMessageThreadWakeUpsPerSecond = 30;
-// Every thread of the process together while the host is silent: the message thread's 20, the stand-in for
-// the audio thread's 4, the watchdog's 1 and the host's own sleep. The plug-in's timers once kept a timer
-// thread waking about 100 times a second on top of a message thread woken 80 times.
-constexpr std::uint64_t maxProcessWakeUpsPerSecond = 50;
+// The instance's timers rest while they have nothing to do: an idle message thread wakes only for its loop's
+// safety net, once in ten seconds. Its two 20 Hz timers once woke it twenty times a second, and a timer
+// thread that posted each callback to it as a message about 80 times.
+constexpr std::uint64_t maxMessageThreadWakeUpsPerSecond = 3;
+// Every thread of the process together while the host is silent: the stand-in for the audio thread's 2, the
+// watchdog's 1 and the host's own sleep, about 4. The message thread's timers once added 20, and before that
+// a timer thread about 100 on top of a message thread woken 80 times.
+constexpr std::uint64_t maxProcessWakeUpsPerSecond = 10;
 // The name of the thread JUCE starts for its timers; the plug-in runs its timers without it.
 constexpr const char* juceTimerThreadName = "JUCE Timer";
 
@@ -115,19 +116,30 @@ TEST_P (ThreadFootprint, TheMessageThreadSleepsUntilAMessageOrTimerWakesIt)
             messageThreads.push_back (thread);
     ASSERT_FALSE (messageThreads.empty()) << "no thread is named \"" << messageThreadName << "\"";
 
-    // A second of silence: the instance's two 20 Hz timers wake the thread twenty times; a loop that looks
-    // for messages every millisecond wakes it about a thousand times.
+    // A second of silence: with nothing to do the instance's timers do not wake the thread; a loop that
+    // looks for messages every millisecond wakes it about a thousand times.
     std::this_thread::sleep_for (std::chrono::seconds (1));
     const auto last = host::processThreads();
     // (The other format's module, loaded by an earlier test, may have a message thread of its own.)
-    bool timersRan = false;
     for (const auto& thread : messageThreads)
+        EXPECT_LE (host::timesScheduledBetween (thread, first, last), maxMessageThreadWakeUpsPerSecond);
+
+    // Work for the instance's tick wakes the thread again at once: a model switch, which the host hands over
+    // with one block (a VST3 host delivers parameter changes with its blocks).
+    plugin->setParameterValue (0, plugin->parameterValue (0) > 0.5f ? 0.0f : 1.0f);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+    plugin->process (buffer, midi);
+    bool timersRan = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+    while (! timersRan && std::chrono::steady_clock::now() < deadline)
     {
-        const auto wakeUps = host::timesScheduledBetween (thread, first, last);
-        EXPECT_LT (wakeUps, maxMessageThreadWakeUpsPerSecond);
-        timersRan = timersRan || wakeUps > 0;
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        const auto now = host::processThreads();
+        for (const auto& thread : messageThreads)
+            timersRan = timersRan || host::timesScheduledBetween (thread, last, now) > 0;
     }
-    EXPECT_TRUE (timersRan);
+    EXPECT_TRUE (timersRan) << "a model switch did not wake the message thread";
     plugin->release();
 }
 

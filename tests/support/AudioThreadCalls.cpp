@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -133,6 +134,19 @@ const CodeRange executableCode = findExecutableCode();
 
 [[maybe_unused]] const bool resolvedBeforeMain = (originals(), true);
 
+// Whether `file` is an event descriptor (eventfd), asked only for calls that are counted.
+bool isEventDescriptor (int file) noexcept
+{
+    char link[40];
+    char target[64];
+    std::snprintf (link, sizeof (link), "/proc/self/fd/%d", file);
+    const auto length = readlink (link, target, sizeof (target) - 1);
+    if (length <= 0)
+        return false;
+    target[length] = '\0';
+    return std::strcmp (target, "anon_inode:[eventfd]") == 0;
+}
+
 // The counts a call of `caller` on this thread adds to, or null when it is not counted.
 inline AudioThreadCallCounts* countsFor (const void* caller) noexcept
 {
@@ -182,7 +196,7 @@ std::string AudioThreadCallCounts::describe() const
     return std::to_string (allocations) + " allocations, " + std::to_string (frees) + " frees, "
            + std::to_string (locks) + " waiting locks (on " + std::to_string (distinctMutexes) + " mutexes), "
            + std::to_string (tryLocks) + " try-locks, " + std::to_string (fileCalls) + " file calls, "
-           + std::to_string (socketCalls) + " socket calls";
+           + std::to_string (socketCalls) + " socket calls, " + std::to_string (wakes) + " event-descriptor wakes";
 }
 
 CountedScope::CountedScope (AudioThreadCallCounts& counts, CountedCallers callers) noexcept
@@ -360,7 +374,10 @@ VANTOR_EXPORTED ssize_t read (int file, void* data, size_t size)
 
 VANTOR_EXPORTED ssize_t write (int file, const void* data, size_t size)
 {
-    count (&AudioThreadCallCounts::fileCalls, __builtin_return_address (0));
+    const void* caller = __builtin_return_address (0);
+    if (vantor::test::countsFor (caller) != nullptr)
+        count (vantor::test::isEventDescriptor (file) ? &AudioThreadCallCounts::wakes : &AudioThreadCallCounts::fileCalls,
+               caller);
     return originals().write (file, data, size);
 }
 

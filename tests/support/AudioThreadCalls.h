@@ -23,6 +23,9 @@ struct AudioThreadCallCounts
     std::int64_t locks = 0; // pthread mutex and read-write lock acquisitions that may wait
     std::int64_t tryLocks = 0; // attempts that never wait (pthread_mutex_trylock)
     std::int64_t fileCalls = 0; // open, fopen, read, write and their relatives
+    // Writes to an event descriptor: a wake of another thread's event loop, which never blocks. Not file
+    // calls, and not forbidden; counted apart so that a test can still see them.
+    std::int64_t wakes = 0;
     std::int64_t socketCalls = 0; // socket, connect, send, receive
     std::int64_t allocatedBytes = 0; // the sizes the counted allocations asked for
 

@@ -161,7 +161,8 @@ juce::String usageText()
            "results to a file that a later run can be compared against; --only runs just the scenarios whose\n"
            "name contains TEXT (\"idle\", \"50 voices, five\"); each scenario then plays 2 s at real-time pace.\n"
            "idle measures the threads the plug-in adds and their share of one core while the host does not\n"
-           "process: --seconds (5) after a second of blocks, then as long after the host released it.\n"
+           "process: --seconds (5) after a second of blocks, then as long after the host released it; first,\n"
+           "for comparison, as long while the host goes on processing silence at real-time pace.\n"
            "memory loads --instances (4) instances one after another, each prepared and given a second of\n"
            "blocks, and reports the resident size of the process after each; then all of them play a chord\n"
            "every 2 s for --seconds (10) at real-time pace, and it reports what that added.\n";
