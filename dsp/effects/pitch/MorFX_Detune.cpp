@@ -43,6 +43,12 @@ float parseSyncedDelay (const char* text) noexcept
     return 0.0f;
 }
 
+// The value of a Latency text in milliseconds (5 to 40 ms).
+float latencyValue (float milliseconds) noexcept
+{
+    return unitValue ((milliseconds - 5.0f) / 35.0f);
+}
+
 // Mix, a percentage, Rate and Delay, at half, nothing, half and half, with the shifter's names.
 constexpr MorFX::ParameterTable shifterTable (const char* name, std::initializer_list<const char*> names) noexcept
 {
@@ -239,6 +245,19 @@ void MorFX_Detune::getParameterDisplay (int index, char* text, std::size_t capac
     }
 }
 
+// Each text reads back in the unit it is shown in.
+float MorFX_Detune::parseParameterText (int index, const char* text) const
+{
+    float x = 0.0f;
+    const bool number = text != nullptr && std::sscanf (text, "%f", &x) == 1;
+    switch (index)
+    {
+        case detuneIndex: return number && x > 0.0f ? unitValue (std::sqrt (x / 50.0f)) : 0.0f;
+        case detuneLatencyIndex: return number ? latencyValue (x) : 0.0f;
+        default: return MorFX::parseParameterText (index, text);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_Pitch::MorFX_Pitch()
@@ -312,7 +331,7 @@ float MorFX_Pitch::parseParameterText (int index, const char* text) const
     {
         case leftIndex:
         case rightIndex: return number ? unitValue ((x + 12.0f) / 24.0f) : 0.5f; // no number: no shift
-        case latencyIndex: return number ? unitValue ((x - 5.0f) / 35.0f) : 0.0f;
+        case latencyIndex: return number ? latencyValue (x) : 0.0f;
         case delayIndex:
             if (storedValue (syncIndex) > 0.5f)
                 return parseSyncedDelay (text);

@@ -1,0 +1,178 @@
+// The texts every built effect shows for its parameters: the same whatever locale the host process runs in,
+// and each one typed back in gives a value that shows the same text again.
+#include "tests/dsp/effects/EffectRows.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <map>
+#include <set>
+#include <string>
+
+using namespace effect_test;
+
+namespace
+{
+// Parameters whose shown text does not yet read back to the value that shows it (most read a number in the
+// effect's generic percentage law rather than in the unit they show): left out of the read-back check.
+const std::map<unsigned int, std::set<int>> notYetReadBack {
+    { 4, { 2 } }, // Reverse Reverb
+    { 7, { 3, 5, 6, 10 } }, // Tuned Resonators
+    { 10, { 2, 4 } }, // Delay
+    { 11, { 2, 3, 4 } }, // Stereo Delay
+    { 12, { 2, 4 } }, // Long Delay
+    { 13, { 2, 5, 6, 7, 8 } }, // Tape Delay
+    { 14, { 2, 4, 7, 8 } }, // Ducking Delay
+    { 15, { 2 } }, // Grain Delay
+    { 16, { 2, 4 } }, // Diffuser Delay
+    { 17, { 2, 3, 6, 7 } }, // NuDelay
+    { 18, { 0, 2 } }, // Spring Reverb
+    { 20, { 4 } }, // Chorus
+    { 21, { 4, 5 } }, // Quad Chorus
+    { 22, { 4 } }, // Space Chorus
+    { 30, { 3, 5 } }, // Flanger
+    { 31, { 3, 5, 6 } }, // Step Flanger
+    { 41, { 6 } }, // Deep Phaser
+    { 50, { 3, 4 } }, // Pan / Tremolo
+    { 51, { 0, 2, 3, 4, 5, 6, 7 } }, // Stereo Wider
+    { 52, { 0, 2, 3, 4, 5, 6 } }, // Stereo Enhancer
+    { 54, { 0, 2, 3 } }, // Scanner Vibrato
+    { 55, { 2, 4, 5, 6, 7, 8, 10 } }, // Rotary Speaker
+    { 56, { 2, 7, 8, 9 } }, // Rotary Speaker 2
+    { 57, { 5, 6 } }, // Pumper
+    { 70, { 2, 4, 5, 6, 7, 8, 11 } }, // Vintage Filter
+    { 71, { 2, 3, 5, 7 } }, // Wah Pedal
+    { 72, { 2, 3, 4, 5 } }, // TalkBox
+    { 80, { 0, 2, 3 } }, // Shelf EQ
+    { 81, { 0, 2, 3, 4, 5, 6, 7, 8, 9 } }, // Parametric EQ
+    { 82, { 0, 4 } }, // Hi/Lo Filter
+    { 85, { 0, 2, 3, 4 } }, // Enhancer
+    { 90, { 0, 2 } }, // Limiter
+    { 91, { 0, 2, 3 } }, // Compressor
+    { 92, { 0, 2, 3 } }, // Multiband
+    { 93, { 0, 2, 3, 4, 5 } }, // Punch
+    { 94, { 0, 2, 3 } }, // Maximizer
+    { 95, { 0, 2 } }, // Gate
+    { 100, { 3, 5 } }, // Distortion
+    { 101, { 3 } }, // Overdrive
+    { 102, { 2, 3, 4, 5 } }, // Bit Reduction
+    { 103, { 2, 5, 6 } }, // Amp Simulator
+    { 104, { 3, 7 } }, // Tube Drive
+    { 106, { 2 } }, // Timbre
+    { 107, { 2, 5, 6, 7, 8, 9, 10, 11 } }, // Amp-Cab
+    { 108, { 0 } }, // Vol
+    { 110, { 2, 4, 5 } }, // Modulate L/R
+};
+
+bool readsBack (unsigned int id, int index)
+{
+    const auto found = notYetReadBack.find (id);
+    return found == notYetReadBack.end() || found->second.count (index) == 0;
+}
+
+constexpr float shownValues[] = { 0.0f, 0.02f, 0.1f, 0.33f, 0.5f, 0.61f, 0.77f, 0.95f, 1.0f };
+
+// The switch of an effect (its Sync), or -1.
+int switchIndex (const MorFX& effect)
+{
+    for (int index = 0; index < MorFX::numParameters; ++index)
+        if (effect.isSwitch (index))
+            return index;
+    return -1;
+}
+
+// A fresh effect of `row` with its switch at `switchValue` (when it has one) and `index` at `value`.
+std::unique_ptr<MorFX> effectShowing (const EffectRow& row, float switchValue, int index, float value)
+{
+    auto effect = makeConfigured (row, 48000.0f);
+    const int sw = switchIndex (*effect);
+    if (sw >= 0)
+        effect->setParameter (sw, switchValue);
+    effect->setParameter (index, value);
+    return effect;
+}
+
+// Every parameter of every effect at a spread of values, with the effect's switch off and on: the shown text,
+// typed back in, gives a value that shows the same text.
+template <typename Check>
+void forEveryShownText (Check&& check)
+{
+    for (const auto& row : builtEffectRows())
+        for (float switchValue : { 0.0f, 1.0f })
+            for (int index = 0; index < MorFX::numParameters; ++index)
+                for (float value : shownValues)
+                {
+                    auto effect = effectShowing (row, switchValue, index, value);
+                    if (! effect->isParameterUsed (index) || effect->isSwitch (index))
+                        continue;
+                    check (row, *effect, index, value);
+                }
+}
+
+// A comma decimal locale, if the system has one installed.
+const char* commaLocale()
+{
+    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8" })
+        if (std::setlocale (LC_NUMERIC, name) != nullptr)
+        {
+            std::setlocale (LC_NUMERIC, "C");
+            return name;
+        }
+    return nullptr;
+}
+} // namespace
+
+TEST (EffectTexts, ShownTextsParseBack)
+{
+    forEveryShownText (
+        [] (const EffectRow& row, MorFX& effect, int index, float value)
+        {
+            const std::string shown = display (effect, index, -1.0f);
+            if (shown.empty() || ! readsBack (row.id, index))
+                return;
+            effect.setParameter (index, effect.parseParameterText (index, shown.c_str()));
+            EXPECT_EQ (display (effect, index, -1.0f), shown)
+                << row.name << " (" << row.id << ") " << name (effect, index) << " [" << index << "] at " << value;
+        });
+}
+
+// The detuner's texts read in the units they show: cents of detune (50 at the top, squared) and milliseconds.
+TEST (EffectTexts, DetuneReadsCentsAndMilliseconds)
+{
+    struct TextCase
+    {
+        int index;
+        const char* text;
+        float value;
+    };
+    constexpr TextCase cases[] = {
+        { 2, "12.5 cent", 0.5f },      { 2, "50.0 cent", 1.0f }, { 2, "0.0 cent", 0.0f }, { 2, "80 cent", 1.0f },
+        { 3, "22 ms", 17.0f / 35.0f }, { 3, "5 ms", 0.0f },      { 3, "40 ms", 1.0f },    { 2, "wide", 0.0f },
+    };
+    std::unique_ptr<MorFX> detune (createMorFX (61, nullptr, 0));
+    ASSERT_NE (detune, nullptr);
+    for (const auto& c : cases)
+        EXPECT_NEAR (detune->parseParameterText (c.index, c.text), c.value, 1.0e-6f) << c.text;
+}
+
+// Under a locale whose decimal mark is a comma, the texts are still written with a '.', and a typed text reads
+// as it does in the C locale.
+TEST (EffectTexts, TextsIgnoreTheProcessLocale)
+{
+    const char* locale = commaLocale();
+    if (locale == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+
+    forEveryShownText (
+        [locale] (const EffectRow& row, MorFX& effect, int index, float value)
+        {
+            const std::string inC = display (effect, index, -1.0f);
+            const float parsedInC = effect.parseParameterText (index, inC.c_str());
+            std::setlocale (LC_NUMERIC, locale);
+            const std::string shown = display (effect, index, -1.0f);
+            const float parsed = effect.parseParameterText (index, inC.c_str());
+            std::setlocale (LC_NUMERIC, "C");
+            EXPECT_EQ (shown, inC) << row.name << " [" << index << "] at " << value;
+            EXPECT_EQ (parsed, parsedInC) << row.name << " [" << index << "] at " << value;
+        });
+}
