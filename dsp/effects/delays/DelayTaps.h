@@ -86,12 +86,14 @@ inline void formatDelayTime (char* text, std::size_t capacity, bool sync, float 
         writeText (text, capacity, "%.3f s", static_cast<double> ((0.999f * stored * stored + 0.001f) * bufferSeconds));
 }
 
-// The value a Delay text in seconds reads back as (0 while synced, where the text names a division), so that a
+// The value a Delay text reads back as: while synced the division it names, else its time in seconds, so that a
 // shown text parses to the value that shows it.
 inline float parseDelayTime (const char* text, bool sync, float bufferSeconds) noexcept
 {
+    if (sync)
+        return parseReversedSyncDivision (text);
     float seconds = 0.0f;
-    if (sync || text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
         return 0.0f;
     const float b = (seconds / bufferSeconds - 0.001f) / 0.999f;
     return b > 0.0f ? std::min (std::sqrt (b), 1.0f) : 0.0f;

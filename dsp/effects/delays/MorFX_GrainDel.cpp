@@ -270,7 +270,9 @@ float MorFX_GrainDel::parseParameterText (int index, const char* text) const
     switch (index)
     {
         case delayParameter:
-            if (storedValue (syncParameter) > 0.5f || text == nullptr || std::sscanf (text, "%f", &x) != 1)
+            if (storedValue (syncParameter) > 0.5f)
+                return parseReversedSyncDivision (text);
+            if (text == nullptr || std::sscanf (text, "%f", &x) != 1)
                 return 0.0f;
             x = (x / 1000.0f - 0.001f) / 0.999f;
             result = x >= 0.0f ? std::sqrt (x) : 0.0f;

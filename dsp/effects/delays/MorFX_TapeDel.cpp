@@ -212,13 +212,13 @@ void MorFX_TapeDel::getParameterDisplay (int index, char* text, std::size_t capa
     }
 }
 
-// The Delay text reads back in seconds, the unit it is shown in.
+// The Delay text reads back as the division or in seconds, as it is shown.
 float MorFX_TapeDel::parseParameterText (int index, const char* text) const
 {
     if (index != delayParameter)
         return MorFX::parseParameterText (index, text);
     if (storedValue (syncParameter) > 0.5f)
-        return 0.0f;
+        return parseReversedSyncDivision (text);
     float seconds = 0.0f;
     if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
         return 0.0f;

@@ -77,6 +77,7 @@ public:
     ~MorFX_StepFlange() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;

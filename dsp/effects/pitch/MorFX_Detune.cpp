@@ -26,23 +26,6 @@ int routingOf (float v) noexcept
     return std::clamp (static_cast<int> (4.9f * unitValue (v)), 0, 4);
 }
 
-// The value whose synced Delay text (the division of 1 - v) is `text`: the middle of that division's span; 0
-// for a text that names no division.
-float parseSyncedDelay (const char* text) noexcept
-{
-    if (text == nullptr)
-        return 0.0f;
-    for (int i = 0; i < syncDivisionCount; ++i)
-    {
-        const float division = (static_cast<float> (i) + 0.5f) / 20.9f;
-        char name[MorFX::textCapacity] = {};
-        formatSyncDivision (name, division);
-        if (std::strcmp (text, name) == 0)
-            return unitValue (1.0f - division);
-    }
-    return 0.0f;
-}
-
 // The value of a Latency text in milliseconds (5 to 40 ms).
 float latencyValue (float milliseconds) noexcept
 {
@@ -334,7 +317,7 @@ float MorFX_Pitch::parseParameterText (int index, const char* text) const
         case latencyIndex: return number ? latencyValue (x) : 0.0f;
         case delayIndex:
             if (storedValue (syncIndex) > 0.5f)
-                return parseSyncedDelay (text);
+                return parseReversedSyncDivision (text);
             return number && x > 0.0f ? unitValue (std::sqrt (x)) : 0.0f;
         case routingIndex:
             for (int r = 0; r < 5; ++r)

@@ -45,6 +45,11 @@ void formatSweepRate (char* text, std::size_t capacity, float v, bool synced)
     else
         writeText (text, capacity, "%.2f Hz", static_cast<double> (rateLawHz (unitValue (v))));
 }
+// The value a synced Rate text reads back as: the division it names (0 for none).
+float parseSweepDivision (const char* text)
+{
+    return std::max (parseSyncDivision (text), 0.0f);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -183,6 +188,13 @@ void MorFX_Wah::getParameterDisplay (int index, char* text, std::size_t capacity
     }
 }
 
+float MorFX_Wah::parseParameterText (int index, const char* text) const
+{
+    if (index == rateIndex && storedValue (syncIndex) > 0.5f)
+        return parseSweepDivision (text);
+    return MorFX::parseParameterText (index, text);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_TalkBox::MorFX_TalkBox()
@@ -318,4 +330,11 @@ void MorFX_TalkBox::getParameterDisplay (int index, char* text, std::size_t capa
         case vowelIndex: copyText (text, capacity, vowelNames[std::max (0, clampedTableIndex (v, 8.9f, 9))]); break;
         default: formatParameterDisplay (index, text, capacity, v); break;
     }
+}
+
+float MorFX_TalkBox::parseParameterText (int index, const char* text) const
+{
+    if (index == rateIndex && storedValue (syncIndex) > 0.5f)
+        return parseSweepDivision (text);
+    return MorFX::parseParameterText (index, text);
 }

@@ -31,6 +31,7 @@ public:
     ~MorFX_Wah() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
 
     float getCoefficient() const noexcept { return coefficient; }
 
@@ -84,6 +85,7 @@ public:
     ~MorFX_TalkBox() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
 
     // The formant frequencies (Hz) of the position the filter is heading for.
     float getFirstFormant() const noexcept { return formant1; }

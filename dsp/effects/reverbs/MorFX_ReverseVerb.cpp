@@ -193,7 +193,7 @@ float MorFX_ReverseVerb::parseParameterText (int index, const char* text) const
     if (index != timeParameter)
         return MorFX::parseParameterText (index, text);
     if (syncOn())
-        return 0.0f;
+        return parseReversedSyncDivision (text);
     float milliseconds = 0.0f;
     if (text == nullptr || std::sscanf (text, "%f", &milliseconds) != 1)
         return 0.0f;

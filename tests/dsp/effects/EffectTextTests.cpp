@@ -16,22 +16,20 @@ namespace
 // Parameters whose shown text does not yet read back to the value that shows it (most read a number in the
 // effect's generic percentage law rather than in the unit they show): left out of the read-back check.
 const std::map<unsigned int, std::set<int>> notYetReadBack {
-    { 4, { 2 } }, // Reverse Reverb
     { 7, { 3, 5, 6, 10 } }, // Tuned Resonators
-    { 10, { 2, 4 } }, // Delay
-    { 11, { 2, 3, 4 } }, // Stereo Delay
-    { 12, { 2, 4 } }, // Long Delay
-    { 13, { 2, 5, 6, 7, 8 } }, // Tape Delay
-    { 14, { 2, 4, 7, 8 } }, // Ducking Delay
-    { 15, { 2 } }, // Grain Delay
-    { 16, { 2, 4 } }, // Diffuser Delay
+    { 10, { 4 } }, // Delay
+    { 11, { 3, 4 } }, // Stereo Delay
+    { 12, { 4 } }, // Long Delay
+    { 13, { 5, 6, 7, 8 } }, // Tape Delay
+    { 14, { 4, 7, 8 } }, // Ducking Delay
+    { 16, { 4 } }, // Diffuser Delay
     { 17, { 2, 3, 6, 7 } }, // NuDelay
     { 18, { 0, 2 } }, // Spring Reverb
     { 20, { 4 } }, // Chorus
     { 21, { 4, 5 } }, // Quad Chorus
     { 22, { 4 } }, // Space Chorus
     { 30, { 3, 5 } }, // Flanger
-    { 31, { 3, 5, 6 } }, // Step Flanger
+    { 31, { 3, 5 } }, // Step Flanger
     { 41, { 6 } }, // Deep Phaser
     { 50, { 3, 4 } }, // Pan / Tremolo
     { 51, { 0, 2, 3, 4, 5, 6, 7 } }, // Stereo Wider
@@ -41,8 +39,8 @@ const std::map<unsigned int, std::set<int>> notYetReadBack {
     { 56, { 2, 7, 8, 9 } }, // Rotary Speaker 2
     { 57, { 5, 6 } }, // Pumper
     { 70, { 2, 4, 5, 6, 7, 8, 11 } }, // Vintage Filter
-    { 71, { 2, 3, 5, 7 } }, // Wah Pedal
-    { 72, { 2, 3, 4, 5 } }, // TalkBox
+    { 71, { 3, 5, 7 } }, // Wah Pedal
+    { 72, { 3, 4, 5 } }, // TalkBox
     { 80, { 0, 2, 3 } }, // Shelf EQ
     { 81, { 0, 2, 3, 4, 5, 6, 7, 8, 9 } }, // Parametric EQ
     { 82, { 0, 4 } }, // Hi/Lo Filter
