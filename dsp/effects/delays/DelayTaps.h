@@ -93,7 +93,7 @@ inline float parseDelayTime (const char* text, bool sync, float bufferSeconds) n
     if (sync)
         return parseReversedSyncDivision (text);
     float seconds = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+    if (! readTextNumber (text, seconds))
         return 0.0f;
     const float b = (seconds / bufferSeconds - 0.001f) / 0.999f;
     return b > 0.0f ? std::min (std::sqrt (b), 1.0f) : 0.0f;

@@ -220,7 +220,7 @@ float MorFX_TapeDel::parseParameterText (int index, const char* text) const
     if (storedValue (syncParameter) > 0.5f)
         return parseReversedSyncDivision (text);
     float seconds = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+    if (! readTextNumber (text, seconds))
         return 0.0f;
     const float b = (seconds - 0.05f) / 2.95f;
     return b > 0.0f ? std::min (std::sqrt (b), 1.0f) : 0.0f;

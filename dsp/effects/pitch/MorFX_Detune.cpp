@@ -232,7 +232,7 @@ void MorFX_Detune::getParameterDisplay (int index, char* text, std::size_t capac
 float MorFX_Detune::parseParameterText (int index, const char* text) const
 {
     float x = 0.0f;
-    const bool number = text != nullptr && std::sscanf (text, "%f", &x) == 1;
+    const bool number = readTextNumber (text, x);
     switch (index)
     {
         case detuneIndex: return number && x > 0.0f ? unitValue (std::sqrt (x / 50.0f)) : 0.0f;
@@ -309,7 +309,7 @@ void MorFX_Pitch::getParameterDisplay (int index, char* text, std::size_t capaci
 float MorFX_Pitch::parseParameterText (int index, const char* text) const
 {
     float x = 0.0f;
-    const bool number = text != nullptr && std::sscanf (text, "%f", &x) == 1;
+    const bool number = readTextNumber (text, x);
     switch (index)
     {
         case leftIndex:

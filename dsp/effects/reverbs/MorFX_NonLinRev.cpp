@@ -175,7 +175,7 @@ float MorFX_NonLinRev::parseParameterText (int index, const char* text) const
     if (index != timeParameter)
         return MorFX::parseParameterText (index, text);
     float seconds = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+    if (! readTextNumber (text, seconds))
         return 0.0f;
     return unitValue ((seconds - 0.05f) / 0.45f);
 }

@@ -195,7 +195,7 @@ float MorFX_ReverseVerb::parseParameterText (int index, const char* text) const
     if (syncOn())
         return parseReversedSyncDivision (text);
     float milliseconds = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &milliseconds) != 1)
+    if (! readTextNumber (text, milliseconds))
         return 0.0f;
     return unitValue (milliseconds / 1000.0f);
 }
