@@ -131,7 +131,7 @@ void MorFX_Detune::applyParameter (int index)
     }
 }
 
-void MorFX_Detune::render (float* frames, int count, double, bool*)
+void MorFX_Detune::render (float* frames, int count, double, bool* silent)
 {
     // A new routing moves each line's feedback from one source to the other, and in or out, by a glide.
     const int* sources = routingSources[routing];
@@ -215,6 +215,9 @@ void MorFX_Detune::render (float* frames, int count, double, bool*)
         dry.advance();
         feedbackNow += (feedback - feedbackNow) * follower;
     }
+    // With feedback and a long delay the echoes outlast the tail: it re-arms while they still sound.
+    if (inputSilent)
+        rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
 }
 
 void MorFX_Detune::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
