@@ -159,9 +159,11 @@ void MorFX_DuckDelay::getParameterDisplay (int index, char* text, std::size_t ca
     }
 }
 
-// The Delay text reads back in seconds, as the tempo-synced delay's does.
+// The Delay and Balance texts read back as the tempo-synced delay's do.
 float MorFX_DuckDelay::parseParameterText (int index, const char* text) const
 {
+    if (index == balanceParameter)
+        return parseBalance (text);
     if (index != delayParameter)
         return MorFX::parseParameterText (index, text);
     return parseDelayTime (text, storedValue (syncParameter) > 0.5f, bufferSeconds);

@@ -137,10 +137,12 @@ void MorFX_StereoDel::getParameterDisplay (int index, char* text, std::size_t ca
     }
 }
 
-// The Delay text reads back in seconds (or gives 0 for a division name), as the tempo-synced delay does, so
-// that a shown text parses to the value that shows it.
+// The Delay and Balance texts read back as the tempo-synced delay's do, so that a shown text parses to the
+// value that shows it.
 float MorFX_StereoDel::parseParameterText (int index, const char* text) const
 {
+    if (index == balanceParameter)
+        return parseBalance (text);
     if (index != delayParameter)
         return MorFX::parseParameterText (index, text);
     return parseDelayTime (text, storedValue (syncParameter) > 0.5f, bufferSeconds);

@@ -50,6 +50,13 @@ float parseSweepDivision (const char* text)
 {
     return std::max (parseSyncDivision (text), 0.0f);
 }
+
+// The value a -100 to +100 % text reads back as (the middle for no number).
+float parseBipolarPercent (const char* text)
+{
+    float x = 0.0f;
+    return readTextNumber (text, x) ? unitValue ((x + 100.0f) / 200.0f) : 0.5f;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -192,6 +199,8 @@ float MorFX_Wah::parseParameterText (int index, const char* text) const
 {
     if (index == rateIndex && storedValue (syncIndex) > 0.5f)
         return parseSweepDivision (text);
+    if (index == depthIndex || index == trackingIndex)
+        return parseBipolarPercent (text);
     return MorFX::parseParameterText (index, text);
 }
 
@@ -336,5 +345,7 @@ float MorFX_TalkBox::parseParameterText (int index, const char* text) const
 {
     if (index == rateIndex && storedValue (syncIndex) > 0.5f)
         return parseSweepDivision (text);
+    if (index == depthIndex || index == envModIndex)
+        return parseBipolarPercent (text);
     return MorFX::parseParameterText (index, text);
 }

@@ -17,12 +17,8 @@ namespace
 // effect's generic percentage law rather than in the unit they show): left out of the read-back check.
 const std::map<unsigned int, std::set<int>> notYetReadBack {
     { 7, { 3, 5, 6, 10 } }, // Tuned Resonators
-    { 10, { 4 } }, // Delay
-    { 11, { 3, 4 } }, // Stereo Delay
-    { 12, { 4 } }, // Long Delay
-    { 13, { 5, 6, 7, 8 } }, // Tape Delay
-    { 14, { 4, 7, 8 } }, // Ducking Delay
-    { 16, { 4 } }, // Diffuser Delay
+    { 11, { 3 } }, // Stereo Delay
+    { 14, { 7, 8 } }, // Ducking Delay
     { 17, { 2, 3, 6, 7 } }, // NuDelay
     { 18, { 0, 2 } }, // Spring Reverb
     { 20, { 4 } }, // Chorus
@@ -39,8 +35,8 @@ const std::map<unsigned int, std::set<int>> notYetReadBack {
     { 56, { 2, 7, 8, 9 } }, // Rotary Speaker 2
     { 57, { 5, 6 } }, // Pumper
     { 70, { 2, 4, 5, 6, 7, 8, 11 } }, // Vintage Filter
-    { 71, { 3, 5, 7 } }, // Wah Pedal
-    { 72, { 3, 4, 5 } }, // TalkBox
+    { 71, { 5 } }, // Wah Pedal
+    { 72, { 4 } }, // TalkBox
     { 80, { 0, 2, 3 } }, // Shelf EQ
     { 81, { 0, 2, 3, 4, 5, 6, 7, 8, 9 } }, // Parametric EQ
     { 82, { 0, 4 } }, // Hi/Lo Filter
@@ -134,23 +130,31 @@ TEST (EffectTexts, ShownTextsParseBack)
         });
 }
 
-// The detuner's texts read in the units they show: cents of detune (50 at the top, squared) and milliseconds.
-TEST (EffectTexts, DetuneReadsCentsAndMilliseconds)
+// Typed texts read in the units they are shown in: the detuner's cents (50 at the top, squared) and
+// milliseconds, a delay's Balance, a tape head's level and the wah's signed percentages.
+TEST (EffectTexts, TypedTextsReadInTheirUnits)
 {
     struct TextCase
     {
+        unsigned int id;
         int index;
         const char* text;
         float value;
     };
     constexpr TextCase cases[] = {
-        { 2, "12.5 cent", 0.5f },      { 2, "50.0 cent", 1.0f }, { 2, "0.0 cent", 0.0f }, { 2, "80 cent", 1.0f },
-        { 3, "22 ms", 17.0f / 35.0f }, { 3, "5 ms", 0.0f },      { 3, "40 ms", 1.0f },    { 2, "wide", 0.0f },
+        { 61, 2, "12.5 cent", 0.5f }, { 61, 2, "50.0 cent", 1.0f },      { 61, 2, "0.0 cent", 0.0f },
+        { 61, 2, "80 cent", 1.0f },   { 61, 3, "22 ms", 17.0f / 35.0f }, { 61, 3, "5 ms", 0.0f },
+        { 61, 3, "40 ms", 1.0f },     { 61, 2, "wide", 0.0f },           { 10, 4, "L x 0.75", 0.25f },
+        { 10, 4, "R x 0.75", 0.75f }, { 11, 4, "R x 1.00", 0.5f },       { 10, 4, "middle", 0.5f },
+        { 13, 5, "56.25 %", 0.5f },   { 13, 6, "100 %", 1.0f },          { 71, 3, "-50 %", 0.25f },
+        { 71, 7, "+100 %", 1.0f },    { 71, 3, "none", 0.5f },
     };
-    std::unique_ptr<MorFX> detune (createMorFX (61, nullptr, 0));
-    ASSERT_NE (detune, nullptr);
     for (const auto& c : cases)
-        EXPECT_NEAR (detune->parseParameterText (c.index, c.text), c.value, 1.0e-6f) << c.text;
+    {
+        std::unique_ptr<MorFX> effect (createMorFX (c.id, nullptr, 0));
+        ASSERT_NE (effect, nullptr) << c.id;
+        EXPECT_NEAR (effect->parseParameterText (c.index, c.text), c.value, 1.0e-6f) << c.id << " " << c.text;
+    }
 }
 
 // Under a locale whose decimal mark is a comma, the texts are still written with a '.', and a typed text reads
