@@ -54,7 +54,6 @@ const std::map<unsigned int, std::set<int>> notYetReadBack {
     { 104, { 3, 7 } }, // Tube Drive
     { 106, { 2 } }, // Timbre
     { 107, { 2, 5, 6, 7, 8, 9, 10, 11 } }, // Amp-Cab
-    { 108, { 0 } }, // Vol
     { 110, { 2, 4, 5 } }, // Modulate L/R
 };
 
@@ -131,7 +130,7 @@ TEST (EffectTexts, ShownTextsParseBack)
 }
 
 // Typed texts read in the units they are shown in: the detuner's cents (50 at the top, squared) and
-// milliseconds, a delay's Balance, a tape head's level and the wah's signed percentages.
+// milliseconds, a delay's Balance, a tape head's level, the wah's signed percentages and Volume's decibels.
 TEST (EffectTexts, TypedTextsReadInTheirUnits)
 {
     struct TextCase
@@ -147,7 +146,8 @@ TEST (EffectTexts, TypedTextsReadInTheirUnits)
         { 61, 3, "40 ms", 1.0f },     { 61, 2, "wide", 0.0f },           { 10, 4, "L x 0.75", 0.25f },
         { 10, 4, "R x 0.75", 0.75f }, { 11, 4, "R x 1.00", 0.5f },       { 10, 4, "middle", 0.5f },
         { 13, 5, "56.25 %", 0.5f },   { 13, 6, "100 %", 1.0f },          { 71, 3, "-50 %", 0.25f },
-        { 71, 7, "+100 %", 1.0f },    { 71, 3, "none", 0.5f },
+        { 71, 7, "+100 %", 1.0f },    { 71, 3, "none", 0.5f },           { 108, 0, "+0.0 dB", 0.5f },
+        { 108, 0, "+13.0 dB", 1.0f }, { 108, 0, "-oo", 0.0f },
     };
     for (const auto& c : cases)
     {
