@@ -37,9 +37,8 @@ const std::map<unsigned int, std::set<int>> notYetReadBack {
     { 70, { 2, 4, 5, 6, 7, 8, 11 } }, // Vintage Filter
     { 71, { 5 } }, // Wah Pedal
     { 72, { 4 } }, // TalkBox
-    { 80, { 0, 2, 3 } }, // Shelf EQ
     { 81, { 0, 2, 3, 4, 5, 6, 7, 8, 9 } }, // Parametric EQ
-    { 82, { 0, 4 } }, // Hi/Lo Filter
+    { 82, { 4 } }, // Hi/Lo Filter: Slope has one setting and shows "ERROR" for every other value
     { 85, { 0, 2, 3, 4 } }, // Enhancer
     { 90, { 0, 2 } }, // Limiter
     { 91, { 0, 2, 3 } }, // Compressor
@@ -130,7 +129,8 @@ TEST (EffectTexts, ShownTextsParseBack)
 }
 
 // Typed texts read in the units they are shown in: the detuner's cents (50 at the top, squared) and
-// milliseconds, a delay's Balance, a tape head's level, the wah's signed percentages and Volume's decibels.
+// milliseconds, a delay's Balance, a tape head's level, the wah's signed percentages and the
+// decibels of Volume and the filters' levels.
 TEST (EffectTexts, TypedTextsReadInTheirUnits)
 {
     struct TextCase
@@ -147,7 +147,8 @@ TEST (EffectTexts, TypedTextsReadInTheirUnits)
         { 10, 4, "R x 0.75", 0.75f }, { 11, 4, "R x 1.00", 0.5f },       { 10, 4, "middle", 0.5f },
         { 13, 5, "56.25 %", 0.5f },   { 13, 6, "100 %", 1.0f },          { 71, 3, "-50 %", 0.25f },
         { 71, 7, "+100 %", 1.0f },    { 71, 3, "none", 0.5f },           { 108, 0, "+0.0 dB", 0.5f },
-        { 108, 0, "+13.0 dB", 1.0f }, { 108, 0, "-oo", 0.0f },
+        { 108, 0, "+13.0 dB", 1.0f }, { 108, 0, "-oo", 0.0f },           { 80, 2, "-6.0 dB", 0.25f },
+        { 80, 0, "+24 dB", 1.0f },    { 80, 3, "flat", 0.5f },           { 82, 0, "+3.0 dB", 0.625f },
     };
     for (const auto& c : cases)
     {
