@@ -4,6 +4,7 @@
 #include "dsp/common/Random.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
@@ -215,9 +216,8 @@ void MorFX_TapeDel::getParameterDisplay (int index, char* text, std::size_t capa
 // The Delay text reads back as the division or in seconds, the heads in percent, as they are shown.
 float MorFX_TapeDel::parseParameterText (int index, const char* text) const
 {
-    float x = 0.0f;
     if (index >= 5 && index <= 8) // the heads' levels, 12.5 to 100 %
-        return readTextNumber (text, x) ? unitValue ((x - 12.5f) / 87.5f) : 0.0f;
+        return parseLinearText (text, 12.5f, 100.0f, 0.0f);
     if (index != delayParameter)
         return MorFX::parseParameterText (index, text);
     if (storedValue (syncParameter) > 0.5f)

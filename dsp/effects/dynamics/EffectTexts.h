@@ -5,7 +5,8 @@
 
 #include <cstddef>
 
-// Texts shared by the dynamics, filter, drive, amp and stereo effects.
+// Texts shared by the dynamics, filter, drive, amp and stereo effects, and readings of typed levels that other
+// effects share too.
 
 // "%+.1f dB" of a level in decibels.
 inline void writeSignedDecibels (char* text, std::size_t capacity, double decibels)

@@ -3,6 +3,7 @@
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
@@ -54,8 +55,7 @@ float parseSweepDivision (const char* text)
 // The value a -100 to +100 % text reads back as (the middle for no number).
 float parseBipolarPercent (const char* text)
 {
-    float x = 0.0f;
-    return readTextNumber (text, x) ? unitValue ((x + 100.0f) / 200.0f) : 0.5f;
+    return parseLinearText (text, -100.0f, 100.0f, 0.5f);
 }
 } // namespace
 
