@@ -3,6 +3,8 @@
 #include "dsp/common/SyncDivisionTable.h"
 #include "dsp/common/TextBuffer.h"
 
+#include <cstring>
+
 int syncDivisionIndex (float value)
 {
     const float scaled = value * 20.9f;
@@ -26,6 +28,21 @@ int formatSyncDivision (char* buffer, std::size_t capacity, float value)
     for (int i = 0; i < length; ++i)
         text[i] = name[i];
     return static_cast<int> (copyText (buffer, capacity, text));
+}
+
+float parseSyncDivision (const char* text)
+{
+    if (text == nullptr)
+        return -1.0f;
+    for (int i = 0; i < syncDivisionCount; ++i)
+    {
+        const float division = (static_cast<float> (i) + 0.5f) / 20.9f;
+        char name[16] = {};
+        formatSyncDivision (name, division);
+        if (std::strcmp (text, name) == 0)
+            return division;
+    }
+    return -1.0f;
 }
 
 float syncDivisionFactor (float value)

@@ -4,6 +4,7 @@
 #include "dsp/common/UnitValue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,18 @@ int writeText (char* buffer, std::size_t capacity, const char* format, ...)
         return 0;
     }
     return std::min (wanted, static_cast<int> (capacity - 1));
+}
+
+bool readTextNumber (const char* text, float& number)
+{
+    if (text == nullptr)
+        return false;
+    float x = 0.0f;
+    const Halden::T4M::ScopedClassicLocale classic;
+    if (std::sscanf (text, "%f", &x) != 1 || std::isnan (x))
+        return false;
+    number = x;
+    return true;
 }
 
 std::size_t copyText (char* buffer, std::size_t capacity, const char* text)

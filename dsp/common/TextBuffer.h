@@ -12,6 +12,11 @@ int writeText (char* buffer, std::size_t capacity, const char* format, ...)
 #endif
     ;
 
+// Reads the number a text starts with (blanks before it are skipped) with a '.' as the decimal mark, whatever
+// locale the process or thread is in. False, with `number` untouched, for a null text, a text that starts with
+// no number, or NaN.
+bool readTextNumber (const char* text, float& number);
+
 // Copies a NUL-terminated text (null counts as empty); returns the number of characters written.
 std::size_t copyText (char* buffer, std::size_t capacity, const char* text);
 

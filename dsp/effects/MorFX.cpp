@@ -16,11 +16,6 @@ constexpr float lnOf400 = 5.9914646f;
 
 constexpr const char* kindNames[] = { "",      "Mix",  "Sync",     "Rate",  "Depth",
                                       "Delay", "Gain", "Feedback", "Phase", "HF Damp" };
-
-bool readNumber (const char* text, float& number)
-{
-    return text != nullptr && std::sscanf (text, "%f", &number) == 1;
-}
 } // namespace
 
 MorFX::MorFX() = default;
@@ -202,7 +197,7 @@ float MorFX::parseParameterText (int index, const char* text) const
         return 0.0f;
 
     float x = 0.0f;
-    if (! readNumber (text, x))
+    if (! readTextNumber (text, x))
         return 0.0f;
 
     float result = 0.0f;

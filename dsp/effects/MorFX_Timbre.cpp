@@ -636,7 +636,7 @@ float MorFX_Timbre::parseParameterText (int index, const char* text) const
         return MorFX::parseParameterText (index, text);
 
     float x = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &x) != 1)
+    if (! readTextNumber (text, x))
         return 0.0f;
     return unitValue (x / 100.0f);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 // Tap arithmetic shared by the delays with one buffer and two taps (left and right) whose lengths follow a free
 // time or a tempo division, shortened on one side by a balance control.
@@ -76,6 +77,16 @@ inline void formatBalance (char* text, std::size_t capacity, float value)
         writeText (text, capacity, "R x %.2f", static_cast<double> (1.5f - value));
 }
 
+// The value a Balance text reads back as: "L x 0.75" is 0.25, "R x 0.75" is 0.75; the middle for any other text.
+inline float parseBalance (const char* text) noexcept
+{
+    float share = 0.0f;
+    if (text == nullptr || (text[0] != 'L' && text[0] != 'R') || std::strncmp (text + 1, " x ", 3) != 0
+        || ! readTextNumber (text + 4, share))
+        return 0.5f;
+    return unitValue (text[0] == 'L' ? share - 0.5f : 1.5f - share);
+}
+
 // The Delay text of a delay whose free time spans `bufferSeconds`: the tempo division of `value` while synced,
 // else the free time of the stored value `stored` in seconds.
 inline void formatDelayTime (char* text, std::size_t capacity, bool sync, float value, float stored, float bufferSeconds)
@@ -86,12 +97,14 @@ inline void formatDelayTime (char* text, std::size_t capacity, bool sync, float 
         writeText (text, capacity, "%.3f s", static_cast<double> ((0.999f * stored * stored + 0.001f) * bufferSeconds));
 }
 
-// The value a Delay text in seconds reads back as (0 while synced, where the text names a division), so that a
+// The value a Delay text reads back as: while synced the division it names, else its time in seconds, so that a
 // shown text parses to the value that shows it.
 inline float parseDelayTime (const char* text, bool sync, float bufferSeconds) noexcept
 {
+    if (sync)
+        return parseReversedSyncDivision (text);
     float seconds = 0.0f;
-    if (sync || text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+    if (! readTextNumber (text, seconds))
         return 0.0f;
     const float b = (seconds / bufferSeconds - 0.001f) / 0.999f;
     return b > 0.0f ? std::min (std::sqrt (b), 1.0f) : 0.0f;

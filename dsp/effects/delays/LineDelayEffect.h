@@ -46,10 +46,12 @@ public:
         balanceParameter = 4,
     };
 
-    // The Delay text reads back in seconds (or gives 0 for a division name), as the tempo-synced delay's does, so
-    // that a shown text parses to the value that shows it.
+    // The Delay text reads back in seconds (or as the division it names while synced) and the Balance text as
+    // shown, so that a shown text parses to the value that shows it.
     float parseParameterText (int index, const char* text) const override
     {
+        if (index == balanceParameter)
+            return parseBalance (text);
         if (index != delayParameter)
             return MorFX::parseParameterText (index, text);
         return parseDelayTime (text, synced(), bufferSeconds);

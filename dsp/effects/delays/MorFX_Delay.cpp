@@ -181,6 +181,8 @@ void MorFX_Delay::getParameterDisplay (int index, char* text, std::size_t capaci
 
 float MorFX_Delay::parseParameterText (int index, const char* text) const
 {
+    if (index == balanceParameter)
+        return parseBalance (text);
     if (index != delayParameter)
         return MorFX::parseParameterText (index, text);
     return parseDelayTime (text, syncOn(), maxSeconds);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -25,18 +26,14 @@ bool readSided (const char* text, const char* below, const char* above, bool& is
 {
     if (text == nullptr)
         return false;
-    char format[16];
-    std::snprintf (format, sizeof format, "%s %%f", below);
-    if (std::sscanf (text, format, &amount) == 1)
+    for (const char* side : { below, above })
     {
-        isAbove = false;
-        return true;
-    }
-    std::snprintf (format, sizeof format, "%s %%f", above);
-    if (std::sscanf (text, format, &amount) == 1)
-    {
-        isAbove = true;
-        return true;
+        const std::size_t length = std::strlen (side);
+        if (std::strncmp (text, side, length) == 0 && readTextNumber (text + length, amount))
+        {
+            isAbove = side == above;
+            return true;
+        }
     }
     return false;
 }
@@ -271,18 +268,20 @@ float MorFX_GrainDel::parseParameterText (int index, const char* text) const
     switch (index)
     {
         case delayParameter:
-            if (synced() || text == nullptr || std::sscanf (text, "%f", &x) != 1)
+            if (synced())
+                return parseReversedSyncDivision (text);
+            if (! readTextNumber (text, x))
                 return 0.0f;
             x = (x / 1000.0f - 0.001f) / 0.999f;
             result = x >= 0.0f ? std::sqrt (x) : 0.0f;
             break;
         case grainParameter:
-            if (text == nullptr || std::sscanf (text, "%f", &x) != 1 || ! (x > 0.0f))
+            if (! readTextNumber (text, x) || ! (x > 0.0f))
                 return 0.0f;
             result = (std::log (x) - 0.69315f) / 4.60517f;
             break;
         case pitchParameter:
-            if (text == nullptr || std::sscanf (text, "%f", &x) != 1)
+            if (! readTextNumber (text, x))
                 return 0.0f;
             result = (x + 200.0f) / 400.0f;
             break;

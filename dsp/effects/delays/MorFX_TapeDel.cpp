@@ -4,6 +4,7 @@
 #include "dsp/common/Random.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
@@ -212,15 +213,17 @@ void MorFX_TapeDel::getParameterDisplay (int index, char* text, std::size_t capa
     }
 }
 
-// The Delay text reads back in seconds, the unit it is shown in.
+// The Delay text reads back as the division or in seconds, the heads in percent, as they are shown.
 float MorFX_TapeDel::parseParameterText (int index, const char* text) const
 {
+    if (index >= 5 && index <= 8) // the heads' levels, 12.5 to 100 %
+        return parseLinearText (text, 12.5f, 100.0f, 0.0f);
     if (index != delayParameter)
         return MorFX::parseParameterText (index, text);
     if (storedValue (syncParameter) > 0.5f)
-        return 0.0f;
+        return parseReversedSyncDivision (text);
     float seconds = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+    if (! readTextNumber (text, seconds))
         return 0.0f;
     const float b = (seconds - 0.05f) / 2.95f;
     return b > 0.0f ? std::min (std::sqrt (b), 1.0f) : 0.0f;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "dsp/common/TextBuffer.h"
+#include "dsp/common/UnitValue.h"
 
 #include <cstddef>
 
-// Texts shared by the dynamics, filter, drive, amp and stereo effects.
+// Texts shared by the dynamics, filter, drive, amp and stereo effects, and readings of typed levels that other
+// effects share too.
 
 // "%+.1f dB" of a level in decibels.
 inline void writeSignedDecibels (char* text, std::size_t capacity, double decibels)
@@ -16,6 +18,14 @@ inline void writeSignedDecibels (char* text, std::size_t capacity, double decibe
 inline void writePercent (char* text, std::size_t capacity, double value)
 {
     writeText (text, capacity, "%.0f %%", 100.0 * value);
+}
+
+// The value of a number typed on a scale shown linearly from `low` (at 0) to `high` (at 1), held within 0..1;
+// `none` for a text that holds no number.
+inline float parseLinearText (const char* text, float low, float high, float none) noexcept
+{
+    float x = 0.0f;
+    return readTextNumber (text, x) ? unitValue ((x - low) / (high - low)) : none;
 }
 
 // A recursive detector state that a non-finite value (or one past any signal's reach) has taken over is

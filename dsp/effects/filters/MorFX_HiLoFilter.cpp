@@ -113,3 +113,11 @@ void MorFX_HiLoFilter::getParameterDisplay (int index, char* text, std::size_t c
         default: writePercent (text, capacity, v); break;
     }
 }
+
+// Output reads back in decibels (-12 to +12, none typed: 0 dB).
+float MorFX_HiLoFilter::parseParameterText (int index, const char* text) const
+{
+    if (index == outputParameter)
+        return parseLinearText (text, -12.0f, 12.0f, 0.5f);
+    return MorFX::parseParameterText (index, text);
+}

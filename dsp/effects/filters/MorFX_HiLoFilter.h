@@ -20,6 +20,7 @@ public:
     MorFX_HiLoFilter();
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
 
     float getLowCutCoefficient() const noexcept { return lowCut.value; }
     float getHighCutCoefficient() const noexcept { return highCut.value; }

@@ -97,3 +97,11 @@ void MorFX_ShelfEQ::getParameterDisplay (int index, char* text, std::size_t capa
     else
         writePercent (text, capacity, v);
 }
+
+// The levels read back in decibels (-12 to +12, none typed: 0 dB).
+float MorFX_ShelfEQ::parseParameterText (int index, const char* text) const
+{
+    if (index == outputParameter || index == bassParameter || index == trebleParameter)
+        return parseLinearText (text, -12.0f, 12.0f, 0.5f);
+    return MorFX::parseParameterText (index, text);
+}

@@ -20,6 +20,7 @@ public:
     MorFX_ShelfEQ();
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
 
     float getBassGain() const noexcept { return bassGain; }
     float getTrebleGain() const noexcept { return trebleGain; }

@@ -261,3 +261,12 @@ void MorFX_StepFlange::getParameterDisplay (int index, char* text, std::size_t c
         default: formatParameterDisplay (index, text, capacity, v); break;
     }
 }
+
+// A synced Step Rate text reads back as the division it names (0 for none).
+float MorFX_StepFlange::parseParameterText (int index, const char* text) const
+{
+    if (index != stepRateIndex || storedValue (syncIndex) <= 0.5f)
+        return MorFX::parseParameterText (index, text);
+    const float division = parseSyncDivision (text);
+    return division < 0.25f ? 0.0f : unitValue ((division - 0.25f) / 0.75f);
+}

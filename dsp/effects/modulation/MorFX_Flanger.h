@@ -67,6 +67,7 @@ public:
     MorFX_StepFlange();
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;

@@ -26,21 +26,10 @@ int routingOf (float v) noexcept
     return std::clamp (static_cast<int> (4.9f * unitValue (v)), 0, 4);
 }
 
-// The value whose synced Delay text (the division of 1 - v) is `text`: the middle of that division's span; 0
-// for a text that names no division.
-float parseSyncedDelay (const char* text) noexcept
+// The value of a Latency text in milliseconds (5 to 40 ms).
+float latencyValue (float milliseconds) noexcept
 {
-    if (text == nullptr)
-        return 0.0f;
-    for (int i = 0; i < syncDivisionCount; ++i)
-    {
-        const float division = (static_cast<float> (i) + 0.5f) / 20.9f;
-        char name[MorFX::textCapacity] = {};
-        formatSyncDivision (name, division);
-        if (std::strcmp (text, name) == 0)
-            return unitValue (1.0f - division);
-    }
-    return 0.0f;
+    return unitValue ((milliseconds - 5.0f) / 35.0f);
 }
 
 // Mix, a percentage, Rate and Delay, at half, nothing, half and half, with the shifter's names.
@@ -142,7 +131,7 @@ void MorFX_Detune::applyParameter (int index)
     }
 }
 
-void MorFX_Detune::render (float* frames, int count, double, bool*)
+void MorFX_Detune::render (float* frames, int count, double, bool* silent)
 {
     // A new routing moves each line's feedback from one source to the other, and in or out, by a glide.
     const int* sources = routingSources[routing];
@@ -226,6 +215,9 @@ void MorFX_Detune::render (float* frames, int count, double, bool*)
         dry.advance();
         feedbackNow += (feedback - feedbackNow) * follower;
     }
+    // With feedback and a long delay the echoes outlast the tail: it re-arms while they still sound.
+    if (inputSilent)
+        rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
 }
 
 void MorFX_Detune::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
@@ -236,6 +228,19 @@ void MorFX_Detune::getParameterDisplay (int index, char* text, std::size_t capac
         case detuneIndex: writeText (text, capacity, "%4.1f cent", 50.0 * v * v); break;
         case detuneLatencyIndex: writeText (text, capacity, "%4.0f ms", 35.0 * v + 5.0); break;
         default: formatParameterDisplay (index, text, capacity, value); break;
+    }
+}
+
+// Each text reads back in the unit it is shown in.
+float MorFX_Detune::parseParameterText (int index, const char* text) const
+{
+    float x = 0.0f;
+    const bool number = readTextNumber (text, x);
+    switch (index)
+    {
+        case detuneIndex: return number && x > 0.0f ? unitValue (std::sqrt (x / 50.0f)) : 0.0f;
+        case detuneLatencyIndex: return number ? latencyValue (x) : 0.0f;
+        default: return MorFX::parseParameterText (index, text);
     }
 }
 
@@ -307,15 +312,15 @@ void MorFX_Pitch::getParameterDisplay (int index, char* text, std::size_t capaci
 float MorFX_Pitch::parseParameterText (int index, const char* text) const
 {
     float x = 0.0f;
-    const bool number = text != nullptr && std::sscanf (text, "%f", &x) == 1;
+    const bool number = readTextNumber (text, x);
     switch (index)
     {
         case leftIndex:
         case rightIndex: return number ? unitValue ((x + 12.0f) / 24.0f) : 0.5f; // no number: no shift
-        case latencyIndex: return number ? unitValue ((x - 5.0f) / 35.0f) : 0.0f;
+        case latencyIndex: return number ? latencyValue (x) : 0.0f;
         case delayIndex:
             if (storedValue (syncIndex) > 0.5f)
-                return parseSyncedDelay (text);
+                return parseReversedSyncDivision (text);
             return number && x > 0.0f ? unitValue (std::sqrt (x)) : 0.0f;
         case routingIndex:
             for (int r = 0; r < 5; ++r)

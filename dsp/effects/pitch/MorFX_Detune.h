@@ -28,6 +28,7 @@ public:
     ~MorFX_Detune() override;
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
 
     float getSpeed (int channel) const noexcept { return speed[channel & 1]; }
     int getWindow() const noexcept { return window; }

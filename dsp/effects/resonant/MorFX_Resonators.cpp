@@ -247,7 +247,7 @@ float MorFX_Resonators::parseParameterText (int index, const char* text) const
         case rootIndex:
         case detuneIndex:
         case spacingIndex:
-            if (text == nullptr || std::sscanf (text, "%f", &x) != 1)
+            if (! readTextNumber (text, x))
                 return 0.0f;
             result = index == bandsIndex    ? (x - 1.0f) / 6.9f
                      : index == rootIndex   ? (x - 24.0f) / 72.9f

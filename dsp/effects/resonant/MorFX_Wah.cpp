@@ -3,6 +3,7 @@
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
@@ -44,6 +45,17 @@ void formatSweepRate (char* text, std::size_t capacity, float v, bool synced)
         formatSyncDivision (text, capacity, v);
     else
         writeText (text, capacity, "%.2f Hz", static_cast<double> (rateLawHz (unitValue (v))));
+}
+// The value a synced Rate text reads back as: the division it names (0 for none).
+float parseSweepDivision (const char* text)
+{
+    return std::max (parseSyncDivision (text), 0.0f);
+}
+
+// The value a -100 to +100 % text reads back as (the middle for no number).
+float parseBipolarPercent (const char* text)
+{
+    return parseLinearText (text, -100.0f, 100.0f, 0.5f);
 }
 } // namespace
 
@@ -179,6 +191,15 @@ void MorFX_Wah::getParameterDisplay (int index, char* text, std::size_t capacity
     }
 }
 
+float MorFX_Wah::parseParameterText (int index, const char* text) const
+{
+    if (index == rateIndex && storedValue (syncIndex) > 0.5f)
+        return parseSweepDivision (text);
+    if (index == depthIndex || index == trackingIndex)
+        return parseBipolarPercent (text);
+    return MorFX::parseParameterText (index, text);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_TalkBox::MorFX_TalkBox()
@@ -310,4 +331,13 @@ void MorFX_TalkBox::getParameterDisplay (int index, char* text, std::size_t capa
         case vowelIndex: copyText (text, capacity, vowelNames[std::max (0, clampedTableIndex (v, 8.9f, 9))]); break;
         default: formatParameterDisplay (index, text, capacity, v); break;
     }
+}
+
+float MorFX_TalkBox::parseParameterText (int index, const char* text) const
+{
+    if (index == rateIndex && storedValue (syncIndex) > 0.5f)
+        return parseSweepDivision (text);
+    if (index == depthIndex || index == envModIndex)
+        return parseBipolarPercent (text);
+    return MorFX::parseParameterText (index, text);
 }

@@ -30,6 +30,7 @@ public:
     MorFX_Wah();
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
 
     float getCoefficient() const noexcept { return coefficient; }
 
@@ -82,6 +83,7 @@ public:
     MorFX_TalkBox();
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
 
     // The formant frequencies (Hz) of the position the filter is heading for.
     float getFirstFormant() const noexcept { return formant1; }

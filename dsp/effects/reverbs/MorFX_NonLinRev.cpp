@@ -21,7 +21,7 @@ constexpr MorFX::TextLaw gateTimeText { [] (char* text, std::size_t capacity, fl
                                         [] (const char* text)
                                         {
                                             float seconds = 0.0f;
-                                            if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+                                            if (! readTextNumber (text, seconds))
                                                 return 0.0f;
                                             return unitValue ((seconds - 0.05f) / 0.45f);
                                         } };

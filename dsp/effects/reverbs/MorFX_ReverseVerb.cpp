@@ -193,9 +193,9 @@ float MorFX_ReverseVerb::parseParameterText (int index, const char* text) const
     if (index != timeParameter)
         return MorFX::parseParameterText (index, text);
     if (syncOn())
-        return 0.0f;
+        return parseReversedSyncDivision (text);
     float milliseconds = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &milliseconds) != 1)
+    if (! readTextNumber (text, milliseconds))
         return 0.0f;
     return unitValue (milliseconds / 1000.0f);
 }

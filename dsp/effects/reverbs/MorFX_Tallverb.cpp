@@ -221,7 +221,7 @@ float MorFX_Tallverb::parseParameterText (int index, const char* text) const
     if (index == preDelayParameter)
         return parseSquareMilliseconds (text, 250.0f);
     float x = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &x) != 1 || std::isnan (x))
+    if (! readTextNumber (text, x) || std::isnan (x))
         return 0.0f;
     if (index == lowEqParameter)
         return std::clamp (x / 2000.0f, 0.0f, 1.0f);

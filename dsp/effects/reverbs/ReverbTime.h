@@ -17,7 +17,7 @@ inline void formatReverbTime (char* text, std::size_t capacity, float v)
 inline float parseReverbTime (const char* text)
 {
     float seconds = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &seconds) != 1)
+    if (! readTextNumber (text, seconds))
         return 0.0f;
     const float v = std::cbrt ((seconds - 0.5f) / 9.5f);
     return v > 0.0f ? std::min (v, 1.0f) : 0.0f;
@@ -33,7 +33,7 @@ inline void formatSquareMilliseconds (char* text, std::size_t capacity, float sc
 inline float parseSquareMilliseconds (const char* text, float scale)
 {
     float milliseconds = 0.0f;
-    if (text == nullptr || std::sscanf (text, "%f", &milliseconds) != 1 || ! (milliseconds > 0.0f))
+    if (! readTextNumber (text, milliseconds) || ! (milliseconds > 0.0f))
         return 0.0f;
     return std::min (std::sqrt (milliseconds / scale), 1.0f);
 }

@@ -121,3 +121,12 @@ void MorFX_Vol::getParameterDisplay (int index, char* text, std::size_t capacity
     else
         writeSignedDecibels (text, capacity, 20.0 * std::log10 (4.0 * v * v));
 }
+
+// A Volume text reads back in decibels (gain 4 v squared); "-oo", or no number, is silence.
+float MorFX_Vol::parseParameterText (int index, const char* text) const
+{
+    float decibels = 0.0f;
+    if (index != 0 || ! readTextNumber (text, decibels))
+        return 0.0f;
+    return unitValue (std::sqrt (std::pow (10.0f, decibels / 20.0f) / 4.0f));
+}

@@ -29,6 +29,7 @@ public:
     MorFX_Vol();
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
 
     float getGain() const noexcept { return gain; }
 

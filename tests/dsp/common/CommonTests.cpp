@@ -115,6 +115,47 @@ TEST (EngineTexts, TextsAreCutToTheBufferAndTableIndexesStayInside)
     EXPECT_EQ (clampedTableIndex (0.5f, 10.9f, 11), 5);
 }
 
+// Typed numbers: blanks before the number and a unit after it are allowed; no number, and NaN, read as none and
+// leave the value as it was.
+TEST (EngineTexts, TypedNumbersReadWithAPoint)
+{
+    struct Case
+    {
+        const char* text;
+        bool read;
+        float value;
+    };
+    constexpr Case cases[] = {
+        { "-6.5", true, -6.5f },     { " 12.5 cent", true, 12.5f }, { "0.250 s", true, 0.25f },
+        { "1e3 Hz", true, 1000.0f }, { "+3 dB", true, 3.0f },       { "cent", false, 7.0f },
+        { "", false, 7.0f },         { "nan", false, 7.0f },        { nullptr, false, 7.0f },
+    };
+    for (const auto& c : cases)
+    {
+        float value = 7.0f;
+        EXPECT_EQ (readTextNumber (c.text, value), c.read) << (c.text != nullptr ? c.text : "null");
+        EXPECT_FLOAT_EQ (value, c.value) << (c.text != nullptr ? c.text : "null");
+    }
+}
+
+// Every division name reads back as a value that shows that name; other texts name no division.
+TEST (EngineTexts, DivisionNamesReadBack)
+{
+    for (int i = 0; i < syncDivisionCount; ++i)
+    {
+        char name[16] = {};
+        formatSyncDivision (name, (static_cast<float> (i) + 0.5f) / 20.9f);
+        const float value = parseSyncDivision (name);
+        EXPECT_EQ (syncDivisionIndex (value), i) << name;
+        EXPECT_EQ (syncDivisionIndex (parseReversedSyncDivision (name)), syncDivisionCount - 1 - i) << name;
+    }
+    for (const char* text : { "", "1/5", "250", "1/4 ", static_cast<const char*> (nullptr) })
+    {
+        EXPECT_EQ (parseSyncDivision (text), -1.0f);
+        EXPECT_EQ (parseReversedSyncDivision (text), 0.0f);
+    }
+}
+
 TEST (EngineCurves, TimesRatiosAndCoefficients)
 {
     EXPECT_FLOAT_EQ (timeFromValue (0.5f), 1.0f);

@@ -260,3 +260,28 @@ TEST (PitchShift, FullFeedbackSettlesAndDecays)
         EXPECT_LE (20.0 * std::log10 (down), shortDelay ? -60.0 : -3.0) << c.left << " " << c.right << " " << c.delay;
     }
 }
+
+// Feedback at the top and the longest delay: the echoes of a short tone sound on for far longer than the tail
+// (200,000 frames), and the tail lasts while they do; once Feedback drops to 0 they end within a pass, and the
+// tail ends after them.
+TEST (PitchShift, TailLastsWhileTheEchoesSound)
+{
+    constexpr float rate = 44100.0f;
+    constexpr int block = 512;
+    MorFX_Pitch pitch;
+    configure (pitch, rate, { { 5, 1.0f }, { 6, 1.0f } });
+    Frames tone = sine ((int) (0.2f * rate), 440.0, rate, 0.5f);
+    run (pitch, tone, block);
+
+    const int start = (int) (tone.size() / 2);
+    const int echoing = start + (int) (10.0f * rate);
+    const auto sounding = runSilentTail (pitch, block, start, echoing);
+    EXPECT_EQ (sounding.untouchedAt, -1) << "the tail ended while the echoes sounded";
+    EXPECT_GT (sounding.lastSounding, echoing - (int) rate);
+
+    pitch.setParameter (6, 0.0f);
+    const auto ending = runSilentTail (pitch, block, echoing, echoing + (int) (10.0f * rate));
+    EXPECT_LT (ending.lastSounding, echoing + (int) (1.5f * rate));
+    ASSERT_GE (ending.untouchedAt, 0) << "the tail never ended";
+    EXPECT_LE (ending.untouchedAt, ending.lastSounding + 200000 + block);
+}

@@ -1,0 +1,181 @@
+// The texts every built effect shows for its parameters: the same whatever locale the host process runs in,
+// and each one typed back in gives a value that shows the same text again.
+#include "tests/dsp/effects/EffectRows.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <map>
+#include <set>
+#include <string>
+
+using namespace effect_test;
+
+namespace
+{
+// Parameters whose shown text does not yet read back to the value that shows it (most read a number in the
+// effect's generic percentage law rather than in the unit they show): left out of the read-back check.
+const std::map<unsigned int, std::set<int>> notYetReadBack {
+    { 7, { 3, 5, 6, 10 } }, // Tuned Resonators
+    { 11, { 3 } }, // Stereo Delay
+    { 14, { 7, 8 } }, // Ducking Delay
+    { 17, { 2, 3, 6, 7 } }, // NuDelay
+    { 18, { 0, 2 } }, // Spring Reverb
+    { 20, { 4 } }, // Chorus
+    { 21, { 4, 5 } }, // Quad Chorus
+    { 22, { 4 } }, // Space Chorus
+    { 30, { 3, 5 } }, // Flanger
+    { 31, { 3, 5 } }, // Step Flanger
+    { 41, { 6 } }, // Deep Phaser
+    { 50, { 3, 4 } }, // Pan / Tremolo
+    { 51, { 0, 2, 3, 4, 5, 6, 7 } }, // Stereo Wider
+    { 52, { 0, 2, 3, 4, 5, 6 } }, // Stereo Enhancer
+    { 54, { 0, 2, 3 } }, // Scanner Vibrato
+    { 55, { 2, 4, 5, 6, 7, 8, 10 } }, // Rotary Speaker
+    { 56, { 2, 7, 8, 9 } }, // Rotary Speaker 2
+    { 57, { 5, 6 } }, // Pumper
+    { 70, { 2, 4, 5, 6, 7, 8, 11 } }, // Vintage Filter
+    { 71, { 5 } }, // Wah Pedal
+    { 72, { 4 } }, // TalkBox
+    { 81, { 0, 2, 3, 4, 5, 6, 7, 8, 9 } }, // Parametric EQ
+    { 82, { 4 } }, // Hi/Lo Filter: Slope has one setting and shows "ERROR" for every other value
+    { 85, { 0, 2, 3, 4 } }, // Enhancer
+    { 90, { 0, 2 } }, // Limiter
+    { 91, { 0, 2, 3 } }, // Compressor
+    { 92, { 0, 2, 3 } }, // Multiband
+    { 93, { 0, 2, 3, 4, 5 } }, // Punch
+    { 94, { 0, 2, 3 } }, // Maximizer
+    { 95, { 0, 2 } }, // Gate
+    { 100, { 3, 5 } }, // Distortion
+    { 101, { 3 } }, // Overdrive
+    { 102, { 2, 3, 4, 5 } }, // Bit Reduction
+    { 103, { 2, 5, 6 } }, // Amp Simulator
+    { 104, { 3, 7 } }, // Tube Drive
+    { 106, { 2 } }, // Timbre
+    { 107, { 2, 5, 6, 7, 8, 9, 10, 11 } }, // Amp-Cab
+    { 110, { 2, 4, 5 } }, // Modulate L/R
+};
+
+bool readsBack (unsigned int id, int index)
+{
+    const auto found = notYetReadBack.find (id);
+    return found == notYetReadBack.end() || found->second.count (index) == 0;
+}
+
+constexpr float shownValues[] = { 0.0f, 0.02f, 0.1f, 0.33f, 0.5f, 0.61f, 0.77f, 0.95f, 1.0f };
+
+// The switch of an effect (its Sync), or -1.
+int switchIndex (const MorFX& effect)
+{
+    for (int index = 0; index < MorFX::numParameters; ++index)
+        if (effect.isSwitch (index))
+            return index;
+    return -1;
+}
+
+// A fresh effect of `row` with its switch at `switchValue` (when it has one) and `index` at `value`.
+std::unique_ptr<MorFX> effectShowing (const EffectRow& row, float switchValue, int index, float value)
+{
+    auto effect = makeConfigured (row, 48000.0f);
+    const int sw = switchIndex (*effect);
+    if (sw >= 0)
+        effect->setParameter (sw, switchValue);
+    effect->setParameter (index, value);
+    return effect;
+}
+
+// Every parameter of every effect at a spread of values, with the effect's switch off and on: the shown text,
+// typed back in, gives a value that shows the same text.
+template <typename Check>
+void forEveryShownText (Check&& check)
+{
+    for (const auto& row : builtEffectRows())
+        for (float switchValue : { 0.0f, 1.0f })
+            for (int index = 0; index < MorFX::numParameters; ++index)
+                for (float value : shownValues)
+                {
+                    auto effect = effectShowing (row, switchValue, index, value);
+                    if (! effect->isParameterUsed (index) || effect->isSwitch (index))
+                        continue;
+                    check (row, *effect, index, value);
+                }
+}
+
+// A comma decimal locale, if the system has one installed.
+const char* commaLocale()
+{
+    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8" })
+        if (std::setlocale (LC_NUMERIC, name) != nullptr)
+        {
+            std::setlocale (LC_NUMERIC, "C");
+            return name;
+        }
+    return nullptr;
+}
+} // namespace
+
+TEST (EffectTexts, ShownTextsParseBack)
+{
+    forEveryShownText (
+        [] (const EffectRow& row, MorFX& effect, int index, float value)
+        {
+            const std::string shown = display (effect, index, -1.0f);
+            if (shown.empty() || ! readsBack (row.id, index))
+                return;
+            effect.setParameter (index, effect.parseParameterText (index, shown.c_str()));
+            EXPECT_EQ (display (effect, index, -1.0f), shown)
+                << row.name << " (" << row.id << ") " << name (effect, index) << " [" << index << "] at " << value;
+        });
+}
+
+// Typed texts read in the units they are shown in: the detuner's cents (50 at the top, squared) and
+// milliseconds, a delay's Balance, a tape head's level, the wah's signed percentages and the
+// decibels of Volume and the filters' levels.
+TEST (EffectTexts, TypedTextsReadInTheirUnits)
+{
+    struct TextCase
+    {
+        unsigned int id;
+        int index;
+        const char* text;
+        float value;
+    };
+    constexpr TextCase cases[] = {
+        { 61, 2, "12.5 cent", 0.5f }, { 61, 2, "50.0 cent", 1.0f },      { 61, 2, "0.0 cent", 0.0f },
+        { 61, 2, "80 cent", 1.0f },   { 61, 3, "22 ms", 17.0f / 35.0f }, { 61, 3, "5 ms", 0.0f },
+        { 61, 3, "40 ms", 1.0f },     { 61, 2, "wide", 0.0f },           { 10, 4, "L x 0.75", 0.25f },
+        { 10, 4, "R x 0.75", 0.75f }, { 11, 4, "R x 1.00", 0.5f },       { 10, 4, "middle", 0.5f },
+        { 13, 5, "56.25 %", 0.5f },   { 13, 6, "100 %", 1.0f },          { 71, 3, "-50 %", 0.25f },
+        { 71, 7, "+100 %", 1.0f },    { 71, 3, "none", 0.5f },           { 108, 0, "+0.0 dB", 0.5f },
+        { 108, 0, "+13.0 dB", 1.0f }, { 108, 0, "-oo", 0.0f },           { 80, 2, "-6.0 dB", 0.25f },
+        { 80, 0, "+24 dB", 1.0f },    { 80, 3, "flat", 0.5f },           { 82, 0, "+3.0 dB", 0.625f },
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<MorFX> effect (createMorFX (c.id, nullptr, 0));
+        ASSERT_NE (effect, nullptr) << c.id;
+        EXPECT_NEAR (effect->parseParameterText (c.index, c.text), c.value, 1.0e-6f) << c.id << " " << c.text;
+    }
+}
+
+// Under a locale whose decimal mark is a comma, the texts are still written with a '.', and a typed text reads
+// as it does in the C locale.
+TEST (EffectTexts, TextsIgnoreTheProcessLocale)
+{
+    const char* locale = commaLocale();
+    if (locale == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+
+    forEveryShownText (
+        [locale] (const EffectRow& row, MorFX& effect, int index, float value)
+        {
+            const std::string inC = display (effect, index, -1.0f);
+            const float parsedInC = effect.parseParameterText (index, inC.c_str());
+            std::setlocale (LC_NUMERIC, locale);
+            const std::string shown = display (effect, index, -1.0f);
+            const float parsed = effect.parseParameterText (index, inC.c_str());
+            std::setlocale (LC_NUMERIC, "C");
+            EXPECT_EQ (shown, inC) << row.name << " [" << index << "] at " << value;
+            EXPECT_EQ (parsed, parsedInC) << row.name << " [" << index << "] at " << value;
+        });
+}
