@@ -1,3 +1,4 @@
+#include "engine/MidiMessageNames.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
 #include "tests/engine/harness/EngineHarness.h"
@@ -95,7 +96,7 @@ TEST (EngineControls, AControlMovedOnTheAudioThreadActsAtOnce)
     // Host automation reaches the engine on the audio thread: the audio side applies the row itself, in
     // the block the move comes with, not at a later tick of the message thread.
     InstrumentEngine e (6);
-    const std::uint8_t breath[] = { 0xB0, 2, 10 };
+    const std::uint8_t breath[] = { midi_status::controlChange, midi_controller::breath, 10 };
     e.engine().handleMidiEvent (breath, 3, false); // this thread now plays the audio thread
     e.engine().setControl (256, 0.5f);
     EXPECT_FLOAT_EQ (e.engine().getParameter (1, PartParameterId::outputLevel), sectionVolume * 0.5f);

@@ -1,3 +1,4 @@
+#include "engine/MidiMessageNames.h"
 #include "engine/core/GlobalParameterTables.h"
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
@@ -260,9 +261,9 @@ TEST (EngineParameters, MappedControllersSetTheirParameters)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    harness.midi ({ 0xB0, 91, 127 }); // send level 1
+    harness.midi ({ midi_status::controlChange, 91, 127 }); // send level 1
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendLevel1), 1.0f);
-    harness.midi ({ 0xB0, 5, 0 }); // global 148
+    harness.midi ({ midi_status::controlChange, 5, 0 }); // global 148
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::controller5Value), 1e-8f);
 }
 
@@ -270,9 +271,9 @@ TEST (EngineParameters, MidiDataBytesAreMaskedAndBrokenMessagesIgnored)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    harness.midi ({ 0xB0, 7 + 128, 0xFF }); // controller 7, value 127 after masking
+    harness.midi ({ midi_status::controlChange, 7 + 128, 0xFF }); // controller 7, value 127 after masking
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::volume), 1.0f);
-    harness.midi ({ 0xB0, 91 }); // truncated: ignored
+    harness.midi ({ midi_status::controlChange, 91 }); // truncated: ignored
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendLevel1), 0.70711f);
     harness.midi ({ 91, 0 }); // running status: ignored
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendLevel1), 0.70711f);
