@@ -3,6 +3,7 @@
 #include "engine/core/Morrow.h"
 
 #include "engine/MidiMessageNames.h"
+#include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
 
@@ -102,7 +103,7 @@ void Morrow::handleController (int controller, int value)
     {
         case midi_controller::modWheel:
             modWheelTarget = normalised;
-            if (programType.load (std::memory_order_relaxed) == 8)
+            if (programType.load (std::memory_order_relaxed) == program_type::modWheelEffect)
             {
                 int part = modWheelEffectPart.load (std::memory_order_relaxed);
                 if (part < 0)
@@ -185,8 +186,8 @@ void Morrow::handlePitchBend (int lsb, int msb)
         }
         // Program type 3 with both ranges at 0: the bend wheel switches parameter 2 of the first effect 55
         // or 56 part.
-        if (programType.load (std::memory_order_relaxed) == 3 && up == -down && mode != bendModeSemitoneSteps
-            && mode != bendModeHarmonic)
+        if (programType.load (std::memory_order_relaxed) == program_type::bendSwitch && up == -down
+            && mode != bendModeSemitoneSteps && mode != bendModeHarmonic)
         {
             if (b > 0.25f)
                 setEffectParameterById (55, 56, 2, 1.0f);

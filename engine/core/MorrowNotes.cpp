@@ -3,6 +3,7 @@
 #include "engine/core/Morrow.h"
 
 #include "dsp/common/Curves.h"
+#include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/voices/MorrowVoice.h"
@@ -81,8 +82,8 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     const float glideTarget = legato.candidate >= 0 ? legatoGlideTarget (key, fine, velocity) : -200.0f;
 
     const int inUse = std::min (partsInUse.load (std::memory_order_relaxed), partCount);
-    const int first = type == 11 ? 9 : type == 13 ? 5 : 0;
-    const int step = (type == 11 || type == 13) ? -1 : 1;
+    const int first = type == program_type::reversedTen ? 9 : type == program_type::reversedSix ? 5 : 0;
+    const int step = (type == program_type::reversedTen || type == program_type::reversedSix) ? -1 : 1;
     const int end = step < 0 ? -1 : inUse;
     const int transposed = key + globalParams.transpose();
 

@@ -1,4 +1,5 @@
 #include "engine/MidiMessageNames.h"
+#include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
 #include "tests/engine/harness/EngineHarness.h"
@@ -29,7 +30,7 @@ struct RecordingOwner final : MorrowOwner
 std::vector<std::uint8_t> instrumentPatch (int sections)
 {
     PatchImageBuilder image;
-    image.programType (15).label (1, "Split/Dual");
+    image.programType (program_type::useOverride).label (1, "Split/Dual");
     for (int s = 0; s < sections; ++s)
     {
         const int record = image.addPart ("Section " + std::to_string (s + 1));
@@ -143,7 +144,7 @@ TEST (EngineControls, ANewPatchRebuildsTheTable)
     InstrumentEngine e (6);
     e.engine().setOverrideProgramType (103);
     PatchImageBuilder other;
-    other.programType (15);
+    other.programType (program_type::useOverride);
     ASSERT_TRUE (e.harness.loadPatch (other.build()));
     ASSERT_EQ (e.engine().getProgramType(), 103);
     EXPECT_EQ (e.engine().controlCount(), 16);

@@ -1,5 +1,6 @@
 #include "engine/MidiMessageNames.h"
 #include "engine/MorrowBank.h"
+#include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/voices/MorrowVoice.h"
 #include "tests/engine/core/EngineTestSupport.h"
@@ -565,7 +566,7 @@ namespace
 PatchImageBuilder legatoPatch()
 {
     PatchImageBuilder patch = vantor::harness::sinePatch();
-    patch.programType (14);
+    patch.programType (program_type::legato);
     patch.part (0, 76, 1.0f).part (0, 77, 0.0f).part (0, 155, 1.0f).part (0, 79, 1.0f); // glide below velocity 128
     return patch;
 }

@@ -1,4 +1,5 @@
 #include "engine/MidiMessageNames.h"
+#include "engine/ProgramType.h"
 #include "engine/core/GlobalParameterTables.h"
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
@@ -226,12 +227,12 @@ TEST (EngineParameters, ProgramTypeFifteenBecomesTheOverrideType)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     engine.setOverrideProgramType (102);
-    engine.setParameter (GlobalParameterId::programType, valueFor (15, 20.9f));
-    EXPECT_EQ (engine.getProgramType(), 102);
-    EXPECT_EQ (engine.element (7).getProgramType(), 102);
+    engine.setParameter (GlobalParameterId::programType, valueFor (program_type::useOverride, 20.9f));
+    EXPECT_EQ (engine.getProgramType(), program_type::instrument);
+    EXPECT_EQ (engine.element (7).getProgramType(), program_type::instrument);
     EXPECT_EQ (engine.getPartsInUse(), 52);
 
-    engine.setParameter (GlobalParameterId::programType, valueFor (16, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (program_type::layered, 20.9f));
     EXPECT_EQ (engine.getProgramType(), 16);
     EXPECT_EQ (engine.getPartsInUse(), 50);
 }
@@ -247,7 +248,7 @@ TEST (EngineParameters, ProgramTypeResetsTheControllerMapLayout)
     EXPECT_EQ (engine.controllerMapEntry (20), 1 * 256 + 21);
     EXPECT_EQ (engine.controllerMapEntry (16), 14);
 
-    engine.setParameter (GlobalParameterId::programType, valueFor (3, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (program_type::bendSwitch, 20.9f));
     EXPECT_EQ (engine.controllerMapEntry (20), 1 * 256 + 33);
     EXPECT_EQ (engine.controllerMapEntry (16), 1 * 256 + 29);
     EXPECT_EQ (engine.controllerMapEntry (31), 2 * 256 + 25);
@@ -309,7 +310,7 @@ TEST (EngineParameters, PartSearchFollowsTheWalk)
     EXPECT_EQ (engine.findLastPart (2, 0, false), 14);
 
     // With the special layout of program type 7 elements 6-9 are not walked.
-    engine.setParameter (GlobalParameterId::programType, valueFor (7, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (program_type::layeredWithSends, 20.9f));
     EXPECT_EQ (engine.findFirstPart (0, probeDouble, false), 6);
     engine.setParameter (8, PartParameterId::elementType, 0.0f);
     installProbe (engine, 7, probeAddOne);
