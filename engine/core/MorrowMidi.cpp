@@ -2,6 +2,7 @@
 // pitch bend (the router decodes the messages and keeps the controller map).
 #include "engine/core/Morrow.h"
 
+#include "dsp/effects/EffectIds.h"
 #include "engine/MidiMessageNames.h"
 #include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
@@ -111,7 +112,7 @@ void Morrow::handleController (int controller, int value)
                     for (int i = 0; i < partCount && i < partsInUse.load (std::memory_order_relaxed);
                          i = nextWalkIndex (i))
                         if (element (i).kind() == MorrowElement::effectKind && element (i).insertEffect() != nullptr
-                            && element (i).effectId() == 56)
+                            && element (i).effectId() == EffectId::rotarySpeaker2)
                         {
                             part = i + 1;
                             break;
@@ -190,9 +191,9 @@ void Morrow::handlePitchBend (int lsb, int msb)
             && mode != bendModeSemitoneSteps && mode != bendModeHarmonic)
         {
             if (b > 0.25f)
-                setEffectParameterById (55, 56, 2, 1.0f);
+                setEffectParameterById (EffectId::rotarySpeaker, EffectId::rotarySpeaker2, 2, 1.0f);
             else if (b < -0.25f)
-                setEffectParameterById (55, 56, 2, 0.0f);
+                setEffectParameterById (EffectId::rotarySpeaker, EffectId::rotarySpeaker2, 2, 0.0f);
         }
     }
     pitchBend = b;
