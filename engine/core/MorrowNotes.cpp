@@ -6,6 +6,7 @@
 #include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/parts/TriggerCondition.h"
 #include "engine/voices/MorrowVoice.h"
 
 #include <algorithm>
@@ -97,7 +98,9 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
             for (int a = 0; a < allocator.activeCount() && ! partSounds; ++a)
                 partSounds = allocator.slotAt (a)->part == p;
 
-        const int flags = ((counterBefore & 1) != 0 ? 1 : 0) | (modWheelTarget > 0.5f ? 2 : 0) | (sustainDown ? 4 : 0);
+        const int flags = ((counterBefore & 1) != 0 ? note_trigger_flag::oddNoteCount : 0)
+                          | (modWheelTarget > 0.5f ? note_trigger_flag::modWheelUp : 0)
+                          | (sustainDown ? note_trigger_flag::sustainDown : 0);
         const int accepted = part.prepareTrigger (transposed, legato.velocity, flags, partSounds ? 1 : 0);
         if (accepted == 0)
             continue;
