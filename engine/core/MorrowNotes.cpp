@@ -17,7 +17,6 @@ namespace
 constexpr float semitone = 0.057762265f;
 constexpr float noKeyPitch = -10.0f;
 constexpr std::uint8_t sustainedKey = 255;
-constexpr int legatoProgramType = 14;
 } // namespace
 
 // --- Held keys ------------------------------------------------------------------------------------------
@@ -66,7 +65,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
         return; // content is settling after a patch load
 
     const int type = programType.load (std::memory_order_relaxed);
-    if (type == legatoProgramType)
+    if (type == program_type::legato)
         armLegato();
     for (int a = 0; a < allocator.activeCount(); ++a)
         allocator.voiceAt (a).newLegatoVoice = false;
@@ -78,8 +77,8 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     if (level == 0.0f || globalParams.engineMute())
         return;
     const int counterBefore = noteCounter++;
-    const LegatoSource legato = type == legatoProgramType ? findLegatoSource (key, velocity)
-                                                          : LegatoSource { -1, velocity, -200.0f };
+    const LegatoSource legato = type == program_type::legato ? findLegatoSource (key, velocity)
+                                                             : LegatoSource { -1, velocity, -200.0f };
     const float glideTarget = legato.candidate >= 0 ? legatoGlideTarget (key, fine, velocity) : -200.0f;
 
     const int inUse = std::min (partsInUse.load (std::memory_order_relaxed), partCount);
@@ -108,7 +107,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
 
         // Choke groups.
         const int choke = s.get (PartInt::muteCondition);
-        if (choke != 0 && type != legatoProgramType)
+        if (choke != 0 && type != program_type::legato)
             for (int a = 0; a < allocator.activeCount(); ++a)
             {
                 const VoiceSlot& slot = *allocator.slotAt (a);
@@ -127,7 +126,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
                     allocator.release (a);
             }
 
-        if (mono != 0 && type != legatoProgramType)
+        if (mono != 0 && type != program_type::legato)
         {
             if (mono == 3 && noteRouter.count() > 1)
                 continue;
@@ -269,7 +268,7 @@ void Morrow::handleNoteOff (int key, int offset)
     noteRouter.lift (key);
     updateLiveKeyPitch();
     releaseKeyVoices (key, offset);
-    if (programType.load (std::memory_order_relaxed) == legatoProgramType)
+    if (programType.load (std::memory_order_relaxed) == program_type::legato)
         releaseLegatoVoices (key);
 }
 
@@ -308,7 +307,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
 
         // b. A mono part returns to a key still held.
         const int mono = s.get (PartInt::monoMode);
-        if (type != legatoProgramType && mono != 0 && noteRouter.count() > 0 && ! arpeggiating)
+        if (type != program_type::legato && mono != 0 && noteRouter.count() > 0 && ! arpeggiating)
         {
             const int r = pickMonoKey (slot.part, mono);
             if (r >= 0)
