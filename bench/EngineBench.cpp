@@ -4,6 +4,7 @@
 // Counters (plain numbers, from the rendering thread's CPU time): realtime_percent is the share of one core
 // that rendering in real time takes; ns_per_voice_sample the time per voice and output frame.
 
+#include "engine/MidiMessageNames.h"
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
 
@@ -45,7 +46,7 @@ double renderBlocks (benchmark::State& state, vantor::harness::EngineHarness& ha
     for (auto _ : state)
     {
         if (wake)
-            harness.midi ({ 0xB0, 2, 1 });
+            harness.midi ({ midi_status::controlChange, midi_controller::breath, 1 });
         harness.renderInto (left.data(), right.data(), block);
         benchmark::DoNotOptimize (left.data());
     }
@@ -94,7 +95,7 @@ std::unique_ptr<vantor::harness::EngineHarness> voicesHarness (benchmark::State&
     harness->prepare (rate, block);
     const int notes = voices % 2 != 0 ? voices : voices / 2;
     for (int v = 0; v < notes; ++v)
-        harness->midi ({ 0x90, static_cast<std::uint8_t> (36 + v), 100 });
+        harness->midi ({ midi_status::noteOn, static_cast<std::uint8_t> (36 + v), 100 });
     harness->render (block);
     if (engine.getActiveVoiceCount() != voices)
     {

@@ -7,6 +7,8 @@
 #include "content/writer/BankWriter.h"
 #include "content/writer/ItemPayloads.h"
 #include "engine/ContentItemKey.h"
+#include "engine/PartDispatchId.h"
+#include "engine/PartParameterId.h"
 #include "engine/MorrowContent.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/MorrowSharedState.h"
@@ -21,6 +23,9 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+using P = PartParameterId;
+using D = PartDispatchId;
 
 namespace
 {
@@ -128,16 +133,16 @@ public:
         content.loadArchive (path.string(), false);
 
         part.setSampleRate (44100.0f);
-        part.setParameter (0, 0.0f);
-        part.setParameter (1, 2.5f / 15.9f);
-        part.setParameter (18, 1.5f / 128.9f);
-        part.setParameter (19, 0.5f / 128.9f);
-        part.setParameter (103, (static_cast<float> (setup.filterType) + 0.5f) / 15.9f);
-        part.setParameter (106, 0.6f);
-        part.setParameter (139, 0.7f);
+        part.setParameter (toInt (P::mute), 0.0f);
+        part.setParameter (toInt (P::elementType), 2.5f / 15.9f);
+        part.setParameter (storedIdOf (D::sampleBank), 1.5f / 128.9f);
+        part.setParameter (storedIdOf (D::sampleWave), 0.5f / 128.9f);
+        part.setParameter (toInt (P::filterMode), (static_cast<float> (setup.filterType) + 0.5f) / 15.9f);
+        part.setParameter (toInt (P::cutoff), 0.6f);
+        part.setParameter (toInt (P::outputLevel), 0.7f);
         if (setup.processing)
-            for (int id : { 222, 227, 232 })
-                part.setParameter (id, 1.0f);
+            for (P id : { P::clipOn, P::eq1On, P::eq2On })
+                part.setParameter (toInt (id), 1.0f);
         for (int pass = 0; pass < 8; ++pass)
         {
             bool more = false;
@@ -231,8 +236,8 @@ public:
         content.loadArchive (path.string(), false);
 
         part.setSampleRate (44100.0f);
-        part.setParameter (0, 0.0f);
-        part.setParameter (1, (static_cast<float> (setup.partKind) + 0.5f) / 15.9f);
+        part.setParameter (toInt (P::mute), 0.0f);
+        part.setParameter (toInt (P::elementType), (static_cast<float> (setup.partKind) + 0.5f) / 15.9f);
         part.setParameter (18, (setup.partKind == MorrowElement::drawbarKind ? 3.5f : 2.5f) / 128.9f);
         part.setParameter (19, 0.5f / 128.9f);
         if (setup.partKind == MorrowElement::wavetableKind)
@@ -252,7 +257,7 @@ public:
             const bool ladder = (setup.oscillatorChoice & 1) != 0;
             part.setParameter (17, ladder ? 1.0f : 0.0f); // "Filter"
             part.setParameter (19, 0.5f / 7.9f); // "Wave" "Saw Sync"
-            part.setParameter (98, 0.4f); // synced
+            part.setParameter (toInt (P::wave), 0.4f); // synced
             part.setParameter (21, 0.8f); // "Osc1 Mix"
             part.setParameter (28, 1.5f / 7.9f); // "Osc3 Wave" "Square"
             part.setParameter (29, 0.5f); // "Osc3 Mix"
@@ -260,16 +265,16 @@ public:
             part.setParameter (31, 0.1f); // "Noise"
             part.setParameter (33, (setup.oscillatorChoice & 2) != 0 ? 0.5f : 0.0f); // "Osc2 Mix"
             part.setParameter (27, 2.5f / 7.9f); // "Osc2 Wave" "Sqr PWM"
-            part.setParameter (104, 0.5f); // "Resonance"
+            part.setParameter (toInt (P::resonance), 0.5f);
         }
         if (setup.partKind == MorrowElement::fmKind)
         {
             part.setParameter (20, 0.3f); // modulator 1 "Depth"
             part.setParameter (28, 0.3f); // modulator 2 "Depth"
         }
-        part.setParameter (103, 2.5f / 15.9f);
-        part.setParameter (106, 0.6f);
-        part.setParameter (139, 0.7f);
+        part.setParameter (toInt (P::filterMode), 2.5f / 15.9f);
+        part.setParameter (toInt (P::cutoff), 0.6f);
+        part.setParameter (toInt (P::outputLevel), 0.7f);
         for (int pass = 0; pass < 8; ++pass)
         {
             bool more = false;

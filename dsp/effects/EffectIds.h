@@ -7,7 +7,10 @@ namespace EffectId
 inline constexpr int nuDelay = 17;
 inline constexpr int springReverb = 18;
 inline constexpr int quadChorus = 21;
+inline constexpr int rotarySpeaker = 55;
+inline constexpr int rotarySpeaker2 = 56;
 inline constexpr int parametricEq = 81;
+inline constexpr int tubeDrive = 104;
 inline constexpr int timbre = 106;
 inline constexpr int noop = 128; // the neutral effect: passes the signal through
 } // namespace EffectId

@@ -4,6 +4,7 @@
 #include "engine/PartDispatchId.h"
 #include "engine/PartParameterId.h"
 #include "engine/controls/ControlRowDefinition.h"
+#include "engine/controls/EffectRelativeId.h"
 
 // Compact constructors for the constexpr row tables.
 namespace control_rows
@@ -16,7 +17,7 @@ using D = PartDispatchId;
 
 // The parameter a row drives: a global id, a part's common id, a kind's dispatch id (passed unfolded: the
 // part folds it onto the kind-specific id it names), a modulation slot field, an insert effect's parameter or
-// an effect-relative id (1000-1003).
+// an effect-relative id.
 struct RowParameter
 {
     int id;
@@ -24,6 +25,7 @@ struct RowParameter
     constexpr RowParameter (G n) : id (toInt (n)) {}
     constexpr RowParameter (P n) : id (toInt (n)) {}
     constexpr RowParameter (D n) : id (toInt (n)) {}
+    constexpr RowParameter (EffectRelativeId n) : id (toInt (n)) {}
 };
 constexpr RowParameter modSlot (int slot, PartModField field)
 {

@@ -1,4 +1,5 @@
 #include "engine/controls/ControlRowBuilders.h"
+#include "engine/ProgramType.h"
 
 #include <array>
 
@@ -240,16 +241,16 @@ const ControlRowSet* controlRowSet (int programType) noexcept
     using namespace control_rows;
     switch (programType)
     {
-        case 7: return &type7();
-        case 16: return &type16();
-        case 11:
-        case 13: return &type11And13();
-        case 12: return &type12();
-        case 14: return &type14();
-        case 100: return &type100();
-        case 101: return &type101();
-        case 102: return &instrument();
-        case 103: return &type103();
+        case program_type::layeredWithSends: return &type7();
+        case program_type::layered: return &type16();
+        case program_type::reversedTen:
+        case program_type::reversedSix: return &type11And13();
+        case program_type::modelAndFm: return &type12();
+        case program_type::legato: return &type14();
+        case program_type::basicEdit: return &type100();
+        case program_type::sampleStartEdit: return &type101();
+        case program_type::instrument: return &instrument();
+        case program_type::envelopeEdit: return &type103();
         default: return nullptr;
     }
 }

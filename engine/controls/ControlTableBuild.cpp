@@ -1,5 +1,6 @@
 #include "engine/GlobalParameterId.h"
 #include "engine/PartParameterId.h"
+#include "engine/ProgramType.h"
 #include "engine/controls/ControlEngine.h"
 #include "engine/controls/ControlMath.h"
 #include "engine/controls/ControlPartLists.h"
@@ -12,10 +13,6 @@
 
 namespace
 {
-constexpr int type14 = 14; // sets a part setting between its early and late rows
-constexpr int type103 = 103; // sets a part setting after its rows
-constexpr int knobType = 8;
-constexpr int type13 = 13;
 constexpr int oscMixRow = 304;
 constexpr float rangeMode = -1.0f;
 } // namespace
@@ -34,16 +31,16 @@ public:
         if (const ControlRowSet* set = controlRowSet (programType))
         {
             buildRows (set->rows);
-            if (programType == type14)
+            if (programType == program_type::legato) // sets a part setting between its early and late rows
                 setOnSounding (partModSlotId (2, PartModField::parameter), 1.0f);
             buildRows (set->lateRows);
-            if (programType == type103)
+            if (programType == program_type::envelopeEdit) // sets a part setting after its rows
                 setOnSounding (toInt (PartParameterId::glitchLength), 0.62f);
             table.count.store (set->rowCount, std::memory_order_relaxed);
         }
         else
         {
-            buildKnobRows (programType == knobType ? controlPercent : controlNamedPercent);
+            buildKnobRows (programType == program_type::modWheelEffect ? controlPercent : controlNamedPercent);
             table.count.store (control_rows::knobRowCount, std::memory_order_relaxed);
         }
     }
@@ -99,7 +96,7 @@ private:
             }
             case ControlTargets::sounding: return survey.soundingList();
             case ControlTargets::soundingFirst:
-                return survey.soundingList().first (programType == type13 ? source.arg2 : source.arg);
+                return survey.soundingList().first (programType == program_type::reversedSix ? source.arg2 : source.arg);
             case ControlTargets::soundingTrimmed:
             {
                 const ControlPartList& s = survey.soundingList();
@@ -139,7 +136,7 @@ private:
             else
                 buildRow (row);
 
-            if (programType == 7 && row.id == oscMixRow)
+            if (programType == program_type::layeredWithSends && row.id == oscMixRow)
                 matchLegatoToFirstLayer();
         }
     }

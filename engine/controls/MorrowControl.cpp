@@ -1,8 +1,10 @@
 #include "engine/controls/MorrowControl.h"
 
 #include "dsp/common/TextBuffer.h"
+#include "dsp/effects/EffectIds.h"
 #include "engine/controls/ControlEngine.h"
 #include "engine/controls/ControlMath.h"
+#include "engine/controls/EffectRelativeId.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,21 +30,17 @@ int partKind (const ControlEngine& engine, int part)
     return control_math::scaledIndex (engine.readParameter (part, partKindId), 15.9f, 16);
 }
 
-// The parameter of an effect-relative id (1000-1003) for the effect id a part holds.
+// The part parameter of an effect-relative id for the effect id a part holds.
 int effectRelativeParameter (int id, int effectId)
 {
-    switch (id)
+    switch (static_cast<EffectRelativeId> (id))
     {
-        case 1000: return effectId == 56 ? 30 : 28;
-        case 1001: return effectId == 56 ? 28 : 29;
-        case 1002: return effectId == 104 ? 29 : 28;
-        default: return effectId == 104 ? 33 : 29;
+        case EffectRelativeId::modulationDepth: return effectId == EffectId::rotarySpeaker2 ? 30 : 28;
+        case EffectRelativeId::modulationTweak: return effectId == EffectId::rotarySpeaker2 ? 28 : 29;
+        case EffectRelativeId::distortionBias: return effectId == EffectId::tubeDrive ? 29 : 28;
+        case EffectRelativeId::distortionOutput: break;
     }
-}
-
-bool isEffectRelative (int id)
-{
-    return id >= 1000 && id <= 1003;
+    return effectId == EffectId::tubeDrive ? 33 : 29;
 }
 } // namespace
 

@@ -56,7 +56,7 @@ public:
 
     // Builds the row. parts lists the target part numbers in order (0 = global; at most maxTargets are
     // used); parameterId is the id every target takes, except that an alternate id (>= 0) is taken by a
-    // part that occurs earlier in the list, and the effect-relative ids 1000-1003 pick a parameter of the
+    // part that occurs earlier in the list, and the effect-relative ids (EffectRelativeId) pick a parameter of the
     // part's insert effect. A label row ignores parts and targets the global parameterId. name may be
     // null. scale below 0 selects range mode (minimum..maximum), else relative mode with that gain.
     void assign (const ControlEngine& engine, int displayStyle, const int* parts, int partCount, int parameterId,

@@ -2,6 +2,7 @@
 #include "engine/core/Arpeggiator.h"
 
 #include "engine/GlobalParameterId.h"
+#include "engine/MidiMessageNames.h"
 #include "engine/core/ArpeggiatorTables.h"
 
 #include <algorithm>
@@ -105,7 +106,7 @@ void Arpeggiator::applySetting (int index, float v, bool actions) noexcept
         {
             const bool now = stepOf (v, 1.0f) != 0;
             if (actions && now && ! on)
-                queue (0xB0, 123, 0);
+                queue (midi_status::controlChange, midi_controller::allNotesOff, 0);
             if (actions && ! now && on)
             {
                 stopRequest = true;
@@ -365,18 +366,18 @@ bool Arpeggiator::takeInput (const std::uint8_t* bytes, int length) noexcept
         return false;
     applyChangedSettings();
     const int status = bytes[0];
-    if (status != 0x80 && status != 0x90 && status != 0xB0)
+    if (status != midi_status::noteOff && status != midi_status::noteOn && status != midi_status::controlChange)
         return false;
     if (length < 3)
         return false;
     const int data1 = bytes[1] & 0x7F;
     const int data2 = bytes[2] & 0x7F;
 
-    if (status == 0xB0)
+    if (status == midi_status::controlChange)
     {
-        if (data1 == 64 && on && modeValue != controllerSequence)
+        if (data1 == midi_controller::sustain && on && modeValue != controllerSequence)
         {
-            if (data2 > 63)
+            if (data2 >= midi_controller::pedalDownFrom)
             {
                 pedal = true;
                 return true;
@@ -386,7 +387,7 @@ bool Arpeggiator::takeInput (const std::uint8_t* bytes, int length) noexcept
                 cleanupRequest = true;
             return false;
         }
-        if (data1 == 120 || data1 == 123)
+        if (data1 == midi_controller::allSoundOff || data1 == midi_controller::allNotesOff)
         {
             stopRequest = true;
             clearHeld();
@@ -395,7 +396,7 @@ bool Arpeggiator::takeInput (const std::uint8_t* bytes, int length) noexcept
     }
 
     const bool belowSplit = modeValue == elementSequence && data1 < splitNote;
-    if (status == 0x90 && data2 > 0)
+    if (status == midi_status::noteOn && data2 > 0)
     {
         if (! on || belowSplit)
             return false;
@@ -511,7 +512,7 @@ bool Arpeggiator::tie (int note, double extra) noexcept
 void Arpeggiator::releaseAllPending() noexcept
 {
     for (int i = 0; i < pendingCount; ++i)
-        queue (0x80, pending[i].note, 0);
+        queue (midi_status::noteOff, pending[i].note, 0);
     pendingCount = 0;
 }
 
@@ -600,7 +601,7 @@ int Arpeggiator::samplesToNextEvent (int span, double time, std::uint8_t* bytesO
         const bool hadPending = pendingCount > 0;
         releaseAllPending();
         octaveOffset = 0;
-        queue (0xB0, 11, 127);
+        queue (midi_status::controlChange, midi_controller::expression, 127);
         if (hadPending && pop (bytesOut))
             return 0;
         return span;
@@ -626,7 +627,7 @@ int Arpeggiator::samplesToNextEvent (int span, double time, std::uint8_t* bytesO
             generateStep();
         else if (pendingCount > 0)
         {
-            queue (0x80, pending[0].note, 0);
+            queue (midi_status::noteOff, pending[0].note, 0);
             std::copy (pending + 1, pending + pendingCount, pending);
             --pendingCount;
         }

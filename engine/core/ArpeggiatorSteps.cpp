@@ -1,6 +1,7 @@
 // The arpeggiator's steps: the classic orders, the step sequencers, the element sequencer and the phrase
 // player with its commands, and the time of the next event.
 #include "dsp/common/Random.h"
+#include "engine/MidiMessageNames.h"
 #include "engine/core/Arpeggiator.h"
 #include "engine/core/ArpeggiatorTables.h"
 
@@ -56,7 +57,7 @@ void Arpeggiator::playNote (int note, int velocity, double offTime, bool scale, 
     // A note whose note-off could not be kept is not played (it would hang).
     if (outputCount >= queueCapacity || ! addPendingOff (offTime, note))
         return;
-    queue (0x90, note, velocity, extra);
+    queue (midi_status::noteOn, note, velocity, extra);
 }
 
 void Arpeggiator::generateStep() noexcept
@@ -74,9 +75,9 @@ void Arpeggiator::generateStep() noexcept
         k = s & (stepCount - 1);
     if (k >= 0)
     {
-        queue (0xB0, 130, k);
-        queue (0xB0, 128, static_cast<int> (stepValue (k, 3)));
-        queue (0xB0, 129, static_cast<int> (stepValue (k, 4)));
+        queue (midi_status::controlChange, midi_controller::stepNumber, k);
+        queue (midi_status::controlChange, midi_controller::stepValueA, static_cast<int> (stepValue (k, 3)));
+        queue (midi_status::controlChange, midi_controller::stepValueB, static_cast<int> (stepValue (k, 4)));
     }
 
     switch (modeValue)
@@ -206,7 +207,7 @@ void Arpeggiator::phraseStep() noexcept
     const PhraseEvent e = phraseEvent (stepIndex);
     if (sequenceCount == 0)
         return;
-    if ((e.status & 0xF0) != 0x90 || e.data2 == 0)
+    if ((e.status & midi_status::kindMask) != midi_status::noteOn || e.data2 == 0)
     {
         queue (e.status, e.data1, e.data2);
         return;

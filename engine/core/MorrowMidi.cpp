@@ -2,6 +2,9 @@
 // pitch bend (the router decodes the messages and keeps the controller map).
 #include "engine/core/Morrow.h"
 
+#include "dsp/effects/EffectIds.h"
+#include "engine/MidiMessageNames.h"
+#include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
 
@@ -11,7 +14,12 @@ namespace
 {
 constexpr float semitone = 0.057762265f;
 
-// The step table of bend mode 14 ("Harm").
+// Bend range settings above 12 semitones are modes of their own.
+constexpr int bendModeSemitoneSteps = 13; // the bend snaps to whole semitones over an octave
+constexpr int bendModeHarmonic = 14; // the bend steps along harmonicSteps
+constexpr int bendModeTwoOctaves = 15;
+
+// The step table of the harmonic bend mode ("Harm").
 constexpr float harmonicSteps[7] = { -11.55f, -6.72f, -3.0f, 0.0f, 4.87f, 8.84f, 11.55f };
 } // namespace
 
@@ -61,7 +69,7 @@ void Morrow::handleMidiEvent (const std::uint8_t* bytes, int length, bool fromAr
 
     switch (kind)
     {
-        case 0x90:
+        case midi_status::noteOn:
             if (data2 > 0)
             {
                 const int fine = fromArpeggiator && length >= 4 ? 100 * static_cast<std::int8_t> (bytes[3]) : 0;
@@ -70,11 +78,11 @@ void Morrow::handleMidiEvent (const std::uint8_t* bytes, int length, bool fromAr
             else
                 handleNoteOff (data1 & 0x7F, offset);
             break;
-        case 0x80: handleNoteOff (data1 & 0x7F, offset); break;
-        case 0xB0: handleController (data1, data2); break;
-        case 0xA0: pressureTarget = static_cast<float> (data2 & 0x7F) / 127.0f + 1e-8f; break;
-        case 0xD0: pressureTarget = static_cast<float> (data1 & 0x7F) / 127.0f + 1e-8f; break;
-        case 0xE0: handlePitchBend (data1 & 0x7F, data2 & 0x7F); break;
+        case midi_status::noteOff: handleNoteOff (data1 & 0x7F, offset); break;
+        case midi_status::controlChange: handleController (data1, data2); break;
+        case midi_status::polyPressure: pressureTarget = static_cast<float> (data2 & 0x7F) / 127.0f + 1e-8f; break;
+        case midi_status::channelPressure: pressureTarget = static_cast<float> (data1 & 0x7F) / 127.0f + 1e-8f; break;
+        case midi_status::pitchBend: handlePitchBend (data1 & 0x7F, data2 & 0x7F); break;
         default: break; // program change
     }
 }
@@ -94,9 +102,9 @@ void Morrow::handleController (int controller, int value)
     const float q = static_cast<float> (value - 63) * 0.015873f;
     switch (controller)
     {
-        case 1:
+        case midi_controller::modWheel:
             modWheelTarget = normalised;
-            if (programType.load (std::memory_order_relaxed) == 8)
+            if (programType.load (std::memory_order_relaxed) == program_type::modWheelEffect)
             {
                 int part = modWheelEffectPart.load (std::memory_order_relaxed);
                 if (part < 0)
@@ -104,7 +112,7 @@ void Morrow::handleController (int controller, int value)
                     for (int i = 0; i < partCount && i < partsInUse.load (std::memory_order_relaxed);
                          i = nextWalkIndex (i))
                         if (element (i).kind() == MorrowElement::effectKind && element (i).insertEffect() != nullptr
-                            && element (i).effectId() == 56)
+                            && element (i).effectId() == EffectId::rotarySpeaker2)
                         {
                             part = i + 1;
                             break;
@@ -118,20 +126,22 @@ void Morrow::handleController (int controller, int value)
                 }
             }
             break;
-        case 2: breath = normalised; break;
-        case 11:
+        case midi_controller::breath: breath = normalised; break;
+        case midi_controller::expression:
             expression = normalised;
             shared.expressionGain = normalised * normalised + 1e-8f;
             for (auto& part : parts)
                 if (part->kind() != MorrowElement::effectKind)
                     part->setParameter (139, part->getParameter (139));
             break;
-        case 64: handleSustain (normalised, value >= 64); break;
-        case 65: portamentoTarget = normalised > 0.5f ? 1.0f : 1e-8f; break;
-        case 67: softPedalDown = value >= 64; break;
-        case 84: setGlideStartPitches ((static_cast<float> (value) * 100.0f - 6000.0f) * 0.0005776227f); break;
-        case 120: allSoundOff(); break;
-        case 121:
+        case midi_controller::sustain: handleSustain (normalised, value >= midi_controller::pedalDownFrom); break;
+        case midi_controller::portamentoSwitch: portamentoTarget = normalised > 0.5f ? 1.0f : 1e-8f; break;
+        case midi_controller::softPedal: softPedalDown = value >= midi_controller::pedalDownFrom; break;
+        case midi_controller::portamentoControl:
+            setGlideStartPitches ((static_cast<float> (value) * 100.0f - 6000.0f) * 0.0005776227f);
+            break;
+        case midi_controller::allSoundOff: allSoundOff(); break;
+        case midi_controller::resetAllControllers:
             sustainDown = false;
             portamentoTarget = 0.0f;
             pitchBend = 0.0f;
@@ -142,10 +152,10 @@ void Morrow::handleController (int controller, int value)
             shared.expressionGain = 1.0f;
             totalPitchOffset = audioBasePitchOffset;
             break;
-        case 123: allNotesOff(); break;
-        case 128: controller128 = q; break;
-        case 129: controller129 = q; break;
-        case 130: shared.controller130 = static_cast<float> (value) + 0.5f; break;
+        case midi_controller::allNotesOff: allNotesOff(); break;
+        case midi_controller::stepValueA: controller128 = q; break;
+        case midi_controller::stepValueB: controller129 = q; break;
+        case midi_controller::stepNumber: shared.controller130 = static_cast<float> (value) + 0.5f; break;
         default: break;
     }
 }
@@ -165,24 +175,25 @@ void Morrow::handlePitchBend (int lsb, int msb)
         const int mode = b >= 0.0f ? up : down;
         switch (mode)
         {
-            case 13: semitones = std::floor (12.0f * b + 0.5f); break;
-            case 14:
+            case bendModeSemitoneSteps: semitones = std::floor (12.0f * b + 0.5f); break;
+            case bendModeHarmonic:
             {
                 const int index = static_cast<int> (3.0f * b + 3.5f);
                 semitones = 0.45f * b + harmonicSteps[index < 0 ? 0 : index > 6 ? 6 : index];
                 break;
             }
-            case 15: semitones = 24.0f * b; break;
+            case bendModeTwoOctaves: semitones = 24.0f * b; break;
             default: semitones = static_cast<float> (mode) * b; break;
         }
         // Program type 3 with both ranges at 0: the bend wheel switches parameter 2 of the first effect 55
         // or 56 part.
-        if (programType.load (std::memory_order_relaxed) == 3 && up == -down && mode != 13 && mode != 14)
+        if (programType.load (std::memory_order_relaxed) == program_type::bendSwitch && up == -down
+            && mode != bendModeSemitoneSteps && mode != bendModeHarmonic)
         {
             if (b > 0.25f)
-                setEffectParameterById (55, 56, 2, 1.0f);
+                setEffectParameterById (EffectId::rotarySpeaker, EffectId::rotarySpeaker2, 2, 1.0f);
             else if (b < -0.25f)
-                setEffectParameterById (55, 56, 2, 0.0f);
+                setEffectParameterById (EffectId::rotarySpeaker, EffectId::rotarySpeaker2, 2, 0.0f);
         }
     }
     pitchBend = b;

@@ -3,8 +3,10 @@
 #include "engine/core/Morrow.h"
 
 #include "dsp/common/Curves.h"
+#include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/parts/TriggerCondition.h"
 #include "engine/voices/MorrowVoice.h"
 
 #include <algorithm>
@@ -15,7 +17,6 @@ namespace
 constexpr float semitone = 0.057762265f;
 constexpr float noKeyPitch = -10.0f;
 constexpr std::uint8_t sustainedKey = 255;
-constexpr int legatoProgramType = 14;
 } // namespace
 
 // --- Held keys ------------------------------------------------------------------------------------------
@@ -64,7 +65,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
         return; // content is settling after a patch load
 
     const int type = programType.load (std::memory_order_relaxed);
-    if (type == legatoProgramType)
+    if (type == program_type::legato)
         armLegato();
     for (int a = 0; a < allocator.activeCount(); ++a)
         allocator.voiceAt (a).newLegatoVoice = false;
@@ -76,13 +77,13 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     if (level == 0.0f || globalParams.engineMute())
         return;
     const int counterBefore = noteCounter++;
-    const LegatoSource legato = type == legatoProgramType ? findLegatoSource (key, velocity)
-                                                          : LegatoSource { -1, velocity, -200.0f };
+    const LegatoSource legato = type == program_type::legato ? findLegatoSource (key, velocity)
+                                                             : LegatoSource { -1, velocity, -200.0f };
     const float glideTarget = legato.candidate >= 0 ? legatoGlideTarget (key, fine, velocity) : -200.0f;
 
     const int inUse = std::min (partsInUse.load (std::memory_order_relaxed), partCount);
-    const int first = type == 11 ? 9 : type == 13 ? 5 : 0;
-    const int step = (type == 11 || type == 13) ? -1 : 1;
+    const int first = type == program_type::reversedTen ? 9 : type == program_type::reversedSix ? 5 : 0;
+    const int step = (type == program_type::reversedTen || type == program_type::reversedSix) ? -1 : 1;
     const int end = step < 0 ? -1 : inUse;
     const int transposed = key + globalParams.transpose();
 
@@ -96,7 +97,9 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
             for (int a = 0; a < allocator.activeCount() && ! partSounds; ++a)
                 partSounds = allocator.slotAt (a)->part == p;
 
-        const int flags = ((counterBefore & 1) != 0 ? 1 : 0) | (modWheelTarget > 0.5f ? 2 : 0) | (sustainDown ? 4 : 0);
+        const int flags = ((counterBefore & 1) != 0 ? note_trigger_flag::oddNoteCount : 0)
+                          | (modWheelTarget > 0.5f ? note_trigger_flag::modWheelUp : 0)
+                          | (sustainDown ? note_trigger_flag::sustainDown : 0);
         const int accepted = part.prepareTrigger (transposed, legato.velocity, flags, partSounds ? 1 : 0);
         if (accepted == 0)
             continue;
@@ -104,7 +107,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
 
         // Choke groups.
         const int choke = s.get (PartInt::muteCondition);
-        if (choke != 0 && type != legatoProgramType)
+        if (choke != 0 && type != program_type::legato)
             for (int a = 0; a < allocator.activeCount(); ++a)
             {
                 const VoiceSlot& slot = *allocator.slotAt (a);
@@ -123,7 +126,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
                     allocator.release (a);
             }
 
-        if (mono != 0 && type != legatoProgramType)
+        if (mono != 0 && type != program_type::legato)
         {
             if (mono == 3 && noteRouter.count() > 1)
                 continue;
@@ -265,7 +268,7 @@ void Morrow::handleNoteOff (int key, int offset)
     noteRouter.lift (key);
     updateLiveKeyPitch();
     releaseKeyVoices (key, offset);
-    if (programType.load (std::memory_order_relaxed) == legatoProgramType)
+    if (programType.load (std::memory_order_relaxed) == program_type::legato)
         releaseLegatoVoices (key);
 }
 
@@ -304,7 +307,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
 
         // b. A mono part returns to a key still held.
         const int mono = s.get (PartInt::monoMode);
-        if (type != legatoProgramType && mono != 0 && noteRouter.count() > 0 && ! arpeggiating)
+        if (type != program_type::legato && mono != 0 && noteRouter.count() > 0 && ! arpeggiating)
         {
             const int r = pickMonoKey (slot.part, mono);
             if (r >= 0)

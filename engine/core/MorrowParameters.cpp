@@ -6,6 +6,7 @@
 #include "engine/ContentItemKey.h"
 #include "engine/GlobalParameterId.h"
 #include "engine/MorrowContent.h"
+#include "engine/ProgramType.h"
 #include "engine/controls/PatchTexts.h"
 #include "engine/core/GlobalParameterTables.h"
 #include "engine/parts/MorrowElement.h"
@@ -323,10 +324,10 @@ void Morrow::applyGlobal (int id, float v)
 void Morrow::setProgramType (float v)
 {
     int type = static_cast<int> (20.9f * v);
-    const bool special = type == 7 || type == 16;
+    const bool special = type == program_type::layeredWithSends || type == program_type::layered;
     layoutType.store (special ? type : 0, std::memory_order_relaxed);
-    partsInUse.store (type == 16 ? 50 : 52, std::memory_order_relaxed);
-    if (type == 15)
+    partsInUse.store (type == program_type::layered ? 50 : 52, std::memory_order_relaxed);
+    if (type == program_type::useOverride)
         type = overrideProgramType.load (std::memory_order_relaxed);
     const int old = programType.exchange (type, std::memory_order_relaxed);
     for (auto& part : parts)
@@ -473,7 +474,7 @@ int Morrow::nextWalkIndex (int index) const noexcept
             case 5: return 10;
             case 15: return 20;
             case 24:
-            case 44: return type == 7 ? 52 : 50;
+            case 44: return type == program_type::layeredWithSends ? 52 : 50;
             default: return index + 1;
         }
     }
@@ -495,7 +496,7 @@ void Morrow::walkAssignableOrder (Visit&& visit) const
     for (const auto [first, last] : { std::array<int, 2> { 0, 5 }, { 10, 15 }, { 20, 24 }, { 39, 44 } })
         for (int i = first; i <= last; ++i)
             visit (i);
-    for (int i = type == 7 ? 52 : 50; i < partCount; ++i)
+    for (int i = type == program_type::layeredWithSends ? 52 : 50; i < partCount; ++i)
         visit (i);
 }
 

@@ -5,6 +5,7 @@
 #include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowContent.h"
+#include "engine/ProgramType.h"
 #include "engine/controls/PatchTexts.h"
 #include "engine/core/GlobalParameterTables.h"
 #include "engine/core/MorrowOwner.h"
@@ -161,7 +162,10 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
     // 9.-11. Parts in use and the part records.
     const int type = layoutType.load (std::memory_order_relaxed);
     const int n = image.partCount();
-    partsInUse.store (type == 7 ? 52 : type == 16 ? 50 : n, std::memory_order_relaxed);
+    partsInUse.store (type == program_type::layeredWithSends ? 52
+                      : type == program_type::layered        ? 50
+                                                             : n,
+                      std::memory_order_relaxed);
     for (int record = 0; record < n; ++record)
     {
         const int p = patch_layouts::partNumberOfRecord (type, record);
@@ -181,7 +185,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
         }
 
     // 12. The send-effect parts of program type 7.
-    if (type == 7)
+    if (type == program_type::layeredWithSends)
         for (int index : { 60, 61 })
             element (index).setProgramType (programType.load (std::memory_order_relaxed));
 

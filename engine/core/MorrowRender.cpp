@@ -5,6 +5,7 @@
 #include "dsp/common/Random.h"
 #include "dsp/effects/MorFX.h"
 #include "engine/MixBuses.h"
+#include "engine/ProgramType.h"
 #include "engine/core/MasterMix.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/voices/MorrowVoice.h"
@@ -278,13 +279,13 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
 
     // 10. Program-type tail.
     const int type = programType.load (std::memory_order_relaxed);
-    if (type == 16)
+    if (type == program_type::layered)
     {
         for (int l = inUse; l <= 59; ++l)
             runTailElement (l, mix, n, position, silent);
         scaleFrames (mix, n, pan.left, pan.right);
     }
-    else if (type == 7)
+    else if (type == program_type::layeredWithSends)
     {
         for (int l = inUse; l <= 54; ++l)
             runTailElement (l, mix, n, position, silent);

@@ -7,6 +7,7 @@
 #include "dsp/common/SyncDivisions.h"
 #include "engine/ContentItemKey.h"
 #include "engine/ModulationTables.h"
+#include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/voices/MorrowVoice.h"
@@ -328,7 +329,8 @@ const float* Morrow::sourceCell (int id, MorrowVoice& v)
         case ModSourceKind::foot: return &portamento;
         case ModSourceKind::knob: return &knobWords[static_cast<std::size_t> (std::clamp (source.index, 0, 5))];
         case ModSourceKind::sequence1:
-            return programType.load (std::memory_order_relaxed) == 2 ? &dynamicsCell : &controller128;
+            return programType.load (std::memory_order_relaxed) == program_type::dynamicsSequence ? &dynamicsCell
+                                                                                                  : &controller128;
         case ModSourceKind::sequence2: return &controller129;
         default: break;
     }

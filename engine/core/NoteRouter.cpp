@@ -1,6 +1,7 @@
 #include "engine/core/NoteRouter.h"
 
 #include "engine/GlobalParameterId.h"
+#include "engine/MidiMessageNames.h"
 #include "engine/PartParameterId.h"
 
 namespace
@@ -10,15 +11,15 @@ constexpr std::uint8_t offsetPrefix = 0x70;
 // Bytes of a channel message by its status nibble (0 for system messages).
 int messageLength (int status) noexcept
 {
-    switch (status & 0xF0)
+    switch (status & midi_status::kindMask)
     {
-        case 0x80:
-        case 0x90:
-        case 0xA0:
-        case 0xB0:
-        case 0xE0: return 3;
-        case 0xC0:
-        case 0xD0: return 2;
+        case midi_status::noteOff:
+        case midi_status::noteOn:
+        case midi_status::polyPressure:
+        case midi_status::controlChange:
+        case midi_status::pitchBend: return 3;
+        case midi_status::programChange:
+        case midi_status::channelPressure: return 2;
         default: return 0;
     }
 }
@@ -48,11 +49,11 @@ bool NoteRouter::decode (const std::uint8_t* bytes, int length, bool fromArpeggi
 {
     const int status = bytes[0];
     const int expected = messageLength (status);
-    if (status < 0x80 || status >= 0xF0 || expected == 0 || length < expected)
+    if (status < midi_status::noteOff || status >= midi_status::system || expected == 0 || length < expected)
         return false;
     const int mask = fromArpeggiator ? 0xFF : 0x7F;
     message.status = status;
-    message.kind = status & 0xF0;
+    message.kind = status & midi_status::kindMask;
     message.data1 = bytes[1] & mask;
     message.data2 = expected == 3 ? (bytes[2] & mask) : 0;
     message.length = expected;
@@ -61,8 +62,10 @@ bool NoteRouter::decode (const std::uint8_t* bytes, int length, bool fromArpeggi
 
 bool NoteRouter::waitsForOffset (const ChannelMessage& m) noexcept
 {
-    return m.kind == 0xA0 || m.kind == 0xD0 || m.kind == 0xE0
-           || (m.kind == 0xB0 && m.data1 != 64 && m.data1 != 120 && m.data1 != 123);
+    using namespace midi_status;
+    return m.kind == polyPressure || m.kind == channelPressure || m.kind == pitchBend
+           || (m.kind == controlChange && m.data1 != midi_controller::sustain && m.data1 != midi_controller::allSoundOff
+               && m.data1 != midi_controller::allNotesOff);
 }
 
 // --- Held keys ------------------------------------------------------------------------------------------

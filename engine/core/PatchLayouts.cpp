@@ -1,4 +1,5 @@
 #include "engine/core/PatchLayouts.h"
+#include "engine/ProgramType.h"
 
 namespace patch_layouts
 {
@@ -11,9 +12,9 @@ int partNumberOfRecord (int type, int record) noexcept
 {
     if (record < 0 || record >= recordLimit (type))
         return 0;
-    if (type == 7)
+    if (type == program_type::layeredWithSends)
         return type7Parts[record];
-    if (type == 16)
+    if (type == program_type::layered)
         return type16Parts[record];
     return record + 1;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/VoiceAllocator.h"
 
 #include "dsp/common/VoiceLoudness.h"
+#include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/voices/MorrowVoice.h"
@@ -112,7 +113,7 @@ VoiceSlot* VoiceAllocator::allocate (int p, int key)
             score[static_cast<std::size_t> (i)] = s + (v.state == voice_state::finished ? 20 : 10);
             continue;
         }
-        if ((type == 11 && o < 6) || (type == 13 && o < 2))
+        if ((type == program_type::reversedTen && o < 6) || (type == program_type::reversedSix && o < 2))
             s += 2;
         if (samePlaying > 2 && o == p && slot.key == key)
             s -= 2;
@@ -261,9 +262,9 @@ int VoiceAllocator::cost (int p, bool wavetableStack) const noexcept
 {
     const int type = programType.load (std::memory_order_relaxed);
     const PartSettings& s = element (p).settings();
-    if (type >= 11 && type <= 14)
+    if (type >= program_type::reversedTen && type <= program_type::legato)
         return 10;
-    if (type == 16)
+    if (type == program_type::layered)
     {
         const int filter = s.get (PartInt::filterType);
         return (filter == 1 || filter == 3) ? 10 : 9;

@@ -3,6 +3,7 @@
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "engine/MorrowContent.h"
+#include "engine/ProgramType.h"
 #include "engine/parts/PartParameterMap.h"
 #include "engine/parts/QZH.h"
 
@@ -224,7 +225,7 @@ float MorrowElement::knobValue (int mode, float value) const noexcept
     switch (mode) // the knob mode
     {
         case 1: return value - 1.0f;
-        case 2: return programType.load() == 16 ? (value - 0.5f) * 2.0f : value - 0.5f;
+        case 2: return programType.load() == program_type::layered ? (value - 0.5f) * 2.0f : value - 0.5f;
         case 3: return value > 0.5f ? 1.0f : 0.0f;
         default: return value;
     }

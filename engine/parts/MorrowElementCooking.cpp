@@ -3,6 +3,7 @@
 #include "engine/PartParameterId.h"
 #include "dsp/common/Curves.h"
 #include "dsp/common/SyncDivisions.h"
+#include "engine/ProgramType.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartMath.h"
 #include "engine/parts/PartParameterMap.h"
@@ -16,7 +17,6 @@ using part_math::signedSquare;
 
 constexpr float semitone = 0.057762265f;
 constexpr float tenOctaves = 6.931472f;
-constexpr int legatoProgramType = 14;
 
 float slopeOf (float m)
 {
@@ -221,7 +221,7 @@ void MorrowElement::cookCommonSpecial (int id, float m)
             break;
         case P::attackBend:
             cooked.set (F::fastCrossfadeTime, 0.2f * m + 0.01f);
-            cooked.set (F::attackBend, programType.load() == legatoProgramType ? 0.0f : signedSquare (m) * 4.158883f);
+            cooked.set (F::attackBend, programType.load() == program_type::legato ? 0.0f : signedSquare (m) * 4.158883f);
             break;
         case P::velocityToDepth:
             cooked.set (I::fastLegatoVelocity, static_cast<int> (m * 127.9f));
@@ -229,7 +229,7 @@ void MorrowElement::cookCommonSpecial (int id, float m)
             break;
         case P::releaseBend:
             cooked.set (F::slowCrossfadeGlideTime, timeFromValue (m / 2.0f) + 0.01f);
-            cooked.set (F::releaseBend, programType.load() == legatoProgramType ? 0.0f : signedSquare (m) * 4.158883f);
+            cooked.set (F::releaseBend, programType.load() == program_type::legato ? 0.0f : signedSquare (m) * 4.158883f);
             break;
         case P::legatoRetrigger:
             cooked.set (I::legatoRetrigger, static_cast<int> (m * 4.9f));

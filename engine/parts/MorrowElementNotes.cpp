@@ -4,6 +4,7 @@
 #include "engine/MorrowContent.h"
 #include "engine/ZoneRecord.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/parts/TriggerCondition.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,16 +23,17 @@ constexpr std::int16_t layerThresholds[2][4][4] = {
 
 bool passesTriggerCondition (int condition, int flags, int counter)
 {
+    using namespace note_trigger_flag;
     switch (condition)
     {
-        case 1: return (flags & 2) != 0;
-        case 2: return (flags & 2) == 0;
-        case 3: return (flags & 4) == 0;
-        case 4: return (flags & 4) != 0;
-        case 5: return (flags & 1) != 0;
-        case 6: return (flags & 1) == 0;
-        case 7: return (counter & 1) != 0;
-        case 8: return (counter & 1) == 0;
+        case trigger_condition::modWheelUp: return (flags & modWheelUp) != 0;
+        case trigger_condition::modWheelDown: return (flags & modWheelUp) == 0;
+        case trigger_condition::sustainUp: return (flags & sustainDown) == 0;
+        case trigger_condition::sustainDown: return (flags & sustainDown) != 0;
+        case trigger_condition::oddNoteCount: return (flags & oddNoteCount) != 0;
+        case trigger_condition::evenNoteCount: return (flags & oddNoteCount) == 0;
+        case trigger_condition::oddPartTrigger: return (counter & 1) != 0;
+        case trigger_condition::evenPartTrigger: return (counter & 1) == 0;
         default: return true;
     }
 }

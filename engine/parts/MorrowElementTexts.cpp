@@ -3,6 +3,7 @@
 #include "engine/MorrowContent.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
+#include "engine/ProgramType.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartParameterMap.h"
 #include "engine/parts/PartParameterNames.h"
@@ -10,7 +11,6 @@
 
 namespace
 {
-constexpr int legatoProgramType = 14;
 
 int itemOf (float v)
 {
@@ -46,7 +46,7 @@ void MorrowElement::writeName (int id, char* buffer, std::size_t capacity) const
         name = "Fade Time";
     else if (k == analogKind && analogPartParameterName (id) != nullptr)
         name = analogPartParameterName (id);
-    else if (programType.load() == legatoProgramType && legatoProgramParameterName (id) != nullptr)
+    else if (programType.load() == program_type::legato && legatoProgramParameterName (id) != nullptr)
         name = legatoProgramParameterName (id);
     else if (dispatchId == toInt (PartDispatchId::sampleFormant) && cooked.get (PartInt::drumFlag) != 0)
         name = "Drum Sel";

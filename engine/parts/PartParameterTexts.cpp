@@ -1,5 +1,6 @@
 #include "engine/parts/PartParameterTexts.h"
 
+#include "engine/ProgramType.h"
 #include "engine/parts/PartMath.h"
 
 #include "dsp/common/Curves.h"
@@ -18,7 +19,6 @@
 namespace
 {
 
-constexpr int legatoProgramType = 14;
 constexpr int sampleKind = 2, wavetableKind = 3, fmKind = 4, analogKind = 5;
 
 // Choice texts: index int(v * scale), or v > 0.5 when scale is 0; indices past the list give `beyond`.
@@ -424,7 +424,7 @@ bool formatPartValueText (int id, float v, const PartTextContext& context, char*
 {
     if (needsCollaborators (id))
         return false;
-    if (context.programType == legatoProgramType && writeLegatoProgramText (id, v, buffer, capacity))
+    if (context.programType == program_type::legato && writeLegatoProgramText (id, v, buffer, capacity))
         return true;
     if (writeSpecialText (id, v, context, buffer, capacity))
         return true;

@@ -2,6 +2,7 @@
 
 #include "dsp/common/Random.h"
 #include "engine/ModulationTables.h"
+#include "engine/ProgramType.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/voices/VoiceDsp.h"
@@ -16,7 +17,6 @@ using I = PartInt;
 
 namespace
 {
-constexpr int legatoProgramType = 14;
 constexpr float tenOctaves = 6.931472f;
 
 // Stand-ins for engine values a context leaves out (tests drive voices without an engine).
@@ -111,7 +111,7 @@ void MorrowVoice::bindToPart (MorrowElement& p, const VoiceStartContext& context
     samplePeriod = context.samplePeriod;
     sampleRate = context.sampleRate;
     programType = context.programType;
-    crossfadeVariant = programType == legatoProgramType;
+    crossfadeVariant = programType == program_type::legato;
 }
 
 bool MorrowVoice::chooseContent (MorrowElement& p, int partKind, const VoiceStartContext& context,
@@ -209,7 +209,7 @@ void MorrowVoice::setTargetPitch (const PartSettings& s, const VoiceStartRequest
 void MorrowVoice::chooseGlideStart (MorrowElement& p, const VoiceStartContext& context, const VoiceStartRequest& request)
 {
     const PartSettings& s = p.settings();
-    const int g = programType == legatoProgramType ? 0 : s.get (I::glideMode);
+    const int g = programType == program_type::legato ? 0 : s.get (I::glideMode);
     auto legatoRule = [&] { return context.link != nullptr && context.link->otherWeightedKeyHeld (p, request.key); };
     auto partRule = [&] { return g == 1 ? legatoRule() : g == 2; };
     bool glide = false;

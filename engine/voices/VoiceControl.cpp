@@ -2,6 +2,7 @@
 #include "dsp/common/ControlRateMath.h"
 #include "dsp/common/Curves.h"
 #include "dsp/common/Random.h"
+#include "engine/ProgramType.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/voices/MorrowVoice.h"
@@ -17,7 +18,6 @@ using I = PartInt;
 
 namespace
 {
-constexpr int legatoProgramType = 14;
 
 float clampedRateMultiplier (float m)
 {
@@ -219,7 +219,7 @@ void MorrowVoice::release()
         return;
     const PartSettings& s = part->settings();
 
-    if (crossfadeFlag != 0 && programType == legatoProgramType && firstPart != nullptr)
+    if (crossfadeFlag != 0 && programType == program_type::legato && firstPart != nullptr)
     {
         const PartSettings& p0 = firstPart->settings();
         const bool fast = takeoverVelocity > p0.get (I::fastLegatoVelocity);

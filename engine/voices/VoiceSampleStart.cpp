@@ -2,6 +2,7 @@
 #include "dsp/common/Random.h"
 #include "engine/ContentBlock.h"
 #include "engine/ContentValidation.h"
+#include "engine/ProgramType.h"
 #include "engine/ZoneRecord.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/voices/MorrowVoice.h"
@@ -117,9 +118,10 @@ void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
         r.end = dataStart + channels * static_cast<int> (plan.frames);
         const std::int64_t rate = plan.b + 2 * plan.a;
         if (stereo)
-            v.renderKind = fourPole                                       ? voice_kind::compressedStereo4Pole
-                           : (v.programType == 11 || v.programType == 13) ? voice_kind::compressedStereoLean
-                                                                          : voice_kind::compressedStereo;
+            v.renderKind = fourPole ? voice_kind::compressedStereo4Pole
+                           : (v.programType == program_type::reversedTen || v.programType == program_type::reversedSix)
+                               ? voice_kind::compressedStereoLean
+                               : voice_kind::compressedStereo;
         else
             v.renderKind = filterType == 2 ? voice_kind::compressedMonoLow : voice_kind::compressedMono;
         r.position = dataStart;

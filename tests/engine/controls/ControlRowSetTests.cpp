@@ -1,5 +1,6 @@
 #include "FakeControlEngine.h"
 
+#include "engine/ProgramType.h"
 #include "engine/controls/ControlTable.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +40,21 @@ TEST (ControlRowSets, RowCountPerProgramType)
     const struct
     {
         int programType, rowCount;
-    } cases[] = { { 7, 70 },   { 16, 70 }, { 102, 29 }, { 11, 28 }, { 13, 28 }, { 12, 22 }, { 103, 16 }, { 14, 15 },
-                  { 101, 13 }, { 100, 9 }, { 8, 6 },    { 0, 6 },   { 15, 6 },  { 104, 6 }, { -3, 6 } };
+    } cases[] = { { program_type::layeredWithSends, 70 },
+                  { program_type::layered, 70 },
+                  { program_type::instrument, 29 },
+                  { program_type::reversedTen, 28 },
+                  { program_type::reversedSix, 28 },
+                  { program_type::modelAndFm, 22 },
+                  { program_type::envelopeEdit, 16 },
+                  { program_type::legato, 15 },
+                  { program_type::sampleStartEdit, 13 },
+                  { program_type::basicEdit, 9 },
+                  { program_type::modWheelEffect, 6 },
+                  { 0, 6 },
+                  { program_type::useOverride, 6 },
+                  { 104, 6 },
+                  { -3, 6 } };
     for (const auto& c : cases)
     {
         FakeControlEngine engine;
@@ -252,7 +266,7 @@ TEST (ControlRowSets, Type7LfoRowsFollowTheLfoMode)
 
 TEST (ControlRowSets, Types11And13EffectRowsNeedTheirEffectPart)
 {
-    for (int type : { 11, 13 })
+    for (int type : { program_type::reversedTen, program_type::reversedSix })
     {
         FakeControlEngine engine;
         engine.fillPatchValues();
@@ -382,11 +396,11 @@ TEST (ControlRowSets, AssignableKnobRowsFollowTheirModes)
         engine.set (0, scaleGlobals[k], 0.1f * static_cast<float> (k + 1));
     }
 
-    for (int type : { 8, 2 })
+    for (int type : { program_type::modWheelEffect, program_type::dynamicsSequence })
     {
         ControlTable table;
         table.build (type, engine);
-        const int style = type == 8 ? 0 : 2;
+        const int style = type == program_type::modWheelEffect ? 0 : 2;
 
         EXPECT_STREQ (table.row (256)->getName(), "Knob 1");
         EXPECT_EQ (partsOf (*table.row (256)), std::vector<int> { 0 });

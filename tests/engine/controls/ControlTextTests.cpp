@@ -1,6 +1,7 @@
 #include "FakeControlEngine.h"
 
 #include "engine/controls/ControlTable.h"
+#include "engine/controls/EffectRelativeId.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,8 @@ TEST (ControlTexts, RowsWithoutParametersShowADash)
     MorrowControl row;
     const int parts[] = { 7 };
     // An effect-relative id on a part that is not an effect part: the target has no parameter.
-    row.assign (engine, 3, parts, 1, 1000, ControlRowKind::normal, "ModFX Depth", -1, 0.0f, 1.0f, -1.0f);
+    row.assign (engine, 3, parts, 1, toInt (EffectRelativeId::modulationDepth), ControlRowKind::normal, "ModFX Depth",
+                -1, 0.0f, 1.0f, -1.0f);
     char text[32];
     row.getText (text, sizeof (text), 0.5f, engine);
     EXPECT_STREQ (text, "-");

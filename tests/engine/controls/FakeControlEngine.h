@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/common/TextBuffer.h"
+#include "engine/ProgramType.h"
 #include "engine/controls/ControlEngine.h"
 #include "engine/controls/PatchTexts.h"
 #include "engine/parts/PartParameterMap.h"
@@ -157,7 +158,7 @@ private:
 inline void makeInstrumentPatch (FakeControlEngine& engine, std::initializer_list<int> sectionParts)
 {
     engine.fillPatchValues();
-    engine.programType = 102;
+    engine.programType = program_type::instrument;
     for (int p : sectionParts)
         engine.makePart (p, 2);
     engine.makePart (20, 0, false, 21);

@@ -1,6 +1,7 @@
 // The arpeggiator driven the way the engine's renderer drives it: note orders of the classic modes,
 // step times to the sample at two tempos, the step sequencer's table, phrase playback onto the held
 // notes, ties, folding, swing, and notes released while it runs.
+#include "engine/MidiMessageNames.h"
 #include "engine/core/Arpeggiator.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ public:
     {
         std::vector<Event> out;
         for (const Event& e : events)
-            if (e.status == 0x90 && e.data2 > 0)
+            if (e.status == midi_status::noteOn && e.data2 > 0)
                 out.push_back (e);
         return out;
     }
@@ -86,9 +87,9 @@ public:
         std::map<int, int> open;
         for (const Event& e : events)
         {
-            if (e.status == 0x90 && e.data2 > 0)
+            if (e.status == midi_status::noteOn && e.data2 > 0)
                 ++open[e.data1];
-            else if (e.status == 0x80 || (e.status == 0x90 && e.data2 == 0))
+            else if (e.status == midi_status::noteOff || (e.status == midi_status::noteOn && e.data2 == 0))
                 --open[e.data1];
         }
         for (auto it = open.begin(); it != open.end();)
@@ -155,7 +156,7 @@ TEST (Arpeggiator, ClassicModesPlayTheHeldChordInTheirOrder)
         d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
         d.run (1000);
         for (int note : { 64, 60, 67 })
-            EXPECT_TRUE (d.send (0x90, note, 100));
+            EXPECT_TRUE (d.send (midi_status::noteOn, note, 100));
         d.run (static_cast<long> (c.expected.size()) * 5512 + 100);
         auto notes = d.notes();
         notes.resize (std::min (notes.size(), c.expected.size()));
@@ -169,8 +170,8 @@ TEST (Arpeggiator, RandomModeStaysOnTheChordWithinItsOctaves)
     d.arp.setParameter (2, choice (Arpeggiator::random, 15.0f));
     d.arp.setParameter (3, choice (1, 3.0f));
     d.arp.setParameter (6, choice (20, 20.0f)); // 1/16 beat per step
-    d.send (0x90, 60, 100);
-    d.send (0x90, 63, 100);
+    d.send (midi_status::noteOn, 60, 100);
+    d.send (midi_status::noteOn, 63, 100);
     d.run (44100);
     const auto notes = d.notes();
     ASSERT_GT (notes.size(), 30u);
@@ -188,16 +189,16 @@ TEST (Arpeggiator, StepsLandOnTheirSampleAtTwoTempos)
         d.arp.setParameter (6, choice (rateSixteenth, 20.0f)); // 0.25 beats
         d.arp.setParameter (7, 0.5f); // gate: half a step
         d.run (1000, 250);
-        d.send (0x90, 60, 100);
+        d.send (midi_status::noteOn, 60, 100);
         d.run (200000, 256);
         const double samplesPerBeat = 44100.0 * 60.0 / bpm;
         const double start = d.beats (1000) + 0.001;
         std::vector<long> ons, offs;
         for (const Event& e : d.events)
         {
-            if (e.status == 0x90)
+            if (e.status == midi_status::noteOn)
                 ons.push_back (e.sample);
-            if (e.status == 0x80)
+            if (e.status == midi_status::noteOff)
                 offs.push_back (e.sample);
         }
         ASSERT_GE (ons.size(), 20u);
@@ -238,7 +239,7 @@ TEST (Arpeggiator, StepSequencerPlaysItsTable)
         d.arp.setStepField (k, 3, static_cast<float> (k + 1) / 126.9f + 1e-4f);
         d.arp.setStepField (k, 4, static_cast<float> (10 * k) / 126.9f + 1e-4f);
     }
-    d.send (0x90, 60, 100);
+    d.send (midi_status::noteOn, 60, 100);
     d.run (5512 * 8 + 100);
     const auto ons = d.noteOns();
     ASSERT_GE (ons.size(), 8u);
@@ -251,7 +252,7 @@ TEST (Arpeggiator, StepSequencerPlaysItsTable)
     // Each step announces itself and its two values.
     std::vector<int> numbers, valuesA, valuesB;
     for (const Event& e : d.events)
-        if (e.status == 0xB0)
+        if (e.status == midi_status::controlChange)
         {
             if (e.data1 == 130)
                 numbers.push_back (e.data2);
@@ -273,7 +274,7 @@ TEST (Arpeggiator, PhraseMapsOntoTheHeldNotes)
 {
     // Time scale 4 x 0.25 = 1 beat per phrase unit; one pass is 1 unit.
     const auto words = phraseWords (1.0f, {
-                                              { 0.0, 0.2, 0x90, 60, 64 }, // every held note
+                                              { 0.0, 0.2, midi_status::noteOn, 60, 64 }, // every held note
                                               { 0.25, 0.2, 0x9A, 67, 128 }, // the lowest note + 7, twice as loud
                                               { 0.5, 0.2, 0x9B, 48, 64 }, // the highest note - 12
                                               { 0.75, 0.2, 0x99, 40, 64 }, // note 40 as it is
@@ -283,8 +284,8 @@ TEST (Arpeggiator, PhraseMapsOntoTheHeldNotes)
     d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
     d.arp.setSequence (words.data(), static_cast<int> (words.size()));
     d.run (1000, 250);
-    d.send (0x90, 62, 50);
-    d.send (0x90, 65, 60);
+    d.send (midi_status::noteOn, 62, 50);
+    d.send (midi_status::noteOn, 65, 60);
     d.run (22050 * 2 + 100);
     const auto ons = d.noteOns();
     ASSERT_GE (ons.size(), 10u);
@@ -297,8 +298,8 @@ TEST (Arpeggiator, PhraseMapsOntoTheHeldNotes)
     const double start = d.beats (1000) + 0.001;
     EXPECT_EQ (ons[2].sample, static_cast<long> (std::floor ((start + 0.25) * 22050.0)));
     EXPECT_EQ (ons[7].sample, static_cast<long> (std::floor ((start + 1.25) * 22050.0)));
-    d.send (0x80, 62, 0);
-    d.send (0x80, 65, 0);
+    d.send (midi_status::noteOff, 62, 0);
+    d.send (midi_status::noteOff, 65, 0);
     d.run (22050);
     EXPECT_TRUE (d.hanging().empty());
 }
@@ -313,7 +314,7 @@ TEST (Arpeggiator, SwingDelaysOnlyTheOffbeatSixteenthOfAPhrase)
     d.arp.setParameter (8, 0.6f); // swing
     d.arp.setSequence (words.data(), static_cast<int> (words.size()));
     d.run (1000, 250);
-    d.send (0x90, 60, 100);
+    d.send (midi_status::noteOn, 60, 100);
     d.run (22050);
     const auto ons = d.noteOns();
     ASSERT_GE (ons.size(), 3u);
@@ -348,7 +349,7 @@ TEST (Arpeggiator, DamagedPhrasesPlayNothing)
         d.arp.setParameter (2, choice (Arpeggiator::phrase, 15.0f));
         d.arp.setSequence (c.words.data(), c.wordCount);
         d.run (512);
-        EXPECT_TRUE (d.send (0x90, 60, 100)); // consumed, and nothing starts
+        EXPECT_TRUE (d.send (midi_status::noteOn, 60, 100)); // consumed, and nothing starts
         d.run (44100);
         EXPECT_FALSE (d.arp.isRunning());
         EXPECT_TRUE (d.noteOns().empty());
@@ -374,15 +375,15 @@ TEST (Arpeggiator, ReleasedNotesLeaveNothingHanging)
         d.arp.setParameter (1, c.hold ? 1.0f : 0.0f);
         for (int k = 0; k < 4; ++k)
             d.arp.setStepField (k, 1, 0.5f);
-        d.send (0x90, 60, 100);
-        d.send (0x90, 64, 100);
+        d.send (midi_status::noteOn, 60, 100);
+        d.send (midi_status::noteOn, 64, 100);
         d.run (7000, 100);
-        d.send (0x80, 60, 0);
+        d.send (midi_status::noteOff, 60, 0);
         d.run (3001, 100);
-        d.send (0x90, 67, 90);
+        d.send (midi_status::noteOn, 67, 90);
         d.run (5000, 128);
-        d.send (0x80, 64, 0);
-        d.send (0x90, 67, 0);
+        d.send (midi_status::noteOff, 64, 0);
+        d.send (midi_status::noteOn, 67, 0);
         if (c.hold)
         {
             d.run (5000);
@@ -394,7 +395,7 @@ TEST (Arpeggiator, ReleasedNotesLeaveNothingHanging)
         EXPECT_TRUE (d.hanging().empty());
         // The stop restores the expression controller.
         ASSERT_FALSE (d.events.empty());
-        EXPECT_EQ (d.events.back().status, 0xB0);
+        EXPECT_EQ (d.events.back().status, midi_status::controlChange);
         EXPECT_EQ (d.events.back().data1, 11);
         EXPECT_EQ (d.events.back().data2, 127);
     }
@@ -406,10 +407,10 @@ TEST (Arpeggiator, RepeatedNoteWithALongGateTies)
     d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
     d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
     d.arp.setParameter (7, 1.0f); // each note longer than its step
-    d.send (0x90, 60, 100);
+    d.send (midi_status::noteOn, 60, 100);
     d.run (5512 * 6);
     EXPECT_EQ (d.notes(), std::vector<int> { 60 });
-    d.send (0x80, 60, 0);
+    d.send (midi_status::noteOff, 60, 0);
     d.run (10000);
     EXPECT_TRUE (d.hanging().empty());
 }
@@ -420,7 +421,7 @@ TEST (Arpeggiator, NotesFoldBackIntoTheMidiRange)
     d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
     d.arp.setParameter (3, choice (3, 3.0f)); // four octaves
     d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
-    d.send (0x90, 100, 100);
+    d.send (midi_status::noteOn, 100, 100);
     d.run (5512 * 4);
     // 100, 112, then 124 and 136 folds to 116 + (136 - 116) mod 12 = 124.
     EXPECT_EQ (d.notes(), (std::vector<int> { 100, 112, 124, 124 }));
@@ -430,7 +431,7 @@ TEST (Arpeggiator, SeventeenthHeldNoteIsIgnored)
 {
     Driver d;
     for (int note = 40; note < 57; ++note)
-        d.send (0x90, note, 100);
+        d.send (midi_status::noteOn, note, 100);
     EXPECT_EQ (d.arp.heldCount(), Arpeggiator::heldCapacity);
 }
 
@@ -440,7 +441,7 @@ TEST (Arpeggiator, RateChangeKeepsTheGrid)
     d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
     d.arp.setParameter (6, choice (rateQuarter, 20.0f));
     d.arp.setParameter (7, 0.2f);
-    d.send (0x90, 60, 100);
+    d.send (midi_status::noteOn, 60, 100);
     d.run (30000);
     d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
     d.run (60000);
@@ -464,7 +465,7 @@ TEST (Arpeggiator, BadTempoNeitherStallsNorFloods)
         Driver d;
         d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
         d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
-        d.send (0x90, 60, 100);
+        d.send (midi_status::noteOn, 60, 100);
         d.arp.setTempo (0, bad, 0.0);
         d.run (5512 * 8);
         // The last good tempo (120 bpm) keeps its steps: eight of them, one every 5512.5 samples.
@@ -476,14 +477,14 @@ TEST (Arpeggiator, OffSwitchPassesNotesThrough)
 {
     Driver d;
     d.arp.setParameter (0, 0.0f);
-    EXPECT_FALSE (d.send (0x90, 60, 100));
-    EXPECT_FALSE (d.send (0x80, 60, 0));
+    EXPECT_FALSE (d.send (midi_status::noteOn, 60, 100));
+    EXPECT_FALSE (d.send (midi_status::noteOff, 60, 0));
     d.run (10000);
     EXPECT_TRUE (d.noteOns().empty());
     // Other channels and messages are never taken.
     Driver on;
     EXPECT_FALSE (on.send (0x91, 60, 100));
-    EXPECT_FALSE (on.send (0xE0, 0, 64));
-    EXPECT_TRUE (on.send (0x90, 60, 100));
+    EXPECT_FALSE (on.send (midi_status::pitchBend, 0, 64));
+    EXPECT_TRUE (on.send (midi_status::noteOn, 60, 100));
 }
 } // namespace

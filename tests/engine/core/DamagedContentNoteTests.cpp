@@ -4,6 +4,7 @@
 #include "content/writer/BankWriter.h"
 #include "content/writer/ItemPayloads.h"
 #include "engine/ContentItemKey.h"
+#include "engine/MidiMessageNames.h"
 #include "engine/MorrowBank.h"
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
@@ -79,13 +80,13 @@ TEST (DamagedContentNotes, ANoteOnDamagedContentEndsAndReleasesItsContent)
         Morrow& engine = harness.engine();
         ASSERT_EQ (sampleUses (harness.content()), 1) << c.what;
 
-        harness.midi ({ 0x90, 69, 100 });
+        harness.midi ({ midi_status::noteOn, 69, 100 });
         for (int b = 0; b < 40; ++b)
             harness.render (block);
         engine.setParameter (1, PartParameterId::kindItem, valueFor (5, 128.9f)); // the part moves on while the note sounds
         harness.tick();
 
-        harness.midi ({ 0x80, 69, 0 });
+        harness.midi ({ midi_status::noteOff, 69, 0 });
         float last = 0.0f;
         for (int b = 0; b < 400; ++b)
         {

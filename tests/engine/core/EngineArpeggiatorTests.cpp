@@ -3,6 +3,7 @@
 // setting and the percussion of the organ notes still held.
 #include "content/writer/BankWriter.h"
 #include "content/writer/ItemPayloads.h"
+#include "engine/MidiMessageNames.h"
 #include "engine/voices/MorrowVoice.h"
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
@@ -77,7 +78,7 @@ std::vector<std::uint8_t> phraseRecord (const std::vector<std::pair<double, int>
         const double position = notes[i].first, length = 0.1;
         std::memcpy (bytes, &position, 8);
         std::memcpy (bytes + 8, &length, 8);
-        bytes[16] = 0x90;
+        bytes[16] = midi_status::noteOn;
         bytes[17] = static_cast<std::uint8_t> (notes[i].second);
         bytes[18] = 64;
     }
@@ -113,8 +114,8 @@ TEST_F (EngineArpeggiator, PlaysTheHeldNotesInTurnOnTheHostTempo)
     engine.setParameter (GlobalParameterId::arpeggiatorGate, 0.3f); // gate
     engine.setParameter (GlobalParameterId::arpeggiatorOn, 1.0f); // on
     harness->render (512);
-    harness->midi ({ 0x90, 60, 100 });
-    harness->midi ({ 0x90, 64, 100 });
+    harness->midi ({ midi_status::noteOn, 60, 100 });
+    harness->midi ({ midi_status::noteOn, 64, 100 });
     const auto out = renderLeft (*harness, static_cast<int> (6 * samplesPerBeat));
     for (int step = 0; step < 6; ++step)
     {
@@ -128,8 +129,8 @@ TEST_F (EngineArpeggiator, PlaysTheHeldNotesInTurnOnTheHostTempo)
     EXPECT_TRUE (engine.getArpeggiator().isRunning());
 
     // Released, the pattern stops and the voices die away.
-    harness->midi ({ 0x80, 60, 0 });
-    harness->midi ({ 0x80, 64, 0 });
+    harness->midi ({ midi_status::noteOff, 60, 0 });
+    harness->midi ({ midi_status::noteOff, 64, 0 });
     renderLeft (*harness, 4 * 44100);
     EXPECT_FALSE (engine.getArpeggiator().isRunning());
     const auto tail = renderLeft (*harness, 4096);
@@ -147,7 +148,7 @@ TEST_F (EngineArpeggiator, PhraseFromTheContentPlaysOntoTheHeldNote)
     engine.setParameter (GlobalParameterId::arpeggiatorOn, 1.0f); // on
     harness->render (512);
     EXPECT_NE (engine.getArpeggiator().mode(), 0);
-    harness->midi ({ 0x90, 62, 100 });
+    harness->midi ({ midi_status::noteOn, 62, 100 });
     const auto out = renderLeft (*harness, static_cast<int> (4 * samplesPerBeat));
     // One phrase unit is four beats: a fifth above the held note at once, its octave two beats later.
     EXPECT_GT (amplitudeAt (out, keyFrequency (69), 2000, 4096), 0.01);
@@ -216,7 +217,7 @@ TEST (EngineOrganVoices, GetTheOrganSettingAndTheHeldNotesPercussion)
     Morrow& engine = h.engine();
     engine.setParameter (GlobalParameterId::organSetting, 0.5f); // halves folded footages
 
-    h.midi ({ 0x90, 60, 100 });
+    h.midi ({ midi_status::noteOn, 60, 100 });
     h.render (8192);
     const MorrowVoice* first = soundingOrganVoice (engine, 0.0f);
     ASSERT_NE (first, nullptr);
@@ -225,18 +226,18 @@ TEST (EngineOrganVoices, GetTheOrganSettingAndTheHeldNotesPercussion)
     EXPECT_LT (first->organ.percussionLevel, full); // decaying
 
     // A second key while the first is held takes the decaying percussion over instead of restarting it.
-    h.midi ({ 0x90, 64, 100 });
+    h.midi ({ midi_status::noteOn, 64, 100 });
     h.render (2048);
     const MorrowVoice* second = soundingOrganVoice (engine, 4.0f);
     ASSERT_NE (second, nullptr);
     EXPECT_NEAR (second->organ.percussionLevel, first->organ.percussionLevel, 0.01f * first->organ.percussionLevel);
 
     // With nothing held the percussion starts again at its full level; another organ setting, no halving.
-    h.midi ({ 0x80, 60, 0 });
-    h.midi ({ 0x80, 64, 0 });
+    h.midi ({ midi_status::noteOff, 60, 0 });
+    h.midi ({ midi_status::noteOff, 64, 0 });
     h.render (44100);
     engine.setParameter (GlobalParameterId::organSetting, 1.0f);
-    h.midi ({ 0x90, 67, 100 });
+    h.midi ({ midi_status::noteOn, 67, 100 });
     h.render (32);
     const MorrowVoice* third = soundingOrganVoice (engine, 7.0f);
     ASSERT_NE (third, nullptr);

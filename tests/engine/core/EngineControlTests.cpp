@@ -1,3 +1,5 @@
+#include "engine/MidiMessageNames.h"
+#include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
 #include "tests/engine/harness/EngineHarness.h"
@@ -28,7 +30,7 @@ struct RecordingOwner final : MorrowOwner
 std::vector<std::uint8_t> instrumentPatch (int sections)
 {
     PatchImageBuilder image;
-    image.programType (15).label (1, "Split/Dual");
+    image.programType (program_type::useOverride).label (1, "Split/Dual");
     for (int s = 0; s < sections; ++s)
     {
         const int record = image.addPart ("Section " + std::to_string (s + 1));
@@ -95,7 +97,7 @@ TEST (EngineControls, AControlMovedOnTheAudioThreadActsAtOnce)
     // Host automation reaches the engine on the audio thread: the audio side applies the row itself, in
     // the block the move comes with, not at a later tick of the message thread.
     InstrumentEngine e (6);
-    const std::uint8_t breath[] = { 0xB0, 2, 10 };
+    const std::uint8_t breath[] = { midi_status::controlChange, midi_controller::breath, 10 };
     e.engine().handleMidiEvent (breath, 3, false); // this thread now plays the audio thread
     e.engine().setControl (256, 0.5f);
     EXPECT_FLOAT_EQ (e.engine().getParameter (1, PartParameterId::outputLevel), sectionVolume * 0.5f);
@@ -142,7 +144,7 @@ TEST (EngineControls, ANewPatchRebuildsTheTable)
     InstrumentEngine e (6);
     e.engine().setOverrideProgramType (103);
     PatchImageBuilder other;
-    other.programType (15);
+    other.programType (program_type::useOverride);
     ASSERT_TRUE (e.harness.loadPatch (other.build()));
     ASSERT_EQ (e.engine().getProgramType(), 103);
     EXPECT_EQ (e.engine().controlCount(), 16);

@@ -1,4 +1,6 @@
+#include "engine/MidiMessageNames.h"
 #include "engine/MorrowBank.h"
+#include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/voices/MorrowVoice.h"
 #include "tests/engine/core/EngineTestSupport.h"
@@ -109,13 +111,13 @@ int sampleUses (MorrowContent& content)
 TEST (EngineMidi, ANoteSoundsAtItsPitchAndEndsAfterItsRelease)
 {
     SineEngine e;
-    e.harness.midi ({ 0x90, 69, 100 });
+    e.harness.midi ({ midi_status::noteOn, 69, 100 });
     const auto held = e.renderBlocks (40);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
     EXPECT_GT (rms (held, 4096), 0.01f);
     EXPECT_NEAR (cents (frequency (std::vector<float> (held.begin() + 4096, held.end()), rate), 440.0f), 0.0f, 3.0f);
 
-    e.harness.midi ({ 0x80, 69, 0 });
+    e.harness.midi ({ midi_status::noteOff, 69, 0 });
     const auto released = e.renderBlocks (400);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
     EXPECT_LT (rms (released, released.size() - block), 1e-5f);
@@ -125,7 +127,7 @@ TEST (EngineMidi, TransposeAndOtherKeysMoveThePitch)
 {
     SineEngine e;
     e.engine().setParameter (GlobalParameterId::transpose, (36.0f + 12.0f + 0.25f) / 72.0f); // +12 semitones
-    e.harness.midi ({ 0x90, 57, 100 });
+    e.harness.midi ({ midi_status::noteOn, 57, 100 });
     const auto out = e.renderBlocks (40);
     EXPECT_NEAR (cents (frequency (std::vector<float> (out.begin() + 4096, out.end()), rate), 440.0f), 0.0f, 3.0f);
 }
@@ -133,8 +135,8 @@ TEST (EngineMidi, TransposeAndOtherKeysMoveThePitch)
 TEST (EngineMidi, ANoteOnAndOffInOneBlockStillSounds)
 {
     SineEngine e;
-    e.harness.midiAt (10, { 0x90, 69, 100 });
-    e.harness.midiAt (120, { 0x80, 69, 0 });
+    e.harness.midiAt (10, { midi_status::noteOn, 69, 100 });
+    e.harness.midiAt (120, { midi_status::noteOff, 69, 0 });
     const auto first = e.renderBlocks (1);
     EXPECT_GT (rms (first, 10, 120), 1e-4f);
     // The voice was released after its 110 samples: it fades and ends.
@@ -142,8 +144,8 @@ TEST (EngineMidi, ANoteOnAndOffInOneBlockStillSounds)
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
 
     // Even at the same offset the note gets one sample before its release.
-    e.harness.midiAt (50, { 0x90, 69, 100 });
-    e.harness.midiAt (50, { 0x80, 69, 0 });
+    e.harness.midiAt (50, { midi_status::noteOn, 69, 100 });
+    e.harness.midiAt (50, { midi_status::noteOff, 69, 0 });
     e.renderBlocks (1);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
     EXPECT_NE (e.engine().voice (e.engine().activeVoiceIndex (0)).state, voice_state::sounding);
@@ -152,9 +154,9 @@ TEST (EngineMidi, ANoteOnAndOffInOneBlockStillSounds)
 TEST (EngineMidi, VelocityZeroIsANoteOff)
 {
     SineEngine e;
-    e.harness.midi ({ 0x90, 69, 100 });
+    e.harness.midi ({ midi_status::noteOn, 69, 100 });
     e.renderBlocks (4);
-    e.harness.midi ({ 0x90, 69, 0 });
+    e.harness.midi ({ midi_status::noteOn, 69, 0 });
     e.renderBlocks (400);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
     EXPECT_EQ (e.engine().heldKeyCount(), 0);
@@ -172,11 +174,11 @@ TEST (EngineMidi, MessagesDecodeByStatusAndLength)
     const Case cases[] = {
         { "note-on", { 0x93, 60, 90 }, 1 }, // the channel nibble is ignored
         { "running status", { 61, 90 }, 1 }, // no status byte: ignored
-        { "truncated note-on", { 0x90, 62 }, 1 },
-        { "masked key", { 0x90, 62 + 128, 90 }, 2 }, // key 62 after masking
-        { "program change", { 0xC0, 5 }, 2 },
+        { "truncated note-on", { midi_status::noteOn, 62 }, 1 },
+        { "masked key", { midi_status::noteOn, 62 + 128, 90 }, 2 }, // key 62 after masking
+        { "program change", { midi_status::programChange, 5 }, 2 },
         { "system", { 0xF0, 1, 2 }, 2 },
-        { "note-off by velocity 0", { 0x90, 60, 0 }, 1 },
+        { "note-off by velocity 0", { midi_status::noteOn, 60, 0 }, 1 },
         { "note-off", { 0x85, 62, 64 }, 0 },
     };
     for (const Case& c : cases)
@@ -190,16 +192,16 @@ TEST (EngineMidi, MessagesDecodeByStatusAndLength)
 TEST (EngineMidi, SustainHoldsReleasedNotesUntilThePedalRises)
 {
     SineEngine e;
-    e.harness.midi ({ 0xB0, 64, 127 });
-    e.harness.midi ({ 0x90, 69, 100 });
+    e.harness.midi ({ midi_status::controlChange, midi_controller::sustain, 127 });
+    e.harness.midi ({ midi_status::noteOn, 69, 100 });
     e.renderBlocks (4);
-    e.harness.midi ({ 0x80, 69, 0 });
+    e.harness.midi ({ midi_status::noteOff, 69, 0 });
     const auto sustained = e.renderBlocks (100);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
     EXPECT_EQ (e.engine().activeVoiceKeyState (0), 255);
     EXPECT_GT (rms (sustained, sustained.size() - 4096), 0.01f);
 
-    e.harness.midi ({ 0xB0, 64, 0 });
+    e.harness.midi ({ midi_status::controlChange, midi_controller::sustain, 0 });
     e.renderBlocks (400);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
 }
@@ -207,9 +209,9 @@ TEST (EngineMidi, SustainHoldsReleasedNotesUntilThePedalRises)
 TEST (EngineMidi, SustainIsNeverDeferredButOtherControllersWaitForTheirOffset)
 {
     SineEngine e;
-    e.harness.midiAt (200, { 0xB0, 64, 127 });
-    e.harness.midi ({ 0x90, 69, 100 });
-    e.harness.midi ({ 0x80, 69, 0 });
+    e.harness.midiAt (200, { midi_status::controlChange, midi_controller::sustain, 127 });
+    e.harness.midi ({ midi_status::noteOn, 69, 100 });
+    e.harness.midi ({ midi_status::noteOff, 69, 0 });
     e.renderBlocks (4);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 1); // the pedal was down before the note-off
     EXPECT_EQ (e.engine().activeVoiceKeyState (0), 255);
@@ -220,20 +222,20 @@ TEST (EngineMidi, AllNotesOffReleasesAndAllSoundOffStops)
     RecordingOwner owner;
     SineEngine e (vantor::harness::sinePatch(), &owner);
     for (std::uint8_t key : { 60, 64, 67 })
-        e.harness.midi ({ 0x90, key, 100 });
+        e.harness.midi ({ midi_status::noteOn, key, 100 });
     e.renderBlocks (2);
     ASSERT_EQ (e.engine().getActiveVoiceCount(), 3);
 
-    e.harness.midi ({ 0xB0, 123, 0 });
+    e.harness.midi ({ midi_status::controlChange, midi_controller::allNotesOff, 0 });
     EXPECT_EQ (e.engine().heldKeyCount(), 0);
     e.renderBlocks (400);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
 
     for (std::uint8_t key : { 60, 64 })
-        e.harness.midi ({ 0x90, key, 100 });
+        e.harness.midi ({ midi_status::noteOn, key, 100 });
     e.renderBlocks (2);
     owner.events.clear();
-    e.harness.midi ({ 0xB0, 120, 0 });
+    e.harness.midi ({ midi_status::controlChange, midi_controller::allSoundOff, 0 });
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
     EXPECT_EQ (owner.events, (std::vector<std::string> { "all ended" }));
     const auto after = e.renderBlocks (1);
@@ -272,11 +274,11 @@ TEST_P (ContentlessPartTable, AllNotesOffLeavesNoVoiceActive)
     SineEngine e (patch, nullptr, c.loadContent);
 
     for (std::uint8_t key : { 60, 64, 67 })
-        e.harness.midi ({ 0x90, key, 100 });
+        e.harness.midi ({ midi_status::noteOn, key, 100 });
     const auto held = e.renderBlocks (4);
     EXPECT_LT (rms (held), 1e-6f);
 
-    e.harness.midi ({ 0xB0, 123, 0 });
+    e.harness.midi ({ midi_status::controlChange, midi_controller::allNotesOff, 0 });
     const auto released = e.renderBlocks (400); // the sine patch's voices end well within this
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
     EXPECT_LT (rms (released), 1e-6f);
@@ -312,14 +314,14 @@ TEST (EngineMidi, BendRanges)
         const float value = valueFor (c.mode, 15.9f);
         e.engine().setParameter (GlobalParameterId::bendRangeUp, value);
         e.engine().setParameter (GlobalParameterId::bendRangeDown, value);
-        e.harness.midi ({ 0xE0, static_cast<std::uint8_t> (c.lsb), static_cast<std::uint8_t> (c.msb) });
+        e.harness.midi ({ midi_status::pitchBend, static_cast<std::uint8_t> (c.lsb), static_cast<std::uint8_t> (c.msb) });
         EXPECT_NEAR (e.engine().getBendSemitones(), c.semitones, 1e-5f) << c.mode << " " << c.msb;
     }
 
     // The default range is 2 semitones: a full bend moves the pitch by a whole tone.
     SineEngine bent;
-    bent.harness.midi ({ 0xE0, 0, 0 });
-    bent.harness.midi ({ 0x90, 69, 100 });
+    bent.harness.midi ({ midi_status::pitchBend, 0, 0 });
+    bent.harness.midi ({ midi_status::noteOn, 69, 100 });
     const auto out = bent.renderBlocks (40);
     EXPECT_NEAR (cents (frequency (std::vector<float> (out.begin() + 4096, out.end()), rate), 440.0f), -200.0f, 3.0f);
 }
@@ -332,10 +334,10 @@ TEST (EngineMidi, StealingReusesTheOldestVoiceWhenHeadroomIsSpent)
     e.engine().setReleaseHeadroom (0);
     owner.events.clear();
 
-    e.harness.midi ({ 0x90, 60, 100 });
-    e.harness.midi ({ 0x90, 64, 100 });
+    e.harness.midi ({ midi_status::noteOn, 60, 100 });
+    e.harness.midi ({ midi_status::noteOn, 64, 100 });
     e.renderBlocks (2);
-    e.harness.midi ({ 0x90, 67, 100 });
+    e.harness.midi ({ midi_status::noteOn, 67, 100 });
     e.renderBlocks (2);
 
     const std::vector<std::string> expected { "may 33", "started 33", "may 33",    "started 33",
@@ -354,19 +356,19 @@ TEST (EngineMidi, WithHeadroomTheVictimIsReleasedAndANewSlotTaken)
     e.engine().setParameter (GlobalParameterId::polyphony, valueFor (1, 95.9f)); // polyphony 2, headroom 6
     for (std::uint8_t key : { 60, 64 })
     {
-        e.harness.midi ({ 0x90, key, 100 });
+        e.harness.midi ({ midi_status::noteOn, key, 100 });
         e.renderBlocks (1);
     }
-    e.harness.midi ({ 0x90, 67, 100 });
+    e.harness.midi ({ midi_status::noteOn, 67, 100 });
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 3);
     EXPECT_EQ (e.engine().activeVoiceKeyState (0), 0); // the first note fades out quickly
     e.renderBlocks (50);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 2);
 
     // Notes that arrive together: a queued start that is stolen never sounds and its slot is freed.
-    e.harness.midi ({ 0xB0, 120, 0 });
+    e.harness.midi ({ midi_status::controlChange, midi_controller::allSoundOff, 0 });
     for (std::uint8_t key : { 60, 64, 67 })
-        e.harness.midi ({ 0x90, key, 100 });
+        e.harness.midi ({ midi_status::noteOn, key, 100 });
     e.renderBlocks (1);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 2);
 }
@@ -400,11 +402,12 @@ TEST_P (StealingOrder, TheActiveListAfterASequenceIsPinned)
     for (const int step : c.steps)
     {
         if (step == 1000 || step == -1000)
-            e.harness.midi ({ 0xB0, 64, static_cast<std::uint8_t> (step > 0 ? 127 : 0) });
+            e.harness.midi ({ midi_status::controlChange, midi_controller::sustain,
+                              static_cast<std::uint8_t> (step > 0 ? 127 : 0) });
         else if (step > 0)
-            e.harness.midi ({ 0x90, static_cast<std::uint8_t> (step), 100 });
+            e.harness.midi ({ midi_status::noteOn, static_cast<std::uint8_t> (step), 100 });
         else
-            e.harness.midi ({ 0x80, static_cast<std::uint8_t> (-step), 0 });
+            e.harness.midi ({ midi_status::noteOff, static_cast<std::uint8_t> (-step), 0 });
         e.renderBlocks (1);
     }
     std::vector<std::pair<int, int>> active;
@@ -439,7 +442,7 @@ TEST (EngineMidi, AListenerCanRefuseAVoice)
     RecordingOwner owner;
     owner.allowStarts = false;
     SineEngine e (vantor::harness::sinePatch(), &owner);
-    e.harness.midi ({ 0x90, 60, 100 });
+    e.harness.midi ({ midi_status::noteOn, 60, 100 });
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
     EXPECT_EQ (e.engine().heldKeyCount(), 1);
 }
@@ -450,11 +453,11 @@ TEST (EngineMidi, MonoPartsPlayOneKeyAndReturnToTheHeldOne)
     patch.part (0, 2, 0.0f).part (0, 57, valueFor (2, 4.9f)); // its own mono mode: highest key
     SineEngine e (patch);
 
-    e.harness.midi ({ 0x90, 60, 100 });
+    e.harness.midi ({ midi_status::noteOn, 60, 100 });
     e.renderBlocks (1);
-    e.harness.midi ({ 0x90, 64, 100 });
+    e.harness.midi ({ midi_status::noteOn, 64, 100 });
     e.renderBlocks (1);
-    e.harness.midi ({ 0x90, 62, 100 }); // lower than 64: the mono part stays on 64
+    e.harness.midi ({ midi_status::noteOn, 62, 100 }); // lower than 64: the mono part stays on 64
     e.renderBlocks (1);
     int sounding = 0, key = -1;
     for (int a = 0; a < e.engine().getActiveVoiceCount(); ++a)
@@ -466,7 +469,7 @@ TEST (EngineMidi, MonoPartsPlayOneKeyAndReturnToTheHeldOne)
     EXPECT_EQ (sounding, 1);
     EXPECT_EQ (key, 64);
 
-    e.harness.midi ({ 0x80, 64, 0 }); // returns to the highest key still held
+    e.harness.midi ({ midi_status::noteOff, 64, 0 }); // returns to the highest key still held
     e.renderBlocks (1);
     sounding = 0;
     for (int a = 0; a < e.engine().getActiveVoiceCount(); ++a)
@@ -484,7 +487,7 @@ TEST (EngineMidi, MonoUnisonStartsAStackWithItsOwnIndexes)
     PatchImageBuilder patch = vantor::harness::sinePatch();
     patch.part (0, 2, 0.0f).part (0, 57, valueFor (1, 4.9f)).part (0, 60, valueFor (2, 7.9f)); // mono, two extra unison voices
     SineEngine e (patch);
-    e.harness.midi ({ 0x90, 60, 100 });
+    e.harness.midi ({ midi_status::noteOn, 60, 100 });
     e.renderBlocks (1);
     ASSERT_EQ (e.engine().getActiveVoiceCount(), 3);
     std::vector<int> indexes;
@@ -498,7 +501,7 @@ TEST (EngineMidi, TheQuietestVoiceIsFreedOnTheAudioSide)
 {
     SineEngine e;
     for (std::uint8_t key : { 60, 64 })
-        e.harness.midi ({ 0x90, key, 100 });
+        e.harness.midi ({ midi_status::noteOn, key, 100 });
     e.renderBlocks (2);
     e.engine().freeQuietestVoice (3, true, -1);
     EXPECT_EQ (e.engine().getActiveVoiceCount(), 2); // nothing changes off the audio side
@@ -519,7 +522,7 @@ TEST (EngineMidi, SeededRendersRepeatExactly)
     {
         SineEngine e (patch);
         e.engine().seedRandom (1234);
-        e.harness.midi ({ 0x90, 64, 100 });
+        e.harness.midi ({ midi_status::noteOn, 64, 100 });
         return e.renderBlocks (8);
     };
     EXPECT_EQ (renderOnce(), renderOnce());
@@ -530,7 +533,7 @@ TEST (EngineMidi, SoundingContentStaysLoadedUntilItsVoiceEnds)
     SineEngine e;
     MorrowContent& content = e.harness.content();
     ASSERT_EQ (sampleUses (content), 1);
-    e.harness.midi ({ 0x90, 69, 100 });
+    e.harness.midi ({ midi_status::noteOn, 69, 100 });
     e.renderBlocks (2);
 
     e.engine().setParameter (1, PartParameterId::kindItem, valueFor (5, 128.9f)); // the part moves to another item
@@ -538,7 +541,7 @@ TEST (EngineMidi, SoundingContentStaysLoadedUntilItsVoiceEnds)
     e.harness.tick();
     EXPECT_EQ (sampleUses (content), 1); // still sounding
 
-    e.harness.midi ({ 0x80, 69, 0 });
+    e.harness.midi ({ midi_status::noteOff, 69, 0 });
     e.renderBlocks (400);
     ASSERT_EQ (e.engine().getActiveVoiceCount(), 0);
     e.harness.tick();
@@ -549,7 +552,7 @@ TEST (EngineMidi, AfterANewSampleRateNoVoiceIsActive)
 {
     RecordingOwner owner;
     SineEngine e (vantor::harness::sinePatch(), &owner);
-    e.harness.midi ({ 0x90, 60, 100 });
+    e.harness.midi ({ midi_status::noteOn, 60, 100 });
     e.renderBlocks (1);
     owner.events.clear();
     e.harness.prepare (44100.0f, 512);
@@ -563,7 +566,7 @@ namespace
 PatchImageBuilder legatoPatch()
 {
     PatchImageBuilder patch = vantor::harness::sinePatch();
-    patch.programType (14);
+    patch.programType (program_type::legato);
     patch.part (0, 76, 1.0f).part (0, 77, 0.0f).part (0, 155, 1.0f).part (0, 79, 1.0f); // glide below velocity 128
     return patch;
 }
@@ -581,12 +584,12 @@ TEST (EngineMidi, ALegatoNoteContinuesTheHeldVoice)
 {
     SineEngine e (legatoPatch());
     ASSERT_EQ (e.engine().getProgramType(), 14);
-    e.harness.midi ({ 0x90, 60, 100 });
+    e.harness.midi ({ midi_status::noteOn, 60, 100 });
     e.renderBlocks (20); // well past the chord window
     const int first = findVoiceOfKey (e.engine(), 60);
     ASSERT_GE (first, 0);
 
-    e.harness.midi ({ 0x90, 64, 90 });
+    e.harness.midi ({ midi_status::noteOn, 64, 90 });
     ASSERT_EQ (e.engine().getActiveVoiceCount(), 2);
     // The held voice is taken over: it carries the new key, counts as released and fades out.
     const MorrowVoice& old = e.engine().voice (first);
@@ -603,8 +606,8 @@ TEST (EngineMidi, ALegatoNoteContinuesTheHeldVoice)
 TEST (EngineMidi, KeysStruckTogetherAreAChordNotALegato)
 {
     SineEngine e (legatoPatch());
-    e.harness.midi ({ 0x90, 60, 100 });
-    e.harness.midi ({ 0x90, 64, 100 });
+    e.harness.midi ({ midi_status::noteOn, 60, 100 });
+    e.harness.midi ({ midi_status::noteOn, 64, 100 });
     e.renderBlocks (1);
     ASSERT_EQ (e.engine().getActiveVoiceCount(), 2);
     EXPECT_GE (findVoiceOfKey (e.engine(), 60), 0);

@@ -1,3 +1,5 @@
+#include "engine/MidiMessageNames.h"
+#include "engine/ProgramType.h"
 #include "engine/core/GlobalParameterTables.h"
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
@@ -225,12 +227,12 @@ TEST (EngineParameters, ProgramTypeFifteenBecomesTheOverrideType)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     engine.setOverrideProgramType (102);
-    engine.setParameter (GlobalParameterId::programType, valueFor (15, 20.9f));
-    EXPECT_EQ (engine.getProgramType(), 102);
-    EXPECT_EQ (engine.element (7).getProgramType(), 102);
+    engine.setParameter (GlobalParameterId::programType, valueFor (program_type::useOverride, 20.9f));
+    EXPECT_EQ (engine.getProgramType(), program_type::instrument);
+    EXPECT_EQ (engine.element (7).getProgramType(), program_type::instrument);
     EXPECT_EQ (engine.getPartsInUse(), 52);
 
-    engine.setParameter (GlobalParameterId::programType, valueFor (16, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (program_type::layered, 20.9f));
     EXPECT_EQ (engine.getProgramType(), 16);
     EXPECT_EQ (engine.getPartsInUse(), 50);
 }
@@ -246,7 +248,7 @@ TEST (EngineParameters, ProgramTypeResetsTheControllerMapLayout)
     EXPECT_EQ (engine.controllerMapEntry (20), 1 * 256 + 21);
     EXPECT_EQ (engine.controllerMapEntry (16), 14);
 
-    engine.setParameter (GlobalParameterId::programType, valueFor (3, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (program_type::bendSwitch, 20.9f));
     EXPECT_EQ (engine.controllerMapEntry (20), 1 * 256 + 33);
     EXPECT_EQ (engine.controllerMapEntry (16), 1 * 256 + 29);
     EXPECT_EQ (engine.controllerMapEntry (31), 2 * 256 + 25);
@@ -260,9 +262,9 @@ TEST (EngineParameters, MappedControllersSetTheirParameters)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    harness.midi ({ 0xB0, 91, 127 }); // send level 1
+    harness.midi ({ midi_status::controlChange, 91, 127 }); // send level 1
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendLevel1), 1.0f);
-    harness.midi ({ 0xB0, 5, 0 }); // global 148
+    harness.midi ({ midi_status::controlChange, 5, 0 }); // global 148
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::controller5Value), 1e-8f);
 }
 
@@ -270,9 +272,9 @@ TEST (EngineParameters, MidiDataBytesAreMaskedAndBrokenMessagesIgnored)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    harness.midi ({ 0xB0, 7 + 128, 0xFF }); // controller 7, value 127 after masking
+    harness.midi ({ midi_status::controlChange, 7 + 128, 0xFF }); // controller 7, value 127 after masking
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::volume), 1.0f);
-    harness.midi ({ 0xB0, 91 }); // truncated: ignored
+    harness.midi ({ midi_status::controlChange, 91 }); // truncated: ignored
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendLevel1), 0.70711f);
     harness.midi ({ 91, 0 }); // running status: ignored
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendLevel1), 0.70711f);
@@ -308,7 +310,7 @@ TEST (EngineParameters, PartSearchFollowsTheWalk)
     EXPECT_EQ (engine.findLastPart (2, 0, false), 14);
 
     // With the special layout of program type 7 elements 6-9 are not walked.
-    engine.setParameter (GlobalParameterId::programType, valueFor (7, 20.9f));
+    engine.setParameter (GlobalParameterId::programType, valueFor (program_type::layeredWithSends, 20.9f));
     EXPECT_EQ (engine.findFirstPart (0, probeDouble, false), 6);
     engine.setParameter (8, PartParameterId::elementType, 0.0f);
     installProbe (engine, 7, probeAddOne);

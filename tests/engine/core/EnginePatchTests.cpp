@@ -1,4 +1,5 @@
 #include "engine/core/PatchLayouts.h"
+#include "engine/ProgramType.h"
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
@@ -146,7 +147,7 @@ TEST (EnginePatch, RefusedImagesLeaveThePreviousPatchPlaying)
     PatchImageBuilder negative;
     negative.partCountWord (-1);
     PatchImageBuilder special = threePartPatch();
-    special.programType (7).partCountWord (36);
+    special.programType (program_type::layeredWithSends).partCountWord (36);
     const Bytes full = threePartPatch().build();
 
     struct Case
@@ -192,7 +193,7 @@ TEST (EnginePatch, TheSpecialLayoutPlacesRecordsByItsTable)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     PatchImageBuilder patch;
-    patch.programType (7);
+    patch.programType (program_type::layeredWithSends);
     for (int r = 0; r < patch_layouts::type7Count; ++r)
     {
         const int record = patch.addPart ("R" + std::to_string (r));

@@ -1,3 +1,4 @@
+#include "engine/MidiMessageNames.h"
 #include "engine/core/MasterMix.h"
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
@@ -52,7 +53,7 @@ TEST (EngineRender, ATimedControllerSplitsTheBlockAndActsFromItsOffset)
     const auto steady = e.harness.render (256);
     processedCounts().clear();
 
-    e.harness.midiAt (100, { 0xB0, 7, 127 }); // volume (global 67) to full
+    e.harness.midiAt (100, { midi_status::controlChange, 7, 127 }); // volume (global 67) to full
     const auto block = e.harness.render (256);
 
     EXPECT_EQ (processedCounts(), (std::vector<int> { 100, 156 }));
@@ -65,8 +66,8 @@ TEST (EngineRender, ATimedControllerSplitsTheBlockAndActsFromItsOffset)
 TEST (EngineRender, EventsAtOneOffsetApplyInArrivalOrderWithoutASubBlockBetween)
 {
     ProbeEngine e (probeAddOne);
-    e.harness.midiAt (64, { 0xB0, 7, 127 });
-    e.harness.midiAt (64, { 0xB0, 7, 0 });
+    e.harness.midiAt (64, { midi_status::controlChange, 7, 127 });
+    e.harness.midiAt (64, { midi_status::controlChange, 7, 0 });
     e.harness.render (256);
     EXPECT_EQ (processedCounts(), (std::vector<int> { 64, 192 }));
     EXPECT_FLOAT_EQ (e.engine().getParameter (GlobalParameterId::volume), 1e-8f);
@@ -75,7 +76,7 @@ TEST (EngineRender, EventsAtOneOffsetApplyInArrivalOrderWithoutASubBlockBetween)
 TEST (EngineRender, AnEventBeyondTheBlockIsRebasedIntoTheNextBlock)
 {
     ProbeEngine e (probeAddOne);
-    e.harness.midiAt (300, { 0xB0, 7, 127 });
+    e.harness.midiAt (300, { midi_status::controlChange, 7, 127 });
     e.harness.render (256);
     EXPECT_EQ (processedCounts(), (std::vector<int> { 256 }));
     EXPECT_FLOAT_EQ (e.engine().getParameter (GlobalParameterId::volume), 0.5f);
@@ -90,7 +91,7 @@ TEST (EngineRender, TheHundredAndFirstEventOfABlockIsDropped)
 {
     ProbeEngine e (probeAddOne);
     for (int offset = 1; offset <= 101; ++offset)
-        e.harness.midiAt (offset, { 0xB0, 7, static_cast<std::uint8_t> (offset) });
+        e.harness.midiAt (offset, { midi_status::controlChange, 7, static_cast<std::uint8_t> (offset) });
     e.harness.render (256);
 
     // 100 events at offsets 1-100 cut the block into 101 pieces; the event at 101 never arrived.
@@ -102,7 +103,7 @@ TEST (EngineRender, TheHundredAndFirstEventOfABlockIsDropped)
 TEST (EngineRender, TheRingRefusesAnEventWhenFull)
 {
     TimedEventRing ring;
-    const std::uint8_t message[3] = { 0xB0, 7, 1 };
+    const std::uint8_t message[3] = { midi_status::controlChange, 7, 1 };
     for (int i = 0; i < TimedEventRing::capacity; ++i)
         ASSERT_TRUE (ring.push (i, message, 3));
     EXPECT_FALSE (ring.push (100, message, 3));
@@ -114,8 +115,8 @@ TEST (EngineRender, TheRingRefusesAnEventWhenFull)
 TEST (EngineRender, ControllersWithoutOffsetAndSustainApplyAtOnce)
 {
     ProbeEngine e (probeAddOne);
-    e.harness.midiAt (200, { 0xB0, 64, 127 }); // sustain is never deferred
-    e.harness.midi ({ 0xB0, 7, 127 }); // no prefix: at once
+    e.harness.midiAt (200, { midi_status::controlChange, midi_controller::sustain, 127 }); // sustain is never deferred
+    e.harness.midi ({ midi_status::controlChange, 7, 127 }); // no prefix: at once
     e.harness.render (256);
     EXPECT_EQ (processedCounts(), (std::vector<int> { 256 }));
 }
@@ -232,7 +233,7 @@ TEST (EngineRender, AnIdleSpanIsClearedInTheHostsBuffer)
     }
 
     // A MIDI event wakes the engine.
-    harness.midi ({ 0xB0, 2, 10 });
+    harness.midi ({ midi_status::controlChange, midi_controller::breath, 10 });
     EXPECT_FALSE (harness.engine().isIdle());
 }
 
@@ -249,8 +250,8 @@ TEST (EngineRender, ABlockLargerThanThePreparedSizeRendersLikeTwoSmallerOnes)
 {
     ProbeEngine whole (probeSine, 128);
     ProbeEngine pieces (probeSine, 128);
-    whole.harness.midiAt (200, { 0xB0, 7, 90 });
-    pieces.harness.midiAt (200, { 0xB0, 7, 90 });
+    whole.harness.midiAt (200, { midi_status::controlChange, 7, 90 });
+    pieces.harness.midiAt (200, { midi_status::controlChange, 7, 90 });
 
     const auto big = whole.harness.render (256);
     const auto first = pieces.harness.render (128);

@@ -1,3 +1,4 @@
+#include "engine/MidiMessageNames.h"
 #include "engine/MorrowBank.h"
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
@@ -45,16 +46,24 @@ void renderUntil (Morrow& engine, const std::atomic<bool>& stop, std::latch& sta
         if (block % 7 == 0)
             engine.setTempo (100.0 + block % 50, (100.0 + block % 50) / (48000.0 * 60.0), 4.0, position, 0.0,
                              block % 3 == 0 ? 0x40 : 0);
-        const std::uint8_t volume[] = { 0x70, 0, static_cast<std::uint8_t> (block % 100),
-                                        0xB0, 7, static_cast<std::uint8_t> (block % 128) };
+        const std::uint8_t volume[] = { 0x70,
+                                        0,
+                                        static_cast<std::uint8_t> (block % 100),
+                                        midi_status::controlChange,
+                                        7,
+                                        static_cast<std::uint8_t> (block % 128) };
         engine.handleMidiEvent (volume, 6, false);
-        const std::uint8_t knob[] = { 0xB0, 16, static_cast<std::uint8_t> ((block * 5) % 128) }; // assignable 1
+        const std::uint8_t knob[] = { midi_status::controlChange, 16,
+                                      static_cast<std::uint8_t> ((block * 5) % 128) }; // assignable 1
         engine.handleMidiEvent (knob, 3, false);
         // Notes on the sample parts: one starts, an older one ends.
-        const std::uint8_t on[] = {
-            0x70, 0, static_cast<std::uint8_t> (block % 50), 0x90, static_cast<std::uint8_t> (48 + block % 24), 100
-        };
-        const std::uint8_t off[] = { 0x80, static_cast<std::uint8_t> (48 + (block + 20) % 24), 0 };
+        const std::uint8_t on[] = { 0x70,
+                                    0,
+                                    static_cast<std::uint8_t> (block % 50),
+                                    midi_status::noteOn,
+                                    static_cast<std::uint8_t> (48 + block % 24),
+                                    100 };
+        const std::uint8_t off[] = { midi_status::noteOff, static_cast<std::uint8_t> (48 + (block + 20) % 24), 0 };
         engine.handleMidiEvent (on, 6, false);
         engine.handleMidiEvent (off, 3, false);
         // Host automation on the audio thread: an effect change and a sample item change.
@@ -164,7 +173,7 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
     // Notes that were sounding when the audio side stopped hold back the releases of the item they play:
     // a use is never given up early. Once all sound is off, the held-back releases go through.
     EXPECT_GE (sampleUses (content), partsUsingTheSample (engine));
-    const std::uint8_t soundOff[] = { 0xB0, 120, 0 };
+    const std::uint8_t soundOff[] = { midi_status::controlChange, midi_controller::allSoundOff, 0 };
     engine.handleMidiEvent (soundOff, 3, false);
     std::vector<float> left (256), right (256);
     float* channels[2] = { left.data(), right.data() };
@@ -197,7 +206,7 @@ TEST (EngineThreads, PrepareWithANewBlockSizeWhileAnotherThreadRenders)
             started.count_down();
             for (int block = 0; ! stop.load(); ++block)
             {
-                const std::uint8_t on[] = { 0x90, static_cast<std::uint8_t> (48 + block % 24), 100 };
+                const std::uint8_t on[] = { midi_status::noteOn, static_cast<std::uint8_t> (48 + block % 24), 100 };
                 engine.handleMidiEvent (on, 3, false);
                 engine.processPendingNotes();
                 engine.render (channels, 1 + (block * 37) % 1024, 0.0);

@@ -2,6 +2,7 @@
 // the content for (formant, drum lists, controller velocity), velocity layers, and formant zones' pitch.
 #include "dsp/common/Random.h"
 #include "engine/ZoneRecord.h"
+#include "engine/parts/TriggerCondition.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,10 +94,15 @@ TEST_F (NotePreparation, TriggerConditions)
         int condition, flags;
         bool plays;
     };
+    using namespace trigger_condition;
+    constexpr int wheel = note_trigger_flag::modWheelUp, pedal = note_trigger_flag::sustainDown,
+                  oddCount = note_trigger_flag::oddNoteCount;
     for (const Case& c :
-         { Case { 1, 2, true }, Case { 1, 0, false }, Case { 2, 0, true }, Case { 2, 2, false }, Case { 3, 4, false },
-           Case { 3, 0, true }, Case { 4, 4, true }, Case { 4, 0, false }, Case { 5, 1, true }, Case { 5, 0, false },
-           Case { 6, 0, true }, Case { 6, 1, false }, Case { 0, 7, true }, Case { 9, 0, true }, Case { 12, 0, true } })
+         { Case { modWheelUp, wheel, true }, Case { modWheelUp, 0, false }, Case { modWheelDown, 0, true },
+           Case { modWheelDown, wheel, false }, Case { sustainUp, pedal, false }, Case { sustainUp, 0, true },
+           Case { sustainDown, pedal, true }, Case { sustainDown, 0, false }, Case { oddNoteCount, oddCount, true },
+           Case { oddNoteCount, 0, false }, Case { evenNoteCount, 0, true }, Case { evenNoteCount, oddCount, false },
+           Case { always, wheel | pedal | oddCount, true }, Case { 9, 0, true }, Case { 12, 0, true } })
     {
         rig->set (55, choiceValue (c.condition, 15.9f));
         EXPECT_EQ (rig->part.prepareTrigger (60, 100, c.flags, 0) != 0, c.plays) << c.condition << " flags " << c.flags;
@@ -104,11 +110,11 @@ TEST_F (NotePreparation, TriggerConditions)
 
     // Odd and even trigger counts: the first accepted note of condition 7 plays, the next one does not.
     NotePreparation::SetUp();
-    rig->set (55, choiceValue (7, 15.9f));
+    rig->set (55, choiceValue (trigger_condition::oddPartTrigger, 15.9f));
     EXPECT_NE (rig->part.prepareTrigger (60, 100, 0, 0), 0);
     EXPECT_EQ (rig->part.prepareTrigger (60, 100, 0, 0), 0);
     EXPECT_EQ (rig->part.triggerCount(), 2);
-    rig->set (55, choiceValue (8, 15.9f));
+    rig->set (55, choiceValue (trigger_condition::evenPartTrigger, 15.9f));
     EXPECT_EQ (rig->part.prepareTrigger (60, 100, 0, 0), 0); // count 3
     EXPECT_NE (rig->part.prepareTrigger (60, 100, 0, 0), 0); // count 4
 }

@@ -1,6 +1,7 @@
 // Sample playback: pitch at every host rate, loops, loop tune, one-shot hold, start points, the three
 // formats and the choice of render kind.
 #include "dsp/common/Random.h"
+#include "engine/ProgramType.h"
 #include "engine/voices/VoiceDsp.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
@@ -364,7 +365,7 @@ TEST (SamplePlayback, CrossfadeVoiceFadesOutAndFinishes)
         left[static_cast<std::size_t> (k)] = right[static_cast<std::size_t> (k)] = static_cast<float> (
             0.5 * std::sin (0.02 * k));
     rig.setZones ({ zone (rig.addSample (encodeCompressed ({ left, right }, 44100, 0).bytes), 60, 40000, 40000) });
-    rig.context.programType = 14;
+    rig.context.programType = program_type::legato;
     ASSERT_TRUE (rig.play (60, 100));
     EXPECT_EQ (rig.voice.renderKind, voice_kind::compressedStereo);
     ASSERT_TRUE (rig.voice.crossfadeVariant);
