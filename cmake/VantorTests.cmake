@@ -67,6 +67,7 @@ function(vantor_add_test name)
     # also be built with the suite that runs the test, since a pass may build only the suite.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL vantor_forward_test_dependencies [[${name}]] [[${suite}]])")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantor_test_main vantor_warnings)
+    vantor_test_compile_settings(${name})
     vantor_precompile_test_headers(${name})
     target_link_libraries(${suite} PRIVATE ${name} ${ARG_DEPS} vantor_test_main)
 
@@ -80,6 +81,31 @@ function(vantor_add_test name)
     set_property(GLOBAL PROPERTY VANTOR_TEST_COMMAND_${name} "${command}")
     add_test(NAME ${name} COMMAND ${command})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS "${ARG_LABELS}")
+endfunction()
+
+# vantor_test_compile_settings(<target>)
+#   How test sources compile. Line tables are all a failing test needs from debug information (the file and line
+#   of every frame of a backtrace); full debug information of the GoogleTest and JUCE templates a test source
+#   instantiates made up a fifth of its compile time and most of its object's size. The sources of a group
+#   compile as unity sources of up to eight, so that a group pays for its headers' inline code once rather than
+#   once per source.
+#   The engine's test folders are not unity sources yet: their sources define file-local helpers of the same
+#   names (a note's rate, a choice's value), which a unity source would see twice.
+set(VANTOR_TEST_FOLDERS_WITHOUT_UNITY engine)
+function(vantor_test_compile_settings target)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REGEX REPLACE "/.*" "" top "${folder}")
+    set(unity ${VANTOR_UNITY_TESTS})
+    if(top IN_LIST VANTOR_TEST_FOLDERS_WITHOUT_UNITY)
+        set(unity OFF)
+    endif()
+    # GCC warns of a class whose base uses an unnamed namespace when the class is not in the main file, as in a
+    # header; in a unity source every source but the first is such a file, though none is a header.
+    if(unity AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${unity} UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # vantor_test_command(<variable> <name>)

@@ -15,7 +15,7 @@ namespace vantor::test
 {
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double sampleRate = 48000.0;
 constexpr int maxBlock = 512;
 constexpr int note = 69; // the viola's A, 440 Hz
 constexpr double nominal = 440.0;
@@ -39,7 +39,7 @@ bool waitForOneSteadyTone (SoundingInstance& p)
     {
         const auto probe = p.render (0.4, { { 0, noteOn (note) }, { p.samples (0.35), noteOff (note) } });
         p.render (1.0); // the release
-        const auto cents = pitchTrackCents (probe.left, rate, nominal, trackStep);
+        const auto cents = pitchTrackCents (probe.left, sampleRate, nominal, trackStep);
         const auto from = cents.begin() + std::min ((std::ptrdiff_t) cents.size(), (std::ptrdiff_t) 100);
         const auto to = cents.begin() + std::min ((std::ptrdiff_t) cents.size(), (std::ptrdiff_t) 300);
         if (from < to)
@@ -57,7 +57,7 @@ bool waitForOneSteadyTone (SoundingInstance& p)
 // The vibrato of the held note, rendered by a fresh instance in the planned blocks.
 VibratoMeasure vibratoAt (BuiltFormat format, const BlockPlan& plan, double& namedRate)
 {
-    SoundingInstance p (format, rate, maxBlock);
+    SoundingInstance p (format, sampleRate, maxBlock);
     EXPECT_TRUE (p.isReady()) << "the content never sounded";
 
     // One steady tone: the solo model, the viola alone, and no effect that moves the pitch on its own.
@@ -73,9 +73,9 @@ VibratoMeasure vibratoAt (BuiltFormat format, const BlockPlan& plan, double& nam
 
     const auto out = renderBlocks (*p, p.samples (heldSeconds), plan,
                                    { { 0, juce::MidiMessage::controllerEvent (1, 1, 127) }, { 0, noteOn (note) } });
-    const auto cents = pitchTrackCents (out.left, rate, nominal, trackStep);
-    const auto from = std::min ((std::ptrdiff_t) cents.size(), (std::ptrdiff_t) (measuredFrom * rate / trackStep));
-    return measureVibrato (std::vector<double> (cents.begin() + from, cents.end()), rate / trackStep);
+    const auto cents = pitchTrackCents (out.left, sampleRate, nominal, trackStep);
+    const auto from = std::min ((std::ptrdiff_t) cents.size(), (std::ptrdiff_t) (measuredFrom * sampleRate / trackStep));
+    return measureVibrato (std::vector<double> (cents.begin() + from, cents.end()), sampleRate / trackStep);
 }
 
 class Vibrato : public ::testing::TestWithParam<BuiltFormat>

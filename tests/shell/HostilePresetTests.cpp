@@ -43,7 +43,7 @@ std::unique_ptr<VantorProcessor> makeVantor (const PresetFolderSource& folders)
     return p;
 }
 
-juce::MemoryBlock stateOf (juce::AudioProcessor& p)
+juce::MemoryBlock savedStateOf (juce::AudioProcessor& p)
 {
     juce::MemoryBlock block;
     p.getStateInformation (block);
@@ -55,7 +55,7 @@ void writeGoodPreset (const juce::File& file, float probe)
 {
     auto source = makeVantor (PresetFolderSource::none());
     source->setInstrumentParameter (kProbeRow, probe);
-    ASSERT_TRUE (savePluginStateFile (file, stateOf (*source), source->getPluginDescription(),
+    ASSERT_TRUE (savePluginStateFile (file, savedStateOf (*source), source->getPluginDescription(),
                                       file.getFileNameWithoutExtension())
                      .ok());
 }
@@ -156,7 +156,7 @@ struct HostilePresetFixture : ::testing::Test
     {
         EXPECT_EQ (p.getInstrumentParameter (kProbeRow), probe);
 
-        const auto before = stateOf (p);
+        const auto before = savedStateOf (p);
         p.setInstrumentParameter (kProbeRow, 0.125f);
         p.setStateInformation (before.getData(), (int) before.getSize());
         EXPECT_EQ (p.getLastLoadStatus(), 0);

@@ -7,11 +7,12 @@ using namespace effect_test;
 
 namespace
 {
-constexpr float slow = 0.5f / 4.9f, stop = 2.5f / 4.9f, fast = 4.5f / 4.9f;
+constexpr float slowSwitch = 0.5f / 4.9f, stopSwitch = 2.5f / 4.9f, fastSwitch = 4.5f / 4.9f;
 
 // The horn's revolutions per second, block by block, from the position it reports (16 units a revolution, the
 // report wrapping at 8).
-std::vector<double> hornSpeeds (MorFX& rotary, float rate, int blocks, int block, int switchAt = -1, float switchTo = 0.0f)
+std::vector<double> horn2Speeds (MorFX& rotary, float rate, int blocks, int block, int switchAt = -1,
+                                 float switchTo = 0.0f)
 {
     float keyBlock[2] = { -10.0f, 0.0f };
     rotary.setKeyTrackSource (keyBlock);
@@ -50,11 +51,12 @@ double mean (const std::vector<double>& values)
 TEST (Rotary2, HornAndDrumSpeeds)
 {
     for (float rate : { 44100.0f, 96000.0f })
-        for (auto [choice, hornHz, drumHz] : { std::tuple { slow, 0.85, 1.42 }, std::tuple { fast, 6.52, 5.77 } })
+        for (auto [choice, hornHz, drumHz] :
+             { std::tuple { slowSwitch, 0.85, 1.42 }, std::tuple { fastSwitch, 6.52, 5.77 } })
         {
             MorFX_Rotary2 rotary;
             configure (rotary, rate, { { 0, 1.0f }, { 2, choice }, { 7, 0.5f }, { 8, 0.5f } });
-            EXPECT_NEAR (mean (hornSpeeds (rotary, rate, (int) (rate / 64), 64)), hornHz, 0.01 * hornHz) << rate;
+            EXPECT_NEAR (mean (horn2Speeds (rotary, rate, (int) (rate / 64), 64)), hornHz, 0.01 * hornHz) << rate;
 
             MorFX_Rotary2 drum;
             configure (drum, rate, { { 0, 1.0f }, { 2, choice }, { 4, 0.0f }, { 7, 0.5f }, { 8, 0.5f } });
@@ -74,9 +76,9 @@ TEST (Rotary2, HornRampsAndStops)
 {
     const float rate = 48000.0f;
     MorFX_Rotary2 rotary;
-    configure (rotary, rate, { { 2, slow }, { 7, 0.5f }, { 8, 0.5f } });
+    configure (rotary, rate, { { 2, slowSwitch }, { 7, 0.5f }, { 8, 0.5f } });
     const int block = 64, switchBlock = 100;
-    const auto speeds = hornSpeeds (rotary, rate, 2500, block, switchBlock, fast);
+    const auto speeds = horn2Speeds (rotary, rate, 2500, block, switchBlock, fastSwitch);
     const double gain = 22000.0 / (rate * rate) * (rate / 16.0) * (rate / 256.0); // revolutions per second, per second
     const double rampSeconds = (6.52 - 0.85) / gain;
     const auto at = [&] (double seconds) { return speeds[(std::size_t) (switchBlock + seconds * rate / block)]; };
@@ -86,7 +88,7 @@ TEST (Rotary2, HornRampsAndStops)
     EXPECT_NEAR (at (rampSeconds + 0.3), 6.52, 0.1);
 
     // Stopped, the horn drifts to its rest position and stays there.
-    const auto braking = hornSpeeds (rotary, rate, 4000, block, 0, stop);
+    const auto braking = horn2Speeds (rotary, rate, 4000, block, 0, stopSwitch);
     EXPECT_LT (std::fabs (mean ({ braking.end() - 100, braking.end() })), 0.02);
     EXPECT_EQ (display (rotary, 2, -1.0f), "Stop");
     EXPECT_EQ (name (rotary, -1), "Rotary Speaker 2");
@@ -97,7 +99,7 @@ TEST (Rotary2, WidthZeroIsCentred)
 {
     const float rate = 48000.0f;
     MorFX_Rotary2 rotary;
-    configure (rotary, rate, { { 0, 1.0f }, { 2, fast }, { 5, 0.0f }, { 6, 0.5f } });
+    configure (rotary, rate, { { 0, 1.0f }, { 2, fastSwitch }, { 5, 0.0f }, { 6, 0.5f } });
     Frames frames = noise (9600, 0.3f);
     for (std::size_t i = 1; i < frames.size(); i += 2)
         frames[i] = frames[i - 1];

@@ -11,7 +11,7 @@ namespace
 {
 using namespace FilterKernelTesting;
 
-FilterKernel withCoefficients (Row row, float c0, float c1, float c2 = 0.0f)
+FilterKernel ladderWith (Row row, float c0, float c1, float c2 = 0.0f)
 {
     FilterKernel kernel;
     setUp (kernel, row, 0.5f, 0.0f, 0.0f);
@@ -35,7 +35,7 @@ TEST (LadderKernels, ConstantInputSettlesAtInputOverOneMinusFeedback)
         for (bool stereo : { false, true })
             for (float k : { 0.0f, -2.0f })
             {
-                FilterKernel kernel = withCoefficients ({ type, 1, stereo }, 0.3f, k);
+                FilterKernel kernel = ladderWith ({ type, 1, stereo }, 0.3f, k);
                 float y = 0.0f;
                 for (int n = 0; n < 400; ++n)
                     y = run (kernel, 0.5f);
@@ -57,7 +57,7 @@ TEST (LadderKernels, LastStageIsHeldAtTwo)
     for (const Case& c : { Case { 9, 16.0f, 3.0f }, Case { 11, 8.0f, 2.5f } })
         for (float sign : { 1.0f, -1.0f })
         {
-            FilterKernel kernel = withCoefficients ({ c.type, 1, false }, 0.5f, 0.0f);
+            FilterKernel kernel = ladderWith ({ c.type, 1, false }, 0.5f, 0.0f);
             const int last = c.type == 9 ? 3 : 2;
             EXPECT_EQ (run (kernel, sign * c.input), sign * c.first) << c.type;
             EXPECT_EQ (kernel.working[last], sign * held) << c.type;
@@ -70,7 +70,7 @@ TEST (LadderKernels, NaNStateRestartsFromRest)
 {
     for (std::uint32_t type : { 9u, 11u })
     {
-        FilterKernel kernel = withCoefficients ({ type, 1, false }, 0.3f, -1.0f);
+        FilterKernel kernel = ladderWith ({ type, 1, false }, 0.3f, -1.0f);
         kernel.working[0] = std::numeric_limits<float>::quiet_NaN();
         EXPECT_EQ (run (kernel, 0.25f), 0.0f) << type;
         for (int i = 0; i < (type == 9 ? 4 : 3); ++i)
@@ -164,9 +164,9 @@ TEST (LadderKernels, ImpulsesDecayBelowFullResonance)
 TEST (LadderKernels, FeedbackRaisesAResonantPeak)
 {
     const Row row { 9, 1, false };
-    const double dc = measureKernelGain (withCoefficients (row, 0.3f, -3.5f), row, 0.0);
+    const double dc = measureKernelGain (ladderWith (row, 0.3f, -3.5f), row, 0.0);
     EXPECT_NEAR (dc, 1.0 / 4.5, 1e-3);
-    const double atPeak = measureKernelGain (withCoefficients (row, 0.3f, -3.5f), row, 0.73 * sampleRate / (2.0 * pi));
+    const double atPeak = measureKernelGain (ladderWith (row, 0.3f, -3.5f), row, 0.73 * sampleRate / (2.0 * pi));
     EXPECT_NEAR (atPeak / dc, 3.7, 0.2);
 }
 
@@ -182,7 +182,7 @@ TEST (ShapedLowPassKernel, ShaperMakesTheResponseToPlusAndMinusDiffer)
     for (Case c : { Case { 0.8f, 1.467f }, Case { -0.8f, -0.797f } })
         for (bool stereo : { false, true })
         {
-            FilterKernel kernel = withCoefficients ({ 10, 1, stereo }, g, k, h);
+            FilterKernel kernel = ladderWith ({ 10, 1, stereo }, g, k, h);
             float y = 0.0f;
             for (int n = 0; n < 5; ++n)
                 y = run (kernel, c.input);
@@ -193,7 +193,7 @@ TEST (ShapedLowPassKernel, ShaperMakesTheResponseToPlusAndMinusDiffer)
 // The output is taken before the sample's own half-steps, and stage 2 sees stage 1's earlier low values.
 TEST (ShapedLowPassKernel, OutputLagsTheInputByTwoSamples)
 {
-    FilterKernel kernel = withCoefficients ({ 10, 1, false }, 0.5f, 0.7f, 0.8f);
+    FilterKernel kernel = ladderWith ({ 10, 1, false }, 0.5f, 0.7f, 0.8f);
     EXPECT_EQ (run (kernel, 0.9f), 0.0f);
     EXPECT_EQ (run (kernel, 0.9f), 0.0f);
     EXPECT_NE (run (kernel, 0.9f), 0.0f);

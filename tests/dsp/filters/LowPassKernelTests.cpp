@@ -7,7 +7,7 @@ namespace
 using namespace FilterKernelTesting;
 
 // A kernel with hand-set coefficients and zeroed state.
-FilterKernel withCoefficients (Row row, float g, float k, float h, float gain = 0.0f)
+FilterKernel lowPassWith (Row row, float g, float k, float h, float gain = 0.0f)
 {
     FilterKernel kernel;
     setUp (kernel, row, 0.5f, 0.0f, gain);
@@ -47,7 +47,7 @@ TEST (LowPassKernels, ImpulseResponses)
     };
     for (const ImpulseCase& c : cases)
     {
-        FilterKernel kernel = withCoefficients (c.row, c.g, c.k, c.h, c.gain);
+        FilterKernel kernel = lowPassWith (c.row, c.g, c.k, c.h, c.gain);
         const std::vector<float> response = impulseResponse (kernel, static_cast<int> (c.expected.size()));
         for (std::size_t n = 0; n < c.expected.size(); ++n)
             EXPECT_NEAR (response[n], c.expected[n], 1e-6f) << "type " << c.row.type << " sample " << n;
@@ -65,15 +65,14 @@ TEST (LowPassKernels, StateVariableSlopesDelayByTheirStageCountAndSettleAtTheInp
 {
     for (std::int32_t slope = 1; slope <= 4; ++slope)
     {
-        FilterKernel kernel = withCoefficients ({ 1, slope, false }, 0.3f, 0.9f, 1.0f / (1.0f + 0.15f * (0.15f + 0.9f)));
+        FilterKernel kernel = lowPassWith ({ 1, slope, false }, 0.3f, 0.9f, 1.0f / (1.0f + 0.15f * (0.15f + 0.9f)));
         const std::vector<float> response = impulseResponse (kernel, slope + 1);
         for (int n = 0; n < slope; ++n)
             EXPECT_EQ (response[static_cast<std::size_t> (n)], 0.0f) << slope;
         EXPECT_NE (response[static_cast<std::size_t> (slope)], 0.0f) << slope;
 
-        FilterKernel shelf = withCoefficients ({ 2, slope, false }, 0.3f, 0.9f, 1.0f / (1.0f + 0.15f * (0.15f + 0.9f)),
-                                               -0.5f);
-        FilterKernel low = withCoefficients ({ 1, slope, false }, 0.3f, 0.9f, 1.0f / (1.0f + 0.15f * (0.15f + 0.9f)));
+        FilterKernel shelf = lowPassWith ({ 2, slope, false }, 0.3f, 0.9f, 1.0f / (1.0f + 0.15f * (0.15f + 0.9f)), -0.5f);
+        FilterKernel low = lowPassWith ({ 1, slope, false }, 0.3f, 0.9f, 1.0f / (1.0f + 0.15f * (0.15f + 0.9f)));
         float block[64];
         float shelfBlock[64];
         for (int b = 0; b < 40; ++b)

@@ -12,7 +12,7 @@ float normaliser (float g, float k)
     return 1.0f / (1.0f + (g / 2.0f) * (g / 2.0f + k));
 }
 
-FilterKernel withCoefficients (Row row, float g, float k, float gain = 0.0f)
+FilterKernel cascadeWith (Row row, float g, float k, float gain = 0.0f)
 {
     FilterKernel kernel;
     setUp (kernel, row, 0.5f, 0.0f, gain);
@@ -31,7 +31,7 @@ float first (FilterKernel& kernel, float x)
 
 TEST (HighPassKernels, FirstOrderWithZeroPoleHalvesTheDifference)
 {
-    FilterKernel kernel = withCoefficients ({ 3, 0, false }, 0.0f, 0.0f);
+    FilterKernel kernel = cascadeWith ({ 3, 0, false }, 0.0f, 0.0f);
     const float input[] = { 0.8f, 0.2f, -0.4f, -0.4f };
     float previous = 0.0f;
     for (float x : input)
@@ -46,7 +46,7 @@ TEST (HighPassKernels, FirstSampleFromRestFollowsTheStageCount)
     for (std::int32_t slope = 1; slope <= 4; ++slope)
     {
         const float g = 0.4f, k = 0.8f;
-        FilterKernel kernel = withCoefficients ({ 3, slope, false }, g, k);
+        FilterKernel kernel = cascadeWith ({ 3, slope, false }, g, k);
         EXPECT_NEAR (first (kernel, 0.6f), 0.6f * (1.0f - slope * k * g * normaliser (g, k) / 2.0f), 1e-6f) << slope;
     }
 }
@@ -55,7 +55,7 @@ TEST (HighPassKernels, ZeroFrequencyCoefficientPassesTheInput)
 {
     for (std::int32_t slope = 1; slope <= 4; ++slope)
     {
-        FilterKernel kernel = withCoefficients ({ 3, slope, false }, 0.0f, 1.0f);
+        FilterKernel kernel = cascadeWith ({ 3, slope, false }, 0.0f, 1.0f);
         for (float x : { 0.3f, -0.7f, 0.1f })
             EXPECT_EQ (first (kernel, x), x);
     }
@@ -65,8 +65,8 @@ TEST (HighPassKernels, ShelfWithZeroGainIsFlatButAdvancesLikeTheHighPass)
 {
     for (std::int32_t slope = 0; slope <= 4; ++slope)
     {
-        FilterKernel shelf = withCoefficients ({ 4, slope, false }, 0.3f, 0.7f, 0.0f);
-        FilterKernel highPass = withCoefficients ({ 3, slope, false }, 0.3f, 0.7f);
+        FilterKernel shelf = cascadeWith ({ 4, slope, false }, 0.3f, 0.7f, 0.0f);
+        FilterKernel highPass = cascadeWith ({ 3, slope, false }, 0.3f, 0.7f);
         shelf.coefficients[0] = highPass.coefficients[0] = 0.3f;
         for (float x : { 0.5f, -0.25f, 0.75f, 0.0f })
         {
@@ -82,7 +82,7 @@ TEST (BandKernels, FirstSampleFromRest)
     const float g = 0.4f, k = 0.8f;
     for (std::int32_t slope = 1; slope <= 4; ++slope)
     {
-        FilterKernel kernel = withCoefficients ({ 5, slope, false }, g, k);
+        FilterKernel kernel = cascadeWith ({ 5, slope, false }, g, k);
         const float expected = slope == 1 ? g * normaliser (g, k) * 0.6f / 2.0f : 0.0f;
         EXPECT_NEAR (first (kernel, 0.6f), expected, 1e-7f) << slope;
     }
@@ -92,8 +92,8 @@ TEST (BandKernels, ZeroFrequencyCoefficientSilencesBandAndFlattensPeak)
 {
     for (std::int32_t slope = 1; slope <= 4; ++slope)
     {
-        FilterKernel band = withCoefficients ({ 5, slope, false }, 0.0f, 1.0f);
-        FilterKernel peak = withCoefficients ({ 6, slope, false }, 0.0f, 1.0f, 2.0f);
+        FilterKernel band = cascadeWith ({ 5, slope, false }, 0.0f, 1.0f);
+        FilterKernel peak = cascadeWith ({ 6, slope, false }, 0.0f, 1.0f, 2.0f);
         for (float x : { 0.3f, -0.7f, 0.1f })
         {
             EXPECT_EQ (first (band, x), 0.0f);
@@ -111,13 +111,13 @@ TEST (NotchKernels, RejectAndBoostAroundTheStageFrequency)
 {
     const Row reject { 7, 1, false };
     const Row boost { 8, 1, false };
-    EXPECT_LT (measureKernelGain (withCoefficients (reject, 0.2f, 0.5f), reject, hertzOf (0.38)), 0.1);
+    EXPECT_LT (measureKernelGain (cascadeWith (reject, 0.2f, 0.5f), reject, hertzOf (0.38)), 0.1);
     for (double w : { 0.005, 3.0 })
-        EXPECT_NEAR (measureKernelGain (withCoefficients (reject, 0.2f, 0.5f), reject, hertzOf (w)), 1.0, 0.05) << w;
+        EXPECT_NEAR (measureKernelGain (cascadeWith (reject, 0.2f, 0.5f), reject, hertzOf (w)), 1.0, 0.05) << w;
 
     double peak = 0.0;
     for (double w = 0.2; w < 0.6; w += 0.005)
-        peak = std::max (peak, measureKernelGain (withCoefficients (boost, 0.2f, 0.5f), boost, hertzOf (w)));
+        peak = std::max (peak, measureKernelGain (cascadeWith (boost, 0.2f, 0.5f), boost, hertzOf (w)));
     EXPECT_NEAR (peak, 2.9, 0.15);
 }
 
@@ -136,7 +136,7 @@ TEST (NotchKernels, InputAverageAfterOneAndTwoSamples)
 {
     for (std::uint32_t type : { 7u, 8u })
     {
-        FilterKernel kernel = withCoefficients ({ type, 1, false }, 0.3f, 0.6f);
+        FilterKernel kernel = cascadeWith ({ type, 1, false }, 0.3f, 0.6f);
         first (kernel, 0.8f);
         EXPECT_FLOAT_EQ (kernel.working[2], 0.4f);
         first (kernel, -0.2f);

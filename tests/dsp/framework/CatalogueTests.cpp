@@ -19,7 +19,7 @@ using namespace Halden::T4M;
 using namespace Halden::T4M::catalogue;
 using parameterTypeTestSupport::displayWithUnit;
 
-const SourceGroup& group (const char* module)
+const SourceGroup& moduleGroup (const char* module)
 {
     const SourceGroup* found = findModule (module);
     EXPECT_NE (found, nullptr) << module;
@@ -28,7 +28,7 @@ const SourceGroup& group (const char* module)
 
 const ParameterTable& table (const char* module, int i = 0)
 {
-    const ParameterTable* found = parameterTable (group (module), i);
+    const ParameterTable* found = parameterTable (moduleGroup (module), i);
     EXPECT_NE (found, nullptr) << module << " table " << i;
     return found != nullptr ? *found : *parameterTable (*findGroup (2), 0);
 }
@@ -101,7 +101,7 @@ TEST (Catalogue, LookupOfMissingEntriesGivesNull)
     EXPECT_EQ (findModule (""), nullptr);
     EXPECT_EQ (findModule (nullptr), nullptr);
 
-    const SourceGroup& clip = group ("DiodeClip");
+    const SourceGroup& clip = moduleGroup ("DiodeClip");
     EXPECT_EQ (typeObject (clip, 0), nullptr);
     EXPECT_EQ (typeObject (clip, 6), nullptr);
     EXPECT_EQ (typeObject (clip, -1), nullptr);
@@ -120,10 +120,10 @@ TEST (Catalogue, BuildingAgainKeepsTheSameObjects)
     buildCatalogue();
     EXPECT_EQ (effectType (3), before);
     EXPECT_EQ (&diodeClipTypes(), &diodeClipTypes());
-    EXPECT_EQ (diodeClipTable(), parameterTable (group ("DiodeClip"), 0)->rows);
+    EXPECT_EQ (diodeClipTable(), parameterTable (moduleGroup ("DiodeClip"), 0)->rows);
 }
 
-// Every row: its index is its position, it has a type of some group (or, in rows of a text value, neither
+// Every row: its index is its position, it has a type of some moduleGroup (or, in rows of a text value, neither
 // label nor type), its default is normalised and no other row of the table has its id.
 TEST (Catalogue, EveryRowIsWellFormed)
 {
@@ -196,7 +196,7 @@ TEST (Catalogue, TypeAndTableCountsPerModule)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.module);
-        const SourceGroup& g = group (c.module);
+        const SourceGroup& g = moduleGroup (c.module);
         EXPECT_EQ (g.number, c.number);
         EXPECT_EQ (findGroup (c.number), &g);
         EXPECT_EQ (g.types().size(), c.types);
@@ -276,7 +276,7 @@ TEST (Catalogue, RowSpotChecks)
         EXPECT_EQ (r->index, c.index);
         EXPECT_STREQ (r->label, c.label);
         EXPECT_FLOAT_EQ (r->defaultValue, c.defaultValue);
-        EXPECT_EQ (r->type, typeObject (group (c.typeModule), c.typeNumber));
+        EXPECT_EQ (r->type, typeObject (moduleGroup (c.typeModule), c.typeNumber));
         EXPECT_EQ (r->flags, c.flags);
         EXPECT_EQ (r->group, 0);
         if (c.help == nullptr)
@@ -317,7 +317,7 @@ TEST (Catalogue, TypeSpotChecks)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::string (c.module) + " " + std::to_string (c.n));
-        const qdParameterType* t = typeObject (group (c.module), c.n);
+        const qdParameterType* t = typeObject (moduleGroup (c.module), c.n);
         ASSERT_NE (t, nullptr);
         EXPECT_EQ (t->getKind(), c.kind);
         EXPECT_NEAR (t->toPlain (0.0f), c.n0, std::fabs (c.n0) * 1e-5f + 1e-6f);
@@ -330,7 +330,7 @@ TEST (Catalogue, TypeSpotChecks)
 
     // The quantiser offset the clipper reads at the centre of its range.
     EXPECT_NEAR (diodeClipTypes().quantiserOffset.toPlain (0.5f), 0.12575f, 1e-6f);
-    EXPECT_EQ (typeObject (group ("DiodeClip"), 5), &diodeClipTypes().quantiserOffset);
+    EXPECT_EQ (typeObject (moduleGroup ("DiodeClip"), 5), &diodeClipTypes().quantiserOffset);
 }
 
 TEST (Catalogue, DecibelAndCutBoostTypesCarryFlagZeroOthersOne)
@@ -348,7 +348,7 @@ TEST (Catalogue, DecibelAndCutBoostTypesCarryFlagZeroOthersOne)
         { "Expander", 6, 1 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (typeObject (group (c.module), c.n)->getFlag(), c.flag) << c.module << " " << c.n;
+        EXPECT_EQ (typeObject (moduleGroup (c.module), c.n)->getFlag(), c.flag) << c.module << " " << c.n;
 }
 
 TEST (Catalogue, ChoiceListsKeepTheirItemsExactly)
@@ -378,7 +378,7 @@ TEST (Catalogue, ChoiceListsKeepTheirItemsExactly)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::string (c.module) + " " + std::to_string (c.n));
-        const qdParameterType* t = typeObject (group (c.module), c.n);
+        const qdParameterType* t = typeObject (moduleGroup (c.module), c.n);
         ASSERT_NE (t, nullptr);
         const auto list = items (*t);
         ASSERT_EQ (list.size(), c.count);

@@ -12,10 +12,10 @@ namespace
 {
 using namespace Halden::T4M;
 
-const qdParameterTypeFloat hertz ("%.0f", "Hz", 200.0f, 800.0f);
+const qdParameterTypeFloat nodeHertz ("%.0f", "Hz", 200.0f, 800.0f);
 
 constexpr T4ParameterInfo rows[] {
-    { 0, "InHP", 0, 0.5f, "Input HP", &hertz, nullptr, 0, nullptr },
+    { 0, "InHP", 0, 0.5f, "Input HP", &nodeHertz, nullptr, 0, nullptr },
     { 1, "EnvRate", 1, 0.25f, "Env Speed", nullptr, "Envelope speed", 0, nullptr },
     { 2, "Name", textGroup, 0.0f, nullptr, nullptr, nullptr, 0, nullptr },
     { 3, nullptr, 0, 0.75f, "Unnamed", nullptr, nullptr, 0, nullptr },
@@ -141,7 +141,7 @@ TEST (DspNode, ParameterValuesDefaultsAndRows)
     EXPECT_EQ (node.getParameterGroup (1), 1);
     EXPECT_EQ (node.getParameterGroup (2), textGroup);
     EXPECT_EQ (node.getParameterGroup (4), buttonGroup);
-    EXPECT_EQ (node.getParameterInfo (0)->type, &hertz);
+    EXPECT_EQ (node.getParameterInfo (0)->type, &nodeHertz);
 
     // Indices outside the table are ignored and read as neutral values.
     node.setParameter (8, 0.5f);

@@ -115,16 +115,16 @@ protected:
     locale_t previous = nullptr;
 };
 
-const qdParameterTypedB level ("%+.1f", "dB", -100.0f, 12.0f, "-Inf");
-const qdParameterTypeFloat bipolar ("%.2f", "dB", -24.0f, 24.0f);
-const qdParameterTypeExp frequency (20.0f, 20000.0f, "Hz", nullptr);
+const qdParameterTypedB localeLevel ("%+.1f", "dB", -100.0f, 12.0f, "-Inf");
+const qdParameterTypeFloat localeBipolar ("%.2f", "dB", -24.0f, 24.0f);
+const qdParameterTypeExp localeFrequency (20.0f, 20000.0f, "Hz", nullptr);
 const qdParameterTypeDelayRatio ratio ("%.0f", nullptr, 0.0f, 1.0f);
 
 TEST_F (ParameterTextUnderCommaLocale, TextsShowAPoint)
 {
-    EXPECT_EQ (displayWithUnit (level, 1.0f), "+12.0 dB");
-    EXPECT_EQ (displayWithUnit (bipolar, (24.0f - 12.1f) / 48.0f), "-12.10 dB");
-    EXPECT_EQ (displayWithUnit (frequency, 0.0f), "20.0 Hz");
+    EXPECT_EQ (displayWithUnit (localeLevel, 1.0f), "+12.0 dB");
+    EXPECT_EQ (displayWithUnit (localeBipolar, (24.0f - 12.1f) / 48.0f), "-12.10 dB");
+    EXPECT_EQ (displayWithUnit (localeFrequency, 0.0f), "20.0 Hz");
 
     // The thread keeps its own locale after the call.
     EXPECT_EQ (uselocale (static_cast<locale_t> (nullptr)), comma.get());
@@ -141,9 +141,9 @@ TEST_F (ParameterTextUnderCommaLocale, ValueTextsInBuffersShowAPoint)
 
 TEST_F (ParameterTextUnderCommaLocale, TypedNumbersReadTheirFraction)
 {
-    EXPECT_NEAR (bipolar.toPlain (bipolar.parseText ("-6.5", 0.0f)), -6.5f, 1.0e-4f);
-    EXPECT_NEAR (level.toPlain (level.parseText ("-6.5", 0.0f)), -6.5f, 1.0e-3f);
-    EXPECT_NEAR (frequency.toPlain (frequency.parseText ("2.5k", 0.0f)), 2500.0f, 0.5f);
+    EXPECT_NEAR (localeBipolar.toPlain (localeBipolar.parseText ("-6.5", 0.0f)), -6.5f, 1.0e-4f);
+    EXPECT_NEAR (localeLevel.toPlain (localeLevel.parseText ("-6.5", 0.0f)), -6.5f, 1.0e-3f);
+    EXPECT_NEAR (localeFrequency.toPlain (localeFrequency.parseText ("2.5k", 0.0f)), 2500.0f, 0.5f);
     EXPECT_NEAR (ratio.parseText ("100:62.5", 0.0f), 1.5f - 0.625f, 1.0e-5f);
     EXPECT_EQ (uselocale (static_cast<locale_t> (nullptr)), comma.get());
 }

@@ -11,7 +11,7 @@ using namespace vantor::test;
 
 namespace
 {
-constexpr int kViolaVolRow = 2;
+constexpr int violaVolRowOfPath = 2;
 
 // The parameter index behind an element, -1 for a missing element, -2 for one without a parameter.
 int parameterIndexBehind (const ElementPtr& element)
@@ -90,7 +90,7 @@ TEST_F (PluginPathElements, NamedParametersFollowTheirParameter)
     const auto named = model.getElement ("Parameter/Named/Viola Vol");
     ASSERT_NE (named, nullptr);
     EXPECT_TRUE (named->isValid());
-    EXPECT_EQ (parameterIndexBehind (named), kViolaVolRow);
+    EXPECT_EQ (parameterIndexBehind (named), violaVolRowOfPath);
     EXPECT_DOUBLE_EQ (named->getValue(), model.getElement ("Parameter 2")->getValue());
 
     for (const char* other : { "Parameter/Named/viola vol", "Parameter/Named/Viola Vol ", "Parameter/Named/" })
@@ -120,7 +120,7 @@ TEST_F (PluginPathElements, ParameterElementsFollowTheWrapper)
 
     model.pluginWrapper.set (&adapter);
     EXPECT_TRUE (viola->isValid());
-    EXPECT_FLOAT_EQ ((float) viola->getValue(), harness.processor().getParameters()[kViolaVolRow]->getValue());
+    EXPECT_FLOAT_EQ ((float) viola->getValue(), harness.processor().getParameters()[violaVolRowOfPath]->getValue());
     viola->removeListener (&heard);
 }
 
@@ -198,7 +198,7 @@ TEST (EditorDataModel, ModifiedPathsReachTheParameterThroughTheAdapter)
     EXPECT_EQ (plain->getName(), "Viola Vol");
     CountingListener shown; // the caching layers follow their parameter while something shows it
     plain->addListener (&shown);
-    EXPECT_EQ (parameterIndexBehind (model.getElement ("Invert/Parameter 2")), kViolaVolRow);
+    EXPECT_EQ (parameterIndexBehind (model.getElement ("Invert/Parameter 2")), violaVolRowOfPath);
     EXPECT_EQ (model.getElement ("Parameter 4096"), nullptr);
 
     model.pluginWrapper.set (nullptr); // already null: the inner model keeps its wrapper
@@ -261,10 +261,10 @@ TEST_F (PluginPathElements, PageIndexElementsFollowTheMap)
     EXPECT_EQ (model.getElement ("PageIndex 5"), nullptr);
 
     ProgramEditParameterMap map;
-    map.setParameter (ParameterIndex (0, 1, 2), 4096 + kViolaVolRow);
+    map.setParameter (ParameterIndex (0, 1, 2), 4096 + violaVolRowOfPath);
     model.programEditParameterMap.set (&map);
     EXPECT_TRUE (slot->isValid());
-    EXPECT_EQ (parameterIndexBehind (slot), kViolaVolRow);
+    EXPECT_EQ (parameterIndexBehind (slot), violaVolRowOfPath);
 
     map.setParameter (ParameterIndex (0, 1, 2), 4096 + 12);
     EXPECT_EQ (parameterIndexBehind (slot), 12);
