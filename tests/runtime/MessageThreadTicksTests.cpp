@@ -181,10 +181,10 @@ TEST (MessageThreadTicks, AWakeDuringTheCallbackIsKept)
     EXPECT_EQ (calls.load(), 2);
 }
 
-struct Poster : LifetimeAwareUIThreadEnqueuer<ThreadEnqueuer>
+struct RunnerPoster : LifetimeAwareUIThreadEnqueuer<ThreadEnqueuer>
 {
     using LifetimeAwareUIThreadEnqueuer::LifetimeAwareUIThreadEnqueuer;
-    ~Poster() override { cancelPendingCalls(); }
+    ~RunnerPoster() override { cancelPendingCalls(); }
 };
 
 // The queue runner rests while every queue is empty; a call posted from another thread, through the default
@@ -198,7 +198,7 @@ TEST_P (QueueRunnerRest, ACallPostedFromAnotherThreadWakesTheRestingRunner)
     const bool registered = GetParam();
     PerThreadQueues queues (64);
     UIThreadQueuesRunner runner (queues);
-    Poster poster (queues);
+    RunnerPoster poster (queues);
     runner.startTimer (intervalMs);
     ASSERT_TRUE (vantor::test::pumpMessagesUntil ([&] { return runner.isTimerResting(); }));
 
