@@ -1,10 +1,11 @@
 // The texts every built effect shows for its parameters: the same whatever locale the host process runs in,
 // and each one typed back in gives a value that shows the same text again.
 #include "tests/dsp/effects/EffectRows.h"
+#include "tests/support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <locale.h>
 #include <map>
 #include <set>
 #include <string>
@@ -101,17 +102,6 @@ void forEveryShownText (Check&& check)
                 }
 }
 
-// A comma decimal locale, if the system has one installed.
-const char* commaLocale()
-{
-    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8" })
-        if (std::setlocale (LC_NUMERIC, name) != nullptr)
-        {
-            std::setlocale (LC_NUMERIC, "C");
-            return name;
-        }
-    return nullptr;
-}
 } // namespace
 
 TEST (EffectTexts, ShownTextsParseBack)
@@ -162,19 +152,19 @@ TEST (EffectTexts, TypedTextsReadInTheirUnits)
 // as it does in the C locale.
 TEST (EffectTexts, TextsIgnoreTheProcessLocale)
 {
-    const char* locale = commaLocale();
-    if (locale == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const vantor::test::CommaLocale comma;
+    if (comma.get() == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma could be found or built";
 
     forEveryShownText (
-        [locale] (const EffectRow& row, MorFX& effect, int index, float value)
+        [&comma] (const EffectRow& row, MorFX& effect, int index, float value)
         {
             const std::string inC = display (effect, index, -1.0f);
             const float parsedInC = effect.parseParameterText (index, inC.c_str());
-            std::setlocale (LC_NUMERIC, locale);
+            const locale_t previous = uselocale (comma.get());
             const std::string shown = display (effect, index, -1.0f);
             const float parsed = effect.parseParameterText (index, inC.c_str());
-            std::setlocale (LC_NUMERIC, "C");
+            uselocale (previous);
             EXPECT_EQ (shown, inC) << row.name << " [" << index << "] at " << value;
             EXPECT_EQ (parsed, parsedInC) << row.name << " [" << index << "] at " << value;
         });
