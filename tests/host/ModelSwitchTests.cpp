@@ -150,20 +150,23 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
     const int steady = p.samples (0.3);
     const int end = out.size();
     ASSERT_GT (change, steady);
-    ASSERT_GT (end - change, 2 * steady);
+    ASSERT_GT (end - change, 3 * steady);
 
-    // The steady sound of each model: the stretch before the switch and the last stretch.
+    // The steady sound of each model: the stretch before the switch and the stretch after the reload's fades
+    // (which end well within 0.6 s of the switch). An offline host renders many seconds more, in which the
+    // chord's own sound moves on; only the switch and the stretches around it are compared.
     for (const auto* channel : { &out.left, &out.right })
     {
         const float* x = channel->data();
-        const int changeEnd = end - steady;
-        const float steadyStep = std::max (largestStep (x, change - steady, change), largestStep (x, changeEnd, end));
+        const int changeEnd = change + 2 * steady;
+        const float steadyStep = std::max (largestStep (x, change - steady, change),
+                                           largestStep (x, changeEnd, changeEnd + steady));
         const float steadyPeak = std::max (peakOf (x + change - steady, steady), peakOf (x + changeEnd, steady));
         // The two models' own sounds step from sample to sample by different amounts: a click is a step well
         // beyond what either does.
         EXPECT_LE (largestStep (x, change - steady, changeEnd), 1.5f * steadyStep)
             << "steady steps " << largestStep (x, change - steady, change) << " before and "
-            << largestStep (x, changeEnd, end) << " after";
+            << largestStep (x, changeEnd, changeEnd + steady) << " after";
         EXPECT_LE (peakOf (x + change - steady, changeEnd - change + steady), 1.5f * steadyPeak);
         EXPECT_GT (decibels (rmsOf (x + changeEnd, steady)), -40.0) << "the chord plays on after the switch";
     }
