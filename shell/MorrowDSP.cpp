@@ -118,7 +118,7 @@ MorrowDSP::MorrowDSP (const juce::String& name, const PluginIdentity& id, const 
 {
     bridge = std::make_unique<MorrowEngineBridge> (static_cast<MorrowOwner*> (this));
     engineAccess = std::make_unique<EngineAccess> (*this, *bridge);
-    getContent().setHousekeepingListener (static_cast<MorrowOwner*> (this));
+    getContent().setHousekeepingListener (&contentWake);
 
     if (services.contentLocations != nullptr)
     {

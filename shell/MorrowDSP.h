@@ -251,4 +251,18 @@ private:
     class Loader;
     std::unique_ptr<Loader> loader;
     WaitableTimer ticker;
+
+    // What the content calls, from the loader thread too, when it queues work for the tick. An object of its own
+    // rather than this processor: a derived class's destructor rewrites this object's virtual table while the
+    // loader may still run, until the destructors stop it.
+    class ContentWake final : public HousekeepingListener
+    {
+    public:
+        explicit ContentWake (WaitableTimer& tick) noexcept : ticker (tick) {}
+        void housekeepingDue() noexcept override { ticker.wake(); }
+
+    private:
+        WaitableTimer& ticker;
+    };
+    ContentWake contentWake { ticker };
 };
