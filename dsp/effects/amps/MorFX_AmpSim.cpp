@@ -1,4 +1,4 @@
-#include "dsp/effects/amps/MorFX_AmpSim.h"
+#include "dsp/effects/amps/AmpFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"

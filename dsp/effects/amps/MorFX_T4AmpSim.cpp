@@ -1,4 +1,4 @@
-#include "dsp/effects/amps/MorFX_T4AmpSim.h"
+#include "dsp/effects/amps/AmpFamily.h"
 
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/SilentBuffer.h"

@@ -1,4 +1,4 @@
-#include "dsp/effects/delays/MorFX_DuckDelay.h"
+#include "dsp/effects/delays/LineDelayFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/SyncDivisions.h"

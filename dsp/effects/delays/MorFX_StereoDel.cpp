@@ -1,4 +1,4 @@
-#include "dsp/effects/delays/MorFX_StereoDel.h"
+#include "dsp/effects/delays/LineDelayFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/SyncDivisions.h"

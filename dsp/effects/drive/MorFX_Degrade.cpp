@@ -1,4 +1,4 @@
-#include "dsp/effects/drive/MorFX_Degrade.h"
+#include "dsp/effects/drive/DriveFamily.h"
 
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"

@@ -1,4 +1,4 @@
-#include "dsp/effects/drive/MorFX_Distort.h"
+#include "dsp/effects/drive/DriveFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"

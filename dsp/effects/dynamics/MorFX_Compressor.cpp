@@ -1,4 +1,4 @@
-#include "dsp/effects/dynamics/MorFX_Compressor.h"
+#include "dsp/effects/dynamics/DynamicsFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"

@@ -1,4 +1,4 @@
-#include "dsp/effects/filters/MorFX_Enhancer.h"
+#include "dsp/effects/filters/FilterFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"

@@ -1,4 +1,4 @@
-#include "dsp/effects/filters/MorFX_Filter.h"
+#include "dsp/effects/filters/FilterFamily.h"
 
 #include "dsp/common/Random.h"
 #include "dsp/effects/SampleGuards.h"

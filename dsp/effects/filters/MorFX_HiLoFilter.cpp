@@ -1,4 +1,4 @@
-#include "dsp/effects/filters/MorFX_HiLoFilter.h"
+#include "dsp/effects/filters/FilterFamily.h"
 
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"

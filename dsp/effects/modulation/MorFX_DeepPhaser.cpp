@@ -1,11 +1,10 @@
-#include "dsp/effects/modulation/MorFX_DeepPhaser.h"
+#include "dsp/effects/modulation/PhaserFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
-#include "dsp/effects/modulation/MorFX_Phaser.h"
 
 #include <cmath>
 

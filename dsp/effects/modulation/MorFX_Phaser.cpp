@@ -1,4 +1,4 @@
-#include "dsp/effects/modulation/MorFX_Phaser.h"
+#include "dsp/effects/modulation/PhaserFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"

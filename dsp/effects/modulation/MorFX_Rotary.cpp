@@ -1,4 +1,4 @@
-#include "dsp/effects/modulation/MorFX_Rotary.h"
+#include "dsp/effects/modulation/RotaryFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"
@@ -6,7 +6,7 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
-#include "dsp/effects/modulation/MorFX_Phaser.h"
+#include "dsp/effects/modulation/PhaserFamily.h"
 
 #include <algorithm>
 #include <cmath>

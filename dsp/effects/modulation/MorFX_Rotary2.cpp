@@ -1,4 +1,4 @@
-#include "dsp/effects/modulation/MorFX_Rotary2.h"
+#include "dsp/effects/modulation/RotaryFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"

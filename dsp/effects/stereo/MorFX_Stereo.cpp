@@ -1,4 +1,4 @@
-#include "dsp/effects/stereo/MorFX_Stereo.h"
+#include "dsp/effects/stereo/StereoFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"

@@ -1,4 +1,4 @@
-#include "dsp/effects/stereo/MorFX_StereoEnh.h"
+#include "dsp/effects/stereo/StereoFamily.h"
 
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"

@@ -1,7 +1,6 @@
 // What is special to the two amp simulators: the key-tuned loop, untouched blocks at Mix 0, the mono path,
 // the cabinet taps, the fade-in after a rate change, and stability at low rates.
-#include "dsp/effects/amps/MorFX_AmpSim.h"
-#include "dsp/effects/amps/MorFX_T4AmpSim.h"
+#include "dsp/effects/amps/AmpFamily.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-#include "dsp/effects/modulation/MorFX_Chorus.h"
-#include "dsp/effects/modulation/MorFX_Ensemble.h"
+#include "dsp/effects/modulation/ChorusFamily.h"
 #include "tests/dsp/effects/ModulationMeasures.h"
 
 #include <gtest/gtest.h>

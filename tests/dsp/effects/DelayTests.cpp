@@ -2,9 +2,7 @@
 // and the ducking delay: echo positions in free and synced time, feedback decay, ping-pong, the ducking
 // depth, and their texts.
 #include "dsp/effects/delays/MorFX_Delay.h"
-#include "dsp/effects/delays/MorFX_DuckDelay.h"
-#include "dsp/effects/delays/MorFX_GrainDel.h"
-#include "dsp/effects/delays/MorFX_StereoDel.h"
+#include "dsp/effects/delays/LineDelayFamily.h"
 #include "dsp/effects/delays/MorFX_TapeDel.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 

@@ -1,10 +1,6 @@
 // What is special to the drive effects: harmonics that grow with the drive, a mix of 0 that passes the block
 // untouched, the bit reducer's quantisation step, the waveshaper's envelope, and the tube drive's paths.
-#include "dsp/effects/drive/MorFX_Degrade.h"
-#include "dsp/effects/drive/MorFX_Distort.h"
-#include "dsp/effects/drive/MorFX_Overdrive.h"
-#include "dsp/effects/drive/MorFX_TubeDrive.h"
-#include "dsp/effects/drive/MorFX_Waveshaper.h"
+#include "dsp/effects/drive/DriveFamily.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>

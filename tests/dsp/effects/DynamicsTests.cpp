@@ -2,12 +2,7 @@
 // gate's hysteresis and hold, the pumper's timing, the band split, and detectors that come back after
 // non-finite input.
 #include "dsp/effects/dynamics/FX_Pumper.h"
-#include "dsp/effects/dynamics/MorFX_Compressor.h"
-#include "dsp/effects/dynamics/MorFX_Gate.h"
-#include "dsp/effects/dynamics/MorFX_Limiter.h"
-#include "dsp/effects/dynamics/MorFX_Maximizer.h"
-#include "dsp/effects/dynamics/MorFX_MultiBand.h"
-#include "dsp/effects/dynamics/MorFX_Punch.h"
+#include "dsp/effects/dynamics/DynamicsFamily.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,6 @@
 // What is special to the vintage filter, the hi/lo filter, the shelf EQ and the enhancer: corners and gains
 // against their laws and texts, the neutral settings, and sections held stable at low rates.
-#include "dsp/effects/filters/MorFX_Enhancer.h"
-#include "dsp/effects/filters/MorFX_Filter.h"
-#include "dsp/effects/filters/MorFX_HiLoFilter.h"
-#include "dsp/effects/filters/MorFX_ShelfEQ.h"
+#include "dsp/effects/filters/FilterFamily.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>

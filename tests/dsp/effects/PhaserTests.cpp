@@ -1,5 +1,4 @@
-#include "dsp/effects/modulation/MorFX_DeepPhaser.h"
-#include "dsp/effects/modulation/MorFX_Phaser.h"
+#include "dsp/effects/modulation/PhaserFamily.h"
 #include "tests/dsp/effects/ModulationMeasures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "dsp/effects/modulation/MorFX_Rotary.h"
+#include "dsp/effects/modulation/RotaryFamily.h"
 #include "tests/dsp/effects/ModulationMeasures.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,6 @@
 // What is special to the stereo utilities: the width law, the wider's modes and delay, the enhancer's
 // decorrelation and pan trim, and the volume law.
-#include "dsp/effects/stereo/MorFX_Stereo.h"
-#include "dsp/effects/stereo/MorFX_StereoAdj.h"
-#include "dsp/effects/stereo/MorFX_StereoEnh.h"
+#include "dsp/effects/stereo/StereoFamily.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>
