@@ -159,10 +159,11 @@ void MorFX_SpringReverb::prepare()
     laterTapsSum = 0.0f;
 }
 
-void MorFX_SpringReverb::afterRate()
+void MorFX_SpringReverb::settleOnSettings() noexcept
 {
-    const float rate = sampleRate;
-
+    preDelayPending = false;
+    holdCounter = 0;
+    preDelaySamples = preDelayFor (storedValue (preDelay));
     settle (wetNow, wetTarget);
     settle (dryNow, dryTarget);
     settle (widthNow, widthTarget);
@@ -171,11 +172,12 @@ void MorFX_SpringReverb::afterRate()
     settle (diffusion2Now, diffusion2);
     settle (lowCutCoefficientNow, lowCutCoefficient);
     settle (lowCutMixNow, lowCutMix);
+}
 
-    preDelayPending = false;
-    holdCounter = 0;
-    preDelaySamples = preDelayFor (storedValue (preDelay));
-    tankSize = static_cast<float> (static_cast<int> (0.2f * rate));
+void MorFX_SpringReverb::afterRate()
+{
+    settleOnSettings();
+    tankSize = static_cast<float> (static_cast<int> (0.2f * sampleRate));
 }
 
 void MorFX_SpringReverb::applyParameter (int index)
@@ -232,17 +234,7 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     {
         // Settings that arrived after the rate take effect at once, as if they had been there before it:
         // the lines are still empty, so the pre-delay needs no fade either.
-        preDelayPending = false;
-        holdCounter = 0;
-        preDelaySamples = preDelayFor (storedValue (preDelay));
-        settle (wetNow, wetTarget);
-        settle (dryNow, dryTarget);
-        settle (widthNow, widthTarget);
-        settle (timeNow, timeGain);
-        settle (diffusion1Now, diffusion1);
-        settle (diffusion2Now, diffusion2);
-        settle (lowCutCoefficientNow, lowCutCoefficient);
-        settle (lowCutMixNow, lowCutMix);
+        settleOnSettings();
     }
 
     if (preDelayPending && wetNow.value < 1.0e-4f)

@@ -47,6 +47,8 @@ private:
     void applyMix();
     void applyDiffusion();
     int preDelayFor (float value) const noexcept;
+    // The pre-delay and every glide take the values of the present settings at once, with no fade.
+    void settleOnSettings() noexcept;
 
     std::vector<float> inputLine;
     int inputLength = 0;
