@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 // Laws shared by the modulation effects.
@@ -20,6 +21,13 @@ inline float dryShare (float v) noexcept
 inline float wetShare (float v) noexcept
 {
     return 2.0f * v - v * v;
+}
+
+// The choruses' Depth law, in frames before the voice's own share: at most 24 ms and at most 20 ms per cycle of
+// the LFO (a fast sweep stays narrow enough to keep its pitch bend mild), by the square of the setting.
+inline float chorusDepthFrames (float v, float rateHz, float sampleRate) noexcept
+{
+    return std::min (0.024f, 0.02f / rateHz) * sampleRate * v * v;
 }
 
 // An LFO phase after one step, kept within [0, period): the period is taken off once when the phase passes

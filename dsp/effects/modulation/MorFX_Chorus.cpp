@@ -45,8 +45,7 @@ void MorFX_Chorus::setRate (float v) noexcept
 
 void MorFX_Chorus::cookDepth() noexcept
 {
-    const float v = storedValue (depthIndex);
-    depthSamples = std::min (0.024f, 0.02f / rateHz) * sampleRate * v * v * 0.5f;
+    depthSamples = chorusDepthFrames (storedValue (depthIndex), rateHz, sampleRate) * 0.5f;
 }
 
 void MorFX_Chorus::applyParameter (int index)
@@ -54,10 +53,7 @@ void MorFX_Chorus::applyParameter (int index)
     const float v = storedValue (index);
     switch (index)
     {
-        case mixIndex:
-            dryTarget = dryShare (v);
-            wetTarget = wetShare (v) * 0.5f;
-            break;
+        case mixIndex: cookMix (v, 0.5f); break;
         case rateAlias:
         case rateIndex: setRate (v); break;
         case depthIndex: cookDepth(); break;

@@ -42,8 +42,7 @@ void MorFX_Ensemble::setRate (float v) noexcept
 
 void MorFX_Ensemble::cookDepth() noexcept
 {
-    const float v = storedValue (depthIndex);
-    depthSamples = std::min (0.024f, 0.02f / rateHz) * sampleRate * v * v * 0.25f;
+    depthSamples = chorusDepthFrames (storedValue (depthIndex), rateHz, sampleRate) * 0.25f;
 }
 
 void MorFX_Ensemble::applyParameter (int index)
@@ -51,10 +50,7 @@ void MorFX_Ensemble::applyParameter (int index)
     const float v = storedValue (index);
     switch (index)
     {
-        case mixIndex:
-            wetTarget = wetShare (v) * 0.2f;
-            dryTarget = dryShare (v);
-            break;
+        case mixIndex: cookMix (v, 0.2f); break;
         case rateAlias:
         case rateIndex: setRate (v); break;
         case depthIndex: cookDepth(); break;

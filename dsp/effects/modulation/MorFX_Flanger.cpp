@@ -21,23 +21,40 @@ constexpr float delayMovePerFrame = 0.015f;
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_Flanger::MorFX_Flanger()
-    : SweptEffect ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback },
-                     { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f },
-                     "Flanger",
-                     { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del" } })
+    : FlangerEffect ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback },
+                       { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f },
+                       "Flanger",
+                       { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del" } })
 {
     applyStoredParameters();
 }
 
-void MorFX_Flanger::prepare()
+void FlangerEffect::prepareLine (int lineFrames, int guards)
 {
-    const float rate = sampleRate;
     tap.reset (1);
     lastLeft = lastRight = 0.0f;
-    phase = 0.0f;
     clock.restart();
-    follower = followerCoefficient (0.05f, rate);
-    line.prepare (std::max (8, static_cast<int> (rate * 0.025f)));
+    follower = followerCoefficient (0.05f, sampleRate);
+    line.prepare (std::max (8, lineFrames), guards);
+}
+
+void FlangerEffect::beginBlock (int count)
+{
+    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
+    if (blockSettles)
+    {
+        span.settle (preDelaySamples, depthSamples);
+        feedbackNow = feedback;
+        placeTap = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+void MorFX_Flanger::prepare()
+{
+    phase = 0.0f;
+    prepareLine (static_cast<int> (sampleRate * 0.025f));
 }
 
 void MorFX_Flanger::applyParameter (int index)
@@ -45,10 +62,7 @@ void MorFX_Flanger::applyParameter (int index)
     const float v = storedValue (index);
     switch (index)
     {
-        case mixIndex:
-            dryTarget = dryShare (v);
-            wetTarget = wetShare (v) * 0.5f;
-            break;
+        case mixIndex: cookMix (v, 0.5f); break;
         case rateAlias:
         case rateIndex: cookRate (v, 1608.4955f); break;
         case depthIndex: depthSamples = 0.012f * sampleRate * v; break;
@@ -73,26 +87,13 @@ void MorFX_Flanger::controlUpdate() noexcept
 
 void MorFX_Flanger::render (float* frames, int count, double, bool*)
 {
-    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
-    if (blockSettles)
-    {
-        span.settle (preDelaySamples, depthSamples);
-        feedbackNow = feedback;
-        placeTap = true;
-    }
+    beginBlock (count);
     clock.run (
         frames, count, controlStep, [this] { controlUpdate(); },
         [&] (float* frame, float inL, float inR) noexcept
         {
-            line.write (inL + feedbackNow * lastLeft + 1.0e-8f, inR + feedbackNow * lastRight + 1.0e-8f);
-            lastLeft = line.read (tap);
-            lastRight = line.read (tap, -1);
-            frame[0] = inL * dry.value - lastLeft * wet.value;
-            frame[1] = inR * dry.value - lastRight * wet.value;
-            line.advance (tap);
-            wet.advance();
-            dry.advance();
-            feedbackNow += (feedback - feedbackNow) * follower;
+            feedLine (inL, inR);
+            writeFrame (frame, inL, inR, line.read (tap), line.read (tap, -1));
         });
 }
 
@@ -108,26 +109,21 @@ void MorFX_Flanger::getParameterDisplay (int index, char* text, std::size_t capa
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_StepFlange::MorFX_StepFlange()
-    : SweptEffect ({ { kindMix, kindSync, kindRate, kindDepth, kindFeedback, kindPercent, kindRate, kindMix },
-                     { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f },
-                     "Step Flanger",
-                     { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del", "Step Rate", "Step Depth" } })
+    : FlangerEffect ({ { kindMix, kindSync, kindRate, kindDepth, kindFeedback, kindPercent, kindRate, kindMix },
+                       { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f },
+                       "Step Flanger",
+                       { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del", "Step Rate", "Step Depth" } })
 {
     applyStoredParameters();
 }
 
 void MorFX_StepFlange::prepare()
 {
-    const float rate = sampleRate;
-    tap.reset (1);
-    lastLeft = lastRight = 0.0f;
     sweepPhase = stepPhase = 0.0f;
     currentOffset = previousOffset = 0;
     fade = fadeStep = 0.0f;
-    clock.restart();
-    follower = followerCoefficient (0.05f, rate);
     // Two more guard entries: the offset read interpolates a frame beyond the tap's.
-    line.prepare (std::max (8, static_cast<int> (rate * 0.012f)), 4);
+    prepareLine (static_cast<int> (sampleRate * 0.012f), 4);
 }
 
 void MorFX_StepFlange::applyParameter (int index)
@@ -135,10 +131,7 @@ void MorFX_StepFlange::applyParameter (int index)
     const float v = storedValue (index);
     switch (index)
     {
-        case mixIndex:
-            dryTarget = dryShare (v);
-            wetTarget = wetShare (v) * 0.5f;
-            break;
+        case mixIndex: cookMix (v, 0.5f); break;
         case syncIndex:
             sync = v > 0.5f;
             applyParameter (stepRateIndex);
@@ -194,13 +187,7 @@ void MorFX_StepFlange::controlUpdate() noexcept
 
 void MorFX_StepFlange::render (float* frames, int count, double position, bool*)
 {
-    followTargets (blockSettles, count, { { &wet, wetTarget }, { &dry, dryTarget } }, {});
-    if (blockSettles)
-    {
-        span.settle (preDelaySamples, depthSamples);
-        feedbackNow = feedback;
-        placeTap = true;
-    }
+    beginBlock (count);
     if (sync && std::isfinite (position))
     {
         // The step phase locks to the song position; one that was about to step steps at the next control step.
@@ -214,7 +201,7 @@ void MorFX_StepFlange::render (float* frames, int count, double position, bool*)
         frames, count, controlStep, [this] { controlUpdate(); },
         [&] (float* frame, float inL, float inR) noexcept
         {
-            line.write (inL + feedbackNow * lastLeft + 1.0e-8f, inR + feedbackNow * lastRight + 1.0e-8f);
+            feedLine (inL, inR);
 
             const float f = tap.fraction;
             const auto readPair = [&] (int at, float& l, float& r) noexcept
@@ -234,14 +221,7 @@ void MorFX_StepFlange::render (float* frames, int count, double position, bool*)
                 tapL += (oldL - tapL) * fade;
                 tapR += (oldR - tapR) * fade;
             }
-            lastLeft = tapL;
-            lastRight = tapR;
-            frame[0] = inL * dry.value - tapL * wet.value;
-            frame[1] = inR * dry.value - tapR * wet.value;
-            line.advance (tap);
-            wet.advance();
-            dry.advance();
-            feedbackNow += (feedback - feedbackNow) * follower;
+            writeFrame (frame, inL, inR, tapL, tapR);
         });
 }
 

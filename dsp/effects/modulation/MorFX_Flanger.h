@@ -15,7 +15,52 @@
 // `MorFX_StepFlange`: a 12 ms line swept by a triangle, plus a stepped (sample-and-hold) offset that jumps at
 // the Step Rate (or at a tempo division locked to the song position) and cross-fades from its old position
 // over 64 frames.
-class MorFX_Flanger final : public SweptEffect
+//
+// `FlangerEffect` holds what both share: the line, its tap and the sweep span, the fed-back output and the
+// feedback that follows its setting, the block start and the frame's feed and output.
+class FlangerEffect : public SweptEffect
+{
+protected:
+    using SweptEffect::SweptEffect;
+
+    bool isPrepared() const noexcept override { return ! line.empty(); }
+
+    // Clears the tap, the fed-back output and the control clock, and sizes the line for `lineFrames` frames (at
+    // least 8) with `guards` guard entries.
+    void prepareLine (int lineFrames, int guards = 2);
+    // Block start: the wet and dry ramps head for their targets; the first block after a rate settles the span
+    // and the feedback and places the tap where the sweep is.
+    void beginBlock (int count);
+    // Feeds the line one frame: the input plus the fed-back last output.
+    void feedLine (float inL, float inR) noexcept
+    {
+        line.write (inL + feedbackNow * lastLeft + 1.0e-8f, inR + feedbackNow * lastRight + 1.0e-8f);
+    }
+    // Writes the dry signal less the wet tap into the frame, keeps the tap for the feedback and moves the tap,
+    // the ramps and the feedback on by a frame.
+    void writeFrame (float* frame, float inL, float inR, float tapL, float tapR) noexcept
+    {
+        lastLeft = tapL;
+        lastRight = tapR;
+        frame[0] = inL * dry.value - tapL * wet.value;
+        frame[1] = inR * dry.value - tapR * wet.value;
+        line.advance (tap);
+        wet.advance();
+        dry.advance();
+        feedbackNow += (feedback - feedbackNow) * follower;
+    }
+
+    SweptLine line { 2 };
+    ControlClock clock;
+    GlidingTap tap;
+    float lastLeft = 0.0f, lastRight = 0.0f;
+    float depthSamples = 0.0f, preDelaySamples = 0.0f;
+    SweepSpan span;
+    float feedback = 0.0f, feedbackNow = 0.0f, follower = 1.0f;
+    bool placeTap = false;
+};
+
+class MorFX_Flanger final : public FlangerEffect
 {
 public:
     enum Parameter
@@ -32,25 +77,16 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return ! line.empty(); }
     void prepare() override;
     void applyParameter (int index) override;
 
 private:
     void controlUpdate() noexcept;
 
-    SweptLine line { 2 };
-    ControlClock clock;
-    GlidingTap tap;
-    float lastLeft = 0.0f, lastRight = 0.0f;
     float phase = 0.0f;
-    float depthSamples = 0.0f, preDelaySamples = 0.0f;
-    SweepSpan span;
-    float feedback = 0.0f, feedbackNow = 0.0f, follower = 1.0f;
-    bool placeTap = false;
 };
 
-class MorFX_StepFlange final : public SweptEffect
+class MorFX_StepFlange final : public FlangerEffect
 {
 public:
     enum Parameter
@@ -71,7 +107,6 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return ! line.empty(); }
     void prepare() override;
     void applyParameter (int index) override;
 
@@ -79,18 +114,10 @@ private:
     void controlUpdate() noexcept;
     int offsetIndex (int offset) const noexcept;
 
-    SweptLine line { 2 };
-    ControlClock clock;
-    GlidingTap tap;
-    float lastLeft = 0.0f, lastRight = 0.0f;
     float sweepPhase = 0.0f;
     float stepPhase = 0.0f, stepStep = 0.0f, stepHz = 1.0f, syncFactor = 1.0f;
     bool sync = false;
     int currentOffset = 0, previousOffset = 0; // entries
     float fade = 0.0f, fadeStep = 0.0f;
-    float depthSamples = 0.0f, preDelaySamples = 0.0f;
-    SweepSpan span;
     float stepDepth = 0.0f;
-    float feedback = 0.0f, feedbackNow = 0.0f, follower = 1.0f;
-    bool placeTap = false;
 };

@@ -33,10 +33,7 @@ void MorFX_Phaser::applyParameter (int index)
     const float v = storedValue (index);
     switch (index)
     {
-        case mixIndex:
-            dryTarget = dryShare (v);
-            wetTarget = wetShare (v);
-            break;
+        case mixIndex: cookMix (v, 1.0f); break;
         case rateAlias:
         case rateIndex: cookRate (v, 64.0f); break;
         case depthIndex: sweep = (160.0f * v) * (160.0f * v) / sampleRate; break;

@@ -8,7 +8,7 @@
 // Base of the effects whose LFO sweeps a delay or an all-pass chain from the Mix, Rate and Depth parameters of
 // `MorFX::mixRateDepthTable` (choruses, ensemble, flangers, phasers; the step flanger has Sync in the second
 // place): the names of those parameters, the rate with the LFO's phase step, and the wet and dry gains the effect
-// ramps over each block toward the targets its own Mix law sets.
+// ramps over each block toward the targets its Mix sets (by the shared law, `cookMix`, or by its own).
 class SweptEffect : public MorFX
 {
 public:
@@ -31,6 +31,13 @@ protected:
     {
         rateHz = rateLawHz (unitValue (v));
         phaseStep = phasePerHz * rateHz / sampleRate;
+    }
+
+    // Cooks Mix by the shared law: the dry share, and the wet share scaled by `wetScale`.
+    void cookMix (float v, float wetScale) noexcept
+    {
+        dryTarget = dryShare (v);
+        wetTarget = wetShare (v) * wetScale;
     }
 
     float rateHz = 1.0f, phaseStep = 0.0f;
