@@ -23,15 +23,9 @@ MorFX_DiVade::MorFX_DiVade()
 void MorFX_DiVade::prepare()
 {
     const float rate = sampleRate;
-    s1 = s2 = s3 = s4 = 0.0f;
     y1 = y2 = y3 = y4 = 0.0f;
     d1 = d2 = 0.0f;
-    inputWrite = lineWrite = 0;
-    inputLength = static_cast<int> (0.5f * rate);
-    resizeAndClear (input, inputLength);
-    lineLength = static_cast<int> (0.2f * rate);
-    for (auto& line : lines)
-        resizeAndClear (line, lineLength);
+    core.prepare (rate);
     for (auto* glide : { &loopGainNow, &lineAllPassNow, &diffusionNow, &highNow, &lowNow, &dampingNow })
         glide->setRate (rate);
     geometryDip.setRate (rate, 0.01f);
@@ -41,7 +35,7 @@ void MorFX_DiVade::computeLengths() noexcept
 {
     shortLength = std::floor (sampleRate * 0.05209f);
     mainLength = std::floor (sampleRate * 0.15331f);
-    const int inputRing = std::max (inputLength, 2), lineRing = std::max (lineLength, 2);
+    const int inputRing = std::max (core.inputLength, 2), lineRing = std::max (core.lineLength, 2);
 
     const float p = (1.3f * storedValue (preDelayParameter) + 0.1f) * shortLength;
     const float q = 0.7309f * 0.5127f * p;
@@ -97,8 +91,8 @@ void MorFX_DiVade::render (float* frames, int count, double, bool* silent)
         geometryDip.reset();
     }
 
-    const int c = inputLength, d = lineLength;
-    float* in = input.data();
+    const int c = core.inputLength, d = core.lineLength;
+    float* in = core.input.data();
     for (int i = 0; i < count; ++i)
     {
         // New lengths rearrange what the buffers hold: the reverb's input and output fade out, it starts again
@@ -108,8 +102,8 @@ void MorFX_DiVade::render (float* frames, int count, double, bool* silent)
         if (moveNow)
         {
             inUse = wanted;
-            std::fill (input.begin(), input.end(), 0.0f);
-            for (auto& line : lines)
+            std::fill (core.input.begin(), core.input.end(), 0.0f);
+            for (auto& line : core.lines)
                 std::fill (line.begin(), line.end(), 0.0f);
             y1 = y2 = y3 = y4 = 0.0f;
             d1 = d2 = 0.0f;
@@ -120,15 +114,11 @@ void MorFX_DiVade::render (float* frames, int count, double, bool* silent)
 
         // Band-limiting: two high-pass-minus-low-pass stages.
         const float hi = highNow.next(), lo = lowNow.next();
-        const float x = xL + xR + 1.0e-8f;
-        s1 += (x - s1) * hi;
-        const float h = lowCutStep (s2, s1, lo, sampleTime);
-        s3 += (h - s3) * hi;
-        const float band = lowCutStep (s4, s3, lo, sampleTime);
+        const float band = core.bandLimit (xL, xR, hi, lo, sampleTime);
 
         // Pre-delay, then the diffuser's sections chained after it along the input buffer.
-        in[inputWrite] = band * share;
-        int near = behind (inputWrite, inUse.preDelayFrames, c);
+        in[core.inputWrite] = band * share;
+        int near = behind (core.inputWrite, inUse.preDelayFrames, c);
         float w = in[near];
         const float k = diffusionNow.next();
         for (int section : inUse.diffuserLengths)
@@ -140,33 +130,32 @@ void MorFX_DiVade::render (float* frames, int count, double, bool* silent)
         float ends[4];
         for (std::size_t line = 0; line < 4; ++line)
         {
-            float* l = lines[line].data();
-            const int point = behind (lineWrite, inUse.allPassPoints[line], d);
+            float* l = core.lines[line].data();
+            const int point = behind (core.lineWrite, inUse.allPassPoints[line], d);
             const float v = l[point];
-            ends[line] = l[behind (lineWrite, inUse.lineLengths[line], d)] - n * v;
+            ends[line] = l[behind (core.lineWrite, inUse.lineLengths[line], d)] - n * v;
             l[point] = n * ends[line] + v + w;
         }
 
         const float g = loopGainNow.next(), damping = dampingNow.next();
         const float p2 = y2, p3 = y3, p4 = y4;
         y1 = g * ends[0];
-        lines[0][static_cast<std::size_t> (lineWrite)] = p2 + p3;
+        core.lines[0][static_cast<std::size_t> (core.lineWrite)] = p2 + p3;
         y2 = g * ends[1];
-        lines[1][static_cast<std::size_t> (lineWrite)] = p4 + y1;
+        core.lines[1][static_cast<std::size_t> (core.lineWrite)] = p4 + y1;
         y3 = g * ends[2];
         d1 += (y1 - p4 - d1) * damping;
-        lines[2][static_cast<std::size_t> (lineWrite)] = d1;
+        core.lines[2][static_cast<std::size_t> (core.lineWrite)] = d1;
         y4 = g * ends[3];
         d2 += (y2 - y3 - d2) * damping;
-        lines[3][static_cast<std::size_t> (lineWrite)] = d2;
+        core.lines[3][static_cast<std::size_t> (core.lineWrite)] = d2;
 
         frame[0] = (ends[3] + w + ends[1]) * wetGain.value * share + xL * dryGain.value;
         frame[1] = xR * dryGain.value - (ends[0] + ends[2] + w) * wetGain.value * share;
         wetGain.advance();
         dryGain.advance();
 
-        stepDown (inputWrite, c);
-        stepDown (lineWrite, d);
+        core.stepDown();
     }
     if (std::fabs (d1) < 1.0e-8f)
         d1 = 0.0f;

@@ -24,14 +24,8 @@ MorFX_Reverb::MorFX_Reverb()
 void MorFX_Reverb::prepare()
 {
     const float rate = sampleRate;
-    s1 = s2 = s3 = s4 = 0.0f;
     a1 = a2 = a3 = a4 = 0.0f;
-    inputWrite = lineWrite = 0;
-    inputLength = static_cast<int> (0.5f * rate);
-    resizeAndClear (input, inputLength);
-    lineLength = static_cast<int> (0.2f * rate);
-    for (auto& line : lines)
-        resizeAndClear (line, lineLength);
+    core.prepare (rate);
     for (auto* glide : { &loopGainNow, &highNow, &lowNow })
         glide->setRate (rate);
 }
@@ -77,12 +71,12 @@ void MorFX_Reverb::render (float* frames, int count, double, bool* silent)
     followTargets (blockSettles, count, { { &wetGain, wetTarget }, { &dryGain, dryTarget } },
                    { { &loopGainNow, loopGain }, { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
 
-    const int c = inputLength, d = lineLength;
-    float* in = input.data();
-    float* l1 = lines[0].data();
-    float* l2 = lines[1].data();
-    float* l3 = lines[2].data();
-    float* l4 = lines[3].data();
+    const int c = core.inputLength, d = core.lineLength;
+    float* in = core.input.data();
+    float* l1 = core.lines[0].data();
+    float* l2 = core.lines[1].data();
+    float* l3 = core.lines[2].data();
+    float* l4 = core.lines[3].data();
     const auto wrap = [] (int p, int length) noexcept { return p >= length ? p - length : p; };
     for (int i = 0; i < count; ++i)
     {
@@ -92,14 +86,10 @@ void MorFX_Reverb::render (float* frames, int count, double, bool* silent)
 
         // Band-limiting: two high-pass-minus-low-pass stages.
         const float hi = highNow.next(), lo = lowNow.next();
-        const float x = xL + xR + 1.0e-8f;
-        s1 += (x - s1) * hi;
-        const float h = lowCutStep (s2, s1, lo, sampleTime);
-        s3 += (h - s3) * hi;
-        float signal = lowCutStep (s4, s3, lo, sampleTime);
+        float signal = core.bandLimit (xL, xR, hi, lo, sampleTime);
 
         // Four lattice all-pass sections of gain 0.6 chained along the input buffer from its write position.
-        int near = inputWrite;
+        int near = core.inputWrite;
         for (int k = 0; k < 4; ++k)
         {
             const int far = wrap (near + diffuserLengths[static_cast<std::size_t> (k)], c);
@@ -111,29 +101,26 @@ void MorFX_Reverb::render (float* frames, int count, double, bool* silent)
         const float o = signal;
 
         const float g = loopGainNow.next();
-        const float t1 = l1[wrap (lineWrite + tapLengths[0], d)];
-        const float t2 = l2[wrap (lineWrite + tapLengths[1], d)];
-        const float t3 = l3[wrap (lineWrite + tapLengths[2], d)];
-        const float t4 = l4[wrap (lineWrite + tapLengths[3], d)];
+        const float t1 = l1[wrap (core.lineWrite + tapLengths[0], d)];
+        const float t2 = l2[wrap (core.lineWrite + tapLengths[1], d)];
+        const float t3 = l3[wrap (core.lineWrite + tapLengths[2], d)];
+        const float t4 = l4[wrap (core.lineWrite + tapLengths[3], d)];
         const float p2 = a2, p3 = a3, p4 = a4;
         a1 = g * t1 + o;
-        l1[lineWrite] = p2 + p3;
+        l1[core.lineWrite] = p2 + p3;
         a2 = g * t2 + o;
-        l2[lineWrite] = p4 + a1;
+        l2[core.lineWrite] = p4 + a1;
         a3 = g * t3 + o;
-        l3[lineWrite] = a1 - p4;
+        l3[core.lineWrite] = a1 - p4;
         a4 = g * t4 + o;
-        l4[lineWrite] = a2 - a3;
+        l4[core.lineWrite] = a2 - a3;
 
         frame[0] = (a2 + t3) * wetGain.value + xL * dryGain.value;
         frame[1] = xR * dryGain.value - (t4 + a1) * wetGain.value;
         wetGain.advance();
         dryGain.advance();
 
-        if (--inputWrite < 0)
-            inputWrite = c - 1;
-        if (--lineWrite < 0)
-            lineWrite = d - 1;
+        core.stepDown();
     }
 
     if (inputSilent)

@@ -3,6 +3,7 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "dsp/effects/reverbs/FourLineCore.h"
 
 #include <array>
 #include <vector>
@@ -30,18 +31,14 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return ! (lines[3].empty() || input.empty()); }
+    bool isPrepared() const noexcept override { return core.isPrepared(); }
     void prepare() override;
     void applyParameter (int index) override;
 
 private:
     void computeLengths() noexcept;
 
-    std::vector<float> input;
-    std::array<std::vector<float>, 4> lines;
-    int inputLength = 0, inputWrite = 0;
-    int lineLength = 0, lineWrite = 0;
-    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+    FourLineCore core;
     float highCoefficient = 0.0f, lowCoefficient = 0.0f;
     float shortLength = 2297.0f, mainLength = 6760.0f;
     float loopGain = 0.535f;
