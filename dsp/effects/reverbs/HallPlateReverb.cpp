@@ -182,11 +182,7 @@ void MorFX_HallRev::render (float* frames, int count, double, bool* silent)
         }
         const float wetL = q + c * (taps[0] + taps[2] + taps[4]);
         const float wetR = q + c * (taps[1] + taps[3] + taps[5]);
-        const float m = mixNow.value;
-        frame[0] = xL + (wetL - xL) * m;
-        frame[1] = xR + (wetR - xR) * m;
-        mixNow.advance();
-        advance();
+        mixOut (frame, xL, xR, wetL, wetR);
     }
 
     if (inputSilent)
@@ -261,11 +257,7 @@ void MorFX_PlateRev::render (float* frames, int count, double, bool* silent)
 
         const float wetL = u + a2 + t3;
         const float wetR = a1 + t4 + u;
-        const float m = mixNow.value;
-        frame[0] = xL + (wetL - xL) * m;
-        frame[1] = xR + (wetR - xR) * m;
-        mixNow.advance();
-        advance();
+        mixOut (frame, xL, xR, wetL, wetR);
     }
 
     if (inputSilent)

@@ -42,7 +42,7 @@ protected:
     virtual void followOwnTargets (bool settleNow) = 0;
 
     // Whether the buffers exist; `process` does nothing before.
-    bool isReady() const noexcept { return ready; }
+    bool isPrepared() const noexcept override { return ready; }
     // Start of a block that runs: glides follow their targets (at once on the first block after a rate change).
     void beginBlock (int count) noexcept;
     // The input stage of one frame: pre-delay, band-limiting; gives the diffuser's input.
@@ -52,6 +52,16 @@ protected:
     float diffuse (float u, const std::array<float, Count>& gains) noexcept;
     // Moves every write position down by one frame.
     void advance() noexcept;
+    // Ends a frame: writes the crossfade from the dry input to the wet signal by the mix, then moves the mix
+    // and every write position on.
+    void mixOut (float* frame, float xL, float xR, float wetL, float wetR) noexcept
+    {
+        const float m = mixNow.value;
+        frame[0] = xL + (wetL - xL) * m;
+        frame[1] = xR + (wetR - xR) * m;
+        mixNow.advance();
+        advance();
+    }
 
     std::vector<float> preDelay, diffuser;
     std::vector<std::vector<float>> lines;
@@ -81,7 +91,6 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return isReady(); }
     void prepare() override;
     void applyTime (float v) override;
     void followOwnTargets (bool settleNow) override;
@@ -103,7 +112,6 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return isReady(); }
     void prepare() override;
     void applyTime (float v) override;
     void followOwnTargets (bool settleNow) override;
