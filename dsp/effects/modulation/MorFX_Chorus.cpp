@@ -1,4 +1,4 @@
-#include "dsp/effects/modulation/ChorusFamily.h"
+#include "dsp/effects/modulation/SweptDelayFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"

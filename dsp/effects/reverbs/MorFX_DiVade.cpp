@@ -1,4 +1,4 @@
-#include "dsp/effects/reverbs/MorFX_DiVade.h"
+#include "dsp/effects/reverbs/FourLineFamily.h"
 
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/SampleGuards.h"

@@ -1,4 +1,4 @@
-#include "dsp/effects/reverbs/MorFX_NonLinRev.h"
+#include "dsp/effects/reverbs/WindowFamily.h"
 
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"

@@ -1,5 +1,5 @@
 #include "dsp/effects/OnePoleLaw.h"
-#include "dsp/effects/reverbs/MorFX_Reverb.h"
+#include "dsp/effects/reverbs/FourLineFamily.h"
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/common/TextBuffer.h"

@@ -1,4 +1,4 @@
-#include "dsp/effects/reverbs/MorFX_ReverseVerb.h"
+#include "dsp/effects/reverbs/WindowFamily.h"
 
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"

@@ -2,7 +2,7 @@
 // Mix shared between chorus and reverb, the reverb it owns configured through its own parameters, a tail that
 // fades out, and its texts.
 #include "dsp/effects/reverbs/MorFX_ChoRev.h"
-#include "dsp/effects/reverbs/MorFX_ReverseVerb.h"
+#include "dsp/effects/reverbs/WindowFamily.h"
 #include "tests/dsp/effects/ReverbMeasures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "dsp/effects/modulation/ChorusFamily.h"
+#include "dsp/effects/modulation/SweptDelayFamily.h"
 #include "tests/dsp/effects/ModulationMeasures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "dsp/effects/modulation/MorFX_Flanger.h"
+#include "dsp/effects/modulation/SweptDelayFamily.h"
 #include "tests/dsp/effects/ModulationMeasures.h"
 
 #include <gtest/gtest.h>

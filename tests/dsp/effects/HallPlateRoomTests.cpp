@@ -2,7 +2,7 @@
 // controls, the pre-delay before the first reflection, the geometry their controls give, the send-effect
 // form and their texts.
 #include "dsp/effects/reverbs/HallPlateReverb.h"
-#include "dsp/effects/reverbs/MorFX_DiVade.h"
+#include "dsp/effects/reverbs/FourLineFamily.h"
 #include "dsp/effects/reverbs/MorFX_Tallverb.h"
 #include "tests/dsp/effects/ReverbMeasures.h"
 

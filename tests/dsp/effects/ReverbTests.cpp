@@ -1,6 +1,6 @@
 // What is special to the four-line reverbs: decay times that rise with Time, the send-effect form without
 // its dry path, and the Time texts.
-#include "dsp/effects/reverbs/MorFX_Reverb.h"
+#include "dsp/effects/reverbs/FourLineFamily.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 
 #include <gtest/gtest.h>

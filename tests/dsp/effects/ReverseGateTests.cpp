@@ -1,8 +1,7 @@
 // What is special to the reverse and the non-linear reverb: the swell of the reverse reverb across its window,
 // its window following a free time or the tempo, and the gate length of the non-linear reverb.
 #include "dsp/common/SyncDivisions.h"
-#include "dsp/effects/reverbs/MorFX_NonLinRev.h"
-#include "dsp/effects/reverbs/MorFX_ReverseVerb.h"
+#include "dsp/effects/reverbs/WindowFamily.h"
 #include "tests/dsp/effects/ReverbMeasures.h"
 
 #include <gtest/gtest.h>
