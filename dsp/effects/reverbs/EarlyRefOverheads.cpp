@@ -98,10 +98,7 @@ void MorFX_EarlyRef::render (float* frames, int count, double, bool*)
     float* ring = buffer.data();
     for (int i = 0; i < count; ++i)
     {
-        bool moveNow = false;
-        const float share = geometryShare (lengthsInUse != lengths, moveNow);
-        if (moveNow)
-            lengthsInUse = lengths;
+        const float share = geometryShare (lengthsInUse, lengths);
         float* frame = frames + 2 * i;
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);
@@ -174,10 +171,7 @@ void MorFX_Overheads::render (float* frames, int count, double, bool*)
     float* ring = buffer.data();
     for (int i = 0; i < count; ++i)
     {
-        bool moveNow = false;
-        const float share = geometryShare (lengthsInUse != lengths, moveNow);
-        if (moveNow)
-            lengthsInUse = lengths;
+        const float share = geometryShare (lengthsInUse, lengths);
         float* frame = frames + 2 * i;
         const float xL = boundedInput (frame[0]);
         const float xR = boundedInput (frame[1]);

@@ -31,6 +31,7 @@ public:
 
 protected:
     void prepare() override;
+    bool isPrepared() const noexcept override { return ! buffer.empty(); }
     // `bufferSeconds` of buffer; the Low EQ coefficient is `lowScale` v / rate.
     // The ambience kinds and defaults, with the effect's name and its parameters' names.
     AmbienceReverb (float bufferSeconds, float lowScale, const char* name, std::initializer_list<const char*> names);
@@ -42,6 +43,17 @@ protected:
     // For each frame: the share of the ambience's input and output while new section lengths (`moveWanted`) take
     // over; `moveNow` turns true on the frame the effect is to take them (the buffer is then empty).
     float geometryShare (bool moveWanted, bool& moveNow) noexcept;
+    // The same for section lengths kept as those asked for (`wanted`) and those in force (`inUse`): on the frame
+    // the buffer is emptied, the wanted lengths come into force.
+    template <std::size_t Count>
+    float geometryShare (std::array<int, Count>& inUse, const std::array<int, Count>& wanted) noexcept
+    {
+        bool moveNow = false;
+        const float share = geometryShare (inUse != wanted, moveNow);
+        if (moveNow)
+            inUse = wanted;
+        return share;
+    }
 
     std::vector<float> buffer;
     int bufferLength = 0, writeIndex = 0;
@@ -68,7 +80,6 @@ public:
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
     void prepare() override;
-    bool isPrepared() const noexcept override { return ! buffer.empty(); }
     void applyParameter (int index) override;
 
 private:
@@ -96,7 +107,6 @@ public:
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
     void prepare() override;
-    bool isPrepared() const noexcept override { return ! buffer.empty(); }
     void applyParameter (int index) override;
 
 private:
