@@ -28,6 +28,7 @@ void AmbienceReverb::prepare()
     resizeAndClear (buffer, bufferLength);
     highNow.setRate (rate);
     lowNow.setRate (rate);
+    gainNow.setRate (rate);
     geometryDip.setRate (rate, 0.01f);
 }
 
@@ -56,7 +57,7 @@ bool AmbienceReverb::beginBlock (int count) noexcept
 {
     const bool settleNow = blockSettles;
     followTargets (settleNow, count, { { &mixNow, mix } },
-                   { { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
+                   { { &highNow, highCoefficient }, { &lowNow, lowCoefficient }, { &gainNow, sectionGain } });
     if (settleNow)
         geometryDip.reset();
     return settleNow;
@@ -70,12 +71,6 @@ MorFX_EarlyRef::MorFX_EarlyRef()
     applyStoredParameters();
 }
 
-void MorFX_EarlyRef::prepare()
-{
-    gainNow.setRate (sampleRate);
-    AmbienceReverb::prepare();
-}
-
 void MorFX_EarlyRef::applyParameter (int index)
 {
     AmbienceReverb::applyParameter (index);
@@ -86,7 +81,6 @@ void MorFX_EarlyRef::applyParameter (int index)
 void MorFX_EarlyRef::render (float* frames, int count, double, bool*)
 {
     const bool settleNow = beginBlock (count);
-    followTargets (settleNow, count, {}, { { &gainNow, sectionGain } });
 
     const float shares[5] = { 0.3747f, 0.2823f, 0.7309f, 1.0f, 0.913f };
     const int n = std::max (bufferLength, 2);
@@ -130,12 +124,6 @@ MorFX_Overheads::MorFX_Overheads()
     applyStoredParameters();
 }
 
-void MorFX_Overheads::prepare()
-{
-    gainNow.setRate (sampleRate);
-    AmbienceReverb::prepare();
-}
-
 void MorFX_Overheads::applyParameter (int index)
 {
     AmbienceReverb::applyParameter (index);
@@ -163,7 +151,6 @@ void MorFX_Overheads::computeLengths() noexcept
 void MorFX_Overheads::render (float* frames, int count, double, bool*)
 {
     const bool settleNow = beginBlock (count);
-    followTargets (settleNow, count, {}, { { &gainNow, sectionGain } });
 
     const int n = std::max (bufferLength, 2);
     if (settleNow)

@@ -28,6 +28,7 @@ public:
 
     // The base spacing T in frames.
     float getSpacing() const noexcept { return spacing; }
+    float getSectionGain() const noexcept { return sectionGain; }
 
 protected:
     void prepare() override;
@@ -37,8 +38,8 @@ protected:
     AmbienceReverb (float bufferSeconds, float lowScale, const char* name, std::initializer_list<const char*> names);
 
     void applyParameter (int index) override;
-    // Start of a block that runs: the shared glides follow their targets; true on the first block after a rate
-    // change, when every glide takes its target at once.
+    // Start of a block that runs: the shared glides and the section gain follow their targets; true on the first
+    // block after a rate change, when every glide takes its target at once.
     bool beginBlock (int count) noexcept;
     // For each frame: the share of the ambience's input and output while new section lengths (`moveWanted`) take
     // over; `moveNow` turns true on the frame the effect is to take them (the buffer is then empty).
@@ -64,6 +65,8 @@ protected:
     BlockRamp mixNow;
     ParameterGlide highNow, lowNow;
     SwitchDip geometryDip;
+    float sectionGain = 0.0f; // the lattice sections' gain, by the effect's own law
+    ParameterGlide gainNow;
 
 private:
     float bufferSeconds, lowScale;
@@ -75,17 +78,12 @@ class MorFX_EarlyRef final : public AmbienceReverb
 public:
     MorFX_EarlyRef();
 
-    float getSectionGain() const noexcept { return sectionGain; }
-
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    void prepare() override;
     void applyParameter (int index) override;
 
 private:
-    float sectionGain = 0.7f;
     std::array<int, 5> lengths {}, lengthsInUse {}; // asked for, and in force
-    ParameterGlide gainNow;
 };
 
 // Overheads: two four-section chains whose lengths shrink or grow geometrically by a room-size factor; their
@@ -101,19 +99,15 @@ public:
 
     MorFX_Overheads();
 
-    float getSectionGain() const noexcept { return sectionGain; }
     int getSectionLength (int section) const noexcept { return lengths[static_cast<std::size_t> (section & 7)]; }
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    void prepare() override;
     void applyParameter (int index) override;
 
 private:
     void computeLengths() noexcept;
 
-    float sectionGain = 0.3f;
     float growth = 0.75f;
     std::array<int, 8> lengths {}, lengthsInUse {}; // asked for, and in force
-    ParameterGlide gainNow;
 };
