@@ -4,6 +4,7 @@
 #include "dsp/effects/reverbs/Lattice.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 // What the two four-line reverbs (the compact reverb and DiVade) share: the band-limiting of the mono input,
@@ -30,6 +31,16 @@ struct FourLineCore
     }
 
     bool isPrepared() const noexcept { return ! (lines[3].empty() || input.empty()); }
+
+    // The two lengths in frames the reverbs scale their diffuser and lines from, at `rate`.
+    static float shortLength (float rate) noexcept { return std::floor (rate * 0.05209f); }
+    static float mainLength (float rate) noexcept { return std::floor (rate * 0.15331f); }
+    // The Time law: the loop gain of the lines.
+    static float loopGain (float v) noexcept { return 0.66f - 0.5f * (1.0f - v) * (1.0f - v); }
+    // The Mix law: the wet gain falls as the loop gain rises, so a longer tail does not sound louder; a send
+    // effect has no dry signal.
+    static float wetGain (float mix, float loopGain) noexcept { return mix * 0.25f / (loopGain + 0.5f); }
+    static float dryGain (float mix, bool send) noexcept { return send ? 0.0f : 1.0f - mix * mix; }
 
     // The mono sum of a frame through two high-pass-minus-low-pass stages (`hi` and `lo` their coefficients).
     float bandLimit (float xL, float xR, float hi, float lo, float sampleTime) noexcept

@@ -33,8 +33,8 @@ void MorFX_DiVade::prepare()
 
 void MorFX_DiVade::computeLengths() noexcept
 {
-    shortLength = std::floor (sampleRate * 0.05209f);
-    mainLength = std::floor (sampleRate * 0.15331f);
+    shortLength = FourLineCore::shortLength (sampleRate);
+    mainLength = FourLineCore::mainLength (sampleRate);
     const int inputRing = std::max (core.inputLength, 2), lineRing = std::max (core.lineLength, 2);
 
     const float p = (1.3f * storedValue (preDelayParameter) + 0.1f) * shortLength;
@@ -61,7 +61,7 @@ void MorFX_DiVade::applyParameter (int index)
     {
         case mixParameter: mix = v; break;
         case timeParameter:
-            loopGain = 0.66f - 0.5f * (1.0f - v) * (1.0f - v);
+            loopGain = FourLineCore::loopGain (v);
             lineAllPassGain = 0.7f * v + 0.1f;
             break;
         case hfDampingParameter: dampingCoefficient = ::dampingCoefficient (5000.0f, 95000.0f, v, sampleRate); break;
@@ -75,8 +75,8 @@ void MorFX_DiVade::applyParameter (int index)
 
 void MorFX_DiVade::render (float* frames, int count, double, bool* silent)
 {
-    const float dryTarget = tag == sendEffectTag ? 0.0f : 1.0f - mix * mix;
-    const float wetTarget = mix * 0.25f / (loopGain + 0.5f);
+    const float dryTarget = FourLineCore::dryGain (mix, tag == sendEffectTag);
+    const float wetTarget = FourLineCore::wetGain (mix, loopGain);
     followTargets (blockSettles, count, { { &wetGain, wetTarget }, { &dryGain, dryTarget } },
                    { { &loopGainNow, loopGain },
                      { &lineAllPassNow, lineAllPassGain },

@@ -32,8 +32,8 @@ void MorFX_Reverb::prepare()
 
 void MorFX_Reverb::computeLengths() noexcept
 {
-    shortLength = std::floor (sampleRate * 0.05209f);
-    mainLength = std::floor (sampleRate * 0.15331f);
+    shortLength = FourLineCore::shortLength (sampleRate);
+    mainLength = FourLineCore::mainLength (sampleRate);
     float share = 1.0f;
     for (std::size_t k = 0; k < 4; ++k)
     {
@@ -54,7 +54,7 @@ void MorFX_Reverb::applyParameter (int index)
     switch (index)
     {
         case mixParameter: mix = v; break;
-        case timeParameter: loopGain = 0.66f - 0.5f * (1.0f - v) * (1.0f - v); break;
+        case timeParameter: loopGain = FourLineCore::loopGain (v); break;
         case lowEqParameter: lowCoefficient = std::min (2000.0f * v / sampleRate, 1.0f); break;
         case highEqParameter:
             highCoefficient = 1.0f - std::exp (-(10000.0f + 90000.0f * v * v * v) / sampleRate);
@@ -66,8 +66,8 @@ void MorFX_Reverb::applyParameter (int index)
 
 void MorFX_Reverb::render (float* frames, int count, double, bool* silent)
 {
-    const float dryTarget = tag == sendEffectTag ? 0.0f : 1.0f - mix * mix;
-    const float wetTarget = mix * 0.25f / (loopGain + 0.5f);
+    const float dryTarget = FourLineCore::dryGain (mix, tag == sendEffectTag);
+    const float wetTarget = FourLineCore::wetGain (mix, loopGain);
     followTargets (blockSettles, count, { { &wetGain, wetTarget }, { &dryGain, dryTarget } },
                    { { &loopGainNow, loopGain }, { &highNow, highCoefficient }, { &lowNow, lowCoefficient } });
 
