@@ -1,11 +1,11 @@
 #include "dsp/filters/ChebyshevII.h"
 
 #include <cmath>
+#include <numbers>
 #include <limits>
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
 
 bool isZero (ComplexDouble value)
 {
@@ -75,11 +75,11 @@ void ChebyshevIIPrototype::design (std::int32_t order, double stopBandDb)
     int entry = 0;
     for (int l = 1, pairs = 0; pairs < order / 2; l += 2, ++pairs)
     {
-        const double theta = (l - n) * pi / (2.0 * n);
+        const double theta = (l - n) * std::numbers::pi / (2.0 * n);
         const double u = s * std::cos (theta);
         const double v = c * std::sin (theta);
         const double w = u * u + v * v;
-        const double zero = 1.0 / std::cos (l * pi / (2.0 * n));
+        const double zero = 1.0 / std::cos (l * std::numbers::pi / (2.0 * n));
         storage[entry++] = { { u / w, v / w }, { u / w, -v / w }, { 0.0, zero }, { 0.0, -zero } };
         count += 2;
     }
@@ -92,7 +92,7 @@ void ChebyshevIIPrototype::design (std::int32_t order, double stopBandDb)
 
 double lowPassTransform (double f, RootLayout& digital, const ChebyshevIIPrototype& analog)
 {
-    const double k = std::tan (pi * f);
+    const double k = std::tan (std::numbers::pi * f);
     digital.count = 0;
     const int pairs = analog.count / 2;
     for (int i = 0; i < pairs; ++i)
@@ -132,7 +132,7 @@ void BiquadSection::setFromRootPair (const RootPair& pair)
 
 ComplexDouble BiquadCascade::response (double f) const
 {
-    const double w = 2.0 * pi * f;
+    const double w = 2.0 * std::numbers::pi * f;
     const ComplexDouble e1 { std::cos (-w), std::sin (-w) };
     const ComplexDouble e2 { std::cos (-2.0 * w), std::sin (-2.0 * w) };
     ComplexDouble numerator { 1.0, 0.0 };
@@ -151,7 +151,7 @@ void BiquadCascade::setLayout (const RootLayout& layout)
     count = (layout.count + 1) / 2;
     for (int i = 0; i < count; ++i)
         storage[i].setFromRootPair (layout.storage[i]);
-    const ComplexDouble h = response (layout.referenceFrequency / (2.0 * pi));
+    const ComplexDouble h = response (layout.referenceFrequency / (2.0 * std::numbers::pi));
     const double scale = layout.referenceGain / std::hypot (h.real(), h.imag());
     if (count > 0)
     {

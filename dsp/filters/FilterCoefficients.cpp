@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace
 {
 constexpr double sampleRate = 44100.0;
 constexpr double highestFrequency = 0.49 * sampleRate;
-constexpr double pi = 3.14159265358979323846;
 
 // Frequency in Hz of table entry i: position i / 1024 on the logarithmic scale from 0.04 Hz to 44100 Hz.
 double entryFrequency (int index)
@@ -30,34 +30,34 @@ CutoffTable makeTable (Design design)
 // All-pass (g + z^-1) / (1 + g z^-1) with its 90 degree phase point at the frequency.
 double allpassDesign (double f)
 {
-    const double t = std::tan (pi * f);
+    const double t = std::tan (std::numbers::pi * f);
     return (t - 1.0) / (t + 1.0);
 }
 
 // One-pole low-pass with exactly -3 dB at the frequency.
 double onePoleLowPassDesign (double f)
 {
-    const double c = 2.0 - std::cos (2.0 * pi * f);
+    const double c = 2.0 - std::cos (2.0 * std::numbers::pi * f);
     return 1.0 - (c - std::sqrt (c * c - 1.0));
 }
 
 // Bilinear first-order high-pass pole, -3 dB at the frequency; held at 0 above a quarter of the rate.
 double onePoleHighPassDesign (double f)
 {
-    const double t = std::tan (pi * f);
+    const double t = std::tan (std::numbers::pi * f);
     return std::max (0.0, (1.0 - t) / (1.0 + t));
 }
 
 // The stage runs two half-steps per sample, so it is tuned at twice the sample rate.
 double stateVariableDesign (double f)
 {
-    return 2.0 * std::tan (pi * f * 0.5);
+    return 2.0 * std::tan (std::numbers::pi * f * 0.5);
 }
 
 // One-pole stages run twice per sample; the four-pole ladder scales the base value by 0.9702825.
 double ladderDesign (double f)
 {
-    return (1.0 - std::exp (-pi * f)) / 0.9702825;
+    return (1.0 - std::exp (-std::numbers::pi * f)) / 0.9702825;
 }
 
 float dampingBase (const FilterKernel& kernel)

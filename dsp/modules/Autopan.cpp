@@ -2,11 +2,11 @@
 // side rises while the other falls.
 #include "dsp/modules/ModuleDescriptors.h"
 #include "dsp/modules/ModuleEntryPoints.h"
+#include "dsp/modules/ModuleHelpers.h"
 #include "dsp/modules/ModuleParameterRows.h"
 
 namespace
 {
-constexpr float gainStepScale = 0.050000012f; // 1 - 0.95 in single precision
 
 struct PanGains
 {
@@ -29,7 +29,7 @@ void applyPanGains (float* block, PanGains& gains, float stepLeft, float stepRig
 
 float panStep (float lfoValue)
 {
-    return (lfoValue + 1.0f) * 0.5f * gainStepScale;
+    return (lfoValue + 1.0f) * 0.5f * lfoGainStepScale;
 }
 
 struct AutopanState

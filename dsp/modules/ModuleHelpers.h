@@ -8,6 +8,9 @@
 // Helpers shared by many modules: LFO shapes and rate lookup, the tempo-synced LFO, one-pole coefficient
 // tables, the soft knee, the oversampled low-pass and the ring delay line.
 
+// The step a one-pole gain follower (0.95 of the old gain plus a step) takes per unit of its target.
+inline constexpr float lfoGainStepScale = 0.050000012f; // 1 - 0.95 in single precision
+
 // ---- LFO shapes --------------------------------------------------------------------------------------
 
 inline constexpr int moduleShapeTableSize = 1024;

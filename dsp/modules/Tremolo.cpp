@@ -2,13 +2,13 @@
 // and 1 that a one-pole smoother follows per sample; the same gain scales both channels.
 #include "dsp/modules/ModuleDescriptors.h"
 #include "dsp/modules/ModuleEntryPoints.h"
+#include "dsp/modules/ModuleHelpers.h"
 #include "dsp/modules/ModuleParameterRows.h"
 
 #include <cstdint>
 
 namespace
 {
-constexpr float gainStepScale = 0.050000012f; // 1 - 0.95 in single precision
 
 // Gain target step of an LFO value and squaring factor.
 float tremoloStep (float lfoValue, float squaring)
@@ -16,7 +16,7 @@ float tremoloStep (float lfoValue, float squaring)
     float v = lfoValue * squaring;
     v = v > 1.0f ? 1.0f : v;
     v = v < -1.0f ? -1.0f : v;
-    return (v + 1.0f) * 0.5f * gainStepScale;
+    return (v + 1.0f) * 0.5f * lfoGainStepScale;
 }
 
 float applyTremoloGain (float* block, float gain, float step, float mix)

@@ -3,13 +3,14 @@
 #include "dsp/common/Curves.h"
 #include "dsp/common/SyncDivisions.h"
 #include "engine/parts/MorrowSharedState.h"
+#include "engine/PitchUnits.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float semitone = 0.057762265f;
+using pitch_units::semitone;
 } // namespace
 
 GlobalParameters::GlobalParameters (MorrowSharedState& sharedState, const std::atomic<float>& controlPeriod, int busLimit)

@@ -7,12 +7,13 @@
 #include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/PitchUnits.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float semitone = 0.057762265f;
+using pitch_units::semitone;
 
 // Bend range settings above 12 semitones are modes of their own.
 constexpr int bendModeSemitoneSteps = 13; // the bend snaps to whole semitones over an octave

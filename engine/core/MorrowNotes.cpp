@@ -8,13 +8,14 @@
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/TriggerCondition.h"
 #include "engine/voices/MorrowVoice.h"
+#include "engine/PitchUnits.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float semitone = 0.057762265f;
+using pitch_units::semitone;
 constexpr float noKeyPitch = -10.0f;
 constexpr std::uint8_t sustainedKey = 255;
 } // namespace

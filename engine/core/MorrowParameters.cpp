@@ -11,18 +11,12 @@
 #include "engine/core/GlobalParameterTables.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartParameterMap.h"
+#include "engine/core/SanitisedParameterValue.h"
 
 #include <algorithm>
 
 namespace
 {
-// Engine parameter values outside 0..1 (NaN included) become 1 above 0.5, else 0.
-float sanitise (float v) noexcept
-{
-    if (v >= 0.0f && v <= 1.0f)
-        return v;
-    return v > 0.5f ? 1.0f : 0.0f;
-}
 
 bool isPartNumber (int part) noexcept
 {
@@ -74,7 +68,7 @@ void Morrow::setParameter (int part, int id, float value)
 {
     if (part < 0 || part > partCount)
         return;
-    value = sanitise (value);
+    value = sanitisedParameterValue (value);
 
     const int folded = part == 0 ? id : foldPartParameterId (id);
     const bool structural = writeIsStructural (part, id);

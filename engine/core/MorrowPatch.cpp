@@ -11,18 +11,13 @@
 #include "engine/core/MorrowOwner.h"
 #include "engine/core/PatchLayouts.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/core/SanitisedParameterValue.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-float sanitise (float v) noexcept
-{
-    if (v >= 0.0f && v <= 1.0f)
-        return v;
-    return v > 0.5f ? 1.0f : 0.0f;
-}
 
 // Phrase records are little-endian 32-bit words; float values are stored as their bit patterns.
 bool phraseWord (const ContentBlock& record, int index, std::int32_t& word) noexcept
@@ -173,7 +168,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
             continue;
         image.partName (record, partNames[p - 1], partNameSize);
         for (int id = 0; id < MorrowElement::parameterCount; ++id)
-            applyParameter (p, id, sanitise (image.partValue (record, id)));
+            applyParameter (p, id, sanitisedParameterValue (image.partValue (record, id)));
     }
     if (type == 0)
         for (int p = n + 1; p <= partCount; ++p)
@@ -248,15 +243,15 @@ void Morrow::applyPhrase (int slot)
     if ((flags & 1) != 0)
         for (int s = 0; s < 6; ++s)
             if (phraseValue (*record, 11 + s, v))
-                applyParameter (0, assignable::globalIds[s], sanitise (v));
+                applyParameter (0, assignable::globalIds[s], sanitisedParameterValue (v));
     if ((flags & 2) != 0)
     {
         for (int id : { 19, 20, 21, 22, 24, 25, 28, 29, 30, 31, 32, 33 })
             if (phraseValue (*record, 23 + id - 17, v))
-                applyParameter (0, id, sanitise (v));
+                applyParameter (0, id, sanitisedParameterValue (v));
         for (int id = 172; id <= 251; ++id)
             if (phraseValue (*record, 43 + id - 172, v))
-                applyParameter (0, id, sanitise (v));
+                applyParameter (0, id, sanitisedParameterValue (v));
     }
     std::int32_t mark = 0;
     if (phraseWord (*record, phraseSequenceMarkWord, mark) && mark != 0)

@@ -7,6 +7,7 @@
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartMath.h"
 #include "engine/parts/PartParameterMap.h"
+#include "engine/PitchUnits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ namespace
 {
 using part_math::signedSquare;
 
-constexpr float semitone = 0.057762265f;
+using pitch_units::semitone;
 constexpr float tenOctaves = 6.931472f;
 
 float slopeOf (float m)

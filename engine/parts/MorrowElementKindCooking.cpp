@@ -5,6 +5,7 @@
 #include "engine/PartDispatchId.h"
 #include "engine/parts/PartMath.h"
 #include "engine/parts/PartParameterMap.h"
+#include "engine/PitchUnits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace
 {
 using part_math::signedSquare;
 
-constexpr float semitone = 0.057762265f;
+using pitch_units::semitone;
 
 int byteOf (float m)
 {

@@ -1,4 +1,5 @@
 #include "engine/parts/PartModSlots.h"
+#include "engine/parts/PartKind.h"
 
 #include <array>
 
@@ -23,8 +24,6 @@ constexpr std::array<const char*, partModDestinationCount> destinationNames {
     "Mod Env", "",      "WT Spread", "WT Focus", "WT Detune", "Voice Clip", "Vc EQ1 Frq", "Vc EQ2 Frq",
 };
 
-constexpr int wavetableKind = 3;
-constexpr int analogKind = 5;
 } // namespace
 
 const char* partModSourceName (int source) noexcept
@@ -45,9 +44,9 @@ const char* partModDestinationName (int destination, int partKind) noexcept
 {
     if (destination < 0 || destination >= partModDestinationCount)
         return "";
-    if (destination == 2 && partKind == analogKind)
+    if (destination == 2 && partKind == part_kind::analog)
         return "Osc1 Wave";
     if (destination == 9)
-        return partKind == wavetableKind ? "Osc1 Pitch" : partKind == analogKind ? "Osc2 Wave" : "";
+        return partKind == part_kind::wavetable ? "Osc1 Pitch" : partKind == part_kind::analog ? "Osc2 Wave" : "";
     return destinationNames[static_cast<std::size_t> (destination)];
 }

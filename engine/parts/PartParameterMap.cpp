@@ -1,4 +1,5 @@
 #include "engine/parts/PartParameterMap.h"
+#include "engine/PitchUnits.h"
 
 #include <array>
 
@@ -7,7 +8,7 @@ namespace
 using F = PartFloat;
 using I = PartInt;
 
-constexpr float semitone = 0.057762265f;
+using pitch_units::semitone;
 constexpr uint8_t counter = partMarkCounter;
 constexpr uint8_t restart = partMarkRestart;
 using P = PartParameterId;

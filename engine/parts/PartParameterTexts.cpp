@@ -11,6 +11,7 @@
 #include "dsp/common/ValueFormat.h"
 #include "engine/PartDispatchId.h"
 #include "engine/parts/PartModSlots.h"
+#include "engine/parts/PartKind.h"
 
 #include <array>
 #include <cmath>
@@ -18,8 +19,6 @@
 
 namespace
 {
-
-constexpr int sampleKind = 2, wavetableKind = 3, fmKind = 4, analogKind = 5;
 
 // Choice texts: index int(v * scale), or v > 0.5 when scale is 0; indices past the list give `beyond`.
 struct ChoiceRow
@@ -237,7 +236,7 @@ void writeTimbreText (float v, const PartTextContext& context, char* buffer, std
     const char* format = nullptr;
     switch (context.kind)
     {
-        case sampleKind:
+        case part_kind::sample:
             if (context.waveToFormant != 0)
             {
                 write (buffer, capacity, "Formant: %.0f %%", static_cast<double> (200.0f * (unitValue (v) - 0.5f)));
@@ -245,9 +244,9 @@ void writeTimbreText (float v, const PartTextContext& context, char* buffer, std
             }
             format = "Smp-Start: %.0f %%";
             break;
-        case wavetableKind: format = "Tab-Pos: %.0f %%"; break;
-        case fmKind: format = "FM Mod: %.0f %% "; break;
-        case analogKind:
+        case part_kind::wavetable: format = "Tab-Pos: %.0f %%"; break;
+        case part_kind::fm: format = "FM Mod: %.0f %% "; break;
+        case part_kind::analog:
             switch (context.analogWave)
             {
                 case 0:
@@ -312,7 +311,7 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
                 formatTime (buffer, capacity, x);
             return true;
         case toInt (P::startPoint):
-            if (context.kind != analogKind)
+            if (context.kind != part_kind::analog)
                 return false;
             write (buffer, capacity, "%.0f deg", static_cast<double> (360.0f * x));
             return true;

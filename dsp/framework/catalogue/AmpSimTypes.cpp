@@ -6,6 +6,8 @@
 // Guitar and bass amplifier with cabinet simulation.
 namespace Halden::T4M::catalogue
 {
+namespace ampSim
+{
 namespace
 {
 struct Types
@@ -59,6 +61,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace ampSim
 
-constinit const SourceGroup ampSimGroup { 31, "AmpSim", &types, &tables };
+constinit const SourceGroup ampSimGroup { 31, "AmpSim", &ampSim::types, &ampSim::tables };
 } // namespace Halden::T4M::catalogue

@@ -13,6 +13,8 @@
 // Polyphonic analogue synthesizer voice.
 namespace Halden::T4M::catalogue
 {
+namespace analoguePoly
+{
 namespace
 {
 struct Types
@@ -130,6 +132,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace analoguePoly
 
-constinit const SourceGroup analoguePolyGroup { 13, "AnaloguePoly", &types, &tables };
+constinit const SourceGroup analoguePolyGroup { 13, "AnaloguePoly", &analoguePoly::types, &analoguePoly::tables };
 } // namespace Halden::T4M::catalogue

@@ -11,6 +11,8 @@
 // Reverb with pitch, space, modulation and animation sections.
 namespace Halden::T4M::catalogue
 {
+namespace animatedReverb
+{
 namespace
 {
 struct Types
@@ -129,6 +131,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace animatedReverb
 
-constinit const SourceGroup animatedReverbGroup { 113, "AnimatedReverb", &types, &tables };
+constinit const SourceGroup animatedReverbGroup { 113, "AnimatedReverb", &animatedReverb::types, &animatedReverb::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@
 // Envelope and LFO filter.
 namespace Halden::T4M::catalogue
 {
+namespace autoFilter
+{
 namespace
 {
 struct Types
@@ -42,6 +44,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace autoFilter
 
-constinit const SourceGroup autoFilterGroup { 85, "AutoFilter", &types, &tables };
+constinit const SourceGroup autoFilterGroup { 85, "AutoFilter", &autoFilter::types, &autoFilter::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@
 // Probability-driven repeat / re-order / gate / scratch / freeze.
 namespace Halden::T4M::catalogue
 {
+namespace beatRepeat
+{
 namespace
 {
 struct Types
@@ -55,6 +57,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace beatRepeat
 
-constinit const SourceGroup beatRepeatGroup { 33, "BeatRepeat", &types, &tables };
+constinit const SourceGroup beatRepeatGroup { 33, "BeatRepeat", &beatRepeat::types, &beatRepeat::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Two-by-two channel matrix with phase switches.
 namespace Halden::T4M::catalogue
 {
+namespace channelMatrix
+{
 namespace
 {
 struct Types
@@ -34,6 +36,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace channelMatrix
 
-constinit const SourceGroup channelMatrixGroup { 70, "ChannelMatrix", &types, &tables };
+constinit const SourceGroup channelMatrixGroup { 70, "ChannelMatrix", &channelMatrix::types, &channelMatrix::tables };
 } // namespace Halden::T4M::catalogue

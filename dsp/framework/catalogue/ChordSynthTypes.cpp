@@ -12,6 +12,8 @@
 // Synthesizer voice with single/unison/chord modes, footage ranges and an arpeggiator.
 namespace Halden::T4M::catalogue
 {
+namespace chordSynth
+{
 namespace
 {
 struct Types
@@ -64,6 +66,7 @@ TableList tables()
     return {};
 }
 } // namespace
+} // namespace chordSynth
 
-constinit const SourceGroup chordSynthGroup { 16, "ChordSynth", &types, &tables };
+constinit const SourceGroup chordSynthGroup { 16, "ChordSynth", &chordSynth::types, &chordSynth::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Chorus.
 namespace Halden::T4M::catalogue
 {
+namespace chorus
+{
 namespace
 {
 struct Types
@@ -40,6 +42,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace chorus
 
-constinit const SourceGroup chorusGroup { 35, "Chorus", &types, &tables };
+constinit const SourceGroup chorusGroup { 35, "Chorus", &chorus::types, &chorus::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@
 // Compressor with peak, RMS and opto detection.
 namespace Halden::T4M::catalogue
 {
+namespace compressor
+{
 namespace
 {
 struct Types
@@ -44,6 +46,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace compressor
 
-constinit const SourceGroup compressorGroup { 36, "Compressor", &types, &tables };
+constinit const SourceGroup compressorGroup { 36, "Compressor", &compressor::types, &compressor::tables };
 } // namespace Halden::T4M::catalogue

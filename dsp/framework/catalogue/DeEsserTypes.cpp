@@ -5,6 +5,8 @@
 // De-esser: key listen, tune, threshold and pressure.
 namespace Halden::T4M::catalogue
 {
+namespace deEsser
+{
 namespace
 {
 struct Types
@@ -38,6 +40,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace deEsser
 
-constinit const SourceGroup deEsserGroup { 39, "DeEsser", &types, &tables };
+constinit const SourceGroup deEsserGroup { 39, "DeEsser", &deEsser::types, &deEsser::tables };
 } // namespace Halden::T4M::catalogue

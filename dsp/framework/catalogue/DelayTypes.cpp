@@ -6,6 +6,8 @@
 // Delay (mono/stereo/cross).
 namespace Halden::T4M::catalogue
 {
+namespace delay
+{
 namespace
 {
 struct Types
@@ -42,6 +44,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace delay
 
-constinit const SourceGroup delayGroup { 40, "Delay", &types, &tables };
+constinit const SourceGroup delayGroup { 40, "Delay", &delay::types, &delay::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Gate with a denoise filter.
 namespace Halden::T4M::catalogue
 {
+namespace denoiseGate
+{
 namespace
 {
 struct Types
@@ -41,6 +43,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace denoiseGate
 
-constinit const SourceGroup denoiseGateGroup { 96, "DenoiseGate", &types, &tables };
+constinit const SourceGroup denoiseGateGroup { 96, "DenoiseGate", &denoiseGate::types, &denoiseGate::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Diffusion delay with sync and pan.
 namespace Halden::T4M::catalogue
 {
+namespace diffusionDelaySync
+{
 namespace
 {
 struct Types
@@ -44,6 +46,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace diffusionDelaySync
 
-constinit const SourceGroup diffusionDelaySyncGroup { 104, "DiffusionDelaySync", &types, &tables };
+constinit const SourceGroup diffusionDelaySyncGroup { 104, "DiffusionDelaySync", &diffusionDelaySync::types, &diffusionDelaySync::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Diffusion delay.
 namespace Halden::T4M::catalogue
 {
+namespace diffusionDelay
+{
 namespace
 {
 struct Types
@@ -37,6 +39,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace diffusionDelay
 
-constinit const SourceGroup diffusionDelayGroup { 95, "DiffusionDelay", &types, &tables };
+constinit const SourceGroup diffusionDelayGroup { 95, "DiffusionDelay", &diffusionDelay::types, &diffusionDelay::tables };
 } // namespace Halden::T4M::catalogue

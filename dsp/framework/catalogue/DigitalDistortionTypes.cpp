@@ -7,6 +7,8 @@
 // Digital section of the lo-fi effect family.
 namespace Halden::T4M::catalogue
 {
+namespace digitalDistortion
+{
 namespace
 {
 struct Types
@@ -53,6 +55,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace digitalDistortion
 
-constinit const SourceGroup digitalDistortionGroup { 108, "DigitalDistortion", &types, &tables };
+constinit const SourceGroup digitalDistortionGroup { 108, "DigitalDistortion", &digitalDistortion::types, &digitalDistortion::tables };
 } // namespace Halden::T4M::catalogue

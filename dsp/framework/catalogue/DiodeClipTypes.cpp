@@ -11,6 +11,8 @@ const DiodeClipTypes& diodeClipTypes()
     return types;
 }
 
+namespace diodeClip
+{
 namespace
 {
 TypeList types()
@@ -38,11 +40,12 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace diodeClip
 
 const T4ParameterInfo* diodeClipTable()
 {
-    return tables()[0].rows;
+    return diodeClip::tables()[0].rows;
 }
 
-constinit const SourceGroup diodeClipGroup { 2, "DiodeClip", &types, &tables };
+constinit const SourceGroup diodeClipGroup { 2, "DiodeClip", &diodeClip::types, &diodeClip::tables };
 } // namespace Halden::T4M::catalogue

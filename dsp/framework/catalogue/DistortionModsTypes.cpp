@@ -9,6 +9,8 @@
 // Distortion section of the lo-fi effect family: three tube stages with their filters, and the master stage.
 namespace Halden::T4M::catalogue
 {
+namespace distortionMods
+{
 namespace
 {
 struct Types
@@ -175,6 +177,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace distortionMods
 
-constinit const SourceGroup distortionModsGroup { 110, "DistortionMods", &types, &tables };
+constinit const SourceGroup distortionModsGroup { 110, "DistortionMods", &distortionMods::types, &distortionMods::tables };
 } // namespace Halden::T4M::catalogue

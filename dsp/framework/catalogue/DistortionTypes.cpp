@@ -6,6 +6,8 @@
 // Distortion with hard, soft and wrapping curves.
 namespace Halden::T4M::catalogue
 {
+namespace distortion
+{
 namespace
 {
 struct Types
@@ -42,6 +44,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace distortion
 
-constinit const SourceGroup distortionGroup { 42, "Distortion", &types, &tables };
+constinit const SourceGroup distortionGroup { 42, "Distortion", &distortion::types, &distortion::tables };
 } // namespace Halden::T4M::catalogue

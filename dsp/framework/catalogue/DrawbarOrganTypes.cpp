@@ -7,6 +7,8 @@
 // Drawbar organ (nine drawbars, leakage, key click).
 namespace Halden::T4M::catalogue
 {
+namespace drawbarOrgan
+{
 namespace
 {
 struct Types
@@ -45,6 +47,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace drawbarOrgan
 
-constinit const SourceGroup drawbarOrganGroup { 29, "DrawbarOrgan", &types, &tables };
+constinit const SourceGroup drawbarOrganGroup { 29, "DrawbarOrgan", &drawbarOrgan::types, &drawbarOrgan::tables };
 } // namespace Halden::T4M::catalogue

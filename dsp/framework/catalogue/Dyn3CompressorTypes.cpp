@@ -6,6 +6,8 @@
 // Compressor of the Dyn3 model.
 namespace Halden::T4M::catalogue
 {
+namespace dyn3Compressor
+{
 namespace
 {
 struct Types
@@ -42,6 +44,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace dyn3Compressor
 
-constinit const SourceGroup dyn3CompressorGroup { 43, "Dyn3Compressor", &types, &tables };
+constinit const SourceGroup dyn3CompressorGroup { 43, "Dyn3Compressor", &dyn3Compressor::types, &dyn3Compressor::tables };
 } // namespace Halden::T4M::catalogue

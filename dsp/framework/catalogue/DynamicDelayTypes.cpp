@@ -7,6 +7,8 @@
 // Delay with envelope-controlled feedback and mix.
 namespace Halden::T4M::catalogue
 {
+namespace dynamicDelay
+{
 namespace
 {
 struct Types
@@ -47,6 +49,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace dynamicDelay
 
-constinit const SourceGroup dynamicDelayGroup { 44, "DynamicDelay", &types, &tables };
+constinit const SourceGroup dynamicDelayGroup { 44, "DynamicDelay", &dynamicDelay::types, &dynamicDelay::tables };
 } // namespace Halden::T4M::catalogue

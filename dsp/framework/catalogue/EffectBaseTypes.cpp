@@ -8,6 +8,8 @@
 // tables (level, speed, hype and the surround levels).
 namespace Halden::T4M::catalogue
 {
+namespace effectBase
+{
 namespace
 {
 struct Types
@@ -66,11 +68,12 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace effectBase
 
 TypeList standardEffectTypes()
 {
-    return types();
+    return effectBase::types();
 }
 
-constinit const SourceGroup effectBaseGroup { 7, "T4Effect", &types, &tables };
+constinit const SourceGroup effectBaseGroup { 7, "T4Effect", &effectBase::types, &effectBase::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@
 // Modelled electric piano: pickup, decay, bell, noise, tremolo.
 namespace Halden::T4M::catalogue
 {
+namespace electricPianoModel
+{
 namespace
 {
 struct Types
@@ -95,6 +97,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace electricPianoModel
 
-constinit const SourceGroup electricPianoModelGroup { 12, "ElectricPianoModel", &types, &tables };
+constinit const SourceGroup electricPianoModelGroup { 12, "ElectricPianoModel", &electricPianoModel::types, &electricPianoModel::tables };
 } // namespace Halden::T4M::catalogue

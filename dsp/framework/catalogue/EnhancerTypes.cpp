@@ -7,6 +7,8 @@
 // Enhancer (low/high gain, harmonics).
 namespace Halden::T4M::catalogue
 {
+namespace enhancer
+{
 namespace
 {
 struct Types
@@ -39,6 +41,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace enhancer
 
-constinit const SourceGroup enhancerGroup { 46, "Enhancer", &types, &tables };
+constinit const SourceGroup enhancerGroup { 46, "Enhancer", &enhancer::types, &enhancer::tables };
 } // namespace Halden::T4M::catalogue

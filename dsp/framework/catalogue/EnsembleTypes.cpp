@@ -5,6 +5,8 @@
 // Ensemble (speed, depth, intensity, spread).
 namespace Halden::T4M::catalogue
 {
+namespace ensemble
+{
 namespace
 {
 struct Types
@@ -36,6 +38,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace ensemble
 
-constinit const SourceGroup ensembleGroup { 41, "Ensemble", &types, &tables };
+constinit const SourceGroup ensembleGroup { 41, "Ensemble", &ensemble::types, &ensemble::tables };
 } // namespace Halden::T4M::catalogue

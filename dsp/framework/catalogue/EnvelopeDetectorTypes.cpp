@@ -5,6 +5,8 @@
 // Attack and release pair of an envelope detector.
 namespace Halden::T4M::catalogue
 {
+namespace envelopeDetector
+{
 namespace
 {
 struct Types
@@ -32,6 +34,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace envelopeDetector
 
-constinit const SourceGroup envelopeDetectorGroup { 66, "EnvelopeDetector", &types, &tables };
+constinit const SourceGroup envelopeDetectorGroup { 66, "EnvelopeDetector", &envelopeDetector::types, &envelopeDetector::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Envelope-time types of the sampler part.
 namespace Halden::T4M::catalogue
 {
+namespace envelopeTime
+{
 namespace
 {
 struct Types
@@ -27,6 +29,7 @@ TableList tables()
     return {};
 }
 } // namespace
+} // namespace envelopeTime
 
-constinit const SourceGroup envelopeTimeGroup { 121, "T4EnvelopeTime", &types, &tables };
+constinit const SourceGroup envelopeTimeGroup { 121, "T4EnvelopeTime", &envelopeTime::types, &envelopeTime::tables };
 } // namespace Halden::T4M::catalogue

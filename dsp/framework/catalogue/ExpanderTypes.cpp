@@ -6,6 +6,8 @@
 // Downward expander.
 namespace Halden::T4M::catalogue
 {
+namespace expander
+{
 namespace
 {
 struct Types
@@ -38,6 +40,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace expander
 
-constinit const SourceGroup expanderGroup { 47, "Expander", &types, &tables };
+constinit const SourceGroup expanderGroup { 47, "Expander", &expander::types, &expander::tables };
 } // namespace Halden::T4M::catalogue

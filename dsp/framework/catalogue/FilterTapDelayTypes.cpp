@@ -10,6 +10,8 @@
 // Eight-tap filtered delay.
 namespace Halden::T4M::catalogue
 {
+namespace filterTapDelay
+{
 namespace
 {
 struct Types
@@ -127,6 +129,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace filterTapDelay
 
-constinit const SourceGroup filterTapDelayGroup { 49, "FilterTapDelay", &types, &tables };
+constinit const SourceGroup filterTapDelayGroup { 49, "FilterTapDelay", &filterTapDelay::types, &filterTapDelay::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@
 // Delay with feedback filter.
 namespace Halden::T4M::catalogue
 {
+namespace finalDelay
+{
 namespace
 {
 struct Types
@@ -50,6 +52,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace finalDelay
 
-constinit const SourceGroup finalDelayGroup { 94, "FinalDelay", &types, &tables };
+constinit const SourceGroup finalDelayGroup { 94, "FinalDelay", &finalDelay::types, &finalDelay::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Flanger with trigger.
 namespace Halden::T4M::catalogue
 {
+namespace flanger
+{
 namespace
 {
 struct Types
@@ -44,6 +46,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace flanger
 
-constinit const SourceGroup flangerGroup { 50, "Flanger", &types, &tables };
+constinit const SourceGroup flangerGroup { 50, "Flanger", &flanger::types, &flanger::tables };
 } // namespace Halden::T4M::catalogue

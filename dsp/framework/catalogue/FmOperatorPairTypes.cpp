@@ -6,6 +6,8 @@
 // Two FM modulators (ratio, fine, depth, velocity sensitivity).
 namespace Halden::T4M::catalogue
 {
+namespace fmOperatorPair
+{
 namespace
 {
 struct Types
@@ -39,6 +41,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace fmOperatorPair
 
-constinit const SourceGroup fmOperatorPairGroup { 17, "FmOperatorPair", &types, &tables };
+constinit const SourceGroup fmOperatorPairGroup { 17, "FmOperatorPair", &fmOperatorPair::types, &fmOperatorPair::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@
 // Formant shifter (relative/absolute, polyphonic, key to formant).
 namespace Halden::T4M::catalogue
 {
+namespace formantShifter
+{
 namespace
 {
 struct Types
@@ -41,6 +43,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace formantShifter
 
-constinit const SourceGroup formantShifterGroup { 20, "FormantShifter", &types, &tables };
+constinit const SourceGroup formantShifterGroup { 20, "FormantShifter", &formantShifter::types, &formantShifter::tables };
 } // namespace Halden::T4M::catalogue

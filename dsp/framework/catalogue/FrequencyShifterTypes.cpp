@@ -6,6 +6,8 @@
 // Frequency shifter.
 namespace Halden::T4M::catalogue
 {
+namespace frequencyShifter
+{
 namespace
 {
 struct Types
@@ -36,6 +38,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace frequencyShifter
 
-constinit const SourceGroup frequencyShifterGroup { 90, "FrequencyShifter", &types, &tables };
+constinit const SourceGroup frequencyShifterGroup { 90, "FrequencyShifter", &frequencyShifter::types, &frequencyShifter::tables };
 } // namespace Halden::T4M::catalogue

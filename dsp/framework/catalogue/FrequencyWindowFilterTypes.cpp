@@ -7,6 +7,8 @@
 // The filter group of frequency and level windows, with dissolve and harmonize.
 namespace Halden::T4M::catalogue
 {
+namespace spectralFilter
+{
 namespace
 {
 struct Types
@@ -51,6 +53,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace spectralFilter
 
-constinit const SourceGroup spectralFilterGroup { 68, "SpectralFilter", &types, &tables };
+constinit const SourceGroup spectralFilterGroup { 68, "SpectralFilter", &spectralFilter::types, &spectralFilter::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Fuzz and wah, in either order.
 namespace Halden::T4M::catalogue
 {
+namespace fuzzWah
+{
 namespace
 {
 struct Types
@@ -55,6 +57,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace fuzzWah
 
-constinit const SourceGroup fuzzWahGroup { 51, "FuzzWah", &types, &tables };
+constinit const SourceGroup fuzzWahGroup { 51, "FuzzWah", &fuzzWah::types, &fuzzWah::tables };
 } // namespace Halden::T4M::catalogue

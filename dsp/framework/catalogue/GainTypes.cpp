@@ -6,6 +6,8 @@
 // Gain.
 namespace Halden::T4M::catalogue
 {
+namespace gain
+{
 namespace
 {
 struct Types
@@ -32,6 +34,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace gain
 
-constinit const SourceGroup gainGroup { 98, "Gain", &types, &tables };
+constinit const SourceGroup gainGroup { 98, "Gain", &gain::types, &gain::tables };
 } // namespace Halden::T4M::catalogue

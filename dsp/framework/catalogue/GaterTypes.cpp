@@ -8,6 +8,8 @@
 // Pattern gate with filter.
 namespace Halden::T4M::catalogue
 {
+namespace gater
+{
 namespace
 {
 struct Types
@@ -99,6 +101,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace gater
 
-constinit const SourceGroup gaterGroup { 81, "Gater", &types, &tables };
+constinit const SourceGroup gaterGroup { 81, "Gater", &gater::types, &gater::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@
 // keyswitch starts, the middle-C label, the CPU limit and the view-group names.
 namespace Halden::T4M::catalogue
 {
+namespace globalSettings
+{
 namespace
 {
 struct Types
@@ -59,6 +61,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace globalSettings
 
-constinit const SourceGroup globalSettingsGroup { 1, "GlobalSettings", &types, &tables };
+constinit const SourceGroup globalSettingsGroup { 1, "GlobalSettings", &globalSettings::types, &globalSettings::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@
 // Grain repeater (direction, probability, pitch quantize, delay).
 namespace Halden::T4M::catalogue
 {
+namespace granulator
+{
 namespace
 {
 struct Types
@@ -59,6 +61,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace granulator
 
-constinit const SourceGroup granulatorGroup { 53, "Granulator", &types, &tables };
+constinit const SourceGroup granulatorGroup { 53, "Granulator", &granulator::types, &granulator::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Ten-band graphic equaliser.
 namespace Halden::T4M::catalogue
 {
+namespace graphicEQ
+{
 namespace
 {
 struct Types
@@ -36,6 +38,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace graphicEQ
 
-constinit const SourceGroup graphicEQGroup { 54, "GraphicEQ", &types, &tables };
+constinit const SourceGroup graphicEQGroup { 54, "GraphicEQ", &graphicEQ::types, &graphicEQ::tables };
 } // namespace Halden::T4M::catalogue

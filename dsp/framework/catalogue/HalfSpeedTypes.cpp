@@ -7,6 +7,8 @@
 // Half-speed loop.
 namespace Halden::T4M::catalogue
 {
+namespace halfSpeed
+{
 namespace
 {
 struct Types
@@ -49,6 +51,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace halfSpeed
 
-constinit const SourceGroup halfSpeedGroup { 103, "HalfSpeed", &types, &tables };
+constinit const SourceGroup halfSpeedGroup { 103, "HalfSpeed", &halfSpeed::types, &halfSpeed::tables };
 } // namespace Halden::T4M::catalogue

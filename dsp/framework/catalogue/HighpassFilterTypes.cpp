@@ -5,6 +5,8 @@
 // High-pass filter.
 namespace Halden::T4M::catalogue
 {
+namespace highpassFilter
+{
 namespace
 {
 struct Types
@@ -32,6 +34,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace highpassFilter
 
-constinit const SourceGroup highpassFilterGroup { 97, "HighpassFilter", &types, &tables };
+constinit const SourceGroup highpassFilterGroup { 97, "HighpassFilter", &highpassFilter::types, &highpassFilter::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@
 // mute groups, filter and amp envelope.
 namespace Halden::T4M::catalogue
 {
+namespace instrumentPart
+{
 namespace
 {
 struct Types
@@ -197,6 +199,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace instrumentPart
 
-constinit const SourceGroup instrumentPartGroup { 4, "InstrumentPart", &types, &tables };
+constinit const SourceGroup instrumentPartGroup { 4, "InstrumentPart", &instrumentPart::types, &instrumentPart::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // The standard types shared by the instrument modules, and the oscillator table that two of them use.
 namespace Halden::T4M::catalogue
 {
+namespace instrumentGroup
+{
 namespace
 {
 struct Types
@@ -48,11 +50,12 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace instrumentGroup
 
 TypeList instrumentTypes()
 {
-    return types();
+    return instrumentGroup::types();
 }
 
-constinit const SourceGroup instrumentTypesGroup { 3, "InstrumentTypes", &types, &tables };
+constinit const SourceGroup instrumentTypesGroup { 3, "InstrumentTypes", &instrumentGroup::types, &instrumentGroup::tables };
 } // namespace Halden::T4M::catalogue

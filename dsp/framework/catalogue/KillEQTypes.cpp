@@ -6,6 +6,8 @@
 // Three-band kill equaliser.
 namespace Halden::T4M::catalogue
 {
+namespace killEQ
+{
 namespace
 {
 struct Types
@@ -43,6 +45,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace killEQ
 
-constinit const SourceGroup killEQGroup { 55, "KillEQ", &types, &tables };
+constinit const SourceGroup killEQGroup { 55, "KillEQ", &killEQ::types, &killEQ::tables };
 } // namespace Halden::T4M::catalogue

@@ -10,6 +10,8 @@
 // Synthesizer voice with effect-slot lists, 24 filter modes and load-built mod-matrix lists.
 namespace Halden::T4M::catalogue
 {
+namespace layeredSynth
+{
 namespace
 {
 struct Types
@@ -97,6 +99,7 @@ TableList tables()
     return {};
 }
 } // namespace
+} // namespace layeredSynth
 
-constinit const SourceGroup layeredSynthGroup { 18, "LayeredSynth", &types, &tables };
+constinit const SourceGroup layeredSynthGroup { 18, "LayeredSynth", &layeredSynth::types, &layeredSynth::tables };
 } // namespace Halden::T4M::catalogue

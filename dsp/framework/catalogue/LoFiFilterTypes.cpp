@@ -5,6 +5,8 @@
 // Resonant drive with noise, pops and an envelope.
 namespace Halden::T4M::catalogue
 {
+namespace loFiFilter
+{
 namespace
 {
 struct Types
@@ -43,6 +45,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace loFiFilter
 
-constinit const SourceGroup loFiFilterGroup { 88, "LoFiFilter", &types, &tables };
+constinit const SourceGroup loFiFilterGroup { 88, "LoFiFilter", &loFiFilter::types, &loFiFilter::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Bit-depth and sample-rate reducer with an LFO and an envelope.
 namespace Halden::T4M::catalogue
 {
+namespace loFi
+{
 namespace
 {
 struct Types
@@ -48,6 +50,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace loFi
 
-constinit const SourceGroup loFiGroup { 38, "LoFi", &types, &tables };
+constinit const SourceGroup loFiGroup { 38, "LoFi", &loFi::types, &loFi::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Looper (bars, record/pause/play, scroll mode).
 namespace Halden::T4M::catalogue
 {
+namespace looper
+{
 namespace
 {
 struct Types
@@ -36,6 +38,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace looper
 
-constinit const SourceGroup looperGroup { 32, "Looper", &types, &tables };
+constinit const SourceGroup looperGroup { 32, "Looper", &looper::types, &looper::tables };
 } // namespace Halden::T4M::catalogue

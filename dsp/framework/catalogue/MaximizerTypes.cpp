@@ -6,6 +6,8 @@
 // Look-ahead maximiser and limiter.
 namespace Halden::T4M::catalogue
 {
+namespace maximizer
+{
 namespace
 {
 struct Types
@@ -41,6 +43,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace maximizer
 
-constinit const SourceGroup maximizerGroup { 56, "Maximizer", &types, &tables };
+constinit const SourceGroup maximizerGroup { 56, "Maximizer", &maximizer::types, &maximizer::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Metronome click (level, decay, pitch, accent, output bus).
 namespace Halden::T4M::catalogue
 {
+namespace metronome
+{
 namespace
 {
 struct Types
@@ -39,6 +41,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace metronome
 
-constinit const SourceGroup metronomeGroup { 57, "Metronome", &types, &tables };
+constinit const SourceGroup metronomeGroup { 57, "Metronome", &metronome::types, &metronome::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Modulated delay (rate, depth, mix, feedback).
 namespace Halden::T4M::catalogue
 {
+namespace modDelay
+{
 namespace
 {
 struct Types
@@ -34,6 +36,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace modDelay
 
-constinit const SourceGroup modDelayGroup { 84, "ModDelay", &types, &tables };
+constinit const SourceGroup modDelayGroup { 84, "ModDelay", &modDelay::types, &modDelay::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // One modulation-destination list.
 namespace Halden::T4M::catalogue
 {
+namespace modDestinations2
+{
 namespace
 {
 struct Types
@@ -26,6 +28,7 @@ TableList tables()
     return {};
 }
 } // namespace
+} // namespace modDestinations2
 
-constinit const SourceGroup modDestinations2Group { 27, "ModDestinations2", &types, &tables };
+constinit const SourceGroup modDestinations2Group { 27, "ModDestinations2", &modDestinations2::types, &modDestinations2::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // One modulation-destination list.
 namespace Halden::T4M::catalogue
 {
+namespace modDestinations
+{
 namespace
 {
 struct Types
@@ -26,6 +28,7 @@ TableList tables()
     return {};
 }
 } // namespace
+} // namespace modDestinations
 
-constinit const SourceGroup modDestinationsGroup { 25, "ModDestinations", &types, &tables };
+constinit const SourceGroup modDestinationsGroup { 25, "ModDestinations", &modDestinations::types, &modDestinations::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@
 // Modulation-matrix row types: sources, modifiers, destinations, curves and ranges.
 namespace Halden::T4M::catalogue
 {
+namespace modMatrixRow
+{
 namespace
 {
 #define VANTOR_MOD_SOURCES                                                                                             \
@@ -51,6 +53,7 @@ TableList tables()
     return {};
 }
 } // namespace
+} // namespace modMatrixRow
 
-constinit const SourceGroup modMatrixRowGroup { 8, "ModMatrixRow", &types, &tables };
+constinit const SourceGroup modMatrixRowGroup { 8, "ModMatrixRow", &modMatrixRow::types, &modMatrixRow::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Resonant body model (formant, damping, inharmonicity, content).
 namespace Halden::T4M::catalogue
 {
+namespace modalBody
+{
 namespace
 {
 struct Types
@@ -33,6 +35,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace modalBody
 
-constinit const SourceGroup modalBodyGroup { 24, "ModalBody", &types, &tables };
+constinit const SourceGroup modalBodyGroup { 24, "ModalBody", &modalBody::types, &modalBody::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Pitch shifter with source modes.
 namespace Halden::T4M::catalogue
 {
+namespace modePitchShifter
+{
 namespace
 {
 struct Types
@@ -35,6 +37,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace modePitchShifter
 
-constinit const SourceGroup modePitchShifterGroup { 92, "ModePitchShifter", &types, &tables };
+constinit const SourceGroup modePitchShifterGroup { 92, "ModePitchShifter", &modePitchShifter::types, &modePitchShifter::tables };
 } // namespace Halden::T4M::catalogue

@@ -9,6 +9,8 @@
 // Synthesizer voice with load-built modulation-source and polarity lists, DADSR/ADSR envelopes, LFO shapes and voice modes.
 namespace Halden::T4M::catalogue
 {
+namespace modulationSynth
+{
 namespace
 {
 struct Types
@@ -69,6 +71,7 @@ TableList tables()
     return {};
 }
 } // namespace
+} // namespace modulationSynth
 
-constinit const SourceGroup modulationSynthGroup { 15, "ModulationSynth", &types, &tables };
+constinit const SourceGroup modulationSynthGroup { 15, "ModulationSynth", &modulationSynth::types, &modulationSynth::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Five-tap delay with patterns.
 namespace Halden::T4M::catalogue
 {
+namespace multiTapDelay
+{
 namespace
 {
 struct Types
@@ -68,6 +70,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace multiTapDelay
 
-constinit const SourceGroup multiTapDelayGroup { 59, "MultiTapDelay", &types, &tables };
+constinit const SourceGroup multiTapDelayGroup { 59, "MultiTapDelay", &multiTapDelay::types, &multiTapDelay::tables };
 } // namespace Halden::T4M::catalogue

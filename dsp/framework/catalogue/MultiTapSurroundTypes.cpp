@@ -6,6 +6,8 @@
 // Five-tap surround delay.
 namespace Halden::T4M::catalogue
 {
+namespace multiTapSurround
+{
 namespace
 {
 struct Types
@@ -69,6 +71,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace multiTapSurround
 
-constinit const SourceGroup multiTapSurroundGroup { 60, "MultiTapSurround", &types, &tables };
+constinit const SourceGroup multiTapSurroundGroup { 60, "MultiTapSurround", &multiTapSurround::types, &multiTapSurround::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Multi-voice chorus (3, 4 or 6 voices).
 namespace Halden::T4M::catalogue
 {
+namespace multiVoiceChorus
+{
 namespace
 {
 struct Types
@@ -37,6 +39,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace multiVoiceChorus
 
-constinit const SourceGroup multiVoiceChorusGroup { 58, "MultiVoiceChorus", &types, &tables };
+constinit const SourceGroup multiVoiceChorusGroup { 58, "MultiVoiceChorus", &multiVoiceChorus::types, &multiVoiceChorus::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Noise gate with a key filter.
 namespace Halden::T4M::catalogue
 {
+namespace noiseGate
+{
 namespace
 {
 struct Types
@@ -40,6 +42,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace noiseGate
 
-constinit const SourceGroup noiseGateGroup { 52, "NoiseGate", &types, &tables };
+constinit const SourceGroup noiseGateGroup { 52, "NoiseGate", &noiseGate::types, &noiseGate::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Gated / reverse reverb.
 namespace Halden::T4M::catalogue
 {
+namespace nonLinearReverb
+{
 namespace
 {
 struct Types
@@ -43,6 +45,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace nonLinearReverb
 
-constinit const SourceGroup nonLinearReverbGroup { 61, "NonLinearReverb", &types, &tables };
+constinit const SourceGroup nonLinearReverbGroup { 61, "NonLinearReverb", &nonLinearReverb::types, &nonLinearReverb::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Reverb with octave feedback and modulation.
 namespace Halden::T4M::catalogue
 {
+namespace octaveReverb
+{
 namespace
 {
 struct Types
@@ -47,6 +49,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace octaveReverb
 
-constinit const SourceGroup octaveReverbGroup { 37, "OctaveReverb", &types, &tables };
+constinit const SourceGroup octaveReverbGroup { 37, "OctaveReverb", &octaveReverb::types, &octaveReverb::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // One output-level row.
 namespace Halden::T4M::catalogue
 {
+namespace outputLevel
+{
 namespace
 {
 struct Types
@@ -28,6 +30,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace outputLevel
 
-constinit const SourceGroup outputLevelGroup { 28, "OutputLevel", &types, &tables };
+constinit const SourceGroup outputLevelGroup { 28, "OutputLevel", &outputLevel::types, &outputLevel::tables };
 } // namespace Halden::T4M::catalogue

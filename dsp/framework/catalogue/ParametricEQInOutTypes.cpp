@@ -6,6 +6,8 @@
 // Six-band parametric equaliser (switches "Out|In").
 namespace Halden::T4M::catalogue
 {
+namespace parametricEQInOut
+{
 namespace
 {
 struct Types
@@ -70,6 +72,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace parametricEQInOut
 
-constinit const SourceGroup parametricEQInOutGroup { 76, "ParametricEQInOut", &types, &tables };
+constinit const SourceGroup parametricEQInOutGroup { 76, "ParametricEQInOut", &parametricEQInOut::types, &parametricEQInOut::tables };
 } // namespace Halden::T4M::catalogue

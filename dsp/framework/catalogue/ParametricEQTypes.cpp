@@ -6,6 +6,8 @@
 // Six-band parametric equaliser (switches "Off|On").
 namespace Halden::T4M::catalogue
 {
+namespace parametricEQ
+{
 namespace
 {
 struct Types
@@ -71,6 +73,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace parametricEQ
 
-constinit const SourceGroup parametricEQGroup { 62, "ParametricEQ", &types, &tables };
+constinit const SourceGroup parametricEQGroup { 62, "ParametricEQ", &parametricEQ::types, &parametricEQ::tables };
 } // namespace Halden::T4M::catalogue

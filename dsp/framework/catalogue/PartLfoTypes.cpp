@@ -6,6 +6,8 @@
 // LFO types of the parts: modes, rate, sync divisions, trigger and shapes.
 namespace Halden::T4M::catalogue
 {
+namespace partLfo
+{
 namespace
 {
 struct Types
@@ -32,6 +34,7 @@ TableList tables()
     return {};
 }
 } // namespace
+} // namespace partLfo
 
-constinit const SourceGroup partLfoGroup { 6, "PartLfo", &types, &tables };
+constinit const SourceGroup partLfoGroup { 6, "PartLfo", &partLfo::types, &partLfo::tables };
 } // namespace Halden::T4M::catalogue

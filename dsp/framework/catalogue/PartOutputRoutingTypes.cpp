@@ -6,6 +6,8 @@
 // Output-bus choices of a part (none or patch, then 32 outputs) and the send-level type.
 namespace Halden::T4M::catalogue
 {
+namespace partOutputRouting
+{
 namespace
 {
 #define VANTOR_OUTPUTS                                                                                                 \
@@ -35,6 +37,7 @@ TableList tables()
     return {};
 }
 } // namespace
+} // namespace partOutputRouting
 
-constinit const SourceGroup partOutputRoutingGroup { 5, "PartOutputRouting", &types, &tables };
+constinit const SourceGroup partOutputRoutingGroup { 5, "PartOutputRouting", &partOutputRouting::types, &partOutputRouting::tables };
 } // namespace Halden::T4M::catalogue

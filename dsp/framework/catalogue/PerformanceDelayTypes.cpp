@@ -6,6 +6,8 @@
 // One-knob performance delay modes.
 namespace Halden::T4M::catalogue
 {
+namespace performanceDelay
+{
 namespace
 {
 struct Types
@@ -64,6 +66,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace performanceDelay
 
-constinit const SourceGroup performanceDelayGroup { 114, "PerformanceDelay", &types, &tables };
+constinit const SourceGroup performanceDelayGroup { 114, "PerformanceDelay", &performanceDelay::types, &performanceDelay::tables };
 } // namespace Halden::T4M::catalogue

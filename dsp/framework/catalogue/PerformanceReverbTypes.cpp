@@ -6,6 +6,8 @@
 // One-knob performance reverb modes (chop, pump, drop, rise).
 namespace Halden::T4M::catalogue
 {
+namespace performanceReverb
+{
 namespace
 {
 struct Types
@@ -65,6 +67,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace performanceReverb
 
-constinit const SourceGroup performanceReverbGroup { 115, "PerformanceReverb", &types, &tables };
+constinit const SourceGroup performanceReverbGroup { 115, "PerformanceReverb", &performanceReverb::types, &performanceReverb::tables };
 } // namespace Halden::T4M::catalogue

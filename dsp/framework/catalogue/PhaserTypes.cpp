@@ -6,6 +6,8 @@
 // Phaser (2-8 poles).
 namespace Halden::T4M::catalogue
 {
+namespace phaser
+{
 namespace
 {
 struct Types
@@ -43,6 +45,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace phaser
 
-constinit const SourceGroup phaserGroup { 63, "Phaser", &types, &tables };
+constinit const SourceGroup phaserGroup { 63, "Phaser", &phaser::types, &phaser::tables };
 } // namespace Halden::T4M::catalogue

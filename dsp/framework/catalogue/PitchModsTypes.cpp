@@ -7,6 +7,8 @@
 // Vibrato section of the lo-fi effect family.
 namespace Halden::T4M::catalogue
 {
+namespace pitchMods
+{
 namespace
 {
 struct Types
@@ -46,6 +48,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace pitchMods
 
-constinit const SourceGroup pitchModsGroup { 106, "PitchMods", &types, &tables };
+constinit const SourceGroup pitchModsGroup { 106, "PitchMods", &pitchMods::types, &pitchMods::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Pitch shift (one row).
 namespace Halden::T4M::catalogue
 {
+namespace pitchShift
+{
 namespace
 {
 struct Types
@@ -30,6 +32,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace pitchShift
 
-constinit const SourceGroup pitchShiftGroup { 91, "PitchShift", &types, &tables };
+constinit const SourceGroup pitchShiftGroup { 91, "PitchShift", &pitchShift::types, &pitchShift::tables };
 } // namespace Halden::T4M::catalogue

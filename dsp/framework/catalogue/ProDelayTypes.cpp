@@ -12,6 +12,8 @@
 // Delay with feedback filter, distortion, LFO and ducking.
 namespace Halden::T4M::catalogue
 {
+namespace proDelay
+{
 namespace
 {
 struct Types
@@ -103,6 +105,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace proDelay
 
-constinit const SourceGroup proDelayGroup { 116, "ProDelay", &types, &tables };
+constinit const SourceGroup proDelayGroup { 116, "ProDelay", &proDelay::types, &proDelay::tables };
 } // namespace Halden::T4M::catalogue

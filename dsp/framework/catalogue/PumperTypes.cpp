@@ -6,6 +6,8 @@
 // Tempo-synchronised volume pumping.
 namespace Halden::T4M::catalogue
 {
+namespace pumper
+{
 namespace
 {
 struct Types
@@ -39,6 +41,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace pumper
 
-constinit const SourceGroup pumperGroup { 64, "Pumper", &types, &tables };
+constinit const SourceGroup pumperGroup { 64, "Pumper", &pumper::types, &pumper::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Reverb mode and setup selector.
 namespace Halden::T4M::catalogue
 {
+namespace reverbSetup
+{
 namespace
 {
 struct Types
@@ -34,6 +36,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace reverbSetup
 
-constinit const SourceGroup reverbSetupGroup { 72, "ReverbSetup", &types, &tables };
+constinit const SourceGroup reverbSetupGroup { 72, "ReverbSetup", &reverbSetup::types, &reverbSetup::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Reverb (pre-delay, time, damping, size).
 namespace Halden::T4M::catalogue
 {
+namespace reverb
+{
 namespace
 {
 struct Types
@@ -35,6 +37,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace reverb
 
-constinit const SourceGroup reverbGroup { 45, "Reverb", &types, &tables };
+constinit const SourceGroup reverbGroup { 45, "Reverb", &reverb::types, &reverb::tables };
 } // namespace Halden::T4M::catalogue

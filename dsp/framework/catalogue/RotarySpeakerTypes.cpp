@@ -8,6 +8,8 @@
 // Rotary speaker (slow/stop/fast, crossover, drive).
 namespace Halden::T4M::catalogue
 {
+namespace rotarySpeaker
+{
 namespace
 {
 struct Types
@@ -50,6 +52,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace rotarySpeaker
 
-constinit const SourceGroup rotarySpeakerGroup { 65, "RotarySpeaker", &types, &tables };
+constinit const SourceGroup rotarySpeakerGroup { 65, "RotarySpeaker", &rotarySpeaker::types, &rotarySpeaker::tables };
 } // namespace Halden::T4M::catalogue

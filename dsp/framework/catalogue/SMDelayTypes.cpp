@@ -14,6 +14,8 @@
 // Delay with distortion, two modulators, reverb and compressor sections.
 namespace Halden::T4M::catalogue
 {
+namespace sMDelay
+{
 namespace
 {
 struct Types
@@ -178,6 +180,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace sMDelay
 
-constinit const SourceGroup sMDelayGroup { 117, "SMDelay", &types, &tables };
+constinit const SourceGroup sMDelayGroup { 117, "SMDelay", &sMDelay::types, &sMDelay::tables };
 } // namespace Halden::T4M::catalogue

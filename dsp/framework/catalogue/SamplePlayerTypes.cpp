@@ -6,6 +6,8 @@
 // Sample playback (level, start, speed, pitch, content and slice rows).
 namespace Halden::T4M::catalogue
 {
+namespace samplePlayer
+{
 namespace
 {
 struct Types
@@ -42,6 +44,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace samplePlayer
 
-constinit const SourceGroup samplePlayerGroup { 26, "SamplePlayer", &types, &tables };
+constinit const SourceGroup samplePlayerGroup { 26, "SamplePlayer", &samplePlayer::types, &samplePlayer::tables };
 } // namespace Halden::T4M::catalogue

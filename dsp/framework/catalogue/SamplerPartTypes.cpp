@@ -7,6 +7,8 @@
 // Sampler part: MIDI, voice, delay, pitch bend, filter and amp rows, two LFOs and the modulation matrix.
 namespace Halden::T4M::catalogue
 {
+namespace samplerPart
+{
 namespace
 {
 struct Types
@@ -251,6 +253,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace samplerPart
 
-constinit const SourceGroup samplerPartGroup { 120, "SamplerPart", &types, &tables };
+constinit const SourceGroup samplerPartGroup { 120, "SamplerPart", &samplerPart::types, &samplerPart::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Chorus with shimmer.
 namespace Halden::T4M::catalogue
 {
+namespace shimmerChorus
+{
 namespace
 {
 struct Types
@@ -34,6 +36,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace shimmerChorus
 
-constinit const SourceGroup shimmerChorusGroup { 48, "ShimmerChorus", &types, &tables };
+constinit const SourceGroup shimmerChorusGroup { 48, "ShimmerChorus", &shimmerChorus::types, &shimmerChorus::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Reverb (pre-delay, time, low cut, diffusion).
 namespace Halden::T4M::catalogue
 {
+namespace smallReverb
+{
 namespace
 {
 struct Types
@@ -35,6 +37,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace smallReverb
 
-constinit const SourceGroup smallReverbGroup { 69, "SmallReverb", &types, &tables };
+constinit const SourceGroup smallReverbGroup { 69, "SmallReverb", &smallReverb::types, &smallReverb::tables };
 } // namespace Halden::T4M::catalogue

@@ -14,6 +14,8 @@
 // Synthesizer voice with arpeggiator / step sequencer and measured envelope-time curves.
 namespace Halden::T4M::catalogue
 {
+namespace stepSeqSynth
+{
 namespace
 {
 // Measured envelope-time curves: (position, seconds) pairs; several curves share one shape.
@@ -103,6 +105,7 @@ TableList tables()
     return {};
 }
 } // namespace
+} // namespace stepSeqSynth
 
-constinit const SourceGroup stepSeqSynthGroup { 23, "StepSeqSynth", &types, &tables };
+constinit const SourceGroup stepSeqSynthGroup { 23, "StepSeqSynth", &stepSeqSynth::types, &stepSeqSynth::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@
 // Stepped stutter with freeze.
 namespace Halden::T4M::catalogue
 {
+namespace stepStutter
+{
 namespace
 {
 struct Types
@@ -46,6 +48,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace stepStutter
 
-constinit const SourceGroup stepStutterGroup { 100, "StepStutter", &types, &tables };
+constinit const SourceGroup stepStutterGroup { 100, "StepStutter", &stepStutter::types, &stepStutter::tables };
 } // namespace Halden::T4M::catalogue

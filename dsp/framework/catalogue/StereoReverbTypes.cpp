@@ -7,6 +7,8 @@
 // Stereo room reverb with early-reflection types.
 namespace Halden::T4M::catalogue
 {
+namespace stereoReverb
+{
 namespace
 {
 struct Types
@@ -61,6 +63,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace stereoReverb
 
-constinit const SourceGroup stereoReverbGroup { 71, "StereoReverb", &types, &tables };
+constinit const SourceGroup stereoReverbGroup { 71, "StereoReverb", &stereoReverb::types, &stereoReverb::tables };
 } // namespace Halden::T4M::catalogue

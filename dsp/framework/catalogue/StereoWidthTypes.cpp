@@ -6,6 +6,8 @@
 // Stereo width.
 namespace Halden::T4M::catalogue
 {
+namespace stereoWidth
+{
 namespace
 {
 struct Types
@@ -37,6 +39,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace stereoWidth
 
-constinit const SourceGroup stereoWidthGroup { 74, "StereoWidth", &types, &tables };
+constinit const SourceGroup stereoWidthGroup { 74, "StereoWidth", &stereoWidth::types, &stereoWidth::tables };
 } // namespace Halden::T4M::catalogue

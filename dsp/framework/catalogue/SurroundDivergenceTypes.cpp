@@ -5,6 +5,8 @@
 // Surround divergence and rotation.
 namespace Halden::T4M::catalogue
 {
+namespace surroundDivergence
+{
 namespace
 {
 struct Types
@@ -44,6 +46,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace surroundDivergence
 
-constinit const SourceGroup surroundDivergenceGroup { 75, "SurroundDivergence", &types, &tables };
+constinit const SourceGroup surroundDivergenceGroup { 75, "SurroundDivergence", &surroundDivergence::types, &surroundDivergence::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Assignment of six outputs to surround channels.
 namespace Halden::T4M::catalogue
 {
+namespace surroundOutputMap
+{
 namespace
 {
 struct Types
@@ -32,6 +34,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace surroundOutputMap
 
-constinit const SourceGroup surroundOutputMapGroup { 34, "SurroundOutputMap", &types, &tables };
+constinit const SourceGroup surroundOutputMapGroup { 34, "SurroundOutputMap", &surroundOutputMap::types, &surroundOutputMap::tables };
 } // namespace Halden::T4M::catalogue

@@ -5,6 +5,8 @@
 // Surround panner (position, divergence, rotate).
 namespace Halden::T4M::catalogue
 {
+namespace surroundPanner
+{
 namespace
 {
 struct Types
@@ -43,6 +45,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace surroundPanner
 
-constinit const SourceGroup surroundPannerGroup { 73, "SurroundPanner", &types, &tables };
+constinit const SourceGroup surroundPannerGroup { 73, "SurroundPanner", &surroundPanner::types, &surroundPanner::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@
 // Surround reverb with ambience.
 namespace Halden::T4M::catalogue
 {
+namespace surroundReverb
+{
 namespace
 {
 struct Types
@@ -50,6 +52,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace surroundReverb
 
-constinit const SourceGroup surroundReverbGroup { 77, "SurroundReverb", &types, &tables };
+constinit const SourceGroup surroundReverbGroup { 77, "SurroundReverb", &surroundReverb::types, &surroundReverb::tables };
 } // namespace Halden::T4M::catalogue

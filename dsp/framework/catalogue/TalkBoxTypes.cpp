@@ -8,6 +8,8 @@
 // Talk box (vowel, formant shift, LFO, envelope).
 namespace Halden::T4M::catalogue
 {
+namespace talkBox
+{
 namespace
 {
 struct Types
@@ -49,6 +51,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace talkBox
 
-constinit const SourceGroup talkBoxGroup { 78, "TalkBox", &types, &tables };
+constinit const SourceGroup talkBoxGroup { 78, "TalkBox", &talkBox::types, &talkBox::tables };
 } // namespace Halden::T4M::catalogue

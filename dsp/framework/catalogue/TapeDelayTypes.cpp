@@ -8,6 +8,8 @@
 // Multi-head tape delay with wow and flutter.
 namespace Halden::T4M::catalogue
 {
+namespace tapeDelay
+{
 namespace
 {
 struct Types
@@ -74,6 +76,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace tapeDelay
 
-constinit const SourceGroup tapeDelayGroup { 79, "TapeDelay", &types, &tables };
+constinit const SourceGroup tapeDelayGroup { 79, "TapeDelay", &tapeDelay::types, &tapeDelay::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Flanger with headroom.
 namespace Halden::T4M::catalogue
 {
+namespace tapeFlanger
+{
 namespace
 {
 struct Types
@@ -35,6 +37,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace tapeFlanger
 
-constinit const SourceGroup tapeFlangerGroup { 86, "TapeFlanger", &types, &tables };
+constinit const SourceGroup tapeFlangerGroup { 86, "TapeFlanger", &tapeFlanger::types, &tapeFlanger::tables };
 } // namespace Halden::T4M::catalogue

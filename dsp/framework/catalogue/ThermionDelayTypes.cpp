@@ -9,6 +9,8 @@
 // Delay with ping-pong.
 namespace Halden::T4M::catalogue
 {
+namespace thermionDelay
+{
 namespace
 {
 struct Types
@@ -42,6 +44,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace thermionDelay
 
-constinit const SourceGroup thermionDelayGroup { 93, "ThermionDelay", &types, &tables };
+constinit const SourceGroup thermionDelayGroup { 93, "ThermionDelay", &thermionDelay::types, &thermionDelay::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Three-band equaliser.
 namespace Halden::T4M::catalogue
 {
+namespace threeBandEQ
+{
 namespace
 {
 struct Types
@@ -40,6 +42,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace threeBandEQ
 
-constinit const SourceGroup threeBandEQGroup { 80, "ThreeBandEQ", &types, &tables };
+constinit const SourceGroup threeBandEQGroup { 80, "ThreeBandEQ", &threeBandEQ::types, &threeBandEQ::tables };
 } // namespace Halden::T4M::catalogue

@@ -12,6 +12,8 @@
 // Three-oscillator synthesizer voice with measured envelope-time curves.
 namespace Halden::T4M::catalogue
 {
+namespace threeOscSynth
+{
 namespace
 {
 // Measured envelope-time curves: (position, seconds) pairs.
@@ -81,6 +83,7 @@ TableList tables()
     return {};
 }
 } // namespace
+} // namespace threeOscSynth
 
-constinit const SourceGroup threeOscSynthGroup { 22, "ThreeOscSynth", &types, &tables };
+constinit const SourceGroup threeOscSynthGroup { 22, "ThreeOscSynth", &threeOscSynth::types, &threeOscSynth::tables };
 } // namespace Halden::T4M::catalogue

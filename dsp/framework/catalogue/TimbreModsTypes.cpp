@@ -6,6 +6,8 @@
 // Timbre (EQ profile) section of the lo-fi effect family.
 namespace Halden::T4M::catalogue
 {
+namespace timbreMods
+{
 namespace
 {
 struct Types
@@ -41,6 +43,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace timbreMods
 
-constinit const SourceGroup timbreModsGroup { 109, "TimbreMods", &types, &tables };
+constinit const SourceGroup timbreModsGroup { 109, "TimbreMods", &timbreMods::types, &timbreMods::tables };
 } // namespace Halden::T4M::catalogue

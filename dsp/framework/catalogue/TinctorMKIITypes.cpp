@@ -6,6 +6,8 @@
 // Master section of the lo-fi effect family: the other sections' switches and global controls.
 namespace Halden::T4M::catalogue
 {
+namespace tinctorMKII
+{
 namespace
 {
 struct Types
@@ -39,6 +41,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace tinctorMKII
 
-constinit const SourceGroup tinctorMKIIGroup { 112, "TinctorMKII", &types, &tables };
+constinit const SourceGroup tinctorMKIIGroup { 112, "TinctorMKII", &tinctorMKII::types, &tinctorMKII::tables };
 } // namespace Halden::T4M::catalogue

@@ -6,6 +6,8 @@
 // Reference tone generator.
 namespace Halden::T4M::catalogue
 {
+namespace toneGenerator
+{
 namespace
 {
 struct Types
@@ -36,6 +38,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace toneGenerator
 
-constinit const SourceGroup toneGeneratorGroup { 83, "ToneGenerator", &types, &tables };
+constinit const SourceGroup toneGeneratorGroup { 83, "ToneGenerator", &toneGenerator::types, &toneGenerator::tables };
 } // namespace Halden::T4M::catalogue

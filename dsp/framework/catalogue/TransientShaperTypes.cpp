@@ -5,6 +5,8 @@
 // Transient shaper.
 namespace Halden::T4M::catalogue
 {
+namespace transientShaper
+{
 namespace
 {
 struct Types
@@ -43,6 +45,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace transientShaper
 
-constinit const SourceGroup transientShaperGroup { 99, "TransientShaper", &types, &tables };
+constinit const SourceGroup transientShaperGroup { 99, "TransientShaper", &transientShaper::types, &transientShaper::tables };
 } // namespace Halden::T4M::catalogue

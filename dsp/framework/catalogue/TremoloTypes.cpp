@@ -6,6 +6,8 @@
 // Tremolo / auto-pan (depth, sync, rate, shape, sync phase, mode).
 namespace Halden::T4M::catalogue
 {
+namespace tremolo
+{
 namespace
 {
 struct Types
@@ -37,6 +39,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace tremolo
 
-constinit const SourceGroup tremoloGroup { 11, "Tremolo", &types, &tables };
+constinit const SourceGroup tremoloGroup { 11, "Tremolo", &tremolo::types, &tremolo::tables };
 } // namespace Halden::T4M::catalogue

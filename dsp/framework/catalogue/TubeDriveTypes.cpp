@@ -5,6 +5,8 @@
 // Tube drive.
 namespace Halden::T4M::catalogue
 {
+namespace tubeDrive
+{
 namespace
 {
 struct Types
@@ -34,6 +36,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace tubeDrive
 
-constinit const SourceGroup tubeDriveGroup { 82, "TubeDrive", &types, &tables };
+constinit const SourceGroup tubeDriveGroup { 82, "TubeDrive", &tubeDrive::types, &tubeDrive::tables };
 } // namespace Halden::T4M::catalogue

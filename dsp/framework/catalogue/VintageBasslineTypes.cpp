@@ -8,6 +8,8 @@
 // Bass-line synthesizer voice (waveform, sub and fifth, glide, boost EQ, filter, envelopes, drive, velocity).
 namespace Halden::T4M::catalogue
 {
+namespace vintageBassline
+{
 namespace
 {
 struct Types
@@ -72,6 +74,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace vintageBassline
 
-constinit const SourceGroup vintageBasslineGroup { 10, "VintageBassline", &types, &tables };
+constinit const SourceGroup vintageBasslineGroup { 10, "VintageBassline", &vintageBassline::types, &vintageBassline::tables };
 } // namespace Halden::T4M::catalogue

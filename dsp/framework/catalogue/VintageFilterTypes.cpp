@@ -7,6 +7,8 @@
 // Filter with DCF/VCF models and saturation.
 namespace Halden::T4M::catalogue
 {
+namespace vintageFilter
+{
 namespace
 {
 struct Types
@@ -47,6 +49,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace vintageFilter
 
-constinit const SourceGroup vintageFilterGroup { 67, "VintageFilter", &types, &tables };
+constinit const SourceGroup vintageFilterGroup { 67, "VintageFilter", &vintageFilter::types, &vintageFilter::tables };
 } // namespace Halden::T4M::catalogue

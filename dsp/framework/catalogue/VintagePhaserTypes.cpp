@@ -6,6 +6,8 @@
 // Phaser with vintage models.
 namespace Halden::T4M::catalogue
 {
+namespace vintagePhaser
+{
 namespace
 {
 struct Types
@@ -41,6 +43,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace vintagePhaser
 
-constinit const SourceGroup vintagePhaserGroup { 87, "VintagePhaser", &types, &tables };
+constinit const SourceGroup vintagePhaserGroup { 87, "VintagePhaser", &vintagePhaser::types, &vintagePhaser::tables };
 } // namespace Halden::T4M::catalogue

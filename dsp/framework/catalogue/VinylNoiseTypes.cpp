@@ -6,6 +6,8 @@
 // Vinyl-noise section of the lo-fi effect family.
 namespace Halden::T4M::catalogue
 {
+namespace vinylNoise
+{
 namespace
 {
 struct Types
@@ -46,6 +48,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace vinylNoise
 
-constinit const SourceGroup vinylNoiseGroup { 107, "VinylNoise", &types, &tables };
+constinit const SourceGroup vinylNoiseGroup { 107, "VinylNoise", &vinylNoise::types, &vinylNoise::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@
 // Vocal doubler.
 namespace Halden::T4M::catalogue
 {
+namespace vocalDoubler
+{
 namespace
 {
 struct Types
@@ -42,6 +44,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace vocalDoubler
 
-constinit const SourceGroup vocalDoublerGroup { 101, "VocalDoubler", &types, &tables };
+constinit const SourceGroup vocalDoublerGroup { 101, "VocalDoubler", &vocalDoubler::types, &vocalDoubler::tables };
 } // namespace Halden::T4M::catalogue

@@ -9,6 +9,8 @@
 // Vocal harmonizer.
 namespace Halden::T4M::catalogue
 {
+namespace vocalHarmonizer
+{
 namespace
 {
 struct Types
@@ -118,6 +120,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace vocalHarmonizer
 
-constinit const SourceGroup vocalHarmonizerGroup { 105, "VocalHarmonizer", &types, &tables };
+constinit const SourceGroup vocalHarmonizerGroup { 105, "VocalHarmonizer", &vocalHarmonizer::types, &vocalHarmonizer::tables };
 } // namespace Halden::T4M::catalogue

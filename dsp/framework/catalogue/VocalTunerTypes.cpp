@@ -7,6 +7,8 @@
 // Vocal tuner.
 namespace Halden::T4M::catalogue
 {
+namespace vocalTuner
+{
 namespace
 {
 struct Types
@@ -42,6 +44,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace vocalTuner
 
-constinit const SourceGroup vocalTunerGroup { 102, "VocalTuner", &types, &tables };
+constinit const SourceGroup vocalTunerGroup { 102, "VocalTuner", &vocalTuner::types, &vocalTuner::tables };
 } // namespace Halden::T4M::catalogue

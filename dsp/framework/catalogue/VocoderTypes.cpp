@@ -7,6 +7,8 @@
 // Vocoder.
 namespace Halden::T4M::catalogue
 {
+namespace vocoder
+{
 namespace
 {
 struct Types
@@ -45,6 +47,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace vocoder
 
-constinit const SourceGroup vocoderGroup { 89, "Vocoder", &types, &tables };
+constinit const SourceGroup vocoderGroup { 89, "Vocoder", &vocoder::types, &vocoder::tables };
 } // namespace Halden::T4M::catalogue

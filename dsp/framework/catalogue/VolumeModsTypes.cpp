@@ -6,6 +6,8 @@
 // Volume section of the lo-fi effect family.
 namespace Halden::T4M::catalogue
 {
+namespace volumeMods
+{
 namespace
 {
 struct Types
@@ -44,6 +46,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace volumeMods
 
-constinit const SourceGroup volumeModsGroup { 111, "VolumeMods", &types, &tables };
+constinit const SourceGroup volumeModsGroup { 111, "VolumeMods", &volumeMods::types, &volumeMods::tables };
 } // namespace Halden::T4M::catalogue

@@ -9,6 +9,8 @@
 // Wind-instrument voice (scoop, jitter, vibrato, brightness, breath, buzz, nose, body).
 namespace Halden::T4M::catalogue
 {
+namespace windVoice
+{
 namespace
 {
 struct Types
@@ -53,6 +55,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace windVoice
 
-constinit const SourceGroup windVoiceGroup { 30, "WindVoice", &types, &tables };
+constinit const SourceGroup windVoiceGroup { 30, "WindVoice", &windVoice::types, &windVoice::tables };
 } // namespace Halden::T4M::catalogue

@@ -10,6 +10,8 @@
 // Drum synthesizer: per-instrument kick, tom/conga, snare, clap, hi-hat, cymbal and percussion models.
 namespace Halden::T4M::catalogue
 {
+namespace zividir
+{
 namespace
 {
 struct Types
@@ -373,6 +375,7 @@ TableList tables()
     return list;
 }
 } // namespace
+} // namespace zividir
 
-constinit const SourceGroup zividirGroup { 14, "Zividir", &types, &tables };
+constinit const SourceGroup zividirGroup { 14, "Zividir", &zividir::types, &zividir::tables };
 } // namespace Halden::T4M::catalogue
