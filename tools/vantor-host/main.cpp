@@ -86,7 +86,8 @@ int run (const CommandLine& line)
 
     if (line.command == "memory")
     {
-        const auto footprint = measureMemoryFootprint (line.plugin, line.render, line.instances, error);
+        const auto footprint = measureMemoryFootprint (line.plugin, line.render, line.instances, error, [&line]
+                                                       { std::cerr << line.instances << " instances loaded; playing\n"; });
         if (! footprint)
             return fail (error);
         std::cout << memoryFootprintReport (*footprint) << std::flush;
