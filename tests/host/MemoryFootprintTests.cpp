@@ -16,8 +16,8 @@ namespace
 {
 // Measured per further instance (48 kHz, 128-frame blocks): VST2 3.0 MB resident, 1.35 MB of it allocations
 // (0.16 MB of those the measuring host's own: its event lists); VST3 5.0 MB resident, 3.34 MB of it
-// allocations (1.42 MB of those the measuring host's: JUCE's hosting keeps a parameter object and a change
-// queue for each of the 2,153 parameters the plug-in shows it). Of the rest, 1.5 MB is the NuDelay's 4-second line,
+// allocations (1.52 MB of those the measuring host's: JUCE's hosting keeps a parameter object and a change
+// queue for each of the 2,153 parameters the plug-in shows it). tools/memory-owners tells the two apart. Of the rest, 1.5 MB is the NuDelay's 4-second line,
 // which every instance's default patch holds in its delay part and which is kept resident for the audio
 // thread. Before: VST2 3.5 MB, VST3 7.3 MB. The resident figure of the format measured second in this process
 // reads low (its allocations reuse the memory the first format's instances freed); the allocation bound holds
