@@ -23,7 +23,8 @@ std::size_t residentPages (const void* start, std::size_t bytes)
     std::vector<unsigned char> flags (count);
     if (mincore (reinterpret_cast<void*> (first), count * page, flags.data()) != 0)
         return 0;
-    return static_cast<std::size_t> (std::count_if (flags.begin(), flags.end(), [] (unsigned char f) { return (f & 1) != 0; }));
+    return static_cast<std::size_t> (
+        std::count_if (flags.begin(), flags.end(), [] (unsigned char f) { return (f & 1) != 0; }));
 }
 
 TEST (ResidentZeroedPages, EveryPageIsResidentAndZeroedFromTheStart)
