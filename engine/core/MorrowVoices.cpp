@@ -10,6 +10,7 @@
 #include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/parts/NoteDelayMode.h"
 #include "engine/voices/MorrowVoice.h"
 
 #include <algorithm>
@@ -180,9 +181,9 @@ void Morrow::startVoice (const QueuedStart& start)
 
     const float sampleRate = rate.load (std::memory_order_relaxed);
     int delay = start.offset;
-    switch (s.get (PartInt::delayMode))
+    switch (static_cast<NoteDelayMode> (s.get (PartInt::delayMode)))
     {
-        case 1:
+        case NoteDelayMode::time:
         {
             const float t = timeFromValue (s.get (PartFloat::delayTime));
             float d = t + randomBipolar() * t * s.get (PartFloat::randomDelay);
@@ -191,7 +192,7 @@ void Morrow::startVoice (const QueuedStart& start)
                 delay = start.offset + static_cast<int> (std::min (d, 1.0e8f));
             break;
         }
-        case 2:
+        case NoteDelayMode::tempo:
         {
             const double perSample = syncDivisionFactor (1.0f - s.get (PartFloat::delayTime))
                                      * beatsPerSample.load (std::memory_order_relaxed);
@@ -199,7 +200,7 @@ void Morrow::startVoice (const QueuedStart& start)
                 delay = start.offset + static_cast<int> (std::min (1.0 / perSample, 1.0e8));
             break;
         }
-        case 3: delay = -1; break;
+        case NoteDelayMode::noteOff: delay = -1; break; // waits for the note-off
         default: break;
     }
     request.startDelay = delay;
