@@ -73,6 +73,10 @@ public:
     float getParameter (int index) const noexcept;
     // Step j, field k: k 0 stores v, 1 stores 2 v, 2 stores v, 3 and 4 store int(126.9 v) (any thread).
     void setStepField (int step, int field, float value) noexcept;
+    void setStepField (int step, StepField field, float value) noexcept
+    {
+        setStepField (step, static_cast<int> (field), value);
+    }
     float getStepField (int step, int field) const noexcept;
 
     // The mode setting (0-9).

@@ -268,7 +268,7 @@ void Morrow::applyGlobal (int id, float v)
     }
     if (isArpeggiatorSetting (id) && ! isPhraseSelection (id))
     {
-        arpeggiator.setParameter (id - toInt (G::arpeggiatorOn), v);
+        arpeggiator.setParameter (arpeggiatorSettingOf (static_cast<G> (id)), v);
         return;
     }
     if (isArpeggiatorStep (id))
