@@ -43,7 +43,7 @@ TEST_F (TextFixture, NamesPerKindAndState)
 
     setKind (MorrowElement::sampleKind); // bank 0 sets the drum flag
     EXPECT_EQ (name (22), "Drum Sel");
-    part.setParameter (18, valueFor (12, 128.9f));
+    part.setParameter (PartParameterId::kindBank, valueFor (12, 128.9f));
     EXPECT_EQ (name (22), "Formant");
     EXPECT_EQ (name (98), "Wave");
 
@@ -100,10 +100,10 @@ TEST_F (TextFixture, EffectNamesAndTextsComeFromTheEffect)
 
 TEST_F (TextFixture, ModulationSlotTextsFollowTheSlot)
 {
-    part.setParameter (173, 41.5f / 71.9f); // slot 0 modifier "Quant 1"
+    part.setParameter (partModSlotId (0, PartModField::modifier), 41.5f / 71.9f); // slot 0 modifier "Quant 1"
     EXPECT_EQ (text (173), "Quant 1");
     EXPECT_EQ (text (174, 1.0f), "32");
-    part.setParameter (175, valueFor (1, 15.9f)); // destination "Pitch"
+    part.setParameter (partModSlotId (0, PartModField::destination), valueFor (1, 15.9f)); // destination "Pitch"
     EXPECT_EQ (text (176, 1.0f), "+12.00");
 }
 
