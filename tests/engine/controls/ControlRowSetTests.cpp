@@ -1,5 +1,6 @@
 #include "FakeControlEngine.h"
 
+#include "engine/PartDispatchId.h"
 #include "engine/ProgramType.h"
 #include "engine/controls/ControlTable.h"
 
@@ -122,10 +123,14 @@ TEST (ControlRowSets, InstrumentRowsAndTheirTargets)
         float minimum, maximum;
         int style;
     } ensemble[] = {
-        { 277, "Crescendo", 126, 0.0f, 1.0f, 5 },   { 278, "Sustain Length", 130, 0.0f, 1.0f, 5 },
-        { 279, "Formant", 342, 0.0f, 1.0f, 5 },     { 280, "Filter", 106, 0.0f, 1.0f, 0 },
-        { 281, "Age", 74, 0.0f, 0.4f, 0 },          { 282, "Vel->Amp", 132, 0.5f, 1.0f, 0 },
-        { 283, "MW Vibrato", 176, 0.5f, 0.65f, 0 }, { 284, "AT Vibrato", 186, 0.5f, 0.65f, 0 },
+        { 277, "Crescendo", toInt (PartParameterId::attack), 0.0f, 1.0f, 5 },
+        { 278, "Sustain Length", toInt (PartParameterId::release), 0.0f, 1.0f, 5 },
+        { 279, "Formant", toInt (PartDispatchId::sampleFormant), 0.0f, 1.0f, 5 },
+        { 280, "Filter", toInt (PartParameterId::cutoff), 0.0f, 1.0f, 0 },
+        { 281, "Age", toInt (PartParameterId::randomPitch), 0.0f, 0.4f, 0 },
+        { 282, "Vel->Amp", toInt (PartParameterId::velocityToLevel), 0.5f, 1.0f, 0 },
+        { 283, "MW Vibrato", partModSlotId (0, PartModField::depth), 0.5f, 0.65f, 0 },
+        { 284, "AT Vibrato", partModSlotId (2, PartModField::depth), 0.5f, 0.65f, 0 },
     };
     for (const auto& e : ensemble)
     {
