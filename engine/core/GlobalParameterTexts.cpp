@@ -7,6 +7,7 @@
 #include "engine/GlobalParameterId.h"
 #include "engine/core/Arpeggiator.h"
 #include "engine/core/BendRangeMode.h"
+#include "engine/core/GlobalLfoMode.h"
 
 #include <cmath>
 
@@ -56,7 +57,7 @@ void bendRangeText (char* out, std::size_t cap, float v)
 
 void lfoRateText (char* out, std::size_t cap, float v, float modeValue)
 {
-    if (static_cast<int> (4.9f * modeValue) > 2)
+    if (followsTempo (static_cast<int> (4.9f * modeValue)))
         formatSyncDivision (out, cap, v);
     else
         writeText (out, cap, "%.2f Hz", d (std::exp (6.8024f * v - 3.4012f)));

@@ -300,7 +300,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
         const PartSettings& s = part.settings();
 
         // a. The sustain pedal holds it.
-        if (sustainDown && ! (arpeggiating && arpeggiator.mode() != 7))
+        if (sustainDown && ! (arpeggiating && arpeggiator.mode() != Arpeggiator::controllerSequence))
         {
             slot.keyState = sustainedKey;
             v.releasedKey = -1;

@@ -8,6 +8,7 @@
 #include "engine/ContentItemKey.h"
 #include "engine/ModulationTables.h"
 #include "engine/ProgramType.h"
+#include "engine/core/GlobalLfoMode.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/NoteDelayMode.h"
@@ -147,9 +148,13 @@ void Morrow::startVoice (const QueuedStart& start)
     const int held = noteRouter.count();
     for (int l = 0; l < 2; ++l)
     {
-        const int mode = globalParams.lfoMode (l);
-        const bool restart = l == 0 ? ((mode == 1 && held <= 1) || mode == 2 || mode == 3)
-                                    : (mode == 2 || ((mode == 1 || mode == 3) && held <= 1));
+        using M = GlobalLfoMode;
+        const auto mode = static_cast<M> (globalParams.lfoMode (l));
+        // LFO 1 restarts with every note in "Tempo + Note", LFO 2 only with a note that starts alone.
+        const bool restart = l == 0
+                                 ? ((mode == M::firstNote && held <= 1) || mode == M::eachNote || mode == M::tempoAndNote)
+                                 : (mode == M::eachNote
+                                    || ((mode == M::firstNote || mode == M::tempoAndNote) && held <= 1));
         if (! restart)
             continue;
         const float phase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);

@@ -416,9 +416,14 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
 
 bool needsCollaborators (int id)
 {
-    return id == 6 || id == 8 || id == 10 || id == 12 || (id >= 172 && id <= 221) || id == 275
-           || (id >= 281 && id <= 292) || id == 306 || id == 307 || id == 338 || id == 339 || id == 370 || id == 371
-           || id == 450;
+    using P = PartParameterId;
+    using D = PartDispatchId;
+    const auto is = [id] (D d) { return id == toInt (d); };
+    const auto within = [id] (int first, int last) { return id >= first && id <= last; };
+    return isKnobDestination (id) || within (toInt (P::modSlotFirst), toInt (P::modSlotLast)) || is (D::effectChoice)
+           || within (toInt (D::effectParameterFirst), toInt (D::effectParameterLast)) || is (D::drawbarBank)
+           || is (D::drawbarItem) || is (D::sampleBank) || is (D::sampleWave) || is (D::wavetableBank)
+           || is (D::wavetableWave) || is (D::analogWavetable);
 }
 } // namespace
 
