@@ -88,6 +88,7 @@ enum class PartDispatchId : int
     fmEnvRate = 417,
     fmEnvLevel = 418,
     fmLowCarrier = 419,
+    fmVelocityToDecay = 420, // "Vel->Decay", stored only
 
     // Analog (kind 5)
     analogFilter = 433,

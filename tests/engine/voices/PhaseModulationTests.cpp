@@ -46,7 +46,7 @@ void makeFmPart (VoiceRig& rig, float depth1, float depth2 = 0.0f, float ratio2V
     rig.set (storedIdOf (PartDispatchId::fmEnvRate), 1.0f); // "Env Rate"
     rig.set (storedIdOf (PartDispatchId::fmEnvLevel), 0.5f); // "Env Level" 1: constant index
     rig.set (storedIdOf (PartDispatchId::fmLowCarrier), 0.0f); // "LF Carrier" off
-    rig.set (36, 0.5f); // "Vel->Decay"
+    rig.set (storedIdOf (PartDispatchId::fmVelocityToDecay), 0.5f);
 }
 
 TEST (PhaseModulationVoice, SoundsAtTheKeyPitch)
