@@ -121,7 +121,7 @@ TEST (DamagedContent, ZoneEndBeyondTheSampleStopsAtTheSampleEnd)
         VoiceRig rig (44100.0f);
         rig.addSample (compressed ? compressedItem (3000) : int16Item (3000));
         rig.setZones ({ zone (1, 60, 1 << 30) });
-        rig.set (67, 1.0f); // start point 63 of the claimed end must still lie inside the sample
+        rig.set (PartParameterId::startPoint, 1.0f); // start point 63 of the claimed end must still lie inside the sample
         ASSERT_TRUE (rig.play (60, 100));
         EXPECT_LT (rig.voice.reader.position, rig.voice.reader.end);
         rig.render (40000);
@@ -148,7 +148,7 @@ TEST (DamagedContent, WildDecoderStatesStayInsideTheItem)
         std::fill (item.begin() + 14, item.end(), fill);
         rig.addSample (item);
         rig.setZones ({ zone (1, 60, 3000, 3000) });
-        rig.set (67, 0.7f);
+        rig.set (PartParameterId::startPoint, 0.7f);
         ASSERT_TRUE (rig.play (60, 100));
         rig.render (30000);
         EXPECT_GE (rig.voice.reader.position, 16 + 256);
@@ -176,18 +176,18 @@ TEST (VoicePath, EqBiquadsAreNotRedesignedWhileTheBandIsOff)
 {
     VoiceRig rig (44100.0f);
     rig.setZones ({ zone (rig.addSample (int16Item (5000)), 60, 5000, 5000) });
-    rig.set (228, 0.3f); // band 1 frequency, band left off
+    rig.set (PartParameterId::eq1Frequency, 0.3f); // band 1 frequency, band left off
     ASSERT_TRUE (rig.play (60, 100));
     rig.render (4096);
     EXPECT_FLOAT_EQ (rig.voice.eq[0].designedFrequency, -1.0f);
     EXPECT_FLOAT_EQ (rig.voice.eqFilter[0][0].b0, 1.0f);
 
-    rig.set (227, 1.0f); // on from the next note
+    rig.set (PartParameterId::eq1On, 1.0f); // on from the next note
     ASSERT_TRUE (rig.play (60, 100));
     EXPECT_FLOAT_EQ (rig.voice.eq[0].designedFrequency, 0.3f);
     rig.render (4096);
     EXPECT_FLOAT_EQ (rig.voice.eq[0].designedFrequency, 0.3f); // nothing moved: no redesign needed
-    rig.set (228, 0.6f);
+    rig.set (PartParameterId::eq1Frequency, 0.6f);
     rig.render (4096);
     EXPECT_GT (rig.voice.eq[0].designedFrequency, 0.3f); // gliding toward 0.6
 }

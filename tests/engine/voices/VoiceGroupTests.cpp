@@ -1,6 +1,7 @@
 // Voices rendered as a group (shared loops, filters in vector lanes) add to the bus exactly what they add
 // when they render one after the other, and draw the same random numbers.
 #include "dsp/common/Random.h"
+#include "engine/PartDispatchId.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +51,12 @@ std::unique_ptr<VoiceRig> makeRig (const Bytes& sample, int frames, const VoiceS
 {
     auto rig = std::make_unique<VoiceRig> (48000.0f);
     rig->setZones ({ zone (rig->addSample (sample), 60, frames, oneShot ? 0 : frames) });
-    rig->set (103, (static_cast<float> (setup.filterType) + 0.5f) / 15.9f);
-    rig->set (20, setup.forceMono ? 1.0f : 0.0f);
-    rig->set (104, 0.6f); // resonance: the filter recursion shapes the sound
-    rig->set (106, 0.45f); // cutoff
+    rig->set (PartParameterId::filterMode, (static_cast<float> (setup.filterType) + 0.5f) / 15.9f);
+    rig->set (storedIdOf (PartDispatchId::forceMono), setup.forceMono ? 1.0f : 0.0f);
+    rig->set (PartParameterId::resonance, 0.6f); // resonance: the filter recursion shapes the sound
+    rig->set (PartParameterId::cutoff, 0.45f); // cutoff
     if (setup.lfoWave >= 0)
-        rig->set (85, (static_cast<float> (setup.lfoWave) + 0.5f) / 15.9f);
+        rig->set (PartParameterId::lfo3Wave, (static_cast<float> (setup.lfoWave) + 0.5f) / 15.9f);
     rig->context.programType = setup.programType;
     seedRandom (static_cast<std::uint32_t> (seed));
     if (! rig->play (setup.key, 100, setup.startDelay))
@@ -85,7 +86,7 @@ std::vector<float> renderVoices (std::vector<std::unique_ptr<VoiceRig>>& rigs, b
     {
         if (at >= frames / 2 && at < frames / 2 + block)
             for (auto& rig : rigs)
-                rig->set (106, 0.6f);
+                rig->set (PartParameterId::cutoff, 0.6f);
         const int n = std::min (block, frames - at);
         float* out = bus.data() + 2 * at;
         if (asGroup)
