@@ -21,10 +21,11 @@ constexpr float delayMovePerFrame = 0.015f;
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_Flanger::MorFX_Flanger()
-    : SweptEffect ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback },
-                     { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f },
-                     "Flanger",
-                     { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del" } })
+    : SweptEffect (readingShownTexts ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback },
+                                        { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f },
+                                        "Flanger",
+                                        { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del" } },
+                                      { 3, 5 }))
 {
     applyStoredParameters();
 }
@@ -108,10 +109,12 @@ void MorFX_Flanger::getParameterDisplay (int index, char* text, std::size_t capa
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_StepFlange::MorFX_StepFlange()
-    : SweptEffect ({ { kindMix, kindSync, kindRate, kindDepth, kindFeedback, kindPercent, kindRate, kindMix },
-                     { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f },
-                     "Step Flanger",
-                     { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del", "Step Rate", "Step Depth" } })
+    : SweptEffect (
+        readingShownTexts ({ { kindMix, kindSync, kindRate, kindDepth, kindFeedback, kindPercent, kindRate, kindMix },
+                             { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f },
+                             "Step Flanger",
+                             { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del", "Step Rate", "Step Depth" } },
+                           { 3, 5 }))
 {
     applyStoredParameters();
 }

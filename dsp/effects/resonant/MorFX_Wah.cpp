@@ -6,6 +6,7 @@
 #include "dsp/effects/dynamics/EffectTexts.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/ShownTextReading.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
 
@@ -197,14 +198,17 @@ float MorFX_Wah::parseParameterText (int index, const char* text) const
         return parseSweepDivision (text);
     if (index == depthIndex || index == trackingIndex)
         return parseBipolarPercent (text);
+    if (index == modeIndex)
+        return readTableName (text, wahModeNames, 2.9f, 3, storedValue (modeIndex));
     return MorFX::parseParameterText (index, text);
 }
 
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_TalkBox::MorFX_TalkBox()
-    : MorFX (mixSyncRateDepthTable ("TalkBox",
-                                    { nullptr, nullptr, nullptr, nullptr, "Vowel", "Env Mod", "Env Att", "Env Rel" }))
+    : MorFX (readingShownTexts (mixSyncRateDepthTable ("TalkBox", { nullptr, nullptr, nullptr, nullptr, "Vowel",
+                                                                    "Env Mod", "Env Att", "Env Rel" }),
+                                { 4 }))
 {
     applyStoredParameters();
 }

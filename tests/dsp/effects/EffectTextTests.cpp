@@ -14,47 +14,13 @@ using namespace effect_test;
 
 namespace
 {
-// Parameters whose shown text does not yet read back to the value that shows it (most read a number in the
-// effect's generic percentage law rather than in the unit they show): left out of the read-back check.
+// Parameters whose shown text cannot read back to the value that shows it, by design: left out of the read-back
+// check.
 const std::map<unsigned int, std::set<int>> notYetReadBack {
-    { 7, { 3, 5, 6, 10 } }, // Tuned Resonators
-    { 11, { 3 } }, // Stereo Delay
-    { 14, { 7, 8 } }, // Ducking Delay
-    { 17, { 2, 3, 6, 7 } }, // NuDelay
-    { 18, { 0, 2 } }, // Spring Reverb
-    { 20, { 4 } }, // Chorus
-    { 21, { 4, 5 } }, // Quad Chorus
-    { 22, { 4 } }, // Space Chorus
-    { 30, { 3, 5 } }, // Flanger
-    { 31, { 3, 5 } }, // Step Flanger
-    { 41, { 6 } }, // Deep Phaser
-    { 50, { 3, 4 } }, // Pan / Tremolo
-    { 51, { 0, 2, 3, 4, 5, 6, 7 } }, // Stereo Wider
-    { 52, { 0, 2, 3, 4, 5, 6 } }, // Stereo Enhancer
-    { 54, { 0, 2, 3 } }, // Scanner Vibrato
-    { 55, { 2, 4, 5, 6, 7, 8, 10 } }, // Rotary Speaker
-    { 56, { 2, 7, 8, 9 } }, // Rotary Speaker 2
-    { 57, { 5, 6 } }, // Pumper
-    { 70, { 2, 4, 5, 6, 7, 8, 11 } }, // Vintage Filter
-    { 71, { 5 } }, // Wah Pedal
-    { 72, { 4 } }, // TalkBox
-    { 81, { 0, 2, 3, 4, 5, 6, 7, 8, 9 } }, // Parametric EQ
+    // The band frequencies show the working frequency, which follows the held key: the same text stands for
+    // different settings as keys change, and most settings show no text of their own.
+    { 81, { 3, 6 } }, // Parametric EQ
     { 82, { 4 } }, // Hi/Lo Filter: Slope has one setting and shows "ERROR" for every other value
-    { 85, { 0, 2, 3, 4 } }, // Enhancer
-    { 90, { 0, 2 } }, // Limiter
-    { 91, { 0, 2, 3 } }, // Compressor
-    { 92, { 0, 2, 3 } }, // Multiband
-    { 93, { 0, 2, 3, 4, 5 } }, // Punch
-    { 94, { 0, 2, 3 } }, // Maximizer
-    { 95, { 0, 2 } }, // Gate
-    { 100, { 3, 5 } }, // Distortion
-    { 101, { 3 } }, // Overdrive
-    { 102, { 2, 3, 4, 5 } }, // Bit Reduction
-    { 103, { 2, 5, 6 } }, // Amp Simulator
-    { 104, { 3, 7 } }, // Tube Drive
-    { 106, { 2 } }, // Timbre
-    { 107, { 2, 5, 6, 7, 8, 9, 10, 11 } }, // Amp-Cab
-    { 110, { 2, 4, 5 } }, // Modulate L/R
 };
 
 bool readsBack (unsigned int id, int index)
