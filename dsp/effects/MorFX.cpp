@@ -196,7 +196,10 @@ float MorFX::parseParameterText (int index, const char* text) const
             { getParameterDisplay (index, shown, capacity, value); },
             getParameter (index));
     if (isValidIndex (index) && tableTexts[index] != nullptr && tableTexts[index]->read != nullptr)
-        return tableTexts[index]->read (text);
+    {
+        const float read = tableTexts[index]->read (text);
+        return std::isnan (read) ? getParameter (index) : read;
+    }
     const auto kind = kindOf (index);
     if (kind == kindSync)
         return text != nullptr && std::strcmp (text, "OFF") == 0 ? 0.0f : 1.0f;

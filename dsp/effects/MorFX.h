@@ -38,8 +38,9 @@ public:
     };
 
     // How the value of a parameter reads as text and back, where its kind's text does not say it: the text of a
-    // value (0..1), and the value a text reads back as. Either may be null: the kind's text, or reading, then
-    // stands (or the effect's own text, where it writes one).
+    // value (0..1), and the value a text reads back as (NaN where the text says nothing the law knows: the stored
+    // value then stands). Either may be null: the kind's text, or reading, then stands (or the effect's own text,
+    // where it writes one).
     struct TextLaw
     {
         void (*write) (char* text, std::size_t capacity, float value);

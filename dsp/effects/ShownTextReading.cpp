@@ -124,20 +124,18 @@ struct Reader
 };
 
 // Whether a shown text's number may stand for the typed one: the same words before it, and the same unit when
-// one was typed (or any unit, at the `looser` step).
-bool comparable (const TextParts& typed, const TextParts& shown, bool looser)
+// one was typed.
+bool comparable (const TextParts& typed, const TextParts& shown)
 {
-    return shown.hasNumber && same (typed.words, shown.words)
-           && (looser || typed.unit[0] == 0 || same (typed.unit, shown.unit));
+    return shown.hasNumber && same (typed.words, shown.words) && (typed.unit[0] == 0 || same (typed.unit, shown.unit));
 }
 
-float valueOfNumber (const Reader& reader, const TextParts& typed, const std::vector<TextParts>& grid, bool looser,
-                     float none)
+float valueOfNumber (const Reader& reader, const TextParts& typed, const std::vector<TextParts>& grid, float none)
 {
     int nearest = -1;
     double nearestDistance = 0.0;
     for (int i = 0; i <= gridSteps; ++i)
-        if (comparable (typed, grid[i], looser))
+        if (comparable (typed, grid[i]))
         {
             const double distance = std::abs (grid[i].number - typed.number);
             if (nearest < 0 || distance < nearestDistance)
@@ -155,7 +153,7 @@ float valueOfNumber (const Reader& reader, const TextParts& typed, const std::ve
     // number (or shows other words or another unit, where the shown number may still come nearer before they
     // change), the value whose shown number comes nearest to it.
     int last = nearest;
-    while (last < gridSteps && comparable (typed, grid[last + 1], looser) && grid[last + 1].number == grid[nearest].number)
+    while (last < gridSteps && comparable (typed, grid[last + 1]) && grid[last + 1].number == grid[nearest].number)
         ++last;
     const float middle = 0.5f * static_cast<float> (nearest + last) / gridSteps;
     if (nearestDistance == 0.0)
@@ -166,14 +164,14 @@ float valueOfNumber (const Reader& reader, const TextParts& typed, const std::ve
     for (const auto& [end, neighbour] : { std::pair { nearest, nearest - 1 }, std::pair { last, last + 1 } })
     {
         if (neighbour < 0 || neighbour > gridSteps
-            || (comparable (typed, grid[neighbour], looser) && (grid[neighbour].number - typed.number) * side > 0.0))
+            || (comparable (typed, grid[neighbour]) && (grid[neighbour].number - typed.number) * side > 0.0))
             continue;
         float near = static_cast<float> (end) / gridSteps, far = static_cast<float> (neighbour) / gridSteps;
         for (int step = 0; step < refinements; ++step)
         {
             const float between = 0.5f * (near + far);
             const TextParts at = reader.shown (between);
-            if (! comparable (typed, at, looser))
+            if (! comparable (typed, at))
             {
                 far = between;
                 continue;
@@ -226,8 +224,7 @@ float readShownText (const char* typed, ShownTextWriter write, const void* conte
     }
     if (! wanted.hasNumber)
         return none;
-    const float exact = valueOfNumber (reader, wanted, grid, false, -1.0f);
-    return exact >= 0.0f ? exact : valueOfNumber (reader, wanted, grid, true, none);
+    return valueOfNumber (reader, wanted, grid, none);
 }
 
 int readNameIndex (const char* typed, const char* const* names, int count)

@@ -11,7 +11,7 @@
 // it. Otherwise its number is compared with the shown numbers: a text with the same words before the number
 // ("Inv", "L x"), and the same unit after it when one is typed ("kHz" counts as 1000 "Hz"), reads as the value
 // whose shown number is nearest, so that a number past either end reads as that end. A text with neither a
-// known name nor a number reads as `none`.
+// known name nor such a number (a unit the parameter never shows, say) reads as `none`.
 
 // Writes the shown text of `value` (0..1) for the `context` it was handed.
 using ShownTextWriter = void (*) (const void* context, float value, char* text, std::size_t capacity);
@@ -37,6 +37,9 @@ bool typedTextHolds (const char* typed, const char* word);
 
 // The middle of the values that clampedTableIndex (value, scale, count) turns into `index`.
 float tableIndexValue (int index, float scale, int count);
+
+// What a text law's reading gives for a text it cannot read: the stored value then stands.
+inline constexpr float nothingRead = __builtin_nanf ("");
 
 // The value of a typed name of a table indexed by clampedTableIndex (value, scale, count), or `none`.
 float readTableName (const char* typed, const char* const* names, float scale, int count, float none);

@@ -16,10 +16,10 @@ constexpr const char* modeNames[] = { "Ring Mod", "Env Mod", "Env Duck", "Vocode
 constexpr const char* thruNames[] = { "Left", "Stereo", "Right" };
 
 // The mode and thru show the settings in force; typed ones read by their names.
-constexpr MorFX::TextLaw modeText { nullptr,
-                                    [] (const char* text) { return readTableName (text, modeNames, 3.9f, 4, 0.5f); } };
-constexpr MorFX::TextLaw thruText { nullptr,
-                                    [] (const char* text) { return readTableName (text, thruNames, 2.9f, 3, 0.5f); } };
+constexpr MorFX::TextLaw modeText { nullptr, [] (const char* text)
+                                    { return readTableName (text, modeNames, 3.9f, 4, nothingRead); } };
+constexpr MorFX::TextLaw thruText { nullptr, [] (const char* text)
+                                    { return readTableName (text, thruNames, 2.9f, 3, nothingRead); } };
 
 constexpr float wetBound = 4.0f;
 

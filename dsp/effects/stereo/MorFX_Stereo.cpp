@@ -14,8 +14,9 @@ namespace
 const char* const modeNames[MorFX_Stereo::modeCount] = { "Adjust", "Swap", "Comb", "Haas" };
 
 // The mode shows the setting in force; a typed mode reads by its name.
-constexpr MorFX::TextLaw modeText { nullptr, [] (const char* text)
-                                    { return readTableName (text, modeNames, 3.9f, MorFX_Stereo::modeCount, 0.0f); } };
+constexpr MorFX::TextLaw modeText { nullptr, [] (const char* text) {
+                                       return readTableName (text, modeNames, 3.9f, MorFX_Stereo::modeCount, nothingRead);
+                                   } };
 
 float settled (float x) noexcept
 {
