@@ -6,6 +6,7 @@
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
 #include "dsp/effects/ShownTextReading.h"
 #include "dsp/effects/TailRule.h"
 
@@ -221,7 +222,7 @@ void MorFX_Resonators::getParameterDisplay (int index, char* text, std::size_t c
     {
         case bandsIndex: writeText (text, capacity, "%d", bandsOf (v)); break;
         case rootIndex: formatNoteName (text, capacity, 24 + rootStepOf (v), false); break;
-        case detuneIndex: writeText (text, capacity, "%+.0f cent", 100.0 * d - 50.0); break;
+        case detuneIndex: writeText (text, capacity, "%+.0f cent", shownNumber (100.0 * d - 50.0, 0)); break;
         case spacingIndex:
             if (v > 0.9f)
                 copyText (text, capacity, v > 0.95f ? "Major" : "Minor");

@@ -186,7 +186,7 @@ void MorFX_Wah::getParameterDisplay (int index, char* text, std::size_t capacity
     {
         case rateIndex: formatSweepRate (text, capacity, v, storedValue (syncIndex) > 0.5f); break;
         case depthIndex:
-        case trackingIndex: writeText (text, capacity, "%4.0f %%", 200.0 * d - 100.0); break;
+        case trackingIndex: writeText (text, capacity, "%4.0f %%", shownNumber (200.0 * d - 100.0, 0)); break;
         case modeIndex: copyText (text, capacity, wahModeNames[wahModeOf (storedValue (modeIndex))]); break;
         default: formatParameterDisplay (index, text, capacity, v); break;
     }
@@ -331,7 +331,7 @@ void MorFX_TalkBox::getParameterDisplay (int index, char* text, std::size_t capa
     {
         case rateIndex: formatSweepRate (text, capacity, v, storedValue (syncIndex) > 0.5f); break;
         case depthIndex:
-        case envModIndex: writeText (text, capacity, "%+.0f %%", 200.0 * d - 100.0); break;
+        case envModIndex: writeText (text, capacity, "%+.0f %%", shownNumber (200.0 * d - 100.0, 0)); break;
         case vowelIndex: copyText (text, capacity, vowelNames[std::max (0, clampedTableIndex (v, 8.9f, 9))]); break;
         default: formatParameterDisplay (index, text, capacity, v); break;
     }

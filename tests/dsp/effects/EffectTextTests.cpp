@@ -29,7 +29,8 @@ bool readsBack (unsigned int id, int index)
     return found == notYetReadBack.end() || found->second.count (index) == 0;
 }
 
-constexpr float shownValues[] = { 0.0f, 0.02f, 0.1f, 0.33f, 0.5f, 0.61f, 0.77f, 0.95f, 1.0f };
+// With values just below the middle and the top, where texts change side or round to nothing.
+constexpr float shownValues[] = { 0.0f, 0.02f, 0.1f, 0.33f, 0.4975f, 0.5f, 0.61f, 0.77f, 0.95f, 0.995f, 1.0f };
 
 // The switch of an effect (its Sync), or -1.
 int switchIndex (const MorFX& effect)
