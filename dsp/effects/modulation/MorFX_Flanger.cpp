@@ -21,12 +21,13 @@ constexpr float delayMovePerFrame = 0.015f;
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_Flanger::MorFX_Flanger()
-    : SweptEffect (readingShownTexts ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback },
-                                        { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f },
-                                        "Flanger",
-                                        { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del" } },
-                                      { 3, 5 }))
+    : SweptEffect ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback },
+                     { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f },
+                     "Flanger",
+                     { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del" } })
 {
+    // Depth and Pre Del read typed texts in the milliseconds they show.
+    readThroughShownText = parameterBits ({ 3, 5 });
     applyStoredParameters();
 }
 
@@ -109,13 +110,13 @@ void MorFX_Flanger::getParameterDisplay (int index, char* text, std::size_t capa
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_StepFlange::MorFX_StepFlange()
-    : SweptEffect (
-        readingShownTexts ({ { kindMix, kindSync, kindRate, kindDepth, kindFeedback, kindPercent, kindRate, kindMix },
-                             { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f },
-                             "Step Flanger",
-                             { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del", "Step Rate", "Step Depth" } },
-                           { 3, 5 }))
+    : SweptEffect ({ { kindMix, kindSync, kindRate, kindDepth, kindFeedback, kindPercent, kindRate, kindMix },
+                     { 0.5f, 0.0f, 0.5f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f },
+                     "Step Flanger",
+                     { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del", "Step Rate", "Step Depth" } })
 {
+    // Depth and Pre Del read typed texts in the milliseconds they show.
+    readThroughShownText = parameterBits ({ 3, 5 });
     applyStoredParameters();
 }
 
