@@ -4,7 +4,6 @@
 #include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 
 // Reading a typed text back through the text a parameter shows: the value (0..1) whose shown text the typed one
-// names. Used where a parameter's shown text is not a plain law of its value with a written inverse (names, units
-// that change with the value, texts that depend on other settings), and where it is, it gives the same result
-// within the display's rounding.
+// names, so that a shown text typed back in shows the same text again, whatever law writes it (levels, frequencies
+// whose unit changes with the value, names, texts with words before the number, texts that depend on other
+// settings). It needs no inverse written for each law: the display is its own reference.
 //
 // A typed text that names a shown text (letter case and blanks aside) reads as the middle of the values that show
 // it. Otherwise its number is compared with the shown numbers: a text with the same words before the number
@@ -39,7 +40,7 @@ bool typedTextHolds (const char* typed, const char* word);
 float tableIndexValue (int index, float scale, int count);
 
 // What a text law's reading gives for a text it cannot read: the stored value then stands.
-inline constexpr float nothingRead = __builtin_nanf ("");
+inline constexpr float nothingRead = std::numeric_limits<float>::quiet_NaN();
 
 // The value of a typed name of a table indexed by clampedTableIndex (value, scale, count), or `none`.
 float readTableName (const char* typed, const char* const* names, float scale, int count, float none);
