@@ -33,8 +33,9 @@ int divisionIndex (float v) noexcept
 } // namespace
 
 FX_DelayMKII::FX_DelayMKII()
-    : MorFX ({ { kindDepth, kindSync, kindRate, kindDepth, kindDepth, kindFeedback },
-               { 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 0.5f, 1.0f } })
+    : MorFX (readingShownTexts ({ { kindDepth, kindSync, kindRate, kindDepth, kindDepth, kindFeedback },
+                                  { 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 0.5f, 1.0f } },
+                                { 2, 3, 6, 7 }))
 {
     applyStoredParameters();
 }
