@@ -54,7 +54,7 @@ struct LaneTaps
 // `fresh`: the lanes whose control update ran just before the run's first frame. That frame is the one
 // the voice's full path would render after its update, so those lanes take the full path's filter
 // arithmetic (filterStep) for it.
-template <Format format, int channels, bool twoStage, RunTap runTap>
+template <Format format, int channels, bool twoStage, RunTap runTap, bool mayWrap>
 void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneInts fresh) noexcept
 {
     struct States
@@ -108,7 +108,7 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
     Lanes x[channels];
     const auto step = [&] (float* __restrict out, auto setHigh, auto afterUpdate) noexcept
     {
-        reader.read (x);
+        reader.template read<mayWrap> (x);
         Lanes tap[channels];
         for (int ch = 0; ch < channels; ++ch)
         {
@@ -192,11 +192,15 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
     bool same = tap != RunTap::any;
     for (int k = 1; k < laneCount; ++k)
         same = same && runTapOf<channels> (*voices[k]) == tap;
+    // The usual runs, far from every lane's end, make no wrap check.
+    const bool mayWrap = LaneReader<format, channels>::framesBeforeAnyEnd (voices, n) < n;
     if (same && tap == RunTap::low)
-        return sampleQuadRun<format, channels, twoStage, RunTap::low> (voices, bus, n, fresh);
+        return mayWrap ? sampleQuadRun<format, channels, twoStage, RunTap::low, true> (voices, bus, n, fresh)
+                       : sampleQuadRun<format, channels, twoStage, RunTap::low, false> (voices, bus, n, fresh);
     if (same && tap == RunTap::low2)
-        return sampleQuadRun<format, channels, twoStage, RunTap::low2> (voices, bus, n, fresh);
-    sampleQuadRun<format, channels, twoStage, RunTap::any> (voices, bus, n, fresh);
+        return mayWrap ? sampleQuadRun<format, channels, twoStage, RunTap::low2, true> (voices, bus, n, fresh)
+                       : sampleQuadRun<format, channels, twoStage, RunTap::low2, false> (voices, bus, n, fresh);
+    sampleQuadRun<format, channels, twoStage, RunTap::any, true> (voices, bus, n, fresh);
 }
 } // namespace
 } // namespace sample_render
