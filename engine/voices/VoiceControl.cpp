@@ -142,7 +142,7 @@ float MorrowVoice::updateControl()
 
     // 11. Phase increment
     currentPitch = pitch;
-    float increment = control_math::exponential (pitch + rootPitch);
+    float increment = pitchRatio (pitch + rootPitch);
     if (! (increment <= pitchCeiling))
         increment = increment != increment ? 0.0f : pitchCeiling;
     const float modulatedPitch = pitch;
@@ -150,7 +150,7 @@ float MorrowVoice::updateControl()
 
     // 12. Filter coefficients
     recoverFromBadState (*this);
-    float x = control_math::exponential (modulatedPitch * filterKeyTracking + cutoff);
+    float x = cutoffRatio (modulatedPitch * filterKeyTracking + cutoff);
     if (! (x >= 0.0f))
         x = 0.0f;
     else if (x > 1.0e6f)
