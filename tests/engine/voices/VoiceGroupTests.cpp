@@ -1,7 +1,9 @@
 // Voices rendered as a group (shared loops, filters in vector lanes) add to the bus exactly what they add
-// when they render one after the other, and draw the same random numbers.
+// when they render one after the other, and draw the same random numbers: with the plain build of the lane
+// loops, and with the wide build where the processor has it.
 #include "dsp/common/Random.h"
 #include "engine/PartDispatchId.h"
+#include "engine/voices/VoiceInternals.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,16 @@ std::vector<float> renderVoices (std::vector<std::unique_ptr<VoiceRig>>& rigs, b
     }
     return bus;
 }
+
+// The builds of the lane loops this processor runs (the wide one where it has it); the load-time choice
+// comes back when the test ends.
+struct LaneLoopBuilds
+{
+    ~LaneLoopBuilds() { voice_detail::chooseWideLaneLoops (true); }
+
+    std::vector<bool> wide = voice_detail::wideLaneLoopsAvailable() ? std::vector<bool> { false, true }
+                                                                    : std::vector<bool> { false };
+};
 } // namespace
 
 TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
@@ -169,39 +181,48 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
         { "stereo mixed taps", Item::floatStereo, { low12, low24, mirrored, { 72, 1 } }, 128, 23 },
     };
     constexpr int frames = 24000;
-    for (const GroupCase& c : cases)
-    {
-        const Bytes& sample = items.at (c.item);
-        std::vector<std::unique_ptr<VoiceRig>> oneByOne, group;
-        for (std::size_t k = 0; k < c.voices.size(); ++k)
+    const LaneLoopBuilds builds;
+    for (const bool wide : builds.wide)
+        for (const GroupCase& c : cases)
         {
-            oneByOne.push_back (makeRig (sample, sampleFrames, c.voices[k], static_cast<int> (k) + 1, c.oneShot));
-            group.push_back (makeRig (sample, sampleFrames, c.voices[k], static_cast<int> (k) + 1, c.oneShot));
-            ASSERT_NE (oneByOne.back(), nullptr) << c.name;
-            ASSERT_NE (group.back(), nullptr) << c.name;
-        }
-        EXPECT_EQ (group[0]->voice.renderKind, c.kind) << c.name;
-        const auto expected = renderVoices (oneByOne, false, frames, c.block);
-        const auto actual = renderVoices (group, true, frames, c.block);
+            voice_detail::chooseWideLaneLoops (wide);
+            SCOPED_TRACE (wide ? "wide lane loops" : "plain lane loops");
+            const Bytes& sample = items.at (c.item);
+            std::vector<std::unique_ptr<VoiceRig>> oneByOne, group;
+            for (std::size_t k = 0; k < c.voices.size(); ++k)
+            {
+                oneByOne.push_back (makeRig (sample, sampleFrames, c.voices[k], static_cast<int> (k) + 1, c.oneShot));
+                group.push_back (makeRig (sample, sampleFrames, c.voices[k], static_cast<int> (k) + 1, c.oneShot));
+                ASSERT_NE (oneByOne.back(), nullptr) << c.name;
+                ASSERT_NE (group.back(), nullptr) << c.name;
+            }
+            EXPECT_EQ (group[0]->voice.renderKind, c.kind) << c.name;
+            const auto expected = renderVoices (oneByOne, false, frames, c.block);
+            const auto actual = renderVoices (group, true, frames, c.block);
 
-        EXPECT_GT (peak (channel (expected, 0), 0, frames), 0.05f) << c.name; // the voices sound
-        float largest = 0.0f;
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            largest = std::max (largest, std::abs (expected[i] - actual[i]));
-        EXPECT_EQ (std::memcmp (expected.data(), actual.data(), expected.size() * sizeof (float)), 0)
-            << c.name << ": differs by up to " << largest;
-        for (std::size_t k = 0; k < c.voices.size(); ++k)
-        {
-            EXPECT_EQ (oneByOne[k]->voice.lfo.value, group[k]->voice.lfo.value) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.filter[0].high, group[k]->voice.filter[0].high) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.filter[0].low2, group[k]->voice.filter[0].low2) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.filter[1].low, group[k]->voice.filter[1].low) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.reader.position, group[k]->voice.reader.position) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.reader.shift[0], group[k]->voice.reader.shift[0]) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.reader.shift[1], group[k]->voice.reader.shift[1]) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.rootPitch, group[k]->voice.rootPitch) << c.name << ", voice " << k;
+            EXPECT_GT (peak (channel (expected, 0), 0, frames), 0.05f) << c.name; // the voices sound
+            float largest = 0.0f;
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                largest = std::max (largest, std::abs (expected[i] - actual[i]));
+            EXPECT_EQ (std::memcmp (expected.data(), actual.data(), expected.size() * sizeof (float)), 0)
+                << c.name << ": differs by up to " << largest;
+            for (std::size_t k = 0; k < c.voices.size(); ++k)
+            {
+                EXPECT_EQ (oneByOne[k]->voice.lfo.value, group[k]->voice.lfo.value) << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.filter[0].high, group[k]->voice.filter[0].high)
+                    << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.filter[0].low2, group[k]->voice.filter[0].low2)
+                    << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.filter[1].low, group[k]->voice.filter[1].low) << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.reader.position, group[k]->voice.reader.position)
+                    << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.reader.shift[0], group[k]->voice.reader.shift[0])
+                    << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.reader.shift[1], group[k]->voice.reader.shift[1])
+                    << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.rootPitch, group[k]->voice.rootPitch) << c.name << ", voice " << k;
+            }
         }
-    }
 }
 
 TEST (VoiceGroup, RandomLfoShapesAndPendingRepitchesKeepAVoiceOnItsOwn)
