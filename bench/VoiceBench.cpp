@@ -13,6 +13,7 @@
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/voices/MorrowVoice.h"
+#include "engine/voices/VoiceInternals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -343,7 +344,14 @@ void renderSynth (benchmark::State& state, SynthSetup setup, int expectedKind)
 }
 
 // Four voices of one kind on different keys, rendered as one group.
-void renderGroupOfFour (benchmark::State& state, Setup setup, int expectedKind)
+// `build`: the lane loops' build the group runs (the one chosen at load, or the plain one).
+enum class LaneBuild
+{
+    chosen,
+    plain
+};
+
+void renderGroupOfFour (benchmark::State& state, Setup setup, int expectedKind, LaneBuild build = LaneBuild::chosen)
 {
     std::vector<std::unique_ptr<VoiceFixture>> fixtures;
     MorrowVoice* voices[MorrowVoice::maxGroup] = {};
@@ -358,12 +366,14 @@ void renderGroupOfFour (benchmark::State& state, Setup setup, int expectedKind)
         }
     }
     std::vector<float> bus (2 * block, 0.0f);
+    voice_detail::chooseWideLaneLoops (build == LaneBuild::chosen);
     for (auto _ : state)
     {
         MorrowVoice::renderGroup (voices, MorrowVoice::maxGroup, bus.data(), block);
         benchmark::DoNotOptimize (bus.data());
         benchmark::ClobberMemory();
     }
+    voice_detail::chooseWideLaneLoops (true);
     state.SetItemsProcessed (state.iterations() * block * MorrowVoice::maxGroup);
 }
 } // namespace
@@ -387,6 +397,10 @@ BENCHMARK_CAPTURE (renderGroupOfFour, kind16_compressed_mono_low, Setup { Item::
 BENCHMARK_CAPTURE (renderGroupOfFour, kind19_compressed_stereo_4pole, Setup { Item::compressedStereo, 1, false }, 19);
 BENCHMARK_CAPTURE (renderGroupOfFour, kind20_compressed_stereo, Setup { Item::compressedStereo, 2, false }, 20);
 BENCHMARK_CAPTURE (renderGroupOfFour, kind24_compressed_stereo_lean, Setup { Item::compressedStereo, 2, false, 11 }, 24);
+BENCHMARK_CAPTURE (renderGroupOfFour, kind17_int16_mono_plain_build, Setup { Item::int16Mono, 2, false }, 17,
+                   LaneBuild::plain);
+BENCHMARK_CAPTURE (renderGroupOfFour, kind19_compressed_stereo_4pole_plain_build,
+                   Setup { Item::compressedStereo, 1, false }, 19, LaneBuild::plain);
 BENCHMARK_CAPTURE (renderSynth, kind1_drawbar, SynthSetup { MorrowElement::drawbarKind, 0 }, 1);
 BENCHMARK_CAPTURE (renderSynth, kind4_phase_modulation, SynthSetup { MorrowElement::fmKind, 0 }, 4);
 BENCHMARK_CAPTURE (renderSynth, kind32_wavetable_single, SynthSetup { MorrowElement::wavetableKind, 0 }, 32);

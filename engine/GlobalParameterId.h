@@ -120,6 +120,11 @@ constexpr bool isArpeggiatorSetting (int id) noexcept
 {
     return id >= toInt (GlobalParameterId::arpeggiatorOn) && id <= toInt (GlobalParameterId::arpeggiatorKey);
 }
+// The arpeggiator's setting index of one of its settings (Arpeggiator::setParameter).
+constexpr int arpeggiatorSettingOf (GlobalParameterId id) noexcept
+{
+    return toInt (id) - toInt (GlobalParameterId::arpeggiatorOn);
+}
 constexpr bool isArpeggiatorStep (int id) noexcept
 {
     return id >= toInt (GlobalParameterId::arpeggiatorStepFirst) && id <= toInt (GlobalParameterId::arpeggiatorStepLast);

@@ -88,6 +88,7 @@ enum class PartDispatchId : int
     fmEnvRate = 417,
     fmEnvLevel = 418,
     fmLowCarrier = 419,
+    fmVelocityToDecay = 420, // "Vel->Decay", stored only
 
     // Analog (kind 5)
     analogFilter = 433,
@@ -110,6 +111,7 @@ enum class PartDispatchId : int
     analogWavetable = 450,
     analogWavetableAliasing = 452,
     lastCooked = 452, // dispatch ids above change nothing more
+    osc3Mute = 453, // stored only; the voice reads it as stored
 };
 
 constexpr int toInt (PartDispatchId id) noexcept
@@ -130,3 +132,6 @@ static_assert (storedIdOf (PartDispatchId::effectChoice) == toInt (PartParameter
 static_assert (storedIdOf (PartDispatchId::sampleWave) == toInt (PartParameterId::kindItem));
 static_assert (storedIdOf (PartDispatchId::analogWavetable) == toInt (PartParameterId::analogWavetable));
 static_assert (kindOf (PartDispatchId::osc3FilterMod) == 5 && storedIdOf (PartDispatchId::drawbarFirst) == 25);
+static_assert (storedIdOf (PartDispatchId::drawbarBank) == toInt (PartParameterId::kindBank)
+               && storedIdOf (PartDispatchId::sampleBank) == toInt (PartParameterId::kindBank)
+               && storedIdOf (PartDispatchId::wavetableBank) == toInt (PartParameterId::kindBank));

@@ -28,6 +28,7 @@ enum class PartParameterId : int
 
     // The kind-specific ids (names by kind in PartDispatchId).
     kindFirst = 17,
+    kindBank = 18, // the content bank of the Drawbar, Sample and Wavetable kinds
     kindItem = 19, // the kind's content item; the Effect kind's effect choice
     analogWavetable = 34,
     kindLast = 48,

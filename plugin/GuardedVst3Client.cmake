@@ -17,6 +17,10 @@
 # - The processor hears of every audio callback before the parameter changes that came with it
 #   (AudioCallbackEntry), so that it knows the host's audio thread from the first value on.
 # - The message thread is the quiet one of QuietMessageThread.cmake (included first).
+# - The parameters that stand for MIDI controllers (16 channels of 130 controller numbers, through which
+#   hosts send the sustain pedal and other controllers) are answered from their number instead of one SDK
+#   parameter object each: 2,080 objects of about 860 bytes made 1.7 MB of every instance. Hosts see the
+#   same count, order, identifiers, titles, flags, values and texts.
 #
 # Sets VANTOR_GUARDED_VST3_CLIENT to the source to compile instead of JUCE's client unit.
 
@@ -166,6 +170,101 @@ _vantor_guard_vst3([=[
 
         if (data.inputParameterChanges != nullptr)
             processParameterChanges (*data.inputParameterChanges);
+]=])
+
+_vantor_guard_vst3([=[
+                parameterToMidiController[p].ctrlNumber = i;
+
+                parameters.addParameter (new Vst::Parameter (toString ("MIDI CC " + String (c) + "|" + String (i)),
+                                         static_cast<Vst::ParamID> (p) + parameterToMidiControllerOffset, nullptr, 0, 0,
+                                         0, Vst::kRootUnitId));
+            }
+        }
+    }
+]=] [=[
+                parameterToMidiController[p].ctrlNumber = i;
+            }
+        }
+
+        std::fill (std::begin (midiControllerValues), std::end (midiControllerValues), 0.0);
+        hasMidiControllerParameters = true;
+    }
+
+    // The MIDI-controller parameters follow the controller's own ones. Each is what an SDK parameter made with
+    // its title, its identifier and otherwise defaults would be: no unit text, no steps, default 0, no flags,
+    // the root unit, its value shown with four decimals.
+    static constexpr int numMidiControllerParameters = (int) numMIDIChannels * (int) Vst::kCountCtrlNumber;
+    double midiControllerValues[numMidiControllerParameters] {};
+    bool hasMidiControllerParameters = false;
+
+    // The position of a MIDI-controller parameter among them, or -1 for any other identifier.
+    int midiControllerParameterIndex (Vst::ParamID id) const noexcept
+    {
+        return hasMidiControllerParameters && isMidiControllerParamID (id) ? (int) (id - parameterToMidiControllerOffset)
+                                                                           : -1;
+    }
+
+    Steinberg::int32 PLUGIN_API getParameterCount() override
+    {
+        return EditController::getParameterCount() + (hasMidiControllerParameters ? numMidiControllerParameters : 0);
+    }
+
+    tresult PLUGIN_API getParameterInfo (Steinberg::int32 index, Vst::ParameterInfo& info) override
+    {
+        const auto own = EditController::getParameterCount();
+
+        if (! hasMidiControllerParameters || index < own)
+            return EditController::getParameterInfo (index, info);
+
+        const auto p = index - own;
+
+        if (p >= numMidiControllerParameters)
+            return kResultFalse;
+
+        info = {};
+        toString128 (info.title, "MIDI CC " + String (p / Vst::kCountCtrlNumber) + "|" + String (p % Vst::kCountCtrlNumber));
+        info.id = static_cast<Vst::ParamID> (p) + parameterToMidiControllerOffset;
+        info.unitId = Vst::kRootUnitId;
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API getParamStringByValue (Vst::ParamID id, Vst::ParamValue value, Vst::String128 text) override
+    {
+        if (midiControllerParameterIndex (id) < 0)
+            return EditController::getParamStringByValue (id, value, text);
+
+        Steinberg::UString wrapper (text, str16BufferSize (Vst::String128));
+
+        if (! wrapper.printFloat (value, 4))
+            text[0] = 0;
+
+        return kResultTrue;
+    }
+
+    tresult PLUGIN_API getParamValueByString (Vst::ParamID id, Vst::TChar* text, Vst::ParamValue& value) override
+    {
+        if (midiControllerParameterIndex (id) < 0)
+            return EditController::getParamValueByString (id, text, value);
+
+        return Steinberg::UString (text, strlen16 (text)).scanFloat (value) ? kResultTrue : kResultFalse;
+    }
+
+    Vst::ParamValue PLUGIN_API getParamNormalized (Vst::ParamID id) override
+    {
+        const auto p = midiControllerParameterIndex (id);
+        return p < 0 ? EditController::getParamNormalized (id) : midiControllerValues[p];
+    }
+
+    tresult PLUGIN_API setParamNormalized (Vst::ParamID id, Vst::ParamValue value) override
+    {
+        const auto p = midiControllerParameterIndex (id);
+
+        if (p < 0)
+            return EditController::setParamNormalized (id, value);
+
+        midiControllerValues[p] = value > 1.0 ? 1.0 : (value < 0.0 ? 0.0 : value);
+        return kResultTrue;
+    }
 ]=])
 
 # Kept below a VST3/ folder so that the client's own relative includes ("../utility/...") resolve

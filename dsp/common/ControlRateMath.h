@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 // The exponential and the sine for the voices' control updates (every 32 frames per voice), inline and without
 // the C library's call and special-case work. Their largest errors over the ranges the engine uses are measured
@@ -38,6 +39,27 @@ inline float exponential (float x) noexcept
     std::memcpy (&scale, &bits, sizeof scale);
     return series * exp2OfThirtySeconds[k & 31] * scale;
 }
+
+// exponential for an argument that mostly repeats from one control update to the next (a held pitch, a
+// settled cutoff): the last argument and its value are kept, and a repeat returns the kept value, the same
+// to the bit, since exponential depends on its argument alone. The first call, and any NaN, computes.
+class RepeatingExponential
+{
+public:
+    float operator() (float x) noexcept
+    {
+        if (! (x == argument))
+        {
+            argument = x;
+            value = exponential (x);
+        }
+        return value;
+    }
+
+private:
+    float argument = std::numeric_limits<float>::quiet_NaN();
+    float value = 0.0f;
+};
 
 // sin(pi phase) for the phase of a half cycle, 0 to 1: folded onto 0..1/2 (exact), split into the nearest 64th
 // of a cycle (sine and cosine from tables) and a remainder b with |b| <= pi / 128, whose sine and cosine come

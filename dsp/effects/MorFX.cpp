@@ -4,6 +4,7 @@
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/ShownTextReading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ constexpr const char* kindNames[] = { "",      "Mix",  "Sync",     "Rate",  "Dep
 
 MorFX::MorFX() = default;
 
-MorFX::MorFX (const ParameterTable& table) : tableName (table.name)
+MorFX::MorFX (const ParameterTable& table) : tableName (table.name), readThroughShownText (table.readThroughShownText)
 {
     for (int i = 0; i < numParameters; ++i)
     {
@@ -163,7 +164,7 @@ void MorFX::getParameterDisplay (int index, char* text, std::size_t capacity, fl
 void MorFX::formatParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
     const float v = value == -1.0f ? getParameter (index) : value;
-    if (isValidIndex (index) && tableTexts[index] != nullptr)
+    if (isValidIndex (index) && tableTexts[index] != nullptr && tableTexts[index]->write != nullptr)
     {
         tableTexts[index]->write (text, capacity, v);
         return;
@@ -188,8 +189,17 @@ bool MorFX::isSwitch (int index) const
 
 float MorFX::parseParameterText (int index, const char* text) const
 {
-    if (isValidIndex (index) && tableTexts[index] != nullptr)
-        return tableTexts[index]->read (text);
+    if (isValidIndex (index) && (readThroughShownText >> index & 1u) != 0)
+        return readShownText (
+            text,
+            [this, index] (float value, char* shown, std::size_t capacity)
+            { getParameterDisplay (index, shown, capacity, value); },
+            getParameter (index));
+    if (isValidIndex (index) && tableTexts[index] != nullptr && tableTexts[index]->read != nullptr)
+    {
+        const float read = tableTexts[index]->read (text);
+        return std::isnan (read) ? getParameter (index) : read;
+    }
     const auto kind = kindOf (index);
     if (kind == kindSync)
         return text != nullptr && std::strcmp (text, "OFF") == 0 ? 0.0f : 1.0f;

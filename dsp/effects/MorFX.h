@@ -38,7 +38,9 @@ public:
     };
 
     // How the value of a parameter reads as text and back, where its kind's text does not say it: the text of a
-    // value (0..1), and the value a text reads back as.
+    // value (0..1), and the value a text reads back as (NaN where the text says nothing the law knows: the stored
+    // value then stands). Either may be null: the kind's text, or reading, then stands (or the effect's own text,
+    // where it writes one).
     struct TextLaw
     {
         void (*write) (char* text, std::size_t capacity, float value);
@@ -55,6 +57,8 @@ public:
         const char* name = nullptr;
         const char* names[numParameters] = {};
         const TextLaw* texts[numParameters] = {};
+        // Bit i: parameter i reads a typed text back through the text it shows (see ShownTextReading.h).
+        std::uint32_t readThroughShownText = 0;
     };
 
     struct IndexedLaw
@@ -81,6 +85,23 @@ public:
         for (const IndexedLaw& entry : laws)
             if (entry.index >= 0 && entry.index < numParameters)
                 table.texts[entry.index] = entry.law;
+        return table;
+    }
+
+    // One bit for each of the parameters at `indices`.
+    static constexpr std::uint32_t parameterBits (std::initializer_list<int> indices) noexcept
+    {
+        std::uint32_t bits = 0;
+        for (int index : indices)
+            if (index >= 0 && index < numParameters)
+                bits |= 1u << index;
+        return bits;
+    }
+
+    // `table` with the parameters at `indices` reading typed texts back through the texts they show.
+    static constexpr ParameterTable readingShownTexts (ParameterTable table, std::initializer_list<int> indices) noexcept
+    {
+        table.readThroughShownText |= parameterBits (indices);
         return table;
     }
 
@@ -126,6 +147,8 @@ public:
     // an effect writes its own.
     virtual void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const;
     virtual bool isSwitch (int index) const;
+    // The value a typed text reads as: by the parameter's text law or its kind, or through the text the parameter
+    // shows where its table says so (nonsense then keeps the stored value).
     virtual float parseParameterText (int index, const char* text) const;
     virtual int getNumSteps (int index) const;
     virtual bool isParameterUsed (int index) const;
@@ -200,6 +223,8 @@ protected:
     const char* tableName = nullptr;
     const char* tableNames[numParameters] = {};
     const TextLaw* tableTexts[numParameters] = {};
+    // Bit i: parameter i reads typed texts back through its shown text.
+    std::uint32_t readThroughShownText = 0;
 
     // Set for the block `render` runs (see above).
     bool inputSilent = false;

@@ -88,6 +88,7 @@ void MorFX_ParaEQ::RatioRamp::beginBlock (int count, float steepest) noexcept
 
 MorFX_ParaEQ::MorFX_ParaEQ()
 {
+    readThroughShownText = parameterBits ({ 0, 2, 4, 5, 7, 8, 9 });
     parameterKinds[1] = kindPercent;
     applyStoredParameters();
 }

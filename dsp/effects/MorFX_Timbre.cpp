@@ -78,6 +78,7 @@ int wrapIndex (int index, int length) noexcept
 
 MorFX_Timbre::MorFX_Timbre()
 {
+    readThroughShownText = parameterBits ({ 2 });
     applyStoredParameters();
     designedDepth = depth;
 }

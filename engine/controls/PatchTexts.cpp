@@ -24,19 +24,20 @@ char* PatchTexts::slotBuffer (int slot, std::size_t& capacity) noexcept
         return field.data();
     };
 
-    switch (slot)
+    using S = PatchTextSlot;
+    switch (static_cast<S> (slot))
     {
-        case 0: return use (name);
-        case -9: return use (text0);
-        case -10: return use (text1);
-        case -7: return use (text2);
-        case -8: return use (text3);
+        case S::name: return use (name);
+        case S::text0: return use (text0);
+        case S::text1: return use (text1);
+        case S::text2: return use (text2);
+        case S::text3: return use (text3);
         default: break;
     }
-    if (slot >= -6 && slot <= -1)
-        return use (labels[static_cast<std::size_t> (slot + 6)]);
-    if (slot >= 1 && slot <= partCount)
-        return use (partNames[static_cast<std::size_t> (slot - 1)]);
+    if (slot >= toInt (S::firstLabel) && slot <= toInt (S::lastLabel))
+        return use (labels[static_cast<std::size_t> (slot - toInt (S::firstLabel))]);
+    if (slot >= toInt (S::firstPart) && slot <= toInt (S::lastPart))
+        return use (partNames[static_cast<std::size_t> (slot - toInt (S::firstPart))]);
     return nullptr;
 }
 
@@ -62,14 +63,8 @@ void PatchTexts::setPatchText (int slot, const char* text, std::size_t maxLength
 
 const char* PatchTexts::patchText (int index) const noexcept
 {
-    switch (index)
-    {
-        case 0: return text0.data();
-        case 1: return text1.data();
-        case 2: return text2.data();
-        case 3: return text3.data();
-        default: return "";
-    }
+    const std::array<const char*, textCount> texts { text0.data(), text1.data(), text2.data(), text3.data() };
+    return index >= 0 && index < textCount ? texts[static_cast<std::size_t> (index)] : "";
 }
 
 const char* PatchTexts::label (int slot) const noexcept

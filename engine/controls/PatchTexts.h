@@ -31,12 +31,28 @@ constexpr int globalIdOf (int slot) noexcept
 }
 } // namespace assignable
 
+// The slot numbers that name the texts of a patch (setPatchText). Other slots are ignored.
+enum class PatchTextSlot : int
+{
+    text1 = -10, // the text from patch image offset 128
+    text0 = -9, // offset 64
+    text3 = -8, // offset 384
+    text2 = -7, // offset 256
+    firstLabel = -6, // labels 1 to 6 are slots -6 to -1
+    lastLabel = -1,
+    name = 0,
+    firstPart = 1, // the names of parts 1 to 64 are slots 1 to 64
+    lastPart = 64,
+};
+
+constexpr int toInt (PatchTextSlot slot) noexcept
+{
+    return static_cast<int> (slot);
+}
+
 // The texts a patch brings besides its parameters: its name, four free texts, the labels of the six
 // assignable globals and the names of the 64 parts. Written while a patch loads, read by the control
 // table's label rows and by the engine's parameter texts.
-//
-// Slot numbers of setPatchText: 0 the patch name; -9, -10, -7, -8 the texts from patch image offsets 64,
-// 128, 256 and 384; -6 to -1 the labels 1 to 6; 1 to 64 the part names. Other slots are ignored.
 class PatchTexts
 {
 public:
@@ -46,6 +62,8 @@ public:
     static constexpr int partCount = 64;
     static constexpr int textCount = 4;
     static constexpr std::array<std::size_t, textCount> textCapacities { 64, 128, 128, 64 };
+    static_assert (toInt (PatchTextSlot::lastLabel) - toInt (PatchTextSlot::firstLabel) + 1 == assignable::count);
+    static_assert (toInt (PatchTextSlot::lastPart) == partCount);
 
     PatchTexts() noexcept { clear(); }
 

@@ -75,9 +75,9 @@ float Arpeggiator::getStepField (int step, int field) const noexcept
     return steps[static_cast<std::size_t> (step * stepFields + field)].load (std::memory_order_relaxed);
 }
 
-float Arpeggiator::stepValue (int step, int field) const noexcept
+float Arpeggiator::stepValue (int step, StepField field) const noexcept
 {
-    return getStepField (step & (stepCount - 1), field);
+    return getStepField (step & (stepCount - 1), static_cast<int> (field));
 }
 
 int Arpeggiator::mode() const noexcept

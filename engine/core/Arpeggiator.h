@@ -38,6 +38,29 @@ public:
         phrase
     };
 
+    // The five fields of a step (global parameter arpeggiatorStepFirst + stepFields x step + field).
+    enum class StepField : int
+    {
+        pitch = 0,
+        velocityScale = 1,
+        gate = 2,
+        valueA = 3, // sent as controller stepValueA
+        valueB = 4, // sent as controller stepValueB
+    };
+
+    // What a phrase note plays, by the channel nibble of its status.
+    enum class PhraseChannel : int
+    {
+        everyHeldNote = 0, // channels 0-8: every held note, moved by the event's note - 60
+        fixedNote = 9, // the event's own note
+        lowestHeld = 10, // the lowest held note, moved by the event's note - 60
+        highestHeld = 11,
+        firstPlayed = 12,
+        lastPlayed = 13,
+        command = 14, // the event's note is a command
+        chanceCommand = 15, // a command whose notes sound with a chance that the velocity sets
+    };
+
     Arpeggiator();
 
     void setSampleRate (float rate) noexcept;
@@ -50,6 +73,10 @@ public:
     float getParameter (int index) const noexcept;
     // Step j, field k: k 0 stores v, 1 stores 2 v, 2 stores v, 3 and 4 store int(126.9 v) (any thread).
     void setStepField (int step, int field, float value) noexcept;
+    void setStepField (int step, StepField field, float value) noexcept
+    {
+        setStepField (step, static_cast<int> (field), value);
+    }
     float getStepField (int step, int field) const noexcept;
 
     // The mode setting (0-9).
@@ -96,7 +123,7 @@ private:
     // Settings
     void applyChangedSettings() noexcept;
     void applySetting (int index, float value, bool actions) noexcept;
-    float stepValue (int step, int field) const noexcept;
+    float stepValue (int step, StepField field) const noexcept;
 
     // Held notes
     int findPlayed (int note) const noexcept;

@@ -76,8 +76,10 @@ void Arpeggiator::generateStep() noexcept
     if (k >= 0)
     {
         queue (midi_status::controlChange, midi_controller::stepNumber, k);
-        queue (midi_status::controlChange, midi_controller::stepValueA, static_cast<int> (stepValue (k, 3)));
-        queue (midi_status::controlChange, midi_controller::stepValueB, static_cast<int> (stepValue (k, 4)));
+        queue (midi_status::controlChange, midi_controller::stepValueA,
+               static_cast<int> (stepValue (k, StepField::valueA)));
+        queue (midi_status::controlChange, midi_controller::stepValueB,
+               static_cast<int> (stepValue (k, StepField::valueB)));
     }
 
     switch (modeValue)
@@ -169,13 +171,14 @@ void Arpeggiator::classicStep (int s, int n) noexcept
 
 void Arpeggiator::sequenceStep (int k) noexcept
 {
-    const double length = std::min (1.0, stepValue (k, 2) * 2.0 * gate) * stepLength + 0.001;
+    const double length = std::min (1.0, stepValue (k, StepField::gate) * 2.0 * gate) * stepLength + 0.001;
     const double swung = length * ((stepIndex & 1) == 0 ? 1.0 + swing / 3.0 : 1.0 - swing / 3.0);
-    const float scale = stepValue (k, 1);
+    const float scale = stepValue (k, StepField::velocityScale);
     for (int i = 0; i < count; ++i)
     {
         const Held& h = played[i];
-        const int note = fold (transpose + static_cast<int> (stepValue (k, 0) * 48.0f + 0.5f) + h.note - 24, true);
+        const int note = fold (
+            transpose + static_cast<int> (stepValue (k, StepField::pitch) * 48.0f + 0.5f) + h.note - 24, true);
         int velocity = std::min (127, static_cast<int> (static_cast<float> (h.velocity) * scale));
         if (scale != 0.0f)
             velocity = std::max (velocity, 1);
@@ -190,9 +193,9 @@ void Arpeggiator::sequenceStep (int k) noexcept
 
 void Arpeggiator::elementStep (int k) noexcept
 {
-    const int note = static_cast<int> (stepValue (k, 0) * 16.0f + 0.5f) + 35;
+    const int note = static_cast<int> (stepValue (k, StepField::pitch) * 16.0f + 0.5f) + 35;
     const double swung = noteLength * ((stepIndex & 1) == 0 ? 1.0 + swing / 3.0 : 1.0 - swing / 3.0);
-    const float scale = stepValue (k, 1);
+    const float scale = stepValue (k, StepField::velocityScale);
     for (int i = 0; i < count; ++i)
     {
         const Held& h = played[i];
@@ -220,12 +223,12 @@ void Arpeggiator::phraseStep() noexcept
     const double scale = 4.0 * stepLength;
     const double end = e.position + e.length;
     const double offTime = end * scale + phraseStart + swingOffset (end) * scale;
-    const int c = e.status & 0x0F;
+    const auto c = static_cast<PhraseChannel> (e.status & 0x0F);
     const int n = count;
-    if (n <= 0 && c != 9)
+    if (n <= 0 && c != PhraseChannel::fixedNote)
         return;
     auto scaled = [&] (int velocity) { return std::min (127, e.data2 * velocity / 64); };
-    if (c < 9)
+    if (c < PhraseChannel::fixedNote)
     {
         for (int i = 0; i < n; ++i)
             playNote (played[i].note + e.data1 - 60, scaled (played[i].velocity), offTime, true);
@@ -233,11 +236,21 @@ void Arpeggiator::phraseStep() noexcept
     }
     switch (c)
     {
-        case 9: playNote (e.data1, scaled (n > 0 ? sorted[0].velocity : 64), offTime, false); break;
-        case 10: playNote (sorted[0].note + e.data1 - 60, scaled (sorted[0].velocity), offTime, true); break;
-        case 11: playNote (sorted[n - 1].note + e.data1 - 60, scaled (sorted[n - 1].velocity), offTime, true); break;
-        case 12: playNote (played[0].note + e.data1 - 60, scaled (played[0].velocity), offTime, true); break;
-        case 13: playNote (played[n - 1].note + e.data1 - 60, scaled (played[n - 1].velocity), offTime, true); break;
+        case PhraseChannel::fixedNote:
+            playNote (e.data1, scaled (n > 0 ? sorted[0].velocity : 64), offTime, false);
+            break;
+        case PhraseChannel::lowestHeld:
+            playNote (sorted[0].note + e.data1 - 60, scaled (sorted[0].velocity), offTime, true);
+            break;
+        case PhraseChannel::highestHeld:
+            playNote (sorted[n - 1].note + e.data1 - 60, scaled (sorted[n - 1].velocity), offTime, true);
+            break;
+        case PhraseChannel::firstPlayed:
+            playNote (played[0].note + e.data1 - 60, scaled (played[0].velocity), offTime, true);
+            break;
+        case PhraseChannel::lastPlayed:
+            playNote (played[n - 1].note + e.data1 - 60, scaled (played[n - 1].velocity), offTime, true);
+            break;
         default: phraseCommand (e, offTime); break;
     }
 }
@@ -248,7 +261,7 @@ void Arpeggiator::playIndexed (int index, int velocity, double offTime, int chan
         return;
     const Held& h = sorted[index];
     int v = h.velocity;
-    if (channel == 15)
+    if (channel == static_cast<int> (PhraseChannel::chanceCommand))
     {
         const double p = (data2 == 127 || v == 127) ? 1.0 : data2 / 127.0 * (1.0 - (1.0 - v / 127.0) * (1.0 - v / 127.0));
         if (! (randomUnit() < p))

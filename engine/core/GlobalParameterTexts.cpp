@@ -5,6 +5,9 @@
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/ValueFormat.h"
 #include "engine/GlobalParameterId.h"
+#include "engine/core/Arpeggiator.h"
+#include "engine/core/BendRangeMode.h"
+#include "engine/core/GlobalLfoMode.h"
 
 #include <cmath>
 
@@ -42,19 +45,19 @@ void noteName (char* out, std::size_t cap, int note)
 void bendRangeText (char* out, std::size_t cap, float v)
 {
     const int m = pick (v, 15.9f, 16);
-    switch (m) // the choice int(15.9 v)
+    switch (static_cast<BendRangeMode> (m))
     {
-        case 0: copyText (out, cap, "0"); break;
-        case 13: copyText (out, cap, "12 Q"); break;
-        case 14: copyText (out, cap, "Harm"); break;
-        case 15: copyText (out, cap, "24"); break;
+        case BendRangeMode::none: copyText (out, cap, "0"); break;
+        case BendRangeMode::semitoneSteps: copyText (out, cap, "12 Q"); break;
+        case BendRangeMode::harmonic: copyText (out, cap, "Harm"); break;
+        case BendRangeMode::twoOctaves: copyText (out, cap, "24"); break;
         default: writeText (out, cap, "%d", m); break;
     }
 }
 
 void lfoRateText (char* out, std::size_t cap, float v, float modeValue)
 {
-    if (static_cast<int> (4.9f * modeValue) > 2)
+    if (followsTempo (static_cast<int> (4.9f * modeValue)))
         formatSyncDivision (out, cap, v);
     else
         writeText (out, cap, "%.2f Hz", d (std::exp (6.8024f * v - 3.4012f)));
@@ -62,17 +65,18 @@ void lfoRateText (char* out, std::size_t cap, float v, float modeValue)
 
 void arpeggiatorStepText (char* out, std::size_t cap, int id, float v, float arpeggiatorMode)
 {
-    switch ((id - toInt (GlobalParameterId::arpeggiatorStepFirst)) % 5) // the step's field
+    using Field = Arpeggiator::StepField;
+    switch (static_cast<Field> ((id - toInt (GlobalParameterId::arpeggiatorStepFirst)) % Arpeggiator::stepFields))
     {
-        case 0:
-            if (pick (arpeggiatorMode, 15.9f, 16) == 8)
+        case Field::pitch:
+            if (pick (arpeggiatorMode, 15.9f, 16) == Arpeggiator::elementSequence)
                 writeText (out, cap, "%d", static_cast<int> (16.0f * v + 0.5f));
             else
                 writeText (out, cap, "%+d", static_cast<int> (48.0f * v + 0.5f) - 24);
             break;
-        case 1: writeText (out, cap, "%.0f %%", d (200.0f * v)); break;
-        case 2: percent (out, cap, v); break;
-        default: writeText (out, cap, "%+.0f", d (200.0f * v - 100.0f)); break;
+        case Field::velocityScale: writeText (out, cap, "%.0f %%", d (200.0f * v)); break;
+        case Field::gate: percent (out, cap, v); break;
+        default: writeText (out, cap, "%+.0f", d (200.0f * v - 100.0f)); break; // the values A and B
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowContent.h"
 #include "engine/controls/PatchTexts.h"
+#include "engine/core/GlobalLfoMode.h"
 #include "engine/core/GlobalParameterTables.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
@@ -211,7 +212,7 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
     // jumps while playing (flags bit 0 with bit 3).
     if ((flags & 0x40) != 0 || (flags & 0x09) == 0x09)
         for (int l = 0; l < 2; ++l)
-            if (globalParams.lfoMode (l) > 3)
+            if (globalParams.lfoMode (l) >= toInt (GlobalLfoMode::tempoAndBeat))
             {
                 const double startPhase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
                 double x = (songPosition - reference) * globalParams.lfoSyncFactor (l) + startPhase * 1.1111;

@@ -5,6 +5,7 @@
 #include "dsp/effects/EffectIds.h"
 #include "engine/MidiMessageNames.h"
 #include "engine/ProgramType.h"
+#include "engine/core/BendRangeMode.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/PitchUnits.h"
@@ -14,11 +15,6 @@
 namespace
 {
 using pitch_units::semitone;
-
-// Bend range settings above 12 semitones are modes of their own.
-constexpr int bendModeSemitoneSteps = 13; // the bend snaps to whole semitones over an octave
-constexpr int bendModeHarmonic = 14; // the bend steps along harmonicSteps
-constexpr int bendModeTwoOctaves = 15;
 
 // The step table of the harmonic bend mode ("Harm").
 constexpr float harmonicSteps[7] = { -11.55f, -6.72f, -3.0f, 0.0f, 4.87f, 8.84f, 11.55f };
@@ -174,22 +170,22 @@ void Morrow::handlePitchBend (int lsb, int msb)
         const int up = globalParams.bendRangeUp();
         const int down = globalParams.bendRangeDown();
         const int mode = b >= 0.0f ? up : down;
-        switch (mode)
+        switch (static_cast<BendRangeMode> (mode))
         {
-            case bendModeSemitoneSteps: semitones = std::floor (12.0f * b + 0.5f); break;
-            case bendModeHarmonic:
+            case BendRangeMode::semitoneSteps: semitones = std::floor (12.0f * b + 0.5f); break;
+            case BendRangeMode::harmonic:
             {
                 const int index = static_cast<int> (3.0f * b + 3.5f);
                 semitones = 0.45f * b + harmonicSteps[index < 0 ? 0 : index > 6 ? 6 : index];
                 break;
             }
-            case bendModeTwoOctaves: semitones = 24.0f * b; break;
+            case BendRangeMode::twoOctaves: semitones = 24.0f * b; break;
             default: semitones = static_cast<float> (mode) * b; break;
         }
         // Program type 3 with both ranges at 0: the bend wheel switches parameter 2 of the first effect 55
         // or 56 part.
         if (programType.load (std::memory_order_relaxed) == program_type::bendSwitch && up == -down
-            && mode != bendModeSemitoneSteps && mode != bendModeHarmonic)
+            && mode != toInt (BendRangeMode::semitoneSteps) && mode != toInt (BendRangeMode::harmonic))
         {
             if (b > 0.25f)
                 setEffectParameterById (EffectId::rotarySpeaker, EffectId::rotarySpeaker2, 2, 1.0f);

@@ -5,7 +5,9 @@
 #include "dsp/common/Curves.h"
 #include "engine/ProgramType.h"
 #include "engine/core/MorrowOwner.h"
+#include "engine/parts/MonoMode.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/parts/MuteCondition.h"
 #include "engine/parts/TriggerCondition.h"
 #include "engine/voices/MorrowVoice.h"
 #include "engine/PitchUnits.h"
@@ -113,14 +115,16 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
             {
                 const VoiceSlot& slot = *allocator.slotAt (a);
                 bool choked = false;
-                switch (choke)
+                switch (static_cast<MuteCondition> (choke))
                 {
-                    case 1: choked = slot.key == key; break;
-                    case 2: choked = slot.part != p; break;
-                    case 3: choked = true; break;
-                    default:
+                    case MuteCondition::sameNote: choked = slot.key == key; break;
+                    case MuteCondition::otherParts: choked = slot.part != p; break;
+                    case MuteCondition::wholePatch: choked = true; break;
+                    default: // a mute group
                         choked = slot.chokeGroup == choke
-                                 && ! (slot.key == key && element (slot.part).settings().get (PartInt::monoMode) == 0);
+                                 && ! (slot.key == key
+                                       && element (slot.part).settings().get (PartInt::monoMode)
+                                              == toInt (MonoMode::poly));
                         break;
                 }
                 if (choked)
@@ -129,9 +133,9 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
 
         if (mono != 0 && type != program_type::legato)
         {
-            if (mono == 3 && noteRouter.count() > 1)
+            if (mono == toInt (MonoMode::firstNote) && noteRouter.count() > 1)
                 continue;
-            if (mono != 3 && mono != 4 && pickMonoKey (p, mono) != key)
+            if (mono != toInt (MonoMode::firstNote) && mono != toInt (MonoMode::lastNote) && pickMonoKey (p, mono) != key)
                 continue;
             noteForMonoPart (p, key, velocity, fine, voiceLevel, offset);
             continue;
@@ -297,7 +301,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
         const PartSettings& s = part.settings();
 
         // a. The sustain pedal holds it.
-        if (sustainDown && ! (arpeggiating && arpeggiator.mode() != 7))
+        if (sustainDown && ! (arpeggiating && arpeggiator.mode() != Arpeggiator::controllerSequence))
         {
             slot.keyState = sustainedKey;
             v.releasedKey = -1;

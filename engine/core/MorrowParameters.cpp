@@ -262,7 +262,7 @@ void Morrow::applyGlobal (int id, float v)
     }
     if (isArpeggiatorSetting (id) && ! isPhraseSelection (id))
     {
-        arpeggiator.setParameter (id - toInt (G::arpeggiatorOn), v);
+        arpeggiator.setParameter (arpeggiatorSettingOf (static_cast<G> (id)), v);
         return;
     }
     if (isArpeggiatorStep (id))
@@ -288,7 +288,7 @@ void Morrow::applyGlobal (int id, float v)
             allocator.setPolyphony (limit);
             for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
                 element (i).setVoiceLimit (1.0f);
-            if (limit < old && limit < allocator.activeCount() && programType.load() != 16)
+            if (limit < old && limit < allocator.activeCount() && programType.load() != program_type::layered)
                 releaseAllRequest.store (true, std::memory_order_release);
             break;
         }
@@ -463,14 +463,18 @@ int Morrow::nextWalkIndex (int index) const noexcept
     const int type = layoutType.load (std::memory_order_relaxed);
     if (type != 0)
     {
-        switch (index)
+        // The special layout's element groups: the walk jumps from the last element of a group to the
+        // first of the next (the last group starts at 52 for layeredWithSends, at 50 for layered).
+        struct Jump
         {
-            case 5: return 10;
-            case 15: return 20;
-            case 24:
-            case 44: return type == program_type::layeredWithSends ? 52 : 50;
-            default: return index + 1;
-        }
+            int last, next;
+        };
+        const int lastGroup = type == program_type::layeredWithSends ? 52 : 50;
+        const Jump jumps[] = { { 5, 10 }, { 15, 20 }, { 24, lastGroup }, { 44, lastGroup } };
+        for (const Jump& jump : jumps)
+            if (index == jump.last)
+                return jump.next;
+        return index + 1;
     }
     const int next = index + 1;
     return next == partsInUse.load (std::memory_order_relaxed) ? partCount : next;

@@ -260,22 +260,30 @@ void Morrow::applyPhrase (int slot)
 
 // --- Texts ----------------------------------------------------------------------------------------------
 
+namespace
+{
+// The free text (0-3) of a text slot, text1 (-10) to text2 (-7).
+int textOfSlot (int slot) noexcept
+{
+    static constexpr int textOfIndex[4] = { 1, 0, 3, 2 }; // indexed by slot - text1
+    return textOfIndex[slot - toInt (PatchTextSlot::text1)];
+}
+} // namespace
+
 void Morrow::setPatchText (int index, const char* text)
 {
     std::lock_guard<std::recursive_mutex> lock (structureLock);
     if (text == nullptr)
         text = "";
-    if (index == 0)
+    using S = PatchTextSlot;
+    if (index == toInt (S::name))
         copyText (patchName, sizeof (patchName), text);
-    else if (index >= -10 && index <= -7)
-    {
-        static constexpr int textOfIndex[4] = { 1, 0, 3, 2 }; // -10, -9, -8, -7
-        copyText (texts[textOfIndex[index + 10]], sizeof (texts[0]), text);
-    }
-    else if (index >= -6 && index <= -1)
-        copyText (labels[index + 6], labelSize, text);
-    else if (index >= 1 && index <= partCount)
-        copyText (partNames[index - 1], partNameSize, text);
+    else if (index >= toInt (S::text1) && index <= toInt (S::text2))
+        copyText (texts[textOfSlot (index)], sizeof (texts[0]), text);
+    else if (index >= toInt (S::firstLabel) && index <= toInt (S::lastLabel))
+        copyText (labels[index - toInt (S::firstLabel)], labelSize, text);
+    else if (index >= toInt (S::firstPart) && index <= partCount)
+        copyText (partNames[index - toInt (S::firstPart)], partNameSize, text);
 }
 
 void Morrow::getPatchText (int index, char* out, std::size_t capacity) const
@@ -288,17 +296,15 @@ void Morrow::getPatchText (int index, char* out, std::size_t capacity) const
         std::memcpy (text, field, std::min<std::size_t> (width, 128));
         copyText (out, capacity, text);
     };
-    if (index == 0)
+    using S = PatchTextSlot;
+    if (index == toInt (S::name))
         copyField (patchName, sizeof (patchName));
-    else if (index >= -10 && index <= -7)
-    {
-        static constexpr int textOfIndex[4] = { 1, 0, 3, 2 };
-        copyField (texts[textOfIndex[index + 10]], sizeof (texts[0]));
-    }
-    else if (index >= -6 && index <= -1)
-        copyField (labels[index + 6], labelSize);
-    else if (index >= 1 && index <= partCount)
-        copyField (partNames[index - 1], partNameSize);
+    else if (index >= toInt (S::text1) && index <= toInt (S::text2))
+        copyField (texts[textOfSlot (index)], sizeof (texts[0]));
+    else if (index >= toInt (S::firstLabel) && index <= toInt (S::lastLabel))
+        copyField (labels[index - toInt (S::firstLabel)], labelSize);
+    else if (index >= toInt (S::firstPart) && index <= partCount)
+        copyField (partNames[index - toInt (S::firstPart)], partNameSize);
     else
         copyText (out, capacity, "");
 }

@@ -6,6 +6,7 @@
 #include "dsp/effects/MorFX.h"
 #include "engine/MixBuses.h"
 #include "engine/ProgramType.h"
+#include "engine/core/GlobalLfoMode.h"
 #include "engine/core/MasterMix.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/voices/MorrowVoice.h"
@@ -187,8 +188,8 @@ void Morrow::fillGlobalLfoTable (int n)
     const double bpm = tempo.load (std::memory_order_relaxed);
     float rates[2];
     for (int l = 0; l < 2; ++l)
-        rates[l] = globalParams.lfoMode (l) > 2 ? static_cast<float> (bpm) * globalParams.lfoPhaseRate (l)
-                                                : globalParams.lfoFreeRate (l);
+        rates[l] = followsTempo (globalParams.lfoMode (l)) ? static_cast<float> (bpm) * globalParams.lfoPhaseRate (l)
+                                                           : globalParams.lfoFreeRate (l);
 
     constexpr int framesPerStep = MorrowVoice::ticksPerUpdate;
     auto store = [this] (int pair)

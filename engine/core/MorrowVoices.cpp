@@ -8,8 +8,10 @@
 #include "engine/ContentItemKey.h"
 #include "engine/ModulationTables.h"
 #include "engine/ProgramType.h"
+#include "engine/core/GlobalLfoMode.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/parts/NoteDelayMode.h"
 #include "engine/voices/MorrowVoice.h"
 
 #include <algorithm>
@@ -146,9 +148,13 @@ void Morrow::startVoice (const QueuedStart& start)
     const int held = noteRouter.count();
     for (int l = 0; l < 2; ++l)
     {
-        const int mode = globalParams.lfoMode (l);
-        const bool restart = l == 0 ? ((mode == 1 && held <= 1) || mode == 2 || mode == 3)
-                                    : (mode == 2 || ((mode == 1 || mode == 3) && held <= 1));
+        using M = GlobalLfoMode;
+        const auto mode = static_cast<M> (globalParams.lfoMode (l));
+        // LFO 1 restarts with every note in "Tempo + Note", LFO 2 only with a note that starts alone.
+        const bool restart = l == 0
+                                 ? ((mode == M::firstNote && held <= 1) || mode == M::eachNote || mode == M::tempoAndNote)
+                                 : (mode == M::eachNote
+                                    || ((mode == M::firstNote || mode == M::tempoAndNote) && held <= 1));
         if (! restart)
             continue;
         const float phase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
@@ -180,9 +186,9 @@ void Morrow::startVoice (const QueuedStart& start)
 
     const float sampleRate = rate.load (std::memory_order_relaxed);
     int delay = start.offset;
-    switch (s.get (PartInt::delayMode))
+    switch (static_cast<NoteDelayMode> (s.get (PartInt::delayMode)))
     {
-        case 1:
+        case NoteDelayMode::time:
         {
             const float t = timeFromValue (s.get (PartFloat::delayTime));
             float d = t + randomBipolar() * t * s.get (PartFloat::randomDelay);
@@ -191,7 +197,7 @@ void Morrow::startVoice (const QueuedStart& start)
                 delay = start.offset + static_cast<int> (std::min (d, 1.0e8f));
             break;
         }
-        case 2:
+        case NoteDelayMode::tempo:
         {
             const double perSample = syncDivisionFactor (1.0f - s.get (PartFloat::delayTime))
                                      * beatsPerSample.load (std::memory_order_relaxed);
@@ -199,7 +205,7 @@ void Morrow::startVoice (const QueuedStart& start)
                 delay = start.offset + static_cast<int> (std::min (1.0 / perSample, 1.0e8));
             break;
         }
-        case 3: delay = -1; break;
+        case NoteDelayMode::noteOff: delay = -1; break; // waits for the note-off
         default: break;
     }
     request.startDelay = delay;

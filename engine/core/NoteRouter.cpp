@@ -2,7 +2,9 @@
 
 #include "engine/GlobalParameterId.h"
 #include "engine/MidiMessageNames.h"
+#include "engine/PartDispatchId.h"
 #include "engine/PartParameterId.h"
+#include "engine/core/ControllerLayout.h"
 
 namespace
 {
@@ -154,23 +156,41 @@ void NoteRouter::resetControllerMap (int layout) noexcept
     static constexpr auto toPart = [] (int controller, int part, P id) {
         return Entry { controller, part, toInt (id) };
     };
-    static constexpr Entry layout1[] = { { 20, 1, 21 },
-                                         toPart (21, 1, P::wave),
-                                         { 22, 1, 33 },
-                                         toPart (23, 1, P::osc2Wave),
-                                         { 24, 1, 29 },
-                                         { 25, 1, 30 },
-                                         { 26, 1, 31 },
-                                         toPart (27, 1, P::cutoff),
-                                         toPart (28, 1, P::resonance),
-                                         { 29, 1, 35 },
-                                         toPart (30, 1, P::outputLevel) };
-    static constexpr Entry layout2[] = { toGlobal (70, G::dynamics) };
-    static constexpr Entry layout3[] = { { 12, 1, 25 }, { 13, 1, 26 }, { 14, 1, 27 }, { 15, 1, 28 }, { 16, 1, 29 },
-                                         { 17, 1, 30 }, { 18, 1, 31 }, { 19, 1, 32 }, { 20, 1, 33 }, { 31, 2, 25 },
-                                         { 66, 1, 21 }, { 70, 1, 22 }, { 71, 1, 23 }, { 72, 1, 24 } };
-    static constexpr Entry layout4[] = { { 77, 1, partModSlotId (0, PartModField::depth) },
-                                         { 78, 1, partModSlotId (0, PartModField::parameter) } };
+    // Controller to a kind-specific id of a part of that kind.
+    using D = PartDispatchId;
+    static constexpr auto toKind = [] (int controller, int part, D id) {
+        return Entry { controller, part, storedIdOf (id) };
+    };
+    static constexpr Entry analogSynth[] = {
+        toKind (20, 1, D::osc1Mix),    toPart (21, 1, P::wave),
+        toKind (22, 1, D::osc2Mix),    toPart (23, 1, P::osc2Wave),
+        toKind (24, 1, D::osc3Mix),    toKind (25, 1, D::subOsc),
+        toKind (26, 1, D::noise),      toPart (27, 1, P::cutoff),
+        toPart (28, 1, P::resonance),  { 29, 1, 35 }, // an analog id that is only stored
+        toPart (30, 1, P::outputLevel)
+    };
+    static constexpr Entry dynamics[] = { toGlobal (70, G::dynamics) };
+    // Controllers 12-20 reach the nine drawbars of part 1, 31 the first drawbar of part 2.
+    static constexpr auto drawbar = [] (int controller, int part, int index) {
+        return Entry { controller, part, storedIdOf (D::drawbarFirst) + index };
+    };
+    static constexpr Entry drawbarOrgan[] = { drawbar (12, 1, 0),
+                                              drawbar (13, 1, 1),
+                                              drawbar (14, 1, 2),
+                                              drawbar (15, 1, 3),
+                                              drawbar (16, 1, 4),
+                                              drawbar (17, 1, 5),
+                                              drawbar (18, 1, 6),
+                                              drawbar (19, 1, 7),
+                                              drawbar (20, 1, 8),
+                                              drawbar (31, 2, 0),
+                                              toKind (66, 1, D::percussion),
+                                              toKind (70, 1, D::percussionLevel),
+                                              toKind (71, 1, D::percussionDecay),
+                                              toKind (72, 1, D::percussionHarmonic) };
+    static constexpr Entry modulationSlot[] = { { 77, 1, partModSlotId (0, PartModField::depth) },
+                                                { 78, 1, partModSlotId (0, PartModField::parameter) } };
+    static_assert (storedIdOf (D::drawbarLast) - storedIdOf (D::drawbarFirst) == 8);
 
     for (auto& entry : controllerMap)
         entry.store (-1, std::memory_order_relaxed);
@@ -181,12 +201,12 @@ void NoteRouter::resetControllerMap (int layout) noexcept
                 static_cast<std::int16_t> (e.part * 256 + e.id), std::memory_order_relaxed);
     };
     apply (base);
-    switch (layout)
+    switch (static_cast<ControllerLayout> (layout))
     {
-        case 1: apply (layout1); break;
-        case 2: apply (layout2); break;
-        case 3: apply (layout3); break;
-        case 4: apply (layout4); break;
+        case ControllerLayout::analogSynth: apply (analogSynth); break;
+        case ControllerLayout::dynamics: apply (dynamics); break;
+        case ControllerLayout::drawbarOrgan: apply (drawbarOrgan); break;
+        case ControllerLayout::modulationSlot: apply (modulationSlot); break;
         default: break;
     }
     mapLayout.store (layout, std::memory_order_relaxed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/parts/MonoMode.h"
+
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -66,29 +68,29 @@ public:
     bool anyAtOrAbove (int note) const noexcept;
     int countAtOrAbove (int note) const noexcept;
 
-    // The key a mono part plays among those that weigh for it: mode 2 the highest, 3 the first struck, 4
+    // The key a mono part plays among those that weigh for it (a MonoMode): the highest, the first struck,
     // the last struck, else the lowest; -1 when none weighs.
     template <typename Weighs>
     int pickMonoKey (int mode, Weighs&& weighs) const
     {
-        switch (mode)
+        switch (static_cast<MonoMode> (mode))
         {
-            case 2:
+            case MonoMode::highestNote:
                 for (int i = held; i >= 1; --i)
                     if (weighs (ascendingAt (i)))
                         return ascendingAt (i);
                 return -1;
-            case 3:
+            case MonoMode::firstNote:
                 for (int i = 0; i < held; ++i)
                     if (weighs (keyAt (i)))
                         return keyAt (i);
                 return -1;
-            case 4:
+            case MonoMode::lastNote:
                 for (int i = held - 1; i >= 0; --i)
                     if (weighs (keyAt (i)))
                         return keyAt (i);
                 return -1;
-            default:
+            default: // the lowest
                 for (int i = 1; i <= held; ++i)
                     if (weighs (ascendingAt (i)))
                         return ascendingAt (i);
@@ -98,7 +100,8 @@ public:
 
     // --- Controller map ---------------------------------------------------------------------------------
 
-    // The map of a controller layout: the base entries and those of layouts 1-4.
+    // The map of a controller layout (a ControllerLayout; the engine passes its program type): the base
+    // entries and those of the layout.
     void resetControllerMap (int layout) noexcept;
     // The parameter a controller sets, as part x 256 + id; -1 for none or outside 0-127.
     int controllerEntry (int controller) const noexcept

@@ -271,11 +271,11 @@ int VoiceAllocator::cost (int p, bool wavetableStack) const noexcept
     }
     switch (element (p).kind())
     {
-        case 1:
-        case 4: return 25;
-        case 2:
-        case 5: return 33;
-        case 3:
+        case MorrowElement::drawbarKind:
+        case MorrowElement::fmKind: return 25;
+        case MorrowElement::sampleKind:
+        case MorrowElement::analogKind: return 33;
+        case MorrowElement::wavetableKind:
         {
             if (wavetableStack)
                 return 60;

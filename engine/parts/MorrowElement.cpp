@@ -4,6 +4,7 @@
 #include "dsp/effects/MorFXFactory.h"
 #include "engine/MorrowContent.h"
 #include "engine/ProgramType.h"
+#include "engine/parts/KnobMode.h"
 #include "engine/parts/PartParameterMap.h"
 #include "engine/parts/QZH.h"
 
@@ -222,12 +223,13 @@ void MorrowElement::setVoiceLimit (float value)
 
 float MorrowElement::knobValue (int mode, float value) const noexcept
 {
-    switch (mode) // the knob mode
+    switch (static_cast<KnobMode> (mode))
     {
-        case 1: return value - 1.0f;
-        case 2: return programType.load() == program_type::layered ? (value - 0.5f) * 2.0f : value - 0.5f;
-        case 3: return value > 0.5f ? 1.0f : 0.0f;
-        default: return value;
+        case KnobMode::negative: return value - 1.0f;
+        case KnobMode::bipolar:
+            return programType.load() == program_type::layered ? (value - 0.5f) * 2.0f : value - 0.5f;
+        case KnobMode::toggle: return value > 0.5f ? 1.0f : 0.0f;
+        default: return value; // positive
     }
 }
 

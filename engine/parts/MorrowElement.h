@@ -124,7 +124,7 @@ public:
     // The sample-zone choice alone, for a note (0-127) whose key gain is not 0; true when a zone and its
     // sample were found (left in currentZone / currentItem).
     bool selectSampleZone (int note, int velocity);
-    // The layer velocity of articulation modes 1 and 5.
+    // The layer velocity of the articulation modes that choose velocity layers (model1Layers, model2Layers).
     int velocityLayer (int velocity) const;
     // Current item = the wave reference's item, both from one reading of the reference; false only for a
     // Drawbar part without one.

@@ -4,6 +4,7 @@
 #include "dsp/common/Curves.h"
 #include "dsp/common/SyncDivisions.h"
 #include "engine/ProgramType.h"
+#include "engine/parts/MonoMode.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartMath.h"
 #include "engine/parts/PartParameterMap.h"
@@ -180,8 +181,8 @@ void MorrowElement::cookCommonSpecial (int id, float m)
         case P::monoMode:
         {
             int mono = static_cast<int> (m * 4.9f);
-            if (cooked.get (I::controllerBlend) != 0)
-                mono = static_cast<int> (shared->globalMono * 1.9f) != 0 ? 4 : 0;
+            if (cooked.get (I::controllerBlend) != 0) // the global mono switch decides
+                mono = toInt (static_cast<int> (shared->globalMono * 1.9f) != 0 ? MonoMode::lastNote : MonoMode::poly);
             cooked.set (I::monoMode, mono);
             break;
         }

@@ -1,6 +1,7 @@
 #include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
 #include "dsp/common/Curves.h"
+#include "engine/parts/ArticulationMode.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/PartDispatchId.h"
 #include "engine/parts/PartMath.h"
@@ -166,23 +167,29 @@ int MorrowElement::selectSampleWave (float m) const noexcept
 {
     const int w = byteOf (m);
     const int a = cooked.get (PartInt::articulation);
-    if (a == 0)
+    if (a == toInt (ArticulationMode::none))
         return w;
     const int e = static_cast<int> (shared->ensembleCode);
     const int g = e / 6;
     const int r = e - 6 * g;
     static constexpr int candidates[3][4] = { { 8, 10, 12, 14 }, { 7, 9, 11, 13 }, { 0, 1, 2, 3 } };
     const int* c = candidates[g == 0 ? 0 : g == 1 ? 1 : 2];
-    switch (a) // the articulation mode
+    // g: the ensemble's "Size" (ECO, MID, XXL); r: 0-2 "Model 1", 3-5 "Model 2", each with "Hold" "Off",
+    // "Sustain" and "Always".
+    constexpr int model2 = 3;
+    constexpr int sustainHold = 1;
+    constexpr int alwaysHold = 2;
+    using A = ArticulationMode;
+    switch (static_cast<A> (a))
     {
-        case 1: return r < 3 ? c[0] : noItem;
-        case 2: return r == 1 ? c[2] : noItem;
-        case 3: return r <= 2 ? w : noItem;
-        case 4: return r == 2 ? c[2] : noItem;
-        case 5: return r > 2 ? c[1] : noItem;
-        case 6: return r == 4 ? c[3] : noItem;
-        case 7: return r < 3 ? noItem : w;
-        case 8: return r == 5 ? c[3] : noItem;
+        case A::model1Layers: return r < model2 ? c[0] : noItem;
+        case A::model1SustainHold: return r == sustainHold ? c[2] : noItem;
+        case A::model1Loud: return r < model2 ? w : noItem;
+        case A::model1AlwaysHold: return r == alwaysHold ? c[2] : noItem;
+        case A::model2Layers: return r >= model2 ? c[1] : noItem;
+        case A::model2SustainHold: return r == model2 + sustainHold ? c[3] : noItem;
+        case A::model2Loud: return r < model2 ? noItem : w;
+        case A::model2AlwaysHold: return r == model2 + alwaysHold ? c[3] : noItem;
         default: return w;
     }
 }

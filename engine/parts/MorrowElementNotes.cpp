@@ -3,6 +3,7 @@
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowContent.h"
 #include "engine/ZoneRecord.h"
+#include "engine/parts/ArticulationMode.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/TriggerCondition.h"
 
@@ -12,8 +13,6 @@
 namespace
 {
 constexpr int fullGain = 10000;
-constexpr int layerArticulationA = 1;
-constexpr int layerArticulationB = 5;
 
 // Velocity-layer thresholds per dynamics row, for the two sample sets.
 constexpr std::int16_t layerThresholds[2][4][4] = {
@@ -121,12 +120,13 @@ bool MorrowElement::selectSampleZone (int note, int velocity)
               - o;
     key = std::clamp (key, 0, 127);
 
-    const int articulation = cooked.get (PartInt::articulation);
-    if ((articulation == 3 || articulation == 7) && shared->dynamics < 0.285f)
+    const auto articulation = static_cast<ArticulationMode> (cooked.get (PartInt::articulation));
+    if ((articulation == ArticulationMode::model1Loud || articulation == ArticulationMode::model2Loud)
+        && shared->dynamics < 0.285f)
         return false;
 
     int zoneVelocity = 0;
-    if (articulation == layerArticulationA || articulation == layerArticulationB)
+    if (articulation == ArticulationMode::model1Layers || articulation == ArticulationMode::model2Layers)
         zoneVelocity = velocityLayer (velocity);
     else
         zoneVelocity = std::clamp (truncated (static_cast<float> (vx) * cooked.get (PartFloat::velocityScale)

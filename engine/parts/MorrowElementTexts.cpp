@@ -5,6 +5,7 @@
 #include "dsp/common/UnitValue.h"
 #include "engine/ProgramType.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/parts/NoteDelayMode.h"
 #include "engine/parts/PartParameterMap.h"
 #include "engine/parts/PartParameterNames.h"
 #include "engine/parts/PartParameterTexts.h"
@@ -42,7 +43,7 @@ void MorrowElement::writeName (int id, char* buffer, std::size_t capacity) const
         return;
     }
     const char* name = partParameterName (dispatchId);
-    if (id == toInt (PartParameterId::delayTime) && cooked.get (PartInt::delayMode) == 3)
+    if (id == toInt (PartParameterId::delayTime) && cooked.get (PartInt::delayMode) == toInt (NoteDelayMode::noteOff))
         name = "Fade Time";
     else if (k == analogKind && analogPartParameterName (id) != nullptr)
         name = analogPartParameterName (id);

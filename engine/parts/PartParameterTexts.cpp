@@ -10,6 +10,8 @@
 #include "dsp/common/UnitValue.h"
 #include "dsp/common/ValueFormat.h"
 #include "engine/PartDispatchId.h"
+#include "engine/parts/AnalogWave.h"
+#include "engine/parts/NoteDelayMode.h"
 #include "engine/parts/PartModSlots.h"
 #include "engine/parts/PartKind.h"
 
@@ -247,15 +249,15 @@ void writeTimbreText (float v, const PartTextContext& context, char* buffer, std
         case part_kind::wavetable: format = "Tab-Pos: %.0f %%"; break;
         case part_kind::fm: format = "FM Mod: %.0f %% "; break;
         case part_kind::analog:
-            switch (context.analogWave)
+            switch (static_cast<AnalogWave> (context.analogWave))
             {
-                case 0:
-                case 1: format = "Sync-F: %.0f %%"; break;
-                case 2: format = "PW: %.0f %%"; break;
-                case 3:
-                case 4: format = "Pitch: %.0f %%"; break;
-                case 5: format = "Detune: %.0f %%"; break;
-                case 6: format = "Tab-Pos: %.0f %%"; break;
+                case AnalogWave::sawSync:
+                case AnalogWave::squareSync: format = "Sync-F: %.0f %%"; break;
+                case AnalogWave::squarePwm: format = "PW: %.0f %%"; break;
+                case AnalogWave::sawPitch:
+                case AnalogWave::squarePitch: format = "Pitch: %.0f %%"; break;
+                case AnalogWave::sawUnison: format = "Detune: %.0f %%"; break;
+                case AnalogWave::wavetable: format = "Tab-Pos: %.0f %%"; break;
                 default: break;
             }
             break;
@@ -305,7 +307,7 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
             write (buffer, capacity, "%.1f c", static_cast<double> (100.0f * x * x * x));
             return true;
         case toInt (P::delayTime):
-            if (indexOf (context.storedDelayMode, 7.9f) == 2)
+            if (indexOf (context.storedDelayMode, 7.9f) == toInt (NoteDelayMode::tempo))
                 formatSyncDivision (buffer, capacity, 1.0f - x);
             else
                 formatTime (buffer, capacity, x);
@@ -413,9 +415,14 @@ bool writeSpecialText (int id, float v, const PartTextContext& context, char* bu
 
 bool needsCollaborators (int id)
 {
-    return id == 6 || id == 8 || id == 10 || id == 12 || (id >= 172 && id <= 221) || id == 275
-           || (id >= 281 && id <= 292) || id == 306 || id == 307 || id == 338 || id == 339 || id == 370 || id == 371
-           || id == 450;
+    using P = PartParameterId;
+    using D = PartDispatchId;
+    const auto is = [id] (D d) { return id == toInt (d); };
+    const auto within = [id] (int first, int last) { return id >= first && id <= last; };
+    return isKnobDestination (id) || within (toInt (P::modSlotFirst), toInt (P::modSlotLast)) || is (D::effectChoice)
+           || within (toInt (D::effectParameterFirst), toInt (D::effectParameterLast)) || is (D::drawbarBank)
+           || is (D::drawbarItem) || is (D::sampleBank) || is (D::sampleWave) || is (D::wavetableBank)
+           || is (D::wavetableWave) || is (D::analogWavetable);
 }
 } // namespace
 

@@ -11,7 +11,7 @@ struct PartTextContext
     float storedDelayMode = 0.0f; // the stored value of id 63
     float storedLfoMode = 0.0f; // the stored value of id 86
     int waveToFormant = 0; // the cooked "Wave -> Formant" switch of a Sample part
-    int analogWave = 0; // the cooked osc 1 wave of an Analog part
+    int analogWave = 0; // the cooked osc 1 wave of an Analog part (an AnalogWave)
 };
 
 // Writes the value text of dispatch id `dispatchId` for value v (0..1) into buffer (always terminated, cut

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/ControlRateMath.h"
 #include "dsp/common/MorrowLfo.h"
 #include "dsp/common/MorrowModulationSlot.h"
 #include "engine/voices/VoiceGenerators.h"
@@ -311,6 +312,7 @@ struct MorrowVoice
 
     // 8. Pitch, timbre, filter and level settings
     float pitchCeiling = 1.0f;
+    control_math::RepeatingExponential pitchRatio, cutoffRatio; // the control update's two exponentials
     float rootPitch = 0.0f;
     float pitchOffset = 0.0f;
     float timbreBase = 0.0f;

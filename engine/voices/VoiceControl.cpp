@@ -29,20 +29,29 @@ bool isFinite (float x)
     return std::isfinite (x);
 }
 
-// Filter, EQ and gain states that went non-finite (bad input) start again from silence.
+// Filter, EQ and gain states that went non-finite (bad input) start again from silence. A NaN or an
+// infinity in any state, or states so large that their sum leaves the float range, shows in the sum. The
+// sum runs as four partial sums, so that the check waits on a short chain of additions, not on one per
+// state.
 void recoverFromBadState (MorrowVoice& v)
 {
-    float sum = v.gainLeft + v.gainRight + v.resonanceEnergy;
+    float sums[4] = { v.gainLeft, v.gainRight, v.resonanceEnergy, 0.0f };
     for (const auto& c : v.filter)
-        sum += c.low + c.band + c.high + c.previous + c.low2 + c.band2 + c.high2;
+    {
+        sums[0] += c.low + c.band;
+        sums[1] += c.high + c.previous;
+        sums[2] += c.low2 + c.band2;
+        sums[3] += c.high2;
+    }
     for (const auto& band : v.eqFilter)
         for (const auto& q : band)
-            sum += q.w1 + q.w2;
-    for (float x : v.reader.value)
-        sum += x;
-    for (float x : v.reader.slope)
-        sum += x;
-    if (isFinite (sum))
+        {
+            sums[0] += q.w1;
+            sums[1] += q.w2;
+        }
+    sums[2] += v.reader.value[0] + v.reader.value[1];
+    sums[3] += v.reader.slope[0] + v.reader.slope[1];
+    if (isFinite ((sums[0] + sums[1]) + (sums[2] + sums[3])))
         return;
     v.filter[0] = VoiceFilterChannel {};
     v.filter[1] = VoiceFilterChannel {};
@@ -142,7 +151,7 @@ float MorrowVoice::updateControl()
 
     // 11. Phase increment
     currentPitch = pitch;
-    float increment = control_math::exponential (pitch + rootPitch);
+    float increment = pitchRatio (pitch + rootPitch);
     if (! (increment <= pitchCeiling))
         increment = increment != increment ? 0.0f : pitchCeiling;
     const float modulatedPitch = pitch;
@@ -150,7 +159,7 @@ float MorrowVoice::updateControl()
 
     // 12. Filter coefficients
     recoverFromBadState (*this);
-    float x = control_math::exponential (modulatedPitch * filterKeyTracking + cutoff);
+    float x = cutoffRatio (modulatedPitch * filterKeyTracking + cutoff);
     if (! (x >= 0.0f))
         x = 0.0f;
     else if (x > 1.0e6f)

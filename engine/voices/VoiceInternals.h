@@ -4,6 +4,13 @@
 
 #include <cstdint>
 
+// The wide build of the sample kinds' lane loops (VoiceSampleQuadWide.cpp) exists on x86-64 with GCC.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VANTOR_WIDE_LANE_LOOPS 1
+#else
+#define VANTOR_WIDE_LANE_LOOPS 0
+#endif
+
 class ContentBlock;
 class MorrowElement;
 struct ZoneRecord;
@@ -49,6 +56,12 @@ void renderSample (MorrowVoice& v, float* bus, int n);
 // MorrowVoice::renderGroup); false, having done nothing, when the voices cannot share a loop.
 bool renderSamplePair (MorrowVoice& first, MorrowVoice& second, float* bus, int n);
 bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n);
+// The lane loops come in two builds with the same results to the bit: the plain one, which runs on every
+// processor, and a wide one for processors with AVX2 (x86-64), chosen when the library loads where the
+// processor has it. Tests and benches may choose the plain one (the wide one only where available).
+bool wideLaneLoopsAvailable() noexcept;
+void chooseWideLaneLoops (bool wide) noexcept;
+bool renderSampleQuadWide (int kind, MorrowVoice* const* voices, float* bus, int n);
 // Kind 20 under the legato program type: the stereo compressed reader with the legato crossfade.
 void renderCrossfade (MorrowVoice& v, float* bus, int n);
 

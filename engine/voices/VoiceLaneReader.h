@@ -4,7 +4,9 @@
 #include "engine/voices/SampleFormat.h"
 #include "engine/voices/VoiceSampleReading.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -12,7 +14,9 @@
 // Each lane does its voice's own scalar arithmetic (the same operations in the same order), so every
 // lane's frames are the same to the bit as the voice's reader on its own. Whether a lane moves on to its
 // next source frame is a lane mask, not a branch: the loop carries no branch that follows the signal.
-// A loop wrap or the end of a one-shot goes through the voice's own reader (wrap), which is rare.
+// A loop wrap or the end of a one-shot goes through the voice's own reader (wrap), which is rare; a run
+// that no lane can reach its end in leaves the check out (framesBeforeAnyEnd), so that its loop makes no
+// call and keeps its state in registers.
 namespace sample_reading
 {
 using Lanes = float __attribute__ ((vector_size (16)));
@@ -56,8 +60,36 @@ public:
         }
     }
 
+    // How many of the next n frames no lane reaches its end in: the moves a lane has left before its end
+    // (the move that starts there wraps), against the most that many frames can make at its phase and
+    // increment, less a margin for the phase's rounding. 0 when any lane is unsure.
+    static int framesBeforeAnyEnd (MorrowVoice* const* voices, int n) noexcept
+    {
+        double frames = n;
+        for (int k = 0; k < laneCount; ++k)
+        {
+            const VoiceSampleReader& r = voices[k]->reader;
+            const double left = static_cast<double> (r.end) - static_cast<double> (r.position);
+            double moves = 0.0;
+            if (r.stepCount > 0 && left >= 0.0)
+                moves = std::floor (left / r.stepCount);
+            else if (r.stepCount == 0 && r.position != r.end)
+                moves = 1.0e9; // a stopped reader stays where it is
+            const double budget = moves - 2.0 - static_cast<double> (r.phase);
+            if (! (budget >= 0.0))
+                return 0;
+            const double increment = static_cast<double> (voices[k]->pitch) * (1.0 + 1.0e-5);
+            if (increment > 0.0)
+                frames = std::min (frames, std::floor (budget / increment));
+            else if (! (increment == 0.0))
+                return 0;
+        }
+        return static_cast<int> (frames);
+    }
+
     // The frame of each lane at its phase (channel c in frame[c]); the phase then moves on by the lane's
-    // increment.
+    // increment. `mayWrap`: whether a lane may reach its end in this run (see framesBeforeAnyEnd).
+    template <bool mayWrap>
     [[gnu::always_inline]] void read (Lanes (&frame)[channels]) noexcept
     {
         const Lanes one = splat (1.0f);
@@ -66,12 +98,12 @@ public:
         // while an increment above 1 leaves a lane behind. p - 0 is p, to the bit.
         LaneInts moves = p > one;
         p -= (Lanes) (moves & (LaneInts) one);
-        advance (moves);
+        advance<mayWrap> (moves);
         moves = p > one;
         while (anyLane (moves))
         {
             p -= (Lanes) (moves & (LaneInts) one);
-            advance (moves);
+            advance<mayWrap> (moves);
             moves = p > one;
         }
         for (int c = 0; c < channels; ++c)
@@ -146,12 +178,16 @@ private:
     }
 
     // One source frame on in the lanes of `moves` (the scalar reader's nextFrame, lane by lane).
+    template <bool mayWrap>
     [[gnu::always_inline]] void advance (LaneInts moves) noexcept
     {
         State& s = state;
-        const LaneInts wraps = moves & (s.position == end);
-        if (anyLane (wraps)) [[unlikely]]
-            s = wrapLanes (voices, wraps, s);
+        if constexpr (mayWrap)
+        {
+            const LaneInts wraps = moves & (s.position == end);
+            if (anyLane (wraps)) [[unlikely]]
+                s = wrapLanes (voices, wraps, s);
+        }
         for (int c = 0; c < channels; ++c)
             s.value[c] = moves ? s.value[c] + s.slope[c] : s.value[c];
         // A lane that stays may sit at its end: it reads its last frame instead, and keeps nothing of it.

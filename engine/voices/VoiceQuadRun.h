@@ -5,6 +5,7 @@
 #include "engine/voices/VoiceLaneReader.h"
 #include "engine/voices/VoicePlainRun.h"
 
+#include <algorithm>
 #include <type_traits>
 
 // The plain chain of four sample voices in vector lanes, one voice in each, for a run of frames.
@@ -47,6 +48,53 @@ struct LaneTaps
     }
 };
 
+// What four voices add to the bus in one frame: voice k's left and right output in lane k.
+struct LaneFrame
+{
+    Lanes left, right;
+};
+
+// The most frames a lane run renders before it adds them to the bus (a control tick's worth).
+constexpr int framesPerPass = MorrowVoice::ticksPerUpdate;
+
+// A frame into bus[0..1], the voices one by one in order, as when they run one after the other.
+[[gnu::always_inline]] inline void addFrame (float* __restrict bus, LaneFrame f) noexcept
+{
+    float sumLeft = bus[0], sumRight = bus[1];
+    for (int k = 0; k < laneCount; ++k)
+    {
+        sumLeft += f.left[k];
+        sumRight += f.right[k];
+    }
+    bus[0] = sumLeft;
+    bus[1] = sumRight;
+}
+
+// count frames into bus[0 .. 2 count), with the same sums in the same order as addFrame frame by frame:
+// two frames' lanes at a time transposed so that each voice's four values (left and right of the first
+// frame, then of the second) are one vector, added voice by voice onto the four bus values at once.
+[[gnu::always_inline]] inline void addFrames (float* __restrict bus, const LaneFrame* frames, int count) noexcept
+{
+    int j = 0;
+    for (; j + 1 < count; j += 2)
+    {
+        const LaneFrame a = frames[j], b = frames[j + 1];
+        const Lanes aLow = __builtin_shuffle (a.left, a.right, LaneInts { 0, 4, 1, 5 }); // voices 0 and 1
+        const Lanes aHigh = __builtin_shuffle (a.left, a.right, LaneInts { 2, 6, 3, 7 }); // voices 2 and 3
+        const Lanes bLow = __builtin_shuffle (b.left, b.right, LaneInts { 0, 4, 1, 5 });
+        const Lanes bHigh = __builtin_shuffle (b.left, b.right, LaneInts { 2, 6, 3, 7 });
+        Lanes sum;
+        __builtin_memcpy (&sum, bus + 2 * j, sizeof (sum));
+        sum += __builtin_shuffle (aLow, bLow, LaneInts { 0, 1, 4, 5 });
+        sum += __builtin_shuffle (aLow, bLow, LaneInts { 2, 3, 6, 7 });
+        sum += __builtin_shuffle (aHigh, bHigh, LaneInts { 0, 1, 4, 5 });
+        sum += __builtin_shuffle (aHigh, bHigh, LaneInts { 2, 3, 6, 7 });
+        __builtin_memcpy (bus + 2 * j, &sum, sizeof (sum));
+    }
+    if (j < count)
+        addFrame (bus + 2 * j, frames[j]);
+}
+
 // n > 0 frames of the plain chain of four voices of one kind in vector lanes, one voice in each: the
 // readers (LaneReader) and the filters run side by side, and each frame adds the voices into the bus one
 // by one, in order, as when they run one after the other. Lane arithmetic is the voice's own scalar
@@ -54,7 +102,7 @@ struct LaneTaps
 // `fresh`: the lanes whose control update ran just before the run's first frame. That frame is the one
 // the voice's full path would render after its update, so those lanes take the full path's filter
 // arithmetic (filterStep) for it.
-template <Format format, int channels, bool twoStage, RunTap runTap>
+template <Format format, int channels, bool twoStage, RunTap runTap, bool mayWrap>
 void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneInts fresh) noexcept
 {
     struct States
@@ -106,9 +154,9 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
 
     LaneReader<format, channels> reader (voices);
     Lanes x[channels];
-    const auto step = [&] (float* __restrict out, auto setHigh, auto afterUpdate) noexcept
+    const auto step = [&] (auto setHigh, auto afterUpdate) noexcept
     {
-        reader.read (x);
+        reader.template read<mayWrap> (x);
         Lanes tap[channels];
         for (int ch = 0; ch < channels; ++ch)
         {
@@ -135,30 +183,30 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
         }
         gainLeft += stepLeft;
         gainRight += stepRight;
-        const Lanes left = gainLeft * tap[0];
-        const Lanes right = gainRight * tap[channels - 1];
-        float sumLeft = out[0], sumRight = out[1];
-        for (int k = 0; k < laneCount; ++k)
-        {
-            sumLeft += left[k];
-            sumRight += right[k];
-        }
-        out[0] = sumLeft;
-        out[1] = sumRight;
+        return LaneFrame { gainLeft * tap[0], gainRight * tap[channels - 1] };
     };
     int i = 0;
     if (anyLane (fresh))
     {
         if (n == 1)
-            step (bus, std::true_type {}, std::true_type {});
+            addFrame (bus, step (std::true_type {}, std::true_type {}));
         else
-            step (bus, std::false_type {}, std::true_type {});
+            addFrame (bus, step (std::false_type {}, std::true_type {}));
         i = 1;
     }
-    for (; i < n - 1; ++i)
-        step (bus + 2 * i, std::false_type {}, std::false_type {});
+    // The frames between go through a buffer: the loop then carries only the voices' own state, and the
+    // bus sums run afterwards, two frames at a time.
+    LaneFrame frames[framesPerPass];
+    while (i < n - 1)
+    {
+        const int count = std::min (framesPerPass, n - 1 - i);
+        for (int j = 0; j < count; ++j)
+            frames[j] = step (std::false_type {}, std::false_type {});
+        addFrames (bus + 2 * i, frames, count);
+        i += count;
+    }
     if (i < n)
-        step (bus + 2 * (n - 1), std::true_type {}, std::false_type {});
+        addFrame (bus + 2 * (n - 1), step (std::true_type {}, std::false_type {}));
 
     reader.store();
     for (int k = 0; k < laneCount; ++k)
@@ -192,11 +240,15 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
     bool same = tap != RunTap::any;
     for (int k = 1; k < laneCount; ++k)
         same = same && runTapOf<channels> (*voices[k]) == tap;
+    // The usual runs, far from every lane's end, make no wrap check.
+    const bool mayWrap = LaneReader<format, channels>::framesBeforeAnyEnd (voices, n) < n;
     if (same && tap == RunTap::low)
-        return sampleQuadRun<format, channels, twoStage, RunTap::low> (voices, bus, n, fresh);
+        return mayWrap ? sampleQuadRun<format, channels, twoStage, RunTap::low, true> (voices, bus, n, fresh)
+                       : sampleQuadRun<format, channels, twoStage, RunTap::low, false> (voices, bus, n, fresh);
     if (same && tap == RunTap::low2)
-        return sampleQuadRun<format, channels, twoStage, RunTap::low2> (voices, bus, n, fresh);
-    sampleQuadRun<format, channels, twoStage, RunTap::any> (voices, bus, n, fresh);
+        return mayWrap ? sampleQuadRun<format, channels, twoStage, RunTap::low2, true> (voices, bus, n, fresh)
+                       : sampleQuadRun<format, channels, twoStage, RunTap::low2, false> (voices, bus, n, fresh);
+    sampleQuadRun<format, channels, twoStage, RunTap::any, true> (voices, bus, n, fresh);
 }
 } // namespace
 } // namespace sample_render

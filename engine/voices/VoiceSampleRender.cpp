@@ -3,13 +3,31 @@
 #include "engine/voices/MorrowVoice.h"
 #include "engine/voices/VoiceInternals.h"
 #include "engine/voices/VoiceSampleLoops.h"
+#include "engine/voices/VoiceSampleQuadKinds.h"
+
+#include <atomic>
 
 using sample_reading::Format;
 using sample_reading::laneCount;
 using sample_render::sampleLoop;
 using sample_render::samplePairLoop;
-using sample_render::sampleQuadLoop;
 using sample_render::Silent;
+
+namespace
+{
+// Whether the processor runs the wide build of the lane loops: asked once, when the library loads.
+bool processorRunsWideLanes() noexcept
+{
+#if VANTOR_WIDE_LANE_LOOPS
+    __builtin_cpu_init(); // may run before the C library's own start-up has
+    return __builtin_cpu_supports ("avx2");
+#else
+    return false;
+#endif
+}
+const bool wideLanesAvailable = processorRunsWideLanes();
+std::atomic<bool> wideLanesChosen { wideLanesAvailable };
+} // namespace
 
 namespace voice_detail
 {
@@ -96,36 +114,20 @@ bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n)
         if (voices[k]->renderKind != kind || voices[k]->reader.data == nullptr || voices[k]->hooksActive
             || voices[k]->crossfadeVariant)
             return false;
-    constexpr auto never = Silent::never;
-    switch (kind)
-    {
-        case voice_kind::compressedMono:
-            sampleQuadLoop<Format::compressed, 1, true, never, true> (voices, bus, n);
-            return true;
-        case voice_kind::compressedMonoLow:
-            sampleQuadLoop<Format::compressed, 1, false, never, true> (voices, bus, n);
-            return true;
-        case voice_kind::int16Mono: sampleQuadLoop<Format::int16, 1, true, never, true> (voices, bus, n); return true;
-        case voice_kind::floatMono: sampleQuadLoop<Format::float32, 1, true, never, true> (voices, bus, n); return true;
-        case voice_kind::int16Stereo4Pole:
-            sampleQuadLoop<Format::int16, 2, true, never, true> (voices, bus, n);
-            return true;
-        case voice_kind::int16Stereo:
-            sampleQuadLoop<Format::int16, 2, false, never, true> (voices, bus, n);
-            return true;
-        case voice_kind::floatStereo:
-            sampleQuadLoop<Format::float32, 2, true, never, true> (voices, bus, n);
-            return true;
-        case voice_kind::compressedStereo4Pole:
-            sampleQuadLoop<Format::compressed, 2, true, never, true> (voices, bus, n);
-            return true;
-        case voice_kind::compressedStereo:
-            sampleQuadLoop<Format::compressed, 2, false, Silent::skipFrame, true> (voices, bus, n);
-            return true;
-        case voice_kind::compressedStereoLean:
-            sampleQuadLoop<Format::compressed, 2, false, Silent::skipFrameReleaseOnly, false> (voices, bus, n);
-            return true;
-        default: return false;
-    }
+#if VANTOR_WIDE_LANE_LOOPS
+    if (wideLanesChosen.load (std::memory_order_relaxed))
+        return renderSampleQuadWide (kind, voices, bus, n);
+#endif
+    return sample_render::sampleQuadKindLoop (kind, voices, bus, n);
+}
+
+bool wideLaneLoopsAvailable() noexcept
+{
+    return wideLanesAvailable;
+}
+
+void chooseWideLaneLoops (bool wide) noexcept
+{
+    wideLanesChosen.store (wide && wideLanesAvailable, std::memory_order_relaxed);
 }
 } // namespace voice_detail

@@ -1,8 +1,9 @@
 // What each further instance of the built plug-in adds to its host's resident memory, after loading and
-// after playing. The content is shared by the process and the call rings and the delay line take memory only
-// as far as they are used, so an instance costs its own state only. The bound is generous (the figures and
-// their history are in `vantor-host memory`); it fails when something large becomes resident per instance
-// again, as the rings' 7 MB once did.
+// after playing. The content is shared by the process, the call rings take memory only as far as they are
+// used, and the VST3 client's MIDI-controller parameters are no objects of their own, so an instance costs
+// its own state only. The bounds sit a little above what is measured (the figures and their history are in
+// `vantor-host memory`); they fail when something large becomes resident per instance again, as the rings'
+// 7 MB or the MIDI-controller parameters' 1.7 MB once did.
 
 #include "tests/host/HostedPluginFixture.h"
 #include "tools/vantor-host/MemoryFootprint.h"
@@ -13,10 +14,26 @@ namespace vantor::test
 {
 namespace
 {
-// Measured: VST2 1.7 MB, VST3 5.4 MB (about 1.7 MB of it the MIDI-controller parameters JUCE's VST3 client
-// adds); both were 10 to 14 MB while the rings were resident in full.
-constexpr double maxExtraInstanceMegabytes = 8.0;
-constexpr double maxPlayedGrowthPerInstanceMegabytes = 3.0;
+// Measured per further instance (48 kHz, 128-frame blocks): VST2 3.0 MB resident, 1.35 MB of it allocations
+// (0.16 MB of those the measuring host's own: its event lists); VST3 5.0 MB resident, 3.34 MB of it
+// allocations (1.52 MB of those the measuring host's: JUCE's hosting keeps a parameter object and a change
+// queue for each of the 2,153 parameters the plug-in shows it). tools/memory-owners tells the two apart. Of the rest, 1.5 MB is the NuDelay's 4-second line,
+// which every instance's default patch holds in its delay part and which is kept resident for the audio
+// thread. Before: VST2 3.5 MB, VST3 7.3 MB. The resident figure of the format measured second in this process
+// reads low (its allocations reuse the memory the first format's instances freed); the allocation bound holds
+// in either order.
+struct MemoryBounds
+{
+    double extraInstanceMegabytes; // resident
+    double extraInstanceAllocationMegabytes; // the plug-in's and the host's heap together
+};
+
+MemoryBounds boundsFor (BuiltFormat format)
+{
+    return format == BuiltFormat::vst2 ? MemoryBounds { 3.5, 1.6 } : MemoryBounds { 5.5, 3.7 };
+}
+
+constexpr double maxPlayedGrowthPerInstanceMegabytes = 0.5;
 
 class InstanceMemory : public ::testing::TestWithParam<BuiltFormat>
 {
@@ -33,8 +50,13 @@ TEST_P (InstanceMemory, EachFurtherInstanceStaysLightAfterLoadingAndPlaying)
     ASSERT_TRUE (footprint.has_value()) << error;
     ASSERT_EQ (footprint->residentMegabytes.size(), 3u);
 
+    ASSERT_EQ (footprint->heapMegabytes.size(), 3u);
+
+    const auto bounds = boundsFor (GetParam());
     const double extra = (footprint->residentMegabytes[2] - footprint->residentMegabytes[0]) / 2.0;
-    EXPECT_LE (extra, maxExtraInstanceMegabytes) << host::memoryFootprintReport (*footprint);
+    EXPECT_LE (extra, bounds.extraInstanceMegabytes) << host::memoryFootprintReport (*footprint);
+    const double allocated = (footprint->heapMegabytes[2] - footprint->heapMegabytes[0]) / 2.0;
+    EXPECT_LE (allocated, bounds.extraInstanceAllocationMegabytes) << host::memoryFootprintReport (*footprint);
 
     EXPECT_GT (footprint->playedPeak, 0.01f) << "the instances must sound for the figure to count";
     const double grown = (footprint->residentMegabytesPlayed - footprint->residentMegabytes[2]) / 3.0;

@@ -54,8 +54,49 @@ TEST_P (BuiltPluginParameterTest, Vst3WrapperParametersFollowTheOwnParameters)
         EXPECT_EQ (plugin->parameterName (next++), "Program");
     }
 
-    for (int i = next; i < plugin->numParameters(); ++i)
-        ASSERT_TRUE (plugin->parameterName (i).startsWith ("MIDI CC ")) << i;
+    // Then one parameter per MIDI channel and controller number, through which hosts send controllers such as
+    // the sustain pedal: named by both, in order, with consecutive identifiers.
+    constexpr int channels = 16, controllers = 130;
+    ASSERT_EQ (plugin->numParameters() - next, channels * controllers);
+    const auto firstId = plugin->describeParameter (next).id.getLargeIntValue();
+    for (int i = 0; i < channels * controllers; ++i)
+    {
+        ASSERT_EQ (plugin->parameterName (next + i),
+                   "MIDI CC " + juce::String (i / controllers) + "|" + juce::String (i % controllers))
+            << i;
+        ASSERT_EQ (plugin->describeParameter (next + i).id.getLargeIntValue(), firstId + i) << i;
+    }
+}
+
+TEST_P (BuiltPluginParameterTest, Vst3MidiControllerParametersHoldValuesAndTexts)
+{
+    if (GetParam() != BuiltFormat::vst3)
+        GTEST_SKIP() << "only JUCE's VST3 client adds parameters";
+
+    // The sustain pedal's parameter on the first channel and the last parameter of all.
+    int pedal = -1;
+    for (int i = plugin->numOwnParameters(); i < plugin->numParameters() && pedal < 0; ++i)
+        if (plugin->parameterName (i) == "MIDI CC 0|64")
+            pedal = i;
+    ASSERT_GE (pedal, 0);
+
+    for (const int index : { pedal, plugin->numParameters() - 1 })
+    {
+        SCOPED_TRACE (plugin->parameterName (index));
+        const auto described = plugin->describeParameter (index);
+        EXPECT_EQ (described.defaultValue, 0.0f);
+        EXPECT_FALSE (described.automatable);
+        EXPECT_EQ (plugin->parameterValue (index), 0.0f);
+
+        plugin->setParameterValue (index, 0.25f);
+        EXPECT_FLOAT_EQ (plugin->parameterValue (index), 0.25f);
+        EXPECT_EQ (plugin->parameterText (index), "0.2500");
+
+        EXPECT_TRUE (plugin->setParameterFromText (index, "0.75"));
+        EXPECT_FLOAT_EQ (plugin->parameterValue (index), 0.75f);
+        EXPECT_FALSE (plugin->setParameterFromText (index, "pedal"));
+        EXPECT_FLOAT_EQ (plugin->parameterValue (index), 0.75f);
+    }
 }
 
 TEST_P (BuiltPluginParameterTest, SetValuesReadBack)

@@ -14,9 +14,9 @@ namespace
 std::vector<std::uint8_t> namedPatch (const std::string& name, float volume)
 {
     PatchImageBuilder patch;
-    patch.name (name).global (67, volume);
+    patch.name (name).global (GlobalParameterId::volume, volume);
     const int part = patch.addPart ("Effect");
-    patch.part (part, 0, 0.0f);
+    patch.part (part, PartParameterId::mute, 0.0f);
     return patch.build (true);
 }
 
@@ -70,8 +70,8 @@ TEST_F (BridgeFixture, LoadsPatchesByName)
 TEST_F (BridgeFixture, ParametersTextsAndControls)
 {
     bridge.setParameter (0, toInt (GlobalParameterId::transpose), 1.0f);
-    EXPECT_EQ (bridge.getParameterText (0, 55, -1.0f), "+36");
-    EXPECT_EQ (bridge.getParameterText (0, 88, 0.95f), "Random");
+    EXPECT_EQ (bridge.getParameterText (0, toInt (GlobalParameterId::transpose), -1.0f), "+36");
+    EXPECT_EQ (bridge.getParameterText (0, toInt (GlobalParameterId::lfo1Phase), 0.95f), "Random");
     EXPECT_EQ (bridge.getControlText (256, 0.5f), "-");
     bridge.setOverrideProgramType (102);
     bridge.setParameter (0, toInt (GlobalParameterId::programType), 15.5f / 20.9f);

@@ -1,4 +1,6 @@
 #include "shell/MorrowVantor.h"
+#include "engine/GlobalParameterId.h"
+#include "engine/PartDispatchId.h"
 #include "tests/shell/RecordingEngine.h"
 
 #include <gtest/gtest.h>
@@ -206,7 +208,7 @@ TEST_F (Fixture, ModelAppliesOnTheSecondTick)
     EXPECT_EQ (engine.releaseHeadroom, 20);
     EXPECT_FLOAT_EQ (instrument->getLevelScale(), 0.8f);
     for (int part = 1; part <= 10; ++part)
-        EXPECT_FLOAT_EQ (engine.last ("param", part, 124), 0.07f) << part;
+        EXPECT_FLOAT_EQ (engine.last ("param", part, toInt (PartParameterId::voiceMuteFadeout)), 0.07f) << part;
 
     instrument->onTimer(); // nothing pending any more
     EXPECT_EQ (engine.loadCount, 2);
@@ -265,7 +267,7 @@ TEST_F (Fixture, RoutingOfEveryGroup)
     partless.setParameterValue (38, 0.25f);
     partless.setParameterValue (70, 1.0f);
     ASSERT_EQ (noModel.calls.size(), 1u);
-    EXPECT_FLOAT_EQ (noModel.last ("param", 0, 59), 0.0f);
+    EXPECT_FLOAT_EQ (noModel.last ("param", 0, toInt (GlobalParameterId::masterLevel)), 0.0f);
 
     applyPendingModel();
     engine.calls.clear();
@@ -279,19 +281,23 @@ TEST_F (Fixture, RoutingOfEveryGroup)
         int id;
         float sent;
     };
+    constexpr int mute = toInt (PartParameterId::mute);
+    constexpr int firstEffectParameter = storedIdOf (PartDispatchId::effectParameterFirst);
     const Case cases[] = {
-        { 36, 0.2f, "param", 0, 87, 0.6f }, // vibrato speed is offset
-        { 69, 1.0f, "param", 0, 58, 50.0f / 96.0f }, // polyphony scaled
-        { 70, 0.5f, "param", 0, 59, 0.4f }, // level scaled by the patch's level
-        { 2, 0.3f, "control", 0, 256, 0.3f },        { 25, 1.0f, "control", 0, 274, 1.0f },
-        { 35, 0.7f, "control", 0, 284, 0.7f },       { 1, 0.0f, "param", 12, 0, 1.0f }, // Viola off mutes its part
-        { 21, 1.0f, "param", 17, 0, 0.0f }, // Cello on
-        { 37, 1.0f, "param", 7, 0, 0.0f }, // Chorus on
-        { 38, 0.25f, "param", 7, 27, 0.25f }, // Chorus Rate
-        { 61, 0.1f, "param", 4, 25, 0.1f }, // Del Mix
-        { 50, 0.9f, "param", 5, 33, 0.9f }, // EQ Low
-        { 68, 0.3f, "param", 3, 30, 0.3f }, // Reverb Mix
-        { 48, 2.0f, "param", 6, 32, 1.0f }, // out of range is clamped
+        { 36, 0.2f, "param", 0, toInt (GlobalParameterId::lfo1Rate), 0.6f }, // vibrato speed is offset
+        { 69, 1.0f, "param", 0, toInt (GlobalParameterId::polyphony), 50.0f / 96.0f }, // polyphony scaled
+        { 70, 0.5f, "param", 0, toInt (GlobalParameterId::masterLevel), 0.4f }, // level scaled by the patch's level
+        { 2, 0.3f, "control", 0, 256, 0.3f },
+        { 25, 1.0f, "control", 0, 274, 1.0f },
+        { 35, 0.7f, "control", 0, 284, 0.7f },
+        { 1, 0.0f, "param", 12, mute, 1.0f }, // Viola off mutes its part
+        { 21, 1.0f, "param", 17, mute, 0.0f }, // Cello on
+        { 37, 1.0f, "param", 7, mute, 0.0f }, // Chorus on
+        { 38, 0.25f, "param", 7, firstEffectParameter + 2, 0.25f }, // Chorus Rate
+        { 61, 0.1f, "param", 4, firstEffectParameter, 0.1f }, // Del Mix
+        { 50, 0.9f, "param", 5, firstEffectParameter + 8, 0.9f }, // EQ Low
+        { 68, 0.3f, "param", 3, firstEffectParameter + 5, 0.3f }, // Reverb Mix
+        { 48, 2.0f, "param", 6, firstEffectParameter + 7, 1.0f }, // out of range is clamped
     };
 
     for (const auto& c : cases)

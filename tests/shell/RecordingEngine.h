@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/effects/EffectIds.h"
+#include "engine/GlobalParameterId.h"
 #include "shell/MorrowEngineAccess.h"
 
 #include <map>
@@ -51,7 +52,10 @@ public:
     }
 
     void setParameter (int part, int id, float value) override { calls.push_back ({ "param", part, id, value }); }
-    float getParameter (int part, int id) const override { return part == 0 && id == 59 ? patchLevel : 0.0f; }
+    float getParameter (int part, int id) const override
+    {
+        return part == 0 && id == toInt (GlobalParameterId::masterLevel) ? patchLevel : 0.0f;
+    }
 
     juce::String getParameterText (int part, int id, float value) const override
     {

@@ -164,8 +164,10 @@ juce::String usageText()
            "process: --seconds (5) after a second of blocks, then as long after the host released it; first,\n"
            "for comparison, as long while the host goes on processing silence at real-time pace.\n"
            "memory loads --instances (4) instances one after another, each prepared and given a second of\n"
-           "blocks, and reports the resident size of the process after each; then all of them play a chord\n"
-           "every 2 s for --seconds (10) at real-time pace, and it reports what that added.\n";
+           "blocks, and reports the resident size of the process after each and how much of what each added\n"
+           "is allocations (tools/memory-owners splits those into the plug-in's and the host's, by call\n"
+           "site); then all of them play a chord every 2 s for --seconds (10) at real-time pace, and it\n"
+           "reports what that added.\n";
 }
 
 std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce::String& error)

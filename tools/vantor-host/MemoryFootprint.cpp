@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +25,14 @@ double extraInstanceMegabytes (const MemoryFootprint& footprint)
     if (count < 2)
         return 0.0;
     return (footprint.residentMegabytes.back() - footprint.residentMegabytes.front()) / (double) (count - 1);
+}
+
+double extraInstanceHeapMegabytes (const MemoryFootprint& footprint)
+{
+    const auto count = footprint.heapMegabytes.size();
+    if (count < 2)
+        return 0.0;
+    return (footprint.heapMegabytes.back() - footprint.heapMegabytes.front()) / (double) (count - 1);
 }
 
 double playedGrowthPerInstanceMegabytes (const MemoryFootprint& footprint)
@@ -87,11 +96,19 @@ double residentMegabytes()
     return 0.0;
 }
 
+double heapInUseMegabytes()
+{
+    const auto heap = mallinfo2();
+    return (double) (heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
 std::optional<MemoryFootprint> measureMemoryFootprint (const juce::File& pluginFile, const RenderOptions& options,
-                                                       int instances, juce::String& error)
+                                                       int instances, juce::String& error,
+                                                       const std::function<void()>& loaded)
 {
     MemoryFootprint footprint;
     footprint.residentMegabytesBefore = residentMegabytes();
+    footprint.heapMegabytesBefore = heapInUseMegabytes();
 
     const int block = juce::jmax (1, options.blockSize);
     juce::AudioBuffer<float> buffer (2, block);
@@ -112,7 +129,10 @@ std::optional<MemoryFootprint> measureMemoryFootprint (const juce::File& pluginF
         }
         plugins.push_back (std::move (plugin));
         footprint.residentMegabytes.push_back (residentMegabytes());
+        footprint.heapMegabytes.push_back (heapInUseMegabytes());
     }
+    if (loaded)
+        loaded();
 
     footprint.playedSeconds = options.seconds.value_or (10.0);
     if (footprint.playedSeconds > 0.0)
@@ -131,15 +151,21 @@ juce::String memoryFootprintReport (const MemoryFootprint& footprint)
     juce::String text;
     text << "resident before loading: " << juce::String (footprint.residentMegabytesBefore, 1) << " MB\n";
     double previous = footprint.residentMegabytesBefore;
+    double previousHeap = footprint.heapMegabytesBefore;
     for (std::size_t i = 0; i < footprint.residentMegabytes.size(); ++i)
     {
         const double now = footprint.residentMegabytes[i];
+        const double heap = i < footprint.heapMegabytes.size() ? footprint.heapMegabytes[i] : previousHeap;
         text << (int) i + 1 << (i == 0 ? " instance:  " : " instances: ") << juce::String (now, 1) << " MB (+"
-             << juce::String (now - previous, 1) << " MB)\n";
+             << juce::String (now - previous, 1) << " MB; allocations +" << juce::String (heap - previousHeap, 2)
+             << " MB)\n";
         previous = now;
+        previousHeap = heap;
     }
     text << "first instance: " << juce::String (firstInstanceMegabytes (footprint), 1)
-         << " MB, each further instance: " << juce::String (extraInstanceMegabytes (footprint), 1) << " MB\n";
+         << " MB, each further instance: " << juce::String (extraInstanceMegabytes (footprint), 1) << " MB (of it "
+         << juce::String (extraInstanceHeapMegabytes (footprint), 2)
+         << " MB allocations, plug-in's and host's together)\n";
     if (footprint.playedSeconds > 0.0)
         text << "after playing a chord every 2 s for " << juce::String (footprint.playedSeconds, 1)
              << " s: " << juce::String (footprint.residentMegabytesPlayed, 1) << " MB (+"
@@ -158,6 +184,12 @@ juce::String memoryFootprintJson (const MemoryFootprint& footprint)
     root->setProperty ("resident_mb", sizes);
     root->setProperty ("first_instance_mb", firstInstanceMegabytes (footprint));
     root->setProperty ("extra_instance_mb", extraInstanceMegabytes (footprint));
+    root->setProperty ("heap_mb_before", footprint.heapMegabytesBefore);
+    juce::Array<juce::var> heaps;
+    for (const double heap : footprint.heapMegabytes)
+        heaps.add (heap);
+    root->setProperty ("heap_mb", heaps);
+    root->setProperty ("extra_instance_heap_mb", extraInstanceHeapMegabytes (footprint));
     root->setProperty ("played_seconds", footprint.playedSeconds);
     root->setProperty ("resident_mb_played", footprint.residentMegabytesPlayed);
     root->setProperty ("played_growth_per_instance_mb", playedGrowthPerInstanceMegabytes (footprint));

@@ -14,6 +14,8 @@
 
 #include <iostream>
 
+#include <unistd.h>
+
 using namespace vantor::host;
 
 namespace
@@ -86,7 +88,9 @@ int run (const CommandLine& line)
 
     if (line.command == "memory")
     {
-        const auto footprint = measureMemoryFootprint (line.plugin, line.render, line.instances, error);
+        const auto footprint = measureMemoryFootprint (
+            line.plugin, line.render, line.instances, error,
+            [&line] { std::cerr << line.instances << " instances loaded; playing (process " << getpid() << ")\n"; });
         if (! footprint)
             return fail (error);
         std::cout << memoryFootprintReport (*footprint) << std::flush;

@@ -43,10 +43,11 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_AmpSim::MorFX_AmpSim()
-    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
-               { 0.5f, 0.0f, 0.5f, 0.5f },
-               "Amp Simulator",
-               { "Mix", "", "Model", "Drive", "Feedback", "Treble", "Mode" } })
+    : MorFX (readingShownTexts ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
+                                  { 0.5f, 0.0f, 0.5f, 0.5f },
+                                  "Amp Simulator",
+                                  { "Mix", "", "Model", "Drive", "Feedback", "Treble", "Mode" } },
+                                { 2, 5, 6 }))
 {
     applyStoredParameters();
 }

@@ -33,11 +33,12 @@ float limited (float u) noexcept
 } // namespace
 
 MorFX_T4AmpSim::MorFX_T4AmpSim()
-    : MorFX (withNames ({ { kindMix, kindSync, kindRate, kindDepth },
-                          { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
-                        "Amp-Cab",
-                        { "Drive", "Soft Clip", "Top Boost", "Bias", "Feedback", "Bass", "Mid", "Mid Freq", "Treble",
-                          "Output", "Cab", "Stereo" }))
+    : MorFX (readingShownTexts (withNames ({ { kindMix, kindSync, kindRate, kindDepth },
+                                             { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
+                                           "Amp-Cab",
+                                           { "Drive", "Soft Clip", "Top Boost", "Bias", "Feedback", "Bass", "Mid",
+                                             "Mid Freq", "Treble", "Output", "Cab", "Stereo" }),
+                                { 2, 5, 6, 7, 8, 9, 10, 11 }))
 {
     applyStoredParameters();
 }

@@ -77,14 +77,15 @@ inline void formatBalance (char* text, std::size_t capacity, float value)
         writeText (text, capacity, "R x %.2f", static_cast<double> (1.5f - value));
 }
 
-// The value a Balance text reads back as: "L x 0.75" is 0.25, "R x 0.75" is 0.75; the middle for any other text.
+// The value a Balance text reads back as: "L x 0.75" is 0.25, "R x 0.75" is 0.75 ("L x 1.00" just below the
+// middle, where it is shown); the middle for any other text.
 inline float parseBalance (const char* text) noexcept
 {
     float share = 0.0f;
     if (text == nullptr || (text[0] != 'L' && text[0] != 'R') || std::strncmp (text + 1, " x ", 3) != 0
         || ! readTextNumber (text + 4, share))
         return 0.5f;
-    return unitValue (text[0] == 'L' ? share - 0.5f : 1.5f - share);
+    return unitValue (text[0] == 'L' ? std::min (share - 0.5f, std::nextafter (0.5f, 0.0f)) : 1.5f - share);
 }
 
 // The Delay text of a delay whose free time spans `bufferSeconds`: the tempo division of `value` while synced,

@@ -33,8 +33,9 @@ int divisionIndex (float v) noexcept
 } // namespace
 
 FX_DelayMKII::FX_DelayMKII()
-    : MorFX ({ { kindDepth, kindSync, kindRate, kindDepth, kindDepth, kindFeedback },
-               { 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 0.5f, 1.0f } })
+    : MorFX (readingShownTexts ({ { kindDepth, kindSync, kindRate, kindDepth, kindDepth, kindFeedback },
+                                  { 1.0f, 1.0f, 0.5f, 0.5f, 1.0f, 0.5f, 1.0f } },
+                                { 2, 3, 6, 7 }))
 {
     applyStoredParameters();
 }
@@ -50,13 +51,14 @@ void FX_DelayMKII::afterRate()
     writeIndex = 0;
     tailLength = static_cast<std::int32_t> (5.0f * rate);
     lineFrames = static_cast<int> (4.0f * rate);
-    if (lineLength != 2 * lineFrames)
+    if (lineLength != 2 * lineFrames || line == nullptr)
     {
         lineLength = 2 * lineFrames;
-        line.assign (static_cast<std::size_t> (lineLength), 0.0f);
+        line.reset();
+        line = std::make_unique<ResidentZeroedPages<float>> (static_cast<std::size_t> (lineLength));
     }
     else
-        std::fill (line.begin(), line.end(), 0.0f);
+        line->clear();
 
     // The first computation above may have used the previous line and tempo: keep its taps inside this line.
     pendingLeft = fitLeft (leftDelay);
@@ -213,7 +215,7 @@ void FX_DelayMKII::afterChanges()
 {
     if (clearPending)
     {
-        std::fill (line.begin(), line.end(), 0.0f);
+        line->clear();
         clearPending = false;
     }
 }
@@ -247,7 +249,7 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
     // The loop runs on local copies of the filters, glides and recursions (the members could alias the frames
     // and the line, and would be reloaded after every store); they are handed back after it. The peak filters
     // run in registers too while their coefficients rest.
-    float* const buffer = line.data();
+    float* const buffer = line->data();
     const int length = lineLength;
     // A distance d reaches the frame d / 2 frames back; an odd distance lands on the right column itself, an
     // even one is moved over to it.
@@ -400,7 +402,7 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
         const int longestTap = std::max (std::max (currentLeft, currentRight), std::max (pendingLeft, pendingRight)) / 2;
         if (inaudibleTail.endAfter (frames, count, longestTap + std::max (count, shortestInaudibleRun (sampleRate)),
                                     tailCounter, silent))
-            std::fill (line.begin(), line.end(), 0.0f);
+            line->clear();
     }
 }
 

@@ -4,8 +4,9 @@
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
+#include "platform/ResidentZeroedPages.h"
 
-#include <vector>
+#include <memory>
 
 // The NuDelay: a 4-second stereo delay with free or tempo-synced time, a left/right time ratio, a coloured
 // feedback path (one-pole low-pass, resonant peak, soft limiter), echo width and low-cut, click-free time
@@ -40,7 +41,7 @@ public:
     int getRightDelayFrames() const noexcept { return (rightDelay + 1) / 2; }
 
 protected:
-    bool isPrepared() const noexcept override { return ! line.empty(); }
+    bool isPrepared() const noexcept override { return line != nullptr; }
     std::int32_t tailRearm() const noexcept override { return lineFrames + tailLength; }
     void afterChanges() override;
     void render (float* frames, int count, double position, bool* silent) override;
@@ -58,7 +59,7 @@ private:
     int fitLeft (int distance) const noexcept;
     int fitRight (int distance) const noexcept;
 
-    std::vector<float> line;
+    std::unique_ptr<ResidentZeroedPages<float>> line; // made when the rate is set, never while playing
     int lineLength = 0;
     int lineFrames = 0;
     int writeIndex = 0;

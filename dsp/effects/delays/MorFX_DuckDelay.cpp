@@ -20,12 +20,14 @@ float envelopeCoefficient (float perSecond, float rate) noexcept
 } // namespace
 
 MorFX_DuckDelay::MorFX_DuckDelay()
-    : TapDelayEffect ({ { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindPercent, kindHfDamp },
-                        { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f },
-                        "Ducking Delay",
-                        { nullptr, nullptr, "Delay", nullptr, "Balance", "Lo Damp", nullptr, "Depth", "Thresh",
-                          "Attack", "Release" } },
-                      DelayLine {}, 1.51f)
+    : TapDelayEffect (
+        readingShownTexts ({ { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindPercent, kindHfDamp },
+                             { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f },
+                             "Ducking Delay",
+                             { nullptr, nullptr, "Delay", nullptr, "Balance", "Lo Damp", nullptr, "Depth", "Thresh",
+                               "Attack", "Release" } },
+                           { 7, 8 }),
+        DelayLine {}, 1.51f)
 {
     applyStoredParameters();
 }

@@ -292,8 +292,9 @@ float MorFX_GrainDel::parseParameterText (int index, const char* text) const
             const bool envelopeSide = index == pitchMod2Parameter;
             if (! readSided (text, envelopeSide ? "Env" : "Alt", envelopeSide ? "LFO" : "Rnd", isAbove, x))
                 return 0.0f;
+            // No amount: the middle, or just below it where the text names the side below.
             if (! (x > 0.0f))
-                return 0.5f;
+                return isAbove ? 0.5f : std::nextafter (0.5f, 0.0f);
             const float root = std::sqrt (x / (index == delayModParameter ? 1996.0f : 400.0f));
             result = isAbove ? 0.5f + root : 0.5f - root;
             break;

@@ -11,10 +11,11 @@
 #include <cstdio>
 
 MorFX_StereoDel::MorFX_StereoDel()
-    : TapDelayEffect ({ { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindHfDamp },
-                        { 0.5f, 0.0f, 0.5f, 0.75f, 0.5f, 1.0f },
-                        "Stereo Delay",
-                        { nullptr, nullptr, "Delay", nullptr, "Balance", "HF Damp" } },
+    : TapDelayEffect (readingShownTexts ({ { kindMix, kindSync, kindRate, kindFeedback, kindPercent, kindHfDamp },
+                                           { 0.5f, 0.0f, 0.5f, 0.75f, 0.5f, 1.0f },
+                                           "Stereo Delay",
+                                           { nullptr, nullptr, "Delay", nullptr, "Balance", "HF Damp" } },
+                                         { 3 }),
                       DelayLine { 2 }, 1.5f)
 {
     applyStoredParameters();

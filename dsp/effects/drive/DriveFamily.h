@@ -90,6 +90,7 @@ public:
     MorFX_Degrade();
 
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    float parseParameterText (int index, const char* text) const override;
 
     int getHoldFrames() const noexcept { return holdFrames; }
     std::uint32_t getMask() const noexcept { return mask; }

@@ -17,7 +17,8 @@ int holdFor (float v, float rate) noexcept
 } // namespace
 
 MorFX_Degrade::MorFX_Degrade()
-    : DriveEffect (mixRateDepthTable ("Bit Reduction", { "Mix", "", nullptr, nullptr, "Slew Rate", "Mode" }))
+    : DriveEffect (readingShownTexts (
+        mixRateDepthTable ("Bit Reduction", { "Mix", "", nullptr, nullptr, "Slew Rate", "Mode" }), { 3, 4, 5 }))
 {
     applyStoredParameters();
 }
@@ -135,4 +136,26 @@ void MorFX_Degrade::getParameterDisplay (int index, char* text, std::size_t capa
         case modeParameter: copyText (text, capacity, v > 0.5 ? "Compand" : "Linear"); break;
         default: writePercent (text, capacity, v); break;
     }
+}
+
+float MorFX_Degrade::parseParameterText (int index, const char* text) const
+{
+    if (index != rateParameter)
+        return MorFX::parseParameterText (index, text);
+    // The rate shows 1.5 / hold of the sample rate for the hold in force: a typed rate reads as the middle of the
+    // settings that hold for the nearest number of frames.
+    float hertz = 0.0f;
+    if (! readTextNumber (text, hertz))
+        return storedValue (rateParameter);
+    if (! (hertz > 0.0f))
+        return 0.0f;
+    const double rate = sampleRate;
+    const double hold = std::max (1.0, std::round (1.5 * rate / hertz));
+    constexpr double lowest = 1000.0, highest = 49000.0;
+    const double low = std::max (rate / hold, lowest);
+    const double high = hold > 1.0 ? std::min (rate / (hold - 1.0), highest) : highest;
+    if (low >= high)
+        return low >= highest ? 1.0f : 0.0f;
+    const double g = std::sqrt (low * high);
+    return unitValue (static_cast<float> (std::cbrt ((g - lowest) / 48000.0)));
 }

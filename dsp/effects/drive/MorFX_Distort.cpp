@@ -9,10 +9,11 @@
 #include <cmath>
 
 MorFX_Distort::MorFX_Distort()
-    : DriveEffect ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
-                     { 0.5f, 0.0f, 0.5f, 0.5f },
-                     "Distortion",
-                     { "Mix", "", "Drive", "Bias", "Out", "Tone" } })
+    : DriveEffect (readingShownTexts ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
+                                        { 0.5f, 0.0f, 0.5f, 0.5f },
+                                        "Distortion",
+                                        { "Mix", "", "Drive", "Bias", "Out", "Tone" } },
+                                      { 3, 5 }))
 {
     applyStoredParameters();
 }

@@ -7,10 +7,11 @@
 #include <cmath>
 
 MorFX_Overdrive::MorFX_Overdrive()
-    : DriveEffect ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
-                     { 0.5f, 0.0f, 0.5f, 0.5f },
-                     "Overdrive",
-                     { "Mix", "", "Drive", "Bias", "Out" } })
+    : DriveEffect (readingShownTexts ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth },
+                                        { 0.5f, 0.0f, 0.5f, 0.5f },
+                                        "Overdrive",
+                                        { "Mix", "", "Drive", "Bias", "Out" } },
+                                      { 3 }))
 {
     applyStoredParameters();
 }

@@ -16,10 +16,11 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_TubeDrive::MorFX_TubeDrive()
-    : MorFX ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth, kindDepth, kindDepth },
-               { 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 0.71f },
-               "Tube Drive",
-               { "Mix", "", "Drive", "Clip", "Bias", "Hi Cut", "Lo Cut", "Mode", "Gain" } })
+    : MorFX (readingShownTexts ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth, kindDepth, kindDepth },
+                                  { 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 0.71f },
+                                  "Tube Drive",
+                                  { "Mix", "", "Drive", "Clip", "Bias", "Hi Cut", "Lo Cut", "Mode", "Gain" } },
+                                { 3, 7 }))
 {
     applyStoredParameters();
 }

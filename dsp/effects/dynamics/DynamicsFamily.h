@@ -151,6 +151,13 @@ public:
 protected:
     bool writeOwnText (int index, double v, char* text, std::size_t capacity) const override;
     void render (float* frames, int count, double position, bool* silent) override;
+    // The tail has ended: the peak follower and the gain come to rest, so the next note meets the punch as the
+    // first one did.
+    void tailEnded (int) override
+    {
+        level.reset();
+        gainState = 1.0f;
+    }
     void prepare() override;
     void applyParameter (int index) override;
 

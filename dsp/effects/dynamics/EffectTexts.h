@@ -3,6 +3,7 @@
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 
+#include <cmath>
 #include <cstddef>
 
 // Texts shared by the dynamics, filter, drive, amp and stereo effects, and readings of typed levels that other
@@ -12,6 +13,12 @@
 inline void writeSignedDecibels (char* text, std::size_t capacity, double decibels)
 {
     writeText (text, capacity, "%+.1f dB", decibels);
+}
+
+// A number to be shown with `decimals` decimals: one that rounds to nothing is shown as 0, never as "-0".
+inline double shownNumber (double x, int decimals) noexcept
+{
+    return std::fabs (x) <= 0.5 * std::pow (10.0, -decimals) ? 0.0 : x;
 }
 
 // "%.0f %%" of 100 times a value.

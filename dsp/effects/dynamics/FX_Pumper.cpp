@@ -30,10 +30,11 @@ constexpr double longestCountdown = 1.0e9;
 } // namespace
 
 FX_Pumper::FX_Pumper()
-    : MorFX ({ { kindDepth, kindDepth, kindDepth, kindDepth, kindDepth },
-               { 0.5f, 0.0f, 0.5f, 0.5f },
-               "Pumper",
-               { "Depth", "Attack", "Hold", "Release", "Shape", "Shift", "Speed" } })
+    : MorFX (readingShownTexts ({ { kindDepth, kindDepth, kindDepth, kindDepth, kindDepth },
+                                  { 0.5f, 0.0f, 0.5f, 0.5f },
+                                  "Pumper",
+                                  { "Depth", "Attack", "Hold", "Release", "Shape", "Shift", "Speed" } },
+                                { 5, 6 }))
 {
     curveConstant = std::log (0.01f) / std::log (0.9f);
     releaseStart = std::pow (0.9f, curveConstant);

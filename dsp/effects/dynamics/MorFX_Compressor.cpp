@@ -9,7 +9,8 @@
 #include <cmath>
 
 MorFX_Compressor::MorFX_Compressor()
-    : DynamicsEffect (mixRateDepthTable ("Compressor", { "Output", nullptr, "Thresh", "Ratio", "Attack", "Release" }))
+    : DynamicsEffect (readingShownTexts (
+        mixRateDepthTable ("Compressor", { "Output", nullptr, "Thresh", "Ratio", "Attack", "Release" }), { 0, 2, 3 }))
 {
     applyStoredParameters();
 }

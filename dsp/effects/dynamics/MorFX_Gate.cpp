@@ -9,7 +9,8 @@
 #include <cmath>
 
 MorFX_Gate::MorFX_Gate()
-    : DynamicsEffect (mixRateDepthTable ("Gate", { "Output", nullptr, "Thresh", "Range", "Attack", "Release" }))
+    : DynamicsEffect (readingShownTexts (
+        mixRateDepthTable ("Gate", { "Output", nullptr, "Thresh", "Range", "Attack", "Release" }), { 0, 2 }))
 {
     applyStoredParameters();
 }

@@ -9,7 +9,8 @@
 #include <cmath>
 
 MorFX_Limiter::MorFX_Limiter()
-    : DynamicsEffect (mixRateDepthTable ("Limiter", { "Output", nullptr, "Drive", "Attack", "Release" }))
+    : DynamicsEffect (
+        readingShownTexts (mixRateDepthTable ("Limiter", { "Output", nullptr, "Drive", "Attack", "Release" }), { 0, 2 }))
 {
     applyStoredParameters();
 }

@@ -17,10 +17,11 @@ constexpr float historyWeights[] = { 1.0f / 7.0f, 2.0f / 7.0f, 3.0f / 7.0f, 4.0f
 } // namespace
 
 MorFX_Maximizer::MorFX_Maximizer()
-    : MorFX ({ { kindMix, kindSync, kindRate, kindDepth },
-               { 0.5f, 0.0f, 0.5f, 0.5f },
-               "Maximizer",
-               { "Drive", "Sync", "Output", "Look-Ahead", "Release" } })
+    : MorFX (readingShownTexts ({ { kindMix, kindSync, kindRate, kindDepth },
+                                  { 0.5f, 0.0f, 0.5f, 0.5f },
+                                  "Maximizer",
+                                  { "Drive", "Sync", "Output", "Look-Ahead", "Release" } },
+                                { 0, 2, 3 }))
 {
     applyStoredParameters();
 }

@@ -18,8 +18,9 @@ float settledState (float x) noexcept
 } // namespace
 
 MorFX_MultiBand::MorFX_MultiBand()
-    : DynamicsEffect (
-        mixRateDepthTable ("Multiband Comp", { "Output", nullptr, "Drive", "Lo/Hi", "Mid", "Attack", "Release" }))
+    : DynamicsEffect (readingShownTexts (
+        mixRateDepthTable ("Multiband Comp", { "Output", nullptr, "Drive", "Lo/Hi", "Mid", "Attack", "Release" }),
+        { 0, 2, 3 }))
 {
     applyStoredParameters();
 }

@@ -17,7 +17,8 @@ double attackMilliseconds (double v)
 } // namespace
 
 MorFX_Punch::MorFX_Punch()
-    : DynamicsEffect (mixRateDepthTable ("Punch", { "Output", nullptr, "Drive", "Ratio", "Attack", "Release" }))
+    : DynamicsEffect (readingShownTexts (
+        mixRateDepthTable ("Punch", { "Output", nullptr, "Drive", "Ratio", "Attack", "Release" }), { 0, 2, 3, 4, 5 }))
 {
     applyStoredParameters();
 }

@@ -17,7 +17,8 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_Enhancer::MorFX_Enhancer()
-    : MorFX (mixRateDepthTable ("Enhancer", { "Hi Depth", "", "Hi Tune", "Lo Depth", "Lo Tune" }))
+    : MorFX (readingShownTexts (mixRateDepthTable ("Enhancer", { "Hi Depth", "", "Hi Tune", "Lo Depth", "Lo Tune" }),
+                                { 0, 2, 3, 4 }))
 {
     applyStoredParameters();
 }

@@ -2,6 +2,7 @@
 
 #include "dsp/common/Random.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/ShownTextReading.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
 
@@ -12,6 +13,40 @@ namespace
 {
 const char* const typeNames[MorFX_Filter::typeCount] = { "LP24", "LP18", "LP12", "LP6 ", "BP12", "HP12" };
 const char* const envelopeModeNames[MorFX_Filter::envelopeModeCount] = { "Follow", "A-R", "A-S-R", "LFO Rate", "LFO+Env" };
+
+// The mode, LFO rate, LFO depth, envelope mode and stereo texts show the settings in force; typed ones read by
+// their names and numbers.
+constexpr MorFX::TextLaw typeText { nullptr, [] (const char* text) {
+                                       return readTableName (text, typeNames, 5.9f, MorFX_Filter::typeCount, nothingRead);
+                                   } };
+constexpr MorFX::TextLaw envelopeModeText { nullptr, [] (const char* text) {
+                                               return readTableName (text, envelopeModeNames, 4.9f,
+                                                                     MorFX_Filter::envelopeModeCount, nothingRead);
+                                           } };
+// exp (8.29832 v - 3) Hz.
+constexpr MorFX::TextLaw lfoRateText { nullptr, [] (const char* text)
+                                       {
+                                           float hertz = 0.0f;
+                                           if (! readTextNumber (text, hertz))
+                                               return nothingRead;
+                                           return hertz > 0.0f ? unitValue ((std::log (hertz) + 3.0f) / 8.29832f) : 0.0f;
+                                       } };
+// "S&H n%" below the middle, "Sine n%" from it on, n being the distance from it (100 % at either end).
+constexpr MorFX::TextLaw lfoDepthText { nullptr, [] (const char* text)
+                                        {
+                                            float percent = 0.0f;
+                                            if (! readTypedNumber (text, percent))
+                                                return nothingRead;
+                                            const float distance = unitValue (percent / 100.0f) * 0.5f;
+                                            return typedTextHolds (text, "s&h") ? std::min (0.5f - distance, 0.4999999f)
+                                                                                : 0.5f + distance;
+                                        } };
+constexpr const char* stereoNames[] = { "Mono", "Stereo" };
+constexpr MorFX::TextLaw stereoText { nullptr, [] (const char* text)
+                                      {
+                                          const int index = readNameIndex (text, stereoNames, 2);
+                                          return index < 0 ? nothingRead : static_cast<float> (index);
+                                      } };
 constexpr float twoPi = 6.2831855f;
 constexpr float noKey = -9.0f;
 
@@ -22,8 +57,16 @@ float cube (float x) noexcept
 } // namespace
 
 MorFX_Filter::MorFX_Filter()
-    : MorFX (mixRateDepthTable ("Vintage Filter", { "Mix", "", "Cutoff", "Reso", "Mode", "LFO Rate", "LFO Depth",
-                                                    "Env Depth", "Env Mode", "Attack", "Release", "Mode" }))
+    : MorFX (
+        withTexts (readingShownTexts (mixRateDepthTable ("Vintage Filter",
+                                                         { "Mix", "", "Cutoff", "Reso", "Mode", "LFO Rate", "LFO Depth",
+                                                           "Env Depth", "Env Mode", "Attack", "Release", "Mode" }),
+                                      { 2, 7 }),
+                   { { typeParameter, &typeText },
+                     { lfoRateParameter, &lfoRateText },
+                     { lfoDepthParameter, &lfoDepthText },
+                     { envModeParameter, &envelopeModeText },
+                     { stereoParameter, &stereoText } }))
 {
     applyStoredParameters();
 }

@@ -23,7 +23,7 @@ constexpr float chorusTapSpeed = 0.028f;
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_Chorus::MorFX_Chorus()
-    : SweptEffect (mixRateDepthTable ("Chorus", { "Mix", nullptr, "Rate", "Depth", "Pre Del" }))
+    : SweptEffect (readingShownTexts (mixRateDepthTable ("Chorus", { "Mix", nullptr, "Rate", "Depth", "Pre Del" }), { 4 }))
 {
     applyStoredParameters();
 }
@@ -115,7 +115,8 @@ void MorFX_Chorus::getParameterDisplay (int index, char* text, std::size_t capac
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_SpaceChorus::MorFX_SpaceChorus()
-    : SweptEffect (mixRateDepthTable ("Space Chorus", { "Mix", nullptr, "Rate", "Depth", "Pre Del", "Crossover" }))
+    : SweptEffect (readingShownTexts (
+        mixRateDepthTable ("Space Chorus", { "Mix", nullptr, "Rate", "Depth", "Pre Del", "Crossover" }), { 4 }))
 {
     applyStoredParameters();
 }

@@ -9,10 +9,12 @@
 #include <cmath>
 
 MorFX_DeepPhaser::MorFX_DeepPhaser()
-    : SweptEffect ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback, kindPhase, kindPercent },
-                     { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f },
-                     "Deep Phaser",
-                     { nullptr, nullptr, nullptr, nullptr, nullptr, "Centre", "Env Mod", "Env Rate" } })
+    : SweptEffect (
+        readingShownTexts ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback, kindPhase, kindPercent },
+                             { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f },
+                             "Deep Phaser",
+                             { nullptr, nullptr, nullptr, nullptr, nullptr, "Centre", "Env Mod", "Env Rate" } },
+                           { 6 }))
 {
     applyStoredParameters();
 }

@@ -26,6 +26,8 @@ MorFX_Flanger::MorFX_Flanger()
                        "Flanger",
                        { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del" } })
 {
+    // Depth and Pre Del read typed texts in the milliseconds they show.
+    readThroughShownText = parameterBits ({ 3, 5 });
     applyStoredParameters();
 }
 
@@ -114,6 +116,8 @@ MorFX_StepFlange::MorFX_StepFlange()
                        "Step Flanger",
                        { nullptr, nullptr, nullptr, nullptr, nullptr, "Pre Del", "Step Rate", "Step Depth" } })
 {
+    // Depth and Pre Del read typed texts in the milliseconds they show.
+    readThroughShownText = parameterBits ({ 3, 5 });
     applyStoredParameters();
 }
 

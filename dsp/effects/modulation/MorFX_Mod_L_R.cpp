@@ -4,6 +4,7 @@
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/ShownTextReading.h"
 #include "dsp/effects/TailRule.h"
 
 #include <algorithm>
@@ -13,6 +14,12 @@ namespace
 {
 constexpr const char* modeNames[] = { "Ring Mod", "Env Mod", "Env Duck", "Vocoder" };
 constexpr const char* thruNames[] = { "Left", "Stereo", "Right" };
+
+// The mode and thru show the settings in force; typed ones read by their names.
+constexpr MorFX::TextLaw modeText { nullptr, [] (const char* text)
+                                    { return readTableName (text, modeNames, 3.9f, 4, nothingRead); } };
+constexpr MorFX::TextLaw thruText { nullptr, [] (const char* text)
+                                    { return readTableName (text, thruNames, 2.9f, 3, nothingRead); } };
 
 constexpr float wetBound = 4.0f;
 
@@ -36,10 +43,12 @@ inline void runFilter (float c, float q, float& band, float& low, float x) noexc
 } // namespace
 
 MorFX_Mod_L_R::MorFX_Mod_L_R()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f },
-               "Modulate L->R",
-               { nullptr, nullptr, "Mode", "Smooth", "Drive", "Thru" } })
+    : MorFX (withTexts (readingShownTexts ({ { kindMix, kindPercent, kindRate, kindDepth },
+                                             { 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f },
+                                             "Modulate L->R",
+                                             { nullptr, nullptr, "Mode", "Smooth", "Drive", "Thru" } },
+                                           { 4 }),
+                        { { modeIndex, &modeText }, { thruIndex, &thruText } }))
 {
     applyStoredParameters();
     modeInUse = mode;

@@ -20,10 +20,11 @@ float boundedPassing (float x) noexcept
 } // namespace
 
 MorFX_PanTrem::MorFX_PanTrem()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
-               { 0.5f, 0.0f, 0.5f, 0.5f },
-               "Pan / Tremolo",
-               { nullptr, nullptr, nullptr, "Phase", "Shape" } })
+    : MorFX (readingShownTexts ({ { kindMix, kindPercent, kindRate, kindDepth },
+                                  { 0.5f, 0.0f, 0.5f, 0.5f },
+                                  "Pan / Tremolo",
+                                  { nullptr, nullptr, nullptr, "Phase", "Shape" } },
+                                { 3, 4 }))
 {
     applyStoredParameters();
 }

@@ -33,6 +33,7 @@ float triangle (float phase) noexcept
 
 MorFX_QuadChorus::MorFX_QuadChorus()
 {
+    readThroughShownText = parameterBits ({ 4, 5 });
     parameterKinds[1] = kindPercent;
 }
 

@@ -36,10 +36,12 @@ inline void accelerate (float& speed, float target, float acceleration) noexcept
 } // namespace
 
 MorFX_Rotary::MorFX_Rotary()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
-               { 0.5f, 0.0f, 0.5f, 0.5f },
-               "Rotary",
-               { "Mix", "", "Rate", "Dirt", "Lo/Hi", "Width", "Hi Spd", "Lo Spd", "Hi Acc", "Lo Acc", "Tone", "" } })
+    : MorFX (readingShownTexts (
+        { { kindMix, kindPercent, kindRate, kindDepth },
+          { 0.5f, 0.0f, 0.5f, 0.5f },
+          "Rotary",
+          { "Mix", "", "Rate", "Dirt", "Lo/Hi", "Width", "Hi Spd", "Lo Spd", "Hi Acc", "Lo Acc", "Tone", "" } },
+        { 2, 4, 5, 6, 7, 8, 10 }))
 {
     applyStoredParameters();
     settleCounter = 2;

@@ -41,11 +41,12 @@ inline float triangle (float x) noexcept
 } // namespace
 
 MorFX_Rotary2::MorFX_Rotary2()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
-               { 0.5f, 0.0f, 0.5f, 0.5f },
-               "Rotary Speaker 2",
-               { "Mix", "", "Rate", "Drive", "Lo/Hi Mix", "Width", "Freq Mod", "Fast Spd", "Slow Spd", "Crossover",
-                 "Horn Reso", "Boost" } })
+    : MorFX (readingShownTexts ({ { kindMix, kindPercent, kindRate, kindDepth },
+                                  { 0.5f, 0.0f, 0.5f, 0.5f },
+                                  "Rotary Speaker 2",
+                                  { "Mix", "", "Rate", "Drive", "Lo/Hi Mix", "Width", "Freq Mod", "Fast Spd",
+                                    "Slow Spd", "Crossover", "Horn Reso", "Boost" } },
+                                { 2, 7, 8, 9 }))
 {
     applyStoredParameters();
     settleCounter = 2;

@@ -32,10 +32,11 @@ float scannerHz (float v) noexcept
 } // namespace
 
 MorFX_ScannerVib::MorFX_ScannerVib()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth },
-               { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f },
-               "Scanner Vibrato",
-               { "Mode", nullptr, nullptr, nullptr, "Grit", "Amp Mod" } })
+    : MorFX (readingShownTexts ({ { kindMix, kindPercent, kindRate, kindDepth },
+                                  { 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.5f },
+                                  "Scanner Vibrato",
+                                  { "Mode", nullptr, nullptr, nullptr, "Grit", "Amp Mod" } },
+                                { 0, 2, 3 }))
 {
     applyStoredParameters();
     currentMode = targetMode;

@@ -6,6 +6,8 @@
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/ShownTextReading.h"
 #include "dsp/effects/TailRule.h"
 
 #include <algorithm>
@@ -38,9 +40,10 @@ constexpr float noKeyPitch = -9.0f;
 } // namespace
 
 MorFX_Resonators::MorFX_Resonators()
-    : MorFX ({ { kindMix, kindPercent, kindRate, kindDepth, kindPercent, kindPercent, kindFeedback, kindPercent,
-                 kindHfDamp, kindPercent, kindPercent, kindPercent },
-               { 0.5f, 0.0f, 0.5f, 0.5f } })
+    : MorFX (readingShownTexts ({ { kindMix, kindPercent, kindRate, kindDepth, kindPercent, kindPercent, kindFeedback,
+                                    kindPercent, kindHfDamp, kindPercent, kindPercent, kindPercent },
+                                  { 0.5f, 0.0f, 0.5f, 0.5f } },
+                                { 3, 5 }))
 {
     applyStoredParameters();
 }
@@ -219,7 +222,7 @@ void MorFX_Resonators::getParameterDisplay (int index, char* text, std::size_t c
     {
         case bandsIndex: writeText (text, capacity, "%d", bandsOf (v)); break;
         case rootIndex: formatNoteName (text, capacity, 24 + rootStepOf (v), false); break;
-        case detuneIndex: writeText (text, capacity, "%+.0f cent", 100.0 * d - 50.0); break;
+        case detuneIndex: writeText (text, capacity, "%+.0f cent", shownNumber (100.0 * d - 50.0, 0)); break;
         case spacingIndex:
             if (v > 0.9f)
                 copyText (text, capacity, v > 0.95f ? "Major" : "Minor");
@@ -244,16 +247,22 @@ float MorFX_Resonators::parseParameterText (int index, const char* text) const
     switch (index)
     {
         case bandsIndex:
-        case rootIndex:
         case detuneIndex:
-        case spacingIndex:
             if (! readTextNumber (text, x))
                 return 0.0f;
-            result = index == bandsIndex    ? (x - 1.0f) / 6.9f
-                     : index == rootIndex   ? (x - 24.0f) / 72.9f
-                     : index == detuneIndex ? (x + 50.0f) / 100.0f
-                                            : x / 222.22f;
+            result = index == bandsIndex ? (x - 1.0f) / 6.9f : (x + 50.0f) / 100.0f;
             return unitValue (result);
+        // The decay shows the rate in force, exp (6.9 - 9.2 v) dB/s.
+        case decayIndex:
+            if (! readTextNumber (text, x))
+                return storedValue (decayIndex);
+            return x > 0.0f ? unitValue ((6.9f - std::log (x)) / 9.2f) : 1.0f;
+        // 199.8 |v - 0.5|, tracking keys ("Trk") above 0.505, else fixed ("Fix", read below the middle).
+        case keyReleaseIndex:
+            if (! readTypedNumber (text, x))
+                return storedValue (keyReleaseIndex);
+            x = std::clamp (std::fabs (x) / 199.8f, 0.0f, 0.5f);
+            return typedTextHolds (text, "trk") ? std::max (0.5f + x, 0.50501f) : 0.5f - x;
         default: return MorFX::parseParameterText (index, text);
     }
 }

@@ -6,6 +6,7 @@
 #include "dsp/effects/dynamics/EffectTexts.h"
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/ShownTextReading.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
 
@@ -185,7 +186,7 @@ void MorFX_Wah::getParameterDisplay (int index, char* text, std::size_t capacity
     {
         case rateIndex: formatSweepRate (text, capacity, v, storedValue (syncIndex) > 0.5f); break;
         case depthIndex:
-        case trackingIndex: writeText (text, capacity, "%4.0f %%", 200.0 * d - 100.0); break;
+        case trackingIndex: writeText (text, capacity, "%4.0f %%", shownNumber (200.0 * d - 100.0, 0)); break;
         case modeIndex: copyText (text, capacity, wahModeNames[wahModeOf (storedValue (modeIndex))]); break;
         default: formatParameterDisplay (index, text, capacity, v); break;
     }
@@ -197,14 +198,17 @@ float MorFX_Wah::parseParameterText (int index, const char* text) const
         return parseSweepDivision (text);
     if (index == depthIndex || index == trackingIndex)
         return parseBipolarPercent (text);
+    if (index == modeIndex)
+        return readTableName (text, wahModeNames, 2.9f, 3, storedValue (modeIndex));
     return MorFX::parseParameterText (index, text);
 }
 
 // ---------------------------------------------------------------------------------------------------------
 
 MorFX_TalkBox::MorFX_TalkBox()
-    : MorFX (mixSyncRateDepthTable ("TalkBox",
-                                    { nullptr, nullptr, nullptr, nullptr, "Vowel", "Env Mod", "Env Att", "Env Rel" }))
+    : MorFX (readingShownTexts (mixSyncRateDepthTable ("TalkBox", { nullptr, nullptr, nullptr, nullptr, "Vowel",
+                                                                    "Env Mod", "Env Att", "Env Rel" }),
+                                { 4 }))
 {
     applyStoredParameters();
 }
@@ -327,7 +331,7 @@ void MorFX_TalkBox::getParameterDisplay (int index, char* text, std::size_t capa
     {
         case rateIndex: formatSweepRate (text, capacity, v, storedValue (syncIndex) > 0.5f); break;
         case depthIndex:
-        case envModIndex: writeText (text, capacity, "%+.0f %%", 200.0 * d - 100.0); break;
+        case envModIndex: writeText (text, capacity, "%+.0f %%", shownNumber (200.0 * d - 100.0, 0)); break;
         case vowelIndex: copyText (text, capacity, vowelNames[std::max (0, clampedTableIndex (v, 8.9f, 9))]); break;
         default: formatParameterDisplay (index, text, capacity, v); break;
     }

@@ -108,6 +108,7 @@ const DotProduct kernelDotProduct = chooseDotProduct();
 
 MorFX_SpringReverb::MorFX_SpringReverb()
 {
+    readThroughShownText = parameterBits ({ 0, 2 });
     for (int i = 0; i < numParameters; ++i)
     {
         parameterKinds[i] = i < 4 ? i + 1 : kindPercent;

@@ -2,6 +2,7 @@
 
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/dynamics/EffectTexts.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/reverbs/Lattice.h"
 #include "dsp/effects/reverbs/ReverbTime.h"
@@ -209,7 +210,7 @@ void MorFX_Tallverb::getParameterDisplay (int index, char* text, std::size_t cap
             break;
         case preDelayParameter: formatSquareMilliseconds (text, capacity, 250.0f, v, 1); break;
         case lowEqParameter: writeText (text, capacity, "%.0f Hz", 2000.0 * d); break;
-        case highEqParameter: writeText (text, capacity, "%.0f %%", 100.0 * d - 100.0); break;
+        case highEqParameter: writeText (text, capacity, "%.0f %%", shownNumber (100.0 * d - 100.0, 0)); break;
         default: formatParameterDisplay (index, text, capacity, v); break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/ShownTextReading.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
 
@@ -12,6 +13,11 @@ namespace
 {
 const char* const modeNames[MorFX_Stereo::modeCount] = { "Adjust", "Swap", "Comb", "Haas" };
 
+// The mode shows the setting in force; a typed mode reads by its name.
+constexpr MorFX::TextLaw modeText { nullptr, [] (const char* text) {
+                                       return readTableName (text, modeNames, 3.9f, MorFX_Stereo::modeCount, nothingRead);
+                                   } };
+
 float settled (float x) noexcept
 {
     return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
@@ -19,7 +25,10 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_Stereo::MorFX_Stereo()
-    : MorFX (mixRateDepthTable ("Stereo Width", { "Output", "", "Delay", "Width", "Low", "Mid", "High", "Mode" }))
+    : MorFX (withTexts (readingShownTexts (mixRateDepthTable ("Stereo Width", { "Output", "", "Delay", "Width", "Low",
+                                                                                "Mid", "High", "Mode" }),
+                                           { 0, 2, 3, 4, 5, 6 }),
+                        { { modeParameter, &modeText } }))
 {
     applyStoredParameters();
 }

@@ -26,7 +26,9 @@ float settled (float x) noexcept
 } // namespace
 
 MorFX_StereoEnh::MorFX_StereoEnh()
-    : MorFX (mixRateDepthTable ("Stereo Enhancer", { "Width", "", "Stage 1", "Stage 2", "Stage 3", "Stages", "Pan Trim" }))
+    : MorFX (readingShownTexts (
+        mixRateDepthTable ("Stereo Enhancer", { "Width", "", "Stage 1", "Stage 2", "Stage 3", "Stages", "Pan Trim" }),
+        { 0, 2, 3, 4, 5, 6 }))
 {
     applyStoredParameters();
 }

@@ -75,6 +75,29 @@ TEST (ControlRateMath, TheExponentialGivesWhatTheLibraryGivesOutsideItsRange)
     }
 }
 
+// The kept value of a repeated argument is what the exponential gives, and a new argument (a change in the
+// last bit, a NaN and the argument after it, an infinity) is computed again.
+TEST (ControlRateMath, TheRepeatingExponentialGivesTheExponentialOfEveryArgument)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float held = 0.3f;
+    const float sequence[] = { held,   held,   std::nextafter (held, 1.0f),
+                               held,   nan,    nan,
+                               held,   -0.0f,  0.0f,
+                               -50.0f, -50.0f, std::numeric_limits<float>::infinity(),
+                               2.0f,   2.0f };
+    control_math::RepeatingExponential repeating;
+    for (float x : sequence)
+    {
+        const float expected = control_math::exponential (x);
+        const float actual = repeating (x);
+        if (std::isnan (expected))
+            EXPECT_TRUE (std::isnan (actual)) << x;
+        else
+            EXPECT_EQ (actual, expected) << x;
+    }
+}
+
 TEST (ControlRateMath, TheHalfCycleSineIsWithinATenMillionthZeroAtItsEndsAndOneAtItsMiddle)
 {
     constexpr int steps = 2000000;

@@ -44,8 +44,10 @@ TEST (Chorus, NamesAndTexts)
     EXPECT_EQ (display (chorus, 4, 0.5f), "12.0 ms");
     EXPECT_EQ (display (space, 2, 0.5f), "1.00 Hz");
     EXPECT_EQ (display (ensemble, 4, 0.5f), "50 %");
-    // Typed Pre Del reads as a percentage: the parameter has no kind.
-    EXPECT_FLOAT_EQ (chorus.parseParameterText (4, "40"), 0.4f);
+    // Typed Pre Del reads in milliseconds, as it is shown.
+    EXPECT_EQ (display (chorus, 4, chorus.parseParameterText (4, "7.5")), " 7.5 ms");
+    EXPECT_EQ (display (space, 4, space.parseParameterText (4, "12 ms")), "12.0 ms");
+    EXPECT_FLOAT_EQ (chorus.parseParameterText (4, "400 ms"), 1.0f);
 }
 
 // Index 1 is a second Rate: a value written there sets the rate as index 2 would.

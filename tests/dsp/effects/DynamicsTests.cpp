@@ -208,6 +208,26 @@ TEST (Punch, CompressesAboveThreshold)
     EXPECT_GT (gain, 0.0);
 }
 
+// Once its tail has ended, the punch meets the next note from rest, as it met the first: the gain a loud note
+// brought down under the slowest release is not still holding the next note down after a silence.
+TEST (Punch, NextNoteAfterTheTailStartsFromRest)
+{
+    const float rate = 48000.0f;
+    auto punch = made<MorFX_Punch> (rate, { { 0, 0.25f }, { 2, 0.5f }, { 3, 1.0f }, { 4, 0.5f }, { 5, 1.0f } });
+    const int note = (int) (0.5f * rate), onset = (int) (0.005f * rate);
+    Frames first = sine (note, 440.0, rate, 0.8f);
+    run (*punch, first);
+    Frames silence (2 * (std::size_t) rate, 0.0f);
+    for (int start = 0; start < (int) rate; start += 512)
+    {
+        bool silent = true;
+        punch->process (silence.data() + 2 * start, std::min (512, (int) rate - start), 0.0, &silent);
+    }
+    Frames second = sine (note, 440.0, rate, 0.8f);
+    run (*punch, second);
+    EXPECT_NEAR (decibels (rms (second, 0, 0, onset) / rms (first, 0, 0, onset)), 0.0, 0.5);
+}
+
 // A burst of non-finite input: the detectors restart, and the gain is back at its settled value within the
 // release time.
 TEST (DynamicsDetectors, RecoverFromNonFiniteInput)

@@ -14,47 +14,13 @@ using namespace effect_test;
 
 namespace
 {
-// Parameters whose shown text does not yet read back to the value that shows it (most read a number in the
-// effect's generic percentage law rather than in the unit they show): left out of the read-back check.
+// Parameters whose shown text cannot read back to the value that shows it, by design: left out of the read-back
+// check.
 const std::map<unsigned int, std::set<int>> notYetReadBack {
-    { 7, { 3, 5, 6, 10 } }, // Tuned Resonators
-    { 11, { 3 } }, // Stereo Delay
-    { 14, { 7, 8 } }, // Ducking Delay
-    { 17, { 2, 3, 6, 7 } }, // NuDelay
-    { 18, { 0, 2 } }, // Spring Reverb
-    { 20, { 4 } }, // Chorus
-    { 21, { 4, 5 } }, // Quad Chorus
-    { 22, { 4 } }, // Space Chorus
-    { 30, { 3, 5 } }, // Flanger
-    { 31, { 3, 5 } }, // Step Flanger
-    { 41, { 6 } }, // Deep Phaser
-    { 50, { 3, 4 } }, // Pan / Tremolo
-    { 51, { 0, 2, 3, 4, 5, 6, 7 } }, // Stereo Wider
-    { 52, { 0, 2, 3, 4, 5, 6 } }, // Stereo Enhancer
-    { 54, { 0, 2, 3 } }, // Scanner Vibrato
-    { 55, { 2, 4, 5, 6, 7, 8, 10 } }, // Rotary Speaker
-    { 56, { 2, 7, 8, 9 } }, // Rotary Speaker 2
-    { 57, { 5, 6 } }, // Pumper
-    { 70, { 2, 4, 5, 6, 7, 8, 11 } }, // Vintage Filter
-    { 71, { 5 } }, // Wah Pedal
-    { 72, { 4 } }, // TalkBox
-    { 81, { 0, 2, 3, 4, 5, 6, 7, 8, 9 } }, // Parametric EQ
+    // The band frequencies show the working frequency, which follows the held key: the same text stands for
+    // different settings as keys change, and most settings show no text of their own.
+    { 81, { 3, 6 } }, // Parametric EQ
     { 82, { 4 } }, // Hi/Lo Filter: Slope has one setting and shows "ERROR" for every other value
-    { 85, { 0, 2, 3, 4 } }, // Enhancer
-    { 90, { 0, 2 } }, // Limiter
-    { 91, { 0, 2, 3 } }, // Compressor
-    { 92, { 0, 2, 3 } }, // Multiband
-    { 93, { 0, 2, 3, 4, 5 } }, // Punch
-    { 94, { 0, 2, 3 } }, // Maximizer
-    { 95, { 0, 2 } }, // Gate
-    { 100, { 3, 5 } }, // Distortion
-    { 101, { 3 } }, // Overdrive
-    { 102, { 2, 3, 4, 5 } }, // Bit Reduction
-    { 103, { 2, 5, 6 } }, // Amp Simulator
-    { 104, { 3, 7 } }, // Tube Drive
-    { 106, { 2 } }, // Timbre
-    { 107, { 2, 5, 6, 7, 8, 9, 10, 11 } }, // Amp-Cab
-    { 110, { 2, 4, 5 } }, // Modulate L/R
 };
 
 bool readsBack (unsigned int id, int index)
@@ -63,7 +29,8 @@ bool readsBack (unsigned int id, int index)
     return found == notYetReadBack.end() || found->second.count (index) == 0;
 }
 
-constexpr float shownValues[] = { 0.0f, 0.02f, 0.1f, 0.33f, 0.5f, 0.61f, 0.77f, 0.95f, 1.0f };
+// With values just below the middle and the top, where texts change side or round to nothing.
+constexpr float shownValues[] = { 0.0f, 0.02f, 0.1f, 0.33f, 0.4975f, 0.5f, 0.61f, 0.77f, 0.95f, 0.995f, 1.0f };
 
 // The switch of an effect (its Sync), or -1.
 int switchIndex (const MorFX& effect)
@@ -168,4 +135,80 @@ TEST (EffectTexts, TextsIgnoreTheProcessLocale)
             EXPECT_EQ (shown, inC) << row.name << " [" << index << "] at " << value;
             EXPECT_EQ (parsed, parsedInC) << row.name << " [" << index << "] at " << value;
         });
+}
+
+// Typed texts read as the text they show, in any letter case, with or without their unit, in any locale: levels,
+// frequencies (a typed "Hz" where "kHz" is shown), times, ratios, signed percentages, the words that stand before a
+// number ("Inv", "S&H", "Gate"), names, and settings whose text shows the value in force. Numbers past either end
+// read as that end.
+TEST (EffectTexts, TypedTextsReadAsTheyAreShown)
+{
+    struct TypedCase
+    {
+        unsigned int id;
+        int index;
+        const char* typed;
+        const char* shown;
+    };
+    constexpr TypedCase cases[] = {
+        { 90, 0, "-6", "-6.0 dB" },     { 90, 0, "-6 dB", "-6.0 dB" },      { 90, 0, "+99 dB", "+20.0 dB" },
+        { 90, 0, "-1e9", "-20.0 dB" },  { 91, 2, "-12.5dB", "-12.5 dB" },   { 91, 3, "4 : 1", "4.0 : 1" },
+        { 93, 4, "10 ms", "10.00 ms" }, { 95, 2, "-20", "-20.0 dB" },       { 81, 0, "+3.5 dB", "+3.5 dB" },
+        { 81, 4, "2 oct", "2.00 oct" }, { 51, 2, "4 ms", "4.000 ms" },      { 51, 3, "150", "150 %" },
+        { 85, 2, "4000 Hz", "4 kHz" },  { 70, 2, "1.5 kHz", "1.50 kHz" },   { 70, 2, "1500 Hz", "1.50 kHz" },
+        { 70, 5, "2 Hz", "2.00 Hz" },   { 70, 6, "s&h 30%", "S&H 30%" },    { 70, 6, "Sine 30%", "Sine 30%" },
+        { 70, 7, "-40 %", "-40 %" },    { 100, 3, "-50", "-50 %" },         { 107, 5, "+25 %", "25 %" },
+        { 107, 7, "1 kHz", "1000 Hz" }, { 103, 5, "inv 40 %", "Inv 40 %" }, { 11, 3, "R/L 40%", "R/L 40%" },
+        { 14, 7, "Gate0%", "Gate0%" },  { 14, 8, "-60 dB", "-60.0 dB" },    { 17, 2, "1/8d", "1/8D" },
+        { 17, 6, "1000", "1000 Hz" },   { 18, 0, "40", "40 ms" },           { 20, 4, "7.5 ms", " 7.5 ms" },
+        { 30, 5, "2 ms", "2.00 ms" },   { 102, 2, "12000 Hz", "12000 Hz" }, { 7, 6, "10 dB/s", "10.0 dB/s" },
+        { 7, 10, "20 Trk", "20 Trk" },  { 7, 10, "20 fix", "20 Fix" },      { 7, 3, "a#2", "A#2" },
+        { 55, 2, "slow", "Slow" },      { 51, 7, "HAAS", "Haas" },          { 70, 4, "lp6", "LP6 " },
+        { 70, 8, "a-s-r", "A-S-R" },    { 70, 11, "stereo", "Stereo" },     { 71, 5, "mod wah", "Mod Wah" },
+        { 72, 4, "ee", "EE" },          { 104, 3, "soft", "Soft" },         { 106, 2, "neutral", "Neutral" },
+        { 107, 10, "BRIT", "Brit" },    { 110, 2, "vocoder", "Vocoder" },   { 110, 5, "Right", "Right" },
+        { 57, 6, "1/2", "1/2" },
+    };
+    const vantor::test::CommaLocale comma;
+    for (const locale_t locale : { LC_GLOBAL_LOCALE, comma.get() })
+    {
+        if (locale == nullptr)
+            continue;
+        const locale_t previous = uselocale (locale);
+        for (const auto& c : cases)
+        {
+            std::unique_ptr<MorFX> effect (createMorFX (c.id, nullptr, 0));
+            ASSERT_NE (effect, nullptr) << c.id;
+            effect->setSampleRate (48000.0f);
+            effect->setParameter (c.index, effect->parseParameterText (c.index, c.typed));
+            EXPECT_EQ (display (*effect, c.index, -1.0f), c.shown) << c.id << " [" << c.index << "] '" << c.typed << "'";
+        }
+        uselocale (previous);
+    }
+}
+
+// A text that names nothing the parameter shows keeps its setting (and never gives NaN); a name list does not read
+// a number as a name.
+TEST (EffectTexts, NonsenseKeepsTheSetting)
+{
+    struct NonsenseCase
+    {
+        unsigned int id;
+        int index;
+        const char* typed;
+    };
+    constexpr NonsenseCase cases[] = {
+        { 90, 0, "loud" },  { 93, 3, "" },     { 55, 2, "fast-ish" }, { 106, 2, "-3" },
+        { 51, 7, "nan" },   { 70, 2, "Hz" },   { 103, 5, "inv" },     { 107, 10, nullptr },
+        { 70, 11, "both" }, { 70, 5, "fast" }, { 110, 5, "middle" },  { 90, 0, "6 ms" },
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<MorFX> effect (createMorFX (c.id, nullptr, 0));
+        ASSERT_NE (effect, nullptr) << c.id;
+        effect->setParameter (c.index, 0.3f);
+        const float read = effect->parseParameterText (c.index, c.typed);
+        EXPECT_EQ (read, effect->getParameter (c.index))
+            << c.id << " [" << c.index << "] '" << (c.typed ? c.typed : "null") << "'";
+    }
 }

@@ -227,14 +227,16 @@ TEST (ParaEQ, HostileInputAndParametersStayFinite)
     }
 }
 
-TEST (ParaEQ, ParsingFollowsTheKinds)
+// Typed levels and widths read in the units they are shown in, held to their ranges.
+TEST (ParaEQ, ParsingFollowsTheShownUnits)
 {
     MorFX_ParaEQ eq;
-    EXPECT_FLOAT_EQ (eq.parseParameterText (0, "40"), 0.4f);
-    EXPECT_FLOAT_EQ (eq.parseParameterText (2, "-3"), 0.0f);
-    EXPECT_NEAR (eq.parseParameterText (2, "1.00 Hz"), 0.5f, 1e-6f);
+    EXPECT_FLOAT_EQ (eq.parseParameterText (0, "40"), 1.0f);
+    EXPECT_EQ (display (eq, 2, eq.parseParameterText (2, "-3")), "-3.0 dB");
+    EXPECT_EQ (display (eq, 8, eq.parseParameterText (8, "+6.0 dB")), "+6.0 dB");
     EXPECT_FLOAT_EQ (eq.parseParameterText (1, "OFF"), 0.0f);
     EXPECT_FLOAT_EQ (eq.parseParameterText (7, "250"), 1.0f);
+    EXPECT_EQ (display (eq, 4, eq.parseParameterText (4, "1.00 oct")), "1.00 oct");
 }
 
 // Back from shelves, bands and output gain all moved, the flat setting measures flat across the audio band:

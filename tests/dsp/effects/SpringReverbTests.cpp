@@ -58,12 +58,13 @@ TEST (SpringReverb, NamesAndDisplays)
         EXPECT_EQ (display (reverb, c.index, c.value), c.display) << c.index << " at " << c.value;
     }
 
-    // Kinds 1, 2, 3, 4 then 0: "Time" is a switch and "Low Cut" parses by the rate law.
+    // Kinds 1, 2, 3, 4 then 0: "Time" is a switch; typed Low Cut and Pre Delay read in the units they show.
     EXPECT_TRUE (reverb.isSwitch (1));
     EXPECT_FALSE (reverb.isSwitch (0));
     EXPECT_EQ (reverb.parseParameterText (1, "OFF"), 0.0f);
-    EXPECT_FLOAT_EQ (reverb.parseParameterText (2, "1"), 0.5f);
-    EXPECT_FLOAT_EQ (reverb.parseParameterText (0, "40"), 0.4f);
+    EXPECT_EQ (reverb.parseParameterText (2, "1"), 0.0f) << "below 20 Hz";
+    EXPECT_EQ (display (reverb, 2, reverb.parseParameterText (2, "141 Hz")), "141 Hz");
+    EXPECT_EQ (display (reverb, 0, reverb.parseParameterText (0, "40")), "40 ms");
 
     reverb.setParameter (3, 0.7f);
     reverb.setParameter (1, 0.2f);

@@ -270,17 +270,22 @@ TEST (Timbre, ParsingTexts)
         float value;
     };
     const Case cases[] = {
-        { depth, "40", 0.4f },    { distortion, "100 %", 1.0f },
-        { noise, "abc", 0.0f },   { flutter, "250", 1.0f },
-        { monofy, "-5", 0.0f },   { sizzleVolume, "12.5", 0.125f },
-        { 0, "30", 0.3f },        { 1, "OFF", 0.0f },
-        { 1, "ON", 1.0f },        { timbre, "1", 0.5f },
-        { timbre, "-3", 0.0f },   { sizzleProfile, "50", 0.5f },
-        { depth, nullptr, 0.0f },
+        { depth, "40", 0.4f },  { distortion, "100 %", 1.0f },    { noise, "abc", 0.0f },   { flutter, "250", 1.0f },
+        { monofy, "-5", 0.0f }, { sizzleVolume, "12.5", 0.125f }, { 0, "30", 0.3f },        { 1, "OFF", 0.0f },
+        { 1, "ON", 1.0f },      { sizzleProfile, "50", 0.5f },    { depth, nullptr, 0.0f },
     };
     for (const auto& c : cases)
         EXPECT_NEAR (fx->parseParameterText (c.index, c.text), c.value, 1e-6f)
             << c.index << " '" << (c.text != nullptr ? c.text : "null") << "'";
+
+    // A profile reads by its name, in any letter case; a number names none and keeps the profile set.
+    for (int p : { 0, 1, numTimbreProfiles - 1 })
+    {
+        std::string typed = timbreProfile (p).name;
+        std::transform (typed.begin(), typed.end(), typed.begin(), [] (unsigned char c) { return std::tolower (c); });
+        EXPECT_EQ (display (*fx, timbre, fx->parseParameterText (timbre, typed.c_str())), timbreProfile (p).name);
+    }
+    EXPECT_EQ (fx->parseParameterText (timbre, "-3"), fx->getParameter (timbre));
 }
 
 TEST (Timbre, ProfileTableRows)

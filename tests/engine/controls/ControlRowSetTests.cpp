@@ -1,5 +1,6 @@
 #include "FakeControlEngine.h"
 
+#include "engine/PartDispatchId.h"
 #include "engine/ProgramType.h"
 #include "engine/controls/ControlTable.h"
 
@@ -68,8 +69,8 @@ TEST (ControlRowSets, InstrumentRowsAndTheirTargets)
 {
     FakeControlEngine engine;
     controls_test::makeInstrumentPatch (engine, { 3, 13, 23, 33, 43, 45 });
-    engine.makePart (5, 3); // a sounding part of another kind
-    engine.makePart (7, 2, true); // muted: neither section nor sounding
+    engine.makePart (5, MorrowElement::wavetableKind); // a sounding part of another kind
+    engine.makePart (7, MorrowElement::sampleKind, true); // muted: neither section nor sounding
     engine.texts.setPatchText (-6, "Split/Dual");
     engine.texts.setPatchText (-5, "Volume Upper");
     engine.texts.setPatchText (-4, "Volume Bass");
@@ -122,10 +123,14 @@ TEST (ControlRowSets, InstrumentRowsAndTheirTargets)
         float minimum, maximum;
         int style;
     } ensemble[] = {
-        { 277, "Crescendo", 126, 0.0f, 1.0f, 5 },   { 278, "Sustain Length", 130, 0.0f, 1.0f, 5 },
-        { 279, "Formant", 342, 0.0f, 1.0f, 5 },     { 280, "Filter", 106, 0.0f, 1.0f, 0 },
-        { 281, "Age", 74, 0.0f, 0.4f, 0 },          { 282, "Vel->Amp", 132, 0.5f, 1.0f, 0 },
-        { 283, "MW Vibrato", 176, 0.5f, 0.65f, 0 }, { 284, "AT Vibrato", 186, 0.5f, 0.65f, 0 },
+        { 277, "Crescendo", toInt (PartParameterId::attack), 0.0f, 1.0f, 5 },
+        { 278, "Sustain Length", toInt (PartParameterId::release), 0.0f, 1.0f, 5 },
+        { 279, "Formant", toInt (PartDispatchId::sampleFormant), 0.0f, 1.0f, 5 },
+        { 280, "Filter", toInt (PartParameterId::cutoff), 0.0f, 1.0f, 0 },
+        { 281, "Age", toInt (PartParameterId::randomPitch), 0.0f, 0.4f, 0 },
+        { 282, "Vel->Amp", toInt (PartParameterId::velocityToLevel), 0.5f, 1.0f, 0 },
+        { 283, "MW Vibrato", partModSlotId (0, PartModField::depth), 0.5f, 0.65f, 0 },
+        { 284, "AT Vibrato", partModSlotId (2, PartModField::depth), 0.5f, 0.65f, 0 },
     };
     for (const auto& e : ensemble)
     {
@@ -179,19 +184,19 @@ TEST (ControlRowSets, Type7SelectorsLfoModeAndPairedRow)
     FakeControlEngine engine;
     engine.fillPatchValues();
     for (int p : { 1, 11, 21 })
-        engine.makePart (p, 3);
-    engine.makePart (4, 0, false, 56);
-    engine.makePart (14, 0, false, 12);
-    engine.makePart (24, 2);
-    engine.set (0, 127, 5.5f / 7.9f); // filter selector 5: parts 1, 11
-    engine.set (0, 133, 1.5f / 15.9f); // modulation effect selector 1: parts 4, 14, 24
-    engine.set (0, 126, 1.5f / 7.9f); // selector A 1
-    engine.set (0, 141, 1.0f); // row-A pairing on
-    engine.set (0, 139, 0.2f);
-    engine.set (0, 140, 0.9f);
-    engine.set (0, 137, 0.0f); // LFO mode 0
-    engine.set (0, 138, 4.5f / 6.9f); // oscillator mix selector 4: parts 1, 11, 21
-    engine.set (1, 83, 0.77f);
+        engine.makePart (p, MorrowElement::wavetableKind);
+    engine.makePart (4, MorrowElement::effectKind, false, EffectId::rotarySpeaker2);
+    engine.makePart (14, MorrowElement::effectKind, false, EffectId::longDelay);
+    engine.makePart (24, MorrowElement::sampleKind);
+    engine.set (GlobalParameterId::quickEditScale1, 5.5f / 7.9f); // filter selector 5: parts 1, 11
+    engine.set (GlobalParameterId::quickEditScale4, 1.5f / 15.9f); // modulation effect selector 1: parts 4, 14, 24
+    engine.set (GlobalParameterId::quickEditMode1, 1.5f / 7.9f); // selector A 1
+    engine.set (GlobalParameterId::quickEditPairing, 1.0f); // row-A pairing on
+    engine.set (GlobalParameterId::quickEditMinimum, 0.2f);
+    engine.set (GlobalParameterId::quickEditMaximum, 0.9f);
+    engine.set (GlobalParameterId::quickEditScale6, 0.0f); // LFO mode 0
+    engine.set (GlobalParameterId::quickEditMode6, 4.5f / 6.9f); // oscillator mix selector 4: parts 1, 11, 21
+    engine.set (1, PartParameterId::legatoRetrigger, 0.77f);
     engine.texts.setPatchText (-2, "Wobble");
     ControlTable table;
     table.build (7, engine);
@@ -249,8 +254,8 @@ TEST (ControlRowSets, Type7LfoRowsFollowTheLfoMode)
     {
         FakeControlEngine engine;
         engine.fillPatchValues();
-        engine.set (0, 137, (static_cast<float> (c.mode) + 0.5f) / 5.9f);
-        engine.set (0, 140, 0.1f); // row-A range collapses: 0-1 instead
+        engine.set (GlobalParameterId::quickEditScale6, (static_cast<float> (c.mode) + 0.5f) / 5.9f);
+        engine.set (GlobalParameterId::quickEditMaximum, 0.1f); // row-A range collapses: 0-1 instead
         ControlTable table;
         table.build (7, engine);
         EXPECT_STREQ (table.row (277)->getName(), "LFO Rate");
@@ -271,12 +276,12 @@ TEST (ControlRowSets, Types11And13EffectRowsNeedTheirEffectPart)
         FakeControlEngine engine;
         engine.fillPatchValues();
         for (int p = 1; p <= 8; ++p)
-            engine.makePart (p, 2);
-        engine.makePart (30, 0, false, 81);
-        engine.makePart (31, 0, false, 81);
-        engine.makePart (32, 0, true, 17); // muted: does not count
-        engine.makePart (33, 2, false, 17); // not an effect part
-        engine.makePart (34, 0, false, 106);
+            engine.makePart (p, MorrowElement::sampleKind);
+        engine.makePart (30, MorrowElement::effectKind, false, EffectId::parametricEq);
+        engine.makePart (31, MorrowElement::effectKind, false, EffectId::parametricEq);
+        engine.makePart (32, MorrowElement::effectKind, true, EffectId::nuDelay); // muted: does not count
+        engine.makePart (33, MorrowElement::sampleKind, false, EffectId::nuDelay); // not an effect part
+        engine.makePart (34, MorrowElement::effectKind, false, EffectId::timbre);
         ControlTable table;
         table.build (type, engine);
 
@@ -298,7 +303,7 @@ TEST (ControlRowSets, Type12Lists)
     FakeControlEngine engine;
     engine.fillPatchValues();
     for (int p : { 2, 3, 4, 5, 6, 7 })
-        engine.makePart (p, 2);
+        engine.makePart (p, MorrowElement::sampleKind);
     ControlTable table;
     table.build (12, engine);
 
@@ -314,9 +319,9 @@ TEST (ControlRowSets, Type12Lists)
 
     FakeControlEngine small;
     for (int p : { 2, 3, 4, 5 })
-        small.makePart (p, 2);
-    small.makePart (9, 4);
-    small.makePart (10, 0, false, 108);
+        small.makePart (p, MorrowElement::sampleKind);
+    small.makePart (9, MorrowElement::fmKind);
+    small.makePart (10, MorrowElement::effectKind, false, EffectId::volume);
     table.build (12, small);
     EXPECT_EQ (partsOf (*table.row (262)), (std::vector<int> { 2, 3, 4, 5 })); // too short to trim
     EXPECT_EQ (partsOf (*table.row (256)), std::vector<int> { 10 });
@@ -329,7 +334,7 @@ TEST (ControlRowSets, Types14And103SetTheirPartSettingAroundTheRows)
     FakeControlEngine engine;
     engine.fillPatchValues();
     for (int p : { 1, 2, 3 })
-        engine.makePart (p, 2);
+        engine.makePart (p, MorrowElement::sampleKind);
     ControlTable table;
     table.build (14, engine);
     for (int p : { 1, 2, 3 })
@@ -348,9 +353,9 @@ TEST (ControlRowSets, Types16100And101)
 {
     FakeControlEngine engine;
     engine.fillPatchValues();
-    engine.makePart (3, 2, true);
-    engine.makePart (4, 2);
-    engine.makePart (6, 2);
+    engine.makePart (3, MorrowElement::sampleKind, true);
+    engine.makePart (4, MorrowElement::sampleKind);
+    engine.makePart (6, MorrowElement::sampleKind);
     engine.texts.setPatchText (-6, "Bright");
     ControlTable table;
 
@@ -383,8 +388,8 @@ TEST (ControlRowSets, AssignableKnobRowsFollowTheirModes)
 {
     FakeControlEngine engine;
     engine.fillPatchValues();
-    engine.makePart (2, 2);
-    engine.makePart (5, 3);
+    engine.makePart (2, MorrowElement::sampleKind);
+    engine.makePart (5, MorrowElement::wavetableKind);
     for (int slot = 1; slot <= 6; ++slot)
         engine.texts.setPatchText (slot - 7, ("Knob " + std::to_string (slot)).c_str());
     const int modeGlobals[] = { 126, 128, 130, 132, 134, 138 };

@@ -18,27 +18,27 @@ void makeRichPatch (FakeControlEngine& engine)
 {
     engine.fillPatchValues();
     for (int p : { 1, 2, 3, 5, 7, 9, 11, 13, 15, 21, 23 })
-        engine.makePart (p, 2);
-    engine.makePart (6, 4);
-    engine.makePart (8, 3);
-    engine.makePart (10, 2, true);
-    engine.makePart (30, 0, false, 81);
-    engine.makePart (31, 0, false, 17);
-    engine.makePart (32, 0, false, 3);
-    engine.makePart (33, 0, false, 91);
-    engine.makePart (34, 0, false, 106);
-    engine.makePart (35, 0, false, 108);
-    engine.makePart (4, 0, false, 56);
-    engine.makePart (14, 0, false, 104);
+        engine.makePart (p, MorrowElement::sampleKind);
+    engine.makePart (6, MorrowElement::fmKind);
+    engine.makePart (8, MorrowElement::wavetableKind);
+    engine.makePart (10, MorrowElement::sampleKind, true);
+    engine.makePart (30, MorrowElement::effectKind, false, EffectId::parametricEq);
+    engine.makePart (31, MorrowElement::effectKind, false, EffectId::nuDelay);
+    engine.makePart (32, MorrowElement::effectKind, false, EffectId::roomReverb);
+    engine.makePart (33, MorrowElement::effectKind, false, EffectId::compressor);
+    engine.makePart (34, MorrowElement::effectKind, false, EffectId::timbre);
+    engine.makePart (35, MorrowElement::effectKind, false, EffectId::volume);
+    engine.makePart (4, MorrowElement::effectKind, false, EffectId::rotarySpeaker2);
+    engine.makePart (14, MorrowElement::effectKind, false, EffectId::tubeDrive);
     for (int p : { 57, 58, 59, 60, 61, 62 })
-        engine.makePart (p, 0, false, 17);
+        engine.makePart (p, MorrowElement::effectKind, false, EffectId::nuDelay);
     // Selector codes of program type 7 that pick parts; the LFO mode picks part 1's LFO.
     for (int g : { 126, 127, 128, 129, 130, 131, 132, 134 })
         engine.set (0, g, 1.5f / 7.9f);
-    engine.set (0, 133, 9.5f / 15.9f);
-    engine.set (0, 135, 9.5f / 15.9f);
-    engine.set (0, 137, 3.5f / 5.9f);
-    engine.set (0, 138, 4.5f / 6.9f);
+    engine.set (GlobalParameterId::quickEditScale4, 9.5f / 15.9f);
+    engine.set (GlobalParameterId::quickEditScale5, 9.5f / 15.9f);
+    engine.set (GlobalParameterId::quickEditScale6, 3.5f / 5.9f);
+    engine.set (GlobalParameterId::quickEditMode6, 4.5f / 6.9f);
 }
 
 bool insideRange (const MorrowControl& row)
@@ -94,7 +94,7 @@ TEST (ControlTable, RangeEndsDriveEveryTargetToTheEnds)
     const float ages[] = { 0.1f, 0.15f, 0.2f, 0.05f, 0.3f, 0.25f };
     int i = 0;
     for (int p : { 1, 11, 21, 31, 41, 51 })
-        engine.set (p, 74, ages[i++]);
+        engine.set (p, PartParameterId::randomPitch, ages[i++]);
     ControlTable table;
     table.build (102, engine);
 
@@ -123,11 +123,12 @@ TEST (ControlTable, RangeEndsDriveEveryTargetToTheEnds)
 TEST (ControlTable, MovingUpPullsTowardOneByHeadroomAndDownScalesTowardZero)
 {
     FakeControlEngine engine;
-    engine.set (0, 14, 0.25f);
-    engine.set (0, 15, 0.6f);
+    engine.set (GlobalParameterId::assignable1, 0.25f);
+    engine.set (GlobalParameterId::assignable2, 0.6f);
     MorrowControl row;
     const int parts[] = { 0, 0 };
-    row.assign (engine, 0, parts, 2, 14, ControlRowKind::normal, "Two", 15, 0.0f, 1.0f, -1.0f);
+    row.assign (engine, 0, parts, 2, toInt (GlobalParameterId::assignable1), ControlRowKind::normal, "Two",
+                toInt (GlobalParameterId::assignable2), 0.0f, 1.0f, -1.0f);
 
     ASSERT_FLOAT_EQ (row.getMean(), 0.425f);
     ASSERT_FLOAT_EQ (row.getValue(), 0.425f);
@@ -145,10 +146,10 @@ TEST (ControlTable, RelativeModeScalesTheMoveAroundTheMean)
 {
     FakeControlEngine engine;
     engine.fillPatchValues();
-    engine.set (0, 14, 0.4f);
-    engine.set (0, 127, 0.5f); // the gain of label row 256 under program types 11 and 13
-    engine.set (0, 15, 0.3f);
-    engine.set (0, 129, 0.0f);
+    engine.set (GlobalParameterId::assignable1, 0.4f);
+    engine.set (GlobalParameterId::quickEditScale1, 0.5f); // the gain of label row 256 under program types 11 and 13
+    engine.set (GlobalParameterId::assignable2, 0.3f);
+    engine.set (GlobalParameterId::quickEditScale2, 0.0f);
     ControlTable table;
     table.build (11, engine);
 
@@ -165,7 +166,7 @@ TEST (ControlTable, OnRowsRunFromOneToZero)
 {
     FakeControlEngine engine;
     makeRichPatch (engine);
-    engine.set (62, 0, 0.0f);
+    engine.set (62, PartParameterId::mute, 0.0f);
     ControlTable table;
     table.build (7, engine);
 
@@ -194,11 +195,12 @@ TEST (ControlTable, CrossfadeMovesTheFirstTargetAgainstTheOthers)
     {
         FakeControlEngine engine;
         const int parts[] = { 1, 11, 21 };
-        engine.set (1, 139, 0.4f);
-        engine.set (11, 139, 0.6f);
-        engine.set (21, 139, 0.9f);
+        engine.set (1, PartParameterId::outputLevel, 0.4f);
+        engine.set (11, PartParameterId::outputLevel, 0.6f);
+        engine.set (21, PartParameterId::outputLevel, 0.9f);
         MorrowControl row;
-        row.assign (engine, 2, parts, 3, 139, ControlRowKind::crossfade, "Osc Mix", -1, 0.0f, 1.0f, -1.0f);
+        row.assign (engine, 2, parts, 3, toInt (PartParameterId::outputLevel), ControlRowKind::crossfade, "Osc Mix", -1,
+                    0.0f, 1.0f, -1.0f);
         ASSERT_EQ (row.getValue(), 0.5f);
         ASSERT_EQ (row.getMean(), 0.5f);
 
@@ -214,14 +216,16 @@ TEST (ControlTable, CrossfadeWithOneTargetMovesNothingAndOnlyThreeTargetsTakePar
     FakeControlEngine engine;
     MorrowControl single;
     const int one[] = { 1 };
-    single.assign (engine, 2, one, 1, 139, ControlRowKind::crossfade, "X", -1, 0.0f, 1.0f, -1.0f);
+    single.assign (engine, 2, one, 1, toInt (PartParameterId::outputLevel), ControlRowKind::crossfade, "X", -1, 0.0f,
+                   1.0f, -1.0f);
     single.apply (0.9f, engine);
     EXPECT_TRUE (engine.writes.empty());
     EXPECT_EQ (single.getValue(), 0.9f);
 
     MorrowControl four;
     const int parts[] = { 1, 11, 21, 31 };
-    four.assign (engine, 2, parts, 4, 139, ControlRowKind::crossfade, "X", -1, 0.0f, 1.0f, -1.0f);
+    four.assign (engine, 2, parts, 4, toInt (PartParameterId::outputLevel), ControlRowKind::crossfade, "X", -1, 0.0f,
+                 1.0f, -1.0f);
     four.apply (0.9f, engine);
     EXPECT_EQ (engine.writes.size(), 3u);
     EXPECT_TRUE (engine.writesTo (31, 139).empty());
@@ -231,7 +235,7 @@ TEST (ControlTable, IdsOutsideTheTableOrRowsNotInUseChangeNothing)
 {
     FakeControlEngine engine;
     makeRichPatch (engine);
-    engine.set (0, 137, 0.0f); // LFO mode 0: row 279 is not built
+    engine.set (GlobalParameterId::quickEditScale6, 0.0f); // LFO mode 0: row 279 is not built
     ControlTable table;
     table.build (7, engine);
     engine.writes.clear();
@@ -309,8 +313,8 @@ TEST (ControlTable, DamagedSelectorAndModeValuesStayInsideTheTables)
     {
         FakeControlEngine engine;
         makeRichPatch (engine);
-        engine.set (1, 1, v); // a damaged kind
-        engine.set (2, 0, v); // a damaged mute flag
+        engine.set (1, PartParameterId::elementType, v); // a damaged kind
+        engine.set (2, PartParameterId::mute, v); // a damaged mute flag
         for (int g = 126; g <= 141; ++g)
             engine.set (0, g, v);
         engine.inUse = 1000;
@@ -338,7 +342,7 @@ TEST (ControlTable, SelectorCodesPickTheirPartsAndNothingElse)
 {
     FakeControlEngine engine;
     for (int p = 1; p <= 30; ++p)
-        engine.makePart (p, p % 2 == 0 ? 2 : 3);
+        engine.makePart (p, p % 2 == 0 ? MorrowElement::sampleKind : MorrowElement::wavetableKind);
     const ControlPartSurvey survey (engine);
 
     struct Case
@@ -382,7 +386,7 @@ TEST (ControlTable, ARowTakesAtMostTwentyFourTargets)
     FakeControlEngine engine;
     engine.inUse = 60;
     for (int p = 1; p <= 40; ++p)
-        engine.makePart (p, 2);
+        engine.makePart (p, MorrowElement::sampleKind);
     ControlTable table;
     table.build (102, engine);
     EXPECT_EQ (table.row (277)->getTargetCount(), 24);
@@ -395,7 +399,8 @@ TEST (ControlTable, ARowTakesAtMostTwentyFourTargets)
     int many[40];
     for (int i = 0; i < 40; ++i)
         many[i] = i % 20 + 1;
-    row.assign (engine, 0, many, 40, 126, ControlRowKind::normal, "Many", -1, 0.0f, 1.0f, -1.0f);
+    row.assign (engine, 0, many, 40, toInt (PartParameterId::attack), ControlRowKind::normal, "Many", -1, 0.0f, 1.0f,
+                -1.0f);
     EXPECT_EQ (row.getTargetCount(), MorrowControl::maxTargets);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "FakeControlEngine.h"
 
+#include "engine/PartDispatchId.h"
 #include "engine/controls/ControlTable.h"
 #include "engine/controls/EffectRelativeId.h"
 
@@ -70,10 +71,10 @@ TEST_F (InstrumentTexts, TextsCutToTheBuffer)
 TEST (ControlTexts, DisplayStyles)
 {
     FakeControlEngine engine;
-    engine.makePart (2, 2);
-    engine.makePart (3, 2);
-    engine.set (2, 126, 0.25f);
-    engine.set (3, 126, 0.35f);
+    engine.makePart (2, MorrowElement::sampleKind);
+    engine.makePart (3, MorrowElement::sampleKind);
+    engine.set (2, PartParameterId::attack, 0.25f);
+    engine.set (3, PartParameterId::attack, 0.35f);
     engine.texts.setPatchText (-5, "Body");
 
     const struct
@@ -95,7 +96,8 @@ TEST (ControlTexts, DisplayStyles)
         if (c.targets == 0)
             row.assign (engine, c.style, nullptr, 0, 15, ControlRowKind::label, nullptr, -1, 0.0f, 1.0f, -1.0f);
         else
-            row.assign (engine, c.style, parts, c.targets, 126, ControlRowKind::normal, "Mix", -1, 0.0f, 1.0f, -1.0f);
+            row.assign (engine, c.style, parts, c.targets, toInt (PartParameterId::attack), ControlRowKind::normal,
+                        "Mix", -1, 0.0f, 1.0f, -1.0f);
         char text[64] = "untouched";
         row.getText (text, sizeof (text), c.value, engine);
         EXPECT_STREQ (text, c.text) << "style " << c.style;
@@ -105,11 +107,12 @@ TEST (ControlTexts, DisplayStyles)
 TEST (ControlTexts, StoredDecibelsAlwaysShowTheRowPosition)
 {
     FakeControlEngine engine;
-    engine.makePart (5, 0, false, 81);
-    engine.set (5, 27, 0.5f);
+    engine.makePart (5, MorrowElement::effectKind, false, EffectId::parametricEq);
+    engine.set (5, storedIdOf (PartDispatchId::effectParameterFirst) + 2, 0.5f);
     MorrowControl row;
     const int parts[] = { 5 };
-    row.assign (engine, 7, parts, 1, 27, ControlRowKind::normal, "EQ Low Mid", -1, 0.2f, 0.8f, -1.0f);
+    row.assign (engine, 7, parts, 1, storedIdOf (PartDispatchId::effectParameterFirst) + 2, ControlRowKind::normal,
+                "EQ Low Mid", -1, 0.2f, 0.8f, -1.0f);
 
     const struct
     {
@@ -130,7 +133,7 @@ TEST (ControlTexts, StoredDecibelsAlwaysShowTheRowPosition)
 TEST (ControlTexts, RowsWithoutParametersShowADash)
 {
     FakeControlEngine engine;
-    engine.makePart (7, 2);
+    engine.makePart (7, MorrowElement::sampleKind);
     MorrowControl row;
     const int parts[] = { 7 };
     // An effect-relative id on a part that is not an effect part: the target has no parameter.

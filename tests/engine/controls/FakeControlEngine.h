@@ -1,9 +1,11 @@
 #pragma once
 
 #include "dsp/common/TextBuffer.h"
+#include "dsp/effects/EffectIds.h"
 #include "engine/ProgramType.h"
 #include "engine/controls/ControlEngine.h"
 #include "engine/controls/PatchTexts.h"
+#include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartParameterMap.h"
 #include "engine/parts/PartParameterTexts.h"
 
@@ -100,11 +102,13 @@ public:
         if (slot >= 0)
             store[static_cast<std::size_t> (part)][static_cast<std::size_t> (slot)] = value;
     }
+    void set (GlobalParameterId id, float value) { set (0, toInt (id), value); }
+    void set (int part, PartParameterId id, float value) { set (part, toInt (id), value); }
     float get (int part, int id) const { return readParameter (part, id); }
     void makePart (int part, int kind, bool muted = false, int effectId = -1)
     {
-        set (part, 1, kindValue (kind));
-        set (part, 0, muted ? 1.0f : 0.0f);
+        set (part, PartParameterId::elementType, kindValue (kind));
+        set (part, PartParameterId::mute, muted ? 1.0f : 0.0f);
         effects[static_cast<std::size_t> (part)] = effectId;
     }
     int kindOf (int part) const

@@ -9,15 +9,15 @@ namespace
 TEST (PatchTexts, SlotsNameTheirFields)
 {
     PatchTexts texts;
-    texts.setPatchText (0, "Strings");
-    texts.setPatchText (-9, "first");
-    texts.setPatchText (-10, "second");
-    texts.setPatchText (-7, "third");
-    texts.setPatchText (-8, "fourth");
+    texts.setPatchText (toInt (PatchTextSlot::name), "Strings");
+    texts.setPatchText (toInt (PatchTextSlot::text0), "first");
+    texts.setPatchText (toInt (PatchTextSlot::text1), "second");
+    texts.setPatchText (toInt (PatchTextSlot::text2), "third");
+    texts.setPatchText (toInt (PatchTextSlot::text3), "fourth");
     for (int slot = 1; slot <= 6; ++slot)
-        texts.setPatchText (slot - 7, ("L" + std::to_string (slot)).c_str());
-    texts.setPatchText (1, "Part one");
-    texts.setPatchText (64, "Part last");
+        texts.setPatchText (toInt (PatchTextSlot::firstLabel) + slot - 1, ("L" + std::to_string (slot)).c_str());
+    texts.setPatchText (toInt (PatchTextSlot::firstPart), "Part one");
+    texts.setPatchText (toInt (PatchTextSlot::lastPart), "Part last");
 
     EXPECT_STREQ (texts.patchName(), "Strings");
     EXPECT_STREQ (texts.patchText (0), "first");
@@ -29,9 +29,10 @@ TEST (PatchTexts, SlotsNameTheirFields)
     EXPECT_STREQ (texts.partName (1), "Part one");
     EXPECT_STREQ (texts.partName (64), "Part last");
 
-    const int globals[] = { 14, 15, 103, 105, 107, 109 };
+    using G = GlobalParameterId;
+    const G globals[] = { G::assignable1, G::assignable2, G::assignable3, G::assignable4, G::assignable5, G::assignable6 };
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ (std::string (texts.assignableName (globals[i])), "L" + std::to_string (i + 1));
+        EXPECT_EQ (std::string (texts.assignableName (toInt (globals[i]))), "L" + std::to_string (i + 1));
     for (int id : { 0, 13, 16, 104, 110, -1 })
         EXPECT_STREQ (texts.assignableName (id), "error");
 }
@@ -54,19 +55,19 @@ TEST (PatchTexts, TextsAreCutToTheirFields)
 {
     PatchTexts texts;
     const std::string longText (300, 'a');
-    texts.setPatchText (0, longText.c_str());
-    texts.setPatchText (-1, longText.c_str());
-    texts.setPatchText (-10, longText.c_str());
-    texts.setPatchText (12, longText.c_str());
+    texts.setPatchText (toInt (PatchTextSlot::name), longText.c_str());
+    texts.setPatchText (toInt (PatchTextSlot::lastLabel), longText.c_str());
+    texts.setPatchText (toInt (PatchTextSlot::text1), longText.c_str());
+    texts.setPatchText (12, longText.c_str()); // part 12
     EXPECT_EQ (std::string (texts.patchName()).size(), 31u);
     EXPECT_EQ (std::string (texts.label (6)).size(), 15u);
     EXPECT_EQ (std::string (texts.patchText (1)).size(), 127u);
     EXPECT_EQ (std::string (texts.partName (12)).size(), 31u);
 
     // A shorter text replaces the whole field; null clears it.
-    texts.setPatchText (0, "ab");
+    texts.setPatchText (toInt (PatchTextSlot::name), "ab");
     EXPECT_STREQ (texts.patchName(), "ab");
-    texts.setPatchText (0, nullptr);
+    texts.setPatchText (toInt (PatchTextSlot::name), nullptr);
     EXPECT_STREQ (texts.patchName(), "");
 }
 
@@ -77,9 +78,9 @@ TEST (PatchTexts, FieldsOfAnImageNeedNoTerminator)
     for (char& c : field)
         c = 'z';
     PatchTexts texts;
-    texts.setPatchText (-9, field, sizeof (field));
+    texts.setPatchText (toInt (PatchTextSlot::text0), field, sizeof (field));
     EXPECT_STREQ (texts.patchText (0), "zzzzzzzz");
-    texts.setPatchText (-2, field, 3);
+    texts.setPatchText (toInt (PatchTextSlot::firstLabel) + 4, field, 3); // label 5
     EXPECT_STREQ (texts.label (5), "zzz");
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The arpeggiator driven the way the engine's renderer drives it: note orders of the classic modes,
 // step times to the sample at two tempos, the step sequencer's table, phrase playback onto the held
 // notes, ties, folding, swing, and notes released while it runs.
+#include "engine/GlobalParameterId.h"
 #include "engine/MidiMessageNames.h"
 #include "engine/core/Arpeggiator.h"
 
@@ -34,7 +35,7 @@ public:
     {
         arp.setSampleRate (rate);
         arp.setTempo (0, bpm, 0.0);
-        arp.setParameter (0, 1.0f); // on
+        arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOn), 1.0f); // on
     }
 
     double beats (long s) const { return static_cast<double> (s) * bpm / (rate * 60.0); }
@@ -151,9 +152,9 @@ TEST (Arpeggiator, ClassicModesPlayTheHeldChordInTheirOrder)
     {
         SCOPED_TRACE (testing::Message() << "mode " << c.mode << " octaves " << c.octaves);
         Driver d;
-        d.arp.setParameter (2, choice (c.mode, 15.0f));
-        d.arp.setParameter (3, choice (c.octaves - 1, 3.0f));
-        d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (c.mode, 15.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves), choice (c.octaves - 1, 3.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
         d.run (1000);
         for (int note : { 64, 60, 67 })
             EXPECT_TRUE (d.send (midi_status::noteOn, note, 100));
@@ -167,9 +168,9 @@ TEST (Arpeggiator, ClassicModesPlayTheHeldChordInTheirOrder)
 TEST (Arpeggiator, RandomModeStaysOnTheChordWithinItsOctaves)
 {
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::random, 15.0f));
-    d.arp.setParameter (3, choice (1, 3.0f));
-    d.arp.setParameter (6, choice (20, 20.0f)); // 1/16 beat per step
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::random, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves), choice (1, 3.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (20, 20.0f)); // 1/16 beat per step
     d.send (midi_status::noteOn, 60, 100);
     d.send (midi_status::noteOn, 63, 100);
     d.run (44100);
@@ -185,9 +186,10 @@ TEST (Arpeggiator, StepsLandOnTheirSampleAtTwoTempos)
     {
         SCOPED_TRACE (bpm);
         Driver d (bpm);
-        d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
-        d.arp.setParameter (6, choice (rateSixteenth, 20.0f)); // 0.25 beats
-        d.arp.setParameter (7, 0.5f); // gate: half a step
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::up, 15.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate),
+                            choice (rateSixteenth, 20.0f)); // 0.25 beats
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorGate), 0.5f); // gate: half a step
         d.run (1000, 250);
         d.send (midi_status::noteOn, 60, 100);
         d.run (200000, 256);
@@ -218,10 +220,11 @@ TEST (Arpeggiator, StepsLandOnTheirSampleAtTwoTempos)
 TEST (Arpeggiator, StepSequencerPlaysItsTable)
 {
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::stepSequence, 15.0f));
-    d.arp.setParameter (4, choice (4, 16.0f)); // four steps
-    d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
-    d.arp.setParameter (11, choice (24, 48.0f)); // no transpose
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode),
+                        choice (Arpeggiator::stepSequence, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorSteps), choice (4, 16.0f)); // four steps
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorTranspose), choice (24, 48.0f)); // no transpose
     struct Step
     {
         float pitch, velocityScale;
@@ -233,11 +236,11 @@ TEST (Arpeggiator, StepSequencerPlaysItsTable)
     };
     for (int k = 0; k < 4; ++k)
     {
-        d.arp.setStepField (k, 0, table[k].pitch);
-        d.arp.setStepField (k, 1, table[k].velocityScale);
-        d.arp.setStepField (k, 2, 0.5f);
-        d.arp.setStepField (k, 3, static_cast<float> (k + 1) / 126.9f + 1e-4f);
-        d.arp.setStepField (k, 4, static_cast<float> (10 * k) / 126.9f + 1e-4f);
+        d.arp.setStepField (k, Arpeggiator::StepField::pitch, table[k].pitch);
+        d.arp.setStepField (k, Arpeggiator::StepField::velocityScale, table[k].velocityScale);
+        d.arp.setStepField (k, Arpeggiator::StepField::gate, 0.5f);
+        d.arp.setStepField (k, Arpeggiator::StepField::valueA, static_cast<float> (k + 1) / 126.9f + 1e-4f);
+        d.arp.setStepField (k, Arpeggiator::StepField::valueB, static_cast<float> (10 * k) / 126.9f + 1e-4f);
     }
     d.send (midi_status::noteOn, 60, 100);
     d.run (5512 * 8 + 100);
@@ -280,8 +283,8 @@ TEST (Arpeggiator, PhraseMapsOntoTheHeldNotes)
                                               { 0.75, 0.2, 0x99, 40, 64 }, // note 40 as it is
                                           });
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::phrase, 15.0f));
-    d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::phrase, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
     d.arp.setSequence (words.data(), static_cast<int> (words.size()));
     d.run (1000, 250);
     d.send (midi_status::noteOn, 62, 50);
@@ -309,9 +312,10 @@ TEST (Arpeggiator, SwingDelaysOnlyTheOffbeatSixteenthOfAPhrase)
     const auto words = phraseWords (
         1.0f, { { 0.0, 0.1, 0x99, 40, 64 }, { 0.25, 0.1, 0x99, 41, 64 }, { 0.5, 0.1, 0x99, 42, 64 } });
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::phrase, 15.0f));
-    d.arp.setParameter (6, choice (rateSixteenth, 20.0f)); // time scale 1
-    d.arp.setParameter (8, 0.6f); // swing
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::phrase, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate),
+                        choice (rateSixteenth, 20.0f)); // time scale 1
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorSwing), 0.6f); // swing
     d.arp.setSequence (words.data(), static_cast<int> (words.size()));
     d.run (1000, 250);
     d.send (midi_status::noteOn, 60, 100);
@@ -346,7 +350,8 @@ TEST (Arpeggiator, DamagedPhrasesPlayNothing)
     {
         SCOPED_TRACE (c.name);
         Driver d;
-        d.arp.setParameter (2, choice (Arpeggiator::phrase, 15.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode),
+                            choice (Arpeggiator::phrase, 15.0f));
         d.arp.setSequence (c.words.data(), c.wordCount);
         d.run (512);
         EXPECT_TRUE (d.send (midi_status::noteOn, 60, 100)); // consumed, and nothing starts
@@ -369,12 +374,13 @@ TEST (Arpeggiator, ReleasedNotesLeaveNothingHanging)
     {
         SCOPED_TRACE (c.name);
         Driver d;
-        d.arp.setParameter (2, choice (c.mode, 15.0f));
-        d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
-        d.arp.setParameter (7, 1.0f); // long notes, still sounding at every release
-        d.arp.setParameter (1, c.hold ? 1.0f : 0.0f);
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (c.mode, 15.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorGate),
+                            1.0f); // long notes, still sounding at every release
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorHold), c.hold ? 1.0f : 0.0f);
         for (int k = 0; k < 4; ++k)
-            d.arp.setStepField (k, 1, 0.5f);
+            d.arp.setStepField (k, Arpeggiator::StepField::velocityScale, 0.5f);
         d.send (midi_status::noteOn, 60, 100);
         d.send (midi_status::noteOn, 64, 100);
         d.run (7000, 100);
@@ -388,7 +394,7 @@ TEST (Arpeggiator, ReleasedNotesLeaveNothingHanging)
         {
             d.run (5000);
             EXPECT_TRUE (d.arp.isRunning()); // held notes play on
-            d.arp.setParameter (1, 0.0f);
+            d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorHold), 0.0f);
         }
         d.run (20000);
         EXPECT_FALSE (d.arp.isRunning());
@@ -404,9 +410,9 @@ TEST (Arpeggiator, ReleasedNotesLeaveNothingHanging)
 TEST (Arpeggiator, RepeatedNoteWithALongGateTies)
 {
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
-    d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
-    d.arp.setParameter (7, 1.0f); // each note longer than its step
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::up, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorGate), 1.0f); // each note longer than its step
     d.send (midi_status::noteOn, 60, 100);
     d.run (5512 * 6);
     EXPECT_EQ (d.notes(), std::vector<int> { 60 });
@@ -418,9 +424,9 @@ TEST (Arpeggiator, RepeatedNoteWithALongGateTies)
 TEST (Arpeggiator, NotesFoldBackIntoTheMidiRange)
 {
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
-    d.arp.setParameter (3, choice (3, 3.0f)); // four octaves
-    d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::up, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves), choice (3, 3.0f)); // four octaves
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
     d.send (midi_status::noteOn, 100, 100);
     d.run (5512 * 4);
     // 100, 112, then 124 and 136 folds to 116 + (136 - 116) mod 12 = 124.
@@ -438,12 +444,12 @@ TEST (Arpeggiator, SeventeenthHeldNoteIsIgnored)
 TEST (Arpeggiator, RateChangeKeepsTheGrid)
 {
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
-    d.arp.setParameter (6, choice (rateQuarter, 20.0f));
-    d.arp.setParameter (7, 0.2f);
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::up, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateQuarter, 20.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorGate), 0.2f);
     d.send (midi_status::noteOn, 60, 100);
     d.run (30000);
-    d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
     d.run (60000);
     const auto ons = d.noteOns();
     ASSERT_GE (ons.size(), 6u);
@@ -463,8 +469,8 @@ TEST (Arpeggiator, BadTempoNeitherStallsNorFloods)
     {
         SCOPED_TRACE (bad);
         Driver d;
-        d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
-        d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::up, 15.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
         d.send (midi_status::noteOn, 60, 100);
         d.arp.setTempo (0, bad, 0.0);
         d.run (5512 * 8);
@@ -476,7 +482,7 @@ TEST (Arpeggiator, BadTempoNeitherStallsNorFloods)
 TEST (Arpeggiator, OffSwitchPassesNotesThrough)
 {
     Driver d;
-    d.arp.setParameter (0, 0.0f);
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOn), 0.0f);
     EXPECT_FALSE (d.send (midi_status::noteOn, 60, 100));
     EXPECT_FALSE (d.send (midi_status::noteOff, 60, 0));
     d.run (10000);

@@ -3,6 +3,7 @@
 // setting and the percussion of the organ notes still held.
 #include "content/writer/BankWriter.h"
 #include "content/writer/ItemPayloads.h"
+#include "engine/PartDispatchId.h"
 #include "engine/MidiMessageNames.h"
 #include "engine/voices/MorrowVoice.h"
 #include "tests/engine/harness/EngineHarness.h"
@@ -174,19 +175,19 @@ ArchiveWriter organArchive (std::vector<std::uint8_t>& patchImage)
     organs.addItem ("Wheels", "", makeToneWheelTable (0.0f, wheels));
 
     PatchImageBuilder patch;
-    patch.name ("Organ").global (67, 0.5f);
+    patch.name ("Organ").global (GlobalParameterId::volume, 0.5f);
     const int record = patch.addPart ("Organ");
     patch
-        .part (record, 1, 1.5f / 15.9f) // Drawbar kind
-        .part (record, 0, 0.0f)
-        .part (record, 18, 21.5f / 128.9f) // bank 21
-        .part (record, 19, 0.5f / 128.9f)
-        .part (record, 20, 0.5f / 3.9f) // "Perc Trig" single
-        .part (record, 21, 1.0f) // "Percussion"
-        .part (record, 22, 1.0f) // "Perc Level" loud
-        .part (record, 23, 0.5f) // "Perc Decay"
-        .part (record, 139, 0.7f);
-    for (int id = 25; id <= 33; ++id)
+        .part (record, PartParameterId::elementType, 1.5f / 15.9f) // Drawbar kind
+        .part (record, PartParameterId::mute, 0.0f)
+        .part (record, PartParameterId::kindBank, 21.5f / 128.9f) // bank 21
+        .part (record, PartParameterId::kindItem, 0.5f / 128.9f)
+        .part (record, storedIdOf (PartDispatchId::percussionTrigger), 0.5f / 3.9f) // "Perc Trig" single
+        .part (record, storedIdOf (PartDispatchId::percussion), 1.0f) // "Percussion"
+        .part (record, storedIdOf (PartDispatchId::percussionLevel), 1.0f) // "Perc Level" loud
+        .part (record, storedIdOf (PartDispatchId::percussionDecay), 0.5f) // "Perc Decay"
+        .part (record, PartParameterId::outputLevel, 0.7f);
+    for (int id = storedIdOf (PartDispatchId::drawbarFirst); id <= storedIdOf (PartDispatchId::drawbarLast); ++id)
         patch.part (record, id, 4.5f / 8.9f);
     patchImage = patch.build();
 

@@ -34,8 +34,10 @@ std::vector<std::uint8_t> instrumentPatch (int sections)
     for (int s = 0; s < sections; ++s)
     {
         const int record = image.addPart ("Section " + std::to_string (s + 1));
-        image.part (record, 0, 0.0f).part (record, 1, sampleKind).part (record, 139, sectionVolume);
-        image.part (record, 126, 0.1f * static_cast<float> (s + 1));
+        image.part (record, PartParameterId::mute, 0.0f)
+            .part (record, PartParameterId::elementType, sampleKind)
+            .part (record, PartParameterId::outputLevel, sectionVolume);
+        image.part (record, PartParameterId::attack, 0.1f * static_cast<float> (s + 1));
     }
     return image.build();
 }

@@ -1,3 +1,4 @@
+#include "engine/parts/MonoMode.h"
 #include "engine/MidiMessageNames.h"
 #include "engine/MorrowBank.h"
 #include "engine/ProgramType.h"
@@ -270,7 +271,9 @@ TEST_P (ContentlessPartTable, AllNotesOffLeavesNoVoiceActive)
 {
     const auto& c = GetParam();
     auto patch = vantor::harness::sinePatch();
-    patch.part (0, 1, c.kind).part (0, 18, c.bank).part (0, 19, c.item);
+    patch.part (0, PartParameterId::elementType, c.kind)
+        .part (0, PartParameterId::kindBank, c.bank)
+        .part (0, PartParameterId::kindItem, c.item);
     SineEngine e (patch, nullptr, c.loadContent);
 
     for (std::uint8_t key : { 60, 64, 67 })
@@ -450,7 +453,8 @@ TEST (EngineMidi, AListenerCanRefuseAVoice)
 TEST (EngineMidi, MonoPartsPlayOneKeyAndReturnToTheHeldOne)
 {
     PatchImageBuilder patch = vantor::harness::sinePatch();
-    patch.part (0, 2, 0.0f).part (0, 57, valueFor (2, 4.9f)); // its own mono mode: highest key
+    patch.part (0, PartParameterId::receiveControllers, 0.0f)
+        .part (0, PartParameterId::monoMode, valueFor (toInt (MonoMode::highestNote), 4.9f)); // its own mono mode
     SineEngine e (patch);
 
     e.harness.midi ({ midi_status::noteOn, 60, 100 });
@@ -485,7 +489,9 @@ TEST (EngineMidi, MonoPartsPlayOneKeyAndReturnToTheHeldOne)
 TEST (EngineMidi, MonoUnisonStartsAStackWithItsOwnIndexes)
 {
     PatchImageBuilder patch = vantor::harness::sinePatch();
-    patch.part (0, 2, 0.0f).part (0, 57, valueFor (1, 4.9f)).part (0, 60, valueFor (2, 7.9f)); // mono, two extra unison voices
+    patch.part (0, PartParameterId::receiveControllers, 0.0f)
+        .part (0, PartParameterId::monoMode, valueFor (toInt (MonoMode::lowestNote), 4.9f))
+        .part (0, PartParameterId::monoUnisonVoices, valueFor (2, 7.9f)); // mono, two extra unison voices
     SineEngine e (patch);
     e.harness.midi ({ midi_status::noteOn, 60, 100 });
     e.renderBlocks (1);
@@ -517,7 +523,7 @@ TEST (EngineMidi, TheQuietestVoiceIsFreedOnTheAudioSide)
 TEST (EngineMidi, SeededRendersRepeatExactly)
 {
     PatchImageBuilder patch = vantor::harness::sinePatch();
-    patch.part (0, 74, 1.0f).part (0, 142, 1.0f); // random pitch and pan
+    patch.part (0, PartParameterId::randomPitch, 1.0f).part (0, PartParameterId::randomPan, 1.0f); // random pitch and pan
     auto renderOnce = [&patch]
     {
         SineEngine e (patch);
@@ -567,7 +573,10 @@ PatchImageBuilder legatoPatch()
 {
     PatchImageBuilder patch = vantor::harness::sinePatch();
     patch.programType (program_type::legato);
-    patch.part (0, 76, 1.0f).part (0, 77, 0.0f).part (0, 155, 1.0f).part (0, 79, 1.0f); // glide below velocity 128
+    patch.part (0, PartParameterId::glide, 1.0f)
+        .part (0, PartParameterId::glideType, 0.0f)
+        .part (0, PartParameterId::glitchMode, 1.0f)
+        .part (0, PartParameterId::velocityToTime, 1.0f); // glide below velocity 128
     return patch;
 }
 

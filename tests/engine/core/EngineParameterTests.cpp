@@ -1,5 +1,7 @@
 #include "engine/MidiMessageNames.h"
 #include "engine/ProgramType.h"
+#include "engine/core/BendRangeMode.h"
+#include "engine/core/GlobalLfoMode.h"
 #include "engine/core/GlobalParameterTables.h"
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
@@ -98,8 +100,8 @@ TEST (EngineParameters, GlobalValueTexts)
         { G::ensembleModel, 0.2f, "Model 1" },
         { G::bendRangeUp, 0.15f, "2" },
         { G::bendRangeUp, 0.0f, "0" },
-        { G::bendRangeUp, valueFor (13, 15.9f), "12 Q" },
-        { G::bendRangeDown, valueFor (14, 15.9f), "Harm" },
+        { G::bendRangeUp, valueFor (toInt (BendRangeMode::semitoneSteps), 15.9f), "12 Q" },
+        { G::bendRangeDown, valueFor (toInt (BendRangeMode::harmonic), 15.9f), "Harm" },
         { G::bendRangeDown, 1.0f, "24" },
         { G::ensembleHold, 0.5f, "Sustain" },
         { G::tuning2BaseKey, 0.5f, "C3" },
@@ -139,7 +141,7 @@ TEST (EngineParameters, TextsThatDependOnOtherValues)
     Morrow& engine = harness.engine();
 
     // A tempo-synced LFO shows its division; LFO 2's rate shows "-" while its waveform is below 2.
-    engine.setParameter (GlobalParameterId::lfo1Mode, valueFor (3, 4.9f));
+    engine.setParameter (GlobalParameterId::lfo1Mode, valueFor (toInt (GlobalLfoMode::tempoAndNote), 4.9f));
     EXPECT_EQ (globalText (engine, G::lfo1Rate, 1.0f), "1/64");
     engine.setParameter (GlobalParameterId::lfo2Waveform, 0.0f);
     EXPECT_EQ (globalText (engine, G::lfo2Rate, 1.0f), "-");

@@ -26,13 +26,15 @@ PatchImageBuilder threePartPatch()
 {
     PatchImageBuilder patch;
     patch.name ("Three").text (1, "first").text (2, "second").text (3, "third").text (4, "fourth").label (1, "Knob A");
-    patch.global (67, 0.5f).userValue (77);
+    patch.global (GlobalParameterId::volume, 0.5f).userValue (77);
     const int a = patch.addPart ("Strings");
-    patch.part (a, 1, valueFor (2, 15.9f)).part (a, 0, 0.0f).part (a, 139, 0.6f);
+    patch.part (a, PartParameterId::elementType, valueFor (2, 15.9f))
+        .part (a, PartParameterId::mute, 0.0f)
+        .part (a, PartParameterId::outputLevel, 0.6f);
     for (const char* name : { "Chorus", "Reverb" })
     {
         const int r = patch.addPart (name);
-        patch.part (r, 0, 0.0f);
+        patch.part (r, PartParameterId::mute, 0.0f);
     }
     return patch;
 }
@@ -112,7 +114,10 @@ TEST (EnginePatch, VersionRulesAndFixUps)
     {
         EngineHarness harness ({ 48000.0f, 256 });
         PatchImageBuilder patch;
-        patch.version (c.version).global (24, c.stored24).global (84, c.stored84).name ("V");
+        patch.version (c.version)
+            .global (GlobalParameterId::arpeggiatorGate, c.stored24)
+            .global (GlobalParameterId::ensembleSize, c.stored84)
+            .name ("V");
         const bool loaded = harness.loadPatch (patch.build());
         EXPECT_EQ (loaded, c.loads) << c.version;
         if (! c.loads)
@@ -131,7 +136,9 @@ TEST (EnginePatch, OutOfRangeGlobalsAreSkipped)
     Morrow& engine = harness.engine();
     engine.setParameter (GlobalParameterId::sendFeed, 0.25f);
     PatchImageBuilder patch;
-    patch.global (60, 1.5f).global (61, std::nanf ("")).global (62, 1.0f);
+    patch.global (GlobalParameterId::sendFeed, 1.5f)
+        .global (GlobalParameterId::effectOutputBus, std::nanf (""))
+        .global (GlobalParameterId::insertsFirst, 1.0f);
     ASSERT_TRUE (harness.loadPatch (patch.build()));
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::sendFeed), 0.25f);
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::effectOutputBus), 0.05f);
@@ -197,7 +204,7 @@ TEST (EnginePatch, TheSpecialLayoutPlacesRecordsByItsTable)
     for (int r = 0; r < patch_layouts::type7Count; ++r)
     {
         const int record = patch.addPart ("R" + std::to_string (r));
-        patch.part (record, 139, static_cast<float> (r) / 64.0f);
+        patch.part (record, PartParameterId::outputLevel, static_cast<float> (r) / 64.0f);
     }
     ASSERT_TRUE (harness.loadPatch (patch.build()));
     EXPECT_EQ (engine.getPartsInUse(), 52);

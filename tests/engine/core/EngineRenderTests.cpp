@@ -281,9 +281,9 @@ TEST (EngineRender, NothingRendersBeforePrepareAndBlocksAreCleared)
 TEST (EngineRender, GlobalLfosRunAlikeAtEveryBlockSize)
 {
     vantor::harness::PatchImageBuilder patch;
-    patch.global (67, 0.5f).name ("Lfo");
+    patch.global (GlobalParameterId::volume, 0.5f).name ("Lfo");
     for (int r = 0; r < 3; ++r)
-        patch.part (patch.addPart ("P"), 0, 0.0f);
+        patch.part (patch.addPart ("P"), PartParameterId::mute, 0.0f);
     const Bytes image = patch.build();
 
     constexpr int total = 48000 + 17;

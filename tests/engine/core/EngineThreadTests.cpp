@@ -84,11 +84,11 @@ void renderUntil (Morrow& engine, const std::atomic<bool>& stop, std::latch& sta
 TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
 {
     PatchImageBuilder patch;
-    patch.global (67, 0.5f).name ("Threads");
+    patch.global (GlobalParameterId::volume, 0.5f).name ("Threads");
     for (int r = 0; r < 8; ++r)
     {
         const int record = patch.addPart ("P");
-        patch.part (record, 0, 0.0f);
+        patch.part (record, PartParameterId::mute, 0.0f);
     }
     const Bytes image = patch.build();
 
@@ -100,7 +100,7 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
         engine.element (i).setEffectFactory (&probeFactory);
     installProbe (engine, 1, probeSine);
     engine.setParameter (9, PartParameterId::elementType, valueFor (2, 15.9f)); // part 9: a sample part on bank 10
-    engine.setParameter (9, 18, valueFor (sampleBank, 128.9f));
+    engine.setParameter (9, PartParameterId::kindBank, valueFor (sampleBank, 128.9f));
     engine.setParameter (9, PartParameterId::mute, 0.0f);
     engine.setParameter (3, PartParameterId::assignSourceA, valueFor (1, 7.9f)); // part 3 follows assignable 1
 
@@ -128,7 +128,7 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
         // Kind changes, content references and effects from the message thread.
         const int part = 4 + round % 4;
         engine.setParameter (part, PartParameterId::elementType, valueFor (round % 2 == 0 ? 2 : 0, 15.9f));
-        engine.setParameter (part, 18, valueFor (sampleBank, 128.9f));
+        engine.setParameter (part, PartParameterId::kindBank, valueFor (sampleBank, 128.9f));
         engine.setParameter (part, PartParameterId::kindItem, valueFor (round % 3, 128.9f));
         engine.setParameter (part, PartParameterId::mute, 0.0f);
         engine.setParameter (3, PartParameterId::elementType, valueFor (round % 2 == 0 ? 0 : 2, 15.9f));
@@ -165,7 +165,7 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
     // No release was lost or doubled: every part that names the sample holds exactly one use of it.
     MorrowContent& content = harness->content();
     engine.setParameter (9, PartParameterId::elementType, valueFor (2, 15.9f));
-    engine.setParameter (9, 18, valueFor (sampleBank, 128.9f));
+    engine.setParameter (9, PartParameterId::kindBank, valueFor (sampleBank, 128.9f));
     engine.setParameter (9, PartParameterId::kindItem, valueFor (0, 128.9f));
     harness->tick();
     EXPECT_GT (partsUsingTheSample (engine), 0);
@@ -232,9 +232,9 @@ TEST (EngineThreads, PrepareWithANewBlockSizeWhileAnotherThreadRenders)
 TEST (EngineThreads, APatchLoadWhileSoundingFadesInsteadOfCutting)
 {
     PatchImageBuilder patch;
-    patch.global (67, 0.5f).name ("Fade");
+    patch.global (GlobalParameterId::volume, 0.5f).name ("Fade");
     for (int r = 0; r < 3; ++r)
-        patch.part (patch.addPart ("P"), 0, 0.0f);
+        patch.part (patch.addPart ("P"), PartParameterId::mute, 0.0f);
     const Bytes image = patch.build();
     auto harness = std::make_unique<EngineHarness> (vantor::harness::makeEngineArchive ({ image }),
                                                     EngineHarness::Settings { 48000.0f, 256 });

@@ -132,16 +132,16 @@ bool EngineHarness::loadPatch (const std::vector<std::uint8_t>& image, bool clos
 PatchImageBuilder sinePatch (int parts)
 {
     PatchImageBuilder patch;
-    patch.name ("Sine").global (67, 0.5f);
+    patch.name ("Sine").global (GlobalParameterId::volume, 0.5f);
     for (int r = 0; r < parts; ++r)
     {
         const int record = patch.addPart ("Sine");
         patch
-            .part (record, 1, 2.5f / 15.9f) // Sample kind
-            .part (record, 0, 0.0f) // unmuted
-            .part (record, 18, 10.5f / 128.9f) // bank 10
-            .part (record, 19, 0.5f / 128.9f) // item 0
-            .part (record, 139, 0.7f); // level
+            .part (record, PartParameterId::elementType, 2.5f / 15.9f) // Sample kind
+            .part (record, PartParameterId::mute, 0.0f) // unmuted
+            .part (record, PartParameterId::kindBank, 10.5f / 128.9f) // bank 10
+            .part (record, PartParameterId::kindItem, 0.5f / 128.9f) // item 0
+            .part (record, PartParameterId::outputLevel, 0.7f); // level
     }
     return patch;
 }

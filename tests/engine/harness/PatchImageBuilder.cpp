@@ -104,7 +104,7 @@ PatchImageBuilder& PatchImageBuilder::global (int id, float value)
 
 PatchImageBuilder& PatchImageBuilder::programType (int type)
 {
-    return global (68, (static_cast<float> (type) + 0.5f) / 20.9f);
+    return global (GlobalParameterId::programType, (static_cast<float> (type) + 0.5f) / 20.9f);
 }
 
 int PatchImageBuilder::addPart (const std::string& partName)

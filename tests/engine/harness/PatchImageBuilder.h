@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/GlobalParameterId.h"
+#include "engine/PartParameterId.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -23,12 +26,14 @@ public:
     PatchImageBuilder& text (int k, const std::string& value); // 1-4
     PatchImageBuilder& label (int slot, const std::string& text); // 1-6
     PatchImageBuilder& global (int id, float value);
+    PatchImageBuilder& global (GlobalParameterId id, float value) { return global (toInt (id), value); }
     // Program type n: global 68 at the middle of the type's value range.
     PatchImageBuilder& programType (int type);
 
     // Appends a part record holding a fresh part's values; returns its record index.
     int addPart (const std::string& partName);
     PatchImageBuilder& part (int record, int id, float value);
+    PatchImageBuilder& part (int record, PartParameterId id, float value) { return part (record, toInt (id), value); }
     // Writes a part count that need not match the records (lying images).
     PatchImageBuilder& partCountWord (std::int32_t n);
 

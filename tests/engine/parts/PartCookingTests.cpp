@@ -1,4 +1,6 @@
 #include "tests/engine/parts/PartTestSupport.h"
+#include "engine/PartDispatchId.h"
+#include "engine/parts/KnobMode.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +179,7 @@ TEST_F (PartFixture, FoldedIdsReachTheKindSpecificMeaning)
 {
     setKind (MorrowElement::analogKind);
     part.setParameter (342, 1.0f); // 342 folds to 22, which on an Analog part is 438 "Semi"
-    EXPECT_FLOAT_EQ (part.getParameter (22), 1.0f);
+    EXPECT_FLOAT_EQ (part.getParameter (storedIdOf (PartDispatchId::analogSemi)), 1.0f);
     EXPECT_EQ (part.settings().get (I::waveSemitones), 24);
 
     part.setParameter (300, 0.25f);
@@ -197,8 +199,8 @@ TEST_F (PartFixture, ANewPartIsMutedOfKindEffectWithoutAnEffect)
     EXPECT_EQ (part.effectId(), MorrowElement::neutralEffectId);
     EXPECT_EQ (part.sampleReference(), MorrowElement::noItem);
     EXPECT_EQ (part.waveReference(), MorrowElement::noItem);
-    EXPECT_EQ (part.settings().get (I::knobMode1), 2); // 0.67: bipolar
-    EXPECT_FLOAT_EQ (part.getParameter (174), 0.5f);
+    EXPECT_EQ (part.settings().get (I::knobMode1), toInt (KnobMode::bipolar)); // 0.67
+    EXPECT_FLOAT_EQ (part.getParameter (partModSlotId (0, PartModField::parameter)), 0.5f);
     EXPECT_FLOAT_EQ (part.controlRate(), 1378.125f);
     EXPECT_FLOAT_EQ (part.basePitch(), basePitch44100);
 }

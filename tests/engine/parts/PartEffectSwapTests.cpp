@@ -1,4 +1,5 @@
 #include "tests/engine/parts/PartTestSupport.h"
+#include "engine/PartDispatchId.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ struct SwapFixture : ::testing::Test
         shared.bpm = 90.0f;
         shared.beatsPerSample = 90.0f / 60.0f / 48000.0f;
         for (int i = 0; i < 12; ++i)
-            part.setParameter (25 + i, 0.05f * static_cast<float> (i));
+            part.setParameter (storedIdOf (PartDispatchId::effectParameterFirst) + i, 0.05f * static_cast<float> (i));
     }
 
     // One audio block as the mix runs it: the effect pointer is read and used inside the block.
@@ -137,7 +138,7 @@ TEST_F (SwapFixture, KeyTrackingGateWithholdsTheKeyPitch)
 TEST_F (SwapFixture, EffectParametersReachTheEffect)
 {
     part.setParameter (PartParameterId::kindItem, effectValue (24));
-    part.setParameter (30, 0.9f); // effect parameter 5
+    part.setParameter (storedIdOf (PartDispatchId::effectParameterFirst) + 5, 0.9f); // effect parameter 5
     EXPECT_FLOAT_EQ (part.insertEffect()->getParameter (5), 0.9f);
 }
 

@@ -1,4 +1,6 @@
 #include "tests/engine/parts/PartTestSupport.h"
+#include "engine/PartDispatchId.h"
+#include "engine/parts/ArticulationMode.h"
 
 #include <gtest/gtest.h>
 
@@ -70,10 +72,10 @@ TEST_F (KnobFixture, LinkedPartKnobsBendTheirRedirectPart)
     part.setLinks (nullptr, &companion, nullptr);
 
     part.setParameter (PartParameterId::cutoff, 0.5f);
-    companion.setParameter (4, bipolar);
-    companion.setParameter (7, 1.0f);
-    companion.setParameter (6, cutoffDestination);
-    companion.setParameter (14, 0.75f);
+    companion.setParameter (PartParameterId::knob1Mode, bipolar);
+    companion.setParameter (PartParameterId::knob1Depth1, 1.0f);
+    companion.setParameter (PartParameterId::knob1Destination1, cutoffDestination);
+    companion.setParameter (PartParameterId::knob1, 0.75f);
     EXPECT_FLOAT_EQ (part.settings().get (PartFloat::cutoff), 0.75f * 6.931472f + basePitch44100);
     EXPECT_FLOAT_EQ (companion.settings().get (PartFloat::cutoff), 1.0f * 6.931472f + basePitch44100);
 
@@ -87,7 +89,7 @@ TEST_F (KnobFixture, LinkedPartKnobsBendTheirRedirectPart)
 TEST_F (KnobFixture, KindChangeReleasesTheOldKindsItem)
 {
     setKind (part, MorrowElement::sampleKind);
-    part.setParameter (18, valueFor (20, 128.9f)); // bank 20
+    part.setParameter (PartParameterId::kindBank, valueFor (20, 128.9f)); // bank 20
     part.setParameter (PartParameterId::kindItem, valueFor (5, 128.9f)); // item 5
     EXPECT_EQ (part.sampleReference(), 20 * 256 + 5);
     engine.drainReleases();
@@ -107,7 +109,7 @@ TEST_F (KnobFixture, KindChangeReleasesTheOldKindsItem)
 
 TEST_F (KnobFixture, KindChangeFromSampleToWavetableLoadsFromStoredValues)
 {
-    part.setParameter (18, valueFor (3, 128.9f));
+    part.setParameter (PartParameterId::kindBank, valueFor (3, 128.9f));
     part.setParameter (PartParameterId::kindItem, valueFor (4, 128.9f));
     setKind (part, MorrowElement::wavetableKind);
     // Stored 19 became 1.0 (no item) when the Effect kind was left; the bank comes from stored id 18.
@@ -119,7 +121,7 @@ TEST_F (KnobFixture, KindChangeFromSampleToWavetableLoadsFromStoredValues)
 TEST_F (KnobFixture, EcoChangeSwapsTheSampleItemPart)
 {
     setKind (part, MorrowElement::sampleKind);
-    part.setParameter (18, valueFor (20, 128.9f));
+    part.setParameter (PartParameterId::kindBank, valueFor (20, 128.9f));
     part.setParameter (PartParameterId::kindItem, valueFor (5, 128.9f));
     engine.drainReleases();
     part.setParameter (PartParameterId::ecoMode, 0.3f); // ECO on
@@ -134,7 +136,8 @@ TEST_F (KnobFixture, EcoChangeSwapsTheSampleItemPart)
 TEST_F (KnobFixture, EnsembleArticulationPicksTheSample)
 {
     setKind (part, MorrowElement::sampleKind);
-    part.setParameter (17, valueFor (1, 15.9f)); // articulation 1
+    part.setParameter (storedIdOf (PartDispatchId::sampleArticulation),
+                       valueFor (toInt (ArticulationMode::model1Layers), 15.9f));
     shared.ensembleCode = 7.0f; // group 1, position 1
     part.setParameter (PartParameterId::kindItem, 0.9f);
     EXPECT_EQ (part.sampleReference() & 0xFF, 7);
@@ -150,7 +153,7 @@ TEST (PartLifetime, DestroyingASamplePartReleasesItsItem)
     {
         MorrowElement part { nullptr, &engine, &shared, 1 };
         part.setParameter (PartParameterId::elementType, valueFor (MorrowElement::sampleKind, 15.9f));
-        part.setParameter (18, valueFor (20, 128.9f));
+        part.setParameter (PartParameterId::kindBank, valueFor (20, 128.9f));
         part.setParameter (PartParameterId::kindItem, valueFor (5, 128.9f));
         engine.drainReleases();
     }
@@ -161,15 +164,15 @@ TEST (PartLifetime, DestroyingASamplePartReleasesTheItemItsArticulationPicked)
 {
     struct Case
     {
-        int articulation;
+        ArticulationMode articulation;
         float ensembleCode;
         int item; // the item the articulation picks for that ensemble position
     };
     const Case cases[] = {
-        { 1, 7.0f, 7 }, // group 1, position 1: first candidate
-        { 2, 1.0f, 12 }, // group 0, position 1: third candidate
-        { 3, 2.0f, 5 }, // position 2 keeps the "Wave" value
-        { 8, 17.0f, 3 }, // group 2, position 5: fourth candidate
+        { ArticulationMode::model1Layers, 7.0f, 7 }, // group 1, position 1: first candidate
+        { ArticulationMode::model1SustainHold, 1.0f, 12 }, // group 0, position 1: third candidate
+        { ArticulationMode::model1Loud, 2.0f, 5 }, // position 2 keeps the "Wave" value
+        { ArticulationMode::model2AlwaysHold, 17.0f, 3 }, // group 2, position 5: fourth candidate
     };
     for (const auto& c : cases)
     {
@@ -178,14 +181,15 @@ TEST (PartLifetime, DestroyingASamplePartReleasesTheItemItsArticulationPicked)
         {
             MorrowElement part { nullptr, &engine, &shared, 1 };
             part.setParameter (PartParameterId::elementType, valueFor (MorrowElement::sampleKind, 15.9f));
-            part.setParameter (17, valueFor (c.articulation, 15.9f));
+            part.setParameter (storedIdOf (PartDispatchId::sampleArticulation), valueFor (toInt (c.articulation), 15.9f));
             shared.ensembleCode = c.ensembleCode;
-            part.setParameter (18, valueFor (20, 128.9f));
+            part.setParameter (PartParameterId::kindBank, valueFor (20, 128.9f));
             part.setParameter (PartParameterId::kindItem, valueFor (5, 128.9f));
-            ASSERT_EQ (part.sampleReference() & 0xFF, c.item) << c.articulation;
+            ASSERT_EQ (part.sampleReference() & 0xFF, c.item) << toInt (c.articulation);
             engine.drainReleases();
         }
-        EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 0, 20, c.item) })) << c.articulation;
+        EXPECT_EQ (engine.drainReleases(), (std::vector<std::uint32_t> { itemKey (2, 0, 20, c.item) }))
+            << toInt (c.articulation);
     }
 }
 
@@ -210,19 +214,19 @@ TEST (PartLifetime, DestroyingAnEffectPartRetiresAndDeletesItsEffects)
 TEST_F (KnobFixture, ModulationSlotCountAndVersion)
 {
     EXPECT_EQ (part.modSlotCount(), 0);
-    part.setParameter (172 + 5 * 3, valueFor (3, 71.9f)); // slot 3 source "Velocity"
+    part.setParameter (partModSlotId (3, PartModField::source), valueFor (3, 71.9f)); // slot 3 source "Velocity"
     EXPECT_EQ (part.modSlotCount(), 4);
     EXPECT_EQ (shared.restartMarker.load(), 1.0f);
 
     const auto before = part.modSlotVersion();
-    part.setParameter (174 + 5 * 7, 0.3f);
-    part.setParameter (174 + 5 * 7, 0.4f);
+    part.setParameter (partModSlotId (7, PartModField::parameter), 0.3f);
+    part.setParameter (partModSlotId (7, PartModField::parameter), 0.4f);
     EXPECT_EQ (part.modSlotVersion() & 0xFF, 7);
     EXPECT_EQ ((part.modSlotVersion() & ~0xFF) - (before & ~0xFF), 512);
 
-    part.setParameter (175 + 5 * 3, valueFor (3, 15.9f)); // destination "Cutoff"
-    part.setParameter (174 + 5 * 3, 1.0f); // p = 1
-    part.setParameter (176 + 5 * 3, 1.0f); // depth 4 * 0.25 = 1
+    part.setParameter (partModSlotId (3, PartModField::destination), valueFor (3, 15.9f)); // destination "Cutoff"
+    part.setParameter (partModSlotId (3, PartModField::parameter), 1.0f); // p = 1
+    part.setParameter (partModSlotId (3, PartModField::depth), 1.0f); // depth 4 * 0.25 = 1
     const auto compiled = part.modSlotCompiled (3);
     EXPECT_FLOAT_EQ (compiled.depthFactor, 0.0f); // no modifier: amount = depth, no depth factor
     EXPECT_FLOAT_EQ (compiled.amount, 1.0f * 13.862944f); // in cutoff units

@@ -2,6 +2,7 @@
 // sub octave, the render kind each combination of settings selects, the table mode and its damaged
 // tables, and the band-limited impulse the oscillators are built from.
 #include "content/writer/BankWriter.h"
+#include "engine/PartDispatchId.h"
 #include "engine/voices/VoiceAnalogImpulse.h"
 #include "tests/engine/voices/SynthMeasure.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
@@ -78,30 +79,30 @@ struct AnalogSettings
 // An Analog part: oscillator pitch ratios 1, the slowest leak, no noise, pitch following the key.
 void makeAnalogPart (VoiceRig& rig, const AnalogSettings& a)
 {
-    rig.set (1, choice (MorrowElement::analogKind, 15.9f));
-    rig.set (17, a.ladder ? 1.0f : 0.0f); // "Filter"
-    rig.set (18, 0.0f); // "Osc1 Phase" +
-    rig.set (19, choice (a.wave, 7.9f));
-    rig.set (20, 0.0f); // "Highpass Filter"
-    rig.set (21, std::sqrt (a.osc1Mix));
-    rig.set (22, 0.5f); // "Semi" 0
-    rig.set (23, 0.5f); // "Cent" 0
-    rig.set (24, 0.0f); // "Minimum Pulse Width"
-    rig.set (25, 0.5f); // "Osc2 Semi" 0
-    rig.set (26, 0.5f); // "Osc2 Cent" 0
-    rig.set (27, choice (sawSync, 7.9f)); // "Osc2 Wave"
-    rig.set (28, choice (a.wave3, 7.9f));
-    rig.set (29, a.osc3Mix);
-    rig.set (30, std::sqrt (a.sub / 0.7079458f));
-    rig.set (31, 0.0f); // "Noise"
-    rig.set (32, std::sqrt (a.filterModulation / 0.68f));
-    rig.set (33, a.osc2Mix);
-    rig.set (34, choice (0, 128.9f)); // "Wavetable" item 0
-    rig.set (36, 0.0f); // "Wavetable Aliasing" off
-    rig.set (37, a.mute3 ? 1.0f : 0.0f);
-    rig.set (73, 0.5f); // "Pitch Keytrack" 1
-    rig.set (98, a.shape);
-    rig.set (103, choice (a.filterType, 15.9f));
+    rig.set (PartParameterId::elementType, choice (MorrowElement::analogKind, 15.9f));
+    rig.set (storedIdOf (PartDispatchId::analogFilter), a.ladder ? 1.0f : 0.0f); // "Filter"
+    rig.set (storedIdOf (PartDispatchId::osc1Phase), 0.0f); // "Osc1 Phase" +
+    rig.set (storedIdOf (PartDispatchId::analogWave), choice (a.wave, 7.9f));
+    rig.set (storedIdOf (PartDispatchId::highpass), 0.0f); // "Highpass Filter"
+    rig.set (storedIdOf (PartDispatchId::osc1Mix), std::sqrt (a.osc1Mix));
+    rig.set (storedIdOf (PartDispatchId::analogSemi), 0.5f); // "Semi" 0
+    rig.set (storedIdOf (PartDispatchId::analogCent), 0.5f); // "Cent" 0
+    rig.set (storedIdOf (PartDispatchId::minimumPulseWidth), 0.0f); // "Minimum Pulse Width"
+    rig.set (storedIdOf (PartDispatchId::osc2Semi), 0.5f); // "Osc2 Semi" 0
+    rig.set (storedIdOf (PartDispatchId::osc2Cent), 0.5f); // "Osc2 Cent" 0
+    rig.set (storedIdOf (PartDispatchId::osc2Wave), choice (sawSync, 7.9f)); // "Osc2 Wave"
+    rig.set (storedIdOf (PartDispatchId::osc3Wave), choice (a.wave3, 7.9f));
+    rig.set (storedIdOf (PartDispatchId::osc3Mix), a.osc3Mix);
+    rig.set (storedIdOf (PartDispatchId::subOsc), std::sqrt (a.sub / 0.7079458f));
+    rig.set (storedIdOf (PartDispatchId::noise), 0.0f); // "Noise"
+    rig.set (storedIdOf (PartDispatchId::osc3FilterMod), std::sqrt (a.filterModulation / 0.68f));
+    rig.set (storedIdOf (PartDispatchId::osc2Mix), a.osc2Mix);
+    rig.set (PartParameterId::analogWavetable, choice (0, 128.9f)); // "Wavetable" item 0
+    rig.set (storedIdOf (PartDispatchId::analogWavetableAliasing), 0.0f); // "Wavetable Aliasing" off
+    rig.set (storedIdOf (PartDispatchId::osc3Mute), a.mute3 ? 1.0f : 0.0f);
+    rig.set (PartParameterId::pitchKeytrack, 0.5f); // "Pitch Keytrack" 1
+    rig.set (PartParameterId::wave, a.shape);
+    rig.set (PartParameterId::filterMode, choice (a.filterType, 15.9f));
 }
 
 std::vector<float> playAnalog (const AnalogSettings& a, int key, int frames, const VoiceRig::Entries& entries = {})

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace voice_test;
 
@@ -121,7 +122,7 @@ TEST (DamagedContent, ZoneEndBeyondTheSampleStopsAtTheSampleEnd)
         VoiceRig rig (44100.0f);
         rig.addSample (compressed ? compressedItem (3000) : int16Item (3000));
         rig.setZones ({ zone (1, 60, 1 << 30) });
-        rig.set (67, 1.0f); // start point 63 of the claimed end must still lie inside the sample
+        rig.set (PartParameterId::startPoint, 1.0f); // start point 63 of the claimed end must still lie inside the sample
         ASSERT_TRUE (rig.play (60, 100));
         EXPECT_LT (rig.voice.reader.position, rig.voice.reader.end);
         rig.render (40000);
@@ -148,7 +149,7 @@ TEST (DamagedContent, WildDecoderStatesStayInsideTheItem)
         std::fill (item.begin() + 14, item.end(), fill);
         rig.addSample (item);
         rig.setZones ({ zone (1, 60, 3000, 3000) });
-        rig.set (67, 0.7f);
+        rig.set (PartParameterId::startPoint, 0.7f);
         ASSERT_TRUE (rig.play (60, 100));
         rig.render (30000);
         EXPECT_GE (rig.voice.reader.position, 16 + 256);
@@ -157,6 +158,45 @@ TEST (DamagedContent, WildDecoderStatesStayInsideTheItem)
         const auto out = rig.render (4096);
         for (float x : out)
             ASSERT_FALSE (std::isnan (x)) << int (fill);
+    }
+}
+
+// A filter, EQ, gain or reader state that went NaN, infinite or so large that the states' sum leaves the
+// float range starts again from silence at the next control update, and the voice plays on at its level.
+TEST (DamagedContent, AVoiceWhoseStatesWentBadStartsAgainFromSilence)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* name;
+        std::function<void (MorrowVoice&)> spoil;
+    } cases[] = {
+        { "a NaN low-pass", [&] (MorrowVoice& v) { v.filter[0].low = nan; } },
+        { "an infinite second-stage band-pass", [&] (MorrowVoice& v) { v.filter[0].band2 = -inf; } },
+        { "a right channel's high-pass", [&] (MorrowVoice& v) { v.filter[1].high = inf; } },
+        { "two states summing beyond the float range",
+          [] (MorrowVoice& v) { v.filter[0].low = v.filter[1].previous = 3.0e38f; } },
+        { "a NaN EQ state", [&] (MorrowVoice& v) { v.eqFilter[1][0].w2 = nan; } },
+        { "an infinite gain", [&] (MorrowVoice& v) { v.gainRight = inf; } },
+        { "a NaN reader slope", [&] (MorrowVoice& v) { v.reader.slope[0] = nan; } },
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig rig (44100.0f);
+        rig.setZones ({ zone (rig.addSample (int16Item (4000)), 60, 4000, 4000) });
+        rig.set (103, 2.5f / 15.9f); // "Low 12"
+        rig.set (106, 0.6f);
+        ASSERT_TRUE (rig.play (60, 100)) << c.name;
+        const auto before = channel (rig.render (8820), 0);
+        const float level = peak (before, 4410, 8820);
+        ASSERT_GT (level, 0.05f) << c.name;
+
+        c.spoil (rig.voice);
+        const auto after = channel (rig.render (8820), 0);
+        for (std::size_t i = 2 * MorrowVoice::ticksPerUpdate; i < after.size(); ++i)
+            ASSERT_TRUE (std::isfinite (after[i])) << c.name << " at frame " << i;
+        EXPECT_GT (peak (after, 4410, 8820), 0.25f * level) << c.name;
+        EXPECT_LT (peak (after, 4410, 8820), 4.0f * level) << c.name;
     }
 }
 
@@ -176,18 +216,18 @@ TEST (VoicePath, EqBiquadsAreNotRedesignedWhileTheBandIsOff)
 {
     VoiceRig rig (44100.0f);
     rig.setZones ({ zone (rig.addSample (int16Item (5000)), 60, 5000, 5000) });
-    rig.set (228, 0.3f); // band 1 frequency, band left off
+    rig.set (PartParameterId::eq1Frequency, 0.3f); // band 1 frequency, band left off
     ASSERT_TRUE (rig.play (60, 100));
     rig.render (4096);
     EXPECT_FLOAT_EQ (rig.voice.eq[0].designedFrequency, -1.0f);
     EXPECT_FLOAT_EQ (rig.voice.eqFilter[0][0].b0, 1.0f);
 
-    rig.set (227, 1.0f); // on from the next note
+    rig.set (PartParameterId::eq1On, 1.0f); // on from the next note
     ASSERT_TRUE (rig.play (60, 100));
     EXPECT_FLOAT_EQ (rig.voice.eq[0].designedFrequency, 0.3f);
     rig.render (4096);
     EXPECT_FLOAT_EQ (rig.voice.eq[0].designedFrequency, 0.3f); // nothing moved: no redesign needed
-    rig.set (228, 0.6f);
+    rig.set (PartParameterId::eq1Frequency, 0.6f);
     rig.render (4096);
     EXPECT_GT (rig.voice.eq[0].designedFrequency, 0.3f); // gliding toward 0.6
 }

@@ -1,6 +1,7 @@
 // The drawbar organ voice: pitch by key, each footage at its ratio, drawbar ramps, and silence for
 // tone-wheel tables that a note would read outside of.
 #include "content/writer/BankWriter.h"
+#include "engine/PartDispatchId.h"
 #include "engine/ContentItemKey.h"
 #include "tests/engine/voices/SynthMeasure.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
@@ -76,12 +77,12 @@ constexpr int footageSemitones[9] = { -12, 7, 0, 12, 19, 24, 28, 31, 36 };
 
 void makeOrganPart (VoiceRig& rig, const std::vector<int>& levels)
 {
-    rig.set (1, choice (MorrowElement::drawbarKind, 15.9f));
-    rig.set (18, choice (organBank, 128.9f));
-    rig.set (19, choice (0, 128.9f));
-    rig.set (21, 0.0f); // "Percussion" off
-    rig.set (34, 0.0f); // "Key Click" 0
-    rig.set (73, 0.5f); // "Pitch Keytrack" 1
+    rig.set (PartParameterId::elementType, choice (MorrowElement::drawbarKind, 15.9f));
+    rig.set (PartParameterId::kindBank, choice (organBank, 128.9f));
+    rig.set (PartParameterId::kindItem, choice (0, 128.9f));
+    rig.set (storedIdOf (PartDispatchId::percussion), 0.0f); // "Percussion" off
+    rig.set (storedIdOf (PartDispatchId::keyClick), 0.0f); // "Key Click" 0
+    rig.set (PartParameterId::pitchKeytrack, 0.5f); // "Pitch Keytrack" 1
     for (int i = 0; i < 9; ++i)
         rig.set (drawbarIds[i], choice (levels[static_cast<std::size_t> (i)], 8.9f));
 }
@@ -161,7 +162,8 @@ TEST (DrawbarVoice, DrawbarChangeRampsOneStepPerSample)
     ASSERT_TRUE (rig.play (60, 100));
     rig.render (256, 64);
     EXPECT_EQ (rig.voice.organ.current[1], 232);
-    rig.set (27, choice (2, 8.9f)); // 8' from level 1 (232) to level 2 (328)
+    rig.set (storedIdOf (PartDispatchId::drawbarFirst) + 2,
+             choice (2, 8.9f)); // the third drawbar, 8' from level 1 (232) to level 2 (328)
     // The render calls move the ramp index round the registers; register 1 then climbs 64 per call.
     int calls = 0;
     while (rig.voice.organ.current[1] != 328 && calls < 40)
@@ -216,7 +218,7 @@ TEST (DrawbarVoice, DamagedToneWheelTablePlaysSilence)
         SCOPED_TRACE (d.what);
         VoiceRig rig (static_cast<float> (rate), 0, organEntries (d.apply));
         makeOrganPart (rig, std::vector<int> (9, 8));
-        rig.set (21, 1.0f); // "Percussion" on
+        rig.set (storedIdOf (PartDispatchId::percussion), 1.0f); // "Percussion" on
         rig.loadWaveItem();
         rig.play (d.key, 100);
         const auto out = rig.render (4096);

@@ -1,6 +1,8 @@
 // A part's note preparation: acceptance and weight, trigger conditions, the zone key and velocity it asks
 // the content for (formant, drum lists, controller velocity), velocity layers, and formant zones' pitch.
 #include "dsp/common/Random.h"
+#include "engine/PartDispatchId.h"
+#include "engine/parts/ArticulationMode.h"
 #include "engine/ZoneRecord.h"
 #include "engine/parts/TriggerCondition.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
@@ -66,7 +68,7 @@ TEST_F (NotePreparation, WeightIsKeyGainTimesVelocityGain)
 {
     EXPECT_EQ (rig->part.prepareTrigger (60, 100, 0, 0), 100000000);
     EXPECT_EQ (rig->part.triggerCount(), 1);
-    rig->set (52, 0.5f); // velocities from 64 up only
+    rig->set (PartParameterId::velocityLow, 0.5f); // velocities from 64 up only
     EXPECT_EQ (rig->part.prepareTrigger (60, 20, 0, 0), 0);
     EXPECT_EQ (rig->part.prepareTrigger (60, 20, 0, 1), 100000000); // full velocity gain
     EXPECT_EQ (rig->part.prepareTrigger (400, 100, 0, 0), 100000000); // the note is clamped
@@ -74,15 +76,15 @@ TEST_F (NotePreparation, WeightIsKeyGainTimesVelocityGain)
 
 TEST_F (NotePreparation, MutedPartsAndNotesOutsideTheKeyRangeLeaveTheCounterAlone)
 {
-    rig->set (49, 0.6f); // keys from 76 up
+    rig->set (PartParameterId::keyrangeLow, 0.6f); // keys from 76 up
     EXPECT_EQ (rig->part.prepareTrigger (60, 100, 0, 0), 0);
     EXPECT_EQ (rig->part.triggerCount(), 0);
-    rig->set (49, 0.0f);
-    rig->set (0, 1.0f);
+    rig->set (PartParameterId::keyrangeLow, 0.0f);
+    rig->set (PartParameterId::mute, 1.0f);
     EXPECT_EQ (rig->part.prepareTrigger (60, 100, 0, 0), 0);
     EXPECT_EQ (rig->part.triggerCount(), 0);
-    rig->set (0, 0.0f);
-    rig->set (1, 0.0f); // an Effect part
+    rig->set (PartParameterId::mute, 0.0f);
+    rig->set (PartParameterId::elementType, 0.0f); // an Effect part
     EXPECT_EQ (rig->part.prepareTrigger (60, 100, 0, 0), 0);
     EXPECT_EQ (rig->part.triggerCount(), 0);
 }
@@ -104,17 +106,17 @@ TEST_F (NotePreparation, TriggerConditions)
            Case { oddNoteCount, 0, false }, Case { evenNoteCount, 0, true }, Case { evenNoteCount, oddCount, false },
            Case { always, wheel | pedal | oddCount, true }, Case { 9, 0, true }, Case { 12, 0, true } })
     {
-        rig->set (55, choiceValue (c.condition, 15.9f));
+        rig->set (PartParameterId::triggerCondition, choiceValue (c.condition, 15.9f));
         EXPECT_EQ (rig->part.prepareTrigger (60, 100, c.flags, 0) != 0, c.plays) << c.condition << " flags " << c.flags;
     }
 
     // Odd and even trigger counts: the first accepted note of condition 7 plays, the next one does not.
     NotePreparation::SetUp();
-    rig->set (55, choiceValue (trigger_condition::oddPartTrigger, 15.9f));
+    rig->set (PartParameterId::triggerCondition, choiceValue (trigger_condition::oddPartTrigger, 15.9f));
     EXPECT_NE (rig->part.prepareTrigger (60, 100, 0, 0), 0);
     EXPECT_EQ (rig->part.prepareTrigger (60, 100, 0, 0), 0);
     EXPECT_EQ (rig->part.triggerCount(), 2);
-    rig->set (55, choiceValue (trigger_condition::evenPartTrigger, 15.9f));
+    rig->set (PartParameterId::triggerCondition, choiceValue (trigger_condition::evenPartTrigger, 15.9f));
     EXPECT_EQ (rig->part.prepareTrigger (60, 100, 0, 0), 0); // count 3
     EXPECT_NE (rig->part.prepareTrigger (60, 100, 0, 0), 0); // count 4
 }
@@ -123,55 +125,56 @@ TEST_F (NotePreparation, ZoneKeyFollowsFormantVelocityAndPitchSettings)
 {
     EXPECT_EQ (lookup (64, 100), std::make_pair (64, 100));
 
-    rig->set (22, formantValue (5));
+    rig->set (storedIdOf (PartDispatchId::sampleFormant), formantValue (5));
     EXPECT_EQ (lookup (64, 100).first, 59);
 
-    rig->set (21, 1.0f); // "Wave -> Formant": the timbre moves the formant by up to an octave
-    rig->set (98, 1.0f);
+    rig->set (storedIdOf (PartDispatchId::waveToFormant),
+              1.0f); // "Wave -> Formant": the timbre moves the formant by up to an octave
+    rig->set (PartParameterId::wave, 1.0f);
     EXPECT_EQ (lookup (64, 100).first, 52); // formant held at +12
-    rig->set (98, 0.5f);
+    rig->set (PartParameterId::wave, 0.5f);
     EXPECT_EQ (lookup (64, 100).first, 59);
-    rig->set (21, 0.0f);
+    rig->set (storedIdOf (PartDispatchId::waveToFormant), 0.0f);
 
-    rig->set (23, 1.0f); // formant velocity 0.1905: (100 - 64) x 0.1905 = 6.86 -> 6
+    rig->set (storedIdOf (PartDispatchId::sampleVelocity), 1.0f); // formant velocity 0.1905: (100 - 64) x 0.1905 = 6.86 -> 6
     EXPECT_EQ (lookup (64, 100).first, 64 - 5 - 6);
-    rig->set (23, 0.5f);
+    rig->set (storedIdOf (PartDispatchId::sampleVelocity), 0.5f);
 
-    rig->set (70, 0.625f); // "Octave" +1
-    rig->set (71, 13.0f / 24.0f); // "Semitones" +1
+    rig->set (PartParameterId::octave, 0.625f); // "Octave" +1
+    rig->set (PartParameterId::semitones, 13.0f / 24.0f); // "Semitones" +1
     EXPECT_EQ (lookup (64, 100).first, 64 + 13 - 5);
-    rig->set (70, 0.5f);
-    rig->set (71, 0.5f);
-    rig->set (73, 0.375f); // "Pitch Keytrack" 0.5: (64 - 60) x 0.5
+    rig->set (PartParameterId::octave, 0.5f);
+    rig->set (PartParameterId::semitones, 0.5f);
+    rig->set (PartParameterId::pitchKeytrack, 0.375f); // "Pitch Keytrack" 0.5: (64 - 60) x 0.5
     EXPECT_EQ (lookup (64, 100).first, 62 - 5);
-    rig->set (73, 0.5f);
+    rig->set (PartParameterId::pitchKeytrack, 0.5f);
 
-    rig->set (22, formantValue (-12));
+    rig->set (storedIdOf (PartDispatchId::sampleFormant), formantValue (-12));
     EXPECT_EQ (lookup (120, 100).first, 127); // clamped
 }
 
 TEST_F (NotePreparation, ReceiveVelocityOffChoosesZonesAsVelocitySeventyTwo)
 {
-    rig->set (138, 0.0f);
+    rig->set (PartParameterId::receiveVelocity, 0.0f);
     EXPECT_EQ (lookup (60, 10).second, 72);
-    rig->set (52, 0.5f);
+    rig->set (PartParameterId::velocityLow, 0.5f);
     EXPECT_EQ (rig->part.prepareTrigger (60, 10, 0, 0), 0); // the weight still uses the velocity table
 }
 
 TEST_F (NotePreparation, ZoneVelocityScaleAndOffset)
 {
-    rig->set (34, 0.75f); // "Vel Scale" 2
-    rig->set (33, 0.25f); // "Vel Offs" 0
+    rig->set (storedIdOf (PartDispatchId::velocityScale), 0.75f); // "Vel Scale" 2
+    rig->set (storedIdOf (PartDispatchId::velocityOffset), 0.25f); // "Vel Offs" 0
     EXPECT_EQ (lookup (60, 100).second, 72);
     EXPECT_EQ (lookup (60, 20).second, 1); // clamped
 }
 
 TEST_F (DrumListPreparation, DrumListsChooseByFormantInsteadOfNote)
 {
-    rig->set (22, formantValue (3));
+    rig->set (storedIdOf (PartDispatchId::sampleFormant), formantValue (3));
     EXPECT_EQ (lookup (70, 100).first, 48 + 3);
     EXPECT_EQ (lookup (30, 100).first, 48 + 3);
-    rig->set (22, formantValue (12));
+    rig->set (storedIdOf (PartDispatchId::sampleFormant), formantValue (12));
     EXPECT_EQ (lookup (70, 100).first, 12 + 70 - 12);
     EXPECT_EQ (rig->part.drumFlag(), 1);
 }
@@ -186,7 +189,7 @@ TEST_F (ControllerVelocityPreparation, ZoneVelocityFollowsController130)
 
 TEST_F (NotePreparation, ArticulationsThreeAndSevenWaitForDynamics)
 {
-    rig->set (17, choiceValue (3, 15.9f));
+    rig->set (storedIdOf (PartDispatchId::sampleArticulation), choiceValue (toInt (ArticulationMode::model1Loud), 15.9f));
     rig->shared.dynamics = 0.2f;
     const int before = rig->content.lookups;
     EXPECT_FALSE (rig->part.selectSampleZone (60, 100));
@@ -222,7 +225,7 @@ TEST_F (NotePreparation, VelocityLayerTable)
              Case { 1, -0.25f, 125, 102 },
          })
     {
-        rig->set (19, choiceValue (c.item, 128.9f));
+        rig->set (PartParameterId::kindItem, choiceValue (c.item, 128.9f));
         rig->shared.dynamics = c.dynamics;
         EXPECT_EQ (rig->part.velocityLayer (c.velocity), c.layer)
             << "item " << c.item << " dynamics " << c.dynamics << " velocity " << c.velocity;
@@ -231,7 +234,8 @@ TEST_F (NotePreparation, VelocityLayerTable)
 
 TEST_F (NotePreparation, LayerArticulationsUseTheLayerAsZoneVelocity)
 {
-    rig->set (17, choiceValue (1, 15.9f)); // articulation 1 (the item stays as it was chosen)
+    rig->set (storedIdOf (PartDispatchId::sampleArticulation),
+              choiceValue (toInt (ArticulationMode::model1Layers), 15.9f)); // the item stays as it was chosen
     rig->shared.dynamics = -0.25f;
     EXPECT_EQ (lookup (60, 100).second, 69);
     EXPECT_EQ (lookup (60, 40).second, 1);
@@ -253,8 +257,8 @@ TEST (FormantZones, RootPitchComesFromTheKeyRange)
                                 1000);
         z.flags = zoneFlagFormant;
         rig.setZones ({ z });
-        rig.set (49, c.low);
-        rig.set (50, c.high);
+        rig.set (PartParameterId::keyrangeLow, c.low);
+        rig.set (PartParameterId::keyrangeHigh, c.high);
         ASSERT_TRUE (rig.play (60, 100));
         const float expected = std::log (44100.0f / 44100.0f) + static_cast<float> (60 - c.reference) * semitone;
         EXPECT_NEAR (rig.voice.rootPitch, expected, 1e-5f) << c.low << ".." << c.high;
@@ -267,7 +271,7 @@ TEST (FormantZones, FormantTwelveFollowsTheTranspose)
     ZoneListEntry z = zone (rig.addSample (makeSampleInt16 (1, 44100, std::vector<std::int16_t> (1000, 0))), 40, 1000);
     z.flags = zoneFlagFormant;
     rig.setZones ({ z });
-    rig.set (22, formantValue (12));
+    rig.set (storedIdOf (PartDispatchId::sampleFormant), formantValue (12));
     rig.context.transpose = 3;
     ASSERT_TRUE (rig.play (64, 100));
     // The root pitch loses the key pitch (which holds the transpose twice) and gains the transpose.

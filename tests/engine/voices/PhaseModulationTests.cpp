@@ -1,5 +1,6 @@
 // The phase-modulation voice: pitch by key, the sidebands its depth raises, the fixed low carrier.
 #include "tests/engine/voices/SynthMeasure.h"
+#include "engine/PartDispatchId.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,12 @@ double keyFrequency (int key)
 // scaling, a constant modulator-2 envelope, no low carrier and the timbre at full modulation.
 void makeFmPart (VoiceRig& rig, float depth1, float depth2 = 0.0f, float ratio2Value = 2.5f / 24.0f)
 {
-    rig.set (1, (static_cast<float> (MorrowElement::fmKind) + 0.5f) / 15.9f);
-    rig.set (73, 0.5f); // "Pitch Keytrack" 1
-    rig.set (67, 0.0f); // start point
-    rig.set (68, 0.5f); // no velocity to start
-    rig.set (69, 0.0f); // no random start
-    rig.set (98, 1.0f); // timbre: full modulation
+    rig.set (PartParameterId::elementType, (static_cast<float> (MorrowElement::fmKind) + 0.5f) / 15.9f);
+    rig.set (PartParameterId::pitchKeytrack, 0.5f); // "Pitch Keytrack" 1
+    rig.set (PartParameterId::startPoint, 0.0f); // start point
+    rig.set (PartParameterId::velocityToStartPoint, 0.5f); // no velocity to start
+    rig.set (PartParameterId::randomStartPoint, 0.0f); // no random start
+    rig.set (PartParameterId::wave, 1.0f); // timbre: full modulation
     for (int base : { 17, 25 })
     {
         rig.set (base + 1, 0.0f); // "Fine"
@@ -36,16 +37,16 @@ void makeFmPart (VoiceRig& rig, float depth1, float depth2 = 0.0f, float ratio2V
         rig.set (base + 6, 0.5f); // "Breakpoint"
         rig.set (base + 7, 1.0f - std::sqrt (0.5f)); // "Hi Scale" 0
     }
-    rig.set (17, 2.5f / 24.0f); // "Coarse" 1
-    rig.set (25, ratio2Value);
-    rig.set (19, 0.0f); // "Thru Mix" 0
-    rig.set (20, std::sqrt (depth1 / 3.0f));
-    rig.set (27, 1.0f); // modulator-2 "Keytrack" 0
-    rig.set (28, std::sqrt (depth2 / 3.0f));
-    rig.set (33, 1.0f); // "Env Rate"
-    rig.set (34, 0.5f); // "Env Level" 1: constant index
-    rig.set (35, 0.0f); // "LF Carrier" off
-    rig.set (36, 0.5f); // "Vel->Decay"
+    rig.set (storedIdOf (PartDispatchId::fmCoarse1), 2.5f / 24.0f); // "Coarse" 1
+    rig.set (storedIdOf (PartDispatchId::fmCoarse2), ratio2Value);
+    rig.set (storedIdOf (PartDispatchId::fmThruMix), 0.0f); // "Thru Mix" 0
+    rig.set (storedIdOf (PartDispatchId::fmDepth1), std::sqrt (depth1 / 3.0f));
+    rig.set (storedIdOf (PartDispatchId::fmKeytrack2), 1.0f); // modulator-2 "Keytrack" 0
+    rig.set (storedIdOf (PartDispatchId::fmDepth2), std::sqrt (depth2 / 3.0f));
+    rig.set (storedIdOf (PartDispatchId::fmEnvRate), 1.0f); // "Env Rate"
+    rig.set (storedIdOf (PartDispatchId::fmEnvLevel), 0.5f); // "Env Level" 1: constant index
+    rig.set (storedIdOf (PartDispatchId::fmLowCarrier), 0.0f); // "LF Carrier" off
+    rig.set (storedIdOf (PartDispatchId::fmVelocityToDecay), 0.5f);
 }
 
 TEST (PhaseModulationVoice, SoundsAtTheKeyPitch)
@@ -113,7 +114,7 @@ TEST (PhaseModulationVoice, LowCarrierReplacesTheCarrierIncrement)
 {
     VoiceRig rig (static_cast<float> (rate));
     makeFmPart (rig, 0.0f);
-    rig.set (35, 0.5f); // 100 x 0.5^4 = 6.25
+    rig.set (storedIdOf (PartDispatchId::fmLowCarrier), 0.5f); // 100 x 0.5^4 = 6.25
     ASSERT_TRUE (rig.play (72, 100));
     const auto out = channel (rig.render (4 * 44100), 0);
     // The carrier turns at the fixed increment (2 per cycle), not at the key's frequency.

@@ -1,6 +1,7 @@
 // Sample playback: pitch at every host rate, loops, loop tune, one-shot hold, start points, the three
 // formats and the choice of render kind.
 #include "dsp/common/Random.h"
+#include "engine/PartDispatchId.h"
 #include "engine/ProgramType.h"
 #include "engine/voices/VoiceDsp.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
@@ -211,7 +212,7 @@ TEST (SamplePlayback, StartOffsetOneStartsAtPointSixtyThree)
         VoiceRig rig (44100.0f);
         const int s = rig.addSample (makeSampleInt16 (c.channels, 44100, tone (c.frames, c.channels)));
         rig.setZones ({ zone (s, 60, c.frames) });
-        rig.set (67, 1.0f); // "Sample Startpoint"
+        rig.set (PartParameterId::startPoint, 1.0f); // "Sample Startpoint"
         ASSERT_TRUE (rig.play (60, 100));
         EXPECT_EQ (rig.voice.reader.position, c.expectedPosition) << c.channels << " channels, " << c.frames << " frames";
     }
@@ -225,7 +226,7 @@ TEST (SamplePlayback, CompressedStartPointLoadsItsDecoderState)
     const auto item = encodeCompressed ({ signal }, 15000, -1);
     VoiceRig rig (44100.0f);
     rig.setZones ({ zone (rig.addSample (item.bytes), 60, 10000) });
-    rig.set (67, 1.0f);
+    rig.set (PartParameterId::startPoint, 1.0f);
     ASSERT_TRUE (rig.play (60, 100));
     const int start = 63 * 63 * 10000 / 4096;
     EXPECT_EQ (rig.voice.reader.position, 1 * (start + 256) + 16);
@@ -262,7 +263,7 @@ TEST (SamplePlayback, ForceMonoPlaysTheLeftChannelOnly)
     EXPECT_GT (peak (channel (stereo, 0), 1000, 10000), 0.2f);
     EXPECT_LT (peak (channel (stereo, 1), 1000, 10000), 1e-6f);
 
-    rig.set (20, 1.0f); // "Force Mono"
+    rig.set (storedIdOf (PartDispatchId::forceMono), 1.0f); // "Force Mono"
     ASSERT_TRUE (rig.play (60, 100));
     EXPECT_EQ (rig.voice.renderKind, voice_kind::int16Mono);
     const auto mono = rig.render (10000);
@@ -304,8 +305,8 @@ TEST (SamplePlayback, RenderKindFollowsFormatChannelsFilterAndProgramType)
     {
         VoiceRig rig (44100.0f);
         rig.setZones ({ zone (rig.addSample (*c.item), 60, 8000) });
-        rig.set (103, (static_cast<float> (c.filterType) + 0.5f) / 15.9f);
-        rig.set (20, c.forceMono ? 1.0f : 0.0f);
+        rig.set (PartParameterId::filterMode, (static_cast<float> (c.filterType) + 0.5f) / 15.9f);
+        rig.set (storedIdOf (PartDispatchId::forceMono), c.forceMono ? 1.0f : 0.0f);
         rig.context.programType = c.programType;
         ASSERT_TRUE (rig.play (60, 100));
         EXPECT_EQ (rig.voice.renderKind, c.kind) << "filter " << c.filterType << " program type " << c.programType;

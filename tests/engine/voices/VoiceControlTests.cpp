@@ -24,7 +24,7 @@ protected:
         seedRandom (1234);
         const int s = rig.addSample (makeSampleInt16 (1, 44100, sineInt16 (44100, 0.01, 0.5)));
         rig.setZones ({ zone (s, 60, 44100, 44100) });
-        rig.set (134, 0.5f); // no velocity scaling of decay and release
+        rig.set (PartParameterId::velocityToDecay, 0.5f); // no velocity scaling of decay and release
     }
 
     // Control updates until the stored next stage of "Amp Env" moves on; the count.
@@ -49,7 +49,7 @@ TEST_F (VoiceControl, AttackEndsWhereTheCoefficientFormulaSays)
 {
     for (float m : { 0.25f, 0.5f, 0.7f })
     {
-        rig.set (126, m); // "Attack"
+        rig.set (PartParameterId::attack, m); // "Attack"
         ASSERT_TRUE (rig.play (60, 127));
         const float time = timeFromValue (m);
         const float k = coefficientForTime (time, 0.1f * tick());
@@ -65,9 +65,9 @@ TEST_F (VoiceControl, AttackEndsWhereTheCoefficientFormulaSays)
 
 TEST_F (VoiceControl, DecayReachesTheSustainLevelInItsTime)
 {
-    rig.set (127, 0.5f); // "Decay" 1 s
-    rig.set (128, 0.5f); // "Sustain" 0.5
-    rig.set (131, 7.0f / 9.0f); // "Decay Curve": overshoot exp(0) = 1
+    rig.set (PartParameterId::decay, 0.5f); // "Decay" 1 s
+    rig.set (PartParameterId::sustain, 0.5f); // "Sustain" 0.5
+    rig.set (PartParameterId::decayCurve, 7.0f / 9.0f); // "Decay Curve": overshoot exp(0) = 1
     ASSERT_TRUE (rig.play (60, 127));
     ticksUntilAmpStageLeaves (2); // attack (instant)
     ASSERT_EQ (rig.voice.ampEnv.stage, 3);
@@ -86,7 +86,7 @@ TEST_F (VoiceControl, DecayReachesTheSustainLevelInItsTime)
 
 TEST_F (VoiceControl, SustainAboveTheLimitSkipsTheDecay)
 {
-    rig.set (128, 1.0f); // 0.99
+    rig.set (PartParameterId::sustain, 1.0f); // 0.99
     ASSERT_TRUE (rig.play (60, 127));
     ticksUntilAmpStageLeaves (2);
     EXPECT_EQ (rig.voice.ampEnv.stage, 4);
@@ -96,7 +96,7 @@ TEST_F (VoiceControl, SustainAboveTheLimitSkipsTheDecay)
 
 TEST_F (VoiceControl, ReleaseCoversNinetySevenPercentInItsTime)
 {
-    rig.set (130, 0.5f); // "Release" 1 s
+    rig.set (PartParameterId::release, 0.5f); // "Release" 1 s
     ASSERT_TRUE (rig.play (60, 127));
     ticksUntilAmpStageLeaves (2);
     const float start = rig.voice.ampEnv.level;
@@ -112,9 +112,9 @@ TEST_F (VoiceControl, ReleaseCoversNinetySevenPercentInItsTime)
 
 TEST_F (VoiceControl, ModulationEnvelopeRunsItsStagesInTicks)
 {
-    rig.set (89, 0.0f); // L0 -1
-    rig.set (90, 0.25f); // T1: 0.25 s
-    rig.set (91, 1.0f); // L1 +1
+    rig.set (PartParameterId::modEnvLevel1, 0.0f); // L0 -1
+    rig.set (PartParameterId::modEnvTime1, 0.25f); // T1: 0.25 s
+    rig.set (PartParameterId::modEnvLevel2, 1.0f); // L1 +1
     ASSERT_TRUE (rig.play (60, 127));
     const float length = timeFromValue (0.25f) * rig.part.controlRate() + 1.0f;
     EXPECT_FLOAT_EQ (rig.voice.modEnv.length, length);
@@ -131,7 +131,7 @@ TEST_F (VoiceControl, ModulationEnvelopeRunsItsStagesInTicks)
 
 TEST_F (VoiceControl, NegativeAmplitudeMultiplierFreezesTheModulationEnvelope)
 {
-    rig.set (90, 0.5f);
+    rig.set (PartParameterId::modEnvTime1, 0.5f);
     ASSERT_TRUE (rig.play (60, 127));
     const float level = rig.voice.modEnv.level;
     rig.voice.amplitude = -1.0f;
@@ -142,7 +142,7 @@ TEST_F (VoiceControl, NegativeAmplitudeMultiplierFreezesTheModulationEnvelope)
 
 TEST_F (VoiceControl, FastAttackLastsAboutFiftyMilliseconds)
 {
-    rig.set (126, 1.0f); // 32 s
+    rig.set (PartParameterId::attack, 1.0f); // 32 s
     ASSERT_TRUE (rig.play (60, 127));
     rig.voice.ampEnv.level = 0.0f;
     rig.voice.advanceEnvelope (4, 1, true);
@@ -152,8 +152,8 @@ TEST_F (VoiceControl, FastAttackLastsAboutFiftyMilliseconds)
 
 TEST_F (VoiceControl, QuietSustainMarksTheVoiceReleasingWithoutANoteOff)
 {
-    rig.set (127, 0.2f); // short decay
-    rig.set (128, 0.0f); // sustain 1e-8
+    rig.set (PartParameterId::decay, 0.2f); // short decay
+    rig.set (PartParameterId::sustain, 0.0f); // sustain 1e-8
     ASSERT_TRUE (rig.play (60, 127));
     ticksUntilAmpStageLeaves (2);
     EXPECT_EQ (rig.voice.state, voice_state::releasing);
@@ -187,7 +187,7 @@ TEST_F (VoiceControl, RetirementThreshold)
 
 TEST_F (VoiceControl, KillFadesWithTheMuteTimeAndCancelsARepitch)
 {
-    rig.set (124, 0.1f); // "Voice Mute Fadeout" 0.01 s
+    rig.set (PartParameterId::voiceMuteFadeout, 0.1f); // "Voice Mute Fadeout" 0.01 s
     ASSERT_TRUE (rig.play (60, 127));
     rig.voice.pending.countdown = 5;
     rig.voice.kill();
@@ -221,7 +221,7 @@ TEST_F (VoiceControl, RepitchCountdownOfZeroRepitchesOnTheNextFrameAndRests)
 
 TEST_F (VoiceControl, LevelRampsAndPanSplitsTheGains)
 {
-    rig.set (140, 1.0f); // "Output Pan" right
+    rig.set (PartParameterId::outputPan, 1.0f); // "Output Pan" right
     ASSERT_TRUE (rig.play (60, 127));
     const float step = rig.voice.updateControl();
     EXPECT_FLOAT_EQ (step, (0.0f - rig.voice.gainLeft) * 0.03125f);
@@ -245,8 +245,8 @@ TEST_F (VoiceControl, PanIsClampedAfterModulation)
 
 TEST_F (VoiceControl, HighResonanceRingsAtOnceAndTheFollowerRaisesDamping)
 {
-    rig.set (103, 2.0f / 15.9f + 0.01f); // "Low 12"
-    rig.set (104, 1.0f); // resonance 1.0
+    rig.set (PartParameterId::filterMode, 2.0f / 15.9f + 0.01f); // "Low 12"
+    rig.set (PartParameterId::resonance, 1.0f); // resonance 1.0
     ASSERT_TRUE (rig.play (60, 127));
     EXPECT_FLOAT_EQ (rig.voice.filter[0].band, 2.0f);
     rig.voice.updateControl();
@@ -256,10 +256,10 @@ TEST_F (VoiceControl, HighResonanceRingsAtOnceAndTheFollowerRaisesDamping)
 
 TEST_F (VoiceControl, SettingsChangeGlidesCutoffOverAHundredTicks)
 {
-    rig.set (106, 0.5f);
+    rig.set (PartParameterId::cutoff, 0.5f);
     ASSERT_TRUE (rig.play (60, 127));
     const float before = rig.voice.cutoffSetting;
-    rig.set (106, 0.7f);
+    rig.set (PartParameterId::cutoff, 0.7f);
     rig.render (32); // the render sees the new settings version
     EXPECT_EQ (rig.voice.smoothingCountdown, 99);
     const float target = rig.part.settings().get (PartFloat::cutoff) + rig.voice.cutoffOffset;
@@ -269,9 +269,9 @@ TEST_F (VoiceControl, SettingsChangeGlidesCutoffOverAHundredTicks)
 TEST_F (VoiceControl, ModulationSlotsAddIntoTheirDestinations)
 {
     // Slot 0: source "Constant", destination "Pan", depth full: pan + amount.
-    rig.set (172, 1.5f / 71.9f); // source 1
-    rig.set (175, 6.5f / 15.9f); // destination 6 (pan)
-    rig.set (176, 1.0f); // depth 4 (0.5)(0.5) = 1
+    rig.set (partModSlotId (0, PartModField::source), 1.5f / 71.9f); // source 1
+    rig.set (partModSlotId (0, PartModField::destination), 6.5f / 15.9f); // destination 6 (pan)
+    rig.set (partModSlotId (0, PartModField::depth), 1.0f); // depth 4 (0.5)(0.5) = 1
     ASSERT_TRUE (rig.play (60, 127));
     EXPECT_EQ (rig.voice.slotCount, 1);
     rig.voice.updateControl();
@@ -281,14 +281,14 @@ TEST_F (VoiceControl, ModulationSlotsAddIntoTheirDestinations)
 
 TEST_F (VoiceControl, GlideStartsFromThePartsLastPitch)
 {
-    rig.set (76, 1.0f); // "Glide" 2: always glide
+    rig.set (PartParameterId::glide, 1.0f); // "Glide" 2: always glide
     ASSERT_TRUE (rig.play (48, 127));
     ASSERT_TRUE (rig.play (60, 127));
     EXPECT_NEAR (rig.voice.glidedPitch, -12.0f * semitone, 1e-5f);
     EXPECT_NEAR (rig.voice.targetPitch, 0.0f, 1e-6f);
     EXPECT_NEAR (rig.part.glideStartPitch(), 0.0f, 1e-6f);
 
-    rig.set (76, 0.5f); // "Glide" 1: legato rule
+    rig.set (PartParameterId::glide, 0.5f); // "Glide" 1: legato rule
     rig.link.otherKeyHeld = false;
     ASSERT_TRUE (rig.play (48, 127));
     EXPECT_NEAR (rig.voice.glidedPitch, -12.0f * semitone, 1e-5f); // no other key: starts at its own pitch
@@ -307,13 +307,13 @@ TEST_F (VoiceControl, TransposeCountsTwiceForModulationAndOnceForPitch)
 
 TEST_F (VoiceControl, EditedSlotIsReboundWhenThePartsVersionMoves)
 {
-    rig.set (172, 1.5f / 71.9f); // slot 0: "Constant" ...
-    rig.set (175, 6.5f / 15.9f); // ... to pan
-    rig.set (176, 1.0f);
+    rig.set (partModSlotId (0, PartModField::source), 1.5f / 71.9f); // slot 0: "Constant" ...
+    rig.set (partModSlotId (0, PartModField::destination), 6.5f / 15.9f); // ... to pan
+    rig.set (partModSlotId (0, PartModField::depth), 1.0f);
     ASSERT_TRUE (rig.play (60, 127));
     EXPECT_FALSE (rig.voice.refreshModulationSlot (rig.link));
     EXPECT_EQ (rig.voice.slots[0].destination, &rig.voice.pan);
-    rig.set (175, 3.5f / 15.9f); // now to the cutoff
+    rig.set (partModSlotId (0, PartModField::destination), 3.5f / 15.9f); // now to the cutoff
     EXPECT_TRUE (rig.voice.refreshModulationSlot (rig.link));
     EXPECT_EQ (rig.voice.slots[0].destination, &rig.voice.cutoff);
     EXPECT_EQ (rig.voice.modSlotVersion, rig.part.modSlotVersion());
@@ -321,9 +321,9 @@ TEST_F (VoiceControl, EditedSlotIsReboundWhenThePartsVersionMoves)
 
 TEST_F (VoiceControl, UnisonVoicesSpreadPitchAndPanAndShareTheLevel)
 {
-    rig.set (60, 3.5f / 7.9f); // three unison voices
-    rig.set (61, 1.0f); // detune: one semitone per unit
-    rig.set (62, 0.25f); // pan spread 0.5
+    rig.set (PartParameterId::monoUnisonVoices, 3.5f / 7.9f); // three unison voices
+    rig.set (PartParameterId::unisonDetune, 1.0f); // detune: one semitone per unit
+    rig.set (PartParameterId::unisonPan, 0.25f); // pan spread 0.5
     rig.unisonIndex = 2;
     ASSERT_TRUE (rig.play (60, 127));
     const float u = 1.0f / 3.0f - 0.5f;
@@ -340,11 +340,11 @@ TEST_F (VoiceControl, UnisonVoicesSpreadPitchAndPanAndShareTheLevel)
 
 TEST_F (VoiceControl, ClipperHookFollowsModeAndLayout)
 {
-    rig.set (222, 1.0f); // "Vc Clip On"
-    rig.set (223, 0.5f); // drive 0.5: gains 13.5
-    rig.set (224, 1.0f); // symmetric
-    rig.set (225, 0.2f); // knee
-    rig.set (226, 2.5f / 3.9f); // "Post Filter (OS)"
+    rig.set (PartParameterId::clipOn, 1.0f); // "Vc Clip On"
+    rig.set (PartParameterId::clipDrive, 0.5f); // drive 0.5: gains 13.5
+    rig.set (PartParameterId::clipSymmetry, 1.0f); // symmetric
+    rig.set (PartParameterId::clipKnee, 0.2f); // knee
+    rig.set (PartParameterId::clipMode, 2.5f / 3.9f); // "Post Filter (OS)"
     ASSERT_TRUE (rig.play (60, 127));
     MorrowVoice& v = rig.voice;
     ASSERT_NE (v.clipHook, &voice_detail::doNothing);
@@ -363,7 +363,7 @@ TEST_F (VoiceControl, ClipperHookFollowsModeAndLayout)
     v.clipHook (v, frame);
     EXPECT_FLOAT_EQ (frame[0], (voice_dsp::clipCurve (c, 0.035f) + voice_dsp::clipCurve (c, 0.02f)) * 0.5f);
 
-    rig.set (226, 1.5f / 3.9f); // "Pre Filter"
+    rig.set (PartParameterId::clipMode, 1.5f / 3.9f); // "Pre Filter"
     ASSERT_TRUE (rig.play (60, 127));
     EXPECT_TRUE (v.clipBeforeFilter);
     frame[0] = 0.05f;
@@ -375,9 +375,9 @@ TEST_F (VoiceControl, EqHooksFilterEachChannelWithItsOwnSection)
 {
     VoiceRig stereo (44100.0f);
     stereo.setZones ({ zone (stereo.addSample (makeSampleInt16 (2, 44100, sineInt16 (1000, 0.01, 0.5, 2))), 60, 1000) });
-    stereo.set (232, 1.0f); // "Vc EQ2 On" only
-    stereo.set (233, 0.4f);
-    stereo.set (234, 0.75f); // +24 dB
+    stereo.set (PartParameterId::eq2On, 1.0f); // "Vc EQ2 On" only
+    stereo.set (PartParameterId::eq2Frequency, 0.4f);
+    stereo.set (PartParameterId::eq2Gain, 0.75f); // +24 dB
     ASSERT_TRUE (stereo.play (60, 127));
     MorrowVoice& v = stereo.voice;
     EXPECT_EQ (v.eq1Hook, &voice_detail::doNothing);

@@ -1,6 +1,9 @@
 // Voices rendered as a group (shared loops, filters in vector lanes) add to the bus exactly what they add
-// when they render one after the other, and draw the same random numbers.
+// when they render one after the other, and draw the same random numbers: with the plain build of the lane
+// loops, and with the wide build where the processor has it.
 #include "dsp/common/Random.h"
+#include "engine/PartDispatchId.h"
+#include "engine/voices/VoiceInternals.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +53,12 @@ std::unique_ptr<VoiceRig> makeRig (const Bytes& sample, int frames, const VoiceS
 {
     auto rig = std::make_unique<VoiceRig> (48000.0f);
     rig->setZones ({ zone (rig->addSample (sample), 60, frames, oneShot ? 0 : frames) });
-    rig->set (103, (static_cast<float> (setup.filterType) + 0.5f) / 15.9f);
-    rig->set (20, setup.forceMono ? 1.0f : 0.0f);
-    rig->set (104, 0.6f); // resonance: the filter recursion shapes the sound
-    rig->set (106, 0.45f); // cutoff
+    rig->set (PartParameterId::filterMode, (static_cast<float> (setup.filterType) + 0.5f) / 15.9f);
+    rig->set (storedIdOf (PartDispatchId::forceMono), setup.forceMono ? 1.0f : 0.0f);
+    rig->set (PartParameterId::resonance, 0.6f); // resonance: the filter recursion shapes the sound
+    rig->set (PartParameterId::cutoff, 0.45f); // cutoff
     if (setup.lfoWave >= 0)
-        rig->set (85, (static_cast<float> (setup.lfoWave) + 0.5f) / 15.9f);
+        rig->set (PartParameterId::lfo3Wave, (static_cast<float> (setup.lfoWave) + 0.5f) / 15.9f);
     rig->context.programType = setup.programType;
     seedRandom (static_cast<std::uint32_t> (seed));
     if (! rig->play (setup.key, 100, setup.startDelay))
@@ -85,7 +88,7 @@ std::vector<float> renderVoices (std::vector<std::unique_ptr<VoiceRig>>& rigs, b
     {
         if (at >= frames / 2 && at < frames / 2 + block)
             for (auto& rig : rigs)
-                rig->set (106, 0.6f);
+                rig->set (PartParameterId::cutoff, 0.6f);
         const int n = std::min (block, frames - at);
         float* out = bus.data() + 2 * at;
         if (asGroup)
@@ -96,6 +99,16 @@ std::vector<float> renderVoices (std::vector<std::unique_ptr<VoiceRig>>& rigs, b
     }
     return bus;
 }
+
+// The builds of the lane loops this processor runs (the wide one where it has it); the load-time choice
+// comes back when the test ends.
+struct LaneLoopBuilds
+{
+    ~LaneLoopBuilds() { voice_detail::chooseWideLaneLoops (true); }
+
+    std::vector<bool> wide = voice_detail::wideLaneLoopsAvailable() ? std::vector<bool> { false, true }
+                                                                    : std::vector<bool> { false };
+};
 } // namespace
 
 TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
@@ -168,39 +181,48 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
         { "stereo mixed taps", Item::floatStereo, { low12, low24, mirrored, { 72, 1 } }, 128, 23 },
     };
     constexpr int frames = 24000;
-    for (const GroupCase& c : cases)
-    {
-        const Bytes& sample = items.at (c.item);
-        std::vector<std::unique_ptr<VoiceRig>> oneByOne, group;
-        for (std::size_t k = 0; k < c.voices.size(); ++k)
+    const LaneLoopBuilds builds;
+    for (const bool wide : builds.wide)
+        for (const GroupCase& c : cases)
         {
-            oneByOne.push_back (makeRig (sample, sampleFrames, c.voices[k], static_cast<int> (k) + 1, c.oneShot));
-            group.push_back (makeRig (sample, sampleFrames, c.voices[k], static_cast<int> (k) + 1, c.oneShot));
-            ASSERT_NE (oneByOne.back(), nullptr) << c.name;
-            ASSERT_NE (group.back(), nullptr) << c.name;
-        }
-        EXPECT_EQ (group[0]->voice.renderKind, c.kind) << c.name;
-        const auto expected = renderVoices (oneByOne, false, frames, c.block);
-        const auto actual = renderVoices (group, true, frames, c.block);
+            voice_detail::chooseWideLaneLoops (wide);
+            SCOPED_TRACE (wide ? "wide lane loops" : "plain lane loops");
+            const Bytes& sample = items.at (c.item);
+            std::vector<std::unique_ptr<VoiceRig>> oneByOne, group;
+            for (std::size_t k = 0; k < c.voices.size(); ++k)
+            {
+                oneByOne.push_back (makeRig (sample, sampleFrames, c.voices[k], static_cast<int> (k) + 1, c.oneShot));
+                group.push_back (makeRig (sample, sampleFrames, c.voices[k], static_cast<int> (k) + 1, c.oneShot));
+                ASSERT_NE (oneByOne.back(), nullptr) << c.name;
+                ASSERT_NE (group.back(), nullptr) << c.name;
+            }
+            EXPECT_EQ (group[0]->voice.renderKind, c.kind) << c.name;
+            const auto expected = renderVoices (oneByOne, false, frames, c.block);
+            const auto actual = renderVoices (group, true, frames, c.block);
 
-        EXPECT_GT (peak (channel (expected, 0), 0, frames), 0.05f) << c.name; // the voices sound
-        float largest = 0.0f;
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            largest = std::max (largest, std::abs (expected[i] - actual[i]));
-        EXPECT_EQ (std::memcmp (expected.data(), actual.data(), expected.size() * sizeof (float)), 0)
-            << c.name << ": differs by up to " << largest;
-        for (std::size_t k = 0; k < c.voices.size(); ++k)
-        {
-            EXPECT_EQ (oneByOne[k]->voice.lfo.value, group[k]->voice.lfo.value) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.filter[0].high, group[k]->voice.filter[0].high) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.filter[0].low2, group[k]->voice.filter[0].low2) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.filter[1].low, group[k]->voice.filter[1].low) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.reader.position, group[k]->voice.reader.position) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.reader.shift[0], group[k]->voice.reader.shift[0]) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.reader.shift[1], group[k]->voice.reader.shift[1]) << c.name << ", voice " << k;
-            EXPECT_EQ (oneByOne[k]->voice.rootPitch, group[k]->voice.rootPitch) << c.name << ", voice " << k;
+            EXPECT_GT (peak (channel (expected, 0), 0, frames), 0.05f) << c.name; // the voices sound
+            float largest = 0.0f;
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                largest = std::max (largest, std::abs (expected[i] - actual[i]));
+            EXPECT_EQ (std::memcmp (expected.data(), actual.data(), expected.size() * sizeof (float)), 0)
+                << c.name << ": differs by up to " << largest;
+            for (std::size_t k = 0; k < c.voices.size(); ++k)
+            {
+                EXPECT_EQ (oneByOne[k]->voice.lfo.value, group[k]->voice.lfo.value) << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.filter[0].high, group[k]->voice.filter[0].high)
+                    << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.filter[0].low2, group[k]->voice.filter[0].low2)
+                    << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.filter[1].low, group[k]->voice.filter[1].low) << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.reader.position, group[k]->voice.reader.position)
+                    << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.reader.shift[0], group[k]->voice.reader.shift[0])
+                    << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.reader.shift[1], group[k]->voice.reader.shift[1])
+                    << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.rootPitch, group[k]->voice.rootPitch) << c.name << ", voice " << k;
+            }
         }
-    }
 }
 
 TEST (VoiceGroup, RandomLfoShapesAndPendingRepitchesKeepAVoiceOnItsOwn)

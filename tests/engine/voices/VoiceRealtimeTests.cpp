@@ -2,6 +2,7 @@
 // allocation functions to count them (tests/support/AudioThreadCalls), so it runs apart from the other voice
 // tests; a sanitizer build, whose own replacements come first, skips the counts.
 #include "content/writer/BankWriter.h"
+#include "engine/PartDispatchId.h"
 #include "engine/ContentItemKey.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 #include "tests/support/AudioThreadCalls.h"
@@ -49,11 +50,11 @@ TEST (VoicePath, StartAndRenderAllocateNothing)
     const int a = rig.addSample (makeSampleInt16 (2, 44100, sineInt16 (5000, 0.01, 0.5, 2)));
     const int b = rig.addSample (compressedItem (3000));
     rig.setZones ({ zone (a, 60, 5000, 1000) });
-    rig.set (222, 1.0f); // clipper
-    rig.set (227, 1.0f); // EQ 1
-    rig.set (172, 25.5f / 71.9f); // a slot: LFO 3 ...
-    rig.set (175, 3.5f / 15.9f); // ... to the cutoff
-    rig.set (173, 43.5f / 71.9f); // through S+H
+    rig.set (PartParameterId::clipOn, 1.0f); // clipper
+    rig.set (PartParameterId::eq1On, 1.0f); // EQ 1
+    rig.set (partModSlotId (0, PartModField::source), 25.5f / 71.9f); // a slot: LFO 3 ...
+    rig.set (partModSlotId (0, PartModField::destination), 3.5f / 15.9f); // ... to the cutoff
+    rig.set (partModSlotId (0, PartModField::modifier), 43.5f / 71.9f); // through S+H
     std::vector<float> bus (2 * 512, 0.0f);
     {
         AllocationCounter counter;
@@ -97,17 +98,17 @@ TEST (VoicePath, SynthesisingKindsAllocateNothing)
     {
         SCOPED_TRACE (c.partKind);
         VoiceRig rig (44100.0f, 0, entries);
-        rig.set (1, (static_cast<float> (c.partKind) + 0.5f) / 15.9f);
-        rig.set (222, 1.0f); // clipper
-        rig.set (227, 1.0f); // EQ 1
+        rig.set (PartParameterId::elementType, (static_cast<float> (c.partKind) + 0.5f) / 15.9f);
+        rig.set (PartParameterId::clipOn, 1.0f); // clipper
+        rig.set (PartParameterId::eq1On, 1.0f); // EQ 1
         if (c.bank != 0)
         {
-            rig.set (18, (static_cast<float> (c.bank) + 0.5f) / 128.9f);
-            rig.set (19, 0.5f / 128.9f);
+            rig.set (PartParameterId::kindBank, (static_cast<float> (c.bank) + 0.5f) / 128.9f);
+            rig.set (PartParameterId::kindItem, 0.5f / 128.9f);
             ASSERT_TRUE (rig.loadWaveItem());
         }
         if (c.partKind == MorrowElement::wavetableKind)
-            rig.set (30, 5.5f / 5.9f); // nine oscillators
+            rig.set (storedIdOf (PartDispatchId::oscillatorCount), 5.5f / 5.9f); // nine oscillators
         std::vector<float> bus (2 * 512, 0.0f);
         AllocationCounter counter;
         ASSERT_TRUE (rig.play (60, 100));

@@ -4,6 +4,7 @@
 // fixed order) or a step left out shows. A change meant to alter them re-records the digests below.
 #include "dsp/common/Random.h"
 #include "engine/PartParameterId.h"
+#include "engine/parts/NoteDelayMode.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -339,7 +340,7 @@ TEST (EnvelopeStageRecord, EveryStageOfEveryEnvelopeSetsItsSegment)
           0,
           0x17f8a87b336fc0ccull },
         { "sustain stage as a release",
-          { { toInt (P::noteDelay), delayModeValue (3) }, { toInt (P::sustain), 1.0f } },
+          { { toInt (P::noteDelay), delayModeValue (toInt (NoteDelayMode::noteOff)) }, { toInt (P::sustain), 1.0f } },
           0,
           0x3649f0b87db011e5ull },
     };

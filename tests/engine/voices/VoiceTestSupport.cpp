@@ -2,6 +2,7 @@
 
 #include "content/writer/ArchiveWriter.h"
 #include "content/writer/BankWriter.h"
+#include "engine/PartDispatchId.h"
 #include "engine/ContentItemKey.h"
 #include "engine/ModulationTables.h"
 
@@ -206,16 +207,16 @@ VoiceRig::VoiceRig (float rate, std::int32_t zoneSetFlags, const Entries& extra)
         throw std::runtime_error ("test archive");
 
     part.setSampleRate (rate);
-    set (0, 0.0f); // not muted
-    set (1, indexValue (MorrowElement::sampleKind, 15.9f)); // Sample part
-    set (18, indexValue (sampleBank, 128.9f)); // bank
-    set (19, indexValue (0, 128.9f)); // item
-    set (22, 0.5f); // "Formant" 0
-    set (23, 0.5f); // formant velocity 0
-    set (33, 0.5f); // "Vel Offs" 64
-    set (34, 0.5f); // "Vel Scale" 1
-    set (103, 0.0f); // filter "Off"
-    set (139, std::sqrt (0.5f)); // output level 1.0
+    set (PartParameterId::mute, 0.0f); // not muted
+    set (PartParameterId::elementType, indexValue (MorrowElement::sampleKind, 15.9f)); // Sample part
+    set (PartParameterId::kindBank, indexValue (sampleBank, 128.9f)); // bank
+    set (PartParameterId::kindItem, indexValue (0, 128.9f)); // item
+    set (storedIdOf (PartDispatchId::sampleFormant), 0.5f); // "Formant" 0
+    set (storedIdOf (PartDispatchId::sampleVelocity), 0.5f); // formant velocity 0
+    set (storedIdOf (PartDispatchId::velocityOffset), 0.5f); // "Vel Offs" 64
+    set (storedIdOf (PartDispatchId::velocityScale), 0.5f); // "Vel Scale" 1
+    set (PartParameterId::filterMode, 0.0f); // filter "Off"
+    set (PartParameterId::outputLevel, std::sqrt (0.5f)); // output level 1.0
     for (int pass = 0; pass < 8 && (part.sampleHandle() == nullptr || part.sampleHandle()->load() == nullptr); ++pass)
     {
         bool more = false;

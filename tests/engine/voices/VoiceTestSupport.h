@@ -82,6 +82,7 @@ public:
     int addSample (const Bytes& item);
 
     void set (int id, float value) { part.setParameter (id, value); }
+    void set (PartParameterId id, float value) { part.setParameter (id, value); }
     // Claims the voice and starts a note (key before transpose, MIDI velocity).
     bool play (int key, int velocity = 100, int startDelay = 0);
     // Renders frames into a fresh interleaved stereo buffer, in blocks.

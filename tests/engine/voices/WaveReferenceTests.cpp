@@ -68,12 +68,12 @@ struct WavePart : ::testing::Test
         ASSERT_TRUE (content.loadArchive (path, false));
 
         part.setSampleRate (44100.0f);
-        part.setParameter (0, 0.0f);
-        part.setParameter (1, choice (MorrowElement::wavetableKind, 15.9f));
-        part.setParameter (18, choice (tableBank, 128.9f));
+        part.setParameter (PartParameterId::mute, 0.0f);
+        part.setParameter (PartParameterId::elementType, choice (MorrowElement::wavetableKind, 15.9f));
+        part.setParameter (PartParameterId::kindBank, choice (tableBank, 128.9f));
         for (int item : { 1, 0 })
         {
-            part.setParameter (19, choice (item, 128.9f));
+            part.setParameter (PartParameterId::kindItem, choice (item, 128.9f));
             loadAll();
         }
         ASSERT_EQ (part.waveReference(), reference (0));
@@ -118,13 +118,13 @@ TEST_F (WavePart, AVoiceNamesTheItemItsPartBound)
 
     for (const auto& [from, to] : { std::pair { 0, 1 }, std::pair { 1, 0 } })
     {
-        part.setParameter (19, choice (from, 128.9f));
+        part.setParameter (PartParameterId::kindItem, choice (from, 128.9f));
         engine.released.clear();
         ASSERT_TRUE (part.bindWaveSource());
         EXPECT_EQ (part.selectedWaveReference(), reference (from));
         EXPECT_EQ (part.currentItem(), itemData (from));
 
-        part.setParameter (19, choice (to, 128.9f)); // meanwhile, on the message thread
+        part.setParameter (PartParameterId::kindItem, choice (to, 128.9f)); // meanwhile, on the message thread
         ASSERT_EQ (engine.released, (std::vector<std::uint32_t> { releaseKey (from) }));
 
         MorrowVoice voice;
@@ -146,7 +146,7 @@ TEST_F (WavePart, EveryStartNamesTheItemItPlays)
 {
     for (int item : { 0, 1, 0 })
     {
-        part.setParameter (19, choice (item, 128.9f));
+        part.setParameter (PartParameterId::kindItem, choice (item, 128.9f));
         MorrowVoice voice;
         voice.claim (part, 100, 1, 1);
         VoiceStartContext context;

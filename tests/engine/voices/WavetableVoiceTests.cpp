@@ -1,6 +1,7 @@
 // The wavetable voice: pitch by key for one and for stacked oscillators, band limits at a high note,
 // wave choice by the timbre value and silence for damaged tables.
 #include "content/writer/BankWriter.h"
+#include "engine/PartDispatchId.h"
 #include "engine/ContentItemKey.h"
 #include "tests/engine/voices/SynthMeasure.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
@@ -61,23 +62,23 @@ float choice (int n, float scale)
 // phase, table step 1, no sample mask, pitch following the key.
 void makeWavetablePart (VoiceRig& rig, int oscillatorChoice, float timbre = 0.0f)
 {
-    rig.set (1, choice (MorrowElement::wavetableKind, 15.9f));
-    rig.set (18, choice (tableBank, 128.9f));
-    rig.set (19, choice (0, 128.9f));
-    rig.set (20, 0.0f); // table step 1
-    rig.set (22, 0.5f); // "Semi" 0
-    rig.set (23, 0.5f); // "Cent" 0
-    rig.set (24, 0.0f); // "Wavetable Aliasing" off
-    rig.set (28, 0.0f); // "Osc2 Wave" saw
-    rig.set (29, 0.0f); // "Osc2 Mix" 0
-    rig.set (30, choice (oscillatorChoice, 5.9f));
-    rig.set (31, 0.0f); // "Spread"
-    rig.set (32, 0.0f); // "Detune"
-    rig.set (33, 0.0f); // "Focus"
-    rig.set (34, 0.0f); // "Voicing" +0
-    rig.set (35, 0.0f); // "Random Phase"
-    rig.set (73, 0.5f); // "Pitch Keytrack" 1
-    rig.set (98, timbre);
+    rig.set (PartParameterId::elementType, choice (MorrowElement::wavetableKind, 15.9f));
+    rig.set (PartParameterId::kindBank, choice (tableBank, 128.9f));
+    rig.set (PartParameterId::kindItem, choice (0, 128.9f));
+    rig.set (storedIdOf (PartDispatchId::waveStep), 0.0f); // table step 1
+    rig.set (storedIdOf (PartDispatchId::wavetableSemi), 0.5f); // "Semi" 0
+    rig.set (storedIdOf (PartDispatchId::wavetableCent), 0.5f); // "Cent" 0
+    rig.set (storedIdOf (PartDispatchId::wavetableAliasing), 0.0f); // "Wavetable Aliasing" off
+    rig.set (storedIdOf (PartDispatchId::wavetableOsc2Wave), 0.0f); // "Osc2 Wave" saw
+    rig.set (storedIdOf (PartDispatchId::wavetableOsc2Mix), 0.0f); // "Osc2 Mix" 0
+    rig.set (storedIdOf (PartDispatchId::oscillatorCount), choice (oscillatorChoice, 5.9f));
+    rig.set (storedIdOf (PartDispatchId::spread), 0.0f); // "Spread"
+    rig.set (storedIdOf (PartDispatchId::detune), 0.0f); // "Detune"
+    rig.set (storedIdOf (PartDispatchId::focus), 0.0f); // "Focus"
+    rig.set (storedIdOf (PartDispatchId::voicing), 0.0f); // "Voicing" +0
+    rig.set (storedIdOf (PartDispatchId::randomPhase), 0.0f); // "Random Phase"
+    rig.set (PartParameterId::pitchKeytrack, 0.5f); // "Pitch Keytrack" 1
+    rig.set (PartParameterId::wave, timbre);
 }
 
 TEST (WavetableVoice, SoundsAtTheKeyPitch)
@@ -181,7 +182,7 @@ TEST (WavetableVoice, SecondOscillatorSoundsWithoutATable)
     VoiceRig rig (static_cast<float> (rate), 0,
                   tableEntries ([] (int) { return harmonicWave ({ 0.8 }); }, [] (Bytes& b) { b.clear(); }));
     makeWavetablePart (rig, 0);
-    rig.set (29, 1.0f); // "Osc2 Mix" 1: the second oscillator alone
+    rig.set (storedIdOf (PartDispatchId::wavetableOsc2Mix), 1.0f); // "Osc2 Mix" 1: the second oscillator alone
     rig.loadWaveItem();
     ASSERT_TRUE (rig.play (60, 100));
     const auto out = channel (rig.render (24000), 0);

@@ -1,0 +1,38 @@
+// The lane loops of four sample voices built for processors with AVX2: the same operations in the same
+// order as the plain build, so the same results to the bit (no fused multiply-adds), in fewer instructions
+// (three-operand forms, blends, lane inserts and extracts). VoiceSampleRender.cpp chooses a build once.
+//
+// Only this file's own loops (the unnamed namespace of the sample-loop headers) are built for AVX2. Every
+// header with inline functions of external linkage is included first, for the plain target, so that the
+// linker can never keep an AVX2 copy of a shared inline function for code that runs on any processor.
+#include "engine/voices/MorrowVoice.h"
+#include "engine/voices/SampleFormat.h"
+#include "engine/voices/VoiceChain.h"
+#include "engine/voices/VoiceDsp.h"
+#include "engine/voices/VoiceInternals.h"
+#include "engine/voices/VoiceLaneReader.h"
+#include "engine/voices/VoiceSampleReading.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#if VANTOR_WIDE_LANE_LOOPS
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+#include "engine/voices/VoiceSampleQuadKinds.h"
+
+namespace voice_detail
+{
+bool renderSampleQuadWide (int kind, MorrowVoice* const* voices, float* bus, int n)
+{
+    return sample_render::sampleQuadKindLoop (kind, voices, bus, n);
+}
+} // namespace voice_detail
+
+#pragma GCC pop_options
+#endif
