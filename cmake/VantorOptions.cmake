@@ -44,7 +44,7 @@ function(vantor_add_library name)
 endfunction()
 
 # Library folders whose sources still define file-local helpers under a neighbour's name.
-set(VANTOR_LIBRARY_FOLDERS_WITHOUT_UNITY dsp/effects engine/voices)
+set(VANTOR_LIBRARY_FOLDERS_WITHOUT_UNITY)
 
 include(${CMAKE_CURRENT_LIST_DIR}/VantorPrecompiledHeaders.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/VantorTests.cmake)

@@ -1,10 +1,10 @@
 #include "dsp/effects/GlidingBiquad.h"
+#include "dsp/effects/EffectConstants.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float twoPi = 6.2831855f;
 constexpr float glideRate = 0.01f;
 // Within this distance of every target the glide ends by taking the targets themselves.
 constexpr float settled = 1.0e-5f;

@@ -11,6 +11,7 @@
 #include "engine/voices/VoiceLadderFilter.h"
 #include "engine/voices/VoiceNoise.h"
 #include "engine/voices/VoiceWaveReader.h"
+#include "engine/voices/VoiceWavetableItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,6 @@ namespace
 using F = PartFloat;
 using I = PartInt;
 
-constexpr float ln2 = 0.6931471805599453f;
-constexpr std::int32_t wavetableKeyBase = 0x3000000;
 constexpr float unisonHeight = 0.2857143f; // 2/7: seven saws share the height of one
 constexpr int muteId = 37; // "Osc3 Mute", read as stored
 constexpr int maximumEventsPerSample = 16; // a guard against settings that would never let a sample end
@@ -65,17 +64,6 @@ bool usesLadder (int kind) noexcept
     return kind == voice_kind::analogLadder || kind == voice_kind::analogDualLadder;
 }
 
-const std::int16_t* tableOf (const ContentBlock* item) noexcept
-{
-    if (item == nullptr || static_cast<std::int64_t> (item->size()) < wavetableItemSize())
-        return nullptr;
-    return reinterpret_cast<const std::int16_t*> (item->data() + wavetableHeaderSize);
-}
-
-float finiteOr (float x, float fallback) noexcept
-{
-    return std::isfinite (x) ? x : fallback;
-}
 
 // The start value of an oscillator's contribution (step 8 of the note start); also resets its events.
 float startOscillator (MorrowVoice& v, int index, float mix, float randomStart)
@@ -512,10 +500,10 @@ void startAnalog (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
     if (a.filterModulation > 0.0001f || mix2 > 0.01f || o1.mode > 5 || a.mute3)
     {
         v.renderKind = v.renderKind == voice_kind::analogLadder ? voice_kind::analogDualLadder : voice_kind::analogDual;
-        a.table = tableOf (part.currentItem());
+        a.table = voice_wavetable_item::wavesOf (part.currentItem());
         if (a.table != nullptr)
         {
-            v.contentKey = part.selectedWaveReference() + wavetableKeyBase;
+            v.contentKey = part.selectedWaveReference() + voice_wavetable_item::keyBase;
             a.tableEnd = wave_reader::cycle;
             a.tablePosition = wave_reader::cycle; // the first sample starts a cycle: level and wave
             a.wave = wave_reader::wave (a.table, 0, 64);
@@ -540,7 +528,7 @@ void startAnalog (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
 
     // 5. Pitch: the oscillators run at half the phase increment times their ratio
     v.pitchCeiling = 1.0f;
-    v.rootPitch = part.basePitch() + ln2;
+    v.rootPitch = part.basePitch() + voice_wavetable_item::ln2;
     o1.ratio = finiteOr (s.get (F::pitchRatio), 1.0f);
     o2.ratio = finiteOr (s.get (F::osc2Ratio), 1.0f);
 

@@ -3,6 +3,7 @@
 #include "engine/parts/MorrowElement.h"
 #include "engine/voices/VoiceChain.h"
 #include "engine/voices/VoiceInternals.h"
+#include "engine/voices/VoiceWavetableItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@ namespace
 {
 using F = PartFloat;
 
-constexpr float ln2 = 0.6931471805599453f;
 constexpr int velSensId = 36; // "Vel->Decay", read as stored
 
 // A 23-bit phase as -1..1: the bits become the mantissa of a number in [2, 4).
@@ -44,10 +44,6 @@ float ratioOf (float coarse, float fine, float k)
     return (coarse + fine) * 4194304.0f;
 }
 
-inline float finiteOr (float x, float fallback) noexcept
-{
-    return std::isfinite (x) ? x : fallback;
-}
 } // namespace
 
 namespace voice_detail
@@ -61,7 +57,7 @@ void startPhaseModulation (MorrowVoice& v, MorrowElement& part, const VoiceStart
     const float velocity = v.velocity;
 
     // The carrier phase spans 2 per cycle.
-    v.rootPitch = part.basePitch() + ln2;
+    v.rootPitch = part.basePitch() + voice_wavetable_item::ln2;
 
     const float r = randomBipolar();
     const float j = finiteOr (

@@ -8,6 +8,7 @@
 #include "engine/voices/VoiceNoise.h"
 #include "engine/voices/VoiceWaveReader.h"
 #include "engine/voices/VoiceWavetableTables.h"
+#include "engine/voices/VoiceWavetableItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +21,6 @@ using F = PartFloat;
 using I = PartInt;
 namespace tables = wavetable_tables;
 
-constexpr float ln2 = 0.6931471805599453f;
-constexpr std::int32_t wavetableKeyBase = 0x3000000;
 
 enum Osc2Mode : int
 {
@@ -33,14 +32,6 @@ enum Osc2Mode : int
     tableNoise,
     tableTri
 };
-
-// The item's waves, or null when the item cannot hold every level.
-const std::int16_t* tableOf (const ContentBlock* item) noexcept
-{
-    if (item == nullptr || static_cast<std::int64_t> (item->size()) < wavetableItemSize())
-        return nullptr;
-    return reinterpret_cast<const std::int16_t*> (item->data() + wavetableHeaderSize);
-}
 
 // Per control tick: the increments and gains of the oscillators.
 template <bool stacked>
@@ -188,10 +179,10 @@ void startWavetable (MorrowVoice& v, MorrowElement& part, const VoiceStartContex
     const int count = std::clamp (static_cast<int> (s.get (I::oscCount)), 1, tables::oscillators);
     v.renderKind = count == 1 ? voice_kind::wavetableSingle : voice_kind::wavetableStacked;
 
-    w.table = tableOf (part.currentItem());
+    w.table = voice_wavetable_item::wavesOf (part.currentItem());
     if (w.table != nullptr)
     {
-        v.contentKey = part.selectedWaveReference() + wavetableKeyBase;
+        v.contentKey = part.selectedWaveReference() + voice_wavetable_item::keyBase;
         w.count = count;
     }
     else
@@ -229,12 +220,12 @@ void startWavetable (MorrowVoice& v, MorrowElement& part, const VoiceStartContex
     {
         case square:
             w.sign = 0.3f;
-            v.rootPitch += ln2;
+            v.rootPitch += voice_wavetable_item::ln2;
             w.phaseScale *= 0.5f;
             break;
         case tri:
             w.sign = 1.5f;
-            v.rootPitch += ln2;
+            v.rootPitch += voice_wavetable_item::ln2;
             w.phaseScale *= 0.5f;
             break;
         case noise: w.noise = 64.0f + randomUnipolar() * 0.1f; break;

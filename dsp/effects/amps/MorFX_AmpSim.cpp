@@ -36,7 +36,7 @@ constexpr float noKey = -9.0f;
 // The loop's write is held to what a loud signal reaches, so that no setting can make it run away.
 constexpr float loopBound = 16.0f;
 
-float settled (float x) noexcept
+float flushedTiny (float x) noexcept
 {
     return std::fabs (x) < 1.0e-20f ? 0.0f : x;
 }
@@ -266,7 +266,7 @@ void MorFX_AmpSim::render (float* frames, int count, double, bool* silent)
     }
     cabinetWrite = w1;
     feedbackWrite = w3;
-    feedbackLowPass = settled (feedbackLowPass);
+    feedbackLowPass = flushedTiny (feedbackLowPass);
     // The body filters ring on a little past the tail: it is not cut off while they still sound.
     if (inputSilent)
         rearmTailWhileSounding (frames, count, tailCounter, tailLength, silent);

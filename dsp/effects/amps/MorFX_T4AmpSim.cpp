@@ -5,13 +5,13 @@
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/amps/CabinetTable.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/EffectConstants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float twoPi = 6.2831855f;
 
 int cabinetIndex (float v)
 {

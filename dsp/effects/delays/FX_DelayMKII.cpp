@@ -18,7 +18,7 @@ constexpr float logOf50 = 3.9120231f;
 // Longest base time handed to the integer tap arithmetic, in frames; far beyond any line.
 constexpr float longestTime = 1.0e8f;
 
-const char* const parameterNames[] = { "Gain",     "Sync",         "Time",           "Ratio",     "Width",
+const char* const delayParameterNames[] = { "Gain",     "Sync",         "Time",           "Ratio",     "Width",
                                        "Feedback", "Fddk LP Freq", "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq" };
 
 float filterFrequency (float v) noexcept
@@ -411,7 +411,7 @@ void FX_DelayMKII::getParameterName (int index, char* text, std::size_t capacity
     if (index == -1)
         copyText (text, capacity, "NuDelay");
     else if (index >= gainParameter && index <= lowCutParameter)
-        copyText (text, capacity, parameterNames[index]);
+        copyText (text, capacity, delayParameterNames[index]);
     else
         MorFX::getParameterName (index, text, capacity);
 }

@@ -3,17 +3,10 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/SettledState.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-float settled (float x) noexcept
-{
-    return std::fabs (x) < 1.0e-8f || ! std::isfinite (x) ? 0.0f : x;
-}
-} // namespace
 
 MorFX_TubeDrive::MorFX_TubeDrive()
     : MorFX (readingShownTexts ({ { kindMix, kindPercent, kindDepth, kindDepth, kindDepth, kindDepth, kindDepth },
@@ -106,8 +99,8 @@ void MorFX_TubeDrive::render (float* frames, int count, double, bool*)
     // the bias glides.
     float b = shape (biasNow.current(), softNow.current());
     const float cl = lowCut, ch = highCut;
-    float lc[2] = { settled (lowState[0]), settled (lowState[1]) };
-    float hc[2] = { settled (highState[0]), settled (highState[1]) };
+    float lc[2] = { settledCoarseState (lowState[0]), settledCoarseState (lowState[1]) };
+    float hc[2] = { settledCoarseState (highState[0]), settledCoarseState (highState[1]) };
     const bool bothSides = stereo || stereoNow.current() > 0.0f;
     const int channels = bothSides ? 2 : 1;
     for (int i = 0; i < count; ++i)
@@ -143,8 +136,8 @@ void MorFX_TubeDrive::render (float* frames, int count, double, bool*)
         drive.snap();
     for (int c = 0; c < 2; ++c)
     {
-        lowState[c] = settled (lc[c]);
-        highState[c] = settled (hc[c]);
+        lowState[c] = settledCoarseState (lc[c]);
+        highState[c] = settledCoarseState (hc[c]);
     }
 }
 

@@ -4,17 +4,10 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/SettledState.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-float settled (float x) noexcept
-{
-    return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
-}
-} // namespace
 
 MorFX_Enhancer::MorFX_Enhancer()
     : MorFX (readingShownTexts (mixRateDepthTable ("Enhancer", { "Hi Depth", "", "Hi Tune", "Lo Depth", "Lo Tune" }),
@@ -86,10 +79,10 @@ void MorFX_Enhancer::render (float* frames, int count, double, bool*)
 void MorFX_Enhancer::renderFrames (float* frames, int count) noexcept
 {
     const float a = tune, f = filterCoefficient, q = damping, cL = lowCoefficient;
-    float bp[2] = { settled (band[0]), settled (band[1]) };
-    float lp[2] = { settled (low[0]), settled (low[1]) };
+    float bp[2] = { settledState (band[0]), settledState (band[1]) };
+    float lp[2] = { settledState (low[0]), settledState (low[1]) };
     float prev[2] = { previous[0], previous[1] };
-    float l1 = settled (lowOne), l2 = settled (lowTwo);
+    float l1 = settledState (lowOne), l2 = settledState (lowTwo);
     for (int i = 0; i < count; ++i)
     {
         const float h = highNow.next();
@@ -110,12 +103,12 @@ void MorFX_Enhancer::renderFrames (float* frames, int count) noexcept
     }
     for (int ch = 0; ch < 2; ++ch)
     {
-        band[ch] = settled (bp[ch]);
-        low[ch] = settled (lp[ch]);
+        band[ch] = settledState (bp[ch]);
+        low[ch] = settledState (lp[ch]);
         previous[ch] = prev[ch];
     }
-    lowOne = settled (l1);
-    lowTwo = settled (l2);
+    lowOne = settledState (l1);
+    lowTwo = settledState (l2);
 }
 
 void MorFX_Enhancer::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -5,6 +5,7 @@
 #include "dsp/effects/ShownTextReading.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/EffectConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,6 @@ constexpr MorFX::TextLaw stereoText { nullptr, [] (const char* text)
                                           const int index = readNameIndex (text, stereoNames, 2);
                                           return index < 0 ? nothingRead : static_cast<float> (index);
                                       } };
-constexpr float twoPi = 6.2831855f;
 constexpr float noKey = -9.0f;
 
 float cube (float x) noexcept

@@ -3,6 +3,7 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/SettledState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +20,6 @@ void rampToward (BlockRamp& ramp, float target, int count) noexcept
         ramp.step = count <= 1000 ? distance * 0.001f : distance / static_cast<float> (count);
     else
         ramp.snap();
-}
-
-float settled (float x) noexcept
-{
-    return std::fabs (x) < 1.0e-8f || ! std::isfinite (x) ? 0.0f : x;
 }
 } // namespace
 
@@ -79,8 +75,8 @@ void MorFX_HiLoFilter::render (float* frames, int count, double, bool*)
     rampToward (lowCut, lowCutTarget, count);
     rampToward (highCut, highCutTarget, count);
 
-    float lc[2] = { settled (lowState[0]), settled (lowState[1]) };
-    float hc[2] = { settled (highState[0]), settled (highState[1]) };
+    float lc[2] = { settledCoarseState (lowState[0]), settledCoarseState (lowState[1]) };
+    float hc[2] = { settledCoarseState (highState[0]), settledCoarseState (highState[1]) };
     for (int i = 0; i < count; ++i)
     {
         lowCut.advance();
@@ -98,7 +94,7 @@ void MorFX_HiLoFilter::render (float* frames, int count, double, bool*)
     for (int ch = 0; ch < 2; ++ch)
     {
         lowState[ch] = std::isfinite (lc[ch]) ? lc[ch] : 0.0f;
-        highState[ch] = settled (hc[ch]);
+        highState[ch] = settledCoarseState (hc[ch]);
     }
 }
 

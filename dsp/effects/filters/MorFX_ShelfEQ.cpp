@@ -4,6 +4,7 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/SettledState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,11 +14,6 @@ namespace
 // The treble boost's coefficient 67000 / rate passes 2 (where the section diverges) below 33.5 kHz: it is held
 // at its 44.1 kHz value, so that lower rates sound as 44.1 kHz does.
 constexpr float largestTrebleCoefficient = 67000.0f / 44100.0f;
-
-float settled (float x) noexcept
-{
-    return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
-}
 } // namespace
 
 MorFX_ShelfEQ::MorFX_ShelfEQ()
@@ -65,8 +61,8 @@ void MorFX_ShelfEQ::render (float* frames, int count, double, bool*)
     followTargets (blockSettles, count, {},
                    { { &outputNow, outputGain }, { &bassNow, bassGain }, { &trebleNow, trebleGain } });
 
-    float bs[2] = { settled (bassState[0]), settled (bassState[1]) };
-    float ts[2] = { settled (trebleState[0]), settled (trebleState[1]) };
+    float bs[2] = { settledState (bassState[0]), settledState (bassState[1]) };
+    float ts[2] = { settledState (trebleState[0]), settledState (trebleState[1]) };
     for (int i = 0; i < count; ++i)
     {
         const float g = outputNow.next(), gB = bassNow.next(), gT = trebleNow.next();
@@ -84,8 +80,8 @@ void MorFX_ShelfEQ::render (float* frames, int count, double, bool*)
     }
     for (int ch = 0; ch < 2; ++ch)
     {
-        bassState[ch] = settled (bs[ch]);
-        trebleState[ch] = settled (ts[ch]);
+        bassState[ch] = settledState (bs[ch]);
+        trebleState[ch] = settledState (ts[ch]);
     }
 }
 

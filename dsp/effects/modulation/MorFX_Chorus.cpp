@@ -5,13 +5,13 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
+#include "dsp/effects/EffectConstants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float twoPi = 6.2831853f;
 // How far the pre-delay and depth the taps aim at may move per control step, in frames: the taps then read at
 // most 3 % faster or slower than the line is written.
 constexpr float delayMovePerStep = 0.015f * 256.0f;

@@ -5,13 +5,13 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
+#include "dsp/effects/EffectConstants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float twoPi = 6.2831853f;
 // How far the depth the taps aim at may move per control step (3 % of the read speed, as the choruses).
 constexpr float delayMovePerStep = 0.03f * 32.0f;
 } // namespace

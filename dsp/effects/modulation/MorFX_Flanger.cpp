@@ -7,13 +7,13 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
+#include "dsp/effects/EffectConstants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float twoPi = 6.2831853f;
 // How far a step of Depth or Pre Del moves the delay the tap aims at per frame (1.5 % of the read speed).
 constexpr float delayMovePerFrame = 0.015f;
 } // namespace

@@ -12,12 +12,12 @@
 
 namespace
 {
-constexpr const char* modeNames[] = { "Ring Mod", "Env Mod", "Env Duck", "Vocoder" };
+constexpr const char* modulateModeNames[] = { "Ring Mod", "Env Mod", "Env Duck", "Vocoder" };
 constexpr const char* thruNames[] = { "Left", "Stereo", "Right" };
 
 // The mode and thru show the settings in force; typed ones read by their names.
 constexpr MorFX::TextLaw modeText { nullptr, [] (const char* text)
-                                    { return readTableName (text, modeNames, 3.9f, 4, nothingRead); } };
+                                    { return readTableName (text, modulateModeNames, 3.9f, 4, nothingRead); } };
 constexpr MorFX::TextLaw thruText { nullptr, [] (const char* text)
                                     { return readTableName (text, thruNames, 2.9f, 3, nothingRead); } };
 
@@ -199,7 +199,7 @@ void MorFX_Mod_L_R::getParameterDisplay (int index, char* text, std::size_t capa
     switch (index)
     {
         // The mode and thru last set, whatever value is asked about.
-        case modeIndex: copyText (text, capacity, modeNames[modeOf (storedValue (modeIndex))]); break;
+        case modeIndex: copyText (text, capacity, modulateModeNames[modeOf (storedValue (modeIndex))]); break;
         case thruIndex: copyText (text, capacity, thruNames[thruOf (storedValue (thruIndex))]); break;
         case driveIndex: writeText (text, capacity, "%+.1f dB", 40.0 * static_cast<double> (v) - 20.0); break;
         default: formatParameterDisplay (index, text, capacity, v); break;

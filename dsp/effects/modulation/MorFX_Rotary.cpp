@@ -7,13 +7,13 @@
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
 #include "dsp/effects/modulation/PhaserFamily.h"
+#include "dsp/effects/EffectConstants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float twoPi = 6.2831853f;
 constexpr float pi = 3.1415927f;
 constexpr const char* speedNames[] = { "Stop", "Slow", "Fast" };
 
@@ -26,12 +26,6 @@ int speedOf (float v) noexcept
 float filterCoefficient (float v, float rate) noexcept
 {
     return std::min (twoPi * (2400.0f * v * v + 200.0f) / rate, 1.0f);
-}
-
-// Moves a rotor's speed by its acceleration toward the target (added when below, taken off otherwise).
-inline void accelerate (float& speed, float target, float acceleration) noexcept
-{
-    speed += speed < target ? acceleration : -acceleration;
 }
 } // namespace
 
@@ -129,7 +123,7 @@ void MorFX_Rotary::applyParameter (int index)
 
 void MorFX_Rotary::controlUpdate() noexcept
 {
-    accelerate (horn.speed, horn.target, horn.acceleration);
+    accelerateRotor (horn.speed, horn.target, horn.acceleration);
     horn.phase = wrapPhaseFrom (horn.phase + horn.speed, -1.0f, 2.0f);
     const float p = horn.phase;
     float q = width + p;
@@ -149,7 +143,7 @@ void MorFX_Rotary::controlUpdate() noexcept
     }
     doppler.aim (dopplerTap, d, controlStep);
 
-    accelerate (drum.speed, drum.target, drum.acceleration);
+    accelerateRotor (drum.speed, drum.target, drum.acceleration);
     drum.phase = wrapPhaseFrom (drum.phase + drum.speed, -2.0f, 4.0f);
     float r = width + drum.phase;
     if (r > 2.0f)

@@ -16,10 +16,10 @@ namespace
 // The horn's directivity, indexed by its phase (16 units a revolution; the 17th entry repeats the first).
 constexpr float directivity[17] = { 0.31f, 0.28f, 0.32f, 0.13f, 0.05f, 0.24f, 0.5f,  0.77f, 0.97f,
                                     0.67f, 0.33f, 0.28f, 0.21f, 0.28f, 0.16f, 0.38f, 0.31f };
-constexpr const char* speedNames[] = { "Slow", "Slow", "Stop", "Fast", "Fast" };
-constexpr float largestCoefficient = 0.9f;
+constexpr const char* rotary2SpeedNames[] = { "Slow", "Slow", "Stop", "Fast", "Fast" };
+constexpr float largestRotorCoefficient = 0.9f;
 
-int speedOf (float v) noexcept
+int rotary2SpeedOf (float v) noexcept
 {
     return std::clamp (static_cast<int> (4.9f * unitValue (v)), 0, 4);
 }
@@ -27,11 +27,6 @@ int speedOf (float v) noexcept
 float directivityAt (int index, float fraction) noexcept
 {
     return directivity[index] + (directivity[index + 1] - directivity[index]) * fraction;
-}
-
-inline void accelerate (float& speed, float target, float acceleration) noexcept
-{
-    speed += speed < target ? acceleration : -acceleration;
 }
 
 inline float triangle (float x) noexcept
@@ -77,7 +72,7 @@ void MorFX_Rotary2::prepare()
     hornAcceleration = 22000.0f / (rate * rate);
     drumAcceleration = 300.0f / (rate * rate);
     baseDelay = 1.0f + 0.0004f * rate;
-    preCoefficient = std::min (20000.0f / rate, largestCoefficient);
+    preCoefficient = std::min (20000.0f / rate, largestRotorCoefficient);
     onePoleCoefficient = std::min (1200.0f / rate, 1.0f);
     line.prepare (std::max (16, static_cast<int> (rate * 0.05f)));
     crossoverNow.setRate (10.0f * rate);
@@ -114,7 +109,7 @@ void MorFX_Rotary2::applyParameter (int index)
         case mixIndex: mix = v; break;
         case settleIndex: settleCounter = 2; break;
         case rateIndex:
-            speedChoice = speedOf (v);
+            speedChoice = rotary2SpeedOf (v);
             computeTargets();
             break;
         case driveIndex:
@@ -134,7 +129,7 @@ void MorFX_Rotary2::applyParameter (int index)
             computeTargets();
             break;
         case crossoverIndex:
-            crossover = std::min (std::exp (1.386f * v + 8.7f) / sampleRate, largestCoefficient);
+            crossover = std::min (std::exp (1.386f * v + 8.7f) / sampleRate, largestRotorCoefficient);
             break;
         case hornResoIndex: hornDamping = 0.6f - 0.35f * v; break;
         case boostIndex: boost = v; break;
@@ -146,7 +141,7 @@ void MorFX_Rotary2::controlUpdate() noexcept
 {
     depthSmoothed += (modulationDepth() - depthSmoothed) * 0.01f;
 
-    accelerate (hornSpeed, hornTarget, hornAcceleration);
+    accelerateRotor (hornSpeed, hornTarget, hornAcceleration);
     hornPhase = wrapPhase (hornPhase + hornSpeed, 16.0f);
     const int i = std::clamp (static_cast<int> (hornPhase), 0, 15);
     const float t = hornPhase - static_cast<float> (i);
@@ -160,7 +155,7 @@ void MorFX_Rotary2::controlUpdate() noexcept
         line.aim (taps[k], delayTargets[k], controlStep);
     }
 
-    accelerate (drumSpeed, drumTarget, drumAcceleration);
+    accelerateRotor (drumSpeed, drumTarget, drumAcceleration);
     drumPhase = wrapPhase (drumPhase + drumSpeed, 1.0f);
     const float shifted = drumPhase + (drumPhase > 0.67f ? -0.67f : 0.33f);
     drumTargets[1] = 0.7f * drumLevel * triangle (drumPhase) + 0.05f;
@@ -279,7 +274,7 @@ void MorFX_Rotary2::getParameterDisplay (int index, char* text, std::size_t capa
     const double d = v;
     switch (index)
     {
-        case rateIndex: copyText (text, capacity, speedNames[speedOf (v)]); break;
+        case rateIndex: copyText (text, capacity, rotary2SpeedNames[rotary2SpeedOf (v)]); break;
         case freqModIndex: writeText (text, capacity, "%+.0f %%", 100.0 * d); break;
         case fastSpeedIndex:
         case slowSpeedIndex: writeText (text, capacity, "%+.0f %%", 100.0 * (d - 0.5)); break;

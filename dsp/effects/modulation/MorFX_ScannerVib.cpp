@@ -18,7 +18,7 @@ constexpr float depthTable[3][9] = {
     { 0.0f, 3.4f, 3.0f, 7.8f, 9.6f, 12.0f, 13.0f, 14.0f, 15.0f },
 };
 
-constexpr const char* modeNames[] = { "V3", "V2", "V1", "OFF", "C1", "C2", "C3" };
+constexpr const char* scannerModeNames[] = { "V3", "V2", "V1", "OFF", "C1", "C2", "C3" };
 
 int modeSlot (float v) noexcept
 {
@@ -170,7 +170,7 @@ void MorFX_ScannerVib::getParameterDisplay (int index, char* text, std::size_t c
     const float v = value == -1.0f ? getParameter (index) : value;
     switch (index)
     {
-        case modeIndex: copyText (text, capacity, modeNames[modeSlot (v)]); break;
+        case modeIndex: copyText (text, capacity, scannerModeNames[modeSlot (v)]); break;
         case rateIndex: writeText (text, capacity, "%.2f Hz", static_cast<double> (scannerHz (v))); break;
         case depthIndex: writeText (text, capacity, "%.2f ms", 2.0 * static_cast<double> (v)); break;
         default: formatParameterDisplay (index, text, capacity, v); break;

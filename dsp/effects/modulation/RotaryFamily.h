@@ -9,11 +9,18 @@
 
 // The rotating-speaker models, in the order of their effect ids. Each is defined in its own source file.
 
+// Moves a rotor's speed by its acceleration toward the target (added when below, taken off otherwise).
+inline void accelerateRotor (float& speed, float target, float acceleration) noexcept
+{
+    speed += speed < target ? acceleration : -acceleration;
+}
+
 // The rotating-horn and rotating-drum cabinet: a crossover splits the mono sum into a horn band and a drum
 // band; the horn band is phase-swept by the horn's angle (five all-pass stages per side) after a short Doppler
 // delay, the drum band is amplitude-modulated by the drum's angle. Both rotors accelerate and brake toward the
 // speed that Rate chooses ("Stop", "Slow", "Fast"). The horn's position is reported to the engine through the
 // second float of the key-track block.
+
 class MorFX_Rotary final : public MorFX
 {
 public:

@@ -9,13 +9,13 @@
 #include "dsp/effects/ShownTextReading.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
+#include "dsp/effects/EffectConstants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float twoPi = 6.2831853f;
 constexpr float thirtyTwoTurns = 201.06194f;
 constexpr const char* wahModeNames[] = { "Auto Wah", "Pedal Wah", "Mod Wah" };
 constexpr const char* vowelNames[] = { "OO", "OU", "AH", "AA", "EH", "EE", "ER", "UH", "OH" };
@@ -32,7 +32,7 @@ int wahModeOf (float v) noexcept
 }
 
 // Two-integrator resonators turn unstable as their coefficient nears 2: at low rates the top settings are held.
-constexpr float largestCoefficient = 0.9f;
+constexpr float largestWahCoefficient = 0.9f;
 
 double beatsPerSample (double samplesPerBeat) noexcept
 {
@@ -76,8 +76,8 @@ void MorFX_Wah::prepare()
     for (auto& c : channels)
         c = Channel {};
     clock.restart();
-    floor = std::min (1700.0f / rate, largestCoefficient);
-    span = std::min ((14900.0f - 1700.0f) / rate, largestCoefficient - floor);
+    floor = std::min (1700.0f / rate, largestWahCoefficient);
+    span = std::min ((14900.0f - 1700.0f) / rate, largestWahCoefficient - floor);
     glide = std::min (1500.0f / rate, 1.0f);
     inputCoefficient = std::min (8000.0f / rate, 1.0f);
     coefficient = 0.1f;
@@ -275,8 +275,8 @@ void MorFX_TalkBox::controlUpdate() noexcept
     }
     formant1Now += (formant1 - formant1Now) * follower;
     formant2Now += (formant2 - formant2Now) * follower;
-    const float t1 = std::min (formant1Now * sampleTime, largestCoefficient);
-    const float t2 = std::min (formant2Now * sampleTime, largestCoefficient);
+    const float t1 = std::min (formant1Now * sampleTime, largestWahCoefficient);
+    const float t2 = std::min (formant2Now * sampleTime, largestWahCoefficient);
     c1Step = (t1 - c1) / static_cast<float> (controlStep);
     c2Step = (t2 - c2) / static_cast<float> (controlStep);
 }

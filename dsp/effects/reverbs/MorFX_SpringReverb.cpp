@@ -17,7 +17,7 @@ constexpr float logTen = 2.3025851f;
 constexpr float logFifty = 3.9120231f;
 constexpr float loopRatio = 0.72f;
 
-const char* const parameterNames[] = { "Pre Delay", "Time", "Low Cut", "Diffusion", "Width", "Mix" };
+const char* const springParameterNames[] = { "Pre Delay", "Time", "Low Cut", "Diffusion", "Width", "Mix" };
 
 // Positions run downwards through their lines, one place per frame.
 inline int steppedDown (int position, int frames, int length) noexcept
@@ -430,7 +430,7 @@ void MorFX_SpringReverb::getParameterName (int index, char* text, std::size_t ca
     if (index == -1)
         copyText (text, capacity, "Spring Reverb");
     else if (index >= preDelay && index <= mix)
-        copyText (text, capacity, parameterNames[index]);
+        copyText (text, capacity, springParameterNames[index]);
     else
         copyText (text, capacity, "");
 }

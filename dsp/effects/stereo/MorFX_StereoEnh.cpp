@@ -3,6 +3,7 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "dsp/effects/SettledState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,6 @@ float allPassCoefficient (double x) noexcept
 // How long a stage's coefficient glides to a new setting. A moving all-pass bends the phase of what passes
 // through it, which raises its pitch for a moment: over 100 ms the bend stays below what a click would be.
 constexpr float coefficientGlideSeconds = 0.1f;
-
-float settled (float x) noexcept
-{
-    return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
-}
 } // namespace
 
 MorFX_StereoEnh::MorFX_StereoEnh()
@@ -120,8 +116,8 @@ void MorFX_StereoEnh::render (float* frames, int count, double, bool*)
     for (int k = 0; k < n; ++k)
         for (Stage* s : { &left[k], &right[k] })
         {
-            s->previousIn = settled (s->previousIn);
-            s->previousOut = settled (s->previousOut);
+            s->previousIn = settledState (s->previousIn);
+            s->previousOut = settledState (s->previousOut);
         }
 }
 
