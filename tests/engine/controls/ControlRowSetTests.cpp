@@ -9,6 +9,7 @@
 #include <vector>
 
 using controls_test::FakeControlEngine;
+using controls_test::textOf;
 
 namespace
 {
@@ -26,13 +27,6 @@ std::vector<int> parametersOf (const MorrowControl& row)
     for (int i = 0; i < row.getTargetCount(); ++i)
         ids.push_back (row.getTarget (i).parameter);
     return ids;
-}
-
-std::string textOf (const ControlTable& table, int id, float value, const FakeControlEngine& engine)
-{
-    char text[64] = "untouched";
-    table.getControlText (id, text, sizeof (text), value, engine);
-    return text;
 }
 
 TEST (ControlRowSets, RowCountPerProgramType)

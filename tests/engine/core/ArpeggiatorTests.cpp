@@ -3,6 +3,7 @@
 // notes, ties, folding, swing, and notes released while it runs.
 #include "engine/MidiMessageNames.h"
 #include "engine/core/Arpeggiator.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <map>
 #include <vector>
 
+using vantor::test::valueForChoice;
+
 namespace
 {
 struct Event
@@ -20,11 +23,6 @@ struct Event
     long sample;
     int status, data1, data2, extra;
 };
-
-float choice (int n, float range)
-{
-    return (static_cast<float> (n) + 0.5f) / (range + 0.9f);
-}
 
 // An arpeggiator with a clock: spans of a block at a time, events at the sample they fall on.
 class Driver
@@ -151,9 +149,9 @@ TEST (Arpeggiator, ClassicModesPlayTheHeldChordInTheirOrder)
     {
         SCOPED_TRACE (testing::Message() << "mode " << c.mode << " octaves " << c.octaves);
         Driver d;
-        d.arp.setParameter (2, choice (c.mode, 15.0f));
-        d.arp.setParameter (3, choice (c.octaves - 1, 3.0f));
-        d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+        d.arp.setParameter (2, valueForChoice (c.mode, 15.0f));
+        d.arp.setParameter (3, valueForChoice (c.octaves - 1, 3.0f));
+        d.arp.setParameter (6, valueForChoice (rateSixteenth, 20.0f));
         d.run (1000);
         for (int note : { 64, 60, 67 })
             EXPECT_TRUE (d.send (midi_status::noteOn, note, 100));
@@ -167,9 +165,9 @@ TEST (Arpeggiator, ClassicModesPlayTheHeldChordInTheirOrder)
 TEST (Arpeggiator, RandomModeStaysOnTheChordWithinItsOctaves)
 {
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::random, 15.0f));
-    d.arp.setParameter (3, choice (1, 3.0f));
-    d.arp.setParameter (6, choice (20, 20.0f)); // 1/16 beat per step
+    d.arp.setParameter (2, valueForChoice (Arpeggiator::random, 15.0f));
+    d.arp.setParameter (3, valueForChoice (1, 3.0f));
+    d.arp.setParameter (6, valueForChoice (20, 20.0f)); // 1/16 beat per step
     d.send (midi_status::noteOn, 60, 100);
     d.send (midi_status::noteOn, 63, 100);
     d.run (44100);
@@ -185,8 +183,8 @@ TEST (Arpeggiator, StepsLandOnTheirSampleAtTwoTempos)
     {
         SCOPED_TRACE (bpm);
         Driver d (bpm);
-        d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
-        d.arp.setParameter (6, choice (rateSixteenth, 20.0f)); // 0.25 beats
+        d.arp.setParameter (2, valueForChoice (Arpeggiator::up, 15.0f));
+        d.arp.setParameter (6, valueForChoice (rateSixteenth, 20.0f)); // 0.25 beats
         d.arp.setParameter (7, 0.5f); // gate: half a step
         d.run (1000, 250);
         d.send (midi_status::noteOn, 60, 100);
@@ -218,10 +216,10 @@ TEST (Arpeggiator, StepsLandOnTheirSampleAtTwoTempos)
 TEST (Arpeggiator, StepSequencerPlaysItsTable)
 {
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::stepSequence, 15.0f));
-    d.arp.setParameter (4, choice (4, 16.0f)); // four steps
-    d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
-    d.arp.setParameter (11, choice (24, 48.0f)); // no transpose
+    d.arp.setParameter (2, valueForChoice (Arpeggiator::stepSequence, 15.0f));
+    d.arp.setParameter (4, valueForChoice (4, 16.0f)); // four steps
+    d.arp.setParameter (6, valueForChoice (rateSixteenth, 20.0f));
+    d.arp.setParameter (11, valueForChoice (24, 48.0f)); // no transpose
     struct Step
     {
         float pitch, velocityScale;
@@ -280,8 +278,8 @@ TEST (Arpeggiator, PhraseMapsOntoTheHeldNotes)
                                               { 0.75, 0.2, 0x99, 40, 64 }, // note 40 as it is
                                           });
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::phrase, 15.0f));
-    d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (2, valueForChoice (Arpeggiator::phrase, 15.0f));
+    d.arp.setParameter (6, valueForChoice (rateSixteenth, 20.0f));
     d.arp.setSequence (words.data(), static_cast<int> (words.size()));
     d.run (1000, 250);
     d.send (midi_status::noteOn, 62, 50);
@@ -309,8 +307,8 @@ TEST (Arpeggiator, SwingDelaysOnlyTheOffbeatSixteenthOfAPhrase)
     const auto words = phraseWords (
         1.0f, { { 0.0, 0.1, 0x99, 40, 64 }, { 0.25, 0.1, 0x99, 41, 64 }, { 0.5, 0.1, 0x99, 42, 64 } });
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::phrase, 15.0f));
-    d.arp.setParameter (6, choice (rateSixteenth, 20.0f)); // time scale 1
+    d.arp.setParameter (2, valueForChoice (Arpeggiator::phrase, 15.0f));
+    d.arp.setParameter (6, valueForChoice (rateSixteenth, 20.0f)); // time scale 1
     d.arp.setParameter (8, 0.6f); // swing
     d.arp.setSequence (words.data(), static_cast<int> (words.size()));
     d.run (1000, 250);
@@ -346,7 +344,7 @@ TEST (Arpeggiator, DamagedPhrasesPlayNothing)
     {
         SCOPED_TRACE (c.name);
         Driver d;
-        d.arp.setParameter (2, choice (Arpeggiator::phrase, 15.0f));
+        d.arp.setParameter (2, valueForChoice (Arpeggiator::phrase, 15.0f));
         d.arp.setSequence (c.words.data(), c.wordCount);
         d.run (512);
         EXPECT_TRUE (d.send (midi_status::noteOn, 60, 100)); // consumed, and nothing starts
@@ -369,8 +367,8 @@ TEST (Arpeggiator, ReleasedNotesLeaveNothingHanging)
     {
         SCOPED_TRACE (c.name);
         Driver d;
-        d.arp.setParameter (2, choice (c.mode, 15.0f));
-        d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+        d.arp.setParameter (2, valueForChoice (c.mode, 15.0f));
+        d.arp.setParameter (6, valueForChoice (rateSixteenth, 20.0f));
         d.arp.setParameter (7, 1.0f); // long notes, still sounding at every release
         d.arp.setParameter (1, c.hold ? 1.0f : 0.0f);
         for (int k = 0; k < 4; ++k)
@@ -404,8 +402,8 @@ TEST (Arpeggiator, ReleasedNotesLeaveNothingHanging)
 TEST (Arpeggiator, RepeatedNoteWithALongGateTies)
 {
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
-    d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (2, valueForChoice (Arpeggiator::up, 15.0f));
+    d.arp.setParameter (6, valueForChoice (rateSixteenth, 20.0f));
     d.arp.setParameter (7, 1.0f); // each note longer than its step
     d.send (midi_status::noteOn, 60, 100);
     d.run (5512 * 6);
@@ -418,9 +416,9 @@ TEST (Arpeggiator, RepeatedNoteWithALongGateTies)
 TEST (Arpeggiator, NotesFoldBackIntoTheMidiRange)
 {
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
-    d.arp.setParameter (3, choice (3, 3.0f)); // four octaves
-    d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (2, valueForChoice (Arpeggiator::up, 15.0f));
+    d.arp.setParameter (3, valueForChoice (3, 3.0f)); // four octaves
+    d.arp.setParameter (6, valueForChoice (rateSixteenth, 20.0f));
     d.send (midi_status::noteOn, 100, 100);
     d.run (5512 * 4);
     // 100, 112, then 124 and 136 folds to 116 + (136 - 116) mod 12 = 124.
@@ -438,12 +436,12 @@ TEST (Arpeggiator, SeventeenthHeldNoteIsIgnored)
 TEST (Arpeggiator, RateChangeKeepsTheGrid)
 {
     Driver d;
-    d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
-    d.arp.setParameter (6, choice (rateQuarter, 20.0f));
+    d.arp.setParameter (2, valueForChoice (Arpeggiator::up, 15.0f));
+    d.arp.setParameter (6, valueForChoice (rateQuarter, 20.0f));
     d.arp.setParameter (7, 0.2f);
     d.send (midi_status::noteOn, 60, 100);
     d.run (30000);
-    d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (6, valueForChoice (rateSixteenth, 20.0f));
     d.run (60000);
     const auto ons = d.noteOns();
     ASSERT_GE (ons.size(), 6u);
@@ -463,8 +461,8 @@ TEST (Arpeggiator, BadTempoNeitherStallsNorFloods)
     {
         SCOPED_TRACE (bad);
         Driver d;
-        d.arp.setParameter (2, choice (Arpeggiator::up, 15.0f));
-        d.arp.setParameter (6, choice (rateSixteenth, 20.0f));
+        d.arp.setParameter (2, valueForChoice (Arpeggiator::up, 15.0f));
+        d.arp.setParameter (6, valueForChoice (rateSixteenth, 20.0f));
         d.send (midi_status::noteOn, 60, 100);
         d.arp.setTempo (0, bad, 0.0);
         d.run (5512 * 8);

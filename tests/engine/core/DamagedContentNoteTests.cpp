@@ -21,9 +21,6 @@ using vantor::harness::EngineHarness;
 
 namespace
 {
-constexpr float rate = 48000.0f;
-constexpr int block = 256;
-
 struct Damage
 {
     const char* what;
@@ -51,11 +48,6 @@ ArchiveWriter archiveWith (const Damage& damage)
     samples.addItem ("Sine", "", makeZoneList ({ zone }));
     archive.addEntry (BankWriter::entryName ("Banks", 10, "Samples"), samples.build());
     return archive;
-}
-
-int sampleUses (MorrowContent& content)
-{
-    return content.getBank (10, contentKindSample)->item (0)->a.useCount.load();
 }
 } // namespace
 

@@ -18,18 +18,6 @@ using namespace synth_measure;
 
 namespace
 {
-constexpr double rate = 44100.0;
-
-double keyFrequency (int key)
-{
-    return 261.6255798 * std::pow (2.0, (key - 60) / 12.0);
-}
-
-float choice (int n, float scale)
-{
-    return (static_cast<float> (n) + 0.5f) / scale;
-}
-
 enum Wave
 {
     sawSync = 0,
@@ -42,17 +30,10 @@ enum Wave
 };
 
 // The table bank the part's "Wavetable" setting names (bank 0, item 0): every wave the given harmonics.
-VoiceRig::Entries tableEntries (const std::vector<double>& amplitudes, const std::function<void (Bytes&)>& damage = {})
+VoiceRig::Entries harmonicTableEntries (const std::vector<double>& amplitudes,
+                                        const std::function<void (Bytes&)>& damage = {})
 {
-    std::vector<float> wave (2048);
-    for (std::size_t i = 0; i < wave.size(); ++i)
-    {
-        double x = 0.0;
-        for (std::size_t h = 0; h < amplitudes.size(); ++h)
-            x += amplitudes[h] * std::sin (2.0 * std::numbers::pi * static_cast<double> ((h + 1) * i) / 2048.0);
-        wave[i] = static_cast<float> (x);
-    }
-    Bytes item = makeWavetable (std::vector<std::vector<float>> (128, wave));
+    Bytes item = makeWavetable (std::vector<std::vector<float>> (128, harmonicWave (amplitudes)));
     if (damage)
         damage (item);
     BankWriter bank (contentKindWavetable);
@@ -78,10 +59,10 @@ struct AnalogSettings
 // An Analog part: oscillator pitch ratios 1, the slowest leak, no noise, pitch following the key.
 void makeAnalogPart (VoiceRig& rig, const AnalogSettings& a)
 {
-    rig.set (1, choice (MorrowElement::analogKind, 15.9f));
+    rig.set (1, valueFor (MorrowElement::analogKind, 15.9f));
     rig.set (17, a.ladder ? 1.0f : 0.0f); // "Filter"
     rig.set (18, 0.0f); // "Osc1 Phase" +
-    rig.set (19, choice (a.wave, 7.9f));
+    rig.set (19, valueFor (a.wave, 7.9f));
     rig.set (20, 0.0f); // "Highpass Filter"
     rig.set (21, std::sqrt (a.osc1Mix));
     rig.set (22, 0.5f); // "Semi" 0
@@ -89,19 +70,19 @@ void makeAnalogPart (VoiceRig& rig, const AnalogSettings& a)
     rig.set (24, 0.0f); // "Minimum Pulse Width"
     rig.set (25, 0.5f); // "Osc2 Semi" 0
     rig.set (26, 0.5f); // "Osc2 Cent" 0
-    rig.set (27, choice (sawSync, 7.9f)); // "Osc2 Wave"
-    rig.set (28, choice (a.wave3, 7.9f));
+    rig.set (27, valueFor (sawSync, 7.9f)); // "Osc2 Wave"
+    rig.set (28, valueFor (a.wave3, 7.9f));
     rig.set (29, a.osc3Mix);
     rig.set (30, std::sqrt (a.sub / 0.7079458f));
     rig.set (31, 0.0f); // "Noise"
     rig.set (32, std::sqrt (a.filterModulation / 0.68f));
     rig.set (33, a.osc2Mix);
-    rig.set (34, choice (0, 128.9f)); // "Wavetable" item 0
+    rig.set (34, valueFor (0, 128.9f)); // "Wavetable" item 0
     rig.set (36, 0.0f); // "Wavetable Aliasing" off
     rig.set (37, a.mute3 ? 1.0f : 0.0f);
     rig.set (73, 0.5f); // "Pitch Keytrack" 1
     rig.set (98, a.shape);
-    rig.set (103, choice (a.filterType, 15.9f));
+    rig.set (103, valueFor (a.filterType, 15.9f));
 }
 
 std::vector<float> playAnalog (const AnalogSettings& a, int key, int frames, const VoiceRig::Entries& entries = {})
@@ -146,7 +127,7 @@ TEST (AnalogVoice, EveryModeSoundsAtTheKeyPitch)
 
 TEST (AnalogVoice, TableModeSoundsAtTheKeyPitch)
 {
-    const auto entries = tableEntries ({ 0.8, 0.3 });
+    const auto entries = harmonicTableEntries ({ 0.8, 0.3 });
     for (int key : { 36, 60, 96 })
     {
         SCOPED_TRACE (key);
@@ -255,7 +236,7 @@ TEST (AnalogVoice, DamagedTablePlaysSilenceInTableMode)
     };
     for (const auto& damage : damages)
     {
-        VoiceRig rig (static_cast<float> (rate), 0, tableEntries ({ 0.8 }, damage));
+        VoiceRig rig (static_cast<float> (rate), 0, harmonicTableEntries ({ 0.8 }, damage));
         makeAnalogPart (rig, { tableWave, 0.5f });
         rig.loadWaveItem();
         ASSERT_TRUE (rig.play (60, 100));
