@@ -21,7 +21,7 @@ using vantor::harness::EngineHarness;
 
 namespace
 {
-struct Damage
+struct ZoneDamage
 {
     const char* what;
     int dataFrames; // frames the sample really holds
@@ -30,7 +30,7 @@ struct Damage
 };
 
 // The engine archive with sample bank 10 holding one zone over a sine of `damage.dataFrames` frames.
-ArchiveWriter archiveWith (const Damage& damage)
+ArchiveWriter archiveWithDamagedSample (const ZoneDamage& damage)
 {
     auto archive = vantor::harness::makeEngineArchive ({});
     BankWriter samples (contentKindSample);
@@ -53,7 +53,7 @@ ArchiveWriter archiveWith (const Damage& damage)
 
 TEST (DamagedContentNotes, ANoteOnDamagedContentEndsAndReleasesItsContent)
 {
-    const Damage cases[] = {
+    const ZoneDamage cases[] = {
         { "loop longer than the data", 4410, 4410, 44100 },
         { "data shorter than the zone, looped", 1000, 44100, 44100 },
         { "data shorter than the zone, one shot", 1000, 1000000, 0 },
@@ -65,7 +65,7 @@ TEST (DamagedContentNotes, ANoteOnDamagedContentEndsAndReleasesItsContent)
     };
     for (const auto& c : cases)
     {
-        EngineHarness harness (archiveWith (c), { rate, block, nullptr });
+        EngineHarness harness (archiveWithDamagedSample (c), { rate, block, nullptr });
         harness.loadPatch (vantor::harness::sinePatch().build());
         harness.loadContent();
         harness.prepare (rate, block);
