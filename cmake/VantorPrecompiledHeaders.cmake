@@ -20,9 +20,14 @@ set(VANTOR_LIBRARY_PCH
     ui/lookandfeel=gui ui/widgets=gui ui/overlays=gui ui/pages=gui
     ui/editor=processors shell=processors)
 
-# The library folders compiled as unity sources (eight sources per unit): a GUI source spends most of its time
-# on JUCE's inline code, which a unit compiles once for all its sources.
-set(VANTOR_UNITY_FOLDERS ui/model ui/lookandfeel ui/widgets ui/overlays ui/pages)
+# The library folders compiled as unity sources (eight sources per unit): a GUI, shell or runtime source spends
+# most of its time on JUCE's and the standard library's inline code, which a unit compiles once for all its
+# sources (the shell's sources take a third of their separate time). The folders left out (the effects, the
+# modules, the parameter catalogue, the engine's parts, voices and core) define file-local helpers of the same
+# names in several sources, which a unit would see twice.
+set(VANTOR_UNITY_FOLDERS
+    ui/model ui/lookandfeel ui/widgets ui/overlays ui/pages
+    shell runtime locations engine engine/controls)
 
 # The set each test folder uses, by its first component; other folders use test_core.
 set(VANTOR_TEST_PCH
@@ -85,9 +90,19 @@ function(vantor_precompile_library_headers)
             get_target_property(type ${target} TYPE)
             if(type STREQUAL "STATIC_LIBRARY")
                 target_precompile_headers(${target} REUSE_FROM ${donor})
-                if(folder IN_LIST VANTOR_UNITY_FOLDERS)
-                    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-                endif()
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
+# vantor_unity_library_sources(): the libraries of the folders in VANTOR_UNITY_FOLDERS, after they are added.
+function(vantor_unity_library_sources)
+    foreach(folder IN LISTS VANTOR_UNITY_FOLDERS)
+        get_property(targets DIRECTORY "${PROJECT_SOURCE_DIR}/${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(type STREQUAL "STATIC_LIBRARY")
+                set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
             endif()
         endforeach()
     endforeach()
