@@ -22,12 +22,12 @@ set(VANTOR_LIBRARY_PCH
 
 # The library folders compiled as unity sources (eight sources per unit): a GUI, shell or runtime source spends
 # most of its time on JUCE's and the standard library's inline code, which a unit compiles once for all its
-# sources (the shell's sources take a third of their separate time). The folders left out (the effects, the
-# modules, the parameter catalogue, the engine's parts, voices and core) define file-local helpers of the same
-# names in several sources, which a unit would see twice.
+# sources (the shell's sources take a third of their separate time); a source of the parameter catalogue is
+# mostly the standard headers its tables need. The folders left out (the effects, the modules, the engine's parts,
+# voices and core) define file-local helpers of the same names in several sources, which a unit would see twice.
 set(VANTOR_UNITY_FOLDERS
     ui/model ui/lookandfeel ui/widgets ui/overlays ui/pages
-    shell runtime locations engine engine/controls)
+    shell runtime locations engine engine/controls dsp/framework)
 
 # The set each test folder uses, by its first component; other folders use test_core.
 set(VANTOR_TEST_PCH

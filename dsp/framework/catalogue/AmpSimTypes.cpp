@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace ampSimSource
+{
 struct Types
 {
     qdParameterTypeString cabinet { "D.I.|Brit|1x8|1x12\"|2x10\"|2x12\"|4x10\"|4x12\"|1x15\" Bass|4x10\" Bass|Radio\"",
@@ -58,7 +60,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace ampSimSource
 } // namespace
 
-constinit const SourceGroup ampSimGroup { 31, "AmpSim", &types, &tables };
+constinit const SourceGroup ampSimGroup { 31, "AmpSim", &ampSimSource::types, &ampSimSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -15,6 +15,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace analoguePolySource
+{
 struct Types
 {
     [[maybe_unused]] float semitoneLogStep = std::log (2.0f) / 12.0f;
@@ -129,7 +131,9 @@ TableList tables()
     static const ParameterTable list[] { listed.table() };
     return list;
 }
+} // namespace analoguePolySource
 } // namespace
 
-constinit const SourceGroup analoguePolyGroup { 13, "AnaloguePoly", &types, &tables };
+constinit const SourceGroup analoguePolyGroup { 13, "AnaloguePoly", &analoguePolySource::types,
+                                                &analoguePolySource::tables };
 } // namespace Halden::T4M::catalogue

@@ -13,6 +13,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace animatedReverbSource
+{
 struct Types
 {
     qdParameterTypedB output { "%+.1f", "dB", -100.0f, 12.0f, "-Inf" };
@@ -128,7 +130,9 @@ TableList tables()
     static const ParameterTable list[] { listed.table() };
     return list;
 }
+} // namespace animatedReverbSource
 } // namespace
 
-constinit const SourceGroup animatedReverbGroup { 113, "AnimatedReverb", &types, &tables };
+constinit const SourceGroup animatedReverbGroup { 113, "AnimatedReverb", &animatedReverbSource::types,
+                                                  &animatedReverbSource::tables };
 } // namespace Halden::T4M::catalogue

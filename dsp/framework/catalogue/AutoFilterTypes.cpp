@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace autoFilterSource
+{
 struct Types
 {
     qdParameterTypeString mode { "LP24|LP18|LP12|BP|HP", -1 };
@@ -41,7 +43,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace autoFilterSource
 } // namespace
 
-constinit const SourceGroup autoFilterGroup { 85, "AutoFilter", &types, &tables };
+constinit const SourceGroup autoFilterGroup { 85, "AutoFilter", &autoFilterSource::types, &autoFilterSource::tables };
 } // namespace Halden::T4M::catalogue

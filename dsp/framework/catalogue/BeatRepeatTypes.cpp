@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace beatRepeatSource
+{
 struct Types
 {
     qdParameterTypeString speed { "1/8 note|1/16 note|1/8 triplet|1/16 triplet", -1 };
@@ -54,7 +56,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace beatRepeatSource
 } // namespace
 
-constinit const SourceGroup beatRepeatGroup { 33, "BeatRepeat", &types, &tables };
+constinit const SourceGroup beatRepeatGroup { 33, "BeatRepeat", &beatRepeatSource::types, &beatRepeatSource::tables };
 } // namespace Halden::T4M::catalogue

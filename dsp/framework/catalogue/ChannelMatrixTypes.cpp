@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace channelMatrixSource
+{
 struct Types
 {
     qdParameterTypeString phaseLL { "+|-", -1 };
@@ -33,7 +35,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace channelMatrixSource
 } // namespace
 
-constinit const SourceGroup channelMatrixGroup { 70, "ChannelMatrix", &types, &tables };
+constinit const SourceGroup channelMatrixGroup { 70, "ChannelMatrix", &channelMatrixSource::types,
+                                                 &channelMatrixSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -14,6 +14,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace chordSynthSource
+{
 struct Types
 {
     Quad tinyA = quadOf (1.0e-6f);
@@ -63,7 +65,8 @@ TableList tables()
     types();
     return {};
 }
+} // namespace chordSynthSource
 } // namespace
 
-constinit const SourceGroup chordSynthGroup { 16, "ChordSynth", &types, &tables };
+constinit const SourceGroup chordSynthGroup { 16, "ChordSynth", &chordSynthSource::types, &chordSynthSource::tables };
 } // namespace Halden::T4M::catalogue

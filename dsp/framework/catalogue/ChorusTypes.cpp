@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace chorusSource
+{
 struct Types
 {
     qdParameterTypeSquared depth { "%.2f", "ms", 0.0f, 24.0f };
@@ -39,7 +41,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace chorusSource
 } // namespace
 
-constinit const SourceGroup chorusGroup { 35, "Chorus", &types, &tables };
+constinit const SourceGroup chorusGroup { 35, "Chorus", &chorusSource::types, &chorusSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace compressorSource
+{
 struct Types
 {
     qdParameterTypeString mode { "Peak|RMS|Opto", -1 };
@@ -43,7 +45,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace compressorSource
 } // namespace
 
-constinit const SourceGroup compressorGroup { 36, "Compressor", &types, &tables };
+constinit const SourceGroup compressorGroup { 36, "Compressor", &compressorSource::types, &compressorSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace deEsserSource
+{
 struct Types
 {
     qdParameterTypeExp frequency { 1000.0f, 16000.0f, "Hz", nullptr };
@@ -37,7 +39,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace deEsserSource
 } // namespace
 
-constinit const SourceGroup deEsserGroup { 39, "DeEsser", &types, &tables };
+constinit const SourceGroup deEsserGroup { 39, "DeEsser", &deEsserSource::types, &deEsserSource::tables };
 } // namespace Halden::T4M::catalogue

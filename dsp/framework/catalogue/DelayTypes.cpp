@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace delaySource
+{
 struct Types
 {
     Delay::qdParameterTypeDelayTime time { "%.0f", "ms", 1.0f, 4000.0f };
@@ -41,7 +43,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace delaySource
 } // namespace
 
-constinit const SourceGroup delayGroup { 40, "Delay", &types, &tables };
+constinit const SourceGroup delayGroup { 40, "Delay", &delaySource::types, &delaySource::tables };
 } // namespace Halden::T4M::catalogue

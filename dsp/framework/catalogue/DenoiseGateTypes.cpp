@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace denoiseGateSource
+{
 struct Types
 {
     qdParameterTypeFloat threshold { "%.1f", "dB", -120.0f, 0.0f };
@@ -40,7 +42,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace denoiseGateSource
 } // namespace
 
-constinit const SourceGroup denoiseGateGroup { 96, "DenoiseGate", &types, &tables };
+constinit const SourceGroup denoiseGateGroup { 96, "DenoiseGate", &denoiseGateSource::types, &denoiseGateSource::tables };
 } // namespace Halden::T4M::catalogue

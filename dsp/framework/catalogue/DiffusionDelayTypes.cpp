@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace diffusionDelaySource
+{
 struct Types
 {
     qdParameterTypeString delay { "1/64|1/32|1/16T|1/32D|1/16|1/8T|1/16D|1/8|1/4T|1/8D|1/4|1/2T|1/4D|2/4|4/4T|3/4|4/4",
@@ -36,7 +38,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace diffusionDelaySource
 } // namespace
 
-constinit const SourceGroup diffusionDelayGroup { 95, "DiffusionDelay", &types, &tables };
+constinit const SourceGroup diffusionDelayGroup { 95, "DiffusionDelay", &diffusionDelaySource::types,
+                                                  &diffusionDelaySource::tables };
 } // namespace Halden::T4M::catalogue

@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace digitalDistortionSource
+{
 struct Types
 {
     qdParameterTypeExp inputHighPass { 10.0f, 10000.0f, "Hz", nullptr };
@@ -52,7 +54,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace digitalDistortionSource
 } // namespace
 
-constinit const SourceGroup digitalDistortionGroup { 108, "DigitalDistortion", &types, &tables };
+constinit const SourceGroup digitalDistortionGroup { 108, "DigitalDistortion", &digitalDistortionSource::types,
+                                                     &digitalDistortionSource::tables };
 } // namespace Halden::T4M::catalogue

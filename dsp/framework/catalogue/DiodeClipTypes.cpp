@@ -13,6 +13,8 @@ const DiodeClipTypes& diodeClipTypes()
 
 namespace
 {
+namespace diodeClipSource
+{
 TypeList types()
 {
     return diodeClipTypes().list;
@@ -37,12 +39,13 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace diodeClipSource
 } // namespace
 
 const T4ParameterInfo* diodeClipTable()
 {
-    return tables()[0].rows;
+    return diodeClipSource::tables()[0].rows;
 }
 
-constinit const SourceGroup diodeClipGroup { 2, "DiodeClip", &types, &tables };
+constinit const SourceGroup diodeClipGroup { 2, "DiodeClip", &diodeClipSource::types, &diodeClipSource::tables };
 } // namespace Halden::T4M::catalogue

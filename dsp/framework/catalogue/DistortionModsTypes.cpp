@@ -11,6 +11,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace distortionModsSource
+{
 struct Types
 {
     qdParameterTypeExp dcFrequency { 5.0f, 100.0f, "Hz", "%.0f" };
@@ -174,7 +176,9 @@ TableList tables()
     static const ParameterTable list[] { { rows.data(), (int32_t) rows.size() } };
     return list;
 }
+} // namespace distortionModsSource
 } // namespace
 
-constinit const SourceGroup distortionModsGroup { 110, "DistortionMods", &types, &tables };
+constinit const SourceGroup distortionModsGroup { 110, "DistortionMods", &distortionModsSource::types,
+                                                  &distortionModsSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace distortionSource
+{
 struct Types
 {
     qdParameterTypeString mode { "Hard|Soft|Wrap", -1 };
@@ -41,7 +43,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace distortionSource
 } // namespace
 
-constinit const SourceGroup distortionGroup { 42, "Distortion", &types, &tables };
+constinit const SourceGroup distortionGroup { 42, "Distortion", &distortionSource::types, &distortionSource::tables };
 } // namespace Halden::T4M::catalogue

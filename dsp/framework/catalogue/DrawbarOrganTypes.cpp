@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace drawbarOrganSource
+{
 struct Types
 {
     qdParameterTypeInt drawbar1 { "%d", nullptr, 0, 8 };
@@ -44,7 +46,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace drawbarOrganSource
 } // namespace
 
-constinit const SourceGroup drawbarOrganGroup { 29, "DrawbarOrgan", &types, &tables };
+constinit const SourceGroup drawbarOrganGroup { 29, "DrawbarOrgan", &drawbarOrganSource::types,
+                                                &drawbarOrganSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace dyn3CompressorSource
+{
 struct Types
 {
     Dyn3Compressor::qdParameterTypeRatioDyn3 ratio { "%.1f:1", nullptr, 1.0f, 100.0f };
@@ -41,7 +43,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace dyn3CompressorSource
 } // namespace
 
-constinit const SourceGroup dyn3CompressorGroup { 43, "Dyn3Compressor", &types, &tables };
+constinit const SourceGroup dyn3CompressorGroup { 43, "Dyn3Compressor", &dyn3CompressorSource::types,
+                                                  &dyn3CompressorSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace dynamicDelaySource
+{
 struct Types
 {
     DynamicDelay::qdParameterTypeDelayTime time { "%.0f", "ms", 1.0f, 4000.0f };
@@ -46,7 +48,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace dynamicDelaySource
 } // namespace
 
-constinit const SourceGroup dynamicDelayGroup { 44, "DynamicDelay", &types, &tables };
+constinit const SourceGroup dynamicDelayGroup { 44, "DynamicDelay", &dynamicDelaySource::types,
+                                                &dynamicDelaySource::tables };
 } // namespace Halden::T4M::catalogue

@@ -10,6 +10,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace effectBaseSource
+{
 struct Types
 {
     qdParameterTypeOnOff onOff { "%d", nullptr, 0, 1 };
@@ -65,12 +67,13 @@ TableList tables()
                                          tableOf (surroundRows) };
     return list;
 }
+} // namespace effectBaseSource
 } // namespace
 
 TypeList standardEffectTypes()
 {
-    return types();
+    return effectBaseSource::types();
 }
 
-constinit const SourceGroup effectBaseGroup { 7, "T4Effect", &types, &tables };
+constinit const SourceGroup effectBaseGroup { 7, "T4Effect", &effectBaseSource::types, &effectBaseSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -10,6 +10,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace electricPianoModelSource
+{
 struct Types
 {
     ElectricPianoModel::qdParameterAttack attack { "", "", 0.0f, 100.0f };
@@ -94,7 +96,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace electricPianoModelSource
 } // namespace
 
-constinit const SourceGroup electricPianoModelGroup { 12, "ElectricPianoModel", &types, &tables };
+constinit const SourceGroup electricPianoModelGroup { 12, "ElectricPianoModel", &electricPianoModelSource::types,
+                                                      &electricPianoModelSource::tables };
 } // namespace Halden::T4M::catalogue

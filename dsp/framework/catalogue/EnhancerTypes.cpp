@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace enhancerSource
+{
 struct Types
 {
     qdParameterTypeExp lowFreq { 40.0f, 640.0f, "Hz", nullptr };
@@ -38,7 +40,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace enhancerSource
 } // namespace
 
-constinit const SourceGroup enhancerGroup { 46, "Enhancer", &types, &tables };
+constinit const SourceGroup enhancerGroup { 46, "Enhancer", &enhancerSource::types, &enhancerSource::tables };
 } // namespace Halden::T4M::catalogue

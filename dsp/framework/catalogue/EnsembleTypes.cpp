@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace ensembleSource
+{
 struct Types
 {
     qdParameterTypeFloat speed { "%.2f", "Hz", 0.1f, 1.0f };
@@ -35,7 +37,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace ensembleSource
 } // namespace
 
-constinit const SourceGroup ensembleGroup { 41, "Ensemble", &types, &tables };
+constinit const SourceGroup ensembleGroup { 41, "Ensemble", &ensembleSource::types, &ensembleSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace envelopeDetectorSource
+{
 struct Types
 {
     qdParameterTypeExp attack { 0.00001f, 1.0f, "s", nullptr };
@@ -31,7 +33,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace envelopeDetectorSource
 } // namespace
 
-constinit const SourceGroup envelopeDetectorGroup { 66, "EnvelopeDetector", &types, &tables };
+constinit const SourceGroup envelopeDetectorGroup { 66, "EnvelopeDetector", &envelopeDetectorSource::types,
+                                                    &envelopeDetectorSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace envelopeTimeSource
+{
 struct Types
 {
     T4EnvelopeTime time { "%.2f", "s", 0.0f, 100.0f };
@@ -26,7 +28,9 @@ TableList tables()
     types();
     return {};
 }
+} // namespace envelopeTimeSource
 } // namespace
 
-constinit const SourceGroup envelopeTimeGroup { 121, "T4EnvelopeTime", &types, &tables };
+constinit const SourceGroup envelopeTimeGroup { 121, "T4EnvelopeTime", &envelopeTimeSource::types,
+                                                &envelopeTimeSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace expanderSource
+{
 struct Types
 {
     qdParameterTypeFloat threshold { "%.1f", "dB", -40.0f, 0.0f };
@@ -37,7 +39,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace expanderSource
 } // namespace
 
-constinit const SourceGroup expanderGroup { 47, "Expander", &types, &tables };
+constinit const SourceGroup expanderGroup { 47, "Expander", &expanderSource::types, &expanderSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -12,6 +12,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace filterTapDelaySource
+{
 struct Types
 {
     FilterTapDelay::qdParameterTypeFbkDel feedbackDelay { 0.05f, 4.0f, "s", nullptr };
@@ -126,7 +128,9 @@ TableList tables()
     static const ParameterTable list[] { listed.table() };
     return list;
 }
+} // namespace filterTapDelaySource
 } // namespace
 
-constinit const SourceGroup filterTapDelayGroup { 49, "FilterTapDelay", &types, &tables };
+constinit const SourceGroup filterTapDelayGroup { 49, "FilterTapDelay", &filterTapDelaySource::types,
+                                                  &filterTapDelaySource::tables };
 } // namespace Halden::T4M::catalogue

@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace finalDelaySource
+{
 struct Types
 {
     FinalDelay::ParameterInfoDelayTime time { "%.0f", "ms", 1.0f, 4000.0f };
@@ -49,7 +51,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace finalDelaySource
 } // namespace
 
-constinit const SourceGroup finalDelayGroup { 94, "FinalDelay", &types, &tables };
+constinit const SourceGroup finalDelayGroup { 94, "FinalDelay", &finalDelaySource::types, &finalDelaySource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace flangerSource
+{
 struct Types
 {
     qdParameterTypeString unused1 { "8/4|6/4|5/4|4/4|3/4|1T|2|4D|2T|4|8D|4T|8|16D|8T|16", -1 };
@@ -43,7 +45,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace flangerSource
 } // namespace
 
-constinit const SourceGroup flangerGroup { 50, "Flanger", &types, &tables };
+constinit const SourceGroup flangerGroup { 50, "Flanger", &flangerSource::types, &flangerSource::tables };
 } // namespace Halden::T4M::catalogue

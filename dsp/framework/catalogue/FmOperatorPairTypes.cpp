@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace fmOperatorPairSource
+{
 struct Types
 {
     qdParameterTypePercent m1Fine { "%.0f", "%", 0.0f, 100.0f };
@@ -38,7 +40,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace fmOperatorPairSource
 } // namespace
 
-constinit const SourceGroup fmOperatorPairGroup { 17, "FmOperatorPair", &types, &tables };
+constinit const SourceGroup fmOperatorPairGroup { 17, "FmOperatorPair", &fmOperatorPairSource::types,
+                                                  &fmOperatorPairSource::tables };
 } // namespace Halden::T4M::catalogue

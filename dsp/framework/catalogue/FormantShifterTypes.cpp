@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace formantShifterSource
+{
 struct Types
 {
     qdParameterTypedB thru { "%+.1f", "dB", -100.0f, 0.0f, "-Inf" };
@@ -40,7 +42,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace formantShifterSource
 } // namespace
 
-constinit const SourceGroup formantShifterGroup { 20, "FormantShifter", &types, &tables };
+constinit const SourceGroup formantShifterGroup { 20, "FormantShifter", &formantShifterSource::types,
+                                                  &formantShifterSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace frequencyShifterSource
+{
 struct Types
 {
     qdParameterTypeString mode { "Up|Down|Up & Down|Stereo", -1 };
@@ -35,7 +37,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace frequencyShifterSource
 } // namespace
 
-constinit const SourceGroup frequencyShifterGroup { 90, "FrequencyShifter", &types, &tables };
+constinit const SourceGroup frequencyShifterGroup { 90, "FrequencyShifter", &frequencyShifterSource::types,
+                                                    &frequencyShifterSource::tables };
 } // namespace Halden::T4M::catalogue

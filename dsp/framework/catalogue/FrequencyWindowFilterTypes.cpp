@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace spectralFilterSource
+{
 struct Types
 {
     qdParameterTypeExp minFreq { 20.0f, 20000.0f, "Hz", nullptr };
@@ -50,7 +52,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace spectralFilterSource
 } // namespace
 
-constinit const SourceGroup spectralFilterGroup { 68, "SpectralFilter", &types, &tables };
+constinit const SourceGroup spectralFilterGroup { 68, "SpectralFilter", &spectralFilterSource::types,
+                                                  &spectralFilterSource::tables };
 } // namespace Halden::T4M::catalogue

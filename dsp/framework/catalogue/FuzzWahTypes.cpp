@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace fuzzWahSource
+{
 struct Types
 {
     qdParameterTypeString order { "Fuzz>Wah|Wah>Fuzz", -1 };
@@ -54,7 +56,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace fuzzWahSource
 } // namespace
 
-constinit const SourceGroup fuzzWahGroup { 51, "FuzzWah", &types, &tables };
+constinit const SourceGroup fuzzWahGroup { 51, "FuzzWah", &fuzzWahSource::types, &fuzzWahSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace gainSource
+{
 struct Types
 {
     Gain::qdParameterTypeMixerFader vol { "%.2f", "dB", -100.0f, 24.0f };
@@ -31,7 +33,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace gainSource
 } // namespace
 
-constinit const SourceGroup gainGroup { 98, "Gain", &types, &tables };
+constinit const SourceGroup gainGroup { 98, "Gain", &gainSource::types, &gainSource::tables };
 } // namespace Halden::T4M::catalogue

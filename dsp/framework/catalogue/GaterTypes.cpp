@@ -10,6 +10,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace gaterSource
+{
 struct Types
 {
     qdParameterTypeFloat swing { "%.1f", "%", 50.0f, 66.66667f };
@@ -98,7 +100,8 @@ TableList tables()
     static const ParameterTable list[] { listed.table() };
     return list;
 }
+} // namespace gaterSource
 } // namespace
 
-constinit const SourceGroup gaterGroup { 81, "Gater", &types, &tables };
+constinit const SourceGroup gaterGroup { 81, "Gater", &gaterSource::types, &gaterSource::tables };
 } // namespace Halden::T4M::catalogue

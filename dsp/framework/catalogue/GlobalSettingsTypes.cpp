@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace globalSettingsSource
+{
 struct Types
 {
     qdParameterTypeInt transpose { "%+d", "semi", -24, 48, 12 };
@@ -58,7 +60,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace globalSettingsSource
 } // namespace
 
-constinit const SourceGroup globalSettingsGroup { 1, "GlobalSettings", &types, &tables };
+constinit const SourceGroup globalSettingsGroup { 1, "GlobalSettings", &globalSettingsSource::types,
+                                                  &globalSettingsSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace granulatorSource
+{
 struct Types
 {
     qdParameterTypeExp rate { 1.0f, 100.0f, "Hz", nullptr };
@@ -58,7 +60,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace granulatorSource
 } // namespace
 
-constinit const SourceGroup granulatorGroup { 53, "Granulator", &types, &tables };
+constinit const SourceGroup granulatorGroup { 53, "Granulator", &granulatorSource::types, &granulatorSource::tables };
 } // namespace Halden::T4M::catalogue

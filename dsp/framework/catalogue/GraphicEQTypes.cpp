@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace graphicEQSource
+{
 struct Types
 {
     qdParameterTypeCutBoost band31 { "%+.1f", "dB", -12.0f, 12.0f };
@@ -35,7 +37,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace graphicEQSource
 } // namespace
 
-constinit const SourceGroup graphicEQGroup { 54, "GraphicEQ", &types, &tables };
+constinit const SourceGroup graphicEQGroup { 54, "GraphicEQ", &graphicEQSource::types, &graphicEQSource::tables };
 } // namespace Halden::T4M::catalogue

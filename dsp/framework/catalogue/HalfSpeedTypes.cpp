@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace halfSpeedSource
+{
 struct Types
 {
     qdParameterTypeString loopLength {
@@ -48,7 +50,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace halfSpeedSource
 } // namespace
 
-constinit const SourceGroup halfSpeedGroup { 103, "HalfSpeed", &types, &tables };
+constinit const SourceGroup halfSpeedGroup { 103, "HalfSpeed", &halfSpeedSource::types, &halfSpeedSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace highpassFilterSource
+{
 struct Types
 {
     HighpassFilter::qdParameterTypeHPCutoff cutoff { 1.0f, 1000.0f, "Hz", "%.0f" };
@@ -31,7 +33,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace highpassFilterSource
 } // namespace
 
-constinit const SourceGroup highpassFilterGroup { 97, "HighpassFilter", &types, &tables };
+constinit const SourceGroup highpassFilterGroup { 97, "HighpassFilter", &highpassFilterSource::types,
+                                                  &highpassFilterSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -10,6 +10,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace instrumentPartSource
+{
 struct Types
 {
     qdParameterTypedB level { "%+.1f", "dB", -100.0f, 6.0f, "-Inf" };
@@ -196,7 +198,9 @@ TableList tables()
     static const ParameterTable list[] { table.table() };
     return list;
 }
+} // namespace instrumentPartSource
 } // namespace
 
-constinit const SourceGroup instrumentPartGroup { 4, "InstrumentPart", &types, &tables };
+constinit const SourceGroup instrumentPartGroup { 4, "InstrumentPart", &instrumentPartSource::types,
+                                                  &instrumentPartSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace instrumentTypesSource
+{
 struct Types
 {
     qdParameterTypeOnOff onOff { "%d", nullptr, 0, 1 };
@@ -47,12 +49,14 @@ TableList tables()
     static const ParameterTable list[] { tableOf (oscillatorRows), tableOf (oscillatorRows) };
     return list;
 }
+} // namespace instrumentTypesSource
 } // namespace
 
 TypeList instrumentTypes()
 {
-    return types();
+    return instrumentTypesSource::types();
 }
 
-constinit const SourceGroup instrumentTypesGroup { 3, "InstrumentTypes", &types, &tables };
+constinit const SourceGroup instrumentTypesGroup { 3, "InstrumentTypes", &instrumentTypesSource::types,
+                                                   &instrumentTypesSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace killEQSource
+{
 struct Types
 {
     qdParameterTypeString low { "Thru|Kill", -1 };
@@ -42,7 +44,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace killEQSource
 } // namespace
 
-constinit const SourceGroup killEQGroup { 55, "KillEQ", &types, &tables };
+constinit const SourceGroup killEQGroup { 55, "KillEQ", &killEQSource::types, &killEQSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -12,6 +12,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace layeredSynthSource
+{
 struct Types
 {
     qdParameterTypeString unused1 { "Legato|Retrigger|2|3|4|5|6|7|Poly", -1 };
@@ -96,7 +98,9 @@ TableList tables()
     types();
     return {};
 }
+} // namespace layeredSynthSource
 } // namespace
 
-constinit const SourceGroup layeredSynthGroup { 18, "LayeredSynth", &types, &tables };
+constinit const SourceGroup layeredSynthGroup { 18, "LayeredSynth", &layeredSynthSource::types,
+                                                &layeredSynthSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace loFiFilterSource
+{
 struct Types
 {
     qdParameterTypeExp frequency { 50.0f, 5000.0f, "Hz", nullptr };
@@ -42,7 +44,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace loFiFilterSource
 } // namespace
 
-constinit const SourceGroup loFiFilterGroup { 88, "LoFiFilter", &types, &tables };
+constinit const SourceGroup loFiFilterGroup { 88, "LoFiFilter", &loFiFilterSource::types, &loFiFilterSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace loFiSource
+{
 struct Types
 {
     qdParameterTypeSquared bitDepth { "%.1f", "bit", 1.0f, 16.0f };
@@ -47,7 +49,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace loFiSource
 } // namespace
 
-constinit const SourceGroup loFiGroup { 38, "LoFi", &types, &tables };
+constinit const SourceGroup loFiGroup { 38, "LoFi", &loFiSource::types, &loFiSource::tables };
 } // namespace Halden::T4M::catalogue

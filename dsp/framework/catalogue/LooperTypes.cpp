@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace looperSource
+{
 struct Types
 {
     qdParameterTypeString bars { "1 Bar|2 Bars|4 Bars", -1 };
@@ -35,7 +37,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace looperSource
 } // namespace
 
-constinit const SourceGroup looperGroup { 32, "Looper", &types, &tables };
+constinit const SourceGroup looperGroup { 32, "Looper", &looperSource::types, &looperSource::tables };
 } // namespace Halden::T4M::catalogue

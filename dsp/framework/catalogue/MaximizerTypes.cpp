@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace maximizerSource
+{
 struct Types
 {
     qdParameterTypeFloat threshold { "%.1f", "dB", -40.0f, 0.0f };
@@ -40,7 +42,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace maximizerSource
 } // namespace
 
-constinit const SourceGroup maximizerGroup { 56, "Maximizer", &types, &tables };
+constinit const SourceGroup maximizerGroup { 56, "Maximizer", &maximizerSource::types, &maximizerSource::tables };
 } // namespace Halden::T4M::catalogue

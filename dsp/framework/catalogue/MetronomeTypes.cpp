@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace metronomeSource
+{
 struct Types
 {
     qdParameterTypeExp pitch { 250.0f, 4000.0f, "Hz", nullptr };
@@ -38,7 +40,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace metronomeSource
 } // namespace
 
-constinit const SourceGroup metronomeGroup { 57, "Metronome", &types, &tables };
+constinit const SourceGroup metronomeGroup { 57, "Metronome", &metronomeSource::types, &metronomeSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace modDelaySource
+{
 struct Types
 {
     qdParameterTypeFloat rate { "%.2f", "Hz", 0.4f, 3.2f };
@@ -33,7 +35,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace modDelaySource
 } // namespace
 
-constinit const SourceGroup modDelayGroup { 84, "ModDelay", &types, &tables };
+constinit const SourceGroup modDelayGroup { 84, "ModDelay", &modDelaySource::types, &modDelaySource::tables };
 } // namespace Halden::T4M::catalogue

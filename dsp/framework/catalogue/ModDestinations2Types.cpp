@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace modDestinations2Source
+{
 struct Types
 {
     qdParameterTypeString destination { modDestinationList, -1 };
@@ -25,7 +27,9 @@ TableList tables()
     types();
     return {};
 }
+} // namespace modDestinations2Source
 } // namespace
 
-constinit const SourceGroup modDestinations2Group { 27, "ModDestinations2", &types, &tables };
+constinit const SourceGroup modDestinations2Group { 27, "ModDestinations2", &modDestinations2Source::types,
+                                                    &modDestinations2Source::tables };
 } // namespace Halden::T4M::catalogue

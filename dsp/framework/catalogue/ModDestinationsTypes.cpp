@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace modDestinationsSource
+{
 struct Types
 {
     qdParameterTypeString destination { modDestinationList, -1 };
@@ -25,7 +27,9 @@ TableList tables()
     types();
     return {};
 }
+} // namespace modDestinationsSource
 } // namespace
 
-constinit const SourceGroup modDestinationsGroup { 25, "ModDestinations", &types, &tables };
+constinit const SourceGroup modDestinationsGroup { 25, "ModDestinations", &modDestinationsSource::types,
+                                                   &modDestinationsSource::tables };
 } // namespace Halden::T4M::catalogue

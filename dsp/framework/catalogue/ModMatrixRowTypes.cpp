@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace modMatrixRowSource
+{
 #define VANTOR_MOD_SOURCES                                                                                             \
     "-|LFO 1|LFO 2|LFO 3|LFO 4|Filt Env|Amp Env|Pitch Bend|Aftertouch|Poly Press|Mod Wheel|Breath Ctl|Wheel 3"         \
     "|Foot Ctl|Sustain|Soft Pedal|Knob 1|Knob 2|Knob 3|Knob 4|Knob 5|Knob 6|Bus A|Bus B|Gate|Legato|Vel"               \
@@ -50,7 +52,9 @@ TableList tables()
     types();
     return {};
 }
+} // namespace modMatrixRowSource
 } // namespace
 
-constinit const SourceGroup modMatrixRowGroup { 8, "ModMatrixRow", &types, &tables };
+constinit const SourceGroup modMatrixRowGroup { 8, "ModMatrixRow", &modMatrixRowSource::types,
+                                                &modMatrixRowSource::tables };
 } // namespace Halden::T4M::catalogue

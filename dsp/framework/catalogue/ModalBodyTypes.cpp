@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace modalBodySource
+{
 struct Types
 {
     qdParameterTypePercent formant { "%.0f", "%", 0.0f, 100.0f };
@@ -32,7 +34,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace modalBodySource
 } // namespace
 
-constinit const SourceGroup modalBodyGroup { 24, "ModalBody", &types, &tables };
+constinit const SourceGroup modalBodyGroup { 24, "ModalBody", &modalBodySource::types, &modalBodySource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace modePitchShifterSource
+{
 struct Types
 {
     qdParameterTypeString mode { "Vocal|Bass|Beats|Chords|Textures", -1 };
@@ -34,7 +36,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace modePitchShifterSource
 } // namespace
 
-constinit const SourceGroup modePitchShifterGroup { 92, "ModePitchShifter", &types, &tables };
+constinit const SourceGroup modePitchShifterGroup { 92, "ModePitchShifter", &modePitchShifterSource::types,
+                                                    &modePitchShifterSource::tables };
 } // namespace Halden::T4M::catalogue

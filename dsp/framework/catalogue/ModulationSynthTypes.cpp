@@ -11,6 +11,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace modulationSynthSource
+{
 struct Types
 {
     qdParameterTypeString unused1 { modSourceList(), -1 };
@@ -68,7 +70,9 @@ TableList tables()
     types();
     return {};
 }
+} // namespace modulationSynthSource
 } // namespace
 
-constinit const SourceGroup modulationSynthGroup { 15, "ModulationSynth", &types, &tables };
+constinit const SourceGroup modulationSynthGroup { 15, "ModulationSynth", &modulationSynthSource::types,
+                                                   &modulationSynthSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace multiTapDelaySource
+{
 struct Types
 {
     qdParameterTypeString preset {
@@ -67,7 +69,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace multiTapDelaySource
 } // namespace
 
-constinit const SourceGroup multiTapDelayGroup { 59, "MultiTapDelay", &types, &tables };
+constinit const SourceGroup multiTapDelayGroup { 59, "MultiTapDelay", &multiTapDelaySource::types,
+                                                 &multiTapDelaySource::tables };
 } // namespace Halden::T4M::catalogue

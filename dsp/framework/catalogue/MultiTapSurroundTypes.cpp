@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace multiTapSurroundSource
+{
 struct Types
 {
     qdParameterTypeString preset { "Init|One Tap|Ping-Pong|Shuffle|L-C-R|Four Taps", -1 };
@@ -68,7 +70,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace multiTapSurroundSource
 } // namespace
 
-constinit const SourceGroup multiTapSurroundGroup { 60, "MultiTapSurround", &types, &tables };
+constinit const SourceGroup multiTapSurroundGroup { 60, "MultiTapSurround", &multiTapSurroundSource::types,
+                                                    &multiTapSurroundSource::tables };
 } // namespace Halden::T4M::catalogue

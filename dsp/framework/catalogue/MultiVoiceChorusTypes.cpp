@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace multiVoiceChorusSource
+{
 struct Types
 {
     qdParameterTypeSquared depth { "%.2f", "ms", 0.0f, 24.0f };
@@ -36,7 +38,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace multiVoiceChorusSource
 } // namespace
 
-constinit const SourceGroup multiVoiceChorusGroup { 58, "MultiVoiceChorus", &types, &tables };
+constinit const SourceGroup multiVoiceChorusGroup { 58, "MultiVoiceChorus", &multiVoiceChorusSource::types,
+                                                    &multiVoiceChorusSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace noiseGateSource
+{
 struct Types
 {
     qdParameterTypeFloat threshold { "%.1f", "dB", -60.0f, 0.0f };
@@ -39,7 +41,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace noiseGateSource
 } // namespace
 
-constinit const SourceGroup noiseGateGroup { 52, "NoiseGate", &types, &tables };
+constinit const SourceGroup noiseGateGroup { 52, "NoiseGate", &noiseGateSource::types, &noiseGateSource::tables };
 } // namespace Halden::T4M::catalogue

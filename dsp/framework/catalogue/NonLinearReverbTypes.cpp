@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace nonLinearReverbSource
+{
 struct Types
 {
     qdParameterTypeSquared dryDelay { "%.0f", "ms", 0.0f, 1500.0f };
@@ -42,7 +44,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace nonLinearReverbSource
 } // namespace
 
-constinit const SourceGroup nonLinearReverbGroup { 61, "NonLinearReverb", &types, &tables };
+constinit const SourceGroup nonLinearReverbGroup { 61, "NonLinearReverb", &nonLinearReverbSource::types,
+                                                   &nonLinearReverbSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace octaveReverbSource
+{
 struct Types
 {
     qdParameterTypeSquared preDelay { "%.0f", "ms", 0.0f, 250.0f };
@@ -46,7 +48,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace octaveReverbSource
 } // namespace
 
-constinit const SourceGroup octaveReverbGroup { 37, "OctaveReverb", &types, &tables };
+constinit const SourceGroup octaveReverbGroup { 37, "OctaveReverb", &octaveReverbSource::types,
+                                                &octaveReverbSource::tables };
 } // namespace Halden::T4M::catalogue

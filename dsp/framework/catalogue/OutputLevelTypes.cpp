@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace outputLevelSource
+{
 struct Types
 {
     qdParameterTypedB level { "%+.1f", "dB", -100.0f, 12.0f, "-Inf" };
@@ -27,7 +29,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace outputLevelSource
 } // namespace
 
-constinit const SourceGroup outputLevelGroup { 28, "OutputLevel", &types, &tables };
+constinit const SourceGroup outputLevelGroup { 28, "OutputLevel", &outputLevelSource::types, &outputLevelSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace parametricEQInOutSource
+{
 struct Types
 {
     qdParameterTypeString lowCutIn { "Out|In", -1 };
@@ -69,7 +71,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace parametricEQInOutSource
 } // namespace
 
-constinit const SourceGroup parametricEQInOutGroup { 76, "ParametricEQInOut", &types, &tables };
+constinit const SourceGroup parametricEQInOutGroup { 76, "ParametricEQInOut", &parametricEQInOutSource::types,
+                                                     &parametricEQInOutSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace parametricEQSource
+{
 struct Types
 {
     qdParameterTypeString lowCutIn { "Off|On", -1 };
@@ -70,7 +72,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace parametricEQSource
 } // namespace
 
-constinit const SourceGroup parametricEQGroup { 62, "ParametricEQ", &types, &tables };
+constinit const SourceGroup parametricEQGroup { 62, "ParametricEQ", &parametricEQSource::types,
+                                                &parametricEQSource::tables };
 } // namespace Halden::T4M::catalogue

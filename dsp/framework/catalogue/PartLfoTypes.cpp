@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace partLfoSource
+{
 struct Types
 {
     qdParameterTypeString mode { "Ramp|Step", -1 };
@@ -31,7 +33,8 @@ TableList tables()
     types();
     return {};
 }
+} // namespace partLfoSource
 } // namespace
 
-constinit const SourceGroup partLfoGroup { 6, "PartLfo", &types, &tables };
+constinit const SourceGroup partLfoGroup { 6, "PartLfo", &partLfoSource::types, &partLfoSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace partOutputRoutingSource
+{
 #define VANTOR_OUTPUTS                                                                                                 \
     "|Out 1|Out 2|Out 3|Out 4|Out 5|Out 6|Out 7|Out 8|Out 9|Out 10|Out 11|Out 12|Out 13|Out 14|Out 15|Out 16"          \
     "|Out 17|Out 18|Out 19|Out 20|Out 21|Out 22|Out 23|Out 24|Out 25|Out 26|Out 27|Out 28|Out 29|Out 30|Out 31"        \
@@ -34,7 +36,9 @@ TableList tables()
     types();
     return {};
 }
+} // namespace partOutputRoutingSource
 } // namespace
 
-constinit const SourceGroup partOutputRoutingGroup { 5, "PartOutputRouting", &types, &tables };
+constinit const SourceGroup partOutputRoutingGroup { 5, "PartOutputRouting", &partOutputRoutingSource::types,
+                                                     &partOutputRoutingSource::tables };
 } // namespace Halden::T4M::catalogue

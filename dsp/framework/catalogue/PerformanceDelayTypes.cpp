@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace performanceDelaySource
+{
 struct Types
 {
     qdParameterTypeString mode {
@@ -63,7 +65,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace performanceDelaySource
 } // namespace
 
-constinit const SourceGroup performanceDelayGroup { 114, "PerformanceDelay", &types, &tables };
+constinit const SourceGroup performanceDelayGroup { 114, "PerformanceDelay", &performanceDelaySource::types,
+                                                    &performanceDelaySource::tables };
 } // namespace Halden::T4M::catalogue

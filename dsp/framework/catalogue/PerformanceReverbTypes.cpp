@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace performanceReverbSource
+{
 struct Types
 {
     qdParameterTypeString mode { "Classic 1|Classic 2|Chopped|Pumping|LFO|Reverse|Ducking|Drop|Rise", -1 };
@@ -64,7 +66,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace performanceReverbSource
 } // namespace
 
-constinit const SourceGroup performanceReverbGroup { 115, "PerformanceReverb", &types, &tables };
+constinit const SourceGroup performanceReverbGroup { 115, "PerformanceReverb", &performanceReverbSource::types,
+                                                     &performanceReverbSource::tables };
 } // namespace Halden::T4M::catalogue

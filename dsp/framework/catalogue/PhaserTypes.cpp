@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace phaserSource
+{
 struct Types
 {
     qdParameterTypeString unused1 { "8/4|6/4|5/4|4/4|3/4|1T|2|4D|2T|4|8D|4T|8|16D|8T|16", -1 };
@@ -42,7 +44,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace phaserSource
 } // namespace
 
-constinit const SourceGroup phaserGroup { 63, "Phaser", &types, &tables };
+constinit const SourceGroup phaserGroup { 63, "Phaser", &phaserSource::types, &phaserSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace pitchModsSource
+{
 struct Types
 {
     qdParameterTypeFloat fastRate { "%.2f", "Hz", 0.5f, 20.0f };
@@ -45,7 +47,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace pitchModsSource
 } // namespace
 
-constinit const SourceGroup pitchModsGroup { 106, "PitchMods", &types, &tables };
+constinit const SourceGroup pitchModsGroup { 106, "PitchMods", &pitchModsSource::types, &pitchModsSource::tables };
 } // namespace Halden::T4M::catalogue

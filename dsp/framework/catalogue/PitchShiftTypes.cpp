@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace pitchShiftSource
+{
 struct Types
 {
     qdParameterTypeFloat shift { "%+.2f", "semi", -12.0f, 12.0f };
@@ -29,7 +31,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace pitchShiftSource
 } // namespace
 
-constinit const SourceGroup pitchShiftGroup { 91, "PitchShift", &types, &tables };
+constinit const SourceGroup pitchShiftGroup { 91, "PitchShift", &pitchShiftSource::types, &pitchShiftSource::tables };
 } // namespace Halden::T4M::catalogue

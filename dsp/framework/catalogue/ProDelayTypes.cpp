@@ -14,6 +14,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace proDelaySource
+{
 struct Types
 {
     ProDelay::ParameterInfo_PD_DelayTime time { "%.1f", "ms", 1.0f, 4000.0f };
@@ -102,7 +104,8 @@ TableList tables()
     static const ParameterTable list[] { listed.table() };
     return list;
 }
+} // namespace proDelaySource
 } // namespace
 
-constinit const SourceGroup proDelayGroup { 116, "ProDelay", &types, &tables };
+constinit const SourceGroup proDelayGroup { 116, "ProDelay", &proDelaySource::types, &proDelaySource::tables };
 } // namespace Halden::T4M::catalogue

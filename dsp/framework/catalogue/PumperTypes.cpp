@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace pumperSource
+{
 struct Types
 {
     qdParameterTypeString speed { "Bar|1/2|1/2T|1/4|1/4T|1/8|1/8T|1/16|1/16T|1/32|1/32T", -1 };
@@ -38,7 +40,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace pumperSource
 } // namespace
 
-constinit const SourceGroup pumperGroup { 64, "Pumper", &types, &tables };
+constinit const SourceGroup pumperGroup { 64, "Pumper", &pumperSource::types, &pumperSource::tables };
 } // namespace Halden::T4M::catalogue

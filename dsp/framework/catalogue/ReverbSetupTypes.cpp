@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace reverbSetupSource
+{
 struct Types
 {
     qdParameterTypeString mode { "Hall|Stadium|Room|Abstract", -1 };
@@ -33,7 +35,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace reverbSetupSource
 } // namespace
 
-constinit const SourceGroup reverbSetupGroup { 72, "ReverbSetup", &types, &tables };
+constinit const SourceGroup reverbSetupGroup { 72, "ReverbSetup", &reverbSetupSource::types, &reverbSetupSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace reverbSource
+{
 struct Types
 {
     qdParameterTypeSquared preDelay { "%.0f", "ms", 0.0f, 250.0f };
@@ -34,7 +36,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace reverbSource
 } // namespace
 
-constinit const SourceGroup reverbGroup { 45, "Reverb", &types, &tables };
+constinit const SourceGroup reverbGroup { 45, "Reverb", &reverbSource::types, &reverbSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -10,6 +10,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace rotarySpeakerSource
+{
 struct Types
 {
     qdParameterTypeString speed { "Slow|Stop|Fast", -1 };
@@ -49,7 +51,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace rotarySpeakerSource
 } // namespace
 
-constinit const SourceGroup rotarySpeakerGroup { 65, "RotarySpeaker", &types, &tables };
+constinit const SourceGroup rotarySpeakerGroup { 65, "RotarySpeaker", &rotarySpeakerSource::types,
+                                                 &rotarySpeakerSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -16,6 +16,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace sMDelaySource
+{
 struct Types
 {
     qdParameterTypeCompAttackSM compAttack { "%.2f", "ms", 0.0f, 0.8f, 0.00001f, 0.1f, std::log (10000.0f) };
@@ -177,7 +179,8 @@ TableList tables()
     static const ParameterTable list[] { listed.table() };
     return list;
 }
+} // namespace sMDelaySource
 } // namespace
 
-constinit const SourceGroup sMDelayGroup { 117, "SMDelay", &types, &tables };
+constinit const SourceGroup sMDelayGroup { 117, "SMDelay", &sMDelaySource::types, &sMDelaySource::tables };
 } // namespace Halden::T4M::catalogue

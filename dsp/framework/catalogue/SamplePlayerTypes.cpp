@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace samplePlayerSource
+{
 struct Types
 {
     qdParameterTypedB level { "%+.1f", "dB", -100.0f, 12.0f, "-Inf" };
@@ -41,7 +43,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace samplePlayerSource
 } // namespace
 
-constinit const SourceGroup samplePlayerGroup { 26, "SamplePlayer", &types, &tables };
+constinit const SourceGroup samplePlayerGroup { 26, "SamplePlayer", &samplePlayerSource::types,
+                                                &samplePlayerSource::tables };
 } // namespace Halden::T4M::catalogue

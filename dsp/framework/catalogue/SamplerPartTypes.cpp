@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace samplerPartSource
+{
 struct Types
 {
     qdParameterTypeString monoMode { "Last|First|Lowest|Highest", -1 };
@@ -250,7 +252,8 @@ TableList tables()
     static const ParameterTable list[] { table.table() };
     return list;
 }
+} // namespace samplerPartSource
 } // namespace
 
-constinit const SourceGroup samplerPartGroup { 120, "SamplerPart", &types, &tables };
+constinit const SourceGroup samplerPartGroup { 120, "SamplerPart", &samplerPartSource::types, &samplerPartSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace shimmerChorusSource
+{
 struct Types
 {
     qdParameterTypeSquared depth { "%.2f", "ms", 0.0f, 24.0f };
@@ -33,7 +35,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace shimmerChorusSource
 } // namespace
 
-constinit const SourceGroup shimmerChorusGroup { 48, "ShimmerChorus", &types, &tables };
+constinit const SourceGroup shimmerChorusGroup { 48, "ShimmerChorus", &shimmerChorusSource::types,
+                                                 &shimmerChorusSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace smallReverbSource
+{
 struct Types
 {
     qdParameterTypeSquared preDelay { "%.0f", "ms", 0.0f, 250.0f };
@@ -34,7 +36,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace smallReverbSource
 } // namespace
 
-constinit const SourceGroup smallReverbGroup { 69, "SmallReverb", &types, &tables };
+constinit const SourceGroup smallReverbGroup { 69, "SmallReverb", &smallReverbSource::types, &smallReverbSource::tables };
 } // namespace Halden::T4M::catalogue

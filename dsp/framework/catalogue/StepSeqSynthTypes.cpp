@@ -16,6 +16,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace stepSeqSynthSource
+{
 // Measured envelope-time curves: (position, seconds) pairs; several curves share one shape.
 constexpr float steepCurve[] { 0.0f, 0.001f, 0.25f, 0.08f, 0.5f, 0.4f, 0.75f, 2.0f, 0.9f, 10.0f, 1.0f, 18.0f };
 constexpr float gentleCurve[] { 0.0f, 0.001f, 0.25f, 0.08f, 0.5f, 0.4f, 0.75f, 1.5f, 0.9f, 5.5f, 1.0f, 18.0f };
@@ -102,7 +104,9 @@ TableList tables()
     types();
     return {};
 }
+} // namespace stepSeqSynthSource
 } // namespace
 
-constinit const SourceGroup stepSeqSynthGroup { 23, "StepSeqSynth", &types, &tables };
+constinit const SourceGroup stepSeqSynthGroup { 23, "StepSeqSynth", &stepSeqSynthSource::types,
+                                                &stepSeqSynthSource::tables };
 } // namespace Halden::T4M::catalogue

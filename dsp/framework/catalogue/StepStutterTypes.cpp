@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace stepStutterSource
+{
 struct Types
 {
     qdParameterTypeString intervalLength { "1/64|1/32T|1/64D|1/32|1/16T|1/32D|1/16|1/8T|1/16D|1/8|1/4T|1/8D|1/4", -1 };
@@ -45,7 +47,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace stepStutterSource
 } // namespace
 
-constinit const SourceGroup stepStutterGroup { 100, "StepStutter", &types, &tables };
+constinit const SourceGroup stepStutterGroup { 100, "StepStutter", &stepStutterSource::types, &stepStutterSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace stereoReverbSource
+{
 struct Types
 {
     StereoReverb::qdParameterTypeW2RevT rTimeMain { "%.1f", "s", 0.45f, 144.0f };
@@ -60,7 +62,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace stereoReverbSource
 } // namespace
 
-constinit const SourceGroup stereoReverbGroup { 71, "StereoReverb", &types, &tables };
+constinit const SourceGroup stereoReverbGroup { 71, "StereoReverb", &stereoReverbSource::types,
+                                                &stereoReverbSource::tables };
 } // namespace Halden::T4M::catalogue

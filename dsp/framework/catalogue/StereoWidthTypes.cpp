@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace stereoWidthSource
+{
 struct Types
 {
     qdParameterTypeSquared delay { "%.1f", "ms", 0.0f, 8.0f };
@@ -36,7 +38,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace stereoWidthSource
 } // namespace
 
-constinit const SourceGroup stereoWidthGroup { 74, "StereoWidth", &types, &tables };
+constinit const SourceGroup stereoWidthGroup { 74, "StereoWidth", &stereoWidthSource::types, &stereoWidthSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace surroundDivergenceSource
+{
 struct Types
 {
     qdParameterTypeString unused1 { "8/4|6/4|5/4|4/4|3/4|1T|2|4D|2T|4|8D|4T|8|16D|8T|16", -1 };
@@ -43,7 +45,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace surroundDivergenceSource
 } // namespace
 
-constinit const SourceGroup surroundDivergenceGroup { 75, "SurroundDivergence", &types, &tables };
+constinit const SourceGroup surroundDivergenceGroup { 75, "SurroundDivergence", &surroundDivergenceSource::types,
+                                                      &surroundDivergenceSource::tables };
 } // namespace Halden::T4M::catalogue

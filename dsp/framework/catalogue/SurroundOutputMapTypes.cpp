@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace surroundOutputMapSource
+{
 struct Types
 {
     qdParameterTypeString outL { "Off|Left|Right|Ls|Rs|Center|LFE", -1 };
@@ -31,7 +33,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace surroundOutputMapSource
 } // namespace
 
-constinit const SourceGroup surroundOutputMapGroup { 34, "SurroundOutputMap", &types, &tables };
+constinit const SourceGroup surroundOutputMapGroup { 34, "SurroundOutputMap", &surroundOutputMapSource::types,
+                                                     &surroundOutputMapSource::tables };
 } // namespace Halden::T4M::catalogue

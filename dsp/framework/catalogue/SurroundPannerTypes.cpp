@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace surroundPannerSource
+{
 struct Types
 {
     qdParameterTypeString unused1 { "8/4|6/4|5/4|4/4|3/4|1T|2|4D|2T|4|8D|4T|8|16D|8T|16", -1 };
@@ -42,7 +44,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace surroundPannerSource
 } // namespace
 
-constinit const SourceGroup surroundPannerGroup { 73, "SurroundPanner", &types, &tables };
+constinit const SourceGroup surroundPannerGroup { 73, "SurroundPanner", &surroundPannerSource::types,
+                                                  &surroundPannerSource::tables };
 } // namespace Halden::T4M::catalogue

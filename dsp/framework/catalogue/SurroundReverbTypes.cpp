@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace surroundReverbSource
+{
 struct Types
 {
     SurroundReverb::qdParameterTypeW5RevT rTimeMain { "%.1f", "s", 0.45f, 144.0f };
@@ -49,7 +51,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace surroundReverbSource
 } // namespace
 
-constinit const SourceGroup surroundReverbGroup { 77, "SurroundReverb", &types, &tables };
+constinit const SourceGroup surroundReverbGroup { 77, "SurroundReverb", &surroundReverbSource::types,
+                                                  &surroundReverbSource::tables };
 } // namespace Halden::T4M::catalogue

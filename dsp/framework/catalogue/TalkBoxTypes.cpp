@@ -10,6 +10,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace talkBoxSource
+{
 struct Types
 {
     TalkBox::qdParameterTypeVowel vowel { "%.3f", nullptr, 0.0f, 1.0f };
@@ -48,7 +50,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace talkBoxSource
 } // namespace
 
-constinit const SourceGroup talkBoxGroup { 78, "TalkBox", &types, &tables };
+constinit const SourceGroup talkBoxGroup { 78, "TalkBox", &talkBoxSource::types, &talkBoxSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -10,6 +10,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace tapeDelaySource
+{
 struct Types
 {
     qdParameterTypeSquared time { "%.0f", "ms", 1.0f, 4000.0f };
@@ -73,7 +75,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace tapeDelaySource
 } // namespace
 
-constinit const SourceGroup tapeDelayGroup { 79, "TapeDelay", &types, &tables };
+constinit const SourceGroup tapeDelayGroup { 79, "TapeDelay", &tapeDelaySource::types, &tapeDelaySource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace tapeFlangerSource
+{
 struct Types
 {
     qdParameterTypeExp rate { 0.016f, 10.0f, "Hz", "%.2f" };
@@ -34,7 +36,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace tapeFlangerSource
 } // namespace
 
-constinit const SourceGroup tapeFlangerGroup { 86, "TapeFlanger", &types, &tables };
+constinit const SourceGroup tapeFlangerGroup { 86, "TapeFlanger", &tapeFlangerSource::types, &tapeFlangerSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -11,6 +11,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace thermionDelaySource
+{
 struct Types
 {
     [[maybe_unused]] float semitoneLogStep = std::log (2.0f) / 12.0f;
@@ -41,7 +43,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace thermionDelaySource
 } // namespace
 
-constinit const SourceGroup thermionDelayGroup { 93, "ThermionDelay", &types, &tables };
+constinit const SourceGroup thermionDelayGroup { 93, "ThermionDelay", &thermionDelaySource::types,
+                                                 &thermionDelaySource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace threeBandEQSource
+{
 struct Types
 {
     ThreeBandEQ::qdParameterTypeQ midQ { "%.2f", nullptr, 0.5f, 10.0f };
@@ -39,7 +41,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace threeBandEQSource
 } // namespace
 
-constinit const SourceGroup threeBandEQGroup { 80, "ThreeBandEQ", &types, &tables };
+constinit const SourceGroup threeBandEQGroup { 80, "ThreeBandEQ", &threeBandEQSource::types, &threeBandEQSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -14,6 +14,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace threeOscSynthSource
+{
 // Measured envelope-time curves: (position, seconds) pairs.
 constexpr float measured1[] { 0.0f, 0.001f, 0.1f, 0.01f, 0.15f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f, 0.4f, 0.4f,
                               0.5f, 0.5f,   0.6f, 0.6f,  0.7f,  3.0f, 0.8f, 6.0f, 0.9f, 8.0f, 1.0f, 25.0f };
@@ -80,7 +82,9 @@ TableList tables()
     types();
     return {};
 }
+} // namespace threeOscSynthSource
 } // namespace
 
-constinit const SourceGroup threeOscSynthGroup { 22, "ThreeOscSynth", &types, &tables };
+constinit const SourceGroup threeOscSynthGroup { 22, "ThreeOscSynth", &threeOscSynthSource::types,
+                                                 &threeOscSynthSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace timbreModsSource
+{
 struct Types
 {
     qdParameterTypeString profile {
@@ -40,7 +42,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace timbreModsSource
 } // namespace
 
-constinit const SourceGroup timbreModsGroup { 109, "TimbreMods", &types, &tables };
+constinit const SourceGroup timbreModsGroup { 109, "TimbreMods", &timbreModsSource::types, &timbreModsSource::tables };
 } // namespace Halden::T4M::catalogue

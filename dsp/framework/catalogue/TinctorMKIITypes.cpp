@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace tinctorMKIISource
+{
 struct Types
 {
     qdParameterTypedB gain { "%+.1f", "dB", -100.0f, 6.0f, "-Inf" };
@@ -38,7 +40,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace tinctorMKIISource
 } // namespace
 
-constinit const SourceGroup tinctorMKIIGroup { 112, "TinctorMKII", &types, &tables };
+constinit const SourceGroup tinctorMKIIGroup { 112, "TinctorMKII", &tinctorMKIISource::types, &tinctorMKIISource::tables };
 } // namespace Halden::T4M::catalogue

@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace toneGeneratorSource
+{
 struct Types
 {
     qdParameterTypeInt reference { "%d", "Hz", 400, 80, 10 };
@@ -35,7 +37,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace toneGeneratorSource
 } // namespace
 
-constinit const SourceGroup toneGeneratorGroup { 83, "ToneGenerator", &types, &tables };
+constinit const SourceGroup toneGeneratorGroup { 83, "ToneGenerator", &toneGeneratorSource::types,
+                                                 &toneGeneratorSource::tables };
 } // namespace Halden::T4M::catalogue

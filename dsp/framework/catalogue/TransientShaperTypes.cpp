@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace transientShaperSource
+{
 struct Types
 {
     qdParameterTypeExp envelopeTime { 0.00001f, 0.1f, "s", nullptr };
@@ -42,7 +44,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace transientShaperSource
 } // namespace
 
-constinit const SourceGroup transientShaperGroup { 99, "TransientShaper", &types, &tables };
+constinit const SourceGroup transientShaperGroup { 99, "TransientShaper", &transientShaperSource::types,
+                                                   &transientShaperSource::tables };
 } // namespace Halden::T4M::catalogue

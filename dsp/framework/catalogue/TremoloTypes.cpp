@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace tremoloSource
+{
 struct Types
 {
     qdParameterTypeExp rate { 0.25f, 13.0f, "Hz", "%.2f" };
@@ -36,7 +38,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace tremoloSource
 } // namespace
 
-constinit const SourceGroup tremoloGroup { 11, "Tremolo", &types, &tables };
+constinit const SourceGroup tremoloGroup { 11, "Tremolo", &tremoloSource::types, &tremoloSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -7,6 +7,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace tubeDriveSource
+{
 struct Types
 {
     qdParameterTypeFloat headroom { "%+.1f", "dB", -30.0f, 0.0f };
@@ -33,7 +35,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace tubeDriveSource
 } // namespace
 
-constinit const SourceGroup tubeDriveGroup { 82, "TubeDrive", &types, &tables };
+constinit const SourceGroup tubeDriveGroup { 82, "TubeDrive", &tubeDriveSource::types, &tubeDriveSource::tables };
 } // namespace Halden::T4M::catalogue

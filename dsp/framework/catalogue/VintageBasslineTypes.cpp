@@ -10,6 +10,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace vintageBasslineSource
+{
 struct Types
 {
     qdParameterTypeBiPercent envMod { "%+.0f", "%", -100.0f, 100.0f };
@@ -71,7 +73,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace vintageBasslineSource
 } // namespace
 
-constinit const SourceGroup vintageBasslineGroup { 10, "VintageBassline", &types, &tables };
+constinit const SourceGroup vintageBasslineGroup { 10, "VintageBassline", &vintageBasslineSource::types,
+                                                   &vintageBasslineSource::tables };
 } // namespace Halden::T4M::catalogue

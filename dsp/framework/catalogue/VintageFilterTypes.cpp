@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace vintageFilterSource
+{
 struct Types
 {
     qdParameterTypeString filterType { "DCF|VCF", -1 };
@@ -46,7 +48,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace vintageFilterSource
 } // namespace
 
-constinit const SourceGroup vintageFilterGroup { 67, "VintageFilter", &types, &tables };
+constinit const SourceGroup vintageFilterGroup { 67, "VintageFilter", &vintageFilterSource::types,
+                                                 &vintageFilterSource::tables };
 } // namespace Halden::T4M::catalogue

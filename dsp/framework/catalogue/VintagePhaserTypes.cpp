@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace vintagePhaserSource
+{
 struct Types
 {
     qdParameterTypeExp rate { 0.1f, 10.0f, "Hz", "%.2f" };
@@ -40,7 +42,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace vintagePhaserSource
 } // namespace
 
-constinit const SourceGroup vintagePhaserGroup { 87, "VintagePhaser", &types, &tables };
+constinit const SourceGroup vintagePhaserGroup { 87, "VintagePhaser", &vintagePhaserSource::types,
+                                                 &vintagePhaserSource::tables };
 } // namespace Halden::T4M::catalogue

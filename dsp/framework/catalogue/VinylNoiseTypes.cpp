@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace vinylNoiseSource
+{
 struct Types
 {
     qdParameterTypedB volume { "%+.1f", "dB", -100.0f, 0.0f, "-Inf" };
@@ -45,7 +47,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace vinylNoiseSource
 } // namespace
 
-constinit const SourceGroup vinylNoiseGroup { 107, "VinylNoise", &types, &tables };
+constinit const SourceGroup vinylNoiseGroup { 107, "VinylNoise", &vinylNoiseSource::types, &vinylNoiseSource::tables };
 } // namespace Halden::T4M::catalogue

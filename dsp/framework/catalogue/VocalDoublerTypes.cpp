@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace vocalDoublerSource
+{
 struct Types
 {
     qdParameterTypeFloat pitch { "+/- %.0f%%", nullptr, 0.0f, 250.0f };
@@ -41,7 +43,9 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace vocalDoublerSource
 } // namespace
 
-constinit const SourceGroup vocalDoublerGroup { 101, "VocalDoubler", &types, &tables };
+constinit const SourceGroup vocalDoublerGroup { 101, "VocalDoubler", &vocalDoublerSource::types,
+                                                &vocalDoublerSource::tables };
 } // namespace Halden::T4M::catalogue

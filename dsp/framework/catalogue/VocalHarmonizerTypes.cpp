@@ -11,6 +11,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace vocalHarmonizerSource
+{
 struct Types
 {
     qdParameterTypeExp smooth { 5.0f, 200.0f, "ms", "%.0f" };
@@ -117,7 +119,9 @@ TableList tables()
     static const ParameterTable list[] { listed.table() };
     return list;
 }
+} // namespace vocalHarmonizerSource
 } // namespace
 
-constinit const SourceGroup vocalHarmonizerGroup { 105, "VocalHarmonizer", &types, &tables };
+constinit const SourceGroup vocalHarmonizerGroup { 105, "VocalHarmonizer", &vocalHarmonizerSource::types,
+                                                   &vocalHarmonizerSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace vocalTunerSource
+{
 struct Types
 {
     qdParameterTypeExp retuneTime { 1.0f, 1000.0f, "ms", "%.0f" };
@@ -41,7 +43,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace vocalTunerSource
 } // namespace
 
-constinit const SourceGroup vocalTunerGroup { 102, "VocalTuner", &types, &tables };
+constinit const SourceGroup vocalTunerGroup { 102, "VocalTuner", &vocalTunerSource::types, &vocalTunerSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -9,6 +9,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace vocoderSource
+{
 struct Types
 {
     qdParameterTypeString modulator { "Left|Right", -1 };
@@ -44,7 +46,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace vocoderSource
 } // namespace
 
-constinit const SourceGroup vocoderGroup { 89, "Vocoder", &types, &tables };
+constinit const SourceGroup vocoderGroup { 89, "Vocoder", &vocoderSource::types, &vocoderSource::tables };
 } // namespace Halden::T4M::catalogue

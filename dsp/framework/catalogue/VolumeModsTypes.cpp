@@ -8,6 +8,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace volumeModsSource
+{
 struct Types
 {
     qdParameterTypeFloat fastRate { "%.2f", "Hz", 4.0f, 30.0f };
@@ -43,7 +45,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace volumeModsSource
 } // namespace
 
-constinit const SourceGroup volumeModsGroup { 111, "VolumeMods", &types, &tables };
+constinit const SourceGroup volumeModsGroup { 111, "VolumeMods", &volumeModsSource::types, &volumeModsSource::tables };
 } // namespace Halden::T4M::catalogue

@@ -11,6 +11,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace windVoiceSource
+{
 struct Types
 {
     [[maybe_unused]] float semitoneLogStep = std::log (2.0f) / 12.0f;
@@ -52,7 +54,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows) };
     return list;
 }
+} // namespace windVoiceSource
 } // namespace
 
-constinit const SourceGroup windVoiceGroup { 30, "WindVoice", &types, &tables };
+constinit const SourceGroup windVoiceGroup { 30, "WindVoice", &windVoiceSource::types, &windVoiceSource::tables };
 } // namespace Halden::T4M::catalogue

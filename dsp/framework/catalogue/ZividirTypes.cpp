@@ -12,6 +12,8 @@ namespace Halden::T4M::catalogue
 {
 namespace
 {
+namespace zividirSource
+{
 struct Types
 {
     qdParameterTypedB kLevel { "%+.1f", "dB", -100.0f, 12.0f, "-Inf" };
@@ -372,7 +374,8 @@ TableList tables()
     static const ParameterTable list[] { tableOf (rows1), listed.table() };
     return list;
 }
+} // namespace zividirSource
 } // namespace
 
-constinit const SourceGroup zividirGroup { 14, "Zividir", &types, &tables };
+constinit const SourceGroup zividirGroup { 14, "Zividir", &zividirSource::types, &zividirSource::tables };
 } // namespace Halden::T4M::catalogue
