@@ -36,15 +36,9 @@ function(vantor_add_library name)
     vantor_include_root(${name} ${folder})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE vantor_warnings)
     # Eight sources a unit: most of a small source's compile time is the headers it shares with its neighbours.
-    set(unity ${VANTOR_UNITY_LIBRARIES})
-    if(folder IN_LIST VANTOR_LIBRARY_FOLDERS_WITHOUT_UNITY)
-        set(unity OFF)
-    endif()
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ${unity} UNITY_BUILD_BATCH_SIZE 8)
+    # (A source with compile options of its own compiles alone.)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${VANTOR_UNITY_LIBRARIES} UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
-
-# Library folders whose sources still define file-local helpers under a neighbour's name.
-set(VANTOR_LIBRARY_FOLDERS_WITHOUT_UNITY)
 
 include(${CMAKE_CURRENT_LIST_DIR}/VantorPrecompiledHeaders.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/VantorTests.cmake)

@@ -20,10 +20,6 @@ set(VANTOR_LIBRARY_PCH
     ui/lookandfeel=gui ui/widgets=gui ui/overlays=gui ui/pages=gui
     ui/editor=processors shell=processors)
 
-# The library folders compiled as unity sources (eight sources per unit): a GUI source spends most of its time
-# on JUCE's inline code, which a unit compiles once for all its sources.
-set(VANTOR_UNITY_FOLDERS ui/model ui/lookandfeel ui/widgets ui/overlays ui/pages)
-
 # The set each test folder uses, by its first component; other folders use test_core.
 set(VANTOR_TEST_PCH
     dsp=test
@@ -85,9 +81,6 @@ function(vantor_precompile_library_headers)
             get_target_property(type ${target} TYPE)
             if(type STREQUAL "STATIC_LIBRARY")
                 target_precompile_headers(${target} REUSE_FROM ${donor})
-                if(folder IN_LIST VANTOR_UNITY_FOLDERS)
-                    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-                endif()
             endif()
         endforeach()
     endforeach()

@@ -88,18 +88,12 @@ endfunction()
 #   of every frame of a backtrace); full debug information of the GoogleTest and JUCE templates a test source
 #   instantiates made up a fifth of its compile time and most of its object's size. The sources of a group
 #   compile as unity sources of up to eight, so that a group pays for its headers' inline code once rather than
-#   once per source.
-#   The engine's test folders are not unity sources yet: their sources define file-local helpers of the same
-#   names (a note's rate, a choice's value), which a unity source would see twice.
-set(VANTOR_TEST_FOLDERS_WITHOUT_UNITY engine)
+#   once per source. A unity source sees every file-local name of its sources together: a helper that several
+#   sources need lives once in their folder's support header (or tests/support/), and a source names what it
+#   takes from a namespace rather than opening the whole namespace to the sources after it.
 function(vantor_test_compile_settings target)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
-    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
-    string(REGEX REPLACE "/.*" "" top "${folder}")
     set(unity ${VANTOR_UNITY_TESTS})
-    if(top IN_LIST VANTOR_TEST_FOLDERS_WITHOUT_UNITY)
-        set(unity OFF)
-    endif()
     # GCC warns of a class whose base uses an unnamed namespace when the class is not in the main file, as in a
     # header; in a unity source every source but the first is such a file, though none is a header.
     if(unity AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

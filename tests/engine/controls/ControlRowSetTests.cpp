@@ -10,6 +10,7 @@
 #include <vector>
 
 using controls_test::FakeControlEngine;
+using controls_test::textOf;
 
 namespace
 {
@@ -27,13 +28,6 @@ std::vector<int> parametersOf (const MorrowControl& row)
     for (int i = 0; i < row.getTargetCount(); ++i)
         ids.push_back (row.getTarget (i).parameter);
     return ids;
-}
-
-std::string textOf (const ControlTable& table, int id, float value, const FakeControlEngine& engine)
-{
-    char text[64] = "untouched";
-    table.getControlText (id, text, sizeof (text), value, engine);
-    return text;
 }
 
 TEST (ControlRowSets, RowCountPerProgramType)

@@ -9,16 +9,10 @@
 #include <string>
 
 using controls_test::FakeControlEngine;
+using controls_test::textOf;
 
 namespace
 {
-std::string textOf (const ControlTable& table, int id, float value, const FakeControlEngine& engine)
-{
-    char text[64] = "untouched";
-    table.getControlText (id, text, sizeof (text), value, engine);
-    return text;
-}
-
 class InstrumentTexts : public ::testing::Test
 {
 protected:

@@ -4,23 +4,23 @@
 #include "dsp/effects/EffectIds.h"
 #include "engine/ProgramType.h"
 #include "engine/controls/ControlEngine.h"
+#include "engine/controls/ControlTable.h"
 #include "engine/controls/PatchTexts.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartParameterMap.h"
 #include "engine/parts/PartParameterTexts.h"
+#include "tests/support/ParameterValues.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace controls_test
 {
-constexpr float kindValue (int kind)
-{
-    return (static_cast<float> (kind) + 0.5f) / 15.9f;
-}
+using vantor::test::kindValue;
 
 // An engine of 64 parts that stores parameters the way the engine does (values forced into 0..1, part
 // ids folded, global ids 252 and up holding nothing), records every write and formats part texts with
@@ -166,5 +166,13 @@ inline void makeInstrumentPatch (FakeControlEngine& engine, std::initializer_lis
     for (int p : sectionParts)
         engine.makePart (p, 2);
     engine.makePart (20, 0, false, 21);
+}
+
+// The text the table gives control `id` at `value` (what it leaves in a buffer that held "untouched").
+inline std::string textOf (const ControlTable& table, int id, float value, const FakeControlEngine& engine)
+{
+    char text[64] = "untouched";
+    table.getControlText (id, text, sizeof (text), value, engine);
+    return text;
 }
 } // namespace controls_test

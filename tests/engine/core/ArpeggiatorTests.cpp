@@ -4,6 +4,7 @@
 #include "engine/GlobalParameterId.h"
 #include "engine/MidiMessageNames.h"
 #include "engine/core/Arpeggiator.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <map>
 #include <vector>
 
+using vantor::test::valueForChoice;
+
 namespace
 {
 struct Event
@@ -21,11 +24,6 @@ struct Event
     long sample;
     int status, data1, data2, extra;
 };
-
-float choice (int n, float range)
-{
-    return (static_cast<float> (n) + 0.5f) / (range + 0.9f);
-}
 
 // An arpeggiator with a clock: spans of a block at a time, events at the sample they fall on.
 class Driver
@@ -152,9 +150,9 @@ TEST (Arpeggiator, ClassicModesPlayTheHeldChordInTheirOrder)
     {
         SCOPED_TRACE (testing::Message() << "mode " << c.mode << " octaves " << c.octaves);
         Driver d;
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (c.mode, 15.0f));
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves), choice (c.octaves - 1, 3.0f));
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (c.mode, 15.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves), valueForChoice (c.octaves - 1, 3.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
         d.run (1000);
         for (int note : { 64, 60, 67 })
             EXPECT_TRUE (d.send (midi_status::noteOn, note, 100));
@@ -168,9 +166,9 @@ TEST (Arpeggiator, ClassicModesPlayTheHeldChordInTheirOrder)
 TEST (Arpeggiator, RandomModeStaysOnTheChordWithinItsOctaves)
 {
     Driver d;
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::random, 15.0f));
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves), choice (1, 3.0f));
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (20, 20.0f)); // 1/16 beat per step
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::random, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves), valueForChoice (1, 3.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (20, 20.0f)); // 1/16 beat per step
     d.send (midi_status::noteOn, 60, 100);
     d.send (midi_status::noteOn, 63, 100);
     d.run (44100);
@@ -186,9 +184,9 @@ TEST (Arpeggiator, StepsLandOnTheirSampleAtTwoTempos)
     {
         SCOPED_TRACE (bpm);
         Driver d (bpm);
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::up, 15.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::up, 15.0f));
         d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate),
-                            choice (rateSixteenth, 20.0f)); // 0.25 beats
+                            valueForChoice (rateSixteenth, 20.0f)); // 0.25 beats
         d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorGate), 0.5f); // gate: half a step
         d.run (1000, 250);
         d.send (midi_status::noteOn, 60, 100);
@@ -221,10 +219,10 @@ TEST (Arpeggiator, StepSequencerPlaysItsTable)
 {
     Driver d;
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode),
-                        choice (Arpeggiator::stepSequence, 15.0f));
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorSteps), choice (4, 16.0f)); // four steps
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorTranspose), choice (24, 48.0f)); // no transpose
+                        valueForChoice (Arpeggiator::stepSequence, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorSteps), valueForChoice (4, 16.0f)); // four steps
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorTranspose), valueForChoice (24, 48.0f)); // no transpose
     struct Step
     {
         float pitch, velocityScale;
@@ -283,8 +281,8 @@ TEST (Arpeggiator, PhraseMapsOntoTheHeldNotes)
                                               { 0.75, 0.2, 0x99, 40, 64 }, // note 40 as it is
                                           });
     Driver d;
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::phrase, 15.0f));
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::phrase, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
     d.arp.setSequence (words.data(), static_cast<int> (words.size()));
     d.run (1000, 250);
     d.send (midi_status::noteOn, 62, 50);
@@ -312,9 +310,9 @@ TEST (Arpeggiator, SwingDelaysOnlyTheOffbeatSixteenthOfAPhrase)
     const auto words = phraseWords (
         1.0f, { { 0.0, 0.1, 0x99, 40, 64 }, { 0.25, 0.1, 0x99, 41, 64 }, { 0.5, 0.1, 0x99, 42, 64 } });
     Driver d;
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::phrase, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::phrase, 15.0f));
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate),
-                        choice (rateSixteenth, 20.0f)); // time scale 1
+                        valueForChoice (rateSixteenth, 20.0f)); // time scale 1
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorSwing), 0.6f); // swing
     d.arp.setSequence (words.data(), static_cast<int> (words.size()));
     d.run (1000, 250);
@@ -351,7 +349,7 @@ TEST (Arpeggiator, DamagedPhrasesPlayNothing)
         SCOPED_TRACE (c.name);
         Driver d;
         d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode),
-                            choice (Arpeggiator::phrase, 15.0f));
+                            valueForChoice (Arpeggiator::phrase, 15.0f));
         d.arp.setSequence (c.words.data(), c.wordCount);
         d.run (512);
         EXPECT_TRUE (d.send (midi_status::noteOn, 60, 100)); // consumed, and nothing starts
@@ -374,8 +372,8 @@ TEST (Arpeggiator, ReleasedNotesLeaveNothingHanging)
     {
         SCOPED_TRACE (c.name);
         Driver d;
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (c.mode, 15.0f));
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (c.mode, 15.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
         d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorGate),
                             1.0f); // long notes, still sounding at every release
         d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorHold), c.hold ? 1.0f : 0.0f);
@@ -410,8 +408,8 @@ TEST (Arpeggiator, ReleasedNotesLeaveNothingHanging)
 TEST (Arpeggiator, RepeatedNoteWithALongGateTies)
 {
     Driver d;
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::up, 15.0f));
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::up, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorGate), 1.0f); // each note longer than its step
     d.send (midi_status::noteOn, 60, 100);
     d.run (5512 * 6);
@@ -424,9 +422,9 @@ TEST (Arpeggiator, RepeatedNoteWithALongGateTies)
 TEST (Arpeggiator, NotesFoldBackIntoTheMidiRange)
 {
     Driver d;
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::up, 15.0f));
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves), choice (3, 3.0f)); // four octaves
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::up, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves), valueForChoice (3, 3.0f)); // four octaves
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
     d.send (midi_status::noteOn, 100, 100);
     d.run (5512 * 4);
     // 100, 112, then 124 and 136 folds to 116 + (136 - 116) mod 12 = 124.
@@ -444,12 +442,12 @@ TEST (Arpeggiator, SeventeenthHeldNoteIsIgnored)
 TEST (Arpeggiator, RateChangeKeepsTheGrid)
 {
     Driver d;
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::up, 15.0f));
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateQuarter, 20.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::up, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateQuarter, 20.0f));
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorGate), 0.2f);
     d.send (midi_status::noteOn, 60, 100);
     d.run (30000);
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
     d.run (60000);
     const auto ons = d.noteOns();
     ASSERT_GE (ons.size(), 6u);
@@ -469,8 +467,8 @@ TEST (Arpeggiator, BadTempoNeitherStallsNorFloods)
     {
         SCOPED_TRACE (bad);
         Driver d;
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), choice (Arpeggiator::up, 15.0f));
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), choice (rateSixteenth, 20.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::up, 15.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
         d.send (midi_status::noteOn, 60, 100);
         d.arp.setTempo (0, bad, 0.0);
         d.run (5512 * 8);

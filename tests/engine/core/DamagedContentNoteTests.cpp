@@ -21,10 +21,7 @@ using vantor::harness::EngineHarness;
 
 namespace
 {
-constexpr float rate = 48000.0f;
-constexpr int block = 256;
-
-struct Damage
+struct ZoneDamage
 {
     const char* what;
     int dataFrames; // frames the sample really holds
@@ -33,7 +30,7 @@ struct Damage
 };
 
 // The engine archive with sample bank 10 holding one zone over a sine of `damage.dataFrames` frames.
-ArchiveWriter archiveWith (const Damage& damage)
+ArchiveWriter archiveWithDamagedSample (const ZoneDamage& damage)
 {
     auto archive = vantor::harness::makeEngineArchive ({});
     BankWriter samples (contentKindSample);
@@ -52,16 +49,11 @@ ArchiveWriter archiveWith (const Damage& damage)
     archive.addEntry (BankWriter::entryName ("Banks", 10, "Samples"), samples.build());
     return archive;
 }
-
-int sampleUses (MorrowContent& content)
-{
-    return content.getBank (10, contentKindSample)->item (0)->a.useCount.load();
-}
 } // namespace
 
 TEST (DamagedContentNotes, ANoteOnDamagedContentEndsAndReleasesItsContent)
 {
-    const Damage cases[] = {
+    const ZoneDamage cases[] = {
         { "loop longer than the data", 4410, 4410, 44100 },
         { "data shorter than the zone, looped", 1000, 44100, 44100 },
         { "data shorter than the zone, one shot", 1000, 1000000, 0 },
@@ -73,7 +65,7 @@ TEST (DamagedContentNotes, ANoteOnDamagedContentEndsAndReleasesItsContent)
     };
     for (const auto& c : cases)
     {
-        EngineHarness harness (archiveWith (c), { rate, block, nullptr });
+        EngineHarness harness (archiveWithDamagedSample (c), { rate, block, nullptr });
         harness.loadPatch (vantor::harness::sinePatch().build());
         harness.loadContent();
         harness.prepare (rate, block);

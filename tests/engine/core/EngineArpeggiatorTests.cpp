@@ -8,6 +8,7 @@
 #include "engine/voices/MorrowVoice.h"
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
+#include "tests/support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +19,13 @@
 #include <vector>
 
 using namespace vantor::harness;
+using vantor::test::keyFrequency;
+using vantor::test::valueForChoice;
 
 namespace
 {
 constexpr float rate = 44100.0f;
 constexpr double samplesPerBeat = 22050.0; // 120 bpm
-
-float choice (int n, float range)
-{
-    return (static_cast<float> (n) + 0.5f) / (range + 0.9f);
-}
-
-double keyFrequency (int key)
-{
-    return 440.0 * std::pow (2.0, (key - 69) / 12.0);
-}
 
 // Amplitude of a frequency in a window of a signal (Hann window).
 double amplitudeAt (const std::vector<float>& x, double frequency, long from, int length)
@@ -68,7 +61,7 @@ std::vector<std::uint8_t> phraseRecord (const std::vector<std::pair<double, int>
     words[10] = 2;
     for (int id = 17; id <= 33; ++id)
         words[static_cast<std::size_t> (23 + id - 17)] = std::bit_cast<std::int32_t> (0.0f);
-    words[23 + 2] = std::bit_cast<std::int32_t> (choice (9, 15.0f)); // "Phrase"
+    words[23 + 2] = std::bit_cast<std::int32_t> (valueForChoice (9, 15.0f)); // "Phrase"
     words[23 + 7] = std::bit_cast<std::int32_t> (0.5f);
     words[23 + 11] = std::bit_cast<std::int32_t> (0.5f);
     words[124] = std::bit_cast<std::int32_t> (1.0f);
@@ -110,8 +103,8 @@ protected:
 TEST_F (EngineArpeggiator, PlaysTheHeldNotesInTurnOnTheHostTempo)
 {
     Morrow& engine = harness->engine();
-    engine.setParameter (GlobalParameterId::arpeggiatorMode, choice (0, 15.0f)); // "Up"
-    engine.setParameter (GlobalParameterId::arpeggiatorRate, choice (10, 20.0f)); // one beat per step
+    engine.setParameter (GlobalParameterId::arpeggiatorMode, valueForChoice (0, 15.0f)); // "Up"
+    engine.setParameter (GlobalParameterId::arpeggiatorRate, valueForChoice (10, 20.0f)); // one beat per step
     engine.setParameter (GlobalParameterId::arpeggiatorGate, 0.3f); // gate
     engine.setParameter (GlobalParameterId::arpeggiatorOn, 1.0f); // on
     harness->render (512);
@@ -142,10 +135,10 @@ TEST_F (EngineArpeggiator, PhraseFromTheContentPlaysOntoTheHeldNote)
 {
     Morrow& engine = harness->engine();
     engine.forgetAudioThread(); // the phrase is chosen on the message thread
-    engine.setParameter (GlobalParameterId::phraseBank, choice (1, 128.0f)); // phrase bank 1
-    engine.setParameter (GlobalParameterId::phraseItem, choice (0, 128.0f)); // its first phrase
+    engine.setParameter (GlobalParameterId::phraseBank, valueForChoice (1, 128.0f)); // phrase bank 1
+    engine.setParameter (GlobalParameterId::phraseItem, valueForChoice (0, 128.0f)); // its first phrase
     engine.setParameter (GlobalParameterId::arpeggiatorRate,
-                         choice (10, 20.0f)); // one beat per step (a phrase does not set the rate)
+                         valueForChoice (10, 20.0f)); // one beat per step (a phrase does not set the rate)
     engine.setParameter (GlobalParameterId::arpeggiatorOn, 1.0f); // on
     harness->render (512);
     EXPECT_NE (engine.getArpeggiator().mode(), 0);

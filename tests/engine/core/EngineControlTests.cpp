@@ -19,7 +19,7 @@ namespace
 constexpr float sampleKind = 2.5f / 15.9f;
 constexpr float sectionVolume = 0.7062688f; // the patch's own section level: 0 dB
 
-struct RecordingOwner final : MorrowOwner
+struct ControlChangeRecorder final : MorrowOwner
 {
     void controlChanged (int id, float value) override { changes.emplace_back (id, value); }
     std::vector<std::pair<int, float>> changes;
@@ -59,7 +59,7 @@ struct InstrumentEngine
 
     Morrow& engine() { return harness.engine(); }
 
-    RecordingOwner owner;
+    ControlChangeRecorder owner;
     EngineHarness harness;
 };
 

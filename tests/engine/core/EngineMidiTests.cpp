@@ -21,9 +21,6 @@ using vantor::harness::PatchImageBuilder;
 
 namespace
 {
-constexpr float rate = 48000.0f;
-constexpr int block = 256;
-
 // Remembers what the engine tells the host's voice listener.
 class RecordingOwner final : public MorrowOwner
 {
@@ -101,11 +98,6 @@ float frequency (const std::vector<float>& x, float sampleRate)
 float cents (float measured, float expected)
 {
     return 1200.0f * std::log2 (measured / expected);
-}
-
-int sampleUses (MorrowContent& content)
-{
-    return content.getBank (10, contentKindSample)->item (0)->a.useCount.load();
 }
 } // namespace
 

@@ -13,8 +13,6 @@ using vantor::harness::EngineHarness;
 
 namespace
 {
-constexpr float rate = 48000.0f;
-
 // An engine at 48 kHz whose master level is 0.5 (global 59 at its default 0.7071, global 67 at 0.5) and
 // whose element 1 adds the probe `id` to the mix.
 struct ProbeEngine

@@ -2,8 +2,12 @@
 
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/MorFX.h"
+#include "engine/ContentItemKey.h"
+#include "engine/MorrowBank.h"
+#include "engine/MorrowContent.h"
 #include "engine/core/Morrow.h"
 #include "engine/parts/MorrowElement.h"
+#include "tests/support/ParameterValues.h"
 
 #include <array>
 #include <atomic>
@@ -12,6 +16,23 @@
 
 namespace engine_test
 {
+using vantor::test::valueFor;
+
+// The sample rate and block size the engine's tests render at, unless a test needs others.
+constexpr float rate = 48000.0f;
+constexpr int block = 256;
+
+// The sample bank of the tests' archives whose item 0 a sample patch plays.
+constexpr int sampleBank = 10;
+
+// Uses of item 0 of the sample bank (each part whose reference names it holds one, each voice that plays
+// it another); -1 while the bank is not loaded.
+inline int sampleUses (MorrowContent& content)
+{
+    const MorrowBank* bank = content.getBank (sampleBank, contentKindSample);
+    return bank == nullptr ? -1 : bank->item (0)->a.useCount.load();
+}
+
 // Effect ids that the probe factory understands.
 enum ProbeId : int
 {
@@ -104,12 +125,6 @@ inline MorFX* probeFactory (unsigned int id, char* nameOut, std::size_t capacity
     auto* fx = new ProbeEffect (static_cast<int> (id));
     fx->setTag (tag);
     return fx;
-}
-
-// The normalised value whose int(value x scale) is n.
-constexpr float valueFor (int n, float scale)
-{
-    return (static_cast<float> (n) + 0.5f) / scale;
 }
 
 // Makes element `index` an unmuted effect part that holds probe `id`.

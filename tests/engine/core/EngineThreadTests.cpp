@@ -16,14 +16,6 @@ using vantor::harness::PatchImageBuilder;
 
 namespace
 {
-constexpr int sampleBank = 10;
-
-int sampleUses (MorrowContent& content)
-{
-    const MorrowBank* bank = content.getBank (sampleBank, contentKindSample);
-    return bank == nullptr ? -1 : bank->item (0)->a.useCount.load();
-}
-
 // Parts whose sample reference names item 0 of the sample bank: each holds one use of it.
 int partsUsingTheSample (const Morrow& engine)
 {

@@ -11,9 +11,6 @@ namespace
 {
 using namespace parts_test;
 
-constexpr float semitone = 0.057762265f;
-const float basePitch44100 = std::log (261.62558f / 44100.0f);
-
 struct PartFixture : ::testing::Test
 {
     MorrowSharedState shared;

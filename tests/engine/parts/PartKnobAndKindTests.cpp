@@ -11,7 +11,6 @@ namespace
 {
 using namespace parts_test;
 
-const float basePitch44100 = std::log (261.62558f / 44100.0f);
 constexpr float cutoffDestination = 90.5f / 235.9f; // 16 + int(v * 235.9) = 106
 constexpr float bipolar = 2.5f / 3.9f;
 

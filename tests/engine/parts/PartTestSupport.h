@@ -7,9 +7,11 @@
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/QZH.h"
 #include "engine/parts/RetiredEffects.h"
+#include "tests/support/ParameterValues.h"
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -99,9 +101,9 @@ constexpr std::uint32_t itemKey (int contentKind, int flag, int bank, int item)
            | (static_cast<std::uint32_t> (bank) << 8) | static_cast<std::uint32_t> (item);
 }
 
-// The normalised value whose int(value * scale) is n.
-constexpr float valueFor (int n, float scale)
-{
-    return (static_cast<float> (n) + 0.5f) / scale;
-}
+using vantor::test::semitone;
+using vantor::test::valueFor;
+
+// A part's base pitch at 44.1 kHz: the logarithm of middle C's frequency over the sample rate.
+inline const float basePitch44100 = std::log (261.62558f / 44100.0f);
 } // namespace parts_test

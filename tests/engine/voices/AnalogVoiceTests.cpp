@@ -19,18 +19,6 @@ using namespace synth_measure;
 
 namespace
 {
-constexpr double rate = 44100.0;
-
-double keyFrequency (int key)
-{
-    return 261.6255798 * std::pow (2.0, (key - 60) / 12.0);
-}
-
-float choice (int n, float scale)
-{
-    return (static_cast<float> (n) + 0.5f) / scale;
-}
-
 enum Wave
 {
     sawSync = 0,
@@ -43,17 +31,10 @@ enum Wave
 };
 
 // The table bank the part's "Wavetable" setting names (bank 0, item 0): every wave the given harmonics.
-VoiceRig::Entries tableEntries (const std::vector<double>& amplitudes, const std::function<void (Bytes&)>& damage = {})
+VoiceRig::Entries harmonicTableEntries (const std::vector<double>& amplitudes,
+                                        const std::function<void (Bytes&)>& damage = {})
 {
-    std::vector<float> wave (2048);
-    for (std::size_t i = 0; i < wave.size(); ++i)
-    {
-        double x = 0.0;
-        for (std::size_t h = 0; h < amplitudes.size(); ++h)
-            x += amplitudes[h] * std::sin (2.0 * std::numbers::pi * static_cast<double> ((h + 1) * i) / 2048.0);
-        wave[i] = static_cast<float> (x);
-    }
-    Bytes item = makeWavetable (std::vector<std::vector<float>> (128, wave));
+    Bytes item = makeWavetable (std::vector<std::vector<float>> (128, harmonicWave (amplitudes)));
     if (damage)
         damage (item);
     BankWriter bank (contentKindWavetable);
@@ -79,10 +60,10 @@ struct AnalogSettings
 // An Analog part: oscillator pitch ratios 1, the slowest leak, no noise, pitch following the key.
 void makeAnalogPart (VoiceRig& rig, const AnalogSettings& a)
 {
-    rig.set (PartParameterId::elementType, choice (MorrowElement::analogKind, 15.9f));
+    rig.set (PartParameterId::elementType, valueFor (MorrowElement::analogKind, 15.9f));
     rig.set (storedIdOf (PartDispatchId::analogFilter), a.ladder ? 1.0f : 0.0f); // "Filter"
     rig.set (storedIdOf (PartDispatchId::osc1Phase), 0.0f); // "Osc1 Phase" +
-    rig.set (storedIdOf (PartDispatchId::analogWave), choice (a.wave, 7.9f));
+    rig.set (storedIdOf (PartDispatchId::analogWave), valueFor (a.wave, 7.9f));
     rig.set (storedIdOf (PartDispatchId::highpass), 0.0f); // "Highpass Filter"
     rig.set (storedIdOf (PartDispatchId::osc1Mix), std::sqrt (a.osc1Mix));
     rig.set (storedIdOf (PartDispatchId::analogSemi), 0.5f); // "Semi" 0
@@ -90,19 +71,19 @@ void makeAnalogPart (VoiceRig& rig, const AnalogSettings& a)
     rig.set (storedIdOf (PartDispatchId::minimumPulseWidth), 0.0f); // "Minimum Pulse Width"
     rig.set (storedIdOf (PartDispatchId::osc2Semi), 0.5f); // "Osc2 Semi" 0
     rig.set (storedIdOf (PartDispatchId::osc2Cent), 0.5f); // "Osc2 Cent" 0
-    rig.set (storedIdOf (PartDispatchId::osc2Wave), choice (sawSync, 7.9f)); // "Osc2 Wave"
-    rig.set (storedIdOf (PartDispatchId::osc3Wave), choice (a.wave3, 7.9f));
+    rig.set (storedIdOf (PartDispatchId::osc2Wave), valueFor (sawSync, 7.9f)); // "Osc2 Wave"
+    rig.set (storedIdOf (PartDispatchId::osc3Wave), valueFor (a.wave3, 7.9f));
     rig.set (storedIdOf (PartDispatchId::osc3Mix), a.osc3Mix);
     rig.set (storedIdOf (PartDispatchId::subOsc), std::sqrt (a.sub / 0.7079458f));
     rig.set (storedIdOf (PartDispatchId::noise), 0.0f); // "Noise"
     rig.set (storedIdOf (PartDispatchId::osc3FilterMod), std::sqrt (a.filterModulation / 0.68f));
     rig.set (storedIdOf (PartDispatchId::osc2Mix), a.osc2Mix);
-    rig.set (PartParameterId::analogWavetable, choice (0, 128.9f)); // "Wavetable" item 0
+    rig.set (PartParameterId::analogWavetable, valueFor (0, 128.9f)); // "Wavetable" item 0
     rig.set (storedIdOf (PartDispatchId::analogWavetableAliasing), 0.0f); // "Wavetable Aliasing" off
     rig.set (storedIdOf (PartDispatchId::osc3Mute), a.mute3 ? 1.0f : 0.0f);
     rig.set (PartParameterId::pitchKeytrack, 0.5f); // "Pitch Keytrack" 1
     rig.set (PartParameterId::wave, a.shape);
-    rig.set (PartParameterId::filterMode, choice (a.filterType, 15.9f));
+    rig.set (PartParameterId::filterMode, valueFor (a.filterType, 15.9f));
 }
 
 std::vector<float> playAnalog (const AnalogSettings& a, int key, int frames, const VoiceRig::Entries& entries = {})
@@ -147,7 +128,7 @@ TEST (AnalogVoice, EveryModeSoundsAtTheKeyPitch)
 
 TEST (AnalogVoice, TableModeSoundsAtTheKeyPitch)
 {
-    const auto entries = tableEntries ({ 0.8, 0.3 });
+    const auto entries = harmonicTableEntries ({ 0.8, 0.3 });
     for (int key : { 36, 60, 96 })
     {
         SCOPED_TRACE (key);
@@ -256,7 +237,7 @@ TEST (AnalogVoice, DamagedTablePlaysSilenceInTableMode)
     };
     for (const auto& damage : damages)
     {
-        VoiceRig rig (static_cast<float> (rate), 0, tableEntries ({ 0.8 }, damage));
+        VoiceRig rig (static_cast<float> (rate), 0, harmonicTableEntries ({ 0.8 }, damage));
         makeAnalogPart (rig, { tableWave, 0.5f });
         rig.loadWaveItem();
         ASSERT_TRUE (rig.play (60, 100));

@@ -19,14 +19,6 @@ Bytes int16Item (int frames, int channels = 1)
     return makeSampleInt16 (channels, 44100, sineInt16 (frames, 0.01, 0.5, channels));
 }
 
-Bytes compressedItem (int frames)
-{
-    std::vector<float> signal;
-    for (int k = 0; k < frames; ++k)
-        signal.push_back (static_cast<float> (0.5 * std::sin (0.05 * k)));
-    return encodeCompressed ({ signal }, frames + frames / 2, -1).bytes;
-}
-
 struct Damage
 {
     const char* what;

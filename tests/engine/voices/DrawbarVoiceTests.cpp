@@ -18,7 +18,6 @@ using namespace synth_measure;
 
 namespace
 {
-constexpr double rate = 44100.0;
 constexpr int organBank = 21;
 constexpr int waveFrames = 22050; // one wave per note class: 0.5 s of frames at 44.1 kHz
 
@@ -65,11 +64,6 @@ VoiceRig::Entries organEntries (const std::function<void (Bytes&)>& damage = {})
     return { { BankWriter::entryName ("Banks", organBank, "Organs"), bank.build() } };
 }
 
-float choice (int n, float scale)
-{
-    return (static_cast<float> (n) + 0.5f) / scale;
-}
-
 // Drawbar ids in the part's order: "16", "5 1/3", "8", "4", "2 2/3", "2", "1 3/5", "1 1/3", "1".
 constexpr int drawbarIds[9] = { 25, 26, 27, 28, 29, 30, 31, 32, 33 };
 // Semitones above the played note that each of those footages sounds.
@@ -77,14 +71,14 @@ constexpr int footageSemitones[9] = { -12, 7, 0, 12, 19, 24, 28, 31, 36 };
 
 void makeOrganPart (VoiceRig& rig, const std::vector<int>& levels)
 {
-    rig.set (PartParameterId::elementType, choice (MorrowElement::drawbarKind, 15.9f));
-    rig.set (PartParameterId::kindBank, choice (organBank, 128.9f));
-    rig.set (PartParameterId::kindItem, choice (0, 128.9f));
+    rig.set (PartParameterId::elementType, valueFor (MorrowElement::drawbarKind, 15.9f));
+    rig.set (PartParameterId::kindBank, valueFor (organBank, 128.9f));
+    rig.set (PartParameterId::kindItem, valueFor (0, 128.9f));
     rig.set (storedIdOf (PartDispatchId::percussion), 0.0f); // "Percussion" off
     rig.set (storedIdOf (PartDispatchId::keyClick), 0.0f); // "Key Click" 0
     rig.set (PartParameterId::pitchKeytrack, 0.5f); // "Pitch Keytrack" 1
     for (int i = 0; i < 9; ++i)
-        rig.set (drawbarIds[i], choice (levels[static_cast<std::size_t> (i)], 8.9f));
+        rig.set (drawbarIds[i], valueFor (levels[static_cast<std::size_t> (i)], 8.9f));
 }
 
 std::vector<int> only (int drawbar, int level = 8)
@@ -163,7 +157,7 @@ TEST (DrawbarVoice, DrawbarChangeRampsOneStepPerSample)
     rig.render (256, 64);
     EXPECT_EQ (rig.voice.organ.current[1], 232);
     rig.set (storedIdOf (PartDispatchId::drawbarFirst) + 2,
-             choice (2, 8.9f)); // the third drawbar, 8' from level 1 (232) to level 2 (328)
+             valueFor (2, 8.9f)); // the third drawbar, 8' from level 1 (232) to level 2 (328)
     // The render calls move the ramp index round the registers; register 1 then climbs 64 per call.
     int calls = 0;
     while (rig.voice.organ.current[1] != 328 && calls < 40)

@@ -23,7 +23,7 @@ double lawGain (double g, double k, double w)
 }
 
 // The gain of the ladder for a small sine at w (radians per sample), after it settled.
-double measuredGain (float x, float d, double w)
+double measuredLadderGain (float x, float d, double w)
 {
     VoiceLadder ladder;
     voice_ladder::setCoefficients (ladder, x, d);
@@ -57,7 +57,7 @@ TEST (LadderFilter, FollowsItsSmallSignalLaw)
         {
             SCOPED_TRACE (testing::Message() << "x " << c.x << " d " << c.d << " w " << w);
             const double law = 20.0 * std::log10 (lawGain (ladder.g, ladder.k, w));
-            const double measured = 20.0 * std::log10 (measuredGain (c.x, c.d, w));
+            const double measured = 20.0 * std::log10 (measuredLadderGain (c.x, c.d, w));
             if (law > -80.0)
             {
                 EXPECT_NEAR (measured, law, 0.1);
@@ -85,13 +85,13 @@ TEST (LadderFilter, ResonancePeaksAtItsCutoff)
         // ...the ladder peaks, a resonance well above its pass-band gain...
         double best = 0.0, bestW = 0.0;
         for (double w = lawPeak * 0.9; w < lawPeak * 1.1; w *= 1.005)
-            if (const double gain = measuredGain (x, d, w); gain > best)
+            if (const double gain = measuredLadderGain (x, d, w); gain > best)
             {
                 best = gain;
                 bestW = w;
             }
         EXPECT_NEAR (bestW / lawPeak, 1.0, 0.01);
-        EXPECT_GT (best, 2.0 * measuredGain (x, d, 0.001));
+        EXPECT_GT (best, 2.0 * measuredLadderGain (x, d, 0.001));
         // ...at the cutoff X in radians per sample (the digital filter's), less the warping of the loop's
         // delay at high cutoffs.
         EXPECT_GT (bestW / x, 0.8);

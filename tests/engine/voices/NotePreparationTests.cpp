@@ -15,17 +15,10 @@ using namespace voice_test;
 
 namespace
 {
-constexpr float semitone = 0.057762265f;
-
 float formantValue (int semitones)
 {
     // int(24 m + 0.5) - 12 = semitones
     return (static_cast<float> (semitones + 12) - 0.25f) / 24.0f;
-}
-
-float choiceValue (int n, float scale)
-{
-    return (static_cast<float> (n) + 0.5f) / scale;
 }
 
 class NotePreparation : public testing::Test
@@ -106,17 +99,17 @@ TEST_F (NotePreparation, TriggerConditions)
            Case { oddNoteCount, 0, false }, Case { evenNoteCount, 0, true }, Case { evenNoteCount, oddCount, false },
            Case { always, wheel | pedal | oddCount, true }, Case { 9, 0, true }, Case { 12, 0, true } })
     {
-        rig->set (PartParameterId::triggerCondition, choiceValue (c.condition, 15.9f));
+        rig->set (PartParameterId::triggerCondition, valueFor (c.condition, 15.9f));
         EXPECT_EQ (rig->part.prepareTrigger (60, 100, c.flags, 0) != 0, c.plays) << c.condition << " flags " << c.flags;
     }
 
     // Odd and even trigger counts: the first accepted note of condition 7 plays, the next one does not.
     NotePreparation::SetUp();
-    rig->set (PartParameterId::triggerCondition, choiceValue (trigger_condition::oddPartTrigger, 15.9f));
+    rig->set (PartParameterId::triggerCondition, valueFor (trigger_condition::oddPartTrigger, 15.9f));
     EXPECT_NE (rig->part.prepareTrigger (60, 100, 0, 0), 0);
     EXPECT_EQ (rig->part.prepareTrigger (60, 100, 0, 0), 0);
     EXPECT_EQ (rig->part.triggerCount(), 2);
-    rig->set (PartParameterId::triggerCondition, choiceValue (trigger_condition::evenPartTrigger, 15.9f));
+    rig->set (PartParameterId::triggerCondition, valueFor (trigger_condition::evenPartTrigger, 15.9f));
     EXPECT_EQ (rig->part.prepareTrigger (60, 100, 0, 0), 0); // count 3
     EXPECT_NE (rig->part.prepareTrigger (60, 100, 0, 0), 0); // count 4
 }
@@ -189,7 +182,7 @@ TEST_F (ControllerVelocityPreparation, ZoneVelocityFollowsController130)
 
 TEST_F (NotePreparation, ArticulationsThreeAndSevenWaitForDynamics)
 {
-    rig->set (storedIdOf (PartDispatchId::sampleArticulation), choiceValue (toInt (ArticulationMode::model1Loud), 15.9f));
+    rig->set (storedIdOf (PartDispatchId::sampleArticulation), valueFor (toInt (ArticulationMode::model1Loud), 15.9f));
     rig->shared.dynamics = 0.2f;
     const int before = rig->content.lookups;
     EXPECT_FALSE (rig->part.selectSampleZone (60, 100));
@@ -225,7 +218,7 @@ TEST_F (NotePreparation, VelocityLayerTable)
              Case { 1, -0.25f, 125, 102 },
          })
     {
-        rig->set (PartParameterId::kindItem, choiceValue (c.item, 128.9f));
+        rig->set (PartParameterId::kindItem, valueFor (c.item, 128.9f));
         rig->shared.dynamics = c.dynamics;
         EXPECT_EQ (rig->part.velocityLayer (c.velocity), c.layer)
             << "item " << c.item << " dynamics " << c.dynamics << " velocity " << c.velocity;
@@ -235,7 +228,7 @@ TEST_F (NotePreparation, VelocityLayerTable)
 TEST_F (NotePreparation, LayerArticulationsUseTheLayerAsZoneVelocity)
 {
     rig->set (storedIdOf (PartDispatchId::sampleArticulation),
-              choiceValue (toInt (ArticulationMode::model1Layers), 15.9f)); // the item stays as it was chosen
+              valueFor (toInt (ArticulationMode::model1Layers), 15.9f)); // the item stays as it was chosen
     rig->shared.dynamics = -0.25f;
     EXPECT_EQ (lookup (60, 100).second, 69);
     EXPECT_EQ (lookup (60, 40).second, 1);

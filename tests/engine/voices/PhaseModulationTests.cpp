@@ -12,13 +12,6 @@ using namespace synth_measure;
 
 namespace
 {
-constexpr double rate = 44100.0;
-
-double keyFrequency (int key)
-{
-    return 261.6255798 * std::pow (2.0, (key - 60) / 12.0);
-}
-
 // An FM part with neutral scaling: ratio 1 on both modulators, no fine offset, no velocity or key
 // scaling, a constant modulator-2 envelope, no low carrier and the timbre at full modulation.
 void makeFmPart (VoiceRig& rig, float depth1, float depth2 = 0.0f, float ratio2Value = 2.5f / 24.0f)

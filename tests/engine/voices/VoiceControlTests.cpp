@@ -13,8 +13,6 @@ using namespace voice_test;
 
 namespace
 {
-constexpr float semitone = 0.057762265f;
-
 // A rig playing a long looped 16-bit tone at 44.1 kHz, with the envelope settings neutral.
 class VoiceControl : public testing::Test
 {

@@ -10,7 +10,20 @@
 #include <cstdint>
 #include <complex>
 
-using namespace voice_dsp;
+using voice_dsp::ampEnvelopePeak;
+using voice_dsp::clipCurve;
+using voice_dsp::crossfadeFadeOut;
+using voice_dsp::crossfadeFadeOutInverse;
+using voice_dsp::crossfadeGlide;
+using voice_dsp::designPeakingEq;
+using voice_dsp::filterEnvelopePeak;
+using voice_dsp::filterStep;
+using voice_dsp::filterTypeRow;
+using voice_dsp::FilterTypeRow;
+using voice_dsp::processBiquad;
+using voice_dsp::RunFilter;
+using voice_dsp::setClipDrive;
+using voice_dsp::setClipKnee;
 using cd = std::complex<double>;
 
 namespace

@@ -15,17 +15,6 @@ using namespace voice_test;
 using vantor::test::AllocationCounter;
 using vantor::test::audioThreadCallsAreCounted;
 
-namespace
-{
-Bytes compressedItem (int frames)
-{
-    std::vector<float> signal;
-    for (int k = 0; k < frames; ++k)
-        signal.push_back (static_cast<float> (0.5 * std::sin (0.05 * k)));
-    return encodeCompressed ({ signal }, frames + frames / 2, -1).bytes;
-}
-} // namespace
-
 // The counter the tests below rely on sees an allocation of the test's own code.
 TEST (VoicePath, TheAllocationCounterSeesAnAllocation)
 {

@@ -163,11 +163,6 @@ std::string describe (const std::vector<float>& values)
     return text;
 }
 
-float kindValue (int kind)
-{
-    return (static_cast<float> (kind) + 0.5f) / 15.9f;
-}
-
 // Sweeps over the note, pitch, LFO, filter, envelope and pan settings (the ids that choose the content,
 // the key and velocity ranges and the voice count stay at the rig's values).
 const std::vector<Sweep> voiceSweep (std::uint32_t seed)

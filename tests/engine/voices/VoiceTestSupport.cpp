@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <stdexcept>
 
 namespace voice_test
@@ -16,12 +17,6 @@ namespace voice_test
 namespace
 {
 constexpr int sampleBank = 12;
-
-// Parameter value that cooks to index n with int(m * scale).
-float indexValue (int n, float scale)
-{
-    return (static_cast<float> (n) + 0.5f) / scale;
-}
 
 std::int32_t stateWord (int shift, double value)
 {
@@ -188,6 +183,27 @@ std::vector<float> sineFloat (int frames, double cyclesPerFrame, double amplitud
     return out;
 }
 
+Bytes compressedItem (int frames)
+{
+    std::vector<float> signal;
+    for (int k = 0; k < frames; ++k)
+        signal.push_back (static_cast<float> (0.5 * std::sin (0.05 * k)));
+    return encodeCompressed ({ signal }, frames + frames / 2, -1).bytes;
+}
+
+std::vector<float> harmonicWave (const std::vector<double>& amplitudes)
+{
+    std::vector<float> wave (2048);
+    for (std::size_t i = 0; i < wave.size(); ++i)
+    {
+        double x = 0.0;
+        for (std::size_t h = 0; h < amplitudes.size(); ++h)
+            x += amplitudes[h] * std::sin (2.0 * std::numbers::pi * static_cast<double> ((h + 1) * i) / 2048.0);
+        wave[i] = static_cast<float> (x);
+    }
+    return wave;
+}
+
 VoiceRig::VoiceRig (float rate, std::int32_t zoneSetFlags, const Entries& extra)
     : sampleRate (rate), part (&content, nullptr, &shared, 1)
 {
@@ -208,9 +224,9 @@ VoiceRig::VoiceRig (float rate, std::int32_t zoneSetFlags, const Entries& extra)
 
     part.setSampleRate (rate);
     set (PartParameterId::mute, 0.0f); // not muted
-    set (PartParameterId::elementType, indexValue (MorrowElement::sampleKind, 15.9f)); // Sample part
-    set (PartParameterId::kindBank, indexValue (sampleBank, 128.9f)); // bank
-    set (PartParameterId::kindItem, indexValue (0, 128.9f)); // item
+    set (PartParameterId::elementType, valueFor (MorrowElement::sampleKind, 15.9f)); // Sample part
+    set (PartParameterId::kindBank, valueFor (sampleBank, 128.9f)); // bank
+    set (PartParameterId::kindItem, valueFor (0, 128.9f)); // item
     set (storedIdOf (PartDispatchId::sampleFormant), 0.5f); // "Formant" 0
     set (storedIdOf (PartDispatchId::sampleVelocity), 0.5f); // formant velocity 0
     set (storedIdOf (PartDispatchId::velocityOffset), 0.5f); // "Vel Offs" 64

@@ -8,6 +8,7 @@
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/voices/MorrowVoice.h"
 #include "engine/voices/VoiceStartContext.h"
+#include "tests/support/ParameterValues.h"
 #include "tests/support/TempFolder.h"
 
 #include <memory>
@@ -17,6 +18,17 @@
 
 namespace voice_test
 {
+using vantor::test::keyFrequency;
+using vantor::test::kindValue;
+using vantor::test::semitone;
+using vantor::test::valueFor;
+
+// The sample rate the synthesis voices' tests render at.
+constexpr double rate = 44100.0;
+
+// The wavetable bank that the voices' tests fill and their parts name.
+constexpr int tableBank = 20;
+
 // A content manager whose zone lookup and sample data the test supplies (damaged data included): the
 // archive behind it only gives the part a loaded zone set.
 class FakeContent final : public MorrowContent
@@ -64,6 +76,10 @@ CompressedSample encodeCompressed (const std::vector<std::vector<float>>& channe
 
 std::vector<std::int16_t> sineInt16 (int frames, double cyclesPerFrame, double amplitude, int channels = 1);
 std::vector<float> sineFloat (int frames, double cyclesPerFrame, double amplitude);
+// A one-shot compressed mono item of `frames` frames of a sine at half scale, played at 1.5 times `frames`.
+Bytes compressedItem (int frames);
+// A wave of 2048 samples with the given harmonic amplitudes (harmonic 1 first).
+std::vector<float> harmonicWave (const std::vector<double>& amplitudes);
 
 // A Sample part with one voice: neutral settings ("Off" filter, output level 1.0, zone choice by the
 // plain key and velocity), played through the fake content.

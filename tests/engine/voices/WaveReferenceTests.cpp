@@ -19,8 +19,6 @@ using namespace voice_test;
 
 namespace
 {
-constexpr int tableBank = 20;
-
 // Records the releases a part hands to its engine.
 class ReleaseRecorder final : public QZH
 {
@@ -29,11 +27,6 @@ public:
     void retireEffect (std::unique_ptr<MorFX>) override {}
     std::vector<std::uint32_t> released;
 };
-
-float choice (int n, float scale)
-{
-    return (static_cast<float> (n) + 0.5f) / scale;
-}
 
 // A table item whose 128 waves are all the sine of the given harmonic.
 Bytes tableOfHarmonic (int harmonic)
@@ -69,11 +62,11 @@ struct WavePart : ::testing::Test
 
         part.setSampleRate (44100.0f);
         part.setParameter (PartParameterId::mute, 0.0f);
-        part.setParameter (PartParameterId::elementType, choice (MorrowElement::wavetableKind, 15.9f));
-        part.setParameter (PartParameterId::kindBank, choice (tableBank, 128.9f));
+        part.setParameter (PartParameterId::elementType, valueFor (MorrowElement::wavetableKind, 15.9f));
+        part.setParameter (PartParameterId::kindBank, valueFor (tableBank, 128.9f));
         for (int item : { 1, 0 })
         {
-            part.setParameter (PartParameterId::kindItem, choice (item, 128.9f));
+            part.setParameter (PartParameterId::kindItem, valueFor (item, 128.9f));
             loadAll();
         }
         ASSERT_EQ (part.waveReference(), reference (0));
@@ -118,13 +111,13 @@ TEST_F (WavePart, AVoiceNamesTheItemItsPartBound)
 
     for (const auto& [from, to] : { std::pair { 0, 1 }, std::pair { 1, 0 } })
     {
-        part.setParameter (PartParameterId::kindItem, choice (from, 128.9f));
+        part.setParameter (PartParameterId::kindItem, valueFor (from, 128.9f));
         engine.released.clear();
         ASSERT_TRUE (part.bindWaveSource());
         EXPECT_EQ (part.selectedWaveReference(), reference (from));
         EXPECT_EQ (part.currentItem(), itemData (from));
 
-        part.setParameter (PartParameterId::kindItem, choice (to, 128.9f)); // meanwhile, on the message thread
+        part.setParameter (PartParameterId::kindItem, valueFor (to, 128.9f)); // meanwhile, on the message thread
         ASSERT_EQ (engine.released, (std::vector<std::uint32_t> { releaseKey (from) }));
 
         MorrowVoice voice;
@@ -146,7 +139,7 @@ TEST_F (WavePart, EveryStartNamesTheItemItPlays)
 {
     for (int item : { 0, 1, 0 })
     {
-        part.setParameter (PartParameterId::kindItem, choice (item, 128.9f));
+        part.setParameter (PartParameterId::kindItem, valueFor (item, 128.9f));
         MorrowVoice voice;
         voice.claim (part, 100, 1, 1);
         VoiceStartContext context;

@@ -17,28 +17,6 @@ using namespace synth_measure;
 
 namespace
 {
-constexpr double rate = 44100.0;
-constexpr int tableBank = 20;
-
-double keyFrequency (int key)
-{
-    return 261.6255798 * std::pow (2.0, (key - 60) / 12.0);
-}
-
-// A wave of 2048 samples with the given harmonic amplitudes (harmonic 1 first).
-std::vector<float> harmonicWave (const std::vector<double>& amplitudes)
-{
-    std::vector<float> wave (2048);
-    for (std::size_t i = 0; i < wave.size(); ++i)
-    {
-        double x = 0.0;
-        for (std::size_t h = 0; h < amplitudes.size(); ++h)
-            x += amplitudes[h] * std::sin (2.0 * std::numbers::pi * static_cast<double> ((h + 1) * i) / 2048.0);
-        wave[i] = static_cast<float> (x);
-    }
-    return wave;
-}
-
 VoiceRig::Entries tableEntries (const std::function<std::vector<float> (int)>& waveOf,
                                 const std::function<void (Bytes&)>& damage = {})
 {
@@ -53,25 +31,20 @@ VoiceRig::Entries tableEntries (const std::function<std::vector<float> (int)>& w
     return { { BankWriter::entryName ("Banks", tableBank, "Tables"), bank.build() } };
 }
 
-float choice (int n, float scale)
-{
-    return (static_cast<float> (n) + 0.5f) / scale;
-}
-
 // A Wavetable part on the rig's table: no second oscillator, no unison spread or detune, no random
 // phase, table step 1, no sample mask, pitch following the key.
 void makeWavetablePart (VoiceRig& rig, int oscillatorChoice, float timbre = 0.0f)
 {
-    rig.set (PartParameterId::elementType, choice (MorrowElement::wavetableKind, 15.9f));
-    rig.set (PartParameterId::kindBank, choice (tableBank, 128.9f));
-    rig.set (PartParameterId::kindItem, choice (0, 128.9f));
+    rig.set (PartParameterId::elementType, valueFor (MorrowElement::wavetableKind, 15.9f));
+    rig.set (PartParameterId::kindBank, valueFor (tableBank, 128.9f));
+    rig.set (PartParameterId::kindItem, valueFor (0, 128.9f));
     rig.set (storedIdOf (PartDispatchId::waveStep), 0.0f); // table step 1
     rig.set (storedIdOf (PartDispatchId::wavetableSemi), 0.5f); // "Semi" 0
     rig.set (storedIdOf (PartDispatchId::wavetableCent), 0.5f); // "Cent" 0
     rig.set (storedIdOf (PartDispatchId::wavetableAliasing), 0.0f); // "Wavetable Aliasing" off
     rig.set (storedIdOf (PartDispatchId::wavetableOsc2Wave), 0.0f); // "Osc2 Wave" saw
     rig.set (storedIdOf (PartDispatchId::wavetableOsc2Mix), 0.0f); // "Osc2 Mix" 0
-    rig.set (storedIdOf (PartDispatchId::oscillatorCount), choice (oscillatorChoice, 5.9f));
+    rig.set (storedIdOf (PartDispatchId::oscillatorCount), valueFor (oscillatorChoice, 5.9f));
     rig.set (storedIdOf (PartDispatchId::spread), 0.0f); // "Spread"
     rig.set (storedIdOf (PartDispatchId::detune), 0.0f); // "Detune"
     rig.set (storedIdOf (PartDispatchId::focus), 0.0f); // "Focus"
