@@ -64,7 +64,6 @@ bool usesLadder (int kind) noexcept
     return kind == voice_kind::analogLadder || kind == voice_kind::analogDualLadder;
 }
 
-
 // The start value of an oscillator's contribution (step 8 of the note start); also resets its events.
 float startOscillator (MorrowVoice& v, int index, float mix, float randomStart)
 {

@@ -2,6 +2,7 @@
 // one-pole segments that end at a threshold.
 #include "dsp/common/Curves.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/parts/NoteDelayMode.h"
 #include "engine/voices/MorrowVoice.h"
 #include "engine/voices/VoiceDsp.h"
 #include "engine/voices/VoiceInternals.h"
@@ -167,8 +168,8 @@ void MorrowVoice::startAmpEnvelopeStage (const PartSettings& s, int stage, bool 
         }
         stage = 3;
     }
-    // The sustain stage of note delay mode 3 is a release.
-    if (stage == 3 && s.get (I::delayMode) == 3)
+    // With the note delayed until the key's note-off, the sustain stage is a release.
+    if (stage == 3 && s.get (I::delayMode) == toInt (NoteDelayMode::noteOff))
         stage = 4;
 
     switch (stage)

@@ -21,7 +21,6 @@ using F = PartFloat;
 using I = PartInt;
 namespace tables = wavetable_tables;
 
-
 enum Osc2Mode : int
 {
     saw = 0,

@@ -19,7 +19,7 @@ constexpr float logOf50 = 3.9120231f;
 constexpr float longestTime = 1.0e8f;
 
 const char* const delayParameterNames[] = { "Gain",     "Sync",         "Time",           "Ratio",     "Width",
-                                       "Feedback", "Fddk LP Freq", "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq" };
+                                            "Feedback", "Fddk LP Freq", "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq" };
 
 float filterFrequency (float v) noexcept
 {

@@ -48,5 +48,6 @@ TableList tables()
 } // namespace
 } // namespace diffusionDelaySync
 
-constinit const SourceGroup diffusionDelaySyncGroup { 104, "DiffusionDelaySync", &diffusionDelaySync::types, &diffusionDelaySync::tables };
+constinit const SourceGroup diffusionDelaySyncGroup { 104, "DiffusionDelaySync", &diffusionDelaySync::types,
+                                                      &diffusionDelaySync::tables };
 } // namespace Halden::T4M::catalogue

@@ -57,5 +57,6 @@ TableList tables()
 } // namespace
 } // namespace digitalDistortion
 
-constinit const SourceGroup digitalDistortionGroup { 108, "DigitalDistortion", &digitalDistortion::types, &digitalDistortion::tables };
+constinit const SourceGroup digitalDistortionGroup { 108, "DigitalDistortion", &digitalDistortion::types,
+                                                     &digitalDistortion::tables };
 } // namespace Halden::T4M::catalogue

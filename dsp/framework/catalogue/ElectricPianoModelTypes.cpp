@@ -99,5 +99,6 @@ TableList tables()
 } // namespace
 } // namespace electricPianoModel
 
-constinit const SourceGroup electricPianoModelGroup { 12, "ElectricPianoModel", &electricPianoModel::types, &electricPianoModel::tables };
+constinit const SourceGroup electricPianoModelGroup { 12, "ElectricPianoModel", &electricPianoModel::types,
+                                                      &electricPianoModel::tables };
 } // namespace Halden::T4M::catalogue

@@ -36,5 +36,6 @@ TableList tables()
 } // namespace
 } // namespace envelopeDetector
 
-constinit const SourceGroup envelopeDetectorGroup { 66, "EnvelopeDetector", &envelopeDetector::types, &envelopeDetector::tables };
+constinit const SourceGroup envelopeDetectorGroup { 66, "EnvelopeDetector", &envelopeDetector::types,
+                                                    &envelopeDetector::tables };
 } // namespace Halden::T4M::catalogue

@@ -40,5 +40,6 @@ TableList tables()
 } // namespace
 } // namespace frequencyShifter
 
-constinit const SourceGroup frequencyShifterGroup { 90, "FrequencyShifter", &frequencyShifter::types, &frequencyShifter::tables };
+constinit const SourceGroup frequencyShifterGroup { 90, "FrequencyShifter", &frequencyShifter::types,
+                                                    &frequencyShifter::tables };
 } // namespace Halden::T4M::catalogue

@@ -57,5 +57,6 @@ TypeList instrumentTypes()
     return instrumentGroup::types();
 }
 
-constinit const SourceGroup instrumentTypesGroup { 3, "InstrumentTypes", &instrumentGroup::types, &instrumentGroup::tables };
+constinit const SourceGroup instrumentTypesGroup { 3, "InstrumentTypes", &instrumentGroup::types,
+                                                   &instrumentGroup::tables };
 } // namespace Halden::T4M::catalogue

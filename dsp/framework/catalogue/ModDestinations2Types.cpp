@@ -30,5 +30,6 @@ TableList tables()
 } // namespace
 } // namespace modDestinations2
 
-constinit const SourceGroup modDestinations2Group { 27, "ModDestinations2", &modDestinations2::types, &modDestinations2::tables };
+constinit const SourceGroup modDestinations2Group { 27, "ModDestinations2", &modDestinations2::types,
+                                                    &modDestinations2::tables };
 } // namespace Halden::T4M::catalogue

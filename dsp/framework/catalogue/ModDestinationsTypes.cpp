@@ -30,5 +30,6 @@ TableList tables()
 } // namespace
 } // namespace modDestinations
 
-constinit const SourceGroup modDestinationsGroup { 25, "ModDestinations", &modDestinations::types, &modDestinations::tables };
+constinit const SourceGroup modDestinationsGroup { 25, "ModDestinations", &modDestinations::types,
+                                                   &modDestinations::tables };
 } // namespace Halden::T4M::catalogue

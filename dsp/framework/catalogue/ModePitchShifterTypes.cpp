@@ -39,5 +39,6 @@ TableList tables()
 } // namespace
 } // namespace modePitchShifter
 
-constinit const SourceGroup modePitchShifterGroup { 92, "ModePitchShifter", &modePitchShifter::types, &modePitchShifter::tables };
+constinit const SourceGroup modePitchShifterGroup { 92, "ModePitchShifter", &modePitchShifter::types,
+                                                    &modePitchShifter::tables };
 } // namespace Halden::T4M::catalogue

@@ -73,5 +73,6 @@ TableList tables()
 } // namespace
 } // namespace modulationSynth
 
-constinit const SourceGroup modulationSynthGroup { 15, "ModulationSynth", &modulationSynth::types, &modulationSynth::tables };
+constinit const SourceGroup modulationSynthGroup { 15, "ModulationSynth", &modulationSynth::types,
+                                                   &modulationSynth::tables };
 } // namespace Halden::T4M::catalogue

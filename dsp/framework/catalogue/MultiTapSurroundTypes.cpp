@@ -73,5 +73,6 @@ TableList tables()
 } // namespace
 } // namespace multiTapSurround
 
-constinit const SourceGroup multiTapSurroundGroup { 60, "MultiTapSurround", &multiTapSurround::types, &multiTapSurround::tables };
+constinit const SourceGroup multiTapSurroundGroup { 60, "MultiTapSurround", &multiTapSurround::types,
+                                                    &multiTapSurround::tables };
 } // namespace Halden::T4M::catalogue

@@ -41,5 +41,6 @@ TableList tables()
 } // namespace
 } // namespace multiVoiceChorus
 
-constinit const SourceGroup multiVoiceChorusGroup { 58, "MultiVoiceChorus", &multiVoiceChorus::types, &multiVoiceChorus::tables };
+constinit const SourceGroup multiVoiceChorusGroup { 58, "MultiVoiceChorus", &multiVoiceChorus::types,
+                                                    &multiVoiceChorus::tables };
 } // namespace Halden::T4M::catalogue

@@ -47,5 +47,6 @@ TableList tables()
 } // namespace
 } // namespace nonLinearReverb
 
-constinit const SourceGroup nonLinearReverbGroup { 61, "NonLinearReverb", &nonLinearReverb::types, &nonLinearReverb::tables };
+constinit const SourceGroup nonLinearReverbGroup { 61, "NonLinearReverb", &nonLinearReverb::types,
+                                                   &nonLinearReverb::tables };
 } // namespace Halden::T4M::catalogue

@@ -74,5 +74,6 @@ TableList tables()
 } // namespace
 } // namespace parametricEQInOut
 
-constinit const SourceGroup parametricEQInOutGroup { 76, "ParametricEQInOut", &parametricEQInOut::types, &parametricEQInOut::tables };
+constinit const SourceGroup parametricEQInOutGroup { 76, "ParametricEQInOut", &parametricEQInOut::types,
+                                                     &parametricEQInOut::tables };
 } // namespace Halden::T4M::catalogue

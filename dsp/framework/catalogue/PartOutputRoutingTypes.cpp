@@ -39,5 +39,6 @@ TableList tables()
 } // namespace
 } // namespace partOutputRouting
 
-constinit const SourceGroup partOutputRoutingGroup { 5, "PartOutputRouting", &partOutputRouting::types, &partOutputRouting::tables };
+constinit const SourceGroup partOutputRoutingGroup { 5, "PartOutputRouting", &partOutputRouting::types,
+                                                     &partOutputRouting::tables };
 } // namespace Halden::T4M::catalogue

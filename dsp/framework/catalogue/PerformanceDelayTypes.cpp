@@ -68,5 +68,6 @@ TableList tables()
 } // namespace
 } // namespace performanceDelay
 
-constinit const SourceGroup performanceDelayGroup { 114, "PerformanceDelay", &performanceDelay::types, &performanceDelay::tables };
+constinit const SourceGroup performanceDelayGroup { 114, "PerformanceDelay", &performanceDelay::types,
+                                                    &performanceDelay::tables };
 } // namespace Halden::T4M::catalogue

@@ -69,5 +69,6 @@ TableList tables()
 } // namespace
 } // namespace performanceReverb
 
-constinit const SourceGroup performanceReverbGroup { 115, "PerformanceReverb", &performanceReverb::types, &performanceReverb::tables };
+constinit const SourceGroup performanceReverbGroup { 115, "PerformanceReverb", &performanceReverb::types,
+                                                     &performanceReverb::tables };
 } // namespace Halden::T4M::catalogue

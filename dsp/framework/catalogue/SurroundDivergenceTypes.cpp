@@ -48,5 +48,6 @@ TableList tables()
 } // namespace
 } // namespace surroundDivergence
 
-constinit const SourceGroup surroundDivergenceGroup { 75, "SurroundDivergence", &surroundDivergence::types, &surroundDivergence::tables };
+constinit const SourceGroup surroundDivergenceGroup { 75, "SurroundDivergence", &surroundDivergence::types,
+                                                      &surroundDivergence::tables };
 } // namespace Halden::T4M::catalogue

@@ -36,5 +36,6 @@ TableList tables()
 } // namespace
 } // namespace surroundOutputMap
 
-constinit const SourceGroup surroundOutputMapGroup { 34, "SurroundOutputMap", &surroundOutputMap::types, &surroundOutputMap::tables };
+constinit const SourceGroup surroundOutputMapGroup { 34, "SurroundOutputMap", &surroundOutputMap::types,
+                                                     &surroundOutputMap::tables };
 } // namespace Halden::T4M::catalogue

@@ -47,5 +47,6 @@ TableList tables()
 } // namespace
 } // namespace transientShaper
 
-constinit const SourceGroup transientShaperGroup { 99, "TransientShaper", &transientShaper::types, &transientShaper::tables };
+constinit const SourceGroup transientShaperGroup { 99, "TransientShaper", &transientShaper::types,
+                                                   &transientShaper::tables };
 } // namespace Halden::T4M::catalogue

@@ -76,5 +76,6 @@ TableList tables()
 } // namespace
 } // namespace vintageBassline
 
-constinit const SourceGroup vintageBasslineGroup { 10, "VintageBassline", &vintageBassline::types, &vintageBassline::tables };
+constinit const SourceGroup vintageBasslineGroup { 10, "VintageBassline", &vintageBassline::types,
+                                                   &vintageBassline::tables };
 } // namespace Halden::T4M::catalogue

@@ -122,5 +122,6 @@ TableList tables()
 } // namespace
 } // namespace vocalHarmonizer
 
-constinit const SourceGroup vocalHarmonizerGroup { 105, "VocalHarmonizer", &vocalHarmonizer::types, &vocalHarmonizer::tables };
+constinit const SourceGroup vocalHarmonizerGroup { 105, "VocalHarmonizer", &vocalHarmonizer::types,
+                                                   &vocalHarmonizer::tables };
 } // namespace Halden::T4M::catalogue

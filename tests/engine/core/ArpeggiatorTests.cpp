@@ -151,8 +151,10 @@ TEST (Arpeggiator, ClassicModesPlayTheHeldChordInTheirOrder)
         SCOPED_TRACE (testing::Message() << "mode " << c.mode << " octaves " << c.octaves);
         Driver d;
         d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (c.mode, 15.0f));
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves), valueForChoice (c.octaves - 1, 3.0f));
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves),
+                            valueForChoice (c.octaves - 1, 3.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate),
+                            valueForChoice (rateSixteenth, 20.0f));
         d.run (1000);
         for (int note : { 64, 60, 67 })
             EXPECT_TRUE (d.send (midi_status::noteOn, note, 100));
@@ -166,9 +168,11 @@ TEST (Arpeggiator, ClassicModesPlayTheHeldChordInTheirOrder)
 TEST (Arpeggiator, RandomModeStaysOnTheChordWithinItsOctaves)
 {
     Driver d;
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::random, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode),
+                        valueForChoice (Arpeggiator::random, 15.0f));
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves), valueForChoice (1, 3.0f));
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (20, 20.0f)); // 1/16 beat per step
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate),
+                        valueForChoice (20, 20.0f)); // 1/16 beat per step
     d.send (midi_status::noteOn, 60, 100);
     d.send (midi_status::noteOn, 63, 100);
     d.run (44100);
@@ -184,7 +188,8 @@ TEST (Arpeggiator, StepsLandOnTheirSampleAtTwoTempos)
     {
         SCOPED_TRACE (bpm);
         Driver d (bpm);
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::up, 15.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode),
+                            valueForChoice (Arpeggiator::up, 15.0f));
         d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate),
                             valueForChoice (rateSixteenth, 20.0f)); // 0.25 beats
         d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorGate), 0.5f); // gate: half a step
@@ -222,7 +227,8 @@ TEST (Arpeggiator, StepSequencerPlaysItsTable)
                         valueForChoice (Arpeggiator::stepSequence, 15.0f));
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorSteps), valueForChoice (4, 16.0f)); // four steps
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorTranspose), valueForChoice (24, 48.0f)); // no transpose
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorTranspose),
+                        valueForChoice (24, 48.0f)); // no transpose
     struct Step
     {
         float pitch, velocityScale;
@@ -281,7 +287,8 @@ TEST (Arpeggiator, PhraseMapsOntoTheHeldNotes)
                                               { 0.75, 0.2, 0x99, 40, 64 }, // note 40 as it is
                                           });
     Driver d;
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::phrase, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode),
+                        valueForChoice (Arpeggiator::phrase, 15.0f));
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
     d.arp.setSequence (words.data(), static_cast<int> (words.size()));
     d.run (1000, 250);
@@ -310,7 +317,8 @@ TEST (Arpeggiator, SwingDelaysOnlyTheOffbeatSixteenthOfAPhrase)
     const auto words = phraseWords (
         1.0f, { { 0.0, 0.1, 0x99, 40, 64 }, { 0.25, 0.1, 0x99, 41, 64 }, { 0.5, 0.1, 0x99, 42, 64 } });
     Driver d;
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::phrase, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode),
+                        valueForChoice (Arpeggiator::phrase, 15.0f));
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate),
                         valueForChoice (rateSixteenth, 20.0f)); // time scale 1
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorSwing), 0.6f); // swing
@@ -373,7 +381,8 @@ TEST (Arpeggiator, ReleasedNotesLeaveNothingHanging)
         SCOPED_TRACE (c.name);
         Driver d;
         d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (c.mode, 15.0f));
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate),
+                            valueForChoice (rateSixteenth, 20.0f));
         d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorGate),
                             1.0f); // long notes, still sounding at every release
         d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorHold), c.hold ? 1.0f : 0.0f);
@@ -408,7 +417,8 @@ TEST (Arpeggiator, ReleasedNotesLeaveNothingHanging)
 TEST (Arpeggiator, RepeatedNoteWithALongGateTies)
 {
     Driver d;
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::up, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode),
+                        valueForChoice (Arpeggiator::up, 15.0f));
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorGate), 1.0f); // each note longer than its step
     d.send (midi_status::noteOn, 60, 100);
@@ -422,8 +432,10 @@ TEST (Arpeggiator, RepeatedNoteWithALongGateTies)
 TEST (Arpeggiator, NotesFoldBackIntoTheMidiRange)
 {
     Driver d;
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::up, 15.0f));
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves), valueForChoice (3, 3.0f)); // four octaves
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode),
+                        valueForChoice (Arpeggiator::up, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorOctaves),
+                        valueForChoice (3, 3.0f)); // four octaves
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
     d.send (midi_status::noteOn, 100, 100);
     d.run (5512 * 4);
@@ -442,7 +454,8 @@ TEST (Arpeggiator, SeventeenthHeldNoteIsIgnored)
 TEST (Arpeggiator, RateChangeKeepsTheGrid)
 {
     Driver d;
-    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::up, 15.0f));
+    d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode),
+                        valueForChoice (Arpeggiator::up, 15.0f));
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateQuarter, 20.0f));
     d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorGate), 0.2f);
     d.send (midi_status::noteOn, 60, 100);
@@ -467,8 +480,10 @@ TEST (Arpeggiator, BadTempoNeitherStallsNorFloods)
     {
         SCOPED_TRACE (bad);
         Driver d;
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode), valueForChoice (Arpeggiator::up, 15.0f));
-        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate), valueForChoice (rateSixteenth, 20.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorMode),
+                            valueForChoice (Arpeggiator::up, 15.0f));
+        d.arp.setParameter (arpeggiatorSettingOf (GlobalParameterId::arpeggiatorRate),
+                            valueForChoice (rateSixteenth, 20.0f));
         d.send (midi_status::noteOn, 60, 100);
         d.arp.setTempo (0, bad, 0.0);
         d.run (5512 * 8);
