@@ -16,6 +16,12 @@ if(VANTOR_SANITIZE STREQUAL "address")
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/ubsan-ignorelist.txt)
     endif()
+    # The DSP and engine libraries, where the long suites spend their time, may compile optimised while the
+    # tests and JUCE stay unoptimised: optimising every target costs more compile time than its faster tests
+    # save (JUCE alone takes several times as long at -O1 with the sanitizers).
+    set(VANTOR_SANITIZE_OPTIMISATION "" CACHE STRING
+        "Optimisation flag of the DSP and engine libraries in the address build (e.g. -O1; empty: unoptimised)")
+    set(VANTOR_SANITIZE_OPTIMISED_FOLDERS dsp engine)
 elseif(VANTOR_SANITIZE STREQUAL "thread")
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
@@ -38,6 +44,10 @@ function(vantor_add_library name)
     # Eight sources a unit: most of a small source's compile time is the headers it shares with its neighbours.
     # (A source with compile options of its own compiles alone.)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${VANTOR_UNITY_LIBRARIES} UNITY_BUILD_BATCH_SIZE 8)
+    string(REGEX REPLACE "/.*" "" top "${folder}")
+    if(VANTOR_SANITIZE_OPTIMISATION AND top IN_LIST VANTOR_SANITIZE_OPTIMISED_FOLDERS)
+        target_compile_options(${name} PRIVATE ${VANTOR_SANITIZE_OPTIMISATION})
+    endif()
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/VantorPrecompiledHeaders.cmake)
