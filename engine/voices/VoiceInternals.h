@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// The wide build of the sample kinds' lane loops (VoiceSampleQuadWide.cpp) exists on x86-64 with GCC.
-#if defined(__x86_64__) && defined(__GNUC__)
+// The wide build of the sample kinds' lane loops (VoiceSampleQuadWide.cpp) exists on x86-64 with GCC (clang,
+// which also defines __GNUC__, has no target pragmas: it builds the plain loops only).
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
 #define VANTOR_WIDE_LANE_LOOPS 1
 #else
 #define VANTOR_WIDE_LANE_LOOPS 0
