@@ -175,7 +175,7 @@ constexpr S walkingBassTrio[] {
 };
 
 constexpr S wornTapeStrings[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual },
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.85f }, // the flutter and noise peak above full scale at 1
     { "Trumpet", off },
     { "Horn", off },
     { "Age", 0.5f }, { "Filter", 0.8f }, { "Sustain Length", 0.3f },
