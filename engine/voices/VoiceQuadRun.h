@@ -70,6 +70,17 @@ constexpr int framesPerPass = MorrowVoice::ticksPerUpdate;
     bus[1] = sumRight;
 }
 
+// Four of two lane vectors' values, picked by index (0-3 from the first, 4-7 from the second).
+template <int i0, int i1, int i2, int i3>
+[[gnu::always_inline]] inline Lanes pickLanes (Lanes a, Lanes b) noexcept
+{
+#if defined(__clang__)
+    return __builtin_shufflevector (a, b, i0, i1, i2, i3);
+#else
+    return __builtin_shuffle (a, b, LaneInts { i0, i1, i2, i3 });
+#endif
+}
+
 // count frames into bus[0 .. 2 count), with the same sums in the same order as addFrame frame by frame:
 // two frames' lanes at a time transposed so that each voice's four values (left and right of the first
 // frame, then of the second) are one vector, added voice by voice onto the four bus values at once.
@@ -79,16 +90,16 @@ constexpr int framesPerPass = MorrowVoice::ticksPerUpdate;
     for (; j + 1 < count; j += 2)
     {
         const LaneFrame a = frames[j], b = frames[j + 1];
-        const Lanes aLow = __builtin_shuffle (a.left, a.right, LaneInts { 0, 4, 1, 5 }); // voices 0 and 1
-        const Lanes aHigh = __builtin_shuffle (a.left, a.right, LaneInts { 2, 6, 3, 7 }); // voices 2 and 3
-        const Lanes bLow = __builtin_shuffle (b.left, b.right, LaneInts { 0, 4, 1, 5 });
-        const Lanes bHigh = __builtin_shuffle (b.left, b.right, LaneInts { 2, 6, 3, 7 });
+        const Lanes aLow = pickLanes<0, 4, 1, 5> (a.left, a.right); // voices 0 and 1
+        const Lanes aHigh = pickLanes<2, 6, 3, 7> (a.left, a.right); // voices 2 and 3
+        const Lanes bLow = pickLanes<0, 4, 1, 5> (b.left, b.right);
+        const Lanes bHigh = pickLanes<2, 6, 3, 7> (b.left, b.right);
         Lanes sum;
         __builtin_memcpy (&sum, bus + 2 * j, sizeof (sum));
-        sum += __builtin_shuffle (aLow, bLow, LaneInts { 0, 1, 4, 5 });
-        sum += __builtin_shuffle (aLow, bLow, LaneInts { 2, 3, 6, 7 });
-        sum += __builtin_shuffle (aHigh, bHigh, LaneInts { 0, 1, 4, 5 });
-        sum += __builtin_shuffle (aHigh, bHigh, LaneInts { 2, 3, 6, 7 });
+        sum += pickLanes<0, 1, 4, 5> (aLow, bLow);
+        sum += pickLanes<2, 3, 6, 7> (aLow, bLow);
+        sum += pickLanes<0, 1, 4, 5> (aHigh, bHigh);
+        sum += pickLanes<2, 3, 6, 7> (aHigh, bHigh);
         __builtin_memcpy (bus + 2 * j, &sum, sizeof (sum));
     }
     if (j < count)
