@@ -42,7 +42,7 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
 
     // 3. The records that wait for the structure writer (the voices and their slots are made above).
     retiredPhrases.reserve (phraseSlotCount);
-    staged.reserve (4096);
+    staged.reserve (ContentReleaseQueue::defaultCapacity);
 
     // 4. Parts, with the current sample rate.
     for (int i = 0; i < partCount; ++i)
