@@ -18,8 +18,10 @@
 class ContentReleaseQueue
 {
 public:
-    // `capacity` of the ring is rounded up to a power of two.
-    explicit ContentReleaseQueue (std::size_t capacity = 4096);
+    // `capacity` of the ring is rounded up to a power of two. The default holds what a patch load releases
+    // (a few items for each of the 64 parts) in 4 KB; a longer burst waits in the counters.
+    static constexpr std::size_t defaultCapacity = 256;
+    explicit ContentReleaseQueue (std::size_t capacity = defaultCapacity);
     ~ContentReleaseQueue();
 
     ContentReleaseQueue (const ContentReleaseQueue&) = delete;

@@ -42,7 +42,7 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
 
     // 3. The records that wait for the structure writer (the voices and their slots are made above).
     retiredPhrases.reserve (phraseSlotCount);
-    staged.reserve (4096);
+    staged.reserve (ContentReleaseQueue::defaultCapacity);
 
     // 4. Parts, with the current sample rate.
     for (int i = 0; i < partCount; ++i)
@@ -124,7 +124,9 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     smoothingPerSample.store (10.0f / sampleRate, std::memory_order_relaxed);
     noteRouter.forgetFinePitches();
 
-    // 2.-4. Every global parameter again, the parts at the new rate, then the assignables once more.
+    // 2.-4. Every global parameter again, the parts at the new rate (and with it any insert effect still
+    // waiting to be sized), then the assignables once more.
+    rateSet = true;
     for (int id = 0; id < global_parameters::usedCount; ++id)
         applyParameter (0, id, globalParams.get (id));
     for (auto& part : parts)

@@ -171,6 +171,7 @@ public:
     void queueContentRelease (std::uint32_t itemKey) override;
     void retireEffect (std::unique_ptr<MorFX> effect) override;
     MorFX* takePreparedEffect (int effectId, float bpm, float beatsPerSample, float sampleRate) override;
+    bool sizesNewEffects() const noexcept override { return rateSet; }
 
     // --- Introspection (tests, tools, the processor) ----------------------------------------------------
 
@@ -402,6 +403,7 @@ private:
         smoothingPerSample { 10.0f / 44100.0f }, sendSmoothing { 100.0f / 44100.0f };
     Word<double> tempo { 120.0 }, beatsPerSample { 120.0 / 60.0 / 44100.0 };
     int preparedBlockSize = 0; // frames a chunk may hold (0: not prepared, nothing renders)
+    bool rateSet = false; // structure writer: a rate was set (until then insert effects wait to be sized)
 
     // 3. Shared state
     MorrowSharedState shared;

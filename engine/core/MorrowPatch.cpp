@@ -62,8 +62,9 @@ int Morrow::loadPatch (const MorrowPatchImage* image, bool closeGate)
 
     // The new patch's insert effects are created and sized now, while the old patch plays on: the render
     // gate stays closed only for the short rebuild that puts them in place. The parts take them from
-    // here; the few left over (a part whose knobs chose another effect) go once the load is done.
-    if (image != nullptr)
+    // here; the few left over (a part whose knobs chose another effect) go once the load is done. Before
+    // the engine has a rate nothing plays: the parts make their effects, sized when the rate arrives.
+    if (image != nullptr && rateSet)
         preparedEffects.prepare (*image, shared.bpm, shared.beatsPerSample, rate.load (std::memory_order_relaxed));
     rebuildForPatch (image, closeGate);
     preparedEffects.clear();

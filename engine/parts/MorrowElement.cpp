@@ -337,7 +337,7 @@ void MorrowElement::exchangeEffect (float m)
             fx->setTempo (bpm, beatsPerSample);
         if (shared->keyTrackingGate < 0.5f)
             fx->setKeyTrackSource (&shared->keyPitch);
-        if (! prepared)
+        if (! prepared && (engine == nullptr || engine->sizesNewEffects()))
             fx->setSampleRate (sampleRate);
         // A tail below hearing must not keep the engine from idling (nor re-arm the effects after this one).
         fx->setTailEndsWhenInaudible (true);

@@ -23,4 +23,10 @@ public:
     // tempo and then this sample rate, owned by the caller from now on; or nullptr (the part creates one).
     // Structure writer only.
     virtual MorFX* takePreparedEffect (int, float, float, float) { return nullptr; }
+
+    // Whether a new insert effect is sized for the part's sample rate now. An engine answers false until it
+    // has the host's rate: the effects of a patch loaded before then (while the plug-in is made) are sized
+    // once, when that rate arrives, instead of first for a stand-in rate and then again. An effect not yet
+    // sized renders nothing, and nothing renders before the rate. Structure writer only.
+    virtual bool sizesNewEffects() const noexcept { return true; }
 };

@@ -14,12 +14,16 @@ namespace vantor::test
 {
 namespace
 {
-// Measured per further instance (48 kHz, 128-frame blocks): VST2 3.0 MB resident, 1.35 MB of it allocations
-// (0.16 MB of those the measuring host's own: its event lists); VST3 5.0 MB resident, 3.34 MB of it
-// allocations (1.52 MB of those the measuring host's: JUCE's hosting keeps a parameter object and a change
-// queue for each of the 2,153 parameters the plug-in shows it). tools/memory-owners tells the two apart. Of the rest, 1.5 MB is the NuDelay's 4-second line,
+// Measured per further instance (48 kHz, 128-frame blocks): VST2 2.9 MB resident, 1.16 MB of it allocations
+// (0.16 MB of those the measuring host's own: its event lists); VST3 4.9 MB resident, 3.16 MB of it
+// allocations, of which the measuring host's are 1.52 MB requested plus about 0.5 MB of the allocator's own
+// headers for their tens of thousands of small blocks (JUCE's hosting keeps a parameter object and two change
+// queues for each of the 2,153 parameters the plug-in shows it). tools/memory-owners tells the two apart. The
+// plug-in's own share is thus about 2.8 MB in either format: 1.5 MB of it is the NuDelay's 4-second line,
 // which every instance's default patch holds in its delay part and which is kept resident for the audio
-// thread. Before: VST2 3.5 MB, VST3 7.3 MB. The resident figure of the format measured second in this process
+// thread; about 1 MB its allocations (voices 0.32 MB, parts 0.21 MB, the spring reverb's lines 0.27 MB, the
+// engine 0.12 MB). Before: VST2 3.0 MB, VST3 5.0 MB (the page every instance read, 4,096-key release rings);
+// before that VST2 3.5 MB, VST3 7.3 MB. The resident figure of the format measured second in this process
 // reads low (its allocations reuse the memory the first format's instances freed); the allocation bound holds
 // in either order.
 struct MemoryBounds
@@ -30,7 +34,7 @@ struct MemoryBounds
 
 MemoryBounds boundsFor (BuiltFormat format)
 {
-    return format == BuiltFormat::vst2 ? MemoryBounds { 3.5, 1.6 } : MemoryBounds { 5.5, 3.7 };
+    return format == BuiltFormat::vst2 ? MemoryBounds { 3.2, 1.3 } : MemoryBounds { 5.2, 3.35 };
 }
 
 constexpr double maxPlayedGrowthPerInstanceMegabytes = 0.5;

@@ -13,7 +13,7 @@ class StandardModifiersDataModelInitialisationInterface
 {
 public:
     virtual ~StandardModifiersDataModelInitialisationInterface() = default;
-    virtual std::shared_ptr<std::map<juce::String, std::vector<juce::String>>> getReplacementStrings() = 0;
+    virtual std::shared_ptr<const std::map<juce::String, std::vector<juce::String>>> getReplacementStrings() = 0;
     virtual std::shared_ptr<LocalStorageInterface> getLocalStorage() = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "ui/pages/AssetsCache.h"
 #include "ui/pages/ComponentFactory.h"
 #include "ui/pages/PathConfinement.h"
+#include "ui/pages/SharedPageContent.h"
 #include "locations/ContentFolders.h"
 
 #include <algorithm>
@@ -49,49 +50,75 @@ bool PageBuilder::isInsideRoots (const juce::File& file) const
     return std::any_of (roots.begin(), roots.end(), [&] (const juce::File& root) { return isInsideFolder (root, file); });
 }
 
-PageDescription buildPageDescription (const juce::File& path, float scale)
+namespace
 {
-    auto assetsCache = std::make_shared<AssetsCache>();
+// Reads the page-data file and its imports into a page every instance may share. Null, with the reason in
+// `error`, when the file cannot be read or the page would build more than maximumPageComponents components.
+std::shared_ptr<const SharedPage> readSharedPage (const juce::File& path, juce::String& error)
+{
     UncachedFileCache<PageData> pageCache;
     UncachedFileCache<ComponentDefinitions> definitionsCache;
 
-    juce::String error;
     std::shared_ptr<PageData> pageData = pageCache.load (path, &error);
-
-    auto definitions = std::make_shared<DefinitionsMap>();
-    auto focusMemories = std::make_shared<FocusMemories>();
-    auto localStorage = std::make_shared<SimpleLocalStorage>();
-
-    const auto refused = [&] (const juce::String& message)
-    {
-        PageDescription empty (assetsCache, nullptr, nullptr, nullptr, localStorage, scale);
-        empty.loadError = message;
-        return empty;
-    };
-
     if (pageData == nullptr)
-        return refused (error.isNotEmpty() ? error : juce::String ("The page could not be read"));
+    {
+        if (error.isEmpty())
+            error = "The page could not be read";
+        return nullptr;
+    }
 
     const auto& own = pageData->componentDefinitions;
     // The page's own folder holds its imports; version-1 files name theirs in the pages folder.
     PageBuilder builder (definitionsCache, { own.baseFolder, getPagesFolder() });
     builder.loadImports (own.baseFolder, own.importFiles);
 
+    auto page = std::make_shared<SharedPage>();
     // The first definition of a name wins: the page data's own, then the imported files in read order.
     for (const auto& [name, definition] : own.localComponentDefinitions)
-        definitions->emplace (name, std::make_pair (definition, own.baseFolder));
+        page->definitions.emplace (name, std::make_pair (definition, own.baseFolder));
 
     for (const auto& file : builder.getLoadedFiles())
         for (const auto& [name, definition] : file->localComponentDefinitions)
-            definitions->emplace (name, std::make_pair (definition, file->baseFolder));
+            page->definitions.emplace (name, std::make_pair (definition, file->baseFolder));
 
-    PageDescription description (assetsCache, pageData, definitions, focusMemories, localStorage, scale);
+    page->data = std::move (*pageData);
+    page->sources.push_back (PageSourceVersion::of (path));
+    for (const auto& visited : builder.getVisitedFiles())
+        page->sources.push_back (PageSourceVersion::of (juce::File (visited)));
 
     // Counted before anything is registered or built: definitions that nest two of the level below at
     // every level would otherwise build (and register) exponentially many components.
-    if (countPageComponents (description, maximumPageComponents) > maximumPageComponents)
-        return refused ("The page would build more than " + juce::String ((juce::int64) maximumPageComponents)
-                        + " components");
+    const PageDescription counted (std::make_shared<AssetsCache>(), std::shared_ptr<const PageData> (page, &page->data),
+                                   std::shared_ptr<const DefinitionsMap> (page, &page->definitions),
+                                   std::make_shared<FocusMemories>(), nullptr, 1.0f);
+    if (countPageComponents (counted, maximumPageComponents) > maximumPageComponents)
+    {
+        error = "The page would build more than " + juce::String ((juce::int64) maximumPageComponents) + " components";
+        return nullptr;
+    }
+    return page;
+}
+} // namespace
+
+PageDescription buildPageDescription (const juce::File& path, float scale)
+{
+    auto assetsCache = std::make_shared<AssetsCache>();
+    auto focusMemories = std::make_shared<FocusMemories>();
+    auto localStorage = std::make_shared<SimpleLocalStorage>();
+
+    // The page data and definitions are the same for every instance of the process: read once, shared.
+    juce::String error;
+    const auto page = SharedPageContent::acquire (path, [&] { return readSharedPage (path, error); });
+    if (page == nullptr)
+    {
+        PageDescription empty (assetsCache, nullptr, nullptr, nullptr, localStorage, scale);
+        empty.loadError = error;
+        return empty;
+    }
+
+    PageDescription description (assetsCache, std::shared_ptr<const PageData> (page, &page->data),
+                                 std::shared_ptr<const DefinitionsMap> (page, &page->definitions), focusMemories,
+                                 localStorage, scale);
 
     // Every tab gets its focus memory now. Its images are not loaded here: the assets cache keeps them
     // only while a page holds them, so a load started before any editor would be thrown away, and the

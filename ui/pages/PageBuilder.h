@@ -21,6 +21,9 @@ public:
     // resolved lies outside the roots, are skipped with their imports.
     void loadImports (const juce::File& folder, const std::vector<juce::String>& names, int depth = 0);
 
+    // Every file looked at (read, missing, refused or outside the roots), by full path.
+    const std::set<juce::String>& getVisitedFiles() const noexcept { return seen; }
+
     // The files read, in the order they were read.
     const std::vector<std::shared_ptr<ComponentDefinitions>>& getLoadedFiles() const noexcept { return loaded; }
 

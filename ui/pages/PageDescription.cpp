@@ -20,7 +20,7 @@ std::size_t TabIndexHash::operator() (const TabIndex& index) const noexcept
     return (std::size_t) seed;
 }
 
-PageDescription::PageDescription (std::shared_ptr<AssetsCache> assets, std::shared_ptr<PageData> data,
+PageDescription::PageDescription (std::shared_ptr<AssetsCache> assets, std::shared_ptr<const PageData> data,
                                   std::shared_ptr<const DefinitionsMap> defs, std::shared_ptr<FocusMemories> memories,
                                   std::shared_ptr<SimpleLocalStorage> storage, float pageScale)
     : assetsCache (std::move (assets)),
@@ -39,7 +39,7 @@ PageDescription PageDescription::withScale (float newScale) const
     return copy;
 }
 
-std::shared_ptr<ReplacementStrings> PageDescription::getReplacementStrings()
+std::shared_ptr<const ReplacementStrings> PageDescription::getReplacementStrings()
 {
     if (pageData == nullptr)
         return {};

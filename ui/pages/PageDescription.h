@@ -74,19 +74,21 @@ struct TabDescription
                                          TouchOverlaySupport& overlaySupport) const;
 };
 
-// Everything an editor needs to build its page, loaded once per plug-in instance. Copies share all data.
+// Everything an editor needs to build its page. The page data and definitions are read once per process and
+// shared by every instance (SharedPageContent); the assets cache, focus memories and local storage are the
+// instance's own. Copies share all data.
 class PageDescription : public StandardModifiersDataModelInitialisationInterface
 {
 public:
     PageDescription() = default;
-    PageDescription (std::shared_ptr<AssetsCache> assetsCache, std::shared_ptr<PageData> pageData,
+    PageDescription (std::shared_ptr<AssetsCache> assetsCache, std::shared_ptr<const PageData> pageData,
                      std::shared_ptr<const DefinitionsMap> definitions, std::shared_ptr<FocusMemories> focusMemories,
                      std::shared_ptr<SimpleLocalStorage> localStorage, float scale);
 
     // A copy sharing every pointer, with the scale replaced.
     PageDescription withScale (float newScale) const;
 
-    std::shared_ptr<ReplacementStrings> getReplacementStrings() override;
+    std::shared_ptr<const ReplacementStrings> getReplacementStrings() override;
     std::shared_ptr<LocalStorageInterface> getLocalStorage() override;
 
     // Calls `callback` once per tab: for a partial description and a count other than -1, tabs (0, 0) to
@@ -98,7 +100,7 @@ public:
     TabDescription getTabDescription (TabIndex index) const;
 
     const std::shared_ptr<AssetsCache>& getAssetsCache() const noexcept { return assetsCache; }
-    const std::shared_ptr<PageData>& getPageData() const noexcept { return pageData; }
+    const std::shared_ptr<const PageData>& getPageData() const noexcept { return pageData; }
     const std::shared_ptr<const DefinitionsMap>& getDefinitions() const noexcept { return definitions; }
     float getScale() const noexcept { return scale; }
     bool isEmpty() const noexcept { return pageData == nullptr; }
@@ -111,7 +113,7 @@ private:
     bool isComplete() const;
 
     std::shared_ptr<AssetsCache> assetsCache;
-    std::shared_ptr<PageData> pageData;
+    std::shared_ptr<const PageData> pageData; // may be shared with other instances: read only
     std::shared_ptr<const DefinitionsMap> definitions;
     std::shared_ptr<FocusMemories> focusMemories;
     std::shared_ptr<SimpleLocalStorage> localStorage;

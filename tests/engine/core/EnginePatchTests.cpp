@@ -276,3 +276,23 @@ TEST (EnginePatch, TextsStayWithinTheirFields)
     EXPECT_EQ (patchText (engine, 0), std::string (31, 'n'));
     EXPECT_EQ (patchText (engine, -1), std::string (15, 'l'));
 }
+
+TEST (EnginePatch, EffectsMadeBeforeTheEngineHasARateAreSizedOnceAtThatRate)
+{
+    // A plug-in loads its first patch before the host gives it a rate: its effects were sized for a stand-in
+    // rate (their lines allocated and cleared) and then again for the host's.
+    Morrow engine (nullptr, 1, 0, nullptr, nullptr);
+    installProbe (engine, 1, probeAddOne);
+    const auto* early = dynamic_cast<const ProbeEffect*> (engine.element (1).insertEffect());
+    ASSERT_NE (early, nullptr);
+    EXPECT_TRUE (early->sizedRates().empty());
+
+    engine.setSampleRate (rate, block);
+    EXPECT_EQ (early->sizedRates(), std::vector<float> { rate });
+
+    // Made once the rate is there: sized at once.
+    installProbe (engine, 2, probeDouble);
+    const auto* later = dynamic_cast<const ProbeEffect*> (engine.element (2).insertEffect());
+    ASSERT_NE (later, nullptr);
+    EXPECT_EQ (later->sizedRates(), std::vector<float> { rate });
+}

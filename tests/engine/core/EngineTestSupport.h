@@ -107,8 +107,15 @@ public:
 
     static inline bool recordCalls = false;
 
+    // The rate of every sizing the probe had, in order.
+    const std::vector<float>& sizedRates() const noexcept { return rates; }
+
+protected:
+    void prepare() override { rates.push_back (sampleRate); }
+
 private:
     const int id;
+    std::vector<float> rates;
     long phase = 0;
     std::array<std::atomic<float>, numParameters> values {};
 };

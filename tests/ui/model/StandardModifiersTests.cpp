@@ -27,7 +27,7 @@ public:
         std::make_shared<std::map<juce::String, std::vector<juce::String>>>();
     std::shared_ptr<SimpleLocalStorage> store = std::make_shared<SimpleLocalStorage>();
 
-    std::shared_ptr<std::map<juce::String, std::vector<juce::String>>> getReplacementStrings() override
+    std::shared_ptr<const std::map<juce::String, std::vector<juce::String>>> getReplacementStrings() override
     {
         return replacements;
     }
