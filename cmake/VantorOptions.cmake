@@ -9,6 +9,11 @@ target_compile_options(vantor_warnings INTERFACE -Wall -Wextra $<$<CXX_COMPILER_
 # DSP code never uses fast-math (it deletes NaN guards); exact arithmetic where values are quoted.
 add_compile_options(-fno-fast-math)
 
+# The optimised build with debug information keeps line tables only: they are all a profile or a backtrace
+# needs (the file and line of every frame). Full debug information made a library source compile 15 to 40 %
+# longer and its object two to five times larger.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 if(VANTOR_SANITIZE STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)

@@ -86,6 +86,22 @@ function(vantor_precompile_library_headers)
     endforeach()
 endfunction()
 
+# vantor_precompile_headers(<target> <set>): the library set <set> for a target outside the library folders (a
+# tool, a generator, a fuzz replayer, a benchmark) whose sources include those headers. An executable's sources
+# compile position-independent as the libraries' do (still linked as a position-independent executable): both
+# compilers refuse a header precompiled for libraries in a source compiled for an executable.
+function(vantor_precompile_headers target set)
+    if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+        return()
+    endif()
+    _vantor_pch_donor(donor ${set})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+        target_compile_options(${target} PRIVATE -fPIC)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+endfunction()
+
 # Clang stamps a precompiled header with its time, which makes ccache miss every source that uses it.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")

@@ -1,6 +1,6 @@
 # The GoogleTest suites: one executable per test folder, one CTest test per group of sources.
 
-# vantor_add_test(<name> SOURCES ... DEPS ... [LABELS ...] [GUI [SCREEN <w>x<h>x<depth>]] [OWN_EXECUTABLE])
+# vantor_add_test(<name> SOURCES ... DEPS ... [LABELS ...] [GUI [SCREEN <w>x<h>x<depth>]] [OWN_EXECUTABLE] [OPTIMISED])
 #   A group of test sources, registered with CTest as <name>. The groups of one test folder are linked into one
 #   executable, <folder>_suite (GUI groups into <folder>_gui_suite, groups labelled `threads` into
 #   <folder>_threads_suite, so that a sanitizer pass over a label builds only what it runs), which saves a link
@@ -10,8 +10,12 @@
 #   A group that replaces process-wide functions (the global allocation functions, or the C library's through
 #   vantor_audio_thread_calls) gets an executable of its own, <name>_suite: OWN_EXECUTABLE asks for one,
 #   and a source that defines `operator new` gets one without asking.
+#   Test sources compile unoptimised (see vantor_test_compile_settings); OPTIMISED keeps the build's optimisation
+#   for a group whose own sources do heavy work (measures over every sample of long renders), which runs several
+#   times slower unoptimised. Such a group compiles without the precompiled header, which is made for the
+#   unoptimised sources: a second one for a few groups would cost more than it saves.
 function(vantor_add_test name)
-    cmake_parse_arguments(ARG "GUI;OWN_EXECUTABLE" "SCREEN" "SOURCES;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;OWN_EXECUTABLE;OPTIMISED" "SCREEN" "SOURCES;DEPS;LABELS" ${ARGN})
 
     set(own ${ARG_OWN_EXECUTABLE})
     if("vantor_audio_thread_calls" IN_LIST ARG_DEPS)
@@ -67,8 +71,13 @@ function(vantor_add_test name)
     # also be built with the suite that runs the test, since a pass may build only the suite.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL vantor_forward_test_dependencies [[${name}]] [[${suite}]])")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantor_test_main vantor_warnings)
-    vantor_test_compile_settings(${name})
-    vantor_precompile_test_headers(${name})
+    # (A debug build compiles every test unoptimised, and these groups share the header as the others do.)
+    if(ARG_OPTIMISED AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+        vantor_test_compile_settings(${name} OPTIMISED)
+    else()
+        vantor_test_compile_settings(${name})
+        vantor_precompile_test_headers(${name})
+    endif()
     target_link_libraries(${suite} PRIVATE ${name} ${ARG_DEPS} vantor_test_main)
 
     list(JOIN repoSources ":" sourceOption)
@@ -83,16 +92,19 @@ function(vantor_add_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS "${ARG_LABELS}")
 endfunction()
 
-# vantor_test_compile_settings(<target>)
-#   How test sources compile. Line tables are all a failing test needs from debug information (the file and line
-#   of every frame of a backtrace); full debug information of the GoogleTest and JUCE templates a test source
-#   instantiates made up a fifth of its compile time and most of its object's size. The sources of a group
-#   compile as unity sources of up to eight, so that a group pays for its headers' inline code once rather than
-#   once per source. A unity source sees every file-local name of its sources together: a helper that several
-#   sources need lives once in their folder's support header (or tests/support/), and a source names what it
-#   takes from a namespace rather than opening the whole namespace to the sources after it.
+# vantor_test_compile_settings(<target> [OPTIMISED])
+#   How test sources compile. They compile unoptimised: the code under test is in the libraries, compiled with
+#   the build's optimisation, and optimising the test code itself (GoogleTest's assertions, fixtures, tables of
+#   cases) took 40 % of a test unit's compile time. (Line tables, all a failing test needs from debug
+#   information, are the setting of every target of the optimised build.) The sources of a group compile as
+#   unity sources of up to eight, so that a group pays for its headers' inline code once rather than once per
+#   source. A unity source sees every file-local name of its sources together: a helper that several sources
+#   need lives once in their folder's support header (or tests/support/), and a source names what it takes
+#   from a namespace rather than opening the whole namespace to the sources after it.
 function(vantor_test_compile_settings target)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    if(NOT "OPTIMISED" IN_LIST ARGN)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
     set(unity ${VANTOR_UNITY_TESTS})
     # GCC warns of a class whose base uses an unnamed namespace when the class is not in the main file, as in a
     # header; in a unity source every source but the first is such a file, though none is a header.
