@@ -1,5 +1,6 @@
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
+#include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/common/TextBuffer.h"
@@ -175,6 +176,11 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
     // reloaded after every store), handed back before the next update.
     float* const buffer = line.data();
     const int length = lineLength;
+    // The block's writes and the stretches its taps read (each moves at most 3 % faster than the writes), asked
+    // for before the loop waits on any of them.
+    line_prefetch::downwards (buffer, writeIndex, count, length);
+    for (const int tap : tapIndex)
+        line_prefetch::downwards (buffer, std::min (tap + 1, length), count + count / 16 + 2, length + 1);
     for (int start = 0; start < count;)
     {
         if (updateCountdown <= 1)
@@ -230,8 +236,10 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
             advance (2);
             advance (3);
 
-            // The offset keeps the recursion clear of denormals.
-            const float high = inL + inR - low - band + (wetL + wetR) * feedbackGlide.next() + 1.0e-8f;
+            // The offset keeps the recursion clear of denormals. What does not wait on the recursion is summed
+            // first: each frame's high-pass then waits on one sum of the state, not on three in a row.
+            const float drive = inL + inR + (wetL + wetR) * feedbackGlide.next() + 1.0e-8f;
+            const float high = drive - (low + band);
             const float coefficient = tone.next();
             band += coefficient * high;
             low += coefficient * band;

@@ -1,6 +1,7 @@
 #include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 
 #include "dsp/effects/reverbs/SpringKernels.h"
+#include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
@@ -25,34 +26,6 @@ inline int steppedDown (int position, int frames, int length) noexcept
     position -= frames;
     return position < 0 ? position + length : position;
 }
-
-// The input line's positions at the next frame: each is used there, then steps on.
-struct InputPoints
-{
-    int write, p, q, f, h, i, m, t;
-
-    // Frames that can run before one of them would step below 0.
-    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, p, q, f, h, i, m, t }); }
-    void stepDown (int frames, int length) noexcept
-    {
-        for (int* position : { &write, &p, &q, &f, &h, &i, &m, &t })
-            *position = steppedDown (*position, frames, length);
-    }
-};
-
-// The tank's positions at the next frame's use: the write point of all four lines, the read points of each
-// and the output taps (the same place in the first two lines).
-struct TankPoints
-{
-    int write, r1, r2, r3, r4, out;
-
-    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, r1, r2, r3, r4, out }); }
-    void stepDown (int frames, int length) noexcept
-    {
-        for (int* position : { &write, &r1, &r2, &r3, &r4, &out })
-            *position = steppedDown (*position, frames, length);
-    }
-};
 
 // The sum of a[k] b[k] over n taps (n a multiple of 16), in sixteen interleaved partial sums held in
 // four vector registers (one running sum would wait on every addition before it); they join in a fixed order.
@@ -105,6 +78,34 @@ DotProduct chooseDotProduct() noexcept
 }
 const DotProduct kernelDotProduct = chooseDotProduct();
 } // namespace
+
+// The input line's positions at the next frame: each is used there, then steps on.
+struct MorFX_SpringReverb::InputPoints
+{
+    int write, p, q, f, h, i, m, t;
+
+    // Frames that can run before one of them would step below 0.
+    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, p, q, f, h, i, m, t }); }
+    void stepDown (int frames, int length) noexcept
+    {
+        for (int* position : { &write, &p, &q, &f, &h, &i, &m, &t })
+            *position = steppedDown (*position, frames, length);
+    }
+};
+
+// The tank's positions at the next frame's use: the write point of all four lines, the read points of each
+// and the output taps (the same place in the first two lines).
+struct MorFX_SpringReverb::TankPoints
+{
+    int write, r1, r2, r3, r4, out;
+
+    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, r1, r2, r3, r4, out }); }
+    void stepDown (int frames, int length) noexcept
+    {
+        for (int* position : { &write, &r1, &r2, &r3, &r4, &out })
+            *position = steppedDown (*position, frames, length);
+    }
+};
 
 MorFX_SpringReverb::MorFX_SpringReverb()
 {
@@ -229,6 +230,35 @@ void MorFX_SpringReverb::applyMix()
     wetTarget = (0.4f - 0.07f * unitValue (storedValue (width))) * (v > 0.5f ? 0.5f * v : v * v);
 }
 
+void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept
+{
+    for (const int position : { in.write, in.p, in.q, in.f, in.h, in.i, in.m, in.t })
+        line_prefetch::downwards (inputLine.data(), position, count, inputLength);
+    for (std::size_t k = 0; k < tank.size(); ++k)
+    {
+        const int read[] = { tk.r1, tk.r2, tk.r3, tk.r4 };
+        line_prefetch::downwards (tank[k].data(), tk.write, count, tankLength);
+        line_prefetch::downwards (tank[k].data(), read[k], count, tankLength);
+        if (k < 2)
+            line_prefetch::downwards (tank[k].data(), tk.out, count, tankLength);
+    }
+
+    // The kernel's taps, and the decimated values its sums in this block read and write.
+    line_prefetch::stretch (laterTaps.data(), 0, paddedLaterTaps);
+    const int arrivals = count / decimationFactor + 1;
+    const int lowest = historyIndex - arrivals;
+    if (lowest >= 0)
+    {
+        line_prefetch::stretch (history.data(), lowest, arrivals + paddedLaterTaps);
+        line_prefetch::stretch (history.data(), lowest + historySize, arrivals + 1);
+    }
+    else
+    {
+        line_prefetch::stretch (history.data(), 0, historyIndex + paddedLaterTaps);
+        line_prefetch::stretch (history.data(), lowest + historySize, paddedLaterTaps - lowest);
+    }
+}
+
 void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
 {
     if (blockSettles)
@@ -276,6 +306,8 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
                     firstUse (loopRatio * loopRatio * tankSize),
                     firstUse (loopRatio * loopRatio * loopRatio * tankSize),
                     firstUse (0.05f * loopRatio * loopRatio * loopRatio * tankSize) };
+
+    prefetchBlock (in, tk, count);
 
     toward (diffusion1Now, diffusion1, count);
     toward (diffusion2Now, diffusion2, count);
