@@ -70,23 +70,8 @@ void MorFX::process (float* frames, int count, double position, bool* silent)
     blockSettles = startSettled;
     startSettled = false;
     render (frames, count, position, silent);
-    boundOutput (frames, count);
-}
-
-void MorFX::boundOutput (float* frames, int count) noexcept
-{
-    // Whatever came in, nothing leaves above +24 dBFS: boundedInput on two frames at a time, in vector lanes.
-    const int values = 2 * count;
-    int i = 0;
-    for (; i + 4 <= values; i += 4)
-    {
-        stereo_lanes::Lanes v;
-        std::memcpy (&v, frames + i, sizeof v);
-        v = stereo_lanes::boundedInputs (v);
-        std::memcpy (frames + i, &v, sizeof v);
-    }
-    for (; i < values; ++i)
-        frames[i] = boundedInput (frames[i]);
+    // Whatever came in, nothing leaves above +24 dBFS.
+    stereo_lanes::boundValues (frames, frames, 2 * count);
 }
 
 bool MorFX::enterBlock (int count, bool* silent)

@@ -236,9 +236,6 @@ protected:
     double tempoBpm = 120.0;
 
 private:
-    // Holds every sample of the block within the bounds of boundedInput.
-    static void boundOutput (float* frames, int count) noexcept;
-
     std::atomic<std::uint32_t> pendingParameters { 0 };
     std::atomic<float> pendingBpm { 120.0f };
     std::atomic<bool> tempoPending { false };

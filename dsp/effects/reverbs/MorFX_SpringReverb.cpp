@@ -343,7 +343,7 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     BlockRamp cutCoefficient = lowCutCoefficientNow, cutMix = lowCutMixNow, g1Now = diffusion1Now,
               g2Now = diffusion2Now, gNow = timeNow, widthRamp = widthNow, wetRamp = wetNow, dryRamp = dryNow;
 
-    // A chunk runs in three passes: the spring (frame by frame, its filters waiting on their own past), the
+    // A chunk runs in passes: the spring (frame by frame, its filters waiting on their own past), the
     // diffusers (four frames at a time in vector lanes) and the tank with the output (frame by frame again).
     // Within a chunk no pass reads a place of the input line that another frame of a later pass writes, or the
     // other way round (the diffusers' points lie further apart than a chunk; the pre-delay reads lie before the
@@ -352,6 +352,8 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     alignas (16) float springs[springChunkFrames], diffused[springChunkFrames];
     alignas (16) float g1s[springChunkFrames], g2s[springChunkFrames];
     float gs[springChunkFrames], widths[springChunkFrames], wets[springChunkFrames], drys[springChunkFrames];
+    float bandLimited[springChunkFrames];
+    alignas (16) float inputs[2 * springChunkFrames];
 
     for (int done = 0; done < count;)
     {
@@ -386,19 +388,23 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
             drys[k] = dryRamp.value;
         }
 
-        // The spring: input, pre-delay, band limit, decimated kernel, interpolation and low cut.
+        // The spring, in two runs that each keep their filter's state in registers: the input, pre-delay and band
+        // limit; then the decimated kernel, interpolation and low cut.
+        stereo_lanes::boundValues (frames + 2 * done, inputs, 2 * run);
         for (int k = 0; k < run; ++k)
         {
-            const float* frame = frames + 2 * (done + k);
             float* const at = w - k;
-            at[0] = boundedInput (frame[0]) + boundedInput (frame[1]) + 1.0e-8f;
+            at[0] = inputs[2 * k] + inputs[2 * k + 1] + 1.0e-8f;
             const float a = at[dq];
             const float b = at[dp];
-
-            const float x = inFilter.process ((0.5f * a + b) * 0.5f);
+            bandLimited[k] = inFilter.process ((0.5f * a + b) * 0.5f);
+        }
+        for (int k = 0; k < run; ++k)
+        {
             if (--countdown <= 0)
             {
                 countdown = decimation;
+                const float x = bandLimited[k];
                 // Every value is written twice, so that the newest kernel-length stretch is always contiguous.
                 if (--newest < 0)
                     newest = historySize - 1;
@@ -457,8 +463,8 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         for (int k = 0; k < run; ++k)
         {
             float* frame = frames + 2 * (done + k);
-            const float inL = boundedInput (frame[0]);
-            const float inR = boundedInput (frame[1]);
+            const float inL = inputs[2 * k];
+            const float inR = inputs[2 * k + 1];
             const float g = gs[k];
             const float sum = ((z1 + z2 + z3 + z4) * g + diffused[last - k]) * 0.5f;
             float* const at1 = v1 - k;
