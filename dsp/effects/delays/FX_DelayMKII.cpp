@@ -291,12 +291,14 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
     // the channels, work on the two values. `peak` runs the peak filters on a pair of values.
     using stereo_lanes::Lanes;
     const Lanes antiDenormal = stereo_lanes::splat (1.0e-8f);
+    // The input as boundedInput takes it, bounded in place ahead of the loop.
+    stereo_lanes::boundValues (frames, frames, 2 * count);
     const auto loop = [&] (auto&& peak)
     {
         for (int n = 0; n < count; ++n)
         {
             float* frame = frames + 2 * n;
-            const Lanes in = stereo_lanes::boundedInputs (stereo_lanes::load (frame));
+            const Lanes in = stereo_lanes::load (frame);
 
             Lanes echo { readL (w, tapL), readR (w, tapR), 0.0f, 0.0f };
             if (fading)

@@ -2,6 +2,7 @@
 
 #include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/StereoLanes.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/common/TextBuffer.h"
 
@@ -174,6 +175,9 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
     // Between two modulation updates every tap moves at a constant rate: such a stretch runs on local
     // copies of the taps, the tone filter and the glides (the members could alias the frames and would be
     // reloaded after every store), handed back before the next update.
+    // The input as boundedInput takes it, bounded in place ahead of the loop.
+    stereo_lanes::boundValues (frames, frames, 2 * count);
+
     float* const buffer = line.data();
     const int length = lineLength;
     // The block's writes and the stretches its taps read (each moves at most 3 % faster than the writes), asked
@@ -221,8 +225,8 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
         for (int i = start; i < start + run; ++i)
         {
             float* frame = frames + 2 * i;
-            const float inL = boundedInput (frame[0]);
-            const float inR = boundedInput (frame[1]);
+            const float inL = frame[0];
+            const float inR = frame[1];
 
             const float wetGain = wet.next();
             const float dryGain = dry.next();
