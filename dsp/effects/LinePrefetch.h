@@ -10,6 +10,9 @@
 namespace line_prefetch
 {
 constexpr std::uintptr_t cacheLine = 64;
+// The most frames of a block worth asking for at its start: the lines of longer blocks would leave the first
+// cache level again before the loop reaches them.
+constexpr int aheadFrames = 256;
 
 // The values [first, first + count) of a plain array.
 inline void stretch (const float* values, int first, int count) noexcept

@@ -274,10 +274,11 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
     const int tapL = currentLeft, tapR = currentRight, nextL = pendingLeft, nextR = pendingRight;
     // The block's writes and the stretches its taps read, asked for before the loop waits on any of them.
     const auto wrapped = [length] (int at) { return at < 0 ? at + length : (at >= length ? at - length : at); };
-    line_prefetch::upwards (buffer, writeIndex, 2 * count, length);
+    const int ahead = std::min (count, line_prefetch::aheadFrames);
+    line_prefetch::upwards (buffer, writeIndex, 2 * ahead, length);
     const int taps[] = { tapL, tapR, nextL, nextR };
     for (int k = 0; k < (fading ? 4 : 2); ++k)
-        line_prefetch::upwards (buffer, wrapped (writeIndex - taps[k]), 2 * count + 1, length);
+        line_prefetch::upwards (buffer, wrapped (writeIndex - taps[k]), 2 * ahead + 1, length);
     const float attack = limiterAttack, release = limiterRelease;
     int w = writeIndex;
     float fade = crossfade, limiter = limiterLevel;

@@ -183,9 +183,10 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
     const int length = lineLength;
     // The block's writes and the stretches its taps read (each moves at most 3 % faster than the writes), asked
     // for before the loop waits on any of them.
-    line_prefetch::downwards (buffer, writeIndex, count, length);
+    const int ahead = std::min (count, line_prefetch::aheadFrames);
+    line_prefetch::downwards (buffer, writeIndex, ahead, length);
     for (const int tap : tapIndex)
-        line_prefetch::downwards (buffer, std::min (tap + 1, length), count + count / 16 + 2, length + 1);
+        line_prefetch::downwards (buffer, std::min (tap + 1, length), ahead + ahead / 16 + 2, length + 1);
     for (int start = 0; start < count;)
     {
         if (updateCountdown <= 1)

@@ -310,7 +310,7 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
                     firstUse (loopRatio * loopRatio * loopRatio * tankSize),
                     firstUse (0.05f * loopRatio * loopRatio * loopRatio * tankSize) };
 
-    prefetchBlock (in, tk, count);
+    prefetchBlock (in, tk, std::min (count, line_prefetch::aheadFrames));
 
     toward (diffusion1Now, diffusion1, count);
     toward (diffusion2Now, diffusion2, count);
