@@ -3,12 +3,14 @@
 // every effect the factory builds at 48 kHz, with its constructed settings and with its heaviest ones.
 //   build/bench/vantor_bench --benchmark_filter='Effect|Ladder'
 
+#include "content/generator/ModelPatches.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/filters/FilterKernel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -110,23 +112,60 @@ struct SectionSetting
     float value;
 };
 
-// Sections in the engine's 128-frame blocks at 48 kHz (constructed settings plus `settings`), fed a sounding
-// signal (silence would let them skip their work): ns_per_frame of `ids` one after the other.
-void sectionsPerFrame (benchmark::State& state, const std::vector<unsigned int>& ids,
-                       const std::vector<SectionSetting>& settings)
+// A section as a bench row builds it: its id, its parameter values (the constructed ones unless given) and
+// settings over them.
+struct BenchSection
+{
+    unsigned int id;
+    std::vector<SectionSetting> settings;
+};
+
+BenchSection instrumentSection (const EffectSection& section)
+{
+    BenchSection built { static_cast<unsigned int> (section.effectId), {} };
+    for (int i = 0; i < MorFX::numParameters; ++i)
+        built.settings.push_back ({ i, section.parameters[static_cast<std::size_t> (i)] });
+    return built;
+}
+
+// A buffer larger than the processor's first two cache levels, read through before each block of a `cold`
+// row: between two blocks of a host's audio callback the voices, other plug-ins and other programs run, and
+// what the sections keep in the caches has been pushed out when the next block comes.
+class CacheFlush
+{
+public:
+    void run() noexcept
+    {
+        float sum = 0.0f;
+        for (std::size_t i = 0; i < lines.size(); i += 16)
+            sum += lines[i];
+        lines[next] = sum * 0.0f;
+        next = (next + 16) % lines.size();
+        benchmark::DoNotOptimize (sum);
+    }
+
+private:
+    std::vector<float> lines = std::vector<float> (4u << 20, 1.0f); // 16 MB
+    std::size_t next = 0;
+};
+
+// Sections in the engine's 128-frame blocks at 48 kHz, fed a sounding signal (silence would let them skip
+// their work): ns_per_frame of `sections` one after the other. `cold` rows clear the caches before each block
+// and time the block alone, as the sections run at real-time pace; the others run block after block.
+void sectionsPerFrame (benchmark::State& state, const std::vector<BenchSection>& sections, bool cold = false)
 {
     constexpr int engineBlock = 128;
     std::vector<std::unique_ptr<MorFX>> effects;
-    for (unsigned int each : ids)
-        effects.emplace_back (createMorFX (each, nullptr, 0));
-    for (auto& effect : effects)
+    for (const auto& section : sections)
     {
+        effects.emplace_back (createMorFX (section.id, nullptr, 0));
+        auto& effect = effects.back();
         effect->setTempo (120.0f, 120.0f / (60.0f * rate));
         effect->setSampleRate (rate);
         for (int i = 0; i < MorFX::numParameters; ++i)
         {
             float value = effect->getParameter (i);
-            for (const auto& setting : settings)
+            for (const auto& setting : section.settings)
                 if (setting.index == i)
                     value = setting.value;
             effect->setParameter (i, value);
@@ -148,8 +187,6 @@ void sectionsPerFrame (benchmark::State& state, const std::vector<unsigned int>&
     int next = 0;
     const auto play = [&]
     {
-        std::copy_n (signal.begin() + 2 * engineBlock * next, 2 * engineBlock, frames.begin());
-        next = (next + 1) % blocks;
         for (auto& effect : effects)
         {
             bool silent = false;
@@ -157,12 +194,40 @@ void sectionsPerFrame (benchmark::State& state, const std::vector<unsigned int>&
         }
         benchmark::DoNotOptimize (frames.data());
     };
+    const auto nextBlock = [&]
+    {
+        std::copy_n (signal.begin() + 2 * engineBlock * next, 2 * engineBlock, frames.begin());
+        next = (next + 1) % blocks;
+    };
     for (int n = 0; n < 2 * blocks; ++n) // into the steady state: tails and glides settle
+    {
+        nextBlock();
         play();
+    }
+
+    CacheFlush flush;
+    double seconds = 0.0;
     for (auto _ : state)
-        play();
-    state.counters["ns_per_frame"] = benchmark::Counter (static_cast<double> (state.iterations() * engineBlock),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    {
+        if (cold)
+            flush.run();
+        nextBlock(); // the engine's mix buffer is freshly written when the sections run
+        if (cold)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            play();
+            seconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        }
+        else
+        {
+            play();
+        }
+    }
+    if (cold)
+        state.counters["ns_per_frame"] = 1.0e9 * seconds / (double) (state.iterations() * engineBlock);
+    else
+        state.counters["ns_per_frame"] = benchmark::Counter (static_cast<double> (state.iterations() * engineBlock),
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The instrument's five sections with their constructed settings: each alone (by id) and the five in the
@@ -172,14 +237,33 @@ void fiveSectionsPerFrame (benchmark::State& state)
 {
     const std::vector<unsigned int> chain = { 21, 106, 81, 17, 18 }; // Quad Chorus, Timbre, Parametric EQ, NuDelay, Spring
     const auto id = static_cast<unsigned int> (state.range (0));
-    sectionsPerFrame (state, id == 0 ? chain : std::vector<unsigned int> { id }, {});
+    std::vector<BenchSection> sections;
+    for (unsigned int each : chain)
+        if (id == 0 || id == each)
+            sections.push_back ({ each, {} });
+    sectionsPerFrame (state, sections);
 }
 BENCHMARK (fiveSectionsPerFrame)->Arg (0)->Arg (18)->Arg (81)->Arg (106)->Arg (21)->Arg (17)->ArgName ("id");
+
+// The five sections with the settings the instrument's model patches give them: each alone (by id) and the
+// five in the engine's order (id 0); free-running (cold 0) and with the caches cleared before every block
+// (cold 1), as at a host's real-time pace.
+//   build/bench/vantor_bench --benchmark_filter=instrumentSections
+void instrumentSectionsPerFrame (benchmark::State& state)
+{
+    const auto id = static_cast<unsigned int> (state.range (0));
+    std::vector<BenchSection> sections;
+    for (const auto& section : effectSections())
+        if (id == 0 || id == static_cast<unsigned int> (section.effectId))
+            sections.push_back (instrumentSection (section));
+    sectionsPerFrame (state, sections, state.range (1) != 0);
+}
+BENCHMARK (instrumentSectionsPerFrame)->ArgsProduct ({ { 0, 18, 81, 106, 21, 17 }, { 0, 1 } })->ArgNames ({ "id", "cold" });
 
 // Timbre with its vinyl stage (distortion and noise) and flutter on: the frame-by-frame path.
 void timbreVinylAndFlutterPerFrame (benchmark::State& state)
 {
-    sectionsPerFrame (state, { 106 }, { { 2, 3.5f / 31.9f }, { 3, 0.5f }, { 4, 0.6f }, { 5, 0.4f }, { 6, 0.7f } });
+    sectionsPerFrame (state, { { 106, { { 2, 3.5f / 31.9f }, { 3, 0.5f }, { 4, 0.6f }, { 5, 0.4f }, { 6, 0.7f } } } });
 }
 BENCHMARK (timbreVinylAndFlutterPerFrame);
 

@@ -5,6 +5,7 @@
 #include "dsp/common/UnitValue.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/ShownTextReading.h"
+#include "dsp/effects/StereoLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,8 +71,7 @@ void MorFX::process (float* frames, int count, double position, bool* silent)
     startSettled = false;
     render (frames, count, position, silent);
     // Whatever came in, nothing leaves above +24 dBFS.
-    for (int i = 0; i < 2 * count; ++i)
-        frames[i] = boundedInput (frames[i]);
+    stereo_lanes::boundValues (frames, frames, 2 * count);
 }
 
 bool MorFX::enterBlock (int count, bool* silent)

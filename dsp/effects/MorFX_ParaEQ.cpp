@@ -288,6 +288,8 @@ void runSettled (float* frames, int count, MorFX_ParaEQ::BandState (&states)[2][
                  GlidingBiquad (&high)[2]) noexcept
 {
     using stereo_lanes::splat;
+    // The input as boundedInput takes it, bounded in place ahead of the loop.
+    stereo_lanes::boundValues (frames, frames, 2 * count);
     BandLanes first (states[0][0], states[1][0]), second (states[0][1], states[1][1]);
     stereo_lanes::BiquadPair lowShelf (low[0], low[1]), highShelf (high[0], high[1]);
     const stereo_lanes::Lanes tune0 = splat (tune[0]), damp0 = splat (damp[0]), cut0 = splat (cut[0]);
@@ -296,7 +298,7 @@ void runSettled (float* frames, int count, MorFX_ParaEQ::BandState (&states)[2][
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
-        stereo_lanes::Lanes y = stereo_lanes::boundedInputs (stereo_lanes::load (frame)) + offset;
+        stereo_lanes::Lanes y = stereo_lanes::load (frame) + offset;
         if constexpr (firstOn)
             y = first.run (y, tune0, damp0, cut0);
         if constexpr (secondOn)

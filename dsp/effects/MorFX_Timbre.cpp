@@ -433,6 +433,9 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
     if (crossfade == 0.0f && profile != designedProfile)
         crossfade = crossfadeStep = fadeStep;
 
+    // The input as boundedInput takes it, bounded in place ahead of the loops.
+    stereo_lanes::boundValues (frames, frames, 2 * count);
+
     const float widthStep = rampStep (widthNow, widthTarget, count);
     const float distortionStep = rampStep (distortionNow, distortionTarget, count);
     const float gainStep = rampStep (outputGainNow, outputGainTarget, count);
@@ -502,7 +505,7 @@ void MorFX_Timbre::renderFiltersOnly (float* frames, int count) noexcept
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
-        stereo_lanes::Lanes y = stereo_lanes::boundedInputs (stereo_lanes::load (frame)) + offset;
+        stereo_lanes::Lanes y = stereo_lanes::load (frame) + offset;
         sounding |= ! (std::fabs (y[0] + y[1]) <= quietLevel);
         y = running.process (y);
         const float left = wet * y[0];
@@ -533,8 +536,8 @@ void MorFX_Timbre::renderFrames (float* frames, int count, float widthStep, floa
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
-        const float dryLeft = boundedInput (frame[0]) + antiDenormal;
-        const float dryRight = boundedInput (frame[1]);
+        const float dryLeft = frame[0] + antiDenormal;
+        const float dryRight = frame[1];
 
         widthNow += widthStep;
         distortionNow += distortionStep;

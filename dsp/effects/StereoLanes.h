@@ -45,6 +45,21 @@ inline Lanes boundedInputs (Lanes v) noexcept
     return reinterpret_cast<Lanes> (finite & reinterpret_cast<LaneMask> (v));
 }
 
+// boundedInput over `count` values from `from` into `to` (which may be `from` itself), four at a time.
+inline void boundValues (const float* from, float* to, int count) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        Lanes v;
+        std::memcpy (&v, from + i, sizeof v);
+        v = boundedInputs (v);
+        std::memcpy (to + i, &v, sizeof v);
+    }
+    for (; i < count; ++i)
+        to[i] = boundedInput (from[i]);
+}
+
 // True when every lane lies within +-bound (NaN lies outside).
 inline bool allWithin (Lanes v, float bound) noexcept
 {

@@ -1,8 +1,10 @@
 #include "dsp/effects/delays/FX_DelayMKII.h"
 
 #include "dsp/effects/delays/NuDelayDivisions.h"
+#include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/StereoLanes.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/common/TextBuffer.h"
 
@@ -270,76 +272,68 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
         return buffer[at];
     };
     const int tapL = currentLeft, tapR = currentRight, nextL = pendingLeft, nextR = pendingRight;
+    // The block's writes and the stretches its taps read, asked for before the loop waits on any of them.
+    const auto wrapped = [length] (int at) { return at < 0 ? at + length : (at >= length ? at - length : at); };
+    const int ahead = std::min (count, line_prefetch::aheadFrames);
+    line_prefetch::upwards (buffer, writeIndex, 2 * ahead, length);
+    const int taps[] = { tapL, tapR, nextL, nextR };
+    for (int k = 0; k < (fading ? 4 : 2); ++k)
+        line_prefetch::upwards (buffer, wrapped (writeIndex - taps[k]), 2 * ahead + 1, length);
     const float attack = limiterAttack, release = limiterRelease;
     int w = writeIndex;
     float fade = crossfade, limiter = limiterLevel;
-    float lpL = lowPassL, lpR = lowPassR, lcL = lowCutL, lcR = lowCutR;
+    stereo_lanes::Lanes lowPassed { lowPassL, lowPassR, 0.0f, 0.0f }, lowCut { lowCutL, lowCutR, 0.0f, 0.0f };
     BlockRamp feedbackRamp = feedbackNow, widthRamp = widthNow, fadeInRamp = fadeIn;
     ParameterGlide lowPassGlide = lowPassNow, lowCutGlide = lowCutNow, wetGlide = wetNow, sideL = sideLeftNow,
                    sideR = sideRightNow, routingGlide = ratioRoutingNow;
 
-    const auto loop = [&] (auto& peakL, auto& peakR)
+    // Both channels run side by side in vector lanes (left in lane 0, right in lane 1), each lane through the
+    // same operations in the same order as its channel's own loop; only the limiter and the width, which mix
+    // the channels, work on the two values. `peak` runs the peak filters on a pair of values.
+    using stereo_lanes::Lanes;
+    const Lanes antiDenormal = stereo_lanes::splat (1.0e-8f);
+    // The input as boundedInput takes it, bounded in place ahead of the loop.
+    stereo_lanes::boundValues (frames, frames, 2 * count);
+    const auto loop = [&] (auto&& peak)
     {
         for (int n = 0; n < count; ++n)
         {
             float* frame = frames + 2 * n;
-            const float inL = boundedInput (frame[0]);
-            const float inR = boundedInput (frame[1]);
+            const Lanes in = stereo_lanes::load (frame);
 
-            float echoL = readL (w, tapL);
-            float echoR = readR (w, tapR);
+            Lanes echo { readL (w, tapL), readR (w, tapR), 0.0f, 0.0f };
             if (fading)
             {
                 fade += step;
-                echoL += (readL (w, nextL) - echoL) * fade;
-                echoR += (readR (w, nextR) - echoR) * fade;
+                const Lanes next { readL (w, nextL), readR (w, nextR), 0.0f, 0.0f };
+                echo += (next - echo) * fade;
             }
 
-            const float lowPass = lowPassGlide.next();
-            lpL += lowPass * (echoL - lpL);
-            lpR += lowPass * (echoR - lpR);
-            float yL = peakL.process (lpL);
-            float yR = peakR.process (lpR);
+            lowPassed += lowPassGlide.next() * (echo - lowPassed);
+            Lanes y = peak (lowPassed);
 
-            const float target = std::max (std::abs (yR), std::abs (yL) + 0.01f);
+            const float target = std::max (std::abs (y[1]), std::abs (y[0]) + 0.01f);
             if (limiter < target)
                 limiter += attack * (target - limiter);
             else
                 limiter -= release * limiter;
             if (limiter > 0.5f)
-            {
-                const float scale = 0.5f / limiter;
-                yL *= scale;
-                yR *= scale;
-            }
+                y *= 0.5f / limiter;
 
             fadeInRamp.advance();
             const float f = feedbackRamp.value;
             const float routing = routingGlide.next();
-            if (routing == 1.0f)
+            Lanes source = y;
+            if (routing != 0.0f)
             {
-                float s = currentTakesLeft ? yL : yR;
+                float s = currentTakesLeft ? y[0] : y[1];
                 if (fading)
-                    s += ((pendingTakesLeft ? yL : yR) - s) * fade;
-                buffer[w] = (s * f + inL) * fadeInRamp.value + 1.0e-8f;
-                buffer[w + 1] = (s * f + inR) * fadeInRamp.value + 1.0e-8f;
+                    s += ((pendingTakesLeft ? y[0] : y[1]) - s) * fade;
+                // At 1 both channels are fed back from the longer tap; between 0 and 1 the ratio was switched
+                // on or off, and both routings are cross-faded.
+                source = routing == 1.0f ? stereo_lanes::splat (s) : y + (s - y) * routing;
             }
-            else if (routing == 0.0f)
-            {
-                buffer[w] = (yL * f + inL) * fadeInRamp.value + 1.0e-8f;
-                buffer[w + 1] = (yR * f + inR) * fadeInRamp.value + 1.0e-8f;
-            }
-            else
-            {
-                // The ratio was switched on or off: both routings, cross-faded.
-                float s = currentTakesLeft ? yL : yR;
-                if (fading)
-                    s += ((pendingTakesLeft ? yL : yR) - s) * fade;
-                const float sourceL = yL + (s - yL) * routing;
-                const float sourceR = yR + (s - yR) * routing;
-                buffer[w] = (sourceL * f + inL) * fadeInRamp.value + 1.0e-8f;
-                buffer[w + 1] = (sourceR * f + inR) * fadeInRamp.value + 1.0e-8f;
-            }
+            stereo_lanes::store (buffer + w, (source * f + in) * fadeInRamp.value + antiDenormal);
             w += 2;
             if (w >= length)
                 w = 0;
@@ -347,36 +341,33 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
             feedbackRamp.advance();
             widthRamp.advance();
 
-            const float side = widthRamp.value * (yL - yR);
-            const float eL = yL - side;
-            const float eR = yR + side;
-            const float lowCut = lowCutGlide.next();
-            lcL += lowCut * (eL - lcL);
-            lcR += lowCut * (eR - lcR);
+            const float side = widthRamp.value * (y[0] - y[1]);
+            const Lanes e = y + Lanes { -side, side, 0.0f, 0.0f };
+            lowCut += lowCutGlide.next() * (e - lowCut);
             const float wet = wetGlide.next();
-            frame[0] = (eL - lcL) * wet * sideL.next() + inL * dry;
-            frame[1] = (eR - lcR) * wet * sideR.next() + inR * dry;
+            const float sideGainL = sideL.next();
+            const float sideGainR = sideR.next();
+            stereo_lanes::store (frame, (e - lowCut) * wet * Lanes { sideGainL, sideGainR, 0.0f, 0.0f } + in * dry);
         }
     };
     if (peakLeft.isGliding() || peakRight.isGliding())
     {
-        loop (peakLeft, peakRight);
+        loop ([this] (Lanes x) { return Lanes { peakLeft.process (x[0]), peakRight.process (x[1]), 0.0f, 0.0f }; });
     }
     else
     {
-        GlidingBiquad::Steady steadyL = peakLeft.steady(), steadyR = peakRight.steady();
-        loop (steadyL, steadyR);
-        peakLeft.store (steadyL);
-        peakRight.store (steadyR);
+        stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
+        loop ([&peaks] (Lanes x) { return peaks.process (x); });
+        peaks.storeInto (peakLeft, peakRight);
     }
 
+    lowPassL = lowPassed[0];
+    lowPassR = lowPassed[1];
+    lowCutL = lowCut[0];
+    lowCutR = lowCut[1];
     writeIndex = w;
     crossfade = fade;
     limiterLevel = limiter;
-    lowPassL = lpL;
-    lowPassR = lpR;
-    lowCutL = lcL;
-    lowCutR = lcR;
     feedbackNow = feedbackRamp;
     widthNow = widthRamp;
     fadeIn = fadeInRamp;

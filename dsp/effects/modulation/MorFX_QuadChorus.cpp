@@ -1,12 +1,15 @@
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
+#include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/StereoLanes.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <type_traits>
 
 namespace
 {
@@ -173,8 +176,17 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
     // Between two modulation updates every tap moves at a constant rate: such a stretch runs on local
     // copies of the taps, the tone filter and the glides (the members could alias the frames and would be
     // reloaded after every store), handed back before the next update.
+    // The input as boundedInput takes it, bounded in place ahead of the loop.
+    stereo_lanes::boundValues (frames, frames, 2 * count);
+
     float* const buffer = line.data();
     const int length = lineLength;
+    // The block's writes and the stretches its taps read (each moves at most 3 % faster than the writes), asked
+    // for before the loop waits on any of them.
+    const int ahead = std::min (count, line_prefetch::aheadFrames);
+    line_prefetch::downwards (buffer, writeIndex, ahead, length);
+    for (const int tap : tapIndex)
+        line_prefetch::downwards (buffer, std::min (tap + 1, length), ahead + ahead / 16 + 2, length + 1);
     for (int start = 0; start < count;)
     {
         if (updateCountdown <= 1)
@@ -212,39 +224,51 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
             }
         };
 
-        for (int i = start; i < start + run; ++i)
+        // While no glide moves, their values stand for the whole stretch.
+        const auto frameLoop = [&] (auto glidesRest)
         {
-            float* frame = frames + 2 * i;
-            const float inL = boundedInput (frame[0]);
-            const float inR = boundedInput (frame[1]);
-
-            const float wetGain = wet.next();
-            const float dryGain = dry.next();
-            const float wetL = read (0) + read (1);
-            frame[0] = wetL * wetGain + inL * dryGain;
-            advance (0);
-            advance (1);
-
-            const float wetR = read (2) + read (3);
-            frame[1] = inR * dryGain + wetR * wetGain;
-            advance (2);
-            advance (3);
-
-            // The offset keeps the recursion clear of denormals.
-            const float high = inL + inR - low - band + (wetL + wetR) * feedbackGlide.next() + 1.0e-8f;
-            const float coefficient = tone.next();
-            band += coefficient * high;
-            low += coefficient * band;
-
-            // The switch between the low-pass and the high-pass output cross-fades over the glide.
-            const float blend = highPass.next();
-            buffer[write] = blend == 0.0f ? low : (blend == 1.0f ? high : low + (high - low) * blend);
-            if (--write < 0)
+            constexpr bool rest = decltype (glidesRest)::value;
+            const auto valueOf = [] (ParameterGlide& glide) { return rest ? glide.current() : glide.next(); };
+            for (int i = start; i < start + run; ++i)
             {
-                buffer[length] = buffer[0];
-                write = length - 1;
+                float* frame = frames + 2 * i;
+                const float inL = frame[0];
+                const float inR = frame[1];
+
+                const float wetGain = valueOf (wet);
+                const float dryGain = valueOf (dry);
+                const float wetL = read (0) + read (1);
+                frame[0] = wetL * wetGain + inL * dryGain;
+                advance (0);
+                advance (1);
+
+                const float wetR = read (2) + read (3);
+                frame[1] = inR * dryGain + wetR * wetGain;
+                advance (2);
+                advance (3);
+
+                // The offset keeps the recursion clear of denormals. What does not wait on the recursion is summed
+                // first: each frame's high-pass then waits on one sum of the state, not on three in a row.
+                const float drive = inL + inR + (wetL + wetR) * valueOf (feedbackGlide) + 1.0e-8f;
+                const float high = drive - (low + band);
+                const float coefficient = valueOf (tone);
+                band += coefficient * high;
+                low += coefficient * band;
+
+                // The switch between the low-pass and the high-pass output cross-fades over the glide.
+                const float blend = valueOf (highPass);
+                buffer[write] = blend == 0.0f ? low : (blend == 1.0f ? high : low + (high - low) * blend);
+                if (--write < 0)
+                {
+                    buffer[length] = buffer[0];
+                    write = length - 1;
+                }
             }
-        }
+        };
+        if (wet.isGliding() || dry.isGliding() || tone.isGliding() || highPass.isGliding() || feedbackGlide.isGliding())
+            frameLoop (std::false_type {});
+        else
+            frameLoop (std::true_type {});
 
         for (int k = 0; k < 4; ++k)
         {

@@ -1,8 +1,10 @@
 #include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 
 #include "dsp/effects/reverbs/SpringKernels.h"
+#include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/StereoLanes.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/common/TextBuffer.h"
 
@@ -16,6 +18,8 @@ namespace
 constexpr float logTen = 2.3025851f;
 constexpr float logFifty = 3.9120231f;
 constexpr float loopRatio = 0.72f;
+// The most frames the spring reverb's passes take at a time.
+constexpr int springChunkFrames = 128;
 
 const char* const springParameterNames[] = { "Pre Delay", "Time", "Low Cut", "Diffusion", "Width", "Mix" };
 
@@ -25,34 +29,6 @@ inline int steppedDown (int position, int frames, int length) noexcept
     position -= frames;
     return position < 0 ? position + length : position;
 }
-
-// The input line's positions at the next frame: each is used there, then steps on.
-struct InputPoints
-{
-    int write, p, q, f, h, i, m, t;
-
-    // Frames that can run before one of them would step below 0.
-    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, p, q, f, h, i, m, t }); }
-    void stepDown (int frames, int length) noexcept
-    {
-        for (int* position : { &write, &p, &q, &f, &h, &i, &m, &t })
-            *position = steppedDown (*position, frames, length);
-    }
-};
-
-// The tank's positions at the next frame's use: the write point of all four lines, the read points of each
-// and the output taps (the same place in the first two lines).
-struct TankPoints
-{
-    int write, r1, r2, r3, r4, out;
-
-    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, r1, r2, r3, r4, out }); }
-    void stepDown (int frames, int length) noexcept
-    {
-        for (int* position : { &write, &r1, &r2, &r3, &r4, &out })
-            *position = steppedDown (*position, frames, length);
-    }
-};
 
 // The sum of a[k] b[k] over n taps (n a multiple of 16), in sixteen interleaved partial sums held in
 // four vector registers (one running sum would wait on every addition before it); they join in a fixed order.
@@ -105,6 +81,34 @@ DotProduct chooseDotProduct() noexcept
 }
 const DotProduct kernelDotProduct = chooseDotProduct();
 } // namespace
+
+// The input line's positions at the next frame: each is used there, then steps on.
+struct MorFX_SpringReverb::InputPoints
+{
+    int write, p, q, f, h, i, m, t;
+
+    // Frames that can run before one of them would step below 0.
+    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, p, q, f, h, i, m, t }); }
+    void stepDown (int frames, int length) noexcept
+    {
+        for (int* position : { &write, &p, &q, &f, &h, &i, &m, &t })
+            *position = steppedDown (*position, frames, length);
+    }
+};
+
+// The tank's positions at the next frame's use: the write point of all four lines, the read points of each
+// and the output taps (the same place in the first two lines).
+struct MorFX_SpringReverb::TankPoints
+{
+    int write, r1, r2, r3, r4, out;
+
+    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, r1, r2, r3, r4, out }); }
+    void stepDown (int frames, int length) noexcept
+    {
+        for (int* position : { &write, &r1, &r2, &r3, &r4, &out })
+            *position = steppedDown (*position, frames, length);
+    }
+};
 
 MorFX_SpringReverb::MorFX_SpringReverb()
 {
@@ -229,6 +233,35 @@ void MorFX_SpringReverb::applyMix()
     wetTarget = (0.4f - 0.07f * unitValue (storedValue (width))) * (v > 0.5f ? 0.5f * v : v * v);
 }
 
+void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept
+{
+    for (const int position : { in.write, in.p, in.q, in.f, in.h, in.i, in.m, in.t })
+        line_prefetch::downwards (inputLine.data(), position, count, inputLength);
+    for (std::size_t k = 0; k < tank.size(); ++k)
+    {
+        const int read[] = { tk.r1, tk.r2, tk.r3, tk.r4 };
+        line_prefetch::downwards (tank[k].data(), tk.write, count, tankLength);
+        line_prefetch::downwards (tank[k].data(), read[k], count, tankLength);
+        if (k < 2)
+            line_prefetch::downwards (tank[k].data(), tk.out, count, tankLength);
+    }
+
+    // The kernel's taps, and the decimated values its sums in this block read and write.
+    line_prefetch::stretch (laterTaps.data(), 0, paddedLaterTaps);
+    const int arrivals = count / decimationFactor + 1;
+    const int lowest = historyIndex - arrivals;
+    if (lowest >= 0)
+    {
+        line_prefetch::stretch (history.data(), lowest, arrivals + paddedLaterTaps);
+        line_prefetch::stretch (history.data(), lowest + historySize, arrivals + 1);
+    }
+    else
+    {
+        line_prefetch::stretch (history.data(), 0, historyIndex + paddedLaterTaps);
+        line_prefetch::stretch (history.data(), lowest + historySize, paddedLaterTaps - lowest);
+    }
+}
+
 void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
 {
     if (blockSettles)
@@ -277,6 +310,8 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
                     firstUse (loopRatio * loopRatio * loopRatio * tankSize),
                     firstUse (0.05f * loopRatio * loopRatio * loopRatio * tankSize) };
 
+    prefetchBlock (in, tk, std::min (count, line_prefetch::aheadFrames));
+
     toward (diffusion1Now, diffusion1, count);
     toward (diffusion2Now, diffusion2, count);
     toward (timeNow, timeGain, count);
@@ -308,34 +343,68 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     BlockRamp cutCoefficient = lowCutCoefficientNow, cutMix = lowCutMixNow, g1Now = diffusion1Now,
               g2Now = diffusion2Now, gNow = timeNow, widthRamp = widthNow, wetRamp = wetNow, dryRamp = dryNow;
 
+    // A chunk runs in passes: the spring (frame by frame, its filters waiting on their own past), the
+    // diffusers (four frames at a time in vector lanes) and the tank with the output (frame by frame again).
+    // Within a chunk no pass reads a place of the input line that another frame of a later pass writes, or the
+    // other way round (the diffusers' points lie further apart than a chunk; the pre-delay reads lie before the
+    // diffusers' writes, which reach them frames later), so the passes compute what one pass per frame does.
+    const int chunkLimit = std::min (springChunkFrames, tOffset - mOffset);
+    alignas (16) float springs[springChunkFrames], diffused[springChunkFrames];
+    alignas (16) float g1s[springChunkFrames], g2s[springChunkFrames];
+    float gs[springChunkFrames], widths[springChunkFrames], wets[springChunkFrames], drys[springChunkFrames];
+    float bandLimited[springChunkFrames];
+    alignas (16) float inputs[2 * springChunkFrames];
+
     for (int done = 0; done < count;)
     {
-        const int run = std::min ({ count - done, in.framesBeforeWrap(), tk.framesBeforeWrap() });
+        const int run = std::min ({ count - done, in.framesBeforeWrap(), tk.framesBeforeWrap(), chunkLimit });
         // This stretch's positions: the input line's from `w` down, the tank's from `v` down.
         const int dp = in.p - in.write, dq = in.q - in.write, df = in.f - in.write, dh = in.h - in.write,
                   di = in.i - in.write, dm = in.m - in.write, dt = in.t - in.write;
         const int d1 = tk.r1 - tk.write, d2 = tk.r2 - tk.write, d3 = tk.r3 - tk.write, d4 = tk.r4 - tk.write,
                   dOut = tk.out - tk.write;
-        float* w = line + in.write;
-        float* v1 = line1 + tk.write;
-        float* v2 = line2 + tk.write;
-        float* v3 = line3 + tk.write;
-        float* v4 = line4 + tk.write;
+        float* const w = line + in.write;
+        float* const v1 = line1 + tk.write;
+        float* const v2 = line2 + tk.write;
+        float* const v3 = line3 + tk.write;
+        float* const v4 = line4 + tk.write;
+        // The diffusers' pass runs upwards through the line: place j of the chunk is frame run - 1 - j.
+        const int last = run - 1;
 
-        for (int n = done; n < done + run; ++n, --w, --v1, --v2, --v3, --v4)
+        // The glides, frame by frame, each read where the frame uses it.
+        for (int k = 0; k < run; ++k)
         {
-            float* frame = frames + 2 * n;
-            const float inL = boundedInput (frame[0]);
-            const float inR = boundedInput (frame[1]);
+            g1s[last - k] = g1Now.value;
+            g2s[last - k] = g2Now.value;
+            g1Now.advance();
+            g2Now.advance();
+            gNow.advance();
+            gs[k] = gNow.value;
+            widthRamp.advance();
+            wetRamp.advance();
+            dryRamp.advance();
+            widths[k] = widthRamp.value;
+            wets[k] = wetRamp.value;
+            drys[k] = dryRamp.value;
+        }
 
-            w[0] = inL + inR + 1.0e-8f;
-            const float a = w[dq];
-            const float b = w[dp];
-
-            const float x = inFilter.process ((0.5f * a + b) * 0.5f);
+        // The spring, in two runs that each keep their filter's state in registers: the input, pre-delay and band
+        // limit; then the decimated kernel, interpolation and low cut.
+        stereo_lanes::boundValues (frames + 2 * done, inputs, 2 * run);
+        for (int k = 0; k < run; ++k)
+        {
+            float* const at = w - k;
+            at[0] = inputs[2 * k] + inputs[2 * k + 1] + 1.0e-8f;
+            const float a = at[dq];
+            const float b = at[dp];
+            bandLimited[k] = inFilter.process ((0.5f * a + b) * 0.5f);
+        }
+        for (int k = 0; k < run; ++k)
+        {
             if (--countdown <= 0)
             {
                 countdown = decimation;
+                const float x = bandLimited[k];
                 // Every value is written twice, so that the newest kernel-length stretch is always contiguous.
                 if (--newest < 0)
                     newest = historySize - 1;
@@ -349,45 +418,75 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
             const float s = outFilter.process (0.5f * held);
 
             lowCutHeld += cutCoefficient.value * (s - lowCutHeld);
-            const float spring = s + cutMix.value * lowCutHeld + 1.0e-8f;
+            springs[last - k] = s + cutMix.value * lowCutHeld + 1.0e-8f;
             cutCoefficient.advance();
             cutMix.advance();
+        }
 
-            const float g1 = g1Now.value;
-            const float g2 = g2Now.value;
-            const float e1 = w[dh] - g1 * spring;
-            w[df] = g1 * e1 + spring;
-            const float e2 = w[di] - g1 * e1;
-            w[dh] = g1 * e2 + e1;
-            const float e3 = w[dm] - g2 * e2;
-            w[di] = g2 * e3 + e2;
-            const float e4 = w[dt] - g2 * e3;
-            w[dm] = g2 * e4 + e3;
+        // The four all-pass diffusers, upwards through the chunk's places of the line.
+        float* const base = w - last;
+        const auto diffuse = [base, df, dh, di, dm, dt] (auto spring, auto g1, auto g2, int j)
+        {
+            using Value = decltype (spring);
+            const auto load = [] (const float* p)
+            {
+                Value v;
+                std::memcpy (&v, p, sizeof v);
+                return v;
+            };
+            const auto store = [] (float* p, Value v) { std::memcpy (p, &v, sizeof v); };
+            float* const at = base + j;
+            const Value e1 = load (at + dh) - g1 * spring;
+            store (at + df, g1 * e1 + spring);
+            const Value e2 = load (at + di) - g1 * e1;
+            store (at + dh, g1 * e2 + e1);
+            const Value e3 = load (at + dm) - g2 * e2;
+            store (at + di, g2 * e3 + e2);
+            const Value e4 = load (at + dt) - g2 * e3;
+            store (at + dm, g2 * e4 + e3);
+            return e4;
+        };
+        int j = 0;
+        for (; j + 4 <= run; j += 4)
+        {
+            stereo_lanes::Lanes spring, g1, g2;
+            std::memcpy (&spring, springs + j, sizeof spring);
+            std::memcpy (&g1, g1s + j, sizeof g1);
+            std::memcpy (&g2, g2s + j, sizeof g2);
+            const stereo_lanes::Lanes e4 = diffuse (spring, g1, g2, j);
+            std::memcpy (diffused + j, &e4, sizeof e4);
+        }
+        for (; j < run; ++j)
+            diffused[j] = diffuse (springs[j], g1s[j], g2s[j], j);
 
-            g1Now.advance();
-            g2Now.advance();
-            gNow.advance();
+        // The tank and the output.
+        for (int k = 0; k < run; ++k)
+        {
+            float* frame = frames + 2 * (done + k);
+            const float inL = inputs[2 * k];
+            const float inR = inputs[2 * k + 1];
+            const float g = gs[k];
+            const float sum = ((z1 + z2 + z3 + z4) * g + diffused[last - k]) * 0.5f;
+            float* const at1 = v1 - k;
+            float* const at2 = v2 - k;
+            float* const at3 = v3 - k;
+            float* const at4 = v4 - k;
+            at1[0] = sum - g * z1;
+            at2[0] = sum - g * z2;
+            at3[0] = sum - g * z3;
+            at4[0] = sum - g * z4;
 
-            const float g = gNow.value;
-            const float sum = ((z1 + z2 + z3 + z4) * g + e4) * 0.5f;
-            v1[0] = sum - g * z1;
-            v2[0] = sum - g * z2;
-            v3[0] = sum - g * z3;
-            v4[0] = sum - g * z4;
+            z1 = at1[d1];
+            const float t1 = at1[dOut];
+            z2 = at2[d2];
+            const float t2 = at2[dOut];
+            z3 += tone * (at3[d3] - z3);
+            z4 += tone * (at4[d4] - z4);
 
-            z1 = v1[d1];
-            const float t1 = v1[dOut];
-            z2 = v2[d2];
-            const float t2 = v2[dOut];
-            z3 += tone * (v3[d3] - z3);
-            z4 += tone * (v4[d4] - z4);
-
-            widthRamp.advance();
-            wetRamp.advance();
-            dryRamp.advance();
-            const float side = (t2 - t1) * widthRamp.value;
-            frame[0] = (side + spring + t1) * wetRamp.value + dryRamp.value * inL;
-            frame[1] = (spring - side + t2) * wetRamp.value + dryRamp.value * inR;
+            const float spring = springs[last - k];
+            const float side = (t2 - t1) * widths[k];
+            frame[0] = (side + spring + t1) * wets[k] + drys[k] * inL;
+            frame[1] = (spring - side + t2) * wets[k] + drys[k] * inR;
         }
         done += run;
         in.stepDown (run, inLength);

@@ -44,6 +44,12 @@ private:
     static constexpr int kernelLanes = 32;
     static constexpr int longestPaddedKernel = 288;
 
+    struct InputPoints;
+    struct TankPoints;
+
+    // Asks for the cache lines of the lines, the kernel and its history that the block starting at these
+    // positions will touch.
+    void prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
     void applyMix();
     void applyDiffusion();
     int preDelayFor (float value) const noexcept;

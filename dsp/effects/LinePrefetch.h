@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+
+// Requests for the cache lines a block is about to read or write in a delay line. At a host's real-time pace
+// the caches have gone cold between two blocks: a loop that walks several places of a long line would wait for
+// each new line in turn, once for every 16 values at every place. Asked for at the start of the block, all of
+// them are on their way together. A request changes nothing the block computes (and never faults, even past
+// the ends of the line).
+namespace line_prefetch
+{
+constexpr std::uintptr_t cacheLine = 64;
+// The most frames of a block worth asking for at its start: the lines of longer blocks would leave the first
+// cache level again before the loop reaches them.
+constexpr int aheadFrames = 256;
+
+// The values [first, first + count) of a plain array.
+inline void stretch (const float* values, int first, int count) noexcept
+{
+    if (count <= 0)
+        return;
+    const auto begin = reinterpret_cast<std::uintptr_t> (values + first) & ~(cacheLine - 1);
+    const auto end = reinterpret_cast<std::uintptr_t> (values + first + count - 1);
+    for (std::uintptr_t at = begin; at <= end; at += cacheLine)
+        __builtin_prefetch (reinterpret_cast<const void*> (at), 1, 3);
+}
+
+// The `count` places of a circular line of `length` values that a position running downwards from `position`
+// visits (position, position - 1, ..., wrapping from 0 to length - 1).
+inline void downwards (const float* line, int position, int count, int length) noexcept
+{
+    if (length <= 0 || count <= 0)
+        return;
+    if (count > length)
+        count = length;
+    const int lowest = position - count + 1;
+    if (lowest >= 0)
+    {
+        stretch (line, lowest, count);
+        return;
+    }
+    stretch (line, 0, position + 1);
+    stretch (line, lowest + length, -lowest);
+}
+
+// The `count` places of a circular line of `length` values that a position running upwards from `position`
+// visits (position, position + 1, ..., wrapping from length - 1 to 0).
+inline void upwards (const float* line, int position, int count, int length) noexcept
+{
+    if (length <= 0 || count <= 0)
+        return;
+    if (count > length)
+        count = length;
+    const int beyond = position + count - length;
+    if (beyond <= 0)
+    {
+        stretch (line, position, count);
+        return;
+    }
+    stretch (line, position, length - position);
+    stretch (line, 0, beyond);
+}
+} // namespace line_prefetch
