@@ -193,10 +193,10 @@ struct MorrowVoice
     void render (float* bus, int n);
 
     // render (bus, n) of up to maxGroup voices in order, with the same result in every sample. Sampled
-    // voices of the same kind share loops: four voices of a mono, 16-bit stereo or float stereo kind run
-    // their sample readers and filters side by side in vector lanes; two voices run through one loop,
-    // whose two independent filter recursions keep the processor busier than one does.
-    static constexpr int maxGroup = 4;
+    // voices of the same kind share loops: four voices of a kind run their sample readers and filters side
+    // by side in vector lanes, and eight in the wider lanes of processors that have them; two voices run
+    // through one loop, whose two independent filter recursions keep the processor busier than one does.
+    static constexpr int maxGroup = 8;
     static void renderGroup (MorrowVoice* const* voices, int count, float* bus, int n);
 
     // render() in two halves: the set-up of a sub-block (false when nothing more renders; a start delay

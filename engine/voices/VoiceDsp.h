@@ -16,7 +16,8 @@ constexpr float velocityScale = 0.015873f; // 1 / 63
 // The second stage runs when `twoStage` is set.
 // The states may also be those of several voices side by side in vector lanes (the same arithmetic per lane).
 template <bool twoStage, typename States, typename Value>
-inline void filterStep (States& s, Value x, Value f1, Value f2, Value f3, Value d) noexcept
+[[gnu::always_inline]] inline void filterStep (States& s, const Value& x, const Value& f1, const Value& f2,
+                                               const Value& f3, const Value& d) noexcept
 {
     const Value h = d * s.band - x - s.previous + s.low;
     s.high = h;
