@@ -88,11 +88,16 @@ template <int width = laneCount>
 }
 
 // A vector of lane values lane (k) for k = 0 .. width - 1, built from registers.
+template <typename Vector, typename Lane, int... k>
+[[gnu::always_inline]] inline Vector fromLanes (Lane lane, std::integer_sequence<int, k...>) noexcept
+{
+    return Vector { lane (k)... };
+}
+
 template <typename Vector, int width, typename Lane>
 [[gnu::always_inline]] inline Vector fromLanes (Lane lane) noexcept
 {
-    return [&]<int... k> (std::integer_sequence<int, k...>) noexcept { return Vector { lane (k)... }; }(
-        std::make_integer_sequence<int, width> {});
+    return fromLanes<Vector> (lane, std::make_integer_sequence<int, width> {});
 }
 
 template <Format format, int channels, int width = laneCount>

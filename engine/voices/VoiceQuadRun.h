@@ -181,7 +181,8 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
         {
             outputTaps[0].set (k, OutputTap::of (voices[k]->outputLeft, voices[k]->filter[0]), voices[k]->mirror != 0);
             if constexpr (channels == 2)
-                outputTaps[1].set (k, OutputTap::of (voices[k]->outputRight, voices[k]->filter[1]), voices[k]->mirror != 0);
+                outputTaps[1].set (k, OutputTap::of (voices[k]->outputRight, voices[k]->filter[1]),
+                                   voices[k]->mirror != 0);
         }
 
     // What the filters put out in a frame, before the gains: channel c in out[c].

@@ -24,8 +24,12 @@ bool sampleQuadKindLoop (int kind, MorrowVoice* const* voices, float* bus, int n
         case voice_kind::compressedMonoLow:
             sampleQuadLoop<Format::compressed, 1, false, never, true, width> (voices, bus, n);
             return true;
-        case voice_kind::int16Mono: sampleQuadLoop<Format::int16, 1, true, never, true, width> (voices, bus, n); return true;
-        case voice_kind::floatMono: sampleQuadLoop<Format::float32, 1, true, never, true, width> (voices, bus, n); return true;
+        case voice_kind::int16Mono:
+            sampleQuadLoop<Format::int16, 1, true, never, true, width> (voices, bus, n);
+            return true;
+        case voice_kind::floatMono:
+            sampleQuadLoop<Format::float32, 1, true, never, true, width> (voices, bus, n);
+            return true;
         case voice_kind::int16Stereo4Pole:
             sampleQuadLoop<Format::int16, 2, true, never, true, width> (voices, bus, n);
             return true;

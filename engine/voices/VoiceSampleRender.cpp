@@ -135,8 +135,7 @@ bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n)
     return sample_render::sampleQuadKindLoop<laneCount> (kind, voices, bus, n);
 }
 
-bool renderSampleOctet ([[maybe_unused]] MorrowVoice* const* voices, [[maybe_unused]] float* bus,
-                        [[maybe_unused]] int n)
+bool renderSampleOctet ([[maybe_unused]] MorrowVoice* const* voices, [[maybe_unused]] float* bus, [[maybe_unused]] int n)
 {
 #if VANTOR_WIDE_LANE_LOOPS
     if (wideLanesChosen.load (std::memory_order_relaxed) && shareLaneLoop (voices, wideLaneCount))

@@ -146,14 +146,15 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
     const std::vector<VoiceSetup> fourTwoStage { low24, { 59, 1 }, { 71, 1 }, { 48, 1 } };
     // Eight voices: one loop of eight lanes in the wide build, two of four in the plain one.
     const std::vector<VoiceSetup> eight { low12, { 62 }, { 64 }, { 65 }, { 67 }, { 69 }, { 71 }, { 72 } };
-    const std::vector<VoiceSetup> eightTwoStage { low24, { 59, 1 }, { 71, 1 }, { 48, 1 },
+    const std::vector<VoiceSetup> eightTwoStage { low24,     { 59, 1 }, { 71, 1 }, { 48, 1 },
                                                   { 53, 1 }, { 57, 1 }, { 62, 1 }, { 66, 1 } };
     const std::vector<VoiceSetup> eightPhasesApart { { 60, 2, 5 },  { 62, 2, 17 }, { 64, 2, 30 }, { 67, 2, 3 },
                                                      { 69, 2, 11 }, { 71, 2, 0 },  { 72, 2, 24 }, { 74, 2, 8 } };
     // The first voice draws random numbers: the others run as four, two and one.
     const std::vector<VoiceSetup> eightFirstOnItsOwn { { 60, 2, 0, 8 }, { 62 }, { 64 }, { 65 },
                                                        { 67 },          { 69 }, { 71 }, { 72 } };
-    const std::vector<VoiceSetup> eightMixedTaps { low12, low24, mirrored, { 72, 1 }, low24, { 59, 1 }, { 66, 1 }, { 50, 1 } };
+    const std::vector<VoiceSetup> eightMixedTaps { low12, low24,     mirrored,  { 72, 1 },
+                                                   low24, { 59, 1 }, { 66, 1 }, { 50, 1 } };
     const GroupCase cases[] = {
         { "four low-pass voices in lanes", Item::int16Mono, four, 128, 17 },
         { "four two-stage low-pass voices", Item::int16Mono, fourTwoStage, 128, 17 },
