@@ -107,17 +107,27 @@ public:
     using Lanes = LanesOf<width>;
     using LaneInts = LaneIntsOf<width>;
 
+    // The lanes are built from registers (see advance).
     explicit LaneReader (MorrowVoice* const* group) noexcept : voices (group)
     {
-        for (int k = 0; k < width; ++k)
+        const auto lanes = [group] (auto value) noexcept
         {
-            const VoiceSampleReader& r = voices[k]->reader;
-            data[k] = static_cast<const std::uint8_t*> (r.data);
-            end[k] = r.end;
-            state.load (r, k);
-            phase[k] = r.phase;
-            increment[k] = voices[k]->pitch;
+            using Vector = std::conditional_t<std::is_integral_v<decltype (value (group[0]->reader))>, LaneInts, Lanes>;
+            return fromLanes<Vector, width> ([&] (int k) noexcept { return value (group[k]->reader); });
+        };
+        for (int k = 0; k < width; ++k)
+            data[k] = static_cast<const std::uint8_t*> (voices[k]->reader.data);
+        end = lanes ([] (const VoiceSampleReader& r) { return r.end; });
+        state.position = lanes ([] (const VoiceSampleReader& r) { return r.position; });
+        state.step = lanes ([] (const VoiceSampleReader& r) { return r.stepCount; });
+        for (int c = 0; c < channels; ++c)
+        {
+            state.shift[c] = lanes ([c] (const VoiceSampleReader& r) { return r.shift[c]; });
+            state.value[c] = lanes ([c] (const VoiceSampleReader& r) { return r.value[c]; });
+            state.slope[c] = lanes ([c] (const VoiceSampleReader& r) { return r.slope[c]; });
         }
+        phase = lanes ([] (const VoiceSampleReader& r) { return r.phase; });
+        increment = fromLanes<Lanes, width> ([group] (int k) noexcept { return group[k]->pitch; });
     }
 
     // How many of the next n frames no lane reaches its end in: the moves a lane has left before its end

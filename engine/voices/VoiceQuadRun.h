@@ -20,7 +20,9 @@ using sample_reading::LaneReader;
 using sample_reading::Lanes;
 using sample_reading::LanesOf;
 using sample_reading::splat;
+using sample_reading::fromLanes;
 using voice_dsp::filterStep;
+using voice_dsp::RunFilterOf;
 using voice_dsp::runFilterStep;
 
 // The outputs of the voices' filters in lanes, for runs whose voices read different states or mirror
@@ -137,43 +139,32 @@ template <Format format, int channels, bool twoStage, RunTap runTap, bool mayWra
 void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneIntsOf<width> fresh) noexcept
 {
     using Lanes = LanesOf<width>;
+    // The voices' values side by side, each vector built from registers: lanes stored one by one and read
+    // back as a vector would stall on every such vector.
+    const auto lanes = [voices] (auto value) noexcept
+    { return fromLanes<Lanes, width> ([&] (int k) noexcept { return value (*voices[k]); }); };
     struct States
     {
         Lanes low, band, high, previous, low2, band2;
     };
     States states[channels];
-    struct
+    for (int ch = 0; ch < channels; ++ch)
     {
-        Lanes d, f1, f2, f3, bandGain, lowGain, band2Gain, low2Gain;
-    } filter;
-    Lanes gainLeft, gainRight, stepLeft, stepRight;
-    for (int k = 0; k < width; ++k)
-    {
-        const MorrowVoice& v = *voices[k];
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            const VoiceFilterChannel& c = v.filter[ch];
-            states[ch].low[k] = c.low;
-            states[ch].band[k] = c.band;
-            states[ch].previous[k] = c.previous;
-            states[ch].low2[k] = c.low2;
-            states[ch].band2[k] = c.band2;
-            states[ch].high[k] = c.high;
-        }
-        const RunFilter voiceFilter (v.resonance, v.f1, v.cutoff, v.f3);
-        filter.d[k] = voiceFilter.d;
-        filter.f1[k] = voiceFilter.f1;
-        filter.f2[k] = voiceFilter.f2;
-        filter.f3[k] = voiceFilter.f3;
-        filter.bandGain[k] = voiceFilter.bandGain;
-        filter.lowGain[k] = voiceFilter.lowGain;
-        filter.band2Gain[k] = voiceFilter.band2Gain;
-        filter.low2Gain[k] = voiceFilter.low2Gain;
-        gainLeft[k] = v.gainLeft;
-        gainRight[k] = v.gainRight;
-        stepLeft[k] = v.gainLeftStep;
-        stepRight[k] = v.gainRightStep;
+        states[ch].low = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].low; });
+        states[ch].band = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].band; });
+        states[ch].high = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].high; });
+        states[ch].previous = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].previous; });
+        states[ch].low2 = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].low2; });
+        states[ch].band2 = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].band2; });
     }
+    const RunFilterOf<Lanes> filter (lanes ([] (const MorrowVoice& v) { return v.resonance; }),
+                                     lanes ([] (const MorrowVoice& v) { return v.f1; }),
+                                     lanes ([] (const MorrowVoice& v) { return v.cutoff; }),
+                                     lanes ([] (const MorrowVoice& v) { return v.f3; }));
+    Lanes gainLeft = lanes ([] (const MorrowVoice& v) { return v.gainLeft; });
+    Lanes gainRight = lanes ([] (const MorrowVoice& v) { return v.gainRight; });
+    const Lanes stepLeft = lanes ([] (const MorrowVoice& v) { return v.gainLeftStep; });
+    const Lanes stepRight = lanes ([] (const MorrowVoice& v) { return v.gainRightStep; });
 
     LaneTaps<width> outputTaps[channels];
     if constexpr (runTap == RunTap::any)
