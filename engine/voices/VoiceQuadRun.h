@@ -14,13 +14,13 @@ namespace sample_render
 namespace
 {
 using sample_reading::anyLane;
+using sample_reading::fromLanes;
 using sample_reading::LaneInts;
 using sample_reading::LaneIntsOf;
 using sample_reading::LaneReader;
 using sample_reading::Lanes;
 using sample_reading::LanesOf;
 using sample_reading::splat;
-using sample_reading::fromLanes;
 using voice_dsp::filterStep;
 using voice_dsp::RunFilterOf;
 using voice_dsp::runFilterStep;
@@ -157,10 +157,9 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
         states[ch].low2 = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].low2; });
         states[ch].band2 = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].band2; });
     }
-    const RunFilterOf<Lanes> filter (lanes ([] (const MorrowVoice& v) { return v.resonance; }),
-                                     lanes ([] (const MorrowVoice& v) { return v.f1; }),
-                                     lanes ([] (const MorrowVoice& v) { return v.cutoff; }),
-                                     lanes ([] (const MorrowVoice& v) { return v.f3; }));
+    const RunFilterOf<Lanes> filter (
+        lanes ([] (const MorrowVoice& v) { return v.resonance; }), lanes ([] (const MorrowVoice& v) { return v.f1; }),
+        lanes ([] (const MorrowVoice& v) { return v.cutoff; }), lanes ([] (const MorrowVoice& v) { return v.f3; }));
     Lanes gainLeft = lanes ([] (const MorrowVoice& v) { return v.gainLeft; });
     Lanes gainRight = lanes ([] (const MorrowVoice& v) { return v.gainRight; });
     const Lanes stepLeft = lanes ([] (const MorrowVoice& v) { return v.gainLeftStep; });
