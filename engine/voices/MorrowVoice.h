@@ -368,6 +368,10 @@ struct MorrowVoice
     // 13. Modulation slots
     int slotCount = 0;
     MorrowModulationSlot slots[slotCapacity];
+    // Whether a slot reads lfoOutput (set whenever a slot is bound). While none does, the control update
+    // moves a sine LFO's phase on without working out its value: that follows from the phase alone, and
+    // the first update after a slot binds to it works it out again before the slots run.
+    bool lfoOutputRead = true;
 
     // 14. Bookkeeping
     std::int32_t modSlotVersion = 0;

@@ -92,7 +92,10 @@ float MorrowVoice::updateControl()
 
     // 2. LFO 3
     lfoRateMultiplier = clampedRateMultiplier (lfoRateMultiplier);
-    lfoOutput = lfo.advance (lfoRate * lfoRateMultiplier);
+    if (lfoOutputRead || lfo.shape != MorrowLfo::sine)
+        lfoOutput = lfo.advance (lfoRate * lfoRateMultiplier);
+    else
+        lfo.moveSinePhase (lfoRate * lfoRateMultiplier);
 
     // 3. Cutoff and filter-envelope amount glide after a settings change
     if (smoothingCountdown > 0)
