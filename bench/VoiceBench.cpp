@@ -351,13 +351,14 @@ enum class LaneBuild
     plain
 };
 
-void renderGroupOfFour (benchmark::State& state, Setup setup, int expectedKind, LaneBuild build = LaneBuild::chosen)
+// `count` voices of one kind on different keys, rendered as one group.
+void renderGroupOf (benchmark::State& state, int count, Setup setup, int expectedKind, LaneBuild build)
 {
     std::vector<std::unique_ptr<VoiceFixture>> fixtures;
     MorrowVoice* voices[MorrowVoice::maxGroup] = {};
-    for (int k = 0; k < MorrowVoice::maxGroup; ++k)
+    for (int k = 0; k < count; ++k)
     {
-        fixtures.push_back (std::make_unique<VoiceFixture> (setup, 60 + 5 * k));
+        fixtures.push_back (std::make_unique<VoiceFixture> (setup, 60 + (20 * k) / count));
         voices[k] = &fixtures.back()->voice;
         if (! fixtures.back()->started || voices[k]->renderKind != expectedKind)
         {
@@ -369,12 +370,23 @@ void renderGroupOfFour (benchmark::State& state, Setup setup, int expectedKind, 
     voice_detail::chooseWideLaneLoops (build == LaneBuild::chosen);
     for (auto _ : state)
     {
-        MorrowVoice::renderGroup (voices, MorrowVoice::maxGroup, bus.data(), block);
+        MorrowVoice::renderGroup (voices, count, bus.data(), block);
         benchmark::DoNotOptimize (bus.data());
         benchmark::ClobberMemory();
     }
     voice_detail::chooseWideLaneLoops (true);
-    state.SetItemsProcessed (state.iterations() * block * MorrowVoice::maxGroup);
+    state.SetItemsProcessed (state.iterations() * block * count);
+}
+
+void renderGroupOfFour (benchmark::State& state, Setup setup, int expectedKind, LaneBuild build = LaneBuild::chosen)
+{
+    renderGroupOf (state, 4, setup, expectedKind, build);
+}
+
+// Eight voices: one loop of eight lanes in the wide build, two of four in the plain one.
+void renderGroupOfEight (benchmark::State& state, Setup setup, int expectedKind, LaneBuild build = LaneBuild::chosen)
+{
+    renderGroupOf (state, 8, setup, expectedKind, build);
 }
 } // namespace
 
@@ -401,6 +413,11 @@ BENCHMARK_CAPTURE (renderGroupOfFour, kind17_int16_mono_plain_build, Setup { Ite
                    LaneBuild::plain);
 BENCHMARK_CAPTURE (renderGroupOfFour, kind19_compressed_stereo_4pole_plain_build,
                    Setup { Item::compressedStereo, 1, false }, 19, LaneBuild::plain);
+BENCHMARK_CAPTURE (renderGroupOfEight, kind17_int16_mono, Setup { Item::int16Mono, 2, false }, 17);
+BENCHMARK_CAPTURE (renderGroupOfEight, kind22_int16_stereo, Setup { Item::int16Stereo, 2, false }, 22);
+BENCHMARK_CAPTURE (renderGroupOfEight, kind19_compressed_stereo_4pole, Setup { Item::compressedStereo, 1, false }, 19);
+BENCHMARK_CAPTURE (renderGroupOfEight, kind17_int16_mono_plain_build, Setup { Item::int16Mono, 2, false }, 17,
+                   LaneBuild::plain);
 BENCHMARK_CAPTURE (renderSynth, kind1_drawbar, SynthSetup { MorrowElement::drawbarKind, 0 }, 1);
 BENCHMARK_CAPTURE (renderSynth, kind4_phase_modulation, SynthSetup { MorrowElement::fmKind, 0 }, 4);
 BENCHMARK_CAPTURE (renderSynth, kind32_wavetable_single, SynthSetup { MorrowElement::wavetableKind, 0 }, 32);

@@ -81,22 +81,27 @@ float MorrowLfo::start (float x, int waveform)
     return value;
 }
 
-float MorrowLfo::advance (float increment)
+void MorrowLfo::moveSinePhase (float increment) noexcept
 {
     phase += increment;
+    if (phase >= 1.0f)
+    {
+        half ^= 1;
+        phase -= 1.0f;
+    }
+}
 
+float MorrowLfo::advance (float increment)
+{
     if (shape == sine)
     {
-        if (phase >= 1.0f)
-        {
-            half ^= 1;
-            phase -= 1.0f;
-        }
+        moveSinePhase (increment);
         // Kept in `value` as for every other shape: the global LFOs are read from there.
         value = signedSine (phase, half);
         return value;
     }
 
+    phase += increment;
     value += increment * slope;
     if (phase < 1.0f)
         return value;

@@ -31,4 +31,7 @@ struct MorrowLfo
     float start (float x, int waveform);
     // Moves the phase on by `increment` and returns the new value.
     float advance (float increment);
+    // advance() of the sine without working out its value, which follows from the phase and half alone:
+    // `value` keeps what it had until the next advance().
+    void moveSinePhase (float increment) noexcept;
 };

@@ -434,6 +434,9 @@ void MorrowVoice::bindModulationSlot (int index, VoiceEngineLink& link)
     slot.state = compiled.initialState;
     slot.kind = compiled.kind;
     slot.output = 0.0f;
+    lfoOutputRead = false;
+    for (const auto& s : slots)
+        lfoOutputRead = lfoOutputRead || s.source == &lfoOutput || s.secondSource == &lfoOutput;
 }
 
 bool MorrowVoice::refreshModulationSlot (VoiceEngineLink& link)

@@ -193,10 +193,10 @@ struct MorrowVoice
     void render (float* bus, int n);
 
     // render (bus, n) of up to maxGroup voices in order, with the same result in every sample. Sampled
-    // voices of the same kind share loops: four voices of a mono, 16-bit stereo or float stereo kind run
-    // their sample readers and filters side by side in vector lanes; two voices run through one loop,
-    // whose two independent filter recursions keep the processor busier than one does.
-    static constexpr int maxGroup = 4;
+    // voices of the same kind share loops: four voices of a kind run their sample readers and filters side
+    // by side in vector lanes, and eight in the wider lanes of processors that have them; two voices run
+    // through one loop, whose two independent filter recursions keep the processor busier than one does.
+    static constexpr int maxGroup = 8;
     static void renderGroup (MorrowVoice* const* voices, int count, float* bus, int n);
 
     // render() in two halves: the set-up of a sub-block (false when nothing more renders; a start delay
@@ -368,6 +368,10 @@ struct MorrowVoice
     // 13. Modulation slots
     int slotCount = 0;
     MorrowModulationSlot slots[slotCapacity];
+    // Whether a slot reads lfoOutput (set whenever a slot is bound). While none does, the control update
+    // moves a sine LFO's phase on without working out its value: that follows from the phase alone, and
+    // the first update after a slot binds to it works it out again before the slots run.
+    bool lfoOutputRead = true;
 
     // 14. Bookkeeping
     std::int32_t modSlotVersion = 0;

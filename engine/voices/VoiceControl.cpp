@@ -32,7 +32,8 @@ bool isFinite (float x)
 // Filter, EQ and gain states that went non-finite (bad input) start again from silence. A NaN or an
 // infinity in any state, or states so large that their sum leaves the float range, shows in the sum. The
 // sum runs as four partial sums, so that the check waits on a short chain of additions, not on one per
-// state.
+// state. An EQ band that is off for the note is left out: nothing reads its states (a note that turns it
+// on clears them), and the voice need not fetch them on every update.
 void recoverFromBadState (MorrowVoice& v)
 {
     float sums[4] = { v.gainLeft, v.gainRight, v.resonanceEnergy, 0.0f };
@@ -43,12 +44,14 @@ void recoverFromBadState (MorrowVoice& v)
         sums[2] += c.low2 + c.band2;
         sums[3] += c.high2;
     }
-    for (const auto& band : v.eqFilter)
-        for (const auto& q : band)
-        {
-            sums[0] += q.w1;
-            sums[1] += q.w2;
-        }
+    const MorrowVoice::Hook bandHooks[2] = { v.eq1Hook, v.eq2Hook };
+    for (int band = 0; band < 2; ++band)
+        if (bandHooks[band] != &voice_detail::doNothing)
+            for (const auto& q : v.eqFilter[band])
+            {
+                sums[0] += q.w1;
+                sums[1] += q.w2;
+            }
     sums[2] += v.reader.value[0] + v.reader.value[1];
     sums[3] += v.reader.slope[0] + v.reader.slope[1];
     if (isFinite ((sums[0] + sums[1]) + (sums[2] + sums[3])))
@@ -89,7 +92,10 @@ float MorrowVoice::updateControl()
 
     // 2. LFO 3
     lfoRateMultiplier = clampedRateMultiplier (lfoRateMultiplier);
-    lfoOutput = lfo.advance (lfoRate * lfoRateMultiplier);
+    if (lfoOutputRead || lfo.shape != MorrowLfo::sine)
+        lfoOutput = lfo.advance (lfoRate * lfoRateMultiplier);
+    else
+        lfo.moveSinePhase (lfoRate * lfoRateMultiplier);
 
     // 3. Cutoff and filter-envelope amount glide after a settings change
     if (smoothingCountdown > 0)

@@ -16,7 +16,8 @@ constexpr float velocityScale = 0.015873f; // 1 / 63
 // The second stage runs when `twoStage` is set.
 // The states may also be those of several voices side by side in vector lanes (the same arithmetic per lane).
 template <bool twoStage, typename States, typename Value>
-inline void filterStep (States& s, Value x, Value f1, Value f2, Value f3, Value d) noexcept
+[[gnu::always_inline]] inline void filterStep (States& s, const Value& x, const Value& f1, const Value& f2,
+                                               const Value& f3, const Value& d) noexcept
 {
     const Value h = d * s.band - x - s.previous + s.low;
     s.high = h;
@@ -55,15 +56,17 @@ template <bool twoStage, bool setHigh, typename Coefficients, typename States, t
     }
 }
 
-struct RunFilter
+// The coefficients of runFilterStep: of one voice (float), or of several side by side in vector lanes.
+template <typename Value>
+struct RunFilterOf
 {
-    float d, f1, f2, f3;
-    float bandGain; // 1 - f1 d
-    float lowGain; // 1 - f1 f2
-    float band2Gain; // 1 - f3
-    float low2Gain; // 1 - f3 f3
+    Value d, f1, f2, f3;
+    Value bandGain; // 1 - f1 d
+    Value lowGain; // 1 - f1 f2
+    Value band2Gain; // 1 - f3
+    Value low2Gain; // 1 - f3 f3
 
-    RunFilter (float damping, float coefficient1, float coefficient2, float coefficient3) noexcept
+    RunFilterOf (Value damping, Value coefficient1, Value coefficient2, Value coefficient3) noexcept
         : d (damping),
           f1 (coefficient1),
           f2 (coefficient2),
@@ -81,6 +84,7 @@ struct RunFilter
         runFilterStep<twoStage, setHigh> (*this, s, x);
     }
 };
+using RunFilter = RunFilterOf<float>;
 
 // Output selection of the filter types ("Mode" 0-8; other values behave like "Off").
 struct FilterTypeRow

@@ -53,16 +53,19 @@ void runModulationSlots (MorrowVoice& v) noexcept;
 
 // The sample render kinds (2, 16-24).
 void renderSample (MorrowVoice& v, float* bus, int n);
-// Two voices of the same sample kind through one loop, and four in vector lanes (see
-// MorrowVoice::renderGroup); false, having done nothing, when the voices cannot share a loop.
+// Two voices of the same sample kind through one loop, four in vector lanes, and eight in the wide build's
+// lanes (see MorrowVoice::renderGroup); false, having done nothing, when the voices cannot share a loop (or,
+// for eight, when the plain build runs).
 bool renderSamplePair (MorrowVoice& first, MorrowVoice& second, float* bus, int n);
 bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n);
+bool renderSampleOctet (MorrowVoice* const* voices, float* bus, int n);
 // The lane loops come in two builds with the same results to the bit: the plain one, which runs on every
 // processor, and a wide one for processors with AVX2 (x86-64), chosen when the library loads where the
 // processor has it. Tests and benches may choose the plain one (the wide one only where available).
 bool wideLaneLoopsAvailable() noexcept;
 void chooseWideLaneLoops (bool wide) noexcept;
-bool renderSampleQuadWide (int kind, MorrowVoice* const* voices, float* bus, int n);
+// The wide build's loop of `width` (4 or 8) voices of the sample kind `kind`.
+bool renderSampleLanesWide (int kind, int width, MorrowVoice* const* voices, float* bus, int n);
 // Kind 20 under the legato program type: the stereo compressed reader with the legato crossfade.
 void renderCrossfade (MorrowVoice& v, float* bus, int n);
 

@@ -9,55 +9,125 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
-// The sample readers of four voices side by side, one voice in each vector lane, for a run of frames.
+// The sample readers of four or eight voices side by side, one voice in each vector lane, for a run of frames.
 // Each lane does its voice's own scalar arithmetic (the same operations in the same order), so every
 // lane's frames are the same to the bit as the voice's reader on its own. Whether a lane moves on to its
 // next source frame is a lane mask, not a branch: the loop carries no branch that follows the signal.
 // A loop wrap or the end of a one-shot goes through the voice's own reader (wrap), which is rare; a run
 // that no lane can reach its end in leaves the check out (framesBeforeAnyEnd), so that its loop makes no
 // call and keeps its state in registers.
+// Like the sample-loop headers, this keeps its code in an unnamed namespace: the wide build of the lane
+// loops (VoiceSampleQuadWide.cpp) compiles it for its own target.
 namespace sample_reading
 {
-using Lanes = float __attribute__ ((vector_size (16)));
-using LaneInts = std::int32_t __attribute__ ((vector_size (16)));
+namespace
+{
+// Vectors of `width` lanes: four (the plain build's 128-bit vectors) or eight (the wide build's 256-bit ones).
+template <int width>
+struct LaneTypes;
+template <>
+struct LaneTypes<4>
+{
+    using Floats = float __attribute__ ((vector_size (16)));
+    using Ints = std::int32_t __attribute__ ((vector_size (16)));
+};
+template <>
+struct LaneTypes<8>
+{
+    using Floats = float __attribute__ ((vector_size (32)));
+    using Ints = std::int32_t __attribute__ ((vector_size (32)));
+};
+template <int width>
+using LanesOf = typename LaneTypes<width>::Floats;
+template <int width>
+using LaneIntsOf = typename LaneTypes<width>::Ints;
+
+// The four lanes of a quad, the group every build runs; the wide build also runs eight.
 constexpr int laneCount = 4;
-static_assert (laneCount == MorrowVoice::maxGroup);
+constexpr int wideLaneCount = 8;
+using Lanes = LanesOf<laneCount>;
+using LaneInts = LaneIntsOf<laneCount>;
+static_assert (wideLaneCount == MorrowVoice::maxGroup);
 
-inline bool anyLane (LaneInts mask) noexcept
+// Whether any lane's mask is set (-1).
+template <int width>
+[[gnu::always_inline]] inline bool anyLane (LaneIntsOf<width> mask) noexcept
 {
-#if defined(__SSE2__)
-    return __builtin_ia32_movmskps ((Lanes) mask) != 0;
+    if constexpr (width == 8)
+    {
+#if defined(__AVX__)
+        return __builtin_ia32_movmskps256 ((LanesOf<8>) mask) != 0;
 #else
-    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+        return anyLane<4> (__builtin_shufflevector (mask, mask, 0, 1, 2, 3)
+                           | __builtin_shufflevector (mask, mask, 4, 5, 6, 7));
 #endif
+    }
+    else
+    {
+#if defined(__SSE2__)
+        return __builtin_ia32_movmskps ((LanesOf<4>) mask) != 0;
+#else
+        return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+#endif
+    }
 }
 
-inline Lanes splat (float x) noexcept
+// A value in every lane.
+template <int width = laneCount>
+[[gnu::always_inline]] inline LanesOf<width> splat (float x) noexcept
 {
-    return Lanes { x, x, x, x };
+    return LanesOf<width> {} + x;
 }
 
-inline LaneInts splat (std::int32_t x) noexcept
+template <int width = laneCount>
+[[gnu::always_inline]] inline LaneIntsOf<width> splat (std::int32_t x) noexcept
 {
-    return LaneInts { x, x, x, x };
+    return LaneIntsOf<width> {} + x;
 }
 
-template <Format format, int channels>
+// A vector of lane values lane (k) for k = 0 .. width - 1, built from registers.
+template <typename Vector, typename Lane, int... k>
+[[gnu::always_inline]] inline Vector fromLanes (Lane lane, std::integer_sequence<int, k...>) noexcept
+{
+    return Vector { lane (k)... };
+}
+
+template <typename Vector, int width, typename Lane>
+[[gnu::always_inline]] inline Vector fromLanes (Lane lane) noexcept
+{
+    return fromLanes<Vector> (lane, std::make_integer_sequence<int, width> {});
+}
+
+template <Format format, int channels, int width = laneCount>
 class LaneReader
 {
 public:
+    using Lanes = LanesOf<width>;
+    using LaneInts = LaneIntsOf<width>;
+
+    // The lanes are built from registers (see advance).
     explicit LaneReader (MorrowVoice* const* group) noexcept : voices (group)
     {
-        for (int k = 0; k < laneCount; ++k)
+        const auto lanes = [group] (auto value) noexcept
         {
-            const VoiceSampleReader& r = voices[k]->reader;
-            data[k] = static_cast<const std::uint8_t*> (r.data);
-            end[k] = r.end;
-            state.load (r, k);
-            phase[k] = r.phase;
-            increment[k] = voices[k]->pitch;
+            using Vector = std::conditional_t<std::is_integral_v<decltype (value (group[0]->reader))>, LaneInts, Lanes>;
+            return fromLanes<Vector, width> ([&] (int k) noexcept { return value (group[k]->reader); });
+        };
+        for (int k = 0; k < width; ++k)
+            data[k] = static_cast<const std::uint8_t*> (voices[k]->reader.data);
+        end = lanes ([] (const VoiceSampleReader& r) { return r.end; });
+        state.position = lanes ([] (const VoiceSampleReader& r) { return r.position; });
+        state.step = lanes ([] (const VoiceSampleReader& r) { return r.stepCount; });
+        for (int c = 0; c < channels; ++c)
+        {
+            state.shift[c] = lanes ([c] (const VoiceSampleReader& r) { return r.shift[c]; });
+            state.value[c] = lanes ([c] (const VoiceSampleReader& r) { return r.value[c]; });
+            state.slope[c] = lanes ([c] (const VoiceSampleReader& r) { return r.slope[c]; });
         }
+        phase = lanes ([] (const VoiceSampleReader& r) { return r.phase; });
+        increment = fromLanes<Lanes, width> ([group] (int k) noexcept { return group[k]->pitch; });
     }
 
     // How many of the next n frames no lane reaches its end in: the moves a lane has left before its end
@@ -66,7 +136,7 @@ public:
     static int framesBeforeAnyEnd (MorrowVoice* const* voices, int n) noexcept
     {
         double frames = n;
-        for (int k = 0; k < laneCount; ++k)
+        for (int k = 0; k < width; ++k)
         {
             const VoiceSampleReader& r = voices[k]->reader;
             const double left = static_cast<double> (r.end) - static_cast<double> (r.position);
@@ -92,7 +162,7 @@ public:
     template <bool mayWrap>
     [[gnu::always_inline]] void read (Lanes (&frame)[channels]) noexcept
     {
-        const Lanes one = splat (1.0f);
+        const Lanes one = splat<width> (1.0f);
         Lanes p = phase;
         // The first step runs whatever the lanes need (a lane that stays puts nothing); further ones only
         // while an increment above 1 leaves a lane behind. p - 0 is p, to the bit.
@@ -100,7 +170,7 @@ public:
         p -= (Lanes) (moves & (LaneInts) one);
         advance<mayWrap> (moves);
         moves = p > one;
-        while (anyLane (moves))
+        while (anyLane<width> (moves))
         {
             p -= (Lanes) (moves & (LaneInts) one);
             advance<mayWrap> (moves);
@@ -114,7 +184,7 @@ public:
     // Back into the voices' readers.
     [[gnu::always_inline]] void store() const noexcept
     {
-        for (int k = 0; k < laneCount; ++k)
+        for (int k = 0; k < width; ++k)
         {
             VoiceSampleReader& r = voices[k]->reader;
             state.store (r, k);
@@ -156,7 +226,7 @@ private:
     };
 
     MorrowVoice* const* voices;
-    const std::uint8_t* data[laneCount] {};
+    const std::uint8_t* data[width] {};
     LaneInts end {};
     State state {};
     Lanes phase {}, increment {};
@@ -165,7 +235,7 @@ private:
     // the reader's own state never leaves registers for the sake of this rare call.
     [[gnu::noinline]] static State wrapLanes (MorrowVoice* const* voices, LaneInts lanes, State s) noexcept
     {
-        for (int k = 0; k < laneCount; ++k)
+        for (int k = 0; k < width; ++k)
         {
             if (lanes[k] == 0)
                 continue;
@@ -185,13 +255,16 @@ private:
         if constexpr (mayWrap)
         {
             const LaneInts wraps = moves & (s.position == end);
-            if (anyLane (wraps)) [[unlikely]]
+            if (anyLane<width> (wraps)) [[unlikely]]
                 s = wrapLanes (voices, wraps, s);
         }
         for (int c = 0; c < channels; ++c)
             s.value[c] = moves ? s.value[c] + s.slope[c] : s.value[c];
         // A lane that stays may sit at its end: it reads its last frame instead, and keeps nothing of it.
-        const LaneInts at = s.position - (s.step & (s.position == end));
+        // In a run that no lane reaches its end in, no lane sits there.
+        LaneInts at = s.position;
+        if constexpr (mayWrap)
+            at -= s.step & (s.position == end);
         if constexpr (format == Format::compressed)
         {
             // A stopped reader (step 0) takes a zero slope.
@@ -205,11 +278,11 @@ private:
                 // the shift first (unless at its top) and carry b - 192; bytes 32..95 carry b - 64 and lower
                 // the shift afterwards (unless at 0); the others carry b - 64 and keep it.
                 const LaneInts shift = s.shift[c];
-                const LaneInts raise = (b >= splat (128)) & (shift < splat (sample_format::maximumShift));
+                const LaneInts raise = (b >= splat<width> (128)) & (shift < splat<width> (sample_format::maximumShift));
                 const LaneInts h = shift - raise;
-                const LaneInts centred = b - splat (64) + ((b >= splat (128)) & splat (-128));
+                const LaneInts centred = b - splat<width> (64) + ((b >= splat<width> (128)) & splat<width> (-128));
                 const Lanes decoded = __builtin_convertvector(centred, Lanes) * stepScale (h);
-                const LaneInts lower = (b >= splat (32)) & (b < splat (96)) & (shift > splat (0));
+                const LaneInts lower = (b >= splat<width> (32)) & (b < splat<width> (96)) & (shift > splat<width> (0));
                 s.slope[c] = moves ? (Lanes) ((LaneInts) decoded & decodes) : s.slope[c];
                 s.shift[c] = shift + ((lower - raise) & decodes);
             }
@@ -232,24 +305,26 @@ private:
                     __builtin_memcpy (&w, data[k] + 4 * static_cast<std::ptrdiff_t> (at[k]), sizeof (w));
                     return w;
                 };
-                const Pair p0 = pair (0), p1 = pair (1), p2 = pair (2), p3 = pair (3);
-                stereo[0] = Lanes { p0[0], p1[0], p2[0], p3[0] };
-                stereo[1] = Lanes { p0[1], p1[1], p2[1], p3[1] };
+                Pair pairs[width];
+                for (int k = 0; k < width; ++k)
+                    pairs[k] = pair (k);
+                stereo[0] = fromLanes<Lanes, width> ([&] (int k) noexcept { return pairs[k][0]; });
+                stereo[1] = fromLanes<Lanes, width> ([&] (int k) noexcept { return pairs[k][1]; });
             }
             for (int c = 0; c < channels; ++c)
             {
                 Lanes x;
                 if constexpr (format == Format::int16)
                 {
-                    // sample_format::int16Sample, the conversion and scaling done once for the four lanes.
-                    x = __builtin_convertvector(words[c], Lanes) * splat (1.0f / 32768.0f);
+                    // sample_format::int16Sample, the conversion and scaling done once for all lanes.
+                    x = __builtin_convertvector(words[c], Lanes) * splat<width> (1.0f / 32768.0f);
                 }
                 else if constexpr (channels == 2)
                     x = stereo[c];
                 else
                 {
                     const auto sample = [&] (int k) noexcept { return sample_format::floatSample (data[k], at[k] + c); };
-                    x = Lanes { sample (0), sample (1), sample (2), sample (3) };
+                    x = fromLanes<Lanes, width> (sample);
                 }
                 s.slope[c] = moves ? x - s.value[c] : s.slope[c];
             }
@@ -273,10 +348,10 @@ private:
                 __builtin_memcpy (&w, data[k] + static_cast<std::ptrdiff_t> (sizeof (Word)) * at[k], sizeof (w));
                 return static_cast<std::int32_t> (w);
             };
-            const LaneInts pairs { pair (0), pair (1), pair (2), pair (3) };
+            const LaneInts pairs = fromLanes<LaneInts, width> (pair);
             if constexpr (format == Format::compressed)
             {
-                words[0] = pairs & splat (0xFF);
+                words[0] = pairs & splat<width> (0xFF);
                 words[1] = pairs >> 8;
             }
             else
@@ -295,11 +370,12 @@ private:
                     __builtin_memcpy (&w, data[k] + static_cast<std::ptrdiff_t> (sizeof (Word)) * next[k], sizeof (w));
                     return static_cast<std::int32_t> (w);
                 };
-                words[c] = LaneInts { word (0), word (1), word (2), word (3) };
+                words[c] = fromLanes<LaneInts, width> (word);
             }
     }
 
     // 2^(h - 21) for shifts 0..31 (sample_format::stepScale), built from the exponent bits.
     static Lanes stepScale (LaneInts h) noexcept { return (Lanes) ((h + (127 - 21)) << 23); }
 };
+} // namespace
 } // namespace sample_reading

@@ -159,6 +159,10 @@ void startProcessing (MorrowVoice& v, MorrowElement& part)
 
 void updateProcessing (MorrowVoice& v, float smoothing)
 {
+    // Without a clipper or EQ hook nothing reads the smoothed drive and band values: the hooks are chosen at
+    // note start, which also sets the values of those that run afresh.
+    if (! v.hooksActive)
+        return;
     VoiceClipper& c = v.clipper;
     c.driveTarget = std::clamp (c.driveTarget, 0.0f, 1.0f);
     c.drive += (c.driveTarget - c.drive) * smoothing;

@@ -8,25 +8,30 @@
 #include <algorithm>
 #include <type_traits>
 
-// The plain chain of four sample voices in vector lanes, one voice in each, for a run of frames.
+// The plain chain of four or eight sample voices in vector lanes, one voice in each, for a run of frames.
 namespace sample_render
 {
 namespace
 {
 using sample_reading::anyLane;
-using sample_reading::laneCount;
+using sample_reading::fromLanes;
 using sample_reading::LaneInts;
+using sample_reading::LaneIntsOf;
 using sample_reading::LaneReader;
 using sample_reading::Lanes;
+using sample_reading::LanesOf;
 using sample_reading::splat;
 using voice_dsp::filterStep;
+using voice_dsp::RunFilterOf;
 using voice_dsp::runFilterStep;
 
-// The outputs of four voices' filters in lanes, for runs whose voices read different states or mirror
+// The outputs of the voices' filters in lanes, for runs whose voices read different states or mirror
 // them (RunTap::any): a state chosen per lane, the mirror rule per lane.
+template <int width>
 struct LaneTaps
 {
-    LaneInts low {}, low2 {}, band {}, band2 {}, high {}, mirror {};
+    using Lanes = LanesOf<width>;
+    LaneIntsOf<width> low {}, low2 {}, band {}, band2 {}, high {}, mirror {};
     Lanes fixed {};
 
     void set (int k, const OutputTap& tap, bool mirrored) noexcept
@@ -44,24 +49,26 @@ struct LaneTaps
     [[gnu::always_inline]] Lanes read (const States& s, Lanes x) const noexcept
     {
         const Lanes out = low ? s.low : low2 ? s.low2 : band ? s.band : band2 ? s.band2 : high ? s.high : fixed;
-        return mirror ? splat (2.0f) * x - out : out;
+        return mirror ? splat<width> (2.0f) * x - out : out;
     }
 };
 
-// What four voices add to the bus in one frame: voice k's left and right output in lane k.
+// What the voices add to the bus in one frame: voice k's left and right output in lane k.
+template <int width>
 struct LaneFrame
 {
-    Lanes left, right;
+    LanesOf<width> left, right;
 };
 
 // The most frames a lane run renders before it adds them to the bus (a control tick's worth).
 constexpr int framesPerPass = MorrowVoice::ticksPerUpdate;
 
 // A frame into bus[0..1], the voices one by one in order, as when they run one after the other.
-[[gnu::always_inline]] inline void addFrame (float* __restrict bus, LaneFrame f) noexcept
+template <int width>
+[[gnu::always_inline]] inline void addFrame (float* __restrict bus, LaneFrame<width> f) noexcept
 {
     float sumLeft = bus[0], sumRight = bus[1];
-    for (int k = 0; k < laneCount; ++k)
+    for (int k = 0; k < width; ++k)
     {
         sumLeft += f.left[k];
         sumRight += f.right[k];
@@ -84,12 +91,12 @@ template <int i0, int i1, int i2, int i3>
 // count frames into bus[0 .. 2 count), with the same sums in the same order as addFrame frame by frame:
 // two frames' lanes at a time transposed so that each voice's four values (left and right of the first
 // frame, then of the second) are one vector, added voice by voice onto the four bus values at once.
-[[gnu::always_inline]] inline void addFrames (float* __restrict bus, const LaneFrame* frames, int count) noexcept
+[[gnu::always_inline]] inline void addFrames (float* __restrict bus, const LaneFrame<4>* frames, int count) noexcept
 {
     int j = 0;
     for (; j + 1 < count; j += 2)
     {
-        const LaneFrame a = frames[j], b = frames[j + 1];
+        const LaneFrame<4> a = frames[j], b = frames[j + 1];
         const Lanes aLow = pickLanes<0, 4, 1, 5> (a.left, a.right); // voices 0 and 1
         const Lanes aHigh = pickLanes<2, 6, 3, 7> (a.left, a.right); // voices 2 and 3
         const Lanes bLow = pickLanes<0, 4, 1, 5> (b.left, b.right);
@@ -106,69 +113,80 @@ template <int i0, int i1, int i2, int i3>
         addFrame (bus + 2 * j, frames[j]);
 }
 
-// n > 0 frames of the plain chain of four voices of one kind in vector lanes, one voice in each: the
+// addFrames for eight lanes: the first four voices' frames, then the last four's. A frame's sums still run
+// voice by voice in order, since each frame's bus values take the first four voices before the others.
+[[gnu::always_inline]] inline void addFrames (float* __restrict bus, const LaneFrame<8>* frames, int count) noexcept
+{
+    LaneFrame<4> halves[framesPerPass];
+    for (int j = 0; j < count; ++j)
+        halves[j] = { __builtin_shufflevector (frames[j].left, frames[j].left, 0, 1, 2, 3),
+                      __builtin_shufflevector (frames[j].right, frames[j].right, 0, 1, 2, 3) };
+    addFrames (bus, halves, count);
+    for (int j = 0; j < count; ++j)
+        halves[j] = { __builtin_shufflevector (frames[j].left, frames[j].left, 4, 5, 6, 7),
+                      __builtin_shufflevector (frames[j].right, frames[j].right, 4, 5, 6, 7) };
+    addFrames (bus, halves, count);
+}
+
+// n > 0 frames of the plain chain of `width` voices of one kind in vector lanes, one voice in each: the
 // readers (LaneReader) and the filters run side by side, and each frame adds the voices into the bus one
 // by one, in order, as when they run one after the other. Lane arithmetic is the voice's own scalar
 // arithmetic, so every lane's result is the same to the bit as the voice's loop on its own.
 // `fresh`: the lanes whose control update ran just before the run's first frame. That frame is the one
 // the voice's full path would render after its update, so those lanes take the full path's filter
 // arithmetic (filterStep) for it.
-template <Format format, int channels, bool twoStage, RunTap runTap, bool mayWrap>
-void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneInts fresh) noexcept
+template <Format format, int channels, bool twoStage, RunTap runTap, bool mayWrap, int width>
+void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneIntsOf<width> fresh) noexcept
 {
+    using Lanes = LanesOf<width>;
+    // The voices' values side by side, each vector built from registers: lanes stored one by one and read
+    // back as a vector would stall on every such vector.
+    const auto lanes = [voices] (auto value) noexcept
+    { return fromLanes<Lanes, width> ([&] (int k) noexcept { return value (*voices[k]); }); };
     struct States
     {
         Lanes low, band, high, previous, low2, band2;
     };
     States states[channels];
-    struct
+    for (int ch = 0; ch < channels; ++ch)
     {
-        Lanes d, f1, f2, f3, bandGain, lowGain, band2Gain, low2Gain;
-    } filter;
-    Lanes gainLeft, gainRight, stepLeft, stepRight;
-    for (int k = 0; k < laneCount; ++k)
-    {
-        const MorrowVoice& v = *voices[k];
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            const VoiceFilterChannel& c = v.filter[ch];
-            states[ch].low[k] = c.low;
-            states[ch].band[k] = c.band;
-            states[ch].previous[k] = c.previous;
-            states[ch].low2[k] = c.low2;
-            states[ch].band2[k] = c.band2;
-            states[ch].high[k] = c.high;
-        }
-        const RunFilter voiceFilter (v.resonance, v.f1, v.cutoff, v.f3);
-        filter.d[k] = voiceFilter.d;
-        filter.f1[k] = voiceFilter.f1;
-        filter.f2[k] = voiceFilter.f2;
-        filter.f3[k] = voiceFilter.f3;
-        filter.bandGain[k] = voiceFilter.bandGain;
-        filter.lowGain[k] = voiceFilter.lowGain;
-        filter.band2Gain[k] = voiceFilter.band2Gain;
-        filter.low2Gain[k] = voiceFilter.low2Gain;
-        gainLeft[k] = v.gainLeft;
-        gainRight[k] = v.gainRight;
-        stepLeft[k] = v.gainLeftStep;
-        stepRight[k] = v.gainRightStep;
+        states[ch].low = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].low; });
+        states[ch].band = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].band; });
+        states[ch].high = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].high; });
+        states[ch].previous = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].previous; });
+        states[ch].low2 = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].low2; });
+        states[ch].band2 = lanes ([ch] (const MorrowVoice& v) { return v.filter[ch].band2; });
     }
+    const RunFilterOf<Lanes> filter (
+        lanes ([] (const MorrowVoice& v) { return v.resonance; }), lanes ([] (const MorrowVoice& v) { return v.f1; }),
+        lanes ([] (const MorrowVoice& v) { return v.cutoff; }), lanes ([] (const MorrowVoice& v) { return v.f3; }));
+    Lanes gainLeft = lanes ([] (const MorrowVoice& v) { return v.gainLeft; });
+    Lanes gainRight = lanes ([] (const MorrowVoice& v) { return v.gainRight; });
+    const Lanes stepLeft = lanes ([] (const MorrowVoice& v) { return v.gainLeftStep; });
+    const Lanes stepRight = lanes ([] (const MorrowVoice& v) { return v.gainRightStep; });
 
-    LaneTaps taps[channels];
+    LaneTaps<width> outputTaps[channels];
     if constexpr (runTap == RunTap::any)
-        for (int k = 0; k < laneCount; ++k)
+        for (int k = 0; k < width; ++k)
         {
-            taps[0].set (k, OutputTap::of (voices[k]->outputLeft, voices[k]->filter[0]), voices[k]->mirror != 0);
+            outputTaps[0].set (k, OutputTap::of (voices[k]->outputLeft, voices[k]->filter[0]), voices[k]->mirror != 0);
             if constexpr (channels == 2)
-                taps[1].set (k, OutputTap::of (voices[k]->outputRight, voices[k]->filter[1]), voices[k]->mirror != 0);
+                outputTaps[1].set (k, OutputTap::of (voices[k]->outputRight, voices[k]->filter[1]),
+                                   voices[k]->mirror != 0);
         }
 
-    LaneReader<format, channels> reader (voices);
+    // What the filters put out in a frame, before the gains: channel c in out[c].
+    struct Taps
+    {
+        Lanes out[channels];
+    };
+    LaneReader<format, channels, width> reader (voices);
     Lanes x[channels];
     const auto step = [&] (auto setHigh, auto afterUpdate) noexcept
     {
         reader.template read<mayWrap> (x);
-        Lanes tap[channels];
+        Taps taps;
+        Lanes (&tap)[channels] = taps.out;
         for (int ch = 0; ch < channels; ++ch)
         {
             constexpr bool high = decltype (setHigh)::value || runTap == RunTap::any;
@@ -188,39 +206,46 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
             else
                 runFilterStep<twoStage, high> (filter, states[ch], x[ch]);
             if constexpr (runTap == RunTap::any)
-                tap[ch] = taps[ch].read (states[ch], x[ch]);
+                tap[ch] = outputTaps[ch].read (states[ch], x[ch]);
             else
                 tap[ch] = runTap == RunTap::low2 ? states[ch].low2 : states[ch].low;
         }
+        return taps;
+    };
+    const auto gained = [&] (const Taps& t) noexcept
+    {
         gainLeft += stepLeft;
         gainRight += stepRight;
-        return LaneFrame { gainLeft * tap[0], gainRight * tap[channels - 1] };
+        return LaneFrame<width> { gainLeft * t.out[0], gainRight * t.out[channels - 1] };
     };
     int i = 0;
-    if (anyLane (fresh))
+    if (anyLane<width> (fresh))
     {
         if (n == 1)
-            addFrame (bus, step (std::true_type {}, std::true_type {}));
+            addFrame (bus, gained (step (std::true_type {}, std::true_type {})));
         else
-            addFrame (bus, step (std::false_type {}, std::true_type {}));
+            addFrame (bus, gained (step (std::false_type {}, std::true_type {})));
         i = 1;
     }
-    // The frames between go through a buffer: the loop then carries only the voices' own state, and the
-    // bus sums run afterwards, two frames at a time.
-    LaneFrame frames[framesPerPass];
+    // The frames between go through buffers: the filter loop then carries only the readers' and filters'
+    // states, the gain ramps run afterwards, and then the bus sums, two frames at a time.
+    Taps taps[framesPerPass];
+    LaneFrame<width> frames[framesPerPass];
     while (i < n - 1)
     {
         const int count = std::min (framesPerPass, n - 1 - i);
         for (int j = 0; j < count; ++j)
-            frames[j] = step (std::false_type {}, std::false_type {});
+            taps[j] = step (std::false_type {}, std::false_type {});
+        for (int j = 0; j < count; ++j)
+            frames[j] = gained (taps[j]);
         addFrames (bus + 2 * i, frames, count);
         i += count;
     }
     if (i < n)
-        addFrame (bus + 2 * (n - 1), step (std::true_type {}, std::false_type {}));
+        addFrame (bus + 2 * (n - 1), gained (step (std::true_type {}, std::false_type {})));
 
     reader.store();
-    for (int k = 0; k < laneCount; ++k)
+    for (int k = 0; k < width; ++k)
     {
         MorrowVoice& v = *voices[k];
         for (int ch = 0; ch < channels; ++ch)
@@ -244,22 +269,22 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
     }
 }
 
-template <Format format, int channels, bool twoStage>
-void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneInts fresh) noexcept
+template <Format format, int channels, bool twoStage, int width>
+void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, LaneIntsOf<width> fresh) noexcept
 {
     const RunTap tap = runTapOf<channels> (*voices[0]);
     bool same = tap != RunTap::any;
-    for (int k = 1; k < laneCount; ++k)
+    for (int k = 1; k < width; ++k)
         same = same && runTapOf<channels> (*voices[k]) == tap;
     // The usual runs, far from every lane's end, make no wrap check.
-    const bool mayWrap = LaneReader<format, channels>::framesBeforeAnyEnd (voices, n) < n;
+    const bool mayWrap = LaneReader<format, channels, width>::framesBeforeAnyEnd (voices, n) < n;
     if (same && tap == RunTap::low)
-        return mayWrap ? sampleQuadRun<format, channels, twoStage, RunTap::low, true> (voices, bus, n, fresh)
-                       : sampleQuadRun<format, channels, twoStage, RunTap::low, false> (voices, bus, n, fresh);
+        return mayWrap ? sampleQuadRun<format, channels, twoStage, RunTap::low, true, width> (voices, bus, n, fresh)
+                       : sampleQuadRun<format, channels, twoStage, RunTap::low, false, width> (voices, bus, n, fresh);
     if (same && tap == RunTap::low2)
-        return mayWrap ? sampleQuadRun<format, channels, twoStage, RunTap::low2, true> (voices, bus, n, fresh)
-                       : sampleQuadRun<format, channels, twoStage, RunTap::low2, false> (voices, bus, n, fresh);
-    sampleQuadRun<format, channels, twoStage, RunTap::any, true> (voices, bus, n, fresh);
+        return mayWrap ? sampleQuadRun<format, channels, twoStage, RunTap::low2, true, width> (voices, bus, n, fresh)
+                       : sampleQuadRun<format, channels, twoStage, RunTap::low2, false, width> (voices, bus, n, fresh);
+    sampleQuadRun<format, channels, twoStage, RunTap::any, true, width> (voices, bus, n, fresh);
 }
 } // namespace
 } // namespace sample_render

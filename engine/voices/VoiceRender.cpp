@@ -15,6 +15,7 @@ void MorrowVoice::render (float* bus, int n)
 
 void MorrowVoice::renderGroup (MorrowVoice* const* voices, int count, float* bus, int n)
 {
+    constexpr int quad = 4;
     count = std::clamp (count, 0, maxGroup);
     float* buses[maxGroup] = {};
     int frames[maxGroup] = {};
@@ -22,28 +23,43 @@ void MorrowVoice::renderGroup (MorrowVoice* const* voices, int count, float* bus
     // A voice shares a loop when it plays the whole span and draws no random numbers while it renders: the
     // voices draw from one sequence, and each must get the numbers it gets when the voices run one by one.
     bool shares[maxGroup] = {};
-    bool allShare = count == maxGroup;
+    int sharing = 0; // the voices that share, from the first on
     for (int k = 0; k < count; ++k)
     {
         buses[k] = bus;
         frames[k] = n;
         plays[k] = voices[k]->beginRender (buses[k], frames[k]);
         shares[k] = plays[k] && frames[k] == n && ! voices[k]->drawsRandomWhileRendering();
-        allShare = allShare && shares[k];
+        if (shares[k] && sharing == k)
+            ++sharing;
     }
-    if (allShare && voice_detail::renderSampleQuad (voices, bus, n))
+    if (sharing == maxGroup && voice_detail::renderSampleOctet (voices, bus, n))
         return;
-    for (int k = 0; k < count; ++k)
+    // Each voice's frames reach the bus after those of the voices before it: four that share a loop render
+    // together, then pairs, then voices one by one, in order.
+    for (int k = 0; k < count;)
     {
-        if (! plays[k])
+        bool quadShares = k + quad <= count;
+        for (int j = k; j < k + quad && j < count; ++j)
+            quadShares = quadShares && shares[j];
+        if (quadShares && voice_detail::renderSampleQuad (voices + k, bus, n))
+        {
+            k += quad;
             continue;
-        if (k + 1 < count && shares[k] && shares[k + 1]
-            && voice_detail::renderSamplePair (*voices[k], *voices[k + 1], bus, n))
+        }
+        if (! plays[k])
         {
             ++k;
             continue;
         }
+        if (k + 1 < count && shares[k] && shares[k + 1]
+            && voice_detail::renderSamplePair (*voices[k], *voices[k + 1], bus, n))
+        {
+            k += 2;
+            continue;
+        }
         voices[k]->renderKindLoop (buses[k], frames[k]);
+        ++k;
     }
 }
 

@@ -79,17 +79,17 @@ inline bool runControlUpdateFirst (MorrowVoice& v)
     return true;
 }
 
-// samplePairLoop for four voices of the same kind, their plain runs in vector lanes.
-template <Format format, int channels, bool twoStage, Silent silent, bool hooks>
+// samplePairLoop for four or eight voices of the same kind, their plain runs in vector lanes.
+template <Format format, int channels, bool twoStage, Silent silent, bool hooks, int width>
 void sampleQuadLoop (MorrowVoice* const* voices, float* __restrict bus, int n)
 {
     int i = 0;
     while (i < n)
     {
-        int runs[laneCount];
+        int runs[width];
         int run = n - i;
-        LaneInts fresh {};
-        for (int k = 0; k < laneCount; ++k)
+        sample_reading::LaneIntsOf<width> fresh {};
+        for (int k = 0; k < width; ++k)
         {
             fresh[k] = runControlUpdateFirst (*voices[k]) ? -1 : 0;
             runs[k] = plainFrames<silent, hooks> (*voices[k], n - i);
@@ -97,11 +97,11 @@ void sampleQuadLoop (MorrowVoice* const* voices, float* __restrict bus, int n)
         }
         if (run > 0)
         {
-            sampleQuadRun<format, channels, twoStage> (voices, bus + 2 * i, run, fresh);
+            sampleQuadRun<format, channels, twoStage, width> (voices, bus + 2 * i, run, fresh);
             i += run;
             continue;
         }
-        for (int k = 0; k < laneCount; ++k)
+        for (int k = 0; k < width; ++k)
         {
             if (runs[k] > 0 && fresh[k] == 0)
                 sampleRun<format, channels, twoStage> (*voices[k], bus + 2 * i, 1);

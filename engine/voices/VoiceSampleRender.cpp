@@ -1,4 +1,4 @@
-// The sample render kinds: each kind's loop for one voice, two voices, or four in vector lanes, one loop per
+// The sample render kinds: each kind's loop for one voice, two voices, or four (or eight) in vector lanes, one loop per
 // combination of data format, channel count, filter depth and silent-frame rule.
 #include "engine/voices/MorrowVoice.h"
 #include "engine/voices/VoiceInternals.h"
@@ -9,6 +9,7 @@
 
 using sample_reading::Format;
 using sample_reading::laneCount;
+using sample_reading::wideLaneCount;
 using sample_render::sampleLoop;
 using sample_render::samplePairLoop;
 using sample_render::Silent;
@@ -107,18 +108,40 @@ bool renderSamplePair (MorrowVoice& first, MorrowVoice& second, float* bus, int 
     }
 }
 
-bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n)
+namespace
+{
+// Whether `count` voices can run one lane loop: one sample kind, something to play, no processing hook
+// and no crossfade.
+bool shareLaneLoop (MorrowVoice* const* voices, int count) noexcept
 {
     const int kind = voices[0]->renderKind;
-    for (int k = 0; k < laneCount; ++k)
+    for (int k = 0; k < count; ++k)
         if (voices[k]->renderKind != kind || voices[k]->reader.data == nullptr || voices[k]->hooksActive
             || voices[k]->crossfadeVariant)
             return false;
+    return true;
+}
+} // namespace
+
+bool renderSampleQuad (MorrowVoice* const* voices, float* bus, int n)
+{
+    if (! shareLaneLoop (voices, laneCount))
+        return false;
+    const int kind = voices[0]->renderKind;
 #if VANTOR_WIDE_LANE_LOOPS
     if (wideLanesChosen.load (std::memory_order_relaxed))
-        return renderSampleQuadWide (kind, voices, bus, n);
+        return renderSampleLanesWide (kind, laneCount, voices, bus, n);
 #endif
-    return sample_render::sampleQuadKindLoop (kind, voices, bus, n);
+    return sample_render::sampleQuadKindLoop<laneCount> (kind, voices, bus, n);
+}
+
+bool renderSampleOctet ([[maybe_unused]] MorrowVoice* const* voices, [[maybe_unused]] float* bus, [[maybe_unused]] int n)
+{
+#if VANTOR_WIDE_LANE_LOOPS
+    if (wideLanesChosen.load (std::memory_order_relaxed) && shareLaneLoop (voices, wideLaneCount))
+        return renderSampleLanesWide (voices[0]->renderKind, wideLaneCount, voices, bus, n);
+#endif
+    return false;
 }
 
 bool wideLaneLoopsAvailable() noexcept

@@ -2,6 +2,7 @@
 // items are never written; a band that is off costs nothing.
 #include "content/writer/ArchiveWriter.h"
 #include "dsp/common/Random.h"
+#include "engine/voices/VoiceInternals.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -162,13 +163,16 @@ TEST (DamagedContent, AVoiceWhoseStatesWentBadStartsAgainFromSilence)
     {
         const char* name;
         std::function<void (MorrowVoice&)> spoil;
+        bool secondEqBandOn = false;
     } cases[] = {
         { "a NaN low-pass", [&] (MorrowVoice& v) { v.filter[0].low = nan; } },
         { "an infinite second-stage band-pass", [&] (MorrowVoice& v) { v.filter[0].band2 = -inf; } },
         { "a right channel's high-pass", [&] (MorrowVoice& v) { v.filter[1].high = inf; } },
         { "two states summing beyond the float range",
           [] (MorrowVoice& v) { v.filter[0].low = v.filter[1].previous = 3.0e38f; } },
-        { "a NaN EQ state", [&] (MorrowVoice& v) { v.eqFilter[1][0].w2 = nan; } },
+        { "a NaN state of an EQ band that is on", [&] (MorrowVoice& v) { v.eqFilter[1][0].w2 = nan; }, true },
+        // Nothing reads the states of a band that is off for the note: the voice plays on.
+        { "a NaN state of an EQ band that is off", [&] (MorrowVoice& v) { v.eqFilter[1][0].w2 = nan; } },
         { "an infinite gain", [&] (MorrowVoice& v) { v.gainRight = inf; } },
         { "a NaN reader slope", [&] (MorrowVoice& v) { v.reader.slope[0] = nan; } },
     };
@@ -178,7 +182,11 @@ TEST (DamagedContent, AVoiceWhoseStatesWentBadStartsAgainFromSilence)
         rig.setZones ({ zone (rig.addSample (int16Item (4000)), 60, 4000, 4000) });
         rig.set (103, 2.5f / 15.9f); // "Low 12"
         rig.set (106, 0.6f);
+        rig.set (PartParameterId::eq2On, c.secondEqBandOn ? 1.0f : 0.0f);
+        rig.set (PartParameterId::eq2Gain, 0.5f); // 0 dB: the band is on but flat
+        rig.set (PartParameterId::eq2MasterGain, 0.5f); // 0 dB
         ASSERT_TRUE (rig.play (60, 100)) << c.name;
+        ASSERT_EQ (rig.voice.eq2Hook != &voice_detail::doNothing, c.secondEqBandOn) << c.name;
         const auto before = channel (rig.render (8820), 0);
         const float level = peak (before, 4410, 8820);
         ASSERT_GT (level, 0.05f) << c.name;

@@ -1,5 +1,6 @@
 // Envelope stage timing, the control update, release, re-pitch, countdowns and retirement of a voice.
 #include "dsp/common/Curves.h"
+#include "dsp/common/MorrowLfo.h"
 #include "dsp/common/Random.h"
 #include "engine/voices/VoiceDsp.h"
 #include "engine/voices/VoiceInternals.h"
@@ -315,6 +316,47 @@ TEST_F (VoiceControl, EditedSlotIsReboundWhenThePartsVersionMoves)
     EXPECT_TRUE (rig.voice.refreshModulationSlot (rig.link));
     EXPECT_EQ (rig.voice.slots[0].destination, &rig.voice.cutoff);
     EXPECT_EQ (rig.voice.modSlotVersion, rig.part.modSlotVersion());
+}
+
+// While no slot reads the voice's sine LFO its value is not worked out, but its phase moves on as ever: a slot
+// that binds to it later reads, at the next update, the value of a voice whose slot read it all along.
+TEST_F (VoiceControl, AnUnreadSineLfoKeepsItsPhaseForTheSlotThatReadsItLater)
+{
+    const float sine = 2.5f / 15.9f, constant = 1.5f / 71.9f, lfo3 = 25.5f / 71.9f;
+    VoiceRig reading (44100.0f);
+    reading.setZones (
+        { zone (reading.addSample (makeSampleInt16 (1, 44100, sineInt16 (44100, 0.01, 0.5))), 60, 44100, 44100) });
+    for (auto* r : { &rig, &reading })
+    {
+        r->set (PartParameterId::lfo3Wave, sine);
+        r->set (partModSlotId (0, PartModField::source), r == &rig ? constant : lfo3);
+        r->set (partModSlotId (0, PartModField::destination), 6.5f / 15.9f); // pan
+        r->set (partModSlotId (0, PartModField::depth), 0.75f);
+        seedRandom (99); // the same random start phase
+        ASSERT_TRUE (r->play (60, 127));
+        r->voice.lfoRate = 0.07f;
+    }
+    ASSERT_EQ (rig.voice.lfo.shape, MorrowLfo::sine);
+    EXPECT_FALSE (rig.voice.lfoOutputRead);
+    EXPECT_TRUE (reading.voice.lfoOutputRead);
+
+    for (int i = 0; i < 45; ++i) // past several half cycles
+    {
+        rig.voice.updateControl();
+        reading.voice.updateControl();
+        ASSERT_EQ (rig.voice.lfo.phase, reading.voice.lfo.phase) << "update " << i;
+        ASSERT_EQ (rig.voice.lfo.half, reading.voice.lfo.half) << "update " << i;
+    }
+    EXPECT_NE (reading.voice.lfoOutput, 0.0f);
+
+    rig.set (partModSlotId (0, PartModField::source), lfo3);
+    ASSERT_TRUE (rig.voice.refreshModulationSlot (rig.link));
+    EXPECT_TRUE (rig.voice.lfoOutputRead);
+    rig.voice.updateControl();
+    reading.voice.updateControl();
+    EXPECT_EQ (rig.voice.lfoOutput, reading.voice.lfoOutput);
+    EXPECT_EQ (rig.voice.slots[0].output, reading.voice.slots[0].output);
+    EXPECT_NE (rig.voice.slots[0].output, 0.0f);
 }
 
 TEST_F (VoiceControl, UnisonVoicesSpreadPitchAndPanAndShareTheLevel)

@@ -144,6 +144,17 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
         crossfade.push_back ({ key, 2, 0, -1, -1, false, 14 });
     const std::vector<VoiceSetup> four { low12, { 62 }, { 65 }, { 69 } };
     const std::vector<VoiceSetup> fourTwoStage { low24, { 59, 1 }, { 71, 1 }, { 48, 1 } };
+    // Eight voices: one loop of eight lanes in the wide build, two of four in the plain one.
+    const std::vector<VoiceSetup> eight { low12, { 62 }, { 64 }, { 65 }, { 67 }, { 69 }, { 71 }, { 72 } };
+    const std::vector<VoiceSetup> eightTwoStage { low24,     { 59, 1 }, { 71, 1 }, { 48, 1 },
+                                                  { 53, 1 }, { 57, 1 }, { 62, 1 }, { 66, 1 } };
+    const std::vector<VoiceSetup> eightPhasesApart { { 60, 2, 5 },  { 62, 2, 17 }, { 64, 2, 30 }, { 67, 2, 3 },
+                                                     { 69, 2, 11 }, { 71, 2, 0 },  { 72, 2, 24 }, { 74, 2, 8 } };
+    // The first voice draws random numbers: the others run as four, two and one.
+    const std::vector<VoiceSetup> eightFirstOnItsOwn { { 60, 2, 0, 8 }, { 62 }, { 64 }, { 65 },
+                                                       { 67 },          { 69 }, { 71 }, { 72 } };
+    const std::vector<VoiceSetup> eightMixedTaps { low12, low24,     mirrored,  { 72, 1 },
+                                                   low24, { 59, 1 }, { 66, 1 }, { 50, 1 } };
     const GroupCase cases[] = {
         { "four low-pass voices in lanes", Item::int16Mono, four, 128, 17 },
         { "four two-stage low-pass voices", Item::int16Mono, fourTwoStage, 128, 17 },
@@ -179,6 +190,18 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
         { "stereo compressed crossfade voices", Item::compressedStereo, crossfade, 128, 20 },
         { "stereo compressed mixed taps", Item::compressedStereo, { low24, { 59, 1 }, mirrored, { 72, 1 } }, 128, 19 },
         { "stereo mixed taps", Item::floatStereo, { low12, low24, mirrored, { 72, 1 } }, 128, 23 },
+        { "eight low-pass voices", Item::int16Mono, eight, 128, 17 },
+        { "eight two-stage voices", Item::int16Mono, eightTwoStage, 100, 17 },
+        { "eight voices, tick phases apart", Item::int16Mono, eightPhasesApart, 77, 17 },
+        { "eight voices, the first on its own", Item::int16Mono, eightFirstOnItsOwn, 128, 17 },
+        { "six voices: four and two", Item::int16Mono, { low12, { 62 }, { 64 }, { 65 }, { 67 }, { 69 } }, 128, 17 },
+        { "eight one-shots", Item::int16Mono, eight, 128, 17, true },
+        { "eight compressed voices", Item::compressedMono, eightTwoStage, 128, 2 },
+        { "eight stereo 16-bit voices", Item::int16Stereo, eight, 128, 22 },
+        { "eight stereo compressed voices with the silent-frame rule", Item::compressedStereo, eight, 128, 20 },
+        { "eight stereo compressed one-shots", Item::compressedStereo, eightTwoStage, 128, 19, true },
+        { "eight stereo float voices with mixed taps", Item::floatStereo, eightMixedTaps, 128, 23 },
+        { "eight float voices", Item::floatMono, eightTwoStage, 128, 18 },
     };
     constexpr int frames = 24000;
     const LaneLoopBuilds builds;
