@@ -21,12 +21,13 @@ if(VANTOR_SANITIZE STREQUAL "address")
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/ubsan-ignorelist.txt)
     endif()
-    # The DSP and engine libraries, where the long suites spend their time, may compile optimised while the
-    # tests and JUCE stay unoptimised: optimising every target costs more compile time than its faster tests
-    # save (JUCE alone takes several times as long at -O1 with the sanitizers).
+    # The DSP, engine and content libraries, where the long suites spend their time, may compile optimised while
+    # the tests and JUCE stay unoptimised: optimising every target costs more compile time than its faster tests
+    # save (JUCE alone takes several times as long at -O1 with the sanitizers). The content generator renders
+    # the archive's samples: at -O1 its suites and tool test ran in 34 s instead of 47 s, for 2 s more compile.
     set(VANTOR_SANITIZE_OPTIMISATION "" CACHE STRING
-        "Optimisation flag of the DSP and engine libraries in the address build (e.g. -O1; empty: unoptimised)")
-    set(VANTOR_SANITIZE_OPTIMISED_FOLDERS dsp engine)
+        "Optimisation flag of the DSP, engine and content libraries in the address build (e.g. -O1; empty: unoptimised)")
+    set(VANTOR_SANITIZE_OPTIMISED_FOLDERS dsp engine content)
 elseif(VANTOR_SANITIZE STREQUAL "thread")
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)

@@ -79,13 +79,29 @@ Fundamental measureFundamental (const std::vector<double>& loop, int rate, doubl
 }
 
 // Energy of a loop's DFT at one bin.
+// The bin's phasor turns by one step a sample (a rotation instead of a sine and cosine each sample: this
+// runs over every harmonic of every zone, and unoptimised under the sanitizers it was most of the suite's
+// time); it is set again from the exact angle every 256 samples so that rounding cannot build up.
 double binEnergy (const std::vector<double>& loop, int bin)
 {
-    std::complex<double> sum = 0.0;
     const auto length = static_cast<double> (loop.size());
+    const auto angle = [&] (std::size_t n) { return -2.0 * std::numbers::pi * bin * static_cast<double> (n) / length; };
+    const double stepRe = std::cos (angle (1)), stepIm = std::sin (angle (1));
+    double re = 0.0, im = 0.0, phasorRe = 1.0, phasorIm = 0.0;
     for (std::size_t n = 0; n < loop.size(); ++n)
-        sum += loop[n] * std::polar (1.0, -2.0 * std::numbers::pi * bin * static_cast<double> (n) / length);
-    return std::norm (sum);
+    {
+        if (n % 256 == 0)
+        {
+            phasorRe = std::cos (angle (n));
+            phasorIm = std::sin (angle (n));
+        }
+        re += loop[n] * phasorRe;
+        im += loop[n] * phasorIm;
+        const double turnedRe = phasorRe * stepRe - phasorIm * stepIm;
+        phasorIm = phasorRe * stepIm + phasorIm * stepRe;
+        phasorRe = turnedRe;
+    }
+    return re * re + im * im;
 }
 
 // Share of the energy around harmonic h (within `width` bins either side) that lies off the harmonic's
