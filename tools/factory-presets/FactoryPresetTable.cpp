@@ -189,7 +189,7 @@ constexpr S wornTapeStrings[] {
 };
 
 constexpr S dustyGramophone[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.75f },
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.6f }, // its vinyl noise and flutter put a chord past full scale now and then at 0.75
     { "Age", 0.3f }, { "Sustain Length", 0.25f },
     { "Tinctor", on },
     { "Tinctor Timbre", tinctorTimbre (10) }, // Gramophone 1
