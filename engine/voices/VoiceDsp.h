@@ -66,7 +66,12 @@ struct RunFilterOf
     Value band2Gain; // 1 - f3
     Value low2Gain; // 1 - f3 f3
 
-    RunFilterOf (Value damping, Value coefficient1, Value coefficient2, Value coefficient3) noexcept
+    // By reference: an unoptimised build calls this out of line, and the wide lane loops' eight-lane values are
+    // wider than the plain target this header is built for can pass in registers.
+    RunFilterOf (const Value& damping,
+                 const Value& coefficient1,
+                 const Value& coefficient2,
+                 const Value& coefficient3) noexcept
         : d (damping),
           f1 (coefficient1),
           f2 (coefficient2),
