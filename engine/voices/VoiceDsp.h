@@ -68,9 +68,7 @@ struct RunFilterOf
 
     // By reference: an unoptimised build calls this out of line, and the wide lane loops' eight-lane values are
     // wider than the plain target this header is built for can pass in registers.
-    RunFilterOf (const Value& damping,
-                 const Value& coefficient1,
-                 const Value& coefficient2,
+    RunFilterOf (const Value& damping, const Value& coefficient1, const Value& coefficient2,
                  const Value& coefficient3) noexcept
         : d (damping),
           f1 (coefficient1),
