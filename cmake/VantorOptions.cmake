@@ -28,6 +28,8 @@ if(VANTOR_SANITIZE STREQUAL "address")
     set(VANTOR_SANITIZE_OPTIMISATION "" CACHE STRING
         "Optimisation flag of the DSP, engine and content libraries in the address build (e.g. -O1; empty: unoptimised)")
     set(VANTOR_SANITIZE_OPTIMISED_FOLDERS dsp engine content)
+    # JUCE may compile without the instrumentation (see cmake/juce/CMakeLists.txt).
+    option(VANTOR_SANITIZE_JUCE "Compile JUCE with AddressSanitizer+UBSan too in the address build" ON)
 elseif(VANTOR_SANITIZE STREQUAL "thread")
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
