@@ -28,6 +28,9 @@ if(VANTOR_SANITIZE STREQUAL "address")
     set(VANTOR_SANITIZE_OPTIMISATION "" CACHE STRING
         "Optimisation flag of the DSP, engine and content libraries in the address build (e.g. -O1; empty: unoptimised)")
     set(VANTOR_SANITIZE_OPTIMISED_FOLDERS dsp engine content)
+    # The engine's voices are the exception: their unit took 51 compile CPU-seconds at -O1 with the sanitizers and 16
+    # unoptimised, and the suites of the pass that render voices ran no slower unoptimised.
+    set(VANTOR_SANITIZE_UNOPTIMISED_FOLDERS engine/voices)
     # JUCE may compile without the instrumentation (see cmake/juce/CMakeLists.txt).
     option(VANTOR_SANITIZE_JUCE "Compile JUCE with AddressSanitizer+UBSan too in the address build" ON)
 elseif(VANTOR_SANITIZE STREQUAL "thread")
@@ -53,7 +56,8 @@ function(vantor_add_library name)
     # (A source with compile options of its own compiles alone.)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${VANTOR_UNITY_LIBRARIES} UNITY_BUILD_BATCH_SIZE 8)
     string(REGEX REPLACE "/.*" "" top "${folder}")
-    if(VANTOR_SANITIZE_OPTIMISATION AND top IN_LIST VANTOR_SANITIZE_OPTIMISED_FOLDERS)
+    if(VANTOR_SANITIZE_OPTIMISATION AND top IN_LIST VANTOR_SANITIZE_OPTIMISED_FOLDERS
+       AND NOT folder IN_LIST VANTOR_SANITIZE_UNOPTIMISED_FOLDERS)
         target_compile_options(${name} PRIVATE ${VANTOR_SANITIZE_OPTIMISATION})
     endif()
 endfunction()

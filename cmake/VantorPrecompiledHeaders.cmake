@@ -26,6 +26,13 @@ set(VANTOR_TEST_PCH
     ui=test_gui
     shell=test_processors)
 
+# Test sets the thread build leaves out. That build compiles the tests labelled `threads` (scripts/test), and only
+# three of its sources use each of these sets: too few to pay for the header. Measured with GCC and
+# ThreadSanitizer, making the three headers took 60 compile CPU-seconds and saved their nine users 20.
+if(VANTOR_SANITIZE STREQUAL "thread")
+    set(VANTOR_PCH_SETS_LEFT_OUT test test_gui test_processors)
+endif()
+
 # The target that compiles the set <set> once, for targets built with the same flags. Its usage requirements
 # (JUCE's definitions, GoogleTest's include folder) are those every user has too: a precompiled header is only
 # used where the compile flags match the ones it was made with.
@@ -62,6 +69,9 @@ function(vantor_precompile_test_headers target)
             set(set ${CMAKE_MATCH_1})
         endif()
     endforeach()
+    if(set IN_LIST VANTOR_PCH_SETS_LEFT_OUT)
+        return()
+    endif()
     _vantor_pch_donor(donor ${set})
     target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
