@@ -29,7 +29,7 @@ if(VANTOR_SANITIZE STREQUAL "address")
         "Optimisation flag of the DSP, engine and content libraries in the address build (e.g. -O1; empty: unoptimised)")
     set(VANTOR_SANITIZE_OPTIMISED_FOLDERS dsp engine content)
     # The engine's voices are the exception: their unit took 51 compile CPU-seconds at -O1 with the sanitizers and 16
-    # unoptimised, and the suites of the pass that render voices ran no slower unoptimised.
+    # unoptimised, while the suites of CI's pass that render voices took about 5 s longer in all unoptimised.
     set(VANTOR_SANITIZE_UNOPTIMISED_FOLDERS engine/voices)
     # JUCE may compile without the instrumentation (see cmake/juce/CMakeLists.txt).
     option(VANTOR_SANITIZE_JUCE "Compile JUCE with AddressSanitizer+UBSan too in the address build" ON)
