@@ -28,7 +28,7 @@ set(VANTOR_TEST_PCH
 
 # Test sets the thread build leaves out. That build compiles the tests labelled `threads` (scripts/test), and only
 # three of its sources use each of these sets: too few to pay for the header. Measured with GCC and
-# ThreadSanitizer, making the three headers took 60 compile CPU-seconds and saved their nine users 20.
+# ThreadSanitizer, making the three headers took 52 compile CPU-seconds and saved their nine users 20.
 if(VANTOR_SANITIZE STREQUAL "thread")
     set(VANTOR_PCH_SETS_LEFT_OUT test test_gui test_processors)
 endif()
