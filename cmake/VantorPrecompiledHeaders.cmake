@@ -21,12 +21,10 @@ set(VANTOR_LIBRARY_PCH
     ui/lookandfeel=gui ui/widgets=gui ui/overlays=gui ui/pages=gui
     ui/editor=processors shell=processors)
 
-# The set each test folder uses, by the folder or one above it (the last entry that matches wins); other
-# folders use test_core.
+# The set each test folder uses, by its first component; other folders use test_core.
 set(VANTOR_TEST_PCH
     dsp=test
     ui=test_gui
-    ui/editor=test_processors
     shell=test_processors)
 
 # The target that compiles the set <set> once, for targets built with the same flags. Its usage requirements
@@ -65,12 +63,11 @@ function(vantor_precompile_test_headers target)
         return()
     endif()
     file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REGEX REPLACE "/.*" "" top "${folder}")
     set(set test_core)
     foreach(entry IN LISTS VANTOR_TEST_PCH)
-        string(REPLACE "=" ";" entry "${entry}")
-        list(GET entry 0 prefix)
-        if(folder STREQUAL prefix OR folder MATCHES "^${prefix}/")
-            list(GET entry 1 set)
+        if(entry MATCHES "^${top}=(.*)$")
+            set(set ${CMAKE_MATCH_1})
         endif()
     endforeach()
     _vantor_pch_donor(donor ${set})
