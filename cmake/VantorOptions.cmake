@@ -40,6 +40,14 @@ elseif(NOT VANTOR_SANITIZE STREQUAL "")
     message(FATAL_ERROR "VANTOR_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# The editor's libraries (ui/) compile at -O1 in the optimised builds: they draw, lay out and read pages on
+# the message thread, where -O2 buys nothing a user sees, and -O1 compiles their units 10 to 20 % faster.
+# (-Os made their code a third smaller but compiled no faster, and would need precompiled headers of its
+# own: a header precompiled at -O2 serves -O1 sources, not -Os ones.) The DSP, the engine, the shell and
+# JUCE keep the build's optimisation.
+set(VANTOR_EDITOR_OPTIMISATION -O1 CACHE STRING
+    "Optimisation flag of the editor's libraries (ui/) in the optimised builds (empty: the build's own)")
+
 include(${CMAKE_CURRENT_LIST_DIR}/VantorIncludeRoots.cmake)
 
 # vantor_add_library(<name> SOURCES ... [DEPS ...])
@@ -59,6 +67,9 @@ function(vantor_add_library name)
     if(VANTOR_SANITIZE_OPTIMISATION AND top IN_LIST VANTOR_SANITIZE_OPTIMISED_FOLDERS
        AND NOT folder IN_LIST VANTOR_SANITIZE_UNOPTIMISED_FOLDERS)
         target_compile_options(${name} PRIVATE ${VANTOR_SANITIZE_OPTIMISATION})
+    endif()
+    if(top STREQUAL "ui")
+        target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:${VANTOR_EDITOR_OPTIMISATION}>)
     endif()
 endfunction()
 

@@ -16,6 +16,7 @@ set(VANTOR_PCH_test_processors <gtest/gtest.h> <juce_audio_processors/juce_audio
 
 # The set each library folder uses (the folders whose sources mostly include these JUCE modules).
 set(VANTOR_LIBRARY_PCH
+    locations=processors
     ui/model=core
     ui/lookandfeel=gui ui/widgets=gui ui/overlays=gui ui/pages=gui
     ui/editor=processors shell=processors)
@@ -44,6 +45,13 @@ function(_vantor_pch_donor variable set)
             file(WRITE "${source}" "// Compiles the precompiled header set ${set}.\n")
         endif()
         add_library(${donor} OBJECT EXCLUDE_FROM_ALL "${source}")
+        # The donor's own (empty) source is only preprocessed, with GCC: CMake makes the header only for a
+        # target with a source that uses it, but compiling that source would load the header for nothing, which
+        # takes seconds for JUCE's GUI and plug-in sets. (GCC's -fpch-preprocess names the header in the
+        # output instead of reading it.)
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            set_source_files_properties("${source}" TARGET_DIRECTORY ${donor} PROPERTIES COMPILE_OPTIONS "-E;-fpch-preprocess")
+        endif()
         target_link_libraries(${donor} PRIVATE vantor_juce vantor_warnings)
         if(set MATCHES "^test")
             target_link_libraries(${donor} PRIVATE vantor_test_main)

@@ -165,6 +165,13 @@ RunTap runTapOf (const MorrowVoice& v) noexcept
     return tap.kind == OutputTap::low ? RunTap::low : tap.kind == OutputTap::low2 ? RunTap::low2 : RunTap::any;
 }
 
+// Whether the kinds of a filter depth get loops of their own for RunTap::low2. The single-stage kinds are
+// chosen only for filter types that read the first stage, so they never read low2 (and would take the
+// general loop, RunTap::any, which reads the same value, if one did): their low2 loops would be compiled
+// for nothing.
+template <bool twoStage>
+constexpr bool hasSecondStageRun = twoStage;
+
 // n > 0 frames of the plain chain.
 template <Format format, int channels, bool twoStage, RunTap runTap>
 void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
@@ -182,7 +189,13 @@ void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
     switch (runTapOf<channels> (v))
     {
         case RunTap::low: sampleRun<format, channels, twoStage, RunTap::low> (v, bus, n); break;
-        case RunTap::low2: sampleRun<format, channels, twoStage, RunTap::low2> (v, bus, n); break;
+        case RunTap::low2:
+            if constexpr (hasSecondStageRun<twoStage>)
+            {
+                sampleRun<format, channels, twoStage, RunTap::low2> (v, bus, n);
+                break;
+            }
+            [[fallthrough]];
         case RunTap::any: sampleRun<format, channels, twoStage, RunTap::any> (v, bus, n); break;
     }
 }
@@ -212,8 +225,9 @@ void samplePairRun (MorrowVoice& first, MorrowVoice& second, float* __restrict b
     {
         if (tap == RunTap::low)
             return samplePairRun<format, channels, twoStage, RunTap::low> (first, second, bus, n);
-        if (tap == RunTap::low2)
-            return samplePairRun<format, channels, twoStage, RunTap::low2> (first, second, bus, n);
+        if constexpr (hasSecondStageRun<twoStage>)
+            if (tap == RunTap::low2)
+                return samplePairRun<format, channels, twoStage, RunTap::low2> (first, second, bus, n);
     }
     sampleRun<format, channels, twoStage> (first, bus, n);
     sampleRun<format, channels, twoStage> (second, bus, n);

@@ -281,8 +281,10 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
     if (same && tap == RunTap::low)
         return mayWrap ? sampleQuadRun<format, channels, twoStage, RunTap::low, true, width> (voices, bus, n, fresh)
                        : sampleQuadRun<format, channels, twoStage, RunTap::low, false, width> (voices, bus, n, fresh);
-    if (same && tap == RunTap::low2)
-        return mayWrap ? sampleQuadRun<format, channels, twoStage, RunTap::low2, true, width> (voices, bus, n, fresh)
+    if constexpr (hasSecondStageRun<twoStage>)
+        if (same && tap == RunTap::low2)
+            return mayWrap
+                       ? sampleQuadRun<format, channels, twoStage, RunTap::low2, true, width> (voices, bus, n, fresh)
                        : sampleQuadRun<format, channels, twoStage, RunTap::low2, false, width> (voices, bus, n, fresh);
     sampleQuadRun<format, channels, twoStage, RunTap::any, true, width> (voices, bus, n, fresh);
 }

@@ -3,6 +3,8 @@
 #include "ui/model/ValueDiffers.h"
 #include "ui/model/DelegatingElement.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 // --- ExtendedPluginInstanceElement --------------------------------------------------------------------
 
 juce::String ExtendedPluginInstanceElement::getTextForValue (double v)

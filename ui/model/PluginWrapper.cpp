@@ -2,6 +2,8 @@
 
 #include "ui/model/PluginTextInterfaces.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <limits>
 
 void PluginWrapperListener::parameterChanged (PluginWrapper*, int, float) {}

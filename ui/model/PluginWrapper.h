@@ -4,7 +4,14 @@
 #include "runtime/Notifier.h"
 #include "runtime/Trackable.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_core/juce_core.h>
+
+namespace juce
+{
+class AudioPluginInstance;
+class AudioProcessorEditor;
+class PluginDescription;
+} // namespace juce
 
 #include <memory>
 

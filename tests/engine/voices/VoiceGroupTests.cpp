@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 
 using namespace voice_test;
 
@@ -246,6 +247,52 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
                 EXPECT_EQ (oneByOne[k]->voice.rootPitch, group[k]->voice.rootPitch) << c.name << ", voice " << k;
             }
         }
+}
+
+// The sample kinds with a single-stage filter have no loops of their own for the second stage's low-pass
+// output: no filter type that chooses such a kind reads it.
+TEST (VoiceGroup, SingleStageSampleKindsNeverReadTheSecondStage)
+{
+    constexpr int frames = 9600;
+    std::vector<float> left (frames), interleaved;
+    for (int i = 0; i < frames; ++i)
+    {
+        left[static_cast<std::size_t> (i)] = 0.5f * static_cast<float> (std::sin (0.0785 * i));
+        interleaved.push_back (left[static_cast<std::size_t> (i)]);
+        interleaved.push_back (left[static_cast<std::size_t> (i)]);
+    }
+    const Bytes items[] = {
+        makeSampleInt16 (1, 48000, sineInt16 (frames, 0.0125, 0.5)),
+        makeSampleInt16 (2, 48000, sineInt16 (frames, 0.0125, 0.5, 2)),
+        encodeCompressed ({ left }, 12000, 0).bytes,
+        encodeCompressed ({ left, left }, 12000, 0).bytes,
+        makeSampleFloat (1, 48000, left),
+        makeSampleFloat (2, 48000, interleaved),
+    };
+    const std::set<int> singleStage { voice_kind::compressedMonoLow, voice_kind::int16Stereo,
+                                      voice_kind::compressedStereo, voice_kind::compressedStereoLean };
+    std::set<int> seen;
+    for (const Bytes& item : items)
+        for (int filterType = 0; filterType <= 8; ++filterType)
+            for (const int programType : { 0, 11 })
+                for (const bool forceMono : { false, true })
+                {
+                    VoiceSetup setup;
+                    setup.filterType = filterType;
+                    setup.programType = programType;
+                    setup.forceMono = forceMono;
+                    const auto rig = makeRig (item, frames, setup, 1, false);
+                    ASSERT_NE (rig, nullptr);
+                    const MorrowVoice& v = rig->voice;
+                    if (! singleStage.contains (v.renderKind))
+                        continue;
+                    seen.insert (v.renderKind);
+                    EXPECT_NE (v.outputLeft, &v.filter[0].low2)
+                        << "kind " << v.renderKind << ", filter type " << filterType;
+                    EXPECT_NE (v.outputRight, &v.filter[1].low2)
+                        << "kind " << v.renderKind << ", filter type " << filterType;
+                }
+    EXPECT_EQ (seen, singleStage);
 }
 
 TEST (VoiceGroup, RandomLfoShapesAndPendingRepitchesKeepAVoiceOnItsOwn)
