@@ -3,6 +3,7 @@
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "tests/dsp/effects/EffectTestSupport.h"
+#include "tests/support/OptimisationNamespace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,8 @@
 // engine does it, clicks and transients of a parameter step on a 440 Hz sine, the level full-scale noise
 // reaches, and bursts of non-finite input. Everything is table-friendly: an EffectRow per effect id.
 namespace effect_test
+{
+inline namespace VANTOR_TEST_OPTIMISATION
 {
 // How an effect is set up for the measures: its id, the settings that make every parameter audible (the
 // others keep their constructed values), and how long its tail lasts at most.
@@ -275,4 +278,5 @@ inline float largestDifference (const Frames& a, const Frames& b, int fromFrame,
         largest = std::max (largest, std::fabs (a[i] - b[i]));
     return largest;
 }
+} // namespace VANTOR_TEST_OPTIMISATION
 } // namespace effect_test
