@@ -10,7 +10,10 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 // Measures of how an effect sounds around a change, shared by the effect tests: effects configured as the
@@ -169,6 +172,25 @@ inline Frames sineWithCrestAt (int count, float rate, int crestFrame)
     return frames;
 }
 
+// The frames `make` gives, kept from the last call with the same `key` at the same place in the code (each lambda
+// is a type of its own, so each caller keeps its own): the measures play the same signal into a fresh effect for
+// every step or burst of an effect at one rate, and computing it (a sine or cosine per frame) costs more than
+// copying it.
+template <typename Key, typename Make>
+inline const Frames& keptFrames (const Key& key, Make&& make)
+{
+    thread_local std::optional<std::pair<Key, Frames>> last;
+    if (! last || last->first != key)
+        last.emplace (key, make());
+    return last->second;
+}
+
+inline const Frames& reusedSineWithCrestAt (int count, float rate, int crestFrame)
+{
+    return keptFrames (std::make_tuple (count, rate, crestFrame),
+                       [&] { return sineWithCrestAt (count, rate, crestFrame); });
+}
+
 // The largest sample step and the peak of the row's steady sound with one parameter at `value`: the sine played
 // as long as before a measured step, taken over the last steady stretch.
 struct SteadySound
@@ -181,7 +203,7 @@ inline SteadySound steadySoundAt (const EffectRow& row, int index, float value, 
     const int window = (int) (row.steadySeconds * rate);
     const int total = std::max ((int) (row.toneSeconds * rate), window + (int) rate) / block * block;
     auto effect = makeConfigured ({ row.id, row.name, with (row.settings, index, value), row.tailSeconds }, rate);
-    Frames frames = sineWithCrestAt (total, rate, total);
+    Frames frames = reusedSineWithCrestAt (total, rate, total);
     for (int start = 0; start < total; start += block)
     {
         bool silent = false;
@@ -200,7 +222,7 @@ inline StepMeasure measureStep (const EffectRow& row, int index, float from, flo
     const int settle = std::max ((int) (row.toneSeconds * rate), window + (int) rate) / block * block;
     const int after = std::max ((int) (1.5f * rate), window + (int) rate);
     auto effect = makeConfigured ({ row.id, row.name, with (row.settings, index, from), row.tailSeconds }, rate);
-    Frames frames = sineWithCrestAt (settle + after, rate, settle);
+    Frames frames = reusedSineWithCrestAt (settle + after, rate, settle);
 
     const int total = settle + after;
     for (int start = 0; start < total; start += block)
@@ -250,25 +272,16 @@ inline float fullScaleNoisePeak (const EffectRow& row, float rate)
     return peak (frames, 0, (int) (frames.size() / 2));
 }
 
-// A sine with a burst of `burstFrames` frames of `bad` (both channels) at `at`, processed in blocks, and the
-// same with silence in place of the burst.
-struct BurstRun
+// A sine with a burst of `burstFrames` frames of `bad` (both channels) at `at`, processed in blocks by a fresh
+// effect. With 0 in place of `bad`, the reference that bursts are compared against (one serves every bad value).
+inline Frames runBurst (const EffectRow& row, float rate, float bad, int at, int burstFrames, int total)
 {
-    Frames withBurst, withSilence;
-};
-
-inline BurstRun runBurst (const EffectRow& row, float rate, float bad, int at, int burstFrames, int total)
-{
-    BurstRun result;
-    for (Frames* out : { &result.withBurst, &result.withSilence })
-    {
-        auto effect = makeConfigured (row, rate);
-        *out = sine (total, 440.0, rate, 0.5f);
-        for (int i = at; i < at + burstFrames; ++i)
-            (*out)[2 * (std::size_t) i] = (*out)[2 * (std::size_t) i + 1] = out == &result.withBurst ? bad : 0.0f;
-        run (*effect, *out, 256);
-    }
-    return result;
+    auto effect = makeConfigured (row, rate);
+    Frames frames = keptFrames (std::make_pair (total, rate), [&] { return sine (total, measureHz, rate, 0.5f); });
+    for (int i = at; i < at + burstFrames; ++i)
+        frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] = bad;
+    run (*effect, frames, 256);
+    return frames;
 }
 
 inline float largestDifference (const Frames& a, const Frames& b, int fromFrame, int toFrame)
