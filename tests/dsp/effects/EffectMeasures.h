@@ -126,13 +126,12 @@ inline float stepExcess (const Frames& frames, int fromFrame, int toFrame, float
 {
     const int period = (int) std::ceil (rate / measureHz);
     const int count = (int) (frames.size() / 2);
+    // The peak of each period-long cell; only the cells around [fromFrame, toFrame) are read.
     std::vector<float> cellPeaks ((std::size_t) (count / period + 1), 0.0f);
-    for (int i = 0; i < count; ++i)
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            auto& cell = cellPeaks[(std::size_t) (i / period)];
-            cell = std::max (cell, std::fabs (frames[2 * (std::size_t) i + (std::size_t) ch]));
-        }
+    const int firstCell = std::max (0, std::max (1, fromFrame) / period - 1);
+    const int lastCell = std::min ((int) cellPeaks.size() - 1, (toFrame - 1) / period + 1);
+    for (int cell = firstCell; cell <= lastCell; ++cell)
+        cellPeaks[(std::size_t) cell] = peak (frames, cell * period, std::min ((cell + 1) * period, count));
     const float sineStep = 2.0f * (float) std::sin (M_PI * measureHz / rate);
     float excess = 0.0f;
     for (int i = std::max (1, fromFrame); i < toFrame; ++i)
