@@ -212,7 +212,8 @@ TEST_P (EffectMeasures, BurstsStayBelowPlus24DbAndRecoverWithinASecond)
     const int back = at + 64 + (int) rate, window = (int) (0.25f * rate);
     const int total = back + window;
     // The references: the sine with one frame or a burst's 64 frames of silence.
-    const Frames withSilenceOf[2] = { runBurst (row, rate, 0.0f, at, 64, total), runBurst (row, rate, 0.0f, at, 1, total) };
+    const Frames withSilenceOf[2] = { runBurst (row, rate, 0.0f, at, 64, total),
+                                      runBurst (row, rate, 0.0f, at, 1, total) };
     for (float bad :
          { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f })
     {
