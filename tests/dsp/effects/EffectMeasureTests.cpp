@@ -10,6 +10,9 @@
 #include <array>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <tuple>
+#include <utility>
 
 using namespace effect_test;
 
@@ -57,6 +60,29 @@ constexpr ListedStep swellingSteps[] = {
     { 16, 6, 0.5f, 1.0f },
 };
 
+// The measure of one step of one row's parameter at one rate. Two tests judge the five sections' steps, each by its
+// own limits, on the same measure: it is taken once (the random numbers some effects draw start from the same seed
+// for every step, so a step measures alike each time).
+StepMeasure stepMeasure (const EffectRow& row, int index, float from, float to, float rate)
+{
+    static std::map<std::tuple<unsigned int, int, float, float, float>, StepMeasure> taken;
+    const auto key = std::make_tuple (row.id, index, from, to, rate);
+    if (const auto found = taken.find (key); found != taken.end())
+        return found->second;
+    seedRandom (0x2545f491u);
+    return taken[key] = measureStep (row, index, from, to, rate);
+}
+
+// The peak a row's effect reaches on full-scale noise at a rate, taken once for the tests that bound bursts by it.
+float noiseCeiling (const EffectRow& row, float rate)
+{
+    static std::map<std::pair<unsigned int, float>, float> taken;
+    const auto key = std::make_pair (row.id, rate);
+    if (const auto found = taken.find (key); found != taken.end())
+        return found->second;
+    return taken[key] = fullScaleNoisePeak (row, rate);
+}
+
 template <typename Steps>
 bool isListed (const Steps& steps, unsigned int id, int index, float from, float to)
 {
@@ -81,9 +107,8 @@ TEST_P (EffectMeasures, ParameterStepsNeitherClickNorOvershoot)
                 if (isListed (openSteps, row.id, index, from, to))
                     continue;
                 // Effects that draw random numbers (Timbre's vinyl and flutter) play the same sequence in every
-                // run, so that a step is measured alike each time.
-                seedRandom (0x2545f491u);
-                const auto m = measureStep (row, index, from, to, rate);
+                // run, so that a step is measured alike each time (see stepMeasure).
+                const auto m = stepMeasure (row, index, from, to, rate);
                 EXPECT_LE (m.clickExcess, clickLimit)
                     << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
                 if (! isListed (swellingSteps, row.id, index, from, to))
@@ -114,8 +139,7 @@ TEST (FiveSectionMeasures, NoStepTakesASampleStepOverTwiceTheSteadyOne)
                     continue;
                 for (auto [from, to] : stepValues (*probe, index))
                 {
-                    seedRandom (0x2545f491u);
-                    const auto m = measureStep (row, index, from, to, rate);
+                    const auto m = stepMeasure (row, index, from, to, rate);
                     EXPECT_LE (m.stepRatio, stepRatioLimit)
                         << row.name << " parameter " << index << " " << from << " -> " << to << " at " << rate;
                     EXPECT_LE (m.transientRatio, transientLimit)
@@ -132,18 +156,19 @@ TEST_P (EffectMeasures, NonFiniteBurstsCountAsSilence)
                            std::numeric_limits<float>::quiet_NaN() };
     for (float rate : testRates)
     {
-        const float ceiling = fullScaleNoisePeak (row, rate);
+        const float ceiling = noiseCeiling (row, rate);
         const int at = (int) (0.5f * rate), burst = 64;
         const int backBy = at + burst + (int) (row.tailSeconds * rate);
         const int total = backBy + (int) (0.5f * rate);
+        const Frames withSilence = runBurst (row, rate, 0.0f, at, burst, total);
         for (float bad : bads)
         {
-            const auto r = runBurst (row, rate, bad, at, burst, total);
-            ASSERT_TRUE (allFinite (r.withBurst)) << row.name << " " << bad << " at " << rate;
+            const Frames withBurst = runBurst (row, rate, bad, at, burst, total);
+            ASSERT_TRUE (allFinite (withBurst)) << row.name << " " << bad << " at " << rate;
             // Never louder than full-scale noise makes the effect, or than the signal makes it anyway.
-            EXPECT_LE (peak (r.withBurst, 0, total), std::max (ceiling, peak (r.withSilence, 0, total)))
+            EXPECT_LE (peak (withBurst, 0, total), std::max (ceiling, peak (withSilence, 0, total)))
                 << row.name << " " << bad << " at " << rate;
-            EXPECT_LE (largestDifference (r.withBurst, r.withSilence, backBy, total), 1.0e-4f)
+            EXPECT_LE (largestDifference (withBurst, withSilence, backBy, total), 1.0e-4f)
                 << row.name << " " << bad << " at " << rate;
         }
     }
@@ -155,18 +180,19 @@ TEST_P (EffectMeasures, OneHugeSampleStaysBounded)
 {
     for (float rate : testRates)
     {
-        const float ceiling = fullScaleNoisePeak (row, rate);
+        const float ceiling = noiseCeiling (row, rate);
         const int at = (int) (0.5f * rate);
         const int backBy = at + 1 + (int) (row.tailSeconds * rate);
         const int total = backBy + (int) (0.5f * rate);
+        const Frames withSilence = runBurst (row, rate, 0.0f, at, 1, total);
         for (float huge : { 3.0e38f, -1.0e30f })
         {
-            const auto r = runBurst (row, rate, huge, at, 1, total);
-            ASSERT_TRUE (allFinite (r.withBurst)) << row.name;
+            const Frames withBurst = runBurst (row, rate, huge, at, 1, total);
+            ASSERT_TRUE (allFinite (withBurst)) << row.name;
             // (Full-scale white noise peaks a hair below 1, so a unity-gain effect needs the small margin.)
-            EXPECT_LE (peak (r.withBurst, 0, total), 16.0001f * std::max (ceiling, peak (r.withSilence, 0, total)))
+            EXPECT_LE (peak (withBurst, 0, total), 16.0001f * std::max (ceiling, peak (withSilence, 0, total)))
                 << row.name << " " << huge << " at " << rate;
-            EXPECT_LE (largestDifference (r.withBurst, r.withSilence, backBy, total), 1.0e-3f)
+            EXPECT_LE (largestDifference (withBurst, withSilence, backBy, total), 1.0e-3f)
                 << row.name << " " << huge << " at " << rate;
         }
     }
@@ -185,19 +211,23 @@ TEST_P (EffectMeasures, BurstsStayBelowPlus24DbAndRecoverWithinASecond)
     const int at = (int) (1.0f * rate);
     const int back = at + 64 + (int) rate, window = (int) (0.25f * rate);
     const int total = back + window;
+    // The references: the sine with one frame or a burst's 64 frames of silence.
+    const Frames withSilenceOf[2] = { runBurst (row, rate, 0.0f, at, 64, total),
+                                      runBurst (row, rate, 0.0f, at, 1, total) };
     for (float bad :
          { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f })
     {
         const bool huge = std::isfinite (bad);
-        const auto r = runBurst (row, rate, bad, at, huge ? 1 : 64, total);
-        EXPECT_LE (peak (r.withBurst, 0, total), 16.0f) << row.name << " " << bad;
+        const Frames withBurst = runBurst (row, rate, bad, at, huge ? 1 : 64, total);
+        const Frames& withSilence = withSilenceOf[huge ? 1 : 0];
+        EXPECT_LE (peak (withBurst, 0, total), 16.0f) << row.name << " " << bad;
         if (huge
             && std::find (std::begin (echoHugeSamplesPastASecond), std::end (echoHugeSamplesPastASecond), row.id)
                    != std::end (echoHugeSamplesPastASecond))
             continue;
         // Its level: what it plays there without the burst (a delay's echoes of the onset still build up).
-        const float level = peak (r.withSilence, back, total);
-        const float after = peak (r.withBurst, back, total);
+        const float level = peak (withSilence, back, total);
+        const float after = peak (withBurst, back, total);
         EXPECT_LE (after, 4.0f * level) << row.name << " " << bad;
         EXPECT_GE (after, 0.25f * level) << row.name << " " << bad;
     }

@@ -3,19 +3,25 @@
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "tests/dsp/effects/EffectTestSupport.h"
+#include "tests/support/OptimisationNamespace.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 // Measures of how an effect sounds around a change, shared by the effect tests: effects configured as the
 // engine does it, clicks and transients of a parameter step on a 440 Hz sine, the level full-scale noise
 // reaches, and bursts of non-finite input. Everything is table-friendly: an EffectRow per effect id.
 namespace effect_test
+{
+inline namespace VANTOR_TEST_OPTIMISATION
 {
 // How an effect is set up for the measures: its id, the settings that make every parameter audible (the
 // others keep their constructed values), and how long its tail lasts at most.
@@ -120,13 +126,12 @@ inline float stepExcess (const Frames& frames, int fromFrame, int toFrame, float
 {
     const int period = (int) std::ceil (rate / measureHz);
     const int count = (int) (frames.size() / 2);
+    // The peak of each period-long cell; only the cells around [fromFrame, toFrame) are read.
     std::vector<float> cellPeaks ((std::size_t) (count / period + 1), 0.0f);
-    for (int i = 0; i < count; ++i)
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            auto& cell = cellPeaks[(std::size_t) (i / period)];
-            cell = std::max (cell, std::fabs (frames[2 * (std::size_t) i + (std::size_t) ch]));
-        }
+    const int firstCell = std::max (0, std::max (1, fromFrame) / period - 1);
+    const int lastCell = std::min ((int) cellPeaks.size() - 1, (toFrame - 1) / period + 1);
+    for (int cell = firstCell; cell <= lastCell; ++cell)
+        cellPeaks[(std::size_t) cell] = peak (frames, cell * period, std::min ((cell + 1) * period, count));
     const float sineStep = 2.0f * (float) std::sin (M_PI * measureHz / rate);
     float excess = 0.0f;
     for (int i = std::max (1, fromFrame); i < toFrame; ++i)
@@ -166,6 +171,25 @@ inline Frames sineWithCrestAt (int count, float rate, int crestFrame)
     return frames;
 }
 
+// The frames `make` gives, kept from the last call with the same `key` at the same place in the code (each lambda
+// is a type of its own, so each caller keeps its own): the measures play the same signal into a fresh effect for
+// every step or burst of an effect at one rate, and computing it (a sine or cosine per frame) costs more than
+// copying it.
+template <typename Key, typename Make>
+inline const Frames& keptFrames (const Key& key, Make&& make)
+{
+    thread_local std::optional<std::pair<Key, Frames>> last;
+    if (! last || last->first != key)
+        last.emplace (key, make());
+    return last->second;
+}
+
+inline const Frames& reusedSineWithCrestAt (int count, float rate, int crestFrame)
+{
+    return keptFrames (std::make_tuple (count, rate, crestFrame),
+                       [&] { return sineWithCrestAt (count, rate, crestFrame); });
+}
+
 // The largest sample step and the peak of the row's steady sound with one parameter at `value`: the sine played
 // as long as before a measured step, taken over the last steady stretch.
 struct SteadySound
@@ -178,7 +202,7 @@ inline SteadySound steadySoundAt (const EffectRow& row, int index, float value, 
     const int window = (int) (row.steadySeconds * rate);
     const int total = std::max ((int) (row.toneSeconds * rate), window + (int) rate) / block * block;
     auto effect = makeConfigured ({ row.id, row.name, with (row.settings, index, value), row.tailSeconds }, rate);
-    Frames frames = sineWithCrestAt (total, rate, total);
+    Frames frames = reusedSineWithCrestAt (total, rate, total);
     for (int start = 0; start < total; start += block)
     {
         bool silent = false;
@@ -197,7 +221,7 @@ inline StepMeasure measureStep (const EffectRow& row, int index, float from, flo
     const int settle = std::max ((int) (row.toneSeconds * rate), window + (int) rate) / block * block;
     const int after = std::max ((int) (1.5f * rate), window + (int) rate);
     auto effect = makeConfigured ({ row.id, row.name, with (row.settings, index, from), row.tailSeconds }, rate);
-    Frames frames = sineWithCrestAt (settle + after, rate, settle);
+    Frames frames = reusedSineWithCrestAt (settle + after, rate, settle);
 
     const int total = settle + after;
     for (int start = 0; start < total; start += block)
@@ -247,25 +271,16 @@ inline float fullScaleNoisePeak (const EffectRow& row, float rate)
     return peak (frames, 0, (int) (frames.size() / 2));
 }
 
-// A sine with a burst of `burstFrames` frames of `bad` (both channels) at `at`, processed in blocks, and the
-// same with silence in place of the burst.
-struct BurstRun
+// A sine with a burst of `burstFrames` frames of `bad` (both channels) at `at`, processed in blocks by a fresh
+// effect. With 0 in place of `bad`, the reference that bursts are compared against (one serves every bad value).
+inline Frames runBurst (const EffectRow& row, float rate, float bad, int at, int burstFrames, int total)
 {
-    Frames withBurst, withSilence;
-};
-
-inline BurstRun runBurst (const EffectRow& row, float rate, float bad, int at, int burstFrames, int total)
-{
-    BurstRun result;
-    for (Frames* out : { &result.withBurst, &result.withSilence })
-    {
-        auto effect = makeConfigured (row, rate);
-        *out = sine (total, 440.0, rate, 0.5f);
-        for (int i = at; i < at + burstFrames; ++i)
-            (*out)[2 * (std::size_t) i] = (*out)[2 * (std::size_t) i + 1] = out == &result.withBurst ? bad : 0.0f;
-        run (*effect, *out, 256);
-    }
-    return result;
+    auto effect = makeConfigured (row, rate);
+    Frames frames = keptFrames (std::make_pair (total, rate), [&] { return sine (total, measureHz, rate, 0.5f); });
+    for (int i = at; i < at + burstFrames; ++i)
+        frames[2 * (std::size_t) i] = frames[2 * (std::size_t) i + 1] = bad;
+    run (*effect, frames, 256);
+    return frames;
 }
 
 inline float largestDifference (const Frames& a, const Frames& b, int fromFrame, int toFrame)
@@ -275,4 +290,5 @@ inline float largestDifference (const Frames& a, const Frames& b, int fromFrame,
         largest = std::max (largest, std::fabs (a[i] - b[i]));
     return largest;
 }
+} // namespace VANTOR_TEST_OPTIMISATION
 } // namespace effect_test

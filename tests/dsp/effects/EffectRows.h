@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/dsp/effects/EffectMeasures.h"
+#include "tests/support/OptimisationNamespace.h"
 
 #include <vector>
 
@@ -8,6 +9,8 @@
 // equaliser's bands boost by 2 dB only: a band swept across the 440 Hz test tone raises it on the way, which
 // the transient measure would otherwise count against the sweep.
 namespace effect_test
+{
+inline namespace VANTOR_TEST_OPTIMISATION
 {
 inline const std::vector<EffectRow>& builtEffectRows()
 {
@@ -153,4 +156,5 @@ inline const std::vector<EffectRow>& builtEffectRows()
     };
     return rows;
 }
+} // namespace VANTOR_TEST_OPTIMISATION
 } // namespace effect_test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/effects/MorFX.h"
+#include "tests/support/OptimisationNamespace.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 // Small audio fixtures for the effect tests: interleaved stereo buffers, block-wise processing and
 // level measurements.
 namespace effect_test
+{
+inline namespace VANTOR_TEST_OPTIMISATION
 {
 inline constexpr float testRates[] = { 44100.0f, 48000.0f, 96000.0f, 192000.0f };
 
@@ -199,4 +202,5 @@ inline SilentTail runSilentTail (MorFX& effect, int block, int startFrame, int l
     }
     return tail;
 }
+} // namespace VANTOR_TEST_OPTIMISATION
 } // namespace effect_test

@@ -41,32 +41,34 @@ int switchIndex (const MorFX& effect)
     return -1;
 }
 
-// A fresh effect of `row` with its switch at `switchValue` (when it has one) and `index` at `value`.
-std::unique_ptr<MorFX> effectShowing (const EffectRow& row, float switchValue, int index, float value)
-{
-    auto effect = makeConfigured (row, 48000.0f);
-    const int sw = switchIndex (*effect);
-    if (sw >= 0)
-        effect->setParameter (sw, switchValue);
-    effect->setParameter (index, value);
-    return effect;
-}
-
 // Every parameter of every effect at a spread of values, with the effect's switch off and on: the shown text,
-// typed back in, gives a value that shows the same text.
+// typed back in, gives a value that shows the same text. One configured effect per row and switch setting serves
+// all of its parameters and values (a fresh one for each would allocate and clear its lines every time): a
+// parameter's text reads the stored values, which only setParameter changes, and each parameter goes back to its
+// configured value before the next one is shown.
 template <typename Check>
 void forEveryShownText (Check&& check)
 {
     for (const auto& row : builtEffectRows())
         for (float switchValue : { 0.0f, 1.0f })
+        {
+            auto effect = makeConfigured (row, 48000.0f);
+            const int sw = switchIndex (*effect);
+            if (sw >= 0)
+                effect->setParameter (sw, switchValue);
             for (int index = 0; index < MorFX::numParameters; ++index)
+            {
+                if (! effect->isParameterUsed (index) || effect->isSwitch (index))
+                    continue;
+                const float configured = effect->getParameter (index);
                 for (float value : shownValues)
                 {
-                    auto effect = effectShowing (row, switchValue, index, value);
-                    if (! effect->isParameterUsed (index) || effect->isSwitch (index))
-                        continue;
+                    effect->setParameter (index, value);
                     check (row, *effect, index, value);
                 }
+                effect->setParameter (index, configured);
+            }
+        }
 }
 
 } // namespace
