@@ -9,8 +9,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <latch>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +69,35 @@ int longestDigitalSilence (const StereoRender& r, int from)
     {
         run = (r.left[(size_t) i] == 0.0f && r.right[(size_t) i] == 0.0f) ? run + 1 : 0;
         longest = std::max (longest, run);
+    }
+    return longest;
+}
+
+// How long each thread of this process has waited for a CPU while ready to run, by thread id (Linux's
+// scheduler statistics; empty where they cannot be read). A reload that waits its turn on a busy machine is
+// late however quickly it would run.
+std::map<std::string, std::chrono::nanoseconds> runQueueWaits()
+{
+    std::map<std::string, std::chrono::nanoseconds> waits;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task", error))
+    {
+        std::ifstream stats (task.path() / "schedstat");
+        long long running = 0, waiting = 0;
+        if (stats >> running >> waiting)
+            waits[task.path().filename().string()] = std::chrono::nanoseconds (waiting);
+    }
+    return waits;
+}
+
+// The longest any one thread waited for a CPU since `before` was taken.
+std::chrono::nanoseconds longestRunQueueWaitSince (const std::map<std::string, std::chrono::nanoseconds>& before)
+{
+    std::chrono::nanoseconds longest { 0 };
+    for (const auto& [thread, waited] : runQueueWaits())
+    {
+        const auto earlier = before.find (thread);
+        longest = std::max (longest, waited - (earlier == before.end() ? std::chrono::nanoseconds (0) : earlier->second));
     }
     return longest;
 }
@@ -139,12 +171,14 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
         });
 
     playing.wait();
+    const auto waitsBefore = runQueueWaits();
     if (c.how == Switch::ensembleRow)
         p->setParameterValue (0, 0.0f);
     else
         p->setStateChunk (otherState.getData(), otherState.getSize());
     switched.store (true);
     audio.join();
+    const auto waitedAround = longestRunQueueWaitSince (waitsBefore);
 
     const int change = switchedAt.load();
     const int steady = p.samples (0.3);
@@ -177,12 +211,14 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
             ++silentBlocks;
     const int gap = longestDigitalSilence (out, p.samples (0.1));
     std::cout << "[ MEASURE  ] silent blocks " << silentBlocks << ", longest digital silence " << gap << " frames ("
-              << 1000.0 * gap / p.sampleRate() << " ms)\n";
+              << 1000.0 * gap / p.sampleRate() << " ms); a thread waited at most "
+              << std::chrono::duration<double, std::milli> (waitedAround).count() << " ms for a CPU\n";
     // The sound fades out and in around the reload; only the end of the block in which the fade-out ended
     // may be digital silence, never a whole host block (a dropout). At the pace of real time that holds while
-    // the machine keeps time: a host whose own blocks come late (an overloaded machine) may meet the reload
-    // with one block, never more.
-    bool keptTime = true;
+    // the machine keeps time: where a host's own blocks come late, or a thread waits for a CPU longer than a block
+    // lasts (an overloaded machine), the reload may be late by that wait, never more.
+    const auto blockTime = std::chrono::microseconds ((int) (1.0e6 * block / p.sampleRate()));
+    bool keptTime = waitedAround < blockTime;
     for (int b = std::max (0, (change - p.samples (0.2)) / block); b < change / block && b < (int) lateness.size(); ++b)
         keptTime = keptTime && lateness[(size_t) b] < 1.0;
     if (! c.offline && underSanitizer)
@@ -194,9 +230,13 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
     }
     else
     {
-        std::cout << "[ MEASURE  ] the host's blocks came late around the switch\n";
-        EXPECT_LE (silentBlocks, 1) << "blocks of digital silence";
-        EXPECT_LT (gap, 2 * block) << "frames of digital silence in a row";
+        // The reload may be late by as many blocks as a thread waited for a CPU (at least one).
+        const int lateBlocks = std::max (1,
+                                         (int) ((waitedAround + blockTime - std::chrono::nanoseconds (1)) / blockTime));
+        std::cout << "[ MEASURE  ] the machine did not keep time around the switch: up to " << lateBlocks
+                  << " silent blocks allowed\n";
+        EXPECT_LE (silentBlocks, lateBlocks) << "blocks of digital silence";
+        EXPECT_LT (gap, (lateBlocks + 1) * block) << "frames of digital silence in a row";
     }
 }
 
