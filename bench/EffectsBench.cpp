@@ -5,7 +5,7 @@
 
 #include "content/generator/ModelPatches.h"
 #include "dsp/effects/MorFXFactory.h"
-#include "dsp/filters/FilterKernel.h"
+#include "catalogue/filters/FilterKernel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // tone and on the silent tail after it.
 //   build/bench/vantor_modules_bench --benchmark_filter='Module/Delay'
 
-#include "dsp/modules/ModuleCatalogue.h"
-#include "dsp/modules/ModuleInstance.h"
+#include "catalogue/modules/ModuleCatalogue.h"
+#include "catalogue/modules/ModuleInstance.h"
 
 #include <benchmark/benchmark.h>
 

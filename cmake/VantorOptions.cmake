@@ -10,8 +10,8 @@ target_compile_options(vantor_warnings INTERFACE -Wall -Wextra $<$<CXX_COMPILER_
 add_compile_options(-fno-fast-math)
 
 # The optimised build with debug information keeps line tables only: they are all a profile or a backtrace
-# needs (the file and line of every frame). Full debug information made a library source compile 15 to 40 %
-# longer and its object two to five times larger.
+# needs (the file and line of every frame). Full debug information compiles markedly longer and makes objects
+# several times larger (docs/build-notes.md).
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 
 if(VANTOR_SANITIZE STREQUAL "address")
@@ -24,12 +24,12 @@ if(VANTOR_SANITIZE STREQUAL "address")
     # The DSP, engine and content libraries, where the long suites spend their time, may compile optimised while
     # the tests and JUCE stay unoptimised: optimising every target costs more compile time than its faster tests
     # save (JUCE alone takes several times as long at -O1 with the sanitizers). The content generator renders
-    # the archive's samples: at -O1 its suites and tool test ran in 34 s instead of 47 s, for 2 s more compile.
+    # the archive's samples, so it is among them. The figures are in docs/build-notes.md.
     set(VANTOR_SANITIZE_OPTIMISATION "" CACHE STRING
         "Optimisation flag of the DSP, engine and content libraries in the address build (e.g. -O1; empty: unoptimised)")
-    set(VANTOR_SANITIZE_OPTIMISED_FOLDERS dsp engine content)
-    # The engine's voices are the exception: their unit took 51 compile CPU-seconds at -O1 with the sanitizers and 16
-    # unoptimised, while the suites of CI's pass that render voices took about 5 s longer in all unoptimised.
+    set(VANTOR_SANITIZE_OPTIMISED_FOLDERS dsp catalogue engine content)
+    # The engine's voices are the exception: at -O1 with the sanitizers their unit compiles about three times as
+    # long as it saves the suites that render voices (docs/build-notes.md).
     set(VANTOR_SANITIZE_UNOPTIMISED_FOLDERS engine/voices)
     # JUCE may compile without the instrumentation (see cmake/juce/CMakeLists.txt).
     option(VANTOR_SANITIZE_JUCE "Compile JUCE with AddressSanitizer+UBSan too in the address build" ON)
@@ -41,10 +41,9 @@ elseif(NOT VANTOR_SANITIZE STREQUAL "")
 endif()
 
 # The editor's libraries (ui/) compile at -O1 in the optimised builds: they draw, lay out and read pages on
-# the message thread, where -O2 buys nothing a user sees, and -O1 compiles their units 10 to 20 % faster.
-# (-Os made their code a third smaller but compiled no faster, and would need precompiled headers of its
-# own: a header precompiled at -O2 serves -O1 sources, not -Os ones.) The DSP, the engine, the shell and
-# JUCE keep the build's optimisation.
+# the message thread, where -O2 buys nothing a user sees, and -O1 compiles their units faster. (-Os compiled
+# no faster and would need precompiled headers of its own: a header precompiled at -O2 serves -O1 sources, not
+# -Os ones.) The DSP, the engine, the shell and JUCE keep the build's optimisation. Figures: docs/build-notes.md.
 set(VANTOR_EDITOR_OPTIMISATION -O1 CACHE STRING
     "Optimisation flag of the editor's libraries (ui/) in the optimised builds (empty: the build's own)")
 

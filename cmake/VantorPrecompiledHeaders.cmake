@@ -24,12 +24,12 @@ set(VANTOR_LIBRARY_PCH
 # The set each test folder uses, by its first component; other folders use test_core.
 set(VANTOR_TEST_PCH
     dsp=test
+    catalogue=test
     ui=test_gui
     shell=test_processors)
 
 # Test sets the thread build leaves out. That build compiles the tests labelled `threads` (scripts/test), and only
-# three of its sources use each of these sets: too few to pay for the header. Measured with GCC and
-# ThreadSanitizer, making the three headers took 52 compile CPU-seconds and saved their nine users 20.
+# three of its sources use each of these sets: too few to pay for the header (docs/build-notes.md).
 if(VANTOR_SANITIZE STREQUAL "thread")
     set(VANTOR_PCH_SETS_LEFT_OUT test test_gui test_processors)
 endif()

@@ -95,7 +95,7 @@ endfunction()
 # vantor_test_compile_settings(<target> [OPTIMISED])
 #   How test sources compile. They compile unoptimised: the code under test is in the libraries, compiled with
 #   the build's optimisation, and optimising the test code itself (GoogleTest's assertions, fixtures, tables of
-#   cases) took 40 % of a test unit's compile time. (Line tables, all a failing test needs from debug
+#   cases) was a large share of a test unit's compile time (docs/build-notes.md). (Line tables, all a failing test needs from debug
 #   information, are the setting of every target of the optimised build.) The sources of a group compile as
 #   unity sources of up to eight, so that a group pays for its headers' inline code once rather than once per
 #   source. A unity source sees every file-local name of its sources together: a helper that several sources

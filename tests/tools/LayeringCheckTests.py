@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The layering check refuses upward includes (between the engine's own layers too), GUI includes below the
-shell and folders of no layer, and passes a clean tree. Run: LayeringCheckTests.py <path of tools/check-layering>"""
+shell and folders of no layer, skips build trees, and passes a clean tree. Run: LayeringCheckTests.py <path of tools/check-layering>"""
 
 import os
 import subprocess
@@ -41,10 +41,14 @@ class LayeringCheckTests(unittest.TestCase):
         self.assertEqual(status, 1)
         lines = output.splitlines()
         self.assertIn('engine/voices/Voice.h:4: includes "engine/core/Morrow.h" from \'engine/core\'', output)
-        self.assertIn('engine/core/Modules.h:4: includes "dsp/modules/Catalogue.h"', output)
+        self.assertIn('engine/core/Modules.h:4: includes "catalogue/modules/Catalogue.h"', output)
         self.assertIn('shell/Processor.h:5: includes "ui/widgets/Fader.h"', output)
         # The shell may include the engine's façade.
         self.assertEqual(len(lines), 3, output)
+
+    def test_a_build_tree_of_any_name_is_skipped(self):
+        status, output = run_check("buildtree")
+        self.assertEqual(status, 0, output)
 
     def test_a_new_engine_folder_may_include_what_the_engine_may(self):
         status, output = run_check("clean")

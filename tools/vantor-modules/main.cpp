@@ -7,8 +7,8 @@
 // The input must be at 44100 Hz (mono is played on both sides); the output is a 32-bit float stereo WAV
 // that also holds the module's tail. A synced module follows the given tempo (default 120 BPM), with
 // tempo division 9 standing for one beat. Denormals are flushed to zero while the module runs.
-#include "dsp/modules/ModuleCatalogue.h"
-#include "dsp/modules/ModuleInstance.h"
+#include "catalogue/modules/ModuleCatalogue.h"
+#include "catalogue/modules/ModuleInstance.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

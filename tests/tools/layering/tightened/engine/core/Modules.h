@@ -1,4 +1,4 @@
 #pragma once
 
 // The engine reaching into the effect-module catalogue, which serves the tools only.
-#include "dsp/modules/Catalogue.h"
+#include "catalogue/modules/Catalogue.h"

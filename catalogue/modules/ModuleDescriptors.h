@@ -1,0 +1,66 @@
+#pragma once
+
+#include "catalogue/modules/EffectModule.h"
+
+// The descriptors this library defines; the catalogue lists them in its fixed order.
+extern const EffectModuleDescriptor tremoloModule;
+extern const EffectModuleDescriptor tremoloSyncModule;
+extern const EffectModuleDescriptor autopanModule;
+extern const EffectModuleDescriptor autopanSyncModule;
+extern const EffectModuleDescriptor autoWahModule;
+extern const EffectModuleDescriptor chorusFourVoiceModule;
+extern const EffectModuleDescriptor chorusTwoVoiceModule;
+extern const EffectModuleDescriptor highPassFilterModule;
+extern const EffectModuleDescriptor lowPassFilterModule;
+extern const EffectModuleDescriptor highShelvingFilterModule;
+extern const EffectModuleDescriptor lowShelvingFilterModule;
+extern const EffectModuleDescriptor highPassSweepModule;
+extern const EffectModuleDescriptor lowPassSweepModule;
+extern const EffectModuleDescriptor highPassSyncModule;
+extern const EffectModuleDescriptor lowPassSyncModule;
+extern const EffectModuleDescriptor peqFourBandModule;
+extern const EffectModuleDescriptor peqShelfModule;
+extern const EffectModuleDescriptor delayAnalogModule;
+extern const EffectModuleDescriptor delayAnalogSyncModule;
+extern const EffectModuleDescriptor delayMonoModule;
+extern const EffectModuleDescriptor delayMonoSyncModule;
+extern const EffectModuleDescriptor delayStereoModule;
+extern const EffectModuleDescriptor delaySyncModule;
+extern const EffectModuleDescriptor delayPingPongModule;
+extern const EffectModuleDescriptor delayMultiTapModule;
+extern const EffectModuleDescriptor delayHighPassModule;
+extern const EffectModuleDescriptor delayLowPassModule;
+extern const EffectModuleDescriptor delayTapeSyncModule;
+extern const EffectModuleDescriptor compressorOptoModule;
+extern const EffectModuleDescriptor compressorVcaModule;
+extern const EffectModuleDescriptor compressorVintageModule;
+extern const EffectModuleDescriptor busCompressorModule;
+extern const EffectModuleDescriptor transientShaperModule;
+extern const EffectModuleDescriptor distortionFuzzModule;
+extern const EffectModuleDescriptor distortionAmpModule;
+extern const EffectModuleDescriptor distortionOverdriveModule;
+extern const EffectModuleDescriptor distortionCustomModule;
+extern const EffectModuleDescriptor distortionGrimeyModule;
+extern const EffectModuleDescriptor flangerModule;
+extern const EffectModuleDescriptor flangerTwoModule;
+extern const EffectModuleDescriptor flangerSyncModule;
+extern const EffectModuleDescriptor phaserOneModule;
+extern const EffectModuleDescriptor phaserTwoModule;
+extern const EffectModuleDescriptor phaserSyncModule;
+extern const EffectModuleDescriptor frequencyShifterModule;
+
+// Lo-fi and sampler emulations.
+extern const EffectModuleDescriptor decimatorModule;
+extern const EffectModuleDescriptor sp1200RingModule;
+extern const EffectModuleDescriptor sp1200Module;
+extern const EffectModuleDescriptor resamplerModule;
+extern const EffectModuleDescriptor velmontModule;
+extern const EffectModuleDescriptor darrowbyModule;
+// Reverbs.
+extern const EffectModuleDescriptor reverbSpacyModule;
+extern const EffectModuleDescriptor reverbLargeModule;
+extern const EffectModuleDescriptor reverbLargeTwoModule;
+extern const EffectModuleDescriptor reverbInGateModule;
+extern const EffectModuleDescriptor reverbOutGateModule;
+extern const EffectModuleDescriptor reverbMediumModule;
+extern const EffectModuleDescriptor reverbSmallModule;
