@@ -224,11 +224,17 @@ TEST (ShippedFactoryPresets, AreTheSetAsThePluginsOwnPresetWriterWritesIt)
 TEST (ShippedFactoryPresets, AreWhereTheBundlesPresetListFindsThem)
 {
     const auto home = shippedFolder.getParentDirectory().getParentDirectory().getParentDirectory();
-    const auto nowhere = home.getChildFile ("no such folder");
+    // The user's folders are ones that do not exist, outside the build: the lookup only reads.
+    TempFolder elsewhere;
+    const auto nowhere = elsewhere.path().getChildFile ("no such folder");
+    const auto homeBefore = home.findChildFiles (juce::File::findFilesAndDirectories, true).size();
     ContentLocations locations (
         StandardFolders { [home] { return home; }, [nowhere] { return nowhere; }, [nowhere] { return nowhere; } });
     const ProductPresetFolders folders (locations, makeVantorIdentity());
     ASSERT_EQ (folders.getFactoryPresetFolder(), shippedFolder);
+    EXPECT_FALSE (nowhere.exists());
+    EXPECT_EQ (home.findChildFiles (juce::File::findFilesAndDirectories, true).size(), homeBefore)
+        << "the lookup wrote into the bundle";
 
     const auto entries = factoryPresetsOf (folders.getFactoryPresetFolder());
     const auto presets = factoryPresets();
