@@ -161,16 +161,22 @@ TEST_P (FactoryPresetList, AProgramTheHostChoosesComesBackWithoutEditsAndByItsLi
     {
         SCOPED_TRACE (program);
         plugin->selectProgramAsHost (program);
+        // The state chunk carries the plug-in's current program after its magic; VST3 makes the change on the
+        // plug-in's message thread, then answers through the message loops.
+        const auto currentProgram = [this]
+        {
+            const auto chunk = plugin->stateChunk();
+            return chunk.getSize() < 8
+                       ? -1
+                       : (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4);
+        };
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return currentProgram() == program; }, 5000));
         pumpPendingMessages (300);
 
         const auto answer = plugin->answerSinceHostSelection();
         EXPECT_EQ (answer.programEdits, 0);
         EXPECT_EQ (answer.parameterEdits, 0);
         EXPECT_FALSE (answer.markedDirty);
-        // The state chunk carries the plug-in's current program after its magic.
-        const auto chunk = plugin->stateChunk();
-        ASSERT_GE (chunk.getSize(), 8u);
-        EXPECT_EQ ((int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4), program);
         EXPECT_EQ (plugin->currentProgramName(), plugin->programName (program));
     }
 }

@@ -6,7 +6,11 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <public.sdk/source/common/memorystream.h>
 
+#include <atomic>
 #include <climits>
+#include <functional>
+#include <mutex>
+#include <utility>
 
 namespace vantor::host
 {
@@ -31,13 +35,26 @@ private:
 };
 
 // The component handler of the controller made here: records the edits and dirty marks the plug-in sends
-// the host. It lives as long as the hosted plug-in, so it counts no references.
+// the host, from whichever thread it sends them. It lives as long as the hosted plug-in, so it counts no
+// references.
 class Vst3HostedPlugin::AnswerRecorder final : public Steinberg::Vst::IComponentHandler,
                                                public Steinberg::Vst::IComponentHandler2
 {
 public:
     std::optional<Steinberg::Vst::ParamID> programParameter;
-    HostSelectionAnswer answer;
+
+    // Forgets what was recorded; `call` runs at the plug-in's next restart request, on the thread it makes
+    // it from (the plug-in's message thread).
+    void startOver (std::function<void()> call)
+    {
+        programEdits = 0;
+        parameterEdits = 0;
+        markedDirty = false;
+        const std::lock_guard lock (pendingLock);
+        atNextRestart = std::move (call);
+    }
+
+    HostSelectionAnswer answer() const { return { programEdits.load(), parameterEdits.load(), markedDirty.load() }; }
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override
     {
@@ -62,20 +79,37 @@ public:
     Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
     Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue) override
     {
-        ++(programParameter == id ? answer.programEdits : answer.parameterEdits);
+        ++(programParameter == id ? programEdits : parameterEdits);
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override
+    {
+        std::function<void()> call;
+        {
+            const std::lock_guard lock (pendingLock);
+            call = std::exchange (atNextRestart, nullptr);
+        }
+        if (call)
+            call();
+        return Steinberg::kResultOk;
+    }
 
     Steinberg::tresult PLUGIN_API setDirty (Steinberg::TBool state) override
     {
-        answer.markedDirty = answer.markedDirty || state != 0;
+        if (state != 0)
+            markedDirty = true;
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API requestOpenEditor (Steinberg::FIDString) override { return Steinberg::kResultFalse; }
     Steinberg::tresult PLUGIN_API startGroupEdit() override { return Steinberg::kResultOk; }
     Steinberg::tresult PLUGIN_API finishGroupEdit() override { return Steinberg::kResultOk; }
+
+private:
+    std::atomic<int> programEdits { 0 }, parameterEdits { 0 };
+    std::atomic<bool> markedDirty { false };
+    std::mutex pendingLock;
+    std::function<void()> atNextRestart;
 };
 
 std::unique_ptr<HostedPlugin> Vst3HostedPlugin::load (const juce::File& bundle, juce::String& error)
@@ -346,14 +380,30 @@ void Vst3HostedPlugin::selectProgramAsHost (int index)
     if (! program || ! juce::isPositiveAndBelow (index, numPrograms()))
         return;
 
-    answers->answer = {};
-    const auto last = juce::jmax (1, numPrograms() - 1);
-    edit->setParamNormalized (*program, (double) index / (double) last);
+    // A host sets the program on its own message thread, which becomes the plug-in's message thread once the
+    // host attaches its run loop: the plug-in then answers on that thread. The choice is therefore made from
+    // the plug-in's message thread, at the restart request that a restore of the current state brings about.
+    struct ComponentOf final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    instance->getExtensions (visitor);
+    if (visitor.component == nullptr)
+        return;
+
+    const auto value = (double) index / (double) juce::jmax (1, numPrograms() - 1);
+    answers->startOver ([edit, id = *program, value] { edit->setParamNormalized (id, value); });
+
+    auto current = stateChunk();
+    const auto stream = Steinberg::owned (
+        new Steinberg::MemoryStream (current.getData(), (Steinberg::TSize) current.getSize()));
+    visitor.component->setState (stream);
 }
 
 HostSelectionAnswer Vst3HostedPlugin::answerSinceHostSelection()
 {
-    return answers != nullptr ? answers->answer : HostSelectionAnswer {};
+    return answers != nullptr ? answers->answer() : HostSelectionAnswer {};
 }
 
 std::vector<HostedOutputPin> Vst3HostedPlugin::outputPins()
