@@ -86,12 +86,7 @@ juce::File getSharedSynthsFolder (const StandardFolders& folders)
 
 juce::File getDocumentsSynthsFolder (const StandardFolders& folders)
 {
-    const auto folder = childOf (ask (folders.documents), { "REZURA" });
-
-    if (folder != juce::File() && ! folder.isDirectory())
-        (void) folder.createDirectory();
-
-    return folder;
+    return childOf (ask (folders.documents), { "REZURA" });
 }
 
 juce::File getSkinFolderInHome (const juce::String& manufacturer, const juce::String& name, const juce::String& hostTag,

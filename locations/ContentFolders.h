@@ -25,7 +25,8 @@ juce::File getSynthsFolder (const StandardFolders& folders = StandardFolders::sy
 juce::File getSharedResourcesFolder (const StandardFolders& folders = StandardFolders::system());
 juce::File getSharedSynthsFolder (const StandardFolders& folders = StandardFolders::system());
 
-// documents / "REZURA", created with its parents when missing (a failure to create it is ignored).
+// documents / "REZURA". Nothing is created: looking for content there must leave the user's documents
+// as they were (a host scanning the plug-in creates no folder).
 juce::File getDocumentsSynthsFolder (const StandardFolders& folders = StandardFolders::system());
 
 // home / "Plugin Skins" / product sub-path

@@ -9,6 +9,9 @@
 # call (or an event delivery) that meets a suspend or resume under way, or an instance suspended after it
 # played, writes silence instead of waiting.
 #
+# The output pins carry the flag values of the VST2 binary interface (Vst2PinFlags.h): the free header
+# defines them as 0, so hosts read the stereo output as two inactive mono pins.
+#
 # The message thread is the quiet one of QuietMessageThread.cmake (included first).
 #
 # Sets VANTOR_GUARDED_VST2_CLIENT to the source to compile instead of JUCE's client unit.
@@ -32,6 +35,7 @@ _vantor_guard_vst2([=[
 #include <juce_core/system/juce_CompilerWarnings.h>
 ]=] [=[
 #include "plugin/Vst2EntryGuard.h"
+#include "plugin/Vst2PinFlags.h"
 #include "plugin/Vst2ProcessGate.h"
 #include "shell/TypedValueText.h"
 #include <juce_core/system/juce_CompilerWarnings.h>
@@ -129,6 +133,18 @@ _vantor_guard_vst2([=[
             return 0;
         VSTMidiEventList::addEventsToMidiBuffer ((Vst2::VstEvents*) args.ptr, midiEvents);
         return 1;
+]=])
+
+_vantor_guard_vst2([=[
+            properties.flags = Vst2::kVstPinIsActive | Vst2::kVstPinUseSpeaker;
+]=] [=[
+            properties.flags = vantor::vst2::kPinIsActive | vantor::vst2::kPinUseSpeaker;
+]=])
+
+_vantor_guard_vst2([=[
+                properties.flags |= Vst2::kVstPinIsStereo;
+]=] [=[
+                properties.flags |= vantor::vst2::kPinIsStereo;
 ]=])
 
 _vantor_guard_vst2([=[

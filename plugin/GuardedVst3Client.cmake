@@ -14,6 +14,10 @@
 #   processor need not send one automation message per parameter.
 # - A typed value (getParamValueByString) that the parameter finds no value in is refused: JUCE
 #   always answers with a number and success.
+# - A program the host chooses (it sets the program-change parameter on the controller) is not sent
+#   back to the host as an edit: JUCE loads the program before the parameter holds its new value, finds
+#   the two apart when the processor announces the program change, and answers with performEdit, which
+#   a host takes for the user editing the preset it has just loaded.
 # - The processor hears of every audio callback before the parameter changes that came with it
 #   (AudioCallbackEntry), so that it knows the host's audio thread from the first value on.
 # - The message thread is the quiet one of QuietMessageThread.cmake (included first).
@@ -71,6 +75,44 @@ _vantor_guard_vst3([=[
                 outValueNormalized = param.getValueForText (getStringFromVstTChars (text));
                 return true;
             }
+]=])
+
+_vantor_guard_vst3([=[
+        bool setNormalized (Vst::ParamValue v) override
+        {
+            const auto programValue = getProgramValueFromNormalised (v);
+
+            if (programValue != owner.getCurrentProgram())
+                owner.setCurrentProgram (programValue);
+
+            if (valueNormalized != v)
+            {
+                valueNormalized = v;
+                changed();
+
+                return true;
+            }
+
+            return false;
+        }
+]=] [=[
+        bool setNormalized (Vst::ParamValue v) override
+        {
+            const auto programValue = getProgramValueFromNormalised (v);
+            const auto valueChanged = valueNormalized != v;
+
+            // The parameter holds the host's choice before the program loads, so the processor's
+            // announcement of the change finds the two alike and sends the host no edit of its own.
+            valueNormalized = v;
+
+            if (programValue != owner.getCurrentProgram())
+                owner.setCurrentProgram (programValue);
+
+            if (valueChanged)
+                changed();
+
+            return valueChanged;
+        }
 ]=])
 
 _vantor_guard_vst3([=[

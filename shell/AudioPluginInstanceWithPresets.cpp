@@ -137,15 +137,18 @@ const juce::String AudioPluginInstanceWithPresets::getProgramName (int index)
             return *currentPresetName;
     }
 
-    if (index < 0)
+    const auto e = entry (index);
+    if (! e)
         return {};
 
-    juce::String name;
-    if (const auto group = getPresetGroup (index); group.isNotEmpty())
-        name << group << " - ";
-    if (const auto subgroup = getPresetSubgroup (index); subgroup.isNotEmpty())
-        name << subgroup << " - ";
-    return name + getPresetDisplayName (index);
+    // A program is known by its preset's own name, in the list and as the current program alike: a
+    // VST2 host shows 24 characters of it, which the group words would take up. The group and subgroup
+    // are the folders of the preset menus. An entry with a subgroup but no group (a user preset, under
+    // "User") keeps that word in front, so that it never passes for a factory preset of the same name.
+    const auto name = splitPresetName (e->name).last;
+    if (e->group.isEmpty() && e->subgroup.isNotEmpty())
+        return e->subgroup + " - " + name;
+    return name;
 }
 
 void AudioPluginInstanceWithPresets::setCurrentProgram (int index)
@@ -191,7 +194,9 @@ void AudioPluginInstanceWithPresets::loadPreset (int index)
 
 void AudioPluginInstanceWithPresets::setCurrentPresetName (const juce::String& name)
 {
-    if (name == getProgramName (currentProgram.load()))
+    // A program this thread is loading keeps the name it has in the list: the name its file gives is the
+    // last part of the file name only.
+    if (isRestoringState() || name == getProgramName (currentProgram.load()))
         return;
 
     {

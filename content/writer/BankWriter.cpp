@@ -97,10 +97,11 @@ Bytes BankWriter::build() const
         payload.insert (payload.end(), data.begin(), data.end());
     };
 
-    Bytes out;
+    // Header: tag, the 'W' mark, kind, format, no shared record, data size. (The header is made at its
+    // size before room is reserved for the rest: GCC 12 at -O3 took a resize of the reserved, empty
+    // vector for a copy past its end and warned.)
+    Bytes out (headerSize, 0);
     out.reserve (static_cast<std::size_t> (headerSize + dataSize));
-    // Header: tag, the 'W' mark, kind, format, no shared record, data size.
-    out.resize (headerSize, 0);
     out[0] = 'M';
     out[1] = 'i';
     out[2] = 'p';

@@ -23,16 +23,8 @@ juce::String textOf (std::string_view text)
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
-// "NNN-Group-Subgroup-Name" as the program list shows it: "Group - Subgroup - Name".
+// "NNN-Group-Subgroup-Name" as the program list shows it: the preset's own name.
 juce::String programNameOf (const FactoryPreset& preset)
-{
-    juce::StringArray pieces;
-    pieces.addTokens (textOf (preset.fileName), "-", {});
-    pieces.remove (0);
-    return pieces.joinIntoString (" - ");
-}
-
-juce::String displayNameOf (const FactoryPreset& preset)
 {
     return textOf (preset.fileName).fromLastOccurrenceOf ("-", false, false);
 }
@@ -137,31 +129,56 @@ TEST_P (FactoryPresetList, ProgramsAreTheFactorySetAndANewInstancePlaysTheFirst)
     ASSERT_EQ (plugin->numPrograms(), (int) presets.size());
     EXPECT_EQ (plugin->currentProgram(), 0);
 
+    // Each program has one name, whole within what VST2 hands a host, unlike every other's, and the same as
+    // the host's list shows it when the program is the current one.
     std::set<juce::String> names;
     for (int i = 0; i < (int) presets.size(); ++i)
     {
-        const auto& preset = presets[(size_t) i];
         const auto name = plugin->programName (i);
-        // VST2 hands a host the first characters of a name only.
-        const auto shown = [&] (const juce::String& full)
-        { return GetParam() == BuiltFormat::vst2 ? full.substring (0, kVst2ProgramNameLength).trimEnd() : full; };
-        // The current program is shown by the name its file gives once it is loaded.
-        if (i == plugin->currentProgram())
-        {
-            EXPECT_TRUE (name == shown (programNameOf (preset)) || name == shown (displayNameOf (preset))) << name;
-        }
-        else
-        {
-            EXPECT_EQ (name, shown (programNameOf (preset)));
-        }
+        EXPECT_EQ (name, programNameOf (presets[(size_t) i]));
+        EXPECT_LE (name.length(), kVst2ProgramNameLength) << name;
         EXPECT_TRUE (names.insert (name).second) << name << " is listed twice";
     }
+    EXPECT_EQ (plugin->currentProgramName(), plugin->programName (0));
 
     // The first preset is the instrument's default sound: a new instance holds every default (as a load
     // leaves it).
     for (int i = 0; i < instrumentParameterCount; ++i)
         EXPECT_FLOAT_EQ (plugin->parameterValue (i), valueAfterPatchLoad (i, expectedParameters[(size_t) i].defaultValue))
             << expectedParameters[(size_t) i].name;
+}
+
+// A host that loads a program from its own list hears no edit back (a host takes one for the user changing
+// the preset it has just loaded), is not told its project changed, and then shows the program by its
+// listed name.
+TEST_P (FactoryPresetList, AProgramTheHostChoosesComesBackWithoutEditsAndByItsListedName)
+{
+    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
+    const auto count = plugin->numPrograms();
+    ASSERT_GE (count, 8);
+
+    for (const int program : { 3, count - 1, 7, 0 })
+    {
+        SCOPED_TRACE (program);
+        plugin->selectProgramAsHost (program);
+        // The state chunk carries the plug-in's current program after its magic; VST3 makes the change on the
+        // plug-in's message thread, then answers through the message loops.
+        const auto currentProgram = [this]
+        {
+            const auto chunk = plugin->stateChunk();
+            return chunk.getSize() < 8
+                       ? -1
+                       : (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4);
+        };
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return currentProgram() == program; }, 5000));
+        pumpPendingMessages (300);
+
+        const auto answer = plugin->answerSinceHostSelection();
+        EXPECT_EQ (answer.programEdits, 0);
+        EXPECT_EQ (answer.parameterEdits, 0);
+        EXPECT_FALSE (answer.markedDirty);
+        EXPECT_EQ (plugin->currentProgramName(), plugin->programName (program));
+    }
 }
 
 VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (FactoryPresetList);

@@ -33,7 +33,9 @@ constexpr int vst3HostIdForCodes (uint32_t manufacturerCode, uint32_t pluginCode
 TEST_P (BuiltPluginIdentityTest, PublishesTheInstrumentIdentity)
 {
     const auto& id = plugin->identity();
+    // Hosts read the name from either request (JUCE's hosting lists VST2 modules by their product name).
     EXPECT_EQ (id.name, "Vantor");
+    EXPECT_EQ (id.productName, "Vantor");
     EXPECT_EQ (id.manufacturer, "Halden Music Technology");
     EXPECT_EQ (id.version, "1.1.0");
     EXPECT_TRUE (id.isInstrument);
@@ -54,6 +56,19 @@ TEST_P (BuiltPluginIdentityTest, PublishesTheInstrumentIdentity)
         EXPECT_EQ (id.category, "Synth");
         EXPECT_EQ (id.uniqueId, "Vntr");
         EXPECT_EQ ((uint32_t) id.uniqueIdValue, fourCharacterCode ("Vntr"));
+    }
+}
+
+// Hosts show one stereo output, not two mono ones: both channels active, one stereo pair.
+TEST_P (BuiltPluginIdentityTest, OutputIsOneActiveStereoPair)
+{
+    const auto pins = plugin->outputPins();
+    ASSERT_EQ (pins.size(), 2u);
+    for (size_t i = 0; i < pins.size(); ++i)
+    {
+        EXPECT_TRUE (pins[i].active) << "pin " << i;
+        EXPECT_EQ (pins[i].startsStereoPair, i == 0) << "pin " << i;
+        EXPECT_EQ (pins[i].arrangement, "Stereo") << "pin " << i;
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/install from an already built tree (--from-build) into a clean home folder, with a clean
-# environment: the default places are ~/.vst3 and ~/.vst, the modules are stripped, and each installed
-# plug-in loads from there and sounds (a short render of the demo MIDI file through each format).
+# environment: the default places are ~/.vst3 and ~/.vst, the VST2 module is named Vantor.so (JUCE-based hosts
+# list a VST2 module by its file name), the modules are stripped, and each installed plug-in loads from there
+# and sounds (a short render of the demo MIDI file through each format).
 #   install_test.sh SCRIPT BUILD_TREE VANTOR_HOST DEMO_MIDI
 set -euo pipefail
 script="$1" tree="$2" host="$3" midi="$4"
@@ -15,12 +16,12 @@ clean bash "$script" --from-build "$tree" | tee "$home/install.log"
 status=0
 fail() { echo "FAILED: $*"; status=1; }
 
-for expected in "$home/.vst3/Vantor.vst3" "$home/.vst/libVantor.so" "$home/.vst/Vantor.vst3"; do
+for expected in "$home/.vst3/Vantor.vst3" "$home/.vst/Vantor.so" "$home/.vst/Vantor.vst3"; do
     grep -qF "$expected" "$home/install.log" || fail "the script does not say it installed $expected"
 done
 
 vst3_module="$home/.vst3/Vantor.vst3/Contents/x86_64-linux/Vantor.so"
-vst2_module="$home/.vst/libVantor.so"
+vst2_module="$home/.vst/Vantor.so"
 for module in "$vst3_module" "$vst2_module"; do
     [ -f "$module" ] || { fail "$module is missing"; continue; }
     if readelf -S "$module" | grep -q '\.debug_info'; then
@@ -44,8 +45,11 @@ for plugin in "$home/.vst3/Vantor.vst3" "$vst2_module"; do
     fi
 done
 
-# Installing again replaces the earlier installation in place.
+# Installing again replaces the earlier installation in place, the module of an installation that named it
+# after the build (libVantor.so) included: a host must not meet the plug-in twice.
+cp "$vst2_module" "$home/.vst/libVantor.so"
 clean bash "$script" --from-build "$tree" >/dev/null || fail "a second installation failed"
 [ -f "$vst2_module" ] || fail "a second installation lost the VST2 module"
+[ ! -e "$home/.vst/libVantor.so" ] || fail "the module of an earlier installation was left beside the new one"
 
 exit $status

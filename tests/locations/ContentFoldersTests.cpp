@@ -84,7 +84,7 @@ TEST_F (ContentFoldersTest, FolderFunctions)
     for (const auto& c : cases)
         EXPECT_EQ (c.result, folder (c.expected)) << c.description;
 
-    EXPECT_TRUE (folder ("documents/REZURA").isDirectory()) << "the documents folder is created on the way";
+    EXPECT_FALSE (folder ("documents/REZURA").exists()) << "looking a folder up creates nothing";
 }
 
 TEST_F (ContentFoldersTest, HomeFolderIsAskedAgainAtEveryCall)

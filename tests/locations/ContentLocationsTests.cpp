@@ -16,7 +16,7 @@ TEST_F (ContentLocationsTest, RootsAreTheExistingSynthsFolders)
 
     EXPECT_EQ (locations.getRoots(),
                (std::vector<juce::File> { folder ("common/Tremont/REZURA/Synths"), folder ("home/Synths") }));
-    EXPECT_TRUE (folder ("documents/REZURA").isDirectory()) << "the documents REZURA folder is created on the way";
+    EXPECT_FALSE (folder ("documents/REZURA").exists()) << "looking for roots creates nothing";
 }
 
 TEST_F (ContentLocationsTest, HomeWithoutSynthsLeavesThatRootOut)

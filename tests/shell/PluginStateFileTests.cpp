@@ -218,7 +218,8 @@ TEST_F (StateFileFixture, RestoresAndProgramChangesUpdateTheHostWithoutAutomatio
         EXPECT_EQ (p.getParameters()[40]->getValue(), 0.5f);
         p.setCurrentProgram (0);
     }
-    EXPECT_EQ (p.getProgramName (p.getCurrentProgram()), "Soft Pad");
+    // The user preset keeps its listed name as the current program.
+    EXPECT_EQ (p.getProgramName (p.getCurrentProgram()), "User - Soft Pad");
     EXPECT_EQ (ear.automation, 0);
     EXPECT_GE (ear.displayUpdates, 6);
 

@@ -159,7 +159,8 @@ TEST_F (PresetFixture, ProgramListOrderNamesAndSkippedFiles)
 
     auto p = make();
     ASSERT_EQ (p->getNumPrograms(), 5);
-    const char* names[] = { "A", "Strings - Warm - B", "Brass - Bright - D", "User - My Sound", "User - Zeta" };
+    // Programs go by their presets' own names; the group words are the preset menus' folders.
+    const char* names[] = { "A", "B", "D", "User - My Sound", "User - Zeta" };
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ (p->getProgramName (i), names[i]) << i;
 
@@ -176,7 +177,7 @@ TEST_F (PresetFixture, ProgramListOrderNamesAndSkippedFiles)
     EXPECT_EQ (grouped.getPresetDisplayName (1), "B");
     EXPECT_TRUE (p->presetFileExists (0));
     EXPECT_FALSE (p->presetFileExists (5));
-    EXPECT_TRUE (p->getPresetImagePath (1).endsWith ("[Selectors]/Strings - Warm - B.png"));
+    EXPECT_TRUE (p->getPresetImagePath (1).endsWith ("[Selectors]/B.png"));
 
     // The constructor task selected program 0: its file was loaded and names the current program.
     EXPECT_EQ (p->value, 1.0f);
@@ -224,6 +225,32 @@ TEST_F (PresetFixture, SelectingAProgramLoadsItAndNamesItAfterTheFile)
 
     p->setCurrentProgram (5); // out of range: ignored
     EXPECT_EQ (p->getCurrentProgram(), 1);
+}
+
+// A host lists the programs once and asks for the current one's name at any time: both must be the
+// same name, whichever program is current, and loading it does not rename it.
+TEST_F (PresetFixture, EveryProgramHasOneNameInTheListAndAsTheCurrentProgram)
+{
+    makePresets ({ { factory ("000-Orchestra-Ensemble-Grand Ensemble"), 1 },
+                   { factory ("006-Strings-Chamber-Quartet"), 2 },
+                   { factory ("007-Lush"), 3 },
+                   { user (0, "My-Sound"), 4 },
+                   { user (1, "Plain"), 5 } });
+    auto p = make();
+    ASSERT_EQ (p->getNumPrograms(), 5);
+
+    juce::StringArray listed;
+    for (int i = 0; i < p->getNumPrograms(); ++i)
+        listed.add (p->getProgramName (i));
+    EXPECT_EQ (listed, juce::StringArray ({ "Grand Ensemble", "Quartet", "Lush", "User - My-Sound", "User - Plain" }));
+
+    for (int i : { 1, 2, 3, 4, 0 })
+    {
+        p->setCurrentProgram (i);
+        ASSERT_EQ (p->getCurrentProgram(), i);
+        for (int j = 0; j < p->getNumPrograms(); ++j)
+            EXPECT_EQ (p->getProgramName (j), listed[j]) << "program " << j << " while " << i << " is current";
+    }
 }
 
 TEST_F (PresetFixture, ReselectRule)

@@ -64,7 +64,7 @@ TEST (FactoryPresetSet, NamesOrderAndGroupEveryPresetOnce)
     const auto presets = factoryPresets();
     ASSERT_GE (presets.size(), 16u);
 
-    std::set<juce::String> displayNames, vst2Names;
+    std::set<juce::String> displayNames;
     for (size_t i = 0; i < presets.size(); ++i)
     {
         const auto name = textOf (presets[i].fileName);
@@ -81,11 +81,9 @@ TEST (FactoryPresetSet, NamesOrderAndGroupEveryPresetOnce)
         const auto parts = splitPresetName (name);
         EXPECT_EQ (parts.first, pieces[1]);
         EXPECT_EQ (parts.second, pieces[2]);
+        // The preset's own name is its program name: a VST2 host shows all of it, and no two look alike.
+        EXPECT_LE (parts.last.length(), kVst2ProgramNameLength) << "a VST2 host cuts the name short";
         EXPECT_TRUE (displayNames.insert (parts.last).second) << "display name used twice";
-        // A VST2 host sees the program name cut short: even so, no two may look alike there.
-        const auto programName = parts.first + " - " + parts.second + " - " + parts.last;
-        EXPECT_TRUE (vst2Names.insert (programName.substring (0, kVst2ProgramNameLength)).second)
-            << "a VST2 host shows the same name as for an earlier preset";
     }
 }
 
@@ -224,11 +222,17 @@ TEST (ShippedFactoryPresets, AreTheSetAsThePluginsOwnPresetWriterWritesIt)
 TEST (ShippedFactoryPresets, AreWhereTheBundlesPresetListFindsThem)
 {
     const auto home = shippedFolder.getParentDirectory().getParentDirectory().getParentDirectory();
-    const auto nowhere = home.getChildFile ("no such folder");
+    // The user's folders are ones that do not exist, outside the build: the lookup only reads.
+    TempFolder elsewhere;
+    const auto nowhere = elsewhere.path().getChildFile ("no such folder");
+    const auto homeBefore = home.findChildFiles (juce::File::findFilesAndDirectories, true).size();
     ContentLocations locations (
         StandardFolders { [home] { return home; }, [nowhere] { return nowhere; }, [nowhere] { return nowhere; } });
     const ProductPresetFolders folders (locations, makeVantorIdentity());
     ASSERT_EQ (folders.getFactoryPresetFolder(), shippedFolder);
+    EXPECT_FALSE (nowhere.exists());
+    EXPECT_EQ (home.findChildFiles (juce::File::findFilesAndDirectories, true).size(), homeBefore)
+        << "the lookup wrote into the bundle";
 
     const auto entries = factoryPresetsOf (folders.getFactoryPresetFolder());
     const auto presets = factoryPresets();

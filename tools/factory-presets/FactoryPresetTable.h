@@ -18,7 +18,8 @@ struct FactoryPreset
     std::span<const FactoryPresetSetting> settings;
 };
 
-// VST2 hands a host at most this many characters of a program name ("Group - Subgroup - Name").
+// VST2 hands a host at most this many characters of a program name: the preset's own name (the
+// last part of its file name) fits in them.
 inline constexpr int kVst2ProgramNameLength = 24;
 
 // The whole set in program order. The first one is the instrument's default sound, which every new

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vantor::host
 {
@@ -11,7 +12,8 @@ namespace vantor::host
 struct HostedIdentity
 {
     juce::String format; // "VST3" or "VST2"
-    juce::String name;
+    juce::String name; // VST2: the effect name (effGetEffectName); VST3: the class name of the factory
+    juce::String productName; // VST2: effGetProductString; VST3: the name JUCE's hosting gives the instance
     juce::String manufacturer;
     juce::String version; // "major.minor.bugfix"
     juce::String category; // VST3 sub-categories ("Instrument|Synth") or the VST2 category name
@@ -35,6 +37,26 @@ struct HostedParameter
     std::optional<int> numSteps;
     bool automatable = false;
     juce::String textAtZero, textAtHalf, textAtOne;
+};
+
+// One output channel as the host sees it: whether it is active, and the speaker arrangement of the group of
+// channels it belongs to ("Stereo", "Mono"; empty when the plug-in names none). A stereo pair is marked on its
+// first channel.
+struct HostedOutputPin
+{
+    bool active = false;
+    bool startsStereoPair = false;
+    juce::String arrangement;
+};
+
+// What a plug-in sent back to a host that selected one of its programs from the host's own list: the edits
+// it announced (VST2: audioMasterAutomate; VST3: performEdit), of the program-change parameter and of the
+// others, and whether it asked the host to mark the project as changed (VST3: setDirty).
+struct HostSelectionAnswer
+{
+    int programEdits = 0;
+    int parameterEdits = 0;
+    bool markedDirty = false;
 };
 
 // A loaded plug-in instance, driven from the thread that loaded it.
@@ -70,7 +92,18 @@ public:
     virtual int numPrograms() = 0;
     virtual juce::String programName (int index) = 0;
     virtual int currentProgram() = 0;
+    // The current program's name as a host asks for it, apart from the list (VST2: effGetProgramName;
+    // VST3: the text of the program-change parameter at its value, from an edit controller).
+    virtual juce::String currentProgramName() = 0;
     virtual void selectProgram (int index) = 0;
+    // Selects a program as a host does from the list it shows (VST2: effSetProgram; VST3: the host sets the
+    // program-change parameter on its edit controller), and starts recording what the plug-in answers.
+    // Read the answer once the host's message loop has run (VST3 answers through it).
+    virtual void selectProgramAsHost (int index) = 0;
+    virtual HostSelectionAnswer answerSinceHostSelection() = 0;
+
+    // The output channels (VST2: effGetOutputProperties per pin; VST3: the output buses' layouts).
+    virtual std::vector<HostedOutputPin> outputPins() = 0;
 
     // The state chunk exactly as the format hands it to a host (VST3: the component state;
     // VST2: the bank chunk of effGetChunk).

@@ -5,3 +5,13 @@
 // includes this file is compiled with -Wno-cpp (see CMakeLists.txt), and only Vst2HostedPlugin.cpp
 // includes it.
 #include <pluginterfaces/fst/aeffectx.h>
+
+#include <cstdint>
+
+// The header does not know the values of the pin flags (it defines them as 0); these are the interface's.
+namespace vantor::host::vst2abi
+{
+inline constexpr std::int32_t pinIsActive = 1 << 0;
+inline constexpr std::int32_t pinIsStereo = 1 << 1;
+inline constexpr std::int32_t pinUseSpeaker = 1 << 2;
+} // namespace vantor::host::vst2abi

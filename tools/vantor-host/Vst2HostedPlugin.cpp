@@ -280,6 +280,7 @@ void Vst2HostedPlugin::readIdentity (const juce::File& module)
     if (ident.name.isEmpty())
         ident.name = module.getFileNameWithoutExtension();
 
+    ident.productName = dispatchForText (effGetProductString, 0);
     ident.manufacturer = dispatchForText (effGetVendorString, 0);
 
     const auto vendorVersion = dispatch (effGetVendorVersion);
@@ -390,10 +391,51 @@ int Vst2HostedPlugin::currentProgram()
     return juce::isPositiveAndBelow (program, (VstIntPtr) numPrograms()) ? (int) program : 0;
 }
 
+juce::String Vst2HostedPlugin::currentProgramName()
+{
+    return dispatchForText (effGetProgramName, 0);
+}
+
+std::vector<HostedOutputPin> Vst2HostedPlugin::outputPins()
+{
+    std::vector<HostedOutputPin> pins;
+    for (int i = 0; i < ident.numOutputChannels; ++i)
+    {
+        VstPinProperties properties {};
+        HostedOutputPin pin;
+        if (dispatch (effGetOutputProperties, i, 0, &properties) != 0)
+        {
+            pin.active = (properties.flags & vst2abi::pinIsActive) != 0;
+            pin.startsStereoPair = (properties.flags & vst2abi::pinIsStereo) != 0;
+            if ((properties.flags & vst2abi::pinUseSpeaker) != 0)
+                pin.arrangement = properties.arrangementType == kSpeakerArrStereo ? "Stereo"
+                                  : properties.arrangementType == kSpeakerArrMono
+                                      ? "Mono"
+                                      : juce::String (properties.arrangementType);
+        }
+        pins.push_back (pin);
+    }
+    return pins;
+}
+
 void Vst2HostedPlugin::selectProgram (int index)
 {
     if (juce::isPositiveAndBelow (index, numPrograms()))
         dispatch (effSetProgram, 0, index);
+}
+
+void Vst2HostedPlugin::selectProgramAsHost (int index)
+{
+    automationMessagesAtHostSelection = automationMessages.load (std::memory_order_relaxed);
+    selectProgram (index);
+}
+
+HostSelectionAnswer Vst2HostedPlugin::answerSinceHostSelection()
+{
+    // VST2 has no program parameter and no dirty mark: every automation message is a parameter edit.
+    HostSelectionAnswer answer;
+    answer.parameterEdits = automationMessages.load (std::memory_order_relaxed) - automationMessagesAtHostSelection;
+    return answer;
 }
 
 juce::MemoryBlock Vst2HostedPlugin::stateChunk()

@@ -34,7 +34,11 @@ public:
     int numPrograms() override;
     juce::String programName (int index) override;
     int currentProgram() override;
+    juce::String currentProgramName() override;
     void selectProgram (int index) override;
+    void selectProgramAsHost (int index) override;
+    HostSelectionAnswer answerSinceHostSelection() override;
+    std::vector<HostedOutputPin> outputPins() override;
 
     juce::MemoryBlock stateChunk() override;
     std::optional<bool> setStateChunk (const void* data, size_t size) override;
@@ -73,6 +77,7 @@ private:
     std::atomic<int> blockSize { 512 };
     std::atomic<bool> offline { false };
     std::atomic<int> automationMessages { 0 };
+    int automationMessagesAtHostSelection = 0;
 
     RenderTransport transport;
     VstTimeInfo timeInfo {};

@@ -6,7 +6,11 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <public.sdk/source/common/memorystream.h>
 
+#include <atomic>
 #include <climits>
+#include <functional>
+#include <mutex>
+#include <utility>
 
 namespace vantor::host
 {
@@ -28,6 +32,84 @@ public:
 
 private:
     const RenderTransport& transport;
+};
+
+// The component handler of the controller made here: records the edits and dirty marks the plug-in sends
+// the host, from whichever thread it sends them. It lives as long as the hosted plug-in, so it counts no
+// references.
+class Vst3HostedPlugin::AnswerRecorder final : public Steinberg::Vst::IComponentHandler,
+                                               public Steinberg::Vst::IComponentHandler2
+{
+public:
+    std::optional<Steinberg::Vst::ParamID> programParameter;
+
+    // Forgets what was recorded; `call` runs at the plug-in's next restart request, on the thread it makes
+    // it from (the plug-in's message thread).
+    void startOver (std::function<void()> call)
+    {
+        programEdits = 0;
+        parameterEdits = 0;
+        markedDirty = false;
+        const std::lock_guard lock (pendingLock);
+        atNextRestart = std::move (call);
+    }
+
+    HostSelectionAnswer answer() const { return { programEdits.load(), parameterEdits.load(), markedDirty.load() }; }
+
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override
+    {
+        using namespace Steinberg;
+        if (FUnknownPrivate::iidEqual (iid, FUnknown::iid)
+            || FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler::iid))
+        {
+            *object = static_cast<Vst::IComponentHandler*> (this);
+            return kResultOk;
+        }
+        if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler2::iid))
+        {
+            *object = static_cast<Vst::IComponentHandler2*> (this);
+            return kResultOk;
+        }
+        *object = nullptr;
+        return kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue) override
+    {
+        ++(programParameter == id ? programEdits : parameterEdits);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override
+    {
+        std::function<void()> call;
+        {
+            const std::lock_guard lock (pendingLock);
+            call = std::exchange (atNextRestart, nullptr);
+        }
+        if (call)
+            call();
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API setDirty (Steinberg::TBool state) override
+    {
+        if (state != 0)
+            markedDirty = true;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API requestOpenEditor (Steinberg::FIDString) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API startGroupEdit() override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API finishGroupEdit() override { return Steinberg::kResultOk; }
+
+private:
+    std::atomic<int> programEdits { 0 }, parameterEdits { 0 };
+    std::atomic<bool> markedDirty { false };
+    std::mutex pendingLock;
+    std::function<void()> atNextRestart;
 };
 
 std::unique_ptr<HostedPlugin> Vst3HostedPlugin::load (const juce::File& bundle, juce::String& error)
@@ -67,6 +149,7 @@ Vst3HostedPlugin::Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> i
 {
     ident.format = "VST3";
     ident.name = description.name;
+    ident.productName = instance->getName();
     ident.manufacturer = description.manufacturerName;
     ident.version = description.version;
     ident.category = description.category;
@@ -90,6 +173,7 @@ Vst3HostedPlugin::~Vst3HostedPlugin()
     {
         if (controllerConnection != nullptr && componentConnection != nullptr)
             controllerConnection->disconnect (componentConnection);
+        controller->setComponentHandler (nullptr);
         controller->terminate();
     }
     controllerConnection = nullptr;
@@ -143,7 +227,25 @@ Steinberg::Vst::IEditController* Vst3HostedPlugin::textController()
         return nullptr;
     }
     controller = madeController;
+    answers = std::make_unique<AnswerRecorder>();
+    controller->setComponentHandler (answers.get());
+    answers->programParameter = programParameterId();
     return controller;
+}
+
+std::optional<Steinberg::Vst::ParamID> Vst3HostedPlugin::programParameterId()
+{
+    if (controller == nullptr)
+        return std::nullopt;
+
+    for (Steinberg::int32 i = 0, n = controller->getParameterCount(); i < n; ++i)
+    {
+        Steinberg::Vst::ParameterInfo info {};
+        if (controller->getParameterInfo (i, info) == Steinberg::kResultTrue
+            && (info.flags & Steinberg::Vst::ParameterInfo::kIsProgramChange) != 0)
+            return info.id;
+    }
+    return std::nullopt;
 }
 
 juce::String Vst3HostedPlugin::parameterText (int index)
@@ -258,6 +360,64 @@ juce::String Vst3HostedPlugin::programName (int index)
 int Vst3HostedPlugin::currentProgram()
 {
     return instance->getCurrentProgram();
+}
+
+juce::String Vst3HostedPlugin::currentProgramName()
+{
+    auto* edit = textController();
+    const auto program = edit != nullptr ? programParameterId() : std::nullopt;
+    Steinberg::Vst::String128 text {};
+    if (! program
+        || edit->getParamStringByValue (*program, edit->getParamNormalized (*program), text) != Steinberg::kResultTrue)
+        return {};
+    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
+}
+
+void Vst3HostedPlugin::selectProgramAsHost (int index)
+{
+    auto* edit = textController();
+    const auto program = edit != nullptr ? programParameterId() : std::nullopt;
+    if (! program || ! juce::isPositiveAndBelow (index, numPrograms()))
+        return;
+
+    // A host sets the program on its own message thread, which becomes the plug-in's message thread once the
+    // host attaches its run loop: the plug-in then answers on that thread. The choice is therefore made from
+    // the plug-in's message thread, at the restart request that a restore of the current state brings about.
+    struct ComponentOf final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    instance->getExtensions (visitor);
+    if (visitor.component == nullptr)
+        return;
+
+    const auto value = (double) index / (double) juce::jmax (1, numPrograms() - 1);
+    answers->startOver ([edit, id = *program, value] { edit->setParamNormalized (id, value); });
+
+    auto current = stateChunk();
+    const auto stream = Steinberg::owned (
+        new Steinberg::MemoryStream (current.getData(), (Steinberg::TSize) current.getSize()));
+    visitor.component->setState (stream);
+}
+
+HostSelectionAnswer Vst3HostedPlugin::answerSinceHostSelection()
+{
+    return answers != nullptr ? answers->answer() : HostSelectionAnswer {};
+}
+
+std::vector<HostedOutputPin> Vst3HostedPlugin::outputPins()
+{
+    std::vector<HostedOutputPin> pins;
+    for (int b = 0; b < instance->getBusCount (false); ++b)
+    {
+        const auto* bus = instance->getBus (false, b);
+        const auto layout = bus->getCurrentLayout();
+        for (int c = 0; c < layout.size(); ++c)
+            pins.push_back (
+                { bus->isEnabled(), layout == juce::AudioChannelSet::stereo() && c == 0, layout.getDescription() });
+    }
+    return pins;
 }
 
 void Vst3HostedPlugin::selectProgram (int index)

@@ -34,7 +34,11 @@ public:
     int numPrograms() override;
     juce::String programName (int index) override;
     int currentProgram() override;
+    juce::String currentProgramName() override;
     void selectProgram (int index) override;
+    void selectProgramAsHost (int index) override;
+    HostSelectionAnswer answerSinceHostSelection() override;
+    std::vector<HostedOutputPin> outputPins() override;
 
     juce::MemoryBlock stateChunk() override;
     std::optional<bool> setStateChunk (const void* data, size_t size) override;
@@ -46,6 +50,7 @@ public:
 
 private:
     class TransportPlayHead;
+    class AnswerRecorder;
 
     Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance>, const juce::PluginDescription&);
 
@@ -53,6 +58,8 @@ private:
     // An edit controller of the plug-in's own, connected to the hosted component: JUCE's hosting keeps
     // its controller to itself and turns a refused typed text into a number. Made on first use.
     Steinberg::Vst::IEditController* textController();
+    // The id of the program-change parameter on that controller, if the plug-in has one.
+    std::optional<Steinberg::Vst::ParamID> programParameterId();
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
     HostedIdentity ident;
@@ -63,6 +70,8 @@ private:
     bool prepared = false;
     juce::File modulePath;
     juce::DynamicLibrary module;
+    // Hears what the plug-in tells the host through that controller; outlives it.
+    std::unique_ptr<AnswerRecorder> answers;
     Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
     Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> controllerConnection, componentConnection;
 };
