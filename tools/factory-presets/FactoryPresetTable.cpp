@@ -198,7 +198,7 @@ constexpr S wornTapeStrings[] {
     { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.75f }, // the flutter and noise peak above full scale at 1
     { "Trumpet", off },
     { "Horn", off },
-    { "Age", 0.5f }, { "Filter", 0.7f }, { "Crescendo", 0.15f }, { "Sustain Length", 0.3f },
+    { "Age", 0.5f }, { "Filter", 0.6f }, { "Crescendo", 0.25f }, { "Sustain Length", 0.3f },
     { "Chorus", on }, { "Chorus Rate", 0.35f }, { "Chorus Depth", 0.4f }, { "Chorus Mix", 0.35f },
     { "Tinctor", on },
     { "Tinctor Timbre", tinctorTimbre (29) }, // Studio Old
