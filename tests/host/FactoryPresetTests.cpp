@@ -1,7 +1,9 @@
 // The factory presets through each built binary: the host's program list is the factory set, and every
-// preset loads through the host's program call, holds the values of its table row and sounds unlike the
-// instrument's default (the first preset, which every new instance plays).
+// preset loads through the host's program call, holds the values of its table row and, played hard, keeps
+// clear of full scale, fades and falls silent after the release, and sounds unlike every other preset,
+// the instrument's default (the first preset, which every new instance plays) among them.
 
+#include "tests/host/PresetPortrait.h"
 #include "tests/host/SoundingInstance.h"
 #include "tests/support/AudioMeasures.h"
 #include "tests/support/MessagePump.h"
@@ -9,14 +11,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace vantor::test
 {
 namespace
 {
 constexpr double kRate = 48000.0;
+
+// What a musician may expect of every factory preset: a chord played hard keeps clear of full scale, the
+// presets sit at like loudness, a tail fades within seconds of the release and then goes exactly silent,
+// and no two presets sound nearly alike.
+constexpr float kHighestPeak = -1.0f; // dBFS
+constexpr double kLoudnessSpread = 6.0; // dB
+constexpr double kQuietWithin = 12.0; // s from the release to -90 dBFS
+constexpr double kLongReverbQuietWithin = 30.0; // the same, for a preset with a long spring reverb
+constexpr float kLongReverbTime = 0.95f; // "Reverb Time" above this rings long
+constexpr double kSilentWithin = 12.0; // s from -90 dBFS to exact silence: the effects' own tail allowances
+constexpr double kLeastDistance = 3.0; // dB, in some band, the width or the attack
 
 juce::String textOf (std::string_view text)
 {
@@ -45,55 +60,25 @@ std::array<float, instrumentParameterCount> valuesOf (const FactoryPreset& prese
     return values;
 }
 
-// How a chord sounds: the level of each channel and the octave-band spectrum of each, in dB.
-struct ChordPrint
+// The value a preset gives a parameter: its own setting, else the default.
+float settingOf (const FactoryPreset& preset, std::string_view name)
 {
-    std::vector<double> levels, bands;
-    SampleCensus census;
-};
-
-// A chord across both halves of the split keyboard (bass notes below middle C, the rest above; 18 voices
-// in the default sound, within its voice limit), held for 1.5 s and measured from 0.3 s to 1.3 s. The
-// tail is rendered away before the next chord.
-ChordPrint chordPrint (SoundingInstance& p)
-{
-    std::vector<TimedEvent> chord;
-    for (const int note : { 36, 43, 55, 60, 64, 67 })
-    {
-        chord.push_back ({ 0, noteOn (note, 100) });
-        chord.push_back ({ p.samples (1.5), noteOff (note) });
-    }
-    const auto out = p.render (2.0, chord);
-    p.render (4.0, { { 0, juce::MidiMessage::allNotesOff (1) } });
-
-    ChordPrint print;
-    print.census = censusOf (out);
-    const int start = p.samples (0.3), length = p.samples (1.0);
-    for (const auto* channel : { &out.left, &out.right })
-    {
-        print.levels.push_back (decibels (rmsOf (channel->data() + start, length)));
-        for (const double band : octaveBandLevels (channel->data() + start, length, kRate))
-            print.bands.push_back (band);
-    }
-    return print;
+    for (const auto& setting : preset.settings)
+        if (setting.parameter == name)
+            return setting.value;
+    for (const auto& parameter : expectedParameters)
+        if (parameter.name == name)
+            return parameter.defaultValue;
+    ADD_FAILURE() << "no parameter " << name;
+    return 0.0f;
 }
 
-// The largest difference in dB between two prints: of the channel levels, and of the bands that lie
-// within 50 dB of the loudest band of either print (fainter ones are noise, not what a listener hears).
-double largestDifference (const ChordPrint& a, const ChordPrint& b)
+// A preset whose spring reverb rings long may take longer to fade than the others.
+double quietWithin (const FactoryPreset& preset)
 {
-    double largest = 0.0;
-    for (size_t i = 0; i < std::min (a.levels.size(), b.levels.size()); ++i)
-        largest = std::max (largest, std::abs (a.levels[i] - b.levels[i]));
-
-    if (a.bands.empty() || b.bands.empty())
-        return largest;
-    const double loudest = std::max (*std::max_element (a.bands.begin(), a.bands.end()),
-                                     *std::max_element (b.bands.begin(), b.bands.end()));
-    for (size_t i = 0; i < std::min (a.bands.size(), b.bands.size()); ++i)
-        if (std::max (a.bands[i], b.bands[i]) > loudest - 50.0)
-            largest = std::max (largest, std::abs (a.bands[i] - b.bands[i]));
-    return largest;
+    const bool longReverb = settingOf (preset, "Spring Reverb") > 0.5f
+                            && settingOf (preset, "Reverb Time") > kLongReverbTime;
+    return longReverb ? kLongReverbQuietWithin : kQuietWithin;
 }
 
 // A program switch changes the model and the effects through the instrument's ticks and may load other
@@ -187,15 +172,16 @@ class FactoryPresetSound : public ::testing::TestWithParam<BuiltFormat>
 {
 };
 
-TEST_P (FactoryPresetSound, EveryPresetLoadsThroughTheProgramCallAndSoundsUnlikeTheDefault)
+// Each preset through the host's program call, played as a musician plays it (a wide chord at velocity 127
+// with the mod wheel up, then at velocity 100): it holds its table row, keeps clear of full scale, fades and
+// goes silent after the release, and sounds unlike every other preset. One render per preset gives every
+// measure; the presets are compared by their stored portraits.
+TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsUnlikeEveryOther)
 {
     SoundingInstance p (GetParam(), kRate, 512);
     ASSERT_TRUE (p.isReady());
     const auto presets = factoryPresets();
     ASSERT_EQ (p->numPrograms(), (int) presets.size());
-
-    const auto reference = chordPrint (p);
-    ASSERT_GT (reference.census.peak, 0.01f);
 
     // VST3 tells the host of the new values through its message loop (the plug-in's and then the host's),
     // so the host reads them once its loop has run, as a host's own loop does.
@@ -213,7 +199,11 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsThroughTheProgramCallAndSoundsUnlike
         for (int i = 0; i < instrumentParameterCount; ++i)
             EXPECT_NEAR (p->parameterValue (i), values[(size_t) i], 1.0e-6f) << expectedParameters[(size_t) i].name;
     };
+    const auto portraitOfPreset = [&] (const FactoryPreset& preset)
+    { return portraitOf (p, quietWithin (preset) + kSilentWithin); };
 
+    // A new instance plays the first preset.
+    std::vector<PresetPortrait> portraits { portraitOfPreset (presets[0]) };
     for (int i = 1; i < (int) presets.size(); ++i)
     {
         const auto& preset = presets[(size_t) i];
@@ -222,18 +212,51 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsThroughTheProgramCallAndSoundsUnlike
         EXPECT_EQ (p->currentProgram(), i);
         waitUntilSettled (p);
         expectValues (preset);
-        const auto print = chordPrint (p);
-        EXPECT_EQ (print.census.nonFinite, 0);
-        EXPECT_GT (print.census.peak, 0.01f) << "the preset hardly sounds";
-        EXPECT_LT (print.census.peak, 1.0f) << "the preset clips";
-        EXPECT_GE (largestDifference (print, reference), 3.0) << "the preset sounds like the default";
+        portraits.push_back (portraitOfPreset (preset));
     }
+
+    for (size_t i = 0; i < presets.size(); ++i)
+    {
+        const auto& portrait = portraits[i];
+        const auto name = programNameOf (presets[i]).toStdString();
+        SCOPED_TRACE (name);
+        PortraitDistance nearest { 1.0e9, "" };
+        size_t nearestIndex = i;
+        for (size_t j = 0; j < presets.size(); ++j)
+            if (const auto d = distanceBetween (portrait, portraits[j]); j != i && d.decibels < nearest.decibels)
+                std::tie (nearest, nearestIndex) = std::tie (d, j);
+        std::cout << name << ": " << summaryOf (portrait) << "; nearest " << nearestIndex << " by "
+                  << juce::String (nearest.decibels, 1) << " dB (" << nearest.where << ")" << std::endl;
+        EXPECT_EQ (portrait.nonFinite, 0);
+        EXPECT_GT (portrait.heldLevel, -40.0) << "the preset hardly sounds";
+        EXPECT_LE (portrait.loudestPeak, kHighestPeak) << "a chord played hard comes too close to full scale";
+        EXPECT_LE (portrait.secondsToQuiet, quietWithin (presets[i])) << "the tail fades too slowly";
+        EXPECT_TRUE (portrait.tailEnded) << "the tail never goes silent";
+        EXPECT_LE (portrait.secondsToSilence - portrait.secondsToQuiet, kSilentWithin)
+            << "the tail lingers below hearing";
+    }
+
+    const auto [quietest, loudest] = std::minmax_element (
+        portraits.begin(), portraits.end(), [] (const auto& a, const auto& b) { return a.heldLevel < b.heldLevel; });
+    EXPECT_LE (loudest->heldLevel - quietest->heldLevel, kLoudnessSpread)
+        << programNameOf (presets[(size_t) (loudest - portraits.begin())]) << " against "
+        << programNameOf (presets[(size_t) (quietest - portraits.begin())]);
+
+    for (size_t i = 0; i < presets.size(); ++i)
+        for (size_t j = i + 1; j < presets.size(); ++j)
+        {
+            const auto distance = distanceBetween (portraits[i], portraits[j]);
+            EXPECT_GE (distance.decibels, kLeastDistance)
+                << programNameOf (presets[i]) << " sounds like " << programNameOf (presets[j]) << ": they differ by "
+                << distance.decibels << " dB at most, in " << distance.where;
+        }
 
     // Back on the first program, the instrument sounds as it did when new: no preset leaves anything behind.
     p->selectProgram (0);
     waitUntilSettled (p);
     expectValues (presets[0]);
-    EXPECT_LT (largestDifference (chordPrint (p), reference), 2.0);
+    const auto again = distanceBetween (portraitOfPreset (presets[0]), portraits[0]);
+    EXPECT_LT (again.decibels, 2.0) << again.where;
 }
 
 VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (FactoryPresetSound);

@@ -17,7 +17,16 @@ using namespace FactoryPresetValues;
 using S = FactoryPresetSetting;
 
 // The single-voice model and the gramophone's profile play louder than the ensemble: their patches take
-// the level down so that a full chord keeps clear of full scale.
+// the level down so that a full chord keeps clear of full scale. Every patch keeps a ten-note chord over
+// three octaves, played at velocity 127 with the mod wheel up, below -1 dBFS (patches that let velocity
+// raise the level need the most room), and sits within a few dB of the default sound's loudness.
+//
+// Each patch also has a place of its own in the set: its sections, register and seating (pans), its
+// attack (crescendo) and its room (chorus, reverb width) set it apart from every other.
+//
+// A delay's echoes must die away within seconds: its feedback times the gain of its resonant peak
+// (1 + 3 x "Del Reso Bell Gain" squared) stays near one half, since a loop gain of 1 or more rings for
+// ever (the loop's limiter holds it).
 //
 // Dual patches that layer four or more sections need more voices than the default limit, which leaves a
 // six-section layer only four notes.
@@ -27,7 +36,7 @@ constexpr float fullPolyphony = 1.0f;
 constexpr std::array<S, 0> grandEnsemble {};
 
 constexpr S concertTutti[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual },
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.8f },
     { "Viola Pan", 0.42f },
     { "Violin Pan", 0.3f },
     { "Trumpet Pan", 0.58f }, { "Trumpet Vol", 0.7f },
@@ -43,9 +52,9 @@ constexpr S concertTutti[] {
 };
 
 constexpr S smallOrchestra[] {
-    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.85f },
+    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.55f },
     { "Violin Pan", 0.35f },
-    { "Trumpet", off },
+    { "Trumpet Vol", 0.6f }, { "Trumpet Pan", 0.6f },
     { "Horn Vol", 0.8f }, { "Horn Pan", 0.55f },
     { "Contra Bass Vol", 0.7f },
     { "Cello Pan", 0.65f },
@@ -55,7 +64,7 @@ constexpr S smallOrchestra[] {
 };
 
 constexpr S silkStrings[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual },
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.8f },
     { "Trumpet", off },
     { "Horn", off },
     { "Contra Bass Vol", 0.6f },
@@ -69,8 +78,7 @@ constexpr S slowSwell[] {
     { "Split/Dual", dual },
     { "Trumpet", off },
     { "Horn", off },
-    { "Contra Bass", off },
-    { "Crescendo", 0.7f }, { "Sustain Length", 0.6f }, { "Filter", 0.75f }, { "MW Vibrato", 0.3f },
+    { "Crescendo", 0.65f }, { "Sustain Length", 0.6f }, { "Filter", 0.75f }, { "MW Vibrato", 0.3f },
     { "Chorus", on }, { "Chorus Rate", 0.2f }, { "Chorus Depth", 0.7f }, { "Chorus Tone", 0.4f },
     { "Chorus Mix", 0.5f },
     { "Spring Reverb", on }, { "Reverb Pre-Delay", 0.5f }, { "Reverb Time", 0.9f }, { "Reverb Diffusion", 0.7f },
@@ -78,37 +86,41 @@ constexpr S slowSwell[] {
 };
 
 constexpr S highViolins[] {
-    { "Split/Dual", dual },
-    { "Viola Vol", 0.7f },
-    { "Violin Octave", octave (+1) },
+    { "Split/Dual", dual }, { "Level", 0.88f },
+    { "Viola Vol", 0.7f }, { "Viola Pan", 0.3f },
+    { "Violin Octave", octave (+1) }, { "Violin Pan", 0.7f },
     { "Trumpet", off },
     { "Horn", off },
     { "Contra Bass", off },
     { "Cello", off },
     { "Formant", formant (+2) }, { "Sustain Length", 0.3f },
     { "EQ", on }, { "EQ Low", 0.4f }, { "EQ High Mid", 0.6f }, { "EQ High", 0.65f },
-    { "Spring Reverb", on }, { "Reverb Time", 0.6f }, { "Reverb Mix", 0.3f },
+    { "Spring Reverb", on }, { "Reverb Time", 0.6f }, { "Reverb Width", 0.8f }, { "Reverb Mix", 0.3f },
 };
 
 constexpr S quartet[] {
-    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.8f },
-    { "Viola Pan", 0.45f },
-    { "Violin Pan", 0.35f },
-    { "Trumpet", off },
-    { "Horn", off },
-    { "Contra Bass Pan", 0.65f }, { "Contra Bass Vol", 0.7f },
-    { "Cello Pan", 0.6f },
-    { "Vel->Amp", 0.6f }, { "AT Vibrato", 0.4f }, { "Vibrato Speed", 0.55f }, { "Sustain Length", 0.2f },
-    { "Spring Reverb", on }, { "Reverb Time", 0.45f }, { "Reverb Mix", 0.2f },
-};
-
-constexpr S dryBows[] {
-    { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.85f },
-    { "Viola", off },
+    { "Ensemble", off }, { "Level", 0.6f },
+    { "Viola Pan", 0.6f },
+    { "Violin Pan", 0.25f },
     { "Trumpet", off },
     { "Horn", off },
     { "Contra Bass", off },
+    { "Cello Pan", 0.8f },
+    { "Crescendo", 0.15f }, { "Vel->Amp", 0.6f }, { "AT Vibrato", 0.4f }, { "Vibrato Speed", 0.55f },
+    { "Sustain Length", 0.2f },
+    { "Spring Reverb", on }, { "Reverb Time", 0.45f }, { "Reverb Width", 0.5f }, { "Reverb Mix", 0.2f },
+};
+
+constexpr S dryBows[] {
+    { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.55f },
+    { "Viola", off },
+    { "Violin Pan", 0.25f },
+    { "Trumpet", off },
+    { "Horn", off },
+    { "Contra Bass", off },
+    { "Cello Pan", 0.75f },
     { "Crescendo", 0.05f }, { "Sustain Length", 0.05f }, { "Filter", 0.85f }, { "Vel->Amp", 0.4f },
+    { "EQ", on }, { "EQ Low", 0.4f }, { "EQ High Mid", 0.7f },
 };
 
 constexpr S brassSection[] {
@@ -120,7 +132,7 @@ constexpr S brassSection[] {
     { "Contra Bass", off },
     { "Cello", off },
     { "Crescendo", 0.1f }, { "Sustain Length", 0.2f },
-    { "EQ", on }, { "EQ High Mid", 0.65f }, { "EQ High", 0.55f },
+    { "EQ", on }, { "EQ High Mid", 0.65f }, { "EQ High", 0.65f },
     { "Spring Reverb", on }, { "Reverb Mix", 0.25f },
 };
 
@@ -137,14 +149,17 @@ constexpr S mellowHorns[] {
 };
 
 constexpr S fanfare[] {
-    { "Ensemble", off }, { "Split/Dual", dual },
+    { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.88f },
     { "Viola", off },
     { "Violin", off },
+    { "Trumpet Pan", 0.6f },
+    { "Horn Pan", 0.4f },
     { "Contra Bass", off },
     { "Cello", off },
     { "Vel->Amp", 0.7f }, { "AT Vibrato", 0.5f }, { "Sustain Length", 0.15f },
+    { "EQ", on }, { "EQ High Mid", 0.65f },
     { "Delay", on }, { "Del Time", delayTime ("1/8D") }, { "Del Feedback", 0.3f }, { "Del Mix", 0.2f },
-    { "Spring Reverb", on }, { "Reverb Mix", 0.25f },
+    { "Spring Reverb", on }, { "Reverb Width", 0.7f }, { "Reverb Mix", 0.25f },
 };
 
 constexpr S bassAndStrings[] {
@@ -160,14 +175,19 @@ constexpr S bassAndBrass[] {
     { "Volume Upper", 0.9f },
     { "Viola", off },
     { "Violin", off },
-    { "Cello Vol", 0.8f },
+    { "Trumpet Pan", 0.4f },
+    { "Horn Pan", 0.6f },
+    { "Contra Bass Pan", 0.45f }, { "Contra Bass Octave", octave (-1) },
+    { "Cello Pan", 0.6f },
     { "Sustain Length", 0.2f },
-    { "EQ", on }, { "EQ Low", 0.6f }, { "EQ High Mid", 0.6f },
-    { "Spring Reverb", on }, { "Reverb Mix", 0.2f },
+    { "EQ", on }, { "EQ Low", 0.7f }, { "EQ High Mid", 0.6f },
+    { "Spring Reverb", on }, { "Reverb Width", 0.6f }, { "Reverb Mix", 0.2f },
 };
 
 constexpr S walkingBassTrio[] {
-    { "Ensemble", off }, { "Volume Upper", 0.8f },
+    { "Ensemble", off }, { "Volume Upper", 0.7f }, { "Level", 0.75f },
+    { "Viola Pan", 0.65f },
+    { "Violin Pan", 0.35f },
     { "Trumpet", off },
     { "Horn", off },
     { "Cello", off },
@@ -175,10 +195,10 @@ constexpr S walkingBassTrio[] {
 };
 
 constexpr S wornTapeStrings[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.85f }, // the flutter and noise peak above full scale at 1
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.75f }, // the flutter and noise peak above full scale at 1
     { "Trumpet", off },
     { "Horn", off },
-    { "Age", 0.5f }, { "Filter", 0.8f }, { "Sustain Length", 0.3f },
+    { "Age", 0.5f }, { "Filter", 0.6f }, { "Crescendo", 0.25f }, { "Sustain Length", 0.3f },
     { "Chorus", on }, { "Chorus Rate", 0.35f }, { "Chorus Depth", 0.4f }, { "Chorus Mix", 0.35f },
     { "Tinctor", on },
     { "Tinctor Timbre", tinctorTimbre (29) }, // Studio Old
@@ -189,18 +209,18 @@ constexpr S wornTapeStrings[] {
 };
 
 constexpr S dustyGramophone[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.6f }, // its vinyl noise and flutter put a chord past full scale now and then at 0.75
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.48f }, // its vinyl noise and flutter put a chord past full scale now and then at 0.75
     { "Age", 0.3f }, { "Sustain Length", 0.25f },
     { "Tinctor", on },
-    { "Tinctor Timbre", tinctorTimbre (10) }, // Gramophone 1
-    { "Tinctor Vinyl Dist", 0.3f },
-    { "Tinctor Vinyl Noise", 0.4f },
+    { "Tinctor Timbre", tinctorTimbre (11) }, // Gramophone 2
+    { "Tinctor Vinyl Dist", 0.2f },
+    { "Tinctor Vinyl Noise", 0.3f },
     { "Tinctor Flutter", 0.2f },
     { "Tinctor Monofy", 0.8f },
 };
 
 constexpr S transistorRadio[] {
-    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.8f },
+    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.55f },
     { "Contra Bass", off },
     { "Tinctor", on },
     { "Tinctor Timbre", tinctorTimbre (20) }, // Radio Transistor 1
@@ -210,17 +230,17 @@ constexpr S transistorRadio[] {
 };
 
 constexpr S echoStrings[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual },
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.75f },
     { "Trumpet", off },
     { "Horn", off },
     { "Crescendo", 0.35f }, { "Sustain Length", 0.5f },
-    { "Delay", on }, { "Del Time", delayTime ("1/4D") }, { "Del L/R Ratio", 0.7f }, { "Del Feedback", 0.55f },
-    { "Del Reso LP Freq", 0.7f }, { "Del Mix", 0.3f },
-    { "Spring Reverb", on }, { "Reverb Time", 0.7f }, { "Reverb Mix", 0.35f },
+    { "Delay", on }, { "Del Time", delayTime ("1/4D") }, { "Del L/R Ratio", 0.7f }, { "Del Feedback", 0.4f },
+    { "Del Reso LP Freq", 0.7f }, { "Del Reso Bell Gain", 0.2f }, { "Del Mix", 0.3f },
+    { "Spring Reverb", on }, { "Reverb Time", 0.7f }, { "Reverb Width", 0.8f }, { "Reverb Mix", 0.35f },
 };
 
 constexpr S springCathedral[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual },
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.72f },
     { "Trumpet Vol", 0.6f },
     { "Horn Vol", 0.6f },
     { "Crescendo", 0.5f }, { "Sustain Length", 0.7f },
@@ -239,7 +259,7 @@ constexpr S pingPongBrass[] {
     { "Cello", off },
     { "Sustain Length", 0.2f },
     { "Delay", on }, { "Del Time", delayTime ("1/8") }, { "Del L/R Ratio", 0.25f }, { "Del Feedback", 0.45f },
-    { "Del Reso Bell Freq", 0.6f }, { "Del Reso Bell Gain", 0.65f }, { "Del Mix", 0.35f },
+    { "Del Reso Bell Freq", 0.6f }, { "Del Reso Bell Gain", 0.4f }, { "Del Mix", 0.35f },
 };
 
 constexpr FactoryPreset presets[] {

@@ -1,0 +1,211 @@
+#include "tests/host/PresetPortrait.h"
+
+#include "tests/support/AudioMeasures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace vantor::test
+{
+namespace
+{
+// G1 to G4, three octaves: four notes below middle C for the bass sections of the split keyboard, six from
+// it up for the others (in Dual mode every section plays all ten).
+constexpr int chordNotes[] { 43, 48, 52, 55, 60, 64, 67, 72, 76, 79 };
+constexpr double holdSeconds = 3.0;
+constexpr double heldFrom = 1.8; // the held stretch measured runs from here to the note-off
+constexpr double mezzoSeconds = 1.5;
+constexpr double attackTimes[] { 0.05, 0.15, 0.4, 1.0 };
+constexpr double attackWindow = 0.02;
+constexpr double hearingFloor = -30.0; // side or onset this far below the held sound is not heard
+constexpr double quietLevel = 3.1622777e-5; // -90 dBFS
+constexpr double silentStretch = 1.0;
+constexpr double tailChunk = 0.5;
+constexpr double heardBandRange = 30.0;
+
+// Four broad bands a listener tells apart, as runs of the ten octave bands (centred from 31.25 Hz to 16 kHz).
+struct BroadBand
+{
+    const char* name;
+    int firstOctave, octaves;
+};
+constexpr BroadBand broadBands[] {
+    { "bass", 0, 3 }, // up to 177 Hz
+    { "low mids", 3, 2 }, // to 707 Hz
+    { "high mids", 5, 2 }, // to 2.8 kHz
+    { "treble", 7, 3 },
+};
+
+std::vector<double> broadBandLevels (const std::vector<double>& octaveLevels)
+{
+    std::vector<double> levels;
+    for (const auto& band : broadBands)
+    {
+        double power = 0.0;
+        for (int i = band.firstOctave; i < band.firstOctave + band.octaves && i < (int) octaveLevels.size(); ++i)
+            power += std::pow (10.0, octaveLevels[(size_t) i] / 10.0);
+        levels.push_back (10.0 * std::log10 (std::max (power, 1.0e-24)));
+    }
+    return levels;
+}
+
+std::vector<TimedEvent> chordOn (int velocity, int modWheel)
+{
+    std::vector<TimedEvent> events { { 0, juce::MidiMessage::controllerEvent (1, 1, modWheel) } };
+    for (const int note : chordNotes)
+        events.push_back ({ 0, noteOn (note, velocity) });
+    return events;
+}
+
+std::vector<TimedEvent> chordOff (int sample)
+{
+    std::vector<TimedEvent> events;
+    for (const int note : chordNotes)
+        events.push_back ({ sample, noteOff (note) });
+    return events;
+}
+
+void append (StereoRender& to, const StereoRender& more)
+{
+    to.left.insert (to.left.end(), more.left.begin(), more.left.end());
+    to.right.insert (to.right.end(), more.right.begin(), more.right.end());
+}
+
+double energyOf (const std::vector<float>& x, int start, int count)
+{
+    double sum = 0.0;
+    for (int i = start; i < start + count; ++i)
+        sum += (double) x[(size_t) i] * x[(size_t) i];
+    return sum;
+}
+
+// dB of the mean power of both channels over [start, start + count).
+double levelOf (const StereoRender& r, int start, int count)
+{
+    const double power = (energyOf (r.left, start, count) + energyOf (r.right, start, count)) / (2.0 * count);
+    return 10.0 * std::log10 (std::max (power, 1.0e-24));
+}
+
+double widthOf (const StereoRender& r, int start, int count)
+{
+    double side = 0.0, mid = 0.0;
+    for (int i = start; i < start + count; ++i)
+    {
+        const double l = r.left[(size_t) i], rr = r.right[(size_t) i];
+        side += (l - rr) * (l - rr);
+        mid += (l + rr) * (l + rr);
+    }
+    if (mid <= 0.0 || side <= 0.0)
+        return hearingFloor;
+    return std::max (hearingFloor, 10.0 * std::log10 (side / mid));
+}
+
+// The last sample at or after `from` whose magnitude in either channel exceeds `threshold`, or from - 1.
+int lastAbove (const StereoRender& r, int from, float threshold)
+{
+    for (int i = r.size() - 1; i >= from; --i)
+        if (std::abs (r.left[(size_t) i]) > threshold || std::abs (r.right[(size_t) i]) > threshold)
+            return i;
+    return from - 1;
+}
+
+float dbfs (float peak)
+{
+    return (float) decibels (peak);
+}
+} // namespace
+
+PresetPortrait portraitOf (SoundingInstance& p, double tailLimitSeconds)
+{
+    PresetPortrait portrait;
+
+    auto loud = p.render (holdSeconds, chordOn (127, 127));
+    const int noteOff = loud.size();
+    append (loud, p.render (tailChunk, chordOff (0)));
+    while (true)
+    {
+        const int silentFrom = lastAbove (loud, noteOff, 0.0f) + 1;
+        portrait.tailEnded = loud.size() - silentFrom >= p.samples (silentStretch);
+        if (portrait.tailEnded || loud.size() - noteOff >= p.samples (tailLimitSeconds))
+            break;
+        append (loud, p.render (tailChunk));
+    }
+
+    auto mezzoEvents = chordOn (100, 0);
+    for (auto& e : chordOff (p.samples (mezzoSeconds)))
+        mezzoEvents.push_back (std::move (e));
+    const auto mezzo = p.render (mezzoSeconds + 1.0, mezzoEvents);
+    p.render (0.02, { { 0, juce::MidiMessage::allNotesOff (1) } });
+
+    const auto loudCensus = censusOf (loud);
+    const auto mezzoCensus = censusOf (mezzo);
+    portrait.nonFinite = loudCensus.nonFinite + mezzoCensus.nonFinite;
+    portrait.mezzoPeak = dbfs (mezzoCensus.peak);
+    portrait.loudestPeak = dbfs (std::max (loudCensus.peak, mezzoCensus.peak));
+
+    const int heldStart = p.samples (heldFrom), heldLength = noteOff - heldStart;
+    portrait.heldLevel = levelOf (loud, heldStart, heldLength);
+    for (const auto* channel : { &loud.left, &loud.right })
+    {
+        portrait.channelLevels.push_back (decibels (rmsOf (channel->data() + heldStart, heldLength)));
+        for (const double band :
+             broadBandLevels (octaveBandLevels (channel->data() + heldStart, heldLength, p.sampleRate())))
+            portrait.bands.push_back (band);
+    }
+    portrait.width = widthOf (loud, heldStart, heldLength);
+    for (const double t : attackTimes)
+    {
+        const double level = levelOf (loud, p.samples (t - 0.5 * attackWindow), p.samples (attackWindow));
+        portrait.attack.push_back (std::max (hearingFloor, level - portrait.heldLevel));
+    }
+
+    portrait.secondsToQuiet = (lastAbove (loud, noteOff, (float) quietLevel) + 1 - noteOff) / p.sampleRate();
+    portrait.secondsToSilence = (lastAbove (loud, noteOff, 0.0f) + 1 - noteOff) / p.sampleRate();
+    return portrait;
+}
+
+PortraitDistance distanceBetween (const PresetPortrait& a, const PresetPortrait& b)
+{
+    PortraitDistance largest;
+    const auto consider = [&largest] (double difference, std::string where)
+    {
+        if (std::abs (difference) > largest.decibels)
+            largest = { std::abs (difference), std::move (where) };
+    };
+
+    for (size_t i = 0; i < std::min (a.channelLevels.size(), b.channelLevels.size()); ++i)
+        consider (a.channelLevels[i] - b.channelLevels[i], i == 0 ? "left level" : "right level");
+
+    if (! a.bands.empty() && ! b.bands.empty())
+    {
+        const double loudest = std::max (*std::max_element (a.bands.begin(), a.bands.end()),
+                                         *std::max_element (b.bands.begin(), b.bands.end()));
+        const size_t perChannel = std::size (broadBands);
+        for (size_t i = 0; i < std::min (a.bands.size(), b.bands.size()); ++i)
+            if (std::max (a.bands[i], b.bands[i]) > loudest - heardBandRange)
+                consider (a.bands[i] - b.bands[i],
+                          std::string (broadBands[i % perChannel].name) + (i < perChannel ? " left" : " right"));
+    }
+
+    consider (a.width - b.width, "width");
+    for (size_t i = 0; i < std::min (a.attack.size(), b.attack.size()); ++i)
+        consider (a.attack[i] - b.attack[i],
+                  "level at " + std::to_string ((int) std::lround (attackTimes[i] * 1000.0)) + " ms");
+    return largest;
+}
+
+std::string summaryOf (const PresetPortrait& portrait)
+{
+    juce::String attack;
+    for (const double a : portrait.attack)
+        attack << juce::String (a, 1) << " ";
+    return juce::String::formatted (
+               "peak %+6.1f dBFS (v100 %+6.1f), level %+6.1f dB, width %+6.1f dB, quiet after %5.1f s, "
+               "silent after %5.1f s%s, attack ",
+               portrait.loudestPeak, portrait.mezzoPeak, portrait.heldLevel, portrait.width, portrait.secondsToQuiet,
+               portrait.secondsToSilence, portrait.tailEnded ? "" : "+")
+               .toStdString()
+           + attack.trimEnd().toStdString();
+}
+} // namespace vantor::test
