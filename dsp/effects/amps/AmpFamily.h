@@ -4,6 +4,7 @@
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/ParameterGlide.h"
 #include "dsp/effects/SwitchDip.h"
+#include "dsp/effects/amps/AmpCabinet.h"
 
 #include <atomic>
 #include <vector>
@@ -84,7 +85,9 @@ private:
 // Amp-cab simulator: three valve-like stages with a 220 Hz feedback loop, a presence filter and a top boost, a
 // bass/mid/treble tone stack, and a cabinet model (three state-variable filters and a two-tap comb) chosen
 // from eleven. It fades in from dry to wet over a quarter of a second after every sample-rate change. Drive,
-// top boost, the third stage's gain and curve, and the output gain move smoothly.
+// top boost, the third stage's gain and curve, and the output gain move smoothly. A new cabinet runs beside the
+// old one while the output cross-fades to it over 10 ms; a switch between mono and stereo moves the inputs and
+// the right output between the mono sum and each side over 10 ms.
 class MorFX_T4AmpSim final : public MorFX
 {
 public:
@@ -109,33 +112,44 @@ public:
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     int getNumSteps (int index) const override;
 
-    int getTap (int which) const noexcept { return which == 0 ? tap1 : tap2; }
+    // The comb taps of the cabinet the latest settings ask for.
+    int getTap (int which) const noexcept { return which == 0 ? wantedVoicing.tap1 : wantedVoicing.tap2; }
     float getFade() const noexcept { return fade; }
     float getLevelCompensation() const noexcept { return levelCompensation; }
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
-    bool isPrepared() const noexcept override { return ! (feedbackRing.empty() || cabinetLeft.empty()); }
+    bool isPrepared() const noexcept override { return ! feedbackRing.empty(); }
     void afterRate() override;
     void prepare() override;
     void applyParameter (int index) override;
 
 private:
+    // The amp's state for one channel, up to the cabinet.
     struct Channel
     {
         float dc1 = 0.0f, dc2 = 0.0f, dc3 = 0.0f, l1 = 0.0f, l2 = 0.0f, h1 = 0.0f, h2 = 0.0f;
         float bl = 0.0f, mb = 0.0f, ml = 0.0f, tb = 0.0f, tl = 0.0f;
-        float cb = 0.0f, cl = 0.0f, sb = 0.0f, sl = 0.0f, ob = 0.0f, ol = 0.0f, previousComb = 0.0f;
         bool finite() const noexcept;
     };
 
     float warp (float c) const noexcept;
     float svf (float hz, float damping) const noexcept;
     void computeDriveSet() noexcept;
-    void loadCabinet (int index) noexcept;
-    float runChannel (Channel& s, std::vector<float>& ring, float x, float fb, int w, int ra, int rb) noexcept;
+    CabinetVoicing voicingOf (int index) const noexcept;
+    // At a block start: a new cabinet and a new stereo mode begin to take over.
+    void takeSwitches() noexcept;
+    // One sample of one channel through the stages and tone stack (what reaches the cabinet).
+    float runAmp (Channel& s, float x, float fb) noexcept;
+    // One sample of one channel through the amp and the cabinet in use (cross-faded from the one before by
+    // `cabinetShare` below 1): with the cabinet's level for the output, and without it for the feedback loop.
+    struct Sample
+    {
+        float out, fedBack;
+    };
+    Sample runChannel (Channel& s, int channel, float x, float fb, int write, float cabinetShare) noexcept;
 
-    std::vector<float> feedbackRing, cabinetLeft, cabinetRight;
+    std::vector<float> feedbackRing;
     int feedbackLength = 0, cabinetLength = 0;
     int feedbackWrite = 0, cabinetWrite = 0;
     int feedbackDelay = 0;
@@ -151,11 +165,16 @@ private:
     float bassGain = 0.0f, bassCoefficient = 0.0f, midGain = 0.0f, midCoefficient = 0.0f, trebleCoefficient = 0.0f;
     bool stereo = false;
     float fade = 0.0f, fadeIncrement = 0.0f;
-    float cab[12] = {};
-    float highPassCoefficient = 0.0f, highPassDamping = 0.0f, inputCoefficient = 0.0f, inputDamping = 0.0f;
-    float bandGain = 0.0f, highPassGain = 0.0f, tapGain = 0.0f, bodyCoefficient = 0.0f, bodyDamping = 0.0f;
-    int tap1 = 1, tap2 = 1;
     float k1 = 0.0f, k60 = 0.0f, k5500 = 0.0f;
     float coefficientRate = 44100.0f;
     Channel left, right;
+
+    // Two cabinet slots (each a left and a right cabinet): the one in use, and the one it takes over from while
+    // the cross-fade runs.
+    CabinetVoicing wantedVoicing, voicings[2];
+    AmpCabinet cabinets[2][2];
+    int slotInUse = 0;
+    ParameterGlide cabinetFade; // the share of the cabinet in use
+    ParameterGlide stereoShare; // 1 in stereo, 0 in mono
+    bool rightRunning = false; // the right channel runs: stereo, or on the way to or from it
 };

@@ -13,6 +13,9 @@
 namespace
 {
 
+// How long a new cabinet, or a switch between mono and stereo, takes to take over the output.
+constexpr float switchFadeSeconds = 0.01f;
+
 int cabinetIndex (float v)
 {
     return clampedTableIndex (unitValue (v), 10.9f, cabinetModelCount);
@@ -68,11 +71,15 @@ void MorFX_T4AmpSim::prepare()
     feedbackDelay = std::min (static_cast<int> (delay), feedbackLength - 1);
     feedbackFraction = delay - std::floor (delay);
     cabinetLength = static_cast<int> (0.01f * rate) + 1;
-    for (auto* ring : { &cabinetLeft, &cabinetRight })
-        makeSilent (*ring, static_cast<std::size_t> (cabinetLength));
+    for (auto& slot : cabinets)
+        for (auto& cabinet : slot)
+            cabinet.prepare (cabinetLength);
     cabinetWrite = 0;
     left = Channel();
     right = Channel();
+    cabinetFade.setRate (rate, switchFadeSeconds);
+    cabinetFade.jumpTo (1.0f);
+    stereoShare.setRate (rate, switchFadeSeconds);
     // Below 44.1 kHz the filters take their 44.1 kHz coefficients: their corners move down with the rate
     // instead of crowding the top of the band, where the damped sections ring.
     coefficientRate = std::max (rate, 44100.0f);
@@ -105,27 +112,29 @@ void MorFX_T4AmpSim::computeDriveSet() noexcept
     stageClamp = dd > 0.01f;
 }
 
-void MorFX_T4AmpSim::loadCabinet (int index) noexcept
+CabinetVoicing MorFX_T4AmpSim::voicingOf (int index) const noexcept
 {
-    const float* values = cabinetModels[index].values;
-    for (int i = 0; i < 12; ++i)
-        cab[i] = values[i];
-    highPassDamping = 2.0f - 1.8f * cab[1];
-    highPassCoefficient = stableCoefficient (warp ((1000.0f * cab[0] * cab[0] + 20.0f) / coefficientRate),
-                                             highPassDamping);
-    inputDamping = 2.0f - 1.8f * cab[3];
-    inputCoefficient = stableCoefficient (warp ((6000.0f * cab[2] * cab[2] + 100.0f) / coefficientRate), inputDamping);
-    bandGain = 8.0f * cab[4] * cab[4] - 2.0f;
-    highPassGain = 8.0f * cab[5] * cab[5] - 2.0f;
+    const float* cab = cabinetModels[index].values;
+    CabinetVoicing v;
+    v.model = index;
+    v.highPassDamping = 2.0f - 1.8f * cab[1];
+    v.highPassCoefficient = stableCoefficient (warp ((1000.0f * cab[0] * cab[0] + 20.0f) / coefficientRate),
+                                               v.highPassDamping);
+    v.inputDamping = 2.0f - 1.8f * cab[3];
+    v.inputCoefficient = stableCoefficient (warp ((6000.0f * cab[2] * cab[2] + 100.0f) / coefficientRate),
+                                            v.inputDamping);
+    v.bandGain = 8.0f * cab[4] * cab[4] - 2.0f;
+    v.highPassGain = 8.0f * cab[5] * cab[5] - 2.0f;
     const int longest = std::max (cabinetLength - 1, 1);
     const float d = (1.0f - cab[6]) * (1.0f - cab[6]) * 0.01f * sampleRate;
-    tap1 = d > 1.5f ? std::min (static_cast<int> (d + 0.5f), longest) : 1;
+    v.tap1 = d > 1.5f ? std::min (static_cast<int> (d + 0.5f), longest) : 1;
     const float d2 = d - d * cab[7];
-    tap2 = d2 > 1.5f ? std::min (static_cast<int> (d2 + 0.5f), longest) : 1;
-    tapGain = cab[8] - 0.5f;
-    bodyDamping = 1.0f - 0.8f * cab[10];
-    bodyCoefficient = stableCoefficient (svf (18000.0f * cab[9] * cab[9] + 2000.0f, bodyDamping), bodyDamping);
-    applyParameter (outputParameter);
+    v.tap2 = d2 > 1.5f ? std::min (static_cast<int> (d2 + 0.5f), longest) : 1;
+    v.tapGain = cab[8] - 0.5f;
+    v.bodyDamping = 1.0f - 0.8f * cab[10];
+    v.bodyCoefficient = stableCoefficient (svf (18000.0f * cab[9] * cab[9] + 2000.0f, v.bodyDamping), v.bodyDamping);
+    v.level = cab[11];
+    return v;
 }
 
 void MorFX_T4AmpSim::applyParameter (int index)
@@ -155,11 +164,8 @@ void MorFX_T4AmpSim::applyParameter (int index)
         case trebleParameter:
             trebleCoefficient = stableCoefficient (svf (5000.0f * v * v + 2000.0f, 1.0f), 1.0f);
             break;
-        case outputParameter: output.target = std::exp ((v - 0.5f) * 2.7726f) * cab[11] * 0.087f; break;
-        case cabParameter:
-            loadCabinet (cabinetIndex (v));
-            output.snap();
-            break;
+        case outputParameter: output.target = std::exp ((v - 0.5f) * 2.7726f) * 0.087f; break;
+        case cabParameter: wantedVoicing = voicingOf (cabinetIndex (v)); break;
         case stereoParameter: stereo = v > 0.5f; break;
         default: break;
     }
@@ -167,11 +173,10 @@ void MorFX_T4AmpSim::applyParameter (int index)
 
 bool MorFX_T4AmpSim::Channel::finite() const noexcept
 {
-    return std::isfinite (dc1 + dc2 + dc3 + l1 + l2 + h1 + h2 + bl + mb + ml + tb + tl + cb + cl + sb + sl + ob + ol
-                          + previousComb);
+    return std::isfinite (dc1 + dc2 + dc3 + l1 + l2 + h1 + h2 + bl + mb + ml + tb + tl);
 }
 
-float MorFX_T4AmpSim::runChannel (Channel& s, std::vector<float>& ring, float x, float fb, int w, int ra, int rb) noexcept
+float MorFX_T4AmpSim::runAmp (Channel& s, float x, float fb) noexcept
 {
     // Stage 1.
     float u = limited (((fb + x) * drive.value - (s.dc1 + 2.0f) * biasFollower + s.dc1) * 0.5f);
@@ -207,20 +212,54 @@ float MorFX_T4AmpSim::runChannel (Channel& s, std::vector<float>& ring, float x,
     const float t = s.bl * bassGain + e + s.mb * midGain;
     s.tb += (t - s.tb - s.tl) * trebleCoefficient;
     s.tl += s.tb * trebleCoefficient;
-    // Cabinet: input filter, comb, body, high-pass.
-    const float hp = s.tl - inputDamping * s.cb - s.cl;
-    s.cb += inputCoefficient * hp;
-    s.cl += s.cb * inputCoefficient;
-    ring[static_cast<std::size_t> (w)] = hp;
-    const float comb = (ring[static_cast<std::size_t> (ra)] + ring[static_cast<std::size_t> (rb)]) * tapGain
-                       + hp * highPassGain + bandGain * s.cb + s.tl;
-    s.sb += (comb + s.previousComb - bodyDamping * s.sb - s.sl) * bodyCoefficient;
-    s.sl += s.sb * bodyCoefficient;
-    s.previousComb = comb;
-    const float o = s.sl - highPassDamping * s.ob - s.ol;
-    s.ob += o * highPassCoefficient;
-    s.ol += s.ob * highPassCoefficient;
-    return o;
+    return s.tl;
+}
+
+MorFX_T4AmpSim::Sample MorFX_T4AmpSim::runChannel (Channel& s, int channel, float x, float fb, int write,
+                                                   float cabinetShare) noexcept
+{
+    const float toned = runAmp (s, x, fb);
+    const int inUse = slotInUse;
+    const float o = cabinets[inUse][channel].run (voicings[inUse], toned, write);
+    if (cabinetShare >= 1.0f)
+        return { o * voicings[inUse].level, o };
+    const int before = 1 - inUse;
+    const float was = cabinets[before][channel].run (voicings[before], toned, write);
+    const float wasLeveled = was * voicings[before].level;
+    return { wasLeveled + (o * voicings[inUse].level - wasLeveled) * cabinetShare, was + (o - was) * cabinetShare };
+}
+
+void MorFX_T4AmpSim::takeSwitches() noexcept
+{
+    if (blockSettles)
+    {
+        voicings[slotInUse] = wantedVoicing;
+        cabinetFade.jumpTo (1.0f);
+        stereoShare.jumpTo (stereo ? 1.0f : 0.0f);
+        rightRunning = stereo;
+        return;
+    }
+    // A new cabinet runs beside the old one, from the old one's state, while the output cross-fades to it.
+    if (! cabinetFade.isGliding() && wantedVoicing.model != voicings[slotInUse].model)
+    {
+        const int next = 1 - slotInUse;
+        voicings[next] = wantedVoicing;
+        for (int channel = 0; channel < 2; ++channel)
+            cabinets[next][channel].copyStateOf (cabinets[slotInUse][channel]);
+        slotInUse = next;
+        cabinetFade.jumpTo (0.0f);
+        cabinetFade.moveTo (1.0f);
+    }
+    // Going stereo, the right channel starts from the left one's state (both played the mono sum until now);
+    // the inputs move from the sum to each side and the right output from the left one to its own.
+    if (stereo && ! rightRunning)
+    {
+        right = left;
+        for (auto& slot : cabinets)
+            slot[1].copyStateOf (slot[0]);
+        rightRunning = true;
+    }
+    stereoShare.moveTo (stereo ? 1.0f : 0.0f);
 }
 
 void MorFX_T4AmpSim::render (float* frames, int count, double, bool*)
@@ -231,17 +270,24 @@ void MorFX_T4AmpSim::render (float* frames, int count, double, bool*)
             ramp->snap();
         ramp->beginBlock (count);
     }
-    if (! left.finite() || ! right.finite())
+    takeSwitches();
+    bool cabinetsFinite = true;
+    for (const auto& slot : cabinets)
+        for (const auto& cabinet : slot)
+            cabinetsFinite = cabinetsFinite && cabinet.finite();
+    if (! left.finite() || ! right.finite() || ! cabinetsFinite)
     {
         left = Channel();
         right = Channel();
+        for (auto& slot : cabinets)
+            for (auto& cabinet : slot)
+                cabinet.clear();
         std::fill (feedbackRing.begin(), feedbackRing.end(), 0.0f);
     }
 
     const int nf = feedbackLength, nc = cabinetLength;
-    const auto from = [] (int w, int d, int n) noexcept { return w + d >= n ? w + d - n : w + d; };
     int wf = feedbackWrite, wc = cabinetWrite;
-    int rf = from (wf, feedbackDelay, nf), ra = from (wc, tap1, nc), rb = from (wc, tap2, nc);
+    int rf = wf + feedbackDelay >= nf ? wf + feedbackDelay - nf : wf + feedbackDelay;
     float* ring = feedbackRing.data();
     for (int i = 0; i < count; ++i)
     {
@@ -257,25 +303,30 @@ void MorFX_T4AmpSim::render (float* frames, int count, double, bool*)
         if (fade < 1.0f)
             fade = std::min (fade + fadeIncrement, 1.0f);
         const float fb = (ring[rf] + (ring[rf + 1] - ring[rf]) * feedbackFraction) * feedbackAmount.value;
+        const float cabinetShare = cabinetFade.next();
+        const float stereoWidth = stereoShare.next();
 
         float* frame = frames + 2 * i;
         const float l = boundedInput (frame[0]);
         const float r = boundedInput (frame[1]);
         const float g = fade * output.value, dry = 1.0f - fade;
         float back = 0.0f;
-        if (stereo)
+        if (rightRunning)
         {
-            const float oL = runChannel (left, cabinetLeft, 2.0f * l, fb, wc, ra, rb);
-            const float oR = runChannel (right, cabinetRight, 2.0f * r, fb, wc, ra, rb);
-            frame[0] = oL * g + dry * l;
-            frame[1] = oR * g + dry * r;
-            back = 0.5f * (oL + oR);
+            // Stereo, or on the way to or from it: each side's input is the mono sum moved toward twice its own
+            // input by the stereo share, and the right output moves from the left one to its own.
+            const float sum = l + r, side = (l - r) * stereoWidth;
+            const auto oL = runChannel (left, 0, sum + side, fb, wc, cabinetShare);
+            const auto oR = runChannel (right, 1, sum - side, fb, wc, cabinetShare);
+            frame[0] = oL.out * g + dry * l;
+            frame[1] = (oL.out + (oR.out - oL.out) * stereoWidth) * g + dry * (l + (r - l) * stereoWidth);
+            back = 0.5f * (oL.fedBack + (oL.fedBack + (oR.fedBack - oL.fedBack) * stereoWidth));
         }
         else
         {
-            const float o = runChannel (left, cabinetLeft, l + r, fb, wc, ra, rb);
-            frame[0] = frame[1] = o * g + dry * l;
-            back = o;
+            const auto o = runChannel (left, 0, l + r, fb, wc, cabinetShare);
+            frame[0] = frame[1] = o.out * g + dry * l;
+            back = o.fedBack;
         }
         ring[wf] = std::clamp (back, -inputBound, inputBound);
         if (wf == 0)
@@ -283,12 +334,14 @@ void MorFX_T4AmpSim::render (float* frames, int count, double, bool*)
         for (int* index : { &wf, &rf })
             if (--*index < 0)
                 *index = nf - 1;
-        for (int* index : { &wc, &ra, &rb })
-            if (--*index < 0)
-                *index = nc - 1;
+        if (--wc < 0)
+            wc = nc - 1;
     }
     feedbackWrite = wf;
     cabinetWrite = wc;
+    // Back in mono once the right output has merged with the left one.
+    if (! stereo && ! stereoShare.isGliding())
+        rightRunning = false;
 }
 
 void MorFX_T4AmpSim::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const

@@ -75,7 +75,8 @@ private:
 
 // Bit reduction: the input is sampled every H frames and cut to fewer bits (linearly, or in proportion to its
 // level in compand mode); between samples the output glides towards the held value along a slope that covers
-// 1.5 times the distance per hold period, limited by the slew rate; a dry/wet mix. The mix moves smoothly.
+// 1.5 times the distance per hold period, limited by the slew rate; a dry/wet mix. The mix moves smoothly and
+// the slew limit glides.
 class MorFX_Degrade final : public DriveEffect
 {
 public:
@@ -111,6 +112,7 @@ private:
     std::uint32_t mask = 0xffffffffu;
     float addOffset = 0.0f, subtractOffset = 0.0f;
     float slewLimit = 10.0f;
+    ParameterGlide slewNow;
     float level[2] = {}, slope[2] = {};
 };
 

@@ -14,6 +14,10 @@ int holdFor (float v, float rate) noexcept
 {
     return static_cast<int> (rate / (48000.0f * v * v * v + 1000.0f)) + 1;
 }
+
+// How long the slew limit glides to a new setting. A limit raised at once lets the output catch up in one
+// steep slope with the input it lagged; over 20 ms it catches up no faster than the wave moves.
+constexpr float slewGlideSeconds = 0.02f;
 } // namespace
 
 MorFX_Degrade::MorFX_Degrade()
@@ -28,6 +32,7 @@ void MorFX_Degrade::prepare()
     const float rate = sampleRate;
     level[0] = level[1] = slope[0] = slope[1] = 0.0f;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
+    slewNow.setRate (rate, slewGlideSeconds);
 }
 
 void MorFX_Degrade::afterRate()
@@ -83,13 +88,18 @@ void MorFX_Degrade::render (float* frames, int count, double, bool*)
     if (passesUntouched())
         return; // settled at a Mix of 0
 
-    const float h = slewLimit, g = slopeScale;
+    if (blockSettles)
+        slewNow.jumpTo (slewLimit);
+    else
+        slewNow.moveTo (slewLimit);
+    const float g = slopeScale;
     for (int ch = 0; ch < 2; ++ch)
         if (! std::isfinite (level[ch]) || ! std::isfinite (slope[ch]))
             level[ch] = slope[ch] = 0.0f;
     for (int i = 0; i < count; ++i)
     {
         mix.advance();
+        const float h = slewNow.next();
         float* frame = frames + 2 * i;
         const float in[2] = { boundedInput (frame[0]), boundedInput (frame[1]) };
         if (--holdCounter <= 0)

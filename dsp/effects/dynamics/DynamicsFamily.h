@@ -15,7 +15,8 @@
 // Peak limiter: the input is scaled by a drive, a stereo-linked envelope follows the driven peaks, and above
 // 1 the gain G / e holds them at the output level G. A frame louder than the envelope (during the attack, or
 // as the envelope sags between the peaks of a wave) is held by its own peak instead, so that the output never
-// passes G. Output and drive glide.
+// passes G. Output and drive glide; the envelope follows the input's peaks and is driven with them, so that a
+// drive that moves takes the envelope with it.
 class MorFX_Limiter final : public DynamicsEffect
 {
 public:
@@ -127,8 +128,8 @@ private:
 // Punch compressor: a stereo-linked peak follower with a fixed fast decay, a gain law t = a / p + b above the
 // threshold (continuous at the threshold), a gain state that rises with the release coefficient and falls
 // with the attack coefficient, and a make-up gain (the output level times the law's own make-up). Output,
-// drive and ratio change the law, which is worked out again on the audio side at the next block; the law's
-// values and the output level glide, and the gain state absorbs a step of the law's make-up.
+// drive and ratio change the law, which is worked out again on the audio side at the next block; a new law
+// cross-fades its made-up gain with the old one's over 5 ms, and the output level glides.
 class MorFX_Punch final : public DynamicsEffect
 {
 public:
@@ -142,9 +143,9 @@ public:
 
     MorFX_Punch();
 
-    float getThreshold() const noexcept { return threshold; }
-    float getMakeUp() const noexcept { return outputGain * lawMakeUp; }
-    float getGainState() const noexcept { return gainState; }
+    float getThreshold() const noexcept { return law.threshold; }
+    float getMakeUp() const noexcept { return outputGain * law.makeUp; }
+    float getGainState() const noexcept { return gainAtRest ? 1.0f : madeUpGain / law.makeUp; }
     float getAttackCoefficient() const noexcept { return attackCoefficient; }
     float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
 
@@ -156,23 +157,35 @@ protected:
     void tailEnded (int) override
     {
         level.reset();
-        gainState = 1.0f;
+        gainAtRest = true;
     }
     void prepare() override;
     void applyParameter (int index) override;
 
 private:
+    // The gain law and its own make-up.
+    struct Law
+    {
+        float threshold = 0.25f, a = 0.0f, b = 1.0f, makeUp = 1.0f;
+
+        // The gain the law gives a peak of `p`, make-up included.
+        float madeUpGain (float p) const noexcept { return (threshold > p ? 1.0f : a / p + b) * makeUp; }
+        bool operator== (const Law&) const = default;
+    };
+
     void computeLaw() noexcept;
 
     int changeCounter = 0;
     int counterSeen = 0;
     LevelDetector level;
     float peakDecay = 0.99f;
-    float threshold = 0.25f, lawA = 0.0f, lawB = 1.0f;
-    float gainState = 1.0f;
+    Law law, lawInUse, lawBefore; // the latest law, the one in use, the one it takes over from
+    float madeUpGain = 1.0f; // the gain state times the make-up of the law in use
+    bool gainAtRest = true; // the gain state is at rest (1), whatever the make-up
     float releaseCoefficient = 0.99f, attackCoefficient = 0.99f;
-    float outputGain = 1.0f, lawMakeUp = 1.0f;
-    ParameterGlide thresholdNow, lawANow, lawBNow, outputNow;
+    float outputGain = 1.0f;
+    ParameterGlide lawFade; // the share of the law in use while it takes over from the one before
+    ParameterGlide outputNow;
 };
 
 // Look-ahead peak limiter: the driven input goes into a delay ring and leaves it seven detection steps later

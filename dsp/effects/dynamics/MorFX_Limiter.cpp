@@ -42,22 +42,25 @@ void MorFX_Limiter::render (float* frames, int count, double, bool*)
 {
     followTargets (blockSettles, count, {}, { { &outputNow, outputGain }, { &driveNow, drive } });
 
+    // The envelope follows the input's own peaks and is driven with it (following is the same at any scale):
+    // a drive that moves scales the envelope at once, and the wave never meets a ceiling the envelope has yet
+    // to reach.
     float e = level.begin();
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
         const float d = driveNow.next();
-        const float xl = d * boundedInput (frame[0]);
-        const float xr = d * boundedInput (frame[1]);
-        const float x = LevelDetector::linkedPeak (xl, xr);
+        const float inL = boundedInput (frame[0]);
+        const float inR = boundedInput (frame[1]);
+        const float x = LevelDetector::linkedPeak (inL, inR);
         e = LevelDetector::follow (e, x, attack, release);
         const float g0 = outputNow.next();
         // The gain follows the larger of the envelope and the frame's own peak, so that no frame leaves above
         // the output level, not even while the envelope is still rising to a new peak.
-        const float level = std::max (e, x);
-        const float g = level > 1.0f ? g0 / level : g0;
-        frame[0] = g * xl;
-        frame[1] = g * xr;
+        const float level = d * std::max (e, x);
+        const float g = (level > 1.0f ? g0 / level : g0) * d;
+        frame[0] = g * inL;
+        frame[1] = g * inR;
     }
     level.end (e);
 }

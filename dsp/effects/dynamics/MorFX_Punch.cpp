@@ -28,10 +28,11 @@ void MorFX_Punch::prepare()
     const float rate = sampleRate;
     tailLength = static_cast<std::int32_t> (0.1f * rate);
     level.reset();
-    gainState = 1.0f;
+    gainAtRest = true;
     peakDecay = static_cast<float> (1.0 - 440.0 / static_cast<double> (rate));
-    for (auto* glide : { &thresholdNow, &lawANow, &lawBNow, &outputNow })
-        glide->setRate (rate);
+    lawFade.setRate (rate);
+    lawFade.jumpTo (1.0f);
+    outputNow.setRate (rate);
 }
 
 void MorFX_Punch::applyParameter (int index)
@@ -61,45 +62,59 @@ void MorFX_Punch::computeLaw() noexcept
     const float q = storedValue (ratioParameter);
     const float gd = std::min (-0.0001f, -6.90775527898214f * dv);
     const float c = 0.25f * std::exp (gd);
-    threshold = c;
     const float d = std::exp (0.95f * q * gd);
     const float k = (1.0f - d) / (1.0f - c);
-    lawB = 1.0f - k;
-    lawA = k * c;
+    law.threshold = c;
+    law.b = 1.0f - k;
+    law.a = k * c;
+    law.makeUp = 1.0f / (law.b + law.a);
     outputGain = std::exp ((o - 0.5f) * 4.60517f);
-    lawMakeUp = 1.0f / (lawB + lawA);
 }
 
 void MorFX_Punch::render (float* frames, int count, double, bool*)
 {
-    float s = recoveredState (gainState, 1.0f);
     if (changeCounter != counterSeen)
-    {
-        // The law's own make-up changes at once and the gain state takes the inverse change, so the gain
-        // applied stays where it was and then moves to the new law's gain at the attack or release speed, as
-        // any change of level does (raising the make-up while the gain came down at the attack speed overshot).
-        const float makeUpBefore = lawMakeUp;
         computeLaw();
-        if (! blockSettles)
-            s = std::min (s * makeUpBefore / lawMakeUp, 1.0e5f);
+    // A new law takes over from the one in use by a short cross-fade of the gains the two give (one that arrives
+    // while a cross-fade runs waits for its end). The gain state follows the cross-faded gain at the attack or
+    // release speed, as it follows any change of level: a new law neither jumps nor overshoots.
+    if (blockSettles)
+    {
+        lawBefore = lawInUse = law;
+        lawFade.jumpTo (1.0f);
+        outputNow.jumpTo (outputGain);
     }
-    followTargets (blockSettles, count, {},
-                   { { &thresholdNow, threshold }, { &lawANow, lawA }, { &lawBNow, lawB }, { &outputNow, outputGain } });
+    else
+    {
+        if (! lawFade.isGliding() && ! (law == lawInUse))
+        {
+            lawBefore = lawInUse;
+            lawInUse = law;
+            lawFade.jumpTo (0.0f);
+            lawFade.moveTo (1.0f);
+        }
+        outputNow.moveTo (outputGain);
+    }
 
+    // The gain state has the law's make-up in it; at rest it is the make-up alone.
+    if (gainAtRest)
+        madeUpGain = lawInUse.makeUp;
+    gainAtRest = false;
+    float g = recoveredState (madeUpGain, lawInUse.makeUp);
     float p = level.begin();
     applyLinkedGain (frames, count,
                      [&] (float l, float r) noexcept
                      {
                          p = LevelDetector::holdPeak (p, LevelDetector::linkedPeak (l, r), peakDecay);
-                         const float th = thresholdNow.next();
-                         const float la = lawANow.next();
-                         const float lb = lawBNow.next();
-                         const float t = th > p ? 1.0f : la / p + lb;
-                         s += (t - s) * (t > s ? releaseCoefficient : attackCoefficient);
-                         return s * lawMakeUp * outputNow.next();
+                         const float share = lawFade.next();
+                         const float before = lawBefore.madeUpGain (p);
+                         const float t = share >= 1.0f ? lawInUse.madeUpGain (p)
+                                                       : before + (lawInUse.madeUpGain (p) - before) * share;
+                         g += (t - g) * (t > g ? releaseCoefficient : attackCoefficient);
+                         return g * outputNow.next();
                      });
     level.end (p, 1.0e-8f);
-    gainState = s < 1.0e-8f ? 0.0f : s;
+    madeUpGain = g < 1.0e-8f ? 0.0f : g;
 }
 
 bool MorFX_Punch::writeOwnText (int index, double v, char* text, std::size_t capacity) const

@@ -19,6 +19,10 @@ float allPassCoefficient (double x) noexcept
 // How long a stage's coefficient glides to a new setting. A moving all-pass bends the phase of what passes
 // through it, which raises its pitch for a moment: over 100 ms the bend stays below what a click would be.
 constexpr float coefficientGlideSeconds = 0.1f;
+
+// How long the output after a new count of stages takes over from the one before. The two differ in phase, and
+// the sum dips on the way: over 10 ms the dip is slow enough not to be heard as a click.
+constexpr float stageFadeSeconds = 0.01f;
 } // namespace
 
 MorFX_StereoEnh::MorFX_StereoEnh()
@@ -41,6 +45,9 @@ void MorFX_StereoEnh::prepare()
         right[k].now.setRate (rate, coefficientGlideSeconds);
     }
     panNow.setRate (rate);
+    stageFade.setRate (rate, stageFadeSeconds);
+    stageFade.jumpTo (1.0f);
+    stagesInUse = stagesBefore = stageCount;
 }
 
 void MorFX_StereoEnh::computeCoefficients() noexcept
@@ -74,9 +81,22 @@ void MorFX_StereoEnh::applyParameter (int index)
 void MorFX_StereoEnh::render (float* frames, int count, double, bool*)
 {
     if (blockSettles)
+    {
         panNow.jumpTo (panTrim);
+        stagesInUse = stagesBefore = stageCount;
+        stageFade.jumpTo (1.0f);
+    }
     else
+    {
         panNow.moveTo (panTrim);
+        if (stageCount != stagesInUse && ! stageFade.isGliding())
+        {
+            stagesBefore = stagesInUse;
+            stagesInUse = stageCount;
+            stageFade.jumpTo (0.0f);
+            stageFade.moveTo (1.0f);
+        }
+    }
     for (int k = 0; k < maxStages; ++k)
         for (Stage* s : { &left[k], &right[k] })
         {
@@ -84,36 +104,41 @@ void MorFX_StereoEnh::render (float* frames, int count, double, bool*)
                 s->now.jumpTo (s->coefficient);
             else
                 s->now.moveTo (s->coefficient);
-        }
-    const int n = stageCount;
-    for (int k = 0; k < maxStages; ++k)
-        for (Stage* s : { &left[k], &right[k] })
-            if (k >= n || ! std::isfinite (s->previousOut))
+            if (! std::isfinite (s->previousOut))
                 s->previousIn = s->previousOut = 0.0f;
+        }
 
+    // Every stage runs whatever the count, so that a stage taken into use is already in tune with the signal;
+    // the output is the signal after the stages in use, cross-faded from the count before while a new one
+    // takes over.
+    const int n = stagesInUse, before = stagesBefore;
     for (int i = 0; i < count; ++i)
     {
         float* frame = frames + 2 * i;
         float l = boundedInput (frame[0]);
         float r = boundedInput (frame[1]);
-        for (int k = 0; k < n; ++k)
+        float afterL[maxStages + 1] = { l }, afterR[maxStages + 1] = { r };
+        for (int k = 0; k < maxStages; ++k)
         {
             Stage& a = left[k];
             const float yl = (a.previousOut - l) * a.now.next() + a.previousIn;
             a.previousIn = l;
             a.previousOut = yl;
-            l = yl;
+            l = afterL[k + 1] = yl;
             Stage& b = right[k];
             const float yr = (b.previousOut - r) * b.now.next() + b.previousIn;
             b.previousIn = r;
             b.previousOut = yr;
-            r = yr;
+            r = afterR[k + 1] = yr;
         }
+        const float share = stageFade.next();
+        l = afterL[before] + (afterL[n] - afterL[before]) * share;
+        r = afterR[before] + (afterR[n] - afterR[before]) * share;
         const float p = panNow.next();
         frame[0] = l * (2.0f - 2.0f * p);
         frame[1] = r * 2.0f * p;
     }
-    for (int k = 0; k < n; ++k)
+    for (int k = 0; k < maxStages; ++k)
         for (Stage* s : { &left[k], &right[k] })
         {
             s->previousIn = settledState (s->previousIn);

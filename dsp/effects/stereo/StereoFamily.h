@@ -52,8 +52,9 @@ private:
 
 // Stereo enhancer: each channel through up to three first-order all-pass stages whose corners differ between
 // left and right by the width factor, which decorrelates the two sides; a pan trim balances them. The pan
-// trim glides, and the all-pass coefficients glide slowly (50 ms), since a quick change of phase is heard as a
-// blip of pitch.
+// trim glides, and the all-pass coefficients glide slowly (100 ms), since a quick change of phase is heard as a
+// blip of pitch. All three stages always run; a new count of stages cross-fades the output from the old count's
+// stage to the new one's over 10 ms.
 class MorFX_StereoEnh final : public MorFX
 {
 public:
@@ -90,9 +91,11 @@ private:
     };
 
     int stageCount = 1;
+    int stagesInUse = 1, stagesBefore = 1;
     float panTrim = 0.35f;
     Stage left[maxStages], right[maxStages];
     ParameterGlide panNow;
+    ParameterGlide stageFade; // the share of the stage count in use while it takes over from the one before
 };
 
 // Stereo width: the side signal scaled by the width (1 leaves the signal as it is, 0 folds it to mono). The

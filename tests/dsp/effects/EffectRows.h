@@ -113,12 +113,12 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 110, "Modulate L/R", { { 3, 0.4f }, { 4, 0.4f } }, 0.6, {}, true },
         // "Gramophone 1" at three quarters depth; the vinyl noise is random and left out of the step measures.
         { 106, "Timbre", { { 2, 10.5f / 31.9f }, { 3, 0.75f } }, 2.0, { 5 } },
-        // Dynamics: thresholds low enough that the 0.5 test sine is compressed. A Drive step on the limiter drives
-        // the wave into its ceiling faster than the envelope follows, so it is held square there for the attack
-        // time.
-        { 90, "Limiter", {}, 0.2, { 2 }, true },
+        // Dynamics: thresholds low enough that the 0.5 test sine is compressed.
+        { 90, "Limiter", {}, 0.2, {}, true },
         { 91, "Compressor", { { 2, 0.4f }, { 3, 0.8f } }, 0.2, {}, true },
-        { 93, "Punch", { { 4, 0.3f }, { 5, 0.4f } }, 0.2, {}, true },
+        // The punch at its fastest attack, where the gain follows a new law at once: a step of Drive, Ratio or
+        // Output there is heard as it is made.
+        { 93, "Punch", { { 4, 0.0f }, { 5, 0.4f } }, 0.2, {}, true },
         { 94, "Maximizer", { { 0, 0.6f }, { 4, 0.5f } }, 0.2, {}, true },
         { 95, "Gate", { { 2, 0.3f }, { 3, 0.8f } }, 0.2, {}, true },
         { 92, "Multiband", { { 2, 0.6f }, { 4, 0.6f } }, 0.6, {}, true },
@@ -140,19 +140,19 @@ inline const std::vector<EffectRow>& builtEffectRows()
         { 104, "Tube Drive", { { 0, 0.6f }, { 2, 0.3f }, { 3, 1.0f } }, 0.1 },
         // A Drive glide moves the fold points across the wave, each a corner of its own.
         { 105, "Waveshaper", { { 2, 0.3f }, { 4, 0.5f } }, 0.1, { 2 } },
-        // Rate, Depth, Slew Rate and Mode change the held steps, their spacing and steepness: the effect's sound.
-        { 102, "Bit Reduction", { { 2, 0.6f }, { 3, 0.4f }, { 4, 0.5f } }, 0.1, { 2, 3, 4, 5 } },
+        // Rate, Depth and Mode change the held steps and their spacing: the effect's sound.
+        { 102, "Bit Reduction", { { 2, 0.6f }, { 3, 0.4f }, { 4, 0.5f } }, 0.1, { 2, 3, 5 } },
         { 51, "Stereo Wider", { { 3, 0.3f }, { 4, 0.4f }, { 5, 0.4f }, { 6, 0.4f } }, 0.05, {}, true },
-        { 52, "Stereo Enhancer", { { 4, 0.4f }, { 5, 1.0f }, { 6, 0.4f } }, 0.05, { 5 }, true },
+        { 52, "Stereo Enhancer", { { 4, 0.4f }, { 5, 1.0f }, { 6, 0.4f } }, 0.05, {}, true },
         // Full width (the identity): on the shared measures' decorrelated noise any narrower width peaks lower
         // than a single sample on both sides does.
         { 53, "Stereo Width", { { 0, 1.0f } }, 0.05, {}, true },
         { 108, "Vol", {}, 0.05 },
         { 103, "Amp Simulator", { { 3, 0.3f }, { 4, 0.5f }, { 5, 0.7f } }, 0.8, {}, true },
-        // Cab and Stereo switch cabinet and channel path at once; Soft Clip (a switch by its kind, so stepped from
-        // end to end) moves the stage filter's corner and the third stage's clamp with it. Drive and Bias glide:
-        // on the way the clipped edges are steeper than at either end (Drive 0.8, Bias 0.2).
-        { 107, "Amp-Cab", {}, 0.8, { 1, 10, 11 }, true, 1.5, 0.5, { 0, 3 } },
+        // Soft Clip (a switch by its kind, so stepped from end to end) moves the stage filter's corner and the
+        // third stage's clamp with it. Drive and Bias glide: on the way the clipped edges are steeper than at
+        // either end (Drive 0.8, Bias 0.2).
+        { 107, "Amp-Cab", {}, 0.8, { 1 }, true, 1.5, 0.5, { 0, 3 } },
     };
     return rows;
 }
