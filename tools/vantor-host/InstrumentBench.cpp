@@ -203,6 +203,7 @@ juce::String pacedJson (const std::vector<ScenarioResult>& results, const Render
         object->setProperty ("first_block_page_faults", (juce::int64) p.firstBlockPageFaults);
         object->setProperty ("later_page_faults", (juce::int64) p.laterPageFaults);
         object->setProperty ("page_faults_per_second", p.laterPageFaultsPerSecond());
+        object->setProperty ("rms_dbfs", p.rmsDecibels());
         object->setProperty ("applied", r.applied);
         scenarios.add (juce::var (object));
     }
@@ -227,7 +228,8 @@ juce::String pacedReport (const std::vector<ScenarioResult>& results, const Rend
          << juce::String ("thread cpu %").paddedLeft (' ', 14) << juce::String ("us/block").paddedLeft (' ', 10)
          << juce::String ("p99 us").paddedLeft (' ', 9) << juce::String ("worst ms").paddedLeft (' ', 10)
          << juce::String ("worst cpu ms").paddedLeft (' ', 14) << juce::String ("faults 1st").paddedLeft (' ', 12)
-         << juce::String ("faults after").paddedLeft (' ', 14) << juce::String ("faults/s").paddedLeft (' ', 10) << "\n";
+         << juce::String ("faults after").paddedLeft (' ', 14) << juce::String ("faults/s").paddedLeft (' ', 10)
+         << juce::String ("rms dBFS").paddedLeft (' ', 10) << "\n";
     for (const auto& r : results)
     {
         const auto& p = *r.pacedRun;
@@ -241,6 +243,7 @@ juce::String pacedReport (const std::vector<ScenarioResult>& results, const Rend
              << juce::String ((juce::int64) p.firstBlockPageFaults).paddedLeft (' ', 12)
              << juce::String ((juce::int64) p.laterPageFaults).paddedLeft (' ', 14)
              << juce::String (p.laterPageFaultsPerSecond(), 2).paddedLeft (' ', 10)
+             << juce::String (p.rmsDecibels(), 1).paddedLeft (' ', 10)
              << (r.applied ? "" : "  (the plug-in lacks some of the scenario's parameters)") << "\n";
     }
     return text;

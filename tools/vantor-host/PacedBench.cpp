@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include <sys/resource.h>
@@ -75,8 +76,12 @@ PacedStats runPaced (HostedPlugin& plugin, const std::vector<int>& notes, const 
         stats.worstBlockSeconds = std::max (stats.worstBlockSeconds, wall);
         stats.worstBlockCpuSeconds = std::max (stats.worstBlockCpuSeconds, cpu);
         blockWallSeconds[(std::size_t) i] = wall;
+        for (int ch = 0; ch < 2; ++ch)
+            for (const float x : std::span (buffer.getReadPointer (ch), (std::size_t) block))
+                stats.sumOfSquares += (double) x * x;
     }
     stats.blocks = count;
+    stats.frames = count * block;
     stats.audioSeconds = (double) count * blockSeconds;
     const auto at99 = blockWallSeconds.begin() + (std::ptrdiff_t) ((double) (count - 1) * 0.99);
     std::nth_element (blockWallSeconds.begin(), at99, blockWallSeconds.end());

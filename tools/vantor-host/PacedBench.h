@@ -3,6 +3,7 @@
 #include "tools/vantor-host/HostedPlugin.h"
 #include "tools/vantor-host/OfflineRenderer.h"
 
+#include <cmath>
 #include <vector>
 
 namespace vantor::host
@@ -12,6 +13,7 @@ namespace vantor::host
 struct PacedStats
 {
     long blocks = 0;
+    long frames = 0;
     double audioSeconds = 0.0;
     double busySeconds = 0.0; // wall time inside the process calls
     double cpuSeconds = 0.0; // the calling thread's CPU time inside them
@@ -19,6 +21,12 @@ struct PacedStats
     double percentile99BlockSeconds = 0.0;
     long firstBlockPageFaults = 0; // the block that follows preparing (and starts the notes)
     long laterPageFaults = 0; // every block after it
+    double sumOfSquares = 0.0; // over both channels of every block: a silent run measures nothing
+
+    double rmsDecibels() const noexcept
+    {
+        return sumOfSquares > 0.0 ? 10.0 * std::log10 (sumOfSquares / (2.0 * (double) frames)) : -999.0;
+    }
 
     double cpuPercent() const noexcept { return audioSeconds > 0.0 ? 100.0 * busySeconds / audioSeconds : 0.0; }
     double threadCpuPercent() const noexcept { return audioSeconds > 0.0 ? 100.0 * cpuSeconds / audioSeconds : 0.0; }
