@@ -31,11 +31,14 @@ private:
 };
 
 // The caller's own eviction: between two blocks a host thread reads and writes this buffer, larger than the
-// shared cache, as a host that does other work between its audio callbacks would.
+// private caches and part of the shared one, as a host that does other work between its audio callbacks would.
+// Small enough that the walk fits in the pause between blocks of 128 frames on a loaded machine.
 class CacheEvictor
 {
 public:
-    explicit CacheEvictor (std::size_t bytes = CacheThrasher::defaultBytes);
+    explicit CacheEvictor (std::size_t bytes = defaultBytes);
+
+    static constexpr std::size_t defaultBytes = 4u << 20;
 
     void evict() noexcept;
 

@@ -171,7 +171,7 @@ juce::String usageText()
            "--paced plays each scenario wholly at real-time pace, as a host's audio callback calls, from the\n"
            "first block after the warm-up (the one that starts the notes) for --seconds (10), and reports the\n"
            "cost per block, the worst and 99th-percentile block, and the page faults the calling thread takes in\n"
-           "the first block and in all later ones; --evict walks a 64 MB buffer between blocks (a cold cache\n"
+           "the first block and in all later ones; --evict walks a 4 MB buffer between blocks (a cold cache\n"
            "whatever the machine does). --neighbour runs a thread on processor CPU that keeps writing through a\n"
            "64 MB buffer for the whole run (pin the bench itself to another one with taskset).\n"
            "idle measures the threads the plug-in adds and their share of one core while the host does not\n"

@@ -204,6 +204,7 @@ juce::String pacedJson (const std::vector<ScenarioResult>& results, const Render
         object->setProperty ("later_page_faults", (juce::int64) p.laterPageFaults);
         object->setProperty ("page_faults_per_second", p.laterPageFaultsPerSecond());
         object->setProperty ("rms_dbfs", p.rmsDecibels());
+        object->setProperty ("late_blocks", (juce::int64) p.lateBlocks);
         object->setProperty ("applied", r.applied);
         scenarios.add (juce::var (object));
     }
@@ -229,7 +230,7 @@ juce::String pacedReport (const std::vector<ScenarioResult>& results, const Rend
          << juce::String ("p99 us").paddedLeft (' ', 9) << juce::String ("worst ms").paddedLeft (' ', 10)
          << juce::String ("worst cpu ms").paddedLeft (' ', 14) << juce::String ("faults 1st").paddedLeft (' ', 12)
          << juce::String ("faults after").paddedLeft (' ', 14) << juce::String ("faults/s").paddedLeft (' ', 10)
-         << juce::String ("rms dBFS").paddedLeft (' ', 10) << "\n";
+         << juce::String ("rms dBFS").paddedLeft (' ', 10) << juce::String ("late").paddedLeft (' ', 6) << "\n";
     for (const auto& r : results)
     {
         const auto& p = *r.pacedRun;
@@ -244,6 +245,7 @@ juce::String pacedReport (const std::vector<ScenarioResult>& results, const Rend
              << juce::String ((juce::int64) p.laterPageFaults).paddedLeft (' ', 14)
              << juce::String (p.laterPageFaultsPerSecond(), 2).paddedLeft (' ', 10)
              << juce::String (p.rmsDecibels(), 1).paddedLeft (' ', 10)
+             << juce::String ((juce::int64) p.lateBlocks).paddedLeft (' ', 6)
              << (r.applied ? "" : "  (the plug-in lacks some of the scenario's parameters)") << "\n";
     }
     return text;

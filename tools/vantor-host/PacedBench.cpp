@@ -59,6 +59,8 @@ PacedStats runPaced (HostedPlugin& plugin, const std::vector<int>& notes, const 
                 midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
         if (evictor != nullptr)
             evictor->evict();
+        if (i > 0 && Clock::now() > deadline)
+            ++stats.lateBlocks;
         std::this_thread::sleep_until (deadline);
         deadline += blockDuration;
 

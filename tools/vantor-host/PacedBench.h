@@ -21,6 +21,9 @@ struct PacedStats
     double percentile99BlockSeconds = 0.0;
     long firstBlockPageFaults = 0; // the block that follows preparing (and starts the notes)
     long laterPageFaults = 0; // every block after it
+    // Blocks that could not wait for their deadline because it had already passed (the eviction between blocks or
+    // the machine's load took longer than a block): where these are many, the run was not at real-time pace.
+    long lateBlocks = 0;
     double sumOfSquares = 0.0; // over both channels of every block: a silent run measures nothing
 
     double rmsDecibels() const noexcept
