@@ -6,6 +6,7 @@
 #include "locations/ContentLocations.h"
 
 #include "platform/OsThreadName.h"
+#include "platform/ResidentModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +201,9 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
     // The samples of the current patch are there before the host's first block; later changes of content
     // load in the background.
     loadPendingContentNow();
+
+    // The first run of a code path or the first read of a table must not fault a page in on the audio thread.
+    makeModuleResident (reinterpret_cast<const void*> (&makeModuleResident));
 }
 
 void MorrowDSP::setCurrentProgram (int index)

@@ -150,6 +150,7 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
             buses[k] = mix.bus (k);
         busWritten = mix.writtenFlags();
         preparedBlockSize = std::min (maxBlockSize, mix.busSize() / 2);
+        std::fill (std::begin (busFramesToClear), std::end (busFramesToClear), mix.busSize() / 2);
     }
 
     // 7. The arpeggiator.

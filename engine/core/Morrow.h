@@ -24,6 +24,7 @@
 #include "engine/parts/RetiredEffects.h"
 #include "engine/voices/VoiceStartContext.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -334,6 +335,8 @@ private:
     void runTailElement (int index, float* bus, int n, double position, bool& silent);
     void fillGlobalLfoTable (int n);
     void clearChannels (float* const* channels, int offset, int n) const noexcept;
+    // Audio side: bus k now holds something in its first n frames.
+    void noteBusWritten (int k, int n) noexcept { busFramesToClear[k] = std::max (busFramesToClear[k], n); }
     void retireSilentVoices();
     void endAllVoicesNow();
     void retimeVoiceLfos (double bpm);
@@ -463,6 +466,9 @@ private:
     VoiceLfoTable voiceLfoTable; // what voices read: two values per 32-frame control tick
     float* buses[10] = {};
     std::uint8_t* busWritten = nullptr;
+    // Audio side: per bus, how many leading frames may hold something other than 0 (written since the bus was
+    // last cleared). A bus nothing wrote is neither cleared nor touched at the next sub-block's start.
+    int busFramesToClear[10] = {};
 
     // Requests to the audio side (applied at block start).
     Word<bool> seedRequest { false };

@@ -224,9 +224,14 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
         return true;
     }
 
-    // 2.-4. Clear the buses, smooth the controllers once, guard bus 0 against denormals.
-    for (float* bus : buses)
-        clearFrames (bus, n);
+    // 2.-4. Clear the buses, smooth the controllers once, guard bus 0 against denormals. Only what was written
+    // since the last clearing is cleared: the buses that no part feeds stay untouched.
+    for (int k = 0; k < MixBuses::busCount; ++k)
+    {
+        clearFrames (buses[k], busFramesToClear[k]);
+        busFramesToClear[k] = 0;
+    }
+    noteBusWritten (0, n);
     const float c = std::min (1.0f, static_cast<float> (n) * smoothingPerSample.load (std::memory_order_relaxed));
     modWheel += (modWheelTarget - modWheel) * c;
     pressure += (pressureTarget - pressure) * c;
@@ -304,6 +309,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
             if (fx == nullptr || e.settings().get (PartInt::muted) != 0)
                 continue;
             float* send = buses[5 + k];
+            noteBusWritten (5 + k, n);
             if (k == 1)
                 for (int j = 0; j < n; ++j)
                 {
@@ -371,6 +377,7 @@ void Morrow::runWalkElement (int index, int n, double position, bool firstPhase,
             out[2 * j + 1] += right * mix[2 * j + 1];
         }
         busWritten[b] = 1;
+        noteBusWritten (b, n);
     }
     for (int k = 0; k < 4; ++k)
     {
@@ -378,6 +385,7 @@ void Morrow::runWalkElement (int index, int n, double position, bool firstPhase,
         if (amount > sendThreshold)
         {
             busWritten[5 + k] = 1;
+            noteBusWritten (5 + k, n);
             float* send = buses[5 + k];
             const float gain = amount * sendGain;
             for (int i = 0; i < 2 * n; ++i)

@@ -58,6 +58,15 @@ TEST (VantorHostCommandLine, DefaultsAndNamesWithEqualsSigns)
     EXPECT_EQ (json->json->getFileName(), "results.json");
     EXPECT_TRUE (json->only.isEmpty()); // every scenario
 
+    EXPECT_FALSE (line->paced);
+    EXPECT_FALSE (line->evict);
+    EXPECT_FALSE (line->neighbourCpu.has_value());
+    const auto paced = parseCommandLine (words ("bench libVantor.so --paced --evict --neighbour 3"), error);
+    ASSERT_TRUE (paced.has_value()) << error;
+    EXPECT_TRUE (paced->paced);
+    EXPECT_TRUE (paced->evict);
+    EXPECT_EQ (paced->neighbourCpu, 3);
+
     const auto only = parseCommandLine (words ("bench libVantor.so --only idle"), error);
     ASSERT_TRUE (only.has_value()) << error;
     EXPECT_EQ (only->only, "idle");
@@ -102,6 +111,12 @@ TEST (VantorHostCommandLine, RefusesWhatItCannotUse)
              "bench p.vst3 --float",
              "bench p.vst3 --json",
              "bench p.vst3 --only",
+             "bench p.vst3 --evict",
+             "bench p.vst3 --paced --midi a.mid",
+             "bench p.vst3 --neighbour",
+             "bench p.vst3 --neighbour -1",
+             "bench p.vst3 --neighbour 1.5",
+             "render p.vst3 --midi a.mid --out b.wav --paced",
              "render p.vst3 --midi a.mid --out b.wav --only idle",
              "render p.vst3 --midi a.mid --out b.wav --json r.json",
          })

@@ -61,7 +61,7 @@ bool commandTakes (const juce::String& command, const juce::String& option)
     if (command == "bench")
         return option == "--midi" || option == "--rate" || option == "--block" || option == "--seconds"
                || option == "--tail" || option == "--set" || option == "--warmup" || option == "--json"
-               || option == "--only";
+               || option == "--only" || option == "--paced" || option == "--evict" || option == "--neighbour";
 
     if (command == "idle")
         return option == "--rate" || option == "--block" || option == "--seconds" || option == "--json";
@@ -122,6 +122,13 @@ std::optional<juce::String> applyOption (CommandLine& line, const juce::String& 
             return "--warmup must be a number of seconds from 0 to 60";
         line.render.warmupSeconds = *seconds;
     }
+    else if (option == "--neighbour")
+    {
+        const auto cpu = parseNumber (value);
+        if (! cpu || *cpu < 0 || *cpu > 1023 || *cpu != std::floor (*cpu))
+            return "--neighbour must be a processor number from 0 to 1023";
+        line.neighbourCpu = (int) *cpu;
+    }
     else if (option == "--instances")
     {
         const auto count = parseNumber (value);
@@ -151,6 +158,7 @@ juce::String usageText()
            "  vantor-host state <plugin>\n"
            "  vantor-host bench <plugin> [--midi FILE.mid] [--rate 48000] [--block 128] [--seconds S]\n"
            "                    [--tail 2] [--warmup 0] [--set name=value ...] [--json FILE.json] [--only TEXT]\n"
+           "                    [--paced [--evict]] [--neighbour CPU]\n"
            "  vantor-host idle <plugin> [--rate 48000] [--block 128] [--seconds 5] [--json FILE.json]\n"
            "  vantor-host memory <plugin> [--instances 4] [--rate 48000] [--block 128] [--seconds 10]\n"
            "                     [--json FILE.json]\n"
@@ -160,6 +168,12 @@ juce::String usageText()
            "effect sections off and on, each for --seconds (10) on a fresh instance; --json also writes the\n"
            "results to a file that a later run can be compared against; --only runs just the scenarios whose\n"
            "name contains TEXT (\"idle\", \"50 voices, five\"); each scenario then plays 2 s at real-time pace.\n"
+           "--paced plays each scenario wholly at real-time pace, as a host's audio callback calls, from the\n"
+           "first block after the warm-up (the one that starts the notes) for --seconds (10), and reports the\n"
+           "cost per block, the worst and 99th-percentile block, and the page faults the calling thread takes in\n"
+           "the first block and in all later ones; --evict walks a 4 MB buffer between blocks (a cold cache\n"
+           "whatever the machine does). --neighbour runs a thread on processor CPU that keeps writing through a\n"
+           "64 MB buffer for the whole run (pin the bench itself to another one with taskset).\n"
            "idle measures the threads the plug-in adds and their share of one core while the host does not\n"
            "process: --seconds (5) after a second of blocks, then as long after the host released it; first,\n"
            "for comparison, as long while the host goes on processing silence at real-time pace.\n"
@@ -203,9 +217,9 @@ std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce
             return std::nullopt;
         }
 
-        if (option == "--float")
+        if (option == "--float" || option == "--paced" || option == "--evict")
         {
-            line.floatSamples = true;
+            (option == "--float" ? line.floatSamples : option == "--paced" ? line.paced : line.evict) = true;
             continue;
         }
 
@@ -220,6 +234,12 @@ std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce
             error = *problem;
             return std::nullopt;
         }
+    }
+
+    if ((line.evict && ! line.paced) || (line.paced && line.midi))
+    {
+        error = line.evict && ! line.paced ? "--evict needs --paced" : "--paced plays the scenarios, not --midi";
+        return std::nullopt;
     }
 
     if (line.command == "render" && (! line.midi || ! line.out))

@@ -22,6 +22,9 @@ struct CommandLine
     std::optional<juce::File> json; // bench, idle, memory: the results as JSON, for a later run to compare against
     juce::String only; // bench: run only the scenarios whose name contains this text
     int instances = 4; // memory: how many instances to load
+    bool paced = false; // bench: every scenario wholly at real-time pace
+    bool evict = false; // bench --paced: the host thread evicts the caches between blocks
+    std::optional<int> neighbourCpu; // bench: a cache-thrashing thread runs on this processor meanwhile
     RenderOptions render;
     bool floatSamples = false;
     std::vector<ParameterSetting> settings;

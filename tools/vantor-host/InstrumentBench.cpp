@@ -1,5 +1,6 @@
 #include "tools/vantor-host/InstrumentBench.h"
 
+#include "tools/vantor-host/PacedBench.h"
 #include "tools/vantor-host/RealTimePacer.h"
 
 #include <sys/resource.h>
@@ -12,13 +13,6 @@ namespace
 {
 constexpr double settleSeconds = 1.0;
 constexpr double idleSettleSeconds = 4.0;
-
-long threadPageFaults() noexcept
-{
-    rusage usage {};
-    getrusage (RUSAGE_THREAD, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
-}
 
 // Kept out of line so that a profiler can count the measured blocks alone
 // (valgrind --tool=callgrind --toggle-collect='*processMeasuredBlock*').
@@ -109,7 +103,7 @@ RealTimePacer measurePaced (HostedPlugin& plugin, const RenderOptions& options)
 
 std::vector<ScenarioResult> runInstrumentBench (const juce::File& pluginFile, const RenderOptions& options,
                                                 const std::vector<std::pair<std::string, float>>& extraSettings,
-                                                const juce::String& only, juce::String& error)
+                                                const juce::String& only, const BenchMode& mode, juce::String& error)
 {
     std::vector<ScenarioResult> results;
     for (auto scenario : instrumentBenchScenarios())
@@ -121,7 +115,7 @@ std::vector<ScenarioResult> runInstrumentBench (const juce::File& pluginFile, co
         if (plugin == nullptr)
             return {};
 
-        ScenarioResult result { scenario, {}, true };
+        ScenarioResult result { scenario, {}, true, 0.0, 0.0, std::nullopt };
         for (const auto& [name, value] : scenario.settings)
         {
             const int index = plugin->findParameter (name);
@@ -134,10 +128,17 @@ std::vector<ScenarioResult> runInstrumentBench (const juce::File& pluginFile, co
         plugin->prepare (options.sampleRate, juce::jmax (1, options.blockSize), false);
         if (options.warmupSeconds > 0.0)
             std::this_thread::sleep_for (std::chrono::milliseconds ((int) std::lround (options.warmupSeconds * 1000.0)));
-        result.stats = measure (*plugin, scenario, options);
-        const auto paced = measurePaced (*plugin, options);
-        result.pacedCpuPercent = paced.cpuPercent();
-        result.pacedThreadCpuPercent = paced.threadCpuPercent();
+        if (mode.paced)
+        {
+            result.pacedRun = runPaced (*plugin, scenario.notes, options, { mode.evictBetweenBlocks });
+        }
+        else
+        {
+            result.stats = measure (*plugin, scenario, options);
+            const auto paced = measurePaced (*plugin, options);
+            result.pacedCpuPercent = paced.cpuPercent();
+            result.pacedThreadCpuPercent = paced.threadCpuPercent();
+        }
         plugin->release();
         results.push_back (std::move (result));
     }
@@ -175,8 +176,86 @@ ScenarioFigures figuresOf (const ScenarioResult& r, const RenderOptions& options
 }
 } // namespace
 
+namespace
+{
+bool isPacedRun (const std::vector<ScenarioResult>& results)
+{
+    return ! results.empty() && results.front().pacedRun.has_value();
+}
+
+juce::String pacedJson (const std::vector<ScenarioResult>& results, const RenderOptions& options)
+{
+    juce::Array<juce::var> scenarios;
+    for (const auto& r : results)
+    {
+        const auto& p = *r.pacedRun;
+        auto* object = new juce::DynamicObject();
+        object->setProperty ("name", juce::String (r.scenario.name));
+        object->setProperty ("voices", r.scenario.voices);
+        object->setProperty ("effects", r.scenario.effects);
+        object->setProperty ("blocks", (juce::int64) p.blocks);
+        object->setProperty ("cpu_percent", p.cpuPercent());
+        object->setProperty ("thread_cpu_percent", p.threadCpuPercent());
+        object->setProperty ("us_per_block", p.microsecondsPerBlock());
+        object->setProperty ("p99_block_us", 1.0e6 * p.percentile99BlockSeconds);
+        object->setProperty ("worst_block_ms", 1000.0 * p.worstBlockSeconds);
+        object->setProperty ("worst_block_thread_cpu_ms", 1000.0 * p.worstBlockCpuSeconds);
+        object->setProperty ("first_block_page_faults", (juce::int64) p.firstBlockPageFaults);
+        object->setProperty ("later_page_faults", (juce::int64) p.laterPageFaults);
+        object->setProperty ("page_faults_per_second", p.laterPageFaultsPerSecond());
+        object->setProperty ("rms_dbfs", p.rmsDecibels());
+        object->setProperty ("late_blocks", (juce::int64) p.lateBlocks);
+        object->setProperty ("applied", r.applied);
+        scenarios.add (juce::var (object));
+    }
+    auto* root = new juce::DynamicObject();
+    root->setProperty ("mode", "paced");
+    root->setProperty ("sample_rate", options.sampleRate);
+    root->setProperty ("block_size", juce::jmax (1, options.blockSize));
+    root->setProperty ("seconds_per_scenario", options.seconds.value_or (10.0));
+    root->setProperty ("warmup_seconds", options.warmupSeconds);
+    root->setProperty ("scenarios", scenarios);
+    return juce::JSON::toString (juce::var (root));
+}
+
+juce::String pacedReport (const std::vector<ScenarioResult>& results, const RenderOptions& options)
+{
+    const double blockSeconds = juce::jmax (1, options.blockSize) / options.sampleRate;
+    juce::String text;
+    text << "sample rate: " << juce::String (options.sampleRate, 0) << " Hz, block size: " << options.blockSize << " ("
+         << juce::String (blockSeconds * 1000.0, 3) << " ms), " << juce::String (options.seconds.value_or (10.0), 1)
+         << " s per scenario at real-time pace after " << juce::String (options.warmupSeconds, 1) << " s of warm-up\n";
+    text << juce::String ("scenario").paddedRight (' ', 26) << juce::String ("cpu %").paddedLeft (' ', 9)
+         << juce::String ("thread cpu %").paddedLeft (' ', 14) << juce::String ("us/block").paddedLeft (' ', 10)
+         << juce::String ("p99 us").paddedLeft (' ', 9) << juce::String ("worst ms").paddedLeft (' ', 10)
+         << juce::String ("worst cpu ms").paddedLeft (' ', 14) << juce::String ("faults 1st").paddedLeft (' ', 12)
+         << juce::String ("faults after").paddedLeft (' ', 14) << juce::String ("faults/s").paddedLeft (' ', 10)
+         << juce::String ("rms dBFS").paddedLeft (' ', 10) << juce::String ("late").paddedLeft (' ', 6) << "\n";
+    for (const auto& r : results)
+    {
+        const auto& p = *r.pacedRun;
+        text << juce::String (r.scenario.name).paddedRight (' ', 26)
+             << juce::String (p.cpuPercent(), 3).paddedLeft (' ', 9)
+             << juce::String (p.threadCpuPercent(), 3).paddedLeft (' ', 14)
+             << juce::String (p.microsecondsPerBlock(), 2).paddedLeft (' ', 10)
+             << juce::String (1.0e6 * p.percentile99BlockSeconds, 1).paddedLeft (' ', 9)
+             << juce::String (1000.0 * p.worstBlockSeconds, 3).paddedLeft (' ', 10)
+             << juce::String (1000.0 * p.worstBlockCpuSeconds, 3).paddedLeft (' ', 14)
+             << juce::String ((juce::int64) p.firstBlockPageFaults).paddedLeft (' ', 12)
+             << juce::String ((juce::int64) p.laterPageFaults).paddedLeft (' ', 14)
+             << juce::String (p.laterPageFaultsPerSecond(), 2).paddedLeft (' ', 10)
+             << juce::String (p.rmsDecibels(), 1).paddedLeft (' ', 10)
+             << juce::String ((juce::int64) p.lateBlocks).paddedLeft (' ', 6)
+             << (r.applied ? "" : "  (the plug-in lacks some of the scenario's parameters)") << "\n";
+    }
+    return text;
+}
+} // namespace
+
 juce::String instrumentBenchJson (const std::vector<ScenarioResult>& results, const RenderOptions& options)
 {
+    if (isPacedRun (results))
+        return pacedJson (results, options);
     juce::Array<juce::var> scenarios;
     for (const auto& r : results)
     {
@@ -213,6 +292,8 @@ juce::String instrumentBenchJson (const std::vector<ScenarioResult>& results, co
 
 juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, const RenderOptions& options)
 {
+    if (isPacedRun (results))
+        return pacedReport (results, options);
     const double blockSeconds = juce::jmax (1, options.blockSize) / options.sampleRate;
     juce::String text;
     text << "sample rate: " << juce::String (options.sampleRate, 0) << " Hz, block size: " << options.blockSize << " ("

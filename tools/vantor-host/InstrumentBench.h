@@ -2,6 +2,9 @@
 
 #include "tools/vantor-host/InstrumentBenchScenarios.h"
 #include "tools/vantor-host/OfflineRenderer.h"
+#include "tools/vantor-host/PacedBench.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -16,6 +19,15 @@ struct ScenarioResult
     // callback calls): the share of one core in wall time and in the thread's CPU time.
     double pacedCpuPercent = 0.0;
     double pacedThreadCpuPercent = 0.0;
+    // In the paced mode, the whole scenario at real-time pace instead (and the fields above stay empty).
+    std::optional<PacedStats> pacedRun;
+};
+
+// Free-running with a short paced stretch after it (the default), or wholly at real-time pace.
+struct BenchMode
+{
+    bool paced = false;
+    bool evictBetweenBlocks = false; // paced: the host thread walks a large buffer between blocks
 };
 
 // The real-time-paced stretch after each scenario's measured one: at most this long, and never longer
@@ -24,10 +36,12 @@ constexpr double maxPacedSeconds = 2.0;
 
 // Runs every instrument scenario on a fresh instance of the plug-in: the scenario's settings and then the
 // extra ones, the warm-up, the held notes, a settling second (four for idle, so that tails run out), then
-// options.seconds measured; only the scenarios whose name contains `only` (all when it is empty). A plug-in that cannot be loaded ends the run with a message in error.
+// options.seconds measured; only the scenarios whose name contains `only` (all when it is empty). In the paced
+// mode the notes start with the first block after the warm-up and options.seconds run at real-time pace, all
+// measured. A plug-in that cannot be loaded ends the run with a message in error.
 std::vector<ScenarioResult> runInstrumentBench (const juce::File& plugin, const RenderOptions& options,
                                                 const std::vector<std::pair<std::string, float>>& extraSettings,
-                                                const juce::String& only, juce::String& error);
+                                                const juce::String& only, const BenchMode& mode, juce::String& error);
 
 // One line per scenario: real-time factor, share of one core, nanoseconds per voice-sample, worst block, and
 // the same load and worst block in the rendering thread's CPU time (which a busy machine's preemption does not

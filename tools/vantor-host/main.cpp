@@ -1,6 +1,7 @@
 // vantor-host: a command-line host that loads a VST3 or VST2 plug-in, describes it, renders MIDI
 // files through it and measures its speed.
 
+#include "tools/vantor-host/CacheThrasher.h"
 #include "tools/vantor-host/CommandLine.h"
 #include "tools/vantor-host/HostedPlugin.h"
 #include "tools/vantor-host/IdleFootprint.h"
@@ -57,6 +58,11 @@ int run (const CommandLine& line)
         if (schedule = MidiSchedule::fromFile (*line.midi, error); ! schedule)
             return fail (error);
 
+    // A cache-thrashing neighbour on another processor for the whole bench, when asked for.
+    std::unique_ptr<CacheThrasher> neighbour;
+    if (line.command == "bench" && line.neighbourCpu)
+        neighbour = std::make_unique<CacheThrasher> (*line.neighbourCpu);
+
     // Without a MIDI file the bench plays the instrument's scenarios, each on a fresh instance.
     if (line.command == "bench" && ! line.midi)
     {
@@ -66,7 +72,8 @@ int run (const CommandLine& line)
         std::vector<std::pair<std::string, float>> extra;
         for (const auto& setting : line.settings)
             extra.push_back ({ setting.name.toStdString(), setting.value });
-        const auto results = runInstrumentBench (line.plugin, options, extra, line.only, error);
+        const auto results = runInstrumentBench (line.plugin, options, extra, line.only, { line.paced, line.evict },
+                                                 error);
         if (results.empty())
             return fail (error);
         std::cout << instrumentBenchReport (results, options) << std::flush;
