@@ -48,7 +48,7 @@ BankWriter makeSampleBank()
         for (int z = 0; z < zoneCount; ++z)
         {
             const double root = noteFrequency (zoneRoot (z));
-            const WaveCycle cycle (sectionHarmonics (voicing, root, bandLimitRatio * nominalSampleRate));
+            const WaveCycle cycle (sectionHarmonics (voicing, root, bandLimit));
 
             const auto ensemble = renderEnsembleSample (voicing, cycle, motion, root);
             const int ensembleIndex = bank.addSample (makeSampleInt16 (1, ensemble.plan.sampleRate, ensemble.frames));

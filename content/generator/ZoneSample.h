@@ -29,10 +29,17 @@ struct ZoneSample
 // Frequency of a MIDI note (69 = 440 Hz).
 double noteFrequency (int note);
 
-// Nominal sample rate of the content. The instrument's voice filter keeps its top open at about 10 kHz,
-// so harmonics above 0.42 of this rate (11.8 kHz) are not rendered at all.
+// Highest harmonic the samples hold. The instrument's voice filter keeps its top open at about 10 kHz, so
+// harmonics above 11.76 kHz are not rendered at all.
+constexpr double bandLimit = 11760.0;
+
+// Nominal sample rate of the content: 2.4 times the band limit. The voices read their samples with linear
+// interpolation, whose images of a harmonic at f lie at the sample rate (as played) +- f, folded into the
+// host's band, and are weaker the smaller f is against the rate, by about 12 dB for each doubling of the
+// rate. At this rate a held low violin note carries images about 55 dB below its strongest partial;
+// five times the rate takes them below -80 dB, for five times the data and a voice reader that moves on
+// two to three frames per output frame instead of about one in two.
 constexpr int nominalSampleRate = 28000;
-constexpr double bandLimitRatio = 0.42;
 
 // Loop of the ensemble model: one second at the nominal rate, long enough for its slowest motion.
 constexpr int ensembleLoopFrames = nominalSampleRate;

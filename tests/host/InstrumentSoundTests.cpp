@@ -441,6 +441,49 @@ TEST_P (BuiltInstrumentTest, AStateRestoredIntoAFreshInstanceRendersTheSame)
         << "the restored instance plays what the original played";
 }
 
+// Low violin notes (the section an octave up, as "High Violins" plays them), held in both models: what is
+// not the tone is the voices' images of their linear sample interpolation, folded into the band. At the
+// content's rate they lie about 57 dB below the strongest partial for the single voice (a comb near 20 kHz)
+// and 71 dB for the ensemble above its top harmonic (11.76 kHz, the samples' band limit); a fault of the
+// reader or of the content's band limit lifts them far above that.
+TEST_P (BuiltInstrumentTest, LowViolinNotesKeepThePlaybackImagesFarBelowTheTone)
+{
+    VANTOR_SOUNDING_PLUGIN (p);
+    p.set ("Split/Dual", 1.0f); // the violins play the whole keyboard
+    p.isolate ("Violin");
+    p.set ("Violin Octave", 1.0f);
+
+    struct Model
+    {
+        const char* name;
+        float ensemble;
+        double fromHz;
+        double limitDb;
+        bool partialsApart; // the single voice's partials are lines; the ensemble's copies spread them
+    };
+    const Model models[] = {
+        { "single", 0.0f, 50.0, -50.0, true },
+        { "ensemble", 1.0f, 12500.0, -62.0, false },
+    };
+    for (const auto& model : models)
+    {
+        p.set ("Ensemble", model.ensemble);
+        p.waitForTicks();
+        for (const int note : { 24, 36 })
+        {
+            SCOPED_TRACE (testing::Message() << model.name << ", note " << note);
+            const auto out = p.render (3.5, { { 0.0, on (note) } });
+            p.render (2.5, { { 0.0, off (note) } });
+            const double f0 = 440.0 * std::pow (2.0, (note + 24 - 69) / 12.0); // two octaves up: +1 on the section's own
+            const int from = (int) (1.5 * kRate);
+            const auto image = strongestInharmonicPeak (out.data() + from, (int) out.size() - from, kRate,
+                                                        model.partialsApart ? f0 : 0.0, model.fromHz);
+            EXPECT_LT (image.decibels, model.limitDb) << "at " << image.frequency << " Hz";
+            EXPECT_GT (image.decibels, -300.0) << "the measure found no peak at all";
+        }
+    }
+}
+
 VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (BuiltInstrumentTest);
 
 // The README's main command: the demo MIDI file through the VST3, with the warm-up the command-line host

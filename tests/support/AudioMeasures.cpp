@@ -28,6 +28,52 @@ std::vector<std::complex<double>> spectrum (const float* samples, int start)
     return data;
 }
 
+// The partials' spectrum: a 4-term Blackman-Harris window over peakFrameSize samples from `start`.
+constexpr int peakFrameSize = 65536;
+
+std::vector<double> magnitudes (const float* samples, int start)
+{
+    std::vector<std::complex<double>> data ((size_t) peakFrameSize);
+    for (int i = 0; i < peakFrameSize; ++i)
+    {
+        const double x = twoPi * i / peakFrameSize;
+        const double window = 0.35875 - 0.48829 * std::cos (x) + 0.14128 * std::cos (2.0 * x)
+                              - 0.01168 * std::cos (3.0 * x);
+        data[(size_t) i] = { window * samples[start + i], 0.0 };
+    }
+    fftInPlace (data, -1);
+    std::vector<double> out ((size_t) peakFrameSize / 2);
+    for (size_t k = 0; k < out.size(); ++k)
+        out[k] = std::abs (data[k]);
+    return out;
+}
+
+// The fundamental near `expected`, refined from ever higher partials that stand out (within 1 % of k times
+// the estimate so far, the peak's place interpolated on a log-magnitude parabola).
+double refinedFundamental (const std::vector<double>& m, double binWidth, double expected, double strongest)
+{
+    double f0 = expected;
+    for (const int k : { 1, 2, 3, 5, 8, 13, 21, 34 })
+    {
+        const double centre = k * f0;
+        const int low = std::max (1, (int) std::floor (centre * 0.99 / binWidth));
+        const int high = std::min ((int) m.size() - 2, (int) std::ceil (centre * 1.01 / binWidth));
+        if (low >= high)
+            break;
+        int best = low;
+        for (int bin = low; bin <= high; ++bin)
+            if (m[(size_t) bin] > m[(size_t) best])
+                best = bin;
+        if (m[(size_t) best] < strongest * 0.003) // 50 dB down: too weak to place
+            continue;
+        const double a = std::log (std::max (m[(size_t) best - 1], 1.0e-300)), b = std::log (m[(size_t) best]),
+                     c = std::log (std::max (m[(size_t) best + 1], 1.0e-300));
+        const double offset = a - 2.0 * b + c < 0.0 ? 0.5 * (a - c) / (a - 2.0 * b + c) : 0.0;
+        f0 = (best + offset) * binWidth / k;
+    }
+    return f0;
+}
+
 double principal (double phase)
 {
     return phase - twoPi * std::round (phase / twoPi);
@@ -123,6 +169,38 @@ std::vector<double> octaveBandLevels (const float* samples, int count, double sa
 double centsBetween (double frequency, double reference)
 {
     return 1200.0 * std::log2 (frequency / reference);
+}
+
+SpectralPeak strongestInharmonicPeak (const float* samples, int count, double sampleRate, double expected, double fromHz)
+{
+    SpectralPeak result;
+    if (count < peakFrameSize || sampleRate <= 0.0)
+        return result;
+    const auto m = magnitudes (samples, (count - peakFrameSize) / 2);
+    const double binWidth = sampleRate / peakFrameSize;
+    const double strongest = *std::max_element (m.begin() + 1, m.end());
+    if (strongest <= 0.0)
+        return result;
+    const double f0 = expected > 0.0 ? refinedFundamental (m, binWidth, expected, strongest) : 0.0;
+    constexpr double partialWidth = 6.0; // bins either side of a partial: its window's main lobe and more
+
+    for (int bin = std::max (1, (int) std::ceil (fromHz / binWidth)); bin + 1 < (int) m.size(); ++bin)
+    {
+        const double v = m[(size_t) bin];
+        if (v <= m[(size_t) bin - 1] || v < m[(size_t) bin + 1] || v <= 0.0)
+            continue;
+        const double frequency = bin * binWidth;
+        if (f0 > 0.0)
+        {
+            const double partial = std::max (1.0, std::round (frequency / f0)) * f0;
+            if (std::abs (frequency - partial) <= partialWidth * binWidth)
+                continue;
+        }
+        const double level = 20.0 * std::log10 (v / strongest);
+        if (level > result.decibels)
+            result = { frequency, level };
+    }
+    return result;
 }
 
 float largestStep (const float* samples, int start, int end)

@@ -22,6 +22,20 @@ double centsBetween (double frequency, double reference);
 // when the stretch is shorter than a frame.
 std::vector<double> octaveBandLevels (const float* samples, int count, double sampleRate);
 
+// A peak of a spectrum: its frequency in Hz and its level in dB against the strongest peak.
+struct SpectralPeak
+{
+    double frequency = 0.0;
+    double decibels = -300.0; // none
+};
+
+// The strongest peak that is no partial of a steady tone, at or above `fromHz`, against the tone's strongest
+// partial: one Blackman-Harris-windowed frame of 65536 samples from the middle of the stretch (sidelobes at
+// -92 dB). With a fundamental near `expected` Hz (refined from the partials), a peak within six bins of one of
+// its multiples is a partial; with `expected` 0 (a tone whose detuned copies spread its partials) every peak
+// from `fromHz` up counts. No peak (-300 dB) when the stretch is shorter than the frame.
+SpectralPeak strongestInharmonicPeak (const float* samples, int count, double sampleRate, double expected, double fromHz);
+
 // The largest sample-to-sample step in [start, end).
 float largestStep (const float* samples, int start, int end);
 

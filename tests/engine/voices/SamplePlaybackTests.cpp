@@ -4,11 +4,13 @@
 #include "engine/PartDispatchId.h"
 #include "engine/ProgramType.h"
 #include "engine/voices/VoiceDsp.h"
+#include "engine/voices/VoiceSampleReading.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace voice_test;
 
@@ -381,4 +383,94 @@ TEST (SamplePlayback, CrossfadeVoiceFadesOutAndFinishes)
     rig.render (64);
     EXPECT_EQ (rig.voice.state, voice_state::finished);
     EXPECT_TRUE (rig.voice.isSilentEnough());
+}
+
+namespace
+{
+// The 16-bit reader as moving on frame by frame reads it: value += slope, slope = next word - value, at the
+// end a wrap back by the loop length or, for a one-shot, a stop on the last frame.
+struct FrameByFrameReader
+{
+    const std::vector<std::int16_t>& words;
+    int channels;
+    int end;
+    int loopLength;
+    int position = 0;
+    int step = channels;
+    float value[2] = {}, slope[2] = {};
+    float phase = 0.0f;
+
+    void read (float increment, float* frame)
+    {
+        float p = phase;
+        while (p > 1.0f)
+        {
+            p -= 1.0f;
+            if (position == end)
+            {
+                if (loopLength != 0)
+                    position -= loopLength;
+                else
+                {
+                    position = end - step;
+                    step = 0;
+                }
+            }
+            for (int c = 0; c < channels; ++c)
+            {
+                value[c] += slope[c];
+                slope[c] = static_cast<float> (words[static_cast<std::size_t> (position + c)]) / 32768.0f - value[c];
+            }
+            position += step;
+        }
+        for (int c = 0; c < channels; ++c)
+            frame[c] = value[c] + slope[c] * p;
+        phase = p + increment;
+    }
+};
+} // namespace
+
+// The 16-bit reader reads the same bits as the frame-by-frame algorithm, however many frames it moves on
+// per output frame: at increments below one, of whole numbers and between them, across loop wraps and the
+// end of a one-shot.
+TEST (SamplePlayback, Int16ReaderReadsWhatTheFrameByFrameAlgorithmReads)
+{
+    struct Case
+    {
+        int channels;
+        bool looped;
+        float increment;
+    };
+    const Case cases[] = {
+        { 1, true, 0.37f },  { 1, true, 1.0f },  { 1, true, 2.0f },  { 1, true, 2.5f },
+        { 1, true, 3.999f }, { 1, true, 7.31f }, { 1, true, 16.0f }, { 1, false, 2.7f },
+        { 2, true, 0.61f },  { 2, true, 2.33f }, { 2, true, 5.0f },  { 2, false, 3.3f },
+    };
+    constexpr int frames = 3000, loopFrames = 1100;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.channels << " channels, increment " << c.increment
+                                         << (c.looped ? ", looped" : ", one-shot"));
+        const auto words = sineInt16 (frames, 0.0123, 0.7, c.channels);
+        MorrowVoice voice;
+        VoiceSampleReader& r = voice.reader;
+        r.data = words.data();
+        r.end = frames * c.channels;
+        r.loopLength = c.looped ? loopFrames * c.channels : 0;
+        r.stepCount = c.channels;
+        FrameByFrameReader expected { words, c.channels, r.end, r.loopLength };
+
+        for (int n = 0; n < 4000; ++n)
+        {
+            float actual[2] = {}, wanted[2] = {};
+            if (c.channels == 2)
+                sample_reading::readFrame<sample_reading::Format::int16, 2> (voice, r, c.increment, actual);
+            else
+                sample_reading::readFrame<sample_reading::Format::int16, 1> (voice, r, c.increment, actual);
+            expected.read (c.increment, wanted);
+            ASSERT_EQ (std::memcmp (actual, wanted, sizeof (float) * static_cast<std::size_t> (c.channels)), 0)
+                << "frame " << n << ": " << actual[0] << " against " << wanted[0];
+            ASSERT_EQ (r.position, expected.position) << "frame " << n;
+        }
+    }
 }
