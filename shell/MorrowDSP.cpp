@@ -369,11 +369,13 @@ void MorrowDSP::waitForEngineWhenOffline()
     // A render that need not keep up with real time never renders a block whose notes would find their
     // samples still loading (it loads them first), nor a silent block while a patch load rebuilds the
     // engine (it waits for the load, which has faded the sound out). A host that runs ahead of real time
-    // without saying so waits for the rebuild too (a fraction of a millisecond once the sound has faded):
-    // it has time to spare, and a silent block would be heard.
+    // without saying so waits for the rebuild too (a fraction of a millisecond once the sound has faded), for
+    // no longer than its lead over real time: it has time to spare, and a silent block would be heard.
     if (offline && getContent().hasPendingRequests())
         loadPendingContentNow();
-    const auto deadline = juce::Time::getMillisecondCounter() + kLongestRebuildWaitMs;
+    const auto lead = std::chrono::duration_cast<std::chrono::milliseconds> (pace.leadOverRealTime()).count();
+    const auto deadline = juce::Time::getMillisecondCounter()
+                          + (offline ? kLongestRebuildWaitMs : (juce::uint32) std::max<long long> (0, lead));
     while (getEngine().isHeldForRebuild() && juce::Time::getMillisecondCounter() < deadline)
         std::this_thread::yield();
     if (offline && getContent().hasPendingRequests())
