@@ -43,3 +43,10 @@ double effectTailSeconds (const EffectTailSettings& settings, double bpm) noexce
         tail += reverbTailSeconds (settings);
     return std::min (tail, kLongestEffectTailSeconds);
 }
+
+double reportedTailSeconds (double tailSeconds) noexcept
+{
+    if (! (tailSeconds > 0.0))
+        return 0.0;
+    return std::ceil (tailSeconds / kTailReportStepSeconds - 1.0e-9) * kTailReportStepSeconds;
+}

@@ -20,3 +20,9 @@ inline constexpr double kLongestEffectTailSeconds = 30.0;
 // the reverb's decay after its pre-delay, when both are on), at `bpm` for the delay's synced time; capped at
 // kLongestEffectTailSeconds. 0 when neither section is on.
 double effectTailSeconds (const EffectTailSettings& settings, double bpm) noexcept;
+
+// The tail as the host is told of it: rounded up to a step of kTailReportStepSeconds, so that a knob turned
+// through its range tells the host of a few new lengths rather than one per move (a host may restart its
+// processing for each), and the host never hears of less than the effects ring.
+inline constexpr double kTailReportStepSeconds = 0.5;
+double reportedTailSeconds (double tailSeconds) noexcept;

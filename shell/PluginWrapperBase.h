@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/EffectTailLength.h"
 #include "shell/MorrowDSP.h"
 #include "shell/PluginWrapperMixins.h"
 #include "shell/PluginWrapperUpdateChecker.h"
@@ -85,8 +86,11 @@ public:
 
     // juce::AudioProcessor
     const juce::String getName() const override { return instrument.getName(); }
-    // The tail of the effect sections, at the host's tempo.
-    double getTailLengthSeconds() const override { return instrument.getTailSeconds (getHostBpm()); }
+    // The tail of the effect sections, at the host's tempo, in the steps the host is told of.
+    double getTailLengthSeconds() const override
+    {
+        return reportedTailSeconds (instrument.getTailSeconds (getHostBpm()));
+    }
     // The host hears of a new tail length at the next tick (VST3: restartComponent, VST2: audioMasterIOChanged).
     bool tailChangedSinceAnnounced() const noexcept;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;

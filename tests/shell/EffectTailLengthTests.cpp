@@ -75,3 +75,13 @@ TEST (EffectTailLength, BothSectionsAddUpAndTheTailIsCapped)
     EXPECT_EQ (effectTailSeconds (delayAlone (0.16f, 7.0f), bpm), kLongestEffectTailSeconds);
     EXPECT_NEAR (effectTailSeconds (reverbAlone (-1.0f, -1.0f), bpm), 1.0, 1e-6);
 }
+
+TEST (EffectTailLength, TheHostIsToldOfTheTailInStepsRoundedUp)
+{
+    EXPECT_EQ (reportedTailSeconds (0.0), 0.0);
+    EXPECT_EQ (reportedTailSeconds (-1.0), 0.0);
+    EXPECT_EQ (reportedTailSeconds (0.01), 0.5);
+    EXPECT_EQ (reportedTailSeconds (0.5), 0.5);
+    EXPECT_EQ (reportedTailSeconds (4.056), 4.5);
+    EXPECT_EQ (reportedTailSeconds (kLongestEffectTailSeconds), kLongestEffectTailSeconds);
+}

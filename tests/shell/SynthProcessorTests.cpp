@@ -514,17 +514,21 @@ TEST (SynthProcessor, TheTailFollowsTheEffectSectionsAndTheHostHearsOfIt)
     p.addListener (&counter);
     h.setParameter (reverbRow, 1.0f);
     h.tick();
-    EXPECT_NEAR (p.getTailLengthSeconds(), 0.25 * 0.3 + std::pow (10.0, 0.6), 1e-3);
+    // 75 ms of pre-delay and 3.98 s of reverb time, told in steps of 0.5 s.
+    EXPECT_EQ (p.getTailLengthSeconds(), 4.5);
     EXPECT_EQ (counter.latencyChanges, 1);
 
     h.setParameter (reverbTimeRow, 1.0f);
     h.tick();
-    EXPECT_NEAR (p.getTailLengthSeconds(), 0.25 * 0.3 + 10.0, 1e-3);
+    EXPECT_EQ (p.getTailLengthSeconds(), 10.5);
     EXPECT_EQ (counter.latencyChanges, 2);
 
-    // A row that leaves the tail as it was tells the host nothing.
+    // A move within a step, and a row that leaves the tail as it was, tell the host nothing.
+    h.setParameter (reverbTimeRow, 0.999f);
+    h.tick();
     h.setParameter (2, 0.3f);
     h.tick();
+    EXPECT_EQ (p.getTailLengthSeconds(), 10.5);
     EXPECT_EQ (counter.latencyChanges, 2);
     p.removeListener (&counter);
 }
