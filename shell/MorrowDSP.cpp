@@ -307,6 +307,7 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     }
     pace.noteBlock (n, getSampleRate());
     lastBlockMs.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
+    renderThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
     waitForEngineWhenOffline();
     beginOfflineStructureChange();
 
@@ -346,6 +347,7 @@ void MorrowDSP::processBlockWithoutMidi (juce::AudioBuffer<float>& buffer, juce:
     }
     pace.noteBlock (n, getSampleRate());
     lastBlockMs.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
+    renderThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
     waitForEngineWhenOffline();
     beginOfflineStructureChange();
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 class ContentLocations;
 class Morrow;
@@ -116,6 +117,11 @@ public:
     // Whether the host renders offline and has handed a block lately: the render thread applies structure
     // changes itself, at a fixed place in the audio, and the tick leaves them alone.
     bool rendersStructureChangesItself() const noexcept;
+    // Whether the calling thread is the one that rendered the host's last block.
+    bool isRenderThread() const noexcept
+    {
+        return renderThread.load (std::memory_order_relaxed) == std::this_thread::get_id();
+    }
     // Runs loading steps until the content asked for so far is loaded (bounded); never in a real-time block.
     void loadPendingContentNow();
     // Loading runs on the background thread (true, the default) or in onTimer (false); set it before
@@ -250,6 +256,7 @@ private:
     bool offlineChangeFading = false; // a structure change waits for the fade-out of this block
     std::atomic<bool> seedUnsent { true }; // the first block after preparing seeds the engine's random numbers
     std::atomic<juce::uint32> lastBlockMs { 0 };
+    std::atomic<std::thread::id> renderThread {};
 
     // Content loading.
     std::atomic<bool> useBackgroundTimer { true };

@@ -101,12 +101,13 @@ template <typename Instrument>
 bool PluginWrapperBase<Instrument>::appliesModelNow (bool loadingBody) noexcept
 {
     // Before the host prepares the instance nothing renders: the change is made at once, and the first block
-    // plays it. An offline render makes it between two of its blocks; in real time a body load makes it at
-    // once (a program change or state restore), other changes wait for the tick.
+    // plays it. A body load (a program change or state restore) makes it at once too, while the render waits
+    // for it, except on the thread that renders offline: that thread makes it between two of its blocks, as
+    // it does every other change of an offline render. In real time other changes wait for the tick.
     if (! isPrepared())
         return true;
     if (isNonRealtime())
-        return false;
+        return loadingBody && ! isRenderThread();
     return loadingBody;
 }
 
