@@ -11,6 +11,7 @@
 #
 # The output pins carry the flag values of the VST2 binary interface (Vst2PinFlags.h): the free header
 # defines them as 0, so hosts read the stereo output as two inactive mono pins.
+# The tail length is asked and announced by the interface's own numbers (see below).
 #
 # The message thread is the quiet one of QuietMessageThread.cmake (included first).
 #
@@ -158,6 +159,24 @@ _vantor_guard_vst2([=[
                     return aEffect;
 ]=] [=[
                     return static_cast<Vst2::AEffect*> (vantor::guardVst2Effect (aEffect));
+]=])
+
+# The tail length: the client, built against the free header, knows neither the host's question for it
+# (effGetTailSize) nor its notice that the processing figures changed (audioMasterIOChanged) by their
+# interface numbers; both are given here (Vst2EntryGuard.h), so that a host reads the tail and hears of a new
+# one.
+_vantor_guard_vst2([=[
+            case Vst2::effGetTailSize:              return handleGetTailSize (args);
+]=] [=[
+            case Vst2::effGetTailSize:
+            case vantor::kVst2GetTailSizeOpcode:    return handleGetTailSize (args);
+]=])
+
+_vantor_guard_vst2([=[
+                                             { Vst2::audioMasterIOChanged,     audioMasterIOChangedBit } };
+]=] [=[
+                                             { static_cast<Vst2::AudioMasterOpcodesX> (vantor::kVst2AudioMasterIOChangedOpcode),
+                                               audioMasterIOChangedBit } };
 ]=])
 
 # Kept below a VST/ folder so that the client's relative includes ("../utility/...") resolve through

@@ -21,6 +21,7 @@
 # - The processor hears of every audio callback before the parameter changes that came with it
 #   (AudioCallbackEntry), so that it knows the host's audio thread from the first value on.
 # - The message thread is the quiet one of QuietMessageThread.cmake (included first).
+# - A processor's announced change of latency reaches the host even when the latency stayed (a new tail).
 # - The parameters that stand for MIDI controllers (16 channels of 130 controller numbers, through which
 #   hosts send the sustain pedal and other controllers) are answered from their number instead of one SDK
 #   parameter object each: 2,080 objects of about 860 bytes made 1.7 MB of every instance. Hosts see the
@@ -307,6 +308,16 @@ _vantor_guard_vst3([=[
         midiControllerValues[p] = value > 1.0 ? 1.0 : (value < 0.0 ? 0.0 : value);
         return kResultTrue;
     }
+]=])
+
+# A change of the processing figures that the processor announces (ChangeDetails::latencyChanged) reaches the
+# host as kLatencyChanged even when the latency itself stayed: the processor announces a new tail length
+# that way, and a host re-reads the latency and the tail on that flag. JUCE sends the flag only for a
+# latency that changed.
+_vantor_guard_vst3([=[
+            if (details.latencyChanged && latencySamples != lastLatencySamples)
+]=] [=[
+            if (details.latencyChanged)
 ]=])
 
 # Kept below a VST3/ folder so that the client's own relative includes ("../utility/...") resolve

@@ -48,6 +48,23 @@ public:
         return true;
     }
 
+    bool preparePatchByName (const juce::String& name) override
+    {
+        if (! mayRebuildEngineHere())
+            return false;
+        const std::lock_guard guard (loadLock);
+        return bridge.preparePatchByName (name);
+    }
+
+    void rebuildAsOne (const std::function<void()>& rebuild) override
+    {
+        if (! mayRebuildEngineHere())
+            return;
+        // The patch loads inside take this lock too: it comes before the engine's own, as for every load.
+        const std::lock_guard guard (loadLock);
+        bridge.rebuildAsOne (rebuild);
+    }
+
     bool mayRebuildEngineHere() const override { return ! bridge.getEngine().isAudioThread(); }
 
     void setParameter (int part, int id, float value) override { bridge.setParameter (part, id, value); }
@@ -76,7 +93,7 @@ public:
 private:
     MorrowDSP& owner;
     MorrowEngineBridge& bridge;
-    std::mutex loadLock;
+    std::recursive_mutex loadLock;
 };
 
 // The background thread that advances content loading.
@@ -197,6 +214,15 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
     // The engine closes its render gate before the mix buses are sized anew.
     getEngine().prepareToPlay ((float) newSampleRate, maximumBlockSize);
+    pace.reset();
+    offlineChangeFading = false;
+    seedUnsent.store (true, std::memory_order_relaxed);
+
+    // A structure change asked for before (from a thread that could not make it) is made now: the first block
+    // plays it. No block renders during preparation, whichever thread the host rendered on before.
+    getEngine().forgetAudioThread();
+    if (hasStructureChangeWaiting())
+        applyWaitingStructureChange();
 
     // The samples of the current patch are there before the host's first block; later changes of content
     // load in the background.
@@ -258,6 +284,12 @@ MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
     if (bpm != lastBpm || unsent || transport.playing != lastPlaying || moved)
         sendTempoToEngine (bpm, transport.beatsPerSample, barLength, songPosition, flags);
 
+    if (bpm != lastBpm)
+    {
+        // The delay's tail follows the tempo: the tick tells the host.
+        hostBpm.store (bpm, std::memory_order_relaxed);
+        wakeHousekeeping();
+    }
     lastBpm = bpm;
     lastBarLength = barLength;
     lastPlaying = transport.playing;
@@ -277,7 +309,11 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
         buffer.clear();
         return;
     }
+    pace.noteBlock (n, getSampleRate());
+    lastBlockMs.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
+    renderThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
     waitForEngineWhenOffline();
+    beginOfflineStructureChange();
 
     const auto transport = readTransport (n);
     auto& engine = getEngine();
@@ -296,6 +332,7 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
 
     songPosition += n * transport.beatsPerSample;
     clearExtraChannels (buffer);
+    finishOfflineStructureChange();
     forgetAudioThreadOnMessageThread();
 }
 
@@ -312,7 +349,11 @@ void MorrowDSP::processBlockWithoutMidi (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear();
         return;
     }
+    pace.noteBlock (n, getSampleRate());
+    lastBlockMs.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
+    renderThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
     waitForEngineWhenOffline();
+    beginOfflineStructureChange();
 
     const auto transport = readTransport (n);
     if (! transport.playing)
@@ -321,24 +362,73 @@ void MorrowDSP::processBlockWithoutMidi (juce::AudioBuffer<float>& buffer, juce:
     float* channels[2] = { buffer.getWritePointer (0), buffer.getWritePointer (1) };
     getEngine().render (channels, n, songPosition);
     clearExtraChannels (buffer);
+    finishOfflineStructureChange();
     forgetAudioThreadOnMessageThread();
 }
 
 void MorrowDSP::waitForEngineWhenOffline()
 {
-    if (! isNonRealtime())
+    const bool offline = isNonRealtime();
+    if (! offline && ! pace.runsAheadOfRealTime())
         return;
 
     // A render that need not keep up with real time never renders a block whose notes would find their
     // samples still loading (it loads them first), nor a silent block while a patch load rebuilds the
-    // engine (it waits for the load, which has faded the sound out).
-    if (getContent().hasPendingRequests())
+    // engine (it waits for the load, which has faded the sound out). A host that runs ahead of real time
+    // without saying so waits for the rebuild too (a fraction of a millisecond once the sound has faded), for
+    // no longer than its lead over real time: it has time to spare, and a silent block would be heard.
+    if (offline && getContent().hasPendingRequests())
         loadPendingContentNow();
-    const auto deadline = juce::Time::getMillisecondCounter() + kLongestRebuildWaitMs;
+    const auto lead = std::chrono::duration_cast<std::chrono::milliseconds> (pace.leadOverRealTime()).count();
+    const auto deadline = juce::Time::getMillisecondCounter()
+                          + (offline ? kLongestRebuildWaitMs : (juce::uint32) std::max<long long> (0, lead));
     while (getEngine().isHeldForRebuild() && juce::Time::getMillisecondCounter() < deadline)
         std::this_thread::yield();
-    if (getContent().hasPendingRequests())
+    if (offline && getContent().hasPendingRequests())
         loadPendingContentNow();
+}
+
+bool MorrowDSP::rendersStructureChangesItself() const noexcept
+{
+    // A render that paused this long is no longer rendering: the tick applies the change.
+    constexpr juce::uint32 pausedAfterMs = 250;
+    return isNonRealtime() && isPrepared()
+           && juce::Time::getMillisecondCounter() - lastBlockMs.load (std::memory_order_relaxed) < pausedAfterMs;
+}
+
+void MorrowDSP::beginOfflineStructureChange()
+{
+    // Before the block's first note: the random numbers a render draws start from the same seed every time.
+    if (seedUnsent.exchange (false, std::memory_order_relaxed))
+        getEngine().seedRandom (kRenderRandomSeed);
+
+    if (offlineChangeFading || ! isNonRealtime() || ! hasStructureChangeWaiting())
+        return;
+    // The sound fades out through this block (and the next ones, when blocks are shorter than the fade).
+    getEngine().requestRebuildFadeOut();
+    offlineChangeFading = true;
+}
+
+void MorrowDSP::finishOfflineStructureChange()
+{
+    if (! offlineChangeFading)
+        return;
+    auto& engine = getEngine();
+    if (! engine.isRebuildFadeOutRequested())
+    {
+        // Another writer's rebuild ended the fade-out: the next block asks again.
+        offlineChangeFading = false;
+        return;
+    }
+    if (! engine.isHeldForRebuild() && ! engine.isIdle())
+        return;
+
+    // Between this block and the next, on the render thread: the next block plays the change, fading in. The
+    // rebuild finds the fade-out done and closes the engine for no block in flight; it ends the fade-out
+    // asked for even when the change was taken meanwhile.
+    offlineChangeFading = false;
+    engine.forgetAudioThread();
+    getEngineAccess().rebuildAsOne ([this] { applyWaitingStructureChange(); });
 }
 
 void MorrowDSP::clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept

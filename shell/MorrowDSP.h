@@ -4,6 +4,7 @@
 #include "shell/AudioCallbackEntry.h"
 #include "shell/AudioPluginInstanceWithPresets.h"
 #include "shell/BackgroundTimer.h"
+#include "shell/HostPace.h"
 #include "shell/MemoryUsageMonitor.h"
 #include "shell/MorrowEngineAccess.h"
 #include "shell/PluginExtensions.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 class ContentLocations;
 class Morrow;
@@ -52,6 +54,9 @@ public:
     static constexpr int kLargestPackedBlock = 128 * 128;
     static constexpr int kLargestMidiMessage = 4;
     static constexpr int kLargestEnginePacket = 7;
+    // The seed of the engine's random numbers from the first block after preparing: two renders of the same
+    // notes and automation draw the same numbers (an offline bounce repeats bit for bit).
+    static constexpr std::uint32_t kRenderRandomSeed = 0x5eed1e55u;
     // The longest an offline block waits for a patch load that rebuilds the engine.
     static constexpr juce::uint32 kLongestRebuildWaitMs = 10000;
 
@@ -78,6 +83,11 @@ public:
     virtual juce::String getParameterGroupName (int /*group*/) const { return {}; }
     // After a patch was loaded by name.
     virtual void patchLoaded() {}
+    // A change of engine structure the instrument has waiting (a model switch), and applying it now. An
+    // offline render applies it between two of its blocks, after a block that faded the sound out; preparing
+    // applies it before the first block.
+    virtual bool hasStructureChangeWaiting() { return false; }
+    virtual void applyWaitingStructureChange() {}
 
     // --- The block path (audio thread) ---------------------------------------------------------------
 
@@ -102,6 +112,16 @@ public:
     bool isHousekeepingResting() const noexcept { return ticker.isResting(); }
     // One content loading step, with the progress it reports to the host. One caller at a time.
     void loadStepWithProgress();
+    // Whether the host has prepared the instance.
+    bool isPrepared() const noexcept { return getSampleRate() > 0.0; }
+    // Whether the host renders offline and has handed a block lately: the render thread applies structure
+    // changes itself, at a fixed place in the audio, and the tick leaves them alone.
+    bool rendersStructureChangesItself() const noexcept;
+    // Whether the calling thread is the one that rendered the host's last block.
+    bool isRenderThread() const noexcept
+    {
+        return renderThread.load (std::memory_order_relaxed) == std::this_thread::get_id();
+    }
     // Runs loading steps until the content asked for so far is loaded (bounded); never in a real-time block.
     void loadPendingContentNow();
     // Loading runs on the background thread (true, the default) or in onTimer (false); set it before
@@ -162,6 +182,8 @@ public:
     const PluginIdentity& getIdentity() const noexcept { return identity; }
     double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }
     double getSongPosition() const noexcept { return songPosition; }
+    // The tempo of the host's last block (any thread).
+    double getHostBpm() const noexcept { return hostBpm.load (std::memory_order_relaxed); }
     const juce::String& getArchivePath() const noexcept { return archivePath; }
     std::int64_t getLastLoadStepResult() const noexcept { return lastLoadStepResult.load (std::memory_order_relaxed); }
     std::int64_t getPeakLoadedMemory() const noexcept { return peakMemory.load (std::memory_order_relaxed); }
@@ -194,6 +216,10 @@ private:
     void announcePending();
     void forgetAudioThreadOnMessageThread() noexcept;
     void waitForEngineWhenOffline();
+    // Around the rendering of an offline block: a structure change waiting fades the sound out through the
+    // block, then is applied before the next one.
+    void beginOfflineStructureChange();
+    void finishOfflineStructureChange();
     static void clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept;
 
     // MorrowOwner
@@ -225,6 +251,12 @@ private:
     double nextBlockPosition = 0.0; // where the song stands after this block if it runs on
     std::atomic<bool> tempoUnsent { true };
     std::array<std::uint8_t, 8> midiPacket {};
+    HostPace pace;
+    std::atomic<double> hostBpm { kInitialBpm };
+    bool offlineChangeFading = false; // a structure change waits for the fade-out of this block
+    std::atomic<bool> seedUnsent { true }; // the first block after preparing seeds the engine's random numbers
+    std::atomic<juce::uint32> lastBlockMs { 0 };
+    std::atomic<std::thread::id> renderThread {};
 
     // Content loading.
     std::atomic<bool> useBackgroundTimer { true };

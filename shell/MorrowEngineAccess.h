@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 // What the instrument asks of the synth processor and its engine. The synth processor implements it
 // over the engine; tests implement it with recording fakes.
 class MorrowEngineAccess
@@ -12,6 +14,13 @@ public:
     // Content archive and patches.
     virtual int getPatchCount() const = 0;
     virtual bool loadPatchByName (const juce::String& name) = 0;
+    // The slow first half of loading a patch by name, done while the current patch plays on (the patch read
+    // from the archive, its effects made); the loadPatchByName of the same name that follows is short. False
+    // when that load would do nothing (the name is the patch loaded last, or unknown).
+    virtual bool preparePatchByName (const juce::String& name) { return name.isNotEmpty(); }
+    // Runs `rebuild` (patch loads and parameter writes) as one change of the engine: the sound fades out
+    // before it and in after it, and no block renders in between.
+    virtual void rebuildAsOne (const std::function<void()>& rebuild) { rebuild(); }
     // False on a thread that must not rebuild the engine (its audio thread), where the engine refuses
     // patch loads: a model patch asked for there waits for the instrument's next tick.
     virtual bool mayRebuildEngineHere() const { return true; }

@@ -1,10 +1,12 @@
 #include "shell/MorrowEngineBridge.h"
 
+#include "engine/ContentBlock.h"
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowBank.h"
 #include "engine/MorrowContent.h"
 #include "engine/QRXMorrowFile.h"
 #include "engine/core/Morrow.h"
+#include "engine/core/MorrowPatchImage.h"
 
 namespace
 {
@@ -58,16 +60,39 @@ std::pair<int, int> MorrowEngineBridge::findPatch (const juce::String& name) con
     return found == patchIndex.end() ? std::pair<int, int> { -1, -1 } : found->second;
 }
 
-bool MorrowEngineBridge::loadPatchByName (const juce::String& name)
+bool MorrowEngineBridge::preparePatchByName (const juce::String& name)
 {
+    stagedImage.reset();
+    stagedName = {};
     if (name == currentPatchName || engine->isAudioThread())
         return false;
     const auto [bank, item] = findPatch (name);
     if (bank < 0)
         return false;
-    const auto image = content->extractItem (contentKindPatch, bank, item);
-    if (image == nullptr)
+    auto image = content->extractItem (contentKindPatch, bank, item);
+    if (image == nullptr || ! engine->preparePatch (MorrowPatchImage (image->data(), image->size())))
         return false;
+    stagedImage = std::move (image);
+    stagedName = name;
+    return true;
+}
+
+bool MorrowEngineBridge::loadPatchByName (const juce::String& name)
+{
+    auto image = std::move (stagedImage);
+    const bool staged = image != nullptr && stagedName == name;
+    stagedName = {};
+    if (name == currentPatchName || engine->isAudioThread())
+        return false;
+    if (! staged)
+    {
+        const auto [bank, item] = findPatch (name);
+        if (bank < 0)
+            return false;
+        image = content->extractItem (contentKindPatch, bank, item);
+        if (image == nullptr)
+            return false;
+    }
 
     engine->setParameter (0, 17, 0.0f);
     const MorrowPatchImage view (image->data(), image->size());
@@ -75,6 +100,11 @@ bool MorrowEngineBridge::loadPatchByName (const juce::String& name)
         return false; // refused: the previous patch keeps playing
     currentPatchName = name;
     return true;
+}
+
+void MorrowEngineBridge::rebuildAsOne (const std::function<void()>& rebuild)
+{
+    engine->rebuildAsOne (rebuild);
 }
 
 void MorrowEngineBridge::onTimer()

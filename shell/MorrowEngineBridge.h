@@ -4,10 +4,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
 
+class ContentBlock;
 class Morrow;
 class MorrowContent;
 class MorrowOwner;
@@ -41,7 +43,9 @@ public:
 
     // MorrowEngineAccess
     int getPatchCount() const override { return patchCount; }
+    bool preparePatchByName (const juce::String& name) override;
     bool loadPatchByName (const juce::String& name) override;
+    void rebuildAsOne (const std::function<void()>& rebuild) override;
     void setParameter (int part, int id, float value) override;
     float getParameter (int part, int id) const override;
     juce::String getParameterText (int part, int id, float value) const override;
@@ -60,4 +64,6 @@ private:
     int patchCount = 0;
     juce::String archivePath;
     juce::String currentPatchName;
+    std::unique_ptr<ContentBlock> stagedImage; // the patch preparePatchByName made ready
+    juce::String stagedName;
 };

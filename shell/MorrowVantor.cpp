@@ -3,6 +3,7 @@
 #include "dsp/effects/EffectIds.h"
 #include "dsp/effects/delays/NuDelayDivisions.h"
 #include "dsp/effects/TimbreProfiles.h"
+#include "shell/EffectTailLength.h"
 #include "shell/ParameterTextParser.h"
 
 #include <cmath>
@@ -62,6 +63,12 @@ float onItsStep (int index, float value)
     return (float) k / (float) n;
 }
 
+bool isTailRow (int index)
+{
+    return index == Row::delaySwitch || index == Row::delayTime || index == Row::delayFeedback
+           || index == Row::reverbSwitch || index == Row::reverbPreDelay || index == Row::reverbTime;
+}
+
 int octaveRowSlot (int index)
 {
     for (size_t i = 0; i < kOctaveRows.size(); ++i)
@@ -105,6 +112,7 @@ MorrowVantor::MorrowVantor (MorrowEngineAccess& e, HostNotifier* notifier) : eng
 
     // The model the default row chose is applied now rather than by the timer, which only runs once the
     // host prepares the instance: the patch, its parts and every row's value text are there from the start.
+    constructing = false;
     if (modelReloadCountdown.load (std::memory_order_relaxed) > 0 && engine.mayRebuildEngineHere())
     {
         modelReloadCountdown.store (0, std::memory_order_relaxed);
@@ -194,10 +202,25 @@ void MorrowVantor::setParameterValue (int index, float value)
     value = onItsStep (index, sanitise (index, value));
     parameterValues[(size_t) index].store (value, std::memory_order_relaxed);
 
+    if (hostNotifier != nullptr && isTailRow (index))
+        hostNotifier->tailSettingsChanged();
+
     if (engine.getPatchCount() == 0)
         return;
 
     routeToEngine (index, value);
+}
+
+double MorrowVantor::getTailSeconds (double bpm) const noexcept
+{
+    EffectTailSettings settings;
+    settings.delayOn = getParameterValue (Row::delaySwitch) > 0.5f;
+    settings.delayTime = getParameterValue (Row::delayTime);
+    settings.delayFeedback = getParameterValue (Row::delayFeedback);
+    settings.reverbOn = getParameterValue (Row::reverbSwitch) > 0.5f;
+    settings.reverbPreDelay = getParameterValue (Row::reverbPreDelay);
+    settings.reverbTime = getParameterValue (Row::reverbTime);
+    return effectTailSeconds (settings, bpm);
 }
 
 void MorrowVantor::routeToEngine (int index, float value)
@@ -248,16 +271,29 @@ void MorrowVantor::setModelSwitch (float value)
     modelState.store (newState, std::memory_order_relaxed);
     modelPatchState.store (newState, std::memory_order_relaxed);
 
-    // During a body load the model applies at once, so that the rows that follow find its parts;
-    // on a thread that may not rebuild the engine it waits for the next tick instead.
-    if (loading && engine.mayRebuildEngineHere())
+    // During a body load the model applies at once, so that the rows that follow find its parts, and so does
+    // a change before the host prepares the instance (its first block plays the model chosen); on a thread
+    // that may not rebuild the engine it waits for the next tick instead, or for the processor to apply it.
+    const bool now = ! constructing && (hostNotifier != nullptr ? hostNotifier->appliesModelNow (loading) : loading);
+    if (now && engine.mayRebuildEngineHere())
+    {
+        modelReloadCountdown.store (0, std::memory_order_relaxed);
         applyModel();
+    }
     else
     {
         modelReloadCountdown.store (loading ? kDeferredModelTicks : kModelReloadTicks, std::memory_order_relaxed);
         if (hostNotifier != nullptr)
             hostNotifier->modelChangeWaiting();
     }
+}
+
+bool MorrowVantor::applyWaitingModel()
+{
+    if (! engine.mayRebuildEngineHere() || modelReloadCountdown.exchange (0, std::memory_order_relaxed) <= 0)
+        return false;
+    applyModel();
+    return true;
 }
 
 juce::String MorrowVantor::getModelPatchName() const
@@ -284,20 +320,32 @@ void MorrowVantor::onTimer()
 void MorrowVantor::applyModel()
 {
     const std::lock_guard guard (bulkWriteLock);
+    const auto name = getModelPatchName();
 
-    if (engine.loadPatchByName (getModelPatchName()))
+    auto apply = [this, &name]
     {
-        findModelParts();
-        levelScale.store (engine.getParameter (0, kGlobalLevelId), std::memory_order_relaxed);
-    }
+        if (engine.loadPatchByName (name))
+        {
+            findModelParts();
+            levelScale.store (engine.getParameter (0, kGlobalLevelId), std::memory_order_relaxed);
+        }
 
-    for (int i = 1; i < kNumInstrumentParameters; ++i)
-        setParameterValue (i, getParameterValue (i));
+        for (int i = 1; i < kNumInstrumentParameters; ++i)
+            setParameterValue (i, getParameterValue (i));
 
-    for (int part = 1; part <= 10; ++part)
-        engine.setParameter (part, kPartAttackDelayId, 0.07f);
+        for (int part = 1; part <= 10; ++part)
+            engine.setParameter (part, kPartAttackDelayId, 0.07f);
 
-    engine.setReleaseHeadroom (20);
+        engine.setReleaseHeadroom (20);
+    };
+
+    // The new model is read and its effects made while the old one plays on; then the patch and every row's
+    // value reach the engine as one change between two blocks, the sound fading out before and in after it.
+    // When the patch stays (a program of the same model) the rows are set as any change of theirs.
+    if (engine.preparePatchByName (name))
+        engine.rebuildAsOne (apply);
+    else
+        apply();
 }
 
 void MorrowVantor::findModelParts()

@@ -31,8 +31,14 @@ public:
     public:
         virtual ~HostNotifier() = default;
         virtual void setParameterNotifyingHost (int index, float value) = 0;
-        // A model change waits for the tick (any thread; never blocks).
+        // A model change waits for the tick, or for whoever applies it sooner (any thread; never blocks).
         virtual void modelChangeWaiting() noexcept {}
+        // Whether a model change made now, on the calling thread, is applied at once: before the host prepares
+        // the instance (nothing renders yet) always, later only within a patch body load. A processor that
+        // renders offline answers false and applies it between two of its blocks (applyWaitingModel).
+        virtual bool appliesModelNow (bool loadingBody) noexcept { return loadingBody; }
+        // A row the effects' tail depends on changed (any thread; never blocks).
+        virtual void tailSettingsChanged() noexcept {}
     };
 
     static constexpr int kNumParameters = kNumInstrumentParameters;
@@ -79,8 +85,14 @@ public:
 
     // Message-thread tick (20 Hz): the model countdown.
     void onTimer();
+    // Applies a model change still waiting for the countdown now (a host preparing the instance, an offline
+    // render between two blocks). False when none waited. Never on the engine's audio thread.
+    bool applyWaitingModel();
     // Whether the countdown runs (the tick has work).
     bool hasModelChangeWaiting() const noexcept { return modelReloadCountdown.load (std::memory_order_relaxed) > 0; }
+
+    // How long the effect sections ring on at their current settings, at `bpm` (see EffectTailLength).
+    double getTailSeconds (double bpm) const noexcept;
 
     // Instrument state, readable for the processor around it and for tests.
     int getModelState() const noexcept { return modelState.load (std::memory_order_relaxed); }
@@ -117,6 +129,7 @@ private:
     std::atomic<int> modelReloadCountdown { 0 };
     std::atomic<int> modelPatchState { -1 }; // the state whose patch loads next; -1 = none yet
     std::atomic<std::thread::id> patchLoadingThread {}; // none when no body is loading
+    bool constructing = true; // the rows take their defaults; the model applies once they all have
     // Writers that set many rows at once take turns: the tick's model application and a thread loading a
     // patch body (a state restore or program change, which may apply the model
     // itself). Single parameter changes do not take it.

@@ -77,14 +77,44 @@ int PluginWrapperBase<Instrument>::loadPatchFromMemory (const void* data, std::s
 template <typename Instrument>
 void PluginWrapperBase<Instrument>::onTimer()
 {
-    instrument.onTimer();
+    // An offline render applies a model change between two of its blocks, at the same place in every render.
+    if (! rendersStructureChangesItself())
+        instrument.onTimer();
     MorrowDSP::onTimer();
+
+    if (tailChangedSinceAnnounced())
+    {
+        announcedTail.store (getTailLengthSeconds(), std::memory_order_relaxed);
+        // JUCE's clients pass a change of latency on as the formats' own ways of saying that the processing
+        // figures changed, which hosts answer by reading the tail again.
+        updateHostDisplay (ChangeDetails().withLatencyChanged (true));
+    }
+}
+
+template <typename Instrument>
+bool PluginWrapperBase<Instrument>::tailChangedSinceAnnounced() const noexcept
+{
+    return getTailLengthSeconds() != announcedTail.load (std::memory_order_relaxed);
+}
+
+template <typename Instrument>
+bool PluginWrapperBase<Instrument>::appliesModelNow (bool loadingBody) noexcept
+{
+    // Before the host prepares the instance nothing renders: the change is made at once, and the first block
+    // plays it. A body load (a program change or state restore) makes it at once too, while the render waits
+    // for it, except on the thread that renders offline: that thread makes it between two of its blocks, as
+    // it does every other change of an offline render. In real time other changes wait for the tick.
+    if (! isPrepared())
+        return true;
+    if (isNonRealtime())
+        return loadingBody && ! isRenderThread();
+    return loadingBody;
 }
 
 template <typename Instrument>
 bool PluginWrapperBase<Instrument>::hasHousekeeping()
 {
-    return instrument.hasModelChangeWaiting() || MorrowDSP::hasHousekeeping();
+    return instrument.hasModelChangeWaiting() || tailChangedSinceAnnounced() || MorrowDSP::hasHousekeeping();
 }
 
 template <typename Instrument>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/EffectTailLength.h"
 #include "shell/MorrowDSP.h"
 #include "shell/PluginWrapperMixins.h"
 #include "shell/PluginWrapperUpdateChecker.h"
@@ -85,6 +86,13 @@ public:
 
     // juce::AudioProcessor
     const juce::String getName() const override { return instrument.getName(); }
+    // The tail of the effect sections, at the host's tempo, in the steps the host is told of.
+    double getTailLengthSeconds() const override
+    {
+        return reportedTailSeconds (instrument.getTailSeconds (getHostBpm()));
+    }
+    // The host hears of a new tail length at the next tick (VST3: restartComponent, VST2: audioMasterIOChanged).
+    bool tailChangedSinceAnnounced() const noexcept;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
@@ -111,6 +119,10 @@ protected:
 private:
     void setParameterNotifyingHost (int index, float value) override;
     void modelChangeWaiting() noexcept override { wakeHousekeeping(); }
+    bool appliesModelNow (bool loadingBody) noexcept override;
+    void tailSettingsChanged() noexcept override { wakeHousekeeping(); }
+    bool hasStructureChangeWaiting() override { return instrument.hasModelChangeWaiting(); }
+    void applyWaitingStructureChange() override { instrument.applyWaitingModel(); }
     juce::File skinFolder() const;
 
     ContentLocations* const contentLocations;
@@ -126,6 +138,7 @@ private:
     bool editorRequested = false;
     PluginWrapperUpdateChecker updateChecker;
     std::atomic<std::int64_t> runningSamplePosition { 0 };
+    std::atomic<double> announcedTail { 0.0 };
 };
 
 // The class the factory creates: the wrapper whose block path hands MIDI to the engine and whose

@@ -111,7 +111,12 @@ static_assert (rowIs (InstrumentRow::splitDual, "Split/Dual"));
 static_assert (rowIs (InstrumentRow::formant, "Formant"));
 static_assert (rowIs (InstrumentRow::vibratoSpeed, "Vibrato Speed"));
 static_assert (rowIs (InstrumentRow::tinctorTimbre, "Tinctor Timbre"));
+static_assert (rowIs (InstrumentRow::delaySwitch, "Delay"));
 static_assert (rowIs (InstrumentRow::delayTime, "Del Time"));
+static_assert (rowIs (InstrumentRow::delayFeedback, "Del Feedback"));
+static_assert (rowIs (InstrumentRow::reverbSwitch, "Spring Reverb"));
+static_assert (rowIs (InstrumentRow::reverbPreDelay, "Reverb Pre-Delay"));
+static_assert (rowIs (InstrumentRow::reverbTime, "Reverb Time"));
 static_assert (rowIs (InstrumentRow::samplePoly, "Sample Poly"));
 static_assert (rowIs (InstrumentRow::level, "Level"));
 static_assert (

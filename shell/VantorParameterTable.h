@@ -47,7 +47,12 @@ inline constexpr int splitDual = 25;
 inline constexpr int formant = 30;
 inline constexpr int vibratoSpeed = 36;
 inline constexpr int tinctorTimbre = 43;
+inline constexpr int delaySwitch = 54;
 inline constexpr int delayTime = 55;
+inline constexpr int delayFeedback = 57;
+inline constexpr int reverbSwitch = 62;
+inline constexpr int reverbPreDelay = 63;
+inline constexpr int reverbTime = 64;
 inline constexpr int samplePoly = 69;
 inline constexpr int level = 70;
 } // namespace InstrumentRow

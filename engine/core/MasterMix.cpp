@@ -1,5 +1,7 @@
 #include "engine/core/MasterMix.h"
 
+#include "engine/core/LevelGlide.h"
+
 #include <cmath>
 
 PanLawGains masterPanLaw (float p, float gain) noexcept
@@ -8,18 +10,14 @@ PanLawGains masterPanLaw (float p, float gain) noexcept
     return { (1.0f - p + e) * gain, (e + p) * gain };
 }
 
-float writeMasterOutput (const float* mix, int n, float level, float target, float coefficient, float* left,
-                         float* right, int offset) noexcept
+void writeMasterOutput (const float* mix, int n, LevelGlide& level, float* left, float* right, int offset) noexcept
 {
     for (int j = 0; j < n; ++j)
     {
-        level += (target - level) * coefficient;
+        const float g = level.next();
         if (left != nullptr)
-            left[offset + j] = level * mix[2 * j];
+            left[offset + j] = g * mix[2 * j];
         if (right != nullptr)
-            right[offset + j] = level * mix[2 * j + 1];
+            right[offset + j] = g * mix[2 * j + 1];
     }
-    if (std::fabs (target - level) < 1e-6f)
-        level = target;
-    return level;
 }

@@ -160,7 +160,8 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     endAllVoicesNow();
 
     // 9. The master level stands at its target; expression back to 1.
-    masterLevel = globalParams.masterTarget();
+    masterLevel.setSampleRate (sampleRate);
+    masterLevel.jumpTo (globalParams.masterTarget());
     expression = 1.0f;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/controls/ControlTable.h"
 #include "engine/core/Arpeggiator.h"
 #include "engine/core/GlobalParameters.h"
+#include "engine/core/LevelGlide.h"
 #include "engine/core/MorrowControlAccess.h"
 #include "engine/core/MorrowPatchImage.h"
 #include "engine/core/NoteRouter.h"
@@ -155,6 +156,26 @@ public:
     // changes nothing and leaves the previous patch playing. Returns a word whose bit 0 is set on success;
     // lastPatchStatus tells why an image was refused.
     int loadPatch (const MorrowPatchImage* image, bool closeGate);
+    // The first half of a patch load, done while the current patch plays on: checks the image and makes its
+    // insert effects. The loadPatch of the same image that follows takes them (false: the image is refused).
+    bool preparePatch (const MorrowPatchImage& image);
+    // Runs `rebuild` as one rebuild of the engine: the output fades out (ending at a block's end), the render
+    // gate stays closed while `rebuild` runs (patch loads and parameter writes inside it nest), and the output
+    // fades in again. Never on the audio thread.
+    template <typename Rebuild>
+    void rebuildAsOne (Rebuild&& rebuild)
+    {
+        if (isAudioThread())
+            return;
+        std::lock_guard<std::recursive_mutex> lock (structureLock);
+        ScopedRebuildFade fade (rebuildFade, isSounding());
+        ScopedGateClose closed (gate);
+        rebuild();
+    }
+    // A driver that renders the fade-out itself (an offline render) asks for it before its block, and rebuilds
+    // once isHeldForRebuild() (or the engine is idle): no wait for the audio side.
+    void requestRebuildFadeOut() noexcept { rebuildFade.requestFadeOut(); }
+    bool isRebuildFadeOutRequested() const noexcept { return rebuildFade.isFadeOutRequested(); }
     PatchImageStatus lastPatchStatus() const noexcept { return patchStatus.load (std::memory_order_relaxed); }
     void applyPhrase (int slot);
     // Index 0 the patch name, -9 text 1, -10 text 2, -7 text 3, -8 text 4, -6 to -1 labels 1-6, 1-64 part names.
@@ -317,6 +338,7 @@ private:
     // Patches (MorrowPatch.cpp).
     void resetPartsForPatch();
     void rebuildForPatch (const MorrowPatchImage* image, bool closeGate);
+    bool isSounding() const noexcept { return preparedBlockSize > 0 && ! idle.load (std::memory_order_relaxed); }
     void applyPatchImage (const MorrowPatchImage& image);
     void emptyPatch();
     void replacePhrase (int slot, std::unique_ptr<ContentBlock> record);
@@ -455,7 +477,7 @@ private:
     Word<int> modWheelEffectPart { -1 };
 
     // 11. Mixing
-    float masterLevel = 0.0f; // audio side
+    LevelGlide masterLevel; // audio side
     const float masterPan = 0.5f;
     const float masterGain = 2.0f;
     float sendFeed = 0.0f; // audio side
@@ -499,6 +521,7 @@ private:
     RenderGate gate;
     RebuildFade rebuildFade; // the output fades out before a patch load and in after it
     PreparedEffects preparedEffects; // a patch load's insert effects, made before the gate closes
+    bool effectsPrepared = false; // structure writer: preparePatch made them for the next loadPatch
     PendingParameterWrites pendingWrites;
     Word<PatchImageStatus> patchStatus { PatchImageStatus::ok };
 

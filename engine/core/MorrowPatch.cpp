@@ -64,12 +64,29 @@ int Morrow::loadPatch (const MorrowPatchImage* image, bool closeGate)
     // gate stays closed only for the short rebuild that puts them in place. The parts take them from
     // here; the few left over (a part whose knobs chose another effect) go once the load is done. Before
     // the engine has a rate nothing plays: the parts make their effects, sized when the rate arrives.
-    if (image != nullptr && rateSet)
+    if (image != nullptr && rateSet && ! effectsPrepared)
         preparedEffects.prepare (*image, shared.bpm, shared.beatsPerSample, rate.load (std::memory_order_relaxed));
     rebuildForPatch (image, closeGate);
     preparedEffects.clear();
+    effectsPrepared = false;
     patchStatus.store (PatchImageStatus::ok, std::memory_order_relaxed);
     return 1;
+}
+
+bool Morrow::preparePatch (const MorrowPatchImage& image)
+{
+    if (isAudioThread())
+        return false;
+
+    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    const PatchImageStatus status = image.check (layoutType.load (std::memory_order_relaxed));
+    if (status != PatchImageStatus::ok)
+        return false;
+    preparedEffects.clear();
+    effectsPrepared = rateSet;
+    if (rateSet)
+        preparedEffects.prepare (image, shared.bpm, shared.beatsPerSample, rate.load (std::memory_order_relaxed));
+    return true;
 }
 
 MorFX* Morrow::takePreparedEffect (int effectId, float bpm, float beatsPerSample, float sampleRate)
@@ -81,8 +98,7 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
 {
     // Notes that sound fade out before the engine is rebuilt and the new patch fades in after it, rather
     // than stopping and starting with a step.
-    const bool sounding = preparedBlockSize > 0 && ! idle.load (std::memory_order_relaxed);
-    ScopedRebuildFade fade (rebuildFade, sounding);
+    ScopedRebuildFade fade (rebuildFade, isSounding());
     ScopedGateClose closed (gate);
 
     // 1.-4. Close the content gate, forget the program-type-8 mod-wheel part and the control table, reset

@@ -219,7 +219,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     // 1. Idle: nothing sounds and nothing will until the next MIDI event; the host's span is cleared.
     if (idle.load (std::memory_order_relaxed))
     {
-        masterLevel = globalParams.masterTarget();
+        masterLevel.jumpTo (globalParams.masterTarget());
         clearChannels (channels, offset, n);
         return true;
     }
@@ -330,11 +330,10 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
         scaleFrames (mix, n, pan.left, pan.right);
     }
 
-    // 11. Master output through the smoothed level; the host's channels are overwritten.
-    const float target = globalParams.masterTarget();
-    masterLevel = writeMasterOutput (mix, n, masterLevel, target, smoothingPerSample.load (std::memory_order_relaxed),
-                                     channels == nullptr ? nullptr : channels[0],
-                                     channels == nullptr ? nullptr : channels[1], offset);
+    // 11. Master output through the gliding level; the host's channels are overwritten.
+    masterLevel.follow (globalParams.masterTarget());
+    writeMasterOutput (mix, n, masterLevel, channels == nullptr ? nullptr : channels[0],
+                       channels == nullptr ? nullptr : channels[1], offset);
     busWritten[0] = 0;
 
     // 12.-14. Voice upkeep, held-key ages, loudness estimates.

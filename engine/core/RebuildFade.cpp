@@ -21,10 +21,20 @@ bool RebuildFade::renderedRecently() const noexcept
     return Clock::now() - last < stoppedAfter;
 }
 
-void RebuildFade::fadeOutAndWait() noexcept
+void RebuildFade::requestFadeOut() noexcept
 {
+    if (requested.load (std::memory_order_acquire))
+        return;
     fadedOut.store (false, std::memory_order_release);
     requested.store (true, std::memory_order_release);
+}
+
+void RebuildFade::begin (bool fade) noexcept
+{
+    if (depth++ > 0 || ! fade)
+        return;
+
+    requestFadeOut();
     const auto start = Clock::now();
     const auto deadline = start + longestWait;
     for (auto now = start; ! fadedOut.load (std::memory_order_acquire) && renderedRecently() && now < deadline;
@@ -39,6 +49,8 @@ void RebuildFade::fadeOutAndWait() noexcept
 
 void RebuildFade::finish() noexcept
 {
+    if (depth > 0 && --depth > 0)
+        return;
     requested.store (false, std::memory_order_release);
     fadedOut.store (false, std::memory_order_release);
 }
@@ -52,6 +64,7 @@ void RebuildFade::apply (float* const* channels, int numFrames, float step) noex
     {
         if (out)
         {
+            // Faded out before this block began: the rebuild was not done in time.
             for (float* output : outputs)
                 if (output != nullptr)
                     std::fill (output, output + numFrames, 0.0f);
@@ -60,7 +73,11 @@ void RebuildFade::apply (float* const* channels, int numFrames, float step) noex
         return;
     }
 
-    const float change = out ? -step : step;
+    // A fade-out ends on the block's last frame: when the usual step would reach 0 within the block, the
+    // block's frames share the rest of the way.
+    float change = out ? -step : step;
+    if (out && numFrames > 0 && (float) numFrames * step >= gain)
+        change = -gain / (float) numFrames;
     for (int i = 0; i < numFrames; ++i)
     {
         gain = std::clamp (gain + change, 0.0f, 1.0f);
@@ -68,6 +85,9 @@ void RebuildFade::apply (float* const* channels, int numFrames, float step) noex
             if (output != nullptr)
                 output[i] *= gain;
     }
-    if (out && gain == 0.0f)
+    if (out && gain <= 1.0e-6f)
+    {
+        gain = 0.0f;
         fadedOut.store (true, std::memory_order_release);
+    }
 }

@@ -8,6 +8,7 @@
 #include "tests/support/AudioMeasures.h"
 
 #include <array>
+#include <utility>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -48,7 +49,8 @@ float movedValue (int row)
 
 // A fresh instance rendered offline on a thread of its own (each thread draws its own random numbers from
 // the same start), the row moved before block `atBlock` as a host hands automation with a block.
-StereoRender renderWithMove (BuiltFormat format, int row, int atBlock = automatedBlock)
+StereoRender renderWithMove (BuiltFormat format, int row, int atBlock = automatedBlock, float value = -1.0f,
+                             int blocks = renderedBlocks)
 {
     auto plugin = loadBuiltPlugin (format);
     if (plugin == nullptr)
@@ -58,11 +60,11 @@ StereoRender renderWithMove (BuiltFormat format, int row, int atBlock = automate
     std::thread host (
         [&]
         {
-            out = renderBlocks (*plugin, renderedBlocks * block, fixedBlocks (block), music(),
+            out = renderBlocks (*plugin, blocks * block, fixedBlocks (block), music(),
                                 [&] (int start, int)
                                 {
                                     if (row >= 0 && start == atBlock * block)
-                                        plugin->setParameterValue (row, movedValue (row));
+                                        plugin->setParameterValue (row, value >= 0.0f ? value : movedValue (row));
                                 });
         });
     host.join();
@@ -106,6 +108,40 @@ TEST_P (AutomationTiming, EveryQuickEditRowActsByTheNextBlock)
             << (differing < 0 ? std::string (" never acted") : " acted at block " + std::to_string (differing));
     }
     EXPECT_EQ (audibleRows, (int) quickEditRows.size()) << "rows heard in this music";
+}
+
+// "Level" follows the host as the other rows do: a step glides to its new level, with no click, and stands
+// there within 20 ms. The level law is square: half the value is a quarter of the gain.
+TEST_P (AutomationTiming, LevelStandsAtItsNewValueWithin20msWithoutAClick)
+{
+    constexpr int levelRow = 70;
+    constexpr int blocks = automatedBlock + 24; // 0.13 s after the step
+    const auto reference = renderWithMove (GetParam(), -1, automatedBlock, -1.0f, blocks);
+    ASSERT_EQ (reference.size(), blocks * block);
+    const int step = automatedBlock * block;
+    const int settled = step + (int) (0.02 * rate);
+    const int steady = 20 * block;
+    for (const float value : { 0.5f, 0.0f })
+    {
+        const auto moved = renderWithMove (GetParam(), levelRow, automatedBlock, value, blocks);
+        ASSERT_EQ (moved.size(), reference.size());
+        for (const auto& [x, r] : { std::pair (moved.left.data(), reference.left.data()),
+                                    std::pair (moved.right.data(), reference.right.data()) })
+        {
+            const double gain = (double) value * value;
+            const int length = moved.size() - settled;
+            if (value > 0.0f)
+                EXPECT_NEAR (decibels (rmsOf (x + settled, length)) - decibels (rmsOf (r + settled, length)),
+                             decibels (gain), 0.05)
+                    << "Level " << value << " 20 ms after the step";
+            else
+                EXPECT_EQ (peakOf (x + settled, length), 0.0f) << "Level 0, 20 ms after the step";
+
+            // The glide steps from sample to sample no more than the music does: no click at the step.
+            const float steadyStep = largestStep (x, step - steady, step);
+            EXPECT_LE (largestStep (x, step, settled), 1.5f * steadyStep) << "Level " << value;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, AutomationTiming, ::testing::Values (BuiltFormat::vst3, BuiltFormat::vst2),

@@ -88,6 +88,44 @@ juce::MidiMessage noteOff (int note)
     return juce::MidiMessage::noteOff (1, note);
 }
 
+juce::MemoryBlock otherModelState (BuiltFormat format)
+{
+    auto other = loadBuiltPlugin (format);
+    if (other == nullptr)
+        return {};
+    other->setParameterValue (0, 0.0f);
+    return other->stateChunk();
+}
+
+int otherModelProgram (BuiltFormat)
+{
+    // Both formats list the same programs; VST2 shows a program's values as soon as it is selected (VST3 hands
+    // the change to the processor with the next block).
+    auto p = loadBuiltPlugin (BuiltFormat::vst2);
+    if (p == nullptr)
+        return -1;
+    for (int i = 0; i < p->numPrograms(); ++i)
+    {
+        p->selectProgram (i);
+        if (p->parameterValue (0) < 0.5f)
+            return i;
+    }
+    return -1;
+}
+
+int longestDigitalSilence (const StereoRender& r, int from, int to)
+{
+    if (to < 0 || to > r.size())
+        to = r.size();
+    int longest = 0, run = 0;
+    for (int i = std::max (0, from); i < to; ++i)
+    {
+        run = (r.left[(size_t) i] == 0.0f && r.right[(size_t) i] == 0.0f) ? run + 1 : 0;
+        longest = std::max (longest, run);
+    }
+    return longest;
+}
+
 SoundingInstance::SoundingInstance (BuiltFormat format, double sampleRate, int maxBlock)
     : plugin (loadBuiltPlugin (format)), rate (sampleRate), largestBlock (maxBlock)
 {

@@ -85,4 +85,13 @@ private:
 
 juce::MidiMessage noteOn (int note, int velocity = 100);
 juce::MidiMessage noteOff (int note);
+
+// The two models of the "Ensemble" row: the state chunk of a fresh instance whose row is off (the other model
+// than the default), and the first program that plays it (-1 when none does).
+juce::MemoryBlock otherModelState (BuiltFormat format);
+int otherModelProgram (BuiltFormat format);
+
+// The longest run of frames from `from` to `to` (the render's end when negative) in which both channels are
+// exactly 0.
+int longestDigitalSilence (const StereoRender& r, int from, int to = -1);
 } // namespace vantor::test

@@ -489,3 +489,46 @@ TEST (SynthProcessor, TheHostsBendRangeReplacesThePatchsWhenAsked)
     p.setUseHostBendRange (false);
     EXPECT_GT (std::abs (centsOf (bentPitch (0), -200.0) + 500.0), 50.0);
 }
+
+// The tail the host is told of follows the effect sections, and the host hears of each new length at the
+// next tick (JUCE passes a latency change on as the formats' own "the processing figures changed").
+TEST (SynthProcessor, TheTailFollowsTheEffectSectionsAndTheHostHearsOfIt)
+{
+    struct ChangeCounter final : juce::AudioProcessorListener
+    {
+        int latencyChanges = 0;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            latencyChanges += details.latencyChanged ? 1 : 0;
+        }
+    };
+
+    constexpr int reverbRow = 62, reverbTimeRow = 64;
+    InstrumentHarness h;
+    ASSERT_TRUE (h.settle());
+    auto& p = h.processor();
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0) << "no effect section is on by default";
+
+    ChangeCounter counter;
+    p.addListener (&counter);
+    h.setParameter (reverbRow, 1.0f);
+    h.tick();
+    // 75 ms of pre-delay and 3.98 s of reverb time, told in steps of 0.5 s.
+    EXPECT_EQ (p.getTailLengthSeconds(), 4.5);
+    EXPECT_EQ (counter.latencyChanges, 1);
+
+    h.setParameter (reverbTimeRow, 1.0f);
+    h.tick();
+    EXPECT_EQ (p.getTailLengthSeconds(), 10.5);
+    EXPECT_EQ (counter.latencyChanges, 2);
+
+    // A move within a step, and a row that leaves the tail as it was, tell the host nothing.
+    h.setParameter (reverbTimeRow, 0.999f);
+    h.tick();
+    h.setParameter (2, 0.3f);
+    h.tick();
+    EXPECT_EQ (p.getTailLengthSeconds(), 10.5);
+    EXPECT_EQ (counter.latencyChanges, 2);
+    p.removeListener (&counter);
+}

@@ -117,6 +117,13 @@ public:
     // re-reading of values through the same listener calls, so the two cannot be told apart there.
     virtual std::optional<int> automationMessageCount() const = 0;
 
+    // The tail the plug-in reports: how long it sounds on after its input (notes) ended, in seconds at the
+    // prepared rate (VST3: getTailSamples; VST2: effGetTailSize).
+    virtual double tailSeconds() = 0;
+    // How often the plug-in has told the host that its processing figures (latency, tail) changed (VST2:
+    // audioMasterIOChanged). Nothing for VST3: JUCE's hosting answers restartComponent itself.
+    virtual std::optional<int> processingChangeCount() const = 0;
+
     // Makes the instance ready to process blocks of up to maxBlockSize samples; the transport restarts
     // at sample 0. Offline tells the plug-in that rendering need not keep up with real time.
     virtual void prepare (double sampleRate, int maxBlockSize, bool offline) = 0;

@@ -83,6 +83,11 @@ juce::String versionText (VstIntPtr version)
     return juce::String ((v >> 16) & 0xff) + "." + juce::String ((v >> 8) & 0xff) + "." + juce::String (v & 0xff);
 }
 
+// Numbers of the VST 2.4 interface that the free header leaves unnamed: the tail length question and the
+// plug-in's notice that its processing figures changed.
+constexpr int interfaceGetTailSizeOpcode = 52;
+constexpr int interfaceIOChangedOpcode = 13;
+
 bool isHostCanDo (const char* query)
 {
     static constexpr std::array<const char*, 3> supported { "sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo" };
@@ -149,6 +154,7 @@ VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, f
         case audioMasterGetCurrentProcessLevel:
             return offline.load (std::memory_order_relaxed) ? processLevelOffline : processLevelRealtime;
         case audioMasterAutomate: automationMessages.fetch_add (1, std::memory_order_relaxed); return 0;
+        case interfaceIOChangedOpcode: processingChanges.fetch_add (1, std::memory_order_relaxed); return 0;
         default: return answerAnyPlugin (opcode, ptr);
     }
 }
@@ -450,6 +456,17 @@ juce::MemoryBlock Vst2HostedPlugin::stateChunk()
         return {};
 
     return juce::MemoryBlock (data, (size_t) size);
+}
+
+double Vst2HostedPlugin::tailSeconds()
+{
+    const auto rate = sampleRate.load (std::memory_order_relaxed);
+    return rate > 0.0 ? (double) dispatch (interfaceGetTailSizeOpcode) / rate : 0.0;
+}
+
+std::optional<int> Vst2HostedPlugin::processingChangeCount() const
+{
+    return processingChanges.load (std::memory_order_relaxed);
 }
 
 std::optional<int> Vst2HostedPlugin::automationMessageCount() const

@@ -43,6 +43,8 @@ public:
     juce::MemoryBlock stateChunk() override;
     std::optional<bool> setStateChunk (const void* data, size_t size) override;
     std::optional<int> automationMessageCount() const override;
+    double tailSeconds() override;
+    std::optional<int> processingChangeCount() const override;
 
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
@@ -78,6 +80,7 @@ private:
     std::atomic<bool> offline { false };
     std::atomic<int> automationMessages { 0 };
     int automationMessagesAtHostSelection = 0;
+    std::atomic<int> processingChanges { 0 };
 
     RenderTransport transport;
     VstTimeInfo timeInfo {};

@@ -446,6 +446,16 @@ std::optional<int> Vst3HostedPlugin::automationMessageCount() const
     return std::nullopt;
 }
 
+double Vst3HostedPlugin::tailSeconds()
+{
+    return instance->getTailLengthSeconds();
+}
+
+std::optional<int> Vst3HostedPlugin::processingChangeCount() const
+{
+    return std::nullopt;
+}
+
 std::optional<bool> Vst3HostedPlugin::setStateChunk (const void* data, size_t size)
 {
     if (size > (size_t) INT_MAX / 2 || (data == nullptr && size > 0))

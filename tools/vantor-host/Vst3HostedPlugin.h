@@ -43,6 +43,8 @@ public:
     juce::MemoryBlock stateChunk() override;
     std::optional<bool> setStateChunk (const void* data, size_t size) override;
     std::optional<int> automationMessageCount() const override;
+    double tailSeconds() override;
+    std::optional<int> processingChangeCount() const override;
 
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;

@@ -1,4 +1,5 @@
 #include "engine/MidiMessageNames.h"
+#include "engine/core/LevelGlide.h"
 #include "engine/core/MasterMix.h"
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
@@ -146,32 +147,47 @@ TEST (EngineRender, OutputIsTheMixThroughPanLawAndMasterLevel)
     }
 }
 
-TEST (EngineRender, MasterLevelRampsWithTheOnePoleAndSnaps)
+TEST (EngineRender, MasterLevelGlidesInAStraightLineAndHoldsItsTarget)
 {
-    const float c = 10.0f / rate;
-    float level = 0.0f;
+    LevelGlide glide;
+    glide.setSampleRate (rate);
+    glide.jumpTo (0.0f);
+    const int frames = glide.glideLength();
+    ASSERT_EQ (frames, (int) std::lround (rate * LevelGlide::glideSeconds));
     const float mix[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     float left[2], right[2];
-    for (int k = 1; k <= 3; ++k)
+    glide.follow (1.0f);
+    for (int k = 1; k < frames; ++k)
     {
-        level = writeMasterOutput (mix, 1, level, 1.0f, c, left, right, 0);
-        EXPECT_NEAR (level, 1.0f - std::pow (1.0f - c, static_cast<float> (k)), 1e-6f);
-        EXPECT_FLOAT_EQ (left[0], level);
+        writeMasterOutput (mix, 1, glide, left, right, 0);
+        ASSERT_NEAR (glide.current(), (float) k / (float) frames, 1e-5f) << k;
+        ASSERT_FLOAT_EQ (left[0], glide.current());
     }
-    // Within 1e-6 of the target the level snaps to it.
-    EXPECT_EQ (writeMasterOutput (mix, 1, 1.0f - 5e-7f / (1.0f - c), 1.0f, c, left, right, 0), 1.0f);
-    EXPECT_NE (writeMasterOutput (mix, 1, 0.99f, 1.0f, c, left, right, 0), 1.0f);
+    // The last frame of the glide stands exactly at the target, and so does every frame after it.
+    writeMasterOutput (mix, 1, glide, left, right, 0);
+    EXPECT_EQ (glide.current(), 1.0f);
+    writeMasterOutput (mix, 1, glide, left, right, 0);
+    EXPECT_EQ (left[0], 1.0f);
+    // A target that moves part way glides on from where the level stands.
+    glide.follow (0.0f);
+    writeMasterOutput (mix, 1, glide, left, right, 0);
+    glide.follow (0.5f);
+    const float from = glide.current();
+    writeMasterOutput (mix, 1, glide, left, right, 0);
+    EXPECT_NEAR (glide.current(), from + (0.5f - from) / (float) frames, 1e-6f);
 
-    // In the engine: a level change ramps with 10 / rate per sample, without a step.
+    // In the engine: a level change glides over the glide time, without a step, and then holds.
     ProbeEngine e (probeAddOne);
     const auto before = e.harness.render (256);
     e.engine().setParameter (GlobalParameterId::volume, 1.0f);
-    const auto after = e.harness.render (256);
-    const float from = masterLevelFor (0.7071f, 0.5f) * 1.415f;
+    const auto after = e.harness.render (2 * frames);
+    const float start = masterLevelFor (0.7071f, 0.5f) * 1.415f;
     const float to = masterLevelFor (0.7071f, 1.0f) * 1.415f;
-    EXPECT_NEAR (after.left[0], from + (to - from) * c, 1e-5f);
-    EXPECT_NEAR (after.left[99], from + (to - from) * (1.0f - std::pow (1.0f - c, 100.0f)), 1e-4f);
-    EXPECT_LT (largestStep (after.left, 0, 256), 0.01f * (to - from));
+    EXPECT_NEAR (after.left[0], start + (to - start) / (float) frames, 1e-5f);
+    EXPECT_NEAR (after.left[(size_t) frames / 2 - 1], start + (to - start) * 0.5f, 1e-4f);
+    EXPECT_NEAR (after.left[(size_t) frames - 1], to, 1e-5f);
+    EXPECT_NEAR (after.left.back(), to, 1e-5f);
+    EXPECT_LT (largestStep (after.left, 0, 2 * frames), 1.5f * (to - start) / (float) frames);
 }
 
 TEST (EngineRender, AnEffectPartChangesTheOutput)

@@ -1,0 +1,265 @@
+// The "Ensemble" switch on the host's timeline, where a host can count on it: the value in force when the host
+// prepares the instance plays from the first block, however it was set; and a switch that arrives at a block of
+// an offline render lands at the same place in every render: the sound fades out through the requesting block
+// (and the next ones when blocks are shorter than the fade), the new model fades in from the block after, with
+// no stretch of digital silence and no click. Two bounces of the same automation are bit for bit the same.
+
+#include "tests/host/SoundingInstance.h"
+#include "tests/support/AudioMeasures.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vantor::test
+{
+namespace
+{
+constexpr double timelineRate = 48000.0;
+constexpr int ensembleRowIndex = 0;
+// The fade out before a switch and in after it, in frames at `timelineRate`.
+constexpr int switchFadeFrames = 240;
+
+const std::vector<TimedEvent>& timelineChord()
+{
+    static const std::vector<TimedEvent> chord {
+        { 0, noteOn (48) }, { 0, noteOn (55) }, { 0, noteOn (64) }, { 0, noteOn (72) }
+    };
+    return chord;
+}
+
+juce::MemoryBlock programStateChunk (BuiltFormat format, int program)
+{
+    auto p = loadBuiltPlugin (format);
+    if (p == nullptr)
+        return {};
+    p->selectProgram (program);
+    return p->stateChunk();
+}
+
+using BeforePrepareSetup = std::function<void (host::HostedPlugin&)>;
+
+// A fresh instance set up by `setUp` before the host prepares it, then a held chord from the first block on.
+StereoRender chordFromTheFirstBlock (BuiltFormat format, bool offline, int block, double seconds,
+                                     const BeforePrepareSetup& setUp, const BeforeBlock& beforeBlock = {})
+{
+    auto p = loadBuiltPlugin (format);
+    if (p == nullptr)
+        return {};
+    if (setUp)
+        setUp (*p);
+    p->prepare (timelineRate, block, offline);
+    auto out = renderBlocks (*p, (int) (seconds * timelineRate), fixedBlocks (block), timelineChord(), beforeBlock);
+    p->release();
+    return out;
+}
+
+bool sameFramesIn (const StereoRender& a, const StereoRender& b, int from, int to)
+{
+    for (int i = from; i < to; ++i)
+        if (a.left[(size_t) i] != b.left[(size_t) i] || a.right[(size_t) i] != b.right[(size_t) i])
+            return false;
+    return true;
+}
+
+// The first frame at which the two renders differ, or their length.
+int firstDifferingFrame (const StereoRender& a, const StereoRender& b)
+{
+    const int n = std::min (a.size(), b.size());
+    for (int i = 0; i < n; ++i)
+        if (a.left[(size_t) i] != b.left[(size_t) i] || a.right[(size_t) i] != b.right[(size_t) i])
+            return i;
+    return n;
+}
+
+// --- Before prepare ---------------------------------------------------------------------------------------
+
+enum class BeforePrepare
+{
+    parameter,
+    state,
+    program
+};
+
+struct PrepareCase
+{
+    BuiltFormat format;
+    bool offline;
+    BeforePrepare how;
+};
+
+std::string prepareCaseName (const ::testing::TestParamInfo<PrepareCase>& info)
+{
+    const auto& c = info.param;
+    static const char* const ways[] = { "Parameter", "State", "Program" };
+    return std::string (c.format == BuiltFormat::vst3 ? "VST3_" : "VST2_") + (c.offline ? "Offline_" : "Unpaced_")
+           + ways[(int) c.how];
+}
+
+class ModelBeforePrepare : public ::testing::TestWithParam<PrepareCase>
+{
+};
+
+TEST_P (ModelBeforePrepare, TheFirstBlockPlaysTheModelInForce)
+{
+    const auto& c = GetParam();
+    constexpr int block = 512;
+    constexpr double seconds = 1.0;
+
+    // What the other model sounds like from the first block: an instance restored to it before prepare. The
+    // program case compares with the restored state of that program (its other rows differ too).
+    juce::MemoryBlock reference;
+    int program = -1;
+    if (c.how == BeforePrepare::program)
+    {
+        program = otherModelProgram (c.format);
+        ASSERT_GE (program, 0) << "no program plays the other model";
+        reference = programStateChunk (c.format, program);
+    }
+    else
+        reference = otherModelState (c.format);
+    ASSERT_GT (reference.getSize(), 0u);
+
+    const auto expected = chordFromTheFirstBlock (c.format, c.offline, block, seconds,
+                                                  [&] (host::HostedPlugin& p)
+                                                  { p.setStateChunk (reference.getData(), reference.getSize()); });
+    const auto defaultModel = chordFromTheFirstBlock (c.format, c.offline, block, seconds, {});
+    const auto out = chordFromTheFirstBlock (c.format, c.offline, block, seconds,
+                                             [&] (host::HostedPlugin& p)
+                                             {
+                                                 if (c.how == BeforePrepare::parameter)
+                                                     p.setParameterValue (ensembleRowIndex, 0.0f);
+                                                 else if (c.how == BeforePrepare::state)
+                                                     p.setStateChunk (reference.getData(), reference.getSize());
+                                                 else
+                                                     p.selectProgram (program);
+                                             });
+    ASSERT_EQ (out.size(), expected.size());
+    ASSERT_GT (decibels (rmsOf (out.left.data(), out.size())), -40.0) << "the chord sounds";
+
+    // The renders draw the same random numbers from the first block on: the model in force plays from the
+    // first frame to the last, and the default model is another sound.
+    const int differs = firstDifferingFrame (out, expected);
+    EXPECT_EQ (differs, out.size()) << "the render leaves the other model's sound at "
+                                    << 1000.0 * differs / timelineRate << " ms";
+    EXPECT_LT (firstDifferingFrame (out, defaultModel), block) << "the render plays the default model";
+}
+
+std::vector<PrepareCase> prepareCases()
+{
+    std::vector<PrepareCase> cases;
+    for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
+        for (const bool offline : { true, false })
+            for (const auto how : { BeforePrepare::parameter, BeforePrepare::state, BeforePrepare::program })
+                cases.push_back ({ format, offline, how });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (Arrivals, ModelBeforePrepare, ::testing::ValuesIn (prepareCases()), prepareCaseName);
+
+// --- At a block of an offline render ----------------------------------------------------------------------
+
+enum class BounceRequest
+{
+    parameter,
+    program
+};
+
+struct BounceSwitchCase
+{
+    BuiltFormat format;
+    BounceRequest how;
+    int block;
+};
+
+std::string bounceSwitchCaseName (const ::testing::TestParamInfo<BounceSwitchCase>& info)
+{
+    const auto& c = info.param;
+    return std::string (c.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
+           + (c.how == BounceRequest::parameter ? "EnsembleRow_" : "Program_") + std::to_string (c.block) + "frames";
+}
+
+class ModelSwitchInABounce : public ::testing::TestWithParam<BounceSwitchCase>
+{
+};
+
+TEST_P (ModelSwitchInABounce, LandsAtTheSameBlockInEveryBounce)
+{
+    const auto& c = GetParam();
+    constexpr double seconds = 1.5;
+    const int requestBlock = (int) (0.5 * timelineRate) / c.block;
+    const int request = requestBlock * c.block;
+    int program = -1;
+    if (c.how == BounceRequest::program)
+    {
+        program = otherModelProgram (c.format);
+        ASSERT_GE (program, 0) << "no program plays the other model";
+    }
+
+    // The host's requests between blocks go to the instance being rendered.
+    auto render = [&] (bool withSwitch)
+    {
+        auto p = loadBuiltPlugin (c.format);
+        if (p == nullptr)
+            return StereoRender {};
+        p->prepare (timelineRate, c.block, true);
+        auto out = renderBlocks (*p, (int) (seconds * timelineRate), fixedBlocks (c.block), timelineChord(),
+                                 [&] (int start, int)
+                                 {
+                                     if (! withSwitch || start != request)
+                                         return;
+                                     if (c.how == BounceRequest::parameter)
+                                         p->setParameterValue (ensembleRowIndex, 0.0f);
+                                     else
+                                         p->selectProgram (program);
+                                 });
+        p->release();
+        return out;
+    };
+
+    const auto first = render (true);
+    const auto second = render (true);
+    const auto unswitched = render (false);
+    ASSERT_GT (first.size(), request + c.block);
+
+    EXPECT_EQ (firstDifferingFrame (first, second), first.size()) << "two bounces of the same switch differ";
+
+    // Up to the requesting block the bounce is the one without a switch; the sound fades out through whole
+    // blocks, at least the fade's length, and the new model is heard from the next block on.
+    const int fadeBlocks = (switchFadeFrames + c.block - 1) / c.block;
+    const int landing = request + fadeBlocks * c.block; // the first frame of the new model
+    EXPECT_TRUE (sameFramesIn (first, unswitched, 0, request)) << "the bounce changed before the requesting block";
+    EXPECT_LT (firstDifferingFrame (first, unswitched), request + c.block) << "the requesting block does not fade out";
+    for (const auto* channel : { &first.left, &first.right })
+    {
+        const float* x = channel->data();
+        const float steadyPeak = peakOf (x + request - (int) (0.2 * timelineRate), (int) (0.2 * timelineRate));
+        EXPECT_LT (std::abs (x[landing - 1]), 1.0e-3f * steadyPeak) << "the fade-out does not end at a block's end";
+        EXPECT_GT (peakOf (x + landing, switchFadeFrames), 1.0e-3f * steadyPeak) << "the new model is not heard";
+
+        // No click: the largest step and the peak around the switch stay those of the steady sound around it.
+        const int steady = (int) (0.2 * timelineRate);
+        const int after = landing + 2 * switchFadeFrames;
+        const float steadyStep = std::max (largestStep (x, request - steady, request),
+                                           largestStep (x, after, after + steady));
+        EXPECT_LE (largestStep (x, request, after), 1.5f * steadyStep);
+        EXPECT_LE (peakOf (x + request, after - request), 1.5f * std::max (steadyPeak, peakOf (x + after, steady)));
+        EXPECT_GT (decibels (rmsOf (x + after, steady)), -40.0) << "the chord plays on after the switch";
+    }
+    EXPECT_LT (longestDigitalSilence (first, request, first.size()), (int) (0.001 * timelineRate))
+        << "a millisecond of digital silence at the switch";
+}
+
+std::vector<BounceSwitchCase> bounceSwitchCases()
+{
+    std::vector<BounceSwitchCase> cases;
+    for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
+        for (const auto how : { BounceRequest::parameter, BounceRequest::program })
+            for (const int block : { 64, 512 })
+                cases.push_back ({ format, how, block });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (Bounces, ModelSwitchInABounce, ::testing::ValuesIn (bounceSwitchCases()), bounceSwitchCaseName);
+} // namespace
+} // namespace vantor::test
