@@ -296,3 +296,43 @@ TEST_F (EmbeddedEditor, ScaleChangesLeaveNothingBehind)
     RecordProperty ("live_bytes_grown", (int) grown);
     EXPECT_LT (grown, 1024.0 * 1024.0) << "live heap grew by " << grown << " bytes over 200 scale changes";
 }
+
+// The list controls take the keyboard as their key pad: a click gives one the keys, a typed digit is an item
+// number (counted from 1) and Return chooses that item, as one gesture the host hears.
+TEST_F (EmbeddedEditor, TypedItemNumbersAndReturnChooseInEveryListControl)
+{
+    std::vector<TouchConnectableComboBox*> lists;
+    collect (editor->getPage()->getContent(), lists);
+    int worked = 0;
+
+    for (auto* list : lists)
+    {
+        auto& box = list->getBox();
+        // The choice of an effect that has none is bound to no parameter and hidden.
+        if (box.getNumItems() < 2 || ! box.isShowing())
+            continue;
+        SCOPED_TRACE (box.getListName());
+        ++worked;
+
+        // The item after the current one (or the first, from the last), by its number.
+        const int current = (int) box.getValue();
+        const int wanted = current < box.getNumItems() && current < 9 ? current + 1 : 1;
+
+        host->click (box.getScreenBounds().getCentre());
+        waitForGestureEnds();
+        ASSERT_TRUE (box.hasKeyboardFocus (true)) << "a click gives the list control the keys";
+
+        HostRecorder recorder (harness.processor());
+        host->type (juce::String (wanted));
+        host->key (XK_Return);
+        pumpMessagesFor (50);
+        waitForGestureEnds();
+
+        EXPECT_EQ ((int) box.getValue(), wanted);
+        EXPECT_EQ (recorder.count (HostRecorder::Event::begin), 1) << "one gesture";
+        EXPECT_EQ (recorder.count (HostRecorder::Event::end), 1);
+        EXPECT_FALSE (editor->getPage()->getMenuHost().isMenuOpen()) << "choosing by number opens no menu";
+    }
+
+    EXPECT_EQ (worked, 9) << "the page's list controls";
+}
