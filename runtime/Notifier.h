@@ -75,20 +75,29 @@ public:
 
     // Adds `listener` at the end (or the front) and returns its entry; a listener already present stays
     // once (null is returned then).
+    // Entries of listeners that died since the last call are purged first: a notifier that rarely calls
+    // while listeners come and go (an element that never changes, watched by every page an editor builds)
+    // would otherwise keep every one of them.
     ListenerBase* add (L& listener, bool atEnd = true)
     {
         auto* entry = new Detail::NotifierListener<L> (listener);
         if constexpr (Policy::locks)
             entry->setDeathGuard (this);
 
+        Detail::ListenerList collected;
+        bool added = false;
         {
             Detail::PolicyLock<Policy> lock (policy);
+            purge (collected);
             if (! contains (listener))
             {
                 entry->moveToList (atEnd ? listeners.tail() : listeners.front());
-                return entry;
+                added = true;
             }
         }
+        deleteCollectedListeners (collected);
+        if (added)
+            return entry;
         delete entry;
         return nullptr;
     }

@@ -57,13 +57,20 @@ public:
     }
 
 protected:
+    // Entries whose receivers died since the last notification are purged first, so that a signal that
+    // rarely emits while receivers come and go does not keep them all.
     ListenerBase* addEntry (ListenerBase* entry) const
     {
         if constexpr (Policy::locks)
             entry->setDeathGuard (const_cast<SignalCore*> (this));
 
-        PolicyLock<Policy> lock (policy);
-        entry->moveToList (listeners.tail());
+        ListenerList collected;
+        {
+            PolicyLock<Policy> lock (policy);
+            purgeRemoved (collected);
+            entry->moveToList (listeners.tail());
+        }
+        deleteCollectedListeners (collected);
         return entry;
     }
 

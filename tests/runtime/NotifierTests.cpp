@@ -74,6 +74,26 @@ TYPED_TEST (NotifierTest, DeadListenerIsSkippedAndPurgedRightAfterTheNextCall)
     EXPECT_EQ (notifier.numEntries(), 1u);
 }
 
+// A notifier that never calls while listeners come and go (an element that never changes, watched by every
+// page an editor builds) keeps no entry of a dead listener past the next addition.
+TYPED_TEST (NotifierTest, DeadListenersArePurgedWhenAListenerIsAddedWithoutACall)
+{
+    Notifier<ChangeListener, TypeParam> notifier;
+    std::vector<std::string> log;
+    Recorder kept (log, "kept");
+    notifier.add (kept);
+
+    for (int i = 0; i < 100; ++i)
+    {
+        auto passing = std::make_unique<Recorder> (log, "passing");
+        notifier.add (*passing);
+    }
+    EXPECT_LE (notifier.numEntries(), 2u);
+
+    notifier.call (&ChangeListener::changed, 4, std::string ("w"));
+    EXPECT_EQ (log, (std::vector<std::string> { "kept:w=4" }));
+}
+
 TYPED_TEST (NotifierTest, ListenerDyingInsideACallIsNotCalledLater)
 {
     struct Killer : ChangeListener

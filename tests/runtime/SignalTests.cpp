@@ -114,6 +114,25 @@ TYPED_TEST (AnyPolicySignalTest, TeardownOfReceiversWhileTheSignalLives)
     EXPECT_EQ (signal.numEntries(), 2u);
 }
 
+// A signal that rarely emits while receivers come and go (a long-lived object that every page an editor
+// builds connects to) keeps no entry of a dead receiver past the next connection.
+TYPED_TEST (AnyPolicySignalTest, ConnectingPurgesTheEntriesOfDeadReceivers)
+{
+    Signal<int, TypeParam> signal;
+    Receiver kept;
+    int calls = 0;
+    signal.connect ([&] (int) { ++calls; }, &kept);
+    for (int i = 0; i < 100; ++i)
+    {
+        Receiver passing;
+        signal.connect ([&] (int) { ++calls; }, &passing);
+    }
+    EXPECT_LE (signal.numEntries(), 2u);
+
+    signal.emit (1);
+    EXPECT_EQ (calls, 1);
+}
+
 TYPED_TEST (AnyPolicySignalTest, ThrowingListenerLeavesTheSignalUsable)
 {
     Signal<int, TypeParam> signal;

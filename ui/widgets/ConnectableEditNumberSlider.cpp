@@ -1,5 +1,7 @@
 #include "ui/widgets/ConnectableEditNumberSlider.h"
 
+#include "ui/widgets/DisplayNumberValue.h"
+
 #include <cmath>
 
 using SliderComponent = ConnectableEditNumberSlider::SliderComponent;
@@ -116,19 +118,22 @@ void SliderComponent::editorShown (juce::TextEditor* editor)
 
 void SliderComponent::enterText (const juce::String& text)
 {
-    if (text.isEmpty())
+    // A text without a digit ("", "-", ".") names no number.
+    if (! text.containsAnyOf ("0123456789"))
         return;
 
     const double x = text.getDoubleValue();
     if (! std::isfinite (x))
         return;
 
-    const double v = handle.getValueForText (juce::String (x));
-    if (! std::isfinite (v))
+    // Read in the element's display units; out-of-range numbers give the nearer end.
+    const auto element = handle.getElement();
+    const auto v = element != nullptr ? valueForDisplayNumber (*element, x) : std::nullopt;
+    if (! v.has_value() || ! std::isfinite (*v))
         return;
 
     handle.setGestureActive (true);
-    handle.setValue (v);
+    handle.setValue (*v);
     handle.setGestureActive (false);
 }
 

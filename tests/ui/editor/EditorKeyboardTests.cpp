@@ -1,0 +1,338 @@
+// The editor over the real instrument, embedded as a host embeds it: its window is a child of a window that
+// the host made on its own X connection, and the mouse and keys are real X events from the server (XTest),
+// so they reach the editor only the way a user's do.
+#include "tests/shell/harness/InstrumentHarness.h"
+#include "tests/ui/editor/EditorTestSupport.h"
+#include "ui/editor/AudioProcessorEditorSynthWrappers.h"
+#include "ui/pages/PageBuilder.h"
+#include "ui/widgets/ConnectableEditNumberSlider.h"
+#include "ui/widgets/TouchConnectableComboBox.h"
+
+#include "ui/editor/EditorScale.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using vantor::harness::InstrumentHarness;
+using namespace vantor::test;
+
+namespace
+{
+class QueuesOnlyEnvironment : public EditorEnvironment
+{
+public:
+    explicit QueuesOnlyEnvironment (PerThreadQueues& q) : queues (q) {}
+
+    double readGuiScale() override { return 1.0; }
+    void writeGuiScale (double) override {}
+    juce::String getUserGuideBaseAddress() override { return {}; }
+    juce::String getUpdateFeedBaseAddress() override { return {}; }
+    void clearUpdateInfo() override {}
+    bool remindLater() override { return false; }
+    bool hasPresetList() override { return false; }
+    bool presetFileExists (int) override { return false; }
+    void rescanPresets() override {}
+    void setCurrentPresetName (const juce::String&) override {}
+    juce::File getPresetFolder() override { return {}; }
+    std::optional<juce::String> loadPresetFile (const juce::File&) override { return std::nullopt; }
+    std::optional<juce::String> savePresetFile (const juce::File&) override { return std::nullopt; }
+    PerThreadQueues* getQueues() override { return &queues; }
+
+private:
+    PerThreadQueues& queues;
+};
+
+// The host's side of the window system: its own connection, its own top-level window that holds the
+// editor, and the user's mouse and keys as the server delivers them.
+class HostWindow
+{
+public:
+    HostWindow (int width, int height)
+    {
+        display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return;
+        const auto screen = DefaultScreen (display);
+        window = XCreateSimpleWindow (display, RootWindow (display, screen), 0, 0, (unsigned) width, (unsigned) height,
+                                      0, BlackPixel (display, screen), BlackPixel (display, screen));
+        XSelectInput (display, window, KeyPressMask | KeyReleaseMask | FocusChangeMask);
+        XMapRaised (display, window);
+        XSync (display, False);
+        // A window manager gives the active top-level window the focus.
+        XSetInputFocus (display, window, RevertToParent, CurrentTime);
+        XSync (display, False);
+    }
+
+    ~HostWindow()
+    {
+        if (display == nullptr)
+            return;
+        XDestroyWindow (display, window);
+        XCloseDisplay (display);
+    }
+
+    bool isOpen() const noexcept { return display != nullptr && window != 0; }
+    Window handle() const noexcept { return window; }
+
+    void moveTo (juce::Point<int> screen)
+    {
+        XTestFakeMotionEvent (display, -1, screen.x, screen.y, CurrentTime);
+        XSync (display, False);
+    }
+
+    void click (juce::Point<int> screen)
+    {
+        moveTo (screen);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XSync (display, False);
+    }
+
+    void key (KeySym symbol)
+    {
+        const auto code = XKeysymToKeycode (display, symbol);
+        XTestFakeKeyEvent (display, code, True, CurrentTime);
+        XTestFakeKeyEvent (display, code, False, CurrentTime);
+        XSync (display, False);
+    }
+
+    void type (const juce::String& text)
+    {
+        for (auto c : text)
+            key ((KeySym) c);
+    }
+
+    // Key presses that reached the host's own window (the keys the page passed on).
+    int keysReachingHost()
+    {
+        int count = 0;
+        XEvent event;
+        while (XCheckWindowEvent (display, window, KeyPressMask, &event))
+            ++count;
+        return count;
+    }
+
+private:
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+template <typename Widget>
+void collect (juce::Component& parent, std::vector<Widget*>& out)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* widget = dynamic_cast<Widget*> (child))
+            out.push_back (widget);
+        collect (*child, out);
+    }
+}
+
+struct EmbeddedEditor : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE (harness.settle());
+        audio = std::make_unique<AudioPassDriver> (harness.processor());
+        editor = std::make_unique<AudioProcessorEditorSynthWrappers> (
+            harness.processor(),
+            buildPageDescription (juce::File (VANTOR_SKIN_FOLDER).getChildFile ("GUI-Popout.json"), 1.0f),
+            std::make_unique<QueuesOnlyEnvironment> (harness.processor().getQueues()), 1.0f);
+        host = std::make_unique<HostWindow> (editor->getWidth(), editor->getHeight());
+        ASSERT_TRUE (host->isOpen());
+
+        editor->setTopLeftPosition (0, 0);
+        editor->setOpaque (true);
+        editor->addToDesktop (0, (void*) host->handle());
+        editor->setVisible (true);
+        pumpMessagesFor (200);
+    }
+
+    void TearDown() override
+    {
+        if (editor != nullptr)
+            editor->removeFromDesktop();
+        editor.reset();
+        host.reset();
+        audio.reset();
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            audio->pass();
+            harness.processor().getQueueRunner().timerCallback();
+            pumpMessagesFor (30);
+        }
+    }
+
+    // The editor ends a gesture a little after the user's last action; waits until that has reached the host.
+    void waitForGestureEnds()
+    {
+        pumpMessagesFor (400);
+        settle();
+    }
+
+    juce::Point<int> screenCentreOf (juce::Component& c) { return c.getScreenBounds().getCentre(); }
+
+    InstrumentHarness harness;
+    std::unique_ptr<AudioPassDriver> audio;
+    std::unique_ptr<AudioProcessorEditorSynthWrappers> editor;
+    std::unique_ptr<HostWindow> host;
+};
+} // namespace
+
+namespace
+{
+ConnectableEditNumberSlider::SliderComponent& numberFieldOf (AudioProcessorEditorSynthWrappers& editor)
+{
+    std::vector<ConnectableEditNumberSlider*> fields;
+    collect (editor.getPage()->getContent(), fields);
+    if (fields.size() != 1)
+        throw std::runtime_error ("the page has one number field");
+    return fields.front()->getSlider();
+}
+} // namespace
+
+// The number field takes typed digits and Return from the keyboard: a double click opens its text entry,
+// the keys the user types reach it, and Return sets the typed number (in the field's own units) as one
+// gesture the host hears.
+TEST_F (EmbeddedEditor, TypedDigitsAndReturnSetTheNumberFieldAsOneGesture)
+{
+    auto& field = numberFieldOf (*editor);
+    const auto at = field.getScreenBounds().getCentre();
+
+    host->click (at);
+    pumpMessagesFor (20);
+    host->click (at);
+    pumpMessagesFor (100);
+    ASSERT_NE (field.getCurrentTextEditor(), nullptr) << "a double click opens the text entry";
+    waitForGestureEnds();
+
+    HostRecorder recorder (harness.processor());
+    host->type ("12");
+    pumpMessagesFor (100);
+    ASSERT_NE (field.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (field.getCurrentTextEditor()->getText(), "12") << "the typed digits reach the entry";
+
+    host->key (XK_Return);
+    pumpMessagesFor (50);
+    settle();
+    EXPECT_EQ (field.getCurrentTextEditor(), nullptr) << "Return closes the entry";
+    EXPECT_EQ (field.getText(), "12");
+
+    waitForGestureEnds();
+    EXPECT_EQ (recorder.count (HostRecorder::Event::begin), 1) << "one gesture";
+    EXPECT_EQ (recorder.count (HostRecorder::Event::end), 1);
+    const auto events = recorder.events();
+    ASSERT_FALSE (events.empty());
+    const auto& begin = events.front();
+    EXPECT_EQ (begin.kind, HostRecorder::Event::begin);
+    EXPECT_GE (recorder.count (HostRecorder::Event::valueChange, begin.index), 1);
+    EXPECT_EQ (harness.processor().getParameters()[begin.index]->getCurrentValueAsText(), "12");
+}
+
+// What Return does with the text in the entry: a number in the field's units sets it, a number beyond its
+// range sets the nearer end, and a text that names no number changes nothing and starts no gesture.
+TEST_F (EmbeddedEditor, EnteredTextsAreReadInTheFieldsUnits)
+{
+    auto& field = numberFieldOf (*editor);
+
+    const struct
+    {
+        const char* typed;
+        const char* shown; // null: unchanged
+    } cases[] = { { "12", "12" }, { "7", "7" },    { "50", "50" },   { "500", "50" },  { "0", "1" },
+                  { "-3", "1" },  { "", nullptr }, { "-", nullptr }, { ".", nullptr }, { "abc", nullptr } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        field.enterText ("40");
+        settle();
+        ASSERT_EQ (field.getText(), "40");
+        waitForGestureEnds();
+
+        HostRecorder recorder (harness.processor());
+        field.enterText (c.typed);
+        settle();
+        EXPECT_EQ (field.getText(), c.shown != nullptr ? c.shown : "40");
+        waitForGestureEnds();
+        EXPECT_EQ (recorder.count (HostRecorder::Event::begin), c.shown != nullptr ? 1 : 0);
+        EXPECT_EQ (recorder.count (HostRecorder::Event::end), c.shown != nullptr ? 1 : 0);
+    }
+}
+
+// Changing the scale rebuilds the page; the pages it replaces leave nothing behind. After the first pass
+// over every scale (fonts, glyphs and images of each size made once), 200 more changes keep the heap's
+// live bytes within 1 MB; a page's listeners left on the elements it watched once cost about 40 KB a change.
+TEST_F (EmbeddedEditor, ScaleChangesLeaveNothingBehind)
+{
+    for (const auto factor : EditorScale::factors)
+    {
+        editor->setScale (factor);
+        pumpMessagesFor (5);
+    }
+
+    const auto liveBefore = mallinfo2().uordblks;
+    const float rounds[] = { 0.5f, 2.0f, 1.0f };
+    for (int change = 0; change < 200; ++change)
+    {
+        editor->setScale (rounds[change % 3]);
+        pumpMessagesFor (2);
+    }
+    editor->setScale (1.0f);
+    pumpMessagesFor (50);
+    const auto liveAfter = mallinfo2().uordblks;
+
+    const auto grown = (double) liveAfter - (double) liveBefore;
+    RecordProperty ("live_bytes_grown", (int) grown);
+    EXPECT_LT (grown, 1024.0 * 1024.0) << "live heap grew by " << grown << " bytes over 200 scale changes";
+}
+
+// The list controls take the keyboard as their key pad: a click gives one the keys, a typed digit is an item
+// number (counted from 1) and Return chooses that item, as one gesture the host hears.
+TEST_F (EmbeddedEditor, TypedItemNumbersAndReturnChooseInEveryListControl)
+{
+    std::vector<TouchConnectableComboBox*> lists;
+    collect (editor->getPage()->getContent(), lists);
+    int worked = 0;
+
+    for (auto* list : lists)
+    {
+        auto& box = list->getBox();
+        // The choice of an effect that has none is bound to no parameter and hidden.
+        if (box.getNumItems() < 2 || ! box.isShowing())
+            continue;
+        SCOPED_TRACE (box.getListName());
+        ++worked;
+
+        // The item after the current one (or the first, from the last), by its number.
+        const int current = (int) box.getValue();
+        const int wanted = current < box.getNumItems() && current < 9 ? current + 1 : 1;
+
+        host->click (box.getScreenBounds().getCentre());
+        waitForGestureEnds();
+        ASSERT_TRUE (box.hasKeyboardFocus (true)) << "a click gives the list control the keys";
+
+        HostRecorder recorder (harness.processor());
+        host->type (juce::String (wanted));
+        host->key (XK_Return);
+        pumpMessagesFor (50);
+        waitForGestureEnds();
+
+        EXPECT_EQ ((int) box.getValue(), wanted);
+        EXPECT_EQ (recorder.count (HostRecorder::Event::begin), 1) << "one gesture";
+        EXPECT_EQ (recorder.count (HostRecorder::Event::end), 1);
+        EXPECT_FALSE (editor->getPage()->getMenuHost().isMenuOpen()) << "choosing by number opens no menu";
+    }
+
+    EXPECT_EQ (worked, 9) << "the page's list controls";
+}
