@@ -2,12 +2,14 @@
 #
 # - State chunks: JUCE reads the size of its private section from the end of a chunk and follows it
 #   without checking it against the chunk, so a hostile chunk makes it read far outside the chunk
-#   (and hand the processor a wrong size). A section that claims more than the chunk holds is treated
-#   as no section at all, and the whole chunk goes to the processor, which validates it. A section
-#   is only parsed when it is no larger than the one the client writes: its reader recurses once per
-#   nested tree, so a large hostile section could exhaust the stack.
-# - setState answers false when the processor refused the state (it says so through
-#   StateRestoreStatus); JUCE always answers true once it has read the stream.
+#   (and hand the processor a wrong size), and it reads the section with a value-tree reader that trusts
+#   every count in it (one changed byte made it loop for minutes). The trailer is split and read by
+#   splitVst3State (shell/Vst3StateTrailer.h), which bounds every count by the bytes left: a section that
+#   claims more than the chunk holds is no section at all (the whole chunk goes to the processor, which
+#   validates it), and a section that cannot be read refuses the whole state.
+# - A state is applied whole or not at all: the bypass flag of the private section is applied only after
+#   the processor took its chunk, and setState answers false when the processor refused the state (it
+#   says so through StateRestoreStatus); JUCE always answers true once it has read the stream.
 # - A program change or state restore that the processor announces with updateHostDisplay (program
 #   changed) makes the controller take over the processor's values and (outside the host's own
 #   setState, which the host follows with setComponentState) ask the host to re-read them, so the
@@ -45,6 +47,7 @@ _vantor_guard_vst3([=[
 #include "shell/AudioCallbackEntry.h"
 #include "shell/StateRestoreStatus.h"
 #include "shell/TypedValueText.h"
+#include "shell/Vst3StateTrailer.h"
 #include <juce_core/system/juce_TargetPlatform.h>
 ]=])
 
@@ -74,6 +77,28 @@ _vantor_guard_vst3([=[
 ]=])
 
 _vantor_guard_vst3([=[
+        auto size = (uint64) sizeAsInt;
+
+        // Check if this data was written with a newer JUCE version
+        // and if it has the JUCE private data magic code at the end
+        auto jucePrivDataIdentifierSize = std::strlen (kJucePrivateDataIdentifier);
+
+        if ((size_t) size >= jucePrivDataIdentifierSize + sizeof (int64))
+        {
+            auto buffer = static_cast<const char*> (data);
+
+            String magic (CharPointer_UTF8 (buffer + size - jucePrivDataIdentifierSize),
+                          CharPointer_UTF8 (buffer + size));
+
+            if (magic == kJucePrivateDataIdentifier)
+            {
+                // found a JUCE private data section
+                uint64 privateDataSize;
+
+                std::memcpy (&privateDataSize,
+                             buffer + ((size_t) size - jucePrivDataIdentifierSize - sizeof (uint64)),
+                             sizeof (uint64));
+
                 privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
                 size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
 
@@ -88,32 +113,24 @@ _vantor_guard_vst3([=[
             pluginInstance->setStateInformation (data, static_cast<int> (size));
     }
 ]=] [=[
-                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
-
-                const auto trailerSize = (uint64) jucePrivDataIdentifierSize + 2 * sizeof (uint64);
-                constexpr uint64 largestPrivateSection = 256;
-
-                if (size >= trailerSize && privateDataSize <= size - trailerSize)
-                {
-                    size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
-
-                    if (privateDataSize > 0 && privateDataSize <= largestPrivateSection)
-                        setJucePrivateStateInformation (buffer + size, static_cast<int> (privateDataSize));
-
-                    size -= sizeof (uint64);
-                }
-            }
-        }
-
         lastStateAccepted = false;
 
-        if (size > 0)
-        {
-            pluginInstance->setStateInformation (data, static_cast<int> (size));
+        // The trailer is read with every count bounded by the bytes left; a private section that cannot be
+        // read refuses the whole state.
+        const auto parts = splitVst3State (data, sizeAsInt > 0 ? (size_t) sizeAsInt : 0);
 
-            const auto* status = dynamic_cast<const StateRestoreStatus*> (pluginInstance);
-            lastStateAccepted = status == nullptr || status->lastStateRestoreSucceeded();
-        }
+        if (parts.isRefused() || parts.chunkSize == 0)
+            return;
+
+        pluginInstance->setStateInformation (parts.chunk, static_cast<int> (parts.chunkSize));
+
+        const auto* status = dynamic_cast<const StateRestoreStatus*> (pluginInstance);
+        lastStateAccepted = status == nullptr || status->lastStateRestoreSucceeded();
+
+        // The client's own part of the state is applied once the processor took its part: a refused state
+        // changes nothing.
+        if (lastStateAccepted && parts.bypass.has_value() && pluginInstance->getBypassParameter() == nullptr)
+            setBypassed (*parts.bypass);
     }
 
     // Whether the processor took the state last handed to setStateInformation.
