@@ -104,10 +104,11 @@ const DamagedSection damagedSections[] = {
     { "property count length 1 -> 4", [] { return withByte (clientSection (false), propertyCountOffset, 0x04); },
       PrivateSectionFault::countBeyondSection },
     { "property count 2^31-1",
-      [] { return spliced (clientSection (true), propertyCountOffset, 2, { 0x04, 0xff, 0xff, 0xff, 0x7f }); },
+      [] {
+          return spliced (clientSection (true), propertyCountOffset, 2, { 0x04, 0xff, 0xff, 0xff, 0x7f });
+      },
       PrivateSectionFault::countBeyondSection },
-    { "property count 9 for one property",
-      [] { return withByte (clientSection (true), propertyCountOffset + 1, 9); },
+    { "property count 9 for one property", [] { return withByte (clientSection (true), propertyCountOffset + 1, 9); },
       PrivateSectionFault::countBeyondSection },
     { "child count 2^31-1",
       []
@@ -122,8 +123,16 @@ const DamagedSection damagedSections[] = {
       PrivateSectionFault::negativeCount },
     { "count of five bytes", [] { return withByte (clientSection (true), propertyCountOffset, 0x05); },
       PrivateSectionFault::malformedNumber },
-    { "empty type", [] { return Bytes { 0, 0, 0 }; }, PrivateSectionFault::unnamed },
-    { "type without terminator", [] { return Bytes { 'J', 'U', 'C', 'E' }; }, PrivateSectionFault::cutShort },
+    { "empty type",
+      [] {
+          return Bytes { 0, 0, 0 };
+      },
+      PrivateSectionFault::unnamed },
+    { "type without terminator",
+      [] {
+          return Bytes { 'J', 'U', 'C', 'E' };
+      },
+      PrivateSectionFault::cutShort },
     { "bool value claiming two bytes",
       []
       {
@@ -194,9 +203,26 @@ TEST (PrivateSection, EveryCutOfTheClientsSectionIsRefused)
 TEST (PrivateSection, WellFormedSectionsReadTheFlagJuceReads)
 {
     juce::MemoryBlock binary ("\1\2\3", 3);
-    const juce::var values[] = { true, false, 1, 0, -7, (juce::int64) 1 << 40, (juce::int64) 0, 0.5, 0.0,
-                                 "yes", "TRUE", " true ", "no", "2", "0", "", binary,
-                                 juce::Array<juce::var> {}, juce::Array<juce::var> { 1, "a", false }, juce::var(),
+    const juce::var values[] = { true,
+                                 false,
+                                 1,
+                                 0,
+                                 -7,
+                                 (juce::int64) 1 << 40,
+                                 (juce::int64) 0,
+                                 0.5,
+                                 0.0,
+                                 "yes",
+                                 "TRUE",
+                                 " true ",
+                                 "no",
+                                 "2",
+                                 "0",
+                                 "",
+                                 binary,
+                                 juce::Array<juce::var> {},
+                                 juce::Array<juce::var> { 1, "a", false },
+                                 juce::var(),
                                  juce::var::undefined() };
 
     for (const auto& value : values)
@@ -243,8 +269,7 @@ TEST (Vst3State, SplitsTheChunkFromTheTrailer)
         { "empty section", stateWith (chunk, {}), chunk.size(), std::nullopt },
         { "no trailer", chunk, chunk.size(), std::nullopt },
         { "section size beyond the state", sizeBeyond, sizeBeyond.size(), std::nullopt },
-        { "the text alone",
-          Bytes (kVst3PrivateDataMagic, kVst3PrivateDataMagic + std::strlen (kVst3PrivateDataMagic)),
+        { "the text alone", Bytes (kVst3PrivateDataMagic, kVst3PrivateDataMagic + std::strlen (kVst3PrivateDataMagic)),
           std::strlen (kVst3PrivateDataMagic), std::nullopt },
         { "nothing", {}, 0, std::nullopt },
     };
