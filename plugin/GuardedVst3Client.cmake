@@ -18,6 +18,8 @@
 #   always answers with a number and success.
 # - The processor hears of every audio callback before the parameter changes that came with it
 #   (AudioCallbackEntry), so that it knows the host's audio thread from the first value on.
+# - A program the processor refuses leaves the program parameter at the current program, and the host is told
+#   (JUCE kept the refused program in the parameter, and the host showed it).
 # - The message thread is the quiet one of QuietMessageThread.cmake (included first).
 # - The parameters that stand for MIDI controllers (16 channels of 130 controller numbers, through which
 #   hosts send the sustain pedal and other controllers) are answered from their number instead of one SDK
@@ -282,6 +284,71 @@ _vantor_guard_vst3([=[
         midiControllerValues[p] = value > 1.0 ? 1.0 : (value < 0.0 ? 0.0 : value);
         return kResultTrue;
     }
+]=])
+
+# A program the processor refuses (a preset file it cannot read) leaves its current program as it was: the
+# program parameter stays at that program, and the host, which set it to the refused one, is told so.
+_vantor_guard_vst3([=[
+        bool setNormalized (Vst::ParamValue v) override
+        {
+            const auto programValue = getProgramValueFromNormalised (v);
+
+            if (programValue != owner.getCurrentProgram())
+                owner.setCurrentProgram (programValue);
+
+            if (valueNormalized != v)
+            {
+                valueNormalized = v;
+                changed();
+
+                return true;
+            }
+
+            return false;
+        }
+]=] [=[
+        bool setNormalized (Vst::ParamValue v) override
+        {
+            const auto programValue = getProgramValueFromNormalised (v);
+
+            if (programValue != owner.getCurrentProgram())
+                owner.setCurrentProgram (programValue);
+
+            const auto current = owner.getCurrentProgram();
+            const bool refused = current != programValue && isPositiveAndBelow (current, info.stepCount + 1);
+
+            if (refused)
+                v = toNormalized (current);
+
+            const bool changedHere = valueNormalized != v;
+
+            if (changedHere)
+            {
+                valueNormalized = v;
+                changed();
+            }
+
+            if (refused && tellHost != nullptr)
+                tellHost (v);
+
+            return changedHere;
+        }
+
+        // Hands the host the program parameter's value as an edit of the plug-in's own.
+        std::function<void (Vst::ParamValue)> tellHost;
+]=])
+
+_vantor_guard_vst3([=[
+                    parameters.addParameter (new ProgramChangeParameter (*pluginInstance, audioProcessor->getProgramParamID()));
+]=] [=[
+                    auto* programChange = new ProgramChangeParameter (*pluginInstance, programParamId);
+                    programChange->tellHost = [this, programParamId] (Vst::ParamValue value)
+                    {
+                        beginEdit (programParamId);
+                        performEdit (programParamId, value);
+                        endEdit (programParamId);
+                    };
+                    parameters.addParameter (programChange);
 ]=])
 
 # Kept below a VST3/ folder so that the client's own relative includes ("../utility/...") resolve
