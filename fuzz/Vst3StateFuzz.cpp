@@ -8,6 +8,8 @@
 #include "shell/Vst3StateTrailer.h"
 #include "tools/vantor-host/HostedPlugin.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <cstring>
 
 #ifndef VANTOR_FUZZ_VST3_BUNDLE
