@@ -1,6 +1,7 @@
 #include "locations/CheckForUpdates.h"
 
 #include "platform/OsThreadName.h"
+#include "platform/XmlMarkupCheck.h"
 
 #include <sstream>
 
@@ -94,7 +95,10 @@ std::optional<juce::MemoryBlock> JuceUrlTransport::fetch (const juce::URL& addre
 CheckForUpdates::FeedResult CheckForUpdates::parseFeed (const juce::MemoryBlock& feed, Delegate& delegate)
 {
     FeedResult result;
-    const auto document = juce::parseXML (feed.toString());
+    // A feed comes from the network: markup the parser could not finish, or nesting deeper than a feed has,
+    // is an invalid feed.
+    constexpr int deepestFeedNesting = 32;
+    const auto document = parseCheckedXml (feed.toString(), deepestFeedNesting);
 
     if (document == nullptr || ! document->hasTagName ("rss") || document->getChildByName ("channel") == nullptr)
     {

@@ -2,12 +2,14 @@
 #
 # - State chunks: JUCE reads the size of its private section from the end of a chunk and follows it
 #   without checking it against the chunk, so a hostile chunk makes it read far outside the chunk
-#   (and hand the processor a wrong size). A section that claims more than the chunk holds is treated
-#   as no section at all, and the whole chunk goes to the processor, which validates it. A section
-#   is only parsed when it is no larger than the one the client writes: its reader recurses once per
-#   nested tree, so a large hostile section could exhaust the stack.
-# - setState answers false when the processor refused the state (it says so through
-#   StateRestoreStatus); JUCE always answers true once it has read the stream.
+#   (and hand the processor a wrong size), and it reads the section with a value-tree reader that trusts
+#   every count in it (one changed byte made it loop for minutes). The trailer is split and read by
+#   splitVst3State (shell/Vst3StateTrailer.h), which bounds every count by the bytes left: a section that
+#   claims more than the chunk holds is no section at all (the whole chunk goes to the processor, which
+#   validates it), and a section that cannot be read refuses the whole state.
+# - A state is applied whole or not at all: the bypass flag of the private section is applied only after
+#   the processor took its chunk, and setState answers false when the processor refused the state (it
+#   says so through StateRestoreStatus); JUCE always answers true once it has read the stream.
 # - A program change or state restore that the processor announces with updateHostDisplay (program
 #   changed) makes the controller take over the processor's values and (outside the host's own
 #   setState, which the host follows with setComponentState) ask the host to re-read them, so the
@@ -20,6 +22,8 @@
 #   a host takes for the user editing the preset it has just loaded.
 # - The processor hears of every audio callback before the parameter changes that came with it
 #   (AudioCallbackEntry), so that it knows the host's audio thread from the first value on.
+# - A program the processor refuses leaves the program parameter at the current program, and the host is told
+#   (JUCE kept the refused program in the parameter, and the host showed it).
 # - The message thread is the quiet one of QuietMessageThread.cmake (included first).
 # - A processor's announced change of latency reaches the host even when the latency stayed (a new tail).
 # - The parameters that stand for MIDI controllers (16 channels of 130 controller numbers, through which
@@ -50,6 +54,7 @@ _vantor_guard_vst3([=[
 #include "shell/AudioCallbackEntry.h"
 #include "shell/StateRestoreStatus.h"
 #include "shell/TypedValueText.h"
+#include "shell/Vst3StateTrailer.h"
 #include <juce_core/system/juce_TargetPlatform.h>
 ]=])
 
@@ -79,44 +84,28 @@ _vantor_guard_vst3([=[
 ]=])
 
 _vantor_guard_vst3([=[
-        bool setNormalized (Vst::ParamValue v) override
+        auto size = (uint64) sizeAsInt;
+
+        // Check if this data was written with a newer JUCE version
+        // and if it has the JUCE private data magic code at the end
+        auto jucePrivDataIdentifierSize = std::strlen (kJucePrivateDataIdentifier);
+
+        if ((size_t) size >= jucePrivDataIdentifierSize + sizeof (int64))
         {
-            const auto programValue = getProgramValueFromNormalised (v);
+            auto buffer = static_cast<const char*> (data);
 
-            if (programValue != owner.getCurrentProgram())
-                owner.setCurrentProgram (programValue);
+            String magic (CharPointer_UTF8 (buffer + size - jucePrivDataIdentifierSize),
+                          CharPointer_UTF8 (buffer + size));
 
-            if (valueNormalized != v)
+            if (magic == kJucePrivateDataIdentifier)
             {
-                valueNormalized = v;
-                changed();
+                // found a JUCE private data section
+                uint64 privateDataSize;
 
-                return true;
-            }
+                std::memcpy (&privateDataSize,
+                             buffer + ((size_t) size - jucePrivDataIdentifierSize - sizeof (uint64)),
+                             sizeof (uint64));
 
-            return false;
-        }
-]=] [=[
-        bool setNormalized (Vst::ParamValue v) override
-        {
-            const auto programValue = getProgramValueFromNormalised (v);
-            const auto valueChanged = valueNormalized != v;
-
-            // The parameter holds the host's choice before the program loads, so the processor's
-            // announcement of the change finds the two alike and sends the host no edit of its own.
-            valueNormalized = v;
-
-            if (programValue != owner.getCurrentProgram())
-                owner.setCurrentProgram (programValue);
-
-            if (valueChanged)
-                changed();
-
-            return valueChanged;
-        }
-]=])
-
-_vantor_guard_vst3([=[
                 privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
                 size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
 
@@ -131,32 +120,24 @@ _vantor_guard_vst3([=[
             pluginInstance->setStateInformation (data, static_cast<int> (size));
     }
 ]=] [=[
-                privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
-
-                const auto trailerSize = (uint64) jucePrivDataIdentifierSize + 2 * sizeof (uint64);
-                constexpr uint64 largestPrivateSection = 256;
-
-                if (size >= trailerSize && privateDataSize <= size - trailerSize)
-                {
-                    size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
-
-                    if (privateDataSize > 0 && privateDataSize <= largestPrivateSection)
-                        setJucePrivateStateInformation (buffer + size, static_cast<int> (privateDataSize));
-
-                    size -= sizeof (uint64);
-                }
-            }
-        }
-
         lastStateAccepted = false;
 
-        if (size > 0)
-        {
-            pluginInstance->setStateInformation (data, static_cast<int> (size));
+        // The trailer is read with every count bounded by the bytes left; a private section that cannot be
+        // read refuses the whole state.
+        const auto parts = splitVst3State (data, sizeAsInt > 0 ? (size_t) sizeAsInt : 0);
 
-            const auto* status = dynamic_cast<const StateRestoreStatus*> (pluginInstance);
-            lastStateAccepted = status == nullptr || status->lastStateRestoreSucceeded();
-        }
+        if (parts.isRefused() || parts.chunkSize == 0)
+            return;
+
+        pluginInstance->setStateInformation (parts.chunk, static_cast<int> (parts.chunkSize));
+
+        const auto* status = dynamic_cast<const StateRestoreStatus*> (pluginInstance);
+        lastStateAccepted = status == nullptr || status->lastStateRestoreSucceeded();
+
+        // The client's own part of the state is applied once the processor took its part: a refused state
+        // changes nothing.
+        if (lastStateAccepted && parts.bypass.has_value() && pluginInstance->getBypassParameter() == nullptr)
+            setBypassed (*parts.bypass);
     }
 
     // Whether the processor took the state last handed to setStateInformation.
@@ -308,6 +289,76 @@ _vantor_guard_vst3([=[
         midiControllerValues[p] = value > 1.0 ? 1.0 : (value < 0.0 ? 0.0 : value);
         return kResultTrue;
     }
+]=])
+
+# The program-change parameter takes the host's choice before the program loads (so the processor's announcement
+# of the change sends the host no edit back), and a program the processor refuses (a preset file it cannot read)
+# leaves its current program as it was: the parameter goes back to that program, and the host, which set it to the
+# refused one, is told so.
+_vantor_guard_vst3([=[
+        bool setNormalized (Vst::ParamValue v) override
+        {
+            const auto programValue = getProgramValueFromNormalised (v);
+
+            if (programValue != owner.getCurrentProgram())
+                owner.setCurrentProgram (programValue);
+
+            if (valueNormalized != v)
+            {
+                valueNormalized = v;
+                changed();
+
+                return true;
+            }
+
+            return false;
+        }
+]=] [=[
+        bool setNormalized (Vst::ParamValue v) override
+        {
+            const auto programValue = getProgramValueFromNormalised (v);
+            const auto before = valueNormalized;
+
+            // The parameter holds the host's choice before the program loads, so the processor's
+            // announcement of the change finds the two alike and sends the host no edit of its own.
+            valueNormalized = v;
+
+            if (programValue != owner.getCurrentProgram())
+                owner.setCurrentProgram (programValue);
+
+            // A program the processor refused leaves its current program: the parameter goes back to it.
+            const auto current = owner.getCurrentProgram();
+            const bool refused = current != programValue && isPositiveAndBelow (current, info.stepCount + 1);
+
+            if (refused)
+                valueNormalized = toNormalized (current);
+
+            const bool changedHere = valueNormalized != before;
+
+            if (changedHere)
+                changed();
+
+            if (refused && tellHost != nullptr)
+                tellHost (valueNormalized);
+
+            return changedHere;
+        }
+
+        // Hands the host the program parameter's value as an edit of the plug-in's own.
+        std::function<void (Vst::ParamValue)> tellHost;
+]=])
+
+_vantor_guard_vst3([=[
+                    parameters.addParameter (new ProgramChangeParameter (*pluginInstance, audioProcessor->getProgramParamID()));
+]=] [=[
+                    auto* programChange = new ProgramChangeParameter (*pluginInstance, programParamId);
+                    programChange->tellHost = [this, programParamId] (Vst::ParamValue value)
+                    {
+                        beginEdit (programParamId);
+                        performEdit (programParamId, value);
+                        endEdit (programParamId);
+                    };
+                    parameters.addParameter (programChange);
 ]=])
 
 # A change of the processing figures that the processor announces (ChangeDetails::latencyChanged) reaches the

@@ -18,10 +18,16 @@ struct ThreadBinding
     std::weak_ptr<const void> instanceLife;
 };
 
+// Set once the thread's bindings are destroyed as the thread ends. A host may destroy an instance later
+// still on that thread (from an exit handler of its main thread); the bindings are then neither read nor
+// written. A plain flag has no destructor, so it can be read at any time.
+thread_local bool threadSlotsGone = false;
+
 struct ThreadBindings
 {
     static constexpr std::size_t initialCapacity = 16;
     ThreadBindings() { table.reserve (initialCapacity); }
+    ~ThreadBindings() { threadSlotsGone = true; }
     std::vector<ThreadBinding> table;
 };
 
@@ -29,6 +35,8 @@ thread_local ThreadBindings threadSlots;
 
 ThreadBinding* findBinding (std::uint64_t instance)
 {
+    if (threadSlotsGone)
+        return nullptr;
     for (auto& binding : threadSlots.table)
         if (binding.instance == instance)
             return &binding;
@@ -50,6 +58,8 @@ bool isMessageThreadOrNone()
 
 void clearSlot (std::uint64_t instance)
 {
+    if (threadSlotsGone)
+        return;
     auto& table = threadSlots.table;
     for (std::size_t i = 0; i < table.size(); ++i)
     {
@@ -69,6 +79,8 @@ void setSlot (std::uint64_t instance, Enqueuer* enqueuer, const std::shared_ptr<
         clearSlot (instance);
         return;
     }
+    if (threadSlotsGone)
+        return;
     if (auto* binding = findBinding (instance))
     {
         binding->enqueuer = enqueuer;

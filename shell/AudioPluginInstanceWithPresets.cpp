@@ -3,6 +3,7 @@
 #include "shell/PluginStateFile.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -175,17 +176,31 @@ void AudioPluginInstanceWithPresets::loadPreset (int index)
     if (! e)
         return;
 
+    // A file the instance refuses changes nothing: the current program and its shown name stay.
+    const int previousProgram = currentProgram.load();
+    std::optional<juce::String> previousName;
     {
         std::lock_guard lock (presetLock);
-        currentPresetName.reset();
+        previousName = std::exchange (currentPresetName, std::nullopt);
     }
     currentProgram.store (index);
     loadingPreset.store (true);
 
+    bool loaded;
     {
         const RestoreScope restoring (*this);
-        if (loadPluginStateFile (juce::File (e->path), this))
-            currentProgram.store (index);
+        loaded = loadPluginStateFile (juce::File (e->path), this);
+    }
+
+    if (loaded)
+    {
+        currentProgram.store (index);
+    }
+    else
+    {
+        currentProgram.store (previousProgram);
+        std::lock_guard lock (presetLock);
+        currentPresetName = std::move (previousName);
     }
 
     loadingPreset.store (false);
@@ -297,21 +312,26 @@ void AudioPluginInstanceWithPresets::setStateInformation (const void* data, int 
 
     const auto* bytes = static_cast<const char*> (data);
     auto bodySize = (std::size_t) size;
+    std::optional<int> program;
 
     if (size > 7 && std::memcmp (bytes, kStateMagic, sizeof (kStateMagic)) == 0)
     {
         if (wrapperType != wrapperType_VST)
         {
             // An index outside the program list is not taken over.
-            const auto program = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
-            if (program >= 0 && program < getNumPrograms())
-                currentProgram.store (program);
+            const auto index = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+            if (index >= 0 && index < getNumPrograms())
+                program = index;
         }
         bytes += kStateHeaderSize;
         bodySize -= kStateHeaderSize;
     }
 
     lastLoadStatus.store (loadPatchFromMemory (bytes, bodySize));
+
+    // A state is taken whole or not at all: its program index only with the body it came with.
+    if (program.has_value() && lastStateRestoreSucceeded())
+        currentProgram.store (*program);
 
     // A program load tells the host once it is over.
     if (restoring.isOutermost() && lastStateRestoreSucceeded())

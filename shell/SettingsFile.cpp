@@ -1,8 +1,28 @@
 #include "shell/SettingsFile.h"
 
+#include "platform/XmlMarkupCheck.h"
+
 namespace
 {
 constexpr int kSaveDelayMs = 1000;
+// Far more than the few values the settings hold; a larger file is not one the plug-in wrote.
+constexpr juce::int64 kLargestSettingsFile = 1 << 20;
+constexpr int kDeepestSettingsNesting = 32;
+
+// JUCE reads the settings file with its XML parser when a value is first asked for. A file that parser could
+// not finish (damaged, or edited by hand) is moved aside first, next to it with ".unreadable" added to its
+// name: the instance starts with default settings instead of hanging the host, and nothing of the file is lost.
+void setAsideUnreadableSettings (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return;
+
+    if (file.getSize() <= kLargestSettingsFile
+        && parseCheckedXml (file.loadFileAsString(), kDeepestSettingsNesting) != nullptr)
+        return;
+
+    file.moveFileTo (file.getSiblingFile (file.getFileName() + ".unreadable"));
+}
 } // namespace
 
 juce::PropertiesFile::Options makeSettingsFileOptions (const juce::String& productName)
@@ -28,6 +48,8 @@ juce::PropertiesFile::Options makeSettingsFileOptions (const juce::String& produ
 std::unique_ptr<juce::ApplicationProperties> makeSettingsFile (const juce::String& productName)
 {
     auto settings = std::make_unique<juce::ApplicationProperties>();
-    settings->setStorageParameters (makeSettingsFileOptions (productName));
+    const auto options = makeSettingsFileOptions (productName);
+    setAsideUnreadableSettings (options.getDefaultFile());
+    settings->setStorageParameters (options);
     return settings;
 }

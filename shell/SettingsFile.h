@@ -19,5 +19,6 @@ inline constexpr const char* userGuideAddress = "User Guide Address";
 
 juce::PropertiesFile::Options makeSettingsFileOptions (const juce::String& productName);
 
-// A settings holder for the product; nothing is read or written until a value is asked for or set.
+// A settings holder for the product; nothing is read or written until a value is asked for or set. A settings
+// file JUCE's XML parser could not finish is moved aside first (the same name with ".unreadable" added).
 std::unique_ptr<juce::ApplicationProperties> makeSettingsFile (const juce::String& productName);

@@ -47,13 +47,27 @@ TEST_P (HostilePresetHostTest, SelectingAPresetTheParserCouldNotFinishReturnsAnd
             v.push_back (plugin->parameterValue (i));
         return v;
     };
+    // A factory program first: a refused selection keeps it as the current program.
+    const int current = hostile[0] > 1 ? 1 : 0;
+    plugin->selectProgram (current);
+    ASSERT_EQ (plugin->currentProgram(), current);
     const auto before = values();
 
-    for (const int program : { hostile[1], hostile[0], hostile[1] })
+    juce::AudioBuffer<float> block (2, 64);
+    juce::MidiBuffer noMidi;
+    plugin->prepare (48000.0, 64, false);
+    for (int round = 0; round < 40; ++round)
     {
+        const int program = hostile[(size_t) round % 2];
         plugin->selectProgram (program);
         EXPECT_EQ (values(), before) << "program " << program << " changed parameter values";
+        EXPECT_EQ (plugin->currentProgram(), current) << "after selecting program " << program;
+        // The host's blocks go on between selections (a VST3 host hands its program value to the processor).
+        block.clear();
+        plugin->process (block, noMidi);
+        EXPECT_EQ (plugin->currentProgram(), current) << "a block after selecting program " << program;
     }
+    plugin->release();
 
     // Still plays.
     plugin->prepare (48000.0, 256, true);

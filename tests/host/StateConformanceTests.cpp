@@ -5,7 +5,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -125,6 +127,29 @@ struct DamageKind
     DamageMaker make;
 };
 
+// The private section JUCE's VST3 client appends after the instrument's chunk begins with its tree's type, this
+// text and its terminator; the tree's property count follows. A chunk without that section gives nothing.
+std::optional<size_t> privateSectionCountAt (const juce::MemoryBlock& chunk)
+{
+    static constexpr char type[] = "JUCEPrivateData"; // with its terminator, unlike the text that ends the chunk
+    const auto* bytes = static_cast<const char*> (chunk.getData());
+    for (size_t i = instrumentChunkSize; i + sizeof (type) <= chunk.getSize(); ++i)
+        if (std::memcmp (bytes + i, type, sizeof (type)) == 0)
+            return i + sizeof (type);
+    return std::nullopt;
+}
+
+// The chunk with the client's bypass flag on: the value of "Bypass" (a bool, marker 3) becomes true (marker 2).
+juce::MemoryBlock withBypassOn (juce::MemoryBlock chunk)
+{
+    static constexpr char bypassOff[] = { 'B', 'y', 'p', 'a', 's', 's', 0, 1, 1, 3 };
+    auto* bytes = static_cast<char*> (chunk.getData());
+    for (size_t i = instrumentChunkSize; i + sizeof (bypassOff) <= chunk.getSize(); ++i)
+        if (std::memcmp (bytes + i, bypassOff, sizeof (bypassOff)) == 0)
+            bytes[i + sizeof (bypassOff) - 1] = 2;
+    return chunk;
+}
+
 const DamageKind damageKinds[] = {
     { "Empty",
       [] (const juce::MemoryBlock&) {
@@ -192,6 +217,35 @@ const DamageKind damageKinds[] = {
                                   withInt32At (instrumentPart (good), programOffset, program), Outcome::accepted });
           return chunks;
       } },
+    { "PrivateSectionCounts",
+      [] (const juce::MemoryBlock& good)
+      {
+          // One changed byte of the VST3 chunk's private section: the length of its property count. With 4,
+          // the count reads 0x70794201 from the letters that follow; JUCE's reader went round that many times.
+          std::vector<DamagedChunk> chunks;
+          if (const auto count = privateSectionCountAt (good))
+              for (const juce::uint8 length : { 0x04, 0x84, 0x05, 0x02 })
+              {
+                  auto block = good;
+                  block[*count] = (char) length;
+                  chunks.push_back ({ "count length byte " + std::to_string (length), block, Outcome::refused });
+              }
+          return chunks;
+      } },
+    { "RefusedBodyWithAnotherProgramAndBypassOn",
+      [] (const juce::MemoryBlock& good)
+      {
+          // Nothing of a refused chunk is applied: not the program index before its body, nor the client's
+          // bypass flag after it.
+          const auto version = (juce::int32) juce::ByteOrder::littleEndianInt (static_cast<const char*> (good.getData())
+                                                                               + versionOffset);
+          const auto other = withBypassOn (withInt32At (good, programOffset, 5));
+          return std::vector<DamagedChunk> {
+              { "newer version", withInt32At (other, versionOffset, version + 1), Outcome::refused },
+              { "wrong count", withInt32At (other, countOffset, instrumentParameterCount + 1), Outcome::refused },
+              { "cut values", juce::MemoryBlock (other.getData(), instrumentChunkSize - 4), Outcome::refused },
+          };
+      } },
     { "Oversized",
       [] (const juce::MemoryBlock& good)
       {
@@ -218,6 +272,38 @@ const DamageKind damageKinds[] = {
           };
       } },
 };
+
+using WholeStateTest = BuiltPluginTest;
+
+// A taken chunk applies all it holds: its values, its program index (VST3; a VST2 chunk restore keeps the
+// current program) and the VST3 client's bypass flag.
+TEST_P (WholeStateTest, ATakenChunkAppliesItsProgramAndBypassWithItsValues)
+{
+    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
+    ASSERT_GT (plugin->numPrograms(), 1);
+    const auto good = plugin->stateChunk();
+    setChangedValues (*plugin);
+    const int program = std::min (5, plugin->numPrograms() - 1);
+    const auto other = withBypassOn (withInt32At (plugin->stateChunk(), programOffset, program));
+    ASSERT_TRUE (plugin->setStateChunk (good.getData(), good.getSize()) != std::optional<bool> (false));
+    ASSERT_TRUE (plugin->stateChunk() == good);
+
+    EXPECT_TRUE (plugin->setStateChunk (other.getData(), other.getSize()) != std::optional<bool> (false));
+    if (GetParam() == BuiltFormat::vst3)
+    {
+        EXPECT_TRUE (other != good);
+        EXPECT_TRUE (plugin->stateChunk() == other) << "values, program and bypass are all taken";
+        EXPECT_EQ (plugin->currentProgram(), program);
+    }
+    else
+    {
+        const auto kept = (juce::int32) juce::ByteOrder::littleEndianInt (static_cast<const char*> (good.getData())
+                                                                          + programOffset);
+        EXPECT_TRUE (plugin->stateChunk() == withInt32At (other, programOffset, kept));
+    }
+}
+
+VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (WholeStateTest);
 
 struct DamageParam
 {

@@ -332,6 +332,35 @@ TEST (PerThreadQueuesBindings, BindingsOfDestroyedInstancesDoNotPileUpOnAHostThr
     EXPECT_LE (bindingsAtEnd, 16u);
 }
 
+// A host may destroy an instance on a thread whose thread-local storage is already gone (from an exit handler of
+// its main thread, after that thread's thread-local objects were destroyed): the instance then leaves the
+// thread's bindings alone instead of writing into their freed table.
+TEST (PerThreadQueuesBindings, AnInstanceDestroyedAfterItsThreadsBindingsWereGoneLeavesThemAlone)
+{
+    std::atomic<bool> destroyed { false };
+    std::thread host (
+        [&destroyed]
+        {
+            struct ClosingAtThreadExit
+            {
+                std::atomic<bool>* done = nullptr;
+                std::unique_ptr<PerThreadQueues> queues;
+                ~ClosingAtThreadExit()
+                {
+                    queues.reset();
+                    *done = true;
+                }
+            };
+            // Made before the thread's bindings, so destroyed after them.
+            thread_local ClosingAtThreadExit closing;
+            closing.done = &destroyed;
+            closing.queues = std::make_unique<PerThreadQueues> (64);
+            EXPECT_EQ (closing.queues->getCurrentThreadEnqueuer(), nullptr);
+        });
+    host.join();
+    EXPECT_TRUE (destroyed);
+}
+
 TEST (PerThreadQueuesBindings, ManyLiveInstancesKeepTheirBindingsOnOneThread)
 {
     constexpr int instances = 24;

@@ -262,8 +262,11 @@ TEST (PresetDocument, OnlyMarkupTheParserFinishesIsParsed)
           true },
         { "a processing instruction inside an element, then text", kEndlessPreset, false },
         { "the same, closed", "<p><?x?>n</p>", false },
-        { "a processing instruction between elements", head + "<?x?><preset>x</preset></pluginstate>", false },
-        { "a processing instruction in a comment", head + "<!-- <?x?> --></pluginstate>", false },
+        // The parser finds markup after these and carries on; only text after an instruction stops it.
+        { "a processing instruction between elements", head + "<?x?><preset>x</preset></pluginstate>", true },
+        { "a processing instruction in a comment", head + "<!-- <?x?> --></pluginstate>", true },
+        { "a processing instruction, a comment, then text", "<p><?x?><!-- c -->n</p>", false },
+        { "text, then a processing instruction and text", "<p>a<?x?> n</p>", false },
         { "a hexadecimal reference cut off at the end", head + "<preset>&#x", false },
         { "a decimal reference cut off at the end", head + "<preset>&#12", false },
         { "a reference cut off in an attribute", head + "<preset a=\"&#x", false },

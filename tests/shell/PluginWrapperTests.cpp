@@ -4,6 +4,7 @@
 #include "shell/SettingsFile.h"
 #include "shell/VantorParameterTable.h"
 #include "tests/shell/harness/InstrumentHarness.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <thread>
 
 using vantor::harness::InstrumentHarness;
+using vantor::test::ScopedEnvironmentVariable;
 using vantor::test::TempFolder;
 
 TEST (SettingsFile, VantorSettingsUnderTheConfigurationFolder)
@@ -34,6 +36,29 @@ TEST (SettingsFile, VantorSettingsUnderTheConfigurationFolder)
     EXPECT_EQ (file.getParentDirectory().getParentDirectory(), juce::File ("~/.config"));
 
     EXPECT_EQ (makeSettingsFileOptions ("A/B:C").applicationName, juce::File::createLegalFileName ("A/B:C"));
+}
+
+// A settings file JUCE's XML parser could not finish (a processing instruction inside an element, then text) is
+// set aside whole before JUCE reads it: the settings start empty and the file's bytes are kept next to it.
+TEST (SettingsFile, AFileTheParserCouldNotFinishIsSetAsideBeforeItIsRead)
+{
+    TempFolder home;
+    const ScopedEnvironmentVariable homeVariable ("HOME", home.path().getFullPathName().toStdString());
+    const auto file = makeSettingsFileOptions ("Vantor").getDefaultFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+
+    const juce::String endless ("<PROPERTIES><VALUE name=\"GUI Scale\" val=\"2\"><?x?>b</VALUE></PROPERTIES>");
+    ASSERT_TRUE (file.replaceWithText (endless));
+    auto settings = makeSettingsFile ("Vantor");
+    ASSERT_NE (settings->getUserSettings(), nullptr);
+    EXPECT_FALSE (settings->getUserSettings()->containsKey ("GUI Scale"));
+    EXPECT_EQ (file.getSiblingFile ("Vantor.settings.unreadable").loadFileAsString(), endless);
+
+    // A file the parser reads is read as it is.
+    settings.reset();
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><VALUE name=\"GUI Scale\" val=\"2\"/></PROPERTIES>"));
+    settings = makeSettingsFile ("Vantor");
+    EXPECT_EQ (settings->getUserSettings()->getValue ("GUI Scale"), "2");
 }
 
 TEST (UiLayoutFile, PopoutBeforeTouchLayout)

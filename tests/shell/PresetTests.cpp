@@ -312,6 +312,58 @@ TEST_F (PresetFixture, ChunkProgramIndexOutsideTheListIsRejected)
     }
 }
 
+// A state is taken whole or not at all: a body the processor refuses takes the chunk's program index along.
+TEST_F (PresetFixture, RefusedChunkKeepsTheCurrentProgram)
+{
+    makePresets ({ { factory ("001-A"), 1 }, { factory ("002-B"), 2 }, { factory ("003-C"), 3 } });
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    auto p = make();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    p->setCurrentProgram (1);
+    const auto before = chunkFor (*p);
+
+    auto refused = before;
+    const auto program = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 2);
+    refused.copyFrom (&program, 4, 4);
+    refused.append ("x", 1); // a body of the wrong size
+    p->setStateInformation (refused.getData(), (int) refused.getSize());
+    EXPECT_FALSE (p->lastStateRestoreSucceeded());
+    EXPECT_EQ (p->getCurrentProgram(), 1);
+    EXPECT_TRUE (chunkFor (*p) == before);
+
+    refused.setSize (refused.getSize() - 1); // the same chunk, whole: taken with its program
+    p->setStateInformation (refused.getData(), (int) refused.getSize());
+    EXPECT_TRUE (p->lastStateRestoreSucceeded());
+    EXPECT_EQ (p->getCurrentProgram(), 2);
+}
+
+// A preset file the instance refuses (not a preset, or one of another plug-in) leaves the current program, its
+// shown name and the values as they were.
+TEST_F (PresetFixture, RefusedPresetKeepsTheCurrentProgramAndItsName)
+{
+    makePresets ({ { factory ("001-A"), 1 }, { factory ("002-B"), 2 } });
+    ASSERT_TRUE (user (0, "Broken").getParentDirectory().createDirectory());
+    ASSERT_TRUE (user (0, "Broken").replaceWithText ("<p><?x?>n</p>"));
+    ASSERT_TRUE (user (0, "Other").replaceWithText ("<pluginstate><version file=\"1\"/></pluginstate>"));
+    auto p = make();
+    p->setCurrentProgram (1);
+    p->setCurrentPresetName ("Renamed");
+    const auto value = p->value;
+
+    for (int refused : { 2, 3, 2 })
+    {
+        p->setCurrentProgram (refused);
+        EXPECT_EQ (p->getLastLoadStatus(), AudioPluginInstanceWithPresets::kInvalidDataBlock);
+        EXPECT_EQ (p->getCurrentProgram(), 1) << "program " << refused;
+        EXPECT_EQ (p->getProgramName (1), "Renamed");
+        EXPECT_EQ (p->value, value);
+    }
+
+    p->setCurrentProgram (0);
+    EXPECT_EQ (p->getCurrentProgram(), 0);
+    EXPECT_EQ (p->value, 1.0f);
+}
+
 TEST_F (PresetFixture, RescanKeepsOrFindsTheCurrentProgram)
 {
     makePresets ({ { factory ("001-A"), 1 }, { user (0, "B"), 2 } });

@@ -2,13 +2,14 @@
 // number sliders placed by pixel position and bound to plug-in parameters by number.
 #include "ui/pages/PageData.h"
 
+#include "platform/XmlMarkupCheck.h"
+
 #include "ui/lookandfeel/Fonts.h"
 #include "ui/lookandfeel/ImageDecoding.h"
 #include "ui/lookandfeel/Palette.h"
 #include "ui/pages/PageExceptions.h"
 #include "ui/pages/PathConfinement.h"
 #include "ui/pages/TextForms.h"
-#include "ui/pages/XmlNesting.h"
 #include "ui/widgets/EditNumberSliderFont.h"
 
 #include <cmath>
@@ -352,12 +353,9 @@ PageData readLegacyPageData (const juce::File& path, const juce::File& folder)
 
     const auto text = path.loadFileAsString();
 
-    // The parser recurses once per level of nesting: a document it could not read within the stack is
+    // The parser recurses once per level of nesting, and some markup it never finishes: such a document is
     // refused before it sees it.
-    if (const auto depth = xmlElementDepth (text); ! depth.has_value() || *depth > maximumNesting)
-        invalid();
-
-    const auto document = juce::parseXML (text);
+    const auto document = parseCheckedXml (text, maximumNesting);
 
     if (document == nullptr)
         invalid();

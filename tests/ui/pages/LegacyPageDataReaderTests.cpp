@@ -1,7 +1,6 @@
 #include "PageFileFixture.h"
 
 #include "ui/lookandfeel/Fonts.h"
-#include "ui/pages/XmlNesting.h"
 
 #include <optional>
 
@@ -116,44 +115,12 @@ TEST_F (LegacyPageDataReader, CommentsSectionsInstructionsAndQuotedMarkupAreRead
     EXPECT_EQ (page.tabs.begin()->second.tabName, "A & B AB");
 }
 
-TEST (XmlElementDepth, FollowsTheDocumentAsTheParserReadsIt)
+// A processing instruction inside an element, then text: JUCE's parser went round for ever on this page.
+TEST_F (LegacyPageDataReader, MarkupTheParserCouldNotFinishIsRefused)
 {
-    struct Case
-    {
-        const char* text;
-        std::optional<int> depth;
-    };
-
-    for (const auto& c : {
-             Case { "", 0 },
-             Case { "no markup", 0 },
-             Case { "<a/>", 1 },
-             Case { "<a><b/><c x='>'><d/></c></a>", 3 },
-             Case { "<a x=\"/>\"><b/></a>", 2 },
-             Case { "< a>< b/></a>", 2 },
-             Case { "<a></a><b><c><d>", 1 }, // the parser reads the root element only
-             Case { "<a><!-- </a> --><b/></a>", 2 },
-             Case { "<a><!--></a>-->", std::nullopt }, // the comment only ends at the second "-->"
-             Case { "<a><![CDATA[<b><c>]]></a>", 1 },
-             Case { "<a>&lt;&GT;&#65;&#x41;</a>", 1 },
-             Case { "<a>&unknown;</a>", std::nullopt },
-             Case { "<a>&#x123456789;</a>", std::nullopt },
-             Case { "<a x=y/>", std::nullopt },
-             Case { "<a x/>", std::nullopt },
-             Case { "<a x='1/>", std::nullopt },
-             Case { "<a><b></b>", std::nullopt },
-             Case { "<a><!ELEMENT b></a>", std::nullopt },
-             Case { "<!DOCTYPE a><a/>", std::nullopt },
-             Case { "<?xml version='1.0'?><!-- c --><a><?p?></a>", 1 },
-         })
-        EXPECT_EQ (xmlElementDepth (juce::String::fromUTF8 (c.text)), c.depth) << c.text;
-
-    std::string deep;
-    for (int i = 0; i < 300; ++i)
-        deep += "<a>";
-    for (int i = 0; i < 300; ++i)
-        deep += "</a>";
-    EXPECT_EQ (xmlElementDepth (juce::String (deep)), 300);
+    const juce::String endless ("<Page><Panels><a><?x?>b</a></Panels></Page>");
+    EXPECT_EQ (failureOf ([&] { readLegacyPageData (write ("endless.xml", endless), folder.path()); }),
+               "XML file is invalid");
 }
 
 TEST_F (LegacyPageDataReader, PanelNumbersAndSubNumbers)

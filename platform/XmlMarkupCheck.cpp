@@ -1,4 +1,4 @@
-#include "ui/pages/XmlNesting.h"
+#include "platform/XmlMarkupCheck.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +16,13 @@ bool isNameCharacter (juce::juce_wchar c) noexcept
 bool isDecimalDigit (juce::juce_wchar c) noexcept
 {
     return c >= '0' && c <= '9';
+}
+
+// A character a text may hold. JUCE writes every character outside a small set as a reference, control
+// characters included, so those are accepted as well.
+bool isTextCharacter (juce::int64 code) noexcept
+{
+    return code >= 1 && code <= 0x10ffff && ! (code >= 0xd800 && code <= 0xdfff);
 }
 
 class XmlScanner
@@ -59,9 +66,12 @@ public:
             }
             else if (startsWith ("<?"))
             {
-                p += 2;
-                if (! skipPast ("?>"))
+                // Inside an element the parser passes over instructions, comments and white space looking for
+                // markup; when it finds text instead it steps back to read the text from the instruction on,
+                // stops at the instruction's '<', and starts over: for ever.
+                if (! skipSpaceCommentsAndInstructions() || *p != '<')
                     return std::nullopt;
+                continue;
             }
             else if (startsWith ("<!"))
             {
@@ -178,18 +188,27 @@ private:
 
         ++p;
         const bool hexadecimal = *p == 'x' || *p == 'X';
-        const int maximumDigits = hexadecimal ? 8 : 12;
+        // Enough digits for any character, and for leading zeros a writer may add; no more.
+        const int maximumDigits = hexadecimal ? 8 : 10;
 
         if (hexadecimal)
             ++p;
 
         int digits = 0;
+        juce::int64 code = 0;
 
-        for (; hexadecimal ? juce::CharacterFunctions::getHexDigitValue (*p) >= 0 : isDecimalDigit (*p); ++p)
+        for (;; ++p)
+        {
+            const int digit = hexadecimal ? juce::CharacterFunctions::getHexDigitValue (*p)
+                                          : (isDecimalDigit (*p) ? (int) (*p - '0') : -1);
+            if (digit < 0)
+                break;
             if (++digits > maximumDigits)
                 return false;
+            code = code * (hexadecimal ? 16 : 10) + digit;
+        }
 
-        if (digits == 0 || *p != ';')
+        if (digits == 0 || *p != ';' || ! isTextCharacter (code))
             return false;
 
         ++p;
@@ -268,5 +287,19 @@ private:
 
 std::optional<int> xmlElementDepth (const juce::String& text)
 {
+    // The scan and the parser step over a multi-byte character by the length its first byte claims, so a
+    // sequence cut off at the end would take them past the text.
+    const auto* bytes = text.toRawUTF8();
+    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)))
+        return std::nullopt;
+
     return XmlScanner (text).deepestElement();
+}
+
+std::unique_ptr<juce::XmlElement> parseCheckedXml (const juce::String& text, int deepestNesting)
+{
+    const auto depth = xmlElementDepth (text);
+    if (! depth.has_value() || *depth > deepestNesting)
+        return nullptr;
+    return juce::parseXML (text);
 }
