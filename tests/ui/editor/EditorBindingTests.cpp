@@ -25,33 +25,6 @@ using namespace vantor::test;
 
 namespace
 {
-// The instance as the editor sees it: its queues, nothing stored, and presets only when asked for (every
-// preset file then exists).
-class QueuesOnlyEnvironment : public EditorEnvironment
-{
-public:
-    explicit QueuesOnlyEnvironment (PerThreadQueues& q, bool withPresets = false) : queues (q), presets (withPresets) {}
-
-    double readGuiScale() override { return 1.0; }
-    void writeGuiScale (double) override {}
-    juce::String getUserGuideBaseAddress() override { return {}; }
-    juce::String getUpdateFeedBaseAddress() override { return {}; }
-    void clearUpdateInfo() override {}
-    bool remindLater() override { return false; }
-    bool hasPresetList() override { return presets; }
-    bool presetFileExists (int) override { return presets; }
-    void rescanPresets() override {}
-    void setCurrentPresetName (const juce::String&) override {}
-    juce::File getPresetFolder() override { return {}; }
-    std::optional<juce::String> loadPresetFile (const juce::File&) override { return std::nullopt; }
-    std::optional<juce::String> savePresetFile (const juce::File&) override { return std::nullopt; }
-    PerThreadQueues* getQueues() override { return &queues; }
-
-private:
-    PerThreadQueues& queues;
-    bool presets;
-};
-
 template <typename Widget>
 void collect (juce::Component& parent, std::vector<Widget*>& out)
 {

@@ -24,30 +24,6 @@ using namespace vantor::test;
 
 namespace
 {
-class QueuesOnlyEnvironment : public EditorEnvironment
-{
-public:
-    explicit QueuesOnlyEnvironment (PerThreadQueues& q) : queues (q) {}
-
-    double readGuiScale() override { return 1.0; }
-    void writeGuiScale (double) override {}
-    juce::String getUserGuideBaseAddress() override { return {}; }
-    juce::String getUpdateFeedBaseAddress() override { return {}; }
-    void clearUpdateInfo() override {}
-    bool remindLater() override { return false; }
-    bool hasPresetList() override { return false; }
-    bool presetFileExists (int) override { return false; }
-    void rescanPresets() override {}
-    void setCurrentPresetName (const juce::String&) override {}
-    juce::File getPresetFolder() override { return {}; }
-    std::optional<juce::String> loadPresetFile (const juce::File&) override { return std::nullopt; }
-    std::optional<juce::String> savePresetFile (const juce::File&) override { return std::nullopt; }
-    PerThreadQueues* getQueues() override { return &queues; }
-
-private:
-    PerThreadQueues& queues;
-};
-
 // The host's side of the window system: its own connection, its own top-level window that holds the
 // editor, and the user's mouse and keys as the server delivers them.
 class HostWindow

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "runtime/PerThreadQueues.h"
 #include "shell/VantorProcessor.h"
+#include "ui/editor/EditorEnvironment.h"
 #include "ui/model/NumericDataModelElement.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -8,11 +10,39 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace vantor::test
 {
+// The instance as the editor sees it: its queues, nothing stored, and presets only when asked for (every
+// preset file then exists).
+class QueuesOnlyEnvironment : public EditorEnvironment
+{
+public:
+    explicit QueuesOnlyEnvironment (PerThreadQueues& q, bool withPresets = false) : queues (q), presets (withPresets) {}
+
+    double readGuiScale() override { return 1.0; }
+    void writeGuiScale (double) override {}
+    juce::String getUserGuideBaseAddress() override { return {}; }
+    juce::String getUpdateFeedBaseAddress() override { return {}; }
+    void clearUpdateInfo() override {}
+    bool remindLater() override { return false; }
+    bool hasPresetList() override { return presets; }
+    bool presetFileExists (int) override { return presets; }
+    void rescanPresets() override {}
+    void setCurrentPresetName (const juce::String&) override {}
+    juce::File getPresetFolder() override { return {}; }
+    std::optional<juce::String> loadPresetFile (const juce::File&) override { return std::nullopt; }
+    std::optional<juce::String> savePresetFile (const juce::File&) override { return std::nullopt; }
+    PerThreadQueues* getQueues() override { return &queues; }
+
+private:
+    PerThreadQueues& queues;
+    bool presets;
+};
+
 // The processor as the editor receives it: shared, with a deleter that does nothing.
 std::shared_ptr<juce::AudioPluginInstance> unowned (juce::AudioPluginInstance& processor);
 
