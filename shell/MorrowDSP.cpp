@@ -428,7 +428,7 @@ void MorrowDSP::finishOfflineStructureChange()
     // asked for even when the change was taken meanwhile.
     offlineChangeFading = false;
     engine.forgetAudioThread();
-    getEngineAccess().rebuildAsOne ([this] { applyWaitingStructureChange(); });
+    holdingInstrumentWrites ([this] { getEngineAccess().rebuildAsOne ([this] { applyWaitingStructureChange(); }); });
 }
 
 void MorrowDSP::clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept

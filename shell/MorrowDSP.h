@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -88,6 +89,10 @@ public:
     // applies it before the first block.
     virtual bool hasStructureChangeWaiting() { return false; }
     virtual void applyWaitingStructureChange() {}
+    // Runs `rebuild` holding the instrument's own write lock, which every writer takes before the engine's
+    // structure lock: a rebuild that takes the structure lock first and then applies a waiting change would
+    // take the two the other way round.
+    virtual void holdingInstrumentWrites (const std::function<void()>& rebuild) { rebuild(); }
 
     // --- The block path (audio thread) ---------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -88,6 +89,13 @@ public:
     // Applies a model change still waiting for the countdown now (a host preparing the instance, an offline
     // render between two blocks). False when none waited. Never on the engine's audio thread.
     bool applyWaitingModel();
+    // Runs `work` holding the lock of every bulk write (patch loads, model reloads), taken before the engine's
+    // structure lock as every writer here takes them.
+    void holdingBulkWrites (const std::function<void()>& work)
+    {
+        const std::lock_guard guard (bulkWriteLock);
+        work();
+    }
     // Whether the countdown runs (the tick has work).
     bool hasModelChangeWaiting() const noexcept { return modelReloadCountdown.load (std::memory_order_relaxed) > 0; }
 
