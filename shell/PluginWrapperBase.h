@@ -123,7 +123,10 @@ private:
     void tailSettingsChanged() noexcept override { wakeHousekeeping(); }
     bool hasStructureChangeWaiting() override { return instrument.hasModelChangeWaiting(); }
     void applyWaitingStructureChange() override { instrument.applyWaitingModel(); }
-    void holdingInstrumentWrites (const std::function<void()>& rebuild) override { instrument.holdingBulkWrites (rebuild); }
+    void holdingInstrumentWrites (const std::function<void()>& rebuild) override
+    {
+        instrument.holdingBulkWrites (rebuild);
+    }
     juce::File skinFolder() const;
 
     ContentLocations* const contentLocations;
