@@ -8,10 +8,5 @@
 
 #include <cstdint>
 
-// The header does not know the values of the pin flags (it defines them as 0); these are the interface's.
-namespace vantor::host::vst2abi
-{
-inline constexpr std::int32_t pinIsActive = 1 << 0;
-inline constexpr std::int32_t pinIsStereo = 1 << 1;
-inline constexpr std::int32_t pinUseSpeaker = 1 << 2;
-} // namespace vantor::host::vst2abi
+// The header does not know the values of the pin flags (it defines them as 0) nor two of the interface's
+// numbers: the plug-in's own layer holds them (plugin/Vst2PinFlags.h, plugin/Vst2EntryGuard.h).

@@ -3,6 +3,9 @@
 #include "tools/vantor-host/PluginLoaders.h"
 #include "tools/vantor-host/Vst2CarelessCalls.h"
 
+#include "plugin/Vst2EntryGuard.h"
+#include "plugin/Vst2PinFlags.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -84,9 +87,9 @@ juce::String versionText (VstIntPtr version)
 }
 
 // Numbers of the VST 2.4 interface that the free header leaves unnamed: the tail length question and the
-// plug-in's notice that its processing figures changed.
-constexpr int interfaceGetTailSizeOpcode = 52;
-constexpr int interfaceIOChangedOpcode = 13;
+// plug-in's notice that its processing figures changed (the plug-in's own layer of them).
+constexpr int interfaceGetTailSizeOpcode = kVst2GetTailSizeOpcode;
+constexpr int interfaceIOChangedOpcode = kVst2AudioMasterIOChangedOpcode;
 
 bool isHostCanDo (const char* query)
 {
@@ -411,9 +414,9 @@ std::vector<HostedOutputPin> Vst2HostedPlugin::outputPins()
         HostedOutputPin pin;
         if (dispatch (effGetOutputProperties, i, 0, &properties) != 0)
         {
-            pin.active = (properties.flags & vst2abi::pinIsActive) != 0;
-            pin.startsStereoPair = (properties.flags & vst2abi::pinIsStereo) != 0;
-            if ((properties.flags & vst2abi::pinUseSpeaker) != 0)
+            pin.active = (properties.flags & vst2::kPinIsActive) != 0;
+            pin.startsStereoPair = (properties.flags & vst2::kPinIsStereo) != 0;
+            if ((properties.flags & vst2::kPinUseSpeaker) != 0)
                 pin.arrangement = properties.arrangementType == kSpeakerArrStereo ? "Stereo"
                                   : properties.arrangementType == kSpeakerArrMono
                                       ? "Mono"
