@@ -179,6 +179,25 @@ _vantor_guard_vst2([=[
                                                audioMasterIOChangedBit } };
 ]=])
 
+# The latency field: the client sets it in resume(), on the host's thread, and again when the processor reports
+# a change, on the thread that reports it: here the plug-in's own message thread, which also announces a new tail
+# as a latency change (so that hosts read the tail again). The announcement stores the latency only when it
+# really changed, and both stores are atomic, so that the two threads never write the field at once.
+_vantor_guard_vst2([=[
+            vstEffect.initialDelay = processor->getLatencySamples();
+]=] [=[
+            std::atomic_ref { vstEffect.initialDelay }.store (processor->getLatencySamples(), std::memory_order_relaxed);
+]=])
+
+_vantor_guard_vst2([=[
+                owner.vstEffect.initialDelay = owner.processor->getLatencySamples();
+]=] [=[
+                std::atomic_ref initialDelay { owner.vstEffect.initialDelay };
+                const auto latency = owner.processor->getLatencySamples();
+                if (initialDelay.load (std::memory_order_relaxed) != latency)
+                    initialDelay.store (latency, std::memory_order_relaxed);
+]=])
+
 # Kept below a VST/ folder so that the client's relative includes ("../utility/...") resolve through
 # the include folder the target adds.
 set(VANTOR_GUARDED_VST2_CLIENT ${CMAKE_CURRENT_BINARY_DIR}/guarded_vst2_client/VST/juce_VST_Wrapper.cpp)

@@ -179,6 +179,26 @@ public:
         std::this_thread::sleep_for (std::chrono::milliseconds (250));
     }
 
+    // A change of model (by its row or a restored state) is read and made ready on the instance's own threads
+    // while the host plays on, and lands at a block: on a loaded machine that takes longer than a few ticks, and
+    // a note rendered ahead of the clock would meet the switch's fades. This plays silence at real-time pace
+    // until it has surely landed.
+    void setModel (float ensemble)
+    {
+        set ("Ensemble", ensemble);
+        waitForModelChange();
+    }
+
+    void waitForModelChange()
+    {
+        const auto blockTime = std::chrono::microseconds ((int) (1.0e6 * kBlock / kRate));
+        for (int block = 0; block < (int) (1.5 * kRate / kBlock); ++block)
+        {
+            render (kBlock / kRate);
+            std::this_thread::sleep_for (blockTime);
+        }
+    }
+
 private:
     static std::unique_ptr<host::HostedPlugin> load (const juce::File& module)
     {
@@ -234,8 +254,7 @@ TEST_P (BuiltInstrumentTest, AHeldChordSoundsWithinItsLevelRange)
 TEST_P (BuiltInstrumentTest, EachSectionsVolumeAndOctaveChangeItsLevelAndPitch)
 {
     VANTOR_SOUNDING_PLUGIN (p);
-    p.set ("Ensemble", 0.0f); // one steady tone per key
-    p.waitForTicks();
+    p.setModel (0.0f); // one steady tone per key
 
     for (const auto& s : sections)
     {
@@ -300,8 +319,7 @@ TEST_P (BuiltInstrumentTest, TheModelSwitchChangesTheSoundAfterTwoTicks)
     };
 
     const auto ensemble = note();
-    p.set ("Ensemble", 0.0f);
-    p.waitForTicks();
+    p.setModel (0.0f);
     const auto solo = note();
 
     const auto concentration = [] (const std::vector<float>& x)
@@ -312,16 +330,14 @@ TEST_P (BuiltInstrumentTest, TheModelSwitchChangesTheSoundAfterTwoTicks)
     EXPECT_LT (concentration (ensemble), 0.99);
     EXPECT_GT (concentration (solo), 0.995);
 
-    p.set ("Ensemble", 1.0f);
-    p.waitForTicks();
+    p.setModel (1.0f);
     EXPECT_LT (concentration (note()), 0.99) << "and back";
 }
 
 TEST_P (BuiltInstrumentTest, SingleNotesAcrossTheRangeAreInTune)
 {
     VANTOR_SOUNDING_PLUGIN (p);
-    p.set ("Ensemble", 0.0f);
-    p.waitForTicks();
+    p.setModel (0.0f);
 
     const struct
     {
@@ -406,7 +422,7 @@ TEST_P (BuiltInstrumentTest, FallsIdleWithItsEffectsOnOnceTheirTailsAreInaudible
 TEST_P (BuiltInstrumentTest, AStateRestoredIntoAFreshInstanceRendersTheSame)
 {
     VANTOR_SOUNDING_PLUGIN (p);
-    p.set ("Ensemble", 0.0f);
+    p.setModel (0.0f);
     p.set ("Cello Octave", 1.0f);
     p.set ("Viola Vol", 0.7f);
     p.set ("Trumpet", 0.0f);
@@ -427,7 +443,7 @@ TEST_P (BuiltInstrumentTest, AStateRestoredIntoAFreshInstanceRendersTheSame)
     SoundingPlugin fresh (GetParam());
     ASSERT_TRUE (fresh.isReady());
     fresh->setStateChunk (state.getData(), state.getSize());
-    fresh.waitForTicks();
+    fresh.waitForModelChange();
     const auto restored = fresh.render (2.0, chord);
     EXPECT_TRUE (fresh->stateChunk() == state);
 
@@ -467,8 +483,7 @@ TEST_P (BuiltInstrumentTest, LowViolinNotesKeepThePlaybackImagesFarBelowTheTone)
     };
     for (const auto& model : models)
     {
-        p.set ("Ensemble", model.ensemble);
-        p.waitForTicks();
+        p.setModel (model.ensemble);
         for (const int note : { 24, 36 })
         {
             SCOPED_TRACE (testing::Message() << model.name << ", note " << note);

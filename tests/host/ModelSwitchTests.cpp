@@ -246,16 +246,18 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
               << 1000.0 * gap / p.sampleRate() << " ms); a thread waited at most "
               << std::chrono::duration<double, std::milli> (waitedAround).count() << " ms for a CPU\n";
     // The sound fades out to the end of a block and in from the next: not a millisecond of digital silence,
-    // let alone a whole host block (a dropout). At the pace of real time that holds while the machine keeps
-    // time: where a host's own blocks come late, or a thread waits for a CPU longer than a block lasts (an
-    // overloaded machine), the reload may be late by that wait, never more.
+    // let alone a whole host block (a dropout). Offline that always holds; at the pace of real time and faster
+    // it holds while the machine keeps time: where a host's own blocks come late, or a thread waits for a CPU
+    // longer than a block lasts (an overloaded machine), the reload may be late by that wait, never more.
     const auto blockTime = std::chrono::microseconds ((int) (1.0e6 * block / p.sampleRate()));
     bool keptTime = waitedAround < blockTime;
     for (int b = std::max (0, (change - p.samples (0.2)) / block); b < landing / block && b < (int) lateness.size(); ++b)
         keptTime = keptTime && lateness[(size_t) b] < 1.0;
-    if (paced && underSanitizer)
+    // Faster than real time, the instance waits for the reload only while the host is ahead of the clock: a
+    // sanitizer build may render no faster than real time, and on an overloaded machine it may fall behind.
+    if (underSanitizer && ! offline)
         std::cout << "[ MEASURE  ] a sanitizer build does not keep real time: digital silence is not checked\n";
-    else if (! paced || keptTime)
+    else if (offline || keptTime)
     {
         EXPECT_EQ (silentBlocks, 0) << "blocks of digital silence";
         EXPECT_LT (gap, p.samples (0.001)) << "frames of digital silence in a row";
