@@ -124,10 +124,11 @@ public:
     explicit MorFX (const ParameterTable& table);
     virtual ~MorFX();
 
-    // Not while a render is in flight (see above). Holds the rate to what the effect can size itself for,
-    // stores it, lets the effect `prepare` its buffers and state, applies every stored value and asks the next
-    // block to settle its working values on their targets.
-    virtual void setSampleRate (float rate);
+    // Not while a render is in flight (see above). Holds the rate to what the effect can size itself for (the
+    // one rate rule of every effect: no number or none above 0 is 44100, the rest is held within 8 to 768 kHz),
+    // stores it, lets the effect `prepare` its buffers and state, applies every stored value, runs `afterRate`
+    // and asks the next block to settle its working values on their targets.
+    void setSampleRate (float rate);
     // Address of the engine's live key pitch (natural-log frequency; -10 while no key is held).
     virtual void setKeyTrackSource (const float* keyPitch);
     // Any thread. A tempo the engine's tempo rule refuses is ignored and the previous one stays.
@@ -135,8 +136,7 @@ public:
     // Processes `count` interleaved stereo frames in place. `silent` is set on entry when the input is
     // silent; the effect clears it while its output still sounds. The block start every effect shares: the
     // guards, the pending changes, the silence and tail rule, then the effect's own `render` (see below).
-    // Only test doubles replace it.
-    virtual void process (float* frames, int count, double position, bool* silent);
+    void process (float* frames, int count, double position, bool* silent);
     // Any thread. NaN is stored as 0 and other values are held within 0..1.
     virtual void setParameter (int index, float value);
     virtual float getParameter (int index) const;
