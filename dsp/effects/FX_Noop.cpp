@@ -2,18 +2,12 @@
 
 #include "dsp/common/TextBuffer.h"
 
-void FX_Noop::setSampleRate (float rate)
+void FX_Noop::prepare()
 {
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
-    tailLength = static_cast<std::int32_t> (rate * 0.05f);
-    for (int i = 0; i < numParameters; ++i)
-        setParameter (i, parameterValues[i]);
+    tailLength = static_cast<std::int32_t> (sampleRate * 0.05f);
 }
 
 void FX_Noop::setParameter (int, float) {}
-
-void FX_Noop::process (float*, int, double, bool*) {}
 
 void FX_Noop::getParameterName (int index, char* text, std::size_t capacity) const
 {

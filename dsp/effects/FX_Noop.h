@@ -6,9 +6,12 @@
 class FX_Noop final : public MorFX
 {
 public:
-    void setSampleRate (float rate) override;
     void setParameter (int index, float value) override;
-    void process (float* frames, int count, double position, bool* silent) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+
+protected:
+    void prepare() override;
+    // Every block passes untouched.
+    bool passesUntouched() const noexcept override { return true; }
 };

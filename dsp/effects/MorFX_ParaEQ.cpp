@@ -93,12 +93,9 @@ MorFX_ParaEQ::MorFX_ParaEQ()
     applyStoredParameters();
 }
 
-void MorFX_ParaEQ::setSampleRate (float rate)
+void MorFX_ParaEQ::prepare()
 {
-    if (! (rate > 0.0f) || ! std::isfinite (rate))
-        return;
-
-    sampleRate = rate;
+    const float rate = sampleRate;
     for (auto& band : bands)
     {
         band.cut.reset();
@@ -114,12 +111,12 @@ void MorFX_ParaEQ::setSampleRate (float rate)
         lowShelf[ch].clearState();
     }
 
-    sampleTime = 1.0f / rate;
     tailLength = static_cast<std::int32_t> (0.5f * rate);
     outputGainNow.setRate (rate);
-    startSettled = true;
-    applyStoredParameters();
+}
 
+void MorFX_ParaEQ::afterRate()
+{
     designShelves (true);
     designBands();
     for (auto& band : bands)

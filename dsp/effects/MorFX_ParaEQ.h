@@ -44,7 +44,6 @@ public:
 
     MorFX_ParaEQ();
 
-    void setSampleRate (float rate) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -53,6 +52,8 @@ public:
 
 protected:
     void afterChanges() override;
+    void prepare() override;
+    void afterRate() override;
     void render (float* frames, int count, double position, bool* silent) override;
     void applyParameter (int index) override;
 

@@ -94,12 +94,9 @@ void MorFX_Timbre::clearState() noexcept
     std::fill (flutterRight.begin(), flutterRight.end(), 0.0f);
 }
 
-void MorFX_Timbre::setSampleRate (float rate)
+void MorFX_Timbre::prepare()
 {
-    // A rate the host cannot mean is replaced rather than allowed to poison every coefficient.
-    if (! std::isfinite (rate) || rate < 1000.0f)
-        rate = 44100.0f;
-
+    const float rate = sampleRate;
     designedProfile = -1;
     flutterPhase = 0.0f;
 
@@ -113,13 +110,13 @@ void MorFX_Timbre::setSampleRate (float rate)
     flutterWrite = flutterRead = flutterPrevious = flutterStep = 1;
     clearState();
 
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
     rumbleCoefficient = 500.0f / rate;
     tailLength = static_cast<std::int32_t> (2.0f * rate);
+}
 
-    applyStoredParameters();
-
+void MorFX_Timbre::afterRate()
+{
+    const float rate = sampleRate;
     noiseAmplitude = 0.0f;
     crackleLevel = 0.0f;
     const float r = randomUnipolar();
@@ -152,7 +149,6 @@ void MorFX_Timbre::setSampleRate (float rate)
     crossfade = 0.0f;
     crossfadeStep = 0.0f;
     peakHold = 0;
-    startSettled = true;
 }
 
 void MorFX_Timbre::applyParameter (int index)

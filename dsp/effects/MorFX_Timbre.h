@@ -16,7 +16,6 @@ class MorFX_Timbre final : public MorFX
 public:
     MorFX_Timbre();
 
-    void setSampleRate (float rate) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     float parseParameterText (int index, const char* text) const override;
@@ -25,6 +24,8 @@ public:
 
 protected:
     bool enterBlock (int count, bool* silent) override;
+    void prepare() override;
+    void afterRate() override;
     void render (float* frames, int count, double position, bool* silent) override;
     void applyParameter (int index) override;
 

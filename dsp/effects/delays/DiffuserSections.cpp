@@ -10,7 +10,11 @@ namespace
 constexpr std::array<float, DiffuserSections::count> sectionShares = { 0.3747f, 0.2823f, 0.7309f, 1.0f };
 constexpr float sectionGain = 0.5f;
 constexpr float lengthPerTap = 0.4f;
-constexpr float fadeSeconds = 0.01f;
+// A new chain's input rises over 30 ms (a smooth start: an input that began with a jump would come out of every
+// section a length later as a click), and the output moves from the old chain to the new one over 150 ms, while
+// the new chain's echoes build up: over a shorter fade the build-up is heard as a swell.
+constexpr float riseSeconds = 0.03f;
+constexpr float fadeSeconds = 0.15f;
 } // namespace
 
 DiffuserSections::Lengths DiffuserSections::lengthsFor (float diffusion, int shorterTap) noexcept
@@ -34,56 +38,132 @@ int DiffuserSections::totalOf (const Lengths& lengths) noexcept
 void DiffuserSections::prepare (int longestTap, float sampleRate)
 {
     const Lengths longest = lengthsFor (1.0f, longestTap);
-    for (int k = 0; k <= count; ++k)
+    // Signal k (the input, then each section's output) is read by section k + 1 and by section k.
+    const auto reachOf = [&] (int k)
     {
-        // Signal k is read by section k + 1 (its input) and by section k (its output).
         int reach = 1;
         if (k < count)
             reach = std::max (reach, longest[(std::size_t) k]);
         if (k > 0)
             reach = std::max (reach, longest[(std::size_t) k - 1]);
-        signals[(std::size_t) k].ring.assign ((std::size_t) reach + 1, 0.0f);
-        signals[(std::size_t) k].write = 0;
-    }
-    for (auto& read : reads)
+        return reach;
+    };
+    input.ring.assign ((std::size_t) reachOf (0) + 1, 0.0f);
+    input.write = 0;
+    for (auto& chain : chains)
     {
-        read.setRate (sampleRate, fadeSeconds);
-        read.follow (1, true);
+        for (int k = 0; k < count; ++k)
+        {
+            chain.outputs[(std::size_t) k].ring.assign ((std::size_t) reachOf (k + 1) + 1, 0.0f);
+            chain.outputs[(std::size_t) k].write = 0;
+        }
+        chain.settleAt ({ 1, 1, 1, 1 });
     }
+    playing = 0;
+    fadeLength = std::max (1, static_cast<int> (fadeSeconds * sampleRate));
+    riseLength = std::max (1, static_cast<int> (riseSeconds * sampleRate));
+    fadeStep = 1.0f / static_cast<float> (fadeLength);
+    fadeRemaining = 0;
+}
+
+DiffuserSections::Lengths DiffuserSections::fit (const Lengths& target) const noexcept
+{
+    Lengths fitted {};
+    for (int k = 0; k < count; ++k)
+    {
+        // Within what both signals of the section keep.
+        const auto& in = k == 0 ? input.ring : chains[0].outputs[(std::size_t) k - 1].ring;
+        const int reach = (int) std::min (in.size(), chains[0].outputs[(std::size_t) k].ring.size()) - 1;
+        fitted[(std::size_t) k] = std::clamp (target[(std::size_t) k], 1, std::max (reach, 1));
+    }
+    return fitted;
 }
 
 void DiffuserSections::follow (const Lengths& target, bool settleNow) noexcept
 {
+    const Lengths fitted = fit (target);
+    auto& heard = chains[(std::size_t) playing];
+    if (settleNow)
+    {
+        // The playing chain takes the lengths with its memories as they are, as if they had always been these.
+        heard.settleAt (fitted);
+        fadeRemaining = 0;
+        return;
+    }
+    if (fadeRemaining > 0 || fitted == heard.lengths)
+        return;
+    playing = 1 - playing;
+    chains[(std::size_t) playing].start (fitted, riseLength);
+    fadeRemaining = fadeLength;
+}
+
+void DiffuserSections::Chain::start (const Lengths& newLengths, int riseFrames) noexcept
+{
+    lengths = newLengths;
+    age = 0;
+    risenAge = *std::max_element (lengths.begin(), lengths.end()) + riseFrames;
+}
+
+void DiffuserSections::Chain::settleAt (const Lengths& newLengths) noexcept
+{
+    lengths = newLengths;
+    age = risenAge = 0;
+}
+
+float DiffuserSections::Chain::process (const Signal& chainInput, float x, int riseFrames) noexcept
+{
+    if (age >= risenAge)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const int length = lengths[(std::size_t) k];
+            Signal& out = outputs[(std::size_t) k];
+            // The input holds this sample already, the output not yet.
+            const Signal& in = k == 0 ? chainInput : outputs[(std::size_t) k - 1];
+            x = in.at (length) - sectionGain * x + sectionGain * out.at (length - 1);
+            out.push (x);
+        }
+        return x;
+    }
+    // The share of the input a new chain takes in, by the frame of its own time it arrived on (a smoothstep).
+    const auto rise = [riseFrames] (int at)
+    {
+        if (at <= 0)
+            return 0.0f;
+        if (at >= riseFrames)
+            return 1.0f;
+        const float r = static_cast<float> (at) / static_cast<float> (riseFrames);
+        return r * r * (3.0f - 2.0f * r);
+    };
+    x *= rise (age + 1);
     for (int k = 0; k < count; ++k)
     {
-        // Within what both signals of the section keep.
-        const int reach = (int) std::min (signals[(std::size_t) k].ring.size(), signals[(std::size_t) k + 1].ring.size())
-                          - 1;
-        reads[(std::size_t) k].follow (std::clamp (target[(std::size_t) k], 1, std::max (reach, 1)), settleNow);
+        const int length = lengths[(std::size_t) k];
+        Signal& out = outputs[(std::size_t) k];
+        // Where the chain has written nothing yet it reads silence; the shared input holds its past, taken in
+        // as the rise had it.
+        const bool written = length <= age;
+        const float heldIn = k == 0 ? chainInput.at (length) * rise (age + 1 - length)
+                                    : (written ? outputs[(std::size_t) k - 1].at (length) : 0.0f);
+        const float heldOut = written ? out.at (length - 1) : 0.0f;
+        x = heldIn - sectionGain * x + sectionGain * heldOut;
+        out.push (x);
     }
+    ++age;
+    return x;
 }
 
 float DiffuserSections::process (float x) noexcept
 {
-    signals[0].push (x);
-    for (int k = 0; k < count; ++k)
+    input.push (x);
+    float y = chains[(std::size_t) playing].process (input, x, riseLength);
+    if (fadeRemaining > 0)
     {
-        auto& read = reads[(std::size_t) k];
-        const Signal& in = signals[(std::size_t) k];
-        Signal& out = signals[(std::size_t) k + 1];
-        // The input holds this sample already, the output not yet.
-        float heldIn = in.at (read.delay);
-        float heldOut = out.at (read.delay - 1);
-        if (read.isFading())
-        {
-            const float share = read.nextPreviousShare();
-            heldIn += (in.at (read.previous) - heldIn) * share;
-            heldOut += (out.at (read.previous - 1) - heldOut) * share;
-        }
-        x = heldIn - sectionGain * x + sectionGain * heldOut;
-        out.push (x);
+        const float oldShare = static_cast<float> (--fadeRemaining) * fadeStep;
+        const float old = chains[(std::size_t) (1 - playing)].process (input, x, riseLength);
+        y += (old - y) * oldShare;
     }
-    return x;
+    return y;
 }
 
 float DiffuserSections::Signal::at (int delay) const noexcept

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "dsp/effects/ReadPointFade.h"
-
 #include <array>
 #include <vector>
 
 // A chain of the Diffuser Delay: four all-pass sections of gain 0.5 whose lengths follow the shorter tap and
 // Diffusion. Each section reads its input and its output as they were a length ago (y = x[-a] - 0.5 x +
-// 0.5 y[-a]); the signals between the sections keep rings of their own, so a change of lengths moves each
-// section's reads by a short cross-fade and everything it reads stays what it was: nothing jumps, and the
-// sections' memories do not ring up. Only the audio thread touches it once prepared.
+// 0.5 y[-a]). An all-pass section remembers its own output, so moving its reads to a new length leaves that
+// memory out of step with the new length and the sections ring up (by up to 9 dB for about a tenth of a second).
+// A change of lengths therefore starts a second chain at the new lengths beside the one playing (on the same
+// input, rising from silence, its own memories empty) and cross-fades from the old chain's output to the new
+// one's; the old chain then rests. Only the audio thread touches it once prepared.
 class DiffuserSections
 {
 public:
@@ -25,23 +25,45 @@ public:
     // audio thread). Clears the sections.
     void prepare (int longestTap, float sampleRate);
 
-    // At a block start: takes `target` at once when the block settles, else starts moving toward it.
+    // At a block start: takes `target` at once when the block settles, else starts the cross-fade to a chain
+    // at `target` (a change that comes while one runs waits for its end).
     void follow (const Lengths& target, bool settleNow) noexcept;
 
     // One sample through the four sections.
     float process (float x) noexcept;
 
 private:
-    // The chain's input and each section's output, kept as far back as a section reads it.
+    // A signal kept as far back as a section reads it.
     struct Signal
     {
         std::vector<float> ring;
-        int write = 0; // where the current sample goes; older ones follow upward
+        int write = 0; // where the latest sample is; older ones follow upward
 
         float at (int delay) const noexcept;
         void push (float x) noexcept;
     };
 
-    std::array<Signal, count + 1> signals;
-    std::array<ReadPointFade, count> reads;
+    // Four sections at fixed lengths, each section's output kept for the section itself and the next one.
+    struct Chain
+    {
+        std::array<Signal, count> outputs;
+        Lengths lengths {};
+        int age = 0; // frames this chain has run since it started empty
+        int risenAge = 0; // from this age on its input has risen and every section reads what it wrote
+
+        // One sample through the chain, whose input rises over `riseFrames` from its start.
+        float process (const Signal& input, float x, int riseFrames) noexcept;
+        // Starts empty at new lengths, its input rising over `riseFrames`.
+        void start (const Lengths& newLengths, int riseFrames) noexcept;
+        // Takes new lengths with its memories as they are, as if it had always played them.
+        void settleAt (const Lengths& newLengths) noexcept;
+    };
+
+    Lengths fit (const Lengths& target) const noexcept;
+
+    Signal input; // the chain's input, shared by both chains
+    std::array<Chain, 2> chains;
+    int playing = 0; // the chain heard once a cross-fade ends
+    int fadeRemaining = 0, fadeLength = 1, riseLength = 1;
+    float fadeStep = 1.0f;
 };

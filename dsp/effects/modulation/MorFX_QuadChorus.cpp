@@ -40,11 +40,9 @@ MorFX_QuadChorus::MorFX_QuadChorus()
     parameterKinds[1] = kindPercent;
 }
 
-void MorFX_QuadChorus::setSampleRate (float rate)
+void MorFX_QuadChorus::prepare()
 {
-    if (! (rate > 0.0f) || ! std::isfinite (rate))
-        return;
-
+    const float rate = sampleRate;
     updateCountdown = 1;
     lfoPhase1 = lfoPhase2 = 0.0f;
     toneBand = toneLow = 0.0f;
@@ -55,8 +53,6 @@ void MorFX_QuadChorus::setSampleRate (float rate)
         tapFraction[k] = 0.0f;
         tapStep[k] = 0.0f;
     }
-    sampleRate = rate;
-    sampleTime = 1.0f / rate;
 
     lineLength = std::max (static_cast<int> (0.1f * rate), minimumLineLength);
     line.assign (static_cast<std::size_t> (lineLength) + 2, 0.0f);
@@ -66,9 +62,6 @@ void MorFX_QuadChorus::setSampleRate (float rate)
     // Feedback reaches 96 % loop gain at its most: it glides over 80 ms, since a faster change of so much
     // feedback overshoots while the loop rings up.
     feedbackNow.setRate (rate, 0.08f);
-
-    applyStoredParameters();
-    startSettled = true;
 }
 
 void MorFX_QuadChorus::beginBlock() noexcept

@@ -27,7 +27,6 @@ public:
 
     MorFX_QuadChorus();
 
-    void setSampleRate (float rate) override;
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
 
@@ -40,6 +39,7 @@ public:
     float getFeedback() const noexcept { return feedback; }
 
 protected:
+    void prepare() override;
     void render (float* frames, int count, double position, bool* silent) override;
     bool isPrepared() const noexcept override { return ! line.empty(); }
     void applyParameter (int index) override;

@@ -143,6 +143,29 @@ TEST (Delays, DiffuserEchoKeepsTheImpulseEnergyFromTheTapLessItsSections)
         }
 }
 
+// A switch of Sync at the Diffuser Delay's own settings moves both taps and the sections' lengths with them.
+// Moving an all-pass section's reads leaves its memory out of step with its new length, and the echoes swelled
+// to 2.8 times their steady level (+8.9 dB in the largest sample step) for about a tenth of a second; with the
+// old and new sections cross-faded the output stays within 1.5 times the steady level and 3 dB of its steady
+// sample step, without a click.
+TEST (Delays, DiffuserSyncSwitchNeitherSwellsNorClicks)
+{
+    const EffectRow defaults { 16, "Diffuser Delay", {}, 3.0 };
+    struct Case
+    {
+        float rate;
+        int block;
+    };
+    for (const Case c : { Case { 48000.0f, 128 }, Case { 96000.0f, 256 } })
+        for (const auto& [from, to] : { std::pair { 0.0f, 1.0f }, std::pair { 1.0f, 0.0f } })
+        {
+            const auto m = measureStep (defaults, MorFX_Delay::syncParameter, from, to, c.rate, c.block);
+            EXPECT_LE (m.transientRatio, transientLimit) << from << " -> " << to << " at " << c.rate;
+            EXPECT_LE (20.0 * std::log10 (m.stepRatio), 3.1) << from << " -> " << to << " at " << c.rate;
+            EXPECT_LE (m.clickExcess, clickLimit) << from << " -> " << to << " at " << c.rate;
+        }
+}
+
 TEST (Delays, NamesTextsAndParsing)
 {
     MorFX_Delay delay;

@@ -2,9 +2,13 @@
 #include "dsp/effects/EffectIds.h"
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFXFactory.h"
+#include "tests/dsp/effects/EffectTestSupport.h"
+
+#include "dsp/common/Random.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -57,6 +61,41 @@ TEST (EffectFactory, IdsOutsideTheListGiveNoEffectAndTheNeutralOneCarriesItsTag)
     char other[MorFX::textCapacity] = "unchanged";
     EXPECT_EQ (createMorFX (129, other, 3), nullptr);
     EXPECT_STREQ (other, "unchanged");
+}
+
+// Every effect, the instrument's five sections included, holds a rate to what it can size itself for by one rule:
+// no number, or none above 0, is 44.1 kHz, and the rest is held within 8 to 768 kHz. An effect told a rate the
+// rule changes renders exactly as one told the rate the rule makes of it.
+TEST (EffectBase, EveryEffectTakesABadRateByTheOneRule)
+{
+    struct Case
+    {
+        float asked, meant;
+    };
+    const Case cases[] = { { std::numeric_limits<float>::quiet_NaN(), 44100.0f },
+                           { std::numeric_limits<float>::infinity(), 44100.0f },
+                           { -5.0f, 44100.0f },
+                           { 0.0f, 44100.0f },
+                           { 1000.0f, 8000.0f } };
+    const auto rendered = [] (unsigned int id, float rate)
+    {
+        seedRandom (0x2545f491u);
+        std::unique_ptr<MorFX> effect (createMorFX (id, nullptr, 0));
+        effect->setSampleRate (rate);
+        auto frames = effect_test::sine (2048, 440.0, 44100.0, 0.5f);
+        effect_test::run (*effect, frames, 256);
+        return frames;
+    };
+    int effects = 0;
+    for (unsigned int id = 0; id <= 255; ++id)
+    {
+        if (std::unique_ptr<MorFX> probe (createMorFX (id, nullptr, 0)); probe == nullptr)
+            continue;
+        ++effects;
+        for (const auto& c : cases)
+            EXPECT_EQ (rendered (id, c.asked), rendered (id, c.meant)) << "effect " << id << " rate " << c.asked;
+    }
+    EXPECT_EQ (effects, 63);
 }
 
 TEST (EffectFactory, TheNeutralEffectPassesAudioAndKeepsItsValues)

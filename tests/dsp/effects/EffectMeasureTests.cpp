@@ -50,12 +50,12 @@ constexpr std::array<ListedStep, 0> openSteps {};
 // Steps that do not click but whose peak after the step exceeds the steady ones by more than the transient
 // limit, with the measured reason: the effect's own response to the change, held to the click limit still.
 constexpr ListedStep swellingSteps[] = {
-    // Diffuser Delay: Diffusion from the middle to 0 (2.1 times) and to 1 (3.2 times). At the row's settings
+    // Diffuser Delay: Diffusion from the middle to 0 (3.4 times) and to 1 (2.1 times). At the row's settings
     // the 440 Hz tone falls in a notch of the echoes at Diffusion 0, 0.5 and 1 (a steady 0.10, 0.11 and 0.19 for
     // 0.5 in) while the settings between play up to 0.83 (0.65 at 0.62, 0.83 at 0.12). When the sections change
-    // length, the echoes still in the feedback loop from the old sections meet the new ones out of that balance
-    // for a few repeats (peaks 0.23 and 0.58 within 0.3 s, back to steady within 0.5 s), as the echoes build anew
-    // after a note's onset: the effect's own sound, no step in the output (the click measure holds).
+    // length, the echoes still in the feedback loop from the old sections (heard through the 150 ms cross-fade to
+    // the new ones) meet the new ones out of that balance for a few repeats, as the echoes build anew after a
+    // note's onset: the effect's own sound, no step in the output (the click measure holds).
     { 16, 6, 0.5f, 0.0f },
     { 16, 6, 0.5f, 1.0f },
 };

@@ -306,7 +306,8 @@ TEST (QuadChorus, HostileInputRatesAndParametersStayFinite)
         EXPECT_TRUE (allFinite (frames)) << hostile;
     }
 
-    // A rate that is no rate is ignored; an absurdly low one still keeps every index inside the line.
+    // A rate that is no rate is taken as 44.1 kHz, as by every effect; an absurdly low one (held at 8 kHz) still
+    // keeps every index inside the line.
     effect->setSampleRate (0.0f);
     effect->setSampleRate (std::numeric_limits<float>::quiet_NaN());
     effect->setSampleRate (5.0f);

@@ -62,7 +62,32 @@ public:
     explicit ProbeEffect (int effectId) : id (effectId) { probesAlive().fetch_add (1); }
     ~ProbeEffect() override { probesAlive().fetch_sub (1); }
 
-    void process (float* frames, int count, double, bool* silent) override
+    void setParameter (int index, float value) override
+    {
+        if (index >= 0 && index < numParameters)
+            values[static_cast<std::size_t> (index)].store (value, std::memory_order_relaxed);
+    }
+    float getParameter (int index) const override
+    {
+        return index >= 0 && index < numParameters
+                   ? values[static_cast<std::size_t> (index)].load (std::memory_order_relaxed)
+                   : 0.0f;
+    }
+    void getParameterDisplay (int index, char* text, std::size_t capacity, float) const override
+    {
+        writeText (text, capacity, "%d", index);
+    }
+
+    static inline bool recordCalls = false;
+
+    // The rate of every sizing the probe had, in order.
+    const std::vector<float>& sizedRates() const noexcept { return rates; }
+
+protected:
+    void prepare() override { rates.push_back (sampleRate); }
+    // Every block it is handed is rendered, silent or not.
+    bool enterBlock (int, bool*) override { return true; }
+    void render (float* frames, int count, double, bool* silent) override
     {
         if (recordCalls)
             processedCounts().push_back (count);
@@ -89,29 +114,6 @@ public:
             default: break;
         }
     }
-    void setParameter (int index, float value) override
-    {
-        if (index >= 0 && index < numParameters)
-            values[static_cast<std::size_t> (index)].store (value, std::memory_order_relaxed);
-    }
-    float getParameter (int index) const override
-    {
-        return index >= 0 && index < numParameters
-                   ? values[static_cast<std::size_t> (index)].load (std::memory_order_relaxed)
-                   : 0.0f;
-    }
-    void getParameterDisplay (int index, char* text, std::size_t capacity, float) const override
-    {
-        writeText (text, capacity, "%d", index);
-    }
-
-    static inline bool recordCalls = false;
-
-    // The rate of every sizing the probe had, in order.
-    const std::vector<float>& sizedRates() const noexcept { return rates; }
-
-protected:
-    void prepare() override { rates.push_back (sampleRate); }
 
 private:
     const int id;

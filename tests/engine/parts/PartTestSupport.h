@@ -32,14 +32,12 @@ public:
         destroyedEffects[static_cast<std::size_t> (id)].fetch_add (1);
     }
 
-    void setSampleRate (float rate) override { sampleRate = rate; }
     void setKeyTrackSource (const float* keyPitch) override { keySource = keyPitch; }
     void setTempo (float bpmValue, float beatsPerSampleValue) override
     {
         bpm = bpmValue;
         beatsPerSample = beatsPerSampleValue;
     }
-    void process (float*, int, double, bool*) override { processed.fetch_add (1, std::memory_order_relaxed); }
     void getParameterName (int index, char* text, std::size_t capacity) const override
     {
         writeText (text, capacity, index == -1 ? "Effect %d" : "P%d", index == -1 ? id : index);
@@ -57,6 +55,11 @@ public:
     float bpm = 0.0f;
     float beatsPerSample = 0.0f;
     const float* keySource = nullptr;
+
+protected:
+    // Every block it is handed counts, silent or not.
+    bool enterBlock (int, bool*) override { return true; }
+    void render (float*, int, double, bool*) override { processed.fetch_add (1, std::memory_order_relaxed); }
 };
 
 inline MorFX* recordingEffectFactory (unsigned int id, char* nameOut, std::size_t capacity, int tag)
