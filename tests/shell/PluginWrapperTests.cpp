@@ -116,7 +116,7 @@ TEST (PluginWrapper, LegacyParametersAnswerWithTheInstrumentsRows)
         auto* parameter = parameters[i];
         EXPECT_EQ (parameter->getName (5), juce::String (row.name)) << "the length is not applied";
         EXPECT_EQ (parameter->getDefaultValue(), row.defaultValue);
-        EXPECT_EQ (parameter->getNumSteps(), p.getInstrumentParameterNumSteps (i));
+        EXPECT_EQ (parameter->getNumSteps(), p.getInstrument().getParameterNumSteps (i));
         EXPECT_EQ (parameter->isBoolean(), parameter->getNumSteps() == 2);
         EXPECT_EQ (parameter->getText (0.5f, 3), p.getParameterTextForValue (i, 0.5f));
         // A row's own value text reads back to a value that shows the same text; garbage names no value
@@ -146,7 +146,7 @@ TEST (PluginWrapper, LegacyParametersAnswerWithTheInstrumentsRows)
 
     parameters[40]->setValue (0.25f);
     EXPECT_EQ (parameters[40]->getValue(), 0.25f);
-    EXPECT_EQ (p.getInstrumentParameter (40), 0.25f);
+    EXPECT_EQ (p.getInstrument().getParameterValue (40), 0.25f);
 }
 
 TEST (PluginWrapper, BusLayoutsAndChannelNames)
