@@ -106,7 +106,8 @@ bool MorrowEngineBridge::loadPatchByName (const juce::String& name)
             return false;
     }
 
-    engine->setParameter (0, toInt (GlobalParameterId::arpeggiatorOn), 0.0f); // a new patch starts with the arpeggiator off
+    // The arpeggiator is switched off before the patch loads.
+    engine->setParameter (0, toInt (GlobalParameterId::arpeggiatorOn), 0.0f);
     const MorrowPatchImage view (image->data(), image->size());
     if ((engine->loadPatch (&view, false) & 1) == 0)
         return false; // refused: the previous patch keeps playing
