@@ -25,77 +25,6 @@ constexpr int kBarLengthChangedFlag = 0x40;
 constexpr double kTransportDriftBeats = 1.0 / 128.0;
 } // namespace
 
-// The instrument's view of the engine: the bridge's answers, with patch loads by name serialised (the
-// message thread's tick and a host thread restoring a state may both load one) and announced.
-class MorrowDSP::EngineAccess final : public MorrowEngineAccess
-{
-public:
-    EngineAccess (MorrowDSP& o, MorrowEngineBridge& b) : owner (o), bridge (b) {}
-
-    int getPatchCount() const override { return bridge.getPatchCount(); }
-
-    bool loadPatchByName (const juce::String& name) override
-    {
-        if (! mayRebuildEngineHere())
-            return false;
-
-        {
-            const std::lock_guard guard (loadLock);
-            if (! bridge.loadPatchByName (name))
-                return false;
-        }
-        owner.patchLoaded();
-        return true;
-    }
-
-    bool preparePatchByName (const juce::String& name) override
-    {
-        if (! mayRebuildEngineHere())
-            return false;
-        const std::lock_guard guard (loadLock);
-        return bridge.preparePatchByName (name);
-    }
-
-    void rebuildAsOne (const std::function<void()>& rebuild) override
-    {
-        if (! mayRebuildEngineHere())
-            return;
-        // The patch loads inside take this lock too: it comes before the engine's own, as for every load.
-        const std::lock_guard guard (loadLock);
-        bridge.rebuildAsOne (rebuild);
-    }
-
-    bool mayRebuildEngineHere() const override { return ! bridge.getEngine().isAudioThread(); }
-
-    void setParameter (int part, int id, float value) override { bridge.setParameter (part, id, value); }
-    float getParameter (int part, int id) const override { return bridge.getParameter (part, id); }
-    juce::String getParameterText (int part, int id, float value) const override
-    {
-        return bridge.getParameterText (part, id, value);
-    }
-    void setControl (int id, float value) override { bridge.setControl (id, value); }
-    juce::String getControlText (int id, float value) const override { return bridge.getControlText (id, value); }
-    int findFirstPart (int kind, int effectId, bool includeMuted) const override
-    {
-        return bridge.findFirstPart (kind, effectId, includeMuted);
-    }
-    int findLastPart (int kind, int effectId, bool includeMuted) const override
-    {
-        return bridge.findLastPart (kind, effectId, includeMuted);
-    }
-    int findPartFromEnd (int kind, int n, bool includeMuted) const override
-    {
-        return bridge.findPartFromEnd (kind, n, includeMuted);
-    }
-    void setOverrideProgramType (int type) override { bridge.setOverrideProgramType (type); }
-    void setReleaseHeadroom (int voices) override { bridge.setReleaseHeadroom (voices); }
-
-private:
-    MorrowDSP& owner;
-    MorrowEngineBridge& bridge;
-    std::recursive_mutex loadLock;
-};
-
 // The background thread that advances content loading.
 class MorrowDSP::Loader final : public BackgroundTimer
 {
@@ -135,7 +64,6 @@ MorrowDSP::MorrowDSP (const juce::String& name, const PluginIdentity& id, const 
       ticker ([this] { onTimer(); }, [this] { return hasHousekeeping(); })
 {
     bridge = std::make_unique<MorrowEngineBridge> (static_cast<MorrowOwner*> (this));
-    engineAccess = std::make_unique<EngineAccess> (*this, *bridge);
     getContent().setHousekeepingListener (&contentWake);
 
     if (services.contentLocations != nullptr)
@@ -174,7 +102,7 @@ void MorrowDSP::loadArchive (const juce::String& path)
 
 MorrowEngineAccess& MorrowDSP::getEngineAccess() noexcept
 {
-    return *engineAccess;
+    return *bridge;
 }
 
 Morrow& MorrowDSP::getEngine() noexcept
@@ -194,7 +122,7 @@ int MorrowDSP::getPatchCount() const noexcept
 
 bool MorrowDSP::loadPatchByName (const juce::String& name)
 {
-    return engineAccess->loadPatchByName (name);
+    return bridge->loadPatchByName (name);
 }
 
 // --- Preparation and the block path -----------------------------------------------------------------
@@ -236,11 +164,6 @@ void MorrowDSP::setCurrentProgram (int index)
 {
     AudioPluginInstanceWithPresets::setCurrentProgram (index);
     wakeHousekeeping();
-}
-
-void MorrowDSP::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    processBlockWithoutMidi (buffer, midi);
 }
 
 MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
@@ -331,36 +254,6 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     }
 
     songPosition += n * transport.beatsPerSample;
-    clearExtraChannels (buffer);
-    finishOfflineStructureChange();
-    forgetAudioThreadOnMessageThread();
-}
-
-void MorrowDSP::processBlockWithoutMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    juce::ScopedNoDenormals noDenormals;
-    midi.clear();
-    const int n = buffer.getNumSamples();
-
-    if (n <= 0)
-        return;
-    if (buffer.getNumChannels() < 2 || getSampleRate() <= 0.0)
-    {
-        buffer.clear();
-        return;
-    }
-    pace.noteBlock (n, getSampleRate());
-    lastBlockMs.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
-    renderThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
-    waitForEngineWhenOffline();
-    beginOfflineStructureChange();
-
-    const auto transport = readTransport (n);
-    if (! transport.playing)
-        songPosition += n * transport.beatsPerSample;
-
-    float* channels[2] = { buffer.getWritePointer (0), buffer.getWritePointer (1) };
-    getEngine().render (channels, n, songPosition);
     clearExtraChannels (buffer);
     finishOfflineStructureChange();
     forgetAudioThreadOnMessageThread();

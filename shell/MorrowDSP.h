@@ -82,8 +82,6 @@ public:
     virtual float getParameterValue (int index) const = 0;
     virtual int getParameterGroup (int /*index*/) const { return 0; }
     virtual juce::String getParameterGroupName (int /*group*/) const { return {}; }
-    // After a patch was loaded by name.
-    virtual void patchLoaded() {}
     // A change of engine structure the instrument has waiting (a model switch), and applying it now. An
     // offline render applies it between two of its blocks, after a block that faded the sound out; preparing
     // applies it before the first block.
@@ -96,9 +94,8 @@ public:
 
     // --- The block path (audio thread) ---------------------------------------------------------------
 
-    virtual void processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
-    // The same without MIDI: the buffer's events are dropped and no pending notes start.
-    void processBlockWithoutMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    // Renders a host block with its MIDI (the wrapper's processBlock calls it after the audio side's turn).
+    void processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     // One packed message (at most 7 bytes) for the engine; longer packets are ignored.
     virtual void sendMidiToEngine (const std::uint8_t* bytes, int length);
     // A tempo for the engine; sent when the host's bpm changes (and with the first block after preparing).
@@ -149,7 +146,6 @@ public:
     // The new program's name reaches the loading progress at the next tick.
     void setCurrentProgram (int index) override;
     void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     // The instrument sends no MIDI; the plug-in is built without a MIDI output.
@@ -203,8 +199,6 @@ protected:
     void stopHousekeeping();
 
 private:
-    class EngineAccess;
-
     struct Transport
     {
         double beatsPerSample = 0.0;
@@ -242,7 +236,6 @@ private:
     MemoryUsageMonitor& monitor;
 
     std::unique_ptr<MorrowEngineBridge> bridge;
-    std::unique_ptr<EngineAccess> engineAccess;
 
     std::atomic<double> sampleRate { -1.0 };
     const int parameterCount;

@@ -2,6 +2,7 @@
 
 #include "engine/ContentBlock.h"
 #include "engine/ContentItemKey.h"
+#include "engine/GlobalParameterId.h"
 #include "engine/MorrowBank.h"
 #include "engine/MorrowContent.h"
 #include "engine/QRXMorrowFile.h"
@@ -60,11 +61,19 @@ std::pair<int, int> MorrowEngineBridge::findPatch (const juce::String& name) con
     return found == patchIndex.end() ? std::pair<int, int> { -1, -1 } : found->second;
 }
 
+bool MorrowEngineBridge::mayRebuildEngineHere() const
+{
+    return ! engine->isAudioThread();
+}
+
 bool MorrowEngineBridge::preparePatchByName (const juce::String& name)
 {
+    if (! mayRebuildEngineHere())
+        return false;
+    const std::lock_guard guard (loadLock);
     stagedImage.reset();
     stagedName = {};
-    if (name == currentPatchName || engine->isAudioThread())
+    if (name == currentPatchName)
         return false;
     const auto [bank, item] = findPatch (name);
     if (bank < 0)
@@ -79,10 +88,13 @@ bool MorrowEngineBridge::preparePatchByName (const juce::String& name)
 
 bool MorrowEngineBridge::loadPatchByName (const juce::String& name)
 {
+    if (! mayRebuildEngineHere())
+        return false;
+    const std::lock_guard guard (loadLock);
     auto image = std::move (stagedImage);
     const bool staged = image != nullptr && stagedName == name;
     stagedName = {};
-    if (name == currentPatchName || engine->isAudioThread())
+    if (name == currentPatchName)
         return false;
     if (! staged)
     {
@@ -94,7 +106,8 @@ bool MorrowEngineBridge::loadPatchByName (const juce::String& name)
             return false;
     }
 
-    engine->setParameter (0, 17, 0.0f);
+    // The arpeggiator is switched off before the patch loads.
+    engine->setParameter (0, toInt (GlobalParameterId::arpeggiatorOn), 0.0f);
     const MorrowPatchImage view (image->data(), image->size());
     if ((engine->loadPatch (&view, false) & 1) == 0)
         return false; // refused: the previous patch keeps playing
@@ -104,6 +117,10 @@ bool MorrowEngineBridge::loadPatchByName (const juce::String& name)
 
 void MorrowEngineBridge::rebuildAsOne (const std::function<void()>& rebuild)
 {
+    if (! mayRebuildEngineHere())
+        return;
+    // The patch loads inside take the same lock again.
+    const std::lock_guard guard (loadLock);
     engine->rebuildAsOne (rebuild);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 class ContentBlock;
@@ -18,9 +19,10 @@ class MorrowOwner;
 // content archive with its index of named patches, patch loading by name, parameters, texts, controls
 // and the part search.
 //
-// Threads: archive and patch loading and the tick on the message thread; parameters from any thread
-// (the engine routes structure changes to its one writer). A patch load asked on the engine's audio
-// thread is refused: it would build effects and content there.
+// Threads: archive loading and the tick on the message thread; parameters from any thread (the engine
+// routes structure changes to its one writer). Patch loads by name may come from two threads at once (the
+// message thread's tick, a host thread restoring a state): they take turns. A patch load or rebuild asked
+// on the engine's audio thread is refused: it would build effects and content there.
 class MorrowEngineBridge final : public MorrowEngineAccess
 {
 public:
@@ -46,6 +48,7 @@ public:
     bool preparePatchByName (const juce::String& name) override;
     bool loadPatchByName (const juce::String& name) override;
     void rebuildAsOne (const std::function<void()>& rebuild) override;
+    bool mayRebuildEngineHere() const override;
     void setParameter (int part, int id, float value) override;
     float getParameter (int part, int id) const override;
     juce::String getParameterText (int part, int id, float value) const override;
@@ -66,4 +69,6 @@ private:
     juce::String currentPatchName;
     std::unique_ptr<ContentBlock> stagedImage; // the patch preparePatchByName made ready
     juce::String stagedName;
+    // Patch loads and rebuilds take turns; taken before the engine's own structure lock, as by every load.
+    std::recursive_mutex loadLock;
 };

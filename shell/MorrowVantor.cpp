@@ -1,6 +1,7 @@
 #include "shell/MorrowVantor.h"
 
 #include "dsp/effects/EffectIds.h"
+#include "engine/GlobalParameterId.h"
 #include "dsp/effects/delays/NuDelayDivisions.h"
 #include "dsp/effects/TimbreProfiles.h"
 #include "shell/EffectTailLength.h"
@@ -19,9 +20,6 @@ namespace Row = InstrumentRow;
 
 constexpr int kEffectPartKind = 0;
 constexpr int kSamplePartKind = 2;
-constexpr int kGlobalLevelId = 59;
-constexpr int kMuteId = 0;
-constexpr int kPartAttackDelayId = 124;
 
 const InstrumentParameterRow& row (int index)
 {
@@ -154,7 +152,7 @@ int MorrowVantor::getParameterNumSteps (int index) const
         default: break;
     }
 
-    return row (index).engineId != 0 ? kContinuousSteps : 2;
+    return row (index).engineId != kSwitchRowEngineId ? kContinuousSteps : 2;
 }
 
 int MorrowVantor::getParameterGroup (int index) const
@@ -187,6 +185,9 @@ float MorrowVantor::getParameterValue (int index) const
     return isValidIndex (index) ? parameterValues[(size_t) index].load (std::memory_order_relaxed) : 0.0f;
 }
 
+// The one rule for a value from outside (host, editor, preset, state, text query): a NaN names no value and
+// becomes the row's default, the neutral setting the instance starts with; anything else is clamped to
+// 0..1, so a value just outside the range takes the end nearest to it.
 float MorrowVantor::sanitise (int index, float value) const noexcept
 {
     if (std::isnan (value))
@@ -249,8 +250,8 @@ void MorrowVantor::routeToEngine (int index, float value)
         if (part < 0)
             return;
 
-        if (r.engineId == 0)
-            engine.setParameter (part, kMuteId, 1.0f - value);
+        if (r.engineId == kSwitchRowEngineId)
+            engine.setParameter (part, r.engineId, 1.0f - value);
         else
             engine.setParameter (part, r.engineId, value);
     }
@@ -327,14 +328,14 @@ void MorrowVantor::applyModel()
         if (engine.loadPatchByName (name))
         {
             findModelParts();
-            levelScale.store (engine.getParameter (0, kGlobalLevelId), std::memory_order_relaxed);
+            levelScale.store (engine.getParameter (0, toInt (GlobalParameterId::masterLevel)), std::memory_order_relaxed);
         }
 
         for (int i = 1; i < kNumInstrumentParameters; ++i)
             setParameterValue (i, getParameterValue (i));
 
         for (int part = 1; part <= 10; ++part)
-            engine.setParameter (part, kPartAttackDelayId, 0.07f);
+            engine.setParameter (part, toInt (PartParameterId::voiceMuteFadeout), 0.07f);
 
         engine.setReleaseHeadroom (20);
     };
@@ -381,7 +382,7 @@ juce::String MorrowVantor::getParameterTextForValue (int index, float x) const
     x = sanitise (index, x);
     const auto& r = row (index);
 
-    if (index == Row::ensemble || r.engineId == 0)
+    if (index == Row::ensemble || r.engineId == kSwitchRowEngineId)
         return x > 0.5f ? "On" : "Off";
 
     if (const int slot = octaveRowSlot (index); slot >= 0)
@@ -470,7 +471,6 @@ PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t
                 const auto bits = readInt32LE (bytes + kPatchHeaderSize + 4 * i);
                 float v;
                 std::memcpy (&v, &bits, 4);
-                v = onItsStep (i, sanitise (i, v)); // the host hears the value the row takes
 
                 if (hostNotifier != nullptr && load == BodyLoad::notifyingHost)
                     hostNotifier->setParameterNotifyingHost (i, v);

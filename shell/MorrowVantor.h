@@ -31,6 +31,8 @@ public:
     {
     public:
         virtual ~HostNotifier() = default;
+        // Sets the row through setParameterValue (which sanitises the value) and tells the host the value
+        // the row then holds.
         virtual void setParameterNotifyingHost (int index, float value) = 0;
         // A model change waits for the tick, or for whoever applies it sooner (any thread; never blocks).
         virtual void modelChangeWaiting() noexcept {}
@@ -63,6 +65,8 @@ public:
     int getParameterGroup (int index) const;
     juce::String getParameterGroupName (int group) const;
 
+    // Any index (others are ignored) and any value: the value is sanitised here, the one place it is (a NaN
+    // takes the row's default, the rest is clamped to 0..1), and a stepped row takes its step.
     void setParameterValue (int index, float value);
     float getParameterValue (int index) const;
 

@@ -5,7 +5,7 @@
 #include "shell/PluginEditorEnvironment.h"
 #include "ui/editor/AudioProcessorEditorSynthWrappers.h"
 #include "ui/pages/PageBuilder.h"
-#include "shell/MorrowVantor.h"
+#include "shell/Rb07LegacyAudioParameter.h"
 #include "shell/SettingsFile.h"
 #include "locations/ContentLocations.h"
 
@@ -30,10 +30,9 @@ UiLayoutFile findUiLayoutFile (const juce::File& folder)
     return {};
 }
 
-template <typename Instrument>
-PluginWrapperBase<Instrument>::PluginWrapperBase (bool createLegacyParameters, const PluginIdentity& identity,
-                                                  const Services& services, ConstructorTaskList& tasks)
-    : MorrowDSP ("Vantor", identity, services, tasks, Instrument::kNumParameters),
+PluginWrapperBase::PluginWrapperBase (bool createLegacyParameters, const PluginIdentity& identity,
+                                      const Services& services, ConstructorTaskList& tasks)
+    : MorrowDSP ("Vantor", identity, services, tasks, MorrowVantor::kNumParameters),
       contentLocations (services.contentLocations),
       instrument (getEngineAccess(), this),
       settings (makeSettingsFile ("Vantor")),
@@ -44,7 +43,7 @@ PluginWrapperBase<Instrument>::PluginWrapperBase (bool createLegacyParameters, c
 
     if (createLegacyParameters)
         for (int i = 0; i < instrument.getNumParameters(); ++i)
-            addHostedParameter (std::make_unique<Rb07LegacyAudioParameter<PluginWrapperBase>> (*this, i));
+            addHostedParameter (std::make_unique<Rb07LegacyAudioParameter> (instrument, i));
 
     // The page is read once; every editor builds its widgets from this description. A page that cannot
     // be read leaves a description without page data: the editor then opens with an empty page.
@@ -57,25 +56,22 @@ PluginWrapperBase<Instrument>::PluginWrapperBase (bool createLegacyParameters, c
     setCurrentProgram (0);
 }
 
-template <typename Instrument>
-PluginWrapperBase<Instrument>::~PluginWrapperBase()
+PluginWrapperBase::~PluginWrapperBase()
 {
     // No tick, loader pass or host listener may reach the instrument while it is taken apart.
     stopHousekeeping();
     queueRunner.stopTimer();
 }
 
-template <typename Instrument>
-int PluginWrapperBase<Instrument>::loadPatchFromMemory (const void* data, std::size_t size)
+int PluginWrapperBase::loadPatchFromMemory (const void* data, std::size_t size)
 {
     // A state restore or program change sets the values without one automation message each; the host
     // is told once afterwards.
-    const auto load = isRestoringState() ? Instrument::BodyLoad::restoringState : Instrument::BodyLoad::notifyingHost;
+    const auto load = isRestoringState() ? MorrowVantor::BodyLoad::restoringState : MorrowVantor::BodyLoad::notifyingHost;
     return (int) instrument.loadPatchFromMemory (data, size, load);
 }
 
-template <typename Instrument>
-void PluginWrapperBase<Instrument>::onTimer()
+void PluginWrapperBase::onTimer()
 {
     // An offline render applies a model change between two of its blocks, at the same place in every render.
     if (! rendersStructureChangesItself())
@@ -91,14 +87,12 @@ void PluginWrapperBase<Instrument>::onTimer()
     }
 }
 
-template <typename Instrument>
-bool PluginWrapperBase<Instrument>::tailChangedSinceAnnounced() const noexcept
+bool PluginWrapperBase::tailChangedSinceAnnounced() const noexcept
 {
     return getTailLengthSeconds() != announcedTail.load (std::memory_order_relaxed);
 }
 
-template <typename Instrument>
-bool PluginWrapperBase<Instrument>::appliesModelNow (bool loadingBody) noexcept
+bool PluginWrapperBase::appliesModelNow (bool loadingBody) noexcept
 {
     // Before the host prepares the instance nothing renders: the change is made at once, and the first block
     // plays it. A body load (a program change or state restore) makes it at once too, while the render waits
@@ -111,14 +105,12 @@ bool PluginWrapperBase<Instrument>::appliesModelNow (bool loadingBody) noexcept
     return loadingBody;
 }
 
-template <typename Instrument>
-bool PluginWrapperBase<Instrument>::hasHousekeeping()
+bool PluginWrapperBase::hasHousekeeping()
 {
     return instrument.hasModelChangeWaiting() || tailChangedSinceAnnounced() || MorrowDSP::hasHousekeeping();
 }
 
-template <typename Instrument>
-AudioBlockInfo PluginWrapperBase<Instrument>::nextBlockInfo (int numSamples) noexcept
+AudioBlockInfo PluginWrapperBase::nextBlockInfo (int numSamples) noexcept
 {
     AudioBlockInfo block;
     block.samplePosition = runningSamplePosition.load (std::memory_order_relaxed);
@@ -128,34 +120,22 @@ AudioBlockInfo PluginWrapperBase<Instrument>::nextBlockInfo (int numSamples) noe
     return block;
 }
 
-template <typename Instrument>
-void PluginWrapperBase<Instrument>::runAudioSide (const AudioBlockInfo& block, juce::AudioBuffer<float>& buffer)
+void PluginWrapperBase::runAudioSide (const AudioBlockInfo& block, juce::AudioBuffer<float>& buffer)
 {
     audioThread.runBlock (block, buffer);
 }
 
-template <typename Instrument>
-void PluginWrapperBase<Instrument>::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    juce::ScopedNoDenormals noDenormals;
-    runAudioSide (nextBlockInfo (buffer.getNumSamples()), buffer);
-    processBlockWithoutMidi (buffer, midi);
-}
-
-template <typename Instrument>
-juce::File PluginWrapperBase<Instrument>::skinFolder() const
+juce::File PluginWrapperBase::skinFolder() const
 {
     return contentLocations != nullptr ? contentLocations->findSkinFolder (wrapperIdentity) : juce::File();
 }
 
-template <typename Instrument>
-bool PluginWrapperBase<Instrument>::hasEditor() const
+bool PluginWrapperBase::hasEditor() const
 {
     return findUiLayoutFile (skinFolder()).file != juce::File();
 }
 
-template <typename Instrument>
-juce::AudioProcessorEditor* PluginWrapperBase<Instrument>::createEditor()
+juce::AudioProcessorEditor* PluginWrapperBase::createEditor()
 {
     updateChecker.clearUpdateInfo();
     if (! editorRequested)
@@ -187,53 +167,11 @@ juce::AudioProcessorEditor* PluginWrapperBase<Instrument>::createEditor()
     }
 }
 
-template <typename Instrument>
-void PluginWrapperBase<Instrument>::setParameterNotifyingHost (int index, float value)
+void PluginWrapperBase::setParameterNotifyingHost (int index, float value)
 {
+    // The row takes the value as it takes any other; the host hears the value the row then holds.
+    instrument.setParameterValue (index, value);
     const auto& params = getParameters();
     if (index >= 0 && index < params.size())
-        params[index]->setValueNotifyingHost (value);
-    else
-        instrument.setParameterValue (index, value);
+        params[index]->sendValueChangedMessageToListeners (instrument.getParameterValue (index));
 }
-
-template <typename Instrument>
-SynthWrapperMorrow<Instrument>::SynthWrapperMorrow (bool createLegacyParameters, const PluginIdentity& identity,
-                                                    const Services& services, ConstructorTaskList& tasks)
-    : PluginWrapperBase<Instrument> (createLegacyParameters, identity, services, tasks)
-{
-}
-
-template <typename Instrument>
-SynthWrapperMorrow<Instrument>::SynthWrapperMorrow (const PluginIdentity& identity, ContentLocations* locations,
-                                                    const PresetFolderSource& presetFolders, ConstructorTaskList& tasks,
-                                                    MemoryUsageMonitor& monitor)
-    : SynthWrapperMorrow (true, identity, Services { locations, &presetFolders, &monitor }, tasks)
-{
-}
-
-template <typename Instrument>
-void SynthWrapperMorrow<Instrument>::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    this->getAudioThread().setHostSuspended (false);
-    MorrowDSP::prepareToPlay (sampleRate, maximumBlockSize);
-    this->processPendingNotesNow();
-}
-
-template <typename Instrument>
-void SynthWrapperMorrow<Instrument>::releaseResources()
-{
-    MorrowDSP::releaseResources();
-    this->getAudioThread().setHostSuspended (true);
-}
-
-template <typename Instrument>
-void SynthWrapperMorrow<Instrument>::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    juce::ScopedNoDenormals noDenormals;
-    this->runAudioSide (this->nextBlockInfo (buffer.getNumSamples()), buffer);
-    this->processBlockWithMidi (buffer, midi);
-}
-
-template class PluginWrapperBase<MorrowVantor>;
-template class SynthWrapperMorrow<MorrowVantor>;

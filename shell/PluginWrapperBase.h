@@ -2,9 +2,9 @@
 
 #include "shell/EffectTailLength.h"
 #include "shell/MorrowDSP.h"
+#include "shell/MorrowVantor.h"
 #include "shell/PluginWrapperMixins.h"
 #include "shell/PluginWrapperUpdateChecker.h"
-#include "shell/Rb07LegacyAudioParameter.h"
 
 #include "runtime/AudioThread.h"
 #include "runtime/JuceOutboundQueueRunner.h"
@@ -27,19 +27,18 @@ struct UiLayoutFile
 // "GUI-Popout.json" (scale 1.0), else "TUI.json" (scale 0.57), else none (scale 1.0).
 UiLayoutFile findUiLayoutFile (const juce::File& folder);
 
-// The object the host holds: the synth processor with its instrument, completed with what every instance
-// needs: its thread queues and the message-thread timer that runs them, the audio-thread object every
-// host block passes through, the settings file, the update checker, one host parameter per instrument
-// parameter and the page description editors are built from.
+// The object the host holds, but for its block path (SynthWrapperMorrow): the synth processor with its
+// instrument, completed with what every instance needs: its thread queues and the message-thread timer that
+// runs them, the audio-thread object every host block passes through, the settings file, the update checker,
+// one host parameter per instrument parameter and the page description editors are built from.
 //
 // The instrument (the 71-row parameter set with its models and patch body) is built over the processor's
 // engine access and owned here; every parameter, text and body operation of the processor goes to it.
-template <typename Instrument>
 class PluginWrapperBase : public MorrowDSP,
                           public AudioPluginInstanceExtendedParameterText,
                           public MidiNoteMapOwner,
                           public MidiLearnSource,
-                          private Instrument::HostNotifier
+                          private MorrowVantor::HostNotifier
 {
 public:
     static constexpr std::size_t kAudioQueueCapacity = 4096;
@@ -49,23 +48,8 @@ public:
                        ConstructorTaskList& tasks);
     ~PluginWrapperBase() override;
 
-    Instrument& getInstrument() noexcept { return instrument; }
-    const Instrument& getInstrument() const noexcept { return instrument; }
-
-    // Indexed operations of the host parameters; every index is checked.
-    float getInstrumentParameter (int index) const { return instrument.getParameterValue (index); }
-    void setInstrumentParameter (int index, float value) { instrument.setParameterValue (index, value); }
-    float getInstrumentParameterDefault (int index) const { return instrument.getParameterDefaultValue (index); }
-    juce::String getInstrumentParameterName (int index) const { return instrument.getParameterName (index); }
-    int getInstrumentParameterNumSteps (int index) const { return instrument.getParameterNumSteps (index); }
-    juce::String getInstrumentParameterText (int index, float value) const
-    {
-        return instrument.getParameterTextForValue (index, value);
-    }
-    std::optional<float> getInstrumentParameterValueForText (int index, const juce::String& text) const
-    {
-        return instrument.getParameterValueForText (index, text);
-    }
+    MorrowVantor& getInstrument() noexcept { return instrument; }
+    const MorrowVantor& getInstrument() const noexcept { return instrument; }
 
     // MorrowDSP: the instrument's side.
     void controlChanged (int, float) override {}
@@ -93,7 +77,6 @@ public:
     }
     // The host hears of a new tail length at the next tick (VST3: restartComponent, VST2: audioMasterIOChanged).
     bool tailChangedSinceAnnounced() const noexcept;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
@@ -130,7 +113,7 @@ private:
     juce::File skinFolder() const;
 
     ContentLocations* const contentLocations;
-    Instrument instrument;
+    MorrowVantor instrument;
 
     PerThreadQueues queues { kAudioQueueCapacity };
     UIThreadQueuesRunner queueRunner { queues };
@@ -143,26 +126,4 @@ private:
     PluginWrapperUpdateChecker updateChecker;
     std::atomic<std::int64_t> runningSamplePosition { 0 };
     std::atomic<double> announcedTail { 0.0 };
-};
-
-// The class the factory creates: the wrapper whose block path hands MIDI to the engine and whose
-// preparation starts the engine's pending notes.
-template <typename Instrument>
-class SynthWrapperMorrow : public PluginWrapperBase<Instrument>
-{
-public:
-    using Services = MorrowDSP::Services;
-
-    SynthWrapperMorrow (bool createLegacyParameters, const PluginIdentity& identity, const Services& services,
-                        ConstructorTaskList& tasks);
-    // An instance with legacy host parameters, content from `contentLocations` (none when null) and the
-    // given preset folders.
-    SynthWrapperMorrow (const PluginIdentity& identity, ContentLocations* contentLocations,
-                        const PresetFolderSource& presetFolders, ConstructorTaskList& tasks,
-                        MemoryUsageMonitor& monitor = sharedMemoryUsageMonitor());
-
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    // The host suspends the plug-in (VST3 deactivation, VST2 suspend): the audio side goes quiet.
-    void releaseResources() override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 };

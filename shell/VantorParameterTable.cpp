@@ -1,83 +1,109 @@
 #include "shell/VantorParameterTable.h"
 
+#include "engine/GlobalParameterId.h"
+#include "engine/PartDispatchId.h"
+#include "engine/PartParameterId.h"
+#include "engine/controls/ControlTable.h"
+
 #include <string_view>
+
+namespace
+{
+// The model row names no engine id.
+constexpr int kNoEngineId = -1;
+
+constexpr int globalParameter (GlobalParameterId id)
+{
+    return toInt (id);
+}
+// Row `row` of the engine's quick-edit controls.
+constexpr int quickEditControl (int row)
+{
+    return ControlTable::firstId + row;
+}
+// Parameter 0-11 of the insert effect an effect section's part holds.
+constexpr int effectParameter (int index)
+{
+    return storedIdOf (PartDispatchId::effectParameterFirst) + index;
+}
+} // namespace
 
 // clang-format off
 namespace G = InstrumentParameterGroup;
 
 constexpr std::array<InstrumentParameterRow, kNumInstrumentParameters> kVantorParameters {{
-    { G::modelSwitch,      -1, 1.0f,  "Ensemble" },
-    { G::viola,             0, 1.0f,  "Viola" },
-    { G::globalControl,   256, 1.0f,  "Viola Vol" },
-    { G::globalControl,   257, 0.5f,  "Viola Pan" },
-    { G::globalControl,   258, 0.5f,  "Viola Octave" },
-    { G::violin,            0, 1.0f,  "Violin" },
-    { G::globalControl,   259, 1.0f,  "Violin Vol" },
-    { G::globalControl,   260, 0.5f,  "Violin Pan" },
-    { G::globalControl,   261, 0.5f,  "Violin Octave" },
-    { G::trumpet,           0, 1.0f,  "Trumpet" },
-    { G::globalControl,   262, 1.0f,  "Trumpet Vol" },
-    { G::globalControl,   263, 0.5f,  "Trumpet Pan" },
-    { G::globalControl,   264, 0.5f,  "Trumpet Octave" },
-    { G::horn,              0, 1.0f,  "Horn" },
-    { G::globalControl,   265, 1.0f,  "Horn Vol" },
-    { G::globalControl,   266, 0.5f,  "Horn Pan" },
-    { G::globalControl,   267, 0.5f,  "Horn Octave" },
-    { G::contraBass,        0, 1.0f,  "Contra Bass" },
-    { G::globalControl,   268, 1.0f,  "Contra Bass Vol" },
-    { G::globalControl,   269, 0.5f,  "Contra Bass Pan" },
-    { G::globalControl,   270, 0.5f,  "Contra Bass Octave" },
-    { G::cello,             0, 1.0f,  "Cello" },
-    { G::globalControl,   271, 1.0f,  "Cello Vol" },
-    { G::globalControl,   272, 0.5f,  "Cello Pan" },
-    { G::globalControl,   273, 0.5f,  "Cello Octave" },
-    { G::globalControl,   274, 0.0f,  "Split/Dual" },
-    { G::globalControl,   276, 1.0f,  "Volume Bass" },
-    { G::globalControl,   275, 1.0f,  "Volume Upper" },
-    { G::globalControl,   277, 0.0f,  "Crescendo" },
-    { G::globalControl,   278, 0.1f,  "Sustain Length" },
-    { G::globalControl,   279, 0.5f,  "Formant" },
-    { G::globalControl,   280, 1.0f,  "Filter" },
-    { G::globalControl,   281, 0.0f,  "Age" },
-    { G::globalControl,   282, 0.0f,  "Vel->Amp" },
-    { G::globalControl,   283, 0.5f,  "MW Vibrato" },
-    { G::globalControl,   284, 0.0f,  "AT Vibrato" },
-    { G::engineParameter,  87, 0.5f,  "Vibrato Speed" },
-    { G::chorus,            0, 0.0f,  "Chorus" },
-    { G::chorus,           27, 0.5f,  "Chorus Rate" },
-    { G::chorus,           28, 0.5f,  "Chorus Depth" },
-    { G::chorus,           30, 0.5f,  "Chorus Tone" },
-    { G::chorus,           25, 0.5f,  "Chorus Mix" },
-    { G::tinctor,           0, 0.0f,  "Tinctor" },
-    { G::tinctor,          27, 0.0f,  "Tinctor Timbre" },
-    { G::tinctor,          28, 1.0f,  "Tinctor Timbre Depth" },
-    { G::tinctor,          29, 0.0f,  "Tinctor Vinyl Dist" },
-    { G::tinctor,          30, 0.0f,  "Tinctor Vinyl Noise" },
-    { G::tinctor,          31, 0.0f,  "Tinctor Flutter" },
-    { G::tinctor,          32, 0.0f,  "Tinctor Monofy" },
-    { G::eq,                0, 0.0f,  "EQ" },
-    { G::eq,               33, 0.5f,  "EQ Low" },
-    { G::eq,               27, 0.5f,  "EQ Low Mid" },
-    { G::eq,               30, 0.5f,  "EQ High Mid" },
-    { G::eq,               34, 0.5f,  "EQ High" },
-    { G::delay,             0, 0.0f,  "Delay" },
+    { G::modelSwitch,     kNoEngineId,                                      1.0f,         "Ensemble" },
+    { G::viola,           kSwitchRowEngineId,                               1.0f,         "Viola" },
+    { G::globalControl,   quickEditControl (0),                             1.0f,         "Viola Vol" },
+    { G::globalControl,   quickEditControl (1),                             0.5f,         "Viola Pan" },
+    { G::globalControl,   quickEditControl (2),                             0.5f,         "Viola Octave" },
+    { G::violin,          kSwitchRowEngineId,                               1.0f,         "Violin" },
+    { G::globalControl,   quickEditControl (3),                             1.0f,         "Violin Vol" },
+    { G::globalControl,   quickEditControl (4),                             0.5f,         "Violin Pan" },
+    { G::globalControl,   quickEditControl (5),                             0.5f,         "Violin Octave" },
+    { G::trumpet,         kSwitchRowEngineId,                               1.0f,         "Trumpet" },
+    { G::globalControl,   quickEditControl (6),                             1.0f,         "Trumpet Vol" },
+    { G::globalControl,   quickEditControl (7),                             0.5f,         "Trumpet Pan" },
+    { G::globalControl,   quickEditControl (8),                             0.5f,         "Trumpet Octave" },
+    { G::horn,            kSwitchRowEngineId,                               1.0f,         "Horn" },
+    { G::globalControl,   quickEditControl (9),                             1.0f,         "Horn Vol" },
+    { G::globalControl,   quickEditControl (10),                            0.5f,         "Horn Pan" },
+    { G::globalControl,   quickEditControl (11),                            0.5f,         "Horn Octave" },
+    { G::contraBass,      kSwitchRowEngineId,                               1.0f,         "Contra Bass" },
+    { G::globalControl,   quickEditControl (12),                            1.0f,         "Contra Bass Vol" },
+    { G::globalControl,   quickEditControl (13),                            0.5f,         "Contra Bass Pan" },
+    { G::globalControl,   quickEditControl (14),                            0.5f,         "Contra Bass Octave" },
+    { G::cello,           kSwitchRowEngineId,                               1.0f,         "Cello" },
+    { G::globalControl,   quickEditControl (15),                            1.0f,         "Cello Vol" },
+    { G::globalControl,   quickEditControl (16),                            0.5f,         "Cello Pan" },
+    { G::globalControl,   quickEditControl (17),                            0.5f,         "Cello Octave" },
+    { G::globalControl,   quickEditControl (18),                            0.0f,         "Split/Dual" },
+    { G::globalControl,   quickEditControl (20),                            1.0f,         "Volume Bass" },
+    { G::globalControl,   quickEditControl (19),                            1.0f,         "Volume Upper" },
+    { G::globalControl,   quickEditControl (21),                            0.0f,         "Crescendo" },
+    { G::globalControl,   quickEditControl (22),                            0.1f,         "Sustain Length" },
+    { G::globalControl,   quickEditControl (23),                            0.5f,         "Formant" },
+    { G::globalControl,   quickEditControl (24),                            1.0f,         "Filter" },
+    { G::globalControl,   quickEditControl (25),                            0.0f,         "Age" },
+    { G::globalControl,   quickEditControl (26),                            0.0f,         "Vel->Amp" },
+    { G::globalControl,   quickEditControl (27),                            0.5f,         "MW Vibrato" },
+    { G::globalControl,   quickEditControl (28),                            0.0f,         "AT Vibrato" },
+    { G::engineParameter, globalParameter (GlobalParameterId::lfo1Rate),    0.5f,         "Vibrato Speed" },
+    { G::chorus,          kSwitchRowEngineId,                               0.0f,         "Chorus" },
+    { G::chorus,          effectParameter (2),                              0.5f,         "Chorus Rate" },
+    { G::chorus,          effectParameter (3),                              0.5f,         "Chorus Depth" },
+    { G::chorus,          effectParameter (5),                              0.5f,         "Chorus Tone" },
+    { G::chorus,          effectParameter (0),                              0.5f,         "Chorus Mix" },
+    { G::tinctor,         kSwitchRowEngineId,                               0.0f,         "Tinctor" },
+    { G::tinctor,         effectParameter (2),                              0.0f,         "Tinctor Timbre" },
+    { G::tinctor,         effectParameter (3),                              1.0f,         "Tinctor Timbre Depth" },
+    { G::tinctor,         effectParameter (4),                              0.0f,         "Tinctor Vinyl Dist" },
+    { G::tinctor,         effectParameter (5),                              0.0f,         "Tinctor Vinyl Noise" },
+    { G::tinctor,         effectParameter (6),                              0.0f,         "Tinctor Flutter" },
+    { G::tinctor,         effectParameter (7),                              0.0f,         "Tinctor Monofy" },
+    { G::eq,              kSwitchRowEngineId,                               0.0f,         "EQ" },
+    { G::eq,              effectParameter (8),                              0.5f,         "EQ Low" },
+    { G::eq,              effectParameter (2),                              0.5f,         "EQ Low Mid" },
+    { G::eq,              effectParameter (5),                              0.5f,         "EQ High Mid" },
+    { G::eq,              effectParameter (9),                              0.5f,         "EQ High" },
+    { G::delay,           kSwitchRowEngineId,                               0.0f,         "Delay" },
     // 0.5, between steps 9 and 10, shows step 9 ("1/2"): the row holds its steps, so it starts on that one.
-    { G::delay,            27, 9.0f / 19.0f, "Del Time" },
-    { G::delay,            28, 0.5f,  "Del L/R Ratio" },
-    { G::delay,            30, 0.5f,  "Del Feedback" },
-    { G::delay,            31, 0.9f,  "Del Reso LP Freq" },
-    { G::delay,            32, 0.5f,  "Del Reso Bell Freq" },
-    { G::delay,            33, 0.5f,  "Del Reso Bell Gain" },
-    { G::delay,            25, 0.1f,  "Del Mix" },
-    { G::springReverb,      0, 0.0f,  "Spring Reverb" },
-    { G::springReverb,     25, 0.3f,  "Reverb Pre-Delay" },
-    { G::springReverb,     26, 0.6f,  "Reverb Time" },
-    { G::springReverb,     27, 0.25f, "Reverb Low Cut" },
-    { G::springReverb,     28, 0.0f,  "Reverb Diffusion" },
-    { G::springReverb,     29, 0.0f,  "Reverb Width" },
-    { G::springReverb,     30, 0.3f,  "Reverb Mix" },
-    { G::engineParameter,  58, 0.5f,  "Sample Poly" },
-    { G::engineParameter,  59, 1.0f,  "Level" },
+    { G::delay,           effectParameter (2),                              9.0f / 19.0f, "Del Time" },
+    { G::delay,           effectParameter (3),                              0.5f,         "Del L/R Ratio" },
+    { G::delay,           effectParameter (5),                              0.5f,         "Del Feedback" },
+    { G::delay,           effectParameter (6),                              0.9f,         "Del Reso LP Freq" },
+    { G::delay,           effectParameter (7),                              0.5f,         "Del Reso Bell Freq" },
+    { G::delay,           effectParameter (8),                              0.5f,         "Del Reso Bell Gain" },
+    { G::delay,           effectParameter (0),                              0.1f,         "Del Mix" },
+    { G::springReverb,    kSwitchRowEngineId,                               0.0f,         "Spring Reverb" },
+    { G::springReverb,    effectParameter (0),                              0.3f,         "Reverb Pre-Delay" },
+    { G::springReverb,    effectParameter (1),                              0.6f,         "Reverb Time" },
+    { G::springReverb,    effectParameter (2),                              0.25f,        "Reverb Low Cut" },
+    { G::springReverb,    effectParameter (3),                              0.0f,         "Reverb Diffusion" },
+    { G::springReverb,    effectParameter (4),                              0.0f,         "Reverb Width" },
+    { G::springReverb,    effectParameter (5),                              0.3f,         "Reverb Mix" },
+    { G::engineParameter, globalParameter (GlobalParameterId::polyphony),   0.5f,         "Sample Poly" },
+    { G::engineParameter, globalParameter (GlobalParameterId::masterLevel), 1.0f,         "Level" },
 }};
 
 const std::array<const char*, kNumDisplayGroups> kVantorDisplayGroupNames {

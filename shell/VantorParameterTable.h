@@ -1,15 +1,20 @@
 #pragma once
 
+#include "engine/PartParameterId.h"
+
 #include <array>
 
 // One row of the instrument's parameter table.
 struct InstrumentParameterRow
 {
     int group; // routing, see InstrumentParameterGroup
-    int engineId; // engine parameter, part parameter or control id; 0 marks a section's switch
+    int engineId; // engine parameter, part parameter or control id (the engine's named ids)
     float defaultValue; // normalised
     const char* name;
 };
+
+// The engine id of the switch row of a section or effect section: the mute of its part, set inverted.
+inline constexpr int kSwitchRowEngineId = toInt (PartParameterId::mute);
 
 // Routing groups of the table.
 namespace InstrumentParameterGroup

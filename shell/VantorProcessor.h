@@ -1,7 +1,6 @@
 #pragma once
 
-#include "shell/MorrowVantor.h"
-#include "shell/PluginWrapperBase.h"
+#include "shell/SynthWrapperMorrow.h"
 
 // The processor a host holds: the string-ensemble instrument over the Morrow engine, in its wrapper.
-using VantorProcessor = SynthWrapperMorrow<MorrowVantor>;
+using VantorProcessor = SynthWrapperMorrow;

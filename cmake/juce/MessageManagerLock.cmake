@@ -9,52 +9,22 @@
 # now also takes the message's lock, which the message thread holds until its signal is done, before it returns
 # with the lock gained: the path where the lock is not gained did so already.
 #
-# Replaces the module's sources in JUCE's juce_events target with the copy (the include passages of the unity
-# source point back at JUCE's folder, but for the one file changed here).
+# The change is the unified patch cmake/juce/patches/juce_MessageManager.cpp.patch (cmake/JuceSourcePatch.cmake
+# applies it; scripts/refresh-juce-patches writes it anew from an edited copy). The module's sources in JUCE's
+# juce_events target are replaced by a copy of its unity source whose includes point back at JUCE's folder, but
+# for the one file changed here.
 
 get_target_property(_juce_events_parent juce_events INTERFACE_JUCE_MODULE_PATH)
 set(_juce_events_dir ${_juce_events_parent}/juce_events)
 set(_juce_message_manager ${_juce_events_dir}/messages/juce_MessageManager.cpp)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${_juce_events_dir}/juce_events.cpp ${_juce_message_manager})
-file(READ ${_juce_message_manager} _message_manager_text)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_juce_events_dir}/juce_events.cpp)
 
-# Replaces one passage of the source; stops the configuration when JUCE's text has changed.
-function(_vantor_mend_message_manager original replacement)
-    string(FIND "${_message_manager_text}" "${original}" _found)
-    if(_found EQUAL -1)
-        message(FATAL_ERROR "JUCE's message manager no longer contains a passage this build changes:\n${original}\n"
-                            "Review ${_juce_message_manager} and update ${CMAKE_CURRENT_FUNCTION_LIST_FILE}")
-    endif()
-    string(REPLACE "${original}" "${replacement}" _changed "${_message_manager_text}")
-    set(_message_manager_text "${_changed}" PARENT_SCOPE)
-endfunction()
-
-_vantor_mend_message_manager([=[
-        if (lockGained.get() != 0)
-        {
-            mm->threadWithLock = Thread::getCurrentThreadId();
-            return true;
-        }
-]=] [=[
-        if (lockGained.get() != 0)
-        {
-            // The message thread holds this while it marks the lock as gained and signals lockedEvent: once
-            // it is free, nothing of this lock is touched by that thread any more.
-            {
-                const ScopedLock signalled (blockingMessage->ownerCriticalSection);
-            }
-
-            mm->threadWithLock = Thread::getCurrentThreadId();
-            return true;
-        }
-]=])
-
+include(${PROJECT_SOURCE_DIR}/cmake/JuceSourcePatch.cmake)
 set(_mended_dir ${CMAKE_CURRENT_BINARY_DIR}/mended_juce_events)
 set(_mended_message_manager ${_mended_dir}/juce_MessageManager.cpp)
-file(WRITE ${_mended_message_manager}.new "${_message_manager_text}")
-file(COPY_FILE ${_mended_message_manager}.new ${_mended_message_manager} ONLY_IF_DIFFERENT)
-file(REMOVE ${_mended_message_manager}.new)
+file(MAKE_DIRECTORY ${_mended_dir})
+vantor_patch_juce_source(${_juce_message_manager} ${CMAKE_CURRENT_LIST_DIR}/patches/juce_MessageManager.cpp.patch
+                         ${_mended_message_manager})
 
 file(READ ${_juce_events_dir}/juce_events.cpp _events_unity_text)
 string(REGEX REPLACE "#include \"([^\"]+)\"" "#include \"${_juce_events_dir}/\\1\"" _events_unity_text

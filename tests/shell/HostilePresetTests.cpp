@@ -54,7 +54,7 @@ juce::MemoryBlock savedStateOf (juce::AudioProcessor& p)
 void writeGoodPreset (const juce::File& file, float probe)
 {
     auto source = makeVantor (PresetFolderSource::none());
-    source->setInstrumentParameter (kProbeRow, probe);
+    source->getInstrument().setParameterValue (kProbeRow, probe);
     ASSERT_TRUE (savePluginStateFile (file, savedStateOf (*source), source->getPluginDescription(),
                                       file.getFileNameWithoutExtension())
                      .ok());
@@ -154,13 +154,13 @@ struct HostilePresetFixture : ::testing::Test
     // A good preset and a working instance after whatever was refused.
     static void expectWorkingInstance (VantorProcessor& p, float probe)
     {
-        EXPECT_EQ (p.getInstrumentParameter (kProbeRow), probe);
+        EXPECT_EQ (p.getInstrument().getParameterValue (kProbeRow), probe);
 
         const auto before = savedStateOf (p);
-        p.setInstrumentParameter (kProbeRow, 0.125f);
+        p.getInstrument().setParameterValue (kProbeRow, 0.125f);
         p.setStateInformation (before.getData(), (int) before.getSize());
         EXPECT_EQ (p.getLastLoadStatus(), 0);
-        EXPECT_EQ (p.getInstrumentParameter (kProbeRow), probe);
+        EXPECT_EQ (p.getInstrument().getParameterValue (kProbeRow), probe);
     }
 };
 } // namespace
@@ -180,8 +180,8 @@ TEST_F (HostilePresetFixture, AtConstructionTheInstanceStartsWithDefaultsAndACle
 
         EXPECT_EQ (p->getLastLoadStatus(), AudioPluginInstanceWithPresets::kInvalidDataBlock);
         EXPECT_EQ (AudioPluginInstanceWithPresets::presetLoadStatusText (p->getLastLoadStatus()), "Invalid data block");
-        expectWorkingInstance (*p, p->getInstrumentParameter (kProbeRow));
-        EXPECT_EQ (p->getInstrumentParameter (kProbeRow), 0.5f); // the default
+        expectWorkingInstance (*p, p->getInstrument().getParameterValue (kProbeRow));
+        EXPECT_EQ (p->getInstrument().getParameterValue (kProbeRow), 0.5f); // the default
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F (HostilePresetFixture, ByProgramChangeTheInstanceKeepsThePreviousPreset)
 
         auto p = makeVantor (source);
         ASSERT_EQ (p->getLastLoadStatus(), 0);
-        ASSERT_EQ (p->getInstrumentParameter (kProbeRow), 0.25f);
+        ASSERT_EQ (p->getInstrument().getParameterValue (kProbeRow), 0.25f);
         ASSERT_EQ (p->getNumPrograms(), c.listed ? 2 : 1);
         if (! c.listed)
             continue;
@@ -207,7 +207,7 @@ TEST_F (HostilePresetFixture, ByProgramChangeTheInstanceKeepsThePreviousPreset)
 
         p->setCurrentProgram (0);
         EXPECT_EQ (p->getLastLoadStatus(), 0);
-        EXPECT_EQ (p->getInstrumentParameter (kProbeRow), 0.25f);
+        EXPECT_EQ (p->getInstrument().getParameterValue (kProbeRow), 0.25f);
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F (HostilePresetFixture, ALinkLoopListsEachRealFileOnce)
     EXPECT_EQ (p->getPresetEntries()[1].path, folder.getChildFile ("sub/B.mrl").getFullPathName());
 
     p->setCurrentProgram (1);
-    EXPECT_EQ (p->getInstrumentParameter (kProbeRow), 0.75f);
+    EXPECT_EQ (p->getInstrument().getParameterValue (kProbeRow), 0.75f);
 }
 
 TEST (PresetDocument, MarkupBeyondWhatAPresetHoldsIsRefusedBeforeParsing)

@@ -11,7 +11,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <limits>
 #include <latch>
+#include <map>
 #include <thread>
 
 using vantor::harness::InstrumentHarness;
@@ -116,7 +119,7 @@ TEST (PluginWrapper, LegacyParametersAnswerWithTheInstrumentsRows)
         auto* parameter = parameters[i];
         EXPECT_EQ (parameter->getName (5), juce::String (row.name)) << "the length is not applied";
         EXPECT_EQ (parameter->getDefaultValue(), row.defaultValue);
-        EXPECT_EQ (parameter->getNumSteps(), p.getInstrumentParameterNumSteps (i));
+        EXPECT_EQ (parameter->getNumSteps(), p.getInstrument().getParameterNumSteps (i));
         EXPECT_EQ (parameter->isBoolean(), parameter->getNumSteps() == 2);
         EXPECT_EQ (parameter->getText (0.5f, 3), p.getParameterTextForValue (i, 0.5f));
         // A row's own value text reads back to a value that shows the same text; garbage names no value
@@ -146,7 +149,50 @@ TEST (PluginWrapper, LegacyParametersAnswerWithTheInstrumentsRows)
 
     parameters[40]->setValue (0.25f);
     EXPECT_EQ (parameters[40]->getValue(), 0.25f);
-    EXPECT_EQ (p.getInstrumentParameter (40), 0.25f);
+    EXPECT_EQ (p.getInstrument().getParameterValue (40), 0.25f);
+}
+
+TEST (PluginWrapper, ABodyLoadTellsTheHostTheValuesItsRowsTake)
+{
+    InstrumentHarness h;
+    ASSERT_TRUE (h.settle());
+    auto& p = h.processor();
+
+    // What the host hears from each parameter.
+    struct Heard final : juce::AudioProcessorParameter::Listener
+    {
+        std::map<int, float> values;
+        void parameterValueChanged (int index, float value) override { values[index] = value; }
+        void parameterGestureChanged (int, bool) override {}
+    } heard;
+    for (auto* parameter : p.getParameters())
+        parameter->addListener (&heard);
+
+    // A body whose values are a NaN, a value off the row's steps and one above the range.
+    const struct
+    {
+        int row;
+        float stored, held;
+    } cases[] = {
+        { 40, std::numeric_limits<float>::quiet_NaN(), kVantorParameters[40].defaultValue },
+        { 55, 0.5f, 9.0f / 19.0f }, // Del Time holds its steps
+        { 58, 7.0f, 1.0f },
+    };
+    juce::MemoryBlock body;
+    p.savePatchToMemory (body);
+    for (const auto& c : cases)
+        std::memcpy (static_cast<char*> (body.getData()) + 72 + 4 * c.row, &c.stored, 4);
+    ASSERT_EQ (p.loadPatchFromMemory (body.getData(), body.getSize()), 0);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.row);
+        ASSERT_EQ (heard.values.count (c.row), 1u);
+        EXPECT_EQ (heard.values[c.row], c.held);
+        EXPECT_EQ (p.getParameters()[c.row]->getValue(), c.held);
+    }
+    for (auto* parameter : p.getParameters())
+        parameter->removeListener (&heard);
 }
 
 TEST (PluginWrapper, BusLayoutsAndChannelNames)

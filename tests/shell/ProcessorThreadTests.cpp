@@ -21,8 +21,8 @@ constexpr int kProbeRow = 40; // Chorus Tone
 
 juce::MemoryBlock stateWith (VantorProcessor& p, float ensemble, float probe)
 {
-    const float oldEnsemble = p.getInstrumentParameter (kEnsembleRow);
-    const float oldProbe = p.getInstrumentParameter (kProbeRow);
+    const float oldEnsemble = p.getInstrument().getParameterValue (kEnsembleRow);
+    const float oldProbe = p.getInstrument().getParameterValue (kProbeRow);
     p.getInstrument().setParameterValue (kEnsembleRow, ensemble);
     p.getInstrument().setParameterValue (kProbeRow, probe);
     juce::MemoryBlock state;
@@ -130,7 +130,7 @@ TEST (ProcessorThreads, StateRestoresWhileTheAudioThreadRenders)
 
     // The last restore holds (the driver's automation may have moved the switch since).
     EXPECT_EQ (p.getLastLoadStatus(), 0);
-    EXPECT_EQ (p.getInstrumentParameter (kProbeRow), 0.75f);
+    EXPECT_EQ (p.getInstrument().getParameterValue (kProbeRow), 0.75f);
     h.tick (3);
     for (int section = 0; section < 6; ++section)
         EXPECT_GE (p.getInstrument().getSectionPart (section), 1) << section;
@@ -160,7 +160,7 @@ TEST (ProcessorThreads, ARestoreOnTheAudioThreadLeavesTheModelPatchToTheNextTick
 
     ASSERT_TRUE (wasAudioThread);
     EXPECT_EQ (p.getLastLoadStatus(), 0);
-    EXPECT_EQ (p.getInstrumentParameter (kProbeRow), 0.25f);
+    EXPECT_EQ (p.getInstrument().getParameterValue (kProbeRow), 0.25f);
     EXPECT_EQ (p.getInstrument().getModelState(), 0);
     EXPECT_EQ (countdown, 1) << "the patch waits for the message thread";
 
@@ -209,7 +209,7 @@ TEST (ProcessorThreads, ControlAutomationOnTheAudioThreadActsWithoutWaitingForAT
             after = note();
         });
     audio.join();
-    EXPECT_EQ (p.getInstrumentParameter (2), 0.0f);
+    EXPECT_EQ (p.getInstrument().getParameterValue (2), 0.0f);
     EXPECT_GT (before, 0.01);
     EXPECT_LT (after, 1.0e-5) << "the control waited for a tick";
 }

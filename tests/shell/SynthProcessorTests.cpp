@@ -131,8 +131,8 @@ TEST (SynthProcessor, WithoutContentEverythingIsStoredAndNothingSounds)
     EXPECT_EQ (h.processor().getArchivePath(), "");
     h.tick (5);
     h.setParameter (2, 0.25f);
-    EXPECT_FLOAT_EQ (h.processor().getInstrumentParameter (2), 0.25f);
-    EXPECT_EQ (h.processor().getInstrumentParameterText (2, 0.5f), "");
+    EXPECT_FLOAT_EQ (h.processor().getInstrument().getParameterValue (2), 0.25f);
+    EXPECT_EQ (h.processor().getInstrument().getParameterTextForValue (2, 0.5f), "");
 
     const auto out = h.render (4800, chordAt (0, { 60, 64, 67 }));
     EXPECT_EQ (peakOf (out), 0.0f);
