@@ -50,7 +50,6 @@ protected:
         host->resize (editorBounds.width, editorBounds.height);
         scale = (double) editorBounds.width / pageWidth;
         run (500);
-        host->keysReachingHost();
     }
 
     void TearDown() override

@@ -90,12 +90,4 @@ void HostWindow::type (const juce::String& text)
         key ((KeySym) c);
 }
 
-int HostWindow::keysReachingHost()
-{
-    int count = 0;
-    XEvent event;
-    while (XCheckWindowEvent (display, window, KeyPressMask, &event))
-        ++count;
-    return count;
-}
 } // namespace vantor::test

@@ -32,9 +32,6 @@ public:
     void key (unsigned long keySymbol);
     void type (const juce::String& text);
 
-    // Key presses that reached the host's own window (the keys the editor passed on) since the last call.
-    int keysReachingHost();
-
 private:
     bool isViewable() const;
 

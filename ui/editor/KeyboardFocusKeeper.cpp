@@ -11,6 +11,7 @@ KeyboardFocusKeeper::KeyboardFocusKeeper (juce::Component& e) : editor (e)
 
 KeyboardFocusKeeper::~KeyboardFocusKeeper()
 {
+    cancelPendingUpdate();
     juce::Desktop::getInstance().removeFocusChangeListener (this);
     editor.removeMouseListener (this);
 }
@@ -19,12 +20,16 @@ void KeyboardFocusKeeper::noteClickedFocus()
 {
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused != nullptr && editor.isParentOf (focused))
+    {
         clicked = focused;
+        triggerAsyncUpdate();
+    }
 }
 
 void KeyboardFocusKeeper::globalFocusChanged (juce::Component* focused)
 {
-    // Told once the focus changes have settled (JUCE calls its focus listeners asynchronously).
+    // Told once the focus changes of a turn of the message loop have settled (JUCE calls its focus listeners
+    // asynchronously, through a message posted at the first change, before the one the click posted).
     const juce::Component::SafePointer<juce::Component> target = std::exchange (clicked, nullptr);
     if (target == nullptr || focused == nullptr || focused == target.getComponent())
         return;

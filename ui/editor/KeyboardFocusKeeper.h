@@ -9,10 +9,10 @@
 // JUCE's window keeps the control that held the keys at that loss and hands them back to it when the window
 // is told of their return, which comes after the click was handled: the control the click chose (a list
 // control, the number field's text entry) loses the keys to the one used before it, and what the user then
-// types goes there. The keeper notes the focus each click inside the editor leaves; when the next change of
-// focus gave the keys back to the control the window held on to, it hands them to the clicked one again.
-// Message thread only.
-class KeyboardFocusKeeper final : private juce::MouseListener, private juce::FocusChangeListener
+// types goes there. The keeper notes the focus each click inside the editor leaves; when the change of focus
+// that follows in the same turn of the message loop gave the keys back to the control the window held on to,
+// it hands them to the clicked one again. Message thread only.
+class KeyboardFocusKeeper final : private juce::MouseListener, private juce::FocusChangeListener, private juce::AsyncUpdater
 {
 public:
     explicit KeyboardFocusKeeper (juce::Component& editor);
@@ -26,10 +26,13 @@ private:
     void mouseUp (const juce::MouseEvent&) override { noteClickedFocus(); }
     void mouseDoubleClick (const juce::MouseEvent&) override { noteClickedFocus(); }
     void globalFocusChanged (juce::Component* focused) override;
+    // Forgets the click once the message loop has passed it by: JUCE tells its focus listeners before that.
+    void handleAsyncUpdate() override { clicked = nullptr; }
 
     void noteClickedFocus();
 
     juce::Component& editor;
-    // The component a click left the keys with, until the focus change after it has been checked.
+    // The component a click left the keys with, until the focus change after it has been checked or the
+    // message loop has passed the click by.
     juce::Component::SafePointer<juce::Component> clicked;
 };

@@ -235,3 +235,53 @@ TEST_F (EmbeddedEditor, TypedItemNumbersAndReturnChooseInEveryListControl)
 
     EXPECT_EQ (worked, 9) << "the page's list controls";
 }
+
+// The page uses only the keys its controls give a meaning; every other key is left unused, which is what lets
+// a host that routes keys through the plug-in act on its own shortcuts. Asked of the editor's window as the
+// window system asks it, with a list control and then the number field holding the keys.
+TEST_F (EmbeddedEditor, KeysThePageHasNoUseForAreLeftUnused)
+{
+    std::vector<TouchConnectableComboBox*> lists;
+    collect (editor->getPage()->getContent(), lists);
+    ASSERT_FALSE (lists.empty());
+    auto& box = lists.front()->getBox();
+    auto& field = numberFieldOf (*editor);
+
+    const juce::KeyPress unused[] = {
+        juce::KeyPress (' '),
+        juce::KeyPress ('a'),
+        juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 's'),
+        juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 'z'),
+        juce::KeyPress (juce::KeyPress::F5Key),
+        juce::KeyPress (juce::KeyPress::escapeKey),
+        juce::KeyPress (juce::KeyPress::homeKey),
+        juce::KeyPress (juce::KeyPress::deleteKey),
+    };
+
+    for (auto* holder : { static_cast<juce::Component*> (&box), static_cast<juce::Component*> (&field) })
+    {
+        host->click (screenCentreOf (*holder));
+        waitForGestureEnds();
+        ASSERT_TRUE (holder->hasKeyboardFocus (true));
+        auto* window = editor->getPeer();
+        ASSERT_NE (window, nullptr);
+
+        const auto valueBefore = box.getValue();
+        const auto textBefore = field.getText();
+        for (const auto& key : unused)
+        {
+            SCOPED_TRACE (key.getTextDescription());
+            EXPECT_FALSE (window->handleKeyPress (key)) << "a key the page has no use for is left unused";
+        }
+        settle();
+        EXPECT_EQ (box.getValue(), valueBefore);
+        EXPECT_EQ (field.getText(), textBefore);
+        EXPECT_EQ (field.getCurrentTextEditor(), nullptr);
+        EXPECT_FALSE (editor->getPage()->getMenuHost().isMenuOpen());
+    }
+
+    // A digit is the list control's own.
+    host->click (screenCentreOf (box));
+    waitForGestureEnds();
+    EXPECT_TRUE (editor->getPeer()->handleKeyPress (juce::KeyPress ('1')));
+}
