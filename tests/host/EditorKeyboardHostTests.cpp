@@ -78,6 +78,16 @@ protected:
         }
     }
 
+    // Runs the host's loop until the plug-in has ended one more gesture than `before` counts (at most a few
+    // seconds), then a little longer, so that a second gesture would show too.
+    void runUntilGestureEnded (const vantor::host::HostedGestures& before)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 4000u;
+        while (plugin->gestures().ended == before.ended && juce::Time::getMillisecondCounter() < end)
+            run (20);
+        run (250);
+    }
+
     juce::Point<int> screenPointOf (const PageControl& c) const
     {
         return host->toScreen ({ (int) std::lround (c.x * scale), topBarHeight + (int) std::lround (c.y * scale) });
@@ -104,7 +114,7 @@ TEST_P (EditorKeysInHostWindow, TypedDigitsAndReturnSetTheNumberField)
     const auto before = plugin->gestures();
     host->type ("12");
     host->key (XK_Return);
-    run (800);
+    runUntilGestureEnded (before);
 
     EXPECT_EQ (textOf (numberField.parameter), "12");
     const auto after = plugin->gestures();
@@ -129,7 +139,7 @@ TEST_P (EditorKeysInHostWindow, TypedItemNumbersAndReturnChooseInEveryListContro
             const auto before = plugin->gestures();
             host->type (juce::String (item));
             host->key (XK_Return);
-            run (400);
+            runUntilGestureEnded (before);
 
             const auto after = plugin->gestures();
             EXPECT_EQ (after.begun - before.begun, 1) << "one gesture";
