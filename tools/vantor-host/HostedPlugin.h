@@ -59,6 +59,23 @@ struct HostSelectionAnswer
     bool markedDirty = false;
 };
 
+// The edit gestures a plug-in has announced to the host (VST2: audioMasterBeginEdit / audioMasterEndEdit;
+// VST3: IComponentHandler::beginEdit / endEdit).
+struct HostedGestures
+{
+    int begun = 0;
+    int ended = 0;
+};
+
+// The size of a plug-in's open editor in pixels; 0 x 0 when the plug-in shows none.
+struct HostedEditorSize
+{
+    int width = 0;
+    int height = 0;
+
+    bool isEmpty() const noexcept { return width <= 0 || height <= 0; }
+};
+
 // A loaded plug-in instance, driven from the thread that loaded it.
 class HostedPlugin
 {
@@ -123,6 +140,16 @@ public:
     // How often the plug-in has told the host that its processing figures (latency, tail) changed (VST2:
     // audioMasterIOChanged). Nothing for VST3: JUCE's hosting answers restartComponent itself.
     virtual std::optional<int> processingChangeCount() const = 0;
+
+    // Opens the plug-in's editor inside a window of the host's own (an X window id), as a host embeds it:
+    // VST2 hands the window to effEditOpen; VST3 puts JUCE's hosted view (its XEmbed socket, with the host's
+    // run loop) into it.
+    virtual HostedEditorSize openEditor (unsigned long parentWindow) = 0;
+    // What a host does for an open editor between its own events (VST2: effEditIdle; VST3: nothing more than
+    // the host's message loop, which runs the plug-in's run-loop descriptors).
+    virtual void idleEditor() = 0;
+    virtual void closeEditor() = 0;
+    virtual HostedGestures gestures() const = 0;
 
     // Makes the instance ready to process blocks of up to maxBlockSize samples; the transport restarts
     // at sample 0. Offline tells the plug-in that rendering need not keep up with real time.

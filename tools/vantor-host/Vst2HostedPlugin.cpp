@@ -158,6 +158,8 @@ VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, f
             return offline.load (std::memory_order_relaxed) ? processLevelOffline : processLevelRealtime;
         case audioMasterAutomate: automationMessages.fetch_add (1, std::memory_order_relaxed); return 0;
         case interfaceIOChangedOpcode: processingChanges.fetch_add (1, std::memory_order_relaxed); return 0;
+        case audioMasterBeginEdit: gesturesBegun.fetch_add (1, std::memory_order_relaxed); return 0;
+        case audioMasterEndEdit: gesturesEnded.fetch_add (1, std::memory_order_relaxed); return 0;
         default: return answerAnyPlugin (opcode, ptr);
     }
 }
@@ -255,6 +257,7 @@ Vst2HostedPlugin::~Vst2HostedPlugin()
 {
     if (effect != nullptr)
     {
+        closeEditor();
         release();
         unregisterEffect (effect);
         dispatch (effClose); // the plug-in deletes its effect here
@@ -470,6 +473,41 @@ double Vst2HostedPlugin::tailSeconds()
 std::optional<int> Vst2HostedPlugin::processingChangeCount() const
 {
     return processingChanges.load (std::memory_order_relaxed);
+}
+
+HostedEditorSize Vst2HostedPlugin::openEditor (unsigned long parentWindow)
+{
+    closeEditor();
+    if (effect == nullptr || (effect->flags & effFlagsHasEditor) == 0)
+        return {};
+
+    ERect* rect = nullptr;
+    dispatch (effEditGetRect, 0, 0, &rect);
+    dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (parentWindow));
+    editorOpen = true;
+    // Asked again once open: a plug-in may know its size only then.
+    dispatch (effEditGetRect, 0, 0, &rect);
+    if (rect == nullptr)
+        return {};
+    return { rect->right - rect->left, rect->bottom - rect->top };
+}
+
+void Vst2HostedPlugin::idleEditor()
+{
+    if (editorOpen)
+        dispatch (effEditIdle);
+}
+
+void Vst2HostedPlugin::closeEditor()
+{
+    if (editorOpen)
+        dispatch (effEditClose);
+    editorOpen = false;
+}
+
+HostedGestures Vst2HostedPlugin::gestures() const
+{
+    return { gesturesBegun.load (std::memory_order_relaxed), gesturesEnded.load (std::memory_order_relaxed) };
 }
 
 std::optional<int> Vst2HostedPlugin::automationMessageCount() const

@@ -46,6 +46,11 @@ public:
     double tailSeconds() override;
     std::optional<int> processingChangeCount() const override;
 
+    HostedEditorSize openEditor (unsigned long parentWindow) override;
+    void idleEditor() override;
+    void closeEditor() override;
+    HostedGestures gestures() const override;
+
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
     void release() override;
@@ -81,6 +86,8 @@ private:
     std::atomic<int> automationMessages { 0 };
     int automationMessagesAtHostSelection = 0;
     std::atomic<int> processingChanges { 0 };
+    std::atomic<int> gesturesBegun { 0 }, gesturesEnded { 0 };
+    bool editorOpen = false;
 
     RenderTransport transport;
     VstTimeInfo timeInfo {};

@@ -112,6 +112,22 @@ private:
     std::function<void()> atNextRestart;
 };
 
+// Counts the edit gestures the plug-in announces (JUCE's hosting passes the controller's beginEdit and endEdit on
+// to the instance's listeners).
+class Vst3HostedPlugin::GestureCounter final : public juce::AudioProcessorListener
+{
+public:
+    HostedGestures counts() const { return { begun.load(), ended.load() }; }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begun; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ended; }
+
+private:
+    std::atomic<int> begun { 0 }, ended { 0 };
+};
+
 std::unique_ptr<HostedPlugin> Vst3HostedPlugin::load (const juce::File& bundle, juce::String& error)
 {
     if (! bundle.exists())
@@ -161,6 +177,8 @@ Vst3HostedPlugin::Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> i
     ident.acceptsMidi = instance->acceptsMidi();
 
     instance->setPlayHead (playHead.get());
+    gestureCounter = std::make_unique<GestureCounter>();
+    instance->addListener (gestureCounter.get());
 
     const juce::File bundle (description.fileOrIdentifier);
     modulePath = bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
@@ -168,6 +186,8 @@ Vst3HostedPlugin::Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> i
 
 Vst3HostedPlugin::~Vst3HostedPlugin()
 {
+    closeEditor();
+    instance->removeListener (gestureCounter.get());
     release();
     if (controller != nullptr)
     {
@@ -454,6 +474,33 @@ double Vst3HostedPlugin::tailSeconds()
 std::optional<int> Vst3HostedPlugin::processingChangeCount() const
 {
     return std::nullopt;
+}
+
+HostedEditorSize Vst3HostedPlugin::openEditor (unsigned long parentWindow)
+{
+    closeEditor();
+    editor.reset (instance->createEditorIfNeeded());
+    if (editor == nullptr)
+        return {};
+
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0, reinterpret_cast<void*> (parentWindow));
+    editor->setVisible (true);
+    return { editor->getWidth(), editor->getHeight() };
+}
+
+void Vst3HostedPlugin::closeEditor()
+{
+    if (editor == nullptr)
+        return;
+    // The view leaves the desktop as it is deleted, after it has let go of the windows it made inside its own.
+    instance->editorBeingDeleted (editor.get());
+    editor.reset();
+}
+
+HostedGestures Vst3HostedPlugin::gestures() const
+{
+    return gestureCounter->counts();
 }
 
 std::optional<bool> Vst3HostedPlugin::setStateChunk (const void* data, size_t size)

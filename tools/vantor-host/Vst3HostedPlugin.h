@@ -46,6 +46,11 @@ public:
     double tailSeconds() override;
     std::optional<int> processingChangeCount() const override;
 
+    HostedEditorSize openEditor (unsigned long parentWindow) override;
+    void idleEditor() override {}
+    void closeEditor() override;
+    HostedGestures gestures() const override;
+
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
     void release() override;
@@ -53,6 +58,7 @@ public:
 private:
     class TransportPlayHead;
     class AnswerRecorder;
+    class GestureCounter;
 
     Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance>, const juce::PluginDescription&);
 
@@ -67,6 +73,9 @@ private:
     HostedIdentity ident;
     RenderTransport transport;
     std::unique_ptr<TransportPlayHead> playHead;
+    std::unique_ptr<GestureCounter> gestureCounter;
+    // JUCE's hosted view of the plug-in's editor, on the desktop as a child of the host's window.
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::MidiBuffer blockMidi;
     int maxBlock = 0;
     bool prepared = false;

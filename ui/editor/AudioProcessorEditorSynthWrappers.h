@@ -7,6 +7,7 @@
 #include "ui/editor/EditorEnvironment.h"
 #include "ui/editor/EditorPluginAdapter.h"
 #include "ui/editor/EditorProgramList.h"
+#include "ui/editor/KeyboardFocusKeeper.h"
 #include "ui/editor/Rb07LookAndFeel.h"
 #include "ui/pages/GuiScriptablePage.h"
 #include "ui/widgets/PluginPresetComponent.h"
@@ -130,4 +131,5 @@ private:
     std::unique_ptr<juce::FileChooser> chooser;
     bool listeningToUpdates = false;
     std::pair<juce::String, juce::String> lastMessage;
+    KeyboardFocusKeeper focusKeeper { *this };
 };

@@ -2,6 +2,7 @@
 // the host made on its own X connection, and the mouse and keys are real X events from the server (XTest),
 // so they reach the editor only the way a user's do.
 #include "tests/shell/harness/InstrumentHarness.h"
+#include "tests/support/HostWindow.h"
 #include "tests/ui/editor/EditorTestSupport.h"
 #include "ui/editor/AudioProcessorEditorSynthWrappers.h"
 #include "ui/pages/PageBuilder.h"
@@ -14,9 +15,6 @@
 
 #include <malloc.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 using vantor::harness::InstrumentHarness;
@@ -24,81 +22,6 @@ using namespace vantor::test;
 
 namespace
 {
-// The host's side of the window system: its own connection, its own top-level window that holds the
-// editor, and the user's mouse and keys as the server delivers them.
-class HostWindow
-{
-public:
-    HostWindow (int width, int height)
-    {
-        display = XOpenDisplay (nullptr);
-        if (display == nullptr)
-            return;
-        const auto screen = DefaultScreen (display);
-        window = XCreateSimpleWindow (display, RootWindow (display, screen), 0, 0, (unsigned) width, (unsigned) height,
-                                      0, BlackPixel (display, screen), BlackPixel (display, screen));
-        XSelectInput (display, window, KeyPressMask | KeyReleaseMask | FocusChangeMask);
-        XMapRaised (display, window);
-        XSync (display, False);
-        // A window manager gives the active top-level window the focus.
-        XSetInputFocus (display, window, RevertToParent, CurrentTime);
-        XSync (display, False);
-    }
-
-    ~HostWindow()
-    {
-        if (display == nullptr)
-            return;
-        XDestroyWindow (display, window);
-        XCloseDisplay (display);
-    }
-
-    bool isOpen() const noexcept { return display != nullptr && window != 0; }
-    Window handle() const noexcept { return window; }
-
-    void moveTo (juce::Point<int> screen)
-    {
-        XTestFakeMotionEvent (display, -1, screen.x, screen.y, CurrentTime);
-        XSync (display, False);
-    }
-
-    void click (juce::Point<int> screen)
-    {
-        moveTo (screen);
-        XTestFakeButtonEvent (display, 1, True, CurrentTime);
-        XTestFakeButtonEvent (display, 1, False, CurrentTime);
-        XSync (display, False);
-    }
-
-    void key (KeySym symbol)
-    {
-        const auto code = XKeysymToKeycode (display, symbol);
-        XTestFakeKeyEvent (display, code, True, CurrentTime);
-        XTestFakeKeyEvent (display, code, False, CurrentTime);
-        XSync (display, False);
-    }
-
-    void type (const juce::String& text)
-    {
-        for (auto c : text)
-            key ((KeySym) c);
-    }
-
-    // Key presses that reached the host's own window (the keys the page passed on).
-    int keysReachingHost()
-    {
-        int count = 0;
-        XEvent event;
-        while (XCheckWindowEvent (display, window, KeyPressMask, &event))
-            ++count;
-        return count;
-    }
-
-private:
-    Display* display = nullptr;
-    Window window = 0;
-};
-
 template <typename Widget>
 void collect (juce::Component& parent, std::vector<Widget*>& out)
 {
@@ -311,4 +234,54 @@ TEST_F (EmbeddedEditor, TypedItemNumbersAndReturnChooseInEveryListControl)
     }
 
     EXPECT_EQ (worked, 9) << "the page's list controls";
+}
+
+// The page uses only the keys its controls give a meaning; every other key is left unused, which is what lets
+// a host that routes keys through the plug-in act on its own shortcuts. Asked of the editor's window as the
+// window system asks it, with a list control and then the number field holding the keys.
+TEST_F (EmbeddedEditor, KeysThePageHasNoUseForAreLeftUnused)
+{
+    std::vector<TouchConnectableComboBox*> lists;
+    collect (editor->getPage()->getContent(), lists);
+    ASSERT_FALSE (lists.empty());
+    auto& box = lists.front()->getBox();
+    auto& field = numberFieldOf (*editor);
+
+    const juce::KeyPress unused[] = {
+        juce::KeyPress (' '),
+        juce::KeyPress ('a'),
+        juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 's'),
+        juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 'z'),
+        juce::KeyPress (juce::KeyPress::F5Key),
+        juce::KeyPress (juce::KeyPress::escapeKey),
+        juce::KeyPress (juce::KeyPress::homeKey),
+        juce::KeyPress (juce::KeyPress::deleteKey),
+    };
+
+    for (auto* holder : { static_cast<juce::Component*> (&box), static_cast<juce::Component*> (&field) })
+    {
+        host->click (screenCentreOf (*holder));
+        waitForGestureEnds();
+        ASSERT_TRUE (holder->hasKeyboardFocus (true));
+        auto* window = editor->getPeer();
+        ASSERT_NE (window, nullptr);
+
+        const auto valueBefore = box.getValue();
+        const auto textBefore = field.getText();
+        for (const auto& key : unused)
+        {
+            SCOPED_TRACE (key.getTextDescription());
+            EXPECT_FALSE (window->handleKeyPress (key)) << "a key the page has no use for is left unused";
+        }
+        settle();
+        EXPECT_EQ (box.getValue(), valueBefore);
+        EXPECT_EQ (field.getText(), textBefore);
+        EXPECT_EQ (field.getCurrentTextEditor(), nullptr);
+        EXPECT_FALSE (editor->getPage()->getMenuHost().isMenuOpen());
+    }
+
+    // A digit is the list control's own.
+    host->click (screenCentreOf (box));
+    waitForGestureEnds();
+    EXPECT_TRUE (editor->getPeer()->handleKeyPress (juce::KeyPress ('1')));
 }

@@ -1,0 +1,155 @@
+// The built plug-in's editor in a host's window, worked with the user's real X key events: the editor's
+// window is a child of a window the host made on its own X connection (VST2: handed to effEditOpen; VST3:
+// JUCE's hosted view with its XEmbed socket and run loop), the mouse and keys come from the server (XTest),
+// and what the editor does is seen as the host sees it (parameter values and edit gestures).
+#include "tests/host/HostedPluginFixture.h"
+#include "tests/support/HostWindow.h"
+#include "tests/support/MessagePump.h"
+
+#include <X11/keysym.h>
+
+#include <cmath>
+
+using namespace vantor::test;
+
+namespace
+{
+// The page the build writes is 1280 px wide, below the editor's top bar of 35 px (unscaled); these are the
+// centres of its cells at scale 1, in page coordinates.
+constexpr int pageWidth = 1280;
+constexpr int topBarHeight = 35;
+
+struct PageControl
+{
+    int parameter;
+    int x, y;
+};
+
+// The number field ("Sample Poly").
+constexpr PageControl numberField { 69, 1120, 252 };
+
+// The nine list controls: the six sections' octaves, the global choice and the two effects' choices.
+constexpr PageControl listControls[] {
+    { 4, 117, 191 },   { 8, 326, 191 },  { 12, 535, 191 }, { 16, 744, 191 }, { 20, 953, 191 },
+    { 24, 1162, 191 }, { 30, 448, 262 }, { 43, 389, 359 }, { 55, 891, 359 },
+};
+
+class EditorKeysInHostWindow : public BuiltPluginTest
+{
+protected:
+    void SetUp() override
+    {
+        BuiltPluginTest::SetUp();
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepare (48000.0, 512, false);
+
+        host = std::make_unique<HostWindow> (pageWidth, 700);
+        ASSERT_TRUE (host->isOpen());
+        editorBounds = plugin->openEditor (host->handle());
+        ASSERT_FALSE (editorBounds.isEmpty()) << "the plug-in shows its editor";
+        host->resize (editorBounds.width, editorBounds.height);
+        scale = (double) editorBounds.width / pageWidth;
+        run (500);
+    }
+
+    void TearDown() override
+    {
+        if (plugin != nullptr)
+        {
+            plugin->closeEditor();
+            run (50);
+        }
+        host.reset();
+    }
+
+    // The host's loop: its messages (and through them a VST3 editor's run loop), the editor's idle call and
+    // audio blocks, for about `milliseconds`.
+    void run (int milliseconds)
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        const juce::MidiBuffer noMidi;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            pumpPendingMessages (5);
+            plugin->idleEditor();
+            block.clear();
+            plugin->process (block, noMidi);
+        }
+    }
+
+    // Runs the host's loop until the plug-in has ended one more gesture than `before` counts (at most a few
+    // seconds), then a little longer, so that a second gesture would show too.
+    void runUntilGestureEnded (const vantor::host::HostedGestures& before)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 4000u;
+        while (plugin->gestures().ended == before.ended && juce::Time::getMillisecondCounter() < end)
+            run (20);
+        run (250);
+    }
+
+    juce::Point<int> screenPointOf (const PageControl& c) const
+    {
+        return host->toScreen ({ (int) std::lround (c.x * scale), topBarHeight + (int) std::lround (c.y * scale) });
+    }
+
+    juce::String textOf (int parameter) { return plugin->parameterText (parameter); }
+
+    std::unique_ptr<HostWindow> host;
+    vantor::host::HostedEditorSize editorBounds;
+    double scale = 1.0;
+};
+} // namespace
+
+// A double click opens the number field's text entry; typed digits and Return set the typed number as one
+// gesture the host hears.
+TEST_P (EditorKeysInHostWindow, TypedDigitsAndReturnSetTheNumberField)
+{
+    const auto at = screenPointOf (numberField);
+    host->click (at);
+    run (30);
+    host->click (at);
+    run (600);
+
+    const auto before = plugin->gestures();
+    host->type ("12");
+    host->key (XK_Return);
+    runUntilGestureEnded (before);
+
+    EXPECT_EQ (textOf (numberField.parameter), "12");
+    const auto after = plugin->gestures();
+    EXPECT_EQ (after.begun - before.begun, 1) << "one gesture";
+    EXPECT_EQ (after.ended - before.ended, 1);
+}
+
+// A click gives a list control the keys; a typed item number and Return choose that item, as one gesture. The
+// second item first (no list control starts there), then the first, whose value is 0.
+TEST_P (EditorKeysInHostWindow, TypedItemNumbersAndReturnChooseInEveryListControl)
+{
+    for (const auto& control : listControls)
+    {
+        SCOPED_TRACE ("parameter " + std::to_string (control.parameter));
+
+        for (const auto item : { 2, 1 })
+        {
+            SCOPED_TRACE ("item " + std::to_string (item));
+            host->click (screenPointOf (control));
+            run (300);
+
+            const auto before = plugin->gestures();
+            host->type (juce::String (item));
+            host->key (XK_Return);
+            runUntilGestureEnded (before);
+
+            const auto after = plugin->gestures();
+            EXPECT_EQ (after.begun - before.begun, 1) << "one gesture";
+            EXPECT_EQ (after.ended - before.ended, 1);
+            if (item == 1)
+                EXPECT_EQ (plugin->parameterValue (control.parameter), 0.0f);
+            else
+                EXPECT_GT (plugin->parameterValue (control.parameter), 0.0f);
+        }
+    }
+}
+
+VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (EditorKeysInHostWindow);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+struct _XDisplay;
+
+namespace vantor::test
+{
+// The host's side of the window system: its own X connection, its own top-level window that holds a
+// plug-in's editor, and the user's mouse and keys as the server delivers them (XTest), so they reach the
+// editor only the way a user's do. (Xlib's own header stays out of this one: its macros clash with JUCE's names.)
+class HostWindow
+{
+public:
+    HostWindow (int width, int height);
+    ~HostWindow();
+
+    HostWindow (const HostWindow&) = delete;
+    HostWindow& operator= (const HostWindow&) = delete;
+
+    bool isOpen() const noexcept { return display != nullptr && window != 0; }
+    unsigned long handle() const noexcept { return window; }
+
+    void resize (int width, int height);
+    // Where a point of the window is on the screen (a window manager's frame moves the window).
+    juce::Point<int> toScreen (juce::Point<int> inWindow) const;
+    // Gives the host's window the keyboard focus, as a window manager does for the active window.
+    void activate();
+
+    void moveTo (juce::Point<int> screen);
+    void click (juce::Point<int> screen);
+    void key (unsigned long keySymbol);
+    void type (const juce::String& text);
+
+private:
+    bool isViewable() const;
+
+    _XDisplay* display = nullptr;
+    unsigned long window = 0;
+};
+} // namespace vantor::test
