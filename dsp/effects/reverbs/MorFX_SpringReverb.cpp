@@ -300,20 +300,9 @@ struct MorFX_SpringReverb::Chunk
     alignas (16) float inputs[2 * springChunkFrames];
     int run = 0;
 
-    // The glides, frame by frame, each read where the frame uses it. Settled glides hold one value for the chunk.
+    // The glides, frame by frame, each read where the frame uses it.
     void glides (Running& r) noexcept
     {
-        if (r.diffusion1Now.step == 0.0f && r.diffusion2Now.step == 0.0f && r.timeNow.step == 0.0f
-            && r.widthNow.step == 0.0f && r.wetNow.step == 0.0f && r.dryNow.step == 0.0f)
-        {
-            std::fill_n (g1s, run, r.diffusion1Now.value);
-            std::fill_n (g2s, run, r.diffusion2Now.value);
-            std::fill_n (gs, run, r.timeNow.value);
-            std::fill_n (widths, run, r.widthNow.value);
-            std::fill_n (wets, run, r.wetNow.value);
-            std::fill_n (drys, run, r.dryNow.value);
-            return;
-        }
         const int last = run - 1;
         for (int k = 0; k < run; ++k)
         {
