@@ -48,9 +48,10 @@ void FX_DelayMKII::afterRate()
 {
     const float rate = sampleRate;
 
-    lowPassL = lowPassR = lowCutL = lowCutR = 0.0f;
+    Running& r = running;
+    r.lowPassL = r.lowPassR = r.lowCutL = r.lowCutR = 0.0f;
     crossfadeStep = 32.0f / rate;
-    writeIndex = 0;
+    r.writeIndex = 0;
     tailLength = static_cast<std::int32_t> (5.0f * rate);
     lineFrames = static_cast<int> (4.0f * rate);
     if (lineLength != 2 * lineFrames || line == nullptr)
@@ -66,20 +67,20 @@ void FX_DelayMKII::afterRate()
     pendingLeft = fitLeft (leftDelay);
     pendingRight = fitRight (rightDelay);
     changeCount = acknowledgedCount = 0;
-    settle (fadeIn, 0.0f);
+    settle (r.fadeIn, 0.0f);
     for (int i = gainParameter; i <= lowCutParameter; ++i)
         applyParameter (i);
 
     currentLeft = pendingLeft;
     currentRight = pendingRight;
-    settle (widthNow, widthTarget);
-    settle (feedbackNow, feedbackTarget);
-    crossfade = 0.0f;
-    limiterLevel = 0.0f;
+    settle (r.widthNow, widthTarget);
+    settle (r.feedbackNow, feedbackTarget);
+    r.crossfade = 0.0f;
+    r.limiterLevel = 0.0f;
     limiterAttack = 1.0f - std::exp (-1.0f / (0.0005f * rate));
     limiterRelease = 1.0f - std::exp (-1.0f / (0.1f * rate));
     designPeakFilters (true);
-    for (auto* glide : { &wetNow, &sideLeftNow, &sideRightNow, &lowPassNow, &lowCutNow, &ratioRoutingNow })
+    for (auto* glide : { &r.wetNow, &r.sideLeftNow, &r.sideRightNow, &r.lowPassNow, &r.lowCutNow, &r.ratioRoutingNow })
         glide->setRate (rate);
 }
 
@@ -89,7 +90,9 @@ void FX_DelayMKII::beginGlides() noexcept
         gain * gain,       ratioActive ? sideGainLeft : 1.0f, ratioActive ? sideGainRight : 1.0f, lowPassCoefficient,
         lowCutCoefficient, ratioActive ? 1.0f : 0.0f
     };
-    ParameterGlide* glides[] = { &wetNow, &sideLeftNow, &sideRightNow, &lowPassNow, &lowCutNow, &ratioRoutingNow };
+    Running& r = running;
+    ParameterGlide* glides[] = { &r.wetNow,     &r.sideLeftNow, &r.sideRightNow,
+                                 &r.lowPassNow, &r.lowCutNow,   &r.ratioRoutingNow };
     for (std::size_t i = 0; i < std::size (glides); ++i)
     {
         if (blockSettles)
@@ -100,8 +103,8 @@ void FX_DelayMKII::beginGlides() noexcept
     if (blockSettles)
     {
         // Settings that arrived after the rate take effect at once, as if they had been there before it.
-        settle (widthNow, widthTarget);
-        settle (feedbackNow, feedbackTarget);
+        settle (r.widthNow, widthTarget);
+        settle (r.feedbackNow, feedbackTarget);
         designPeakFilters (true);
     }
 }
@@ -222,167 +225,215 @@ void FX_DelayMKII::afterChanges()
     }
 }
 
+// One block's frame loop over the line, stage by stage: the echo read from the taps (cross-faded while the taps
+// move), coloured by the feedback path's low-pass and peak filters and held by its limiter, fed back into the
+// line with the input, then widened, low-cut and mixed with the dry signal. Both channels run side by side in
+// vector lanes (left in lane 0, right in lane 1), each lane through the same operations in the same order as its
+// channel's own loop; only the limiter and the width, which mix the channels, work on the two values. It runs on
+// a copy of the running state (the members could alias the frames and the line, and would be reloaded after
+// every store), handed back once the block is done.
+struct FX_DelayMKII::Frames
+{
+    using Lanes = stereo_lanes::Lanes;
+
+    float* buffer;
+    int length;
+    // The taps in force and, while `fading`, the ones faded in by `step` a frame.
+    int tapL, tapR, nextL, nextR;
+    bool fading;
+    float step;
+    // With the ratio on, both channels are fed back from the longer tap.
+    bool currentTakesLeft, pendingTakesLeft;
+    float attack, release;
+    float dry;
+    Running r;
+    Lanes lowPassed { r.lowPassL, r.lowPassR, 0.0f, 0.0f };
+    Lanes lowCut { r.lowCutL, r.lowCutR, 0.0f, 0.0f };
+
+    // A distance d reaches the frame d / 2 frames back; an odd distance lands on the right column itself, an
+    // even one is moved over to it.
+    float readLeft (int distance) const noexcept
+    {
+        int at = r.writeIndex - distance;
+        if (at < 0)
+            at += length;
+        return buffer[at];
+    }
+    float readRight (int distance) const noexcept
+    {
+        int at = r.writeIndex - distance + ((distance & 1) == 0 ? 1 : 0);
+        if (at < 0)
+            at += length;
+        else if (at >= length)
+            at -= length;
+        return buffer[at];
+    }
+
+    Lanes echo() noexcept
+    {
+        Lanes e { readLeft (tapL), readRight (tapR), 0.0f, 0.0f };
+        if (fading)
+        {
+            r.crossfade += step;
+            const Lanes next { readLeft (nextL), readRight (nextR), 0.0f, 0.0f };
+            e += (next - e) * r.crossfade;
+        }
+        return e;
+    }
+
+    // The feedback path's low-pass and then `peak`, the peak filters on a pair of values.
+    template <typename Peak>
+    Lanes colour (Lanes e, Peak&& peak) noexcept
+    {
+        lowPassed += r.lowPassNow.next() * (e - lowPassed);
+        return peak (lowPassed);
+    }
+
+    Lanes limit (Lanes y) noexcept
+    {
+        const float target = std::max (std::abs (y[1]), std::abs (y[0]) + 0.01f);
+        float& limiter = r.limiterLevel;
+        if (limiter < target)
+            limiter += attack * (target - limiter);
+        else
+            limiter -= release * limiter;
+        if (limiter > 0.5f)
+            y *= 0.5f / limiter;
+        return y;
+    }
+
+    // The echo and the input into the line at the write position, which steps on.
+    void feedBack (Lanes y, Lanes in) noexcept
+    {
+        r.fadeIn.advance();
+        const float f = r.feedbackNow.value;
+        const float routing = r.ratioRoutingNow.next();
+        Lanes source = y;
+        if (routing != 0.0f)
+        {
+            float s = currentTakesLeft ? y[0] : y[1];
+            if (fading)
+                s += ((pendingTakesLeft ? y[0] : y[1]) - s) * r.crossfade;
+            // At 1 both channels are fed back from the longer tap; between 0 and 1 the ratio was switched on or
+            // off, and both routings are cross-faded.
+            source = routing == 1.0f ? stereo_lanes::splat (s) : y + (s - y) * routing;
+        }
+        stereo_lanes::store (buffer + r.writeIndex, (source * f + in) * r.fadeIn.value + stereo_lanes::splat (1.0e-8f));
+        r.writeIndex += 2;
+        if (r.writeIndex >= length)
+            r.writeIndex = 0;
+        r.feedbackNow.advance();
+    }
+
+    // The echo widened, low-cut and scaled, with the dry input, into `frame`.
+    void output (float* frame, Lanes y, Lanes in) noexcept
+    {
+        r.widthNow.advance();
+        const float side = r.widthNow.value * (y[0] - y[1]);
+        const Lanes e = y + Lanes { -side, side, 0.0f, 0.0f };
+        lowCut += r.lowCutNow.next() * (e - lowCut);
+        const float wet = r.wetNow.next();
+        const float sideGainL = r.sideLeftNow.next();
+        const float sideGainR = r.sideRightNow.next();
+        stereo_lanes::store (frame, (e - lowCut) * wet * Lanes { sideGainL, sideGainR, 0.0f, 0.0f } + in * dry);
+    }
+
+    template <typename Peak>
+    void run (float* frames, int count, Peak&& peak) noexcept
+    {
+        for (int n = 0; n < count; ++n)
+        {
+            float* frame = frames + 2 * n;
+            const Lanes in = stereo_lanes::load (frame);
+            const Lanes y = limit (colour (echo(), peak));
+            feedBack (y, in);
+            output (frame, y, in);
+        }
+    }
+
+    // The running state as the block leaves it.
+    Running finished() const noexcept
+    {
+        Running out = r;
+        out.lowPassL = lowPassed[0];
+        out.lowPassR = lowPassed[1];
+        out.lowCutL = lowCut[0];
+        out.lowCutR = lowCut[1];
+        return out;
+    }
+};
+
 void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
 {
     beginGlides();
-    toward (widthNow, widthTarget, count);
-    toward (feedbackNow, feedbackTarget, count);
-    toward (fadeIn, 1.0f, count);
-    const float dry = tag == sendEffectTag ? 0.0f : 1.0f;
+    Running& state = running;
+    toward (state.widthNow, widthTarget, count);
+    toward (state.feedbackNow, feedbackTarget, count);
+    toward (state.fadeIn, 1.0f, count);
 
-    const bool fading = changeCount != acknowledgedCount || crossfade != 0.0f;
+    const bool fading = changeCount != acknowledgedCount || state.crossfade != 0.0f;
     float step = 0.0f;
     if (fading)
     {
         step = crossfadeStep;
-        if (step * static_cast<float> (count) + crossfade > 1.0f)
-            step = (1.0f - crossfade) / static_cast<float> (count);
-        if (crossfade == 0.0f)
+        if (step * static_cast<float> (count) + state.crossfade > 1.0f)
+            step = (1.0f - state.crossfade) / static_cast<float> (count);
+        if (state.crossfade == 0.0f)
         {
             pendingLeft = leftDelay;
             pendingRight = rightDelay;
             acknowledgedCount = changeCount;
         }
     }
-    // With the ratio on, both channels are fed back from the longer tap.
-    const bool currentTakesLeft = currentRight < currentLeft;
-    const bool pendingTakesLeft = pendingRight < pendingLeft;
 
-    // The loop runs on local copies of the filters, glides and recursions (the members could alias the frames
-    // and the line, and would be reloaded after every store); they are handed back after it. The peak filters
-    // run in registers too while their coefficients rest.
     float* const buffer = line->data();
     const int length = lineLength;
-    // A distance d reaches the frame d / 2 frames back; an odd distance lands on the right column itself, an
-    // even one is moved over to it.
-    const auto readL = [buffer, length] (int w, int distance)
-    {
-        int at = w - distance;
-        if (at < 0)
-            at += length;
-        return buffer[at];
-    };
-    const auto readR = [buffer, length] (int w, int distance)
-    {
-        int at = w - distance + ((distance & 1) == 0 ? 1 : 0);
-        if (at < 0)
-            at += length;
-        else if (at >= length)
-            at -= length;
-        return buffer[at];
-    };
-    const int tapL = currentLeft, tapR = currentRight, nextL = pendingLeft, nextR = pendingRight;
     // The block's writes and the stretches its taps read, asked for before the loop waits on any of them.
     const auto wrapped = [length] (int at) { return at < 0 ? at + length : (at >= length ? at - length : at); };
     const int ahead = std::min (count, line_prefetch::aheadFrames);
-    line_prefetch::upwards (buffer, writeIndex, 2 * ahead, length);
-    const int taps[] = { tapL, tapR, nextL, nextR };
+    line_prefetch::upwards (buffer, state.writeIndex, 2 * ahead, length);
+    const int taps[] = { currentLeft, currentRight, pendingLeft, pendingRight };
     for (int k = 0; k < (fading ? 4 : 2); ++k)
-        line_prefetch::upwards (buffer, wrapped (writeIndex - taps[k]), 2 * ahead + 1, length);
-    const float attack = limiterAttack, release = limiterRelease;
-    int w = writeIndex;
-    float fade = crossfade, limiter = limiterLevel;
-    stereo_lanes::Lanes lowPassed { lowPassL, lowPassR, 0.0f, 0.0f }, lowCut { lowCutL, lowCutR, 0.0f, 0.0f };
-    BlockRamp feedbackRamp = feedbackNow, widthRamp = widthNow, fadeInRamp = fadeIn;
-    ParameterGlide lowPassGlide = lowPassNow, lowCutGlide = lowCutNow, wetGlide = wetNow, sideL = sideLeftNow,
-                   sideR = sideRightNow, routingGlide = ratioRoutingNow;
+        line_prefetch::upwards (buffer, wrapped (state.writeIndex - taps[k]), 2 * ahead + 1, length);
 
-    // Both channels run side by side in vector lanes (left in lane 0, right in lane 1), each lane through the
-    // same operations in the same order as its channel's own loop; only the limiter and the width, which mix
-    // the channels, work on the two values. `peak` runs the peak filters on a pair of values.
-    using stereo_lanes::Lanes;
-    const Lanes antiDenormal = stereo_lanes::splat (1.0e-8f);
+    Frames pass { buffer,
+                  length,
+                  currentLeft,
+                  currentRight,
+                  pendingLeft,
+                  pendingRight,
+                  fading,
+                  step,
+                  currentRight < currentLeft,
+                  pendingRight < pendingLeft,
+                  limiterAttack,
+                  limiterRelease,
+                  tag == sendEffectTag ? 0.0f : 1.0f,
+                  state };
     // The input as boundedInput takes it, bounded in place ahead of the loop.
     stereo_lanes::boundValues (frames, frames, 2 * count);
-    const auto loop = [&] (auto&& peak)
-    {
-        for (int n = 0; n < count; ++n)
-        {
-            float* frame = frames + 2 * n;
-            const Lanes in = stereo_lanes::load (frame);
-
-            Lanes echo { readL (w, tapL), readR (w, tapR), 0.0f, 0.0f };
-            if (fading)
-            {
-                fade += step;
-                const Lanes next { readL (w, nextL), readR (w, nextR), 0.0f, 0.0f };
-                echo += (next - echo) * fade;
-            }
-
-            lowPassed += lowPassGlide.next() * (echo - lowPassed);
-            Lanes y = peak (lowPassed);
-
-            const float target = std::max (std::abs (y[1]), std::abs (y[0]) + 0.01f);
-            if (limiter < target)
-                limiter += attack * (target - limiter);
-            else
-                limiter -= release * limiter;
-            if (limiter > 0.5f)
-                y *= 0.5f / limiter;
-
-            fadeInRamp.advance();
-            const float f = feedbackRamp.value;
-            const float routing = routingGlide.next();
-            Lanes source = y;
-            if (routing != 0.0f)
-            {
-                float s = currentTakesLeft ? y[0] : y[1];
-                if (fading)
-                    s += ((pendingTakesLeft ? y[0] : y[1]) - s) * fade;
-                // At 1 both channels are fed back from the longer tap; between 0 and 1 the ratio was switched
-                // on or off, and both routings are cross-faded.
-                source = routing == 1.0f ? stereo_lanes::splat (s) : y + (s - y) * routing;
-            }
-            stereo_lanes::store (buffer + w, (source * f + in) * fadeInRamp.value + antiDenormal);
-            w += 2;
-            if (w >= length)
-                w = 0;
-
-            feedbackRamp.advance();
-            widthRamp.advance();
-
-            const float side = widthRamp.value * (y[0] - y[1]);
-            const Lanes e = y + Lanes { -side, side, 0.0f, 0.0f };
-            lowCut += lowCutGlide.next() * (e - lowCut);
-            const float wet = wetGlide.next();
-            const float sideGainL = sideL.next();
-            const float sideGainR = sideR.next();
-            stereo_lanes::store (frame, (e - lowCut) * wet * Lanes { sideGainL, sideGainR, 0.0f, 0.0f } + in * dry);
-        }
-    };
+    using Lanes = stereo_lanes::Lanes;
     if (peakLeft.isGliding() || peakRight.isGliding())
     {
-        loop ([this] (Lanes x) { return Lanes { peakLeft.process (x[0]), peakRight.process (x[1]), 0.0f, 0.0f }; });
+        pass.run (frames, count,
+                  [this] (Lanes x) {
+                      return Lanes { peakLeft.process (x[0]), peakRight.process (x[1]), 0.0f, 0.0f };
+                  });
     }
     else
     {
+        // The peak filters run in registers too while their coefficients rest.
         stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
-        loop ([&peaks] (Lanes x) { return peaks.process (x); });
+        pass.run (frames, count, [&peaks] (Lanes x) { return peaks.process (x); });
         peaks.storeInto (peakLeft, peakRight);
     }
+    state = pass.finished();
 
-    lowPassL = lowPassed[0];
-    lowPassR = lowPassed[1];
-    lowCutL = lowCut[0];
-    lowCutR = lowCut[1];
-    writeIndex = w;
-    crossfade = fade;
-    limiterLevel = limiter;
-    feedbackNow = feedbackRamp;
-    widthNow = widthRamp;
-    fadeIn = fadeInRamp;
-    lowPassNow = lowPassGlide;
-    lowCutNow = lowCutGlide;
-    wetNow = wetGlide;
-    sideLeftNow = sideL;
-    sideRightNow = sideR;
-    ratioRoutingNow = routingGlide;
-
-    if (fading && crossfade > 0.99f)
+    if (fading && state.crossfade > 0.99f)
     {
         currentLeft = pendingLeft;
         currentRight = pendingRight;
-        crossfade = 0.0f;
+        state.crossfade = 0.0f;
     }
 
     if (inputSilent)

@@ -51,6 +51,29 @@ protected:
     void applyTempo() override;
 
 private:
+    // What a block carries over to the next, in the order a frame reads it: the write position, the cross-fade
+    // between two tap pairs, the feedback path's low-pass and limiter, the feedback and fade-in ramps, the
+    // ratio's routing, the width and the output's low cut and gains. A block loads it once at its start and
+    // stores it back once at its end.
+    struct Running
+    {
+        int writeIndex = 0;
+        float crossfade = 0.0f;
+        ParameterGlide lowPassNow;
+        float lowPassL = 0.0f, lowPassR = 0.0f;
+        float limiterLevel = 0.0f;
+        BlockRamp fadeIn, feedbackNow;
+        ParameterGlide ratioRoutingNow;
+        BlockRamp widthNow;
+        ParameterGlide lowCutNow;
+        float lowCutL = 0.0f, lowCutR = 0.0f;
+        // The gains glide to the cooked values: the routing from each channel's own echo, 0, to the longer
+        // tap's, 1.
+        ParameterGlide wetNow, sideLeftNow, sideRightNow;
+    };
+    // One block's frame loop, stage by stage.
+    struct Frames;
+
     void computeDelayTimes();
     void computeSideGains();
     void designPeakFilters (bool snap);
@@ -62,7 +85,6 @@ private:
     std::unique_ptr<ResidentZeroedPages<float>> line; // made when the rate is set, never while playing
     int lineLength = 0;
     int lineFrames = 0;
-    int writeIndex = 0;
     bool clearPending = true;
     float crossfadeStep = 32.0f / 44100.0f;
     bool syncOn = true;
@@ -72,15 +94,10 @@ private:
     int changeCount = 0, acknowledgedCount = 0;
     int currentLeft = 0, currentRight = 0;
     float gain = 1.0f, feedbackTarget = 0.5f, widthTarget = 0.0f;
-    BlockRamp feedbackNow, widthNow, fadeIn;
-    float crossfade = 0.0f;
-    float lowPassL = 0.0f, lowPassR = 0.0f, lowCutL = 0.0f, lowCutR = 0.0f;
     float lowCutCoefficient = 0.0f, lowPassCoefficient = 0.0f;
     float resoFrequency = 100.0f, resoGain = 1.0f;
     GlidingBiquad peakLeft, peakRight;
-    float limiterLevel = 0.0f, limiterAttack = 0.0f, limiterRelease = 0.0f;
+    float limiterAttack = 0.0f, limiterRelease = 0.0f;
     float sideGainLeft = 1.0f, sideGainRight = 1.0f;
-    // What the audio thread plays: gains, filter coefficients and the ratio's feedback routing glide to the
-    // cooked values (the routing from each channel's own echo, 0, to the longer tap's, 1).
-    ParameterGlide wetNow, sideLeftNow, sideRightNow, lowPassNow, lowCutNow, ratioRoutingNow;
+    Running running;
 };

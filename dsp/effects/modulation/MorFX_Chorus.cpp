@@ -18,6 +18,9 @@ constexpr float delayMovePerStep = 0.015f * 256.0f;
 // The fastest the chorus taps read against the writer: above the steepest sweep the LFO gives (2.65 %), so a
 // step of Rate that speeds the LFO up while the depth is still wide turns into a short glide.
 constexpr float chorusTapSpeed = 0.028f;
+// The sweep's phase step per control step (256 frames), in radians per hertz of Rate at one frame a second
+// (divided by the rate in use): the sweep turns at 677.2988 / (2 pi 256) = 0.421 of the Rate shown.
+constexpr float chorusSweepRadiansPerHz = 677.2988f;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -39,7 +42,7 @@ void MorFX_Chorus::prepare()
 
 void MorFX_Chorus::setRate (float v) noexcept
 {
-    cookRate (v, 677.2988f);
+    cookRate (v, chorusSweepRadiansPerHz);
     cookDepth();
 }
 

@@ -17,7 +17,22 @@ namespace
 {
 constexpr float logTen = 2.3025851f;
 constexpr float logFifty = 3.9120231f;
+// The geometry of the lines. The input line holds the pre-delay and the diffusers, the tank's four lines the
+// feedback network; each of the tank's read points lies this share of the one before it behind the write.
+constexpr float inputLineSeconds = 0.65f;
+constexpr float tankSeconds = 0.2f;
 constexpr float loopRatio = 0.72f;
+// The pre-delay's longest setting, and how long a new one keeps the wet signal faded out.
+constexpr float longestPreDelaySeconds = 0.25f;
+constexpr float preDelayHoldSeconds = 0.1f;
+// The second pre-delay read (mixed at half level), this far behind the first.
+constexpr float secondPreDelayReadSeconds = 0.038f;
+// The diffusers' first point, this far behind the input write; the first diffuser is this share of the tank's
+// length, each later one `loopRatio` of the one before it.
+constexpr float diffuserStartSeconds = 0.29f;
+constexpr float firstDiffuserShare = 0.275f;
+// The output taps of the tank's first two lines, this share of the last line's read distance behind the write.
+constexpr float outputTapShare = 0.05f;
 // The most frames the spring reverb's passes take at a time.
 constexpr int springChunkFrames = 128;
 
@@ -80,6 +95,29 @@ DotProduct chooseDotProduct() noexcept
     return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? &dotProductFused : &dotProduct;
 }
 const DotProduct kernelDotProduct = chooseDotProduct();
+
+// The tank's delay for the rate, in whole frames (as a float: the loop lengths are shares of it).
+float tankSizeAt (float rate) noexcept
+{
+    return static_cast<float> (static_cast<int> (tankSeconds * rate));
+}
+
+// The diffusers' five points in the input line (f, h, i, m, t), in frames behind the input write: f is written
+// from h, h from i and so on, each diffuser as long as the distance between its two points.
+struct DiffuserPoints
+{
+    int f, h, i, m, t;
+
+    DiffuserPoints (float tankSize, float rate) noexcept
+    {
+        const float e = firstDiffuserShare * loopRatio * tankSize;
+        f = static_cast<int> (diffuserStartSeconds * rate);
+        h = f + static_cast<int> (firstDiffuserShare * tankSize);
+        i = h + static_cast<int> (e);
+        m = i + static_cast<int> (loopRatio * e);
+        t = m + static_cast<int> (loopRatio * loopRatio * e);
+    }
+};
 } // namespace
 
 // The input line's positions at the next frame: each is used there, then steps on.
@@ -122,7 +160,7 @@ MorFX_SpringReverb::MorFX_SpringReverb()
 
 int MorFX_SpringReverb::preDelayFor (float value) const noexcept
 {
-    return static_cast<int> (unitValue (value) * 0.25f * sampleRate);
+    return static_cast<int> (unitValue (value) * longestPreDelaySeconds * sampleRate);
 }
 
 void MorFX_SpringReverb::prepare()
@@ -130,22 +168,23 @@ void MorFX_SpringReverb::prepare()
     const float rate = sampleRate;
     inputWrite = 0;
 
-    inputLength = static_cast<int> (0.65f * rate) + 1;
+    inputLength = static_cast<int> (inputLineSeconds * rate) + 1;
     inputLine.assign (static_cast<std::size_t> (inputLength), 0.0f);
     tankWrite = 0;
-    tankSize = static_cast<float> (static_cast<int> (0.2f * rate));
-    tankLength = static_cast<int> (0.2f * rate) + 1;
+    tankSize = tankSizeAt (rate);
+    tankLength = static_cast<int> (tankSeconds * rate) + 1;
     for (auto& line : tank)
         line.assign (static_cast<std::size_t> (tankLength), 0.0f);
 
-    lowCutState = y1 = y2 = y3 = y4 = 0.0f;
+    Running& r = running;
+    r.lowCutState = r.y1 = r.y2 = r.y3 = r.y4 = 0.0f;
     toneCoefficient = onePoleCoefficient (2500.0f, rate);
-    inputFilter.design (11000.0 / rate);
-    outputFilter.design (11000.0 / rate);
-    heldValue = 0.0f;
+    r.inputFilter.design (11000.0 / rate);
+    r.outputFilter.design (11000.0 / rate);
+    r.heldValue = 0.0f;
     history.fill (0.0f);
-    decimationCountdown = 1;
-    historyIndex = 1;
+    r.decimationCountdown = 1;
+    r.historyIndex = 1;
 
     float decimatedRate = rate;
     decimationFactor = 3;
@@ -161,7 +200,7 @@ void MorFX_SpringReverb::prepare()
     paddedLaterTaps = (kernelLength - 1 + kernelLanes - 1) / kernelLanes * kernelLanes;
     laterTaps.fill (0.0f);
     std::copy (taps + 1, taps + kernelLength, laterTaps.begin());
-    laterTapsSum = 0.0f;
+    r.laterTapsSum = 0.0f;
 }
 
 void MorFX_SpringReverb::settleOnSettings() noexcept
@@ -169,20 +208,21 @@ void MorFX_SpringReverb::settleOnSettings() noexcept
     preDelayPending = false;
     holdCounter = 0;
     preDelaySamples = preDelayFor (storedValue (preDelay));
-    settle (wetNow, wetTarget);
-    settle (dryNow, dryTarget);
-    settle (widthNow, widthTarget);
-    settle (timeNow, timeGain);
-    settle (diffusion1Now, diffusion1);
-    settle (diffusion2Now, diffusion2);
-    settle (lowCutCoefficientNow, lowCutCoefficient);
-    settle (lowCutMixNow, lowCutMix);
+    Running& r = running;
+    settle (r.wetNow, wetTarget);
+    settle (r.dryNow, dryTarget);
+    settle (r.widthNow, widthTarget);
+    settle (r.timeNow, timeGain);
+    settle (r.diffusion1Now, diffusion1);
+    settle (r.diffusion2Now, diffusion2);
+    settle (r.lowCutCoefficientNow, lowCutCoefficient);
+    settle (r.lowCutMixNow, lowCutMix);
 }
 
 void MorFX_SpringReverb::afterRate()
 {
     settleOnSettings();
-    tankSize = static_cast<float> (static_cast<int> (0.2f * sampleRate));
+    tankSize = tankSizeAt (sampleRate);
 }
 
 void MorFX_SpringReverb::applyParameter (int index)
@@ -198,7 +238,7 @@ void MorFX_SpringReverb::applyParameter (int index)
             {
                 appliedPreDelay = v;
                 preDelayPending = true;
-                holdCounter = static_cast<int> (0.1f * sampleRate);
+                holdCounter = static_cast<int> (preDelayHoldSeconds * sampleRate);
             }
             break;
         case time:
@@ -233,199 +273,103 @@ void MorFX_SpringReverb::applyMix()
     wetTarget = (0.4f - 0.07f * unitValue (storedValue (width))) * (v > 0.5f ? 0.5f * v : v * v);
 }
 
-void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept
+// The kernel as a block runs it: the taps, the values they meet and how often a value arrives.
+struct MorFX_SpringReverb::Kernel
 {
-    for (const int position : { in.write, in.p, in.q, in.f, in.h, in.i, in.m, in.t })
-        line_prefetch::downwards (inputLine.data(), position, count, inputLength);
-    for (std::size_t k = 0; k < tank.size(); ++k)
-    {
-        const int read[] = { tk.r1, tk.r2, tk.r3, tk.r4 };
-        line_prefetch::downwards (tank[k].data(), tk.write, count, tankLength);
-        line_prefetch::downwards (tank[k].data(), read[k], count, tankLength);
-        if (k < 2)
-            line_prefetch::downwards (tank[k].data(), tk.out, count, tankLength);
-    }
+    float* past;
+    const float* later;
+    int laterCount;
+    float first;
+    int decimation;
+    DotProduct convolve;
+};
 
-    // The kernel's taps, and the decimated values its sums in this block read and write.
-    line_prefetch::stretch (laterTaps.data(), 0, paddedLaterTaps);
-    const int arrivals = count / decimationFactor + 1;
-    const int lowest = historyIndex - arrivals;
-    if (lowest >= 0)
-    {
-        line_prefetch::stretch (history.data(), lowest, arrivals + paddedLaterTaps);
-        line_prefetch::stretch (history.data(), lowest + historySize, arrivals + 1);
-    }
-    else
-    {
-        line_prefetch::stretch (history.data(), 0, historyIndex + paddedLaterTaps);
-        line_prefetch::stretch (history.data(), lowest + historySize, paddedLaterTaps - lowest);
-    }
-}
-
-void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
+// One chunk of a block: its per-frame values, handed from pass to pass, and the passes. A chunk runs in passes:
+// the glides, the spring's input (frame by frame, its filter waiting on its own past), the spring's kernel and
+// low cut, the diffusers (four frames at a time in vector lanes) and the tank with the output (frame by frame
+// again). Within a chunk no pass reads a place of the input line that another frame of a later pass writes, or
+// the other way round (the diffusers' points lie further apart than a chunk; the pre-delay reads lie before the
+// diffusers' writes, which reach them frames later), so the passes compute what one pass per frame does. The
+// diffusers' pass runs upwards through the line: place j of the chunk is frame run - 1 - j.
+struct MorFX_SpringReverb::Chunk
 {
-    if (blockSettles)
-    {
-        // Settings that arrived after the rate take effect at once, as if they had been there before it:
-        // the lines are still empty, so the pre-delay needs no fade either.
-        settleOnSettings();
-    }
-
-    if (preDelayPending && wetNow.value < 1.0e-4f)
-    {
-        preDelayPending = false;
-        preDelaySamples = preDelayFor (storedValue (preDelay));
-        tankSize = static_cast<float> (static_cast<int> (0.2f * sampleRate));
-    }
-    if (holdCounter > 0)
-        holdCounter -= count;
-
-    // Positions of this block, relative to the write positions.
-    const int inLength = inputLength;
-    const auto inputAt = [&] (int offset) { return (inputWrite + offset) % inLength; };
-    const float e = 0.275f * loopRatio * tankSize;
-    const int fOffset = static_cast<int> (0.29f * sampleRate);
-    const int hOffset = fOffset + static_cast<int> (0.275f * tankSize);
-    const int iOffset = hOffset + static_cast<int> (e);
-    const int mOffset = iOffset + static_cast<int> (loopRatio * e);
-    const int tOffset = mOffset + static_cast<int> (loopRatio * loopRatio * e);
-    // Every position of the input line steps down one place per frame. Each is used at its place in a frame and
-    // then steps on: input write, the two pre-delay reads (p, q) and the diffusers' five points (f, h, i, m, t).
-    InputPoints in { inputWrite,
-                     inputAt (preDelaySamples),
-                     inputAt (preDelaySamples + static_cast<int> (0.038f * sampleRate)),
-                     inputAt (fOffset),
-                     inputAt (hOffset),
-                     inputAt (iOffset),
-                     inputAt (mOffset),
-                     inputAt (tOffset) };
-
-    // The tank's positions step down before they are used: they start one place on, at their first use.
-    const int N = tankLength;
-    const auto firstUse = [&] (float distance) { return (tankWrite + static_cast<int> (distance) + N - 1) % N; };
-    TankPoints tk { firstUse (0.0f),
-                    firstUse (tankSize),
-                    firstUse (loopRatio * tankSize),
-                    firstUse (loopRatio * loopRatio * tankSize),
-                    firstUse (loopRatio * loopRatio * loopRatio * tankSize),
-                    firstUse (0.05f * loopRatio * loopRatio * loopRatio * tankSize) };
-
-    prefetchBlock (in, tk, std::min (count, line_prefetch::aheadFrames));
-
-    toward (diffusion1Now, diffusion1, count);
-    toward (diffusion2Now, diffusion2, count);
-    toward (timeNow, timeGain, count);
-    toward (lowCutCoefficientNow, lowCutCoefficient, count);
-    toward (lowCutMixNow, lowCutMix, count);
-    toward (widthNow, widthTarget, count);
-    toward (dryNow, dryTarget, count);
-    toward (wetNow, preDelayPending || holdCounter > 0 ? 0.0f : wetTarget, count);
-
-    // The loop runs on local copies of every filter, ramp and recursion (the members could alias the frames and
-    // would be reloaded after every store); they are handed back after it. It runs in stretches in which no
-    // position wraps, each position then an offset from one running index per line.
-    float* const line = inputLine.data();
-    float* const line1 = tank[0].data();
-    float* const line2 = tank[1].data();
-    float* const line3 = tank[2].data();
-    float* const line4 = tank[3].data();
-    float* const past = history.data();
-    const float* const later = laterTaps.data();
-    const int laterCount = paddedLaterTaps;
-    const float first = firstTap;
-    const int decimation = decimationFactor;
-    const float tone = toneCoefficient;
-    const DotProduct convolve = kernelDotProduct;
-    int countdown = decimationCountdown, newest = historyIndex;
-    float held = heldValue, lowCutHeld = lowCutState, laterSum = laterTapsSum;
-    float z1 = y1, z2 = y2, z3 = y3, z4 = y4;
-    HalfbandPair inFilter = inputFilter, outFilter = outputFilter;
-    BlockRamp cutCoefficient = lowCutCoefficientNow, cutMix = lowCutMixNow, g1Now = diffusion1Now,
-              g2Now = diffusion2Now, gNow = timeNow, widthRamp = widthNow, wetRamp = wetNow, dryRamp = dryNow;
-
-    // A chunk runs in passes: the spring (frame by frame, its filters waiting on their own past), the
-    // diffusers (four frames at a time in vector lanes) and the tank with the output (frame by frame again).
-    // Within a chunk no pass reads a place of the input line that another frame of a later pass writes, or the
-    // other way round (the diffusers' points lie further apart than a chunk; the pre-delay reads lie before the
-    // diffusers' writes, which reach them frames later), so the passes compute what one pass per frame does.
-    const int chunkLimit = std::min (springChunkFrames, tOffset - mOffset);
     alignas (16) float springs[springChunkFrames], diffused[springChunkFrames];
     alignas (16) float g1s[springChunkFrames], g2s[springChunkFrames];
     float gs[springChunkFrames], widths[springChunkFrames], wets[springChunkFrames], drys[springChunkFrames];
     float bandLimited[springChunkFrames];
     alignas (16) float inputs[2 * springChunkFrames];
+    int run = 0;
 
-    for (int done = 0; done < count;)
+    // The glides, frame by frame, each read where the frame uses it.
+    void glides (Running& r) noexcept
     {
-        const int run = std::min ({ count - done, in.framesBeforeWrap(), tk.framesBeforeWrap(), chunkLimit });
-        // This stretch's positions: the input line's from `w` down, the tank's from `v` down.
-        const int dp = in.p - in.write, dq = in.q - in.write, df = in.f - in.write, dh = in.h - in.write,
-                  di = in.i - in.write, dm = in.m - in.write, dt = in.t - in.write;
-        const int d1 = tk.r1 - tk.write, d2 = tk.r2 - tk.write, d3 = tk.r3 - tk.write, d4 = tk.r4 - tk.write,
-                  dOut = tk.out - tk.write;
-        float* const w = line + in.write;
-        float* const v1 = line1 + tk.write;
-        float* const v2 = line2 + tk.write;
-        float* const v3 = line3 + tk.write;
-        float* const v4 = line4 + tk.write;
-        // The diffusers' pass runs upwards through the line: place j of the chunk is frame run - 1 - j.
         const int last = run - 1;
-
-        // The glides, frame by frame, each read where the frame uses it.
         for (int k = 0; k < run; ++k)
         {
-            g1s[last - k] = g1Now.value;
-            g2s[last - k] = g2Now.value;
-            g1Now.advance();
-            g2Now.advance();
-            gNow.advance();
-            gs[k] = gNow.value;
-            widthRamp.advance();
-            wetRamp.advance();
-            dryRamp.advance();
-            widths[k] = widthRamp.value;
-            wets[k] = wetRamp.value;
-            drys[k] = dryRamp.value;
+            g1s[last - k] = r.diffusion1Now.value;
+            g2s[last - k] = r.diffusion2Now.value;
+            r.diffusion1Now.advance();
+            r.diffusion2Now.advance();
+            r.timeNow.advance();
+            gs[k] = r.timeNow.value;
+            r.widthNow.advance();
+            r.wetNow.advance();
+            r.dryNow.advance();
+            widths[k] = r.widthNow.value;
+            wets[k] = r.wetNow.value;
+            drys[k] = r.dryNow.value;
         }
+    }
 
-        // The spring, in two runs that each keep their filter's state in registers: the input, pre-delay and band
-        // limit; then the decimated kernel, interpolation and low cut.
-        stereo_lanes::boundValues (frames + 2 * done, inputs, 2 * run);
+    // The bounded input into the line at `w` (downwards), the two pre-delay reads `dp` and `dq` behind it, and
+    // the band limit of their mix.
+    void input (Running& r, const float* frames, float* w, int dp, int dq) noexcept
+    {
+        stereo_lanes::boundValues (frames, inputs, 2 * run);
         for (int k = 0; k < run; ++k)
         {
             float* const at = w - k;
             at[0] = inputs[2 * k] + inputs[2 * k + 1] + 1.0e-8f;
             const float a = at[dq];
             const float b = at[dp];
-            bandLimited[k] = inFilter.process ((0.5f * a + b) * 0.5f);
+            bandLimited[k] = r.inputFilter.process ((0.5f * a + b) * 0.5f);
         }
+    }
+
+    // The decimated kernel over the band-limited input, the interpolation back to the rate and the low cut.
+    void spring (Running& r, const Kernel& kernel) noexcept
+    {
+        const int last = run - 1;
         for (int k = 0; k < run; ++k)
         {
-            if (--countdown <= 0)
+            if (--r.decimationCountdown <= 0)
             {
-                countdown = decimation;
+                r.decimationCountdown = kernel.decimation;
                 const float x = bandLimited[k];
                 // Every value is written twice, so that the newest kernel-length stretch is always contiguous.
-                if (--newest < 0)
-                    newest = historySize - 1;
-                past[newest] = x;
-                past[newest + historySize] = x;
-                held = first * x + laterSum;
+                if (--r.historyIndex < 0)
+                    r.historyIndex = historySize - 1;
+                kernel.past[r.historyIndex] = x;
+                kernel.past[r.historyIndex + historySize] = x;
+                r.heldValue = kernel.first * x + r.laterTapsSum;
                 // The next arrival's later taps meet the values from this one on: their sum runs while the frames
                 // in between play.
-                laterSum = convolve (later, past + newest, laterCount);
+                r.laterTapsSum = kernel.convolve (kernel.later, kernel.past + r.historyIndex, kernel.laterCount);
             }
-            const float s = outFilter.process (0.5f * held);
+            const float s = r.outputFilter.process (0.5f * r.heldValue);
 
-            lowCutHeld += cutCoefficient.value * (s - lowCutHeld);
-            springs[last - k] = s + cutMix.value * lowCutHeld + 1.0e-8f;
-            cutCoefficient.advance();
-            cutMix.advance();
+            r.lowCutState += r.lowCutCoefficientNow.value * (s - r.lowCutState);
+            springs[last - k] = s + r.lowCutMixNow.value * r.lowCutState + 1.0e-8f;
+            r.lowCutCoefficientNow.advance();
+            r.lowCutMixNow.advance();
         }
+    }
 
-        // The four all-pass diffusers, upwards through the chunk's places of the line.
-        float* const base = w - last;
-        const auto diffuse = [base, df, dh, di, dm, dt] (auto spring, auto g1, auto g2, int j)
+    // The four all-pass diffusers, upwards through the chunk's places of the line from `base`, with their points
+    // at these offsets from it.
+    void diffuse (float* base, int df, int dh, int di, int dm, int dt) noexcept
+    {
+        const auto stage = [base, df, dh, di, dm, dt] (auto spring, auto g1, auto g2, int j)
         {
             using Value = decltype (spring);
             const auto load = [] (const float* p)
@@ -453,67 +397,193 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
             std::memcpy (&spring, springs + j, sizeof spring);
             std::memcpy (&g1, g1s + j, sizeof g1);
             std::memcpy (&g2, g2s + j, sizeof g2);
-            const stereo_lanes::Lanes e4 = diffuse (spring, g1, g2, j);
+            const stereo_lanes::Lanes e4 = stage (spring, g1, g2, j);
             std::memcpy (diffused + j, &e4, sizeof e4);
         }
         for (; j < run; ++j)
-            diffused[j] = diffuse (springs[j], g1s[j], g2s[j], j);
+            diffused[j] = stage (springs[j], g1s[j], g2s[j], j);
+    }
 
-        // The tank and the output.
+    // The four-line tank, written at `v` (downwards in each line) and read at the offsets `d` and `dOut` from it,
+    // and the output mix into `frames`.
+    void tank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut, float tone) noexcept
+    {
+        const int last = run - 1;
+        float z1 = r.y1, z2 = r.y2, z3 = r.y3, z4 = r.y4;
         for (int k = 0; k < run; ++k)
         {
-            float* frame = frames + 2 * (done + k);
+            float* frame = frames + 2 * k;
             const float inL = inputs[2 * k];
             const float inR = inputs[2 * k + 1];
             const float g = gs[k];
             const float sum = ((z1 + z2 + z3 + z4) * g + diffused[last - k]) * 0.5f;
-            float* const at1 = v1 - k;
-            float* const at2 = v2 - k;
-            float* const at3 = v3 - k;
-            float* const at4 = v4 - k;
+            float* const at1 = v[0] - k;
+            float* const at2 = v[1] - k;
+            float* const at3 = v[2] - k;
+            float* const at4 = v[3] - k;
             at1[0] = sum - g * z1;
             at2[0] = sum - g * z2;
             at3[0] = sum - g * z3;
             at4[0] = sum - g * z4;
 
-            z1 = at1[d1];
+            z1 = at1[d[0]];
             const float t1 = at1[dOut];
-            z2 = at2[d2];
+            z2 = at2[d[1]];
             const float t2 = at2[dOut];
-            z3 += tone * (at3[d3] - z3);
-            z4 += tone * (at4[d4] - z4);
+            z3 += tone * (at3[d[2]] - z3);
+            z4 += tone * (at4[d[3]] - z4);
 
             const float spring = springs[last - k];
             const float side = (t2 - t1) * widths[k];
             frame[0] = (side + spring + t1) * wets[k] + drys[k] * inL;
             frame[1] = (spring - side + t2) * wets[k] + drys[k] * inR;
         }
+        r.y1 = z1;
+        r.y2 = z2;
+        r.y3 = z3;
+        r.y4 = z4;
+    }
+};
+
+void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept
+{
+    for (const int position : { in.write, in.p, in.q, in.f, in.h, in.i, in.m, in.t })
+        line_prefetch::downwards (inputLine.data(), position, count, inputLength);
+    for (std::size_t k = 0; k < tank.size(); ++k)
+    {
+        const int read[] = { tk.r1, tk.r2, tk.r3, tk.r4 };
+        line_prefetch::downwards (tank[k].data(), tk.write, count, tankLength);
+        line_prefetch::downwards (tank[k].data(), read[k], count, tankLength);
+        if (k < 2)
+            line_prefetch::downwards (tank[k].data(), tk.out, count, tankLength);
+    }
+
+    // The kernel's taps, and the decimated values its sums in this block read and write.
+    line_prefetch::stretch (laterTaps.data(), 0, paddedLaterTaps);
+    const int arrivals = count / decimationFactor + 1;
+    const int newest = running.historyIndex;
+    const int lowest = newest - arrivals;
+    if (lowest >= 0)
+    {
+        line_prefetch::stretch (history.data(), lowest, arrivals + paddedLaterTaps);
+        line_prefetch::stretch (history.data(), lowest + historySize, arrivals + 1);
+    }
+    else
+    {
+        line_prefetch::stretch (history.data(), 0, newest + paddedLaterTaps);
+        line_prefetch::stretch (history.data(), lowest + historySize, paddedLaterTaps - lowest);
+    }
+}
+
+MorFX_SpringReverb::InputPoints MorFX_SpringReverb::inputPointsOfBlock() const noexcept
+{
+    const int length = inputLength;
+    const auto at = [this, length] (int offset) { return (inputWrite + offset) % length; };
+    const DiffuserPoints diffusers (tankSize, sampleRate);
+    // Every position of the input line steps down one place per frame. Each is used at its place in a frame and
+    // then steps on: input write, the two pre-delay reads (p, q) and the diffusers' five points (f, h, i, m, t).
+    return { inputWrite,
+             at (preDelaySamples),
+             at (preDelaySamples + static_cast<int> (secondPreDelayReadSeconds * sampleRate)),
+             at (diffusers.f),
+             at (diffusers.h),
+             at (diffusers.i),
+             at (diffusers.m),
+             at (diffusers.t) };
+}
+
+MorFX_SpringReverb::TankPoints MorFX_SpringReverb::tankPointsOfBlock() const noexcept
+{
+    // The tank's positions step down before they are used: they start one place on, at their first use.
+    const int length = tankLength;
+    const auto firstUse = [this, length] (float distance)
+    { return (tankWrite + static_cast<int> (distance) + length - 1) % length; };
+    return { firstUse (0.0f),
+             firstUse (tankSize),
+             firstUse (loopRatio * tankSize),
+             firstUse (loopRatio * loopRatio * tankSize),
+             firstUse (loopRatio * loopRatio * loopRatio * tankSize),
+             firstUse (outputTapShare * loopRatio * loopRatio * loopRatio * tankSize) };
+}
+
+void MorFX_SpringReverb::takePreDelay (int count) noexcept
+{
+    if (preDelayPending && running.wetNow.value < 1.0e-4f)
+    {
+        preDelayPending = false;
+        preDelaySamples = preDelayFor (storedValue (preDelay));
+        tankSize = tankSizeAt (sampleRate);
+    }
+    if (holdCounter > 0)
+        holdCounter -= count;
+}
+
+void MorFX_SpringReverb::beginGlides (int count) noexcept
+{
+    Running& r = running;
+    toward (r.diffusion1Now, diffusion1, count);
+    toward (r.diffusion2Now, diffusion2, count);
+    toward (r.timeNow, timeGain, count);
+    toward (r.lowCutCoefficientNow, lowCutCoefficient, count);
+    toward (r.lowCutMixNow, lowCutMix, count);
+    toward (r.widthNow, widthTarget, count);
+    toward (r.dryNow, dryTarget, count);
+    toward (r.wetNow, preDelayPending || holdCounter > 0 ? 0.0f : wetTarget, count);
+}
+
+void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
+{
+    if (blockSettles)
+    {
+        // Settings that arrived after the rate take effect at once, as if they had been there before it:
+        // the lines are still empty, so the pre-delay needs no fade either.
+        settleOnSettings();
+    }
+    takePreDelay (count);
+
+    InputPoints in = inputPointsOfBlock();
+    TankPoints tk = tankPointsOfBlock();
+    prefetchBlock (in, tk, std::min (count, line_prefetch::aheadFrames));
+    beginGlides (count);
+
+    // The passes run on a local copy of the running state (the members could alias the frames and would be
+    // reloaded after every store); it is handed back after them. They run in stretches in which no position
+    // wraps, each position then an offset from one running index per line.
+    Running r = running;
+    const Kernel kernel { history.data(), laterTaps.data(), paddedLaterTaps,
+                          firstTap,       decimationFactor, kernelDotProduct };
+    const float tone = toneCoefficient;
+    const int inLength = inputLength;
+    const int N = tankLength;
+    const DiffuserPoints diffusers (tankSize, sampleRate);
+    const int chunkLimit = std::min (springChunkFrames, diffusers.t - diffusers.m);
+    Chunk chunk;
+
+    for (int done = 0; done < count;)
+    {
+        const int run = std::min ({ count - done, in.framesBeforeWrap(), tk.framesBeforeWrap(), chunkLimit });
+        chunk.run = run;
+        // This stretch's positions: the input line's from `w` down, the tank's from `v` down.
+        float* const w = inputLine.data() + in.write;
+        float* const v[] = { tank[0].data() + tk.write, tank[1].data() + tk.write, tank[2].data() + tk.write,
+                             tank[3].data() + tk.write };
+        const int d[] = { tk.r1 - tk.write, tk.r2 - tk.write, tk.r3 - tk.write, tk.r4 - tk.write };
+
+        chunk.glides (r);
+        chunk.input (r, frames + 2 * done, w, in.p - in.write, in.q - in.write);
+        chunk.spring (r, kernel);
+        chunk.diffuse (w - (run - 1), in.f - in.write, in.h - in.write, in.i - in.write, in.m - in.write,
+                       in.t - in.write);
+        chunk.tank (r, frames + 2 * done, v, d, tk.out - tk.write, tone);
+
         done += run;
         in.stepDown (run, inLength);
         tk.stepDown (run, N);
     }
 
+    running = r;
     inputWrite = in.write;
     tankWrite = (tk.write + 1) % N; // where the next block's first step down starts
-    decimationCountdown = countdown;
-    historyIndex = newest;
-    heldValue = held;
-    laterTapsSum = laterSum;
-    lowCutState = lowCutHeld;
-    y1 = z1;
-    y2 = z2;
-    y3 = z3;
-    y4 = z4;
-    inputFilter = inFilter;
-    outputFilter = outFilter;
-    lowCutCoefficientNow = cutCoefficient;
-    lowCutMixNow = cutMix;
-    diffusion1Now = g1Now;
-    diffusion2Now = g2Now;
-    timeNow = gNow;
-    widthNow = widthRamp;
-    wetNow = wetRamp;
-    dryNow = dryRamp;
 
     if (inputSilent)
     {

@@ -46,15 +46,40 @@ private:
 
     struct InputPoints;
     struct TankPoints;
+    struct Kernel;
+    struct Chunk;
 
     // Asks for the cache lines of the lines, the kernel and its history that the block starting at these
     // positions will touch.
     void prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
+    // The positions of the block about to run in the input line and in the tank.
+    InputPoints inputPointsOfBlock() const noexcept;
+    TankPoints tankPointsOfBlock() const noexcept;
+    // A new pre-delay waits until the wet signal has faded out; the glides take their steps for the block.
+    void takePreDelay (int count) noexcept;
+    void beginGlides (int count) noexcept;
     void applyMix();
     void applyDiffusion();
     int preDelayFor (float value) const noexcept;
     // The pre-delay and every glide take the values of the present settings at once, with no fade.
     void settleOnSettings() noexcept;
+
+    // What a block carries over to the next, in the order the block reads it: the glides, the input's band
+    // limit, the decimated kernel's running values, the spring's interpolation and low cut, the tank's
+    // recursions. A block loads it into registers once at its start and stores it back once at its end.
+    struct Running
+    {
+        BlockRamp diffusion1Now, diffusion2Now, timeNow, widthNow, wetNow, dryNow;
+        HalfbandPair inputFilter;
+        int decimationCountdown = 1;
+        int historyIndex = 1;
+        float heldValue = 0.0f;
+        float laterTapsSum = 0.0f;
+        HalfbandPair outputFilter;
+        BlockRamp lowCutCoefficientNow, lowCutMixNow;
+        float lowCutState = 0.0f;
+        float y1 = 0.0f, y2 = 0.0f, y3 = 0.0f, y4 = 0.0f;
+    };
 
     std::vector<float> inputLine;
     int inputLength = 0;
@@ -65,29 +90,23 @@ private:
     int preDelaySamples = 0;
     float tankSize = 0.0f;
 
-    float lowCutCoefficient = 0.0f, lowCutMix = 0.0f, lowCutState = 0.0f;
+    float lowCutCoefficient = 0.0f, lowCutMix = 0.0f;
     float toneCoefficient = 0.0f;
     float diffusion1 = 0.0f, diffusion2 = 0.0f, timeGain = 0.0f;
-    HalfbandPair inputFilter, outputFilter;
-    float y1 = 0.0f, y2 = 0.0f, y3 = 0.0f, y4 = 0.0f;
-
     float wetTarget = 0.0f, dryTarget = 1.0f, widthTarget = 0.5f;
-    BlockRamp wetNow, dryNow, widthNow, timeNow, diffusion1Now, diffusion2Now, lowCutCoefficientNow, lowCutMixNow;
+    Running running;
 
     // The kernel: its first tap, and the taps after it padded with zero taps to whole groups of lanes. The
     // decimated input holds each value twice (at i and i + historySize) so that the newest stretch of any kernel
     // length reads contiguously. When a value arrives, the sum of the later taps over the values before it is
-    // ready (`laterTapsSum`, worked out at the previous arrival): only the first tap's product waits on it.
+    // ready (`Running::laterTapsSum`, worked out at the previous arrival): only the first tap's product waits on
+    // it.
     float firstTap = 0.0f;
     std::array<float, longestPaddedKernel> laterTaps {};
     int kernelLength = 0;
     int paddedLaterTaps = 0;
-    float laterTapsSum = 0.0f;
     std::array<float, 2 * historySize> history {};
-    int historyIndex = 1;
-    float heldValue = 0.0f;
     int decimationFactor = 3;
-    int decimationCountdown = 1;
 
     int holdCounter = 0;
     bool preDelayPending = false;
