@@ -89,7 +89,7 @@ void Morrow::setParameter (int part, int id, float value)
             recordPendingWrite (part, folded, value);
             return;
         }
-        pendingWrites.discard (part, folded);
+        writer.pendingWrites().discard (part, folded);
         applyParameter (part, id, value);
         return;
     }
@@ -99,24 +99,24 @@ void Morrow::setParameter (int part, int id, float value)
     const bool kindDependent = part > 0 && isKindSpecific (folded);
     if (! structural && ! kindDependent)
     {
-        pendingWrites.discard (part, folded);
+        writer.pendingWrites().discard (part, folded);
         applyParameter (part, id, value);
         return;
     }
     // The calling thread may be a host's audio thread that has not run a block yet (a plug-in format whose
     // value calls do not say which thread makes them): it never waits for the lock. A value that finds the
     // lock taken waits in the pending writes for the writer of the next tick.
-    std::unique_lock<std::recursive_mutex> lock (structureLock, std::try_to_lock);
+    std::unique_lock<std::recursive_mutex> lock (writer.lock(), std::try_to_lock);
     if (! lock.owns_lock())
     {
         recordPendingWrite (part, folded, value);
         return;
     }
-    pendingWrites.discard (part, folded);
+    writer.pendingWrites().discard (part, folded);
     if (mayChangeKind (part, folded, value))
     {
         // A kind change re-cooks the kind-specific ids under their new meaning: no audio-side write may interleave.
-        ScopedGateClose closed (gate);
+        ScopedGateClose closed (writer.gate());
         applyParameter (part, id, value);
         return;
     }
@@ -327,7 +327,7 @@ void Morrow::setProgramType (float v)
     for (auto& part : parts)
         part->setProgramType (type);
     if (type != old)
-        noteRouter.resetControllerMap (type);
+        notes.router().resetControllerMap (type);
 }
 
 void Morrow::setAssignable (int slot, float v)
@@ -414,10 +414,8 @@ void Morrow::getAssignableName (int id, char* out, std::size_t capacity) const
         copyText (out, capacity, "error");
         return;
     }
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
-    char label[labelSize + 1] = {};
-    std::copy (labels[slot - 1], labels[slot - 1] + labelSize, label);
-    copyText (out, capacity, label);
+    std::lock_guard<std::recursive_mutex> lock (writer.lock());
+    patchTexts.label (slot, out, capacity);
 }
 
 void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacity, float value) const
