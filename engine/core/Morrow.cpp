@@ -24,6 +24,7 @@ MorrowOwner& ownerOrDefault (MorrowOwner* owner)
 constexpr int noTuning = 0x8080;
 
 static_assert (Morrow::voiceCount == VoiceAllocator::voiceCount && Morrow::partCount == VoiceAllocator::partCount);
+static_assert (Morrow::partCount == PartWalk::partCount && Morrow::partCount == PatchTextStore::partCount);
 } // namespace
 
 Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque, const MorrowPatchImage* initialPatch,
@@ -34,9 +35,9 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
       outputBusLimit (busLimit),
       voices (new MorrowVoice[voiceCount]),
       allocator (voices.get(), parts, programType, noteCounter, partWeight, *owner),
-      notes ({ parts, voices.get(), allocator, globalParams, shared, controllers, timing, arpeggiator, globalLfo,
-               tuningHandle, programType, partsInUse, contentGate, *owner, noteCounter },
-             *this, voiceLfoTable)
+      notes ({ parts, voices.get(), allocator, globalParams, shared, controllers, timing, arpeggiator, globalLfos.lfos(),
+               tuningHandle, programType, partsInUse, contentHandOff.gateWord(), *owner, noteCounter },
+             *this, globalLfos.voiceView())
 {
     // 1. State (the global parameters hold their defaults, not yet applied).
     partWeight.fill (1.0f);
@@ -44,7 +45,6 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
         reference.store (noTuning, std::memory_order_relaxed);
 
     // 3. The records that wait for the structure writer (the voices and their slots are made above).
-    staged.reserve (ContentReleaseQueue::defaultCapacity);
 
     // 4. Parts, with the current sample rate.
     for (int i = 0; i < partCount; ++i)
@@ -74,7 +74,6 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
     modWheelEffectPart = -1;
     overrideProgramType.store (-1, std::memory_order_relaxed);
     layoutType.store (0, std::memory_order_relaxed);
-    contentGate.store (-1, std::memory_order_relaxed);
     releaseAllRequest.store (false, std::memory_order_relaxed);
 }
 
@@ -89,7 +88,7 @@ Morrow::~Morrow()
     allocator.forgetAll();
 
     // 2. Every release is served now: no voice sounds any more.
-    drainReleases (true);
+    contentHandOff.drain (true, allocator);
     for (int table = 0; table < 2; ++table)
     {
         const int reference = tuningReference[static_cast<std::size_t> (table)].exchange (noTuning);
@@ -98,7 +97,7 @@ Morrow::~Morrow()
     }
 
     // 3. The global-LFO table (the phrase records go with their slots).
-    lfoTable.reset();
+    globalLfos.release();
 }
 
 void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
@@ -128,10 +127,7 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
 
     // 5. Send-feed smoothing and the global-LFO table for the largest block.
     timing.sendSmoothing.store (100.0f / sampleRate, std::memory_order_relaxed);
-    lfoTableSize = maxBlockSize / 16 + 4;
-    lfoTable = std::make_unique<float[]> (static_cast<std::size_t> (lfoTableSize));
-    voiceLfoTable.values = lfoTable.get();
-    voiceLfoTable.size = lfoTableSize;
+    globalLfos.prepare (maxBlockSize);
 
     // 6. The content's mix buses.
     preparedBlockSize = 0;
@@ -213,7 +209,7 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
                 const double startPhase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
                 double x = (songPosition - reference) * globalParams.lfoSyncFactor (l) + startPhase * 1.1111;
                 x -= std::floor (x);
-                globalLfo[l].start (static_cast<float> (x), globalParams.lfoWaveform (l));
+                globalLfos.lfos()[l].start (static_cast<float> (x), globalParams.lfoWaveform (l));
             }
 
     // 5. Voices whose part's LFO is tempo-synced.
@@ -222,7 +218,7 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
 
 void Morrow::queueContentRelease (std::uint32_t itemKey)
 {
-    releases.push (itemKey);
+    contentHandOff.queueRelease (itemKey);
     owner->housekeepingDue();
 }
 
@@ -241,8 +237,8 @@ void Morrow::recordPendingWrite (int part, int id, float value) noexcept
 
 bool Morrow::hasPendingHousekeeping() const noexcept
 {
-    std::uint32_t key = 0;
-    return housekeepingWaits.load (std::memory_order_relaxed) || writer.pendingWrites().hasAny() || releases.peek (key);
+    return housekeepingWaits.load (std::memory_order_relaxed) || writer.pendingWrites().hasAny()
+           || contentHandOff.hasQueuedRelease();
 }
 
 void Morrow::processPendingUnloads()
@@ -264,44 +260,10 @@ void Morrow::processPendingUnloads()
     const bool phrasesWait = phrases.disposeRetired();
 
     // Released content that no voice sounds.
-    drainReleases (false);
+    contentHandOff.drain (false, allocator);
 
     // The content gate opens once loading has settled.
-    if (staged.empty())
-    {
-        int gateCount = contentGate.load (std::memory_order_relaxed);
-        if (gateCount > 0)
-            contentGate.store (--gateCount, std::memory_order_relaxed);
-        if (gateCount == 0 && (content == nullptr || content->loadingCount() == 0))
-            contentGate.store (-1, std::memory_order_relaxed);
-    }
-    housekeepingWaits.store (effectsWait || phrasesWait || ! staged.empty()
-                                 || contentGate.load (std::memory_order_relaxed) != -1,
+    contentHandOff.countDownGate();
+    housekeepingWaits.store (effectsWait || phrasesWait || contentHandOff.hasStaged() || ! contentHandOff.isGateOpen(),
                              std::memory_order_relaxed);
-}
-
-void Morrow::drainReleases (bool all)
-{
-    // Keys move from the lock-free queue to the staging list with the block-clock ticket of this tick: a
-    // voice that picked up an item just before its release is counted among the allocator's items in use once every audio
-    // section that began before the ticket has ended.
-    std::uint32_t key = 0;
-    const std::uint64_t ticket = clock.ticket();
-    while (releases.peek (key))
-    {
-        staged.push_back ({ key, ticket });
-        releases.pop();
-    }
-
-    std::size_t done = 0;
-    for (; done < staged.size(); ++done)
-    {
-        const auto& entry = staged[done];
-        if (! all && (! clock.passed (entry.ticket) || allocator.usesItem (entry.key)))
-            break;
-        const auto item = ContentItemKey::unpack (entry.key);
-        if (content != nullptr)
-            content->unloadItem (item.kind, item.bank, item.item, item.flag != 0);
-    }
-    staged.erase (staged.begin(), staged.begin() + static_cast<std::ptrdiff_t> (done));
 }

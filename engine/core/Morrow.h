@@ -4,16 +4,18 @@
 #include "engine/ContentBlock.h"
 #include "engine/GlobalParameterId.h"
 #include "engine/PartParameterId.h"
-#include "engine/ContentReleaseQueue.h"
 #include "engine/controls/ControlTable.h"
 #include "engine/core/Arpeggiator.h"
+#include "engine/core/ContentHandOff.h"
 #include "engine/core/EngineTiming.h"
+#include "engine/core/GlobalLfoTable.h"
 #include "engine/core/GlobalParameters.h"
 #include "engine/core/LevelGlide.h"
 #include "engine/core/MorrowControlAccess.h"
 #include "engine/core/MorrowControllers.h"
 #include "engine/core/MorrowPatchImage.h"
 #include "engine/core/MorrowNotes.h"
+#include "engine/core/PartWalk.h"
 #include "engine/core/PatchTextStore.h"
 #include "engine/core/PhraseSlots.h"
 #include "engine/core/StructureWriter.h"
@@ -47,9 +49,13 @@ struct MorrowVoice;
 // global parameters and the quick-edit controls, driven by raw MIDI bytes and rendered into the host's
 // two channels through ten stereo mix buses.
 //
-// Collaborators. The engine is the façade its callers see; it owns three helpers that they never meet:
-// the note router (MIDI decoding, held keys, the controller map), the voice allocator (finding, stealing
-// and releasing voices) and the global parameters (their values, the words derived from them, their texts).
+// Collaborators. The engine is the façade its callers see; it routes parameters and MIDI, renders the
+// sub-blocks, and owns helpers that callers never meet: the notes (MorrowNotes: held keys through the
+// note router, note-on and note-off across the parts, legato, the note-start queue), the controller values
+// (MorrowControllers), the structure writer (StructureWriter: its lock, the render gate, the rebuild fade,
+// the pending writes and patch loading, which rebuilds the engine through PatchRebuildTarget), the voice
+// allocator, the global parameters, the part walk, the phrase slots, the patch texts, the content
+// hand-off and the global LFO table. Tests and tools read the inner state through MorrowProbe.
 //
 // Threads. The audio thread runs setTempo, handleMidiEvent, processPendingNotes and render; the message
 // thread runs setSampleRate (with no render in flight), processPendingUnloads (20 Hz) and destruction;
@@ -57,7 +63,7 @@ struct MorrowVoice;
 //
 // One writer for engine structure. Everything that can create an effect, load, release or extract
 // content, or rebuild the parts (patch loads, kind changes, content references, effect changes) is done
-// by one writer at a time, never on the audio thread: other threads take the structure lock; the audio
+// by one writer at a time, never on the audio thread: other threads take the writer's lock; the audio
 // thread records such writes (PendingParameterWrites) for the writer of the next 20 Hz tick. Quick-edit
 // control moves that arrive on the audio thread are applied by the audio side itself, at once or at its
 // next block start (a structural write among their targets still goes to the writer). Single
@@ -274,11 +280,6 @@ private:
     void setAssignable (int slot, float value);
     void selectTuning (int table);
     void selectPhrase();
-    int nextWalkIndex (int index) const noexcept;
-    template <typename Visit>
-    void walkAssignableOrder (Visit&& visit) const;
-    int findPart (int kind, int effectId, bool includeMuted, bool last) const;
-    bool partMatches (int index, int kind, int effectId, bool includeMuted, bool checkEffect) const;
 
     // Patches (MorrowPatch.cpp); the structure writer loads them into the engine through PatchRebuildTarget.
     int patchLayoutType() const noexcept override { return layoutType.load (std::memory_order_relaxed); }
@@ -339,8 +340,6 @@ private:
     float* destinationCell (int id, MorrowVoice& voice) override;
     bool otherWeightedKeyHeld (const MorrowElement& part, int key) const override;
 
-    // Content hand-off.
-    void drainReleases (bool all);
     // Records a write for the next tick (or the audio side's next block) and tells the owner.
     void recordPendingWrite (int part, int id, float value) noexcept;
 
@@ -371,6 +370,7 @@ private:
 
     // 6. Part walk
     Word<int> partsInUse { 52 }, programType { 0 }, overrideProgramType { -1 }, layoutType { 0 };
+    PartWalk partWalk { parts, layoutType, partsInUse };
 
     // 7. Voices
     std::unique_ptr<MorrowVoice[]> voices;
@@ -389,11 +389,7 @@ private:
     const float masterPan = 0.5f;
     const float masterGain = 2.0f;
     float sendFeed = 0.0f; // audio side
-    MorrowLfo globalLfo[2]; // audio side
-    std::unique_ptr<float[]> lfoTable;
-    int lfoTableSize = 0;
-    int lfoFramesSinceStep = 0; // audio side: frames rendered since the global LFOs last stepped
-    VoiceLfoTable voiceLfoTable; // what voices read: two values per 32-frame control tick
+    GlobalLfoTable globalLfos; // the two global LFOs and what voices read of them (audio side)
     float* buses[10] = {};
     std::uint8_t* busWritten = nullptr;
     // Audio side: per bus, how many leading frames may hold something other than 0 (written since the bus was
@@ -406,14 +402,7 @@ private:
     Word<bool> releaseAllRequest { false };
 
     // 12. Content hand-off
-    ContentReleaseQueue releases;
-    struct StagedRelease
-    {
-        std::uint32_t key;
-        std::uint64_t ticket;
-    };
-    std::vector<StagedRelease> staged; // structure writer only
-    Word<int> contentGate { -1 };
+    ContentHandOff contentHandOff { content, clock };
     std::array<Word<int>, 2> tuningReference {}; // bank x 256 + item of tables 1 and 2 (0x8080: none)
     std::array<Word<ContentHandle*>, 2> tuningHandle {};
 

@@ -111,7 +111,7 @@ void Morrow::handleController (int controller, int value)
                 if (part < 0)
                 {
                     for (int i = 0; i < partCount && i < partsInUse.load (std::memory_order_relaxed);
-                         i = nextWalkIndex (i))
+                         i = partWalk.next (i))
                         if (element (i).kind() == MorrowElement::effectKind && element (i).insertEffect() != nullptr
                             && element (i).effectId() == EffectId::rotarySpeaker2)
                         {

@@ -129,7 +129,7 @@ private:
     void startNote (int part, int key, int fine, int velocity, float level, int unison, int offset);
     void startNote (int part, int key, int fine, int velocity, float level, int unison, int offset, LegatoStart legato);
 
-    // Voice starts (MorrowNoteStarts.cpp).
+    // Voice starts (MorrowNotesStarts.cpp).
     void noteOnForPart (int key, int fine, int velocity, float level, int part, VoiceSlot* slot, int unison, int offset,
                         LegatoStart legato);
     void startVoice (const QueuedStart& start);

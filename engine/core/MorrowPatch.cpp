@@ -64,7 +64,7 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
     // 1.-4. Close the content gate, forget the program-type-8 mod-wheel part and the control table, reset
     // every part's item or effect, and start again at phrase slot 0.
     if (closeGate)
-        contentGate.store (3, std::memory_order_relaxed);
+        contentHandOff.closeGate();
     modWheelEffectPart.store (-1, std::memory_order_relaxed);
     controls.clear();
     for (int p = 1; p <= partCount; ++p)
@@ -78,7 +78,7 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
 
     if (closeGate)
     {
-        contentGate.store (3, std::memory_order_relaxed);
+        contentHandOff.closeGate();
         owner->housekeepingDue();
     }
 }

@@ -13,7 +13,7 @@ public:
     const MorrowSharedState& sharedState() const noexcept { return engine.shared; }
     int programType() const noexcept { return engine.programType.load (std::memory_order_relaxed); }
     int partsInUse() const noexcept { return engine.partsInUse.load (std::memory_order_relaxed); }
-    int contentGate() const noexcept { return engine.contentGate.load (std::memory_order_relaxed); }
+    int contentGate() const noexcept { return engine.contentHandOff.gateWord().load (std::memory_order_relaxed); }
     float masterLevelTarget() const noexcept { return engine.globalParams.masterTarget(); }
     float sampleRate() const noexcept { return engine.timing.sampleRate(); }
     double tempo() const noexcept { return engine.timing.tempo.load (std::memory_order_relaxed); }
@@ -27,7 +27,7 @@ public:
     int activeVoiceKeyState (int position) const noexcept { return engine.allocator.keyStateAt (position); }
     int heldKeyCount() const noexcept { return engine.notes.router().count(); }
     float bendSemitones() const noexcept { return engine.controllers.bendSemitones; }
-    const MorrowLfo& globalLfo (int lfo) const noexcept { return engine.globalLfo[lfo == 0 ? 0 : 1]; }
+    const MorrowLfo& globalLfo (int lfo) const noexcept { return engine.globalLfos.lfoState (lfo); }
     std::int16_t keyScaling (int key) const noexcept { return engine.globalParams.keyScaling (key); }
     std::int16_t velocityScaling (int velocity) const noexcept
     {

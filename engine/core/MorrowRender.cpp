@@ -54,7 +54,7 @@ void Morrow::applyAudioRequests()
 
     for (int l = 0; l < 2; ++l)
         if (float phase = 0.0f; globalParams.takeLfoRestart (l, phase))
-            globalLfo[l].start (phase, globalParams.lfoWaveform (l));
+            globalLfos.lfos()[l].start (phase, globalParams.lfoWaveform (l));
 
     // The arpeggiator follows the phrase record it was given; a replaced record is detached here before
     // the writer may delete it.
@@ -108,7 +108,7 @@ bool Morrow::render (float* const* channels, int numSamples, double position)
         return true;
     }
 
-    if (preparedBlockSize <= 0 || buses[0] == nullptr || lfoTable == nullptr)
+    if (preparedBlockSize <= 0 || buses[0] == nullptr || ! globalLfos.isPrepared())
     {
         clearChannels (channels, 0, numSamples);
         ring.rebase (numSamples);
@@ -175,41 +175,12 @@ void Morrow::renderSpan (float* const* channels, int channelOffset, int length, 
 
 void Morrow::fillGlobalLfoTable (int n)
 {
-    // The global LFOs step once every voice control tick (32 frames) of engine time, whatever the size of
-    // the sub-blocks: the frames since the last step carry over from one sub-block to the next. Entry 0
-    // holds the values that stand at the sub-block's start, each further entry the values after the next
-    // step inside it; a voice's k-th control tick in the sub-block reads entry k, and the entries after the
-    // last step repeat it, so that a voice never reads a value of another sub-block.
-    const int pairs = lfoTableSize / 2;
-    if (pairs < 1 || n <= 0)
-        return;
     const double bpm = timing.tempo.load (std::memory_order_relaxed);
     float rates[2];
     for (int l = 0; l < 2; ++l)
         rates[l] = followsTempo (globalParams.lfoMode (l)) ? static_cast<float> (bpm) * globalParams.lfoPhaseRate (l)
                                                            : globalParams.lfoFreeRate (l);
-
-    constexpr int framesPerStep = MorrowVoice::ticksPerUpdate;
-    auto store = [this] (int pair)
-    {
-        lfoTable[static_cast<std::size_t> (2 * pair)] = globalLfo[0].value;
-        lfoTable[static_cast<std::size_t> (2 * pair + 1)] = globalLfo[1].value;
-    };
-    int pair = 0;
-    store (pair);
-    for (int at = framesPerStep - lfoFramesSinceStep; at <= n; at += framesPerStep)
-    {
-        globalLfo[0].advance (rates[0]);
-        globalLfo[1].advance (rates[1]);
-        if (pair + 1 < pairs)
-            store (++pair);
-    }
-    lfoFramesSinceStep = (lfoFramesSinceStep + n) % framesPerStep;
-
-    // Room for the control ticks a voice may have in n frames, and one more.
-    const int needed = std::min (pairs, n / framesPerStep + 2);
-    while (pair + 1 < needed)
-        store (++pair);
+    globalLfos.fill (n, rates);
 }
 
 bool Morrow::renderSubBlock (float* const* channels, int n, double position, int offset)
@@ -269,7 +240,7 @@ void Morrow::renderVoicesAndWalk (int inUse, int n, double position, bool& silen
         while (walk < inUse && walk < part)
         {
             runWalkElement (walk, n, position, true, silent);
-            walk = nextWalkIndex (walk);
+            walk = partWalk.next (walk);
         }
         // Voices with no walk element between them render together.
         int group = 1;
@@ -285,7 +256,7 @@ void Morrow::renderVoicesAndWalk (int inUse, int n, double position, bool& silen
     while (walk < inUse)
     {
         runWalkElement (walk, n, position, false, silent);
-        walk = nextWalkIndex (walk);
+        walk = partWalk.next (walk);
     }
 }
 
