@@ -44,16 +44,14 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
     for (auto& reference : tuningReference)
         reference.store (noTuning, std::memory_order_relaxed);
 
-    // 3. The records that wait for the structure writer (the voices and their slots are made above).
-
-    // 4. Parts, with the current sample rate.
+    // 2. Parts, with the current sample rate.
     for (int i = 0; i < partCount; ++i)
     {
         parts[static_cast<std::size_t> (i)] = std::make_unique<MorrowElement> (content, this, &shared, outputBusLimit);
-        parts[static_cast<std::size_t> (i)]->setSampleRate (timing.rate.load (std::memory_order_relaxed));
+        parts[static_cast<std::size_t> (i)]->setSampleRate (timing.sampleRate());
     }
 
-    // 5. The voices' first part; the companion parts of the three part groups.
+    // 3. The voices' first part; the companion parts of the three part groups.
     for (int i = 0; i < voiceCount; ++i)
         voices[static_cast<std::size_t> (i)].firstPart = &element (0);
     for (const auto [group, first, second] : { std::array<int, 3> { 0, 39, 40 }, { 10, 41, 42 }, { 20, 43, 44 } })
@@ -63,11 +61,11 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
         element (second).setLinks (&element (group), nullptr, nullptr);
     }
 
-    // 6. The initial patch.
+    // 4. The initial patch.
     if (initialPatch != nullptr)
         loadPatch (initialPatch, false);
 
-    // 7. The rest.
+    // 5. The rest.
     controls.clear();
     applyParameter (0, toInt (GlobalParameterId::fineTune), global (GlobalParameterId::fineTune));
     idle.store (false, std::memory_order_relaxed);
@@ -181,7 +179,7 @@ void Morrow::setTempo (double bpm, double samplesBeat, double, double songPositi
 void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, double reference, int flags)
 {
     if (! std::isfinite (samplesBeat) || samplesBeat <= 0.0)
-        samplesBeat = bpm / (static_cast<double> (timing.rate.load (std::memory_order_relaxed)) * 60.0);
+        samplesBeat = bpm / (static_cast<double> (timing.sampleRate()) * 60.0);
 
     // 1. Tempo words.
     timing.tempo.store (bpm, std::memory_order_relaxed);

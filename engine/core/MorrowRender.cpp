@@ -122,7 +122,7 @@ bool Morrow::render (float* const* channels, int numSamples, double position)
         const int n = std::min (preparedBlockSize, numSamples - start);
         renderChunk (channels, start, n, position + start * samplesBeat);
     }
-    writer.fade().apply (channels, numSamples, timing.period.load (std::memory_order_relaxed) / rebuildFadeSeconds);
+    writer.fade().apply (channels, numSamples, timing.samplePeriod() / rebuildFadeSeconds);
     return true;
 }
 
