@@ -7,6 +7,7 @@
 #include "engine/MidiMessageNames.h"
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,7 +98,7 @@ std::unique_ptr<vantor::harness::EngineHarness> voicesHarness (benchmark::State&
     for (int v = 0; v < notes; ++v)
         harness->midi ({ midi_status::noteOn, static_cast<std::uint8_t> (36 + v), 100 });
     harness->render (block);
-    if (engine.getActiveVoiceCount() != voices)
+    if (MorrowProbe (engine).activeVoiceCount() != voices)
     {
         state.SkipWithError ("the voices did not start");
         return nullptr;

@@ -15,6 +15,7 @@
 #include "tests/shell/harness/InstrumentHarness.h"
 #include "tools/vantor-host/InstrumentBenchScenarios.h"
 #include "tools/vantor-host/RealTimePacer.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +69,7 @@ void instrumentBlock (benchmark::State& state, const vantor::host::BenchScenario
     state.counters["worst_block_percent"] = 100.0 * worst / blockSeconds;
     state.counters["worst_block_us"] = 1.0e6 * worst;
     state.counters["real_time_factor"] = total > 0.0 ? blocks * blockSeconds / total : 0.0;
-    state.counters["voices"] = p.getEngine().getActiveVoiceCount();
+    state.counters["voices"] = MorrowProbe (p.getEngine()).activeVoiceCount();
     if (scenario.voices > 0)
         state.counters["ns_per_voice_sample"] = 1.0e9 * total / (blocks * block * scenario.voices);
 

@@ -24,6 +24,7 @@ MorrowOwner& ownerOrDefault (MorrowOwner* owner)
 constexpr int noTuning = 0x8080;
 
 static_assert (Morrow::voiceCount == VoiceAllocator::voiceCount && Morrow::partCount == VoiceAllocator::partCount);
+static_assert (Morrow::partCount == PartWalk::partCount && Morrow::partCount == PatchTextStore::partCount);
 } // namespace
 
 Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque, const MorrowPatchImage* initialPatch,
@@ -33,31 +34,24 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
       opaqueValue (opaque),
       outputBusLimit (busLimit),
       voices (new MorrowVoice[voiceCount]),
-      allocator (voices.get(), parts, programType, noteCounter, partWeight, *owner)
+      allocator (voices.get(), parts, programType, noteCounter, partWeight, *owner),
+      notes ({ parts, voices.get(), allocator, globalParams, shared, controllers, timing, arpeggiator, globalLfos.lfos(),
+               tuningHandle, programType, partsInUse, contentHandOff.gateWord(), *owner, noteCounter },
+             *this, globalLfos.voiceView())
 {
     // 1. State (the global parameters hold their defaults, not yet applied).
     partWeight.fill (1.0f);
     for (auto& reference : tuningReference)
         reference.store (noTuning, std::memory_order_relaxed);
 
-    // 3. The records that wait for the structure writer (the voices and their slots are made above).
-    retiredPhrases.reserve (phraseSlotCount);
-    staged.reserve (ContentReleaseQueue::defaultCapacity);
-
-    // 4. Parts, with the current sample rate.
+    // 2. Parts, with the current sample rate.
     for (int i = 0; i < partCount; ++i)
     {
         parts[static_cast<std::size_t> (i)] = std::make_unique<MorrowElement> (content, this, &shared, outputBusLimit);
-        parts[static_cast<std::size_t> (i)]->setSampleRate (rate.load (std::memory_order_relaxed));
+        parts[static_cast<std::size_t> (i)]->setSampleRate (timing.sampleRate());
     }
 
-    // 5. What voice starts read of the engine; the companion parts of the three part groups.
-    startContext.link = this;
-    startContext.shared = &shared;
-    startContext.firstPart = &element (0);
-    startContext.basePitchOffset = &audioBasePitchOffset;
-    startContext.totalPitchOffset = &totalPitchOffset;
-    startContext.globalLfo = &voiceLfoTable;
+    // 3. The voices' first part; the companion parts of the three part groups.
     for (int i = 0; i < voiceCount; ++i)
         voices[static_cast<std::size_t> (i)].firstPart = &element (0);
     for (const auto [group, first, second] : { std::array<int, 3> { 0, 39, 40 }, { 10, 41, 42 }, { 20, 43, 44 } })
@@ -67,26 +61,24 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
         element (second).setLinks (&element (group), nullptr, nullptr);
     }
 
-    // 6. The initial patch.
+    // 4. The initial patch.
     if (initialPatch != nullptr)
         loadPatch (initialPatch, false);
 
-    // 7. The rest.
+    // 5. The rest.
     controls.clear();
-    voiceSerialCounter = 0;
     applyParameter (0, toInt (GlobalParameterId::fineTune), global (GlobalParameterId::fineTune));
     idle.store (false, std::memory_order_relaxed);
     modWheelEffectPart = -1;
     overrideProgramType.store (-1, std::memory_order_relaxed);
     layoutType.store (0, std::memory_order_relaxed);
-    contentGate.store (-1, std::memory_order_relaxed);
     releaseAllRequest.store (false, std::memory_order_relaxed);
 }
 
 Morrow::~Morrow()
 {
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
-    gate.close();
+    std::lock_guard<std::recursive_mutex> lock (writer.lock());
+    writer.gate().close();
 
     // 1. The parts hand their content and effects back as they go.
     for (auto& part : parts)
@@ -94,7 +86,7 @@ Morrow::~Morrow()
     allocator.forgetAll();
 
     // 2. Every release is served now: no voice sounds any more.
-    drainReleases (true);
+    contentHandOff.drain (true, allocator);
     for (int table = 0; table < 2; ++table)
     {
         const int reference = tuningReference[static_cast<std::size_t> (table)].exchange (noTuning);
@@ -102,11 +94,8 @@ Morrow::~Morrow()
             content->unloadItem (contentKindTuning, reference >> 8, reference & 0xFF, false);
     }
 
-    // 3. Phrase records and the global-LFO table.
-    for (auto& slot : phraseSlots)
-        delete slot.exchange (nullptr, std::memory_order_acq_rel);
-    retiredPhrases.clear();
-    lfoTable.reset();
+    // 3. The global-LFO table (the phrase records go with their slots).
+    globalLfos.release();
 }
 
 void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
@@ -114,15 +103,15 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     if (! (sampleRate > 0.0f) || ! std::isfinite (sampleRate) || maxBlockSize <= 0)
         return;
 
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
-    ScopedGateClose closed (gate);
+    std::lock_guard<std::recursive_mutex> lock (writer.lock());
+    ScopedGateClose closed (writer.gate());
 
     // 1. Rate words.
-    rate.store (sampleRate, std::memory_order_relaxed);
-    period.store (1.0f / sampleRate, std::memory_order_relaxed);
-    tickPeriod.store (32.0f / sampleRate, std::memory_order_relaxed);
-    smoothingPerSample.store (10.0f / sampleRate, std::memory_order_relaxed);
-    noteRouter.forgetFinePitches();
+    timing.rate.store (sampleRate, std::memory_order_relaxed);
+    timing.period.store (1.0f / sampleRate, std::memory_order_relaxed);
+    timing.tickPeriod.store (32.0f / sampleRate, std::memory_order_relaxed);
+    timing.smoothingPerSample.store (10.0f / sampleRate, std::memory_order_relaxed);
+    notes.router().forgetFinePitches();
 
     // 2.-4. Every global parameter again, the parts at the new rate (and with it any insert effect still
     // waiting to be sized), then the assignables once more.
@@ -135,11 +124,8 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
         applyParameter (0, id, globalParams.get (id));
 
     // 5. Send-feed smoothing and the global-LFO table for the largest block.
-    sendSmoothing.store (100.0f / sampleRate, std::memory_order_relaxed);
-    lfoTableSize = maxBlockSize / 16 + 4;
-    lfoTable = std::make_unique<float[]> (static_cast<std::size_t> (lfoTableSize));
-    voiceLfoTable.values = lfoTable.get();
-    voiceLfoTable.size = lfoTableSize;
+    timing.sendSmoothing.store (100.0f / sampleRate, std::memory_order_relaxed);
+    globalLfos.prepare (maxBlockSize);
 
     // 6. The content's mix buses.
     preparedBlockSize = 0;
@@ -162,7 +148,7 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     // 9. The master level stands at its target; expression back to 1.
     masterLevel.setSampleRate (sampleRate);
     masterLevel.jumpTo (globalParams.masterTarget());
-    expression = 1.0f;
+    controllers.expression = 1.0f;
 }
 
 void Morrow::prepareToPlay (float sampleRate, int maxBlockSize)
@@ -170,8 +156,8 @@ void Morrow::prepareToPlay (float sampleRate, int maxBlockSize)
     if (! (sampleRate > 0.0f) || ! std::isfinite (sampleRate) || maxBlockSize <= 0)
         return;
 
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
-    ScopedGateClose closed (gate);
+    std::lock_guard<std::recursive_mutex> lock (writer.lock());
+    ScopedGateClose closed (writer.gate());
     if (content != nullptr)
         content->prepareBuses (sampleRate, maxBlockSize);
     setSampleRate (sampleRate, maxBlockSize);
@@ -193,11 +179,11 @@ void Morrow::setTempo (double bpm, double samplesBeat, double, double songPositi
 void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, double reference, int flags)
 {
     if (! std::isfinite (samplesBeat) || samplesBeat <= 0.0)
-        samplesBeat = bpm / (static_cast<double> (rate.load (std::memory_order_relaxed)) * 60.0);
+        samplesBeat = bpm / (static_cast<double> (timing.sampleRate()) * 60.0);
 
     // 1. Tempo words.
-    tempo.store (bpm, std::memory_order_relaxed);
-    beatsPerSample.store (samplesBeat, std::memory_order_relaxed);
+    timing.tempo.store (bpm, std::memory_order_relaxed);
+    timing.beatsPerSample.store (samplesBeat, std::memory_order_relaxed);
     shared.beatRatio = static_cast<float> (120.0 / bpm);
     shared.bpm = static_cast<float> (bpm);
     shared.beatsPerSample = static_cast<float> (samplesBeat);
@@ -221,7 +207,7 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
                 const double startPhase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
                 double x = (songPosition - reference) * globalParams.lfoSyncFactor (l) + startPhase * 1.1111;
                 x -= std::floor (x);
-                globalLfo[l].start (static_cast<float> (x), globalParams.lfoWaveform (l));
+                globalLfos.lfos()[l].start (static_cast<float> (x), globalParams.lfoWaveform (l));
             }
 
     // 5. Voices whose part's LFO is tempo-synced.
@@ -230,7 +216,7 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
 
 void Morrow::queueContentRelease (std::uint32_t itemKey)
 {
-    releases.push (itemKey);
+    contentHandOff.queueRelease (itemKey);
     owner->housekeepingDue();
 }
 
@@ -243,22 +229,22 @@ void Morrow::retireEffect (std::unique_ptr<MorFX> effect)
 
 void Morrow::recordPendingWrite (int part, int id, float value) noexcept
 {
-    pendingWrites.record (part, id, value);
+    writer.pendingWrites().record (part, id, value);
     owner->housekeepingDue();
 }
 
 bool Morrow::hasPendingHousekeeping() const noexcept
 {
-    std::uint32_t key = 0;
-    return housekeepingWaits.load (std::memory_order_relaxed) || pendingWrites.hasAny() || releases.peek (key);
+    return housekeepingWaits.load (std::memory_order_relaxed) || writer.pendingWrites().hasAny()
+           || contentHandOff.hasQueuedRelease();
 }
 
 void Morrow::processPendingUnloads()
 {
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    std::lock_guard<std::recursive_mutex> lock (writer.lock());
 
     // Structural writes that arrived on the audio thread.
-    pendingWrites.drain (
+    writer.pendingWrites().drain (
         [this] (int part, int id, float value)
         {
             if (part == PendingParameterWrites::controlSlot)
@@ -269,48 +255,13 @@ void Morrow::processPendingUnloads()
 
     // Objects the audio side has moved past.
     const bool effectsWait = retiredEffects.dispose() > 0;
-    for (auto it = retiredPhrases.begin(); it != retiredPhrases.end();)
-        it = clock.passed (it->ticket) ? retiredPhrases.erase (it) : it + 1;
+    const bool phrasesWait = phrases.disposeRetired();
 
     // Released content that no voice sounds.
-    drainReleases (false);
+    contentHandOff.drain (false, allocator);
 
     // The content gate opens once loading has settled.
-    if (staged.empty())
-    {
-        int gateCount = contentGate.load (std::memory_order_relaxed);
-        if (gateCount > 0)
-            contentGate.store (--gateCount, std::memory_order_relaxed);
-        if (gateCount == 0 && (content == nullptr || content->loadingCount() == 0))
-            contentGate.store (-1, std::memory_order_relaxed);
-    }
-    housekeepingWaits.store (effectsWait || ! retiredPhrases.empty() || ! staged.empty()
-                                 || contentGate.load (std::memory_order_relaxed) != -1,
+    contentHandOff.countDownGate();
+    housekeepingWaits.store (effectsWait || phrasesWait || contentHandOff.hasStaged() || ! contentHandOff.isGateOpen(),
                              std::memory_order_relaxed);
-}
-
-void Morrow::drainReleases (bool all)
-{
-    // Keys move from the lock-free queue to the staging list with the block-clock ticket of this tick: a
-    // voice that picked up an item just before its release is counted among the allocator's items in use once every audio
-    // section that began before the ticket has ended.
-    std::uint32_t key = 0;
-    const std::uint64_t ticket = clock.ticket();
-    while (releases.peek (key))
-    {
-        staged.push_back ({ key, ticket });
-        releases.pop();
-    }
-
-    std::size_t done = 0;
-    for (; done < staged.size(); ++done)
-    {
-        const auto& entry = staged[done];
-        if (! all && (! clock.passed (entry.ticket) || allocator.usesItem (entry.key)))
-            break;
-        const auto item = ContentItemKey::unpack (entry.key);
-        if (content != nullptr)
-            content->unloadItem (item.kind, item.bank, item.item, item.flag != 0);
-    }
-    staged.erase (staged.begin(), staged.begin() + static_cast<std::ptrdiff_t> (done));
 }

@@ -4,18 +4,21 @@
 #include "engine/ContentBlock.h"
 #include "engine/GlobalParameterId.h"
 #include "engine/PartParameterId.h"
-#include "engine/ContentReleaseQueue.h"
 #include "engine/controls/ControlTable.h"
 #include "engine/core/Arpeggiator.h"
+#include "engine/core/ContentHandOff.h"
+#include "engine/core/EngineTiming.h"
+#include "engine/core/GlobalLfoTable.h"
 #include "engine/core/GlobalParameters.h"
 #include "engine/core/LevelGlide.h"
 #include "engine/core/MorrowControlAccess.h"
+#include "engine/core/MorrowControllers.h"
 #include "engine/core/MorrowPatchImage.h"
-#include "engine/core/NoteRouter.h"
-#include "engine/core/PendingParameterWrites.h"
-#include "engine/core/PreparedEffects.h"
-#include "engine/core/RebuildFade.h"
-#include "engine/core/RenderGate.h"
+#include "engine/core/MorrowNotes.h"
+#include "engine/core/PartWalk.h"
+#include "engine/core/PatchTextStore.h"
+#include "engine/core/PhraseSlots.h"
+#include "engine/core/StructureWriter.h"
 #include "engine/core/TimedEventRing.h"
 #include "engine/core/TurnFlag.h"
 #include "engine/core/VoiceAllocator.h"
@@ -39,15 +42,20 @@ class MorFX;
 class MorrowContent;
 class MorrowElement;
 class MorrowOwner;
+struct PanLawGains;
 struct MorrowVoice;
 
 // The sound engine: 64 parts, 96 voices, the arpeggiator, two global LFOs, the MIDI state, the 252
 // global parameters and the quick-edit controls, driven by raw MIDI bytes and rendered into the host's
 // two channels through ten stereo mix buses.
 //
-// Collaborators. The engine is the façade its callers see; it owns three helpers that they never meet:
-// the note router (MIDI decoding, held keys, the controller map), the voice allocator (finding, stealing
-// and releasing voices) and the global parameters (their values, the words derived from them, their texts).
+// Collaborators. The engine is the façade its callers see; it routes parameters and MIDI, renders the
+// sub-blocks, and owns helpers that callers never meet: the notes (MorrowNotes: held keys through the
+// note router, note-on and note-off across the parts, legato, the note-start queue), the controller values
+// (MorrowControllers), the structure writer (StructureWriter: its lock, the render gate, the rebuild fade,
+// the pending writes and patch loading, which rebuilds the engine through PatchRebuildTarget), the voice
+// allocator, the global parameters, the part walk, the phrase slots, the patch texts, the content
+// hand-off and the global LFO table. Tests and tools read the inner state through MorrowProbe.
 //
 // Threads. The audio thread runs setTempo, handleMidiEvent, processPendingNotes and render; the message
 // thread runs setSampleRate (with no render in flight), processPendingUnloads (20 Hz) and destruction;
@@ -55,7 +63,7 @@ struct MorrowVoice;
 //
 // One writer for engine structure. Everything that can create an effect, load, release or extract
 // content, or rebuild the parts (patch loads, kind changes, content references, effect changes) is done
-// by one writer at a time, never on the audio thread: other threads take the structure lock; the audio
+// by one writer at a time, never on the audio thread: other threads take the writer's lock; the audio
 // thread records such writes (PendingParameterWrites) for the writer of the next 20 Hz tick. Quick-edit
 // control moves that arrive on the audio thread are applied by the audio side itself, at once or at its
 // next block start (a structural write among their targets still goes to the writer). Single
@@ -64,14 +72,11 @@ struct MorrowVoice;
 // the render gate closed, so no block renders a half-built engine. Plain parameter values are lock-free
 // atomics written from any thread. State that the audio thread owns (LFO phases, voices, the event ring)
 // is changed from other threads only through requests that the audio side applies at block start.
-class Morrow final : public QZH, private VoiceEngineLink
+class Morrow final : public QZH, private VoiceEngineLink, private PatchRebuildTarget
 {
 public:
     static constexpr int partCount = 64;
     static constexpr int voiceCount = 96;
-    static constexpr int phraseSlotCount = 64;
-    static constexpr int labelSize = 16;
-    static constexpr int partNameSize = 32;
 
     // The initial patch may be null; the owner may be null (no listener, no control notifications).
     Morrow (MorrowContent* content, int outputBusLimit, std::int64_t opaque, const MorrowPatchImage* initialPatch,
@@ -142,8 +147,6 @@ public:
     void setControl (int id, float value);
     void getControlText (int id, char* out, std::size_t capacity, float value) const;
     void buildControlTable (int programType);
-    int controlCount() const noexcept { return controls.rowCount(); }
-    const ControlTable& controlTable() const noexcept { return controls; }
 
     // Part search: 1-based part numbers, -1 when none.
     int findFirstPart (int kind, int effectId, bool includeMuted) const;
@@ -167,21 +170,18 @@ public:
     {
         if (isAudioThread())
             return;
-        std::lock_guard<std::recursive_mutex> lock (structureLock);
-        ScopedRebuildFade fade (rebuildFade, isSounding());
-        ScopedGateClose closed (gate);
-        rebuild();
+        writer.rebuildAsOne ([this] { return isSounding(); }, std::forward<Rebuild> (rebuild));
     }
     // A driver that renders the fade-out itself (an offline render) asks for it before its block, and rebuilds
     // once isHeldForRebuild() (or the engine is idle): no wait for the audio side.
-    void requestRebuildFadeOut() noexcept { rebuildFade.requestFadeOut(); }
-    bool isRebuildFadeOutRequested() const noexcept { return rebuildFade.isFadeOutRequested(); }
-    PatchImageStatus lastPatchStatus() const noexcept { return patchStatus.load (std::memory_order_relaxed); }
+    void requestRebuildFadeOut() noexcept { writer.fade().requestFadeOut(); }
+    bool isRebuildFadeOutRequested() const noexcept { return writer.fade().isFadeOutRequested(); }
+    PatchImageStatus lastPatchStatus() const noexcept { return writer.lastPatchStatus(); }
     void applyPhrase (int slot);
     // Index 0 the patch name, -9 text 1, -10 text 2, -7 text 3, -8 text 4, -6 to -1 labels 1-6, 1-64 part names.
     void setPatchText (int index, const char* text);
     void getPatchText (int index, char* out, std::size_t capacity) const;
-    std::int32_t getUserValue() const noexcept { return userValue.load (std::memory_order_relaxed); }
+    std::int32_t getUserValue() const noexcept { return patchTexts.userValue(); }
 
     // --- Settings of the owner --------------------------------------------------------------------------
 
@@ -195,40 +195,14 @@ public:
     MorFX* takePreparedEffect (int effectId, float bpm, float beatsPerSample, float sampleRate) override;
     bool sizesNewEffects() const noexcept override { return rateSet; }
 
-    // --- Introspection (tests, tools, the processor) ----------------------------------------------------
+    // --- Parts and the audio side (the processor, tools; the inner state is MorrowProbe's) ---------------
 
     MorrowElement& element (int index) noexcept { return *parts[static_cast<std::size_t> (index)]; }
     const MorrowElement& element (int index) const noexcept { return *parts[static_cast<std::size_t> (index)]; }
-    const MorrowSharedState& sharedState() const noexcept { return shared; }
-    int getProgramType() const noexcept { return programType.load (std::memory_order_relaxed); }
-    int getPartsInUse() const noexcept { return partsInUse.load (std::memory_order_relaxed); }
     bool isIdle() const noexcept { return idle.load (std::memory_order_relaxed); }
     // True while a patch load waits for, or works after, the fade-out it asked of the audio side: a driver
     // that may wait (an offline render) holds its next block until the load is done.
-    bool isHeldForRebuild() const noexcept { return rebuildFade.isHeldForRebuild(); }
-    int getContentGate() const noexcept { return contentGate.load (std::memory_order_relaxed); }
-    float getMasterLevelTarget() const noexcept { return globalParams.masterTarget(); }
-    float getSampleRate() const noexcept { return rate.load (std::memory_order_relaxed); }
-    double getTempo() const noexcept { return tempo.load (std::memory_order_relaxed); }
-    int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
-    int getTranspose() const noexcept { return globalParams.transpose(); }
-    int getPolyphony() const noexcept { return allocator.polyphony(); }
-    int getActiveVoiceCount() const noexcept { return allocator.activeCount(); }
-    // Audio-side views (the thread that renders, or tests between blocks).
-    const MorrowVoice& voice (int index) const noexcept;
-    // The voice of the active list's entry, -1 past its end.
-    int activeVoiceIndex (int position) const noexcept { return allocator.voiceIndexAt (position); }
-    int activeVoiceKeyState (int position) const noexcept { return allocator.keyStateAt (position); }
-    int heldKeyCount() const noexcept { return noteRouter.count(); }
-    float getBendSemitones() const noexcept { return bendSemitones; }
-    const MorrowLfo& globalLfoState (int lfo) const noexcept { return globalLfo[lfo == 0 ? 0 : 1]; }
-    float getVoiceLoudness (int serial) const noexcept { return allocator.loudness (serial); }
-    std::int16_t keyScaling (int key) const noexcept { return globalParams.keyScaling (key); }
-    std::int16_t velocityScaling (int velocity) const noexcept { return globalParams.velocityScaling (velocity); }
-    int controllerMapEntry (int controller) const noexcept { return noteRouter.controllerEntry (controller); }
-    bool isReleaseAllRequested() const noexcept { return releaseAllRequest.load (std::memory_order_relaxed); }
-    const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
-    const AudioBlockClock& blockClock() const noexcept { return clock; }
+    bool isHeldForRebuild() const noexcept { return writer.fade().isHeldForRebuild(); }
     // True on the thread that runs the engine's audio side.
     bool isAudioThread() const noexcept
     {
@@ -242,32 +216,9 @@ public:
     void markAudioThread() noexcept { audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed); }
 
 private:
-    // The legato of a note of program type 14: the source's velocity and the note the voice glides from.
-    struct LegatoStart
-    {
-        bool legato = false;
-        int velocity = 0;
-        float startNote = -200.0f;
-    };
+    friend class MorrowProbe;
 
-    struct QueuedStart
-    {
-        int serial = 0, key = 0, fine = 0, velocity = 0;
-        float level = 0.0f;
-        int part = 0;
-        VoiceSlot* slot = nullptr;
-        int unison = 0, offset = 0;
-        LegatoStart legato;
-    };
-
-    struct LegatoSource
-    {
-        int candidate; // active index of the voice the note continues, -1 for none
-        int velocity; // the velocity the parts are asked with
-        float note; // the source's note, -200 when it has not started yet
-    };
-
-    static constexpr int noteQueueCapacity = 64;
+    const MorrowVoice& voice (int index) const noexcept;
 
     // An audio-side section (setTempo, MIDI, note starts, render). It marks the calling thread as the
     // audio thread and tries the render gate: while a writer rebuilds the engine the section is not
@@ -285,7 +236,7 @@ private:
             if (depth++ > 0)
                 return;
             engine.audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
-            enteredGate = engine.gate.tryEnter();
+            enteredGate = engine.writer.gate().tryEnter();
             if (! enteredGate)
                 return;
             engine.clock.beginBlock();
@@ -297,7 +248,7 @@ private:
             if (--depth > 0 || ! enteredGate)
                 return;
             engine.clock.endBlock();
-            engine.gate.leave();
+            engine.writer.gate().leave();
         }
 
         bool entered() const noexcept { return enteredGate; }
@@ -329,16 +280,19 @@ private:
     void setAssignable (int slot, float value);
     void selectTuning (int table);
     void selectPhrase();
-    int nextWalkIndex (int index) const noexcept;
-    template <typename Visit>
-    void walkAssignableOrder (Visit&& visit) const;
-    int findPart (int kind, int effectId, bool includeMuted, bool last) const;
-    bool partMatches (int index, int kind, int effectId, bool includeMuted, bool checkEffect) const;
 
-    // Patches (MorrowPatch.cpp).
-    void resetPartsForPatch();
-    void rebuildForPatch (const MorrowPatchImage* image, bool closeGate);
-    bool isSounding() const noexcept { return preparedBlockSize > 0 && ! idle.load (std::memory_order_relaxed); }
+    // Patches (MorrowPatch.cpp); the structure writer loads them into the engine through PatchRebuildTarget.
+    int patchLayoutType() const noexcept override { return layoutType.load (std::memory_order_relaxed); }
+    bool hasRate() const noexcept override { return rateSet; }
+    EffectSizing effectSizing() const noexcept override
+    {
+        return { shared.bpm, shared.beatsPerSample, timing.sampleRate() };
+    }
+    bool isSounding() const noexcept override
+    {
+        return preparedBlockSize > 0 && ! idle.load (std::memory_order_relaxed);
+    }
+    void rebuildForPatch (const MorrowPatchImage* image, bool closeGate) override;
     void applyPatchImage (const MorrowPatchImage& image);
     void emptyPatch();
     void replacePhrase (int slot, std::unique_ptr<ContentBlock> record);
@@ -353,6 +307,13 @@ private:
     void renderChunk (float* const* channels, int channelOffset, int n, double position);
     void renderSpan (float* const* channels, int channelOffset, int length, double position);
     bool renderSubBlock (float* const* channels, int n, double position, int offset);
+    // The steps of renderSubBlock, in their order.
+    float* startSubBlock (int n);
+    void renderVoicesAndWalk (int inUse, int n, double position, bool& silent);
+    void renderProgramTail (int inUse, float* mix, int n, double position, const PanLawGains& pan, bool& silent);
+    void renderSendEffects (float* mix, int n, double position, bool& silent);
+    void writeOutput (const float* mix, float* const* channels, int n, int offset);
+    void finishSubBlock (int n, bool silent);
     void runWalkElement (int index, int n, double position, bool firstPhase, bool& silent);
     void runTailElement (int index, float* bus, int n, double position, bool& silent);
     void fillGlobalLfoTable (int n);
@@ -369,48 +330,16 @@ private:
     void handlePitchBend (int lsb, int msb);
     void setEffectParameterById (int effectA, int effectB, int parameter, float value);
 
-    // Notes and held keys (MorrowNotes.cpp).
-    void handleNoteOn (int key, int velocity, int offset, int fineCents);
-    void handleNoteOff (int key, int offset);
-    void releaseKeyVoices (int key, int offset);
-    void handleSustain (float value, bool down);
-    void allSoundOff();
-    void allNotesOff();
-    void setGlideStartPitches (float pitch);
-    void updateLiveKeyPitch();
-    int pickMonoKey (int part, int mode) const noexcept;
-    bool keyWeighs (const MorrowElement& part, int key) const noexcept;
-    void noteForMonoPart (int part, int key, int velocity, int fine, float level, int offset);
-    void startNote (int part, int key, int fine, int velocity, float level, int unison, int offset);
-    void startNote (int part, int key, int fine, int velocity, float level, int unison, int offset, LegatoStart legato);
-
-    // Legato of program type 14 (MorrowLegato.cpp).
-    int legatoSplit() const noexcept;
-    void armLegato();
-    LegatoSource findLegatoSource (int key, int velocity);
-    float legatoGlideTarget (int key, int fine, int velocity) const noexcept;
-    float legatoStartNote (float g, float d) const noexcept;
-    void takeOverLegatoVoices (int key, int fine, int velocity, int offset, float g);
-    void legatoTakeover (int key, int fine, int velocity, VoiceSlot& slot, float g);
-    void releaseLegatoVoices (int key);
-
-    // Voices (MorrowVoices.cpp; finding, stealing and releasing them is the allocator's).
-    void noteOnForPart (int key, int fine, int velocity, float level, int part, VoiceSlot* slot, int unison, int offset,
-                        LegatoStart legato);
-    void startVoice (const QueuedStart& start);
-    void retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, int mode, int offset);
+    // Voices (MorrowVoices.cpp; starting them is the notes', finding, stealing and releasing them the allocator's).
     // Renders `count` (up to MorrowVoice::maxGroup) voices of the active list in order, from `firstActive`
     // on (finished voices and voices waiting to start add nothing); true when any of them is not finished.
     bool renderVoiceGroup (int firstActive, int count, float* bus, int n);
-    float tuningCents (int key) const noexcept;
 
     // VoiceEngineLink
     const float* sourceCell (int id, MorrowVoice& voice) override;
     float* destinationCell (int id, MorrowVoice& voice) override;
     bool otherWeightedKeyHeld (const MorrowElement& part, int key) const override;
 
-    // Content hand-off.
-    void drainReleases (bool all);
     // Records a write for the next tick (or the audio side's next block) and tells the owner.
     void recordPendingWrite (int part, int id, float value) noexcept;
 
@@ -424,9 +353,7 @@ private:
     const int outputBusLimit;
 
     // 2. Timing
-    Word<float> rate { 44100.0f }, period { 1.0f / 44100.0f }, tickPeriod { 32.0f / 44100.0f },
-        smoothingPerSample { 10.0f / 44100.0f }, sendSmoothing { 100.0f / 44100.0f };
-    Word<double> tempo { 120.0 }, beatsPerSample { 120.0 / 60.0 / 44100.0 };
+    EngineTiming timing;
     int preparedBlockSize = 0; // frames a chunk may hold (0: not prepared, nothing renders)
     bool rateSet = false; // structure writer: a rate was set (until then insert effects wait to be sized)
 
@@ -434,7 +361,7 @@ private:
     MorrowSharedState shared;
 
     // 4. Global parameters
-    GlobalParameters globalParams { shared, tickPeriod, outputBusLimit };
+    GlobalParameters globalParams { shared, timing.tickPeriod, outputBusLimit };
     float global (GlobalParameterId id) const noexcept { return globalParams.get (id); }
 
     // 5. Parts
@@ -443,37 +370,18 @@ private:
 
     // 6. Part walk
     Word<int> partsInUse { 52 }, programType { 0 }, overrideProgramType { -1 }, layoutType { 0 };
+    PartWalk partWalk { parts, layoutType, partsInUse };
 
     // 7. Voices
     std::unique_ptr<MorrowVoice[]> voices;
-    VoiceStartContext startContext;
-    int voiceSerialCounter = 0;
-    int noteCounter = 0;
+    int noteCounter = 0; // notes struck so far
     VoiceAllocator allocator;
-    int noteStartSerial = 0;
-    int legatoEpoch = 0;
-    bool legatoArmed = false;
-    int lastLegatoKey = -1;
-    std::array<QueuedStart, noteQueueCapacity> noteQueue {};
-    int queueHead = 0, queueCount = 0;
-    bool startPending = false;
 
     // 8. Timed events
     TimedEventRing ring;
-    bool insideRender = false;
 
-    // 9.-10. Held keys and MIDI state (audio thread, except the words other threads read or set)
-    NoteRouter noteRouter; // message decoding, the held keys and the controller map
-    float pitchBend = 0.0f; // -1..1
-    float bendSemitones = 0.0f;
-    float totalPitchOffset = 0.0f; // audio side: base + bend
-    float audioBasePitchOffset = 0.0f;
-    float modWheelTarget = 0.0f, modWheel = 0.0f, pressureTarget = 0.0f, pressure = 0.0f;
-    float portamentoTarget = 1e-8f, portamento = 1e-8f;
-    float breath = 0.0f, expression = 1.0f, controller128 = 0.0f, controller129 = 0.0f;
-    float dynamicsCell = 0.0f; // audio side copy of the shared dynamics word
-    std::array<float, 6> knobWords {}; // the sources "Knob 1" to "Knob 6"; nothing writes them
-    bool sustainDown = false, softPedalDown = false;
+    // 9.-10. MIDI state (audio thread, except the words other threads read or set)
+    MorrowControllers controllers; // the voices keep pointers to its cells
     Word<int> modWheelEffectPart { -1 };
 
     // 11. Mixing
@@ -481,11 +389,7 @@ private:
     const float masterPan = 0.5f;
     const float masterGain = 2.0f;
     float sendFeed = 0.0f; // audio side
-    MorrowLfo globalLfo[2]; // audio side
-    std::unique_ptr<float[]> lfoTable;
-    int lfoTableSize = 0;
-    int lfoFramesSinceStep = 0; // audio side: frames rendered since the global LFOs last stepped
-    VoiceLfoTable voiceLfoTable; // what voices read: two values per 32-frame control tick
+    GlobalLfoTable globalLfos; // the two global LFOs and what voices read of them (audio side)
     float* buses[10] = {};
     std::uint8_t* busWritten = nullptr;
     // Audio side: per bus, how many leading frames may hold something other than 0 (written since the bus was
@@ -498,14 +402,7 @@ private:
     Word<bool> releaseAllRequest { false };
 
     // 12. Content hand-off
-    ContentReleaseQueue releases;
-    struct StagedRelease
-    {
-        std::uint32_t key;
-        std::uint64_t ticket;
-    };
-    std::vector<StagedRelease> staged; // structure writer only
-    Word<int> contentGate { -1 };
+    ContentHandOff contentHandOff { content, clock };
     std::array<Word<int>, 2> tuningReference {}; // bank x 256 + item of tables 1 and 2 (0x8080: none)
     std::array<Word<ContentHandle*>, 2> tuningHandle {};
 
@@ -516,35 +413,16 @@ private:
     Word<std::thread::id> audioThread {};
     PendingTempo pendingTempo; // audio thread only: a tempo that arrived while the gate was closed
 
-    // The one structure writer and the render gate.
-    mutable std::recursive_mutex structureLock;
-    RenderGate gate;
-    RebuildFade rebuildFade; // the output fades out before a patch load and in after it
-    PreparedEffects preparedEffects; // a patch load's insert effects, made before the gate closes
-    bool effectsPrepared = false; // structure writer: preparePatch made them for the next loadPatch
-    PendingParameterWrites pendingWrites;
-    Word<PatchImageStatus> patchStatus { PatchImageStatus::ok };
+    // The one structure writer: its lock, the render gate, the rebuild fade, the pending writes, patch loads.
+    StructureWriter writer;
 
     // Arpeggiator and phrase records.
     Arpeggiator arpeggiator;
-    std::array<Word<ContentBlock*>, phraseSlotCount> phraseSlots {};
-    Word<int> currentPhraseSlot { 0 }, highestPhraseSlot { -1 };
-    Word<const ContentBlock*> arpeggiatorRecord { nullptr }; // the record whose sequence the arpeggiator plays
-    const ContentBlock* arpeggiatorPhrase = nullptr; // audio side: the record the arpeggiator was given
-    struct RetiredPhrase
-    {
-        std::uint64_t ticket;
-        std::unique_ptr<ContentBlock> record;
-    };
-    std::vector<RetiredPhrase> retiredPhrases; // structure writer only
+    PhraseSlots phrases { clock };
     Word<bool> housekeepingWaits { false }; // something the last tick left for a later one
 
     // Texts (structure writer; read under the structure lock).
-    char patchName[32] = {};
-    char texts[4][128] = {};
-    char labels[6][labelSize] = {};
-    char partNames[partCount][partNameSize] = {};
-    Word<std::int32_t> userValue { 0 };
+    PatchTextStore patchTexts;
 
     // Quick-edit control table: built by the structure writer at the end of a patch load (render gate
     // closed); applied under the structure lock by other threads and inside its section by the audio side,
@@ -552,4 +430,7 @@ private:
     ControlTable controls;
     MorrowControlAccess controlAccess { *this };
     TurnFlag controlTurn; // the audio side and the structure writer take turns applying control rows
+
+    // Notes, held keys and the note-start queue (audio side); made last, after everything it links to.
+    MorrowNotes notes;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/MorrowControlAccess.h"
 
 #include "engine/core/Morrow.h"
+#include "engine/core/MorrowProbe.h"
 #include "engine/parts/MorrowElement.h"
 
 float MorrowControlAccess::readParameter (int part, int id) const
@@ -15,7 +16,7 @@ void MorrowControlAccess::writeParameter (int part, int id, float value)
 
 int MorrowControlAccess::partsInUse() const
 {
-    return engine.getPartsInUse();
+    return MorrowProbe (engine).partsInUse();
 }
 
 int MorrowControlAccess::partEffectId (int part) const

@@ -70,15 +70,19 @@ void Morrow::handleMidiEvent (const std::uint8_t* bytes, int length, bool fromAr
             if (data2 > 0)
             {
                 const int fine = fromArpeggiator && length >= 4 ? 100 * static_cast<std::int8_t> (bytes[3]) : 0;
-                handleNoteOn (data1 & 0x7F, data2 & 0x7F, offset, fine);
+                notes.noteOn (data1 & 0x7F, data2 & 0x7F, offset, fine);
             }
             else
-                handleNoteOff (data1 & 0x7F, offset);
+                notes.noteOff (data1 & 0x7F, offset);
             break;
-        case midi_status::noteOff: handleNoteOff (data1 & 0x7F, offset); break;
+        case midi_status::noteOff: notes.noteOff (data1 & 0x7F, offset); break;
         case midi_status::controlChange: handleController (data1, data2); break;
-        case midi_status::polyPressure: pressureTarget = static_cast<float> (data2 & 0x7F) / 127.0f + 1e-8f; break;
-        case midi_status::channelPressure: pressureTarget = static_cast<float> (data1 & 0x7F) / 127.0f + 1e-8f; break;
+        case midi_status::polyPressure:
+            controllers.pressureTarget = static_cast<float> (data2 & 0x7F) / 127.0f + 1e-8f;
+            break;
+        case midi_status::channelPressure:
+            controllers.pressureTarget = static_cast<float> (data1 & 0x7F) / 127.0f + 1e-8f;
+            break;
         case midi_status::pitchBend: handlePitchBend (data1 & 0x7F, data2 & 0x7F); break;
         default: break; // program change
     }
@@ -89,7 +93,7 @@ void Morrow::handleController (int controller, int value)
     const float normalised = static_cast<float> (value) / 127.0f + 1e-8f;
 
     // 1.-2. The controller map (controllers below 128).
-    if (const int entry = noteRouter.controllerEntry (controller); entry >= 0)
+    if (const int entry = notes.router().controllerEntry (controller); entry >= 0)
     {
         setParameter (entry >> 8, entry & 255, normalised);
         return;
@@ -100,14 +104,14 @@ void Morrow::handleController (int controller, int value)
     switch (controller)
     {
         case midi_controller::modWheel:
-            modWheelTarget = normalised;
+            controllers.modWheelTarget = normalised;
             if (programType.load (std::memory_order_relaxed) == program_type::modWheelEffect)
             {
                 int part = modWheelEffectPart.load (std::memory_order_relaxed);
                 if (part < 0)
                 {
                     for (int i = 0; i < partCount && i < partsInUse.load (std::memory_order_relaxed);
-                         i = nextWalkIndex (i))
+                         i = partWalk.next (i))
                         if (element (i).kind() == MorrowElement::effectKind && element (i).insertEffect() != nullptr
                             && element (i).effectId() == EffectId::rotarySpeaker2)
                         {
@@ -123,35 +127,28 @@ void Morrow::handleController (int controller, int value)
                 }
             }
             break;
-        case midi_controller::breath: breath = normalised; break;
+        case midi_controller::breath: controllers.breath = normalised; break;
         case midi_controller::expression:
-            expression = normalised;
+            controllers.expression = normalised;
             shared.expressionGain = normalised * normalised + 1e-8f;
             for (auto& part : parts)
                 if (part->kind() != MorrowElement::effectKind)
                     part->setParameter (139, part->getParameter (139));
             break;
-        case midi_controller::sustain: handleSustain (normalised, value >= midi_controller::pedalDownFrom); break;
-        case midi_controller::portamentoSwitch: portamentoTarget = normalised > 0.5f ? 1.0f : 1e-8f; break;
-        case midi_controller::softPedal: softPedalDown = value >= midi_controller::pedalDownFrom; break;
+        case midi_controller::sustain: notes.sustain (normalised, value >= midi_controller::pedalDownFrom); break;
+        case midi_controller::portamentoSwitch: controllers.portamentoTarget = normalised > 0.5f ? 1.0f : 1e-8f; break;
+        case midi_controller::softPedal: controllers.softPedalDown = value >= midi_controller::pedalDownFrom; break;
         case midi_controller::portamentoControl:
-            setGlideStartPitches ((static_cast<float> (value) * 100.0f - 6000.0f) * 0.0005776227f);
+            notes.setGlideStartPitches ((static_cast<float> (value) * 100.0f - 6000.0f) * 0.0005776227f);
             break;
-        case midi_controller::allSoundOff: allSoundOff(); break;
+        case midi_controller::allSoundOff: notes.allSoundOff(); break;
         case midi_controller::resetAllControllers:
-            sustainDown = false;
-            portamentoTarget = 0.0f;
-            pitchBend = 0.0f;
-            bendSemitones = 0.0f;
-            softPedalDown = false;
-            pressureTarget = 0.0f;
-            modWheelTarget = modWheel = 0.0f;
+            controllers.resetAll();
             shared.expressionGain = 1.0f;
-            totalPitchOffset = audioBasePitchOffset;
             break;
-        case midi_controller::allNotesOff: allNotesOff(); break;
-        case midi_controller::stepValueA: controller128 = q; break;
-        case midi_controller::stepValueB: controller129 = q; break;
+        case midi_controller::allNotesOff: notes.allNotesOff(); break;
+        case midi_controller::stepValueA: controllers.stepValueA = q; break;
+        case midi_controller::stepValueB: controllers.stepValueB = q; break;
         case midi_controller::stepNumber: shared.controller130 = static_cast<float> (value) + 0.5f; break;
         default: break;
     }
@@ -193,10 +190,10 @@ void Morrow::handlePitchBend (int lsb, int msb)
                 setEffectParameterById (EffectId::rotarySpeaker, EffectId::rotarySpeaker2, 2, 0.0f);
         }
     }
-    pitchBend = b;
-    bendSemitones = semitones;
-    totalPitchOffset = semitones * semitone + audioBasePitchOffset;
-    updateLiveKeyPitch();
+    controllers.pitchBend = b;
+    controllers.bendSemitones = semitones;
+    controllers.totalPitchOffset = semitones * semitone + controllers.basePitchOffset;
+    notes.updateLiveKeyPitch();
 }
 
 void Morrow::setEffectParameterById (int effectA, int effectB, int parameter, float value)

@@ -1,16 +1,21 @@
-// Notes: held keys, note-on across the parts (choke groups, mono and unison stacks, poly retriggers),
+// Notes: held keys, note-on across the parts (choke groups, mono and unison stacks, poly re-pitches),
 // note-off with sustain and mono returns, the pedals and the all-notes controllers.
-#include "engine/core/Morrow.h"
+#include "engine/core/MorrowNotes.h"
 
 #include "dsp/common/Curves.h"
+#include "engine/PitchUnits.h"
 #include "engine/ProgramType.h"
+#include "engine/core/Arpeggiator.h"
+#include "engine/core/EngineTiming.h"
+#include "engine/core/GlobalParameters.h"
+#include "engine/core/MorrowControllers.h"
 #include "engine/core/MorrowOwner.h"
 #include "engine/parts/MonoMode.h"
 #include "engine/parts/MorrowElement.h"
+#include "engine/parts/MorrowSharedState.h"
 #include "engine/parts/MuteCondition.h"
 #include "engine/parts/TriggerCondition.h"
 #include "engine/voices/MorrowVoice.h"
-#include "engine/PitchUnits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,34 +27,70 @@ constexpr float noKeyPitch = -10.0f;
 constexpr std::uint8_t sustainedKey = 255;
 } // namespace
 
+MorrowNotes::MorrowNotes (const Links& links, VoiceEngineLink& link, const VoiceLfoTable& lfoTable)
+    : parts (links.parts),
+      voices (links.voices),
+      allocator (links.allocator),
+      globalParams (links.globalParams),
+      shared (links.shared),
+      controllers (links.controllers),
+      timing (links.timing),
+      arpeggiator (links.arpeggiator),
+      globalLfo (links.globalLfo),
+      tuningHandle (links.tuningHandle),
+      programType (links.programType),
+      partsInUse (links.partsInUse),
+      contentGate (links.contentGate),
+      owner (links.owner),
+      noteCounter (links.noteCounter)
+{
+    // What voice starts read of the engine.
+    startContext.link = &link;
+    startContext.shared = &shared;
+    startContext.basePitchOffset = &controllers.basePitchOffset;
+    startContext.totalPitchOffset = &controllers.totalPitchOffset;
+    startContext.globalLfo = &lfoTable;
+}
+
+MorrowVoice& MorrowNotes::voiceOf (const VoiceSlot& slot) const noexcept
+{
+    return voices[static_cast<std::size_t> (slot.voice)];
+}
+
+int MorrowNotes::inUse() const noexcept
+{
+    return std::min (partsInUse.load (std::memory_order_relaxed), partCount);
+}
+
 // --- Held keys ------------------------------------------------------------------------------------------
 
-void Morrow::updateLiveKeyPitch()
+void MorrowNotes::updateLiveKeyPitch()
 {
     if (noteRouter.count() > 0)
     {
         const int highest = noteRouter.ascendingAt (noteRouter.count());
-        shared.keyPitch = static_cast<float> (highest + globalParams.transpose()) * semitone + totalPitchOffset;
+        shared.keyPitch = static_cast<float> (highest + globalParams.transpose()) * semitone
+                          + controllers.totalPitchOffset;
     }
-    else if (! sustainDown)
+    else if (! controllers.sustainDown)
     {
         shared.keyPitch = noKeyPitch;
     }
 }
 
-bool Morrow::keyWeighs (const MorrowElement& part, int key) const noexcept
+bool MorrowNotes::keyWeighs (const MorrowElement& part, int key) const noexcept
 {
     const int transposed = std::clamp (key + globalParams.transpose(), 0, 127);
-    return keyScaling (key) != 0 && part.keyRangeGain (transposed) != 0;
+    return globalParams.keyScaling (key) != 0 && part.keyRangeGain (transposed) != 0;
 }
 
-int Morrow::pickMonoKey (int partIndex, int mode) const noexcept
+int MorrowNotes::pickMonoKey (int partIndex, int mode) const noexcept
 {
     const MorrowElement& part = element (partIndex);
     return noteRouter.pickMonoKey (mode, [&] (int key) { return keyWeighs (part, key); });
 }
 
-bool Morrow::otherWeightedKeyHeld (const MorrowElement& part, int key) const
+bool MorrowNotes::otherWeightedKeyHeld (const MorrowElement& part, int key) const
 {
     for (int i = 0; i < noteRouter.count(); ++i)
     {
@@ -62,7 +103,7 @@ bool Morrow::otherWeightedKeyHeld (const MorrowElement& part, int key) const
 
 // --- Note-on --------------------------------------------------------------------------------------------
 
-void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
+void MorrowNotes::noteOn (int key, int velocity, int offset, int fine)
 {
     if (contentGate.load (std::memory_order_relaxed) >= 0)
         return; // content is settling after a patch load
@@ -76,7 +117,8 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
     noteRouter.press (key, offset, fine);
     updateLiveKeyPitch();
 
-    const float level = static_cast<float> (keyScaling (key)) * static_cast<float> (velocityScaling (velocity)) * 1e-8f;
+    const float level = static_cast<float> (globalParams.keyScaling (key))
+                        * static_cast<float> (globalParams.velocityScaling (velocity)) * 1e-8f;
     if (level == 0.0f || globalParams.engineMute())
         return;
     const int counterBefore = noteCounter++;
@@ -84,10 +126,9 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
                                                              : LegatoSource { -1, velocity, -200.0f };
     const float glideTarget = legato.candidate >= 0 ? legatoGlideTarget (key, fine, velocity) : -200.0f;
 
-    const int inUse = std::min (partsInUse.load (std::memory_order_relaxed), partCount);
     const int first = type == program_type::reversedTen ? 9 : type == program_type::reversedSix ? 5 : 0;
     const int step = (type == program_type::reversedTen || type == program_type::reversedSix) ? -1 : 1;
-    const int end = step < 0 ? -1 : inUse;
+    const int end = step < 0 ? -1 : inUse();
     const int transposed = key + globalParams.transpose();
 
     for (int p = first; p != end; p += step)
@@ -101,35 +142,16 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
                 partSounds = allocator.slotAt (a)->part == p;
 
         const int flags = ((counterBefore & 1) != 0 ? note_trigger_flag::oddNoteCount : 0)
-                          | (modWheelTarget > 0.5f ? note_trigger_flag::modWheelUp : 0)
-                          | (sustainDown ? note_trigger_flag::sustainDown : 0);
+                          | (controllers.modWheelTarget > 0.5f ? note_trigger_flag::modWheelUp : 0)
+                          | (controllers.sustainDown ? note_trigger_flag::sustainDown : 0);
         const int accepted = part.prepareTrigger (transposed, legato.velocity, flags, partSounds ? 1 : 0);
         if (accepted == 0)
             continue;
         const float voiceLevel = level * static_cast<float> (accepted) * 1e-8f;
 
-        // Choke groups.
         const int choke = s.get (PartInt::muteCondition);
         if (choke != 0 && type != program_type::legato)
-            for (int a = 0; a < allocator.activeCount(); ++a)
-            {
-                const VoiceSlot& slot = *allocator.slotAt (a);
-                bool choked = false;
-                switch (static_cast<MuteCondition> (choke))
-                {
-                    case MuteCondition::sameNote: choked = slot.key == key; break;
-                    case MuteCondition::otherParts: choked = slot.part != p; break;
-                    case MuteCondition::wholePatch: choked = true; break;
-                    default: // a mute group
-                        choked = slot.chokeGroup == choke
-                                 && ! (slot.key == key
-                                       && element (slot.part).settings().get (PartInt::monoMode)
-                                              == toInt (MonoMode::poly));
-                        break;
-                }
-                if (choked)
-                    allocator.release (a);
-            }
+            chokeVoices (p, choke, key);
 
         if (mono != 0 && type != program_type::legato)
         {
@@ -140,35 +162,7 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
             noteForMonoPart (p, key, velocity, fine, voiceLevel, offset);
             continue;
         }
-
-        // Poly parts: a change that forbids legato starts a new epoch; with "Envelope Mode" a voice already
-        // playing this key since the epoch is re-pitched instead of doubled.
-        if (shared.restartMarker == 1.0f)
-        {
-            shared.restartMarker = 0.0f;
-            legatoEpoch = noteCounter;
-        }
-        if (legato.candidate >= 0)
-        {
-            // One voice continues the legato line from the source's note.
-            const LegatoStart start { legato.note > -200.0f, legato.velocity, legatoStartNote (glideTarget, legato.note) };
-            startNote (p, key, fine, velocity, voiceLevel, 0, offset, start);
-            lastLegatoKey = key;
-            continue;
-        }
-        VoiceSlot* repitch = nullptr;
-        if (s.get (PartInt::envelopeMode) != 0)
-            for (int a = 0; a < allocator.activeCount(); ++a)
-            {
-                VoiceSlot& slot = *allocator.slotAt (a);
-                if (slot.part == p && slot.key == key
-                    && voices[static_cast<std::size_t> (slot.voice)].noteStamp >= legatoEpoch)
-                    repitch = &slot;
-            }
-        if (repitch != nullptr)
-            retargetVoice (key, fine, velocity, *repitch, 0, offset);
-        else
-            startNote (p, key, fine, velocity, voiceLevel, 0, offset);
+        noteForPolyPart (p, key, fine, velocity, voiceLevel, offset, legato, glideTarget);
     }
 
     // The held legato voices hand over to the new note.
@@ -176,7 +170,63 @@ void Morrow::handleNoteOn (int key, int velocity, int offset, int fine)
         takeOverLegatoVoices (key, fine, velocity, offset, glideTarget);
 }
 
-void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float level, int offset)
+void MorrowNotes::chokeVoices (int p, int choke, int key)
+{
+    // The part's mute condition ends the voices it names: of the same note, of other parts, all of them, or
+    // those of its mute group (a poly part's voice of the same key excepted).
+    for (int a = 0; a < allocator.activeCount(); ++a)
+    {
+        const VoiceSlot& slot = *allocator.slotAt (a);
+        bool choked = false;
+        switch (static_cast<MuteCondition> (choke))
+        {
+            case MuteCondition::sameNote: choked = slot.key == key; break;
+            case MuteCondition::otherParts: choked = slot.part != p; break;
+            case MuteCondition::wholePatch: choked = true; break;
+            default: // a mute group
+                choked = slot.chokeGroup == choke
+                         && ! (slot.key == key
+                               && element (slot.part).settings().get (PartInt::monoMode) == toInt (MonoMode::poly));
+                break;
+        }
+        if (choked)
+            allocator.release (a);
+    }
+}
+
+void MorrowNotes::noteForPolyPart (int p, int key, int fine, int velocity, float level, int offset,
+                                   const LegatoSource& legato, float glideTarget)
+{
+    // A change that forbids legato starts a new epoch; with "Envelope Mode" a voice already playing this key
+    // since the epoch is re-pitched instead of doubled.
+    if (shared.restartMarker == 1.0f)
+    {
+        shared.restartMarker = 0.0f;
+        legatoEpoch = noteCounter;
+    }
+    if (legato.candidate >= 0)
+    {
+        // One voice continues the legato line from the source's note.
+        const LegatoStart start { legato.note > -200.0f, legato.velocity, legatoStartNote (glideTarget, legato.note) };
+        startNote (p, key, fine, velocity, level, 0, offset, start);
+        lastLegatoKey = key;
+        return;
+    }
+    VoiceSlot* repitch = nullptr;
+    if (element (p).settings().get (PartInt::envelopeMode) != 0)
+        for (int a = 0; a < allocator.activeCount(); ++a)
+        {
+            VoiceSlot& slot = *allocator.slotAt (a);
+            if (slot.part == p && slot.key == key && voiceOf (slot).noteStamp >= legatoEpoch)
+                repitch = &slot;
+        }
+    if (repitch != nullptr)
+        retargetVoice (key, fine, velocity, *repitch, 0, offset);
+    else
+        startNote (p, key, fine, velocity, level, 0, offset);
+}
+
+void MorrowNotes::noteForMonoPart (int p, int key, int velocity, int fine, float level, int offset)
 {
     MorrowElement& part = element (p);
     const PartSettings& s = part.settings();
@@ -193,7 +243,7 @@ void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float leve
             VoiceSlot& slot = *allocator.slotAt (a);
             if (slot.part != p)
                 continue;
-            const MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+            const MorrowVoice& v = voiceOf (slot);
             if (v.state == voice_state::finished)
                 continue;
             if (remaining <= 0)
@@ -240,17 +290,18 @@ void Morrow::noteForMonoPart (int p, int key, int velocity, int fine, float leve
     }
 }
 
-void Morrow::startNote (int p, int key, int fine, int velocity, float level, int unison, int offset)
+void MorrowNotes::startNote (int p, int key, int fine, int velocity, float level, int unison, int offset)
 {
     startNote (p, key, fine, velocity, level, unison, offset, LegatoStart());
 }
 
-void Morrow::startNote (int p, int key, int fine, int velocity, float level, int unison, int offset, LegatoStart legato)
+void MorrowNotes::startNote (int p, int key, int fine, int velocity, float level, int unison, int offset,
+                             LegatoStart legato)
 {
-    if (! insideRender && queueCount >= noteQueueCapacity)
+    if (! startsNow && queueCount >= noteQueueCapacity)
         return;
     const int cost = allocator.cost (p, false);
-    if (! owner->mayStartVoice (cost))
+    if (! owner.mayStartVoice (cost))
         return;
     VoiceSlot* slot = allocator.allocate (p, key);
     if (slot == nullptr)
@@ -259,16 +310,16 @@ void Morrow::startNote (int p, int key, int fine, int velocity, float level, int
     slot->serial = voiceSerialCounter;
     voiceSerialCounter = (voiceSerialCounter + 1) % voiceCount;
     slot->weight = 1.0f;
-    if (owner->hasVoiceListener())
-        owner->voiceStarted (cost);
+    if (owner.hasVoiceListener())
+        owner.voiceStarted (cost);
     noteOnForPart (key, fine, velocity, level, p, slot, unison, offset, legato);
     if (legato.velocity != 0)
-        voices[static_cast<std::size_t> (slot->voice)].newLegatoVoice = true; // the takeover of this note skips it
+        voiceOf (*slot).newLegatoVoice = true; // the takeover of this note skips it
 }
 
 // --- Note-off -------------------------------------------------------------------------------------------
 
-void Morrow::handleNoteOff (int key, int offset)
+void MorrowNotes::noteOff (int key, int offset)
 {
     noteRouter.lift (key);
     updateLiveKeyPitch();
@@ -277,7 +328,7 @@ void Morrow::handleNoteOff (int key, int offset)
         releaseLegatoVoices (key);
 }
 
-void Morrow::releaseKeyVoices (int key, int offset)
+void MorrowNotes::releaseKeyVoices (int key, int offset)
 {
     // The voices of the key, collected first: a mono return may start voices and move the list.
     VoiceSlot* matches[voiceCount];
@@ -288,7 +339,7 @@ void Morrow::releaseKeyVoices (int key, int offset)
 
     const int type = programType.load (std::memory_order_relaxed);
     const bool arpeggiating = arpeggiator.isRunning();
-    const float rateNow = rate.load (std::memory_order_relaxed);
+    const float rateNow = timing.sampleRate();
 
     for (int m = 0; m < count; ++m)
     {
@@ -296,12 +347,12 @@ void Morrow::releaseKeyVoices (int key, int offset)
         const int a = allocator.indexOf (&slot);
         if (a < 0)
             continue;
-        MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+        MorrowVoice& v = voiceOf (slot);
         MorrowElement& part = element (slot.part);
         const PartSettings& s = part.settings();
 
         // a. The sustain pedal holds it.
-        if (sustainDown && ! (arpeggiating && arpeggiator.mode() != Arpeggiator::controllerSequence))
+        if (controllers.sustainDown && ! (arpeggiating && arpeggiator.mode() != Arpeggiator::controllerSequence))
         {
             slot.keyState = sustainedKey;
             v.releasedKey = -1;
@@ -390,12 +441,12 @@ void Morrow::releaseKeyVoices (int key, int offset)
 
 // --- Pedals and the all-notes controllers ---------------------------------------------------------------
 
-void Morrow::handleSustain (float value, bool down)
+void MorrowNotes::sustain (float value, bool down)
 {
     const int count = allocator.activeCount();
     for (int a = 0; a < count; ++a)
         allocator.voiceAt (a).sustain = value;
-    sustainDown = down;
+    controllers.sustainDown = down;
     if (! down)
     {
         releaseKeyVoices (sustainedKey, 0);
@@ -411,22 +462,21 @@ void Morrow::handleSustain (float value, bool down)
         if (slot.keyState != 0)
             continue;
         slot.keyState = sustainedKey;
-        voices[static_cast<std::size_t> (slot.voice)].ampEnv.coefficient *= std::exp (
-            -0.03f * static_cast<float> (catchAmount));
+        voiceOf (slot).ampEnv.coefficient *= std::exp (-0.03f * static_cast<float> (catchAmount));
     }
 }
 
-void Morrow::allSoundOff()
+void MorrowNotes::allSoundOff()
 {
     const int count = allocator.activeCount();
     for (int a = 0; a < count; ++a)
         allocator.release (a);
-    endAllVoicesNow();
+    allocator.endAll();
     queueCount = 0;
     noteRouter.clear();
 }
 
-void Morrow::allNotesOff()
+void MorrowNotes::allNotesOff()
 {
     queueCount = 0;
     noteRouter.clear();
@@ -434,8 +484,8 @@ void Morrow::allNotesOff()
         allocator.release (a);
 }
 
-void Morrow::setGlideStartPitches (float pitch)
+void MorrowNotes::setGlideStartPitches (float pitch)
 {
-    for (int i = 0; i < std::min (partsInUse.load (std::memory_order_relaxed), partCount); ++i)
+    for (int i = 0; i < inUse(); ++i)
         element (i).setGlideStartPitch (pitch);
 }

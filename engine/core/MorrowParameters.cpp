@@ -89,7 +89,7 @@ void Morrow::setParameter (int part, int id, float value)
             recordPendingWrite (part, folded, value);
             return;
         }
-        pendingWrites.discard (part, folded);
+        writer.pendingWrites().discard (part, folded);
         applyParameter (part, id, value);
         return;
     }
@@ -99,24 +99,24 @@ void Morrow::setParameter (int part, int id, float value)
     const bool kindDependent = part > 0 && isKindSpecific (folded);
     if (! structural && ! kindDependent)
     {
-        pendingWrites.discard (part, folded);
+        writer.pendingWrites().discard (part, folded);
         applyParameter (part, id, value);
         return;
     }
     // The calling thread may be a host's audio thread that has not run a block yet (a plug-in format whose
     // value calls do not say which thread makes them): it never waits for the lock. A value that finds the
     // lock taken waits in the pending writes for the writer of the next tick.
-    std::unique_lock<std::recursive_mutex> lock (structureLock, std::try_to_lock);
+    std::unique_lock<std::recursive_mutex> lock (writer.lock(), std::try_to_lock);
     if (! lock.owns_lock())
     {
         recordPendingWrite (part, folded, value);
         return;
     }
-    pendingWrites.discard (part, folded);
+    writer.pendingWrites().discard (part, folded);
     if (mayChangeKind (part, folded, value))
     {
         // A kind change re-cooks the kind-specific ids under their new meaning: no audio-side write may interleave.
-        ScopedGateClose closed (gate);
+        ScopedGateClose closed (writer.gate());
         applyParameter (part, id, value);
         return;
     }
@@ -139,7 +139,7 @@ bool Morrow::mayChangeKind (int part, int id, float value) const noexcept
         const int slot = assignable::slotOf (id);
         bool reaches = false;
         if (slot != 0)
-            walkAssignableOrder ([&] (int index) { reaches = reaches || knobsReachKind (index); });
+            partWalk.forEachAssignable ([&] (int index) { reaches = reaches || knobsReachKind (index); });
         return reaches;
     }
     const int index = part - 1;
@@ -160,7 +160,7 @@ bool Morrow::writeIsStructural (int part, int id) const noexcept
             // An assignable sets knob 1 or 2 of the parts assigned to it: structural when one of those
             // knobs bends a structural parameter.
             bool structural = false;
-            walkAssignableOrder (
+            partWalk.forEachAssignable (
                 [&] (int index)
                 {
                     using P = PartParameterId;
@@ -327,13 +327,13 @@ void Morrow::setProgramType (float v)
     for (auto& part : parts)
         part->setProgramType (type);
     if (type != old)
-        noteRouter.resetControllerMap (type);
+        notes.router().resetControllerMap (type);
 }
 
 void Morrow::setAssignable (int slot, float v)
 {
     // The knob words of the sources "Knob 1" to "Knob 6" are never written elsewhere: they stay 0.
-    walkAssignableOrder (
+    partWalk.forEachAssignable (
         [&] (int index)
         {
             using P = PartParameterId;
@@ -414,10 +414,8 @@ void Morrow::getAssignableName (int id, char* out, std::size_t capacity) const
         copyText (out, capacity, "error");
         return;
     }
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
-    char label[labelSize + 1] = {};
-    std::copy (labels[slot - 1], labels[slot - 1] + labelSize, label);
-    copyText (out, capacity, label);
+    std::lock_guard<std::recursive_mutex> lock (writer.lock());
+    patchTexts.label (slot, out, capacity);
 }
 
 void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacity, float value) const
@@ -429,7 +427,7 @@ void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacit
             value = globalParams.get (id);
         const bool special = layoutType.load (std::memory_order_relaxed) != 0;
         bool written = false;
-        walkAssignableOrder (
+        partWalk.forEachAssignable (
             [&] (int index)
             {
                 if (written)
@@ -456,91 +454,19 @@ void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacit
     getParameterText (part, id, out, capacity, value);
 }
 
-// --- Walks and part search ------------------------------------------------------------------------------
-
-int Morrow::nextWalkIndex (int index) const noexcept
-{
-    const int type = layoutType.load (std::memory_order_relaxed);
-    if (type != 0)
-    {
-        // The special layout's element groups: the walk jumps from the last element of a group to the
-        // first of the next (the last group starts at 52 for layeredWithSends, at 50 for layered).
-        struct Jump
-        {
-            int last, next;
-        };
-        const int lastGroup = type == program_type::layeredWithSends ? 52 : 50;
-        const Jump jumps[] = { { 5, 10 }, { 15, 20 }, { 24, lastGroup }, { 44, lastGroup } };
-        for (const Jump& jump : jumps)
-            if (index == jump.last)
-                return jump.next;
-        return index + 1;
-    }
-    const int next = index + 1;
-    return next == partsInUse.load (std::memory_order_relaxed) ? partCount : next;
-}
-
-template <typename Visit>
-void Morrow::walkAssignableOrder (Visit&& visit) const
-{
-    const int type = layoutType.load (std::memory_order_relaxed);
-    if (type == 0)
-    {
-        const int end = std::min (partsInUse.load (std::memory_order_relaxed), partCount);
-        for (int i = 0; i < end; ++i)
-            visit (i);
-        return;
-    }
-    for (const auto [first, last] : { std::array<int, 2> { 0, 5 }, { 10, 15 }, { 20, 24 }, { 39, 44 } })
-        for (int i = first; i <= last; ++i)
-            visit (i);
-    for (int i = type == program_type::layeredWithSends ? 52 : 50; i < partCount; ++i)
-        visit (i);
-}
-
-bool Morrow::partMatches (int index, int kind, int effectId, bool includeMuted, bool checkEffect) const
-{
-    const MorrowElement& e = element (index);
-    if (e.kind() != kind)
-        return false;
-    if (! includeMuted && e.settings().get (PartInt::muted) != 0)
-        return false;
-    if (checkEffect && kind == MorrowElement::effectKind)
-        return e.insertEffect() != nullptr && e.effectId() == effectId;
-    return true;
-}
-
-int Morrow::findPart (int kind, int effectId, bool includeMuted, bool last) const
-{
-    int found = -1;
-    const int end = std::min (partsInUse.load (std::memory_order_relaxed), partCount);
-    for (int i = 0; i < end && i < partCount; i = nextWalkIndex (i))
-        if (partMatches (i, kind, effectId, includeMuted, true))
-        {
-            found = i + 1;
-            if (! last)
-                break;
-        }
-    return found;
-}
+// --- Part search ----------------------------------------------------------------------------------------
 
 int Morrow::findFirstPart (int kind, int effectId, bool includeMuted) const
 {
-    return findPart (kind, effectId, includeMuted, false);
+    return partWalk.findFirst (kind, effectId, includeMuted);
 }
 
 int Morrow::findLastPart (int kind, int effectId, bool includeMuted) const
 {
-    return findPart (kind, effectId, includeMuted, true);
+    return partWalk.findLast (kind, effectId, includeMuted);
 }
 
 int Morrow::findPartFromEnd (int kind, int n, bool includeMuted) const
 {
-    int matches[partCount] = {};
-    int count = 0;
-    const int end = std::min (partsInUse.load (std::memory_order_relaxed), partCount);
-    for (int i = 0; i < end && i < partCount; i = nextWalkIndex (i))
-        if (partMatches (i, kind, 0, includeMuted, false))
-            matches[count++] = i + 1;
-    return n >= 0 && n < count ? matches[count - 1 - n] : -1;
+    return partWalk.findFromEnd (kind, n, includeMuted);
 }

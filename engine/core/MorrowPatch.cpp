@@ -36,81 +36,40 @@ bool phraseValue (const ContentBlock& record, int index, float& value) noexcept
 
 constexpr int phraseFlagsWord = 10;
 constexpr int phraseSequenceMarkWord = 125; // follows the sequence word (124)
-
-template <std::size_t N>
-void setField (char (&field)[N], const char* text)
-{
-    copyText (field, N, text);
-}
 } // namespace
 
 int Morrow::loadPatch (const MorrowPatchImage* image, bool closeGate)
 {
     if (isAudioThread())
         return 0; // patch loads build effects and content: never on the audio thread
-
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
-
-    // The whole image is checked before anything changes: a refused image leaves the patch playing.
-    if (image != nullptr)
-    {
-        const PatchImageStatus status = image->check (layoutType.load (std::memory_order_relaxed));
-        patchStatus.store (status, std::memory_order_relaxed);
-        if (status != PatchImageStatus::ok)
-            return 0;
-    }
-
-    // The new patch's insert effects are created and sized now, while the old patch plays on: the render
-    // gate stays closed only for the short rebuild that puts them in place. The parts take them from
-    // here; the few left over (a part whose knobs chose another effect) go once the load is done. Before
-    // the engine has a rate nothing plays: the parts make their effects, sized when the rate arrives.
-    if (image != nullptr && rateSet && ! effectsPrepared)
-        preparedEffects.prepare (*image, shared.bpm, shared.beatsPerSample, rate.load (std::memory_order_relaxed));
-    rebuildForPatch (image, closeGate);
-    preparedEffects.clear();
-    effectsPrepared = false;
-    patchStatus.store (PatchImageStatus::ok, std::memory_order_relaxed);
-    return 1;
+    return writer.loadPatch (*this, image, closeGate) ? 1 : 0;
 }
 
 bool Morrow::preparePatch (const MorrowPatchImage& image)
 {
     if (isAudioThread())
         return false;
-
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
-    const PatchImageStatus status = image.check (layoutType.load (std::memory_order_relaxed));
-    if (status != PatchImageStatus::ok)
-        return false;
-    preparedEffects.clear();
-    effectsPrepared = rateSet;
-    if (rateSet)
-        preparedEffects.prepare (image, shared.bpm, shared.beatsPerSample, rate.load (std::memory_order_relaxed));
-    return true;
+    return writer.preparePatch (*this, image);
 }
 
 MorFX* Morrow::takePreparedEffect (int effectId, float bpm, float beatsPerSample, float sampleRate)
 {
-    return preparedEffects.take (effectId, bpm, beatsPerSample, sampleRate).release();
+    return writer.takePreparedEffect (effectId, bpm, beatsPerSample, sampleRate);
 }
 
 void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
 {
-    // Notes that sound fade out before the engine is rebuilt and the new patch fades in after it, rather
-    // than stopping and starting with a step.
-    ScopedRebuildFade fade (rebuildFade, isSounding());
-    ScopedGateClose closed (gate);
+    // The structure writer holds its lock, has faded the output out and closed the render gate.
 
     // 1.-4. Close the content gate, forget the program-type-8 mod-wheel part and the control table, reset
     // every part's item or effect, and start again at phrase slot 0.
     if (closeGate)
-        contentGate.store (3, std::memory_order_relaxed);
+        contentHandOff.closeGate();
     modWheelEffectPart.store (-1, std::memory_order_relaxed);
     controls.clear();
     for (int p = 1; p <= partCount; ++p)
         applyParameter (p, 19, 1.0f);
-    currentPhraseSlot.store (0, std::memory_order_relaxed);
-    highestPhraseSlot.store (0, std::memory_order_relaxed);
+    phrases.restart();
 
     if (image == nullptr)
         emptyPatch();
@@ -119,7 +78,7 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
 
     if (closeGate)
     {
-        contentGate.store (3, std::memory_order_relaxed);
+        contentHandOff.closeGate();
         owner->housekeepingDue();
     }
 }
@@ -127,27 +86,16 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
 void Morrow::emptyPatch()
 {
     partsInUse.store (0, std::memory_order_relaxed);
-    setField (patchName, "");
-    for (auto& text : texts)
-        setField (text, "");
-    for (auto& label : labels)
-        setField (label, "");
-    for (int slot = 0; slot < phraseSlotCount; ++slot)
+    patchTexts.clearForEmptyPatch();
+    for (int slot = 0; slot < PhraseSlots::slotCount; ++slot)
         replacePhrase (slot, nullptr);
-    highestPhraseSlot.store (-1, std::memory_order_relaxed);
-    userValue.store (0, std::memory_order_relaxed);
+    phrases.markEmpty();
 }
 
 void Morrow::applyPatchImage (const MorrowPatchImage& image)
 {
     // 7. User value and texts.
-    userValue.store (image.userValue(), std::memory_order_relaxed);
-    image.name (patchName, sizeof (patchName));
-    static constexpr int textOrder[4] = { 1, 2, 3, 4 };
-    for (int k : textOrder)
-        image.text (k, texts[k - 1], sizeof (texts[k - 1]));
-    for (int slot = 1; slot <= 6; ++slot)
-        image.label (slot, labels[slot - 1], sizeof (labels[slot - 1]));
+    patchTexts.takeImageTexts (image);
 
     // 8. Global parameters in id order; id 68 fixes the program type for what follows.
     const std::int32_t version = image.version();
@@ -183,7 +131,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
         const int p = patch_layouts::partNumberOfRecord (type, record);
         if (p < 1 || p > partCount)
             continue;
-        image.partName (record, partNames[p - 1], partNameSize);
+        patchTexts.takePartName (image, record, p);
         for (int id = 0; id < MorrowElement::parameterCount; ++id)
             applyParameter (p, id, sanitisedParameterValue (image.partValue (record, id)));
     }
@@ -193,7 +141,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
             applyParameter (p, 0, 1.0f);
             applyParameter (p, 18, 1.0f);
             applyParameter (p, 19, 1.0f);
-            partNames[p - 1][0] = '\0';
+            patchTexts.clearPartName (p);
         }
 
     // 12. The send-effect parts of program type 7.
@@ -209,7 +157,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
 
     // 14. Controls of the program type; expression back to 1.
     buildControlTable (programType.load (std::memory_order_relaxed));
-    expression = 1.0f; // the render gate is closed
+    controllers.expression = 1.0f; // the render gate is closed
 }
 
 // --- Phrase records -------------------------------------------------------------------------------------
@@ -224,35 +172,25 @@ void Morrow::selectPhrase()
     if (record == nullptr)
         return;
     replacePhrase (0, std::move (record));
-    if (highestPhraseSlot.load (std::memory_order_relaxed) < 0)
-        highestPhraseSlot.store (0, std::memory_order_relaxed);
+    phrases.markFirstInUse();
     applyPhrase (0);
 }
 
 void Morrow::replacePhrase (int slot, std::unique_ptr<ContentBlock> record)
 {
-    ContentBlock* old = phraseSlots[static_cast<std::size_t> (slot)].exchange (record.release(),
-                                                                               std::memory_order_acq_rel);
-    if (old == nullptr)
+    if (! phrases.replace (slot, std::move (record)))
         return;
-    // The arpeggiator may read the old record's sequence: the audio side detaches at its next block, and
-    // the record waits for every block that began before.
-    const ContentBlock* expected = old;
-    arpeggiatorRecord.compare_exchange_strong (expected, nullptr, std::memory_order_acq_rel);
-    retiredPhrases.push_back ({ clock.ticket(), std::unique_ptr<ContentBlock> (old) });
     housekeepingWaits.store (true, std::memory_order_relaxed);
     owner->housekeepingDue();
 }
 
 void Morrow::applyPhrase (int slot)
 {
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
-    if (slot < 0 || slot >= phraseSlotCount)
-        return;
-    const ContentBlock* record = phraseSlots[static_cast<std::size_t> (slot)].load (std::memory_order_acquire);
+    std::lock_guard<std::recursive_mutex> lock (writer.lock());
+    const ContentBlock* record = phrases.record (slot);
     if (record == nullptr)
         return;
-    currentPhraseSlot.store (slot, std::memory_order_relaxed);
+    phrases.select (slot);
 
     std::int32_t flags = 0;
     phraseWord (*record, phraseFlagsWord, flags);
@@ -272,65 +210,28 @@ void Morrow::applyPhrase (int slot)
     }
     std::int32_t mark = 0;
     if (phraseWord (*record, phraseSequenceMarkWord, mark) && mark != 0)
-        arpeggiatorRecord.store (record, std::memory_order_release);
+        phrases.playSequenceOf (*record);
 }
 
 // --- Texts ----------------------------------------------------------------------------------------------
 
-namespace
-{
-// The free text (0-3) of a text slot, text1 (-10) to text2 (-7).
-int textOfSlot (int slot) noexcept
-{
-    static constexpr int textOfIndex[4] = { 1, 0, 3, 2 }; // indexed by slot - text1
-    return textOfIndex[slot - toInt (PatchTextSlot::text1)];
-}
-} // namespace
-
 void Morrow::setPatchText (int index, const char* text)
 {
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
-    if (text == nullptr)
-        text = "";
-    using S = PatchTextSlot;
-    if (index == toInt (S::name))
-        copyText (patchName, sizeof (patchName), text);
-    else if (index >= toInt (S::text1) && index <= toInt (S::text2))
-        copyText (texts[textOfSlot (index)], sizeof (texts[0]), text);
-    else if (index >= toInt (S::firstLabel) && index <= toInt (S::lastLabel))
-        copyText (labels[index - toInt (S::firstLabel)], labelSize, text);
-    else if (index >= toInt (S::firstPart) && index <= partCount)
-        copyText (partNames[index - toInt (S::firstPart)], partNameSize, text);
+    std::lock_guard<std::recursive_mutex> lock (writer.lock());
+    patchTexts.set (index, text);
 }
 
 void Morrow::getPatchText (int index, char* out, std::size_t capacity) const
 {
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
-    // Fields may fill their width without a terminator: copy at most the width.
-    auto copyField = [out, capacity] (const char* field, std::size_t width)
-    {
-        char text[129] = {};
-        std::memcpy (text, field, std::min<std::size_t> (width, 128));
-        copyText (out, capacity, text);
-    };
-    using S = PatchTextSlot;
-    if (index == toInt (S::name))
-        copyField (patchName, sizeof (patchName));
-    else if (index >= toInt (S::text1) && index <= toInt (S::text2))
-        copyField (texts[textOfSlot (index)], sizeof (texts[0]));
-    else if (index >= toInt (S::firstLabel) && index <= toInt (S::lastLabel))
-        copyField (labels[index - toInt (S::firstLabel)], labelSize);
-    else if (index >= toInt (S::firstPart) && index <= partCount)
-        copyField (partNames[index - toInt (S::firstPart)], partNameSize);
-    else
-        copyText (out, capacity, "");
+    std::lock_guard<std::recursive_mutex> lock (writer.lock());
+    patchTexts.get (index, out, capacity);
 }
 
 // --- Quick-edit controls --------------------------------------------------------------------------------
 
 void Morrow::buildControlTable (int type)
 {
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    std::lock_guard<std::recursive_mutex> lock (writer.lock());
     ScopedTurn turn (controlTurn);
     controls.build (type, controlAccess);
 }
@@ -351,20 +252,20 @@ void Morrow::setControl (int id, float value)
         if (! scope.entered() || ! applyControlOnAudioSide (id, value))
             recordPendingWrite (PendingParameterWrites::controlSlot, id - ControlTable::firstId, value);
         else
-            pendingWrites.discard (PendingParameterWrites::controlSlot, id - ControlTable::firstId);
+            writer.pendingWrites().discard (PendingParameterWrites::controlSlot, id - ControlTable::firstId);
         return;
     }
     // Here too the caller may be a host's audio thread before its first block: it never waits for the
     // structure lock, and a move that finds it taken waits for the audio side's next block start.
     bool applied = false;
     {
-        std::unique_lock<std::recursive_mutex> lock (structureLock, std::try_to_lock);
+        std::unique_lock<std::recursive_mutex> lock (writer.lock(), std::try_to_lock);
         if (! lock.owns_lock())
         {
             recordPendingWrite (PendingParameterWrites::controlSlot, id - ControlTable::firstId, value);
             return;
         }
-        pendingWrites.discard (PendingParameterWrites::controlSlot, id - ControlTable::firstId);
+        writer.pendingWrites().discard (PendingParameterWrites::controlSlot, id - ControlTable::firstId);
         ScopedTurn turn (controlTurn);
         applied = controls.setControl (id, value, controlAccess);
     }
@@ -385,16 +286,16 @@ bool Morrow::applyControlOnAudioSide (int id, float value)
 
 void Morrow::applyPendingControls()
 {
-    pendingWrites.drainPart (PendingParameterWrites::controlSlot,
-                             [this] (int row, float value)
-                             {
-                                 if (! applyControlOnAudioSide (ControlTable::firstId + row, value))
-                                     recordPendingWrite (PendingParameterWrites::controlSlot, row, value);
-                             });
+    writer.pendingWrites().drainPart (PendingParameterWrites::controlSlot,
+                                      [this] (int row, float value)
+                                      {
+                                          if (! applyControlOnAudioSide (ControlTable::firstId + row, value))
+                                              recordPendingWrite (PendingParameterWrites::controlSlot, row, value);
+                                      });
 }
 
 void Morrow::getControlText (int id, char* out, std::size_t capacity, float value) const
 {
-    std::lock_guard<std::recursive_mutex> lock (structureLock);
+    std::lock_guard<std::recursive_mutex> lock (writer.lock());
     controls.getControlText (id, out, capacity, value, controlAccess);
 }

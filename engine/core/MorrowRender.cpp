@@ -54,14 +54,12 @@ void Morrow::applyAudioRequests()
 
     for (int l = 0; l < 2; ++l)
         if (float phase = 0.0f; globalParams.takeLfoRestart (l, phase))
-            globalLfo[l].start (phase, globalParams.lfoWaveform (l));
+            globalLfos.lfos()[l].start (phase, globalParams.lfoWaveform (l));
 
     // The arpeggiator follows the phrase record it was given; a replaced record is detached here before
     // the writer may delete it.
-    const ContentBlock* record = arpeggiatorRecord.load (std::memory_order_acquire);
-    if (record != arpeggiatorPhrase)
+    if (const ContentBlock* record = nullptr; phrases.takeSequenceChange (record))
     {
-        arpeggiatorPhrase = record;
         constexpr std::size_t sequenceStart = 124 * 4;
         if (record != nullptr && record->size() > sequenceStart)
             arpeggiator.setSequence (reinterpret_cast<const std::int32_t*> (record->data() + sequenceStart),
@@ -79,9 +77,9 @@ void Morrow::applyAudioRequests()
     // Host automation of the quick-edit controls that could not be applied on arrival.
     applyPendingControls();
 
-    dynamicsCell = shared.dynamics;
-    audioBasePitchOffset = globalParams.basePitchOffset();
-    totalPitchOffset = audioBasePitchOffset + bendSemitones * 0.057762265f;
+    controllers.dynamics = shared.dynamics;
+    controllers.basePitchOffset = globalParams.basePitchOffset();
+    controllers.totalPitchOffset = controllers.basePitchOffset + controllers.bendSemitones * 0.057762265f;
 }
 
 void Morrow::clearChannels (float* const* channels, int offset, int n) const noexcept
@@ -98,7 +96,7 @@ bool Morrow::render (float* const* channels, int numSamples, double position)
     if (numSamples <= 0)
         return true;
 
-    rebuildFade.noteBlock();
+    writer.fade().noteBlock();
     AudioScope scope (*this);
     if (! scope.entered())
     {
@@ -106,11 +104,11 @@ bool Morrow::render (float* const* channels, int numSamples, double position)
         // the next block fades in.
         clearChannels (channels, 0, numSamples);
         ring.rebase (numSamples);
-        rebuildFade.cut();
+        writer.fade().cut();
         return true;
     }
 
-    if (preparedBlockSize <= 0 || buses[0] == nullptr || lfoTable == nullptr)
+    if (preparedBlockSize <= 0 || buses[0] == nullptr || ! globalLfos.isPrepared())
     {
         clearChannels (channels, 0, numSamples);
         ring.rebase (numSamples);
@@ -118,19 +116,19 @@ bool Morrow::render (float* const* channels, int numSamples, double position)
     }
 
     // Buses and tables hold the prepared block size: larger host blocks render in pieces.
-    const double samplesBeat = beatsPerSample.load (std::memory_order_relaxed);
+    const double samplesBeat = timing.beatsPerSample.load (std::memory_order_relaxed);
     for (int start = 0; start < numSamples; start += preparedBlockSize)
     {
         const int n = std::min (preparedBlockSize, numSamples - start);
         renderChunk (channels, start, n, position + start * samplesBeat);
     }
-    rebuildFade.apply (channels, numSamples, period.load (std::memory_order_relaxed) / rebuildFadeSeconds);
+    writer.fade().apply (channels, numSamples, timing.samplePeriod() / rebuildFadeSeconds);
     return true;
 }
 
 void Morrow::renderChunk (float* const* channels, int channelOffset, int n, double position)
 {
-    const double samplesBeat = beatsPerSample.load (std::memory_order_relaxed);
+    const double samplesBeat = timing.beatsPerSample.load (std::memory_order_relaxed);
     int done = 0;
     std::int32_t next = ring.nextOffset();
     for (;;)
@@ -147,9 +145,9 @@ void Morrow::renderChunk (float* const* channels, int channelOffset, int n, doub
         // Events at the same offset apply in arrival order with no sub-block between them.
         const TimedEventRing::Event event = ring.front();
         ring.pop();
-        insideRender = true;
+        notes.setStartsNow (true);
         handleMidiEvent (event.bytes, event.length, false);
-        insideRender = false;
+        notes.setStartsNow (false);
         next = ring.nextOffset();
     }
     ring.rebase (n);
@@ -157,7 +155,7 @@ void Morrow::renderChunk (float* const* channels, int channelOffset, int n, doub
 
 void Morrow::renderSpan (float* const* channels, int channelOffset, int length, double position)
 {
-    const double samplesBeat = beatsPerSample.load (std::memory_order_relaxed);
+    const double samplesBeat = timing.beatsPerSample.load (std::memory_order_relaxed);
     std::uint8_t bytes[4] = {};
     int done = 0;
     int gap = arpeggiator.samplesToNextEvent (length, position, bytes);
@@ -177,46 +175,17 @@ void Morrow::renderSpan (float* const* channels, int channelOffset, int length, 
 
 void Morrow::fillGlobalLfoTable (int n)
 {
-    // The global LFOs step once every voice control tick (32 frames) of engine time, whatever the size of
-    // the sub-blocks: the frames since the last step carry over from one sub-block to the next. Entry 0
-    // holds the values that stand at the sub-block's start, each further entry the values after the next
-    // step inside it; a voice's k-th control tick in the sub-block reads entry k, and the entries after the
-    // last step repeat it, so that a voice never reads a value of another sub-block.
-    const int pairs = lfoTableSize / 2;
-    if (pairs < 1 || n <= 0)
-        return;
-    const double bpm = tempo.load (std::memory_order_relaxed);
+    const double bpm = timing.tempo.load (std::memory_order_relaxed);
     float rates[2];
     for (int l = 0; l < 2; ++l)
         rates[l] = followsTempo (globalParams.lfoMode (l)) ? static_cast<float> (bpm) * globalParams.lfoPhaseRate (l)
                                                            : globalParams.lfoFreeRate (l);
-
-    constexpr int framesPerStep = MorrowVoice::ticksPerUpdate;
-    auto store = [this] (int pair)
-    {
-        lfoTable[static_cast<std::size_t> (2 * pair)] = globalLfo[0].value;
-        lfoTable[static_cast<std::size_t> (2 * pair + 1)] = globalLfo[1].value;
-    };
-    int pair = 0;
-    store (pair);
-    for (int at = framesPerStep - lfoFramesSinceStep; at <= n; at += framesPerStep)
-    {
-        globalLfo[0].advance (rates[0]);
-        globalLfo[1].advance (rates[1]);
-        if (pair + 1 < pairs)
-            store (++pair);
-    }
-    lfoFramesSinceStep = (lfoFramesSinceStep + n) % framesPerStep;
-
-    // Room for the control ticks a voice may have in n frames, and one more.
-    const int needed = std::min (pairs, n / framesPerStep + 2);
-    while (pair + 1 < needed)
-        store (++pair);
+    globalLfos.fill (n, rates);
 }
 
 bool Morrow::renderSubBlock (float* const* channels, int n, double position, int offset)
 {
-    // 1. Idle: nothing sounds and nothing will until the next MIDI event; the host's span is cleared.
+    // Idle: nothing sounds and nothing will until the next MIDI event; the host's span is cleared.
     if (idle.load (std::memory_order_relaxed))
     {
         masterLevel.jumpTo (globalParams.masterTarget());
@@ -224,31 +193,45 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
         return true;
     }
 
-    // 2.-4. Clear the buses, smooth the controllers once, guard bus 0 against denormals. Only what was written
-    // since the last clearing is cleared: the buses that no part feeds stay untouched.
+    float* const mix = startSubBlock (n);
+    const PanLawGains pan = masterPanLaw (masterPan, masterGain);
+    fillGlobalLfoTable (n);
+    bool silent = true;
+    const int inUse = partsInUse.load (std::memory_order_relaxed);
+    renderVoicesAndWalk (inUse, n, position, silent);
+    if (busWritten[1] != 0)
+    {
+        // The effect-output bus joins the mix.
+        addFrames (mix, buses[1], n);
+        busWritten[1] = 0;
+    }
+    renderProgramTail (inUse, mix, n, position, pan, silent);
+    writeOutput (mix, channels, n, offset);
+    finishSubBlock (n, silent);
+    return silent;
+}
+
+float* Morrow::startSubBlock (int n)
+{
+    // Only what was written since the last clearing is cleared: the buses that no part feeds stay untouched.
     for (int k = 0; k < MixBuses::busCount; ++k)
     {
         clearFrames (buses[k], busFramesToClear[k]);
         busFramesToClear[k] = 0;
     }
     noteBusWritten (0, n);
-    const float c = std::min (1.0f, static_cast<float> (n) * smoothingPerSample.load (std::memory_order_relaxed));
-    modWheel += (modWheelTarget - modWheel) * c;
-    pressure += (pressureTarget - pressure) * c;
-    portamento += (portamentoTarget - portamento) * c;
+    controllers.smooth (
+        std::min (1.0f, static_cast<float> (n) * timing.smoothingPerSample.load (std::memory_order_relaxed)));
     float* const mix = buses[0];
     mix[0] += denormalGuard;
     mix[1] += denormalGuard;
+    return mix;
+}
 
-    // 5. Master pan law.
-    const PanLawGains pan = masterPanLaw (masterPan, masterGain);
-
-    // 6. Global LFO values for the voices' control ticks.
-    fillGlobalLfoTable (n);
-
-    // 7. First phase: voices in part order, each after the walk elements below its part.
-    bool silent = true;
-    const int inUse = partsInUse.load (std::memory_order_relaxed);
+void Morrow::renderVoicesAndWalk (int inUse, int n, double position, bool& silent)
+{
+    // First phase: voices in part order, each after the walk elements below its part.
+    float* const mix = buses[0];
     int walk = 1;
     const int count = allocator.activeCount();
     for (int a = 0; a < count; ++a)
@@ -257,7 +240,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
         while (walk < inUse && walk < part)
         {
             runWalkElement (walk, n, position, true, silent);
-            walk = nextWalkIndex (walk);
+            walk = partWalk.next (walk);
         }
         // Voices with no walk element between them render together.
         int group = 1;
@@ -269,21 +252,16 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
         a += group - 1;
     }
 
-    // 8. Second phase: the rest of the walk.
+    // Second phase: the rest of the walk.
     while (walk < inUse)
     {
         runWalkElement (walk, n, position, false, silent);
-        walk = nextWalkIndex (walk);
+        walk = partWalk.next (walk);
     }
+}
 
-    // 9. The effect-output bus joins the mix.
-    if (busWritten[1] != 0)
-    {
-        addFrames (mix, buses[1], n);
-        busWritten[1] = 0;
-    }
-
-    // 10. Program-type tail.
+void Morrow::renderProgramTail (int inUse, float* mix, int n, double position, const PanLawGains& pan, bool& silent)
+{
     const int type = programType.load (std::memory_order_relaxed);
     if (type == program_type::layered)
     {
@@ -300,27 +278,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
             for (int l = 56; l <= 59; ++l)
                 runTailElement (l, mix, n, position, silent);
         scaleFrames (mix, n, pan.left, pan.right);
-        const float feedTarget = globalParams.sendFeedLevel();
-        const float feedSmoothing = sendSmoothing.load (std::memory_order_relaxed);
-        for (int k = 0; k < 4; ++k)
-        {
-            MorrowElement& e = element (60 + k);
-            MorFX* fx = e.insertEffect();
-            if (fx == nullptr || e.settings().get (PartInt::muted) != 0)
-                continue;
-            float* send = buses[5 + k];
-            noteBusWritten (5 + k, n);
-            if (k == 1)
-                for (int j = 0; j < n; ++j)
-                {
-                    sendFeed += (feedTarget - sendFeed) * feedSmoothing;
-                    send[2 * j] += sendFeed * buses[5][2 * j];
-                    send[2 * j + 1] += sendFeed * buses[5][2 * j + 1];
-                }
-            fx->process (send, n, position, &silent);
-            addFrames (mix, send, n);
-            busWritten[5 + k] = 0;
-        }
+        renderSendEffects (mix, n, position, silent);
         if (! first)
             for (int l = 56; l <= 59; ++l)
                 runTailElement (l, mix, n, position, silent);
@@ -329,20 +287,50 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     {
         scaleFrames (mix, n, pan.left, pan.right);
     }
+}
 
-    // 11. Master output through the gliding level; the host's channels are overwritten.
+void Morrow::renderSendEffects (float* mix, int n, double position, bool& silent)
+{
+    // The send effects of parts 61-64 each render their bus into the mix; the second send also takes the
+    // first's bus at the send-feed level.
+    const float feedTarget = globalParams.sendFeedLevel();
+    const float feedSmoothing = timing.sendSmoothing.load (std::memory_order_relaxed);
+    for (int k = 0; k < 4; ++k)
+    {
+        MorrowElement& e = element (60 + k);
+        MorFX* fx = e.insertEffect();
+        if (fx == nullptr || e.settings().get (PartInt::muted) != 0)
+            continue;
+        float* send = buses[5 + k];
+        noteBusWritten (5 + k, n);
+        if (k == 1)
+            for (int j = 0; j < n; ++j)
+            {
+                sendFeed += (feedTarget - sendFeed) * feedSmoothing;
+                send[2 * j] += sendFeed * buses[5][2 * j];
+                send[2 * j + 1] += sendFeed * buses[5][2 * j + 1];
+            }
+        fx->process (send, n, position, &silent);
+        addFrames (mix, send, n);
+        busWritten[5 + k] = 0;
+    }
+}
+
+void Morrow::writeOutput (const float* mix, float* const* channels, int n, int offset)
+{
+    // The master output through the gliding level; the host's channels are overwritten.
     masterLevel.follow (globalParams.masterTarget());
     writeMasterOutput (mix, n, masterLevel, channels == nullptr ? nullptr : channels[0],
                        channels == nullptr ? nullptr : channels[1], offset);
     busWritten[0] = 0;
+}
 
-    // 12.-14. Voice upkeep, held-key ages, loudness estimates.
+void Morrow::finishSubBlock (int n, bool silent)
+{
+    // Voice upkeep, held-key ages, loudness estimates; the engine idles once nothing sounds.
     retireSilentVoices();
-    noteRouter.age (n);
-
-    // 15. Silence.
+    notes.router().age (n);
     idle.store (silent && ! arpeggiator.isRunning(), std::memory_order_relaxed);
-    return silent;
 }
 
 void Morrow::runWalkElement (int index, int n, double position, bool firstPhase, bool& silent)

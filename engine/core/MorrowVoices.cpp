@@ -1,63 +1,13 @@
-// The engine side of the voices: the note-start queue, the engine's steps of a voice start, re-pitches,
-// rendering and retirement, and the cells voices read through their modulation slots.
+// The engine side of the voices: rendering and retirement, and the cells voices read through their
+// modulation slots.
 #include "engine/core/Morrow.h"
 
-#include "dsp/common/Curves.h"
-#include "dsp/common/Random.h"
-#include "dsp/common/SyncDivisions.h"
-#include "engine/ContentItemKey.h"
 #include "engine/ModulationTables.h"
 #include "engine/ProgramType.h"
-#include "engine/core/GlobalLfoMode.h"
-#include "engine/core/MorrowOwner.h"
 #include "engine/parts/MorrowElement.h"
-#include "engine/parts/NoteDelayMode.h"
 #include "engine/voices/MorrowVoice.h"
 
 #include <algorithm>
-#include <cmath>
-
-namespace
-{
-// The highest percussion level among the organ voices other than `starting` whose keys are still held
-// (or sustained), or -1 when there is none: a single-trigger percussion takes it over.
-float highestHeldOrganPercussion (const MorrowVoice* voices, int count, const MorrowVoice& starting) noexcept
-{
-    float highest = -1.0f;
-    for (int i = 0; i < count; ++i)
-    {
-        const MorrowVoice& o = voices[i];
-        if (&o == &starting || o.startPending || o.state != voice_state::sounding || o.renderKind != voice_kind::drawbar
-            || o.organ.data == nullptr || ! std::isfinite (o.organ.percussionLevel))
-            continue;
-        highest = std::max (highest, o.organ.percussionLevel);
-    }
-    return highest;
-}
-
-// Entry i of a tuning table of `count` entries for a key: clamped for tables above 100 entries, else
-// wrapped (a key below the base takes an entry from the end).
-int tuningIndex (int key, int base, int count)
-{
-    const int i = key - base;
-    if (count > 100)
-        return std::clamp (i, 0, count - 1);
-    return ((i % count) + count) % count;
-}
-
-// The cents of a loaded tuning table for a key, or 0 without a table.
-float tuningTableCents (const ContentBlock* table, int key, int base)
-{
-    std::int32_t count = 0;
-    if (table == nullptr || ! table->readAt (0, count) || count < 1 || count > 128)
-        return 0.0f;
-    float cents = 0.0f;
-    if (! table->readAt (4 + 4 * static_cast<std::size_t> (tuningIndex (key, base, count)), cents)
-        || ! std::isfinite (cents))
-        return 0.0f;
-    return cents;
-}
-} // namespace
 
 const MorrowVoice& Morrow::voice (int index) const noexcept
 {
@@ -70,193 +20,14 @@ void Morrow::seedRandom (std::uint32_t seed) noexcept
     seedRequest.store (true, std::memory_order_release);
 }
 
-// --- Note starts ----------------------------------------------------------------------------------------
-
-void Morrow::noteOnForPart (int key, int fine, int velocity, float level, int p, VoiceSlot* slot, int unison,
-                            int offset, LegatoStart legato)
-{
-    ++noteStartSerial;
-    MorrowElement& part = element (p);
-    slot->part = static_cast<std::int8_t> (p);
-    slot->chokeGroup = part.settings().get (PartInt::muteCondition);
-    slot->key = static_cast<std::int8_t> (key);
-    slot->keyState = static_cast<std::uint8_t> (key);
-    slot->releaseAfterStart = 0;
-    MorrowVoice& v = voices[static_cast<std::size_t> (slot->voice)];
-    v.claim (part, velocity, noteCounter, noteStartSerial);
-
-    const QueuedStart start { noteStartSerial, key, fine, velocity, level, p, slot, unison, offset, legato };
-    if (insideRender)
-    {
-        startVoice (start);
-        return;
-    }
-    noteQueue[static_cast<std::size_t> ((queueHead + queueCount) % noteQueueCapacity)] = start;
-    ++queueCount;
-    startPending = true;
-    v.startPending = true;
-    slot->queuedOffset = offset;
-}
-
 void Morrow::processPendingNotes()
 {
     AudioScope scope (*this);
     if (! scope.entered())
         return;
     if (releaseAllRequest.exchange (false, std::memory_order_acq_rel))
-    {
-        for (int a = 0; a < allocator.activeCount(); ++a)
-            allocator.release (a);
-        noteRouter.clear();
-        queueCount = 0;
-    }
-    while (queueCount > 0)
-    {
-        const QueuedStart start = noteQueue[static_cast<std::size_t> (queueHead)];
-        queueHead = (queueHead + 1) % noteQueueCapacity;
-        --queueCount;
-        startVoice (start);
-    }
-    startPending = false;
-}
-
-float Morrow::tuningCents (int key) const noexcept
-{
-    using G = GlobalParameterId;
-    const ContentHandle* handle1 = tuningHandle[0].load (std::memory_order_acquire);
-    const ContentHandle* handle2 = tuningHandle[1].load (std::memory_order_acquire);
-    const ContentBlock* table1 = handle1 != nullptr ? handle1->load (std::memory_order_acquire) : nullptr;
-    const ContentBlock* table2 = handle2 != nullptr ? handle2->load (std::memory_order_acquire) : nullptr;
-    const float bend = global (G::tuning1Depth) - 0.5f;
-    const float depth = 16.0f * std::fabs (bend) * bend;
-    const int base1 = static_cast<int> (24.0f * global (G::tuning1BaseKey) + 0.5f) - 12;
-    const int base2 = static_cast<int> (24.0f * global (G::tuning2BaseKey) + 0.5f) - 12;
-    return depth * tuningTableCents (table1, key, base1) + tuningTableCents (table2, key, base2);
-}
-
-void Morrow::startVoice (const QueuedStart& start)
-{
-    VoiceSlot& slot = *start.slot;
-    MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
-
-    // 1. A voice reused meanwhile skips the start.
-    if (v.serial != start.serial)
-        return;
-    v.startPending = false;
-
-    // 2. Global LFO restarts.
-    const int held = noteRouter.count();
-    for (int l = 0; l < 2; ++l)
-    {
-        using M = GlobalLfoMode;
-        const auto mode = static_cast<M> (globalParams.lfoMode (l));
-        // LFO 1 restarts with every note in "Tempo + Note", LFO 2 only with a note that starts alone.
-        const bool restart = l == 0
-                                 ? ((mode == M::firstNote && held <= 1) || mode == M::eachNote || mode == M::tempoAndNote)
-                                 : (mode == M::eachNote
-                                    || ((mode == M::firstNote || mode == M::tempoAndNote) && held <= 1));
-        if (! restart)
-            continue;
-        const float phase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
-        globalLfo[l].start (phase > 0.9f ? randomUnipolar() : phase * 1.1111f, globalParams.lfoWaveform (l));
-    }
-
-    // 3.-6. Tuning, velocity and the start delay.
-    MorrowElement& part = element (start.part);
-    const PartSettings& s = part.settings();
-    VoiceStartRequest request;
-    request.serial = start.serial;
-    request.key = start.key;
-    request.fineCents = start.fine;
-    request.tuningCents = tuningCents (start.key);
-    {
-        const ContentHandle* handle = tuningHandle[0].load (std::memory_order_acquire);
-        const ContentBlock* table = handle != nullptr ? handle->load (std::memory_order_acquire) : nullptr;
-        const int base = static_cast<int> (24.0f * global (GlobalParameterId::tuning1BaseKey) + 0.5f) - 12;
-        request.tuningOffset = tuningTableCents (table, start.key, base) * 0.01f;
-    }
-    request.midiVelocity = start.velocity;
-    request.velocity = s.get (PartInt::receiveVelocity) != 0 ? static_cast<float> (start.velocity - 1) * 0.015873f - 1.0f
-                                                             : 0.0f;
-    request.gain = start.level;
-    request.unisonIndex = start.unison;
-    request.legato = start.legato.legato;
-    request.legatoVelocity = start.legato.velocity;
-    request.legatoStartNote = start.legato.startNote;
-
-    const float sampleRate = rate.load (std::memory_order_relaxed);
-    int delay = start.offset;
-    switch (static_cast<NoteDelayMode> (s.get (PartInt::delayMode)))
-    {
-        case NoteDelayMode::time:
-        {
-            const float t = timeFromValue (s.get (PartFloat::delayTime));
-            float d = t + randomBipolar() * t * s.get (PartFloat::randomDelay);
-            d = (d - d * s.get (PartFloat::velocityToDelay) * request.velocity) * sampleRate;
-            if (d >= 0.0f && std::isfinite (d))
-                delay = start.offset + static_cast<int> (std::min (d, 1.0e8f));
-            break;
-        }
-        case NoteDelayMode::tempo:
-        {
-            const double perSample = syncDivisionFactor (1.0f - s.get (PartFloat::delayTime))
-                                     * beatsPerSample.load (std::memory_order_relaxed);
-            if (perSample > 0.0)
-                delay = start.offset + static_cast<int> (std::min (1.0 / perSample, 1.0e8));
-            break;
-        }
-        case NoteDelayMode::noteOff: delay = -1; break; // waits for the note-off
-        default: break;
-    }
-    request.startDelay = delay;
-
-    // 7.-8. The voice side of the start.
-    startContext.transpose = globalParams.transpose();
-    startContext.sustain = sustainDown ? 1.0f : 0.0f;
-    startContext.pressure = pressureTarget;
-    startContext.softPedal = softPedalDown ? 1.0f : 0.0f;
-    startContext.engineGlideMode = globalParams.portamentoMode();
-    startContext.programType = programType.load (std::memory_order_relaxed);
-    startContext.heldKeyCount = held;
-    startContext.sampleRate = sampleRate;
-    startContext.samplePeriod = period.load (std::memory_order_relaxed);
-    startContext.organSetting = global (GlobalParameterId::organSetting);
-    startContext.heldOrganPercussion = highestHeldOrganPercussion (voices.get(), voiceCount, v);
-    if (! v.start (part, startContext, request))
-    {
-        // No usable content for this note: the claimed voice plays nothing and is retired after the block
-        // instead of waiting for an envelope that never runs.
-        v.state = voice_state::finished;
-        v.ampEnv.level = 0.0f;
-        return;
-    }
-    allocator.setItemInUse (slot.voice, static_cast<std::uint32_t> (v.contentKey));
-
-    // A note-off that came while the start waited in the queue ends the note after its length.
-    if (slot.releaseAfterStart > 0)
-    {
-        v.releaseCountdown = slot.releaseAfterStart;
-        slot.releaseAfterStart = 0;
-    }
-    allocator.updateLoudness();
-}
-
-void Morrow::retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, int mode, int offset)
-{
-    slot.key = static_cast<std::int8_t> (key);
-    slot.keyState = static_cast<std::uint8_t> (key);
-    MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
-    v.pending.countdown = std::max (0, offset);
-    v.pending.cents = fine;
-    v.pending.velocity = velocity;
-    v.pending.mode = mode;
-    v.pending.engineGlideMode = globalParams.portamentoMode();
-    v.pending.sustain = sustainDown ? 1 : 0;
-    v.pending.pressure = pressureTarget;
-    v.pending.softPedal = softPedalDown ? 1.0f : 0.0f;
-    v.pending.noteCounter = noteCounter;
-    v.pending.note = static_cast<float> (key + globalParams.transpose());
-    v.releaseCountdown = 0;
+        notes.allNotesOff();
+    notes.startQueued();
 }
 
 // --- Rendering and retirement ---------------------------------------------------------------------------
@@ -264,7 +35,7 @@ void Morrow::retargetVoice (int key, int fine, int velocity, VoiceSlot& slot, in
 void Morrow::endAllVoicesNow()
 {
     allocator.endAll();
-    queueCount = 0;
+    notes.clearQueue();
 }
 
 bool Morrow::renderVoiceGroup (int firstActive, int count, float* bus, int n)
@@ -324,24 +95,16 @@ void Morrow::retimeVoiceLfos (double bpm)
 
 const float* Morrow::sourceCell (int id, MorrowVoice& v)
 {
-    const ModSource source = modSourceFor (id);
-    switch (source.kind)
-    {
-        case ModSourceKind::modWheel: return &modWheel;
-        case ModSourceKind::aftertouch: return &pressure;
-        case ModSourceKind::pitchBend: return &pitchBend;
-        case ModSourceKind::breath: return &breath;
-        case ModSourceKind::expression: return &expression;
-        case ModSourceKind::foot: return &portamento;
-        case ModSourceKind::knob: return &knobWords[static_cast<std::size_t> (std::clamp (source.index, 0, 5))];
-        case ModSourceKind::sequence1:
-            return programType.load (std::memory_order_relaxed) == program_type::dynamicsSequence ? &dynamicsCell
-                                                                                                  : &controller128;
-        case ModSourceKind::sequence2: return &controller129;
-        default: break;
-    }
+    const bool dynamicsSequence = programType.load (std::memory_order_relaxed) == program_type::dynamicsSequence;
+    if (const float* cell = controllers.sourceCell (modSourceFor (id), dynamicsSequence))
+        return cell;
     const float* cell = v.voiceSourceCell (id);
     return cell != nullptr ? cell : &v.constantZero;
+}
+
+bool Morrow::otherWeightedKeyHeld (const MorrowElement& part, int key) const
+{
+    return notes.otherWeightedKeyHeld (part, key);
 }
 
 float* Morrow::destinationCell (int id, MorrowVoice& v)

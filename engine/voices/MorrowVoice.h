@@ -446,6 +446,22 @@ private:
     void startNoteOnClick (const PartSettings& s, int partKind, float click, float attackTime, float panSetting);
     void takeSettings (const MorrowElement& p);
 
+    // The steps of updateControl(), in their order: the modulation slots run between seeding the
+    // destinations and reading them.
+    void readGlobalLfos() noexcept;
+    void advanceLfo3() noexcept;
+    void glideFilterSettings (const PartSettings& s) noexcept;
+    void stepEnvelopes();
+    void glidePitch (const PartSettings& s) noexcept;
+    void seedDestinations (const PartSettings& s) noexcept;
+    // Turns the modulated pitch into the phase increment; returns the pitch the filter tracks.
+    float takePhaseIncrement() noexcept;
+    // The cutoff ratio (returned) and the damping the resonance leaves, before the stability limit.
+    float filterCutoffAndDamping (float modulatedPitch, float& damping) noexcept;
+    void limitFilterForStability (float cutoffValue, float damping) noexcept;
+    // The gain ramps of the next 32 frames; returns the left step.
+    float setLevelAndPan() noexcept;
+
     // The stages of advanceEnvelope, per envelope.
     struct EnvelopeTiming
     {

@@ -75,60 +75,86 @@ void recoverFromBadState (MorrowVoice& v)
 float MorrowVoice::updateControl()
 {
     const PartSettings& s = part->settings();
+    readGlobalLfos();
+    advanceLfo3();
+    glideFilterSettings (s);
+    stepEnvelopes();
+    glidePitch (s);
+    seedDestinations (s);
+    voice_detail::runModulationSlots (*this);
+    voice_detail::updateProcessing (*this, part->smoothingCoefficient());
+    const float modulatedPitch = takePhaseIncrement();
+    recoverFromBadState (*this);
+    float damping = 0.0f;
+    const float cutoffValue = filterCutoffAndDamping (modulatedPitch, damping);
+    limitFilterForStability (cutoffValue, damping);
+    return setLevelAndPan();
+}
 
-    // 1. Global LFO values of this tick
-    if (globalLfoTable != nullptr && globalLfoTable->values != nullptr)
+void MorrowVoice::readGlobalLfos() noexcept
+{
+    if (globalLfoTable == nullptr || globalLfoTable->values == nullptr)
+        return;
+    const int size = globalLfoTable->size;
+    const int at = std::clamp (globalLfoCursor, 0, std::max (0, size - 2));
+    if (size >= 2)
     {
-        const int size = globalLfoTable->size;
-        const int at = std::clamp (globalLfoCursor, 0, std::max (0, size - 2));
-        if (size >= 2)
-        {
-            globalLfo[0] = globalLfoTable->values[at];
-            globalLfo[1] = globalLfoTable->values[at + 1];
-        }
-        if (globalLfoCursor + 2 <= size - 2)
-            globalLfoCursor += 2;
+        globalLfo[0] = globalLfoTable->values[at];
+        globalLfo[1] = globalLfoTable->values[at + 1];
     }
+    if (globalLfoCursor + 2 <= size - 2)
+        globalLfoCursor += 2;
+}
 
-    // 2. LFO 3
+void MorrowVoice::advanceLfo3() noexcept
+{
     lfoRateMultiplier = clampedRateMultiplier (lfoRateMultiplier);
     if (lfoOutputRead || lfo.shape != MorrowLfo::sine)
         lfoOutput = lfo.advance (lfoRate * lfoRateMultiplier);
     else
         lfo.moveSinePhase (lfoRate * lfoRateMultiplier);
+}
 
-    // 3. Cutoff and filter-envelope amount glide after a settings change
-    if (smoothingCountdown > 0)
-    {
-        --smoothingCountdown;
-        cutoffSetting += (s.get (F::cutoff) + cutoffOffset - cutoffSetting) * 0.03f;
-        filterEnvAmount += (s.get (F::filterEnvAmount) - filterEnvAmount) * 0.03f;
-    }
+void MorrowVoice::glideFilterSettings (const PartSettings& s) noexcept
+{
+    // Cutoff and filter-envelope amount glide for a while after a settings change.
+    if (smoothingCountdown <= 0)
+        return;
+    --smoothingCountdown;
+    cutoffSetting += (s.get (F::cutoff) + cutoffOffset - cutoffSetting) * 0.03f;
+    filterEnvAmount += (s.get (F::filterEnvAmount) - filterEnvAmount) * 0.03f;
+}
 
-    // 4. "Mod Env"
+void MorrowVoice::stepEnvelopes()
+{
+    // "Mod Env" runs at the speed the last update's modulation left (none while the amplitude is negative).
     const float speed = amplitude < 0.0f ? 0.0f : std::min (10.0f, modEnv.speed);
     modEnv.level += modEnv.slope * speed;
     modEnv.time += speed;
     if (modEnv.time > modEnv.length)
         advanceEnvelope (envelope_id::modulation, modEnv.stage, false);
 
-    // 5. "Filt Env" and "Amp Env"
+    // "Filt Env" and "Amp Env"
     filterEnv.level += (filterEnv.target - filterEnv.level) * filterEnv.coefficient;
     if (filterEnv.level > filterEnv.upper || filterEnv.level < filterEnv.lower)
         advanceEnvelope (envelope_id::filter, filterEnv.stage, false);
     ampEnv.level += (ampEnv.target - ampEnv.level) * ampEnv.coefficient;
     if (ampEnv.level > ampEnv.upper || ampEnv.level < ampEnv.lower)
         advanceEnvelope (envelope_id::amplitude, ampEnv.stage, false);
+}
 
-    // 6. Bend and glide
+void MorrowVoice::glidePitch (const PartSettings& s) noexcept
+{
     bendOffset += (bendTarget - bendOffset) * s.get (F::pitchSmoothing);
     glidedPitch += (targetPitch - glidedPitch) * glideCoefficient;
+}
 
-    // 7. Crossfade glide term (zero while the glide progress rests at 1, where the curve is exactly 1)
+void MorrowVoice::seedDestinations (const PartSettings& s) noexcept
+{
+    // The crossfade glide term is zero while the glide progress rests at 1, where the curve is exactly 1.
     const float glideShape = glideProgress >= 1.0f ? 1.0f : crossfadeGlide (glideProgress);
     const float glideTerm = (1.0f - glideShape) * semitone * (glideStartNote - note);
 
-    // 8. Seed the destinations
     lastPitch = glideTerm + glidedPitch + bendOffset;
     pitch = lastPitch + pitchOffset + (enginePitchOffset != nullptr ? *enginePitchOffset : 0.0f);
     timbre = timbreBase;
@@ -148,29 +174,26 @@ float MorrowVoice::updateControl()
         band.gainTarget = band.gainSetting;
         band.frequencyTarget = band.frequencySetting;
     }
+}
 
-    // 9. Modulation slots
-    voice_detail::runModulationSlots (*this);
-
-    // 10. Clipper and EQ smoothing
-    voice_detail::updateProcessing (*this, part->smoothingCoefficient());
-
-    // 11. Phase increment
+float MorrowVoice::takePhaseIncrement() noexcept
+{
     currentPitch = pitch;
     float increment = pitchRatio (pitch + rootPitch);
     if (! (increment <= pitchCeiling))
         increment = increment != increment ? 0.0f : pitchCeiling;
     const float modulatedPitch = pitch;
     pitch = increment;
+    return modulatedPitch;
+}
 
-    // 12. Filter coefficients
-    recoverFromBadState (*this);
+float MorrowVoice::filterCutoffAndDamping (float modulatedPitch, float& damping) noexcept
+{
     float x = cutoffRatio (modulatedPitch * filterKeyTracking + cutoff);
     if (! (x >= 0.0f))
         x = 0.0f;
     else if (x > 1.0e6f)
         x = 1.0e6f;
-    const float f2Value = x;
     f3 = std::min (1.0f, secondStageFactor * x);
     for (auto& c : filter)
     {
@@ -190,9 +213,13 @@ float MorrowVoice::updateControl()
     d = std::min (d, 1.0f);
     if (d != d)
         d = 1.0f;
+    damping = d;
+    return x;
+}
 
-    // 13. Stability limit
-    float f2Final = f2Value;
+void MorrowVoice::limitFilterForStability (float x, float d) noexcept
+{
+    float f2Final = x;
     if (renderKind != voice_kind::analogLadder && renderKind != voice_kind::analogDualLadder)
     {
         float limit = 1.92f - 0.85f * d;
@@ -215,8 +242,10 @@ float MorrowVoice::updateControl()
     }
     cutoff = f2Final;
     resonance = d;
+}
 
-    // 14. Level and pan
+float MorrowVoice::setLevelAndPan() noexcept
+{
     const float amp = level * ampEnv.level * std::max (0.0f, amplitude);
     amplitude = amp;
     const float p = std::clamp (pan, 0.0f, 1.0f);

@@ -5,6 +5,7 @@
 #include "engine/core/Morrow.h"
 #include "engine/parts/MorrowElement.h"
 #include "tests/content/GeneratedContent.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,8 @@ TEST_P (ModelInEngine, LoadsAsTheInstrumentsProgramType)
 {
     ASSERT_EQ (loadModel (modelName()) & 1, 1);
     EXPECT_EQ (engine->lastPatchStatus(), PatchImageStatus::ok);
-    EXPECT_EQ (engine->getProgramType(), 102);
-    EXPECT_EQ (engine->getPartsInUse(), 11);
+    EXPECT_EQ (MorrowProbe (*engine).programType(), 102);
+    EXPECT_EQ (MorrowProbe (*engine).partsInUse(), 11);
 
     char text[64];
     engine->getPatchText (0, text, sizeof (text));
@@ -111,9 +112,9 @@ TEST_P (ModelInEngine, SoundsAtTheMasterLevelItsGlobalsSet)
                 volume = engine->getParameter (GlobalParameterId::volume);
     EXPECT_GT (level, 0.0f);
     EXPECT_GT (volume, 0.0f);
-    EXPECT_NEAR (engine->getMasterLevelTarget(), 4.0f * level * level * volume * volume, 1e-5f);
-    EXPECT_GT (engine->getMasterLevelTarget(), 0.25f);
-    EXPECT_EQ (engine->getTranspose(), 0);
+    EXPECT_NEAR (MorrowProbe (*engine).masterLevelTarget(), 4.0f * level * level * volume * volume, 1e-5f);
+    EXPECT_GT (MorrowProbe (*engine).masterLevelTarget(), 0.25f);
+    EXPECT_EQ (MorrowProbe (*engine).transpose(), 0);
 }
 
 TEST_P (ModelInEngine, StartsInSplitMode)

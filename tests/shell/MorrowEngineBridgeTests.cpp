@@ -4,6 +4,7 @@
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
 #include "tests/support/TempFolder.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +76,14 @@ TEST_F (BridgeFixture, ParametersTextsAndControls)
     EXPECT_EQ (bridge.getControlText (256, 0.5f), "-");
     bridge.setOverrideProgramType (102);
     bridge.setParameter (0, toInt (GlobalParameterId::programType), 15.5f / 20.9f);
-    EXPECT_EQ (bridge.getEngine().getProgramType(), 102);
+    EXPECT_EQ (MorrowProbe (bridge.getEngine()).programType(), 102);
     bridge.onTimer();
 }
 
 TEST_F (BridgeFixture, TheInstrumentDrivesTheEngine)
 {
     MorrowVantor instrument (bridge);
-    EXPECT_EQ (bridge.getEngine().getProgramType(), 0);
+    EXPECT_EQ (MorrowProbe (bridge.getEngine()).programType(), 0);
     instrument.setParameterValue (1, 0.3f); // reaches the engine now that the archive has patches
     EXPECT_GT (bridge.getPatchCount(), 0);
 }

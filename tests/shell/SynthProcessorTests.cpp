@@ -5,6 +5,7 @@
 #include "engine/core/Morrow.h"
 #include "tests/shell/harness/InstrumentHarness.h"
 #include "tests/support/AudioMeasures.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST (SynthProcessor, LoadsTheArchiveAndItsModelPatchWhenConstructed)
     for (int effect = 0; effect < 5; ++effect)
         EXPECT_GE (instrument.getEffectPart (effect), 1) << effect;
     EXPECT_GT (instrument.getLevelScale(), 0.0f);
-    EXPECT_EQ (p.getEngine().getProgramType(), 102);
+    EXPECT_EQ (MorrowProbe (p.getEngine()).programType(), 102);
 }
 
 TEST (SynthProcessor, WithoutContentEverythingIsStoredAndNothingSounds)
@@ -210,7 +211,7 @@ TEST (SynthProcessor, TempoGoesToTheEngineOnlyWhenTheBpmChanges)
     block (100.0, 4, 4);
     ASSERT_EQ (p.tempos.size(), 1u);
     EXPECT_EQ (p.tempos[0].bpm, 100.0);
-    EXPECT_DOUBLE_EQ (p.getEngine().getTempo(), 100.0);
+    EXPECT_DOUBLE_EQ (MorrowProbe (p.getEngine()).tempo(), 100.0);
 
     block (100.0, 3, 4); // the time signature alone changed
     EXPECT_EQ (p.tempos.size(), 1u);
@@ -310,7 +311,7 @@ TEST (SynthProcessor, TheHostsTransportReachesTheEngine)
             EXPECT_EQ (p.tempos.back().flags, step.flags) << step.what;
             EXPECT_NEAR (p.tempos.back().position, step.position, 1e-12) << step.what;
         }
-        EXPECT_EQ (p.getEngine().getArpeggiator().isTransportPlaying(), step.playing) << step.what;
+        EXPECT_EQ (MorrowProbe (p.getEngine()).arpeggiator().isTransportPlaying(), step.playing) << step.what;
     }
 
     // A tempo change while playing carries the playing bit without a jump.

@@ -9,6 +9,7 @@
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST (DamagedContentNotes, ANoteOnDamagedContentEndsAndReleasesItsContent)
             for (float x : rendered.left)
                 last = std::max (last, std::fabs (x));
         }
-        EXPECT_EQ (engine.getActiveVoiceCount(), 0) << c.what << ": the note ended";
+        EXPECT_EQ (MorrowProbe (engine).activeVoiceCount(), 0) << c.what << ": the note ended";
         EXPECT_LT (last, 1.0e-5f) << c.what << ": silent after the release";
 
         harness.tick();

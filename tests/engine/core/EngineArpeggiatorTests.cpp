@@ -9,6 +9,7 @@
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
 #include "tests/support/ParameterValues.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -120,13 +121,13 @@ TEST_F (EngineArpeggiator, PlaysTheHeldNotesInTurnOnTheHostTempo)
         EXPECT_GT (heard, 0.01);
         EXPECT_GT (heard, 2.0 * amplitudeAt (out, keyFrequency (other), from, 4096));
     }
-    EXPECT_TRUE (engine.getArpeggiator().isRunning());
+    EXPECT_TRUE (MorrowProbe (engine).arpeggiator().isRunning());
 
     // Released, the pattern stops and the voices die away.
     harness->midi ({ midi_status::noteOff, 60, 0 });
     harness->midi ({ midi_status::noteOff, 64, 0 });
     renderLeft (*harness, 4 * 44100);
-    EXPECT_FALSE (engine.getArpeggiator().isRunning());
+    EXPECT_FALSE (MorrowProbe (engine).arpeggiator().isRunning());
     const auto tail = renderLeft (*harness, 4096);
     EXPECT_LT (*std::max_element (tail.begin(), tail.end()), 1e-3f);
 }
@@ -141,7 +142,7 @@ TEST_F (EngineArpeggiator, PhraseFromTheContentPlaysOntoTheHeldNote)
                          valueForChoice (10, 20.0f)); // one beat per step (a phrase does not set the rate)
     engine.setParameter (GlobalParameterId::arpeggiatorOn, 1.0f); // on
     harness->render (512);
-    EXPECT_NE (engine.getArpeggiator().mode(), 0);
+    EXPECT_NE (MorrowProbe (engine).arpeggiator().mode(), 0);
     harness->midi ({ midi_status::noteOn, 62, 100 });
     const auto out = renderLeft (*harness, static_cast<int> (4 * samplesPerBeat));
     // One phrase unit is four beats: a fifth above the held note at once, its octave two beats later.
@@ -193,7 +194,7 @@ const MorrowVoice* soundingOrganVoice (const Morrow& engine, float note)
 {
     for (int i = 0; i < Morrow::voiceCount; ++i)
     {
-        const MorrowVoice& v = engine.voice (i);
+        const MorrowVoice& v = MorrowProbe (engine).voice (i);
         if (v.state == voice_state::sounding && v.renderKind == voice_kind::drawbar && v.note == note)
             return &v;
     }

@@ -4,6 +4,7 @@
 #include "engine/parts/MorrowElement.h"
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ struct InstrumentEngine
     }
 
     Morrow& engine() { return harness.engine(); }
+    MorrowProbe probe() const { return harness.probe(); }
 
     ControlChangeRecorder owner;
     EngineHarness harness;
@@ -66,20 +68,20 @@ struct InstrumentEngine
 TEST (EngineControls, AnInstrumentPatchBuildsItsControls)
 {
     InstrumentEngine e (6);
-    ASSERT_EQ (e.engine().getProgramType(), 102);
-    ASSERT_EQ (e.engine().controlCount(), 29);
-    EXPECT_STREQ (e.engine().controlTable().row (256)->getName(), "Viola Vol");
-    EXPECT_STREQ (e.engine().controlTable().row (274)->getName(), "Split/Dual");
+    ASSERT_EQ (e.probe().programType(), 102);
+    ASSERT_EQ (e.probe().controlCount(), 29);
+    EXPECT_STREQ (e.probe().controlTable().row (256)->getName(), "Viola Vol");
+    EXPECT_STREQ (e.probe().controlTable().row (274)->getName(), "Split/Dual");
 
     // The section level of the patch is the top of the volume control's range.
-    EXPECT_FLOAT_EQ (e.engine().controlTable().row (256)->getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (e.probe().controlTable().row (256)->getValue(), 1.0f);
     e.engine().setControl (256, 0.5f);
     EXPECT_FLOAT_EQ (e.engine().getParameter (1, PartParameterId::outputLevel), sectionVolume * 0.5f);
     e.engine().setControl (256, 1.0f);
     EXPECT_FLOAT_EQ (e.engine().getParameter (1, PartParameterId::outputLevel), sectionVolume);
 
     // Crescendo moves every section's attack and returns them at its neutral position.
-    const float neutral = e.engine().controlTable().row (277)->getValue();
+    const float neutral = e.probe().controlTable().row (277)->getValue();
     e.engine().setControl (277, 1.0f);
     for (int p = 1; p <= 6; ++p)
         EXPECT_EQ (e.engine().getParameter (p, PartParameterId::attack), 1.0f) << p;
@@ -134,11 +136,11 @@ TEST (EngineControls, ThreeSectionPartsLeaveTheFirstSectionsEmpty)
     InstrumentEngine e (3);
     for (int id : { 256, 259, 262 })
     {
-        EXPECT_STREQ (e.engine().controlTable().row (id)->getName(), "--");
+        EXPECT_STREQ (e.probe().controlTable().row (id)->getName(), "--");
         EXPECT_EQ (controlText (e.engine(), id, 0.5f), "-");
     }
-    EXPECT_STREQ (e.engine().controlTable().row (265)->getName(), "Horn Vol");
-    EXPECT_EQ (e.engine().controlTable().row (271)->getTarget (0).part, 3);
+    EXPECT_STREQ (e.probe().controlTable().row (265)->getName(), "Horn Vol");
+    EXPECT_EQ (e.probe().controlTable().row (271)->getTarget (0).part, 3);
 }
 
 TEST (EngineControls, ANewPatchRebuildsTheTable)
@@ -148,9 +150,9 @@ TEST (EngineControls, ANewPatchRebuildsTheTable)
     PatchImageBuilder other;
     other.programType (program_type::useOverride);
     ASSERT_TRUE (e.harness.loadPatch (other.build()));
-    ASSERT_EQ (e.engine().getProgramType(), 103);
-    EXPECT_EQ (e.engine().controlCount(), 16);
-    EXPECT_FALSE (e.engine().controlTable().row (256)->isInUse());
+    ASSERT_EQ (e.probe().programType(), 103);
+    EXPECT_EQ (e.probe().controlCount(), 16);
+    EXPECT_FALSE (e.probe().controlTable().row (256)->isInUse());
     EXPECT_EQ (controlText (e.engine(), 256, 0.5f), "-");
 }
 } // namespace

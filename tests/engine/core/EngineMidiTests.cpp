@@ -7,6 +7,7 @@
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@ struct SineEngine
     }
 
     Morrow& engine() { return harness.engine(); }
+    MorrowProbe probe() const { return harness.probe(); }
 
     // Renders blocks and returns the left channel of all of them.
     std::vector<float> renderBlocks (int count)
@@ -106,13 +108,13 @@ TEST (EngineMidi, ANoteSoundsAtItsPitchAndEndsAfterItsRelease)
     SineEngine e;
     e.harness.midi ({ midi_status::noteOn, 69, 100 });
     const auto held = e.renderBlocks (40);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 1);
     EXPECT_GT (rms (held, 4096), 0.01f);
     EXPECT_NEAR (cents (frequency (std::vector<float> (held.begin() + 4096, held.end()), rate), 440.0f), 0.0f, 3.0f);
 
     e.harness.midi ({ midi_status::noteOff, 69, 0 });
     const auto released = e.renderBlocks (400);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 0);
     EXPECT_LT (rms (released, released.size() - block), 1e-5f);
 }
 
@@ -134,14 +136,14 @@ TEST (EngineMidi, ANoteOnAndOffInOneBlockStillSounds)
     EXPECT_GT (rms (first, 10, 120), 1e-4f);
     // The voice was released after its 110 samples: it fades and ends.
     e.renderBlocks (400);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 0);
 
     // Even at the same offset the note gets one sample before its release.
     e.harness.midiAt (50, { midi_status::noteOn, 69, 100 });
     e.harness.midiAt (50, { midi_status::noteOff, 69, 0 });
     e.renderBlocks (1);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
-    EXPECT_NE (e.engine().voice (e.engine().activeVoiceIndex (0)).state, voice_state::sounding);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 1);
+    EXPECT_NE (e.probe().voice (e.probe().activeVoiceIndex (0)).state, voice_state::sounding);
 }
 
 TEST (EngineMidi, VelocityZeroIsANoteOff)
@@ -151,8 +153,8 @@ TEST (EngineMidi, VelocityZeroIsANoteOff)
     e.renderBlocks (4);
     e.harness.midi ({ midi_status::noteOn, 69, 0 });
     e.renderBlocks (400);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
-    EXPECT_EQ (e.engine().heldKeyCount(), 0);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 0);
+    EXPECT_EQ (e.probe().heldKeyCount(), 0);
 }
 
 TEST (EngineMidi, MessagesDecodeByStatusAndLength)
@@ -178,7 +180,7 @@ TEST (EngineMidi, MessagesDecodeByStatusAndLength)
     {
         e.engine().handleMidiEvent (c.bytes.data(), static_cast<int> (c.bytes.size()), false);
         e.engine().forgetAudioThread();
-        EXPECT_EQ (e.engine().heldKeyCount(), c.heldAfter) << c.what;
+        EXPECT_EQ (e.probe().heldKeyCount(), c.heldAfter) << c.what;
     }
 }
 
@@ -190,13 +192,13 @@ TEST (EngineMidi, SustainHoldsReleasedNotesUntilThePedalRises)
     e.renderBlocks (4);
     e.harness.midi ({ midi_status::noteOff, 69, 0 });
     const auto sustained = e.renderBlocks (100);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
-    EXPECT_EQ (e.engine().activeVoiceKeyState (0), 255);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 1);
+    EXPECT_EQ (e.probe().activeVoiceKeyState (0), 255);
     EXPECT_GT (rms (sustained, sustained.size() - 4096), 0.01f);
 
     e.harness.midi ({ midi_status::controlChange, midi_controller::sustain, 0 });
     e.renderBlocks (400);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 0);
 }
 
 TEST (EngineMidi, SustainIsNeverDeferredButOtherControllersWaitForTheirOffset)
@@ -206,8 +208,8 @@ TEST (EngineMidi, SustainIsNeverDeferredButOtherControllersWaitForTheirOffset)
     e.harness.midi ({ midi_status::noteOn, 69, 100 });
     e.harness.midi ({ midi_status::noteOff, 69, 0 });
     e.renderBlocks (4);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1); // the pedal was down before the note-off
-    EXPECT_EQ (e.engine().activeVoiceKeyState (0), 255);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 1); // the pedal was down before the note-off
+    EXPECT_EQ (e.probe().activeVoiceKeyState (0), 255);
 }
 
 TEST (EngineMidi, AllNotesOffReleasesAndAllSoundOffStops)
@@ -217,19 +219,19 @@ TEST (EngineMidi, AllNotesOffReleasesAndAllSoundOffStops)
     for (std::uint8_t key : { 60, 64, 67 })
         e.harness.midi ({ midi_status::noteOn, key, 100 });
     e.renderBlocks (2);
-    ASSERT_EQ (e.engine().getActiveVoiceCount(), 3);
+    ASSERT_EQ (e.probe().activeVoiceCount(), 3);
 
     e.harness.midi ({ midi_status::controlChange, midi_controller::allNotesOff, 0 });
-    EXPECT_EQ (e.engine().heldKeyCount(), 0);
+    EXPECT_EQ (e.probe().heldKeyCount(), 0);
     e.renderBlocks (400);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 0);
 
     for (std::uint8_t key : { 60, 64 })
         e.harness.midi ({ midi_status::noteOn, key, 100 });
     e.renderBlocks (2);
     owner.events.clear();
     e.harness.midi ({ midi_status::controlChange, midi_controller::allSoundOff, 0 });
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 0);
     EXPECT_EQ (owner.events, (std::vector<std::string> { "all ended" }));
     const auto after = e.renderBlocks (1);
     EXPECT_LT (rms (after), 1e-6f);
@@ -275,7 +277,7 @@ TEST_P (ContentlessPartTable, AllNotesOffLeavesNoVoiceActive)
 
     e.harness.midi ({ midi_status::controlChange, midi_controller::allNotesOff, 0 });
     const auto released = e.renderBlocks (400); // the sine patch's voices end well within this
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 0);
     EXPECT_LT (rms (released), 1e-6f);
 }
 
@@ -310,7 +312,7 @@ TEST (EngineMidi, BendRanges)
         e.engine().setParameter (GlobalParameterId::bendRangeUp, value);
         e.engine().setParameter (GlobalParameterId::bendRangeDown, value);
         e.harness.midi ({ midi_status::pitchBend, static_cast<std::uint8_t> (c.lsb), static_cast<std::uint8_t> (c.msb) });
-        EXPECT_NEAR (e.engine().getBendSemitones(), c.semitones, 1e-5f) << c.mode << " " << c.msb;
+        EXPECT_NEAR (e.probe().bendSemitones(), c.semitones, 1e-5f) << c.mode << " " << c.msb;
     }
 
     // The default range is 2 semitones: a full bend moves the pitch by a whole tone.
@@ -338,8 +340,8 @@ TEST (EngineMidi, StealingReusesTheOldestVoiceWhenHeadroomIsSpent)
     const std::vector<std::string> expected { "may 33", "started 33", "may 33",    "started 33",
                                               "may 33", "ended 33",   "started 33" };
     EXPECT_EQ (owner.events, expected);
-    ASSERT_EQ (e.engine().getActiveVoiceCount(), 2);
-    std::vector<int> keys { e.engine().activeVoiceKeyState (0), e.engine().activeVoiceKeyState (1) };
+    ASSERT_EQ (e.probe().activeVoiceCount(), 2);
+    std::vector<int> keys { e.probe().activeVoiceKeyState (0), e.probe().activeVoiceKeyState (1) };
     std::sort (keys.begin(), keys.end());
     EXPECT_EQ (keys, (std::vector<int> { 64, 67 }));
 }
@@ -355,17 +357,17 @@ TEST (EngineMidi, WithHeadroomTheVictimIsReleasedAndANewSlotTaken)
         e.renderBlocks (1);
     }
     e.harness.midi ({ midi_status::noteOn, 67, 100 });
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 3);
-    EXPECT_EQ (e.engine().activeVoiceKeyState (0), 0); // the first note fades out quickly
+    EXPECT_EQ (e.probe().activeVoiceCount(), 3);
+    EXPECT_EQ (e.probe().activeVoiceKeyState (0), 0); // the first note fades out quickly
     e.renderBlocks (50);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 2);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 2);
 
     // Notes that arrive together: a queued start that is stolen never sounds and its slot is freed.
     e.harness.midi ({ midi_status::controlChange, midi_controller::allSoundOff, 0 });
     for (std::uint8_t key : { 60, 64, 67 })
         e.harness.midi ({ midi_status::noteOn, key, 100 });
     e.renderBlocks (1);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 2);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 2);
 }
 
 // The stealing order over note sequences: after each sequence, the active list in order (voice index and
@@ -406,8 +408,8 @@ TEST_P (StealingOrder, TheActiveListAfterASequenceIsPinned)
         e.renderBlocks (1);
     }
     std::vector<std::pair<int, int>> active;
-    for (int a = 0; a < e.engine().getActiveVoiceCount(); ++a)
-        active.emplace_back (e.engine().activeVoiceIndex (a), e.engine().activeVoiceKeyState (a));
+    for (int a = 0; a < e.probe().activeVoiceCount(); ++a)
+        active.emplace_back (e.probe().activeVoiceIndex (a), e.probe().activeVoiceKeyState (a));
     EXPECT_EQ (active, c.active);
     EXPECT_EQ (std::count (owner.events.begin(), owner.events.end(), "ended 33"), c.ended);
 }
@@ -438,8 +440,8 @@ TEST (EngineMidi, AListenerCanRefuseAVoice)
     owner.allowStarts = false;
     SineEngine e (vantor::harness::sinePatch(), &owner);
     e.harness.midi ({ midi_status::noteOn, 60, 100 });
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
-    EXPECT_EQ (e.engine().heldKeyCount(), 1);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 0);
+    EXPECT_EQ (e.probe().heldKeyCount(), 1);
 }
 
 TEST (EngineMidi, MonoPartsPlayOneKeyAndReturnToTheHeldOne)
@@ -456,11 +458,11 @@ TEST (EngineMidi, MonoPartsPlayOneKeyAndReturnToTheHeldOne)
     e.harness.midi ({ midi_status::noteOn, 62, 100 }); // lower than 64: the mono part stays on 64
     e.renderBlocks (1);
     int sounding = 0, key = -1;
-    for (int a = 0; a < e.engine().getActiveVoiceCount(); ++a)
-        if (e.engine().activeVoiceKeyState (a) != 0)
+    for (int a = 0; a < e.probe().activeVoiceCount(); ++a)
+        if (e.probe().activeVoiceKeyState (a) != 0)
         {
             ++sounding;
-            key = e.engine().activeVoiceKeyState (a);
+            key = e.probe().activeVoiceKeyState (a);
         }
     EXPECT_EQ (sounding, 1);
     EXPECT_EQ (key, 64);
@@ -468,11 +470,11 @@ TEST (EngineMidi, MonoPartsPlayOneKeyAndReturnToTheHeldOne)
     e.harness.midi ({ midi_status::noteOff, 64, 0 }); // returns to the highest key still held
     e.renderBlocks (1);
     sounding = 0;
-    for (int a = 0; a < e.engine().getActiveVoiceCount(); ++a)
-        if (e.engine().activeVoiceKeyState (a) != 0)
+    for (int a = 0; a < e.probe().activeVoiceCount(); ++a)
+        if (e.probe().activeVoiceKeyState (a) != 0)
         {
             ++sounding;
-            key = e.engine().activeVoiceKeyState (a);
+            key = e.probe().activeVoiceKeyState (a);
         }
     EXPECT_EQ (sounding, 1);
     EXPECT_EQ (key, 62);
@@ -487,10 +489,10 @@ TEST (EngineMidi, MonoUnisonStartsAStackWithItsOwnIndexes)
     SineEngine e (patch);
     e.harness.midi ({ midi_status::noteOn, 60, 100 });
     e.renderBlocks (1);
-    ASSERT_EQ (e.engine().getActiveVoiceCount(), 3);
+    ASSERT_EQ (e.probe().activeVoiceCount(), 3);
     std::vector<int> indexes;
     for (int a = 0; a < 3; ++a)
-        indexes.push_back (e.engine().voice (e.engine().activeVoiceIndex (a)).unisonIndex);
+        indexes.push_back (e.probe().voice (e.probe().activeVoiceIndex (a)).unisonIndex);
     std::sort (indexes.begin(), indexes.end());
     EXPECT_EQ (indexes, (std::vector<int> { 1, 2, 3 }));
 }
@@ -502,14 +504,14 @@ TEST (EngineMidi, TheQuietestVoiceIsFreedOnTheAudioSide)
         e.harness.midi ({ midi_status::noteOn, key, 100 });
     e.renderBlocks (2);
     e.engine().freeQuietestVoice (3, true, -1);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 2); // nothing changes off the audio side
+    EXPECT_EQ (e.probe().activeVoiceCount(), 2); // nothing changes off the audio side
     e.renderBlocks (1);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 1);
 
     // Urgency 0 frees only a voice that is all but silent.
     e.engine().freeQuietestVoice (0, true, -1);
     e.renderBlocks (1);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 1);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 1);
 }
 
 TEST (EngineMidi, SeededRendersRepeatExactly)
@@ -541,7 +543,7 @@ TEST (EngineMidi, SoundingContentStaysLoadedUntilItsVoiceEnds)
 
     e.harness.midi ({ midi_status::noteOff, 69, 0 });
     e.renderBlocks (400);
-    ASSERT_EQ (e.engine().getActiveVoiceCount(), 0);
+    ASSERT_EQ (e.probe().activeVoiceCount(), 0);
     e.harness.tick();
     EXPECT_EQ (sampleUses (content), 0);
 }
@@ -554,7 +556,7 @@ TEST (EngineMidi, AfterANewSampleRateNoVoiceIsActive)
     e.renderBlocks (1);
     owner.events.clear();
     e.harness.prepare (44100.0f, 512);
-    EXPECT_EQ (e.engine().getActiveVoiceCount(), 0);
+    EXPECT_EQ (e.probe().activeVoiceCount(), 0);
     EXPECT_EQ (owner.events, (std::vector<std::string> { "all ended" }));
 }
 
@@ -574,9 +576,9 @@ PatchImageBuilder legatoPatch()
 
 int findVoiceOfKey (Morrow& engine, int key)
 {
-    for (int a = 0; a < engine.getActiveVoiceCount(); ++a)
-        if (engine.activeVoiceKeyState (a) == key)
-            return engine.activeVoiceIndex (a);
+    for (int a = 0; a < MorrowProbe (engine).activeVoiceCount(); ++a)
+        if (MorrowProbe (engine).activeVoiceKeyState (a) == key)
+            return MorrowProbe (engine).activeVoiceIndex (a);
     return -1;
 }
 } // namespace
@@ -584,24 +586,24 @@ int findVoiceOfKey (Morrow& engine, int key)
 TEST (EngineMidi, ALegatoNoteContinuesTheHeldVoice)
 {
     SineEngine e (legatoPatch());
-    ASSERT_EQ (e.engine().getProgramType(), 14);
+    ASSERT_EQ (e.probe().programType(), 14);
     e.harness.midi ({ midi_status::noteOn, 60, 100 });
     e.renderBlocks (20); // well past the chord window
     const int first = findVoiceOfKey (e.engine(), 60);
     ASSERT_GE (first, 0);
 
     e.harness.midi ({ midi_status::noteOn, 64, 90 });
-    ASSERT_EQ (e.engine().getActiveVoiceCount(), 2);
+    ASSERT_EQ (e.probe().activeVoiceCount(), 2);
     // The held voice is taken over: it carries the new key, counts as released and fades out.
-    const MorrowVoice& old = e.engine().voice (first);
+    const MorrowVoice& old = e.probe().voice (first);
     EXPECT_LT (old.fadeRate, 0.0f);
     EXPECT_EQ (findVoiceOfKey (e.engine(), 60), -1);
     e.renderBlocks (1);
     const int next = findVoiceOfKey (e.engine(), 64);
     ASSERT_GE (next, 0);
     EXPECT_NE (next, first);
-    EXPECT_TRUE (e.engine().voice (next).legatoFlag);
-    EXPECT_EQ (e.engine().voice (next).legatoVelocity, 100); // the source's velocity
+    EXPECT_TRUE (e.probe().voice (next).legatoFlag);
+    EXPECT_EQ (e.probe().voice (next).legatoVelocity, 100); // the source's velocity
 }
 
 TEST (EngineMidi, KeysStruckTogetherAreAChordNotALegato)
@@ -610,8 +612,8 @@ TEST (EngineMidi, KeysStruckTogetherAreAChordNotALegato)
     e.harness.midi ({ midi_status::noteOn, 60, 100 });
     e.harness.midi ({ midi_status::noteOn, 64, 100 });
     e.renderBlocks (1);
-    ASSERT_EQ (e.engine().getActiveVoiceCount(), 2);
+    ASSERT_EQ (e.probe().activeVoiceCount(), 2);
     EXPECT_GE (findVoiceOfKey (e.engine(), 60), 0);
     EXPECT_GE (findVoiceOfKey (e.engine(), 64), 0);
-    EXPECT_FALSE (e.engine().voice (findVoiceOfKey (e.engine(), 64)).legatoFlag);
+    EXPECT_FALSE (e.probe().voice (findVoiceOfKey (e.engine(), 64)).legatoFlag);
 }

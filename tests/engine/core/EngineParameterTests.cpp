@@ -5,6 +5,7 @@
 #include "engine/core/GlobalParameterTables.h"
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -185,9 +186,9 @@ TEST (EngineParameters, DefaultsAreStoredAndAppliedByPrepare)
     for (const auto& [id, value] : defaults)
         EXPECT_FLOAT_EQ (engine.getParameter (id), value) << toInt (id);
     EXPECT_EQ (engine.getParameter (0, 252), 0.0f);
-    EXPECT_EQ (engine.getPolyphony(), 48); // 1 + int(95.9 x 0.5)
-    EXPECT_EQ (engine.getMasterLevelTarget(), 0.0f); // volume (67) defaults to 0
-    EXPECT_EQ (engine.getPartsInUse(), 52);
+    EXPECT_EQ (MorrowProbe (engine).polyphony(), 48); // 1 + int(95.9 x 0.5)
+    EXPECT_EQ (MorrowProbe (engine).masterLevelTarget(), 0.0f); // volume (67) defaults to 0
+    EXPECT_EQ (MorrowProbe (engine).partsInUse(), 52);
 }
 
 TEST (EngineParameters, ValuesOutsideTheRangeAreForced)
@@ -215,13 +216,13 @@ TEST (EngineParameters, TransposeAndPolyphony)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     engine.setParameter (GlobalParameterId::transpose, 1.0f);
-    EXPECT_EQ (engine.getTranspose(), 36);
+    EXPECT_EQ (MorrowProbe (engine).transpose(), 36);
     engine.setParameter (GlobalParameterId::transpose, 0.0f);
-    EXPECT_EQ (engine.getTranspose(), -36);
+    EXPECT_EQ (MorrowProbe (engine).transpose(), -36);
     engine.setParameter (GlobalParameterId::polyphony, 0.0f);
-    EXPECT_EQ (engine.getPolyphony(), 1);
+    EXPECT_EQ (MorrowProbe (engine).polyphony(), 1);
     engine.setParameter (GlobalParameterId::polyphony, 1.0f);
-    EXPECT_EQ (engine.getPolyphony(), 96);
+    EXPECT_EQ (MorrowProbe (engine).polyphony(), 96);
 }
 
 TEST (EngineParameters, ProgramTypeFifteenBecomesTheOverrideType)
@@ -230,34 +231,34 @@ TEST (EngineParameters, ProgramTypeFifteenBecomesTheOverrideType)
     Morrow& engine = harness.engine();
     engine.setOverrideProgramType (102);
     engine.setParameter (GlobalParameterId::programType, valueFor (program_type::useOverride, 20.9f));
-    EXPECT_EQ (engine.getProgramType(), program_type::instrument);
+    EXPECT_EQ (MorrowProbe (engine).programType(), program_type::instrument);
     EXPECT_EQ (engine.element (7).getProgramType(), program_type::instrument);
-    EXPECT_EQ (engine.getPartsInUse(), 52);
+    EXPECT_EQ (MorrowProbe (engine).partsInUse(), 52);
 
     engine.setParameter (GlobalParameterId::programType, valueFor (program_type::layered, 20.9f));
-    EXPECT_EQ (engine.getProgramType(), 16);
-    EXPECT_EQ (engine.getPartsInUse(), 50);
+    EXPECT_EQ (MorrowProbe (engine).programType(), 16);
+    EXPECT_EQ (MorrowProbe (engine).partsInUse(), 50);
 }
 
 TEST (EngineParameters, ProgramTypeResetsTheControllerMapLayout)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    EXPECT_EQ (engine.controllerMapEntry (7), 67);
-    EXPECT_EQ (engine.controllerMapEntry (20), -1);
+    EXPECT_EQ (MorrowProbe (engine).controllerMapEntry (7), 67);
+    EXPECT_EQ (MorrowProbe (engine).controllerMapEntry (20), -1);
 
     engine.setParameter (GlobalParameterId::programType, valueFor (1, 20.9f));
-    EXPECT_EQ (engine.controllerMapEntry (20), 1 * 256 + 21);
-    EXPECT_EQ (engine.controllerMapEntry (16), 14);
+    EXPECT_EQ (MorrowProbe (engine).controllerMapEntry (20), 1 * 256 + 21);
+    EXPECT_EQ (MorrowProbe (engine).controllerMapEntry (16), 14);
 
     engine.setParameter (GlobalParameterId::programType, valueFor (program_type::bendSwitch, 20.9f));
-    EXPECT_EQ (engine.controllerMapEntry (20), 1 * 256 + 33);
-    EXPECT_EQ (engine.controllerMapEntry (16), 1 * 256 + 29);
-    EXPECT_EQ (engine.controllerMapEntry (31), 2 * 256 + 25);
+    EXPECT_EQ (MorrowProbe (engine).controllerMapEntry (20), 1 * 256 + 33);
+    EXPECT_EQ (MorrowProbe (engine).controllerMapEntry (16), 1 * 256 + 29);
+    EXPECT_EQ (MorrowProbe (engine).controllerMapEntry (31), 2 * 256 + 25);
 
     engine.setParameter (GlobalParameterId::programType, valueFor (4, 20.9f));
-    EXPECT_EQ (engine.controllerMapEntry (20), -1);
-    EXPECT_EQ (engine.controllerMapEntry (77), 1 * 256 + 176);
+    EXPECT_EQ (MorrowProbe (engine).controllerMapEntry (20), -1);
+    EXPECT_EQ (MorrowProbe (engine).controllerMapEntry (77), 1 * 256 + 176);
 }
 
 TEST (EngineParameters, MappedControllersSetTheirParameters)
@@ -352,19 +353,19 @@ TEST (EngineParameters, TempoGuardKeepsThePreviousTempo)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    EXPECT_EQ (engine.getTempo(), 120.0);
+    EXPECT_EQ (MorrowProbe (engine).tempo(), 120.0);
     for (const double bad : { 0.0, -10.0, 1000.0, std::nan (""), std::numeric_limits<double>::infinity() })
     {
         engine.setTempo (bad, 0.001, 4.0, 0.0, 0.0, 0);
-        EXPECT_EQ (engine.getTempo(), 120.0) << bad;
+        EXPECT_EQ (MorrowProbe (engine).tempo(), 120.0) << bad;
     }
     engine.setTempo (999.0, 999.0 / (48000.0 * 60.0), 4.0, 0.0, 0.0, 0);
-    EXPECT_EQ (engine.getTempo(), 999.0);
-    EXPECT_FLOAT_EQ (engine.sharedState().bpm, 999.0f);
-    EXPECT_FLOAT_EQ (engine.sharedState().beatRatio, 120.0f / 999.0f);
+    EXPECT_EQ (MorrowProbe (engine).tempo(), 999.0);
+    EXPECT_FLOAT_EQ (MorrowProbe (engine).sharedState().bpm, 999.0f);
+    EXPECT_FLOAT_EQ (MorrowProbe (engine).sharedState().beatRatio, 120.0f / 999.0f);
     // A bad beats-per-sample word is recomputed from the tempo.
     engine.setTempo (60.0, std::nan (""), 4.0, 0.0, 0.0, 0);
-    EXPECT_FLOAT_EQ (engine.sharedState().beatsPerSample, static_cast<float> (60.0 / (48000.0 * 60.0)));
+    EXPECT_FLOAT_EQ (MorrowProbe (engine).sharedState().beatsPerSample, static_cast<float> (60.0 / (48000.0 * 60.0)));
 }
 
 TEST (EngineParameters, SampleRateReachesEveryPartsEffect)
@@ -374,8 +375,8 @@ TEST (EngineParameters, SampleRateReachesEveryPartsEffect)
     installProbe (engine, 4, probeSine);
     harness.prepare (96000.0f, 512);
     EXPECT_EQ (engine.element (4).sampleRate(), 96000.0f);
-    EXPECT_EQ (engine.getPreparedBlockSize(), 512);
-    EXPECT_EQ (engine.getActiveVoiceCount(), 0);
+    EXPECT_EQ (MorrowProbe (engine).preparedBlockSize(), 512);
+    EXPECT_EQ (MorrowProbe (engine).activeVoiceCount(), 0);
 }
 
 // A new bar length, or the host's transport starting or jumping (playing, bit 3), restarts the beat-synced
@@ -394,15 +395,16 @@ TEST (EngineParameters, ABarChangeRestartsTempoSyncedGlobalLfos)
             harness.render (256);
             for (int b = 0; b < 20; ++b)
                 harness.render (256);
-            const float before = engine.globalLfoState (0).phase;
+            const float before = MorrowProbe (engine).globalLfo (0).phase;
             ASSERT_NE (before, 0.5f); // the LFO has moved on
 
             engine.setTempo (90.0, 90.0 / (48000.0 * 60.0), 4.0, 0.0, 0.0, flags);
             engine.forgetAudioThread();
             const bool restarted = mode > 3 && (flags == 0x40 || flags == 0x09);
             if (restarted)
-                EXPECT_FLOAT_EQ (engine.globalLfoState (0).phase, 0.5f) << mode << " " << flags; // a triangle at 0
+                EXPECT_FLOAT_EQ (MorrowProbe (engine).globalLfo (0).phase, 0.5f)
+                    << mode << " " << flags; // a triangle at 0
             else
-                EXPECT_FLOAT_EQ (engine.globalLfoState (0).phase, before) << mode << " " << flags;
+                EXPECT_FLOAT_EQ (MorrowProbe (engine).globalLfo (0).phase, before) << mode << " " << flags;
         }
 }

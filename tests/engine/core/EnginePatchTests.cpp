@@ -3,6 +3,7 @@
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST (EnginePatch, AnImageSetsTextsGlobalsAndParts)
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::volume), 0.5f);
     EXPECT_EQ (engine.element (0).kind(), MorrowElement::sampleKind);
     EXPECT_FLOAT_EQ (engine.getParameter (1, PartParameterId::outputLevel), 0.6f);
-    EXPECT_EQ (engine.getPartsInUse(), 3);
+    EXPECT_EQ (MorrowProbe (engine).partsInUse(), 3);
     // Loading sets 153 and 154 to 0.5.
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::fineTuneOffset), 0.5f);
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::organSetting), 0.5f);
@@ -189,7 +190,7 @@ TEST (EnginePatch, RefusedImagesLeaveThePreviousPatchPlaying)
         EXPECT_EQ (engine.loadPatch (&image, true) & 1, 0) << c.what;
         EXPECT_EQ (engine.lastPatchStatus(), c.status) << c.what;
         EXPECT_EQ (patchText (engine, 0), "Three") << c.what;
-        EXPECT_EQ (engine.getContentGate(), -1) << c.what;
+        EXPECT_EQ (MorrowProbe (engine).contentGate(), -1) << c.what;
         const auto after = harness.render (64);
         EXPECT_FLOAT_EQ (after.left[63], before.left[63]) << c.what;
     }
@@ -207,7 +208,7 @@ TEST (EnginePatch, TheSpecialLayoutPlacesRecordsByItsTable)
         patch.part (record, PartParameterId::outputLevel, static_cast<float> (r) / 64.0f);
     }
     ASSERT_TRUE (harness.loadPatch (patch.build()));
-    EXPECT_EQ (engine.getPartsInUse(), 52);
+    EXPECT_EQ (MorrowProbe (engine).partsInUse(), 52);
     for (int r = 0; r < patch_layouts::type7Count; ++r)
     {
         const int p = patch_layouts::type7Parts[r];
@@ -229,7 +230,7 @@ TEST (EnginePatch, TheEmptyPatchClearsTextsAndStillSucceeds)
     EXPECT_EQ (patchText (engine, -9), "");
     EXPECT_EQ (patchText (engine, -6), "");
     EXPECT_EQ (engine.getUserValue(), 0);
-    EXPECT_EQ (engine.getPartsInUse(), 0);
+    EXPECT_EQ (MorrowProbe (engine).partsInUse(), 0);
 }
 
 TEST (EnginePatch, ClosingTheContentGateHoldsNotesUntilTicksOpenIt)
@@ -237,12 +238,12 @@ TEST (EnginePatch, ClosingTheContentGateHoldsNotesUntilTicksOpenIt)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     ASSERT_TRUE (harness.loadPatch (threePartPatch().build(), true));
-    EXPECT_EQ (engine.getContentGate(), 3);
+    EXPECT_EQ (MorrowProbe (engine).contentGate(), 3);
     harness.tick();
-    EXPECT_EQ (engine.getContentGate(), 2);
+    EXPECT_EQ (MorrowProbe (engine).contentGate(), 2);
     harness.tick();
     harness.tick();
-    EXPECT_EQ (engine.getContentGate(), -1);
+    EXPECT_EQ (MorrowProbe (engine).contentGate(), -1);
 }
 
 TEST (EnginePatch, PatchesFromTheArchiveLoadAsTheProcessorLoadsThem)

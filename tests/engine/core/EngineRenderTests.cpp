@@ -4,6 +4,7 @@
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ struct ProbeEngine
     ~ProbeEngine() { ProbeEffect::recordCalls = false; }
 
     Morrow& engine() { return harness.engine(); }
+    MorrowProbe probe() const { return harness.probe(); }
 
     EngineHarness harness;
 };
@@ -319,7 +321,7 @@ TEST (EngineRender, GlobalLfosRunAlikeAtEveryBlockSize)
             h.renderInto (left.data(), right.data(), n);
             done += n;
         }
-        return Lfo { h.engine().globalLfoState (0).phase, h.engine().globalLfoState (0).half };
+        return Lfo { h.probe().globalLfo (0).phase, h.probe().globalLfo (0).half };
     };
 
     // One frame at a time steps exactly once every 32 frames; every other block size must do the same.

@@ -3,6 +3,7 @@
 #include "tests/engine/core/EngineTestSupport.h"
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,7 @@ TEST (EngineThreads, ParameterAndStructureChangesWhileAnotherThreadRenders)
     std::vector<float> left (256), right (256);
     float* channels[2] = { left.data(), right.data() };
     engine.render (channels, 256, 0.0);
-    EXPECT_EQ (engine.getActiveVoiceCount(), 0);
+    EXPECT_EQ (MorrowProbe (engine).activeVoiceCount(), 0);
     harness->tick();
     EXPECT_EQ (sampleUses (content), partsUsingTheSample (engine));
 
@@ -216,7 +217,7 @@ TEST (EngineThreads, PrepareWithANewBlockSizeWhileAnotherThreadRenders)
     }
     stop.store (true);
     audio.join();
-    EXPECT_EQ (engine.getPreparedBlockSize(), 4096);
+    EXPECT_EQ (MorrowProbe (engine).preparedBlockSize(), 4096);
 }
 
 // A patch load while the engine sounds fades the output out before the rebuild: the sound never steps to

@@ -4,6 +4,7 @@
 #include "tests/engine/harness/PatchImageBuilder.h"
 #include "content/writer/ItemPayloads.h"
 #include "engine/ContentItemKey.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <atomic>
 #include <cmath>
@@ -98,7 +99,8 @@ void EngineHarness::renderInto (float* left, float* right, int n)
     morrow->processPendingNotes();
     morrow->render (channels, n, position);
     morrow->forgetAudioThread();
-    position += n * morrow->getTempo() / (60.0 * morrow->getSampleRate());
+    const MorrowProbe probe (*morrow);
+    position += n * probe.tempo() / (60.0 * probe.sampleRate());
 }
 
 void EngineHarness::tick()

@@ -3,6 +3,7 @@
 #include "content/writer/ArchiveWriter.h"
 #include "engine/MorrowContent.h"
 #include "engine/core/Morrow.h"
+#include "engine/core/MorrowProbe.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -44,6 +45,8 @@ public:
 
     MorrowContent& content() noexcept { return *contentManager; }
     Morrow& engine() noexcept { return *morrow; }
+    // The engine's inner state, read-only.
+    MorrowProbe probe() const noexcept { return MorrowProbe (*morrow); }
 
     // Prepares again (buses, then the engine), as a host's prepare does.
     void prepare (float sampleRate, int blockSize);

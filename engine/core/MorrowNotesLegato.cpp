@@ -1,6 +1,10 @@
 // The legato of program type 14: element 0 holds the legato settings; a new note at or above the split
 // while another legato voice is held starts one crossfading voice and hands the held voices over to it.
-#include "engine/core/Morrow.h"
+#include "engine/core/MorrowNotes.h"
+
+#include "engine/core/EngineTiming.h"
+#include "engine/core/GlobalParameters.h"
+#include "engine/core/MorrowControllers.h"
 
 #include "engine/parts/MorrowElement.h"
 #include "engine/voices/MorrowVoice.h"
@@ -25,23 +29,23 @@ bool legatoOn (const MorrowElement& part) noexcept
 }
 } // namespace
 
-int Morrow::legatoSplit() const noexcept
+int MorrowNotes::legatoSplit() const noexcept
 {
     return element (0).settings().get (PartInt::splitNote);
 }
 
-void Morrow::armLegato()
+void MorrowNotes::armLegato()
 {
     if (! noteRouter.anyAtOrAbove (legatoSplit()))
         legatoArmed = true;
 }
 
-Morrow::LegatoSource Morrow::findLegatoSource (int key, int velocity)
+MorrowNotes::LegatoSource MorrowNotes::findLegatoSource (int key, int velocity)
 {
     LegatoSource source { -1, velocity, noNote };
     const int split = legatoSplit();
     const int above = noteRouter.countAtOrAbove (split);
-    if (! legatoArmed || ! (above >= 2 || (above >= 1 && sustainDown))
+    if (! legatoArmed || ! (above >= 2 || (above >= 1 && controllers.sustainDown))
         || element (0).settings().get (PartInt::glideFlag) == 0 || key < split)
         return source;
 
@@ -61,7 +65,7 @@ Morrow::LegatoSource Morrow::findLegatoSource (int key, int velocity)
         if (! legatoOn (element (slot.part)) || slot.key < split || slot.keyState == 0 || slot.key == key)
             continue;
         source.candidate = a;
-        const MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+        const MorrowVoice& v = voiceOf (slot);
         if (! v.startPending && v.startDelay == 0)
         {
             source.velocity = v.midiVelocity;
@@ -72,7 +76,7 @@ Morrow::LegatoSource Morrow::findLegatoSource (int key, int velocity)
     return source;
 }
 
-float Morrow::legatoGlideTarget (int key, int fine, int velocity) const noexcept
+float MorrowNotes::legatoGlideTarget (int key, int fine, int velocity) const noexcept
 {
     const PartSettings& s0 = element (0).settings();
     if (velocity >= s0.get (PartInt::noGlideVelocity))
@@ -80,7 +84,7 @@ float Morrow::legatoGlideTarget (int key, int fine, int velocity) const noexcept
     return static_cast<float> (key + globalParams.transpose() - 60) + static_cast<float> (fine) / 100.0f;
 }
 
-float Morrow::legatoStartNote (float g, float d) const noexcept
+float MorrowNotes::legatoStartNote (float g, float d) const noexcept
 {
     const PartSettings& s0 = element (0).settings();
     const float up = s0.get (PartFloat::legatoMaxUp);
@@ -94,13 +98,13 @@ float Morrow::legatoStartNote (float g, float d) const noexcept
     return d;
 }
 
-void Morrow::takeOverLegatoVoices (int key, int fine, int velocity, int offset, float g)
+void MorrowNotes::takeOverLegatoVoices (int key, int fine, int velocity, int offset, float g)
 {
     const int split = legatoSplit();
     for (int a = 0; a < allocator.activeCount(); ++a)
     {
         VoiceSlot& slot = *allocator.slotAt (a);
-        MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+        MorrowVoice& v = voiceOf (slot);
         if (v.newLegatoVoice)
         {
             v.newLegatoVoice = false; // the voice this note started
@@ -130,16 +134,16 @@ void Morrow::takeOverLegatoVoices (int key, int fine, int velocity, int offset, 
     }
 }
 
-void Morrow::legatoTakeover (int key, int, int velocity, VoiceSlot& slot, float g)
+void MorrowNotes::legatoTakeover (int key, int, int velocity, VoiceSlot& slot, float g)
 {
     slot.key = static_cast<std::int8_t> (key);
     slot.keyState = 0;
-    MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+    MorrowVoice& v = voiceOf (slot);
     const PartSettings& s0 = element (0).settings();
     const bool fast = velocity > s0.get (PartInt::fastLegatoVelocity);
     const float t = shapedFadeTime (
         2.0f * (fast ? s0.get (PartFloat::fastCrossfadeTime) : s0.get (PartFloat::slowCrossfadeTime)));
-    const float samplePeriod = period.load (std::memory_order_relaxed);
+    const float samplePeriod = timing.samplePeriod();
 
     if (v.glideRate == 0.0f)
     {
@@ -165,7 +169,7 @@ void Morrow::legatoTakeover (int key, int, int velocity, VoiceSlot& slot, float 
     v.tickCountdown = 0;
 }
 
-void Morrow::releaseLegatoVoices (int key)
+void MorrowNotes::releaseLegatoVoices (int key)
 {
     // With the last key above the split lifted, every legato voice there ends, except a sustained voice of
     // the last legato key.
@@ -177,7 +181,7 @@ void Morrow::releaseLegatoVoices (int key)
     for (int a = 0; a < allocator.activeCount(); ++a)
     {
         VoiceSlot& slot = *allocator.slotAt (a);
-        MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
+        MorrowVoice& v = voiceOf (slot);
         if (slot.keyState == key || slot.key < split || v.state == voice_state::finished)
             continue;
         if (slot.keyState == 255 && slot.key == lastLegatoKey)

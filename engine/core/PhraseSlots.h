@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/ContentBlock.h"
+#include "engine/parts/AudioBlockClock.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The phrase records of the loaded patch (64 slots) and the record whose sequence the arpeggiator plays.
+// The structure writer fills and replaces them; a replaced record waits until every audio block that could
+// still read it has ended (the block clock), and the audio side takes up a new sequence at block start.
+class PhraseSlots
+{
+public:
+    static constexpr int slotCount = 64;
+
+    explicit PhraseSlots (const AudioBlockClock& blockClock);
+    ~PhraseSlots();
+
+    PhraseSlots (const PhraseSlots&) = delete;
+    PhraseSlots& operator= (const PhraseSlots&) = delete;
+
+    // --- Structure writer -----------------------------------------------------------------------------------
+
+    // Puts `record` (may be null) in the slot; true when a replaced record now waits for the audio side.
+    bool replace (int slot, std::unique_ptr<ContentBlock> record);
+    // The record of a slot, null for an empty or unknown slot.
+    const ContentBlock* record (int slot) const noexcept;
+    // The slot now selected.
+    void select (int slot) noexcept { currentSlot.store (slot, std::memory_order_relaxed); }
+    // The arpeggiator takes up the record's sequence at the audio side's next block.
+    void playSequenceOf (const ContentBlock& record) noexcept
+    {
+        sequenceRecord.store (&record, std::memory_order_release);
+    }
+    // A patch load starts again at slot 0; the empty patch has no slot in use.
+    void restart() noexcept;
+    void markEmpty() noexcept { highestSlot.store (-1, std::memory_order_relaxed); }
+    void markFirstInUse() noexcept;
+    // Deletes the replaced records the audio side has moved past; true when some still wait.
+    bool disposeRetired();
+
+    // --- Audio side -----------------------------------------------------------------------------------------
+
+    // At block start: true (and the record, null for none) when the arpeggiator's record changed since the
+    // last call; the replaced record is detached here, before the writer may delete it.
+    bool takeSequenceChange (const ContentBlock*& record) noexcept;
+
+private:
+    struct RetiredPhrase
+    {
+        std::uint64_t ticket;
+        std::unique_ptr<ContentBlock> record;
+    };
+
+    const AudioBlockClock& clock;
+    std::array<std::atomic<ContentBlock*>, slotCount> slots {};
+    std::atomic<int> currentSlot { 0 }, highestSlot { -1 };
+    std::atomic<const ContentBlock*> sequenceRecord { nullptr }; // the record whose sequence the arpeggiator plays
+    const ContentBlock* audioSequenceRecord = nullptr; // audio side: the record the arpeggiator was given
+    std::vector<RetiredPhrase> retired; // structure writer only
+};
