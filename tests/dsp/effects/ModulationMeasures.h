@@ -2,6 +2,7 @@
 
 #include "tests/dsp/effects/EffectMeasures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -107,6 +108,27 @@ inline double pitchHz (const Frames& frames, int channel, double rate, int fromF
         }
     }
     return crossings > 0 ? rate * crossings / (last - first) : 0.0;
+}
+
+// A 440 Hz sine (amplitude 0.5) through an effect configured with `settings` at 48 kHz, in 128-frame blocks, with
+// parameter `index` set to `to` after `stepAt` frames (0 for no step). The rendered frames.
+inline constexpr float stepTestRate = 48000.0f;
+inline constexpr int stepTestBlock = 128;
+
+template <typename Effect>
+Frames sineThroughStep (const std::vector<Setting>& settings, int total, int stepAt, int index, float to)
+{
+    Effect effect;
+    configure (effect, stepTestRate, settings);
+    Frames frames = sine (total, 440.0, stepTestRate, 0.5f);
+    for (int start = 0; start < total; start += stepTestBlock)
+    {
+        if (stepAt > 0 && start == stepAt)
+            effect.setParameter (index, to);
+        bool silent = false;
+        effect.process (frames.data() + 2 * start, std::min (stepTestBlock, total - start), 0.0, &silent);
+    }
+    return frames;
 }
 
 inline double cents (double hz, double reference)
