@@ -246,3 +246,14 @@ TEST (DeepPhaser, EnvModStepsHandOverWithoutBendingThePitch)
         EXPECT_LE (largestDifference (stepped, atTo, settled, total), 1.0e-3f) << from << " -> " << to;
     }
 }
+
+// A setting that changes again while the output is being handed over is taken by the next handover: the phaser
+// ends on the last setting asked for.
+TEST (DeepPhaser, AnEnvModChangedDuringAHandoverIsTakenAfterIt)
+{
+    const int stepAt = (int) stepTestRate, total = 3 * stepAt, settled = 2 * stepAt;
+    const Frames stepped = sineThroughSteps<MorFX_DeepPhaser> (
+        { { 6, 0.25f } }, total, 6, { { stepAt, 0.75f }, { stepAt + 1024, 0.4f }, { stepAt + 2048, 0.6f } });
+    const Frames atLast = sineThroughSteps<MorFX_DeepPhaser> ({ { 6, 0.6f } }, total, 6, {});
+    EXPECT_LE (largestDifference (stepped, atLast, settled, total), 1.0e-3f);
+}

@@ -136,3 +136,17 @@ TEST (TalkBox, VowelAndEnvModStepsHandOverWithoutSweepingTheTone)
         EXPECT_LE (largestDifference (stepped, atTo, settled, total), 1.0e-4f) << index << ": " << from << " -> " << to;
     }
 }
+
+// A setting that changes again while the output is being handed over is taken by the next handover: the box
+// ends on the last setting asked for.
+TEST (TalkBox, ASettingChangedDuringAHandoverIsTakenAfterIt)
+{
+    const int stepAt = (int) stepTestRate, total = 3 * stepAt, settled = 2 * stepAt;
+    for (int index : { 4, 5 })
+    {
+        const Frames stepped = sineThroughSteps<MorFX_TalkBox> (
+            { { index, 0.25f } }, total, index, { { stepAt, 0.75f }, { stepAt + 1024, 0.4f }, { stepAt + 2048, 0.6f } });
+        const Frames atLast = sineThroughSteps<MorFX_TalkBox> ({ { index, 0.6f } }, total, index, {});
+        EXPECT_LE (largestDifference (stepped, atLast, settled, total), 1.0e-4f) << index;
+    }
+}
