@@ -305,19 +305,16 @@ void MorFX_TalkBox::steer (FormantPair& pair, float envelopeTerm, float tri) noe
     pair.c2Step = (t2 - pair.c2) / static_cast<float> (controlStep);
 }
 
-namespace
-{
 // Formant 1 (low-pass output) less formant 2's high-pass output, for one channel's input x.
-float formantFilter (float& low1, float& band1, float& low2, float& band2, float c1, float c2, float x) noexcept
+float MorFX_TalkBox::formantFilter (Channel& c, float c1, float c2, float x) noexcept
 {
-    low1 += c1 * band1;
-    band1 -= c1 * (0.07f * band1 - x + low1);
-    low2 += c2 * band2;
-    const float h = 0.07f * band2 - x + low2;
-    band2 -= c2 * h;
-    return low1 - h;
+    c.low1 += c1 * c.band1;
+    c.band1 -= c1 * (0.07f * c.band1 - x + c.low1);
+    c.low2 += c2 * c.band2;
+    const float h = 0.07f * c.band2 - x + c.low2;
+    c.band2 -= c2 * h;
+    return c.low1 - h;
 }
-} // namespace
 
 void MorFX_TalkBox::render (float* frames, int count, double position, bool*)
 {
@@ -351,10 +348,7 @@ void MorFX_TalkBox::render (float* frames, int count, double position, bool*)
             current.c2 += current.c2Step;
             float out[2];
             for (int ch = 0; ch < 2; ++ch)
-            {
-                auto& c = current.channels[ch];
-                out[ch] = formantFilter (c.low1, c.band1, c.low2, c.band2, current.c1, current.c2, ins[ch]);
-            }
+                out[ch] = formantFilter (current.channels[ch], current.c1, current.c2, ins[ch]);
             if (handover.isActive())
             {
                 auto& next = pairs[1 - live];
@@ -363,11 +357,7 @@ void MorFX_TalkBox::render (float* frames, int count, double position, bool*)
                 bool finished = false;
                 const float gain = handover.next (finished);
                 for (int ch = 0; ch < 2; ++ch)
-                {
-                    auto& c = next.channels[ch];
-                    const float y = formantFilter (c.low1, c.band1, c.low2, c.band2, next.c1, next.c2, ins[ch]);
-                    out[ch] += (y - out[ch]) * gain;
-                }
+                    out[ch] += (formantFilter (next.channels[ch], next.c1, next.c2, ins[ch]) - out[ch]) * gain;
                 if (finished)
                     live = 1 - live;
             }

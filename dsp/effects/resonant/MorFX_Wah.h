@@ -115,6 +115,7 @@ private:
         float c1 = 0.04f, c2 = 0.13f, c1Step = 0.0f, c2Step = 0.0f;
     };
 
+    static float formantFilter (Channel& c, float c1, float c2, float x) noexcept;
     void controlUpdate() noexcept;
     void steer (FormantPair& pair, float envelopeTerm, float tri) noexcept;
 
