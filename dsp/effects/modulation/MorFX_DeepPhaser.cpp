@@ -8,6 +8,13 @@
 
 #include <cmath>
 
+namespace
+{
+// The largest change of Env Mod that a control step takes at once, so that an automated sweep of it is followed
+// as it comes; a larger one is handed over to the second chain.
+constexpr float largestGlidedEnvMod = 0.01f;
+} // namespace
+
 MorFX_DeepPhaser::MorFX_DeepPhaser()
     : SweptEffect (
         readingShownTexts ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback, kindPhase, kindPercent },
@@ -78,13 +85,16 @@ void MorFX_DeepPhaser::controlUpdate() noexcept
     const float rightTarget = q * q * sweepNow + centreNow;
     auto& current = chains[live];
     auto& next = chains[1 - live];
-    if (! handover.isActive() && current.envMod != envMod)
+    const float change = std::fabs (envMod - current.envModTarget);
+    if (! handover.isActive() && change > 0.0f && change <= largestGlidedEnvMod)
+        current.envModTarget = envMod;
+    else if (! handover.isActive() && change > 0.0f)
     {
         // The new chain starts empty at its coefficients: near -1, where the stages' poles ring for hundreds of
         // milliseconds, that is the state a chain there holds (each stage passes the tone almost unchanged),
         // while a copy of the other chain's stages would leave them a slow thump to ring out.
         next = Chain {};
-        next.envMod = envMod;
+        next.envMod = next.envModTarget = envMod;
         next.settle = true;
         handover.start();
     }
@@ -96,6 +106,7 @@ void MorFX_DeepPhaser::controlUpdate() noexcept
 void MorFX_DeepPhaser::steer (Chain& chain, float w, float rightTarget) noexcept
 {
     // The envelope is at least 0, so both bends only ever shrink their exponential.
+    chain.envMod += (chain.envModTarget - chain.envMod) * stepFollower;
     const float e = chain.envMod;
     const float bent = e < 0.0f ? std::exp (envelope * e) * (w + 1.0f) - 1.0f
                                 : std::exp (-envelope * e) * (w - upperLimit) + upperLimit;
@@ -133,7 +144,7 @@ void MorFX_DeepPhaser::render (float* frames, int count, double, bool*)
     {
         sweepNow = sweep;
         centreNow = centre;
-        chains[live].envMod = envMod;
+        chains[live].envMod = chains[live].envModTarget = envMod;
         handover.reset();
         feedbackNow = feedback;
     }

@@ -121,7 +121,9 @@ private:
         float rightState = 0.0f;
         float feedbackSample = 0.0f;
         float coefficientLeft = 0.0f, coefficientRight = 0.0f, incrementLeft = 0.0f, incrementRight = 0.0f;
-        float envMod = 0.0f;
+        // The Env Mod the chain plays follows its setting with a 50 ms time constant, so that small changes (an
+        // automated sweep) glide.
+        float envMod = 0.0f, envModTarget = 0.0f;
         bool settle = false; // takes its coefficients at once on its first control step
     };
 

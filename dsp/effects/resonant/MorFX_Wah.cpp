@@ -31,6 +31,11 @@ int wahModeOf (float v) noexcept
     return std::clamp (static_cast<int> (2.9f * unitValue (v)), 0, 2);
 }
 
+// The largest move along the vowel path (in segments, Vowel's and Env Mod's together) that a control step takes
+// at once: the formants' glide carries it across the tone without ringing it up, so that an automated sweep of
+// Vowel or Env Mod is followed as it comes. A larger move is handed over to the second pair.
+constexpr float largestGlidedMove = 0.5f;
+
 // Two-integrator resonators turn unstable as their coefficient nears 2: at low rates the top settings are held.
 constexpr float largestWahCoefficient = 0.9f;
 
@@ -267,7 +272,13 @@ void MorFX_TalkBox::controlUpdate() noexcept
     const float envelopeTerm = std::log (envelope + 0.1f) + 2.3f;
     auto& current = pairs[live];
     auto& next = pairs[1 - live];
-    if (! handover.isActive() && (current.envMod != envMod || current.vowel != vowel))
+    const float move = std::fabs (vowel - current.vowel) + std::fabs ((envMod - current.envMod) * envelopeTerm);
+    if (! handover.isActive() && move <= largestGlidedMove)
+    {
+        current.envMod = envMod;
+        current.vowel = vowel;
+    }
+    else if (! handover.isActive() && move > largestGlidedMove)
     {
         next = current;
         next.envMod = envMod;
