@@ -8,6 +8,13 @@
 
 #include <cmath>
 
+namespace
+{
+// The largest change of Env Mod that a control step takes at once, so that an automated sweep of it is followed
+// as it comes; a larger one is handed over to the second chain.
+constexpr float largestGlidedEnvMod = 0.01f;
+} // namespace
+
 MorFX_DeepPhaser::MorFX_DeepPhaser()
     : SweptEffect (
         readingShownTexts ({ { kindMix, kindPercent, kindRate, kindDepth, kindFeedback, kindPhase, kindPercent },
@@ -23,15 +30,15 @@ void MorFX_DeepPhaser::prepare()
 {
     const float rate = sampleRate;
     phase = 0.0f;
-    for (auto& s : state)
-        s = 0.0f;
-    rightState = feedbackSample = 0.0f;
-    coefficientLeft = coefficientRight = incrementLeft = incrementRight = 0.0f;
+    for (auto& chain : chains)
+        chain = Chain {};
     envelopeSum = envelope = 0.0f;
     upperLimit = 20000.0f / rate;
     countdown = 1;
     stepFollower = followerCoefficient (0.05f, rate, controlStep);
     frameFollower = followerCoefficient (0.05f, rate);
+    // A chain started empty has taken up the signal within the warm-up.
+    handover.setRate (rate, 0.03f, 0.1f);
 }
 
 void MorFX_DeepPhaser::applyParameter (int index)
@@ -70,18 +77,64 @@ void MorFX_DeepPhaser::controlUpdate() noexcept
     envelopeSum = 0.0f;
     sweepNow += (sweep - sweepNow) * stepFollower;
     centreNow += (centre - centreNow) * stepFollower;
-    envModNow += (envMod - envModNow) * stepFollower;
     phase = wrapPhaseFrom (phase + phaseStep, -1.0f, 2.0f);
     float q = phase + 1.0f;
     if (q > 1.0f)
         q -= 2.0f;
     const float w = phase * phase * sweepNow + centreNow;
+    const float rightTarget = q * q * sweepNow + centreNow;
+    auto& current = chains[live];
+    auto& next = chains[1 - live];
+    const float change = std::fabs (envMod - current.envModTarget);
+    if (! handover.isActive() && change > 0.0f && change <= largestGlidedEnvMod)
+        current.envModTarget = envMod;
+    else if (! handover.isActive() && change > 0.0f)
+    {
+        // The new chain starts empty at its coefficients: near -1, where the stages' poles ring for hundreds of
+        // milliseconds, that is the state a chain there holds (each stage passes the tone almost unchanged),
+        // while a copy of the other chain's stages would leave them a slow thump to ring out.
+        next = Chain {};
+        next.envMod = next.envModTarget = envMod;
+        next.settle = true;
+        handover.start();
+    }
+    steer (current, w, rightTarget);
+    if (handover.isActive())
+        steer (next, w, rightTarget);
+}
+
+void MorFX_DeepPhaser::steer (Chain& chain, float w, float rightTarget) noexcept
+{
     // The envelope is at least 0, so both bends only ever shrink their exponential.
-    const float bent = envModNow < 0.0f ? std::exp (envelope * envModNow) * (w + 1.0f) - 1.0f
-                                        : std::exp (-envelope * envModNow) * (w - upperLimit) + upperLimit;
-    incrementLeft = (stableCoefficient (bent) - coefficientLeft) / static_cast<float> (controlStep);
-    incrementRight = (stableCoefficient (q * q * sweepNow + centreNow) - coefficientRight)
-                     / static_cast<float> (controlStep);
+    chain.envMod += (chain.envModTarget - chain.envMod) * stepFollower;
+    const float e = chain.envMod;
+    const float bent = e < 0.0f ? std::exp (envelope * e) * (w + 1.0f) - 1.0f
+                                : std::exp (-envelope * e) * (w - upperLimit) + upperLimit;
+    if (chain.settle)
+    {
+        chain.settle = false;
+        chain.coefficientLeft = stableCoefficient (bent);
+        chain.coefficientRight = stableCoefficient (rightTarget);
+    }
+    chain.incrementLeft = (stableCoefficient (bent) - chain.coefficientLeft) / static_cast<float> (controlStep);
+    chain.incrementRight = (stableCoefficient (rightTarget) - chain.coefficientRight) / static_cast<float> (controlStep);
+}
+
+void MorFX_DeepPhaser::runChain (Chain& chain, float x, float& left, float& right) noexcept
+{
+    chain.coefficientLeft += chain.incrementLeft;
+    chain.coefficientRight += chain.incrementRight;
+    float y = x - feedbackNow * chain.feedbackSample;
+    float eleventh = 0.0f;
+    for (int s = 0; s < stages; ++s)
+    {
+        y = allPassStage (y, chain.coefficientLeft, chain.state[s]);
+        if (s == stages - 2)
+            eleventh = y;
+    }
+    chain.feedbackSample = y;
+    left = y;
+    right = allPassStage (eleventh, chain.coefficientRight, chain.rightState);
 }
 
 void MorFX_DeepPhaser::render (float* frames, int count, double, bool*)
@@ -91,7 +144,8 @@ void MorFX_DeepPhaser::render (float* frames, int count, double, bool*)
     {
         sweepNow = sweep;
         centreNow = centre;
-        envModNow = envMod;
+        chains[live].envMod = chains[live].envModTarget = envMod;
+        handover.reset();
         feedbackNow = feedback;
     }
     for (int i = 0; i < count; ++i)
@@ -104,18 +158,19 @@ void MorFX_DeepPhaser::render (float* frames, int count, double, bool*)
         const float inL = boundedInput (frames[2 * i]);
         const float inR = boundedInput (frames[2 * i + 1]);
         envelopeSum += std::fabs (inL + inR);
-        coefficientLeft += incrementLeft;
-        coefficientRight += incrementRight;
-        float y = inL + inR - feedbackNow * feedbackSample;
-        float eleventh = 0.0f;
-        for (int s = 0; s < stages; ++s)
+        float y = 0.0f, yR = 0.0f;
+        runChain (chains[live], inL + inR, y, yR);
+        if (handover.isActive())
         {
-            y = allPassStage (y, coefficientLeft, state[s]);
-            if (s == stages - 2)
-                eleventh = y;
+            float yNext = 0.0f, yRNext = 0.0f;
+            runChain (chains[1 - live], inL + inR, yNext, yRNext);
+            bool finished = false;
+            const float gain = handover.next (finished);
+            y += (yNext - y) * gain;
+            yR += (yRNext - yR) * gain;
+            if (finished)
+                live = 1 - live;
         }
-        feedbackSample = y;
-        const float yR = allPassStage (eleventh, coefficientRight, rightState);
         frames[2 * i] = inL * dry.value + y * wet.value;
         frames[2 * i + 1] = inR * dry.value + yR * wet.value;
         wet.advance();

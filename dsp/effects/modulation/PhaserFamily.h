@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/effects/ChainHandover.h"
 #include "dsp/effects/modulation/SweptEffect.h"
 
 // The phasers, in the order of their effect ids: the phaser (with the Bi-Phaser that runs two of its chains)
@@ -113,18 +114,36 @@ protected:
     void applyParameter (int index) override;
 
 private:
-    void controlUpdate() noexcept;
+    // The twelve stages, the right side's extra stage and the loop at one setting of Env Mod.
+    struct Chain
+    {
+        float state[stages] = {};
+        float rightState = 0.0f;
+        float feedbackSample = 0.0f;
+        float coefficientLeft = 0.0f, coefficientRight = 0.0f, incrementLeft = 0.0f, incrementRight = 0.0f;
+        // The Env Mod the chain plays follows its setting with a 50 ms time constant, so that small changes (an
+        // automated sweep) glide.
+        float envMod = 0.0f, envModTarget = 0.0f;
+        bool settle = false; // takes its coefficients at once on its first control step
+    };
 
-    float state[stages] = {};
-    float rightState = 0.0f;
-    float feedbackSample = 0.0f;
-    float coefficientLeft = 0.0f, coefficientRight = 0.0f, incrementLeft = 0.0f, incrementRight = 0.0f;
+    void controlUpdate() noexcept;
+    void steer (Chain& chain, float w, float rightTarget) noexcept;
+    // One frame of the mono sum `x` through `chain`: the left output in `left`, the right in `right`.
+    void runChain (Chain& chain, float x, float& left, float& right) noexcept;
+
+    Chain chains[2];
+    int live = 0;
+    // The envelope's bend is exponential in Env Mod: a glide of Env Mod across its middle sweeps all twelve
+    // stages through the band within a few milliseconds, which bends the pitch of what passes. A new Env Mod is
+    // instead taken by the second chain, and the output handed over to it.
+    ChainHandover handover;
     float envelopeSum = 0.0f, envelope = 0.0f;
     int countdown = 1;
     float phase = 0.0f;
     float sweep = 0.0f, centre = 0.0f, feedback = 0.0f, envMod = 0.0f, envRate = 0.0f;
     float upperLimit = 0.45f;
     // What the sweep and the loop play: they follow the cooked values with a 50 ms time constant.
-    float sweepNow = 0.0f, centreNow = 0.0f, envModNow = 0.0f, feedbackNow = 0.0f;
+    float sweepNow = 0.0f, centreNow = 0.0f, feedbackNow = 0.0f;
     float stepFollower = 1.0f, frameFollower = 1.0f;
 };

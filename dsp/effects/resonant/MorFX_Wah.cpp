@@ -31,6 +31,11 @@ int wahModeOf (float v) noexcept
     return std::clamp (static_cast<int> (2.9f * unitValue (v)), 0, 2);
 }
 
+// The largest move along the vowel path (in segments, Vowel's and Env Mod's together) that a control step takes
+// at once: the formants' glide carries it across the tone without ringing it up, so that an automated sweep of
+// Vowel or Env Mod is followed as it comes. A larger move is handed over to the second pair.
+constexpr float largestGlidedMove = 0.5f;
+
 // Two-integrator resonators turn unstable as their coefficient nears 2: at low rates the top settings are held.
 constexpr float largestWahCoefficient = 0.9f;
 
@@ -218,11 +223,17 @@ void MorFX_TalkBox::prepare()
     const float rate = sampleRate;
     sampleTime = twoPi / rate; // the talk box's coefficients are in radians per frame
     phase = envelopeSum = envelope = 0.0f;
-    for (auto& c : channels)
-        c = Channel {};
+    for (auto& pair : pairs)
+    {
+        for (auto& c : pair.channels)
+            c = Channel {};
+        pair.c1Step = pair.c2Step = 0.0f;
+    }
     clock.restart();
-    c1Step = c2Step = 0.0f;
     follower = followerCoefficient (0.05f, rate, controlStep);
+    // The resonators' ringing (a time constant of 15 ms at the path's lowest formant) has died away by 50 dB in
+    // the warm-up.
+    handover.setRate (rate, 0.09f, 0.05f);
 }
 
 void MorFX_TalkBox::applyParameter (int index)
@@ -258,7 +269,31 @@ void MorFX_TalkBox::controlUpdate() noexcept
     phase = wrapPhaseFrom (phase + step, -1.0f, 2.0f);
     const float tri = std::fabs (phase);
     depthNow += (depth - depthNow) * follower;
-    float m = (std::log (envelope + 0.1f) + 2.3f) * envMod + tri * depthNow + vowel;
+    const float envelopeTerm = std::log (envelope + 0.1f) + 2.3f;
+    auto& current = pairs[live];
+    auto& next = pairs[1 - live];
+    const float move = std::fabs (vowel - current.vowel) + std::fabs ((envMod - current.envMod) * envelopeTerm);
+    if (! handover.isActive() && move <= largestGlidedMove)
+    {
+        current.envMod = envMod;
+        current.vowel = vowel;
+    }
+    else if (! handover.isActive() && move > largestGlidedMove)
+    {
+        next = current;
+        next.envMod = envMod;
+        next.vowel = vowel;
+        next.settleFormants = true;
+        handover.start();
+    }
+    steer (current, envelopeTerm, tri);
+    if (handover.isActive())
+        steer (next, envelopeTerm, tri);
+}
+
+void MorFX_TalkBox::steer (FormantPair& pair, float envelopeTerm, float tri) noexcept
+{
+    float m = envelopeTerm * pair.envMod + tri * depthNow + pair.vowel;
     // Onto the path's eighteen segments, however far the envelope throws it.
     m = std::isfinite (m) ? std::fmod (m, 18.0f) : 0.0f;
     if (m < 0.0f)
@@ -267,18 +302,29 @@ void MorFX_TalkBox::controlUpdate() noexcept
     const float f = m - static_cast<float> (s);
     formant1 = vowelPath[s][0] + (vowelPath[s + 1][0] - vowelPath[s][0]) * f;
     formant2 = vowelPath[s][1] + (vowelPath[s + 1][1] - vowelPath[s][1]) * f;
-    if (settleFormants)
+    if (pair.settleFormants)
     {
-        settleFormants = false;
-        formant1Now = formant1;
-        formant2Now = formant2;
+        pair.settleFormants = false;
+        pair.formant1Now = formant1;
+        pair.formant2Now = formant2;
     }
-    formant1Now += (formant1 - formant1Now) * follower;
-    formant2Now += (formant2 - formant2Now) * follower;
-    const float t1 = std::min (formant1Now * sampleTime, largestWahCoefficient);
-    const float t2 = std::min (formant2Now * sampleTime, largestWahCoefficient);
-    c1Step = (t1 - c1) / static_cast<float> (controlStep);
-    c2Step = (t2 - c2) / static_cast<float> (controlStep);
+    pair.formant1Now += (formant1 - pair.formant1Now) * follower;
+    pair.formant2Now += (formant2 - pair.formant2Now) * follower;
+    const float t1 = std::min (pair.formant1Now * sampleTime, largestWahCoefficient);
+    const float t2 = std::min (pair.formant2Now * sampleTime, largestWahCoefficient);
+    pair.c1Step = (t1 - pair.c1) / static_cast<float> (controlStep);
+    pair.c2Step = (t2 - pair.c2) / static_cast<float> (controlStep);
+}
+
+// Formant 1 (low-pass output) less formant 2's high-pass output, for one channel's input x.
+float MorFX_TalkBox::formantFilter (Channel& c, float c1, float c2, float x) noexcept
+{
+    c.low1 += c1 * c.band1;
+    c.band1 -= c1 * (0.07f * c.band1 - x + c.low1);
+    c.low2 += c2 * c.band2;
+    const float h = 0.07f * c.band2 - x + c.low2;
+    c.band2 -= c2 * h;
+    return c.low1 - h;
 }
 
 void MorFX_TalkBox::render (float* frames, int count, double position, bool*)
@@ -286,7 +332,11 @@ void MorFX_TalkBox::render (float* frames, int count, double position, bool*)
     followTargets (blockSettles, count, { { &wet, 0.5f * mix }, { &dry, 1.0f - mix * mix } }, {});
     if (blockSettles)
     {
-        settleFormants = true;
+        auto& current = pairs[live];
+        current.settleFormants = true;
+        current.envMod = envMod;
+        current.vowel = vowel;
+        handover.reset();
         depthNow = depth;
     }
     if (sync)
@@ -304,19 +354,26 @@ void MorFX_TalkBox::render (float* frames, int count, double position, bool*)
         [&] (float* frame, float inL, float inR) noexcept
         {
             const float ins[2] = { inL, inR };
-            c1 += c1Step;
-            c2 += c2Step;
+            auto& current = pairs[live];
+            current.c1 += current.c1Step;
+            current.c2 += current.c2Step;
+            float out[2];
             for (int ch = 0; ch < 2; ++ch)
+                out[ch] = formantFilter (current.channels[ch], current.c1, current.c2, ins[ch]);
+            if (handover.isActive())
             {
-                auto& c = channels[ch];
-                const float x = ins[ch];
-                c.low1 += c1 * c.band1;
-                c.band1 -= c1 * (0.07f * c.band1 - x + c.low1);
-                c.low2 += c2 * c.band2;
-                const float h = 0.07f * c.band2 - x + c.low2;
-                c.band2 -= c2 * h;
-                frame[ch] = (c.low1 - h) * wet.value + x * dry.value;
+                auto& next = pairs[1 - live];
+                next.c1 += next.c1Step;
+                next.c2 += next.c2Step;
+                bool finished = false;
+                const float gain = handover.next (finished);
+                for (int ch = 0; ch < 2; ++ch)
+                    out[ch] += (formantFilter (next.channels[ch], next.c1, next.c2, ins[ch]) - out[ch]) * gain;
+                if (finished)
+                    live = 1 - live;
             }
+            for (int ch = 0; ch < 2; ++ch)
+                frame[ch] = out[ch] * wet.value + ins[ch] * dry.value;
             envelopeSum += std::fabs (inL + inR);
             wet.advance();
             dry.advance();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/effects/BlockRamp.h"
+#include "dsp/effects/ChainHandover.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/modulation/ControlClock.h"
 
@@ -96,14 +97,34 @@ protected:
     void applyParameter (int index) override;
 
 private:
-    void controlUpdate() noexcept;
-
     struct Channel
     {
         float low1 = 0.0f, band1 = 0.0f, low2 = 0.0f, band2 = 0.0f;
     };
 
-    Channel channels[2];
+    // The two formant resonators of both channels at one placement on the vowel path (Env Mod and Vowel).
+    struct FormantPair
+    {
+        Channel channels[2];
+        float envMod = 0.0f, vowel = 0.0f;
+        // The formants the filters play follow the path with a 50 ms time constant, so that the sweep's and the
+        // envelope's movements glide rather than click.
+        float formant1Now = 300.0f, formant2Now = 900.0f;
+        bool settleFormants = true;
+        // The formant coefficients glide over each control step toward the step's targets.
+        float c1 = 0.04f, c2 = 0.13f, c1Step = 0.0f, c2Step = 0.0f;
+    };
+
+    static float formantFilter (Channel& c, float c1, float c2, float x) noexcept;
+    void controlUpdate() noexcept;
+    void steer (FormantPair& pair, float envelopeTerm, float tri) noexcept;
+
+    FormantPair pairs[2];
+    int live = 0;
+    // A new Env Mod or Vowel throws the formants along the path, across the tone they filter: rather than sweep
+    // the resonators there (which rings them up on the way), the second pair takes the new placement and the
+    // output is handed over to it.
+    ChainHandover handover;
     ControlClock clock;
     float phase = 0.0f, freeStep = 0.0f, syncBasis = 1.0f, step = 0.0f;
     bool sync = false;
@@ -113,12 +134,7 @@ private:
     float depthNow = 0.0f;
     float envelopeSum = 0.0f, envelope = 0.0f;
     float formant1 = 300.0f, formant2 = 900.0f;
-    // The formants the filters play follow the path with a 50 ms time constant, so that a jump along the path
-    // glides rather than clicks.
-    float formant1Now = 300.0f, formant2Now = 900.0f, follower = 1.0f;
-    bool settleFormants = true;
-    // The formant coefficients glide over each control step toward the step's targets.
-    float c1 = 0.04f, c2 = 0.13f, c1Step = 0.0f, c2Step = 0.0f;
+    float follower = 1.0f;
     float mix = 0.5f;
     BlockRamp wet, dry;
 };

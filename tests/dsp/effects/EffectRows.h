@@ -71,10 +71,7 @@ inline const std::vector<EffectRow>& builtEffectRows()
         // The steps of Step Depth are the effect's own sound (held delays that jump, cross-faded over 64 frames).
         { 31, "Step Flanger", { { 4, 0.5f }, { 6, 0.5f }, { 7, 0.3f } }, 0.2, { 7 }, true },
         { 40, "Phaser", { { 4, 0.5f }, { 5, 0.3f } }, 0.1, {}, true },
-        // Under a steady tone the envelope pins the deep phaser's sweep at one end or the other of Env Mod's
-        // sides; a step across the middle sweeps all twelve stages through the band (a chirp, the effect's own
-        // sound, as fast as its LFO at a high rate), which the step measure counts as a click.
-        { 41, "Deep Phaser", { { 4, 0.5f }, { 6, 0.7f }, { 7, 0.5f } }, 0.1, { 6 }, true },
+        { 41, "Deep Phaser", { { 4, 0.5f }, { 6, 0.7f }, { 7, 0.5f } }, 0.1, {}, true },
         { 42, "Bi-Phaser", { { 4, 0.5f }, { 5, 0.3f } }, 0.1, {}, true },
         { 50, "Pan / Tremolo", { { 4, 0.3f } }, 0.1, {}, true },
         // "C1", the chorus that keeps the most of the dry signal. The depth moves the positions the scanner jumps
@@ -102,10 +99,8 @@ inline const std::vector<EffectRow>& builtEffectRows()
         // A step of Pedal sweeps the resonance across the tone, where the band state passes 0.5 and is folded
         // back to 0.25: the wah's own bite, which the step measure counts as a click.
         { 71, "Wah Pedal", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.4f } }, 0.1, { 4 }, true },
-        // Vowel and Env Mod move the formants along the vowel path across the tone, which rings up as a formant
-        // passes it (up to three times the steady level): the talk box's own sound.
         // Its sweep at Depth 1 repeats about once a second, so its steady sound is taken over 1.5 s.
-        { 72, "TalkBox", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.5f }, { 7, 0.5f } }, 0.1, { 4, 5 }, true, 1.5, 1.5 },
+        { 72, "TalkBox", { { 4, 0.3f }, { 5, 0.6f }, { 6, 0.5f }, { 7, 0.5f } }, 0.1, {}, true, 1.5, 1.5 },
         { 81,
           "Parametric EQ",
           { { 0, 0.5f }, { 2, 0.55f }, { 3, 0.5f }, { 4, 0.5f }, { 5, 0.55f }, { 6, 0.6f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } },

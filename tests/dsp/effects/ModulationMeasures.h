@@ -2,8 +2,10 @@
 
 #include "tests/dsp/effects/EffectMeasures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Measures of modulation as it is heard: how far a sine is delayed from moment to moment, how its level
@@ -107,6 +109,36 @@ inline double pitchHz (const Frames& frames, int channel, double rate, int fromF
         }
     }
     return crossings > 0 ? rate * crossings / (last - first) : 0.0;
+}
+
+// A 440 Hz sine (amplitude 0.5) through an effect configured with `settings` at 48 kHz, in 128-frame blocks, with
+// parameter `index` set to each of `steps` (frame, value) at the first block starting at or after its frame. The
+// rendered frames.
+inline constexpr float stepTestRate = 48000.0f;
+inline constexpr int stepTestBlock = 128;
+
+template <typename Effect>
+Frames sineThroughSteps (const std::vector<Setting>& settings, int total, int index,
+                         const std::vector<std::pair<int, float>>& steps)
+{
+    Effect effect;
+    configure (effect, stepTestRate, settings);
+    Frames frames = sine (total, 440.0, stepTestRate, 0.5f);
+    std::size_t next = 0;
+    for (int start = 0; start < total; start += stepTestBlock)
+    {
+        for (; next < steps.size() && steps[next].first <= start; ++next)
+            effect.setParameter (index, steps[next].second);
+        bool silent = false;
+        effect.process (frames.data() + 2 * start, std::min (stepTestBlock, total - start), 0.0, &silent);
+    }
+    return frames;
+}
+
+template <typename Effect>
+Frames sineThroughStep (const std::vector<Setting>& settings, int total, int stepAt, int index, float to)
+{
+    return sineThroughSteps<Effect> (settings, total, index, { { stepAt, to } });
 }
 
 inline double cents (double hz, double reference)

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <memory>
+#include <utility>
 
 using namespace effect_test;
 
@@ -209,4 +212,48 @@ TEST (DeepPhaser, EnvelopeBendsStayStable)
         ASSERT_TRUE (allFinite (frames));
         EXPECT_LT (peak (frames, 0, 16000), 40.0f);
     }
+}
+
+// Under a steady tone the envelope pins the deep phaser's stages at one end or the other of Env Mod's sides; a
+// step across the middle would sweep all twelve stages through the band within milliseconds (the bend is
+// exponential in Env Mod), bending the tone's pitch on the way (by 4 to 12 semitones over 10 ms). The output is
+// handed over to a second chain at the new setting instead: the tone keeps its pitch within 30 cents while the
+// two chains' phases meet, neither the peak nor the largest sample step pass those of the steady sounds at the
+// two settings, and half a second later the phaser plays what one set there from the start plays (the stages
+// near -1 ring out a residue below -60 dB).
+TEST (DeepPhaser, EnvModStepsHandOverWithoutBendingThePitch)
+{
+    const int stepAt = (int) (1.5f * stepTestRate) / stepTestBlock * stepTestBlock, after = (int) stepTestRate;
+    const int total = stepAt + after, settled = stepAt + (int) (0.5f * stepTestRate);
+    const int window = (int) (0.01f * stepTestRate);
+    for (auto [from, to] :
+         { std::pair { 0.25f, 0.75f }, std::pair { 0.75f, 0.25f }, std::pair { 0.5f, 0.0f }, std::pair { 0.5f, 1.0f } })
+    {
+        const Frames stepped = sineThroughStep<MorFX_DeepPhaser> ({ { 6, from } }, total, stepAt, 6, to);
+        const Frames atTo = sineThroughStep<MorFX_DeepPhaser> ({ { 6, to } }, total, 0, 6, to);
+        double worstCents = 0.0;
+        for (int start = stepAt; start + window <= settled; start += window / 2)
+            for (int channel = 0; channel < 2; ++channel)
+                worstCents = std::max (
+                    worstCents,
+                    std::fabs (cents (pitchHz (stepped, channel, stepTestRate, start, start + window), 440.0)));
+        const float steadyStep = std::max (largestStep (stepped, stepAt - after / 2, stepAt),
+                                           largestStep (atTo, stepAt, total));
+        const float steadyPeak = std::max (peak (stepped, stepAt - after / 2, stepAt), peak (atTo, stepAt, total));
+        EXPECT_LE (worstCents, 30.0) << from << " -> " << to;
+        EXPECT_LE (largestStep (stepped, stepAt, total), 1.01f * steadyStep) << from << " -> " << to;
+        EXPECT_LE (peak (stepped, stepAt, total), 1.01f * steadyPeak) << from << " -> " << to;
+        EXPECT_LE (largestDifference (stepped, atTo, settled, total), 1.0e-3f) << from << " -> " << to;
+    }
+}
+
+// A setting that changes again while the output is being handed over is taken by the next handover: the phaser
+// ends on the last setting asked for.
+TEST (DeepPhaser, AnEnvModChangedDuringAHandoverIsTakenAfterIt)
+{
+    const int stepAt = (int) stepTestRate, total = 3 * stepAt, settled = 2 * stepAt;
+    const Frames stepped = sineThroughSteps<MorFX_DeepPhaser> (
+        { { 6, 0.25f } }, total, 6, { { stepAt, 0.75f }, { stepAt + 1024, 0.4f }, { stepAt + 2048, 0.6f } });
+    const Frames atLast = sineThroughSteps<MorFX_DeepPhaser> ({ { 6, 0.6f } }, total, 6, {});
+    EXPECT_LE (largestDifference (stepped, atLast, settled, total), 1.0e-3f);
 }

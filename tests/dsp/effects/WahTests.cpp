@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
+#include <tuple>
 
 using namespace effect_test;
 
@@ -109,4 +112,41 @@ TEST (TalkBox, FirstFormantResonates)
     EXPECT_GT (level (300.0), 4.0 * level (1500.0));
     MorFX_TalkBox named;
     EXPECT_EQ (name (named, -1), "TalkBox");
+}
+
+// A step of Vowel or Env Mod moves the formants along the vowel path, across a 440 Hz tone at the effect's
+// defaults: the output is handed over to a second pair of resonators at the new placement rather than sweeping
+// the pair in use across the tone, which would ring it up (to 1.86 against a steady 0.85, a largest sample step
+// 6.9 dB above the steady one). After the step, neither the peak nor the largest sample step pass those of the
+// steady sounds at the two settings, and 0.3 s later the box plays what one set there from the start plays.
+TEST (TalkBox, VowelAndEnvModStepsHandOverWithoutSweepingTheTone)
+{
+    const int stepAt = (int) (1.5f * stepTestRate) / stepTestBlock * stepTestBlock, after = (int) stepTestRate;
+    const int total = stepAt + after, settled = stepAt + (int) (0.3f * stepTestRate);
+    for (auto [index, from, to] : { std::tuple { 5, 0.25f, 0.75f }, std::tuple { 5, 0.75f, 0.25f },
+                                    std::tuple { 4, 0.25f, 0.75f }, std::tuple { 4, 0.75f, 0.25f } })
+    {
+        const Frames stepped = sineThroughStep<MorFX_TalkBox> ({ { index, from } }, total, stepAt, index, to);
+        const Frames atTo = sineThroughStep<MorFX_TalkBox> ({ { index, to } }, total, 0, index, to);
+        const float steadyStep = std::max (largestStep (stepped, stepAt - after / 2, stepAt),
+                                           largestStep (atTo, stepAt, total));
+        const float steadyPeak = std::max (peak (stepped, stepAt - after / 2, stepAt), peak (atTo, stepAt, total));
+        EXPECT_LE (largestStep (stepped, stepAt, total), 1.01f * steadyStep) << index << ": " << from << " -> " << to;
+        EXPECT_LE (peak (stepped, stepAt, total), 1.01f * steadyPeak) << index << ": " << from << " -> " << to;
+        EXPECT_LE (largestDifference (stepped, atTo, settled, total), 1.0e-4f) << index << ": " << from << " -> " << to;
+    }
+}
+
+// A setting that changes again while the output is being handed over is taken by the next handover: the box
+// ends on the last setting asked for.
+TEST (TalkBox, ASettingChangedDuringAHandoverIsTakenAfterIt)
+{
+    const int stepAt = (int) stepTestRate, total = 3 * stepAt, settled = 2 * stepAt;
+    for (int index : { 4, 5 })
+    {
+        const Frames stepped = sineThroughSteps<MorFX_TalkBox> (
+            { { index, 0.25f } }, total, index, { { stepAt, 0.75f }, { stepAt + 1024, 0.4f }, { stepAt + 2048, 0.6f } });
+        const Frames atLast = sineThroughSteps<MorFX_TalkBox> ({ { index, 0.6f } }, total, index, {});
+        EXPECT_LE (largestDifference (stepped, atLast, settled, total), 1.0e-4f) << index;
+    }
 }
