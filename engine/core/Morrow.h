@@ -23,6 +23,7 @@
 #include "engine/core/TurnFlag.h"
 #include "engine/core/VoiceAllocator.h"
 #include "engine/parts/AudioBlockClock.h"
+#include "engine/parts/EffectPartMask.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/parts/QZH.h"
 #include "engine/parts/RetiredEffects.h"
@@ -371,6 +372,7 @@ private:
     // 6. Part walk
     Word<int> partsInUse { 52 }, programType { 0 }, overrideProgramType { -1 }, layoutType { 0 };
     PartWalk partWalk { parts, layoutType, partsInUse };
+    EffectPartMask effectParts; // which parts are Effect parts, one word for the render's walk
 
     // 7. Voices
     std::unique_ptr<MorrowVoice[]> voices;
@@ -389,6 +391,7 @@ private:
     const float masterPan = 0.5f;
     const float masterGain = 2.0f;
     float sendFeed = 0.0f; // audio side
+    std::uint64_t subBlockEffectParts = 0; // audio side: the Effect mask as loaded for the current sub-block
     GlobalLfoTable globalLfos; // the two global LFOs and what voices read of them (audio side)
     float* buses[10] = {};
     std::uint8_t* busWritten = nullptr;

@@ -198,6 +198,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     fillGlobalLfoTable (n);
     bool silent = true;
     const int inUse = partsInUse.load (std::memory_order_relaxed);
+    subBlockEffectParts = effectParts.load();
     renderVoicesAndWalk (inUse, n, position, silent);
     if (busWritten[1] != 0)
     {
@@ -335,6 +336,9 @@ void Morrow::finishSubBlock (int n, bool silent)
 
 void Morrow::runWalkElement (int index, int n, double position, bool firstPhase, bool& silent)
 {
+    // Parts that are not Effect parts are passed over without touching them.
+    if (! EffectPartMask::holds (subBlockEffectParts, index))
+        return;
     MorrowElement& e = element (index);
     if (e.kind() != MorrowElement::effectKind)
         return;
@@ -390,7 +394,7 @@ void Morrow::runWalkElement (int index, int n, double position, bool firstPhase,
 
 void Morrow::runTailElement (int index, float* bus, int n, double position, bool& silent)
 {
-    if (index < 0 || index >= partCount)
+    if (! EffectPartMask::holds (subBlockEffectParts, index))
         return;
     MorrowElement& e = element (index);
     if (e.kind() != MorrowElement::effectKind || e.settings().get (PartInt::muted) != 0)

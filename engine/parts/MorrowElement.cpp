@@ -211,6 +211,14 @@ void MorrowElement::setLinks (MorrowElement* redirect, MorrowElement* firstLinke
     secondLinkedPart = secondLinked;
 }
 
+void MorrowElement::attachEffectMask (EffectPartMask* mask, int index) noexcept
+{
+    effectMask = mask;
+    effectMaskIndex = index;
+    if (mask != nullptr)
+        mask->mark (index, kind() == effectKind);
+}
+
 void MorrowElement::reapplyMonoMode (int)
 {
     reapply (toInt (PartParameterId::monoMode));

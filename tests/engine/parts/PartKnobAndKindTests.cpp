@@ -258,3 +258,48 @@ TEST_F (KnobFixture, SampleAndHoldOnAnEmptySourceLeavesTheStoredSourceAlone)
     EXPECT_EQ (sourceText(), "LFO 1");
 }
 } // namespace
+
+TEST_F (KnobFixture, KindChangesKeepThePartsBitInTheEffectMask)
+{
+    // Two parts share one mask, as the engine's parts do: each keeps only its own bit, whatever the other does.
+    EffectPartMask mask;
+    MorrowElement last { nullptr, &engine, &shared, 1 };
+    part.attachEffectMask (&mask, 3);
+    last.attachEffectMask (&mask, 63);
+    const std::uint64_t partBit = std::uint64_t { 1 } << 3;
+    const std::uint64_t lastBit = std::uint64_t { 1 } << 63;
+    EXPECT_EQ (mask.load() & (partBit | lastBit), partBit | lastBit); // both start as Effect parts
+
+    struct Case
+    {
+        int partKind, lastKind;
+    };
+    for (auto c : { Case { MorrowElement::sampleKind, MorrowElement::effectKind },
+                    Case { MorrowElement::sampleKind, MorrowElement::drawbarKind },
+                    Case { MorrowElement::effectKind, MorrowElement::drawbarKind },
+                    Case { MorrowElement::fmKind, MorrowElement::modelKind },
+                    Case { MorrowElement::effectKind, MorrowElement::effectKind } })
+    {
+        setKind (part, c.partKind);
+        setKind (last, c.lastKind);
+        ASSERT_EQ (part.kind(), c.partKind);
+        ASSERT_EQ (last.kind(), c.lastKind);
+        const std::uint64_t bits = mask.load();
+        EXPECT_EQ (EffectPartMask::holds (bits, 3), c.partKind == MorrowElement::effectKind) << c.partKind;
+        EXPECT_EQ (EffectPartMask::holds (bits, 63), c.lastKind == MorrowElement::effectKind) << c.lastKind;
+    }
+    EXPECT_FALSE (EffectPartMask::holds (~std::uint64_t { 0 }, 64)); // no part beyond the mask
+    EXPECT_FALSE (EffectPartMask::holds (~std::uint64_t { 0 }, -1));
+}
+
+TEST (EffectPartMask, AttachingPublishesThePartsCurrentKind)
+{
+    MorrowSharedState shared;
+    parts_test::TestEngine engine;
+    MorrowElement part { nullptr, &engine, &shared, 1 };
+    part.setParameter (PartParameterId::elementType, vantor::test::valueFor (MorrowElement::analogKind, 15.9f));
+    EffectPartMask mask;
+    part.attachEffectMask (&mask, 10);
+    EXPECT_FALSE (EffectPartMask::holds (mask.load(), 10));
+    EXPECT_TRUE (EffectPartMask::holds (mask.load(), 11)); // the other bits keep their start
+}
