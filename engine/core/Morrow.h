@@ -365,14 +365,14 @@ private:
     GlobalParameters globalParams { shared, timing.tickPeriod, outputBusLimit };
     float global (GlobalParameterId id) const noexcept { return globalParams.get (id); }
 
-    // 5. Parts
+    // 5. Parts (their walk mask first: the parts publish to it until they are destroyed)
+    EffectPartMask effectParts;
     std::array<std::unique_ptr<MorrowElement>, partCount> parts;
     std::array<float, partCount> partWeight {};
 
     // 6. Part walk
     Word<int> partsInUse { 52 }, programType { 0 }, overrideProgramType { -1 }, layoutType { 0 };
     PartWalk partWalk { parts, layoutType, partsInUse };
-    EffectPartMask effectParts; // which parts are Effect parts, one word for the render's walk
 
     // 7. Voices
     std::unique_ptr<MorrowVoice[]> voices;
@@ -391,7 +391,9 @@ private:
     const float masterPan = 0.5f;
     const float masterGain = 2.0f;
     float sendFeed = 0.0f; // audio side
-    std::uint64_t subBlockEffectParts = 0; // audio side: the Effect mask as loaded for the current sub-block
+    // Audio side, loaded from the walk mask for the current sub-block: the Effect parts, those of them that
+    // only add the denormal guard in the walk (no insert effect, output mode 0), and those with an effect.
+    std::uint64_t subBlockEffectParts = 0, subBlockGuardOnlyParts = 0, subBlockPartsWithEffect = 0;
     GlobalLfoTable globalLfos; // the two global LFOs and what voices read of them (audio side)
     float* buses[10] = {};
     std::uint8_t* busWritten = nullptr;

@@ -3,27 +3,28 @@
 #include <atomic>
 #include <cstdint>
 
-// One bit per part, set while the part's kind is Effect: the render's walk reads this one word instead of
-// each part's kind. Parts publish their own bit when their kind changes (any thread, read-modify-write so
-// that parts changing at once keep each other's bits); the audio thread loads the word once per sub-block
-// and still checks the kind of the parts whose bit is set.
-class EffectPartMask
+// One bit per part, published by the part's own writers and read by the audio thread in one load.
+class PartBitWord
 {
 public:
     static constexpr int partLimit = 64;
 
-    // Every part starts as an Effect part (kind 0).
-    EffectPartMask() noexcept = default;
-
-    void mark (int part, bool isEffect) noexcept
+    // Makes `part`'s bit what `current()` reads. It reads again after writing and writes again while the
+    // two differ, so that two threads publishing the same part at once leave the bit of the final state.
+    template <typename Read>
+    void publish (int part, Read&& current) noexcept
     {
         if (part < 0 || part >= partLimit)
             return;
-        const std::uint64_t bit = std::uint64_t { 1 } << part;
-        if (isEffect)
-            bits.fetch_or (bit, std::memory_order_release);
-        else
-            bits.fetch_and (~bit, std::memory_order_release);
+        bool value = current();
+        for (;;)
+        {
+            write (part, value);
+            const bool again = current();
+            if (again == value)
+                return;
+            value = again;
+        }
     }
 
     std::uint64_t load() const noexcept { return bits.load (std::memory_order_acquire); }
@@ -34,5 +35,24 @@ public:
     }
 
 private:
-    std::atomic<std::uint64_t> bits { ~std::uint64_t { 0 } };
+    void write (int part, bool value) noexcept
+    {
+        const std::uint64_t bit = std::uint64_t { 1 } << part;
+        if (value)
+            bits.fetch_or (bit);
+        else
+            bits.fetch_and (~bit);
+    }
+
+    std::atomic<std::uint64_t> bits { 0 };
+};
+
+// What the render's walk needs to know of each part, in one cache line instead of one per part: which
+// parts are Effect parts, which hold an insert effect, and which send their output on (output mode not 0).
+// An Effect part with neither does nothing in the walk but add the denormal guard to the mix.
+struct EffectPartMask
+{
+    static constexpr int partLimit = PartBitWord::partLimit;
+
+    PartBitWord effectKind, holdsEffect, sendsOutput;
 };

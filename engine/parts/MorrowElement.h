@@ -167,6 +167,10 @@ private:
     void setRateBlock (float newRate);
     void reapply (int id);
     void reapplyOn (MorrowElement& part, int id);
+    // Keep this part's bits in the engine's walk mask equal to its kind, its effect and its output mode.
+    void publishKindBit() noexcept;
+    void publishEffectBit() noexcept;
+    void publishOutputBit() noexcept;
     void bumpSettingsVersion() noexcept { settingsCounter.fetch_add (1, std::memory_order_release); }
 
     // Cooking (MorrowElementCooking.cpp).

@@ -311,13 +311,8 @@ void MorrowElement::changeKind (float m)
         // kinds: release it under the kind that loaded it before another kind reuses the reference.
         changeWaveReference (oldKind == drawbarKind ? contentKindDrawbar : contentKindWavetable, noItem);
     }
-    // The engine's Effect mask holds this part's bit whenever its kind is Effect (set before the kind
-    // becomes Effect, cleared after it stops being Effect; the walk checks the kind of the parts it holds).
-    if (effectMask != nullptr && newKind == effectKind)
-        effectMask->mark (effectMaskIndex, true);
     cooked.set (PartInt::kind, newKind);
-    if (effectMask != nullptr && newKind != effectKind)
-        effectMask->mark (effectMaskIndex, false);
+    publishKindBit();
     for (int id = toInt (PartParameterId::kindFirst); id <= toInt (PartParameterId::kindLast); ++id)
         reapply (id);
 }
