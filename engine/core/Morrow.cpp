@@ -44,11 +44,13 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
     for (auto& reference : tuningReference)
         reference.store (noTuning, std::memory_order_relaxed);
 
-    // 2. Parts, with the current sample rate.
+    // 2. Parts, with the current sample rate, each keeping its bit of the Effect mask.
+    static_assert (EffectPartMask::partLimit >= partCount);
     for (int i = 0; i < partCount; ++i)
     {
         parts[static_cast<std::size_t> (i)] = std::make_unique<MorrowElement> (content, this, &shared, outputBusLimit);
         parts[static_cast<std::size_t> (i)]->setSampleRate (timing.sampleRate());
+        parts[static_cast<std::size_t> (i)]->attachEffectMask (&effectParts, i);
     }
 
     // 3. The voices' first part; the companion parts of the three part groups.

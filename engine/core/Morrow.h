@@ -23,6 +23,7 @@
 #include "engine/core/TurnFlag.h"
 #include "engine/core/VoiceAllocator.h"
 #include "engine/parts/AudioBlockClock.h"
+#include "engine/parts/EffectPartMask.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/parts/QZH.h"
 #include "engine/parts/RetiredEffects.h"
@@ -364,7 +365,8 @@ private:
     GlobalParameters globalParams { shared, timing.tickPeriod, outputBusLimit };
     float global (GlobalParameterId id) const noexcept { return globalParams.get (id); }
 
-    // 5. Parts
+    // 5. Parts (their walk mask first: the parts publish to it until they are destroyed)
+    EffectPartMask effectParts;
     std::array<std::unique_ptr<MorrowElement>, partCount> parts;
     std::array<float, partCount> partWeight {};
 
@@ -389,6 +391,9 @@ private:
     const float masterPan = 0.5f;
     const float masterGain = 2.0f;
     float sendFeed = 0.0f; // audio side
+    // Audio side, loaded from the walk mask for the current sub-block: the Effect parts, those of them that
+    // only add the denormal guard in the walk (no insert effect, output mode 0), and those with an effect.
+    std::uint64_t subBlockEffectParts = 0, subBlockGuardOnlyParts = 0, subBlockPartsWithEffect = 0;
     GlobalLfoTable globalLfos; // the two global LFOs and what voices read of them (audio side)
     float* buses[10] = {};
     std::uint8_t* busWritten = nullptr;

@@ -198,6 +198,9 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     fillGlobalLfoTable (n);
     bool silent = true;
     const int inUse = partsInUse.load (std::memory_order_relaxed);
+    subBlockEffectParts = effectParts.effectKind.load();
+    subBlockPartsWithEffect = subBlockEffectParts & effectParts.holdsEffect.load();
+    subBlockGuardOnlyParts = subBlockEffectParts & ~(subBlockPartsWithEffect | effectParts.sendsOutput.load());
     renderVoicesAndWalk (inUse, n, position, silent);
     if (busWritten[1] != 0)
     {
@@ -335,10 +338,20 @@ void Morrow::finishSubBlock (int n, bool silent)
 
 void Morrow::runWalkElement (int index, int n, double position, bool firstPhase, bool& silent)
 {
+    // Parts that are not Effect parts are passed over, and those that would only add the guard add it, without
+    // touching the part.
+    if (! PartBitWord::holds (subBlockEffectParts, index))
+        return;
+    float* const mix = buses[0];
+    if (PartBitWord::holds (subBlockGuardOnlyParts, index))
+    {
+        mix[0] += denormalGuard;
+        mix[1] += denormalGuard;
+        return;
+    }
     MorrowElement& e = element (index);
     if (e.kind() != MorrowElement::effectKind)
         return;
-    float* const mix = buses[0];
     mix[0] += denormalGuard;
     mix[1] += denormalGuard;
 
@@ -390,7 +403,7 @@ void Morrow::runWalkElement (int index, int n, double position, bool firstPhase,
 
 void Morrow::runTailElement (int index, float* bus, int n, double position, bool& silent)
 {
-    if (index < 0 || index >= partCount)
+    if (! PartBitWord::holds (subBlockPartsWithEffect, index))
         return;
     MorrowElement& e = element (index);
     if (e.kind() != MorrowElement::effectKind || e.settings().get (PartInt::muted) != 0)

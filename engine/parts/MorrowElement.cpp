@@ -211,6 +211,33 @@ void MorrowElement::setLinks (MorrowElement* redirect, MorrowElement* firstLinke
     secondLinkedPart = secondLinked;
 }
 
+void MorrowElement::attachEffectMask (EffectPartMask* mask, int index) noexcept
+{
+    effectMask = mask;
+    effectMaskIndex = index;
+    publishKindBit();
+    publishEffectBit();
+    publishOutputBit();
+}
+
+void MorrowElement::publishKindBit() noexcept
+{
+    if (effectMask != nullptr)
+        effectMask->effectKind.publish (effectMaskIndex, [this] { return kind() == effectKind; });
+}
+
+void MorrowElement::publishEffectBit() noexcept
+{
+    if (effectMask != nullptr)
+        effectMask->holdsEffect.publish (effectMaskIndex, [this] { return effect.load() != nullptr; });
+}
+
+void MorrowElement::publishOutputBit() noexcept
+{
+    if (effectMask != nullptr)
+        effectMask->sendsOutput.publish (effectMaskIndex, [this] { return cooked.get (PartInt::outputMode) != 0; });
+}
+
 void MorrowElement::reapplyMonoMode (int)
 {
     reapply (toInt (PartParameterId::monoMode));
@@ -347,6 +374,7 @@ void MorrowElement::exchangeEffect (float m)
     }
     // Another thread changing the effect meanwhile may have published one of its own: retire it too.
     MorFX* displaced = effect.exchange (fx, std::memory_order_seq_cst);
+    publishEffectBit();
 
     for (MorFX* replaced : { old, displaced })
     {

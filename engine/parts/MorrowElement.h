@@ -2,6 +2,7 @@
 
 #include "dsp/effects/EffectIds.h"
 #include "engine/ContentBlock.h"
+#include "engine/parts/EffectPartMask.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/parts/PartModSlots.h"
 #include "engine/parts/PartSettings.h"
@@ -71,6 +72,9 @@ public:
     // Links made by the engine: the part whose parameters this part's knobs bend, and the (up to two)
     // parts whose knobs bend this part's parameters.
     void setLinks (MorrowElement* redirect, MorrowElement* firstLinked, MorrowElement* secondLinked) noexcept;
+    // The engine's mask of Effect parts, where this part (number `index`, 0-based) keeps its bit; set by the
+    // engine before any other thread sees the part.
+    void attachEffectMask (EffectPartMask* mask, int index) noexcept;
 
     // A packed reference names an item when its bank and item bytes are both below 128.
     static constexpr bool namesItem (int key) noexcept { return ((key >> 8) & 0xFF) < noItem && (key & 0xFF) < noItem; }
@@ -163,6 +167,10 @@ private:
     void setRateBlock (float newRate);
     void reapply (int id);
     void reapplyOn (MorrowElement& part, int id);
+    // Keep this part's bits in the engine's walk mask equal to its kind, its effect and its output mode.
+    void publishKindBit() noexcept;
+    void publishEffectBit() noexcept;
+    void publishOutputBit() noexcept;
     void bumpSettingsVersion() noexcept { settingsCounter.fetch_add (1, std::memory_order_release); }
 
     // Cooking (MorrowElementCooking.cpp).
@@ -224,6 +232,8 @@ private:
 
     std::atomic<MorrowElement*> redirectPart { nullptr }, firstLinkedPart { nullptr }, secondLinkedPart { nullptr };
     Relaxed<std::int32_t> programType { 0 };
+    EffectPartMask* effectMask = nullptr;
+    int effectMaskIndex = -1;
 
     // Note preparation scratch (audio thread only).
     int triggerCounter = 0;

@@ -312,6 +312,7 @@ void MorrowElement::changeKind (float m)
         changeWaveReference (oldKind == drawbarKind ? contentKindDrawbar : contentKindWavetable, noItem);
     }
     cooked.set (PartInt::kind, newKind);
+    publishKindBit();
     for (int id = toInt (PartParameterId::kindFirst); id <= toInt (PartParameterId::kindLast); ++id)
         reapply (id);
 }

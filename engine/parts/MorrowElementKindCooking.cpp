@@ -59,6 +59,7 @@ void MorrowElement::cookKindSpecial (int dispatchId, int id, float m)
         case D::effectChoice: exchangeEffect (m); break;
         case D::effectOutput:
             cooked.set (I::outputMode, static_cast<int> (m * 15.9f));
+            publishOutputBit();
             cooked.set (I::outputOffset, std::min (static_cast<int> (m * 32.9f), tag));
             break;
 

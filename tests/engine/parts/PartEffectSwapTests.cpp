@@ -109,6 +109,25 @@ TEST_F (SwapFixture, PublishesAFullyConfiguredEffectAndFreesTheOldOneAfterTheAud
         EXPECT_FLOAT_EQ (seen.parameters[i], 0.05f * static_cast<float> (i)) << i;
 }
 
+MorFX* noEffectFactory (unsigned int, char*, std::size_t, int)
+{
+    return nullptr;
+}
+
+TEST_F (SwapFixture, TheWalkMaskKnowsWhetherThePartHoldsAnEffect)
+{
+    EffectPartMask mask;
+    part.attachEffectMask (&mask, 7);
+    EXPECT_FALSE (PartBitWord::holds (mask.holdsEffect.load(), 7));
+    part.setParameter (PartParameterId::kindItem, effectValue (17));
+    ASSERT_NE (part.insertEffect(), nullptr);
+    EXPECT_EQ (mask.holdsEffect.load(), std::uint64_t { 1 } << 7);
+    part.setEffectFactory (&noEffectFactory); // an effect that cannot be made leaves none
+    part.setParameter (PartParameterId::kindItem, effectValue (18));
+    ASSERT_EQ (part.insertEffect(), nullptr);
+    EXPECT_EQ (mask.holdsEffect.load(), 0u);
+}
+
 TEST_F (SwapFixture, WithoutAudioTheOldEffectGoesAtTheNextTick)
 {
     part.setParameter (PartParameterId::kindItem, effectValue (20));

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <string>
 
 namespace
@@ -258,3 +260,48 @@ TEST_F (KnobFixture, SampleAndHoldOnAnEmptySourceLeavesTheStoredSourceAlone)
     EXPECT_EQ (sourceText(), "LFO 1");
 }
 } // namespace
+
+TEST_F (KnobFixture, KindChangesKeepThePartsBitInTheWalkMask)
+{
+    // Two parts share one mask, as the engine's parts do: each keeps only its own bit, whatever the other does.
+    EffectPartMask mask;
+    MorrowElement last { nullptr, &engine, &shared, 1 };
+    part.attachEffectMask (&mask, 3);
+    last.attachEffectMask (&mask, 63);
+    EXPECT_TRUE (PartBitWord::holds (mask.effectKind.load(), 3)); // both start as Effect parts
+    EXPECT_TRUE (PartBitWord::holds (mask.effectKind.load(), 63));
+
+    struct Case
+    {
+        int partKind, lastKind;
+    };
+    for (auto c : { Case { MorrowElement::sampleKind, MorrowElement::effectKind },
+                    Case { MorrowElement::sampleKind, MorrowElement::drawbarKind },
+                    Case { MorrowElement::effectKind, MorrowElement::drawbarKind },
+                    Case { MorrowElement::fmKind, MorrowElement::modelKind },
+                    Case { MorrowElement::effectKind, MorrowElement::effectKind } })
+    {
+        setKind (part, c.partKind);
+        setKind (last, c.lastKind);
+        ASSERT_EQ (part.kind(), c.partKind);
+        ASSERT_EQ (last.kind(), c.lastKind);
+        const std::uint64_t bits = mask.effectKind.load();
+        EXPECT_EQ (PartBitWord::holds (bits, 3), c.partKind == MorrowElement::effectKind) << c.partKind;
+        EXPECT_EQ (PartBitWord::holds (bits, 63), c.lastKind == MorrowElement::effectKind) << c.lastKind;
+        EXPECT_EQ (bits & ~((std::uint64_t { 1 } << 3) | (std::uint64_t { 1 } << 63)), 0u);
+    }
+    EXPECT_FALSE (PartBitWord::holds (~std::uint64_t { 0 }, 64)); // no part beyond the mask
+    EXPECT_FALSE (PartBitWord::holds (~std::uint64_t { 0 }, -1));
+}
+
+TEST_F (KnobFixture, OutputModeKeepsThePartsSendBit)
+{
+    EffectPartMask mask;
+    part.attachEffectMask (&mask, 10);
+    EXPECT_FALSE (PartBitWord::holds (mask.sendsOutput.load(), 10));
+    for (const auto& [value, sends] : { std::pair { 0.5f, true }, { 0.0f, false }, { 1.0f, true }, { 0.01f, false } })
+    {
+        part.setParameter (storedIdOf (PartDispatchId::effectOutput), value);
+        EXPECT_EQ (PartBitWord::holds (mask.sendsOutput.load(), 10), sends) << value;
+    }
+}
