@@ -20,6 +20,7 @@ struct SwapFixture : ::testing::Test
 {
     MorrowSharedState shared;
     TestEngine engine;
+    EffectPartMask mask; // outlives the part, which still publishes its bits as it goes
     MorrowElement part { nullptr, &engine, &shared, 1 };
 
     SwapFixture()
@@ -116,7 +117,6 @@ MorFX* noEffectFactory (unsigned int, char*, std::size_t, int)
 
 TEST_F (SwapFixture, TheWalkMaskKnowsWhetherThePartHoldsAnEffect)
 {
-    EffectPartMask mask;
     part.attachEffectMask (&mask, 7);
     EXPECT_FALSE (PartBitWord::holds (mask.holdsEffect.load(), 7));
     part.setParameter (PartParameterId::kindItem, effectValue (17));

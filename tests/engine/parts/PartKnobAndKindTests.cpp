@@ -20,6 +20,7 @@ struct KnobFixture : ::testing::Test
 {
     MorrowSharedState shared;
     TestEngine engine;
+    EffectPartMask mask; // outlives the part, which still publishes its bits as it goes
     MorrowElement part { nullptr, &engine, &shared, 1 };
 
     void setKind (MorrowElement& p, int kind) { p.setParameter (PartParameterId::elementType, valueFor (kind, 15.9f)); }
@@ -264,7 +265,6 @@ TEST_F (KnobFixture, SampleAndHoldOnAnEmptySourceLeavesTheStoredSourceAlone)
 TEST_F (KnobFixture, KindChangesKeepThePartsBitInTheWalkMask)
 {
     // Two parts share one mask, as the engine's parts do: each keeps only its own bit, whatever the other does.
-    EffectPartMask mask;
     MorrowElement last { nullptr, &engine, &shared, 1 };
     part.attachEffectMask (&mask, 3);
     last.attachEffectMask (&mask, 63);
@@ -296,7 +296,6 @@ TEST_F (KnobFixture, KindChangesKeepThePartsBitInTheWalkMask)
 
 TEST_F (KnobFixture, OutputModeKeepsThePartsSendBit)
 {
-    EffectPartMask mask;
     part.attachEffectMask (&mask, 10);
     EXPECT_FALSE (PartBitWord::holds (mask.sendsOutput.load(), 10));
     for (const auto& [value, sends] : { std::pair { 0.5f, true }, { 0.0f, false }, { 1.0f, true }, { 0.01f, false } })
