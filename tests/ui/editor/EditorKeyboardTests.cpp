@@ -22,17 +22,6 @@ using namespace vantor::test;
 
 namespace
 {
-template <typename Widget>
-void collect (juce::Component& parent, std::vector<Widget*>& out)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* widget = dynamic_cast<Widget*> (child))
-            out.push_back (widget);
-        collect (*child, out);
-    }
-}
-
 struct EmbeddedEditor : ::testing::Test
 {
     void SetUp() override

@@ -110,6 +110,18 @@ private:
     std::vector<Event> recorded;
 };
 
+// Every widget of type `Widget` under `parent`, at any depth, in child order.
+template <typename Widget>
+void collect (juce::Component& parent, std::vector<Widget*>& out)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* widget = dynamic_cast<Widget*> (child))
+            out.push_back (widget);
+        collect (*child, out);
+    }
+}
+
 // Counts the notifications of one element.
 class CountingListener final : public ElementListener
 {
