@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/effects/BlockRamp.h"
-#include "dsp/effects/ParameterGlide.h"
+#include "dsp/common/ParameterGlide.h"
 
 #include <initializer_list>
 #include <utility>

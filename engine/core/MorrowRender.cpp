@@ -322,7 +322,7 @@ void Morrow::renderSendEffects (float* mix, int n, double position, bool& silent
 void Morrow::writeOutput (const float* mix, float* const* channels, int n, int offset)
 {
     // The master output through the gliding level; the host's channels are overwritten.
-    masterLevel.follow (globalParams.masterTarget());
+    masterLevel.moveTo (globalParams.masterTarget());
     writeMasterOutput (mix, n, masterLevel, channels == nullptr ? nullptr : channels[0],
                        channels == nullptr ? nullptr : channels[1], offset);
     busWritten[0] = 0;

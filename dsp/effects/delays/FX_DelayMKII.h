@@ -3,7 +3,7 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/MorFX.h"
-#include "dsp/effects/ParameterGlide.h"
+#include "dsp/common/ParameterGlide.h"
 #include "platform/ResidentZeroedPages.h"
 
 #include <memory>

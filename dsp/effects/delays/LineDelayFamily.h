@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/effects/ParameterGlide.h"
+#include "dsp/common/ParameterGlide.h"
 #include "dsp/effects/delays/LineDelayEffect.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/effects/MorFX.h"
-#include "dsp/effects/ParameterGlide.h"
+#include "dsp/common/ParameterGlide.h"
 #include "dsp/effects/drive/DriveControl.h"
 #include "dsp/effects/drive/DriveEffect.h"
 

@@ -2,7 +2,7 @@
 
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
-#include "dsp/effects/ParameterGlide.h"
+#include "dsp/common/ParameterGlide.h"
 #include "dsp/effects/modulation/ControlClock.h"
 #include "dsp/effects/modulation/GlidingTap.h"
 #include "dsp/effects/modulation/SweptLine.h"

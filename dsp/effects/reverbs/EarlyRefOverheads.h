@@ -4,7 +4,7 @@
 #include "dsp/effects/MorFX.h"
 
 #include <initializer_list>
-#include "dsp/effects/ParameterGlide.h"
+#include "dsp/common/ParameterGlide.h"
 #include "dsp/effects/SwitchDip.h"
 
 #include <array>

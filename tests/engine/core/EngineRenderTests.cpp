@@ -154,11 +154,11 @@ TEST (EngineRender, MasterLevelGlidesInAStraightLineAndHoldsItsTarget)
     LevelGlide glide;
     glide.setSampleRate (rate);
     glide.jumpTo (0.0f);
-    const int frames = glide.glideLength();
+    const int frames = glide.getLength();
     ASSERT_EQ (frames, (int) std::lround (rate * LevelGlide::glideSeconds));
     const float mix[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     float left[2], right[2];
-    glide.follow (1.0f);
+    glide.moveTo (1.0f);
     for (int k = 1; k < frames; ++k)
     {
         writeMasterOutput (mix, 1, glide, left, right, 0);
@@ -171,9 +171,9 @@ TEST (EngineRender, MasterLevelGlidesInAStraightLineAndHoldsItsTarget)
     writeMasterOutput (mix, 1, glide, left, right, 0);
     EXPECT_EQ (left[0], 1.0f);
     // A target that moves part way glides on from where the level stands.
-    glide.follow (0.0f);
+    glide.moveTo (0.0f);
     writeMasterOutput (mix, 1, glide, left, right, 0);
-    glide.follow (0.5f);
+    glide.moveTo (0.5f);
     const float from = glide.current();
     writeMasterOutput (mix, 1, glide, left, right, 0);
     EXPECT_NEAR (glide.current(), from + (0.5f - from) / (float) frames, 1e-6f);
