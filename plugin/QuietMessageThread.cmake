@@ -3,45 +3,17 @@
 # callback, an X event or the thread's exit signal (vantor::runMessageLoopUntilExit, QuietMessageLoop.cpp).
 # JUCE's own loop wakes every millisecond to look, which keeps a tenth of a core busy in an idle host.
 #
+# The change is the unified patch plugin/patches/juce_LinuxMessageThread.h.patch, against Debian's JUCE 7.0.5
+# source (cmake/JuceSourcePatch.cmake applies it; scripts/refresh-juce-patches writes it anew from an edited copy).
+#
 # Sets VANTOR_QUIET_MESSAGE_THREAD_HEADER to the header both client wrappers include instead of JUCE's.
 
-set(_juce_message_thread ${VANTOR_JUCE_CLIENT_DIR}/utility/juce_LinuxMessageThread.h)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_juce_message_thread})
-file(READ ${_juce_message_thread} _message_thread_text)
-
-# Replaces one passage of the header; stops the configuration when JUCE's text has changed.
-function(_vantor_quiet_message_thread original replacement)
-    string(FIND "${_message_thread_text}" "${original}" _found)
-    if(_found EQUAL -1)
-        message(FATAL_ERROR "JUCE's plug-in message thread no longer contains a passage this build changes:\n"
-                            "${original}\nReview ${_juce_message_thread} and update ${CMAKE_CURRENT_FUNCTION_LIST_FILE}")
-    endif()
-    string(REPLACE "${original}" "${replacement}" _changed "${_message_thread_text}")
-    set(_message_thread_text "${_changed}" PARENT_SCOPE)
-endfunction()
-
-_vantor_quiet_message_thread([=[
-#if JUCE_LINUX || JUCE_BSD
-]=] [=[
-#include "plugin/QuietMessageLoop.h"
-
-#if JUCE_LINUX || JUCE_BSD
-]=])
-
-_vantor_quiet_message_thread([=[
-        while (! threadShouldExit())
-        {
-            if (! dispatchNextMessageOnSystemQueue (true))
-                Thread::sleep (1);
-        }
-]=] [=[
-        vantor::runMessageLoopUntilExit (*this);
-]=])
+include(${PROJECT_SOURCE_DIR}/cmake/JuceSourcePatch.cmake)
 
 set(VANTOR_QUIET_MESSAGE_THREAD_HEADER ${CMAKE_CURRENT_BINARY_DIR}/quiet_message_thread/juce_LinuxMessageThread.h)
-file(WRITE ${VANTOR_QUIET_MESSAGE_THREAD_HEADER}.new "${_message_thread_text}")
-file(COPY_FILE ${VANTOR_QUIET_MESSAGE_THREAD_HEADER}.new ${VANTOR_QUIET_MESSAGE_THREAD_HEADER} ONLY_IF_DIFFERENT)
-file(REMOVE ${VANTOR_QUIET_MESSAGE_THREAD_HEADER}.new)
+vantor_patch_juce_source(${VANTOR_JUCE_CLIENT_DIR}/utility/juce_LinuxMessageThread.h
+                         ${CMAKE_CURRENT_LIST_DIR}/patches/juce_LinuxMessageThread.h.patch
+                         ${VANTOR_QUIET_MESSAGE_THREAD_HEADER})
 
 # The loop itself is our own code, built with the house warnings.
 add_library(vantor_message_loop STATIC QuietMessageLoop.cpp)
