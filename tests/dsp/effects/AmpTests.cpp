@@ -9,18 +9,6 @@
 
 using namespace effect_test;
 
-namespace
-{
-template <typename Effect>
-std::unique_ptr<Effect> made (float rate, std::vector<Setting> settings)
-{
-    auto effect = std::make_unique<Effect>();
-    configure (*effect, rate, settings);
-    takeChanges (*effect);
-    return effect;
-}
-} // namespace
-
 // A held key tunes the loop to its period (a very low key to the longest loop) and the amp rings on after its
 // input stops; with no key held nothing is fed back.
 TEST (AmpSimulator, KeyTunesTheLoop)

@@ -9,8 +9,9 @@ using namespace effect_test;
 
 namespace
 {
+// A new effect configured, its values not yet taken: its first block takes them.
 template <typename Effect>
-std::unique_ptr<Effect> made (float rate, std::initializer_list<Setting> settings)
+std::unique_ptr<Effect> configuredOnly (float rate, std::initializer_list<Setting> settings)
 {
     auto effect = std::make_unique<Effect>();
     configure (*effect, rate, settings);
@@ -69,7 +70,7 @@ TEST (Chorus, SweepFollowsTheShownRateAndDepth)
     for (float rate : { 44100.0f, 96000.0f })
     {
         const float rateValue = 0.7f;
-        auto chorus = made<MorFX_Chorus> (rate, { { 0, 1.0f }, { 2, rateValue }, { 3, 1.0f }, { 4, 0.2f } });
+        auto chorus = configuredOnly<MorFX_Chorus> (rate, { { 0, 1.0f }, { 2, rateValue }, { 3, 1.0f }, { 4, 0.2f } });
         const double shownHz = displayedNumber (*chorus, 2, rateValue);
         const double hz = 300.0;
         Frames frames = tone ((int) (4.0 * rate), hz, rate, true);
@@ -92,13 +93,13 @@ TEST (Chorus, MixSetsDryAndWetLevels)
 {
     const float rate = 48000.0f;
     // Mix 0: dry only, untouched.
-    auto dryOnly = made<MorFX_Chorus> (rate, { { 0, 0.0f } });
+    auto dryOnly = configuredOnly<MorFX_Chorus> (rate, { { 0, 0.0f } });
     Frames frames = tone (4800, 440.0, rate, true);
     const Frames input = frames;
     run (*dryOnly, frames);
     EXPECT_LE (largestDifference (frames, input, 0, 4800), 1.0e-6f);
     // Mix 1: the wet tap of L + R at half gain, as loud as one input channel.
-    auto wetOnly = made<MorFX_Chorus> (rate, { { 0, 1.0f } });
+    auto wetOnly = configuredOnly<MorFX_Chorus> (rate, { { 0, 1.0f } });
     Frames wet = tone (9600, 440.0, rate, true);
     run (*wetOnly, wet);
     EXPECT_NEAR (rms (wet, 0, 4800, 9600), 0.4 / std::sqrt (2.0), 0.01);
@@ -111,7 +112,8 @@ TEST (SpaceChorus, TriangleSweepFollowsTheShownRate)
     for (float rate : { 44100.0f, 96000.0f })
     {
         const float rateValue = 0.8f, depthValue = 1.0f;
-        auto space = made<MorFX_SpaceChorus> (rate, { { 0, 1.0f }, { 2, rateValue }, { 3, depthValue }, { 4, 0.1f } });
+        auto space = configuredOnly<MorFX_SpaceChorus> (
+            rate, { { 0, 1.0f }, { 2, rateValue }, { 3, depthValue }, { 4, 0.1f } });
         const double lfoHz = displayedNumber (*space, 2, rateValue) * 0.22725;
         const double hz = 300.0;
         Frames frames = tone ((int) (5.0 * rate), hz, rate, false);
@@ -131,7 +133,7 @@ TEST (SpaceChorus, TriangleSweepFollowsTheShownRate)
 TEST (SpaceChorus, CrossoverKeepsLowsSteady)
 {
     const float rate = 48000.0f;
-    auto space = made<MorFX_SpaceChorus> (rate, { { 0, 1.0f }, { 3, 1.0f }, { 5, 1.0f } });
+    auto space = configuredOnly<MorFX_SpaceChorus> (rate, { { 0, 1.0f }, { 3, 1.0f }, { 5, 1.0f } });
     Frames frames = tone ((int) (2.0 * rate), 60.0, rate, true);
     run (*space, frames);
     const auto level = levelTrack (frames, 0, (int) (rate / 60.0) * 4, (int) (0.5 * rate));
@@ -146,7 +148,8 @@ TEST (Ensemble, ChorusRepeatsAtTheShownRate)
     for (float rate : { 44100.0f, 96000.0f })
     {
         const float rateValue = 0.55f;
-        auto ensemble = made<MorFX_Ensemble> (rate, { { 0, 1.0f }, { 2, rateValue }, { 3, 1.0f }, { 4, 0.5f } });
+        auto ensemble = configuredOnly<MorFX_Ensemble> (rate,
+                                                        { { 0, 1.0f }, { 2, rateValue }, { 3, 1.0f }, { 4, 0.5f } });
         const double lfoHz = displayedNumber (*ensemble, 2, rateValue) * 0.84215;
         const double hz = 700.0;
         Frames frames = tone ((int) (5.0 * rate), hz, rate, true);
@@ -165,7 +168,7 @@ TEST (Ensemble, WidthSpreadsTheSides)
     const float rate = 48000.0f;
     for (float width : { 0.0f, 1.0f })
     {
-        auto ensemble = made<MorFX_Ensemble> (rate, { { 0, 1.0f }, { 3, 1.0f }, { 5, width } });
+        auto ensemble = configuredOnly<MorFX_Ensemble> (rate, { { 0, 1.0f }, { 3, 1.0f }, { 5, width } });
         Frames frames = tone (rate, 440.0, rate, true);
         run (*ensemble, frames);
         Frames side (frames.size());

@@ -14,15 +14,6 @@ using namespace effect_test;
 
 namespace
 {
-template <typename Effect>
-std::unique_ptr<Effect> made (float rate, std::initializer_list<Setting> settings, float bpm = 120.0f)
-{
-    auto effect = std::make_unique<Effect>();
-    configure (*effect, rate, settings, bpm);
-    takeChanges (*effect);
-    return effect;
-}
-
 // The largest |sample| of one channel within +-2 frames of `frame`.
 float levelAt (const Frames& frames, int channel, int frame)
 {

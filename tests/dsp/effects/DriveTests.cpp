@@ -11,16 +11,6 @@ using namespace effect_test;
 
 namespace
 {
-template <typename Effect>
-std::unique_ptr<Effect> made (float rate, std::vector<Setting> settings, int tag = 0)
-{
-    auto effect = std::make_unique<Effect>();
-    effect->setTag (tag);
-    configure (*effect, rate, settings);
-    takeChanges (*effect);
-    return effect;
-}
-
 // Amplitude of the component at `hz` in the left channel over frames [from, from + count).
 double amplitudeAt (const Frames& frames, int from, int count, double hz, double rate)
 {
@@ -128,7 +118,7 @@ TEST (TubeDrive, MonoPathAndTaggedGain)
 
     const auto level = [rate] (int tag, float gain)
     {
-        auto drive = made<MorFX_TubeDrive> (rate, { { 8, gain } }, tag);
+        auto drive = made<MorFX_TubeDrive> (rate, { { 8, gain } }, measureBpm, tag);
         Frames out = sine ((int) rate, 300.0, rate, 0.3f);
         run (*drive, out);
         return peak (out, (int) (0.5f * rate), (int) rate);

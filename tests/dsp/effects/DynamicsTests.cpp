@@ -14,15 +14,6 @@ using namespace effect_test;
 
 namespace
 {
-template <typename Effect>
-std::unique_ptr<Effect> made (float rate, std::initializer_list<Setting> settings)
-{
-    auto effect = std::make_unique<Effect>();
-    configure (*effect, rate, settings);
-    takeChanges (*effect);
-    return effect;
-}
-
 // A square wave of the given level (both channels): a peak detector sees the level on every frame.
 Frames square (int count, float level, int period = 100)
 {

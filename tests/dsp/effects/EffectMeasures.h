@@ -74,6 +74,18 @@ inline void configure (MorFX& effect, float rate, std::initializer_list<Setting>
     configure (effect, rate, std::vector<Setting> (settings), bpm);
 }
 
+// A new effect of one class with the given tag, configured as above, that has taken its values (one silent
+// frame processed).
+template <typename Effect>
+std::unique_ptr<Effect> made (float rate, const std::vector<Setting>& settings, float bpm = measureBpm, int tag = 0)
+{
+    auto effect = std::make_unique<Effect>();
+    effect->setTag (tag);
+    configure (*effect, rate, settings, bpm);
+    takeChanges (*effect);
+    return effect;
+}
+
 inline std::unique_ptr<MorFX> makeConfigured (const EffectRow& row, float rate, int tag = 0)
 {
     std::unique_ptr<MorFX> effect (createMorFX (row.id, nullptr, tag));

@@ -11,15 +11,6 @@ using namespace effect_test;
 
 namespace
 {
-template <typename Effect>
-std::unique_ptr<Effect> made (float rate, std::initializer_list<Setting> settings)
-{
-    auto effect = std::make_unique<Effect>();
-    configure (*effect, rate, settings);
-    takeChanges (*effect);
-    return effect;
-}
-
 // Steady-state gain (dB) of a sine of `hz` through a fresh effect, left channel.
 template <typename Effect>
 double gainAt (float rate, std::initializer_list<Setting> settings, double hz, float level = 0.1f)

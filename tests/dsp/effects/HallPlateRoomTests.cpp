@@ -160,25 +160,7 @@ TEST (DiVade, LineGeometryFollowsSizeAndErLength)
 // As a send effect DiVade returns only its wet signal: Mix 1 and Mix 0.5 differ only in level.
 TEST (DiVade, SendEffectDropsTheDry)
 {
-    const float rate = 48000.0f;
-    const auto render = [rate] (int tag, float mix)
-    {
-        std::unique_ptr<MorFX> reverb (createMorFX (9, nullptr, tag));
-        configure (*reverb, rate, { { 0, mix } });
-        Frames frames = noise ((int) (0.3f * rate), 0.5f);
-        run (*reverb, frames);
-        return frames;
-    };
-    const Frames full = render (MorFX_DiVade::sendEffectTag, 1.0f);
-    const Frames half = render (MorFX_DiVade::sendEffectTag, 0.5f);
-    const Frames insert = render (0, 0.5f);
-    const Frames input = noise ((int) (0.3f * rate), 0.5f);
-    for (std::size_t i = 0; i < full.size(); ++i)
-    {
-        ASSERT_NEAR (full[i], 2.0f * half[i], 1e-5f) << i;
-        ASSERT_NEAR (insert[i], half[i] + 0.75f * input[i], 1e-5f) << i;
-    }
-    EXPECT_GT (rms (full, 0, 0, (int) (full.size() / 2)), 0.01);
+    expectSendFormDropsTheDry (9, MorFX_DiVade::sendEffectTag);
 }
 
 TEST (DiVade, NamesAndTexts)

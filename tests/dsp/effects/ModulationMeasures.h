@@ -162,4 +162,34 @@ inline double rangeOf (const std::vector<double>& track, std::size_t from = 0)
     }
     return hi - lo;
 }
+
+// A rotary speaker's horn in revolutions per second, block by block, from the position it reports (16 units a
+// revolution, the report wrapping at 8), with a steady tone running through; its speed (parameter 2) is set to
+// `switchTo` before each block of `switchAt`.
+inline std::vector<double> hornSpeeds (MorFX& rotary, float rate, int blocks, int block, std::vector<int> switchAt = {},
+                                       float switchTo = 0.0f)
+{
+    float keyBlock[2] = { -10.0f, 0.0f };
+    rotary.setKeyTrackSource (keyBlock);
+    std::vector<double> speeds;
+    Frames frames = sine (block, 440.0, rate, 0.3f);
+    float previous = -1.0f;
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (int at : switchAt)
+            if (b == at)
+                rotary.setParameter (2, switchTo);
+        bool silent = false;
+        rotary.process (frames.data(), block, 0.0, &silent);
+        if (previous >= 0.0f)
+        {
+            double fall = previous - keyBlock[1];
+            if (fall < -4.0)
+                fall += 8.0;
+            speeds.push_back (fall / 16.0 * rate / block);
+        }
+        previous = keyBlock[1];
+    }
+    return speeds;
+}
 } // namespace effect_test

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-// Measures of a reverb's sound: its decay time from the energy decay of its response, and where the first
-// sound of an impulse comes out.
+// Measures of a reverb's sound: its decay time from the energy decay of its response, where the first sound of
+// an impulse comes out, and what its send form returns.
 namespace effect_test
 {
 // The reverberation time (seconds to fall 60 dB) of a response, from its backward-integrated energy: the time
@@ -48,5 +48,30 @@ inline double rt60Of (unsigned int id, float rate, std::vector<Setting> settings
     settings.push_back ({ 0, 1.0f });
     configure (*effect, rate, settings);
     return rt60FromEnergyDecay (burstResponse (*effect, rate, seconds), rate);
+}
+
+// A reverb made as a send effect (with `sendTag`) returns only its wet signal: Mix 1 and Mix 0.5 differ only in
+// level, and the insert form (tag 0) at Mix 0.5 adds three quarters of the dry signal to the same wet one.
+inline void expectSendFormDropsTheDry (unsigned int id, int sendTag)
+{
+    const float rate = 48000.0f;
+    const auto render = [rate, id] (int tag, float mix)
+    {
+        std::unique_ptr<MorFX> reverb (createMorFX (id, nullptr, tag));
+        configure (*reverb, rate, { { 0, mix } });
+        Frames frames = noise ((int) (0.3f * rate), 0.5f);
+        run (*reverb, frames);
+        return frames;
+    };
+    const Frames full = render (sendTag, 1.0f);
+    const Frames half = render (sendTag, 0.5f);
+    const Frames insert = render (0, 0.5f);
+    const Frames input = noise ((int) (0.3f * rate), 0.5f);
+    for (std::size_t i = 0; i < full.size(); ++i)
+    {
+        ASSERT_NEAR (full[i], 2.0f * half[i], 1e-5f) << "id " << id << ", sample " << i;
+        ASSERT_NEAR (insert[i], half[i] + 0.75f * input[i], 1e-5f) << "id " << id << ", sample " << i;
+    }
+    EXPECT_GT (rms (full, 0, 0, (int) (full.size() / 2)), 0.01) << "id " << id;
 }
 } // namespace effect_test

@@ -1,7 +1,7 @@
 // What is special to the four-line reverbs: decay times that rise with Time, the send-effect form without
 // its dry path, and the Time texts.
 #include "dsp/effects/reverbs/FourLineFamily.h"
-#include "tests/dsp/effects/EffectMeasures.h"
+#include "tests/dsp/effects/ReverbMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -59,25 +59,7 @@ TEST (Reverb, DecayTimeRisesWithTime)
 // insert form adds the dry signal to the same wet one.
 TEST (Reverb, SendEffectDropsTheDry)
 {
-    const float rate = 48000.0f;
-    const auto render = [rate] (int tag, float mix)
-    {
-        std::unique_ptr<MorFX> reverb (createMorFX (0, nullptr, tag));
-        configure (*reverb, rate, { { 0, mix } });
-        Frames frames = noise ((int) (0.3f * rate), 0.5f);
-        run (*reverb, frames);
-        return frames;
-    };
-    const Frames full = render (MorFX_Reverb::sendEffectTag, 1.0f);
-    const Frames half = render (MorFX_Reverb::sendEffectTag, 0.5f);
-    const Frames insert = render (0, 0.5f);
-    const Frames input = noise ((int) (0.3f * rate), 0.5f);
-    for (std::size_t i = 0; i < full.size(); ++i)
-    {
-        ASSERT_NEAR (full[i], 2.0f * half[i], 1e-5f) << i;
-        ASSERT_NEAR (insert[i], half[i] + 0.75f * input[i], 1e-5f) << i;
-    }
-    EXPECT_GT (rms (full, 0, 0, (int) (full.size() / 2)), 0.01);
+    expectSendFormDropsTheDry (0, MorFX_Reverb::sendEffectTag);
 }
 
 TEST (Reverb, LoopGainNamesAndTimeTexts)

@@ -9,34 +9,6 @@ namespace
 {
 constexpr float slowSwitch = 0.5f / 4.9f, stopSwitch = 2.5f / 4.9f, fastSwitch = 4.5f / 4.9f;
 
-// The horn's revolutions per second, block by block, from the position it reports (16 units a revolution, the
-// report wrapping at 8).
-std::vector<double> horn2Speeds (MorFX& rotary, float rate, int blocks, int block, int switchAt = -1,
-                                 float switchTo = 0.0f)
-{
-    float keyBlock[2] = { -10.0f, 0.0f };
-    rotary.setKeyTrackSource (keyBlock);
-    std::vector<double> speeds;
-    Frames frames = sine (block, 440.0, rate, 0.3f);
-    float previous = -1.0f;
-    for (int b = 0; b < blocks; ++b)
-    {
-        if (b == switchAt)
-            rotary.setParameter (2, switchTo);
-        bool silent = false;
-        rotary.process (frames.data(), block, 0.0, &silent);
-        if (previous >= 0.0f)
-        {
-            double fall = previous - keyBlock[1];
-            if (fall < -4.0)
-                fall += 8.0;
-            speeds.push_back (fall / 16.0 * rate / block);
-        }
-        previous = keyBlock[1];
-    }
-    return speeds;
-}
-
 double mean (const std::vector<double>& values)
 {
     double sum = 0.0;
@@ -56,7 +28,7 @@ TEST (Rotary2, HornAndDrumSpeeds)
         {
             MorFX_Rotary2 rotary;
             configure (rotary, rate, { { 0, 1.0f }, { 2, choice }, { 7, 0.5f }, { 8, 0.5f } });
-            EXPECT_NEAR (mean (horn2Speeds (rotary, rate, (int) (rate / 64), 64)), hornHz, 0.01 * hornHz) << rate;
+            EXPECT_NEAR (mean (hornSpeeds (rotary, rate, (int) (rate / 64), 64)), hornHz, 0.01 * hornHz) << rate;
 
             MorFX_Rotary2 drum;
             configure (drum, rate, { { 0, 1.0f }, { 2, choice }, { 4, 0.0f }, { 7, 0.5f }, { 8, 0.5f } });
@@ -78,7 +50,7 @@ TEST (Rotary2, HornRampsAndStops)
     MorFX_Rotary2 rotary;
     configure (rotary, rate, { { 2, slowSwitch }, { 7, 0.5f }, { 8, 0.5f } });
     const int block = 64, switchBlock = 100;
-    const auto speeds = horn2Speeds (rotary, rate, 2500, block, switchBlock, fastSwitch);
+    const auto speeds = hornSpeeds (rotary, rate, 2500, block, { switchBlock }, fastSwitch);
     const double gain = 22000.0 / (rate * rate) * (rate / 16.0) * (rate / 256.0); // revolutions per second, per second
     const double rampSeconds = (6.52 - 0.85) / gain;
     const auto at = [&] (double seconds) { return speeds[(std::size_t) (switchBlock + seconds * rate / block)]; };
@@ -88,7 +60,7 @@ TEST (Rotary2, HornRampsAndStops)
     EXPECT_NEAR (at (rampSeconds + 0.3), 6.52, 0.1);
 
     // Stopped, the horn drifts to its rest position and stays there.
-    const auto braking = horn2Speeds (rotary, rate, 4000, block, 0, stopSwitch);
+    const auto braking = hornSpeeds (rotary, rate, 4000, block, { 0 }, stopSwitch);
     EXPECT_LT (std::fabs (mean ({ braking.end() - 100, braking.end() })), 0.02);
     EXPECT_EQ (display (rotary, 2, -1.0f), "Stop");
     EXPECT_EQ (name (rotary, -1), "Rotary Speaker 2");

@@ -8,35 +8,6 @@ using namespace effect_test;
 namespace
 {
 constexpr float slow = 1.5f / 2.9f, fast = 2.5f / 2.9f;
-
-// The horn's revolutions per second, block by block, from the position it reports (16 units a revolution, the
-// report wrapping at 8), with a steady tone running through.
-std::vector<double> hornSpeeds (MorFX& rotary, float rate, int blocks, int block, std::vector<int> switchAt = {},
-                                float switchTo = 0.0f)
-{
-    float keyBlock[2] = { -10.0f, 0.0f };
-    rotary.setKeyTrackSource (keyBlock);
-    std::vector<double> speeds;
-    Frames frames = sine (block, 440.0, rate, 0.3f);
-    float previous = -1.0f;
-    for (int b = 0; b < blocks; ++b)
-    {
-        for (int at : switchAt)
-            if (b == at)
-                rotary.setParameter (2, switchTo);
-        bool silent = false;
-        rotary.process (frames.data(), block, 0.0, &silent);
-        if (previous >= 0.0f)
-        {
-            double fall = previous - keyBlock[1];
-            if (fall < -4.0)
-                fall += 8.0;
-            speeds.push_back (fall / 16.0 * rate / block);
-        }
-        previous = keyBlock[1];
-    }
-    return speeds;
-}
 } // namespace
 
 // Slow and fast horn speeds are 0.85 and 7.5 revolutions a second (at Hi Spd 0.5); the drum turns at 0.71 and

@@ -11,15 +11,6 @@ using namespace effect_test;
 
 namespace
 {
-template <typename Effect>
-std::unique_ptr<Effect> made (float rate, std::vector<Setting> settings)
-{
-    auto effect = std::make_unique<Effect>();
-    configure (*effect, rate, settings);
-    takeChanges (*effect);
-    return effect;
-}
-
 double correlation (const Frames& frames, int from, int to)
 {
     double lr = 0.0, ll = 0.0, rr = 0.0;

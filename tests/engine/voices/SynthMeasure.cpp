@@ -68,9 +68,4 @@ double inharmonicLevelDb (const std::vector<float>& x, double fundamental, doubl
     }
     return decibels (worst / fundamentalLevel);
 }
-
-double decibels (double ratio)
-{
-    return 20.0 * std::log10 (std::max (ratio, 1e-12));
-}
 } // namespace synth_measure

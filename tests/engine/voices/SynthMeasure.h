@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/AudioMeasures.h"
+
 #include <vector>
 
 // Measurements of synthesised tones, independent of their waveform.
@@ -16,5 +18,5 @@ double measurePitch (const std::vector<float>& x, double expected, double rate, 
 // `fundamental` (the aliasing products of a periodic tone). Uses 2^order frames from `from`.
 double inharmonicLevelDb (const std::vector<float>& x, double fundamental, double rate, int from, int order);
 
-double decibels (double ratio);
+using vantor::test::decibels;
 } // namespace synth_measure

@@ -336,25 +336,14 @@ double measureFrequency (const std::vector<float>& mono, double rate, int skip)
     return rate * crossings / (last - first);
 }
 
-double centsBetween (double measured, double expected)
-{
-    return 1200.0 * std::log2 (measured / expected);
-}
-
 float largestStep (const std::vector<float>& mono, int from, int to)
 {
-    float largest = 0.0f;
-    for (int i = std::max (from, 1); i < to && i < static_cast<int> (mono.size()); ++i)
-        largest = std::max (largest,
-                            std::fabs (mono[static_cast<std::size_t> (i)] - mono[static_cast<std::size_t> (i - 1)]));
-    return largest;
+    return vantor::test::largestStep (mono.data(), from, std::min (to, static_cast<int> (mono.size())));
 }
 
 float peak (const std::vector<float>& mono, int from, int to)
 {
-    float largest = 0.0f;
-    for (int i = std::max (from, 0); i < to && i < static_cast<int> (mono.size()); ++i)
-        largest = std::max (largest, std::fabs (mono[static_cast<std::size_t> (i)]));
-    return largest;
+    const int start = std::max (from, 0), end = std::min (to, static_cast<int> (mono.size()));
+    return end > start ? vantor::test::peakOf (mono.data() + start, end - start) : 0.0f;
 }
 } // namespace voice_test

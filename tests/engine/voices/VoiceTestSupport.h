@@ -8,6 +8,7 @@
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/voices/MorrowVoice.h"
 #include "engine/voices/VoiceStartContext.h"
+#include "tests/support/AudioMeasures.h"
 #include "tests/support/ParameterValues.h"
 #include "tests/support/TempFolder.h"
 
@@ -123,8 +124,9 @@ public:
 std::vector<float> channel (const std::vector<float>& stereo, int which);
 // Frequency in Hz from the zero crossings of a signal after `skip` frames.
 double measureFrequency (const std::vector<float>& mono, double sampleRate, int skip);
-double centsBetween (double measured, double expected);
-// The largest sample-to-sample step of a signal within [from, to).
+using vantor::test::centsBetween;
+// The largest sample-to-sample step of a signal within [from, to), and its largest magnitude there (the range
+// cut to the signal).
 float largestStep (const std::vector<float>& mono, int from, int to);
 float peak (const std::vector<float>& mono, int from, int to);
 } // namespace voice_test
