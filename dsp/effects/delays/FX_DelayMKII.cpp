@@ -216,15 +216,6 @@ int FX_DelayMKII::fitRight (int distance) const noexcept
     return lineLength > 0 ? std::clamp (distance, -1, lineLength - (distance & 1)) : distance;
 }
 
-void FX_DelayMKII::afterChanges()
-{
-    if (clearPending)
-    {
-        line->clear();
-        clearPending = false;
-    }
-}
-
 // One block's frame loop over the line, stage by stage: the echo read from the taps (cross-faded while the taps
 // move), coloured by the feedback path's low-pass and peak filters and held by its limiter, fed back into the
 // line with the input, then widened, low-cut and mixed with the dry signal. Both channels run side by side in

@@ -43,7 +43,6 @@ public:
 protected:
     bool isPrepared() const noexcept override { return line != nullptr; }
     std::int32_t tailRearm() const noexcept override { return lineFrames + tailLength; }
-    void afterChanges() override;
     void render (float* frames, int count, double position, bool* silent) override;
     void afterRate() override;
     void prepare() override;
@@ -82,10 +81,10 @@ private:
     int fitLeft (int distance) const noexcept;
     int fitRight (int distance) const noexcept;
 
-    std::unique_ptr<ResidentZeroedPages<float>> line; // made when the rate is set, never while playing
+    // Made zeroed, or zeroed again, when the rate is set, never while playing: the first block finds it silent.
+    std::unique_ptr<ResidentZeroedPages<float>> line;
     int lineLength = 0;
     int lineFrames = 0;
-    bool clearPending = true;
     float crossfadeStep = 32.0f / 44100.0f;
     bool syncOn = true;
     bool ratioActive = false;

@@ -291,13 +291,21 @@ struct MorFX_SpringReverb::Kernel
 // the other way round (the diffusers' points lie further apart than a chunk; the pre-delay reads lie before the
 // diffusers' writes, which reach them frames later), so the passes compute what one pass per frame does. The
 // diffusers' pass runs upwards through the line: place j of the chunk is frame run - 1 - j.
+// While every glide holds its value, the glides' pass is skipped and the later passes read the held values
+// instead of per-frame copies of them: a settled block writes and reads none of those arrays. The input is
+// bounded in place in the frames, which the tank's pass reads before it writes the output over them.
 struct MorFX_SpringReverb::Chunk
 {
+    // The glides' values while none of them moves.
+    struct HeldGlides
+    {
+        float g1, g2, g, width, wet, dry;
+    };
+
     alignas (16) float springs[springChunkFrames], diffused[springChunkFrames];
+    float bandLimited[springChunkFrames];
     alignas (16) float g1s[springChunkFrames], g2s[springChunkFrames];
     float gs[springChunkFrames], widths[springChunkFrames], wets[springChunkFrames], drys[springChunkFrames];
-    float bandLimited[springChunkFrames];
-    alignas (16) float inputs[2 * springChunkFrames];
     int run = 0;
 
     // The glides, frame by frame, each read where the frame uses it.
@@ -321,15 +329,15 @@ struct MorFX_SpringReverb::Chunk
         }
     }
 
-    // The bounded input into the line at `w` (downwards), the two pre-delay reads `dp` and `dq` behind it, and
-    // the band limit of their mix.
-    void input (Running& r, const float* frames, float* w, int dp, int dq) noexcept
+    // The input, bounded in place, into the line at `w` (downwards), the two pre-delay reads `dp` and `dq` behind
+    // it, and the band limit of their mix.
+    void input (Running& r, float* frames, float* w, int dp, int dq) noexcept
     {
-        stereo_lanes::boundValues (frames, inputs, 2 * run);
+        stereo_lanes::boundValues (frames, frames, 2 * run);
         for (int k = 0; k < run; ++k)
         {
             float* const at = w - k;
-            at[0] = inputs[2 * k] + inputs[2 * k + 1] + 1.0e-8f;
+            at[0] = frames[2 * k] + frames[2 * k + 1] + 1.0e-8f;
             const float a = at[dq];
             const float b = at[dp];
             bandLimited[k] = r.inputFilter.process ((0.5f * a + b) * 0.5f);
@@ -366,8 +374,9 @@ struct MorFX_SpringReverb::Chunk
     }
 
     // The four all-pass diffusers, upwards through the chunk's places of the line from `base`, with their points
-    // at these offsets from it.
-    void diffuse (float* base, int df, int dh, int di, int dm, int dt) noexcept
+    // at these offsets from it; their gains per frame, or `held` ones when `settled`.
+    template <bool settled>
+    void diffuse (float* base, int df, int dh, int di, int dm, int dt, const HeldGlides& held) noexcept
     {
         const auto stage = [base, df, dh, di, dm, dt] (auto spring, auto g1, auto g2, int j)
         {
@@ -393,29 +402,35 @@ struct MorFX_SpringReverb::Chunk
         int j = 0;
         for (; j + 4 <= run; j += 4)
         {
-            stereo_lanes::Lanes spring, g1, g2;
+            stereo_lanes::Lanes spring, g1 = stereo_lanes::splat (held.g1), g2 = stereo_lanes::splat (held.g2);
             std::memcpy (&spring, springs + j, sizeof spring);
-            std::memcpy (&g1, g1s + j, sizeof g1);
-            std::memcpy (&g2, g2s + j, sizeof g2);
+            if constexpr (! settled)
+            {
+                std::memcpy (&g1, g1s + j, sizeof g1);
+                std::memcpy (&g2, g2s + j, sizeof g2);
+            }
             const stereo_lanes::Lanes e4 = stage (spring, g1, g2, j);
             std::memcpy (diffused + j, &e4, sizeof e4);
         }
         for (; j < run; ++j)
-            diffused[j] = stage (springs[j], g1s[j], g2s[j], j);
+            diffused[j] = settled ? stage (springs[j], held.g1, held.g2, j) : stage (springs[j], g1s[j], g2s[j], j);
     }
 
     // The four-line tank, written at `v` (downwards in each line) and read at the offsets `d` and `dOut` from it,
-    // and the output mix into `frames`.
-    void tank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut, float tone) noexcept
+    // and the output mix of it with the bounded input in `frames` into them; the glides' values per frame, or
+    // `held` ones when `settled`.
+    template <bool settled>
+    void tank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut, float tone,
+               const HeldGlides& held) noexcept
     {
         const int last = run - 1;
         float z1 = r.y1, z2 = r.y2, z3 = r.y3, z4 = r.y4;
         for (int k = 0; k < run; ++k)
         {
             float* frame = frames + 2 * k;
-            const float inL = inputs[2 * k];
-            const float inR = inputs[2 * k + 1];
-            const float g = gs[k];
+            const float inL = frame[0];
+            const float inR = frame[1];
+            const float g = settled ? held.g : gs[k];
             const float sum = ((z1 + z2 + z3 + z4) * g + diffused[last - k]) * 0.5f;
             float* const at1 = v[0] - k;
             float* const at2 = v[1] - k;
@@ -434,9 +449,12 @@ struct MorFX_SpringReverb::Chunk
             z4 += tone * (at4[d[3]] - z4);
 
             const float spring = springs[last - k];
-            const float side = (t2 - t1) * widths[k];
-            frame[0] = (side + spring + t1) * wets[k] + drys[k] * inL;
-            frame[1] = (spring - side + t2) * wets[k] + drys[k] * inR;
+            const float width = settled ? held.width : widths[k];
+            const float wet = settled ? held.wet : wets[k];
+            const float dry = settled ? held.dry : drys[k];
+            const float side = (t2 - t1) * width;
+            frame[0] = (side + spring + t1) * wet + dry * inL;
+            frame[1] = (spring - side + t2) * wet + dry * inR;
         }
         r.y1 = z1;
         r.y2 = z2;
@@ -557,6 +575,11 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     const int N = tankLength;
     const DiffuserPoints diffusers (tankSize, sampleRate);
     const int chunkLimit = std::min (springChunkFrames, diffusers.t - diffusers.m);
+    // The ramps of the glides' pass; the low cut's two advance in the spring's pass whether they move or not.
+    const bool settled = r.diffusion1Now.step == 0.0f && r.diffusion2Now.step == 0.0f && r.timeNow.step == 0.0f
+                         && r.widthNow.step == 0.0f && r.wetNow.step == 0.0f && r.dryNow.step == 0.0f;
+    const Chunk::HeldGlides held { r.diffusion1Now.value, r.diffusion2Now.value, r.timeNow.value,
+                                   r.widthNow.value,      r.wetNow.value,        r.dryNow.value };
     Chunk chunk;
 
     for (int done = 0; done < count;)
@@ -569,12 +592,22 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
                              tank[3].data() + tk.write };
         const int d[] = { tk.r1 - tk.write, tk.r2 - tk.write, tk.r3 - tk.write, tk.r4 - tk.write };
 
-        chunk.glides (r);
+        if (! settled)
+            chunk.glides (r);
         chunk.input (r, frames + 2 * done, w, in.p - in.write, in.q - in.write);
         chunk.spring (r, kernel);
-        chunk.diffuse (w - (run - 1), in.f - in.write, in.h - in.write, in.i - in.write, in.m - in.write,
-                       in.t - in.write);
-        chunk.tank (r, frames + 2 * done, v, d, tk.out - tk.write, tone);
+        if (settled)
+        {
+            chunk.diffuse<true> (w - (run - 1), in.f - in.write, in.h - in.write, in.i - in.write, in.m - in.write,
+                                 in.t - in.write, held);
+            chunk.tank<true> (r, frames + 2 * done, v, d, tk.out - tk.write, tone, held);
+        }
+        else
+        {
+            chunk.diffuse<false> (w - (run - 1), in.f - in.write, in.h - in.write, in.i - in.write, in.m - in.write,
+                                  in.t - in.write, held);
+            chunk.tank<false> (r, frames + 2 * done, v, d, tk.out - tk.write, tone, held);
+        }
 
         done += run;
         in.stepDown (run, inLength);
