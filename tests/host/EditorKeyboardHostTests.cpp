@@ -102,24 +102,36 @@ protected:
 } // namespace
 
 // A double click opens the number field's text entry; typed digits and Return set the typed number as one
-// gesture the host hears.
+// gesture the host hears. A number beyond the field's range sets the nearer end; a text that names no number
+// changes nothing and starts no gesture.
 TEST_P (EditorKeysInHostWindow, TypedDigitsAndReturnSetTheNumberField)
 {
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+        int gestures;
+    } entries[] = { { "12", "12", 1 }, { "500", "50", 1 }, { "abc", "50", 0 } };
+
     const auto at = screenPointOf (numberField);
-    host->click (at);
-    run (30);
-    host->click (at);
-    run (600);
+    for (const auto& entry : entries)
+    {
+        SCOPED_TRACE (entry.typed);
+        host->click (at);
+        run (30);
+        host->click (at);
+        run (600);
 
-    const auto before = plugin->gestures();
-    host->type ("12");
-    host->key (XK_Return);
-    runUntilGestureEnded (before);
+        const auto before = plugin->gestures();
+        host->type (entry.typed);
+        host->key (XK_Return);
+        runUntilGestureEnded (before);
 
-    EXPECT_EQ (textOf (numberField.parameter), "12");
-    const auto after = plugin->gestures();
-    EXPECT_EQ (after.begun - before.begun, 1) << "one gesture";
-    EXPECT_EQ (after.ended - before.ended, 1);
+        EXPECT_EQ (textOf (numberField.parameter), entry.shown);
+        const auto after = plugin->gestures();
+        EXPECT_EQ (after.begun - before.begun, entry.gestures) << "one gesture for a number, none for a text";
+        EXPECT_EQ (after.ended - before.ended, entry.gestures);
+    }
 }
 
 // A click gives a list control the keys; a typed item number and Return choose that item, as one gesture. The

@@ -1,5 +1,6 @@
 // The "Ensemble" switch on the host's timeline, where a host can count on it: the value in force when the host
-// prepares the instance plays from the first block, however it was set; and a switch that arrives at a block of
+// prepares the instance plays from the first block, however it was set and however the host paces its blocks
+// (offline, at the pace of real time, or faster without the offline flag); and a switch that arrives at a block of
 // an offline render lands at the same place in every render: the sound fades out through the requesting block
 // (and the next ones when blocks are shorter than the fade), the new model fades in from the block after, with
 // no stretch of digital silence and no click. Two bounces of the same automation are bit for bit the same.
@@ -7,8 +8,10 @@
 #include "tests/host/SoundingInstance.h"
 #include "tests/support/AudioMeasures.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vantor::test
@@ -39,17 +42,36 @@ juce::MemoryBlock programStateChunk (BuiltFormat format, int program)
 
 using BeforePrepareSetup = std::function<void (host::HostedPlugin&)>;
 
+// How the host hands over blocks: offline, at the pace of real time, or as fast as it can without the
+// offline flag.
+enum class RenderPace
+{
+    offline,
+    paced,
+    unpaced
+};
+
 // A fresh instance set up by `setUp` before the host prepares it, then a held chord from the first block on.
-StereoRender chordFromTheFirstBlock (BuiltFormat format, bool offline, int block, double seconds,
-                                     const BeforePrepareSetup& setUp, const BeforeBlock& beforeBlock = {})
+StereoRender chordFromTheFirstBlock (BuiltFormat format, RenderPace pace, int block, double seconds,
+                                     const BeforePrepareSetup& setUp)
 {
     auto p = loadBuiltPlugin (format);
     if (p == nullptr)
         return {};
     if (setUp)
         setUp (*p);
-    p->prepare (timelineRate, block, offline);
-    auto out = renderBlocks (*p, (int) (seconds * timelineRate), fixedBlocks (block), timelineChord(), beforeBlock);
+    p->prepare (timelineRate, block, pace == RenderPace::offline);
+    auto due = std::chrono::steady_clock::now();
+    const auto blockTime = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+        std::chrono::duration<double> (block / timelineRate));
+    auto out = renderBlocks (*p, (int) (seconds * timelineRate), fixedBlocks (block), timelineChord(),
+                             [&] (int, int)
+                             {
+                                 if (pace != RenderPace::paced)
+                                     return;
+                                 std::this_thread::sleep_until (due); // a real-time host's audio clock
+                                 due += blockTime;
+                             });
     p->release();
     return out;
 }
@@ -84,16 +106,16 @@ enum class BeforePrepare
 struct PrepareCase
 {
     BuiltFormat format;
-    bool offline;
+    RenderPace pace;
     BeforePrepare how;
 };
 
 std::string prepareCaseName (const ::testing::TestParamInfo<PrepareCase>& info)
 {
     const auto& c = info.param;
+    static const char* const paces[] = { "Offline_", "Paced_", "Unpaced_" };
     static const char* const ways[] = { "Parameter", "State", "Program" };
-    return std::string (c.format == BuiltFormat::vst3 ? "VST3_" : "VST2_") + (c.offline ? "Offline_" : "Unpaced_")
-           + ways[(int) c.how];
+    return std::string (c.format == BuiltFormat::vst3 ? "VST3_" : "VST2_") + paces[(int) c.pace] + ways[(int) c.how];
 }
 
 class ModelBeforePrepare : public ::testing::TestWithParam<PrepareCase>
@@ -120,11 +142,11 @@ TEST_P (ModelBeforePrepare, TheFirstBlockPlaysTheModelInForce)
         reference = otherModelState (c.format);
     ASSERT_GT (reference.getSize(), 0u);
 
-    const auto expected = chordFromTheFirstBlock (c.format, c.offline, block, seconds,
+    const auto expected = chordFromTheFirstBlock (c.format, c.pace, block, seconds,
                                                   [&] (host::HostedPlugin& p)
                                                   { p.setStateChunk (reference.getData(), reference.getSize()); });
-    const auto defaultModel = chordFromTheFirstBlock (c.format, c.offline, block, seconds, {});
-    const auto out = chordFromTheFirstBlock (c.format, c.offline, block, seconds,
+    const auto defaultModel = chordFromTheFirstBlock (c.format, c.pace, block, seconds, {});
+    const auto out = chordFromTheFirstBlock (c.format, c.pace, block, seconds,
                                              [&] (host::HostedPlugin& p)
                                              {
                                                  if (c.how == BeforePrepare::parameter)
@@ -149,9 +171,9 @@ std::vector<PrepareCase> prepareCases()
 {
     std::vector<PrepareCase> cases;
     for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
-        for (const bool offline : { true, false })
+        for (const auto pace : { RenderPace::offline, RenderPace::paced, RenderPace::unpaced })
             for (const auto how : { BeforePrepare::parameter, BeforePrepare::state, BeforePrepare::program })
-                cases.push_back ({ format, offline, how });
+                cases.push_back ({ format, pace, how });
     return cases;
 }
 

@@ -5,6 +5,7 @@
 
 #include "tests/host/PitchTrack.h"
 #include "tests/host/SoundingInstance.h"
+#include "tests/support/AudioMeasures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,8 +31,10 @@ struct BlockCase
 };
 
 // The message thread's ticks switch the model: probe notes, with time passing between them as in a real-time
-// host, until the note's pitch holds within a cent (the ensemble model's detuned copies make it wander by
-// several). Returns whether it did before a deadline.
+// host, until the note sounds and its pitch holds within a cent (the ensemble model's detuned copies make it
+// wander by several). A silent probe does not count: its track reads 0 cents throughout, and a probe that
+// met the reload's silent blocks (a host not ahead of real time while the switch reloads) would pass for the
+// solo model. Returns whether it did before a deadline.
 bool waitForOneSteadyTone (SoundingInstance& p)
 {
     const auto deadline = juce::Time::getMillisecondCounter() + 30000; // generous for a loaded machine
@@ -42,7 +45,11 @@ bool waitForOneSteadyTone (SoundingInstance& p)
         const auto cents = pitchTrackCents (probe.left, sampleRate, nominal, trackStep);
         const auto from = cents.begin() + std::min ((std::ptrdiff_t) cents.size(), (std::ptrdiff_t) 100);
         const auto to = cents.begin() + std::min ((std::ptrdiff_t) cents.size(), (std::ptrdiff_t) 300);
-        if (from < to)
+        // The stretch of the probe the track's window reads (its values 100 to 300).
+        const int soundFrom = 100 * trackStep, soundLength = 200 * trackStep + p.samples (0.025);
+        const bool sounds = probe.size() >= soundFrom + soundLength
+                            && decibels (rmsOf (probe.left.data() + soundFrom, soundLength)) > -50.0;
+        if (sounds && from < to)
         {
             const auto [low, high] = std::minmax_element (from, to);
             if (*high - *low < 1.0)
