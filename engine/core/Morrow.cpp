@@ -21,8 +21,6 @@ MorrowOwner& ownerOrDefault (MorrowOwner* owner)
     return owner != nullptr ? *owner : none;
 }
 
-constexpr int noTuning = 0x8080;
-
 static_assert (Morrow::voiceCount == VoiceAllocator::voiceCount && Morrow::partCount == VoiceAllocator::partCount);
 static_assert (Morrow::partCount == PartWalk::partCount && Morrow::partCount == PatchTextStore::partCount);
 } // namespace
@@ -36,13 +34,11 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
       voices (new MorrowVoice[voiceCount]),
       allocator (voices.get(), parts, programType, noteCounter, partWeight, *owner),
       notes ({ parts, voices.get(), allocator, globalParams, shared, controllers, timing, arpeggiator, globalLfos.lfos(),
-               tuningHandle, programType, partsInUse, contentHandOff.gateWord(), *owner, noteCounter },
+               tunings.handles(), programType, partsInUse, contentHandOff.gateWord(), *owner, noteCounter },
              *this, globalLfos.voiceView())
 {
     // 1. State (the global parameters hold their defaults, not yet applied).
     partWeight.fill (1.0f);
-    for (auto& reference : tuningReference)
-        reference.store (noTuning, std::memory_order_relaxed);
 
     // 2. Parts, with the current sample rate, each keeping its bit of the Effect mask.
     static_assert (EffectPartMask::partLimit >= partCount);
@@ -74,7 +70,7 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
     modWheelEffectPart = -1;
     overrideProgramType.store (-1, std::memory_order_relaxed);
     layoutType.store (0, std::memory_order_relaxed);
-    releaseAllRequest.store (false, std::memory_order_relaxed);
+    audioRequests.cancelReleaseAll();
 }
 
 Morrow::~Morrow()
@@ -89,12 +85,7 @@ Morrow::~Morrow()
 
     // 2. Every release is served now: no voice sounds any more.
     contentHandOff.drain (true, allocator);
-    for (int table = 0; table < 2; ++table)
-    {
-        const int reference = tuningReference[static_cast<std::size_t> (table)].exchange (noTuning);
-        if (content != nullptr && ContentItemKey { contentKindTuning, 0, reference >> 8, reference & 0xFF }.refersToItem())
-            content->unloadItem (contentKindTuning, reference >> 8, reference & 0xFF, false);
-    }
+    tunings.unloadAll();
 
     // 3. The global-LFO table (the phrase records go with their slots).
     globalLfos.release();
@@ -130,16 +121,7 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     globalLfos.prepare (maxBlockSize);
 
     // 6. The content's mix buses.
-    preparedBlockSize = 0;
-    if (content != nullptr)
-    {
-        MixBuses& mix = content->buses();
-        for (int k = 0; k < MixBuses::busCount; ++k)
-            buses[k] = mix.bus (k);
-        busWritten = mix.writtenFlags();
-        preparedBlockSize = std::min (maxBlockSize, mix.busSize() / 2);
-        std::fill (std::begin (busFramesToClear), std::end (busFramesToClear), mix.busSize() / 2);
-    }
+    preparedBlockSize = content != nullptr ? mixer.takeBuses (content->buses(), maxBlockSize) : 0;
 
     // 7. The arpeggiator.
     arpeggiator.setSampleRate (sampleRate);
@@ -148,8 +130,7 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     endAllVoicesNow();
 
     // 9. The master level stands at its target; expression back to 1.
-    masterLevel.setSampleRate (sampleRate);
-    masterLevel.jumpTo (globalParams.masterTarget());
+    mixer.setSampleRate (sampleRate);
     controllers.expression = 1.0f;
 }
 
@@ -172,7 +153,7 @@ void Morrow::setTempo (double bpm, double samplesBeat, double, double songPositi
     AudioScope scope (*this);
     if (! scope.entered())
     {
-        pendingTempo = { true, bpm, samplesBeat, songPosition, reference, flags };
+        audioRequests.parkTempo ({ bpm, samplesBeat, songPosition, reference, flags });
         return;
     }
     applyTempo (bpm, samplesBeat, songPosition, reference, flags);

@@ -61,15 +61,14 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
 {
     // The structure writer holds its lock, has faded the output out and closed the render gate.
 
-    // 1.-4. Close the content gate, forget the program-type-8 mod-wheel part and the control table, reset
-    // every part's item or effect, and start again at phrase slot 0.
+    // 1.-3. Close the content gate, forget the program-type-8 mod-wheel part and the control table, and reset
+    // every part's item or effect.
     if (closeGate)
         contentHandOff.closeGate();
     modWheelEffectPart.store (-1, std::memory_order_relaxed);
     controls.clear();
     for (int p = 1; p <= partCount; ++p)
         applyParameter (p, 19, 1.0f);
-    phrases.restart();
 
     if (image == nullptr)
         emptyPatch();
@@ -89,7 +88,6 @@ void Morrow::emptyPatch()
     patchTexts.clearForEmptyPatch();
     for (int slot = 0; slot < PhraseSlots::slotCount; ++slot)
         replacePhrase (slot, nullptr);
-    phrases.markEmpty();
 }
 
 void Morrow::applyPatchImage (const MorrowPatchImage& image)
@@ -172,7 +170,6 @@ void Morrow::selectPhrase()
     if (record == nullptr)
         return;
     replacePhrase (0, std::move (record));
-    phrases.markFirstInUse();
     applyPhrase (0);
 }
 
@@ -190,7 +187,6 @@ void Morrow::applyPhrase (int slot)
     const ContentBlock* record = phrases.record (slot);
     if (record == nullptr)
         return;
-    phrases.select (slot);
 
     std::int32_t flags = 0;
     phraseWord (*record, phraseFlagsWord, flags);
@@ -232,8 +228,7 @@ void Morrow::getPatchText (int index, char* out, std::size_t capacity) const
 void Morrow::buildControlTable (int type)
 {
     std::lock_guard<std::recursive_mutex> lock (writer.lock());
-    ScopedTurn turn (controlTurn);
-    controls.build (type, controlAccess);
+    controls.build (type);
 }
 
 void Morrow::setControl (int id, float value)
@@ -249,7 +244,7 @@ void Morrow::setControl (int id, float value)
     if (isAudioThread())
     {
         AudioScope scope (*this);
-        if (! scope.entered() || ! applyControlOnAudioSide (id, value))
+        if (! scope.entered() || ! controls.tryApplyOnAudioSide (id, value))
             recordPendingWrite (PendingParameterWrites::controlSlot, id - ControlTable::firstId, value);
         else
             writer.pendingWrites().discard (PendingParameterWrites::controlSlot, id - ControlTable::firstId);
@@ -266,36 +261,14 @@ void Morrow::setControl (int id, float value)
             return;
         }
         writer.pendingWrites().discard (PendingParameterWrites::controlSlot, id - ControlTable::firstId);
-        ScopedTurn turn (controlTurn);
-        applied = controls.setControl (id, value, controlAccess);
+        applied = controls.apply (id, value);
     }
     if (applied)
         owner->controlChanged (id, value);
 }
 
-bool Morrow::applyControlOnAudioSide (int id, float value)
-{
-    if (! controlTurn.tryTake())
-        return false;
-    const bool applied = controls.setControl (id, value, controlAccess);
-    controlTurn.release();
-    if (applied)
-        owner->controlChanged (id, value);
-    return true;
-}
-
-void Morrow::applyPendingControls()
-{
-    writer.pendingWrites().drainPart (PendingParameterWrites::controlSlot,
-                                      [this] (int row, float value)
-                                      {
-                                          if (! applyControlOnAudioSide (ControlTable::firstId + row, value))
-                                              recordPendingWrite (PendingParameterWrites::controlSlot, row, value);
-                                      });
-}
-
 void Morrow::getControlText (int id, char* out, std::size_t capacity, float value) const
 {
     std::lock_guard<std::recursive_mutex> lock (writer.lock());
-    controls.getControlText (id, out, capacity, value, controlAccess);
+    controls.text (id, out, capacity, value);
 }

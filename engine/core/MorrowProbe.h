@@ -38,8 +38,8 @@ public:
         return engine.notes.router().controllerEntry (controller);
     }
     const Arpeggiator& arpeggiator() const noexcept { return engine.arpeggiator; }
-    const ControlTable& controlTable() const noexcept { return engine.controls; }
-    int controlCount() const noexcept { return engine.controls.rowCount(); }
+    const ControlTable& controlTable() const noexcept { return engine.controls.table(); }
+    int controlCount() const noexcept { return engine.controls.table().rowCount(); }
 
 private:
     const Morrow& engine;

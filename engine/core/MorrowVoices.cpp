@@ -1,4 +1,4 @@
-// The engine side of the voices: rendering and retirement, and the cells voices read through their
+// The engine side of the voices: retirement, and the cells voices read through their
 // modulation slots.
 #include "engine/core/Morrow.h"
 
@@ -16,8 +16,7 @@ const MorrowVoice& Morrow::voice (int index) const noexcept
 
 void Morrow::seedRandom (std::uint32_t seed) noexcept
 {
-    seedValue.store (seed, std::memory_order_relaxed);
-    seedRequest.store (true, std::memory_order_release);
+    audioRequests.requestSeed (seed);
 }
 
 void Morrow::processPendingNotes()
@@ -25,35 +24,17 @@ void Morrow::processPendingNotes()
     AudioScope scope (*this);
     if (! scope.entered())
         return;
-    if (releaseAllRequest.exchange (false, std::memory_order_acq_rel))
+    if (audioRequests.takeReleaseAll())
         notes.allNotesOff();
     notes.startQueued();
 }
 
-// --- Rendering and retirement ---------------------------------------------------------------------------
+// --- Retirement ---------------------------------------------------------------------------------------
 
 void Morrow::endAllVoicesNow()
 {
     allocator.endAll();
     notes.clearQueue();
-}
-
-bool Morrow::renderVoiceGroup (int firstActive, int count, float* bus, int n)
-{
-    MorrowVoice* group[MorrowVoice::maxGroup] = {};
-    int rendered = 0;
-    bool sounding = false;
-    for (int a = firstActive; a < firstActive + std::min (count, MorrowVoice::maxGroup); ++a)
-    {
-        MorrowVoice& v = allocator.voiceAt (a);
-        if (v.state >= voice_state::finished)
-            continue;
-        sounding = true;
-        if (! v.startPending)
-            group[rendered++] = &v;
-    }
-    MorrowVoice::renderGroup (group, rendered, bus, n);
-    return sounding;
 }
 
 void Morrow::retireSilentVoices()
