@@ -35,7 +35,7 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
       allocator (voices.get(), parts, programType, noteCounter, partWeight, *owner),
       notes ({ parts, voices.get(), allocator, globalParams, shared, controllers, timing, arpeggiator, globalLfos.lfos(),
                tunings.handles(), programType, partsInUse, contentHandOff.gateWord(), *owner, noteCounter },
-             *this, globalLfos.voiceView())
+             modulationCells, globalLfos.voiceView())
 {
     // 1. State (the global parameters hold their defaults, not yet applied).
     partWeight.fill (1.0f);
@@ -65,7 +65,7 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
 
     // 5. The rest.
     controls.clear();
-    applyParameter (0, toInt (GlobalParameterId::fineTune), global (GlobalParameterId::fineTune));
+    applyParameter (0, toInt (GlobalParameterId::fineTune), globalParams.get (GlobalParameterId::fineTune));
     idle.store (false, std::memory_order_relaxed);
     modWheelEffectPart = -1;
     overrideProgramType.store (-1, std::memory_order_relaxed);
@@ -127,7 +127,8 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     arpeggiator.setSampleRate (sampleRate);
 
     // 8. No voice survives a new rate.
-    endAllVoicesNow();
+    allocator.endAll();
+    notes.clearQueue();
 
     // 9. The master level stands at its target; expression back to 1.
     mixer.setSampleRate (sampleRate);
@@ -144,6 +145,26 @@ void Morrow::prepareToPlay (float sampleRate, int maxBlockSize)
     if (content != nullptr)
         content->prepareBuses (sampleRate, maxBlockSize);
     setSampleRate (sampleRate, maxBlockSize);
+}
+
+const MorrowVoice& Morrow::voice (int index) const noexcept
+{
+    return voices[static_cast<std::size_t> (std::clamp (index, 0, voiceCount - 1))];
+}
+
+void Morrow::seedRandom (std::uint32_t seed) noexcept
+{
+    audioRequests.requestSeed (seed);
+}
+
+void Morrow::processPendingNotes()
+{
+    AudioScope scope (*this);
+    if (! scope.entered())
+        return;
+    if (audioRequests.takeReleaseAll())
+        notes.allNotesOff();
+    notes.startQueued();
 }
 
 void Morrow::setTempo (double bpm, double samplesBeat, double, double songPosition, double reference, int flags)
@@ -187,14 +208,15 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
         for (int l = 0; l < 2; ++l)
             if (globalParams.lfoMode (l) >= toInt (GlobalLfoMode::tempoAndBeat))
             {
-                const double startPhase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
+                const double startPhase = globalParams.get (l == 0 ? GlobalParameterId::lfo1Phase
+                                                                   : GlobalParameterId::lfo2Phase);
                 double x = (songPosition - reference) * globalParams.lfoSyncFactor (l) + startPhase * 1.1111;
                 x -= std::floor (x);
                 globalLfos.lfos()[l].start (static_cast<float> (x), globalParams.lfoWaveform (l));
             }
 
     // 5. Voices whose part's LFO is tempo-synced.
-    retimeVoiceLfos (bpm);
+    allocator.retimeLfos (bpm);
 }
 
 void Morrow::queueContentRelease (std::uint32_t itemKey)

@@ -23,6 +23,7 @@
 #include "engine/core/TimedEventRing.h"
 #include "engine/core/TuningTables.h"
 #include "engine/core/VoiceAllocator.h"
+#include "engine/core/VoiceModulationCells.h"
 #include "engine/parts/AudioBlockClock.h"
 #include "engine/parts/EffectPartMask.h"
 #include "engine/parts/MorrowSharedState.h"
@@ -73,7 +74,7 @@ struct MorrowVoice;
 // the render gate closed, so no block renders a half-built engine. Plain parameter values are lock-free
 // atomics written from any thread. State that the audio thread owns (LFO phases, voices, the event ring)
 // is changed from other threads only through requests that the audio side applies at block start.
-class Morrow final : public QZH, private VoiceEngineLink, private PatchRebuildTarget
+class Morrow final : public QZH, private PatchRebuildTarget
 {
 public:
     static constexpr int partCount = 64;
@@ -292,21 +293,12 @@ private:
     void renderSpan (float* const* channels, int channelOffset, int length, double position);
     bool renderSubBlock (float* const* channels, int n, double position, int offset);
     void finishSubBlock (int n, bool silent);
-    void fillGlobalLfoTable (int n);
-    void retireSilentVoices();
-    void endAllVoicesNow();
-    void retimeVoiceLfos (double bpm);
     void applyTempo (double bpm, double beatsPerSample, double songPosition, double reference, int flags);
 
     // MIDI (MorrowMidi.cpp).
     void handleController (int controller, int value);
     void handlePitchBend (int lsb, int msb);
     void setEffectParameterById (int effectA, int effectB, int parameter, float value);
-
-    // VoiceEngineLink
-    const float* sourceCell (int id, MorrowVoice& voice) override;
-    float* destinationCell (int id, MorrowVoice& voice) override;
-    bool otherWeightedKeyHeld (const MorrowElement& part, int key) const override;
 
     // Records a write for the next tick (or the audio side's next block) and tells the owner.
     void recordPendingWrite (int part, int id, float value) noexcept;
@@ -330,7 +322,6 @@ private:
 
     // 4. Global parameters
     GlobalParameters globalParams { shared, timing.tickPeriod, outputBusLimit };
-    float global (GlobalParameterId id) const noexcept { return globalParams.get (id); }
 
     // 5. Parts (their walk mask first: the parts publish to it until they are destroyed)
     EffectPartMask effectParts;
@@ -385,6 +376,8 @@ private:
     // Quick-edit controls: built by the structure writer at the end of a patch load.
     QuickEditControls controls { *this, *owner };
 
-    // Notes, held keys and the note-start queue (audio side); made last, after everything it links to.
+    // What voices' modulation slots read of the engine, and the notes, held keys and the note-start queue
+    // (audio side); the notes are made last, after everything they link to.
+    VoiceModulationCells modulationCells { controllers, programType, notes };
     MorrowNotes notes;
 };

@@ -162,8 +162,8 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
 
 void Morrow::selectPhrase()
 {
-    const int bank = static_cast<int> (128.9f * global (GlobalParameterId::phraseBank));
-    const int item = static_cast<int> (128.9f * global (GlobalParameterId::phraseItem));
+    const int bank = static_cast<int> (128.9f * globalParams.get (GlobalParameterId::phraseBank));
+    const int item = static_cast<int> (128.9f * globalParams.get (GlobalParameterId::phraseItem));
     if (bank + item == 0 || content == nullptr)
         return;
     auto record = content->extractItem (contentKindPhrase, bank, item);

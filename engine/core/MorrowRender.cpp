@@ -142,16 +142,6 @@ void Morrow::renderSpan (float* const* channels, int channelOffset, int length, 
         renderSubBlock (channels, length - done, position + done * samplesBeat, channelOffset + done);
 }
 
-void Morrow::fillGlobalLfoTable (int n)
-{
-    const double bpm = timing.tempo.load (std::memory_order_relaxed);
-    float rates[2];
-    for (int l = 0; l < 2; ++l)
-        rates[l] = followsTempo (globalParams.lfoMode (l)) ? static_cast<float> (bpm) * globalParams.lfoPhaseRate (l)
-                                                           : globalParams.lfoFreeRate (l);
-    globalLfos.fill (n, rates);
-}
-
 bool Morrow::renderSubBlock (float* const* channels, int n, double position, int offset)
 {
     // Idle: nothing sounds and nothing will until the next MIDI event; the host's span is cleared.
@@ -164,7 +154,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     mixer.startSubBlock (n);
     controllers.smooth (
         std::min (1.0f, static_cast<float> (n) * timing.smoothingPerSample.load (std::memory_order_relaxed)));
-    fillGlobalLfoTable (n);
+    globalLfos.fill (n, timing.tempo.load (std::memory_order_relaxed), globalParams);
     bool silent = true;
     const int inUse = partsInUse.load (std::memory_order_relaxed);
     mixer.renderVoicesAndWalk (inUse, n, position, silent);
@@ -177,7 +167,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
 void Morrow::finishSubBlock (int n, bool silent)
 {
     // Voice upkeep, held-key ages, loudness estimates; the engine idles once nothing sounds.
-    retireSilentVoices();
+    allocator.retireSilent (modulationCells);
     notes.router().age (n);
     idle.store (silent && ! arpeggiator.isRunning(), std::memory_order_relaxed);
 }
