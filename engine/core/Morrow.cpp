@@ -32,9 +32,9 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
       opaqueValue (opaque),
       outputBusLimit (busLimit),
       voices (new MorrowVoice[voiceCount]),
-      allocator (voices.get(), parts, programType, noteCounter, partWeight, *owner),
+      allocator (voices.get(), parts, program.type, noteCounter, partWeight, *owner),
       notes ({ parts, voices.get(), allocator, globalParams, shared, controllers, timing, arpeggiator, globalLfos.lfos(),
-               tunings.handles(), programType, partsInUse, contentHandOff.gateWord(), *owner, noteCounter },
+               tunings.handles(), program.type, program.partsInUse, contentHandOff.gateWord(), *owner, noteCounter },
              modulationCells, globalLfos.voiceView())
 {
     // 1. State (the global parameters hold their defaults, not yet applied).
@@ -67,9 +67,9 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
     controls.clear();
     applyParameter (0, toInt (GlobalParameterId::fineTune), globalParams.get (GlobalParameterId::fineTune));
     idle.store (false, std::memory_order_relaxed);
-    modWheelEffectPart = -1;
-    overrideProgramType.store (-1, std::memory_order_relaxed);
-    layoutType.store (0, std::memory_order_relaxed);
+    controllerMessages.forgetModWheelEffectPart();
+    program.overrideType.store (-1, std::memory_order_relaxed);
+    program.layout.store (0, std::memory_order_relaxed);
     audioRequests.cancelReleaseAll();
 }
 

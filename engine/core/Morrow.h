@@ -7,6 +7,7 @@
 #include "engine/core/Arpeggiator.h"
 #include "engine/core/AudioSideRequests.h"
 #include "engine/core/ContentHandOff.h"
+#include "engine/core/ControllerMessages.h"
 #include "engine/core/EngineTiming.h"
 #include "engine/core/GlobalLfoTable.h"
 #include "engine/core/GlobalParameters.h"
@@ -16,6 +17,7 @@
 #include "engine/core/PartWalk.h"
 #include "engine/core/PatchTextStore.h"
 #include "engine/core/PhraseSlots.h"
+#include "engine/core/ProgramLayout.h"
 #include "engine/core/QuickEditControls.h"
 #include "engine/core/StructuralWriteRules.h"
 #include "engine/core/StructureWriter.h"
@@ -51,13 +53,16 @@ struct MorrowVoice;
 // global parameters and the quick-edit controls, driven by raw MIDI bytes and rendered into the host's
 // two channels through ten stereo mix buses.
 //
-// Collaborators. The engine is the façade its callers see; it routes parameters and MIDI, renders the
-// sub-blocks, and owns helpers that callers never meet: the notes (MorrowNotes: held keys through the
-// note router, note-on and note-off across the parts, legato, the note-start queue), the controller values
+// Collaborators. The engine is the façade its callers see; it routes parameters and MIDI, cuts host blocks
+// into sub-blocks, and owns helpers that callers never meet: the notes (MorrowNotes: held keys through the
+// note router, note-on and note-off across the parts, legato, the note-start queue), the sub-block mixer
+// (SubBlockMixer: the buses, the walk's effects, the sends, the master level), the controller values
 // (MorrowControllers), the structure writer (StructureWriter: its lock, the render gate, the rebuild fade,
-// the pending writes and patch loading, which rebuilds the engine through PatchRebuildTarget), the voice
-// allocator, the global parameters, the part walk, the phrase slots, the patch texts, the content
-// hand-off and the global LFO table. Tests and tools read the inner state through MorrowProbe.
+// the pending writes and patch loading, which rebuilds the engine through PatchRebuildTarget) and the rules
+// of which writes are its (StructuralWriteRules), the voice allocator, the global parameters, the part walk,
+// the phrase slots, the patch texts, the quick-edit controls, the tuning tables, the content hand-off, the
+// global LFO table, the requests to the audio side and the voices' modulation cells. Tests and tools read
+// the inner state through MorrowProbe.
 //
 // Threads. The audio thread runs setTempo, handleMidiEvent, processPendingNotes and render; the message
 // thread runs setSampleRate (with no render in flight), processPendingUnloads (20 Hz) and destruction;
@@ -187,7 +192,7 @@ public:
 
     // --- Settings of the owner --------------------------------------------------------------------------
 
-    void setOverrideProgramType (int type) noexcept { overrideProgramType.store (type, std::memory_order_relaxed); }
+    void setOverrideProgramType (int type) noexcept { program.overrideType.store (type, std::memory_order_relaxed); }
     void setReleaseHeadroom (int voices) noexcept { allocator.setReleaseHeadroom (voices); }
 
     // --- QZH (parts) ------------------------------------------------------------------------------------
@@ -267,12 +272,11 @@ private:
     // Parameter routing (MorrowParameters.cpp).
     void applyParameter (int part, int id, float value);
     void applyGlobal (int id, float value);
-    void setProgramType (float value);
     void setAssignable (int slot, float value);
     void selectPhrase();
 
     // Patches (MorrowPatch.cpp); the structure writer loads them into the engine through PatchRebuildTarget.
-    int patchLayoutType() const noexcept override { return layoutType.load (std::memory_order_relaxed); }
+    int patchLayoutType() const noexcept override { return program.layout.load (std::memory_order_relaxed); }
     bool hasRate() const noexcept override { return rateSet; }
     EffectSizing effectSizing() const noexcept override
     {
@@ -296,9 +300,6 @@ private:
     void applyTempo (double bpm, double beatsPerSample, double songPosition, double reference, int flags);
 
     // MIDI (MorrowMidi.cpp).
-    void handleController (int controller, int value);
-    void handlePitchBend (int lsb, int msb);
-    void setEffectParameterById (int effectA, int effectB, int parameter, float value);
 
     // Records a write for the next tick (or the audio side's next block) and tells the owner.
     void recordPendingWrite (int part, int id, float value) noexcept;
@@ -329,8 +330,8 @@ private:
     std::array<float, partCount> partWeight {};
 
     // 6. Part walk
-    Word<int> partsInUse { 52 }, programType { 0 }, overrideProgramType { -1 }, layoutType { 0 };
-    PartWalk partWalk { parts, layoutType, partsInUse };
+    ProgramLayout program;
+    PartWalk partWalk { parts, program.layout, program.partsInUse };
     StructuralWriteRules writeRules { parts, partWalk };
 
     // 7. Voices
@@ -343,10 +344,9 @@ private:
 
     // 9.-10. MIDI state (audio thread, except the words other threads read or set)
     MorrowControllers controllers; // the voices keep pointers to its cells
-    Word<int> modWheelEffectPart { -1 };
 
     // 11. Mixing (audio side) and the global LFOs
-    SubBlockMixer mixer { { parts, allocator, partWalk, globalParams, timing, effectParts, programType } };
+    SubBlockMixer mixer { { parts, allocator, partWalk, globalParams, timing, effectParts, program.type } };
     GlobalLfoTable globalLfos; // the two global LFOs and what voices read of them (audio side)
 
     // Requests to the audio side (applied at block start).
@@ -378,6 +378,8 @@ private:
 
     // What voices' modulation slots read of the engine, and the notes, held keys and the note-start queue
     // (audio side); the notes are made last, after everything they link to.
-    VoiceModulationCells modulationCells { controllers, programType, notes };
+    VoiceModulationCells modulationCells { controllers, program.type, notes };
     MorrowNotes notes;
+    ControllerMessages controllerMessages { { *this, notes, controllers, shared, globalParams, partWalk, program,
+                                              *owner } };
 };

@@ -134,7 +134,7 @@ void Morrow::applyGlobal (int id, float v)
         case G::phraseItem: selectPhrase(); break;
         case G::globalMono:
             shared.globalMono = v;
-            for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
+            for (int i = 0; i < std::min (program.partsInUse.load(), partCount); ++i)
                 if (element (i).settings().get (PartInt::controllerBlend) != 0)
                     element (i).reapplyMonoMode (0);
             break;
@@ -143,13 +143,22 @@ void Morrow::applyGlobal (int id, float v)
             const int old = allocator.polyphony();
             const int limit = 1 + static_cast<int> (95.9f * v);
             allocator.setPolyphony (limit);
-            for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
+            for (int i = 0; i < std::min (program.partsInUse.load(), partCount); ++i)
                 element (i).setVoiceLimit (1.0f);
-            if (limit < old && limit < allocator.activeCount() && programType.load() != program_type::layered)
+            if (limit < old && limit < allocator.activeCount() && program.type.load() != program_type::layered)
                 audioRequests.requestReleaseAll();
             break;
         }
-        case G::programType: setProgramType (v); break;
+        case G::programType:
+        {
+            const int old = program.select (v);
+            const int type = program.type.load (std::memory_order_relaxed);
+            for (auto& part : parts)
+                part->setProgramType (type);
+            if (type != old)
+                notes.router().resetControllerMap (type);
+            break;
+        }
         case G::ensembleModel:
         case G::ensembleHold:
         case G::ensembleSize:
@@ -171,26 +180,11 @@ void Morrow::applyGlobal (int id, float v)
             break;
         }
         case G::partVoiceMode:
-            for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
+            for (int i = 0; i < std::min (program.partsInUse.load(), partCount); ++i)
                 element (i).reapplyMonoMode (static_cast<int> (4.9f * v));
             break;
         default: break; // stored only
     }
-}
-
-void Morrow::setProgramType (float v)
-{
-    int type = static_cast<int> (20.9f * v);
-    const bool special = type == program_type::layeredWithSends || type == program_type::layered;
-    layoutType.store (special ? type : 0, std::memory_order_relaxed);
-    partsInUse.store (type == program_type::layered ? 50 : 52, std::memory_order_relaxed);
-    if (type == program_type::useOverride)
-        type = overrideProgramType.load (std::memory_order_relaxed);
-    const int old = programType.exchange (type, std::memory_order_relaxed);
-    for (auto& part : parts)
-        part->setProgramType (type);
-    if (type != old)
-        notes.router().resetControllerMap (type);
 }
 
 void Morrow::setAssignable (int slot, float v)
@@ -267,7 +261,7 @@ void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacit
     {
         if (value == -1.0f)
             value = globalParams.get (id);
-        const bool special = layoutType.load (std::memory_order_relaxed) != 0;
+        const bool special = program.layout.load (std::memory_order_relaxed) != 0;
         bool written = false;
         partWalk.forEachAssignable (
             [&] (int index)

@@ -65,7 +65,7 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
     // every part's item or effect.
     if (closeGate)
         contentHandOff.closeGate();
-    modWheelEffectPart.store (-1, std::memory_order_relaxed);
+    controllerMessages.forgetModWheelEffectPart();
     controls.clear();
     for (int p = 1; p <= partCount; ++p)
         applyParameter (p, 19, 1.0f);
@@ -84,7 +84,7 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
 
 void Morrow::emptyPatch()
 {
-    partsInUse.store (0, std::memory_order_relaxed);
+    program.partsInUse.store (0, std::memory_order_relaxed);
     patchTexts.clearForEmptyPatch();
     for (int slot = 0; slot < PhraseSlots::slotCount; ++slot)
         replacePhrase (slot, nullptr);
@@ -118,12 +118,12 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
     }
 
     // 9.-11. Parts in use and the part records.
-    const int type = layoutType.load (std::memory_order_relaxed);
+    const int type = program.layout.load (std::memory_order_relaxed);
     const int n = image.partCount();
-    partsInUse.store (type == program_type::layeredWithSends ? 52
-                      : type == program_type::layered        ? 50
-                                                             : n,
-                      std::memory_order_relaxed);
+    program.partsInUse.store (type == program_type::layeredWithSends ? 52
+                              : type == program_type::layered        ? 50
+                                                                     : n,
+                              std::memory_order_relaxed);
     for (int record = 0; record < n; ++record)
     {
         const int p = patch_layouts::partNumberOfRecord (type, record);
@@ -145,7 +145,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
     // 12. The send-effect parts of program type 7.
     if (type == program_type::layeredWithSends)
         for (int index : { 60, 61 })
-            element (index).setProgramType (programType.load (std::memory_order_relaxed));
+            element (index).setProgramType (program.type.load (std::memory_order_relaxed));
 
     // 13. The assignables now that the parts exist; fine tune and organ setting neutral.
     for (const int id : assignable::globalIds)
@@ -154,7 +154,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
     applyParameter (0, toInt (GlobalParameterId::organSetting), 0.5f);
 
     // 14. Controls of the program type; expression back to 1.
-    buildControlTable (programType.load (std::memory_order_relaxed));
+    buildControlTable (program.type.load (std::memory_order_relaxed));
     controllers.expression = 1.0f; // the render gate is closed
 }
 

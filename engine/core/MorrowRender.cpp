@@ -156,7 +156,7 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
         std::min (1.0f, static_cast<float> (n) * timing.smoothingPerSample.load (std::memory_order_relaxed)));
     globalLfos.fill (n, timing.tempo.load (std::memory_order_relaxed), globalParams);
     bool silent = true;
-    const int inUse = partsInUse.load (std::memory_order_relaxed);
+    const int inUse = program.partsInUse.load (std::memory_order_relaxed);
     mixer.renderVoicesAndWalk (inUse, n, position, silent);
     mixer.renderProgramTail (inUse, n, position, silent);
     mixer.writeOutput (channels, n, offset);
