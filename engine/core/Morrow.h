@@ -329,7 +329,7 @@ private:
     std::array<std::unique_ptr<MorrowElement>, partCount> parts;
     std::array<float, partCount> partWeight {};
 
-    // 6. Part walk
+    // 6. The program type and part layout, the part walk and the rules of structural writes
     ProgramLayout program;
     PartWalk partWalk { parts, program.layout, program.partsInUse };
     StructuralWriteRules writeRules { parts, partWalk };
@@ -376,8 +376,8 @@ private:
     // Quick-edit controls: built by the structure writer at the end of a patch load.
     QuickEditControls controls { *this, *owner };
 
-    // What voices' modulation slots read of the engine, and the notes, held keys and the note-start queue
-    // (audio side); the notes are made last, after everything they link to.
+    // What voices' modulation slots read of the engine, the notes (held keys, the note-start queue) and the
+    // controller and bend messages that drive them (audio side): made last, after everything they link to.
     VoiceModulationCells modulationCells { controllers, program.type, notes };
     MorrowNotes notes;
     ControllerMessages controllerMessages { { *this, notes, controllers, shared, globalParams, partWalk, program,
