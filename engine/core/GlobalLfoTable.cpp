@@ -1,5 +1,7 @@
 #include "engine/core/GlobalLfoTable.h"
 
+#include "engine/core/GlobalLfoMode.h"
+#include "engine/core/GlobalParameters.h"
 #include "engine/voices/MorrowVoice.h"
 
 #include <algorithm>
@@ -11,6 +13,15 @@ void GlobalLfoTable::prepare (int maxBlockSize)
     table = std::make_unique<float[]> (static_cast<std::size_t> (size));
     view.values = table.get();
     view.size = size;
+}
+
+void GlobalLfoTable::fill (int n, double bpm, const GlobalParameters& params) noexcept
+{
+    float rates[2];
+    for (int l = 0; l < 2; ++l)
+        rates[l] = followsTempo (params.lfoMode (l)) ? static_cast<float> (bpm) * params.lfoPhaseRate (l)
+                                                     : params.lfoFreeRate (l);
+    fill (n, rates);
 }
 
 void GlobalLfoTable::fill (int n, const float (&rates)[2]) noexcept

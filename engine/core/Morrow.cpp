@@ -21,8 +21,6 @@ MorrowOwner& ownerOrDefault (MorrowOwner* owner)
     return owner != nullptr ? *owner : none;
 }
 
-constexpr int noTuning = 0x8080;
-
 static_assert (Morrow::voiceCount == VoiceAllocator::voiceCount && Morrow::partCount == VoiceAllocator::partCount);
 static_assert (Morrow::partCount == PartWalk::partCount && Morrow::partCount == PatchTextStore::partCount);
 } // namespace
@@ -34,15 +32,13 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
       opaqueValue (opaque),
       outputBusLimit (busLimit),
       voices (new MorrowVoice[voiceCount]),
-      allocator (voices.get(), parts, programType, noteCounter, partWeight, *owner),
+      allocator (voices.get(), parts, program.type, noteCounter, partWeight, *owner),
       notes ({ parts, voices.get(), allocator, globalParams, shared, controllers, timing, arpeggiator, globalLfos.lfos(),
-               tuningHandle, programType, partsInUse, contentHandOff.gateWord(), *owner, noteCounter },
-             *this, globalLfos.voiceView())
+               tunings.handles(), program.type, program.partsInUse, contentHandOff.gateWord(), *owner, noteCounter },
+             modulationCells, globalLfos.voiceView())
 {
     // 1. State (the global parameters hold their defaults, not yet applied).
     partWeight.fill (1.0f);
-    for (auto& reference : tuningReference)
-        reference.store (noTuning, std::memory_order_relaxed);
 
     // 2. Parts, with the current sample rate, each keeping its bit of the Effect mask.
     static_assert (EffectPartMask::partLimit >= partCount);
@@ -69,12 +65,12 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
 
     // 5. The rest.
     controls.clear();
-    applyParameter (0, toInt (GlobalParameterId::fineTune), global (GlobalParameterId::fineTune));
+    applyParameter (0, toInt (GlobalParameterId::fineTune), globalParams.get (GlobalParameterId::fineTune));
     idle.store (false, std::memory_order_relaxed);
-    modWheelEffectPart = -1;
-    overrideProgramType.store (-1, std::memory_order_relaxed);
-    layoutType.store (0, std::memory_order_relaxed);
-    releaseAllRequest.store (false, std::memory_order_relaxed);
+    controllerMessages.forgetModWheelEffectPart();
+    program.overrideType.store (-1, std::memory_order_relaxed);
+    program.layout.store (0, std::memory_order_relaxed);
+    audioRequests.cancelReleaseAll();
 }
 
 Morrow::~Morrow()
@@ -89,12 +85,7 @@ Morrow::~Morrow()
 
     // 2. Every release is served now: no voice sounds any more.
     contentHandOff.drain (true, allocator);
-    for (int table = 0; table < 2; ++table)
-    {
-        const int reference = tuningReference[static_cast<std::size_t> (table)].exchange (noTuning);
-        if (content != nullptr && ContentItemKey { contentKindTuning, 0, reference >> 8, reference & 0xFF }.refersToItem())
-            content->unloadItem (contentKindTuning, reference >> 8, reference & 0xFF, false);
-    }
+    tunings.unloadAll();
 
     // 3. The global-LFO table (the phrase records go with their slots).
     globalLfos.release();
@@ -130,26 +121,17 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     globalLfos.prepare (maxBlockSize);
 
     // 6. The content's mix buses.
-    preparedBlockSize = 0;
-    if (content != nullptr)
-    {
-        MixBuses& mix = content->buses();
-        for (int k = 0; k < MixBuses::busCount; ++k)
-            buses[k] = mix.bus (k);
-        busWritten = mix.writtenFlags();
-        preparedBlockSize = std::min (maxBlockSize, mix.busSize() / 2);
-        std::fill (std::begin (busFramesToClear), std::end (busFramesToClear), mix.busSize() / 2);
-    }
+    preparedBlockSize = content != nullptr ? mixer.takeBuses (content->buses(), maxBlockSize) : 0;
 
     // 7. The arpeggiator.
     arpeggiator.setSampleRate (sampleRate);
 
     // 8. No voice survives a new rate.
-    endAllVoicesNow();
+    allocator.endAll();
+    notes.clearQueue();
 
     // 9. The master level stands at its target; expression back to 1.
-    masterLevel.setSampleRate (sampleRate);
-    masterLevel.jumpTo (globalParams.masterTarget());
+    mixer.setSampleRate (sampleRate);
     controllers.expression = 1.0f;
 }
 
@@ -165,6 +147,26 @@ void Morrow::prepareToPlay (float sampleRate, int maxBlockSize)
     setSampleRate (sampleRate, maxBlockSize);
 }
 
+const MorrowVoice& Morrow::voice (int index) const noexcept
+{
+    return voices[static_cast<std::size_t> (std::clamp (index, 0, voiceCount - 1))];
+}
+
+void Morrow::seedRandom (std::uint32_t seed) noexcept
+{
+    audioRequests.requestSeed (seed);
+}
+
+void Morrow::processPendingNotes()
+{
+    AudioScope scope (*this);
+    if (! scope.entered())
+        return;
+    if (audioRequests.takeReleaseAll())
+        notes.allNotesOff();
+    notes.startQueued();
+}
+
 void Morrow::setTempo (double bpm, double samplesBeat, double, double songPosition, double reference, int flags)
 {
     if (! isUsableTempo (bpm))
@@ -172,7 +174,7 @@ void Morrow::setTempo (double bpm, double samplesBeat, double, double songPositi
     AudioScope scope (*this);
     if (! scope.entered())
     {
-        pendingTempo = { true, bpm, samplesBeat, songPosition, reference, flags };
+        audioRequests.parkTempo ({ bpm, samplesBeat, songPosition, reference, flags });
         return;
     }
     applyTempo (bpm, samplesBeat, songPosition, reference, flags);
@@ -206,14 +208,15 @@ void Morrow::applyTempo (double bpm, double samplesBeat, double songPosition, do
         for (int l = 0; l < 2; ++l)
             if (globalParams.lfoMode (l) >= toInt (GlobalLfoMode::tempoAndBeat))
             {
-                const double startPhase = global (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
+                const double startPhase = globalParams.get (l == 0 ? GlobalParameterId::lfo1Phase
+                                                                   : GlobalParameterId::lfo2Phase);
                 double x = (songPosition - reference) * globalParams.lfoSyncFactor (l) + startPhase * 1.1111;
                 x -= std::floor (x);
                 globalLfos.lfos()[l].start (static_cast<float> (x), globalParams.lfoWaveform (l));
             }
 
     // 5. Voices whose part's LFO is tempo-synced.
-    retimeVoiceLfos (bpm);
+    allocator.retimeLfos (bpm);
 }
 
 void Morrow::queueContentRelease (std::uint32_t itemKey)

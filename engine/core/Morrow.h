@@ -4,24 +4,28 @@
 #include "engine/ContentBlock.h"
 #include "engine/GlobalParameterId.h"
 #include "engine/PartParameterId.h"
-#include "engine/controls/ControlTable.h"
 #include "engine/core/Arpeggiator.h"
+#include "engine/core/AudioSideRequests.h"
 #include "engine/core/ContentHandOff.h"
+#include "engine/core/ControllerMessages.h"
 #include "engine/core/EngineTiming.h"
 #include "engine/core/GlobalLfoTable.h"
 #include "engine/core/GlobalParameters.h"
-#include "engine/core/LevelGlide.h"
-#include "engine/core/MorrowControlAccess.h"
 #include "engine/core/MorrowControllers.h"
 #include "engine/core/MorrowPatchImage.h"
 #include "engine/core/MorrowNotes.h"
 #include "engine/core/PartWalk.h"
 #include "engine/core/PatchTextStore.h"
 #include "engine/core/PhraseSlots.h"
+#include "engine/core/ProgramLayout.h"
+#include "engine/core/QuickEditControls.h"
+#include "engine/core/StructuralWriteRules.h"
 #include "engine/core/StructureWriter.h"
+#include "engine/core/SubBlockMixer.h"
 #include "engine/core/TimedEventRing.h"
-#include "engine/core/TurnFlag.h"
+#include "engine/core/TuningTables.h"
 #include "engine/core/VoiceAllocator.h"
+#include "engine/core/VoiceModulationCells.h"
 #include "engine/parts/AudioBlockClock.h"
 #include "engine/parts/EffectPartMask.h"
 #include "engine/parts/MorrowSharedState.h"
@@ -43,20 +47,22 @@ class MorFX;
 class MorrowContent;
 class MorrowElement;
 class MorrowOwner;
-struct PanLawGains;
 struct MorrowVoice;
 
 // The sound engine: 64 parts, 96 voices, the arpeggiator, two global LFOs, the MIDI state, the 252
 // global parameters and the quick-edit controls, driven by raw MIDI bytes and rendered into the host's
 // two channels through ten stereo mix buses.
 //
-// Collaborators. The engine is the façade its callers see; it routes parameters and MIDI, renders the
-// sub-blocks, and owns helpers that callers never meet: the notes (MorrowNotes: held keys through the
-// note router, note-on and note-off across the parts, legato, the note-start queue), the controller values
+// Collaborators. The engine is the façade its callers see; it routes parameters and MIDI, cuts host blocks
+// into sub-blocks, and owns helpers that callers never meet: the notes (MorrowNotes: held keys through the
+// note router, note-on and note-off across the parts, legato, the note-start queue), the sub-block mixer
+// (SubBlockMixer: the buses, the walk's effects, the sends, the master level), the controller values
 // (MorrowControllers), the structure writer (StructureWriter: its lock, the render gate, the rebuild fade,
-// the pending writes and patch loading, which rebuilds the engine through PatchRebuildTarget), the voice
-// allocator, the global parameters, the part walk, the phrase slots, the patch texts, the content
-// hand-off and the global LFO table. Tests and tools read the inner state through MorrowProbe.
+// the pending writes and patch loading, which rebuilds the engine through PatchRebuildTarget) and the rules
+// of which writes are its (StructuralWriteRules), the voice allocator, the global parameters, the part walk,
+// the phrase slots, the patch texts, the quick-edit controls, the tuning tables, the content hand-off, the
+// global LFO table, the requests to the audio side and the voices' modulation cells. Tests and tools read
+// the inner state through MorrowProbe.
 //
 // Threads. The audio thread runs setTempo, handleMidiEvent, processPendingNotes and render; the message
 // thread runs setSampleRate (with no render in flight), processPendingUnloads (20 Hz) and destruction;
@@ -73,7 +79,7 @@ struct MorrowVoice;
 // the render gate closed, so no block renders a half-built engine. Plain parameter values are lock-free
 // atomics written from any thread. State that the audio thread owns (LFO phases, voices, the event ring)
 // is changed from other threads only through requests that the audio side applies at block start.
-class Morrow final : public QZH, private VoiceEngineLink, private PatchRebuildTarget
+class Morrow final : public QZH, private PatchRebuildTarget
 {
 public:
     static constexpr int partCount = 64;
@@ -186,7 +192,7 @@ public:
 
     // --- Settings of the owner --------------------------------------------------------------------------
 
-    void setOverrideProgramType (int type) noexcept { overrideProgramType.store (type, std::memory_order_relaxed); }
+    void setOverrideProgramType (int type) noexcept { program.overrideType.store (type, std::memory_order_relaxed); }
     void setReleaseHeadroom (int voices) noexcept { allocator.setReleaseHeadroom (voices); }
 
     // --- QZH (parts) ------------------------------------------------------------------------------------
@@ -263,27 +269,14 @@ private:
         static inline thread_local bool enteredGate = false;
     };
 
-    struct PendingTempo
-    {
-        bool waiting = false;
-        double bpm = 120.0, beatsPerSample = 0.0, songPosition = 0.0, reference = 0.0;
-        int flags = 0;
-    };
-
     // Parameter routing (MorrowParameters.cpp).
     void applyParameter (int part, int id, float value);
     void applyGlobal (int id, float value);
-    bool writeIsStructural (int part, int id) const noexcept;
-    bool partWriteIsStructural (int index, int id, int depth) const noexcept;
-    static int redirectOf (int index) noexcept;
-    bool mayChangeKind (int part, int id, float value) const noexcept;
-    void setProgramType (float value);
     void setAssignable (int slot, float value);
-    void selectTuning (int table);
     void selectPhrase();
 
     // Patches (MorrowPatch.cpp); the structure writer loads them into the engine through PatchRebuildTarget.
-    int patchLayoutType() const noexcept override { return layoutType.load (std::memory_order_relaxed); }
+    int patchLayoutType() const noexcept override { return program.layout.load (std::memory_order_relaxed); }
     bool hasRate() const noexcept override { return rateSet; }
     EffectSizing effectSizing() const noexcept override
     {
@@ -297,49 +290,16 @@ private:
     void applyPatchImage (const MorrowPatchImage& image);
     void emptyPatch();
     void replacePhrase (int slot, std::unique_ptr<ContentBlock> record);
-    // Audio side, inside an entered section: applies a control move when the rows are free (true), or
-    // leaves it (false) when another thread is applying one.
-    bool applyControlOnAudioSide (int id, float value);
-    // Audio side, at block start: the control moves that could not be applied when they arrived.
-    void applyPendingControls();
 
-    // Rendering (MorrowRender.cpp).
+    // Rendering (MorrowRender.cpp); the sub-block's mixing is the mixer's.
     void applyAudioRequests();
     void renderChunk (float* const* channels, int channelOffset, int n, double position);
     void renderSpan (float* const* channels, int channelOffset, int length, double position);
     bool renderSubBlock (float* const* channels, int n, double position, int offset);
-    // The steps of renderSubBlock, in their order.
-    float* startSubBlock (int n);
-    void renderVoicesAndWalk (int inUse, int n, double position, bool& silent);
-    void renderProgramTail (int inUse, float* mix, int n, double position, const PanLawGains& pan, bool& silent);
-    void renderSendEffects (float* mix, int n, double position, bool& silent);
-    void writeOutput (const float* mix, float* const* channels, int n, int offset);
     void finishSubBlock (int n, bool silent);
-    void runWalkElement (int index, int n, double position, bool firstPhase, bool& silent);
-    void runTailElement (int index, float* bus, int n, double position, bool& silent);
-    void fillGlobalLfoTable (int n);
-    void clearChannels (float* const* channels, int offset, int n) const noexcept;
-    // Audio side: bus k now holds something in its first n frames.
-    void noteBusWritten (int k, int n) noexcept { busFramesToClear[k] = std::max (busFramesToClear[k], n); }
-    void retireSilentVoices();
-    void endAllVoicesNow();
-    void retimeVoiceLfos (double bpm);
     void applyTempo (double bpm, double beatsPerSample, double songPosition, double reference, int flags);
 
     // MIDI (MorrowMidi.cpp).
-    void handleController (int controller, int value);
-    void handlePitchBend (int lsb, int msb);
-    void setEffectParameterById (int effectA, int effectB, int parameter, float value);
-
-    // Voices (MorrowVoices.cpp; starting them is the notes', finding, stealing and releasing them the allocator's).
-    // Renders `count` (up to MorrowVoice::maxGroup) voices of the active list in order, from `firstActive`
-    // on (finished voices and voices waiting to start add nothing); true when any of them is not finished.
-    bool renderVoiceGroup (int firstActive, int count, float* bus, int n);
-
-    // VoiceEngineLink
-    const float* sourceCell (int id, MorrowVoice& voice) override;
-    float* destinationCell (int id, MorrowVoice& voice) override;
-    bool otherWeightedKeyHeld (const MorrowElement& part, int key) const override;
 
     // Records a write for the next tick (or the audio side's next block) and tells the owner.
     void recordPendingWrite (int part, int id, float value) noexcept;
@@ -363,16 +323,16 @@ private:
 
     // 4. Global parameters
     GlobalParameters globalParams { shared, timing.tickPeriod, outputBusLimit };
-    float global (GlobalParameterId id) const noexcept { return globalParams.get (id); }
 
     // 5. Parts (their walk mask first: the parts publish to it until they are destroyed)
     EffectPartMask effectParts;
     std::array<std::unique_ptr<MorrowElement>, partCount> parts;
     std::array<float, partCount> partWeight {};
 
-    // 6. Part walk
-    Word<int> partsInUse { 52 }, programType { 0 }, overrideProgramType { -1 }, layoutType { 0 };
-    PartWalk partWalk { parts, layoutType, partsInUse };
+    // 6. The program type and part layout, the part walk and the rules of structural writes
+    ProgramLayout program;
+    PartWalk partWalk { parts, program.layout, program.partsInUse };
+    StructuralWriteRules writeRules { parts, partWalk };
 
     // 7. Voices
     std::unique_ptr<MorrowVoice[]> voices;
@@ -384,39 +344,23 @@ private:
 
     // 9.-10. MIDI state (audio thread, except the words other threads read or set)
     MorrowControllers controllers; // the voices keep pointers to its cells
-    Word<int> modWheelEffectPart { -1 };
 
-    // 11. Mixing
-    LevelGlide masterLevel; // audio side
-    const float masterPan = 0.5f;
-    const float masterGain = 2.0f;
-    float sendFeed = 0.0f; // audio side
-    // Audio side, loaded from the walk mask for the current sub-block: the Effect parts, those of them that
-    // only add the denormal guard in the walk (no insert effect, output mode 0), and those with an effect.
-    std::uint64_t subBlockEffectParts = 0, subBlockGuardOnlyParts = 0, subBlockPartsWithEffect = 0;
+    // 11. Mixing (audio side) and the global LFOs
+    SubBlockMixer mixer { { parts, allocator, partWalk, globalParams, timing, effectParts, program.type } };
     GlobalLfoTable globalLfos; // the two global LFOs and what voices read of them (audio side)
-    float* buses[10] = {};
-    std::uint8_t* busWritten = nullptr;
-    // Audio side: per bus, how many leading frames may hold something other than 0 (written since the bus was
-    // last cleared). A bus nothing wrote is neither cleared nor touched at the next sub-block's start.
-    int busFramesToClear[10] = {};
 
     // Requests to the audio side (applied at block start).
-    Word<bool> seedRequest { false };
-    Word<std::uint32_t> seedValue { 0 };
-    Word<bool> releaseAllRequest { false };
+    AudioSideRequests audioRequests;
 
     // 12. Content hand-off
     ContentHandOff contentHandOff { content, clock };
-    std::array<Word<int>, 2> tuningReference {}; // bank x 256 + item of tables 1 and 2 (0x8080: none)
-    std::array<Word<ContentHandle*>, 2> tuningHandle {};
+    TuningTables tunings { content };
 
     // 13.-14. Idle flag and the audio block clock.
     Word<bool> idle { false };
     AudioBlockClock clock;
     RetiredEffects retiredEffects { clock };
     Word<std::thread::id> audioThread {};
-    PendingTempo pendingTempo; // audio thread only: a tempo that arrived while the gate was closed
 
     // The one structure writer: its lock, the render gate, the rebuild fade, the pending writes, patch loads.
     StructureWriter writer;
@@ -429,13 +373,13 @@ private:
     // Texts (structure writer; read under the structure lock).
     PatchTextStore patchTexts;
 
-    // Quick-edit control table: built by the structure writer at the end of a patch load (render gate
-    // closed); applied under the structure lock by other threads and inside its section by the audio side,
-    // the two taking turns; read under the structure lock.
-    ControlTable controls;
-    MorrowControlAccess controlAccess { *this };
-    TurnFlag controlTurn; // the audio side and the structure writer take turns applying control rows
+    // Quick-edit controls: built by the structure writer at the end of a patch load.
+    QuickEditControls controls { *this, *owner };
 
-    // Notes, held keys and the note-start queue (audio side); made last, after everything it links to.
+    // What voices' modulation slots read of the engine, the notes (held keys, the note-start queue) and the
+    // controller and bend messages that drive them (audio side): made last, after everything they link to.
+    VoiceModulationCells modulationCells { controllers, program.type, notes };
     MorrowNotes notes;
+    ControllerMessages controllerMessages { { *this, notes, controllers, shared, globalParams, partWalk, program,
+                                              *owner } };
 };

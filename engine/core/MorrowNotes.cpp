@@ -27,39 +27,25 @@ constexpr float noKeyPitch = -10.0f;
 constexpr std::uint8_t sustainedKey = 255;
 } // namespace
 
-MorrowNotes::MorrowNotes (const Links& links, VoiceEngineLink& link, const VoiceLfoTable& lfoTable)
-    : parts (links.parts),
-      voices (links.voices),
-      allocator (links.allocator),
-      globalParams (links.globalParams),
-      shared (links.shared),
-      controllers (links.controllers),
-      timing (links.timing),
-      arpeggiator (links.arpeggiator),
-      globalLfo (links.globalLfo),
-      tuningHandle (links.tuningHandle),
-      programType (links.programType),
-      partsInUse (links.partsInUse),
-      contentGate (links.contentGate),
-      owner (links.owner),
-      noteCounter (links.noteCounter)
+MorrowNotes::MorrowNotes (const Links& engineLinks, VoiceEngineLink& link, const VoiceLfoTable& lfoTable)
+    : links (engineLinks)
 {
     // What voice starts read of the engine.
     startContext.link = &link;
-    startContext.shared = &shared;
-    startContext.basePitchOffset = &controllers.basePitchOffset;
-    startContext.totalPitchOffset = &controllers.totalPitchOffset;
+    startContext.shared = &links.shared;
+    startContext.basePitchOffset = &links.controllers.basePitchOffset;
+    startContext.totalPitchOffset = &links.controllers.totalPitchOffset;
     startContext.globalLfo = &lfoTable;
 }
 
 MorrowVoice& MorrowNotes::voiceOf (const VoiceSlot& slot) const noexcept
 {
-    return voices[static_cast<std::size_t> (slot.voice)];
+    return links.voices[static_cast<std::size_t> (slot.voice)];
 }
 
 int MorrowNotes::inUse() const noexcept
 {
-    return std::min (partsInUse.load (std::memory_order_relaxed), partCount);
+    return std::min (links.partsInUse.load (std::memory_order_relaxed), partCount);
 }
 
 // --- Held keys ------------------------------------------------------------------------------------------
@@ -69,19 +55,19 @@ void MorrowNotes::updateLiveKeyPitch()
     if (noteRouter.count() > 0)
     {
         const int highest = noteRouter.ascendingAt (noteRouter.count());
-        shared.keyPitch = static_cast<float> (highest + globalParams.transpose()) * semitone
-                          + controllers.totalPitchOffset;
+        links.shared.keyPitch = static_cast<float> (highest + links.globalParams.transpose()) * semitone
+                                + links.controllers.totalPitchOffset;
     }
-    else if (! controllers.sustainDown)
+    else if (! links.controllers.sustainDown)
     {
-        shared.keyPitch = noKeyPitch;
+        links.shared.keyPitch = noKeyPitch;
     }
 }
 
 bool MorrowNotes::keyWeighs (const MorrowElement& part, int key) const noexcept
 {
-    const int transposed = std::clamp (key + globalParams.transpose(), 0, 127);
-    return globalParams.keyScaling (key) != 0 && part.keyRangeGain (transposed) != 0;
+    const int transposed = std::clamp (key + links.globalParams.transpose(), 0, 127);
+    return links.globalParams.keyScaling (key) != 0 && part.keyRangeGain (transposed) != 0;
 }
 
 int MorrowNotes::pickMonoKey (int partIndex, int mode) const noexcept
@@ -105,23 +91,23 @@ bool MorrowNotes::otherWeightedKeyHeld (const MorrowElement& part, int key) cons
 
 void MorrowNotes::noteOn (int key, int velocity, int offset, int fine)
 {
-    if (contentGate.load (std::memory_order_relaxed) >= 0)
+    if (links.contentGate.load (std::memory_order_relaxed) >= 0)
         return; // content is settling after a patch load
 
-    const int type = programType.load (std::memory_order_relaxed);
+    const int type = links.programType.load (std::memory_order_relaxed);
     if (type == program_type::legato)
         armLegato();
-    for (int a = 0; a < allocator.activeCount(); ++a)
-        allocator.voiceAt (a).newLegatoVoice = false;
+    for (int a = 0; a < links.allocator.activeCount(); ++a)
+        links.allocator.voiceAt (a).newLegatoVoice = false;
 
     noteRouter.press (key, offset, fine);
     updateLiveKeyPitch();
 
-    const float level = static_cast<float> (globalParams.keyScaling (key))
-                        * static_cast<float> (globalParams.velocityScaling (velocity)) * 1e-8f;
-    if (level == 0.0f || globalParams.engineMute())
+    const float level = static_cast<float> (links.globalParams.keyScaling (key))
+                        * static_cast<float> (links.globalParams.velocityScaling (velocity)) * 1e-8f;
+    if (level == 0.0f || links.globalParams.engineMute())
         return;
-    const int counterBefore = noteCounter++;
+    const int counterBefore = links.noteCounter++;
     const LegatoSource legato = type == program_type::legato ? findLegatoSource (key, velocity)
                                                              : LegatoSource { -1, velocity, -200.0f };
     const float glideTarget = legato.candidate >= 0 ? legatoGlideTarget (key, fine, velocity) : -200.0f;
@@ -129,7 +115,7 @@ void MorrowNotes::noteOn (int key, int velocity, int offset, int fine)
     const int first = type == program_type::reversedTen ? 9 : type == program_type::reversedSix ? 5 : 0;
     const int step = (type == program_type::reversedTen || type == program_type::reversedSix) ? -1 : 1;
     const int end = step < 0 ? -1 : inUse();
-    const int transposed = key + globalParams.transpose();
+    const int transposed = key + links.globalParams.transpose();
 
     for (int p = first; p != end; p += step)
     {
@@ -138,12 +124,12 @@ void MorrowNotes::noteOn (int key, int velocity, int offset, int fine)
         const int mono = s.get (PartInt::monoMode);
         bool partSounds = false;
         if (mono != 0)
-            for (int a = 0; a < allocator.activeCount() && ! partSounds; ++a)
-                partSounds = allocator.slotAt (a)->part == p;
+            for (int a = 0; a < links.allocator.activeCount() && ! partSounds; ++a)
+                partSounds = links.allocator.slotAt (a)->part == p;
 
         const int flags = ((counterBefore & 1) != 0 ? note_trigger_flag::oddNoteCount : 0)
-                          | (controllers.modWheelTarget > 0.5f ? note_trigger_flag::modWheelUp : 0)
-                          | (controllers.sustainDown ? note_trigger_flag::sustainDown : 0);
+                          | (links.controllers.modWheelTarget > 0.5f ? note_trigger_flag::modWheelUp : 0)
+                          | (links.controllers.sustainDown ? note_trigger_flag::sustainDown : 0);
         const int accepted = part.prepareTrigger (transposed, legato.velocity, flags, partSounds ? 1 : 0);
         if (accepted == 0)
             continue;
@@ -174,9 +160,9 @@ void MorrowNotes::chokeVoices (int p, int choke, int key)
 {
     // The part's mute condition ends the voices it names: of the same note, of other parts, all of them, or
     // those of its mute group (a poly part's voice of the same key excepted).
-    for (int a = 0; a < allocator.activeCount(); ++a)
+    for (int a = 0; a < links.allocator.activeCount(); ++a)
     {
-        const VoiceSlot& slot = *allocator.slotAt (a);
+        const VoiceSlot& slot = *links.allocator.slotAt (a);
         bool choked = false;
         switch (static_cast<MuteCondition> (choke))
         {
@@ -190,7 +176,7 @@ void MorrowNotes::chokeVoices (int p, int choke, int key)
                 break;
         }
         if (choked)
-            allocator.release (a);
+            links.allocator.release (a);
     }
 }
 
@@ -199,10 +185,10 @@ void MorrowNotes::noteForPolyPart (int p, int key, int fine, int velocity, float
 {
     // A change that forbids legato starts a new epoch; with "Envelope Mode" a voice already playing this key
     // since the epoch is re-pitched instead of doubled.
-    if (shared.restartMarker == 1.0f)
+    if (links.shared.restartMarker == 1.0f)
     {
-        shared.restartMarker = 0.0f;
-        legatoEpoch = noteCounter;
+        links.shared.restartMarker = 0.0f;
+        legatoEpoch = links.noteCounter;
     }
     if (legato.candidate >= 0)
     {
@@ -214,9 +200,9 @@ void MorrowNotes::noteForPolyPart (int p, int key, int fine, int velocity, float
     }
     VoiceSlot* repitch = nullptr;
     if (element (p).settings().get (PartInt::envelopeMode) != 0)
-        for (int a = 0; a < allocator.activeCount(); ++a)
+        for (int a = 0; a < links.allocator.activeCount(); ++a)
         {
-            VoiceSlot& slot = *allocator.slotAt (a);
+            VoiceSlot& slot = *links.allocator.slotAt (a);
             if (slot.part == p && slot.key == key && voiceOf (slot).noteStamp >= legatoEpoch)
                 repitch = &slot;
         }
@@ -235,12 +221,12 @@ void MorrowNotes::noteForMonoPart (int p, int key, int velocity, int fine, float
     unsigned takenUnison = 0;
 
     const int retrigger = s.get (PartInt::legatoRetrigger);
-    if (retrigger != 0 && shared.restartMarker < 1.0f)
+    if (retrigger != 0 && links.shared.restartMarker < 1.0f)
     {
         // Re-pitch this part's voices, newest first.
-        for (int a = allocator.activeCount() - 1; a >= 0; --a)
+        for (int a = links.allocator.activeCount() - 1; a >= 0; --a)
         {
-            VoiceSlot& slot = *allocator.slotAt (a);
+            VoiceSlot& slot = *links.allocator.slotAt (a);
             if (slot.part != p)
                 continue;
             const MorrowVoice& v = voiceOf (slot);
@@ -248,7 +234,7 @@ void MorrowNotes::noteForMonoPart (int p, int key, int velocity, int fine, float
                 continue;
             if (remaining <= 0)
             {
-                allocator.release (a);
+                links.allocator.release (a);
                 continue;
             }
             if (slot.keyState != 0)
@@ -257,7 +243,7 @@ void MorrowNotes::noteForMonoPart (int p, int key, int velocity, int fine, float
                 retargetVoice (key, fine, velocity, slot, 0, offset);
             else
             {
-                allocator.release (a);
+                links.allocator.release (a);
                 continue;
             }
             if (unisonVoices > 0 && v.unisonIndex > 0)
@@ -267,10 +253,10 @@ void MorrowNotes::noteForMonoPart (int p, int key, int velocity, int fine, float
     }
     else
     {
-        shared.restartMarker = 0.0f;
-        for (int a = 0; a < allocator.activeCount(); ++a)
-            if (allocator.slotAt (a)->part == p)
-                allocator.release (a);
+        links.shared.restartMarker = 0.0f;
+        for (int a = 0; a < links.allocator.activeCount(); ++a)
+            if (links.allocator.slotAt (a)->part == p)
+                links.allocator.release (a);
     }
 
     // Every voice of the stack glides from the same pitch.
@@ -300,18 +286,18 @@ void MorrowNotes::startNote (int p, int key, int fine, int velocity, float level
 {
     if (! startsNow && queueCount >= noteQueueCapacity)
         return;
-    const int cost = allocator.cost (p, false);
-    if (! owner.mayStartVoice (cost))
+    const int cost = links.allocator.cost (p, false);
+    if (! links.owner.mayStartVoice (cost))
         return;
-    VoiceSlot* slot = allocator.allocate (p, key);
+    VoiceSlot* slot = links.allocator.allocate (p, key);
     if (slot == nullptr)
         return;
     slot->cost = cost;
     slot->serial = voiceSerialCounter;
     voiceSerialCounter = (voiceSerialCounter + 1) % voiceCount;
     slot->weight = 1.0f;
-    if (owner.hasVoiceListener())
-        owner.voiceStarted (cost);
+    if (links.owner.hasVoiceListener())
+        links.owner.voiceStarted (cost);
     noteOnForPart (key, fine, velocity, level, p, slot, unison, offset, legato);
     if (legato.velocity != 0)
         voiceOf (*slot).newLegatoVoice = true; // the takeover of this note skips it
@@ -324,7 +310,7 @@ void MorrowNotes::noteOff (int key, int offset)
     noteRouter.lift (key);
     updateLiveKeyPitch();
     releaseKeyVoices (key, offset);
-    if (programType.load (std::memory_order_relaxed) == program_type::legato)
+    if (links.programType.load (std::memory_order_relaxed) == program_type::legato)
         releaseLegatoVoices (key);
 }
 
@@ -333,18 +319,18 @@ void MorrowNotes::releaseKeyVoices (int key, int offset)
     // The voices of the key, collected first: a mono return may start voices and move the list.
     VoiceSlot* matches[voiceCount];
     int count = 0;
-    for (int a = 0; a < allocator.activeCount(); ++a)
-        if (allocator.slotAt (a)->keyState == key)
-            matches[count++] = allocator.slotAt (a);
+    for (int a = 0; a < links.allocator.activeCount(); ++a)
+        if (links.allocator.slotAt (a)->keyState == key)
+            matches[count++] = links.allocator.slotAt (a);
 
-    const int type = programType.load (std::memory_order_relaxed);
-    const bool arpeggiating = arpeggiator.isRunning();
-    const float rateNow = timing.sampleRate();
+    const int type = links.programType.load (std::memory_order_relaxed);
+    const bool arpeggiating = links.arpeggiator.isRunning();
+    const float rateNow = links.timing.sampleRate();
 
     for (int m = 0; m < count; ++m)
     {
         VoiceSlot& slot = *matches[m];
-        const int a = allocator.indexOf (&slot);
+        const int a = links.allocator.indexOf (&slot);
         if (a < 0)
             continue;
         MorrowVoice& v = voiceOf (slot);
@@ -352,7 +338,8 @@ void MorrowNotes::releaseKeyVoices (int key, int offset)
         const PartSettings& s = part.settings();
 
         // a. The sustain pedal holds it.
-        if (controllers.sustainDown && ! (arpeggiating && arpeggiator.mode() != Arpeggiator::controllerSequence))
+        if (links.controllers.sustainDown
+            && ! (arpeggiating && links.arpeggiator.mode() != Arpeggiator::controllerSequence))
         {
             slot.keyState = sustainedKey;
             v.releasedKey = -1;
@@ -376,15 +363,15 @@ void MorrowNotes::releaseKeyVoices (int key, int offset)
                 }
                 else
                 {
-                    const int accepted = part.prepareTrigger (r + globalParams.transpose(), returnVelocity, 0, 1);
+                    const int accepted = part.prepareTrigger (r + links.globalParams.transpose(), returnVelocity, 0, 1);
                     const int unison = v.unisonIndex;
                     const int partIndex = slot.part;
                     if (accepted != 0)
                         startNote (partIndex, r, noteRouter.fineCentsOf (r), returnVelocity,
                                    static_cast<float> (accepted) * 1e-8f, unison, offset);
-                    const int index = allocator.indexOf (&slot);
+                    const int index = links.allocator.indexOf (&slot);
                     if (index >= 0)
-                        allocator.release (index);
+                        links.allocator.release (index);
                 }
                 continue;
             }
@@ -443,22 +430,22 @@ void MorrowNotes::releaseKeyVoices (int key, int offset)
 
 void MorrowNotes::sustain (float value, bool down)
 {
-    const int count = allocator.activeCount();
+    const int count = links.allocator.activeCount();
     for (int a = 0; a < count; ++a)
-        allocator.voiceAt (a).sustain = value;
-    controllers.sustainDown = down;
+        links.allocator.voiceAt (a).sustain = value;
+    links.controllers.sustainDown = down;
     if (! down)
     {
         releaseKeyVoices (sustainedKey, 0);
         updateLiveKeyPitch();
         return;
     }
-    const int catchAmount = globalParams.sustainCatch();
+    const int catchAmount = links.globalParams.sustainCatch();
     if (catchAmount == 0)
         return;
     for (int a = 0; a < count; ++a)
     {
-        VoiceSlot& slot = *allocator.slotAt (a);
+        VoiceSlot& slot = *links.allocator.slotAt (a);
         if (slot.keyState != 0)
             continue;
         slot.keyState = sustainedKey;
@@ -468,10 +455,10 @@ void MorrowNotes::sustain (float value, bool down)
 
 void MorrowNotes::allSoundOff()
 {
-    const int count = allocator.activeCount();
+    const int count = links.allocator.activeCount();
     for (int a = 0; a < count; ++a)
-        allocator.release (a);
-    allocator.endAll();
+        links.allocator.release (a);
+    links.allocator.endAll();
     queueCount = 0;
     noteRouter.clear();
 }
@@ -480,8 +467,8 @@ void MorrowNotes::allNotesOff()
 {
     queueCount = 0;
     noteRouter.clear();
-    for (int a = 0; a < allocator.activeCount(); ++a)
-        allocator.release (a);
+    for (int a = 0; a < links.allocator.activeCount(); ++a)
+        links.allocator.release (a);
 }
 
 void MorrowNotes::setGlideStartPitches (float pitch)

@@ -51,7 +51,7 @@ public:
     };
 
     // `link` answers the voices' modulation cells; `lfoTable` is what the voices read of the global LFOs.
-    MorrowNotes (const Links& links, VoiceEngineLink& link, const VoiceLfoTable& lfoTable);
+    MorrowNotes (const Links& engineLinks, VoiceEngineLink& link, const VoiceLfoTable& lfoTable);
 
     MorrowNotes (const MorrowNotes&) = delete;
     MorrowNotes& operator= (const MorrowNotes&) = delete;
@@ -114,7 +114,7 @@ private:
 
     static constexpr int noteQueueCapacity = 64;
 
-    MorrowElement& element (int index) const noexcept { return *parts[static_cast<std::size_t> (index)]; }
+    MorrowElement& element (int index) const noexcept { return *links.parts[static_cast<std::size_t> (index)]; }
     MorrowVoice& voiceOf (const VoiceSlot& slot) const noexcept;
     int inUse() const noexcept;
 
@@ -149,22 +149,7 @@ private:
     void legatoTakeover (int key, int fine, int velocity, VoiceSlot& slot, float g);
     void releaseLegatoVoices (int key);
 
-    std::array<std::unique_ptr<MorrowElement>, partCount>& parts;
-    MorrowVoice* const voices;
-    VoiceAllocator& allocator;
-    const GlobalParameters& globalParams;
-    MorrowSharedState& shared;
-    MorrowControllers& controllers;
-    const EngineTiming& timing;
-    const Arpeggiator& arpeggiator;
-    MorrowLfo* const globalLfo;
-    const std::array<std::atomic<ContentHandle*>, 2>& tuningHandle;
-    const std::atomic<int>& programType;
-    const std::atomic<int>& partsInUse;
-    const std::atomic<int>& contentGate;
-    MorrowOwner& owner;
-    int& noteCounter;
-
+    const Links links;
     NoteRouter noteRouter; // message decoding, the held keys and the controller map
     VoiceStartContext startContext;
     int voiceSerialCounter = 0;

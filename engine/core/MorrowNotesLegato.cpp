@@ -45,7 +45,7 @@ MorrowNotes::LegatoSource MorrowNotes::findLegatoSource (int key, int velocity)
     LegatoSource source { -1, velocity, noNote };
     const int split = legatoSplit();
     const int above = noteRouter.countAtOrAbove (split);
-    if (! legatoArmed || ! (above >= 2 || (above >= 1 && controllers.sustainDown))
+    if (! legatoArmed || ! (above >= 2 || (above >= 1 && links.controllers.sustainDown))
         || element (0).settings().get (PartInt::glideFlag) == 0 || key < split)
         return source;
 
@@ -59,9 +59,9 @@ MorrowNotes::LegatoSource MorrowNotes::findLegatoSource (int key, int velocity)
     if (! legatoArmed)
         return source;
 
-    for (int a = 0; a < allocator.activeCount(); ++a)
+    for (int a = 0; a < links.allocator.activeCount(); ++a)
     {
-        const VoiceSlot& slot = *allocator.slotAt (a);
+        const VoiceSlot& slot = *links.allocator.slotAt (a);
         if (! legatoOn (element (slot.part)) || slot.key < split || slot.keyState == 0 || slot.key == key)
             continue;
         source.candidate = a;
@@ -81,7 +81,7 @@ float MorrowNotes::legatoGlideTarget (int key, int fine, int velocity) const noe
     const PartSettings& s0 = element (0).settings();
     if (velocity >= s0.get (PartInt::noGlideVelocity))
         return noNote;
-    return static_cast<float> (key + globalParams.transpose() - 60) + static_cast<float> (fine) / 100.0f;
+    return static_cast<float> (key + links.globalParams.transpose() - 60) + static_cast<float> (fine) / 100.0f;
 }
 
 float MorrowNotes::legatoStartNote (float g, float d) const noexcept
@@ -101,9 +101,9 @@ float MorrowNotes::legatoStartNote (float g, float d) const noexcept
 void MorrowNotes::takeOverLegatoVoices (int key, int fine, int velocity, int offset, float g)
 {
     const int split = legatoSplit();
-    for (int a = 0; a < allocator.activeCount(); ++a)
+    for (int a = 0; a < links.allocator.activeCount(); ++a)
     {
-        VoiceSlot& slot = *allocator.slotAt (a);
+        VoiceSlot& slot = *links.allocator.slotAt (a);
         MorrowVoice& v = voiceOf (slot);
         if (v.newLegatoVoice)
         {
@@ -129,7 +129,7 @@ void MorrowNotes::takeOverLegatoVoices (int key, int fine, int velocity, int off
         }
         else if (v.startPending || v.startDelay > 0)
         {
-            allocator.release (a);
+            links.allocator.release (a);
         }
     }
 }
@@ -143,7 +143,7 @@ void MorrowNotes::legatoTakeover (int key, int, int velocity, VoiceSlot& slot, f
     const bool fast = velocity > s0.get (PartInt::fastLegatoVelocity);
     const float t = shapedFadeTime (
         2.0f * (fast ? s0.get (PartFloat::fastCrossfadeTime) : s0.get (PartFloat::slowCrossfadeTime)));
-    const float samplePeriod = timing.samplePeriod();
+    const float samplePeriod = links.timing.samplePeriod();
 
     if (v.glideRate == 0.0f)
     {
@@ -178,9 +178,9 @@ void MorrowNotes::releaseLegatoVoices (int key)
         return;
     if (noteRouter.anyAtOrAbove (split))
         return;
-    for (int a = 0; a < allocator.activeCount(); ++a)
+    for (int a = 0; a < links.allocator.activeCount(); ++a)
     {
-        VoiceSlot& slot = *allocator.slotAt (a);
+        VoiceSlot& slot = *links.allocator.slotAt (a);
         MorrowVoice& v = voiceOf (slot);
         if (slot.keyState == key || slot.key < split || v.state == voice_state::finished)
             continue;

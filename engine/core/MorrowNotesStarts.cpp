@@ -70,7 +70,7 @@ void MorrowNotes::noteOnForPart (int key, int fine, int velocity, float level, i
     slot->keyState = static_cast<std::uint8_t> (key);
     slot->releaseAfterStart = 0;
     MorrowVoice& v = voiceOf (*slot);
-    v.claim (part, velocity, noteCounter, noteStartSerial);
+    v.claim (part, velocity, links.noteCounter, noteStartSerial);
 
     const QueuedStart start { noteStartSerial, key, fine, velocity, level, p, slot, unison, offset, legato };
     if (startsNow)
@@ -98,14 +98,14 @@ void MorrowNotes::startQueued()
 float MorrowNotes::tuningCents (int key) const noexcept
 {
     using G = GlobalParameterId;
-    const ContentHandle* handle1 = tuningHandle[0].load (std::memory_order_acquire);
-    const ContentHandle* handle2 = tuningHandle[1].load (std::memory_order_acquire);
+    const ContentHandle* handle1 = links.tuningHandle[0].load (std::memory_order_acquire);
+    const ContentHandle* handle2 = links.tuningHandle[1].load (std::memory_order_acquire);
     const ContentBlock* table1 = handle1 != nullptr ? handle1->load (std::memory_order_acquire) : nullptr;
     const ContentBlock* table2 = handle2 != nullptr ? handle2->load (std::memory_order_acquire) : nullptr;
-    const float bend = globalParams.get (G::tuning1Depth) - 0.5f;
+    const float bend = links.globalParams.get (G::tuning1Depth) - 0.5f;
     const float depth = 16.0f * std::fabs (bend) * bend;
-    const int base1 = static_cast<int> (24.0f * globalParams.get (G::tuning1BaseKey) + 0.5f) - 12;
-    const int base2 = static_cast<int> (24.0f * globalParams.get (G::tuning2BaseKey) + 0.5f) - 12;
+    const int base1 = static_cast<int> (24.0f * links.globalParams.get (G::tuning1BaseKey) + 0.5f) - 12;
+    const int base2 = static_cast<int> (24.0f * links.globalParams.get (G::tuning2BaseKey) + 0.5f) - 12;
     return depth * tuningTableCents (table1, key, base1) + tuningTableCents (table2, key, base2);
 }
 
@@ -126,17 +126,17 @@ void MorrowNotes::startVoice (const QueuedStart& start)
 
     // The voice side of the start.
     startContext.firstPart = &element (0);
-    startContext.transpose = globalParams.transpose();
-    startContext.sustain = controllers.sustainDown ? 1.0f : 0.0f;
-    startContext.pressure = controllers.pressureTarget;
-    startContext.softPedal = controllers.softPedalDown ? 1.0f : 0.0f;
-    startContext.engineGlideMode = globalParams.portamentoMode();
-    startContext.programType = programType.load (std::memory_order_relaxed);
+    startContext.transpose = links.globalParams.transpose();
+    startContext.sustain = links.controllers.sustainDown ? 1.0f : 0.0f;
+    startContext.pressure = links.controllers.pressureTarget;
+    startContext.softPedal = links.controllers.softPedalDown ? 1.0f : 0.0f;
+    startContext.engineGlideMode = links.globalParams.portamentoMode();
+    startContext.programType = links.programType.load (std::memory_order_relaxed);
     startContext.heldKeyCount = held;
-    startContext.sampleRate = timing.sampleRate();
-    startContext.samplePeriod = timing.samplePeriod();
-    startContext.organSetting = globalParams.get (GlobalParameterId::organSetting);
-    startContext.heldOrganPercussion = highestHeldOrganPercussion (voices, voiceCount, v);
+    startContext.sampleRate = links.timing.sampleRate();
+    startContext.samplePeriod = links.timing.samplePeriod();
+    startContext.organSetting = links.globalParams.get (GlobalParameterId::organSetting);
+    startContext.heldOrganPercussion = highestHeldOrganPercussion (links.voices, voiceCount, v);
     if (! v.start (part, startContext, request))
     {
         // No usable content for this note: the claimed voice plays nothing and is retired after the block
@@ -145,7 +145,7 @@ void MorrowNotes::startVoice (const QueuedStart& start)
         v.ampEnv.level = 0.0f;
         return;
     }
-    allocator.setItemInUse (slot.voice, static_cast<std::uint32_t> (v.contentKey));
+    links.allocator.setItemInUse (slot.voice, static_cast<std::uint32_t> (v.contentKey));
 
     // A note-off that came while the start waited in the queue ends the note after its length.
     if (slot.releaseAfterStart > 0)
@@ -153,7 +153,7 @@ void MorrowNotes::startVoice (const QueuedStart& start)
         v.releaseCountdown = slot.releaseAfterStart;
         slot.releaseAfterStart = 0;
     }
-    allocator.updateLoudness();
+    links.allocator.updateLoudness();
 }
 
 void MorrowNotes::restartGlobalLfos (int held)
@@ -161,7 +161,7 @@ void MorrowNotes::restartGlobalLfos (int held)
     for (int l = 0; l < 2; ++l)
     {
         using M = GlobalLfoMode;
-        const auto mode = static_cast<M> (globalParams.lfoMode (l));
+        const auto mode = static_cast<M> (links.globalParams.lfoMode (l));
         // LFO 1 restarts with every note in "Tempo + Note", LFO 2 only with a note that starts alone.
         const bool restart = l == 0
                                  ? ((mode == M::firstNote && held <= 1) || mode == M::eachNote || mode == M::tempoAndNote)
@@ -169,8 +169,8 @@ void MorrowNotes::restartGlobalLfos (int held)
                                     || ((mode == M::firstNote || mode == M::tempoAndNote) && held <= 1));
         if (! restart)
             continue;
-        const float phase = globalParams.get (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
-        globalLfo[l].start (phase > 0.9f ? randomUnipolar() : phase * 1.1111f, globalParams.lfoWaveform (l));
+        const float phase = links.globalParams.get (l == 0 ? GlobalParameterId::lfo1Phase : GlobalParameterId::lfo2Phase);
+        links.globalLfo[l].start (phase > 0.9f ? randomUnipolar() : phase * 1.1111f, links.globalParams.lfoWaveform (l));
     }
 }
 
@@ -183,9 +183,10 @@ VoiceStartRequest MorrowNotes::startRequest (const QueuedStart& start, const Par
     request.fineCents = start.fine;
     request.tuningCents = tuningCents (start.key);
     {
-        const ContentHandle* handle = tuningHandle[0].load (std::memory_order_acquire);
+        const ContentHandle* handle = links.tuningHandle[0].load (std::memory_order_acquire);
         const ContentBlock* table = handle != nullptr ? handle->load (std::memory_order_acquire) : nullptr;
-        const int base = static_cast<int> (24.0f * globalParams.get (GlobalParameterId::tuning1BaseKey) + 0.5f) - 12;
+        const int base = static_cast<int> (24.0f * links.globalParams.get (GlobalParameterId::tuning1BaseKey) + 0.5f)
+                         - 12;
         request.tuningOffset = tuningTableCents (table, start.key, base) * 0.01f;
     }
     request.midiVelocity = start.velocity;
@@ -211,7 +212,7 @@ int MorrowNotes::startDelay (const QueuedStart& start, const PartSettings& s, fl
         {
             const float t = timeFromValue (s.get (PartFloat::delayTime));
             float d = t + randomBipolar() * t * s.get (PartFloat::randomDelay);
-            d = (d - d * s.get (PartFloat::velocityToDelay) * velocity) * timing.sampleRate();
+            d = (d - d * s.get (PartFloat::velocityToDelay) * velocity) * links.timing.sampleRate();
             if (d >= 0.0f && std::isfinite (d))
                 delay = start.offset + static_cast<int> (std::min (d, 1.0e8f));
             break;
@@ -219,7 +220,7 @@ int MorrowNotes::startDelay (const QueuedStart& start, const PartSettings& s, fl
         case NoteDelayMode::tempo:
         {
             const double perSample = syncDivisionFactor (1.0f - s.get (PartFloat::delayTime))
-                                     * timing.beatsPerSample.load (std::memory_order_relaxed);
+                                     * links.timing.beatsPerSample.load (std::memory_order_relaxed);
             if (perSample > 0.0)
                 delay = start.offset + static_cast<int> (std::min (1.0 / perSample, 1.0e8));
             break;
@@ -239,11 +240,11 @@ void MorrowNotes::retargetVoice (int key, int fine, int velocity, VoiceSlot& slo
     v.pending.cents = fine;
     v.pending.velocity = velocity;
     v.pending.mode = mode;
-    v.pending.engineGlideMode = globalParams.portamentoMode();
-    v.pending.sustain = controllers.sustainDown ? 1 : 0;
-    v.pending.pressure = controllers.pressureTarget;
-    v.pending.softPedal = controllers.softPedalDown ? 1.0f : 0.0f;
-    v.pending.noteCounter = noteCounter;
-    v.pending.note = static_cast<float> (key + globalParams.transpose());
+    v.pending.engineGlideMode = links.globalParams.portamentoMode();
+    v.pending.sustain = links.controllers.sustainDown ? 1 : 0;
+    v.pending.pressure = links.controllers.pressureTarget;
+    v.pending.softPedal = links.controllers.softPedalDown ? 1.0f : 0.0f;
+    v.pending.noteCounter = links.noteCounter;
+    v.pending.note = static_cast<float> (key + links.globalParams.transpose());
     v.releaseCountdown = 0;
 }

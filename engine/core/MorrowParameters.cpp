@@ -23,43 +23,6 @@ bool isPartNumber (int part) noexcept
     return part >= 1 && part <= Morrow::partCount;
 }
 
-// Part dispatch ids whose cooking creates an effect or loads or releases content.
-bool isStructuralDispatch (int dispatchId) noexcept
-{
-    using D = PartDispatchId;
-    switch (static_cast<D> (dispatchId))
-    {
-        case D::effectChoice:
-        case D::drawbarBank:
-        case D::drawbarItem:
-        case D::sampleBank:
-        case D::sampleWave:
-        case D::wavetableBank:
-        case D::wavetableWave:
-        case D::analogWavetable: return true;
-        default: return false;
-    }
-}
-
-// Global ids whose application creates or releases content, extracts records or rewrites structural part
-// parameters.
-bool isStructuralGlobal (int id) noexcept
-{
-    using G = GlobalParameterId;
-    switch (static_cast<G> (id))
-    {
-        case G::phraseItem: // phrase extraction
-        case G::ensembleModel:
-        case G::ensembleHold:
-        case G::ensembleSize: // the ensemble re-applies the sample items of elements 0-7
-        case G::tuning2Bank:
-        case G::tuning2Item:
-        case G::tuning1Bank:
-        case G::tuning1Item: // tuning items
-            return true;
-        default: return false;
-    }
-}
 } // namespace
 
 // --- Routing --------------------------------------------------------------------------------------------
@@ -71,7 +34,7 @@ void Morrow::setParameter (int part, int id, float value)
     value = sanitisedParameterValue (value);
 
     const int folded = part == 0 ? id : foldPartParameterId (id);
-    const bool structural = writeIsStructural (part, id);
+    const bool structural = writeRules.isStructural (part, id);
 
     if (isAudioThread())
     {
@@ -113,7 +76,7 @@ void Morrow::setParameter (int part, int id, float value)
         return;
     }
     writer.pendingWrites().discard (part, folded);
-    if (mayChangeKind (part, folded, value))
+    if (writeRules.mayChangeKind (part, folded, value))
     {
         // A kind change re-cooks the kind-specific ids under their new meaning: no audio-side write may interleave.
         ScopedGateClose closed (writer.gate());
@@ -121,112 +84,6 @@ void Morrow::setParameter (int part, int id, float value)
         return;
     }
     applyParameter (part, id, value);
-}
-
-bool Morrow::mayChangeKind (int part, int id, float value) const noexcept
-{
-    // Knobs, depths and destinations re-apply their destinations, which may be the kind.
-    auto knobsReachKind = [this] (int index)
-    {
-        for (int slot = 0; slot < 4; ++slot)
-            if (element (index).knobDestination (slot) == toInt (PartParameterId::elementType))
-                return true;
-        return false;
-    };
-    if (part == 0)
-    {
-        // An assignable sets the knobs of the parts assigned to it.
-        const int slot = assignable::slotOf (id);
-        bool reaches = false;
-        if (slot != 0)
-            partWalk.forEachAssignable ([&] (int index) { reaches = reaches || knobsReachKind (index); });
-        return reaches;
-    }
-    const int index = part - 1;
-    using P = PartParameterId;
-    if (id == toInt (P::elementType))
-        return static_cast<int> (value * 15.9f) != element (index).kind();
-    return id >= toInt (P::knob1Destination1) && id <= toInt (P::knob2) && knobsReachKind (index);
-}
-
-bool Morrow::writeIsStructural (int part, int id) const noexcept
-{
-    if (part == 0)
-    {
-        if (id < 0 || id >= global_parameters::usedCount)
-            return false;
-        if (const int slot = assignable::slotOf (id))
-        {
-            // An assignable sets knob 1 or 2 of the parts assigned to it: structural when one of those
-            // knobs bends a structural parameter.
-            bool structural = false;
-            partWalk.forEachAssignable (
-                [&] (int index)
-                {
-                    using P = PartParameterId;
-                    const MorrowElement& e = element (index);
-                    const int a = static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceA)));
-                    const int b = static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceB)));
-                    if ((a == slot && partWriteIsStructural (index, toInt (P::knob1), 0))
-                        || (b == slot && partWriteIsStructural (index, toInt (P::knob2), 0)))
-                        structural = true;
-                });
-            return structural;
-        }
-        return isStructuralGlobal (id);
-    }
-    return partWriteIsStructural (part - 1, foldPartParameterId (id), 0);
-}
-
-bool Morrow::partWriteIsStructural (int index, int id, int depth) const noexcept
-{
-    if (index < 0 || index >= partCount || id < 0 || id >= MorrowElement::parameterCount || depth > 2)
-        return false;
-    const MorrowElement& part = element (index);
-    using P = PartParameterId;
-    switch (static_cast<P> (id))
-    {
-        case P::elementType: // releases content, re-cooks the kind-specific ids
-        case P::receiveControllers: // the controller blend re-applies the ECO switch
-        case P::ecoMode: // the sample item's second part
-        case P::knob1Destination1:
-        case P::knob1Destination2:
-        case P::knob2Destination1:
-        case P::knob2Destination2: // knob destinations re-apply any id
-            return true;
-        case P::knob1Depth1:
-        case P::knob1Depth2:
-        case P::knob2Depth1:
-        case P::knob2Depth2:
-        case P::knob1:
-        case P::knob2:
-        {
-            // Knob values and depths re-apply the knob's destinations, on the redirect part if any.
-            const auto knob = static_cast<P> (id);
-            const int first = (knob == P::knob2Depth1 || knob == P::knob2Depth2 || knob == P::knob2) ? 2 : 0;
-            const int target = redirectOf (index);
-            for (int slot = first; slot < first + 2; ++slot)
-                if (partWriteIsStructural (target, part.knobDestination (slot), depth + 1))
-                    return true;
-            return false;
-        }
-        default: break;
-    }
-    if (isKindSpecific (id))
-        return isStructuralDispatch (partDispatchId (id, part.kind()));
-    return false;
-}
-
-int Morrow::redirectOf (int index) noexcept
-{
-    // Elements 39-44 are the companions of elements 0, 10 and 20 and bend their parameters.
-    if (index == 39 || index == 40)
-        return 0;
-    if (index == 41 || index == 42)
-        return 10;
-    if (index == 43 || index == 44)
-        return 20;
-    return index;
 }
 
 void Morrow::applyParameter (int part, int id, float value)
@@ -277,7 +134,7 @@ void Morrow::applyGlobal (int id, float v)
         case G::phraseItem: selectPhrase(); break;
         case G::globalMono:
             shared.globalMono = v;
-            for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
+            for (int i = 0; i < std::min (program.partsInUse.load(), partCount); ++i)
                 if (element (i).settings().get (PartInt::controllerBlend) != 0)
                     element (i).reapplyMonoMode (0);
             break;
@@ -286,13 +143,22 @@ void Morrow::applyGlobal (int id, float v)
             const int old = allocator.polyphony();
             const int limit = 1 + static_cast<int> (95.9f * v);
             allocator.setPolyphony (limit);
-            for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
+            for (int i = 0; i < std::min (program.partsInUse.load(), partCount); ++i)
                 element (i).setVoiceLimit (1.0f);
-            if (limit < old && limit < allocator.activeCount() && programType.load() != program_type::layered)
-                releaseAllRequest.store (true, std::memory_order_release);
+            if (limit < old && limit < allocator.activeCount() && program.type.load() != program_type::layered)
+                audioRequests.requestReleaseAll();
             break;
         }
-        case G::programType: setProgramType (v); break;
+        case G::programType:
+        {
+            const int old = program.select (v);
+            const int type = program.type.load (std::memory_order_relaxed);
+            for (auto& part : parts)
+                part->setProgramType (type);
+            if (type != old)
+                notes.router().resetControllerMap (type);
+            break;
+        }
         case G::ensembleModel:
         case G::ensembleHold:
         case G::ensembleSize:
@@ -303,31 +169,22 @@ void Morrow::applyGlobal (int id, float v)
                 element (i).setParameter (item, element (i).getParameter (item));
             break;
         }
-        case G::tuning2Bank:
-        case G::tuning2Item: selectTuning (1); break;
         case G::tuning1Bank:
-        case G::tuning1Item: selectTuning (0); break;
+        case G::tuning1Item:
+        case G::tuning2Bank:
+        case G::tuning2Item:
+        {
+            const int table = id == toInt (G::tuning1Bank) || id == toInt (G::tuning1Item) ? 0 : 1;
+            if (std::uint32_t released = 0; tunings.follow (table, globalParams, released))
+                queueContentRelease (released);
+            break;
+        }
         case G::partVoiceMode:
-            for (int i = 0; i < std::min (partsInUse.load(), partCount); ++i)
+            for (int i = 0; i < std::min (program.partsInUse.load(), partCount); ++i)
                 element (i).reapplyMonoMode (static_cast<int> (4.9f * v));
             break;
         default: break; // stored only
     }
-}
-
-void Morrow::setProgramType (float v)
-{
-    int type = static_cast<int> (20.9f * v);
-    const bool special = type == program_type::layeredWithSends || type == program_type::layered;
-    layoutType.store (special ? type : 0, std::memory_order_relaxed);
-    partsInUse.store (type == program_type::layered ? 50 : 52, std::memory_order_relaxed);
-    if (type == program_type::useOverride)
-        type = overrideProgramType.load (std::memory_order_relaxed);
-    const int old = programType.exchange (type, std::memory_order_relaxed);
-    for (auto& part : parts)
-        part->setProgramType (type);
-    if (type != old)
-        notes.router().resetControllerMap (type);
 }
 
 void Morrow::setAssignable (int slot, float v)
@@ -343,25 +200,6 @@ void Morrow::setAssignable (int slot, float v)
             if (static_cast<int> (7.9f * e.getParameter (toInt (P::assignSourceB))) == slot)
                 e.setParameter (toInt (P::knob2), v);
         });
-}
-
-void Morrow::selectTuning (int table)
-{
-    using G = GlobalParameterId;
-    const int bank = static_cast<int> (128.9f * global (table == 0 ? G::tuning1Bank : G::tuning2Bank));
-    const int item = static_cast<int> (128.9f * global (table == 0 ? G::tuning1Item : G::tuning2Item));
-    const int reference = bank * 256 + item;
-    auto& current = tuningReference[static_cast<std::size_t> (table)];
-    const int old = current.load (std::memory_order_relaxed);
-    if (reference == old)
-        return;
-    ContentHandle* handle = nullptr;
-    if (content != nullptr && bank < 128 && item < 128)
-        handle = content->loadItem (contentKindTuning, bank, item, false);
-    tuningHandle[static_cast<std::size_t> (table)].store (handle, std::memory_order_release);
-    current.store (reference, std::memory_order_relaxed);
-    if ((old >> 8) < 128 && (old & 0xFF) < 128)
-        queueContentRelease (ContentItemKey { contentKindTuning, 0, old >> 8, old & 0xFF }.pack());
 }
 
 // --- Reading --------------------------------------------------------------------------------------------
@@ -397,9 +235,7 @@ void Morrow::getParameterText (int part, int id, char* out, std::size_t capacity
         && (shown == G::tuning2Bank || shown == G::tuning2Item || shown == G::tuning1Bank || shown == G::tuning1Item))
         for (int table = 0; table < 2; ++table)
         {
-            const int reference = tuningReference[static_cast<std::size_t> (table)].load (std::memory_order_relaxed);
-            content->getItemName (contentKindTuning, reference >> 8, -1, bankNames[table]);
-            content->getItemName (contentKindTuning, reference >> 8, reference & 0xFF, itemNames[table]);
+            tunings.names (table, bankNames[table], itemNames[table]);
             context.tuningBankName[table] = bankNames[table];
             context.tuningItemName[table] = itemNames[table];
         }
@@ -425,7 +261,7 @@ void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacit
     {
         if (value == -1.0f)
             value = globalParams.get (id);
-        const bool special = layoutType.load (std::memory_order_relaxed) != 0;
+        const bool special = program.layout.load (std::memory_order_relaxed) != 0;
         bool written = false;
         partWalk.forEachAssignable (
             [&] (int index)

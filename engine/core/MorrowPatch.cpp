@@ -61,15 +61,14 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
 {
     // The structure writer holds its lock, has faded the output out and closed the render gate.
 
-    // 1.-4. Close the content gate, forget the program-type-8 mod-wheel part and the control table, reset
-    // every part's item or effect, and start again at phrase slot 0.
+    // 1.-3. Close the content gate, forget the program-type-8 mod-wheel part and the control table, and reset
+    // every part's item or effect.
     if (closeGate)
         contentHandOff.closeGate();
-    modWheelEffectPart.store (-1, std::memory_order_relaxed);
+    controllerMessages.forgetModWheelEffectPart();
     controls.clear();
     for (int p = 1; p <= partCount; ++p)
         applyParameter (p, 19, 1.0f);
-    phrases.restart();
 
     if (image == nullptr)
         emptyPatch();
@@ -85,11 +84,10 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
 
 void Morrow::emptyPatch()
 {
-    partsInUse.store (0, std::memory_order_relaxed);
+    program.partsInUse.store (0, std::memory_order_relaxed);
     patchTexts.clearForEmptyPatch();
     for (int slot = 0; slot < PhraseSlots::slotCount; ++slot)
         replacePhrase (slot, nullptr);
-    phrases.markEmpty();
 }
 
 void Morrow::applyPatchImage (const MorrowPatchImage& image)
@@ -120,12 +118,12 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
     }
 
     // 9.-11. Parts in use and the part records.
-    const int type = layoutType.load (std::memory_order_relaxed);
+    const int type = program.layout.load (std::memory_order_relaxed);
     const int n = image.partCount();
-    partsInUse.store (type == program_type::layeredWithSends ? 52
-                      : type == program_type::layered        ? 50
-                                                             : n,
-                      std::memory_order_relaxed);
+    program.partsInUse.store (type == program_type::layeredWithSends ? 52
+                              : type == program_type::layered        ? 50
+                                                                     : n,
+                              std::memory_order_relaxed);
     for (int record = 0; record < n; ++record)
     {
         const int p = patch_layouts::partNumberOfRecord (type, record);
@@ -147,7 +145,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
     // 12. The send-effect parts of program type 7.
     if (type == program_type::layeredWithSends)
         for (int index : { 60, 61 })
-            element (index).setProgramType (programType.load (std::memory_order_relaxed));
+            element (index).setProgramType (program.type.load (std::memory_order_relaxed));
 
     // 13. The assignables now that the parts exist; fine tune and organ setting neutral.
     for (const int id : assignable::globalIds)
@@ -156,7 +154,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
     applyParameter (0, toInt (GlobalParameterId::organSetting), 0.5f);
 
     // 14. Controls of the program type; expression back to 1.
-    buildControlTable (programType.load (std::memory_order_relaxed));
+    buildControlTable (program.type.load (std::memory_order_relaxed));
     controllers.expression = 1.0f; // the render gate is closed
 }
 
@@ -164,15 +162,14 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
 
 void Morrow::selectPhrase()
 {
-    const int bank = static_cast<int> (128.9f * global (GlobalParameterId::phraseBank));
-    const int item = static_cast<int> (128.9f * global (GlobalParameterId::phraseItem));
+    const int bank = static_cast<int> (128.9f * globalParams.get (GlobalParameterId::phraseBank));
+    const int item = static_cast<int> (128.9f * globalParams.get (GlobalParameterId::phraseItem));
     if (bank + item == 0 || content == nullptr)
         return;
     auto record = content->extractItem (contentKindPhrase, bank, item);
     if (record == nullptr)
         return;
     replacePhrase (0, std::move (record));
-    phrases.markFirstInUse();
     applyPhrase (0);
 }
 
@@ -190,7 +187,6 @@ void Morrow::applyPhrase (int slot)
     const ContentBlock* record = phrases.record (slot);
     if (record == nullptr)
         return;
-    phrases.select (slot);
 
     std::int32_t flags = 0;
     phraseWord (*record, phraseFlagsWord, flags);
@@ -232,8 +228,7 @@ void Morrow::getPatchText (int index, char* out, std::size_t capacity) const
 void Morrow::buildControlTable (int type)
 {
     std::lock_guard<std::recursive_mutex> lock (writer.lock());
-    ScopedTurn turn (controlTurn);
-    controls.build (type, controlAccess);
+    controls.build (type);
 }
 
 void Morrow::setControl (int id, float value)
@@ -249,7 +244,7 @@ void Morrow::setControl (int id, float value)
     if (isAudioThread())
     {
         AudioScope scope (*this);
-        if (! scope.entered() || ! applyControlOnAudioSide (id, value))
+        if (! scope.entered() || ! controls.tryApplyOnAudioSide (id, value))
             recordPendingWrite (PendingParameterWrites::controlSlot, id - ControlTable::firstId, value);
         else
             writer.pendingWrites().discard (PendingParameterWrites::controlSlot, id - ControlTable::firstId);
@@ -266,36 +261,14 @@ void Morrow::setControl (int id, float value)
             return;
         }
         writer.pendingWrites().discard (PendingParameterWrites::controlSlot, id - ControlTable::firstId);
-        ScopedTurn turn (controlTurn);
-        applied = controls.setControl (id, value, controlAccess);
+        applied = controls.apply (id, value);
     }
     if (applied)
         owner->controlChanged (id, value);
 }
 
-bool Morrow::applyControlOnAudioSide (int id, float value)
-{
-    if (! controlTurn.tryTake())
-        return false;
-    const bool applied = controls.setControl (id, value, controlAccess);
-    controlTurn.release();
-    if (applied)
-        owner->controlChanged (id, value);
-    return true;
-}
-
-void Morrow::applyPendingControls()
-{
-    writer.pendingWrites().drainPart (PendingParameterWrites::controlSlot,
-                                      [this] (int row, float value)
-                                      {
-                                          if (! applyControlOnAudioSide (ControlTable::firstId + row, value))
-                                              recordPendingWrite (PendingParameterWrites::controlSlot, row, value);
-                                      });
-}
-
 void Morrow::getControlText (int id, char* out, std::size_t capacity, float value) const
 {
     std::lock_guard<std::recursive_mutex> lock (writer.lock());
-    controls.getControlText (id, out, capacity, value, controlAccess);
+    controls.text (id, out, capacity, value);
 }

@@ -11,8 +11,8 @@ public:
     explicit MorrowProbe (const Morrow& e) noexcept : engine (e) {}
 
     const MorrowSharedState& sharedState() const noexcept { return engine.shared; }
-    int programType() const noexcept { return engine.programType.load (std::memory_order_relaxed); }
-    int partsInUse() const noexcept { return engine.partsInUse.load (std::memory_order_relaxed); }
+    int programType() const noexcept { return engine.program.type.load (std::memory_order_relaxed); }
+    int partsInUse() const noexcept { return engine.program.partsInUse.load (std::memory_order_relaxed); }
     int contentGate() const noexcept { return engine.contentHandOff.gateWord().load (std::memory_order_relaxed); }
     float masterLevelTarget() const noexcept { return engine.globalParams.masterTarget(); }
     float sampleRate() const noexcept { return engine.timing.sampleRate(); }
@@ -38,8 +38,8 @@ public:
         return engine.notes.router().controllerEntry (controller);
     }
     const Arpeggiator& arpeggiator() const noexcept { return engine.arpeggiator; }
-    const ControlTable& controlTable() const noexcept { return engine.controls; }
-    int controlCount() const noexcept { return engine.controls.rowCount(); }
+    const ControlTable& controlTable() const noexcept { return engine.controls.table(); }
+    int controlCount() const noexcept { return engine.controls.table().rowCount(); }
 
 private:
     const Morrow& engine;

@@ -32,18 +32,6 @@ const ContentBlock* PhraseSlots::record (int slot) const noexcept
     return slots[static_cast<std::size_t> (slot)].load (std::memory_order_acquire);
 }
 
-void PhraseSlots::restart() noexcept
-{
-    currentSlot.store (0, std::memory_order_relaxed);
-    highestSlot.store (0, std::memory_order_relaxed);
-}
-
-void PhraseSlots::markFirstInUse() noexcept
-{
-    if (highestSlot.load (std::memory_order_relaxed) < 0)
-        highestSlot.store (0, std::memory_order_relaxed);
-}
-
 bool PhraseSlots::disposeRetired()
 {
     for (auto it = retired.begin(); it != retired.end();)

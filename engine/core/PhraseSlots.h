@@ -29,17 +29,11 @@ public:
     bool replace (int slot, std::unique_ptr<ContentBlock> record);
     // The record of a slot, null for an empty or unknown slot.
     const ContentBlock* record (int slot) const noexcept;
-    // The slot now selected.
-    void select (int slot) noexcept { currentSlot.store (slot, std::memory_order_relaxed); }
     // The arpeggiator takes up the record's sequence at the audio side's next block.
     void playSequenceOf (const ContentBlock& record) noexcept
     {
         sequenceRecord.store (&record, std::memory_order_release);
     }
-    // A patch load starts again at slot 0; the empty patch has no slot in use.
-    void restart() noexcept;
-    void markEmpty() noexcept { highestSlot.store (-1, std::memory_order_relaxed); }
-    void markFirstInUse() noexcept;
     // Deletes the replaced records the audio side has moved past; true when some still wait.
     bool disposeRetired();
 
@@ -58,7 +52,6 @@ private:
 
     const AudioBlockClock& clock;
     std::array<std::atomic<ContentBlock*>, slotCount> slots {};
-    std::atomic<int> currentSlot { 0 }, highestSlot { -1 };
     std::atomic<const ContentBlock*> sequenceRecord { nullptr }; // the record whose sequence the arpeggiator plays
     const ContentBlock* audioSequenceRecord = nullptr; // audio side: the record the arpeggiator was given
     std::vector<RetiredPhrase> retired; // structure writer only

@@ -374,3 +374,37 @@ bool VoiceAllocator::usesItem (std::uint32_t key) const noexcept
             return true;
     return false;
 }
+
+void VoiceAllocator::retireSilent (VoiceEngineLink& link)
+{
+    for (int a = 0; a < activeCount(); ++a)
+        voiceAt (a).refreshModulationSlot (link);
+
+    for (int a = 0; a < activeCount();)
+    {
+        const MorrowVoice& v = voiceAt (a);
+        if (! v.startPending && v.isSilentEnough())
+            free (a);
+        else
+            ++a;
+    }
+    for (int a = 0; a < activeCount();)
+    {
+        const MorrowVoice& v = voiceAt (a);
+        if (! v.startPending && v.isStoppedAndQuiet())
+            free (a);
+        else
+            ++a;
+    }
+    updateLoudness();
+}
+
+void VoiceAllocator::retimeLfos (double bpm) noexcept
+{
+    for (int a = 0; a < activeCount(); ++a)
+    {
+        MorrowVoice& v = voiceAt (a);
+        if (v.part != nullptr && v.part->settings().get (PartInt::lfo3Mode) > 2)
+            v.lfoRate = static_cast<float> (bpm) * v.part->settings().get (PartFloat::lfo3TempoFactor);
+    }
+}

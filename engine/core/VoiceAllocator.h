@@ -8,6 +8,7 @@
 
 class MorrowElement;
 class MorrowOwner;
+class VoiceEngineLink;
 struct MorrowVoice;
 
 // What the engine keeps of a voice while it is active: its part, its key and what stealing and the
@@ -83,6 +84,11 @@ public:
     // --- Loudness and the host's voice management -----------------------------------------------------
 
     void updateLoudness();
+    // After a sub-block: re-binds the modulation slots parts edited, frees the voices that are silent enough
+    // and those stopped and quiet (not those waiting to start), and updates the loudness estimates.
+    void retireSilent (VoiceEngineLink& link);
+    // Voices whose part's LFO follows the tempo take the new tempo.
+    void retimeLfos (double bpm) noexcept;
     float loudness (int serial) const noexcept;
     // Any thread: frees or ends the quietest voice at the audio side's next block.
     void requestFreeQuietest (int urgency, bool freeNow, int serialLimit);

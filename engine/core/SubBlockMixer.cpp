@@ -1,0 +1,293 @@
+#include "engine/core/SubBlockMixer.h"
+
+#include "dsp/effects/MorFX.h"
+#include "engine/MixBuses.h"
+#include "engine/ProgramType.h"
+#include "engine/core/EngineTiming.h"
+#include "engine/core/GlobalParameters.h"
+#include "engine/core/MasterMix.h"
+#include "engine/core/PartWalk.h"
+#include "engine/core/VoiceAllocator.h"
+#include "engine/parts/EffectPartMask.h"
+#include "engine/parts/MorrowElement.h"
+#include "engine/voices/MorrowVoice.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr float denormalGuard = 1e-8f;
+constexpr float sendGain = 1.41f;
+constexpr float sendThreshold = 0.0001f;
+
+void clearFrames (float* bus, int n) noexcept
+{
+    std::fill (bus, bus + 2 * n, 0.0f);
+}
+
+void addFrames (float* destination, const float* source, int n) noexcept
+{
+    for (int i = 0; i < 2 * n; ++i)
+        destination[i] += source[i];
+}
+
+void scaleFrames (float* bus, int n, float left, float right) noexcept
+{
+    for (int j = 0; j < n; ++j)
+    {
+        bus[2 * j] *= left;
+        bus[2 * j + 1] *= right;
+    }
+}
+} // namespace
+
+static_assert (SubBlockMixer::partCount == PartWalk::partCount);
+
+// --- Prepare time ---------------------------------------------------------------------------------------
+
+int SubBlockMixer::takeBuses (MixBuses& mix, int maxBlockSize) noexcept
+{
+    static_assert (busCount == MixBuses::busCount);
+    for (int k = 0; k < busCount; ++k)
+        buses[k] = mix.bus (k);
+    busWritten = mix.writtenFlags();
+    std::fill (std::begin (busFramesToClear), std::end (busFramesToClear), mix.busSize() / 2);
+    return std::min (maxBlockSize, mix.busSize() / 2);
+}
+
+void SubBlockMixer::setSampleRate (float sampleRate) noexcept
+{
+    masterLevel.setSampleRate (sampleRate);
+    masterLevel.jumpTo (links.globalParams.masterTarget());
+}
+
+void SubBlockMixer::clearChannels (float* const* channels, int offset, int n) noexcept
+{
+    if (channels == nullptr || n <= 0)
+        return;
+    for (int c = 0; c < 2; ++c)
+        if (channels[c] != nullptr)
+            std::fill (channels[c] + offset, channels[c] + offset + n, 0.0f);
+}
+
+// --- The sub-block --------------------------------------------------------------------------------------
+
+void SubBlockMixer::startSubBlock (int n) noexcept
+{
+    for (int k = 0; k < busCount; ++k)
+    {
+        clearFrames (buses[k], busFramesToClear[k]);
+        busFramesToClear[k] = 0;
+    }
+    noteBusWritten (0, n);
+    effectParts = links.effectParts.effectKind.load();
+    partsWithEffect = effectParts & links.effectParts.holdsEffect.load();
+    guardOnlyParts = effectParts & ~(partsWithEffect | links.effectParts.sendsOutput.load());
+    float* const mix = buses[0];
+    mix[0] += denormalGuard;
+    mix[1] += denormalGuard;
+}
+
+void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool& silent)
+{
+    float* const mix = buses[0];
+    VoiceAllocator& allocator = links.allocator;
+    int walk = 1;
+    const int count = allocator.activeCount();
+    for (int a = 0; a < count; ++a)
+    {
+        const int part = allocator.slotAt (a)->part;
+        while (walk < inUse && walk < part)
+        {
+            runWalkElement (walk, n, position, true, silent);
+            walk = links.walk.next (walk);
+        }
+        // Voices with no walk element between them render together.
+        int group = 1;
+        while (group < MorrowVoice::maxGroup && a + group < count
+               && ! (walk < inUse && walk < allocator.slotAt (a + group)->part))
+            ++group;
+        if (renderVoiceGroup (a, group, mix, n))
+            silent = false;
+        a += group - 1;
+    }
+
+    while (walk < inUse)
+    {
+        runWalkElement (walk, n, position, false, silent);
+        walk = links.walk.next (walk);
+    }
+}
+
+bool SubBlockMixer::renderVoiceGroup (int firstActive, int count, float* bus, int n)
+{
+    // Finished voices and voices waiting to start add nothing.
+    MorrowVoice* group[MorrowVoice::maxGroup] = {};
+    int rendered = 0;
+    bool sounding = false;
+    for (int a = firstActive; a < firstActive + std::min (count, MorrowVoice::maxGroup); ++a)
+    {
+        MorrowVoice& v = links.allocator.voiceAt (a);
+        if (v.state >= voice_state::finished)
+            continue;
+        sounding = true;
+        if (! v.startPending)
+            group[rendered++] = &v;
+    }
+    MorrowVoice::renderGroup (group, rendered, bus, n);
+    return sounding;
+}
+
+void SubBlockMixer::renderProgramTail (int inUse, int n, double position, bool& silent)
+{
+    float* const mix = buses[0];
+    if (busWritten[1] != 0)
+    {
+        addFrames (mix, buses[1], n);
+        busWritten[1] = 0;
+    }
+
+    const PanLawGains pan = masterPanLaw (masterPan, masterGain);
+    const int type = links.programType.load (std::memory_order_relaxed);
+    if (type == program_type::layered)
+    {
+        for (int l = inUse; l <= 59; ++l)
+            runTailElement (l, mix, n, position, silent);
+        scaleFrames (mix, n, pan.left, pan.right);
+    }
+    else if (type == program_type::layeredWithSends)
+    {
+        for (int l = inUse; l <= 54; ++l)
+            runTailElement (l, mix, n, position, silent);
+        const bool first = links.globalParams.insertsFirst();
+        if (first)
+            for (int l = 56; l <= 59; ++l)
+                runTailElement (l, mix, n, position, silent);
+        scaleFrames (mix, n, pan.left, pan.right);
+        renderSendEffects (mix, n, position, silent);
+        if (! first)
+            for (int l = 56; l <= 59; ++l)
+                runTailElement (l, mix, n, position, silent);
+    }
+    else
+    {
+        scaleFrames (mix, n, pan.left, pan.right);
+    }
+}
+
+void SubBlockMixer::renderSendEffects (float* mix, int n, double position, bool& silent)
+{
+    // The send effects of parts 61-64 each render their bus into the mix; the second send also takes the
+    // first's bus at the send-feed level.
+    const float feedTarget = links.globalParams.sendFeedLevel();
+    const float feedSmoothing = links.timing.sendSmoothing.load (std::memory_order_relaxed);
+    for (int k = 0; k < 4; ++k)
+    {
+        MorrowElement& e = element (60 + k);
+        MorFX* fx = e.insertEffect();
+        if (fx == nullptr || e.settings().get (PartInt::muted) != 0)
+            continue;
+        float* send = buses[5 + k];
+        noteBusWritten (5 + k, n);
+        if (k == 1)
+            for (int j = 0; j < n; ++j)
+            {
+                sendFeed += (feedTarget - sendFeed) * feedSmoothing;
+                send[2 * j] += sendFeed * buses[5][2 * j];
+                send[2 * j + 1] += sendFeed * buses[5][2 * j + 1];
+            }
+        fx->process (send, n, position, &silent);
+        addFrames (mix, send, n);
+        busWritten[5 + k] = 0;
+    }
+}
+
+void SubBlockMixer::writeOutput (float* const* channels, int n, int offset) noexcept
+{
+    masterLevel.moveTo (links.globalParams.masterTarget());
+    writeMasterOutput (buses[0], n, masterLevel, channels == nullptr ? nullptr : channels[0],
+                       channels == nullptr ? nullptr : channels[1], offset);
+    busWritten[0] = 0;
+}
+
+void SubBlockMixer::writeIdle (float* const* channels, int n, int offset) noexcept
+{
+    masterLevel.jumpTo (links.globalParams.masterTarget());
+    clearChannels (channels, offset, n);
+}
+
+void SubBlockMixer::runWalkElement (int index, int n, double position, bool firstPhase, bool& silent)
+{
+    // Parts that are not Effect parts are passed over, and those that would only add the guard add it, without
+    // touching the part.
+    if (! PartBitWord::holds (effectParts, index))
+        return;
+    float* const mix = buses[0];
+    if (PartBitWord::holds (guardOnlyParts, index))
+    {
+        mix[0] += denormalGuard;
+        mix[1] += denormalGuard;
+        return;
+    }
+    MorrowElement& e = element (index);
+    if (e.kind() != MorrowElement::effectKind)
+        return;
+    mix[0] += denormalGuard;
+    mix[1] += denormalGuard;
+
+    const PartSettings& s = e.settings();
+    if (MorFX* fx = e.insertEffect(); fx != nullptr && s.get (PartInt::muted) == 0)
+        fx->process (mix, n, position, &silent);
+
+    const int outputMode = s.get (PartInt::outputMode);
+    if (outputMode == 0 || (! firstPhase && silent))
+        return;
+
+    const int b = links.globalParams.effectBus();
+    if (b > 0 && b < busCount)
+    {
+        const float level = s.get (PartFloat::level);
+        const float p = s.get (PartFloat::pan);
+        const float left = 4.0f * level * (1.0f - p);
+        const float right = 4.0f * level * p;
+        float* out = buses[b];
+        for (int j = 0; j < n; ++j)
+        {
+            out[2 * j] += left * mix[2 * j];
+            out[2 * j + 1] += right * mix[2 * j + 1];
+        }
+        busWritten[b] = 1;
+        noteBusWritten (b, n);
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        const float amount = links.globalParams.sendLevel (k) * s.get (nthSetting (PartFloat::sendGain1, k));
+        if (amount > sendThreshold)
+        {
+            busWritten[5 + k] = 1;
+            noteBusWritten (5 + k, n);
+            float* send = buses[5 + k];
+            const float gain = amount * sendGain;
+            for (int i = 0; i < 2 * n; ++i)
+                send[i] += gain * mix[i];
+            silent = false;
+        }
+    }
+    if (outputMode > 1)
+    {
+        clearFrames (mix, n);
+        mix[0] = denormalGuard;
+        mix[1] = denormalGuard;
+    }
+}
+
+void SubBlockMixer::runTailElement (int index, float* bus, int n, double position, bool& silent)
+{
+    if (! PartBitWord::holds (partsWithEffect, index))
+        return;
+    MorrowElement& e = element (index);
+    if (e.kind() != MorrowElement::effectKind || e.settings().get (PartInt::muted) != 0)
+        return;
+    if (MorFX* fx = e.insertEffect())
+        fx->process (bus, n, position, &silent);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/core/LevelGlide.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class GlobalParameters;
+class MixBuses;
+class MorrowElement;
+class PartWalk;
+class VoiceAllocator;
+struct EffectPartMask;
+struct EngineTiming;
+
+// The mixing of one sub-block through the content's ten stereo buses: the voices in part order with the
+// Effect parts of the walk between them (inserts, the effect-output bus and the four send buses), the
+// program type's tail of parts, the send effects with the send feed, the pan law and the gliding master level
+// into the host's channels. Bus 0 is the mix. Buses are taken at prepare time (no render in flight); the
+// rest is the audio side's.
+class SubBlockMixer
+{
+public:
+    static constexpr int partCount = 64;
+
+    // What the mixing reads of the engine; every member outlives this object.
+    struct Links
+    {
+        const std::array<std::unique_ptr<MorrowElement>, partCount>& parts;
+        VoiceAllocator& allocator;
+        const PartWalk& walk;
+        const GlobalParameters& globalParams;
+        const EngineTiming& timing;
+        const EffectPartMask& effectParts;
+        const std::atomic<int>& programType;
+    };
+
+    explicit SubBlockMixer (const Links& engineLinks) noexcept : links (engineLinks) {}
+
+    SubBlockMixer (const SubBlockMixer&) = delete;
+    SubBlockMixer& operator= (const SubBlockMixer&) = delete;
+
+    // --- Prepare time (no render in flight) ---------------------------------------------------------------
+
+    // Takes the content's buses for blocks of up to maxBlockSize frames; returns the frames a sub-block may
+    // hold (the smaller of the two sizes).
+    int takeBuses (MixBuses& mix, int maxBlockSize) noexcept;
+    bool hasBuses() const noexcept { return buses[0] != nullptr; }
+    // The master level glides at the new rate and stands at its target.
+    void setSampleRate (float sampleRate) noexcept;
+
+    // --- Audio side, in the order of a sub-block ----------------------------------------------------------
+
+    // Clears what was written since the last clearing (a bus nothing fed stays untouched), loads the walk's
+    // part masks and seeds the mix with the denormal guard.
+    void startSubBlock (int n) noexcept;
+    // First phase: the voices in part order, each after the walk's Effect parts below its part; second
+    // phase: the rest of the walk. `silent` turns false when anything sounds.
+    void renderVoicesAndWalk (int inUse, int n, double position, bool& silent);
+    // The effect-output bus joins the mix; the tail of the program type (its own parts, the pan law and
+    // the send effects) follows.
+    void renderProgramTail (int inUse, int n, double position, bool& silent);
+    // The mix through the gliding master level into the host's channels at offset (overwritten).
+    void writeOutput (float* const* channels, int n, int offset) noexcept;
+    // An idle sub-block: the master level stands at its target and the host's span is cleared.
+    void writeIdle (float* const* channels, int n, int offset) noexcept;
+
+    // Zeroes n frames of the host's channels from offset (null channels are skipped).
+    static void clearChannels (float* const* channels, int offset, int n) noexcept;
+
+private:
+    MorrowElement& element (int index) const noexcept { return *links.parts[static_cast<std::size_t> (index)]; }
+    // Renders `count` voices of the active list from `firstActive` on into the bus; true when any of them is
+    // not finished.
+    bool renderVoiceGroup (int firstActive, int count, float* bus, int n);
+    void runWalkElement (int index, int n, double position, bool firstPhase, bool& silent);
+    void runTailElement (int index, float* bus, int n, double position, bool& silent);
+    void renderSendEffects (float* mix, int n, double position, bool& silent);
+    // Bus k now holds something in its first n frames.
+    void noteBusWritten (int k, int n) noexcept { busFramesToClear[k] = std::max (busFramesToClear[k], n); }
+
+    static constexpr int busCount = 10;
+
+    const Links links;
+    LevelGlide masterLevel;
+    const float masterPan = 0.5f;
+    const float masterGain = 2.0f;
+    float sendFeed = 0.0f;
+    // Loaded from the walk mask for the current sub-block: the Effect parts, those of them that only add the
+    // denormal guard in the walk (no insert effect, output mode 0), and those with an effect.
+    std::uint64_t effectParts = 0, guardOnlyParts = 0, partsWithEffect = 0;
+    float* buses[busCount] = {};
+    std::uint8_t* busWritten = nullptr;
+    // Per bus, how many leading frames may hold something other than 0 (written since the bus was last
+    // cleared).
+    int busFramesToClear[busCount] = {};
+};
