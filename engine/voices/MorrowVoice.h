@@ -6,6 +6,7 @@
 #include "engine/voices/VoiceGenerators.h"
 #include "engine/voices/VoiceStartContext.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class MorrowElement;
@@ -490,3 +491,7 @@ private:
     // Stage 6 releases with the decay time, every other release with the release time.
     void startAmpRelease (const PartSettings& s, bool fromDecay, EnvelopeTiming timing);
 };
+
+// What every render of a sample voice reads (state, reader, filter and gains) fills the record's first four
+// cache lines; a field added in front of them pushes the plain run's state onto a fifth.
+static_assert (offsetof (MorrowVoice, secondStageFactor) + sizeof (float) <= 4 * 64);
