@@ -6,6 +6,7 @@
 #include "engine/voices/VoiceGenerators.h"
 #include "engine/voices/VoiceStartContext.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class MorrowElement;
@@ -164,8 +165,9 @@ struct VoicePendingRepitch
 };
 
 // One sounding note of one part. The engine owns 96 of these in one array; they are set up by start(),
-// rendered by render() once per sub-block and reused without clearing. Audio thread only.
-struct MorrowVoice
+// rendered by render() once per sub-block and reused without clearing. Audio thread only. A record starts
+// on a cache line of its own.
+struct alignas (64) MorrowVoice
 {
     using Hook = void (*) (MorrowVoice&, float* frame);
 
@@ -260,12 +262,27 @@ struct MorrowVoice
     static float fadeOutLevelForGain (float gain) noexcept;
 
     // --- Record ---------------------------------------------------------------------------------------
+    // Laid out in the order a block reads it, so that a voice's block touches few cache lines when the
+    // caches come back cold between blocks: first what every render looks at and the plain run's state (the
+    // first four lines), then what the control update reads and writes, then the modulation slots (only the
+    // bound ones are read); what only note starts, releases and the other render kinds use comes last.
 
-    // 1. Identity and timing
+    // 1. State, timing and the flags every render checks
+    int state = voice_state::finished;
     int renderKind = 0;
     int startDelay = 0; // 0 running, > 0 frames to wait, < 0 waits (counting down)
     int tickCountdown = 0;
-    int serial = -1; // note-start serial; -1 once ended
+    int releaseCountdown = 0;
+    bool startPending = false;
+    bool hooksActive = false; // any hook does something
+    bool clipBeforeFilter = false;
+    // Whether a slot reads lfoOutput (set whenever a slot is bound). While none does, the control update
+    // moves a sine LFO's phase on without working out its value: that follows from the phase alone, and
+    // the first update after a slot binds to it works it out again before the slots run.
+    bool lfoOutputRead = true;
+    std::int32_t settingsVersion = 0;
+    std::int32_t modSlotVersion = 0;
+    MorrowElement* part = nullptr;
 
     // 2. Sample reader
     VoiceSampleReader reader;
@@ -292,25 +309,9 @@ struct MorrowVoice
     float gainLeft = 0.0f, gainLeftStep = 0.0f, gainRight = 0.0f, gainRightStep = 0.0f;
     float resonanceEnergy = 0.0f;
     int resonanceLimit = 1;
-
-    // 6. Generator state shared by the kinds
     float secondStageFactor = 0.63f;
-    std::int16_t sampleXorMask = 0;
-    float oscillator3Phase = 0.0f;
-    float wavetableSpread = 0.0f, wavetableFocus = 0.0f, wavetableDetune = 0.0f;
-    float analogDetune[6] = {};
-    float analogSawPosition[2][6] = {};
-    VoicePhaseModState phaseMod;
-    VoiceWavetableState wavetable;
-    VoiceOrganState organ;
-    VoiceAnalogState analog;
 
-    // 7. Clipper and EQ settings
-    VoiceClipper clipper;
-    VoiceEqBand eq[2];
-    float sampleRate = 44100.0f;
-
-    // 8. Pitch, timbre, filter and level settings
+    // 6. Pitch, timbre, filter and level settings (the control update)
     float pitchCeiling = 1.0f;
     control_math::RepeatingExponential pitchRatio, cutoffRatio; // the control update's two exponentials
     float rootPitch = 0.0f;
@@ -334,25 +335,21 @@ struct MorrowVoice
     float cutoffOffset = 0.0f;
     float levelFactor = 1.0f;
     float panOffset = 0.0f;
+    int smoothingCountdown = 0;
 
-    // 9. Legato crossfade (program type 14)
-    float fadeLevel = 1.0f, glideProgress = 1.0f, fadeFloor = 0.0f, fadeRate = 0.0f, glideRate = 0.0f;
-    bool newLegatoVoice = false;
-    float narrowing = 0.0f;
-
-    // 10. Envelopes
+    // 7. Envelopes
     VoiceLinearEnvelope modEnv;
     VoiceExpEnvelope filterEnv;
     VoiceExpEnvelope ampEnv;
 
-    // 11. LFO values
+    // 8. LFO values
     float globalLfo[2] = { 0.0f, 0.0f };
     float lfoOutput = 0.0f, lfoRate = 0.0f, lfoRateMultiplier = 1.0f;
     MorrowLfo lfo;
     const VoiceLfoTable* globalLfoTable = nullptr;
     int globalLfoCursor = 0;
 
-    // 12. Note data
+    // 9. Note data
     float scratch = 0.0f;
     float constantZero = 0.0f, constantOne = 1.0f;
     float velocity = 0.0f;
@@ -365,36 +362,50 @@ struct MorrowVoice
     float tuningOffset = 0.0f;
     float lastSample = 0.0f; // the filter's last left input (source id 99)
 
-    // 13. Modulation slots
+    // 10. Legato crossfade (program type 14); the control update reads the glide progress
+    float fadeLevel = 1.0f, glideProgress = 1.0f, fadeFloor = 0.0f, fadeRate = 0.0f, glideRate = 0.0f;
+    bool newLegatoVoice = false;
+    float narrowing = 0.0f;
+
+    // 11. Destinations the control update seeds for the wavetable kinds
+    float wavetableSpread = 0.0f, wavetableFocus = 0.0f, wavetableDetune = 0.0f;
+
+    // 12. Processing hooks (called in the order EQ 1, EQ 2, clipper)
+    Hook clipHook = nullptr;
+    Hook eq1Hook = nullptr;
+    Hook eq2Hook = nullptr;
+
+    // 13. Pending events (the plain runs read the re-pitch countdown)
+    VoicePendingRepitch pending;
+
+    // 14. Modulation slots
     int slotCount = 0;
     MorrowModulationSlot slots[slotCapacity];
-    // Whether a slot reads lfoOutput (set whenever a slot is bound). While none does, the control update
-    // moves a sine LFO's phase on without working out its value: that follows from the phase alone, and
-    // the first update after a slot binds to it works it out again before the slots run.
-    bool lfoOutputRead = true;
 
-    // 14. Bookkeeping
-    std::int32_t modSlotVersion = 0;
-    MorrowElement* part = nullptr;
+    // 15. Clipper and EQ settings and state (read only while a hook runs)
+    VoiceClipper clipper;
+    VoiceEqBand eq[2];
+    float sampleRate = 44100.0f;
+    VoiceBiquad eqFilter[2][2]; // [band][channel]
+
+    // 16. Generator state of the other render kinds
+    std::int16_t sampleXorMask = 0;
+    float oscillator3Phase = 0.0f;
+    float analogDetune[6] = {};
+    float analogSawPosition[2][6] = {};
+    VoicePhaseModState phaseMod;
+    VoiceWavetableState wavetable;
+    VoiceOrganState organ;
+    VoiceAnalogState analog;
+
+    // 17. Bookkeeping of note starts, releases and legato
+    int serial = -1; // note-start serial; -1 once ended
     MorrowElement* firstPart = nullptr;
-    std::int32_t settingsVersion = 0;
     std::int32_t contentKey = 0;
     int noteStamp = 0;
     int unisonIndex = 0;
     float gain = 1.0f;
     int midiVelocity = 0;
-    int state = voice_state::finished;
-    int smoothingCountdown = 0;
-
-    // 15. Processing hooks (called in the order EQ 1, EQ 2, clipper)
-    Hook clipHook = nullptr;
-    Hook eq1Hook = nullptr;
-    Hook eq2Hook = nullptr;
-    bool clipBeforeFilter = false;
-    bool hooksActive = false; // any hook does something
-
-    // 16. Pending events
-    VoicePendingRepitch pending;
     float legatoStartNote = -200.0f;
     bool legatoFlag = false;
     int legatoVelocity = 0;
@@ -402,11 +413,6 @@ struct MorrowVoice
     int crossfadeFlag = 0;
     int takeoverVelocity = 0;
     float takeoverGlideStart = -200.0f;
-    int releaseCountdown = 0;
-    bool startPending = false;
-
-    // 17. Processing state
-    VoiceBiquad eqFilter[2][2]; // [band][channel]
 
     // Links kept from the start (not part of the engine's view of the record)
     const MorrowSharedState* shared = nullptr;
@@ -485,3 +491,7 @@ private:
     // Stage 6 releases with the decay time, every other release with the release time.
     void startAmpRelease (const PartSettings& s, bool fromDecay, EnvelopeTiming timing);
 };
+
+// What every render of a sample voice reads (state, reader, filter and gains) fills the record's first four
+// cache lines; a field added in front of them pushes the plain run's state onto a fifth.
+static_assert (offsetof (MorrowVoice, secondStageFactor) + sizeof (float) <= 4 * 64);

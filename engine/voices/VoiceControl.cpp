@@ -168,6 +168,10 @@ void MorrowVoice::seedDestinations (const PartSettings& s) noexcept
     amplitude = 1.0f;
     modEnv.speed = 1.0f;
     lfoRateMultiplier = 1.0f;
+    // Without a clipper or EQ hook nothing reads these destinations (see updateProcessing), and a note that
+    // starts with a hook sets the values of those that run afresh: the voice then leaves their lines alone.
+    if (! hooksActive)
+        return;
     clipper.driveTarget = clipper.driveSetting;
     for (auto& band : eq)
     {

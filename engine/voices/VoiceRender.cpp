@@ -3,6 +3,7 @@
 #include "engine/parts/MorrowElement.h"
 #include "engine/voices/MorrowVoice.h"
 #include "engine/voices/VoiceInternals.h"
+#include "engine/voices/VoicePrefetch.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,10 +26,14 @@ void MorrowVoice::renderGroup (MorrowVoice* const* voices, int count, float* bus
     bool shares[maxGroup] = {};
     int sharing = 0; // the voices that share, from the first on
     for (int k = 0; k < count; ++k)
+        voice_prefetch::record (*voices[k]);
+    for (int k = 0; k < count; ++k)
     {
         buses[k] = bus;
         frames[k] = n;
         plays[k] = voices[k]->beginRender (buses[k], frames[k]);
+        if (plays[k])
+            voice_prefetch::sampleBlock (*voices[k], frames[k]);
         shares[k] = plays[k] && frames[k] == n && ! voices[k]->drawsRandomWhileRendering();
         if (shares[k] && sharing == k)
             ++sharing;

@@ -431,3 +431,37 @@ TEST_F (VoiceControl, EqHooksFilterEachChannelWithItsOwnSection)
         EXPECT_FLOAT_EQ (frame[1], voice_dsp::processBiquad (right, -x));
     }
 }
+
+// Without a clipper the control update leaves the "Voice Clip" destination alone (nothing reads it), so a slot
+// keeps adding into it; the next note that clips must start from the part's drive all the same, and sound as
+// the same note does on a voice that never played before.
+TEST_F (VoiceControl, ClipDestinationFedWhileTheClipperWasOffDoesNotCarryIntoTheNextClippingNote)
+{
+    VoiceRig fresh (44100.0f);
+    fresh.setZones (
+        { zone (fresh.addSample (makeSampleInt16 (1, 44100, sineInt16 (44100, 0.01, 0.5))), 60, 44100, 44100) });
+    for (auto* r : { &rig, &fresh })
+    {
+        r->set (PartParameterId::velocityToDecay, 0.5f);
+        r->set (partModSlotId (0, PartModField::source), 1.5f / 71.9f); // "Constant" ...
+        r->set (partModSlotId (0, PartModField::destination), 13.5f / 15.9f); // ... into "Voice Clip"
+        r->set (partModSlotId (0, PartModField::depth), 0.75f);
+        r->set (PartParameterId::clipDrive, 0.4f);
+    }
+    ASSERT_TRUE (rig.play (60, 127)); // clipper off: the slot feeds an unread destination for a while
+    ASSERT_FALSE (rig.voice.hooksActive);
+    rig.render (8192);
+
+    std::vector<float> outputs[2];
+    for (auto* r : { &rig, &fresh })
+    {
+        r->set (PartParameterId::clipOn, 1.0f);
+        seedRandom (77);
+        ASSERT_TRUE (r->play (60, 127));
+        ASSERT_TRUE (r->voice.hooksActive);
+        outputs[r == &rig ? 0 : 1] = r->render (4096);
+    }
+    EXPECT_EQ (rig.voice.clipper.driveTarget, fresh.voice.clipper.driveTarget);
+    EXPECT_EQ (rig.voice.clipper.drive, fresh.voice.clipper.drive);
+    EXPECT_EQ (outputs[0], outputs[1]);
+}
