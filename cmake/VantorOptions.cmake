@@ -43,12 +43,14 @@ endif()
 # The render path's code is packed tight. At real-time pace a host's other work evicts the instrument's code
 # between two blocks, and each block fetches every cache line of code it runs again: the fewer lines, the
 # cheaper the block. So the libraries whose code a block runs drop GCC's padding before functions, loops and
-# jump targets (-falign-*=1), which cut the lines a block runs by 8 % at the same instructions and the same
-# output, and every optimised target puts each function in a section of its own, so that the linker can lay the
-# render path's functions side by side (plugin/hot-symbols.txt): a block then runs code from a third of the
-# pages it ran from before. Figures: docs/build-notes.md.
+# jump targets (-falign-*=1), and inline only the functions they declare inline or that are called once
+# (-fno-inline-functions: -O2's inlining of other functions copies their bodies into every caller). Both keep
+# the output bit for bit and add a fraction of a percent of instructions. Every optimised target puts each
+# function in a section of its own, so that the linker can lay the render path's functions side by side
+# (plugin/hot-symbols.txt): a block then runs code from a third of the pages it ran from before. Figures:
+# docs/build-notes.md.
 set(VANTOR_RENDER_CODE_FOLDERS dsp/common dsp/effects engine runtime)
-set(VANTOR_RENDER_CODE_OPTIONS -falign-functions=1 -falign-jumps=1 -falign-loops=1 -falign-labels=1 CACHE STRING
+set(VANTOR_RENDER_CODE_OPTIONS -falign-functions=1 -falign-jumps=1 -falign-loops=1 -falign-labels=1 -fno-inline-functions CACHE STRING
     "Code-layout flags of the render path's libraries in the optimised GCC builds (empty: GCC's own alignment)")
 add_compile_options($<$<CONFIG:RelWithDebInfo,Release>:-ffunction-sections>)
 
