@@ -40,6 +40,20 @@ elseif(NOT VANTOR_SANITIZE STREQUAL "")
     message(FATAL_ERROR "VANTOR_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# The render path's code is packed tight. At real-time pace a host's other work evicts the instrument's code
+# between two blocks, and each block fetches every cache line of code it runs again: the fewer lines, the
+# cheaper the block. So the libraries whose code a block runs drop GCC's padding before functions, loops and
+# jump targets (-falign-*=1), and inline only the functions they declare inline or that are called once
+# (-fno-inline-functions: -O2's inlining of other functions copies their bodies into every caller). Both keep
+# the output bit for bit and add a fraction of a percent of instructions. Every optimised target puts each
+# function in a section of its own, so that the linker can lay the render path's functions side by side
+# (plugin/hot-symbols.txt): a block then runs code from a third of the pages it ran from before. Figures:
+# docs/build-notes.md.
+set(VANTOR_RENDER_CODE_FOLDERS dsp/common dsp/effects engine runtime)
+set(VANTOR_RENDER_CODE_OPTIONS -falign-functions=1 -falign-jumps=1 -falign-loops=1 -falign-labels=1 -fno-inline-functions CACHE STRING
+    "Code-layout flags of the render path's libraries in the optimised GCC builds (empty: GCC's own alignment)")
+add_compile_options($<$<CONFIG:RelWithDebInfo,Release>:-ffunction-sections>)
+
 # The editor's libraries (ui/) compile at -O1 in the optimised builds: they draw, lay out and read pages on
 # the message thread, where -O2 buys nothing a user sees, and -O1 compiles their units faster. (-Os compiled
 # no faster and would need precompiled headers of its own: a header precompiled at -O2 serves -O1 sources, not
@@ -67,6 +81,12 @@ function(vantor_add_library name)
        AND NOT folder IN_LIST VANTOR_SANITIZE_UNOPTIMISED_FOLDERS)
         target_compile_options(${name} PRIVATE ${VANTOR_SANITIZE_OPTIMISATION})
     endif()
+    foreach(render_folder IN LISTS VANTOR_RENDER_CODE_FOLDERS)
+        if(folder STREQUAL render_folder OR folder MATCHES "^${render_folder}/")
+            target_compile_options(${name} PRIVATE
+                "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:RelWithDebInfo,Release>>:${VANTOR_RENDER_CODE_OPTIONS}>")
+        endif()
+    endforeach()
     if(top STREQUAL "ui")
         target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:${VANTOR_EDITOR_OPTIMISATION}>)
     endif()
