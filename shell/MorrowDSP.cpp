@@ -148,7 +148,7 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
     // A structure change asked for before (from a thread that could not make it) is made now: the first block
     // plays it. No block renders during preparation, whichever thread the host rendered on before.
-    getEngine().forgetAudioThread();
+    getEngine().audioThreadMark().forget();
     if (hasStructureChangeWaiting())
         applyWaitingStructureChange();
 
@@ -275,7 +275,7 @@ void MorrowDSP::waitForEngineWhenOffline()
     const auto lead = std::chrono::duration_cast<std::chrono::milliseconds> (pace.leadOverRealTime()).count();
     const auto deadline = juce::Time::getMillisecondCounter()
                           + (offline ? kLongestRebuildWaitMs : (juce::uint32) std::max<long long> (0, lead));
-    while (getEngine().isHeldForRebuild() && juce::Time::getMillisecondCounter() < deadline)
+    while (getEngine().rebuildStatus().isHeldForRebuild() && juce::Time::getMillisecondCounter() < deadline)
         std::this_thread::yield();
     if (offline && getContent().hasPendingRequests())
         loadPendingContentNow();
@@ -298,7 +298,7 @@ void MorrowDSP::beginOfflineStructureChange()
     if (offlineChangeFading || ! isNonRealtime() || ! hasStructureChangeWaiting())
         return;
     // The sound fades out through this block (and the next ones, when blocks are shorter than the fade).
-    getEngine().requestRebuildFadeOut();
+    getEngine().rebuildStatus().requestFadeOut();
     offlineChangeFading = true;
 }
 
@@ -307,20 +307,20 @@ void MorrowDSP::finishOfflineStructureChange()
     if (! offlineChangeFading)
         return;
     auto& engine = getEngine();
-    if (! engine.isRebuildFadeOutRequested())
+    if (! engine.rebuildStatus().isFadeOutRequested())
     {
         // Another writer's rebuild ended the fade-out: the next block asks again.
         offlineChangeFading = false;
         return;
     }
-    if (! engine.isHeldForRebuild() && ! engine.isIdle())
+    if (! engine.rebuildStatus().isHeldForRebuild() && ! engine.isIdle())
         return;
 
     // Between this block and the next, on the render thread: the next block plays the change, fading in. The
     // rebuild finds the fade-out done and closes the engine for no block in flight; it ends the fade-out
     // asked for even when the change was taken meanwhile.
     offlineChangeFading = false;
-    engine.forgetAudioThread();
+    engine.audioThreadMark().forget();
     holdingInstrumentWrites ([this] { getEngineAccess().rebuildAsOne ([this] { applyWaitingStructureChange(); }); });
 }
 
@@ -380,12 +380,12 @@ void MorrowDSP::sendTempoToEngine (double bpm, double beatsPerSample, double bar
 void MorrowDSP::processPendingNotesNow()
 {
     auto& engine = getEngine();
-    const bool wasAudioThread = engine.isAudioThread();
+    const bool wasAudioThread = engine.audioThreadMark().isCurrent();
     engine.processPendingNotes();
     // Starting notes marks the calling thread as the engine's audio side; a thread that is not the
     // host's audio thread must not keep that mark, or it could no longer load patches.
     if (! wasAudioThread)
-        engine.forgetAudioThread();
+        engine.audioThreadMark().forget();
 }
 
 void MorrowDSP::forgetAudioThreadOnMessageThread() noexcept
@@ -395,12 +395,12 @@ void MorrowDSP::forgetAudioThreadOnMessageThread() noexcept
     // up once per thread, because the message manager's lookup takes its mutex.
     static thread_local const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
     if (onMessageThread)
-        getEngine().forgetAudioThread();
+        getEngine().audioThreadMark().forget();
 }
 
 void MorrowDSP::audioCallbackStarting() noexcept
 {
-    getEngine().markAudioThread();
+    getEngine().audioThreadMark().mark();
 }
 
 void MorrowDSP::audioCallbackEnded() noexcept

@@ -63,7 +63,7 @@ std::pair<int, int> MorrowEngineBridge::findPatch (const juce::String& name) con
 
 bool MorrowEngineBridge::mayRebuildEngineHere() const
 {
-    return ! engine->isAudioThread();
+    return ! engine->audioThreadMark().isCurrent();
 }
 
 bool MorrowEngineBridge::preparePatchByName (const juce::String& name)
@@ -161,17 +161,17 @@ juce::String MorrowEngineBridge::getControlText (int id, float value) const
 
 int MorrowEngineBridge::findFirstPart (int kind, int effectId, bool includeMuted) const
 {
-    return engine->findFirstPart (kind, effectId, includeMuted);
+    return engine->partFinder().findFirst (kind, effectId, includeMuted);
 }
 
 int MorrowEngineBridge::findLastPart (int kind, int effectId, bool includeMuted) const
 {
-    return engine->findLastPart (kind, effectId, includeMuted);
+    return engine->partFinder().findLast (kind, effectId, includeMuted);
 }
 
 int MorrowEngineBridge::findPartFromEnd (int kind, int n, bool includeMuted) const
 {
-    return engine->findPartFromEnd (kind, n, includeMuted);
+    return engine->partFinder().findFromEnd (kind, n, includeMuted);
 }
 
 void MorrowEngineBridge::setOverrideProgramType (int type)

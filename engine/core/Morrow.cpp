@@ -147,11 +147,6 @@ void Morrow::prepareToPlay (float sampleRate, int maxBlockSize)
     setSampleRate (sampleRate, maxBlockSize);
 }
 
-const MorrowVoice& Morrow::voice (int index) const noexcept
-{
-    return voices[static_cast<std::size_t> (std::clamp (index, 0, voiceCount - 1))];
-}
-
 void Morrow::seedRandom (std::uint32_t seed) noexcept
 {
     audioRequests.requestSeed (seed);

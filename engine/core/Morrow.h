@@ -6,6 +6,7 @@
 #include "engine/PartParameterId.h"
 #include "engine/core/Arpeggiator.h"
 #include "engine/core/AudioSideRequests.h"
+#include "engine/core/AudioThreadMark.h"
 #include "engine/core/ContentHandOff.h"
 #include "engine/core/ControllerMessages.h"
 #include "engine/core/EngineTiming.h"
@@ -14,11 +15,14 @@
 #include "engine/core/MorrowControllers.h"
 #include "engine/core/MorrowPatchImage.h"
 #include "engine/core/MorrowNotes.h"
+#include "engine/core/PartFinder.h"
 #include "engine/core/PartWalk.h"
+#include "engine/core/PatchTextAccess.h"
 #include "engine/core/PatchTextStore.h"
 #include "engine/core/PhraseSlots.h"
 #include "engine/core/ProgramLayout.h"
 #include "engine/core/QuickEditControls.h"
+#include "engine/core/RebuildStatus.h"
 #include "engine/core/StructuralWriteRules.h"
 #include "engine/core/StructureWriter.h"
 #include "engine/core/SubBlockMixer.h"
@@ -40,7 +44,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class MorFX;
@@ -61,8 +64,11 @@ struct MorrowVoice;
 // the pending writes and patch loading, which rebuilds the engine through PatchRebuildTarget) and the rules
 // of which writes are its (StructuralWriteRules), the voice allocator, the global parameters, the part walk,
 // the phrase slots, the patch texts, the quick-edit controls, the tuning tables, the content hand-off, the
-// global LFO table, the requests to the audio side and the voices' modulation cells. Tests and tools read
-// the inner state through MorrowProbe.
+// global LFO table, the requests to the audio side and the voices' modulation cells. Callers reach four of
+// them through small inline views the engine hands out, each keeping the collaborator's locking rule: the
+// rebuild status (RebuildStatus), the patch texts (PatchTextAccess, under the structure lock), the part
+// search (PartFinder) and the audio-thread mark (AudioThreadMark). Tests and tools read the inner state
+// through MorrowProbe.
 //
 // Threads. The audio thread runs setTempo, handleMidiEvent, processPendingNotes and render; the message
 // thread runs setSampleRate (with no render in flight), processPendingUnloads (20 Hz) and destruction;
@@ -147,24 +153,20 @@ public:
     float getParameter (int part, PartParameterId id) const { return getParameter (part, toInt (id)); }
     // Value -1 shows the stored value.
     void getParameterText (int part, int id, char* out, std::size_t capacity, float value) const;
-    void getAssignableName (int id, char* out, std::size_t capacity) const;
     void getAssignableText (int part, int id, char* out, std::size_t capacity, float value) const;
 
     // Quick-edit controls (ids 256 and up).
     void setControl (int id, float value);
     void getControlText (int id, char* out, std::size_t capacity, float value) const;
-    void buildControlTable (int programType);
 
-    // Part search: 1-based part numbers, -1 when none.
-    int findFirstPart (int kind, int effectId, bool includeMuted) const;
-    int findLastPart (int kind, int effectId, bool includeMuted) const;
-    int findPartFromEnd (int kind, int n, bool includeMuted) const;
+    // Part search in the order of the render's walk: 1-based part numbers, -1 when none.
+    PartFinder partFinder() const noexcept { return PartFinder (parts, partWalk, program.partsInUse); }
 
     // --- Patches ----------------------------------------------------------------------------------------
 
     // Applies a patch image (null: the empty patch). The whole image is checked first: a refused image
     // changes nothing and leaves the previous patch playing. Returns a word whose bit 0 is set on success;
-    // lastPatchStatus tells why an image was refused.
+    // rebuildStatus().lastPatchStatus() tells why an image was refused.
     int loadPatch (const MorrowPatchImage* image, bool closeGate);
     // The first half of a patch load, done while the current patch plays on: checks the image and makes its
     // insert effects. The loadPatch of the same image that follows takes them (false: the image is refused).
@@ -175,20 +177,15 @@ public:
     template <typename Rebuild>
     void rebuildAsOne (Rebuild&& rebuild)
     {
-        if (isAudioThread())
+        if (audioThread.isCurrent())
             return;
         writer.rebuildAsOne ([this] { return isSounding(); }, std::forward<Rebuild> (rebuild));
     }
-    // A driver that renders the fade-out itself (an offline render) asks for it before its block, and rebuilds
-    // once isHeldForRebuild() (or the engine is idle): no wait for the audio side.
-    void requestRebuildFadeOut() noexcept { writer.fade().requestFadeOut(); }
-    bool isRebuildFadeOutRequested() const noexcept { return writer.fade().isFadeOutRequested(); }
-    PatchImageStatus lastPatchStatus() const noexcept { return writer.lastPatchStatus(); }
+    // The rebuild fade (a driver that renders the fade-out itself asks for it here) and the last load's status.
+    RebuildStatus rebuildStatus() noexcept { return RebuildStatus (writer); }
     void applyPhrase (int slot);
-    // Index 0 the patch name, -9 text 1, -10 text 2, -7 text 3, -8 text 4, -6 to -1 labels 1-6, 1-64 part names.
-    void setPatchText (int index, const char* text);
-    void getPatchText (int index, char* out, std::size_t capacity) const;
-    std::int32_t getUserValue() const noexcept { return patchTexts.userValue(); }
+    // The patch's name, texts, labels and part names, and its user value (each access takes the structure lock).
+    PatchTextAccess patchTexts() noexcept { return PatchTextAccess (patchTextStore, writer.lock()); }
 
     // --- Settings of the owner --------------------------------------------------------------------------
 
@@ -207,25 +204,11 @@ public:
     MorrowElement& element (int index) noexcept { return *parts[static_cast<std::size_t> (index)]; }
     const MorrowElement& element (int index) const noexcept { return *parts[static_cast<std::size_t> (index)]; }
     bool isIdle() const noexcept { return idle.load (std::memory_order_relaxed); }
-    // True while a patch load waits for, or works after, the fade-out it asked of the audio side: a driver
-    // that may wait (an offline render) holds its next block until the load is done.
-    bool isHeldForRebuild() const noexcept { return writer.fade().isHeldForRebuild(); }
-    // True on the thread that runs the engine's audio side.
-    bool isAudioThread() const noexcept
-    {
-        return audioThread.load (std::memory_order_relaxed) == std::this_thread::get_id();
-    }
-    // For drivers that play the audio and the message thread on one thread (tools, tests): after a block,
-    // the next call of this thread counts as a call from outside the audio side again.
-    void forgetAudioThread() noexcept { audioThread.store (std::thread::id(), std::memory_order_relaxed); }
-    // For drivers that know the host's audio callback has begun on the calling thread before the engine's
-    // first section there (parameter changes come first): the thread counts as the audio side from now on.
-    void markAudioThread() noexcept { audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed); }
+    // Which thread runs the audio side; drivers that play both sides on one thread mark and forget it.
+    AudioThreadMark& audioThreadMark() noexcept { return audioThread; }
 
 private:
     friend class MorrowProbe;
-
-    const MorrowVoice& voice (int index) const noexcept;
 
     // An audio-side section (setTempo, MIDI, note starts, render). It marks the calling thread as the
     // audio thread and tries the render gate: while a writer rebuilds the engine the section is not
@@ -242,7 +225,7 @@ private:
             // does, and the gate alone decides which of them works on the engine.
             if (depth++ > 0)
                 return;
-            engine.audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
+            engine.audioThread.mark();
             enteredGate = engine.writer.gate().tryEnter();
             if (! enteredGate)
                 return;
@@ -331,7 +314,7 @@ private:
 
     // 6. The program type and part layout, the part walk and the rules of structural writes
     ProgramLayout program;
-    PartWalk partWalk { parts, program.layout, program.partsInUse };
+    PartWalk partWalk { program.layout, program.partsInUse };
     StructuralWriteRules writeRules { parts, partWalk };
 
     // 7. Voices
@@ -360,7 +343,7 @@ private:
     Word<bool> idle { false };
     AudioBlockClock clock;
     RetiredEffects retiredEffects { clock };
-    Word<std::thread::id> audioThread {};
+    AudioThreadMark audioThread;
 
     // The one structure writer: its lock, the render gate, the rebuild fade, the pending writes, patch loads.
     StructureWriter writer;
@@ -371,7 +354,7 @@ private:
     Word<bool> housekeepingWaits { false }; // something the last tick left for a later one
 
     // Texts (structure writer; read under the structure lock).
-    PatchTextStore patchTexts;
+    PatchTextStore patchTextStore;
 
     // Quick-edit controls: built by the structure writer at the end of a patch load.
     QuickEditControls controls { *this, *owner };

@@ -39,5 +39,5 @@ void MorrowControlAccess::assignableText (int part, int id, char* buffer, std::s
 
 void MorrowControlAccess::assignableName (int globalId, char* buffer, std::size_t capacity) const
 {
-    engine.getAssignableName (globalId, buffer, capacity);
+    engine.patchTexts().assignableName (globalId, buffer, capacity);
 }

@@ -36,7 +36,7 @@ void Morrow::setParameter (int part, int id, float value)
     const int folded = part == 0 ? id : foldPartParameterId (id);
     const bool structural = writeRules.isStructural (part, id);
 
-    if (isAudioThread())
+    if (audioThread.isCurrent())
     {
         // Structure changes never happen on the audio thread: the writer of the next tick applies them.
         // Plain values apply at once, inside an audio-side section, so that they never meet a kind change
@@ -242,18 +242,6 @@ void Morrow::getParameterText (int part, int id, char* out, std::size_t capacity
     globalParams.text (id, value, context, out, capacity);
 }
 
-void Morrow::getAssignableName (int id, char* out, std::size_t capacity) const
-{
-    const int slot = assignable::slotOf (id);
-    if (slot == 0)
-    {
-        copyText (out, capacity, "error");
-        return;
-    }
-    std::lock_guard<std::recursive_mutex> lock (writer.lock());
-    patchTexts.label (slot, out, capacity);
-}
-
 void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacity, float value) const
 {
     const int slot = part == 0 ? assignable::slotOf (id) : 0;
@@ -288,21 +276,4 @@ void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacit
             return;
     }
     getParameterText (part, id, out, capacity, value);
-}
-
-// --- Part search ----------------------------------------------------------------------------------------
-
-int Morrow::findFirstPart (int kind, int effectId, bool includeMuted) const
-{
-    return partWalk.findFirst (kind, effectId, includeMuted);
-}
-
-int Morrow::findLastPart (int kind, int effectId, bool includeMuted) const
-{
-    return partWalk.findLast (kind, effectId, includeMuted);
-}
-
-int Morrow::findPartFromEnd (int kind, int n, bool includeMuted) const
-{
-    return partWalk.findFromEnd (kind, n, includeMuted);
 }

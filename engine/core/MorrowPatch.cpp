@@ -40,14 +40,14 @@ constexpr int phraseSequenceMarkWord = 125; // follows the sequence word (124)
 
 int Morrow::loadPatch (const MorrowPatchImage* image, bool closeGate)
 {
-    if (isAudioThread())
+    if (audioThread.isCurrent())
         return 0; // patch loads build effects and content: never on the audio thread
     return writer.loadPatch (*this, image, closeGate) ? 1 : 0;
 }
 
 bool Morrow::preparePatch (const MorrowPatchImage& image)
 {
-    if (isAudioThread())
+    if (audioThread.isCurrent())
         return false;
     return writer.preparePatch (*this, image);
 }
@@ -85,7 +85,7 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
 void Morrow::emptyPatch()
 {
     program.partsInUse.store (0, std::memory_order_relaxed);
-    patchTexts.clearForEmptyPatch();
+    patchTextStore.clearForEmptyPatch();
     for (int slot = 0; slot < PhraseSlots::slotCount; ++slot)
         replacePhrase (slot, nullptr);
 }
@@ -93,7 +93,7 @@ void Morrow::emptyPatch()
 void Morrow::applyPatchImage (const MorrowPatchImage& image)
 {
     // 7. User value and texts.
-    patchTexts.takeImageTexts (image);
+    patchTextStore.takeImageTexts (image);
 
     // 8. Global parameters in id order; id 68 fixes the program type for what follows.
     const std::int32_t version = image.version();
@@ -129,7 +129,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
         const int p = patch_layouts::partNumberOfRecord (type, record);
         if (p < 1 || p > partCount)
             continue;
-        patchTexts.takePartName (image, record, p);
+        patchTextStore.takePartName (image, record, p);
         for (int id = 0; id < MorrowElement::parameterCount; ++id)
             applyParameter (p, id, sanitisedParameterValue (image.partValue (record, id)));
     }
@@ -139,7 +139,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
             applyParameter (p, 0, 1.0f);
             applyParameter (p, 18, 1.0f);
             applyParameter (p, 19, 1.0f);
-            patchTexts.clearPartName (p);
+            patchTextStore.clearPartName (p);
         }
 
     // 12. The send-effect parts of program type 7.
@@ -154,7 +154,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
     applyParameter (0, toInt (GlobalParameterId::organSetting), 0.5f);
 
     // 14. Controls of the program type; expression back to 1.
-    buildControlTable (program.type.load (std::memory_order_relaxed));
+    controls.build (program.type.load (std::memory_order_relaxed));
     controllers.expression = 1.0f; // the render gate is closed
 }
 
@@ -209,27 +209,7 @@ void Morrow::applyPhrase (int slot)
         phrases.playSequenceOf (*record);
 }
 
-// --- Texts ----------------------------------------------------------------------------------------------
-
-void Morrow::setPatchText (int index, const char* text)
-{
-    std::lock_guard<std::recursive_mutex> lock (writer.lock());
-    patchTexts.set (index, text);
-}
-
-void Morrow::getPatchText (int index, char* out, std::size_t capacity) const
-{
-    std::lock_guard<std::recursive_mutex> lock (writer.lock());
-    patchTexts.get (index, out, capacity);
-}
-
 // --- Quick-edit controls --------------------------------------------------------------------------------
-
-void Morrow::buildControlTable (int type)
-{
-    std::lock_guard<std::recursive_mutex> lock (writer.lock());
-    controls.build (type);
-}
 
 void Morrow::setControl (int id, float value)
 {
@@ -241,7 +221,7 @@ void Morrow::setControl (int id, float value)
     // acts in the block it arrives with). Other threads apply under the structure lock. The two sides take
     // turns on the rows; the audio side never waits for its turn: a move it cannot apply now waits in the
     // pending writes for its next block start.
-    if (isAudioThread())
+    if (audioThread.isCurrent())
     {
         AudioScope scope (*this);
         if (! scope.entered() || ! controls.tryApplyOnAudioSide (id, value))

@@ -21,7 +21,8 @@ public:
     int transpose() const noexcept { return engine.globalParams.transpose(); }
     int polyphony() const noexcept { return engine.allocator.polyphony(); }
     int activeVoiceCount() const noexcept { return engine.allocator.activeCount(); }
-    const MorrowVoice& voice (int index) const noexcept { return engine.voice (index); }
+    // The voice in slot `index` (clamped to the slots).
+    const MorrowVoice& voice (int index) const noexcept;
     // The voice of the active list's entry, -1 past its end.
     int activeVoiceIndex (int position) const noexcept { return engine.allocator.voiceIndexAt (position); }
     int activeVoiceKeyState (int position) const noexcept { return engine.allocator.keyStateAt (position); }

@@ -5,21 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <memory>
-
-class MorrowElement;
 
 // The order in which the engine visits its parts: the walk of the render (parts in use, or the element
-// groups of the two special layouts), the order the assignables reach the parts, and the part search the
-// processor asks for (1-based part numbers, -1 when none).
+// groups of the two special layouts) and the order the assignables reach the parts. The part search the
+// processor asks for follows the walk (PartFinder).
 class PartWalk
 {
 public:
     static constexpr int partCount = 64;
 
-    PartWalk (const std::array<std::unique_ptr<MorrowElement>, partCount>& engineParts, const std::atomic<int>& layout,
-              const std::atomic<int>& inUse) noexcept
-        : parts (engineParts), layoutType (layout), partsInUse (inUse)
+    PartWalk (const std::atomic<int>& layout, const std::atomic<int>& inUse) noexcept
+        : layoutType (layout), partsInUse (inUse)
     {
     }
 
@@ -45,19 +41,7 @@ public:
             visit (i);
     }
 
-    int findFirst (int kind, int effectId, bool includeMuted) const
-    {
-        return find (kind, effectId, includeMuted, false);
-    }
-    int findLast (int kind, int effectId, bool includeMuted) const { return find (kind, effectId, includeMuted, true); }
-    // The n-th matching part counted from the end of the walk.
-    int findFromEnd (int kind, int n, bool includeMuted) const;
-
 private:
-    int find (int kind, int effectId, bool includeMuted, bool last) const;
-    bool matches (int index, int kind, int effectId, bool includeMuted, bool checkEffect) const;
-
-    const std::array<std::unique_ptr<MorrowElement>, partCount>& parts;
     const std::atomic<int>& layoutType;
     const std::atomic<int>& partsInUse;
 };

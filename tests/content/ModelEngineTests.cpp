@@ -63,12 +63,12 @@ TEST (ModelGlobals, StartFromTheEnginesDefaults)
 TEST_P (ModelInEngine, LoadsAsTheInstrumentsProgramType)
 {
     ASSERT_EQ (loadModel (modelName()) & 1, 1);
-    EXPECT_EQ (engine->lastPatchStatus(), PatchImageStatus::ok);
+    EXPECT_EQ (engine->rebuildStatus().lastPatchStatus(), PatchImageStatus::ok);
     EXPECT_EQ (MorrowProbe (*engine).programType(), 102);
     EXPECT_EQ (MorrowProbe (*engine).partsInUse(), 11);
 
     char text[64];
-    engine->getPatchText (0, text, sizeof (text));
+    engine->patchTexts().get (0, text, sizeof (text));
     EXPECT_STREQ (text, modelName());
     struct Label
     {
@@ -77,7 +77,7 @@ TEST_P (ModelInEngine, LoadsAsTheInstrumentsProgramType)
     };
     for (const auto label : { Label { 14, "Split/Dual" }, Label { 15, "Volume Upper" }, Label { 103, "Volume Bass" } })
     {
-        engine->getAssignableName (label.id, text, sizeof (text));
+        engine->patchTexts().assignableName (label.id, text, sizeof (text));
         EXPECT_STREQ (text, label.name);
     }
 }
@@ -87,17 +87,17 @@ TEST_P (ModelInEngine, InstrumentFindsItsSectionsAndEffects)
     ASSERT_EQ (loadModel (modelName()) & 1, 1);
     // Sections: the last sounding sample part is Cello, counting back Contra Bass, Horn, Trumpet, Violin,
     // Viola.
-    EXPECT_EQ (engine->findLastPart (MorrowElement::sampleKind, 0, false), 6);
+    EXPECT_EQ (engine->partFinder().findLast (MorrowElement::sampleKind, 0, false), 6);
     for (int n = 0; n < 6; ++n)
-        EXPECT_EQ (engine->findPartFromEnd (MorrowElement::sampleKind, n, false), 6 - n);
-    EXPECT_EQ (engine->findPartFromEnd (MorrowElement::sampleKind, 6, false), -1);
+        EXPECT_EQ (engine->partFinder().findFromEnd (MorrowElement::sampleKind, n, false), 6 - n);
+    EXPECT_EQ (engine->partFinder().findFromEnd (MorrowElement::sampleKind, 6, false), -1);
 
     // Effects, muted ones included.
-    EXPECT_EQ (engine->findFirstPart (MorrowElement::effectKind, 21, true), 7);
-    EXPECT_EQ (engine->findFirstPart (MorrowElement::effectKind, 106, true), 8);
-    EXPECT_EQ (engine->findLastPart (MorrowElement::effectKind, 81, true), 9);
-    EXPECT_EQ (engine->findFirstPart (MorrowElement::effectKind, 17, true), 10);
-    EXPECT_EQ (engine->findFirstPart (MorrowElement::effectKind, 18, true), 11);
+    EXPECT_EQ (engine->partFinder().findFirst (MorrowElement::effectKind, 21, true), 7);
+    EXPECT_EQ (engine->partFinder().findFirst (MorrowElement::effectKind, 106, true), 8);
+    EXPECT_EQ (engine->partFinder().findLast (MorrowElement::effectKind, 81, true), 9);
+    EXPECT_EQ (engine->partFinder().findFirst (MorrowElement::effectKind, 17, true), 10);
+    EXPECT_EQ (engine->partFinder().findFirst (MorrowElement::effectKind, 18, true), 11);
 
     // Parts beyond the patch are muted.
     for (int p = 12; p <= 64; ++p)

@@ -59,7 +59,7 @@ TEST_F (BridgeFixture, LoadsPatchesByName)
 
     // A refused image reports failure and leaves the patch as it was.
     EXPECT_FALSE (bridge.loadPatchByName ("P2"));
-    EXPECT_EQ (bridge.getEngine().lastPatchStatus(), PatchImageStatus::unsupportedVersion);
+    EXPECT_EQ (bridge.getEngine().rebuildStatus().lastPatchStatus(), PatchImageStatus::unsupportedVersion);
     EXPECT_FLOAT_EQ (bridge.getParameter (0, toInt (GlobalParameterId::volume)), 0.75f);
     EXPECT_EQ (bridge.getCurrentPatchName(), "P1");
 

@@ -152,7 +152,7 @@ TEST (ProcessorThreads, ARestoreOnTheAudioThreadLeavesTheModelPatchToTheNextTick
             juce::AudioBuffer<float> buffer (2, 256);
             juce::MidiBuffer midi;
             p.processBlock (buffer, midi);
-            wasAudioThread = p.getEngine().isAudioThread();
+            wasAudioThread = p.getEngine().audioThreadMark().isCurrent();
             p.setStateInformation (solo.getData(), (int) solo.getSize());
             countdown = p.getInstrument().getModelReloadCountdown();
         });

@@ -135,7 +135,7 @@ TEST_F (EngineArpeggiator, PlaysTheHeldNotesInTurnOnTheHostTempo)
 TEST_F (EngineArpeggiator, PhraseFromTheContentPlaysOntoTheHeldNote)
 {
     Morrow& engine = harness->engine();
-    engine.forgetAudioThread(); // the phrase is chosen on the message thread
+    engine.audioThreadMark().forget(); // the phrase is chosen on the message thread
     engine.setParameter (GlobalParameterId::phraseBank, valueForChoice (1, 128.0f)); // phrase bank 1
     engine.setParameter (GlobalParameterId::phraseItem, valueForChoice (0, 128.0f)); // its first phrase
     engine.setParameter (GlobalParameterId::arpeggiatorRate,

@@ -109,7 +109,7 @@ TEST (EngineControls, AControlMovedOnTheAudioThreadActsAtOnce)
     EXPECT_EQ (e.owner.changes[0], std::make_pair (256, 0.5f));
 
     // Nothing was left for the tick.
-    e.engine().forgetAudioThread();
+    e.engine().audioThreadMark().forget();
     e.harness.tick();
     EXPECT_EQ (e.owner.changes.size(), 1u);
     EXPECT_FLOAT_EQ (e.engine().getParameter (1, PartParameterId::outputLevel), sectionVolume * 0.5f);

@@ -179,7 +179,7 @@ TEST (EngineMidi, MessagesDecodeByStatusAndLength)
     for (const Case& c : cases)
     {
         e.engine().handleMidiEvent (c.bytes.data(), static_cast<int> (c.bytes.size()), false);
-        e.engine().forgetAudioThread();
+        e.engine().audioThreadMark().forget();
         EXPECT_EQ (e.probe().heldKeyCount(), c.heldAfter) << c.what;
     }
 }

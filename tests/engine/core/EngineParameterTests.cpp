@@ -294,12 +294,12 @@ TEST (EngineParameters, PartSearchFollowsTheWalk)
     installProbe (engine, 9, probeSine);
     engine.setParameter (10, PartParameterId::mute, 1.0f); // element 9 muted
 
-    EXPECT_EQ (engine.findFirstPart (0, probeSine, false), 4);
-    EXPECT_EQ (engine.findLastPart (0, probeSine, false), 4);
-    EXPECT_EQ (engine.findLastPart (0, probeSine, true), 10);
-    EXPECT_EQ (engine.findFirstPart (0, probeDouble, false), 6);
-    EXPECT_EQ (engine.findFirstPart (0, 81, false), -1);
-    EXPECT_EQ (engine.findFirstPart (2, 0, true), -1);
+    EXPECT_EQ (engine.partFinder().findFirst (0, probeSine, false), 4);
+    EXPECT_EQ (engine.partFinder().findLast (0, probeSine, false), 4);
+    EXPECT_EQ (engine.partFinder().findLast (0, probeSine, true), 10);
+    EXPECT_EQ (engine.partFinder().findFirst (0, probeDouble, false), 6);
+    EXPECT_EQ (engine.partFinder().findFirst (0, 81, false), -1);
+    EXPECT_EQ (engine.partFinder().findFirst (2, 0, true), -1);
 
     // Elements 11, 12 and 13 become sample parts: from the end, n = 0 is the last.
     for (int p : { 12, 13, 14 })
@@ -307,17 +307,17 @@ TEST (EngineParameters, PartSearchFollowsTheWalk)
         engine.setParameter (p, PartParameterId::elementType, valueFor (2, 15.9f));
         engine.setParameter (p, PartParameterId::mute, 0.0f);
     }
-    EXPECT_EQ (engine.findPartFromEnd (2, 0, false), 14);
-    EXPECT_EQ (engine.findPartFromEnd (2, 2, false), 12);
-    EXPECT_EQ (engine.findPartFromEnd (2, 3, false), -1);
-    EXPECT_EQ (engine.findLastPart (2, 0, false), 14);
+    EXPECT_EQ (engine.partFinder().findFromEnd (2, 0, false), 14);
+    EXPECT_EQ (engine.partFinder().findFromEnd (2, 2, false), 12);
+    EXPECT_EQ (engine.partFinder().findFromEnd (2, 3, false), -1);
+    EXPECT_EQ (engine.partFinder().findLast (2, 0, false), 14);
 
     // With the special layout of program type 7 elements 6-9 are not walked.
     engine.setParameter (GlobalParameterId::programType, valueFor (program_type::layeredWithSends, 20.9f));
-    EXPECT_EQ (engine.findFirstPart (0, probeDouble, false), 6);
+    EXPECT_EQ (engine.partFinder().findFirst (0, probeDouble, false), 6);
     engine.setParameter (8, PartParameterId::elementType, 0.0f);
     installProbe (engine, 7, probeAddOne);
-    EXPECT_EQ (engine.findFirstPart (0, probeAddOne, true), -1);
+    EXPECT_EQ (engine.partFinder().findFirst (0, probeAddOne, true), -1);
 }
 
 TEST (EngineParameters, AssignablesDriveTheKnobsOfAssignedParts)
@@ -331,10 +331,10 @@ TEST (EngineParameters, AssignablesDriveTheKnobsOfAssignedParts)
     EXPECT_FLOAT_EQ (engine.getParameter (4, PartParameterId::knob1), 0.5f); // not assigned
 
     char name[32];
-    engine.getAssignableName (13, name, sizeof (name));
+    engine.patchTexts().assignableName (13, name, sizeof (name));
     EXPECT_STREQ (name, "error");
-    engine.setPatchText (-6, "Brightness");
-    engine.getAssignableName (14, name, sizeof (name));
+    engine.patchTexts().set (-6, "Brightness");
+    engine.patchTexts().assignableName (14, name, sizeof (name));
     EXPECT_STREQ (name, "Brightness");
 }
 
@@ -399,7 +399,7 @@ TEST (EngineParameters, ABarChangeRestartsTempoSyncedGlobalLfos)
             ASSERT_NE (before, 0.5f); // the LFO has moved on
 
             engine.setTempo (90.0, 90.0 / (48000.0 * 60.0), 4.0, 0.0, 0.0, flags);
-            engine.forgetAudioThread();
+            engine.audioThreadMark().forget();
             const bool restarted = mode > 3 && (flags == 0x40 || flags == 0x09);
             if (restarted)
                 EXPECT_FLOAT_EQ (MorrowProbe (engine).globalLfo (0).phase, 0.5f)

@@ -15,10 +15,10 @@ using vantor::harness::PatchImageBuilder;
 
 namespace
 {
-std::string patchText (const Morrow& engine, int index)
+std::string patchText (Morrow& engine, int index)
 {
     char text[160] = {};
-    engine.getPatchText (index, text, sizeof (text));
+    engine.patchTexts().get (index, text, sizeof (text));
     return text;
 }
 
@@ -47,7 +47,7 @@ TEST (EnginePatch, AnImageSetsTextsGlobalsAndParts)
     Morrow& engine = harness.engine();
     ASSERT_TRUE (harness.loadPatch (threePartPatch().build()));
 
-    EXPECT_EQ (engine.lastPatchStatus(), PatchImageStatus::ok);
+    EXPECT_EQ (engine.rebuildStatus().lastPatchStatus(), PatchImageStatus::ok);
     EXPECT_EQ (patchText (engine, 0), "Three");
     EXPECT_EQ (patchText (engine, -9), "first");
     EXPECT_EQ (patchText (engine, -10), "second");
@@ -56,7 +56,7 @@ TEST (EnginePatch, AnImageSetsTextsGlobalsAndParts)
     EXPECT_EQ (patchText (engine, -6), "Knob A");
     EXPECT_EQ (patchText (engine, 1), "Strings");
     EXPECT_EQ (patchText (engine, 3), "Reverb");
-    EXPECT_EQ (engine.getUserValue(), 77);
+    EXPECT_EQ (engine.patchTexts().userValue(), 77);
     EXPECT_FLOAT_EQ (engine.getParameter (GlobalParameterId::volume), 0.5f);
     EXPECT_EQ (engine.element (0).kind(), MorrowElement::sampleKind);
     EXPECT_FLOAT_EQ (engine.getParameter (1, PartParameterId::outputLevel), 0.6f);
@@ -70,7 +70,7 @@ TEST (EnginePatch, PartsBeyondTheRecordsAreMutedAndNameless)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    engine.setPatchText (10, "Old");
+    engine.patchTexts().set (10, "Old");
     engine.setParameter (10, PartParameterId::mute, 0.0f);
     ASSERT_TRUE (harness.loadPatch (threePartPatch().build()));
     for (int p = 4; p <= 64; ++p)
@@ -123,7 +123,7 @@ TEST (EnginePatch, VersionRulesAndFixUps)
         EXPECT_EQ (loaded, c.loads) << c.version;
         if (! c.loads)
         {
-            EXPECT_EQ (harness.engine().lastPatchStatus(), PatchImageStatus::unsupportedVersion);
+            EXPECT_EQ (harness.engine().rebuildStatus().lastPatchStatus(), PatchImageStatus::unsupportedVersion);
             continue;
         }
         EXPECT_FLOAT_EQ (harness.engine().getParameter (GlobalParameterId::arpeggiatorGate), c.expected24) << c.version;
@@ -188,7 +188,7 @@ TEST (EnginePatch, RefusedImagesLeaveThePreviousPatchPlaying)
 
         const MorrowPatchImage image (c.bytes.data(), c.bytes.size());
         EXPECT_EQ (engine.loadPatch (&image, true) & 1, 0) << c.what;
-        EXPECT_EQ (engine.lastPatchStatus(), c.status) << c.what;
+        EXPECT_EQ (engine.rebuildStatus().lastPatchStatus(), c.status) << c.what;
         EXPECT_EQ (patchText (engine, 0), "Three") << c.what;
         EXPECT_EQ (MorrowProbe (engine).contentGate(), -1) << c.what;
         const auto after = harness.render (64);
@@ -229,7 +229,7 @@ TEST (EnginePatch, TheEmptyPatchClearsTextsAndStillSucceeds)
     EXPECT_EQ (patchText (engine, 0), "");
     EXPECT_EQ (patchText (engine, -9), "");
     EXPECT_EQ (patchText (engine, -6), "");
-    EXPECT_EQ (engine.getUserValue(), 0);
+    EXPECT_EQ (engine.patchTexts().userValue(), 0);
     EXPECT_EQ (MorrowProbe (engine).partsInUse(), 0);
 }
 
@@ -262,13 +262,13 @@ TEST (EnginePatch, TextsStayWithinTheirFields)
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
     const std::string longName (100, 'x');
-    engine.setPatchText (0, longName.c_str());
+    engine.patchTexts().set (0, longName.c_str());
     EXPECT_EQ (patchText (engine, 0), std::string (31, 'x'));
-    engine.setPatchText (64, "Last");
+    engine.patchTexts().set (64, "Last");
     EXPECT_EQ (patchText (engine, 64), "Last");
-    engine.setPatchText (65, "Nowhere");
+    engine.patchTexts().set (65, "Nowhere");
     EXPECT_EQ (patchText (engine, 65), "");
-    engine.setPatchText (-1, nullptr);
+    engine.patchTexts().set (-1, nullptr);
     EXPECT_EQ (patchText (engine, -1), "");
 
     PatchImageBuilder patch;

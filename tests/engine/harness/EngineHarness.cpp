@@ -73,7 +73,7 @@ void EngineHarness::midi (std::initializer_list<std::uint8_t> bytes)
 {
     std::vector<std::uint8_t> message (bytes);
     morrow->handleMidiEvent (message.data(), static_cast<int> (message.size()), false);
-    morrow->forgetAudioThread();
+    morrow->audioThreadMark().forget();
 }
 
 void EngineHarness::midiAt (int offset, std::initializer_list<std::uint8_t> bytes)
@@ -82,7 +82,7 @@ void EngineHarness::midiAt (int offset, std::initializer_list<std::uint8_t> byte
                                         static_cast<std::uint8_t> (offset % 128) };
     message.insert (message.end(), bytes.begin(), bytes.end());
     morrow->handleMidiEvent (message.data(), static_cast<int> (message.size()), false);
-    morrow->forgetAudioThread();
+    morrow->audioThreadMark().forget();
 }
 
 EngineHarness::Block EngineHarness::render (int n, float fill)
@@ -98,7 +98,7 @@ void EngineHarness::renderInto (float* left, float* right, int n)
     float* channels[2] = { left, right };
     morrow->processPendingNotes();
     morrow->render (channels, n, position);
-    morrow->forgetAudioThread();
+    morrow->audioThreadMark().forget();
     const MorrowProbe probe (*morrow);
     position += n * probe.tempo() / (60.0 * probe.sampleRate());
 }

@@ -124,7 +124,7 @@ void InstrumentHarness::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 {
     instance->processBlock (buffer, midi);
     // This thread is the message thread again for the ticks that follow.
-    instance->getEngine().forgetAudioThread();
+    instance->getEngine().audioThreadMark().forget();
 }
 
 juce::AudioBuffer<float> InstrumentHarness::render (int numSamples, const std::vector<TimedMidi>& events)
