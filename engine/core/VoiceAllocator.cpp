@@ -380,22 +380,20 @@ void VoiceAllocator::retireSilent (VoiceEngineLink& link)
     for (int a = 0; a < activeCount(); ++a)
         voiceAt (a).refreshModulationSlot (link);
 
-    for (int a = 0; a < activeCount();)
+    // Two passes: the silent voices first, then the stopped ones that went quiet.
+    const auto freeStartedWhere = [this] (auto&& retire)
     {
-        const MorrowVoice& v = voiceAt (a);
-        if (! v.startPending && v.isSilentEnough())
-            free (a);
-        else
-            ++a;
-    }
-    for (int a = 0; a < activeCount();)
-    {
-        const MorrowVoice& v = voiceAt (a);
-        if (! v.startPending && v.isStoppedAndQuiet())
-            free (a);
-        else
-            ++a;
-    }
+        for (int a = 0; a < activeCount();)
+        {
+            const MorrowVoice& v = voiceAt (a);
+            if (! v.startPending && retire (v))
+                free (a);
+            else
+                ++a;
+        }
+    };
+    freeStartedWhere ([] (const MorrowVoice& v) { return v.isSilentEnough(); });
+    freeStartedWhere ([] (const MorrowVoice& v) { return v.isStoppedAndQuiet(); });
     updateLoudness();
 }
 
