@@ -21,6 +21,10 @@
 # as a latency change (so that hosts read the tail again). The announcement stores the latency only when it
 # really changed, and both stores are atomic, so that the two threads never write the field at once.
 #
+# A block takes no lock: JUCE takes the processor's callback lock (a priority-inheritance mutex) around every
+# block only to keep it apart from AudioProcessor::suspendProcessing, which nothing in this plug-in calls (the
+# host's suspend and resume meet the process gate above). A processor marked suspended still plays silence.
+#
 # The message thread is the quiet one of QuietMessageThread.cmake (included first).
 #
 # The changes are the unified patch plugin/patches/juce_VST_Wrapper.cpp.patch, against Debian's JUCE 7.0.5 source

@@ -21,7 +21,12 @@
 #   the two apart when the processor announces the program change, and answers with performEdit, which
 #   a host takes for the user editing the preset it has just loaded.
 # - The processor hears of every audio callback before the parameter changes that came with it
-#   (AudioCallbackEntry), so that it knows the host's audio thread from the first value on.
+#   (AudioCallbackEntry), so that it knows the host's audio thread from the first value on. The client looks
+#   the interface up once, when it makes the processor: a cross-cast in every block walked the processor's
+#   class tree and compared type names.
+# - A block takes no lock: JUCE takes the processor's callback lock (a priority-inheritance mutex) around every
+#   block only to keep it apart from AudioProcessor::suspendProcessing, which nothing in this plug-in calls. A
+#   processor marked suspended still plays silence.
 # - A program the processor refuses leaves the program parameter at the current program, and the host is told
 #   (JUCE kept the refused program in the parameter, and the host showed it).
 # - The message thread is the quiet one of QuietMessageThread.cmake (included first).

@@ -6,8 +6,8 @@ void AudioProcessGate::process (const AudioBlockInfo& block, juce::AudioBuffer<f
 {
     if (! isDummyDriving())
     {
-        const juce::ScopedTryLock lock (section);
-        if (lock.isLocked())
+        const AudioSection::ScopedTry entry (section);
+        if (entry.isEntered())
             audioThread.process (block, buffer);
         return;
     }
@@ -18,8 +18,8 @@ void AudioProcessGate::process (const AudioBlockInfo& block, juce::AudioBuffer<f
 
 void AudioProcessGate::runLocked (int numSamples)
 {
-    const juce::ScopedTryLock lock (section);
-    if (! lock.isLocked())
+    const AudioSection::ScopedTry entry (section);
+    if (! entry.isEntered())
         return;
 
     audioThread.runAudioQueue (numSamples);

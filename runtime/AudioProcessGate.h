@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/AudioProcessCallable.h"
+#include "runtime/AudioSection.h"
 
 #include <juce_core/juce_core.h>
 
@@ -27,10 +28,10 @@ public:
     void setDummyDriving (bool dummyDrives) noexcept { mode.exchange (dummyDrives ? 1 : 0, std::memory_order_acq_rel); }
     bool isDummyDriving() const noexcept { return mode.load (std::memory_order_acquire) == 1; }
 
-    juce::CriticalSection& getCriticalSection() noexcept { return section; }
+    AudioSection& getSection() noexcept { return section; }
 
 private:
     AudioThread& audioThread;
     std::atomic<std::int32_t> mode { 0 };
-    juce::CriticalSection section;
+    AudioSection section;
 };

@@ -14,12 +14,19 @@ public:
     virtual void audioCallbackEnded() noexcept = 0;
 };
 
-// Tells a processor that offers the interface about one host callback for the lifetime of the scope.
+// The interface of a processor that offers it, or null. A client asks once, when it makes the processor:
+// the cast walks the processor's class tree, which a block should not pay for.
 template <typename Processor>
+AudioCallbackEntry* audioCallbackEntryOf (Processor* processor) noexcept
+{
+    return dynamic_cast<AudioCallbackEntry*> (processor);
+}
+
+// Tells a processor that offers the interface about one host callback for the lifetime of the scope.
 class ScopedAudioCallback
 {
 public:
-    explicit ScopedAudioCallback (Processor* processor) noexcept : entry (dynamic_cast<AudioCallbackEntry*> (processor))
+    explicit ScopedAudioCallback (AudioCallbackEntry* entryOrNull) noexcept : entry (entryOrNull)
     {
         if (entry != nullptr)
             entry->audioCallbackStarting();
@@ -35,5 +42,5 @@ public:
     ScopedAudioCallback& operator= (const ScopedAudioCallback&) = delete;
 
 private:
-    AudioCallbackEntry* entry;
+    AudioCallbackEntry* const entry;
 };

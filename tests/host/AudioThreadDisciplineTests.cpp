@@ -158,13 +158,12 @@ TEST_P (AudioThreadDiscipline, ProcessMakesNoForbiddenCalls)
     EXPECT_EQ (counted.frees, 0);
     EXPECT_EQ (counted.fileCalls, 0);
     EXPECT_EQ (counted.socketCalls, 0);
-    // JUCE's plug-in client takes the processor's callback lock around every block, and its parameter locks
-    // (both uncontended while the host plays); nothing else may take a lock that waits.
-    EXPECT_GE (counted.locks, host.blocks);
-    EXPECT_LE (counted.locks, host.blocks + clientParameterLocks (c, host));
-    EXPECT_LE (counted.distinctMutexes, 1 + clientParameterLocks (c, host));
-    // The instrument's audio gate is only ever try-entered: once per block, never waiting.
-    EXPECT_LE (counted.tryLocks, host.blocks);
+    // The client takes no lock around a block; only its parameter locks (uncontended while the host plays)
+    // remain. Nothing else may take a lock that waits.
+    EXPECT_LE (counted.locks, clientParameterLocks (c, host));
+    EXPECT_LE (counted.distinctMutexes, clientParameterLocks (c, host));
+    // The instrument's audio gates are atomic words: not even a try-lock of a mutex.
+    EXPECT_EQ (counted.tryLocks, 0);
 }
 
 std::vector<DisciplineCase> disciplineCases()
@@ -201,13 +200,13 @@ TEST_P (AudioThreadDiscipline, FirstNotesAfterLoadingMakeNoForbiddenCalls)
     EXPECT_EQ (counted.frees, 0);
     EXPECT_EQ (counted.fileCalls, 0);
     EXPECT_EQ (counted.socketCalls, 0);
-    EXPECT_LE (counted.locks, host.blocks + clientParameterLocks (c, host));
-    EXPECT_LE (counted.tryLocks, host.blocks);
+    EXPECT_LE (counted.locks, clientParameterLocks (c, host));
+    EXPECT_EQ (counted.tryLocks, 0);
 }
 
 // The first values of an effect section that reach an instance with a host's block after the host prepared
 // it again (before any block of the instance on that thread) take no lock of the engine's: the only locks are
-// the client's own, the callback lock of every block and the changed parameter's listener lock. A VST3 client
+// the client's own, the changed parameter's listener lock. A VST3 client
 // hands the values with the block. A VST2 host calls with each value before the block, and nothing in the
 // call says which thread makes it: here the host played its last block before on another thread, so the first
 // value reaches the instance on a thread it does not take for its audio thread.
@@ -244,8 +243,8 @@ TEST_P (AudioThreadDiscipline, EffectValuesRightAfterPrepareTakeNoEngineLock)
     SCOPED_TRACE (counted.describe() + " in " + std::to_string (host.blocks) + " blocks");
     EXPECT_EQ (counted.allocations, 0);
     EXPECT_EQ (counted.frees, 0);
-    EXPECT_LE (counted.locks, host.blocks + host.parameterChanges);
-    EXPECT_LE (counted.distinctMutexes, 2) << "a lock other than the client's callback and listener locks";
+    EXPECT_LE (counted.locks, host.parameterChanges);
+    EXPECT_LE (counted.distinctMutexes, 1) << "a lock other than the client's listener lock";
 }
 
 // A plug-in that allocates, locks a mutex and opens a file in its process call is caught.

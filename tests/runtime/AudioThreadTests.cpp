@@ -170,14 +170,19 @@ TEST_F (AudioThreadFixture, BusyGateSkipsTheQueueButNotTheBlock)
     fillBuffer (0.5f);
 
     std::latch holding (1), release (1);
+    bool held = false;
     std::thread other (
         [&]
         {
-            const juce::ScopedLock lock (audioThread->getGate().getCriticalSection());
+            auto& section = audioThread->getGate().getSection();
+            held = section.tryEnter();
             holding.count_down();
             release.wait();
+            if (held)
+                section.exit();
         });
     holding.wait();
+    EXPECT_TRUE (held);
     hostBlock();
     EXPECT_EQ (runs, 0);
     EXPECT_FALSE (bufferIsSilent()); // the host's audio is left alone
