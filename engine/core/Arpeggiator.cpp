@@ -45,7 +45,10 @@ Arpeggiator::Arpeggiator()
 void Arpeggiator::setParameter (int index, float value) noexcept
 {
     if (index >= 0 && index < settingCount && std::isfinite (value))
+    {
         settings[static_cast<std::size_t> (index)].store (std::clamp (value, 0.0f, 1.0f), std::memory_order_relaxed);
+        settingsChanged.store (true, std::memory_order_release);
+    }
 }
 
 float Arpeggiator::getParameter (int index) const noexcept
@@ -87,6 +90,11 @@ int Arpeggiator::mode() const noexcept
 
 void Arpeggiator::applyChangedSettings() noexcept
 {
+    // Asked before every span and event: while nothing was set since, the settings are not read at all. The
+    // flag is taken before the settings are read, so a value set meanwhile leaves it raised for the next call.
+    if (! settingsChanged.load (std::memory_order_relaxed)
+        || ! settingsChanged.exchange (false, std::memory_order_acquire))
+        return;
     for (int i = 0; i < settingCount; ++i)
     {
         const float v = settings[static_cast<std::size_t> (i)].load (std::memory_order_relaxed);

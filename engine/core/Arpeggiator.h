@@ -160,6 +160,7 @@ private:
     std::array<std::atomic<float>, settingCount> settings {};
     std::array<std::atomic<float>, stepCount * stepFields> steps {};
     std::array<float, settingCount> applied {};
+    std::atomic<bool> settingsChanged { false }; // a setting was set since the audio side last looked
 
     // Derived settings
     bool on = false, hold = false;
