@@ -11,7 +11,7 @@
 class AudioThread;
 
 // Lets a host block or a dummy pass into the audio side without ever blocking: both only try the audio
-// critical section, and a busy section skips the pass. While the dummy thread drives the audio side, host
+// section (an atomic flag, no mutex), and a busy section skips the pass. While the dummy thread drives the audio side, host
 // blocks are cleared instead.
 class AudioProcessGate
 {

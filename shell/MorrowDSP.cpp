@@ -203,7 +203,8 @@ MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
 
     // A change of bar length alone is not sent; the transport starting, stopping or jumping is, so that
     // beat-synced patterns follow the song.
-    const bool unsent = tempoUnsent.exchange (false, std::memory_order_relaxed);
+    const bool unsent = tempoUnsent.load (std::memory_order_relaxed)
+                        && tempoUnsent.exchange (false, std::memory_order_relaxed);
     if (bpm != lastBpm || unsent || transport.playing != lastPlaying || moved)
         sendTempoToEngine (bpm, transport.beatsPerSample, barLength, songPosition, flags);
 
@@ -292,7 +293,7 @@ bool MorrowDSP::rendersStructureChangesItself() const noexcept
 void MorrowDSP::beginOfflineStructureChange()
 {
     // Before the block's first note: the random numbers a render draws start from the same seed every time.
-    if (seedUnsent.exchange (false, std::memory_order_relaxed))
+    if (seedUnsent.load (std::memory_order_relaxed) && seedUnsent.exchange (false, std::memory_order_relaxed))
         getEngine().seedRandom (kRenderRandomSeed);
 
     if (offlineChangeFading || ! isNonRealtime() || ! hasStructureChangeWaiting())

@@ -5,7 +5,8 @@
 
 // What other threads ask of the engine's audio side, which owns the state concerned and carries the requests
 // out itself at its next block start or note starts: a seed for its random generator, the release of every
-// note (a lowered polyphony), and a tempo that arrived while a writer held the render gate.
+// note (a lowered polyphony), and a tempo that arrived while a writer held the render gate. The audio side
+// asks every block: a flag is read before it is taken, so that a block with no request writes none of them.
 class AudioSideRequests
 {
 public:
@@ -27,12 +28,16 @@ public:
     // Audio side: true (and the seed) when a seed waits.
     bool takeSeed (std::uint32_t& seed) noexcept
     {
-        if (! seedWaits.exchange (false, std::memory_order_acquire))
+        if (! seedWaits.load (std::memory_order_relaxed) || ! seedWaits.exchange (false, std::memory_order_acquire))
             return false;
         seed = seedValue.load (std::memory_order_relaxed);
         return true;
     }
-    bool takeReleaseAll() noexcept { return releaseAllWaits.exchange (false, std::memory_order_acq_rel); }
+    bool takeReleaseAll() noexcept
+    {
+        return releaseAllWaits.load (std::memory_order_relaxed)
+               && releaseAllWaits.exchange (false, std::memory_order_acq_rel);
+    }
 
     // Audio thread only: a tempo waits for the next block that enters (the latest one wins).
     void parkTempo (const Tempo& tempo) noexcept

@@ -321,6 +321,9 @@ void VoiceAllocator::applyFreeRequests()
 {
     for (auto& cell : freeRequests)
     {
+        // Read before it is taken: an empty cell (nearly always) is not written.
+        if (cell.load (std::memory_order_relaxed) == 0)
+            continue;
         const std::uint32_t request = cell.exchange (0, std::memory_order_acquire);
         if (request == 0)
             continue;
