@@ -11,6 +11,7 @@
 #include <latch>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <pthread.h>
 
@@ -191,6 +192,48 @@ TEST_F (AudioThreadFixture, BusyGateSkipsTheQueueButNotTheBlock)
 
     hostBlock();
     EXPECT_EQ (runs, 1);
+}
+
+// The section between host blocks and dummy passes: one holder at a time, a try never waits, and a holder
+// that tries again is turned away too (it is not recursive).
+TEST (AudioSection, AdmitsOneHolderAtATimeAndNeverWaits)
+{
+    AudioSection section;
+    {
+        const AudioSection::ScopedTry first (section);
+        ASSERT_TRUE (first.isEntered());
+        const AudioSection::ScopedTry again (section);
+        EXPECT_FALSE (again.isEntered());
+    }
+
+    std::atomic<int> inside { 0 }, mostInside { 0 };
+    std::atomic<long> entries { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back (
+            [&]
+            {
+                for (int i = 0; i < 20000; ++i)
+                {
+                    const AudioSection::ScopedTry entry (section);
+                    if (! entry.isEntered())
+                        continue;
+                    ++entries;
+                    const int now = ++inside;
+                    int most = mostInside.load();
+                    while (now > most && ! mostInside.compare_exchange_weak (most, now))
+                    {
+                    }
+                    --inside;
+                }
+            });
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (mostInside.load(), 1);
+    EXPECT_GT (entries.load(), 0);
+    const AudioSection::ScopedTry afterwards (section);
+    EXPECT_TRUE (afterwards.isEntered()) << "a holder left the section taken";
 }
 
 TEST_F (AudioThreadFixture, NoBlocksAfterConstructionStartsTheDummyThreadAfterTheGracePeriod)
