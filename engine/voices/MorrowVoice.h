@@ -453,20 +453,21 @@ private:
     void takeSettings (const MorrowElement& p);
 
     // The steps of updateControl(), in their order: the modulation slots run between seeding the
-    // destinations and reading them.
-    void readGlobalLfos() noexcept;
-    void advanceLfo3() noexcept;
-    void glideFilterSettings (const PartSettings& s) noexcept;
-    void stepEnvelopes();
-    void glidePitch (const PartSettings& s) noexcept;
-    void seedDestinations (const PartSettings& s) noexcept;
+    // destinations and reading them. They are inline and defined next to their one caller (VoiceControl.cpp),
+    // so that the update runs as one function: 200 updates per 128-frame block at 50 voices pay no calls.
+    inline void readGlobalLfos() noexcept;
+    inline void advanceLfo3() noexcept;
+    inline void glideFilterSettings (const PartSettings& s) noexcept;
+    inline void stepEnvelopes();
+    inline void glidePitch (const PartSettings& s) noexcept;
+    inline void seedDestinations (const PartSettings& s) noexcept;
     // Turns the modulated pitch into the phase increment; returns the pitch the filter tracks.
-    float takePhaseIncrement() noexcept;
+    inline float takePhaseIncrement() noexcept;
     // The cutoff ratio (returned) and the damping the resonance leaves, before the stability limit.
-    float filterCutoffAndDamping (float modulatedPitch, float& damping) noexcept;
-    void limitFilterForStability (float cutoffValue, float damping) noexcept;
+    inline float filterCutoffAndDamping (float modulatedPitch, float& damping) noexcept;
+    inline void limitFilterForStability (float cutoffValue, float damping) noexcept;
     // The gain ramps of the next 32 frames; returns the left step.
-    float setLevelAndPan() noexcept;
+    inline float setLevelAndPan() noexcept;
 
     // The stages of advanceEnvelope, per envelope.
     struct EnvelopeTiming
