@@ -48,6 +48,10 @@ constexpr bool isSample (int kind) noexcept
 {
     return kind == compressedMono || (kind >= compressedMonoLow && kind <= compressedStereoLean);
 }
+constexpr bool isWavetable (int kind) noexcept
+{
+    return kind == wavetable || kind == wavetableSingle || kind == wavetableStacked;
+}
 constexpr bool isStereo (int kind) noexcept
 {
     return (kind >= compressedStereo4Pole && kind <= compressedStereoLean) || kind == wavetableStacked;
