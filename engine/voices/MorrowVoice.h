@@ -472,8 +472,9 @@ private:
     inline void seedDestinations (const PartSettings& s) noexcept;
     // Turns the modulated pitch into the phase increment; returns the pitch the filter tracks.
     inline float takePhaseIncrement() noexcept;
-    // The cutoff ratio (returned) and the damping the resonance leaves, before the stability limit.
-    inline float filterCutoffAndDamping (float modulatedPitch, float& damping) noexcept;
+    // The cutoff ratio (returned) and the damping the resonance leaves, before the stability limit (always
+    // inline: the compiler's size limit for inline functions would keep this one apart).
+    [[gnu::always_inline]] inline float filterCutoffAndDamping (float modulatedPitch, float& damping) noexcept;
     inline void limitFilterForStability (float cutoffValue, float damping) noexcept;
     // The gain ramps of the next 32 frames; returns the left step.
     inline float setLevelAndPan() noexcept;
