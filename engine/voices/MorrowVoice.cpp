@@ -536,23 +536,6 @@ float MorrowVoice::fadeOutLevelForGain (float gainValue) noexcept
 
 namespace voice_detail
 {
-void runModulationSlots (MorrowVoice& v) noexcept
-{
-    const int count = std::clamp (v.slotCount, 0, MorrowVoice::slotCapacity);
-    for (int i = 0; i < count; ++i)
-    {
-        MorrowModulationSlot& slot = v.slots[i];
-        if (slot.kind == 0)
-        {
-            const float out = (*slot.secondSource * slot.depth + slot.amount) * *slot.source;
-            slot.output = out;
-            *slot.destination += out;
-        }
-        else
-            slot.process();
-    }
-}
-
 float envelopeTimeScale (const MorrowVoice& v) noexcept
 {
     const float ratio = v.shared != nullptr ? v.shared->beatRatio.load() : 1.0f;

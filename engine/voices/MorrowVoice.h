@@ -48,6 +48,10 @@ constexpr bool isSample (int kind) noexcept
 {
     return kind == compressedMono || (kind >= compressedMonoLow && kind <= compressedStereoLean);
 }
+constexpr bool isWavetable (int kind) noexcept
+{
+    return kind == wavetable || kind == wavetableSingle || kind == wavetableStacked;
+}
 constexpr bool isStereo (int kind) noexcept
 {
     return (kind >= compressedStereo4Pole && kind <= compressedStereoLean) || kind == wavetableStacked;
@@ -264,8 +268,9 @@ struct alignas (64) MorrowVoice
     // --- Record ---------------------------------------------------------------------------------------
     // Laid out in the order a block reads it, so that a voice's block touches few cache lines when the
     // caches come back cold between blocks: first what every render looks at and the plain run's state (the
-    // first four lines), then what the control update reads and writes, then the modulation slots (only the
-    // bound ones are read); what only note starts, releases and the other render kinds use comes last.
+    // first four lines), then what the control update reads and writes on every tick (the next three lines
+    // and a half), then the modulation slots (only the bound ones are read); what only note starts, releases,
+    // settings changes, bound slots and the other render kinds use comes last.
 
     // 1. State, timing and the flags every render checks
     int state = voice_state::finished;
@@ -328,14 +333,9 @@ struct alignas (64) MorrowVoice
     float lastPitch = 0.0f;
     float glideCoefficient = 1.0f;
     float bendOffset = 0.0f, bendTarget = 0.0f;
-    const float* enginePitchOffset = nullptr;
     float targetPitch = 0.0f;
-    float timbreOffset = 0.0f;
-    float resonanceOffset = 0.0f;
-    float cutoffOffset = 0.0f;
-    float levelFactor = 1.0f;
-    float panOffset = 0.0f;
     int smoothingCountdown = 0;
+    const float* enginePitchOffset = nullptr;
 
     // 7. Envelopes
     VoiceLinearEnvelope modEnv;
@@ -349,46 +349,55 @@ struct alignas (64) MorrowVoice
     const VoiceLfoTable* globalLfoTable = nullptr;
     int globalLfoCursor = 0;
 
-    // 9. Note data
+    // 9. The cells an unbound slot reads and writes, the note values the control update reads, and the last
+    // sample (every render writes it)
     float scratch = 0.0f;
     float constantZero = 0.0f, constantOne = 1.0f;
-    float velocity = 0.0f;
-    float keyPitch = 0.0f;
     float note = 0.0f;
     float glideStartNote = 0.0f;
+    float glideProgress = 1.0f; // the legato crossfade's glide
     float currentPitch = 0.0f;
+    float lastSample = 0.0f; // the filter's last left input (source id 99)
+    float velocity = 0.0f;
+    float keyPitch = 0.0f;
+
+    // 10. Pending events (the plain runs read the re-pitch countdown)
+    VoicePendingRepitch pending;
+
+    // 11. Modulation slots
+    int slotCount = 0;
+    MorrowModulationSlot slots[slotCapacity];
+
+    // 12. Note values only a slot bound to them reads, and the offsets the settings are applied with
     float pressure = 0.0f, sustain = 0.0f, softPedal = 0.0f;
     float random = 0.0f;
     float tuningOffset = 0.0f;
-    float lastSample = 0.0f; // the filter's last left input (source id 99)
+    float timbreOffset = 0.0f;
+    float resonanceOffset = 0.0f;
+    float cutoffOffset = 0.0f; // read by the control update only while the settings glide
+    float levelFactor = 1.0f;
+    float panOffset = 0.0f;
 
-    // 10. Legato crossfade (program type 14); the control update reads the glide progress
-    float fadeLevel = 1.0f, glideProgress = 1.0f, fadeFloor = 0.0f, fadeRate = 0.0f, glideRate = 0.0f;
+    // 13. Legato crossfade (program type 14)
+    float fadeLevel = 1.0f, fadeFloor = 0.0f, fadeRate = 0.0f, glideRate = 0.0f;
     bool newLegatoVoice = false;
     float narrowing = 0.0f;
 
-    // 11. Destinations the control update seeds for the wavetable kinds
+    // 14. Destinations the control update seeds for the wavetable kinds (nothing else reads them)
     float wavetableSpread = 0.0f, wavetableFocus = 0.0f, wavetableDetune = 0.0f;
 
-    // 12. Processing hooks (called in the order EQ 1, EQ 2, clipper)
+    // 15. Processing hooks (called in the order EQ 1, EQ 2, clipper; only while hooksActive)
     Hook clipHook = nullptr;
     Hook eq1Hook = nullptr;
     Hook eq2Hook = nullptr;
 
-    // 13. Pending events (the plain runs read the re-pitch countdown)
-    VoicePendingRepitch pending;
-
-    // 14. Modulation slots
-    int slotCount = 0;
-    MorrowModulationSlot slots[slotCapacity];
-
-    // 15. Clipper and EQ settings and state (read only while a hook runs)
+    // 16. Clipper and EQ settings and state (read only while a hook runs)
     VoiceClipper clipper;
     VoiceEqBand eq[2];
     float sampleRate = 44100.0f;
     VoiceBiquad eqFilter[2][2]; // [band][channel]
 
-    // 16. Generator state of the other render kinds
+    // 17. Generator state of the other render kinds
     std::int16_t sampleXorMask = 0;
     float oscillator3Phase = 0.0f;
     float analogDetune[6] = {};
@@ -398,7 +407,7 @@ struct alignas (64) MorrowVoice
     VoiceOrganState organ;
     VoiceAnalogState analog;
 
-    // 17. Bookkeeping of note starts, releases and legato
+    // 18. Bookkeeping of note starts, releases and legato
     int serial = -1; // note-start serial; -1 once ended
     MorrowElement* firstPart = nullptr;
     std::int32_t contentKey = 0;
@@ -453,20 +462,22 @@ private:
     void takeSettings (const MorrowElement& p);
 
     // The steps of updateControl(), in their order: the modulation slots run between seeding the
-    // destinations and reading them.
-    void readGlobalLfos() noexcept;
-    void advanceLfo3() noexcept;
-    void glideFilterSettings (const PartSettings& s) noexcept;
-    void stepEnvelopes();
-    void glidePitch (const PartSettings& s) noexcept;
-    void seedDestinations (const PartSettings& s) noexcept;
+    // destinations and reading them. They are inline and defined next to their one caller (VoiceControl.cpp),
+    // so that the update runs as one function: 200 updates per 128-frame block at 50 voices pay no calls.
+    inline void readGlobalLfos() noexcept;
+    inline void advanceLfo3() noexcept;
+    inline void glideFilterSettings (const PartSettings& s) noexcept;
+    inline void stepEnvelopes();
+    inline void glidePitch (const PartSettings& s) noexcept;
+    inline void seedDestinations (const PartSettings& s) noexcept;
     // Turns the modulated pitch into the phase increment; returns the pitch the filter tracks.
-    float takePhaseIncrement() noexcept;
-    // The cutoff ratio (returned) and the damping the resonance leaves, before the stability limit.
-    float filterCutoffAndDamping (float modulatedPitch, float& damping) noexcept;
-    void limitFilterForStability (float cutoffValue, float damping) noexcept;
+    inline float takePhaseIncrement() noexcept;
+    // The cutoff ratio (returned) and the damping the resonance leaves, before the stability limit (always
+    // inline: the compiler's size limit for inline functions would keep this one apart).
+    [[gnu::always_inline]] inline float filterCutoffAndDamping (float modulatedPitch, float& damping) noexcept;
+    inline void limitFilterForStability (float cutoffValue, float damping) noexcept;
     // The gain ramps of the next 32 frames; returns the left step.
-    float setLevelAndPan() noexcept;
+    inline float setLevelAndPan() noexcept;
 
     // The stages of advanceEnvelope, per envelope.
     struct EnvelopeTiming
@@ -495,3 +506,7 @@ private:
 // What every render of a sample voice reads (state, reader, filter and gains) fills the record's first four
 // cache lines; a field added in front of them pushes the plain run's state onto a fifth.
 static_assert (offsetof (MorrowVoice, secondStageFactor) + sizeof (float) <= 4 * 64);
+// What every control update reads and writes follows, then the slots: a sample voice with three bound slots
+// reads eleven lines per block. A field added in front of the slots that an update does not read belongs
+// behind them.
+static_assert (offsetof (MorrowVoice, slots) + 3 * sizeof (MorrowModulationSlot) <= 11 * 64);

@@ -33,7 +33,8 @@ bool isFinite (float x)
 // infinity in any state, or states so large that their sum leaves the float range, shows in the sum. The
 // sum runs as four partial sums, so that the check waits on a short chain of additions, not on one per
 // state. An EQ band that is off for the note is left out: nothing reads its states (a note that turns it
-// on clears them), and the voice need not fetch them on every update.
+// on clears them), and the voice need not fetch them, nor the hooks, on every update (without any hook
+// both bands are off).
 void recoverFromBadState (MorrowVoice& v)
 {
     float sums[4] = { v.gainLeft, v.gainRight, v.resonanceEnergy, 0.0f };
@@ -44,14 +45,17 @@ void recoverFromBadState (MorrowVoice& v)
         sums[2] += c.low2 + c.band2;
         sums[3] += c.high2;
     }
-    const MorrowVoice::Hook bandHooks[2] = { v.eq1Hook, v.eq2Hook };
-    for (int band = 0; band < 2; ++band)
-        if (bandHooks[band] != &voice_detail::doNothing)
-            for (const auto& q : v.eqFilter[band])
-            {
-                sums[0] += q.w1;
-                sums[1] += q.w2;
-            }
+    if (v.hooksActive)
+    {
+        const MorrowVoice::Hook bandHooks[2] = { v.eq1Hook, v.eq2Hook };
+        for (int band = 0; band < 2; ++band)
+            if (bandHooks[band] != &voice_detail::doNothing)
+                for (const auto& q : v.eqFilter[band])
+                {
+                    sums[0] += q.w1;
+                    sums[1] += q.w2;
+                }
+    }
     sums[2] += v.reader.value[0] + v.reader.value[1];
     sums[3] += v.reader.slope[0] + v.reader.slope[1];
     if (isFinite ((sums[0] + sums[1]) + (sums[2] + sums[3])))
@@ -162,9 +166,13 @@ void MorrowVoice::seedDestinations (const PartSettings& s) noexcept
     cutoff = filterEnvAmount * filterEnv.level + cutoffSetting;
     resonance = resonanceSetting;
     pan = panBase;
-    wavetableSpread = s.get (F::unisonOscSpread);
-    wavetableFocus = s.get (F::unisonOscFocus);
-    wavetableDetune = s.get (F::unisonOscDetune);
+    // Only the wavetable kinds read their unison destinations: other voices leave them and their line alone.
+    if (voice_kind::isWavetable (renderKind))
+    {
+        wavetableSpread = s.get (F::unisonOscSpread);
+        wavetableFocus = s.get (F::unisonOscFocus);
+        wavetableDetune = s.get (F::unisonOscDetune);
+    }
     amplitude = 1.0f;
     modEnv.speed = 1.0f;
     lfoRateMultiplier = 1.0f;

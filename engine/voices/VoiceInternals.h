@@ -2,6 +2,7 @@
 
 #include "engine/voices/MorrowVoice.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // The wide build of the sample kinds' lane loops (VoiceSampleQuadWide.cpp) exists on x86-64 with GCC (clang,
@@ -48,8 +49,23 @@ void startProcessing (MorrowVoice& v, MorrowElement& part);
 void updateProcessing (MorrowVoice& v, float smoothing);
 void doNothing (MorrowVoice&, float*);
 
-// Runs the voice's modulation slots once, in order.
-void runModulationSlots (MorrowVoice& v) noexcept;
+// Runs the voice's modulation slots once, in order (inline: the control update runs it on every tick).
+inline void runModulationSlots (MorrowVoice& v) noexcept
+{
+    const int count = std::clamp (v.slotCount, 0, MorrowVoice::slotCapacity);
+    for (int i = 0; i < count; ++i)
+    {
+        MorrowModulationSlot& slot = v.slots[i];
+        if (slot.kind == 0)
+        {
+            const float out = (*slot.secondSource * slot.depth + slot.amount) * *slot.source;
+            slot.output = out;
+            *slot.destination += out;
+        }
+        else
+            slot.process();
+    }
+}
 
 // The sample render kinds (2, 16-24).
 void renderSample (MorrowVoice& v, float* bus, int n);

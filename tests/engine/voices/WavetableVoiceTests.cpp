@@ -1,8 +1,9 @@
 // The wavetable voice: pitch by key for one and for stacked oscillators, band limits at a high note,
-// wave choice by the timbre value and silence for damaged tables.
+// wave choice by the timbre value, silence for damaged tables, and the unison destinations a slot moves.
 #include "content/writer/BankWriter.h"
 #include "engine/PartDispatchId.h"
 #include "engine/ContentItemKey.h"
+#include "dsp/common/Random.h"
 #include "tests/engine/voices/SynthMeasure.h"
 #include "tests/engine/voices/VoiceTestSupport.h"
 
@@ -161,5 +162,56 @@ TEST (WavetableVoice, SecondOscillatorSoundsWithoutATable)
     const auto out = channel (rig.render (24000), 0);
     const double f = measurePitch (out, keyFrequency (60), rate, 4000, 8192, 8192);
     EXPECT_NEAR (centsBetween (f, keyFrequency (60)), 0.0, 1.0);
+}
+
+// A slot on "Wavetable Spread" moves the stacked oscillators' stereo spread. A sample note on the same record
+// before keeps adding into the destination, which nothing reads then; the wavetable note after it must start
+// from the part's spread all the same, and sound as it does on a voice that never played before.
+TEST (WavetableVoice, SpreadFedDuringASampleNoteDoesNotCarryIntoTheNextWavetableNote)
+{
+    const auto entries = tableEntries ([] (int) { return harmonicWave ({ 0.8, 0.3, 0.1 }); });
+    VoiceRig reused (static_cast<float> (rate), 0, entries);
+    VoiceRig fresh (static_cast<float> (rate), 0, entries);
+    for (auto* r : { &reused, &fresh })
+    {
+        r->set (partModSlotId (0, PartModField::source), 1.5f / 71.9f); // "Constant" ...
+        r->set (partModSlotId (0, PartModField::destination), 10.5f / 15.9f); // ... into "Wavetable Spread"
+        r->set (partModSlotId (0, PartModField::depth), 0.6f);
+    }
+    reused.setZones (
+        { zone (reused.addSample (makeSampleInt16 (1, 44100, sineInt16 (44100, 0.01, 0.5))), 60, 44100, 44100) });
+    ASSERT_TRUE (reused.play (60, 100)); // a sample note: the slot feeds an unread destination for a while
+    reused.render (8192);
+
+    std::vector<float> outputs[2];
+    for (auto* r : { &reused, &fresh })
+    {
+        makeWavetablePart (*r, 2);
+        r->set (storedIdOf (PartDispatchId::spread), 0.25f);
+        r->set (storedIdOf (PartDispatchId::detune), 0.3f); // oscillators apart, so that the spread is heard
+        ASSERT_TRUE (r->loadWaveItem());
+        seedRandom (31);
+        ASSERT_TRUE (r->play (60, 100));
+        ASSERT_EQ (r->voice.renderKind, voice_kind::wavetableStacked);
+        ASSERT_GE (r->voice.wavetable.count, 3); // the unison destinations count from three oscillators on
+        outputs[r == &reused ? 0 : 1] = r->render (8192);
+    }
+    // Every control update starts the destination from the part's spread again: the slot moves it by its
+    // output once, it does not build up tick after tick.
+    const float slotOutput = fresh.voice.slots[0].output;
+    ASSERT_GT (slotOutput, 0.01f);
+    EXPECT_FLOAT_EQ (fresh.voice.wavetableSpread, fresh.part.settings().get (PartFloat::unisonOscSpread) + slotOutput);
+    EXPECT_EQ (reused.voice.wavetableSpread, fresh.voice.wavetableSpread);
+    EXPECT_EQ (outputs[0], outputs[1]);
+    // The spread is heard: the channels part from each other.
+    const auto left = channel (outputs[1], 0);
+    const auto right = channel (outputs[1], 1);
+    double difference = 0.0, sum = 0.0;
+    for (std::size_t i = 2048; i < left.size(); ++i)
+    {
+        difference += std::abs (left[i] - right[i]);
+        sum += std::abs (left[i]) + std::abs (right[i]);
+    }
+    EXPECT_GT (difference, 0.05 * sum);
 }
 } // namespace
