@@ -329,9 +329,9 @@ struct MorFX_SpringReverb::Chunk
         }
     }
 
-    // The input, bounded in place, into the line at `w` (downwards), the two pre-delay reads `dp` and `dq` behind
-    // it, and the band limit of their mix.
-    void input (Running& r, float* frames, float* w, int dp, int dq) noexcept
+    // The input, bounded in place, into the line at `w` (downwards), and the mix of the two pre-delay reads `dp`
+    // and `dq` behind it into `springs`, where the spring's pass takes it.
+    void input (float* frames, float* w, int dp, int dq) noexcept
     {
         stereo_lanes::boundValues (frames, frames, 2 * run);
         for (int k = 0; k < run; ++k)
@@ -340,37 +340,66 @@ struct MorFX_SpringReverb::Chunk
             at[0] = frames[2 * k] + frames[2 * k + 1] + 1.0e-8f;
             const float a = at[dq];
             const float b = at[dp];
-            bandLimited[k] = r.inputFilter.process ((0.5f * a + b) * 0.5f);
+            springs[k] = (0.5f * a + b) * 0.5f;
         }
     }
 
-    // The decimated kernel over the band-limited input, the interpolation back to the rate and the low cut.
+    // The band limit of the input's mix, the decimated kernel over it, the interpolation back to the rate and the
+    // low cut, in two pairs of passes: each filter's input terms for the chunk, then its recursions with the work
+    // that waits on them beside them (the kernel's sums at the arrivals, the low cut). The arrays pass the values
+    // on: the mix and then the kernel's held values in `springs`, the filters' terms in `bandLimited` and
+    // `diffused` (free until the diffusers' pass), the spring's output in `springs` again, last frame first.
     void spring (Running& r, const Kernel& kernel) noexcept
     {
-        const int last = run - 1;
-        for (int k = 0; k < run; ++k)
-        {
-            if (--r.decimationCountdown <= 0)
-            {
-                r.decimationCountdown = kernel.decimation;
-                const float x = bandLimited[k];
-                // Every value is written twice, so that the newest kernel-length stretch is always contiguous.
-                if (--r.historyIndex < 0)
-                    r.historyIndex = historySize - 1;
-                kernel.past[r.historyIndex] = x;
-                kernel.past[r.historyIndex + historySize] = x;
-                r.heldValue = kernel.first * x + r.laterTapsSum;
-                // The next arrival's later taps meet the values from this one on: their sum runs while the frames
-                // in between play.
-                r.laterTapsSum = kernel.convolve (kernel.later, kernel.past + r.historyIndex, kernel.laterCount);
-            }
-            const float s = r.outputFilter.process (0.5f * r.heldValue);
+        r.inputFilter.gatherTerms (springs, bandLimited, diffused, run);
+        // Local copies of the kernel's running values: the stores could otherwise alias them.
+        int countdown = r.decimationCountdown, newest = r.historyIndex;
+        float held = r.heldValue, laterSum = r.laterTapsSum;
+        float half = 0.5f * held;
+        float* const values = springs;
+        r.inputFilter.recur (bandLimited, diffused, run,
+                             [&countdown, &newest, &held, &laterSum, &half, &kernel, values] (int k, float x)
+                             {
+                                 if (--countdown <= 0)
+                                 {
+                                     countdown = kernel.decimation;
+                                     // Every value is written twice, so that the newest kernel-length stretch
+                                     // is always contiguous.
+                                     if (--newest < 0)
+                                         newest = historySize - 1;
+                                     kernel.past[newest] = x;
+                                     kernel.past[newest + historySize] = x;
+                                     held = kernel.first * x + laterSum;
+                                     half = 0.5f * held;
+                                     // The next arrival's later taps meet the values from this one on: their
+                                     // sum runs while the frames in between play.
+                                     laterSum = kernel.convolve (kernel.later, kernel.past + newest, kernel.laterCount);
+                                 }
+                                 values[k] = half;
+                             });
+        r.decimationCountdown = countdown;
+        r.historyIndex = newest;
+        r.heldValue = held;
+        r.laterTapsSum = laterSum;
 
-            r.lowCutState += r.lowCutCoefficientNow.value * (s - r.lowCutState);
-            springs[last - k] = s + r.lowCutMixNow.value * r.lowCutState + 1.0e-8f;
-            r.lowCutCoefficientNow.advance();
-            r.lowCutMixNow.advance();
-        }
+        // The low cut runs on local copies of its state and ramps.
+        r.outputFilter.gatherTerms (springs, bandLimited, diffused, run);
+        const int last = run - 1;
+        float state = r.lowCutState;
+        float coefficient = r.lowCutCoefficientNow.value, mix = r.lowCutMixNow.value;
+        const float coefficientStep = r.lowCutCoefficientNow.step, mixStep = r.lowCutMixNow.step;
+        float* const out = springs;
+        r.outputFilter.recur (bandLimited, diffused, run,
+                              [&state, &coefficient, &mix, coefficientStep, mixStep, out, last] (int j, float s)
+                              {
+                                  state += coefficient * (s - state);
+                                  out[last - j] = s + mix * state + 1.0e-8f;
+                                  coefficient += coefficientStep;
+                                  mix += mixStep;
+                              });
+        r.lowCutState = state;
+        r.lowCutCoefficientNow.value = coefficient;
+        r.lowCutMixNow.value = mix;
     }
 
     // The four all-pass diffusers, upwards through the chunk's places of the line from `base`, with their points
@@ -594,7 +623,7 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
 
         if (! settled)
             chunk.glides (r);
-        chunk.input (r, frames + 2 * done, w, in.p - in.write, in.q - in.write);
+        chunk.input (frames + 2 * done, w, in.p - in.write, in.q - in.write);
         chunk.spring (r, kernel);
         if (settled)
         {
