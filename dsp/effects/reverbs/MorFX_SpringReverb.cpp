@@ -303,7 +303,9 @@ struct MorFX_SpringReverb::Chunk
     };
 
     alignas (16) float springs[springChunkFrames], diffused[springChunkFrames];
-    float bandLimited[springChunkFrames];
+    // The filters' terms of their first path; then the tank's third line's damped value each frame starts with
+    // (`damped` holds the fourth's).
+    alignas (16) float terms[springChunkFrames], damped[springChunkFrames];
     alignas (16) float g1s[springChunkFrames], g2s[springChunkFrames];
     float gs[springChunkFrames], widths[springChunkFrames], wets[springChunkFrames], drys[springChunkFrames];
     int run = 0;
@@ -346,18 +348,20 @@ struct MorFX_SpringReverb::Chunk
 
     // The band limit of the input's mix, the decimated kernel over it, the interpolation back to the rate and the
     // low cut, in two pairs of passes: each filter's input terms for the chunk, then its recursions with the work
-    // that waits on them beside them (the kernel's sums at the arrivals, the low cut). The arrays pass the values
-    // on: the mix and then the kernel's held values in `springs`, the filters' terms in `bandLimited` and
-    // `diffused` (free until the diffusers' pass), the spring's output in `springs` again, last frame first.
-    void spring (Running& r, const Kernel& kernel) noexcept
+    // that waits on them beside them (the kernel's sums at the arrivals; the low cut and the damping of the tank's
+    // third and fourth lines, read at `third` and `fourth` downwards, which the tank's pass takes from `terms` and
+    // `damped`). The arrays pass the values on: the mix and then the kernel's held values in `springs`, the
+    // filters' terms in `terms` and `diffused` (free until the diffusers' pass), the spring's output in `springs`
+    // again, last frame first.
+    void spring (Running& r, const Kernel& kernel, const float* third, const float* fourth, float tone) noexcept
     {
-        r.inputFilter.gatherTerms (springs, bandLimited, diffused, run);
+        r.inputFilter.gatherTerms (springs, terms, diffused, run);
         // Local copies of the kernel's running values: the stores could otherwise alias them.
         int countdown = r.decimationCountdown, newest = r.historyIndex;
         float held = r.heldValue, laterSum = r.laterTapsSum;
         float half = 0.5f * held;
         float* const values = springs;
-        r.inputFilter.recur (bandLimited, diffused, run,
+        r.inputFilter.recur (terms, diffused, run,
                              [&countdown, &newest, &held, &laterSum, &half, &kernel, values] (int k, float x)
                              {
                                  if (--countdown <= 0)
@@ -382,24 +386,32 @@ struct MorFX_SpringReverb::Chunk
         r.heldValue = held;
         r.laterTapsSum = laterSum;
 
-        // The low cut runs on local copies of its state and ramps.
-        r.outputFilter.gatherTerms (springs, bandLimited, diffused, run);
+        // The low cut and the damping run on local copies of their state and ramps.
+        r.outputFilter.gatherTerms (springs, terms, diffused, run);
         const int last = run - 1;
-        float state = r.lowCutState;
+        float state = r.lowCutState, z3 = r.y3, z4 = r.y4;
         float coefficient = r.lowCutCoefficientNow.value, mix = r.lowCutMixNow.value;
         const float coefficientStep = r.lowCutCoefficientNow.step, mixStep = r.lowCutMixNow.step;
         float* const out = springs;
-        r.outputFilter.recur (bandLimited, diffused, run,
-                              [&state, &coefficient, &mix, coefficientStep, mixStep, out, last] (int j, float s)
+        float* const thirds = terms;
+        float* const fourths = damped;
+        r.outputFilter.recur (terms, diffused, run,
+                              [&] (int j, float s)
                               {
                                   state += coefficient * (s - state);
                                   out[last - j] = s + mix * state + 1.0e-8f;
                                   coefficient += coefficientStep;
                                   mix += mixStep;
+                                  thirds[j] = z3;
+                                  fourths[j] = z4;
+                                  z3 += tone * (third[-j] - z3);
+                                  z4 += tone * (fourth[-j] - z4);
                               });
         r.lowCutState = state;
         r.lowCutCoefficientNow.value = coefficient;
         r.lowCutMixNow.value = mix;
+        r.y3 = z3;
+        r.y4 = z4;
     }
 
     // The four all-pass diffusers, upwards through the chunk's places of the line from `base`, with their points
@@ -447,35 +459,37 @@ struct MorFX_SpringReverb::Chunk
 
     // The four-line tank, written at `v` (downwards in each line) and read at the offsets `d` and `dOut` from it,
     // and the output mix of it with the bounded input in `frames` into them; the glides' values per frame, or
-    // `held` ones when `settled`.
+    // `held` ones when `settled`. The third and fourth lines' damped reads are ready in `terms` and `damped`.
+    // The read points lie further behind the write than a chunk is long, and so do the output taps at most rates:
+    // then no read of the chunk meets one of its writes, and when the glides hold, the frames after the first few
+    // run four at a time in vector lanes, upwards through the lines, each frame's first two line values being the
+    // reads of the frame before it, one place up.
     template <bool settled>
-    void tank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut, float tone,
-               const HeldGlides& held) noexcept
+    void tank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut, const HeldGlides& held) noexcept
     {
         const int last = run - 1;
-        float z1 = r.y1, z2 = r.y2, z3 = r.y3, z4 = r.y4;
-        for (int k = 0; k < run; ++k)
+        const bool inLanes = settled && run >= 4 && dOut >= run;
+        const int single = ! inLanes ? run : (run % 4 == 0 ? 4 : run % 4);
+        float z1 = r.y1, z2 = r.y2;
+        for (int k = 0; k < single; ++k)
         {
             float* frame = frames + 2 * k;
             const float inL = frame[0];
             const float inR = frame[1];
+            const float z3 = terms[k], z4 = damped[k];
             const float g = settled ? held.g : gs[k];
             const float sum = ((z1 + z2 + z3 + z4) * g + diffused[last - k]) * 0.5f;
             float* const at1 = v[0] - k;
             float* const at2 = v[1] - k;
-            float* const at3 = v[2] - k;
-            float* const at4 = v[3] - k;
             at1[0] = sum - g * z1;
             at2[0] = sum - g * z2;
-            at3[0] = sum - g * z3;
-            at4[0] = sum - g * z4;
+            v[2][-k] = sum - g * z3;
+            v[3][-k] = sum - g * z4;
 
             z1 = at1[d[0]];
             const float t1 = at1[dOut];
             z2 = at2[d[1]];
             const float t2 = at2[dOut];
-            z3 += tone * (at3[d[2]] - z3);
-            z4 += tone * (at4[d[3]] - z4);
 
             const float spring = springs[last - k];
             const float width = settled ? held.width : widths[k];
@@ -485,10 +499,69 @@ struct MorFX_SpringReverb::Chunk
             frame[0] = (side + spring + t1) * wet + dry * inL;
             frame[1] = (spring - side + t2) * wet + dry * inR;
         }
+        if constexpr (settled)
+        {
+            if (single < run)
+            {
+                tankInLanes (frames, v, d, dOut, held, run - single);
+                z1 = v[0][-last + d[0]];
+                z2 = v[1][-last + d[1]];
+            }
+        }
         r.y1 = z1;
         r.y2 = z2;
-        r.y3 = z3;
-        r.y4 = z4;
+    }
+
+    // The settled tank over the chunk's first `places` places of the lines (its last frames, last frame first),
+    // four at a time.
+    void tankInLanes (float* frames, float* const (&v)[4], const int (&d)[4], int dOut, const HeldGlides& held,
+                      int places) noexcept
+    {
+        using stereo_lanes::Lanes;
+        const auto load = [] (const float* p)
+        {
+            Lanes x;
+            std::memcpy (&x, p, sizeof x);
+            return x;
+        };
+        const auto store = [] (float* p, Lanes x) { std::memcpy (p, &x, sizeof x); };
+        const auto reversed = [] (Lanes x) { return __builtin_shufflevector (x, x, 3, 2, 1, 0); };
+        const int last = run - 1;
+        // Place j of each line is frame last - j.
+        float* const base1 = v[0] - last;
+        float* const base2 = v[1] - last;
+        float* const base3 = v[2] - last;
+        float* const base4 = v[3] - last;
+        const Lanes g = stereo_lanes::splat (held.g), half = stereo_lanes::splat (0.5f);
+        const Lanes width = stereo_lanes::splat (held.width), wet = stereo_lanes::splat (held.wet),
+                    dry = stereo_lanes::splat (held.dry);
+        for (int j = 0; j < places; j += 4)
+        {
+            // Frames last - j - 3 to last - j, the latest in lane 0.
+            const int k = last - j - 3;
+            const Lanes z1 = load (base1 + j + 1 + d[0]);
+            const Lanes z2 = load (base2 + j + 1 + d[1]);
+            const Lanes z3 = reversed (load (terms + k));
+            const Lanes z4 = reversed (load (damped + k));
+            const Lanes sum = ((z1 + z2 + z3 + z4) * g + load (diffused + j)) * half;
+            store (base1 + j, sum - g * z1);
+            store (base2 + j, sum - g * z2);
+            store (base3 + j, sum - g * z3);
+            store (base4 + j, sum - g * z4);
+
+            const Lanes t1 = load (base1 + j + dOut);
+            const Lanes t2 = load (base2 + j + dOut);
+            float* const frame = frames + 2 * k;
+            const Lanes early = load (frame), late = load (frame + 4);
+            const Lanes inL = __builtin_shufflevector (early, late, 6, 4, 2, 0);
+            const Lanes inR = __builtin_shufflevector (early, late, 7, 5, 3, 1);
+            const Lanes spring = load (springs + j);
+            const Lanes side = (t2 - t1) * width;
+            const Lanes left = (side + spring + t1) * wet + dry * inL;
+            const Lanes right = (spring - side + t2) * wet + dry * inR;
+            store (frame, __builtin_shufflevector (left, right, 3, 7, 2, 6));
+            store (frame + 4, __builtin_shufflevector (left, right, 1, 5, 0, 4));
+        }
     }
 };
 
@@ -624,18 +697,18 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         if (! settled)
             chunk.glides (r);
         chunk.input (frames + 2 * done, w, in.p - in.write, in.q - in.write);
-        chunk.spring (r, kernel);
+        chunk.spring (r, kernel, v[2] + d[2], v[3] + d[3], tone);
         if (settled)
         {
             chunk.diffuse<true> (w - (run - 1), in.f - in.write, in.h - in.write, in.i - in.write, in.m - in.write,
                                  in.t - in.write, held);
-            chunk.tank<true> (r, frames + 2 * done, v, d, tk.out - tk.write, tone, held);
+            chunk.tank<true> (r, frames + 2 * done, v, d, tk.out - tk.write, held);
         }
         else
         {
             chunk.diffuse<false> (w - (run - 1), in.f - in.write, in.h - in.write, in.i - in.write, in.m - in.write,
                                   in.t - in.write, held);
-            chunk.tank<false> (r, frames + 2 * done, v, d, tk.out - tk.write, tone, held);
+            chunk.tank<false> (r, frames + 2 * done, v, d, tk.out - tk.write, held);
         }
 
         done += run;

@@ -68,7 +68,8 @@ TEST (HalfbandPair, PassesBelowTheCornerAndStopsAbove)
         constexpr int count = 9600;
         std::vector<float> input (count), output (count), terms (count);
         for (int i = 0; i < count; ++i)
-            input[static_cast<std::size_t> (i)] = static_cast<float> (0.5 * std::sin (2.0 * M_PI * c.frequency * i / 48000.0));
+            input[static_cast<std::size_t> (i)] = static_cast<float> (
+                0.5 * std::sin (2.0 * M_PI * c.frequency * i / 48000.0));
         filter.process (input.data(), output.data(), terms.data(), count);
         double peak = 0.0;
         for (int i = count / 2; i < count; ++i)
