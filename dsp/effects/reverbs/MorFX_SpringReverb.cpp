@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <immintrin.h>
+#include <utility>
 
 namespace
 {
@@ -641,6 +642,30 @@ void MorFX_SpringReverb::takePreDelay (int count) noexcept
 void MorFX_SpringReverb::beginGlides (int count) noexcept
 {
     Running& r = running;
+    const float wet = preDelayPending || holdCounter > 0 ? 0.0f : wetTarget;
+    // A glide at its target takes it and holds (what the ramp's own start of a block does at no distance); the
+    // others start their block out of line, so that a settled block runs through a few lines of code only.
+    if (r.diffusion1Now.value == diffusion1 && r.diffusion2Now.value == diffusion2 && r.timeNow.value == timeGain
+        && r.lowCutCoefficientNow.value == lowCutCoefficient && r.lowCutMixNow.value == lowCutMix
+        && r.widthNow.value == widthTarget && r.dryNow.value == dryTarget && r.wetNow.value == wet)
+    {
+        for (auto [ramp, target] : { std::pair { &r.diffusion1Now, diffusion1 },
+                                     { &r.diffusion2Now, diffusion2 },
+                                     { &r.timeNow, timeGain },
+                                     { &r.lowCutCoefficientNow, lowCutCoefficient },
+                                     { &r.lowCutMixNow, lowCutMix },
+                                     { &r.widthNow, widthTarget },
+                                     { &r.dryNow, dryTarget },
+                                     { &r.wetNow, wet } })
+            settle (*ramp, target);
+        return;
+    }
+    beginMovingGlides (count, wet);
+}
+
+void MorFX_SpringReverb::beginMovingGlides (int count, float wet) noexcept
+{
+    Running& r = running;
     toward (r.diffusion1Now, diffusion1, count);
     toward (r.diffusion2Now, diffusion2, count);
     toward (r.timeNow, timeGain, count);
@@ -648,7 +673,7 @@ void MorFX_SpringReverb::beginGlides (int count) noexcept
     toward (r.lowCutMixNow, lowCutMix, count);
     toward (r.widthNow, widthTarget, count);
     toward (r.dryNow, dryTarget, count);
-    toward (r.wetNow, preDelayPending || holdCounter > 0 ? 0.0f : wetTarget, count);
+    toward (r.wetNow, wet, count);
 }
 
 void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)

@@ -58,6 +58,7 @@ private:
     // A new pre-delay waits until the wet signal has faded out; the glides take their steps for the block.
     void takePreDelay (int count) noexcept;
     void beginGlides (int count) noexcept;
+    [[gnu::noinline]] void beginMovingGlides (int count, float wet) noexcept;
     void applyMix();
     void applyDiffusion();
     int preDelayFor (float value) const noexcept;
