@@ -304,8 +304,8 @@ struct MorFX_SpringReverb::Chunk
     };
 
     alignas (16) float springs[springChunkFrames], diffused[springChunkFrames];
-    // The filters' terms of their first path; then the tank's third line's damped value each frame starts with
-    // (`damped` holds the fourth's).
+    // The filters' terms of their first path; then the tank's third line's damped value each frame starts with.
+    // The fourth line's go to `diffused` when the diffusers run beside the tank, to `damped` when they run first.
     alignas (16) float terms[springChunkFrames], damped[springChunkFrames];
     alignas (16) float g1s[springChunkFrames], g2s[springChunkFrames];
     float gs[springChunkFrames], widths[springChunkFrames], wets[springChunkFrames], drys[springChunkFrames];
@@ -351,10 +351,11 @@ struct MorFX_SpringReverb::Chunk
     // low cut, in two pairs of passes: each filter's input terms for the chunk, then its recursions with the work
     // that waits on them beside them (the kernel's sums at the arrivals; the low cut and the damping of the tank's
     // third and fourth lines, read at `third` and `fourth` downwards, which the tank's pass takes from `terms` and
-    // `damped`). The arrays pass the values on: the mix and then the kernel's held values in `springs`, the
+    // `fourths`). The arrays pass the values on: the mix and then the kernel's held values in `springs`, the
     // filters' terms in `terms` and `diffused` (free until the diffusers' pass), the spring's output in `springs`
     // again, last frame first.
-    void spring (Running& r, const Kernel& kernel, const float* third, const float* fourth, float tone) noexcept
+    void spring (Running& r, const Kernel& kernel, const float* third, const float* fourth, float tone,
+                 float* fourths) noexcept
     {
         r.inputFilter.gatherTerms (springs, terms, diffused, run);
         // Local copies of the kernel's running values: the stores could otherwise alias them.
@@ -395,7 +396,6 @@ struct MorFX_SpringReverb::Chunk
         const float coefficientStep = r.lowCutCoefficientNow.step, mixStep = r.lowCutMixNow.step;
         float* const out = springs;
         float* const thirds = terms;
-        float* const fourths = damped;
         r.outputFilter.recur (terms, diffused, run,
                               [&] (int j, float s)
                               {
@@ -415,14 +415,16 @@ struct MorFX_SpringReverb::Chunk
         r.y4 = z4;
     }
 
-    // The four all-pass diffusers, upwards through the chunk's places of the line from `base`, with their points
-    // at these offsets from it; their gains per frame, or `held` ones when `settled`.
-    template <bool settled>
-    void diffuse (float* base, int df, int dh, int di, int dm, int dt, const HeldGlides& held) noexcept
+    // The four all-pass diffusers at place j of the chunk's places of the input line from `base` (upwards), with
+    // their points at these offsets from it; one value or four in vector lanes at a time.
+    struct Diffusers
     {
-        const auto stage = [base, df, dh, di, dm, dt] (auto spring, auto g1, auto g2, int j)
+        float* base;
+        int df, dh, di, dm, dt;
+
+        template <typename Value>
+        Value operator() (Value spring, Value g1, Value g2, int j) const noexcept
         {
-            using Value = decltype (spring);
             const auto load = [] (const float* p)
             {
                 Value v;
@@ -440,7 +442,14 @@ struct MorFX_SpringReverb::Chunk
             const Value e4 = load (at + dt) - g2 * e3;
             store (at + dm, g2 * e4 + e3);
             return e4;
-        };
+        }
+    };
+
+    // The diffusers over the chunk into `diffused`, four places at a time; their gains per frame, or `held` ones
+    // when `settled`.
+    template <bool settled>
+    [[gnu::noinline]] void diffuse (const Diffusers& stage, const HeldGlides& held) noexcept
+    {
         int j = 0;
         for (; j + 4 <= run; j += 4)
         {
@@ -458,66 +467,71 @@ struct MorFX_SpringReverb::Chunk
             diffused[j] = settled ? stage (springs[j], held.g1, held.g2, j) : stage (springs[j], g1s[j], g2s[j], j);
     }
 
-    // The four-line tank, written at `v` (downwards in each line) and read at the offsets `d` and `dOut` from it,
-    // and the output mix of it with the bounded input in `frames` into them; the glides' values per frame, or
-    // `held` ones when `settled`. The third and fourth lines' damped reads are ready in `terms` and `damped`.
-    // The read points lie further behind the write than a chunk is long, and so do the output taps at most rates:
-    // then no read of the chunk meets one of its writes, and when the glides hold, the frames after the first few
-    // run four at a time in vector lanes, upwards through the lines, each frame's first two line values being the
-    // reads of the frame before it, one place up.
+    // Frame k of the four-line tank, written at `v` (downwards in each line) and read at the offsets `d` and
+    // `dOut` from it, and the output mix of it with the bounded input in `frames` into them: `z1` and `z2` carry
+    // the first two lines' reads from frame to frame, the damped reads of the other two and the diffusers' value
+    // are given; the glides' values of the frame, or `held` ones when `settled`.
     template <bool settled>
-    void tank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut, const HeldGlides& held) noexcept
+    void tankFrame (float* frames, float* const (&v)[4], const int (&d)[4], int dOut, const HeldGlides& held, int k,
+                    float diffusedValue, float z3, float z4, float& z1, float& z2) noexcept
+    {
+        float* frame = frames + 2 * k;
+        const float inL = frame[0];
+        const float inR = frame[1];
+        const float g = settled ? held.g : gs[k];
+        const float sum = ((z1 + z2 + z3 + z4) * g + diffusedValue) * 0.5f;
+        float* const at1 = v[0] - k;
+        float* const at2 = v[1] - k;
+        at1[0] = sum - g * z1;
+        at2[0] = sum - g * z2;
+        v[2][-k] = sum - g * z3;
+        v[3][-k] = sum - g * z4;
+
+        z1 = at1[d[0]];
+        const float t1 = at1[dOut];
+        z2 = at2[d[1]];
+        const float t2 = at2[dOut];
+
+        const float spring = springs[run - 1 - k];
+        const float width = settled ? held.width : widths[k];
+        const float wet = settled ? held.wet : wets[k];
+        const float dry = settled ? held.dry : drys[k];
+        const float side = (t2 - t1) * width;
+        frame[0] = (side + spring + t1) * wet + dry * inL;
+        frame[1] = (spring - side + t2) * wet + dry * inR;
+    }
+
+    // The tank frame by frame after the diffusers' pass; the third and fourth lines' damped reads are ready in
+    // `terms` and `damped`.
+    template <bool settled>
+    [[gnu::noinline]] void tank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut,
+                                 const HeldGlides& held) noexcept
     {
         const int last = run - 1;
-        const bool inLanes = settled && run >= 4 && dOut >= run;
-        const int single = ! inLanes ? run : (run % 4 == 0 ? 4 : run % 4);
         float z1 = r.y1, z2 = r.y2;
-        for (int k = 0; k < single; ++k)
-        {
-            float* frame = frames + 2 * k;
-            const float inL = frame[0];
-            const float inR = frame[1];
-            const float z3 = terms[k], z4 = damped[k];
-            const float g = settled ? held.g : gs[k];
-            const float sum = ((z1 + z2 + z3 + z4) * g + diffused[last - k]) * 0.5f;
-            float* const at1 = v[0] - k;
-            float* const at2 = v[1] - k;
-            at1[0] = sum - g * z1;
-            at2[0] = sum - g * z2;
-            v[2][-k] = sum - g * z3;
-            v[3][-k] = sum - g * z4;
-
-            z1 = at1[d[0]];
-            const float t1 = at1[dOut];
-            z2 = at2[d[1]];
-            const float t2 = at2[dOut];
-
-            const float spring = springs[last - k];
-            const float width = settled ? held.width : widths[k];
-            const float wet = settled ? held.wet : wets[k];
-            const float dry = settled ? held.dry : drys[k];
-            const float side = (t2 - t1) * width;
-            frame[0] = (side + spring + t1) * wet + dry * inL;
-            frame[1] = (spring - side + t2) * wet + dry * inR;
-        }
-        if constexpr (settled)
-        {
-            if (single < run)
-            {
-                tankInLanes (frames, v, d, dOut, held, run - single);
-                z1 = v[0][-last + d[0]];
-                z2 = v[1][-last + d[1]];
-            }
-        }
+        for (int k = 0; k < run; ++k)
+            tankFrame<settled> (frames, v, d, dOut, held, k, diffused[last - k], terms[k], damped[k], z1, z2);
         r.y1 = z1;
         r.y2 = z2;
     }
 
-    // The settled tank over the chunk's first `places` places of the lines (its last frames, last frame first),
-    // four at a time.
-    void tankInLanes (float* frames, float* const (&v)[4], const int (&d)[4], int dOut, const HeldGlides& held,
-                      int places) noexcept
+    // Whether the chunk's settled tank can run in vector lanes: the read points lie further behind the write than
+    // a chunk is long, and so do the output taps at most rates; then no read of the chunk meets one of its writes.
+    bool tankRunsInLanes (bool settled, int dOut) const noexcept { return settled && run >= 4 && dOut >= run; }
+
+    // The settled tank with the diffusers beside it; the third and fourth lines' damped reads are ready in `terms`
+    // and `diffused`. The first few frames run one at a time, the others four at a time in vector lanes, upwards
+    // through the lines, each frame's first two line values being the reads of the frame before it, one place up.
+    void settledTank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut,
+                      const Diffusers& diffusers, const HeldGlides& held) noexcept
     {
+        const int last = run - 1;
+        const int single = run % 4 == 0 ? 4 : run % 4;
+        float z1 = r.y1, z2 = r.y2;
+        for (int k = 0; k < single; ++k)
+            tankFrame<true> (frames, v, d, dOut, held, k, diffusers (springs[last - k], held.g1, held.g2, last - k),
+                             terms[k], diffused[k], z1, z2);
+
         using stereo_lanes::Lanes;
         const auto load = [] (const float* p)
         {
@@ -527,28 +541,30 @@ struct MorFX_SpringReverb::Chunk
         };
         const auto store = [] (float* p, Lanes x) { std::memcpy (p, &x, sizeof x); };
         const auto reversed = [] (Lanes x) { return __builtin_shufflevector (x, x, 3, 2, 1, 0); };
-        const int last = run - 1;
         // Place j of each line is frame last - j.
         float* const base1 = v[0] - last;
         float* const base2 = v[1] - last;
         float* const base3 = v[2] - last;
         float* const base4 = v[3] - last;
         const Lanes g = stereo_lanes::splat (held.g), half = stereo_lanes::splat (0.5f);
+        const Lanes g1 = stereo_lanes::splat (held.g1), g2 = stereo_lanes::splat (held.g2);
         const Lanes width = stereo_lanes::splat (held.width), wet = stereo_lanes::splat (held.wet),
                     dry = stereo_lanes::splat (held.dry);
+        const int places = run - single;
         for (int j = 0; j < places; j += 4)
         {
             // Frames last - j - 3 to last - j, the latest in lane 0.
             const int k = last - j - 3;
-            const Lanes z1 = load (base1 + j + 1 + d[0]);
-            const Lanes z2 = load (base2 + j + 1 + d[1]);
-            const Lanes z3 = reversed (load (terms + k));
-            const Lanes z4 = reversed (load (damped + k));
-            const Lanes sum = ((z1 + z2 + z3 + z4) * g + load (diffused + j)) * half;
-            store (base1 + j, sum - g * z1);
-            store (base2 + j, sum - g * z2);
-            store (base3 + j, sum - g * z3);
-            store (base4 + j, sum - g * z4);
+            const Lanes spring = load (springs + j);
+            const Lanes z1s = load (base1 + j + 1 + d[0]);
+            const Lanes z2s = load (base2 + j + 1 + d[1]);
+            const Lanes z3s = reversed (load (terms + k));
+            const Lanes z4s = reversed (load (diffused + k));
+            const Lanes sum = ((z1s + z2s + z3s + z4s) * g + diffusers (spring, g1, g2, j)) * half;
+            store (base1 + j, sum - g * z1s);
+            store (base2 + j, sum - g * z2s);
+            store (base3 + j, sum - g * z3s);
+            store (base4 + j, sum - g * z4s);
 
             const Lanes t1 = load (base1 + j + dOut);
             const Lanes t2 = load (base2 + j + dOut);
@@ -556,13 +572,19 @@ struct MorFX_SpringReverb::Chunk
             const Lanes early = load (frame), late = load (frame + 4);
             const Lanes inL = __builtin_shufflevector (early, late, 6, 4, 2, 0);
             const Lanes inR = __builtin_shufflevector (early, late, 7, 5, 3, 1);
-            const Lanes spring = load (springs + j);
             const Lanes side = (t2 - t1) * width;
             const Lanes left = (side + spring + t1) * wet + dry * inL;
             const Lanes right = (spring - side + t2) * wet + dry * inR;
             store (frame, __builtin_shufflevector (left, right, 3, 7, 2, 6));
             store (frame + 4, __builtin_shufflevector (left, right, 1, 5, 0, 4));
         }
+        if (places > 0)
+        {
+            z1 = v[0][-last + d[0]];
+            z2 = v[1][-last + d[1]];
+        }
+        r.y1 = z1;
+        r.y2 = z2;
     }
 };
 
@@ -722,18 +744,24 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         if (! settled)
             chunk.glides (r);
         chunk.input (frames + 2 * done, w, in.p - in.write, in.q - in.write);
-        chunk.spring (r, kernel, v[2] + d[2], v[3] + d[3], tone);
-        if (settled)
+        const int dOut = tk.out - tk.write;
+        const Chunk::Diffusers stages { w - (run - 1),   in.f - in.write, in.h - in.write,
+                                        in.i - in.write, in.m - in.write, in.t - in.write };
+        const bool inLanes = chunk.tankRunsInLanes (settled, dOut);
+        chunk.spring (r, kernel, v[2] + d[2], v[3] + d[3], tone, inLanes ? chunk.diffused : chunk.damped);
+        if (inLanes)
         {
-            chunk.diffuse<true> (w - (run - 1), in.f - in.write, in.h - in.write, in.i - in.write, in.m - in.write,
-                                 in.t - in.write, held);
-            chunk.tank<true> (r, frames + 2 * done, v, d, tk.out - tk.write, held);
+            chunk.settledTank (r, frames + 2 * done, v, d, dOut, stages, held);
+        }
+        else if (settled)
+        {
+            chunk.diffuse<true> (stages, held);
+            chunk.tank<true> (r, frames + 2 * done, v, d, dOut, held);
         }
         else
         {
-            chunk.diffuse<false> (w - (run - 1), in.f - in.write, in.h - in.write, in.i - in.write, in.m - in.write,
-                                  in.t - in.write, held);
-            chunk.tank<false> (r, frames + 2 * done, v, d, tk.out - tk.write, held);
+            chunk.diffuse<false> (stages, held);
+            chunk.tank<false> (r, frames + 2 * done, v, d, dOut, held);
         }
 
         done += run;
