@@ -70,12 +70,16 @@ float dotProduct (const float* __restrict a, const float* __restrict b, int n) n
 }
 
 // The same sum on processors with eight-lane fused multiply-adds: four partial sums of eight lanes (n a multiple
-// of 32 here), so that each waits on its previous addition only every fourth step.
+// of 32 here), so that each waits on its previous addition only every fourth step. `taps`, when not 0, is n known
+// ahead: the loop then runs unrolled.
+template <int taps>
 __attribute__ ((target ("avx2,fma"))) float dotProductFused (const float* __restrict a, const float* __restrict b,
                                                              int n) noexcept
 {
     __m256 s0 = _mm256_setzero_ps(), s1 = _mm256_setzero_ps(), s2 = _mm256_setzero_ps(), s3 = _mm256_setzero_ps();
-    for (int k = 0; k < n; k += 32)
+    const int length = taps != 0 ? taps : n;
+#pragma GCC unroll 16
+    for (int k = 0; k < length; k += 32)
     {
         s0 = _mm256_fmadd_ps (_mm256_loadu_ps (a + k), _mm256_loadu_ps (b + k), s0);
         s1 = _mm256_fmadd_ps (_mm256_loadu_ps (a + k + 8), _mm256_loadu_ps (b + k + 8), s1);
@@ -89,13 +93,19 @@ __attribute__ ((target ("avx2,fma"))) float dotProductFused (const float* __rest
 
 using DotProduct = float (*) (const float*, const float*, int) noexcept;
 
-// The kernel's sum for this processor, chosen when the library loads.
-DotProduct chooseDotProduct() noexcept
+// The kernel's sum for this processor and the kernel's padded length.
+DotProduct chooseDotProduct (int paddedTaps) noexcept
 {
     __builtin_cpu_init(); // may run before the C library's own start-up has
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? &dotProductFused : &dotProduct;
+    if (! __builtin_cpu_supports ("avx2") || ! __builtin_cpu_supports ("fma"))
+        return &dotProduct;
+    switch (paddedTaps)
+    {
+        case 256: return &dotProductFused<256>;
+        case 288: return &dotProductFused<288>;
+        default: return &dotProductFused<0>;
+    }
 }
-const DotProduct kernelDotProduct = chooseDotProduct();
 
 // The tank's delay for the rate, in whole frames (as a float: the loop lengths are shares of it).
 float tankSizeAt (float rate) noexcept
@@ -201,6 +211,7 @@ void MorFX_SpringReverb::prepare()
     paddedLaterTaps = (kernelLength - 1 + kernelLanes - 1) / kernelLanes * kernelLanes;
     laterTaps.fill (0.0f);
     std::copy (taps + 1, taps + kernelLength, laterTaps.begin());
+    kernelSum = chooseDotProduct (paddedLaterTaps);
     r.laterTapsSum = 0.0f;
 }
 
@@ -717,8 +728,7 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     // reloaded after every store); it is handed back after them. They run in stretches in which no position
     // wraps, each position then an offset from one running index per line.
     Running r = running;
-    const Kernel kernel { history.data(), laterTaps.data(), paddedLaterTaps,
-                          firstTap,       decimationFactor, kernelDotProduct };
+    const Kernel kernel { history.data(), laterTaps.data(), paddedLaterTaps, firstTap, decimationFactor, kernelSum };
     const float tone = toneCoefficient;
     const int inLength = inputLength;
     const int N = tankLength;

@@ -106,6 +106,7 @@ private:
     std::array<float, longestPaddedKernel> laterTaps {};
     int kernelLength = 0;
     int paddedLaterTaps = 0;
+    float (*kernelSum) (const float*, const float*, int) noexcept = nullptr; // chosen for the processor and length
     std::array<float, 2 * historySize> history {};
     int decimationFactor = 3;
 
