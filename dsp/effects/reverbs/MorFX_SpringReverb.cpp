@@ -323,7 +323,7 @@ struct MorFX_SpringReverb::Chunk
     int run = 0;
 
     // The glides, frame by frame, each read where the frame uses it.
-    void glides (Running& r) noexcept
+    [[gnu::noinline]] void glides (Running& r) noexcept
     {
         const int last = run - 1;
         for (int k = 0; k < run; ++k)
@@ -344,11 +344,40 @@ struct MorFX_SpringReverb::Chunk
     }
 
     // The input, bounded in place, into the line at `w` (downwards), and the mix of the two pre-delay reads `dp`
-    // and `dq` behind it into `springs`, where the spring's pass takes it.
+    // and `dq` behind it into `springs`, where the spring's pass takes it: four frames at a time in vector lanes,
+    // each four written into the line before they read it (a read never reaches a place a later frame writes: the
+    // reads lie behind the write, or, past the line's end, most of the line ahead of it).
     void input (float* frames, float* w, int dp, int dq) noexcept
     {
-        stereo_lanes::boundValues (frames, frames, 2 * run);
-        for (int k = 0; k < run; ++k)
+        using stereo_lanes::Lanes;
+        const auto load = [] (const float* p)
+        {
+            Lanes x;
+            std::memcpy (&x, p, sizeof x);
+            return x;
+        };
+        const auto store = [] (float* p, Lanes x) { std::memcpy (p, &x, sizeof x); };
+        const auto reversed = [] (Lanes x) { return __builtin_shufflevector (x, x, 3, 2, 1, 0); };
+        const Lanes offset = stereo_lanes::splat (1.0e-8f), half = stereo_lanes::splat (0.5f);
+        int k = 0;
+        for (; k + 4 <= run; k += 4)
+        {
+            float* const frame = frames + 2 * k;
+            const Lanes early = stereo_lanes::boundedInputs (load (frame));
+            const Lanes late = stereo_lanes::boundedInputs (load (frame + 4));
+            store (frame, early);
+            store (frame + 4, late);
+            const Lanes left = __builtin_shufflevector (early, late, 0, 2, 4, 6);
+            const Lanes right = __builtin_shufflevector (early, late, 1, 3, 5, 7);
+            // Frames k + 3 down to k, upwards through the line.
+            float* const at = w - k - 3;
+            store (at, reversed (left + right + offset));
+            const Lanes a = reversed (load (at + dq));
+            const Lanes b = reversed (load (at + dp));
+            store (springs + k, (half * a + b) * half);
+        }
+        stereo_lanes::boundValues (frames + 2 * k, frames + 2 * k, 2 * (run - k));
+        for (; k < run; ++k)
         {
             float* const at = w - k;
             at[0] = frames[2 * k] + frames[2 * k + 1] + 1.0e-8f;
@@ -711,7 +740,7 @@ void MorFX_SpringReverb::beginMovingGlides (int count, float wet) noexcept
 
 void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
 {
-    if (blockSettles)
+    if (blockSettles) [[unlikely]]
     {
         // Settings that arrived after the rate take effect at once, as if they had been there before it:
         // the lines are still empty, so the pre-delay needs no fade either.
@@ -724,10 +753,10 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     prefetchBlock (in, tk, std::min (count, line_prefetch::aheadFrames));
     beginGlides (count);
 
-    // The passes run on a local copy of the running state (the members could alias the frames and would be
-    // reloaded after every store); it is handed back after them. They run in stretches in which no position
-    // wraps, each position then an offset from one running index per line.
-    Running r = running;
+    // The passes keep the running values their loops carry in locals of their own (the members could alias the
+    // frames and would be reloaded after every store) and hand them back after their loops. They run in stretches
+    // in which no position wraps, each position then an offset from one running index per line.
+    Running& r = running;
     const Kernel kernel { history.data(), laterTaps.data(), paddedLaterTaps, firstTap, decimationFactor, kernelSum };
     const float tone = toneCoefficient;
     const int inLength = inputLength;
@@ -751,7 +780,7 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
                              tank[3].data() + tk.write };
         const int d[] = { tk.r1 - tk.write, tk.r2 - tk.write, tk.r3 - tk.write, tk.r4 - tk.write };
 
-        if (! settled)
+        if (! settled) [[unlikely]]
             chunk.glides (r);
         chunk.input (frames + 2 * done, w, in.p - in.write, in.q - in.write);
         const int dOut = tk.out - tk.write;
@@ -759,7 +788,7 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
                                         in.i - in.write, in.m - in.write, in.t - in.write };
         const bool inLanes = chunk.tankRunsInLanes (settled, dOut);
         chunk.spring (r, kernel, v[2] + d[2], v[3] + d[3], tone, inLanes ? chunk.diffused : chunk.damped);
-        if (inLanes)
+        if (inLanes) [[likely]]
         {
             chunk.settledTank (r, frames + 2 * done, v, d, dOut, stages, held);
         }
@@ -779,7 +808,6 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         tk.stepDown (run, N);
     }
 
-    running = r;
     inputWrite = in.write;
     tankWrite = (tk.write + 1) % N; // where the next block's first step down starts
 

@@ -67,7 +67,7 @@ private:
 
     // What a block carries over to the next, in the order the block reads it: the glides, the input's band
     // limit, the decimated kernel's running values, the spring's interpolation and low cut, the tank's
-    // recursions. A block loads it into registers once at its start and stores it back once at its end.
+    // recursions. Each pass loads what it carries into registers at its start and stores it back at its end.
     struct Running
     {
         BlockRamp diffusion1Now, diffusion2Now, timeNow, widthNow, wetNow, dryNow;
