@@ -581,6 +581,9 @@ struct MorFX_SpringReverb::Chunk
         };
         const auto store = [] (float* p, Lanes x) { std::memcpy (p, &x, sizeof x); };
         const auto reversed = [] (Lanes x) { return __builtin_shufflevector (x, x, 3, 2, 1, 0); };
+        // Local copies of the offsets: the stores could otherwise alias them and reload them every four frames.
+        const Diffusers stages = diffusers;
+        const int d1 = d[0], d2 = d[1];
         // Place j of each line is frame last - j.
         float* const base1 = v[0] - last;
         float* const base2 = v[1] - last;
@@ -596,11 +599,11 @@ struct MorFX_SpringReverb::Chunk
             // Frames last - j - 3 to last - j, the latest in lane 0.
             const int k = last - j - 3;
             const Lanes spring = load (springs + j);
-            const Lanes z1s = load (base1 + j + 1 + d[0]);
-            const Lanes z2s = load (base2 + j + 1 + d[1]);
+            const Lanes z1s = load (base1 + j + 1 + d1);
+            const Lanes z2s = load (base2 + j + 1 + d2);
             const Lanes z3s = reversed (load (terms + k));
             const Lanes z4s = reversed (load (diffused + k));
-            const Lanes sum = ((z1s + z2s + z3s + z4s) * g + diffusers (spring, g1, g2, j)) * half;
+            const Lanes sum = ((z1s + z2s + z3s + z4s) * g + stages (spring, g1, g2, j)) * half;
             store (base1 + j, sum - g * z1s);
             store (base2 + j, sum - g * z2s);
             store (base3 + j, sum - g * z3s);
