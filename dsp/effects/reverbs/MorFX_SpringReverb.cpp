@@ -297,12 +297,13 @@ struct MorFX_SpringReverb::Kernel
 };
 
 // One chunk of a block: its per-frame values, handed from pass to pass, and the passes. A chunk runs in passes:
-// the glides, the spring's input (frame by frame, its filter waiting on its own past), the spring's kernel and
-// low cut, the diffusers (four frames at a time in vector lanes) and the tank with the output (frame by frame
-// again). Within a chunk no pass reads a place of the input line that another frame of a later pass writes, or
-// the other way round (the diffusers' points lie further apart than a chunk; the pre-delay reads lie before the
-// diffusers' writes, which reach them frames later), so the passes compute what one pass per frame does. The
-// diffusers' pass runs upwards through the line: place j of the chunk is frame run - 1 - j.
+// the glides, the spring's input (four frames at a time in vector lanes), the spring's two filters with the
+// kernel, the low cut and the tank's damping beside their recursions, then the diffusers and the tank with the
+// output: when the glides hold, in one pass four frames at a time, otherwise a pass each, frame by frame. Within a
+// chunk no pass reads a place of the input line that another frame of a later pass writes, or the other way round
+// (the diffusers' points lie further apart than a chunk; the pre-delay reads lie before the diffusers' writes,
+// which reach them frames later), so the passes compute what one pass per frame does. The diffusers run upwards
+// through the line: place j of the chunk is frame run - 1 - j.
 // While every glide holds its value, the glides' pass is skipped and the later passes read the held values
 // instead of per-frame copies of them: a settled block writes and reads none of those arrays. The input is
 // bounded in place in the frames, which the tank's pass reads before it writes the output over them.
