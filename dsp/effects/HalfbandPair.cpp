@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void HalfbandPair::design (double x) noexcept
 {
@@ -20,4 +21,61 @@ void HalfbandPair::design (double x) noexcept
     };
     path (kA, pA1, pA2);
     path (kB, pB1, pB2);
+}
+
+void HalfbandPair::gatherTerms (const float* in, float* termsA, float* termsB, int count) noexcept
+{
+    using Lanes = float __attribute__ ((vector_size (16)));
+    // Local copies: the stores to the terms could otherwise alias the members and reload them.
+    const float pa1 = pA1, pa2 = pA2, pb1 = pB1, pb2 = pB2;
+    // The guard's sign alternates from value to value, starting with the opposite of the one it holds. The
+    // first values take the inputs before them from the state, the later ones from `in`.
+    const float g = guard;
+    float before = x1, twoBefore = x2;
+    const int head = std::min (count, 2);
+    int k = 0;
+    for (; k < head; ++k)
+    {
+        const float x = in[k] + ((k & 1) == 0 ? -g : g);
+        termsA[k] = (twoBefore - pa1 * before) - pa2 * x;
+        termsB[k] = (twoBefore - pb1 * before) - pb2 * x;
+        twoBefore = before;
+        before = x;
+    }
+    const Lanes evenFirst { -g, g, -g, g }, oddFirst { g, -g, g, -g };
+    const Lanes a1s { pa1, pa1, pa1, pa1 }, a2s { pa2, pa2, pa2, pa2 };
+    const Lanes b1s { pb1, pb1, pb1, pb1 }, b2s { pb2, pb2, pb2, pb2 };
+    const auto load = [in] (int at)
+    {
+        Lanes v;
+        std::memcpy (&v, in + at, sizeof v);
+        return v;
+    };
+    for (; k + 4 <= count; k += 4)
+    {
+        const Lanes x = load (k) + evenFirst;
+        const Lanes xBefore = load (k - 1) + oddFirst;
+        const Lanes xTwoBefore = load (k - 2) + evenFirst;
+        const Lanes pathA = (xTwoBefore - a1s * xBefore) - a2s * x;
+        const Lanes pathB = (xTwoBefore - b1s * xBefore) - b2s * x;
+        std::memcpy (termsA + k, &pathA, sizeof pathA);
+        std::memcpy (termsB + k, &pathB, sizeof pathB);
+    }
+    if (k > head)
+    {
+        before = in[k - 1] + g;
+        twoBefore = in[k - 2] - g;
+    }
+    for (; k < count; ++k)
+    {
+        const float x = in[k] + ((k & 1) == 0 ? -g : g);
+        termsA[k] = (twoBefore - pa1 * before) - pa2 * x;
+        termsB[k] = (twoBefore - pb1 * before) - pb2 * x;
+        twoBefore = before;
+        before = x;
+    }
+    x1 = before;
+    x2 = twoBefore;
+    if ((count & 1) != 0)
+        guard = -g;
 }

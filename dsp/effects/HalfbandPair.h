@@ -25,6 +25,61 @@ public:
         z1 = z;
         return a + z;
     }
+    // What `count` calls of `process` give, from `in` into `out` (another array), in two passes (see
+    // `gatherTerms` and `recur`); `terms` is `count` values of scratch.
+    void process (const float* in, float* out, float* terms, int count) noexcept
+    {
+        gatherTerms (in, out, terms, count);
+        recur (out, terms, count, [out] (int k, float value) { out[k] = value; });
+    }
+
+    // The first of two passes that together give what `count` calls of `process` give: the input terms of both
+    // paths for `count` values of `in`, four values at a time, into `termsA` and `termsB` (`in` is neither).
+    void gatherTerms (const float* in, float* termsA, float* termsB, int count) noexcept;
+
+    // The second pass: the three recursions alone over the terms, two values a step; each output goes to
+    // `take (k, value)` as it is made, so that work of the caller's can run beside the recursions (inlined into
+    // the caller, so that the caller's state stays in registers).
+    template <typename Take>
+    [[gnu::always_inline]] void recur (const float* termsA, const float* termsB, int count, Take&& take) noexcept
+    {
+        // Local copies: the caller's stores could otherwise alias the members and reload them.
+        const float pa1 = pA1, pa2 = pA2, pb1 = pB1, pb2 = pB2, dd = d;
+        // Each value takes the other's registers as its past, with no moves between them.
+        float a = a1, aBefore = a2, b = b1, bBefore = b2, z = z1;
+        int j = 0;
+        for (; j + 2 <= count; j += 2)
+        {
+            const float aFirst = pa1 * a + (pa2 * aBefore + termsA[j]);
+            const float bFirst = pb1 * b + (pb2 * bBefore + termsB[j]);
+            z = dd * z + (b - dd * bFirst);
+            take (j, aFirst + z);
+            const float aSecond = pa1 * aFirst + (pa2 * a + termsA[j + 1]);
+            const float bSecond = pb1 * bFirst + (pb2 * b + termsB[j + 1]);
+            z = dd * z + (bFirst - dd * bSecond);
+            take (j + 1, aSecond + z);
+            aBefore = aFirst;
+            a = aSecond;
+            bBefore = bFirst;
+            b = bSecond;
+        }
+        if (j < count)
+        {
+            const float aLast = pa1 * a + (pa2 * aBefore + termsA[j]);
+            const float bLast = pb1 * b + (pb2 * bBefore + termsB[j]);
+            z = dd * z + (b - dd * bLast);
+            take (j, aLast + z);
+            aBefore = a;
+            a = aLast;
+            bBefore = b;
+            b = bLast;
+        }
+        a1 = a;
+        a2 = aBefore;
+        b1 = b;
+        b2 = bBefore;
+        z1 = z;
+    }
 
 private:
     float x1 = 0.0f, x2 = 0.0f;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <immintrin.h>
+#include <utility>
 
 namespace
 {
@@ -69,12 +70,16 @@ float dotProduct (const float* __restrict a, const float* __restrict b, int n) n
 }
 
 // The same sum on processors with eight-lane fused multiply-adds: four partial sums of eight lanes (n a multiple
-// of 32 here), so that each waits on its previous addition only every fourth step.
+// of 32 here), so that each waits on its previous addition only every fourth step. `taps`, when not 0, is n known
+// ahead: the loop then runs unrolled.
+template <int taps>
 __attribute__ ((target ("avx2,fma"))) float dotProductFused (const float* __restrict a, const float* __restrict b,
                                                              int n) noexcept
 {
     __m256 s0 = _mm256_setzero_ps(), s1 = _mm256_setzero_ps(), s2 = _mm256_setzero_ps(), s3 = _mm256_setzero_ps();
-    for (int k = 0; k < n; k += 32)
+    const int length = taps != 0 ? taps : n;
+#pragma GCC unroll 16
+    for (int k = 0; k < length; k += 32)
     {
         s0 = _mm256_fmadd_ps (_mm256_loadu_ps (a + k), _mm256_loadu_ps (b + k), s0);
         s1 = _mm256_fmadd_ps (_mm256_loadu_ps (a + k + 8), _mm256_loadu_ps (b + k + 8), s1);
@@ -88,13 +93,19 @@ __attribute__ ((target ("avx2,fma"))) float dotProductFused (const float* __rest
 
 using DotProduct = float (*) (const float*, const float*, int) noexcept;
 
-// The kernel's sum for this processor, chosen when the library loads.
-DotProduct chooseDotProduct() noexcept
+// The kernel's sum for this processor and the kernel's padded length.
+DotProduct chooseDotProduct (int paddedTaps) noexcept
 {
     __builtin_cpu_init(); // may run before the C library's own start-up has
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? &dotProductFused : &dotProduct;
+    if (! __builtin_cpu_supports ("avx2") || ! __builtin_cpu_supports ("fma"))
+        return &dotProduct;
+    switch (paddedTaps)
+    {
+        case 256: return &dotProductFused<256>;
+        case 288: return &dotProductFused<288>;
+        default: return &dotProductFused<0>;
+    }
 }
-const DotProduct kernelDotProduct = chooseDotProduct();
 
 // The tank's delay for the rate, in whole frames (as a float: the loop lengths are shares of it).
 float tankSizeAt (float rate) noexcept
@@ -200,6 +211,7 @@ void MorFX_SpringReverb::prepare()
     paddedLaterTaps = (kernelLength - 1 + kernelLanes - 1) / kernelLanes * kernelLanes;
     laterTaps.fill (0.0f);
     std::copy (taps + 1, taps + kernelLength, laterTaps.begin());
+    kernelSum = chooseDotProduct (paddedLaterTaps);
     r.laterTapsSum = 0.0f;
 }
 
@@ -285,12 +297,13 @@ struct MorFX_SpringReverb::Kernel
 };
 
 // One chunk of a block: its per-frame values, handed from pass to pass, and the passes. A chunk runs in passes:
-// the glides, the spring's input (frame by frame, its filter waiting on its own past), the spring's kernel and
-// low cut, the diffusers (four frames at a time in vector lanes) and the tank with the output (frame by frame
-// again). Within a chunk no pass reads a place of the input line that another frame of a later pass writes, or
-// the other way round (the diffusers' points lie further apart than a chunk; the pre-delay reads lie before the
-// diffusers' writes, which reach them frames later), so the passes compute what one pass per frame does. The
-// diffusers' pass runs upwards through the line: place j of the chunk is frame run - 1 - j.
+// the glides, the spring's input (four frames at a time in vector lanes), the spring's two filters with the
+// kernel, the low cut and the tank's damping beside their recursions, then the diffusers and the tank with the
+// output: when the glides hold, in one pass four frames at a time, otherwise a pass each, frame by frame. Within a
+// chunk no pass reads a place of the input line that another frame of a later pass writes, or the other way round
+// (the diffusers' points lie further apart than a chunk; the pre-delay reads lie before the diffusers' writes,
+// which reach them frames later), so the passes compute what one pass per frame does. The diffusers run upwards
+// through the line: place j of the chunk is frame run - 1 - j.
 // While every glide holds its value, the glides' pass is skipped and the later passes read the held values
 // instead of per-frame copies of them: a settled block writes and reads none of those arrays. The input is
 // bounded in place in the frames, which the tank's pass reads before it writes the output over them.
@@ -303,13 +316,15 @@ struct MorFX_SpringReverb::Chunk
     };
 
     alignas (16) float springs[springChunkFrames], diffused[springChunkFrames];
-    float bandLimited[springChunkFrames];
+    // The filters' terms of their first path; then the tank's third line's damped value each frame starts with.
+    // The fourth line's go to `diffused` when the diffusers run beside the tank, to `damped` when they run first.
+    alignas (16) float terms[springChunkFrames], damped[springChunkFrames];
     alignas (16) float g1s[springChunkFrames], g2s[springChunkFrames];
     float gs[springChunkFrames], widths[springChunkFrames], wets[springChunkFrames], drys[springChunkFrames];
     int run = 0;
 
     // The glides, frame by frame, each read where the frame uses it.
-    void glides (Running& r) noexcept
+    [[gnu::noinline]] void glides (Running& r) noexcept
     {
         const int last = run - 1;
         for (int k = 0; k < run; ++k)
@@ -329,58 +344,128 @@ struct MorFX_SpringReverb::Chunk
         }
     }
 
-    // The input, bounded in place, into the line at `w` (downwards), the two pre-delay reads `dp` and `dq` behind
-    // it, and the band limit of their mix.
-    void input (Running& r, float* frames, float* w, int dp, int dq) noexcept
+    // The input, bounded in place, into the line at `w` (downwards), and the mix of the two pre-delay reads `dp`
+    // and `dq` behind it into `springs`, where the spring's pass takes it: four frames at a time in vector lanes,
+    // each four written into the line before they read it (a read never reaches a place a later frame writes: the
+    // reads lie behind the write, or, past the line's end, most of the line ahead of it).
+    void input (float* frames, float* w, int dp, int dq) noexcept
     {
-        stereo_lanes::boundValues (frames, frames, 2 * run);
-        for (int k = 0; k < run; ++k)
+        using stereo_lanes::Lanes;
+        const auto load = [] (const float* p)
+        {
+            Lanes x;
+            std::memcpy (&x, p, sizeof x);
+            return x;
+        };
+        const auto store = [] (float* p, Lanes x) { std::memcpy (p, &x, sizeof x); };
+        const auto reversed = [] (Lanes x) { return __builtin_shufflevector (x, x, 3, 2, 1, 0); };
+        const Lanes offset = stereo_lanes::splat (1.0e-8f), half = stereo_lanes::splat (0.5f);
+        int k = 0;
+        for (; k + 4 <= run; k += 4)
+        {
+            float* const frame = frames + 2 * k;
+            const Lanes early = stereo_lanes::boundedInputs (load (frame));
+            const Lanes late = stereo_lanes::boundedInputs (load (frame + 4));
+            store (frame, early);
+            store (frame + 4, late);
+            const Lanes left = __builtin_shufflevector (early, late, 0, 2, 4, 6);
+            const Lanes right = __builtin_shufflevector (early, late, 1, 3, 5, 7);
+            // Frames k + 3 down to k, upwards through the line.
+            float* const at = w - k - 3;
+            store (at, reversed (left + right + offset));
+            const Lanes a = reversed (load (at + dq));
+            const Lanes b = reversed (load (at + dp));
+            store (springs + k, (half * a + b) * half);
+        }
+        stereo_lanes::boundValues (frames + 2 * k, frames + 2 * k, 2 * (run - k));
+        for (; k < run; ++k)
         {
             float* const at = w - k;
             at[0] = frames[2 * k] + frames[2 * k + 1] + 1.0e-8f;
             const float a = at[dq];
             const float b = at[dp];
-            bandLimited[k] = r.inputFilter.process ((0.5f * a + b) * 0.5f);
+            springs[k] = (0.5f * a + b) * 0.5f;
         }
     }
 
-    // The decimated kernel over the band-limited input, the interpolation back to the rate and the low cut.
-    void spring (Running& r, const Kernel& kernel) noexcept
+    // The band limit of the input's mix, the decimated kernel over it, the interpolation back to the rate and the
+    // low cut, in two pairs of passes: each filter's input terms for the chunk, then its recursions with the work
+    // that waits on them beside them (the kernel's sums at the arrivals; the low cut and the damping of the tank's
+    // third and fourth lines, read at `third` and `fourth` downwards, which the tank's pass takes from `terms` and
+    // `fourths`). The arrays pass the values on: the mix and then the kernel's held values in `springs`, the
+    // filters' terms in `terms` and `diffused` (free until the diffusers' pass), the spring's output in `springs`
+    // again, last frame first.
+    void spring (Running& r, const Kernel& kernel, const float* third, const float* fourth, float tone,
+                 float* fourths) noexcept
     {
+        r.inputFilter.gatherTerms (springs, terms, diffused, run);
+        // Local copies of the kernel's running values: the stores could otherwise alias them.
+        int countdown = r.decimationCountdown, newest = r.historyIndex;
+        float held = r.heldValue, laterSum = r.laterTapsSum;
+        float half = 0.5f * held;
+        float* const values = springs;
+        r.inputFilter.recur (terms, diffused, run,
+                             [&countdown, &newest, &held, &laterSum, &half, &kernel, values] (int k, float x)
+                             {
+                                 if (--countdown <= 0)
+                                 {
+                                     countdown = kernel.decimation;
+                                     // Every value is written twice, so that the newest kernel-length stretch
+                                     // is always contiguous.
+                                     if (--newest < 0)
+                                         newest = historySize - 1;
+                                     kernel.past[newest] = x;
+                                     kernel.past[newest + historySize] = x;
+                                     held = kernel.first * x + laterSum;
+                                     half = 0.5f * held;
+                                     // The next arrival's later taps meet the values from this one on: their
+                                     // sum runs while the frames in between play.
+                                     laterSum = kernel.convolve (kernel.later, kernel.past + newest, kernel.laterCount);
+                                 }
+                                 values[k] = half;
+                             });
+        r.decimationCountdown = countdown;
+        r.historyIndex = newest;
+        r.heldValue = held;
+        r.laterTapsSum = laterSum;
+
+        // The low cut and the damping run on local copies of their state and ramps.
+        r.outputFilter.gatherTerms (springs, terms, diffused, run);
         const int last = run - 1;
-        for (int k = 0; k < run; ++k)
-        {
-            if (--r.decimationCountdown <= 0)
-            {
-                r.decimationCountdown = kernel.decimation;
-                const float x = bandLimited[k];
-                // Every value is written twice, so that the newest kernel-length stretch is always contiguous.
-                if (--r.historyIndex < 0)
-                    r.historyIndex = historySize - 1;
-                kernel.past[r.historyIndex] = x;
-                kernel.past[r.historyIndex + historySize] = x;
-                r.heldValue = kernel.first * x + r.laterTapsSum;
-                // The next arrival's later taps meet the values from this one on: their sum runs while the frames
-                // in between play.
-                r.laterTapsSum = kernel.convolve (kernel.later, kernel.past + r.historyIndex, kernel.laterCount);
-            }
-            const float s = r.outputFilter.process (0.5f * r.heldValue);
-
-            r.lowCutState += r.lowCutCoefficientNow.value * (s - r.lowCutState);
-            springs[last - k] = s + r.lowCutMixNow.value * r.lowCutState + 1.0e-8f;
-            r.lowCutCoefficientNow.advance();
-            r.lowCutMixNow.advance();
-        }
+        float state = r.lowCutState, z3 = r.y3, z4 = r.y4;
+        float coefficient = r.lowCutCoefficientNow.value, mix = r.lowCutMixNow.value;
+        const float coefficientStep = r.lowCutCoefficientNow.step, mixStep = r.lowCutMixNow.step;
+        float* const out = springs;
+        float* const thirds = terms;
+        r.outputFilter.recur (terms, diffused, run,
+                              [&] (int j, float s)
+                              {
+                                  state += coefficient * (s - state);
+                                  out[last - j] = s + mix * state + 1.0e-8f;
+                                  coefficient += coefficientStep;
+                                  mix += mixStep;
+                                  thirds[j] = z3;
+                                  fourths[j] = z4;
+                                  z3 += tone * (third[-j] - z3);
+                                  z4 += tone * (fourth[-j] - z4);
+                              });
+        r.lowCutState = state;
+        r.lowCutCoefficientNow.value = coefficient;
+        r.lowCutMixNow.value = mix;
+        r.y3 = z3;
+        r.y4 = z4;
     }
 
-    // The four all-pass diffusers, upwards through the chunk's places of the line from `base`, with their points
-    // at these offsets from it; their gains per frame, or `held` ones when `settled`.
-    template <bool settled>
-    void diffuse (float* base, int df, int dh, int di, int dm, int dt, const HeldGlides& held) noexcept
+    // The four all-pass diffusers at place j of the chunk's places of the input line from `base` (upwards), with
+    // their points at these offsets from it; one value or four in vector lanes at a time.
+    struct Diffusers
     {
-        const auto stage = [base, df, dh, di, dm, dt] (auto spring, auto g1, auto g2, int j)
+        float* base;
+        int df, dh, di, dm, dt;
+
+        template <typename Value>
+        Value operator() (Value spring, Value g1, Value g2, int j) const noexcept
         {
-            using Value = decltype (spring);
             const auto load = [] (const float* p)
             {
                 Value v;
@@ -398,7 +483,14 @@ struct MorFX_SpringReverb::Chunk
             const Value e4 = load (at + dt) - g2 * e3;
             store (at + dm, g2 * e4 + e3);
             return e4;
-        };
+        }
+    };
+
+    // The diffusers over the chunk into `diffused`, four places at a time; their gains per frame, or `held` ones
+    // when `settled`.
+    template <bool settled>
+    [[gnu::noinline]] void diffuse (const Diffusers& stage, const HeldGlides& held) noexcept
+    {
         int j = 0;
         for (; j + 4 <= run; j += 4)
         {
@@ -416,50 +508,127 @@ struct MorFX_SpringReverb::Chunk
             diffused[j] = settled ? stage (springs[j], held.g1, held.g2, j) : stage (springs[j], g1s[j], g2s[j], j);
     }
 
-    // The four-line tank, written at `v` (downwards in each line) and read at the offsets `d` and `dOut` from it,
-    // and the output mix of it with the bounded input in `frames` into them; the glides' values per frame, or
-    // `held` ones when `settled`.
+    // Frame k of the four-line tank, written at `v` (downwards in each line) and read at the offsets `d` and
+    // `dOut` from it, and the output mix of it with the bounded input in `frames` into them: `z1` and `z2` carry
+    // the first two lines' reads from frame to frame, the damped reads of the other two and the diffusers' value
+    // are given; the glides' values of the frame, or `held` ones when `settled`.
     template <bool settled>
-    void tank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut, float tone,
-               const HeldGlides& held) noexcept
+    void tankFrame (float* frames, float* const (&v)[4], const int (&d)[4], int dOut, const HeldGlides& held, int k,
+                    float diffusedValue, float z3, float z4, float& z1, float& z2) noexcept
+    {
+        float* frame = frames + 2 * k;
+        const float inL = frame[0];
+        const float inR = frame[1];
+        const float g = settled ? held.g : gs[k];
+        const float sum = ((z1 + z2 + z3 + z4) * g + diffusedValue) * 0.5f;
+        float* const at1 = v[0] - k;
+        float* const at2 = v[1] - k;
+        at1[0] = sum - g * z1;
+        at2[0] = sum - g * z2;
+        v[2][-k] = sum - g * z3;
+        v[3][-k] = sum - g * z4;
+
+        z1 = at1[d[0]];
+        const float t1 = at1[dOut];
+        z2 = at2[d[1]];
+        const float t2 = at2[dOut];
+
+        const float spring = springs[run - 1 - k];
+        const float width = settled ? held.width : widths[k];
+        const float wet = settled ? held.wet : wets[k];
+        const float dry = settled ? held.dry : drys[k];
+        const float side = (t2 - t1) * width;
+        frame[0] = (side + spring + t1) * wet + dry * inL;
+        frame[1] = (spring - side + t2) * wet + dry * inR;
+    }
+
+    // The tank frame by frame after the diffusers' pass; the third and fourth lines' damped reads are ready in
+    // `terms` and `damped`.
+    template <bool settled>
+    [[gnu::noinline]] void tank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut,
+                                 const HeldGlides& held) noexcept
     {
         const int last = run - 1;
-        float z1 = r.y1, z2 = r.y2, z3 = r.y3, z4 = r.y4;
+        float z1 = r.y1, z2 = r.y2;
         for (int k = 0; k < run; ++k)
+            tankFrame<settled> (frames, v, d, dOut, held, k, diffused[last - k], terms[k], damped[k], z1, z2);
+        r.y1 = z1;
+        r.y2 = z2;
+    }
+
+    // Whether the chunk's settled tank can run in vector lanes: the read points lie further behind the write than
+    // a chunk is long, and so do the output taps at most rates; then no read of the chunk meets one of its writes.
+    bool tankRunsInLanes (bool settled, int dOut) const noexcept { return settled && run >= 4 && dOut >= run; }
+
+    // The settled tank with the diffusers beside it; the third and fourth lines' damped reads are ready in `terms`
+    // and `diffused`. The first few frames run one at a time, the others four at a time in vector lanes, upwards
+    // through the lines, each frame's first two line values being the reads of the frame before it, one place up.
+    void settledTank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut,
+                      const Diffusers& diffusers, const HeldGlides& held) noexcept
+    {
+        const int last = run - 1;
+        const int single = run % 4 == 0 ? 4 : run % 4;
+        float z1 = r.y1, z2 = r.y2;
+        for (int k = 0; k < single; ++k)
+            tankFrame<true> (frames, v, d, dOut, held, k, diffusers (springs[last - k], held.g1, held.g2, last - k),
+                             terms[k], diffused[k], z1, z2);
+
+        using stereo_lanes::Lanes;
+        const auto load = [] (const float* p)
         {
-            float* frame = frames + 2 * k;
-            const float inL = frame[0];
-            const float inR = frame[1];
-            const float g = settled ? held.g : gs[k];
-            const float sum = ((z1 + z2 + z3 + z4) * g + diffused[last - k]) * 0.5f;
-            float* const at1 = v[0] - k;
-            float* const at2 = v[1] - k;
-            float* const at3 = v[2] - k;
-            float* const at4 = v[3] - k;
-            at1[0] = sum - g * z1;
-            at2[0] = sum - g * z2;
-            at3[0] = sum - g * z3;
-            at4[0] = sum - g * z4;
+            Lanes x;
+            std::memcpy (&x, p, sizeof x);
+            return x;
+        };
+        const auto store = [] (float* p, Lanes x) { std::memcpy (p, &x, sizeof x); };
+        const auto reversed = [] (Lanes x) { return __builtin_shufflevector (x, x, 3, 2, 1, 0); };
+        // Local copies of the offsets: the stores could otherwise alias them and reload them every four frames.
+        const Diffusers stages = diffusers;
+        const int d1 = d[0], d2 = d[1];
+        // Place j of each line is frame last - j.
+        float* const base1 = v[0] - last;
+        float* const base2 = v[1] - last;
+        float* const base3 = v[2] - last;
+        float* const base4 = v[3] - last;
+        const Lanes g = stereo_lanes::splat (held.g), half = stereo_lanes::splat (0.5f);
+        const Lanes g1 = stereo_lanes::splat (held.g1), g2 = stereo_lanes::splat (held.g2);
+        const Lanes width = stereo_lanes::splat (held.width), wet = stereo_lanes::splat (held.wet),
+                    dry = stereo_lanes::splat (held.dry);
+        const int places = run - single;
+        for (int j = 0; j < places; j += 4)
+        {
+            // Frames last - j - 3 to last - j, the latest in lane 0.
+            const int k = last - j - 3;
+            const Lanes spring = load (springs + j);
+            const Lanes z1s = load (base1 + j + 1 + d1);
+            const Lanes z2s = load (base2 + j + 1 + d2);
+            const Lanes z3s = reversed (load (terms + k));
+            const Lanes z4s = reversed (load (diffused + k));
+            const Lanes sum = ((z1s + z2s + z3s + z4s) * g + stages (spring, g1, g2, j)) * half;
+            store (base1 + j, sum - g * z1s);
+            store (base2 + j, sum - g * z2s);
+            store (base3 + j, sum - g * z3s);
+            store (base4 + j, sum - g * z4s);
 
-            z1 = at1[d[0]];
-            const float t1 = at1[dOut];
-            z2 = at2[d[1]];
-            const float t2 = at2[dOut];
-            z3 += tone * (at3[d[2]] - z3);
-            z4 += tone * (at4[d[3]] - z4);
-
-            const float spring = springs[last - k];
-            const float width = settled ? held.width : widths[k];
-            const float wet = settled ? held.wet : wets[k];
-            const float dry = settled ? held.dry : drys[k];
-            const float side = (t2 - t1) * width;
-            frame[0] = (side + spring + t1) * wet + dry * inL;
-            frame[1] = (spring - side + t2) * wet + dry * inR;
+            const Lanes t1 = load (base1 + j + dOut);
+            const Lanes t2 = load (base2 + j + dOut);
+            float* const frame = frames + 2 * k;
+            const Lanes early = load (frame), late = load (frame + 4);
+            const Lanes inL = __builtin_shufflevector (early, late, 6, 4, 2, 0);
+            const Lanes inR = __builtin_shufflevector (early, late, 7, 5, 3, 1);
+            const Lanes side = (t2 - t1) * width;
+            const Lanes left = (side + spring + t1) * wet + dry * inL;
+            const Lanes right = (spring - side + t2) * wet + dry * inR;
+            store (frame, __builtin_shufflevector (left, right, 3, 7, 2, 6));
+            store (frame + 4, __builtin_shufflevector (left, right, 1, 5, 0, 4));
+        }
+        if (places > 0)
+        {
+            z1 = v[0][-last + d[0]];
+            z2 = v[1][-last + d[1]];
         }
         r.y1 = z1;
         r.y2 = z2;
-        r.y3 = z3;
-        r.y4 = z4;
     }
 };
 
@@ -539,6 +708,30 @@ void MorFX_SpringReverb::takePreDelay (int count) noexcept
 void MorFX_SpringReverb::beginGlides (int count) noexcept
 {
     Running& r = running;
+    const float wet = preDelayPending || holdCounter > 0 ? 0.0f : wetTarget;
+    // A glide at its target takes it and holds (what the ramp's own start of a block does at no distance); the
+    // others start their block out of line, so that a settled block runs through a few lines of code only.
+    if (r.diffusion1Now.value == diffusion1 && r.diffusion2Now.value == diffusion2 && r.timeNow.value == timeGain
+        && r.lowCutCoefficientNow.value == lowCutCoefficient && r.lowCutMixNow.value == lowCutMix
+        && r.widthNow.value == widthTarget && r.dryNow.value == dryTarget && r.wetNow.value == wet)
+    {
+        for (auto [ramp, target] : { std::pair { &r.diffusion1Now, diffusion1 },
+                                     { &r.diffusion2Now, diffusion2 },
+                                     { &r.timeNow, timeGain },
+                                     { &r.lowCutCoefficientNow, lowCutCoefficient },
+                                     { &r.lowCutMixNow, lowCutMix },
+                                     { &r.widthNow, widthTarget },
+                                     { &r.dryNow, dryTarget },
+                                     { &r.wetNow, wet } })
+            settle (*ramp, target);
+        return;
+    }
+    beginMovingGlides (count, wet);
+}
+
+void MorFX_SpringReverb::beginMovingGlides (int count, float wet) noexcept
+{
+    Running& r = running;
     toward (r.diffusion1Now, diffusion1, count);
     toward (r.diffusion2Now, diffusion2, count);
     toward (r.timeNow, timeGain, count);
@@ -546,12 +739,12 @@ void MorFX_SpringReverb::beginGlides (int count) noexcept
     toward (r.lowCutMixNow, lowCutMix, count);
     toward (r.widthNow, widthTarget, count);
     toward (r.dryNow, dryTarget, count);
-    toward (r.wetNow, preDelayPending || holdCounter > 0 ? 0.0f : wetTarget, count);
+    toward (r.wetNow, wet, count);
 }
 
 void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
 {
-    if (blockSettles)
+    if (blockSettles) [[unlikely]]
     {
         // Settings that arrived after the rate take effect at once, as if they had been there before it:
         // the lines are still empty, so the pre-delay needs no fade either.
@@ -564,12 +757,11 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     prefetchBlock (in, tk, std::min (count, line_prefetch::aheadFrames));
     beginGlides (count);
 
-    // The passes run on a local copy of the running state (the members could alias the frames and would be
-    // reloaded after every store); it is handed back after them. They run in stretches in which no position
-    // wraps, each position then an offset from one running index per line.
-    Running r = running;
-    const Kernel kernel { history.data(), laterTaps.data(), paddedLaterTaps,
-                          firstTap,       decimationFactor, kernelDotProduct };
+    // The passes keep the running values their loops carry in locals of their own (the members could alias the
+    // frames and would be reloaded after every store) and hand them back after their loops. They run in stretches
+    // in which no position wraps, each position then an offset from one running index per line.
+    Running& r = running;
+    const Kernel kernel { history.data(), laterTaps.data(), paddedLaterTaps, firstTap, decimationFactor, kernelSum };
     const float tone = toneCoefficient;
     const int inLength = inputLength;
     const int N = tankLength;
@@ -592,21 +784,27 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
                              tank[3].data() + tk.write };
         const int d[] = { tk.r1 - tk.write, tk.r2 - tk.write, tk.r3 - tk.write, tk.r4 - tk.write };
 
-        if (! settled)
+        if (! settled) [[unlikely]]
             chunk.glides (r);
-        chunk.input (r, frames + 2 * done, w, in.p - in.write, in.q - in.write);
-        chunk.spring (r, kernel);
-        if (settled)
+        chunk.input (frames + 2 * done, w, in.p - in.write, in.q - in.write);
+        const int dOut = tk.out - tk.write;
+        const Chunk::Diffusers stages { w - (run - 1),   in.f - in.write, in.h - in.write,
+                                        in.i - in.write, in.m - in.write, in.t - in.write };
+        const bool inLanes = chunk.tankRunsInLanes (settled, dOut);
+        chunk.spring (r, kernel, v[2] + d[2], v[3] + d[3], tone, inLanes ? chunk.diffused : chunk.damped);
+        if (inLanes) [[likely]]
         {
-            chunk.diffuse<true> (w - (run - 1), in.f - in.write, in.h - in.write, in.i - in.write, in.m - in.write,
-                                 in.t - in.write, held);
-            chunk.tank<true> (r, frames + 2 * done, v, d, tk.out - tk.write, tone, held);
+            chunk.settledTank (r, frames + 2 * done, v, d, dOut, stages, held);
+        }
+        else if (settled)
+        {
+            chunk.diffuse<true> (stages, held);
+            chunk.tank<true> (r, frames + 2 * done, v, d, dOut, held);
         }
         else
         {
-            chunk.diffuse<false> (w - (run - 1), in.f - in.write, in.h - in.write, in.i - in.write, in.m - in.write,
-                                  in.t - in.write, held);
-            chunk.tank<false> (r, frames + 2 * done, v, d, tk.out - tk.write, tone, held);
+            chunk.diffuse<false> (stages, held);
+            chunk.tank<false> (r, frames + 2 * done, v, d, dOut, held);
         }
 
         done += run;
@@ -614,7 +812,6 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         tk.stepDown (run, N);
     }
 
-    running = r;
     inputWrite = in.write;
     tankWrite = (tk.write + 1) % N; // where the next block's first step down starts
 

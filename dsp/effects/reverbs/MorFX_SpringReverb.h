@@ -58,6 +58,7 @@ private:
     // A new pre-delay waits until the wet signal has faded out; the glides take their steps for the block.
     void takePreDelay (int count) noexcept;
     void beginGlides (int count) noexcept;
+    [[gnu::noinline]] void beginMovingGlides (int count, float wet) noexcept;
     void applyMix();
     void applyDiffusion();
     int preDelayFor (float value) const noexcept;
@@ -66,7 +67,7 @@ private:
 
     // What a block carries over to the next, in the order the block reads it: the glides, the input's band
     // limit, the decimated kernel's running values, the spring's interpolation and low cut, the tank's
-    // recursions. A block loads it into registers once at its start and stores it back once at its end.
+    // recursions. Each pass loads what it carries into registers at its start and stores it back at its end.
     struct Running
     {
         BlockRamp diffusion1Now, diffusion2Now, timeNow, widthNow, wetNow, dryNow;
@@ -105,6 +106,7 @@ private:
     std::array<float, longestPaddedKernel> laterTaps {};
     int kernelLength = 0;
     int paddedLaterTaps = 0;
+    float (*kernelSum) (const float*, const float*, int) noexcept = nullptr; // chosen for the processor and length
     std::array<float, 2 * historySize> history {};
     int decimationFactor = 3;
 

@@ -254,3 +254,35 @@ TEST (SpringReverb, PreDelayChanges)
         }
     }
 }
+
+// With its settings held, the reverb renders the same samples whatever the block size: a block runs in passes
+// over stretches of frames (the input and the tank four frames at a time), and those give what frame by frame
+// gives. Rates where the tank's output taps lie closer than a stretch, and pre-delays of none or a few frames
+// (read within the four frames just written), are among the cases.
+TEST (SpringReverb, HeldSettingsRenderTheSameInAnyBlockSize)
+{
+    for (const float rate : { 22050.0f, 48000.0f, 96000.0f })
+        for (const float preDelayFrames : { 0.0f, 2.5f, 4800.0f })
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, pre-delay " << preDelayFrames << " frames");
+            const Frames input = noise (static_cast<int> (1.5f * rate));
+            const float preDelay = preDelayFrames / (0.25f * rate);
+            const auto rendered = [rate, preDelay, &input] (int block)
+            {
+                auto reverb = made<MorFX_SpringReverb> (
+                    rate, { { 0, preDelay }, { 1, 0.8f }, { 2, 0.3f }, { 3, 0.7f }, { 4, 0.6f }, { 5, 0.8f } });
+                Frames out = input;
+                run (*reverb, out, block);
+                return out;
+            };
+            const Frames frameByFrame = rendered (1);
+            for (const int block : { 5, 128, 333, 4096 })
+            {
+                const Frames out = rendered (block);
+                std::size_t differing = 0;
+                for (std::size_t i = 0; i < out.size(); ++i)
+                    differing += out[i] != frameByFrame[i] ? 1 : 0;
+                EXPECT_EQ (differing, 0u) << "blocks of " << block;
+            }
+        }
+}
