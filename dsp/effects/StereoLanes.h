@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 // A stereo frame in one vector register: lane 0 left, lane 1 right, lanes 2 and 3 held at 0. Each lane runs the
 // same operations in the same order as one channel's scalar code, so a loop over frames in lanes renders what
 // the loop over each channel renders, in half the instructions.
@@ -36,25 +40,40 @@ inline Lanes magnitude (Lanes v) noexcept
 }
 
 // What boundedInput gives for each lane: non-finite values read as 0, the rest held within +-inputBound.
+// The clamp is one maximum and one minimum: a NaN lane comes out of them as some bound, and the finite mask
+// turns it (and an infinity) into 0, as boundedInput does.
 inline Lanes boundedInputs (Lanes v) noexcept
 {
     const LaneMask finite = magnitude (v) <= splat (3.40282347e38f);
+#if defined(__SSE__)
+    v = _mm_min_ps (_mm_max_ps (v, splat (-inputBound)), splat (inputBound));
+#else
     const Lanes high = splat (inputBound), low = splat (-inputBound);
     v = v > high ? high : v;
     v = v < low ? low : v;
+#endif
     return reinterpret_cast<Lanes> (finite & reinterpret_cast<LaneMask> (v));
 }
 
-// boundedInput over `count` values from `from` into `to` (which may be `from` itself), four at a time.
+// boundedInput over `count` values from `from` into `to` (which may be `from` itself), eight at a time.
 inline void boundValues (const float* from, float* to, int count) noexcept
 {
     int i = 0;
-    for (; i + 4 <= count; i += 4)
+    for (; i + 8 <= count; i += 8)
+    {
+        Lanes v[2];
+        std::memcpy (v, from + i, sizeof v);
+        v[0] = boundedInputs (v[0]);
+        v[1] = boundedInputs (v[1]);
+        std::memcpy (to + i, v, sizeof v);
+    }
+    if (i + 4 <= count)
     {
         Lanes v;
         std::memcpy (&v, from + i, sizeof v);
         v = boundedInputs (v);
         std::memcpy (to + i, &v, sizeof v);
+        i += 4;
     }
     for (; i < count; ++i)
         to[i] = boundedInput (from[i]);
