@@ -292,16 +292,17 @@ void runSettled (float* frames, int count, MorFX_ParaEQ::BandState (&states)[2][
     const stereo_lanes::Lanes tune0 = splat (tune[0]), damp0 = splat (damp[0]), cut0 = splat (cut[0]);
     const stereo_lanes::Lanes tune1 = splat (tune[1]), damp1 = splat (damp[1]), cut1 = splat (cut[1]);
     const stereo_lanes::Lanes gains = splat (gain), offset = splat (1.0e-8f);
-    for (int i = 0; i < count; ++i)
-    {
-        float* frame = frames + 2 * i;
-        stereo_lanes::Lanes y = stereo_lanes::load (frame) + offset;
-        if constexpr (firstOn)
-            y = first.run (y, tune0, damp0, cut0);
-        if constexpr (secondOn)
-            y = second.run (y, tune1, damp1, cut1);
-        stereo_lanes::store (frame, highShelf.process (lowShelf.process (y * gains)));
-    }
+    // The shelves run one frame apart in the four lanes.
+    stereo_lanes::runInSeries (frames, count, lowShelf, highShelf,
+                               [&] (int i)
+                               {
+                                   stereo_lanes::Lanes y = stereo_lanes::load (frames + 2 * i) + offset;
+                                   if constexpr (firstOn)
+                                       y = first.run (y, tune0, damp0, cut0);
+                                   if constexpr (secondOn)
+                                       y = second.run (y, tune1, damp1, cut1);
+                                   return y * gains;
+                               });
     first.storeInto (states[0][0], states[1][0]);
     second.storeInto (states[0][1], states[1][1]);
     lowShelf.storeInto (low[0], low[1]);
