@@ -1,5 +1,7 @@
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
+#include "dsp/effects/modulation/FourTapLanes.h"
+
 #include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
@@ -195,27 +197,10 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
         const int run = std::clamp (updateCountdown, 1, count - start);
         updateCountdown -= run - 1;
 
-        int index[4] = { tapIndex[0], tapIndex[1], tapIndex[2], tapIndex[3] };
-        float fraction[4] = { tapFraction[0], tapFraction[1], tapFraction[2], tapFraction[3] };
-        const float step[4] = { tapStep[0], tapStep[1], tapStep[2], tapStep[3] };
+        FourTapLanes taps (tapIndex, tapFraction, tapStep);
         ParameterGlide wet = wetNow, dry = dryNow, tone = toneNow, highPass = highPassNow, feedbackGlide = feedbackNow;
         float band = toneBand, low = toneLow;
         int write = writeIndex;
-
-        const auto read = [&] (int k)
-        {
-            const float* p = buffer + index[k];
-            return p[0] + (p[1] - p[0]) * fraction[k];
-        };
-        const auto advance = [&] (int k)
-        {
-            fraction[k] += step[k];
-            while (fraction[k] < 0.0f)
-            {
-                fraction[k] += 1.0f;
-                index[k] = index[k] == 0 ? length - 1 : index[k] - 1;
-            }
-        };
 
         // While no glide moves, their values stand for the whole stretch.
         const auto frameLoop = [&] (auto glidesRest)
@@ -225,20 +210,19 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
             for (int i = start; i < start + run; ++i)
             {
                 float* frame = frames + 2 * i;
-                const float inL = frame[0];
-                const float inR = frame[1];
+                const stereo_lanes::Lanes in = stereo_lanes::load (frame);
 
                 const float wetGain = valueOf (wet);
                 const float dryGain = valueOf (dry);
-                const float wetL = read (0) + read (1);
-                frame[0] = wetL * wetGain + inL * dryGain;
-                advance (0);
-                advance (1);
-
-                const float wetR = read (2) + read (3);
-                frame[1] = inR * dryGain + wetR * wetGain;
-                advance (2);
-                advance (3);
+                // Taps 0 and 1 make the left channel's wet signal, taps 2 and 3 the right's.
+                const stereo_lanes::Lanes read = taps.read (buffer);
+                const stereo_lanes::Lanes wetLanes = __builtin_shuffle (read, stereo_lanes::LaneMask { 0, 2, 0, 0 })
+                                                     + __builtin_shuffle (read, stereo_lanes::LaneMask { 1, 3, 1, 1 });
+                taps.advance (length);
+                stereo_lanes::store (frame,
+                                     wetLanes * stereo_lanes::splat (wetGain) + in * stereo_lanes::splat (dryGain));
+                const float inL = in[0], inR = in[1];
+                const float wetL = wetLanes[0], wetR = wetLanes[1];
 
                 // The offset keeps the recursion clear of denormals. What does not wait on the recursion is summed
                 // first: each frame's high-pass then waits on one sum of the state, not on three in a row.
@@ -263,11 +247,7 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
         else
             frameLoop (std::true_type {});
 
-        for (int k = 0; k < 4; ++k)
-        {
-            tapIndex[k] = index[k];
-            tapFraction[k] = fraction[k];
-        }
+        taps.storeInto (tapIndex, tapFraction);
         wetNow = wet;
         dryNow = dry;
         toneNow = tone;
