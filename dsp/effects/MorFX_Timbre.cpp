@@ -481,10 +481,7 @@ void MorFX_Timbre::collectRunningStages (RunningStages& running) noexcept
     running.count = 0;
     for (std::size_t k = 0; k < std::size (stages); ++k)
         if (on[k])
-        {
-            running.pairs[running.count].take (stages[k]->left, stages[k]->right);
-            running.stages[running.count++] = stages[k];
-        }
+            running.add (*stages[k]);
 }
 
 void MorFX_Timbre::renderFiltersOnly (float* frames, int count) noexcept

@@ -5,6 +5,7 @@
 #include "dsp/effects/StereoLanes.h"
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 // The lo-fi colouring effect: one of 32 playback-device filter profiles scaled by a depth control, a
@@ -52,9 +53,23 @@ private:
     struct RunningStages
     {
         static constexpr int most = 8;
-        stereo_lanes::BiquadPair pairs[most];
-        StereoBiquad* stages[most] {};
+        // Only the first `count` pairs and stages are ever made (by `add`): a block leaves the rest of the
+        // storage untouched rather than clearing all eight, cache lines it would write for nothing.
+        union
+        {
+            stereo_lanes::BiquadPair pairs[most];
+        };
+        StereoBiquad* stages[most];
         int count = 0;
+
+        RunningStages() noexcept {}
+
+        // Takes the stage's coefficients and state as the next pair in the chain.
+        void add (StereoBiquad& stage) noexcept
+        {
+            new (&pairs[count]) stereo_lanes::BiquadPair (stage.left, stage.right);
+            stages[count++] = &stage;
+        }
 
         stereo_lanes::Lanes process (stereo_lanes::Lanes y) noexcept
         {
