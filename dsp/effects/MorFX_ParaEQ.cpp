@@ -278,15 +278,13 @@ struct BandLanes
 
 // A block in which nothing moves: the band and shelf recursions of both channels run side by side in vector
 // lanes, on copies held in registers (the members could alias the frames and would be reloaded after every
-// store). Bands that add nothing are left out.
+// store). Bands that add nothing are left out. The frames arrive bounded as boundedInput takes them.
 template <bool firstOn, bool secondOn>
 void runSettled (float* frames, int count, MorFX_ParaEQ::BandState (&states)[2][2], const float (&tune)[2],
                  const float (&damp)[2], const float (&cut)[2], float gain, GlidingBiquad (&low)[2],
                  GlidingBiquad (&high)[2]) noexcept
 {
     using stereo_lanes::splat;
-    // The input as boundedInput takes it, bounded in place ahead of the loop.
-    stereo_lanes::boundValues (frames, frames, 2 * count);
     BandLanes first (states[0][0], states[1][0]), second (states[0][1], states[1][1]);
     stereo_lanes::BiquadPair lowShelf (low[0], low[1]), highShelf (high[0], high[1]);
     const stereo_lanes::Lanes tune0 = splat (tune[0]), damp0 = splat (damp[0]), cut0 = splat (cut[0]);
@@ -331,6 +329,8 @@ void MorFX_ParaEQ::renderSettled (float* frames, int count) noexcept
     const float damp[2] = { bands[0].dampNow, bands[1].dampNow };
     const float cut[2] = { bands[0].cut.value, bands[1].cut.value };
     const float gain = outputGainNow.current();
+    // The input as boundedInput takes it, bounded in place ahead of the loop.
+    boundInput (frames, count);
     if (bandOn[0] && bandOn[1])
         runSettled<true, true> (frames, count, states, tune, damp, cut, gain, lowShelf, highShelf);
     else if (bandOn[0])

@@ -430,7 +430,7 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
         crossfade = crossfadeStep = fadeStep;
 
     // The input as boundedInput takes it, bounded in place ahead of the loops.
-    stereo_lanes::boundValues (frames, frames, 2 * count);
+    boundInput (frames, count);
 
     const float widthStep = rampStep (widthNow, widthTarget, count);
     const float distortionStep = rampStep (distortionNow, distortionTarget, count);

@@ -440,7 +440,7 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
                   tag == sendEffectTag ? 0.0f : 1.0f,
                   state };
     // The input as boundedInput takes it, bounded in place ahead of the loop.
-    stereo_lanes::boundValues (frames, frames, 2 * count);
+    boundInput (frames, count);
     using Lanes = stereo_lanes::Lanes;
     if (peakLeft.isGliding() || peakRight.isGliding())
     {

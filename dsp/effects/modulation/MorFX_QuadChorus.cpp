@@ -172,7 +172,7 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
     // copies of the taps, the tone filter and the glides (the members could alias the frames and would be
     // reloaded after every store), handed back before the next update.
     // The input as boundedInput takes it, bounded in place ahead of the loop.
-    stereo_lanes::boundValues (frames, frames, 2 * count);
+    boundInput (frames, count);
 
     float* const buffer = line.data();
     const int length = lineLength;
