@@ -371,15 +371,6 @@ struct FX_DelayMKII::Frames
         }
     }
 
-    template <typename Peak>
-    void run (float* frames, int count, Peak&& peak) noexcept
-    {
-        if (resting())
-            runFrames<true> (frames, count, peak);
-        else
-            runFrames<false> (frames, count, peak);
-    }
-
     // The running state as the block leaves it.
     Running finished() const noexcept
     {
@@ -441,20 +432,16 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
                   state };
     // The input as boundedInput takes it, bounded in place ahead of the loop.
     boundInput (frames, count);
-    using Lanes = stereo_lanes::Lanes;
-    if (peakLeft.isGliding() || peakRight.isGliding())
+    if (! (peakLeft.isGliding() || peakRight.isGliding()) && pass.resting())
     {
-        pass.run (frames, count,
-                  [this] (Lanes x) {
-                      return Lanes { peakLeft.process (x[0]), peakRight.process (x[1]), 0.0f, 0.0f };
-                  });
+        // The block a held setting plays: the peak filters run in registers too while their coefficients rest.
+        stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
+        pass.runFrames<true> (frames, count, [&peaks] (stereo_lanes::Lanes x) { return peaks.process (x); });
+        peaks.storeInto (peakLeft, peakRight);
     }
     else
     {
-        // The peak filters run in registers too while their coefficients rest.
-        stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
-        pass.run (frames, count, [&peaks] (Lanes x) { return peaks.process (x); });
-        peaks.storeInto (peakLeft, peakRight);
+        renderMoving (pass, frames, count);
     }
     state = pass.finished();
 
@@ -474,6 +461,25 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
         if (inaudibleTail.endAfter (frames, count, longestTap + std::max (count, shortestInaudibleRun (sampleRate)),
                                     tailCounter, silent))
             line->clear();
+    }
+}
+
+// Out of line, so that the code of the block a held setting plays stays short.
+[[gnu::noinline]] void FX_DelayMKII::renderMoving (Frames& pass, float* frames, int count) noexcept
+{
+    using Lanes = stereo_lanes::Lanes;
+    if (peakLeft.isGliding() || peakRight.isGliding())
+    {
+        pass.runFrames<false> (frames, count,
+                               [this] (Lanes x) {
+                                   return Lanes { peakLeft.process (x[0]), peakRight.process (x[1]), 0.0f, 0.0f };
+                               });
+    }
+    else
+    {
+        stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
+        pass.runFrames<false> (frames, count, [&peaks] (Lanes x) { return peaks.process (x); });
+        peaks.storeInto (peakLeft, peakRight);
     }
 }
 
