@@ -33,6 +33,12 @@ float shelfGain (float v) noexcept
     return std::pow (10.0f, (24.0f * v - 12.0f) / 20.0f);
 }
 
+// The most the frequency coefficient may move per frame: 20 octaves a second.
+float steepestTuneRatioAt (float sampleTime) noexcept
+{
+    return std::exp2 (20.0f * sampleTime);
+}
+
 float tuneAt (int row, int column, float columnFraction) noexcept
 {
     const float a = paraEqTuneTable[row][column];
@@ -90,6 +96,7 @@ MorFX_ParaEQ::MorFX_ParaEQ()
 {
     readThroughShownText = parameterBits ({ 0, 2, 4, 5, 7, 8, 9 });
     parameterKinds[1] = kindPercent;
+    steepestTuneRatio = steepestTuneRatioAt (sampleTime);
     applyStoredParameters();
 }
 
@@ -113,6 +120,7 @@ void MorFX_ParaEQ::prepare()
 
     tailLength = static_cast<std::int32_t> (0.5f * rate);
     outputGainNow.setRate (rate);
+    steepestTuneRatio = steepestTuneRatioAt (sampleTime);
 }
 
 void MorFX_ParaEQ::afterRate()
@@ -341,6 +349,21 @@ void MorFX_ParaEQ::renderSettled (float* frames, int count) noexcept
         runSettled<false, false> (frames, count, states, tune, damp, cut, gain, lowShelf, highShelf);
 }
 
+// Out of line, so that the code of the block a held setting plays stays short.
+[[gnu::noinline]] void MorFX_ParaEQ::renderMoving (float* frames, int count, bool bandsSettled) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (! bandsSettled)
+            for (auto& band : bands)
+                band.advance();
+        float* frame = frames + 2 * i;
+        const float gain = outputGainNow.next();
+        frame[0] = processChannel (0, frame[0], gain);
+        frame[1] = processChannel (1, frame[1], gain);
+    }
+}
+
 void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
 {
     if (blockSettles)
@@ -356,8 +379,6 @@ void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
     }
     outputGainNow.moveTo (outputGain);
 
-    // 20 octaves a second at most.
-    const float steepestTuneRatio = std::exp2 (20.0f * sampleTime);
     for (int k = 0; k < 2; ++k)
     {
         auto& band = bands[k];
@@ -393,16 +414,7 @@ void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
     }
     else
     {
-        for (int i = 0; i < count; ++i)
-        {
-            if (! bandsSettled)
-                for (auto& band : bands)
-                    band.advance();
-            float* frame = frames + 2 * i;
-            const float gain = outputGainNow.next();
-            frame[0] = processChannel (0, frame[0], gain);
-            frame[1] = processChannel (1, frame[1], gain);
-        }
+        renderMoving (frames, count, bandsSettled);
     }
 
     if (inputSilent)
