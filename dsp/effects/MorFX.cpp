@@ -21,10 +21,10 @@ void MorFX::setSampleRate (float rate)
     afterRate();
 }
 
-void MorFX::process (float* frames, int count, double position, bool* silent)
+bool MorFX::process (float* frames, int count, double position, bool* silent, bool bounded)
 {
     if (frames == nullptr || count <= 0 || ! isPrepared())
-        return;
+        return false;
     takePendingChanges();
     afterChanges();
     if (passesUntouched())
@@ -32,21 +32,29 @@ void MorFX::process (float* frames, int count, double position, bool* silent)
         // Switched out: what the working values settle on no longer matters, and once the effect is switched
         // back in they glide from where they are.
         startSettled = false;
-        return;
+        return false;
     }
     inputSilent = silent != nullptr && *silent;
     if (! enterBlock (count, silent))
     {
         tailEnded (count);
-        return;
+        return false;
     }
     if (! inputSilent)
         inaudibleTail.forget();
     blockSettles = startSettled;
     startSettled = false;
+    inputBounded = bounded;
     render (frames, count, position, silent);
     // Whatever came in, nothing leaves above +24 dBFS.
     stereo_lanes::boundValues (frames, frames, 2 * count);
+    return true;
+}
+
+void MorFX::boundInput (float* frames, int count) const noexcept
+{
+    if (! inputBounded)
+        stereo_lanes::boundValues (frames, frames, 2 * count);
 }
 
 bool MorFX::enterBlock (int count, bool* silent)

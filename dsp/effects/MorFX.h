@@ -34,7 +34,10 @@ public:
     // Processes `count` interleaved stereo frames in place. `silent` is set on entry when the input is
     // silent; the effect clears it while its output still sounds. The block start every effect shares: the
     // guards, the pending changes, the silence and tail rule, then the effect's own `render` (see below).
-    void process (float* frames, int count, double position, bool* silent);
+    // `inputBounded` tells that every input value already lies within the input bound (see boundedInput):
+    // what an earlier `process` that returned true left, with at most the denormal offset added. Returns true
+    // when the frames leave within that bound (the effect rendered them), false when they passed untouched.
+    bool process (float* frames, int count, double position, bool* silent, bool inputBounded = false);
 
     int getTag() const noexcept { return tag; }
     void setTag (int newTag) noexcept { tag = newTag; }
@@ -67,6 +70,9 @@ protected:
     // values take their targets at once rather than gliding).
     virtual void render (float* frames, int count, double position, bool* silent);
 
+    // For `render`: the block's input as boundedInput takes it, in place (a bounded input is left as it is).
+    void boundInput (float* frames, int count) const noexcept;
+
     // Audio side: cooks the stored value of one parameter into the effect's working values.
     virtual void applyParameter (int index);
     // Audio side: the tempo (`tempoBpm`, `samplesPerBeat()`) changed.
@@ -93,6 +99,7 @@ protected:
 
     // Set for the block `render` runs (see above).
     bool inputSilent = false;
+    bool inputBounded = false;
     bool blockSettles = false;
     // Set by a new rate: the next block settles.
     bool startSettled = true;

@@ -33,6 +33,12 @@ float shelfGain (float v) noexcept
     return std::pow (10.0f, (24.0f * v - 12.0f) / 20.0f);
 }
 
+// The most the frequency coefficient may move per frame: 20 octaves a second.
+float steepestTuneRatioAt (float sampleTime) noexcept
+{
+    return std::exp2 (20.0f * sampleTime);
+}
+
 float tuneAt (int row, int column, float columnFraction) noexcept
 {
     const float a = paraEqTuneTable[row][column];
@@ -90,6 +96,7 @@ MorFX_ParaEQ::MorFX_ParaEQ()
 {
     readThroughShownText = parameterBits ({ 0, 2, 4, 5, 7, 8, 9 });
     parameterKinds[1] = kindPercent;
+    steepestTuneRatio = steepestTuneRatioAt (sampleTime);
     applyStoredParameters();
 }
 
@@ -113,6 +120,7 @@ void MorFX_ParaEQ::prepare()
 
     tailLength = static_cast<std::int32_t> (0.5f * rate);
     outputGainNow.setRate (rate);
+    steepestTuneRatio = steepestTuneRatioAt (sampleTime);
 }
 
 void MorFX_ParaEQ::afterRate()
@@ -278,30 +286,29 @@ struct BandLanes
 
 // A block in which nothing moves: the band and shelf recursions of both channels run side by side in vector
 // lanes, on copies held in registers (the members could alias the frames and would be reloaded after every
-// store). Bands that add nothing are left out.
+// store). Bands that add nothing are left out. The frames arrive bounded as boundedInput takes them.
 template <bool firstOn, bool secondOn>
 void runSettled (float* frames, int count, MorFX_ParaEQ::BandState (&states)[2][2], const float (&tune)[2],
                  const float (&damp)[2], const float (&cut)[2], float gain, GlidingBiquad (&low)[2],
                  GlidingBiquad (&high)[2]) noexcept
 {
     using stereo_lanes::splat;
-    // The input as boundedInput takes it, bounded in place ahead of the loop.
-    stereo_lanes::boundValues (frames, frames, 2 * count);
     BandLanes first (states[0][0], states[1][0]), second (states[0][1], states[1][1]);
     stereo_lanes::BiquadPair lowShelf (low[0], low[1]), highShelf (high[0], high[1]);
     const stereo_lanes::Lanes tune0 = splat (tune[0]), damp0 = splat (damp[0]), cut0 = splat (cut[0]);
     const stereo_lanes::Lanes tune1 = splat (tune[1]), damp1 = splat (damp[1]), cut1 = splat (cut[1]);
     const stereo_lanes::Lanes gains = splat (gain), offset = splat (1.0e-8f);
-    for (int i = 0; i < count; ++i)
-    {
-        float* frame = frames + 2 * i;
-        stereo_lanes::Lanes y = stereo_lanes::load (frame) + offset;
-        if constexpr (firstOn)
-            y = first.run (y, tune0, damp0, cut0);
-        if constexpr (secondOn)
-            y = second.run (y, tune1, damp1, cut1);
-        stereo_lanes::store (frame, highShelf.process (lowShelf.process (y * gains)));
-    }
+    // The shelves run one frame apart in the four lanes.
+    stereo_lanes::runInSeries (frames, count, lowShelf, highShelf,
+                               [&] (int i)
+                               {
+                                   stereo_lanes::Lanes y = stereo_lanes::load (frames + 2 * i) + offset;
+                                   if constexpr (firstOn)
+                                       y = first.run (y, tune0, damp0, cut0);
+                                   if constexpr (secondOn)
+                                       y = second.run (y, tune1, damp1, cut1);
+                                   return y * gains;
+                               });
     first.storeInto (states[0][0], states[1][0]);
     second.storeInto (states[0][1], states[1][1]);
     lowShelf.storeInto (low[0], low[1]);
@@ -330,6 +337,8 @@ void MorFX_ParaEQ::renderSettled (float* frames, int count) noexcept
     const float damp[2] = { bands[0].dampNow, bands[1].dampNow };
     const float cut[2] = { bands[0].cut.value, bands[1].cut.value };
     const float gain = outputGainNow.current();
+    // The input as boundedInput takes it, bounded in place ahead of the loop.
+    boundInput (frames, count);
     if (bandOn[0] && bandOn[1])
         runSettled<true, true> (frames, count, states, tune, damp, cut, gain, lowShelf, highShelf);
     else if (bandOn[0])
@@ -338,6 +347,21 @@ void MorFX_ParaEQ::renderSettled (float* frames, int count) noexcept
         runSettled<false, true> (frames, count, states, tune, damp, cut, gain, lowShelf, highShelf);
     else
         runSettled<false, false> (frames, count, states, tune, damp, cut, gain, lowShelf, highShelf);
+}
+
+// Out of line, so that the code of the block a held setting plays stays short.
+[[gnu::noinline]] void MorFX_ParaEQ::renderMoving (float* frames, int count, bool bandsSettled) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (! bandsSettled)
+            for (auto& band : bands)
+                band.advance();
+        float* frame = frames + 2 * i;
+        const float gain = outputGainNow.next();
+        frame[0] = processChannel (0, frame[0], gain);
+        frame[1] = processChannel (1, frame[1], gain);
+    }
 }
 
 void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
@@ -355,8 +379,6 @@ void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
     }
     outputGainNow.moveTo (outputGain);
 
-    // 20 octaves a second at most.
-    const float steepestTuneRatio = std::exp2 (20.0f * sampleTime);
     for (int k = 0; k < 2; ++k)
     {
         auto& band = bands[k];
@@ -392,16 +414,7 @@ void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
     }
     else
     {
-        for (int i = 0; i < count; ++i)
-        {
-            if (! bandsSettled)
-                for (auto& band : bands)
-                    band.advance();
-            float* frame = frames + 2 * i;
-            const float gain = outputGainNow.next();
-            frame[0] = processChannel (0, frame[0], gain);
-            frame[1] = processChannel (1, frame[1], gain);
-        }
+        renderMoving (frames, count, bandsSettled);
     }
 
     if (inputSilent)

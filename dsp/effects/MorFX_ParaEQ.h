@@ -92,8 +92,12 @@ private:
     void designShelves (bool snap) noexcept;
     float processChannel (int channel, float input, float gain) noexcept;
     void renderSettled (float* frames, int count) noexcept;
+    // A block in which a band, a shelf or the output gain moves, frame by frame (`bandsSettled`: the bands
+    // hold their values, already advanced for the block).
+    void renderMoving (float* frames, int count, bool bandsSettled) noexcept;
 
     float freq1 = 0.0f, freq2 = 0.0f;
+    float steepestTuneRatio = 1.0f; // the bands' per-frame tune ratio at most, for the rate in force
     std::atomic<std::int32_t> changeCount { 1 };
     std::int32_t designedCount = 0;
     Band bands[2];

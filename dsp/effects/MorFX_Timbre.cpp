@@ -430,7 +430,7 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
         crossfade = crossfadeStep = fadeStep;
 
     // The input as boundedInput takes it, bounded in place ahead of the loops.
-    stereo_lanes::boundValues (frames, frames, 2 * count);
+    boundInput (frames, count);
 
     const float widthStep = rampStep (widthNow, widthTarget, count);
     const float distortionStep = rampStep (distortionNow, distortionTarget, count);
@@ -481,10 +481,7 @@ void MorFX_Timbre::collectRunningStages (RunningStages& running) noexcept
     running.count = 0;
     for (std::size_t k = 0; k < std::size (stages); ++k)
         if (on[k])
-        {
-            running.pairs[running.count].take (stages[k]->left, stages[k]->right);
-            running.stages[running.count++] = stages[k];
-        }
+            running.add (*stages[k]);
 }
 
 void MorFX_Timbre::renderFiltersOnly (float* frames, int count) noexcept

@@ -5,6 +5,7 @@
 #include "dsp/effects/StereoLanes.h"
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 // The lo-fi colouring effect: one of 32 playback-device filter profiles scaled by a depth control, a
@@ -52,9 +53,23 @@ private:
     struct RunningStages
     {
         static constexpr int most = 8;
-        stereo_lanes::BiquadPair pairs[most];
-        StereoBiquad* stages[most] {};
+        // Only the first `count` pairs and stages are ever made (by `add`): a block leaves the rest of the
+        // storage untouched rather than clearing all eight, cache lines it would write for nothing.
+        union
+        {
+            stereo_lanes::BiquadPair pairs[most];
+        };
+        StereoBiquad* stages[most];
         int count = 0;
+
+        RunningStages() noexcept {}
+
+        // Takes the stage's coefficients and state as the next pair in the chain.
+        void add (StereoBiquad& stage) noexcept
+        {
+            new (&pairs[count]) stereo_lanes::BiquadPair (stage.left, stage.right);
+            stages[count++] = &stage;
+        }
 
         stereo_lanes::Lanes process (stereo_lanes::Lanes y) noexcept
         {
@@ -94,22 +109,35 @@ private:
     void renderFiltersOnly (float* frames, int count) noexcept;
     void renderFrames (float* frames, int count, float widthStep, float distortionStep, float gainStep) noexcept;
 
-    // Profile filters; the colour low-pass belongs to the vinyl stage and is always designed.
-    StereoBiquad highPass1, highPass2, lowPass1, lowPass2, band1, band2, band3, band4, colourLowPass;
+    // What every block reads, side by side on two cache lines: the profile fade and design marks, the ramps, the
+    // stages that are on, and what tells whether the vinyl and flutter stages act.
+    float crossfade = 0.0f, crossfadeStep = 0.0f;
+    std::int32_t peakHold = 0; // frames the fade stays all dry after its switch
+    std::int32_t profile = 15, designedProfile = -1;
+    float depth = 0.5f, designedDepth = 0.5f;
+    float outputGainTarget = 1.0f, outputGainNow = 1.0f;
+    float widthTarget = 1.0f, widthNow = 1.0f;
+    float distortionTarget = 0.0f, distortionNow = 0.0f;
+    float noiseLevel = 0.0f, crackleLevel = 0.0f, noiseAmplitude = 0.0f;
+    std::int32_t holdCounter = 0;
+    float flutterDepth = 0.0f;
+    std::int32_t flutterWrite = 1, flutterRead = 1, flutterPrevious = 1;
     bool highPass1On = false, highPass2On = false, lowPass1On = false, lowPass2On = false;
     bool band1On = false, band2On = false, band3On = false, band4On = false;
 
-    // Vinyl distortion: a state-variable filter shared by both channels, whose band-passed and
-    // high-passed parts are rectified.
-    float distortionTarget = 0.0f, distortionNow = 0.0f, distortionDamping = 1.0f;
+    // Profile filters; the colour low-pass belongs to the vinyl stage and is always designed.
+    StereoBiquad highPass1, highPass2, lowPass1, lowPass2, band1, band2, band3, band4, colourLowPass;
+
+    // Vinyl distortion (with its target and working amount above): a state-variable filter shared by both
+    // channels, whose band-passed and high-passed parts are rectified.
+    float distortionDamping = 1.0f;
     float distortionFrequency = 0.0f, distortionCurve = 0.75f;
     SvfState distortionState;
     float lastInput = 0.0f;
 
-    // Vinyl noise: a crackle envelope, a random walk with events, a rumble low-pass and two click
-    // resonators.
-    float noiseLevel = 0.0f, crackleLevel = 0.0f, noiseAmplitude = 0.0f;
-    std::int32_t holdLength = 0, holdCounter = 0;
+    // Vinyl noise (with its levels above): a crackle envelope, a random walk with events, a rumble low-pass and
+    // two click resonators.
+    std::int32_t holdLength = 0;
     float crackleDecay = 1.0f;
     float walk = 0.0f, walkCoefficient = 0.0f, walkScale = 0.2f;
     std::int32_t eventCountdown = 0, eventMark = -1;
@@ -122,20 +150,15 @@ private:
     float resonatorBase = 0.0f, resonatorCoefficient = 0.0f, resonatorDamping = 0.7f, resonatorSpread = 0.66f;
     SvfState resonatorLeft, resonatorRight;
 
-    // Flutter: a short delay line per channel read at a stepping, cross-blended position.
+    // Flutter (with its depth and positions above): a short delay line per channel read at a stepping,
+    // cross-blended position.
     std::vector<float> flutterLeft, flutterRight;
     std::int32_t flutterLength = 0;
-    std::int32_t flutterWrite = 1, flutterRead = 1, flutterPrevious = 1, flutterStep = 1;
-    float flutterPhase = 0.0f, flutterSpeed = 0.0f, flutterBaseSpeed = 0.0f, flutterDepth = 0.0f;
+    std::int32_t flutterStep = 1;
+    float flutterPhase = 0.0f, flutterSpeed = 0.0f, flutterBaseSpeed = 0.0f;
 
-    std::int32_t profile = 15, designedProfile = -1;
-    float depth = 0.5f, designedDepth = 0.5f;
     // A Depth change moves the designed depth at a bounded speed, redesigning every few frames, so that the
     // filters glide between designs that lie close together (one long glide between far-apart coefficient
     // sets passes through filters far louder than either end).
     std::int32_t depthCountdown = 0;
-    float outputGainTarget = 1.0f, outputGainNow = 1.0f;
-    float widthTarget = 1.0f, widthNow = 1.0f;
-    float crossfade = 0.0f, crossfadeStep = 0.0f;
-    std::int32_t peakHold = 0; // frames the fade stays all dry after its switch
 };

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 // A stereo frame in one vector register: lane 0 left, lane 1 right, lanes 2 and 3 held at 0. Each lane runs the
 // same operations in the same order as one channel's scalar code, so a loop over frames in lanes renders what
 // the loop over each channel renders, in half the instructions.
@@ -36,25 +40,40 @@ inline Lanes magnitude (Lanes v) noexcept
 }
 
 // What boundedInput gives for each lane: non-finite values read as 0, the rest held within +-inputBound.
+// The clamp is one maximum and one minimum: a NaN lane comes out of them as some bound, and the finite mask
+// turns it (and an infinity) into 0, as boundedInput does.
 inline Lanes boundedInputs (Lanes v) noexcept
 {
     const LaneMask finite = magnitude (v) <= splat (3.40282347e38f);
+#if defined(__SSE__)
+    v = _mm_min_ps (_mm_max_ps (v, splat (-inputBound)), splat (inputBound));
+#else
     const Lanes high = splat (inputBound), low = splat (-inputBound);
     v = v > high ? high : v;
     v = v < low ? low : v;
+#endif
     return reinterpret_cast<Lanes> (finite & reinterpret_cast<LaneMask> (v));
 }
 
-// boundedInput over `count` values from `from` into `to` (which may be `from` itself), four at a time.
+// boundedInput over `count` values from `from` into `to` (which may be `from` itself), eight at a time.
 inline void boundValues (const float* from, float* to, int count) noexcept
 {
     int i = 0;
-    for (; i + 4 <= count; i += 4)
+    for (; i + 8 <= count; i += 8)
+    {
+        Lanes v[2];
+        std::memcpy (v, from + i, sizeof v);
+        v[0] = boundedInputs (v[0]);
+        v[1] = boundedInputs (v[1]);
+        std::memcpy (to + i, v, sizeof v);
+    }
+    if (i + 4 <= count)
     {
         Lanes v;
         std::memcpy (&v, from + i, sizeof v);
         v = boundedInputs (v);
         std::memcpy (to + i, &v, sizeof v);
+        i += 4;
     }
     for (; i < count; ++i)
         to[i] = boundedInput (from[i]);
@@ -110,4 +129,80 @@ struct BiquadPair
         right.store ({ {}, x1[1], x2[1], y1[1], y2[1] });
     }
 };
+
+// Two settled biquad pairs in series, run one frame apart in all four lanes: the first pair's recursion in lanes
+// 0 and 1 takes frame i while the second's in lanes 2 and 3 takes what the first made of frame i - 1. Every lane
+// runs BiquadPair's operations in the same order, so the frames come out as the two pairs one after the other
+// render them, for half the arithmetic.
+struct SeriesBiquadPairs
+{
+    Lanes b0, b1, b2, a1, a2;
+    Lanes x1, x2, y1, y2;
+
+    SeriesBiquadPairs (const BiquadPair& first, const BiquadPair& second) noexcept
+        : b0 (joined (first.b0, second.b0)),
+          b1 (joined (first.b1, second.b1)),
+          b2 (joined (first.b2, second.b2)),
+          a1 (joined (first.a1, second.a1)),
+          a2 (joined (first.a2, second.a2)),
+          x1 (joined (first.x1, second.x1)),
+          x2 (joined (first.x2, second.x2)),
+          y1 (joined (first.y1, second.y1)),
+          y2 (joined (first.y2, second.y2))
+    {
+    }
+
+    // The low lanes of `low` and the low lanes of `high` in lanes 2 and 3.
+    static Lanes joined (Lanes low, Lanes high) noexcept
+    {
+        return __builtin_shuffle (low, high, LaneMask { 0, 1, 4, 5 });
+    }
+
+    Lanes process (Lanes x) noexcept
+    {
+        const Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    // Hands each pair its state back.
+    void storeInto (BiquadPair& first, BiquadPair& second) const noexcept
+    {
+        first.x1 = Lanes { x1[0], x1[1], 0.0f, 0.0f };
+        first.x2 = Lanes { x2[0], x2[1], 0.0f, 0.0f };
+        first.y1 = Lanes { y1[0], y1[1], 0.0f, 0.0f };
+        first.y2 = Lanes { y2[0], y2[1], 0.0f, 0.0f };
+        second.x1 = Lanes { x1[2], x1[3], 0.0f, 0.0f };
+        second.x2 = Lanes { x2[2], x2[3], 0.0f, 0.0f };
+        second.y1 = Lanes { y1[2], y1[3], 0.0f, 0.0f };
+        second.y2 = Lanes { y2[2], y2[3], 0.0f, 0.0f };
+    }
+};
+
+// `count` frames in place through `first` and then `second`, where `input (i)` gives what the first pair takes
+// of frame i (read before frame i - 1 is written). The first frame runs through the first pair alone and the
+// last through the second alone; the frames between run through both at once.
+template <typename Input>
+void runInSeries (float* frames, int count, BiquadPair& first, BiquadPair& second, Input&& input) noexcept
+{
+    if (count <= 0)
+        return;
+    Lanes carried = first.process (input (0));
+    if (count > 1)
+    {
+        SeriesBiquadPairs both (first, second);
+        for (int i = 1; i < count; ++i)
+        {
+            const Lanes y = both.process (SeriesBiquadPairs::joined (input (i), carried));
+            frames[2 * i - 2] = y[2];
+            frames[2 * i - 1] = y[3];
+            carried = y;
+        }
+        both.storeInto (first, second);
+    }
+    store (frames + 2 * count - 2, second.process (carried));
+}
 } // namespace stereo_lanes

@@ -92,6 +92,7 @@ void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool
 {
     float* const mix = buses[0];
     VoiceAllocator& allocator = links.allocator;
+    mixBounded = false;
     int walk = 1;
     const int count = allocator.activeCount();
     for (int a = 0; a < count; ++a)
@@ -109,6 +110,7 @@ void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool
             ++group;
         if (renderVoiceGroup (a, group, mix, n))
             silent = false;
+        mixBounded = false;
         a += group - 1;
     }
 
@@ -237,7 +239,7 @@ void SubBlockMixer::runWalkElement (int index, int n, double position, bool firs
 
     const PartSettings& s = e.settings();
     if (MorFX* fx = e.insertEffect(); fx != nullptr && s.get (PartInt::muted) == 0)
-        fx->process (mix, n, position, &silent);
+        mixBounded = fx->process (mix, n, position, &silent, mixBounded);
 
     const int outputMode = s.get (PartInt::outputMode);
     if (outputMode == 0 || (! firstPhase && silent))
@@ -278,6 +280,7 @@ void SubBlockMixer::runWalkElement (int index, int n, double position, bool firs
         clearFrames (mix, n);
         mix[0] = denormalGuard;
         mix[1] = denormalGuard;
+        mixBounded = true;
     }
 }
 

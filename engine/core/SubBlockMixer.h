@@ -93,6 +93,10 @@ private:
     // denormal guard in the walk (no insert effect, output mode 0), and those with an effect.
     std::uint64_t effectParts = 0, guardOnlyParts = 0, partsWithEffect = 0;
     float* buses[busCount] = {};
+    // During the walk: every value of the mix lies within the effects' input bound, as the last effect that
+    // processed it left it (the denormal guard added since keeps it there), so the next effect need not bound
+    // it again. Voices rendered into the mix clear it.
+    bool mixBounded = false;
     std::uint8_t* busWritten = nullptr;
     // Per bus, how many leading frames may hold something other than 0 (written since the bus was last
     // cleared).

@@ -9,6 +9,8 @@
 #include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
@@ -241,6 +243,31 @@ struct FX_DelayMKII::Frames
     Lanes lowPassed { r.lowPassL, r.lowPassR, 0.0f, 0.0f };
     Lanes lowCut { r.lowCutL, r.lowCutR, 0.0f, 0.0f };
 
+    // A block in which every glide and ramp stands still (`Resting`) reads their values as they stand: each
+    // frame's step would leave them as they are, to the bit.
+    template <bool Resting>
+    static float glide (ParameterGlide& g) noexcept
+    {
+        return Resting ? g.current() : g.next();
+    }
+    template <bool Resting>
+    static void advance (BlockRamp& ramp) noexcept
+    {
+        if constexpr (! Resting)
+            ramp.advance();
+    }
+    static bool standsStill (const BlockRamp& ramp) noexcept
+    {
+        return ramp.step == 0.0f
+               && std::bit_cast<std::uint32_t> (ramp.value + ramp.step) == std::bit_cast<std::uint32_t> (ramp.value);
+    }
+    bool resting() const noexcept
+    {
+        return ! (r.lowPassNow.isGliding() || r.ratioRoutingNow.isGliding() || r.lowCutNow.isGliding()
+                  || r.wetNow.isGliding() || r.sideLeftNow.isGliding() || r.sideRightNow.isGliding())
+               && standsStill (r.fadeIn) && standsStill (r.feedbackNow) && standsStill (r.widthNow);
+    }
+
     // A distance d reaches the frame d / 2 frames back; an odd distance lands on the right column itself, an
     // even one is moved over to it.
     float readLeft (int distance) const noexcept
@@ -273,10 +300,10 @@ struct FX_DelayMKII::Frames
     }
 
     // The feedback path's low-pass and then `peak`, the peak filters on a pair of values.
-    template <typename Peak>
+    template <bool Resting, typename Peak>
     Lanes colour (Lanes e, Peak&& peak) noexcept
     {
-        lowPassed += r.lowPassNow.next() * (e - lowPassed);
+        lowPassed += glide<Resting> (r.lowPassNow) * (e - lowPassed);
         return peak (lowPassed);
     }
 
@@ -294,11 +321,12 @@ struct FX_DelayMKII::Frames
     }
 
     // The echo and the input into the line at the write position, which steps on.
+    template <bool Resting>
     void feedBack (Lanes y, Lanes in) noexcept
     {
-        r.fadeIn.advance();
+        advance<Resting> (r.fadeIn);
         const float f = r.feedbackNow.value;
-        const float routing = r.ratioRoutingNow.next();
+        const float routing = glide<Resting> (r.ratioRoutingNow);
         Lanes source = y;
         if (routing != 0.0f)
         {
@@ -313,32 +341,33 @@ struct FX_DelayMKII::Frames
         r.writeIndex += 2;
         if (r.writeIndex >= length)
             r.writeIndex = 0;
-        r.feedbackNow.advance();
+        advance<Resting> (r.feedbackNow);
     }
 
     // The echo widened, low-cut and scaled, with the dry input, into `frame`.
+    template <bool Resting>
     void output (float* frame, Lanes y, Lanes in) noexcept
     {
-        r.widthNow.advance();
+        advance<Resting> (r.widthNow);
         const float side = r.widthNow.value * (y[0] - y[1]);
         const Lanes e = y + Lanes { -side, side, 0.0f, 0.0f };
-        lowCut += r.lowCutNow.next() * (e - lowCut);
-        const float wet = r.wetNow.next();
-        const float sideGainL = r.sideLeftNow.next();
-        const float sideGainR = r.sideRightNow.next();
+        lowCut += glide<Resting> (r.lowCutNow) * (e - lowCut);
+        const float wet = glide<Resting> (r.wetNow);
+        const float sideGainL = glide<Resting> (r.sideLeftNow);
+        const float sideGainR = glide<Resting> (r.sideRightNow);
         stereo_lanes::store (frame, (e - lowCut) * wet * Lanes { sideGainL, sideGainR, 0.0f, 0.0f } + in * dry);
     }
 
-    template <typename Peak>
-    void run (float* frames, int count, Peak&& peak) noexcept
+    template <bool Resting, typename Peak>
+    void runFrames (float* frames, int count, Peak&& peak) noexcept
     {
         for (int n = 0; n < count; ++n)
         {
             float* frame = frames + 2 * n;
             const Lanes in = stereo_lanes::load (frame);
-            const Lanes y = limit (colour (echo(), peak));
-            feedBack (y, in);
-            output (frame, y, in);
+            const Lanes y = limit (colour<Resting> (echo(), peak));
+            feedBack<Resting> (y, in);
+            output<Resting> (frame, y, in);
         }
     }
 
@@ -402,21 +431,17 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
                   tag == sendEffectTag ? 0.0f : 1.0f,
                   state };
     // The input as boundedInput takes it, bounded in place ahead of the loop.
-    stereo_lanes::boundValues (frames, frames, 2 * count);
-    using Lanes = stereo_lanes::Lanes;
-    if (peakLeft.isGliding() || peakRight.isGliding())
+    boundInput (frames, count);
+    if (! (peakLeft.isGliding() || peakRight.isGliding()) && pass.resting())
     {
-        pass.run (frames, count,
-                  [this] (Lanes x) {
-                      return Lanes { peakLeft.process (x[0]), peakRight.process (x[1]), 0.0f, 0.0f };
-                  });
+        // The block a held setting plays: the peak filters run in registers too while their coefficients rest.
+        stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
+        pass.runFrames<true> (frames, count, [&peaks] (stereo_lanes::Lanes x) { return peaks.process (x); });
+        peaks.storeInto (peakLeft, peakRight);
     }
     else
     {
-        // The peak filters run in registers too while their coefficients rest.
-        stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
-        pass.run (frames, count, [&peaks] (Lanes x) { return peaks.process (x); });
-        peaks.storeInto (peakLeft, peakRight);
+        renderMoving (pass, frames, count);
     }
     state = pass.finished();
 
@@ -436,6 +461,25 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
         if (inaudibleTail.endAfter (frames, count, longestTap + std::max (count, shortestInaudibleRun (sampleRate)),
                                     tailCounter, silent))
             line->clear();
+    }
+}
+
+// Out of line, so that the code of the block a held setting plays stays short.
+[[gnu::noinline]] void FX_DelayMKII::renderMoving (Frames& pass, float* frames, int count) noexcept
+{
+    using Lanes = stereo_lanes::Lanes;
+    if (peakLeft.isGliding() || peakRight.isGliding())
+    {
+        pass.runFrames<false> (frames, count,
+                               [this] (Lanes x) {
+                                   return Lanes { peakLeft.process (x[0]), peakRight.process (x[1]), 0.0f, 0.0f };
+                               });
+    }
+    else
+    {
+        stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
+        pass.runFrames<false> (frames, count, [&peaks] (Lanes x) { return peaks.process (x); });
+        peaks.storeInto (peakLeft, peakRight);
     }
 }
 

@@ -72,6 +72,8 @@ private:
     };
     // One block's frame loop, stage by stage.
     struct Frames;
+    // A block in which a glide, a ramp or the peak filters move.
+    void renderMoving (Frames& pass, float* frames, int count) noexcept;
 
     void computeDelayTimes();
     void computeSideGains();

@@ -1,5 +1,7 @@
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
+#include "dsp/effects/modulation/FourTapLanes.h"
+
 #include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
@@ -162,15 +164,80 @@ void MorFX_QuadChorus::updateModulation() noexcept
     }
 }
 
+// The frames between two modulation updates, on local copies of the taps, the tone filter and the glides (the
+// members could alias the frames and would be reloaded after every store), handed back before the next update.
+struct MorFX_QuadChorus::Stretch
+{
+    float* buffer;
+    int length;
+    FourTapLanes taps;
+    ParameterGlide wet, dry, tone, highPass, feedback;
+    float band, low;
+    int write;
+
+    bool resting() const noexcept
+    {
+        return ! (wet.isGliding() || dry.isGliding() || tone.isGliding() || highPass.isGliding() || feedback.isGliding());
+    }
+
+    template <bool Resting>
+    static float valueOf (ParameterGlide& glide) noexcept
+    {
+        return Resting ? glide.current() : glide.next();
+    }
+
+    template <bool Resting>
+    void run (float* frames, int from, int to) noexcept
+    {
+        for (int i = from; i < to; ++i)
+        {
+            float* frame = frames + 2 * i;
+            const stereo_lanes::Lanes in = stereo_lanes::load (frame);
+
+            const float wetGain = valueOf<Resting> (wet);
+            const float dryGain = valueOf<Resting> (dry);
+            // Taps 0 and 1 make the left channel's wet signal, taps 2 and 3 the right's.
+            const stereo_lanes::Lanes read = taps.read (buffer);
+            const stereo_lanes::Lanes wetLanes = __builtin_shuffle (read, stereo_lanes::LaneMask { 0, 2, 0, 0 })
+                                                 + __builtin_shuffle (read, stereo_lanes::LaneMask { 1, 3, 1, 1 });
+            taps.advance (length);
+            stereo_lanes::store (frame, wetLanes * stereo_lanes::splat (wetGain) + in * stereo_lanes::splat (dryGain));
+            const float inL = in[0], inR = in[1];
+            const float wetL = wetLanes[0], wetR = wetLanes[1];
+
+            // The offset keeps the recursion clear of denormals. What does not wait on the recursion is summed
+            // first: each frame's high-pass then waits on one sum of the state, not on three in a row.
+            const float drive = inL + inR + (wetL + wetR) * valueOf<Resting> (feedback) + 1.0e-8f;
+            const float high = drive - (low + band);
+            const float coefficient = valueOf<Resting> (tone);
+            band += coefficient * high;
+            low += coefficient * band;
+
+            // The switch between the low-pass and the high-pass output cross-fades over the glide.
+            const float blend = valueOf<Resting> (highPass);
+            buffer[write] = blend == 0.0f ? low : (blend == 1.0f ? high : low + (high - low) * blend);
+            if (--write < 0)
+            {
+                buffer[length] = buffer[0];
+                write = length - 1;
+            }
+        }
+    }
+};
+
+// Out of line, so that the code of the block a held setting plays stays short.
+[[gnu::noinline]] void MorFX_QuadChorus::runGliding (Stretch& stretch, float* frames, int from, int to) noexcept
+{
+    stretch.run<false> (frames, from, to);
+}
+
 void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
 {
     beginBlock();
 
-    // Between two modulation updates every tap moves at a constant rate: such a stretch runs on local
-    // copies of the taps, the tone filter and the glides (the members could alias the frames and would be
-    // reloaded after every store), handed back before the next update.
+    // Between two modulation updates every tap moves at a constant rate: such a stretch runs as a Stretch.
     // The input as boundedInput takes it, bounded in place ahead of the loop.
-    stereo_lanes::boundValues (frames, frames, 2 * count);
+    boundInput (frames, count);
 
     float* const buffer = line.data();
     const int length = lineLength;
@@ -195,87 +262,23 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
         const int run = std::clamp (updateCountdown, 1, count - start);
         updateCountdown -= run - 1;
 
-        int index[4] = { tapIndex[0], tapIndex[1], tapIndex[2], tapIndex[3] };
-        float fraction[4] = { tapFraction[0], tapFraction[1], tapFraction[2], tapFraction[3] };
-        const float step[4] = { tapStep[0], tapStep[1], tapStep[2], tapStep[3] };
-        ParameterGlide wet = wetNow, dry = dryNow, tone = toneNow, highPass = highPassNow, feedbackGlide = feedbackNow;
-        float band = toneBand, low = toneLow;
-        int write = writeIndex;
-
-        const auto read = [&] (int k)
-        {
-            const float* p = buffer + index[k];
-            return p[0] + (p[1] - p[0]) * fraction[k];
-        };
-        const auto advance = [&] (int k)
-        {
-            fraction[k] += step[k];
-            while (fraction[k] < 0.0f)
-            {
-                fraction[k] += 1.0f;
-                index[k] = index[k] == 0 ? length - 1 : index[k] - 1;
-            }
-        };
-
+        Stretch stretch (buffer, length, FourTapLanes (tapIndex, tapFraction, tapStep), wetNow, dryNow, toneNow,
+                         highPassNow, feedbackNow, toneBand, toneLow, writeIndex);
         // While no glide moves, their values stand for the whole stretch.
-        const auto frameLoop = [&] (auto glidesRest)
-        {
-            constexpr bool rest = decltype (glidesRest)::value;
-            const auto valueOf = [] (ParameterGlide& glide) { return rest ? glide.current() : glide.next(); };
-            for (int i = start; i < start + run; ++i)
-            {
-                float* frame = frames + 2 * i;
-                const float inL = frame[0];
-                const float inR = frame[1];
-
-                const float wetGain = valueOf (wet);
-                const float dryGain = valueOf (dry);
-                const float wetL = read (0) + read (1);
-                frame[0] = wetL * wetGain + inL * dryGain;
-                advance (0);
-                advance (1);
-
-                const float wetR = read (2) + read (3);
-                frame[1] = inR * dryGain + wetR * wetGain;
-                advance (2);
-                advance (3);
-
-                // The offset keeps the recursion clear of denormals. What does not wait on the recursion is summed
-                // first: each frame's high-pass then waits on one sum of the state, not on three in a row.
-                const float drive = inL + inR + (wetL + wetR) * valueOf (feedbackGlide) + 1.0e-8f;
-                const float high = drive - (low + band);
-                const float coefficient = valueOf (tone);
-                band += coefficient * high;
-                low += coefficient * band;
-
-                // The switch between the low-pass and the high-pass output cross-fades over the glide.
-                const float blend = valueOf (highPass);
-                buffer[write] = blend == 0.0f ? low : (blend == 1.0f ? high : low + (high - low) * blend);
-                if (--write < 0)
-                {
-                    buffer[length] = buffer[0];
-                    write = length - 1;
-                }
-            }
-        };
-        if (wet.isGliding() || dry.isGliding() || tone.isGliding() || highPass.isGliding() || feedbackGlide.isGliding())
-            frameLoop (std::false_type {});
+        if (stretch.resting())
+            stretch.run<true> (frames, start, start + run);
         else
-            frameLoop (std::true_type {});
+            runGliding (stretch, frames, start, start + run);
 
-        for (int k = 0; k < 4; ++k)
-        {
-            tapIndex[k] = index[k];
-            tapFraction[k] = fraction[k];
-        }
-        wetNow = wet;
-        dryNow = dry;
-        toneNow = tone;
-        highPassNow = highPass;
-        feedbackNow = feedbackGlide;
-        toneBand = band;
-        toneLow = low;
-        writeIndex = write;
+        stretch.taps.storeInto (tapIndex, tapFraction);
+        wetNow = stretch.wet;
+        dryNow = stretch.dry;
+        toneNow = stretch.tone;
+        highPassNow = stretch.highPass;
+        feedbackNow = stretch.feedback;
+        toneBand = stretch.band;
+        toneLow = stretch.low;
+        writeIndex = stretch.write;
         start += run;
     }
 

@@ -49,6 +49,10 @@ private:
     void cookDepth() noexcept;
     void updateModulation() noexcept;
     void beginBlock() noexcept;
+    // The frames between two modulation updates.
+    struct Stretch;
+    // A stretch in which a glide moves.
+    void runGliding (Stretch& stretch, float* frames, int from, int to) noexcept;
 
     std::vector<float> line; // lineLength values and one interpolation guard (plus one spare)
     int lineLength = 0;

@@ -2,12 +2,15 @@
 #include "dsp/effects/EffectIds.h"
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFXFactory.h"
+#include "dsp/effects/SampleGuards.h"
 #include "tests/dsp/effects/EffectTestSupport.h"
 
 #include "dsp/common/Random.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -185,4 +188,53 @@ TEST (EffectFactory, TheWholeIdTableHasItsNames)
     char small[5] = {};
     createMorFX (5, small, sizeof small, 0);
     EXPECT_STREQ (small, "Non-");
+}
+
+// The walk tells an effect when its input is what an earlier effect's process left (already within the input
+// bound): the effect then skips its own bound and must render the same frames, to the bit. `process` says
+// whether its frames leave bounded: only a block it rendered does (not one before the delay lines exist).
+TEST (EffectBase, AnInputKnownBoundedRendersAsABoundedOneAndProcessSaysWhatLeavesBounded)
+{
+    struct Row
+    {
+        int id;
+        bool needsRate; // its delay line is made with the rate: a block before passes untouched
+    };
+    for (const auto [id, needsRate] : { Row { EffectId::quadChorus, true }, Row { EffectId::nuDelay, true },
+                                        Row { EffectId::parametricEq, false }, Row { EffectId::timbre, false } })
+    {
+        std::unique_ptr<MorFX> told (createMorFX (static_cast<unsigned int> (id), nullptr, 0));
+        std::unique_ptr<MorFX> untold (createMorFX (static_cast<unsigned int> (id), nullptr, 0));
+        ASSERT_NE (told, nullptr) << id;
+
+        if (needsRate)
+        {
+            effect_test::Frames unprepared = effect_test::sine (64, 440.0, 48000.0);
+            const effect_test::Frames before = unprepared;
+            bool silent = false;
+            EXPECT_FALSE (told->process (unprepared.data(), 64, 0.0, &silent)) << id;
+            EXPECT_EQ (unprepared, before) << id;
+        }
+
+        told->setSampleRate (48000.0f);
+        untold->setSampleRate (48000.0f);
+        // Loud enough that the effects' own bound would clip it, were it not within the bound already.
+        effect_test::Frames input = effect_test::sine (4096, 220.0, 48000.0, 15.0f);
+        const effect_test::Frames hiss = effect_test::noise (4096, 0.9f);
+        for (std::size_t i = 0; i < input.size(); ++i)
+            input[i] = std::clamp (input[i] + hiss[i], -inputBound, inputBound);
+        effect_test::Frames a = input, b = input;
+        for (int start = 0; start < 4096; start += 128)
+        {
+            if (start == 1024)
+                for (auto* fx : { told.get(), untold.get() })
+                    fx->setParameter (2, 0.8f);
+            bool silentA = false, silentB = false;
+            EXPECT_TRUE (told->process (a.data() + 2 * start, 128, 0.0, &silentA, true)) << id;
+            EXPECT_TRUE (untold->process (b.data() + 2 * start, 128, 0.0, &silentB)) << id;
+            EXPECT_EQ (silentA, silentB) << id;
+        }
+        EXPECT_EQ (0, std::memcmp (a.data(), b.data(), a.size() * sizeof (float))) << id;
+        EXPECT_GT (effect_test::rms (a, 0, 0, 4096), 0.1) << id;
+    }
 }
