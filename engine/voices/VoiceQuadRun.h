@@ -116,18 +116,20 @@ template <int i0, int i1, int i2, int i3>
     const Eight aHigh = __builtin_shufflevector (a.left, a.right, 2, 10, 3, 11, 6, 14, 7, 15); // 2, 3 | 6, 7
     const Eight bLow = __builtin_shufflevector (b.left, b.right, 0, 8, 1, 9, 4, 12, 5, 13);
     const Eight bHigh = __builtin_shufflevector (b.left, b.right, 2, 10, 3, 11, 6, 14, 7, 15);
-    const Eight voices[4] = {
-        __builtin_shufflevector (aLow, bLow, 0, 1, 8, 9, 4, 5, 12, 13), // voices 0 | 4
-        __builtin_shufflevector (aLow, bLow, 2, 3, 10, 11, 6, 7, 14, 15), // 1 | 5
-        __builtin_shufflevector (aHigh, bHigh, 0, 1, 8, 9, 4, 5, 12, 13), // 2 | 6
-        __builtin_shufflevector (aHigh, bHigh, 2, 3, 10, 11, 6, 7, 14, 15), // 3 | 7
-    };
+    const Eight v0 = __builtin_shufflevector (aLow, bLow, 0, 1, 8, 9, 4, 5, 12, 13); // voices 0 | 4
+    const Eight v1 = __builtin_shufflevector (aLow, bLow, 2, 3, 10, 11, 6, 7, 14, 15); // 1 | 5
+    const Eight v2 = __builtin_shufflevector (aHigh, bHigh, 0, 1, 8, 9, 4, 5, 12, 13); // 2 | 6
+    const Eight v3 = __builtin_shufflevector (aHigh, bHigh, 2, 3, 10, 11, 6, 7, 14, 15); // 3 | 7
     Lanes sum;
     __builtin_memcpy (&sum, bus, sizeof (sum));
-    for (const Eight& v : voices)
-        sum += __builtin_shufflevector (v, v, 0, 1, 2, 3);
-    for (const Eight& v : voices)
-        sum += __builtin_shufflevector (v, v, 4, 5, 6, 7);
+    sum += __builtin_shufflevector (v0, v0, 0, 1, 2, 3);
+    sum += __builtin_shufflevector (v1, v1, 0, 1, 2, 3);
+    sum += __builtin_shufflevector (v2, v2, 0, 1, 2, 3);
+    sum += __builtin_shufflevector (v3, v3, 0, 1, 2, 3);
+    sum += __builtin_shufflevector (v0, v0, 4, 5, 6, 7);
+    sum += __builtin_shufflevector (v1, v1, 4, 5, 6, 7);
+    sum += __builtin_shufflevector (v2, v2, 4, 5, 6, 7);
+    sum += __builtin_shufflevector (v3, v3, 4, 5, 6, 7);
     __builtin_memcpy (bus, &sum, sizeof (sum));
 }
 
