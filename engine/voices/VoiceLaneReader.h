@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -16,7 +17,7 @@
 // lane's frames are the same to the bit as the voice's reader on its own. Whether a lane moves on to its
 // next source frame is a lane mask, not a branch: the loop carries no branch that follows the signal.
 // A loop wrap or the end of a one-shot goes through the voice's own reader (wrap), which is rare; a run
-// that no lane can reach its end in leaves the check out (framesBeforeAnyEnd), so that its loop makes no
+// that no lane can reach its end in leaves the check out (noLaneReachesItsEnd), so that its loop makes no
 // call and keeps its state in registers.
 // Like the sample-loop headers, this keeps its code in an unnamed namespace: the wide build of the lane
 // loops (VoiceSampleQuadWide.cpp) compiles it for its own target.
@@ -130,35 +131,35 @@ public:
         increment = fromLanes<Lanes, width> ([group] (int k) noexcept { return group[k]->pitch; });
     }
 
-    // How many of the next n frames no lane reaches its end in: the moves a lane has left before its end
-    // (the move that starts there wraps), against the most that many frames can make at its phase and
-    // increment, less a margin for the phase's rounding. 0 when any lane is unsure.
-    static int framesBeforeAnyEnd (MorrowVoice* const* voices, int n) noexcept
+    // Whether no lane can reach its end in the next n frames: the moves a lane has left before its end
+    // (the move that starts there wraps) against the most that n frames can make at its phase and
+    // increment, with a margin for the phase's rounding. False when any lane is unsure.
+    static bool noLaneReachesItsEnd (MorrowVoice* const* voices, int n) noexcept
     {
-        double frames = n;
         for (int k = 0; k < width; ++k)
         {
             const VoiceSampleReader& r = voices[k]->reader;
-            const double left = static_cast<double> (r.end) - static_cast<double> (r.position);
-            double moves = 0.0;
-            if (r.stepCount > 0 && left >= 0.0)
-                moves = std::floor (left / r.stepCount);
-            else if (r.stepCount == 0 && r.position != r.end)
-                moves = 1.0e9; // a stopped reader stays where it is
-            const double budget = moves - 2.0 - static_cast<double> (r.phase);
-            if (! (budget >= 0.0))
-                return 0;
             const double increment = static_cast<double> (voices[k]->pitch) * (1.0 + 1.0e-5);
-            if (increment > 0.0)
-                frames = std::min (frames, std::floor (budget / increment));
-            else if (! (increment == 0.0))
-                return 0;
+            if (! (increment >= 0.0))
+                return false;
+            // The run makes fewer than 2 + phase + n increment moves.
+            const double moves = 2.0 + static_cast<double> (r.phase) + n * increment;
+            if (r.stepCount == 0 && r.position != r.end)
+            {
+                if (! (moves <= 1.0e9)) // a stopped reader stays where it is
+                    return false;
+                continue;
+            }
+            // floor (left / step) moves are left before the end.
+            const double left = static_cast<double> (r.end) - static_cast<double> (r.position);
+            if (! (r.stepCount > 0 && left >= 0.0 && left >= std::ceil (moves) * r.stepCount))
+                return false;
         }
-        return static_cast<int> (frames);
+        return true;
     }
 
     // The frame of each lane at its phase (channel c in frame[c]); the phase then moves on by the lane's
-    // increment. `mayWrap`: whether a lane may reach its end in this run (see framesBeforeAnyEnd).
+    // increment. `mayWrap`: whether a lane may reach its end in this run (see noLaneReachesItsEnd).
     template <bool mayWrap>
     [[gnu::always_inline]] void read (Lanes (&frame)[channels]) noexcept
     {
@@ -302,7 +303,7 @@ private:
                 const auto pair = [&] (int k) noexcept
                 {
                     Pair w {};
-                    __builtin_memcpy (&w, data[k] + 4 * static_cast<std::ptrdiff_t> (at[k]), sizeof (w));
+                    __builtin_memcpy (&w, data[k] + byteOffset (at[k], sizeof (float)), sizeof (w));
                     return w;
                 };
                 Pair pairs[width];
@@ -323,7 +324,12 @@ private:
                     x = stereo[c];
                 else
                 {
-                    const auto sample = [&] (int k) noexcept { return sample_format::floatSample (data[k], at[k] + c); };
+                    const auto sample = [&] (int k) noexcept
+                    {
+                        float w = 0.0f;
+                        __builtin_memcpy (&w, data[k] + byteOffset (at[k] + c, sizeof (w)), sizeof (w));
+                        return w;
+                    };
                     x = fromLanes<Lanes, width> (sample);
                 }
                 s.slope[c] = moves ? x - s.value[c] : s.slope[c];
@@ -345,7 +351,7 @@ private:
             const auto pair = [&] (int k) noexcept
             {
                 Pair w {};
-                __builtin_memcpy (&w, data[k] + static_cast<std::ptrdiff_t> (sizeof (Word)) * at[k], sizeof (w));
+                __builtin_memcpy (&w, data[k] + byteOffset (at[k], sizeof (Word)), sizeof (w));
                 return static_cast<std::int32_t> (w);
             };
             const LaneInts pairs = fromLanes<LaneInts, width> (pair);
@@ -367,11 +373,19 @@ private:
                 const auto word = [&] (int k) noexcept
                 {
                     Word w {};
-                    __builtin_memcpy (&w, data[k] + static_cast<std::ptrdiff_t> (sizeof (Word)) * next[k], sizeof (w));
+                    __builtin_memcpy (&w, data[k] + byteOffset (next[k], sizeof (Word)), sizeof (w));
                     return static_cast<std::int32_t> (w);
                 };
                 words[c] = fromLanes<LaneInts, width> (word);
             }
+    }
+
+    // The byte offset of data unit `unit`. A reader's position is never negative (the note start and the
+    // loop wrap keep it within the item), so the index widens as an unsigned value: the lane extracts then
+    // need no sign extension before each load.
+    [[gnu::always_inline]] static std::size_t byteOffset (std::int32_t unit, std::size_t unitBytes) noexcept
+    {
+        return static_cast<std::size_t> (static_cast<std::uint32_t> (unit)) * unitBytes;
     }
 
     // 2^(h - 21) for shifts 0..31 (sample_format::stepScale), built from the exponent bits.

@@ -286,7 +286,7 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
     for (int k = 1; k < width; ++k)
         same = same && runTapOf<channels> (*voices[k]) == tap;
     // The usual runs, far from every lane's end, make no wrap check.
-    const bool mayWrap = LaneReader<format, channels, width>::framesBeforeAnyEnd (voices, n) < n;
+    const bool mayWrap = ! LaneReader<format, channels, width>::noLaneReachesItsEnd (voices, n);
     if (same && tap == RunTap::low)
         return mayWrap ? sampleQuadRun<format, channels, twoStage, RunTap::low, true, width> (voices, bus, n, fresh)
                        : sampleQuadRun<format, channels, twoStage, RunTap::low, false, width> (voices, bus, n, fresh);
