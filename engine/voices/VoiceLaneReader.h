@@ -58,8 +58,10 @@ template <int width>
 {
     if constexpr (width == 8)
     {
-#if defined(__AVX__)
-        return __builtin_ia32_movmskps256 ((LanesOf<8>) mask) != 0;
+        // Eight lanes run in the wide build alone, which GCC compiles for AVX2 by a target pragma (that
+        // defines no __AVX__).
+#if defined(__AVX__) || (defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__))
+        return __builtin_ia32_movmskps256 ((LanesOf<width>) mask) != 0;
 #else
         return anyLane<4> (__builtin_shufflevector (mask, mask, 0, 1, 2, 3)
                            | __builtin_shufflevector (mask, mask, 4, 5, 6, 7));
