@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <type_traits>
 #include <utility>
 
@@ -356,7 +359,7 @@ private:
                 __builtin_memcpy (&w, data[k] + byteOffset (at[k], sizeof (Word)), sizeof (w));
                 return static_cast<std::int32_t> (w);
             };
-            const LaneInts pairs = fromLanes<LaneInts, width> (pair);
+            const LaneInts pairs = unitLanes<Pair> (at, pair);
             if constexpr (format == Format::compressed)
             {
                 words[0] = pairs & splat<width> (0xFF);
@@ -378,8 +381,73 @@ private:
                     __builtin_memcpy (&w, data[k] + byteOffset (next[k], sizeof (Word)), sizeof (w));
                     return static_cast<std::int32_t> (w);
                 };
-                words[c] = fromLanes<LaneInts, width> (word);
+                words[c] = unitLanes<Word> (next, word);
             }
+    }
+
+    // The lanes' values of type Unit at data unit `at` (read by `lane` (k), as a 32-bit value). The wide build
+    // inserts eight values into one vector one after the other and widens them at once, in fewer instructions
+    // than a tree of partial vectors.
+    template <typename Unit, typename Lane>
+    [[gnu::always_inline]] LaneInts unitLanes (LaneInts at, Lane lane) const noexcept
+    {
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+        if constexpr (width == 8)
+        {
+            using Word = std::conditional_t<format == Format::compressed, std::uint8_t, std::int16_t>;
+            const auto* const base = data;
+            const auto address = [&] (int k) noexcept { return base[k] + byteOffset (at[k], sizeof (Word)); };
+            const auto value = [&] (int k) noexcept
+            {
+                Unit u {};
+                __builtin_memcpy (&u, address (k), sizeof (u));
+                return u;
+            };
+            if constexpr (sizeof (Unit) == 4)
+            {
+                __m128i low = _mm_cvtsi32_si128 (value (0)), high = _mm_cvtsi32_si128 (value (4));
+                low = _mm_insert_epi32 (low, value (1), 1);
+                high = _mm_insert_epi32 (high, value (5), 1);
+                low = _mm_insert_epi32 (low, value (2), 2);
+                high = _mm_insert_epi32 (high, value (6), 2);
+                low = _mm_insert_epi32 (low, value (3), 3);
+                high = _mm_insert_epi32 (high, value (7), 3);
+                return (LaneInts) _mm256_set_m128i (high, low);
+            }
+            else
+            {
+                __m128i w = _mm_cvtsi32_si128 (value (0));
+                if constexpr (sizeof (Unit) == 1)
+                {
+                    w = _mm_insert_epi8 (w, value (1), 1);
+                    w = _mm_insert_epi8 (w, value (2), 2);
+                    w = _mm_insert_epi8 (w, value (3), 3);
+                    w = _mm_insert_epi8 (w, value (4), 4);
+                    w = _mm_insert_epi8 (w, value (5), 5);
+                    w = _mm_insert_epi8 (w, value (6), 6);
+                    w = _mm_insert_epi8 (w, value (7), 7);
+                }
+                else
+                {
+                    w = _mm_insert_epi16 (w, value (1), 1);
+                    w = _mm_insert_epi16 (w, value (2), 2);
+                    w = _mm_insert_epi16 (w, value (3), 3);
+                    w = _mm_insert_epi16 (w, value (4), 4);
+                    w = _mm_insert_epi16 (w, value (5), 5);
+                    w = _mm_insert_epi16 (w, value (6), 6);
+                    w = _mm_insert_epi16 (w, value (7), 7);
+                }
+                if constexpr (sizeof (Unit) == 1)
+                    return (LaneInts) _mm256_cvtepu8_epi32 (w);
+                else if constexpr (std::is_signed_v<Unit>)
+                    return (LaneInts) _mm256_cvtepi16_epi32 (w);
+                else
+                    return (LaneInts) _mm256_cvtepu16_epi32 (w);
+            }
+        }
+        else
+#endif
+            return fromLanes<LaneInts, width> (lane);
     }
 
     // The byte offset of data unit `unit`. A reader's position is never negative (the note start and the
@@ -391,7 +459,10 @@ private:
     }
 
     // 2^(h - 21) for shifts 0..31 (sample_format::stepScale), built from the exponent bits.
-    static Lanes stepScale (LaneInts h) noexcept { return (Lanes) ((h + (127 - 21)) << 23); }
+    static Lanes stepScale (LaneInts h) noexcept
+    {
+        return (Lanes) ((h + (127 - 21)) << 23);
+    }
 };
 } // namespace
 } // namespace sample_reading
