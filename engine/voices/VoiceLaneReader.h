@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <type_traits>
 #include <utility>
 
@@ -16,7 +20,7 @@
 // lane's frames are the same to the bit as the voice's reader on its own. Whether a lane moves on to its
 // next source frame is a lane mask, not a branch: the loop carries no branch that follows the signal.
 // A loop wrap or the end of a one-shot goes through the voice's own reader (wrap), which is rare; a run
-// that no lane can reach its end in leaves the check out (framesBeforeAnyEnd), so that its loop makes no
+// that no lane can reach its end in leaves the check out (noLaneReachesItsEnd), so that its loop makes no
 // call and keeps its state in registers.
 // Like the sample-loop headers, this keeps its code in an unnamed namespace: the wide build of the lane
 // loops (VoiceSampleQuadWide.cpp) compiles it for its own target.
@@ -57,8 +61,10 @@ template <int width>
 {
     if constexpr (width == 8)
     {
-#if defined(__AVX__)
-        return __builtin_ia32_movmskps256 ((LanesOf<8>) mask) != 0;
+        // Eight lanes run in the wide build alone, which GCC compiles for AVX2 by a target pragma (that
+        // defines no __AVX__).
+#if defined(__AVX__) || (defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__))
+        return __builtin_ia32_movmskps256 ((LanesOf<width>) mask) != 0;
 #else
         return anyLane<4> (__builtin_shufflevector (mask, mask, 0, 1, 2, 3)
                            | __builtin_shufflevector (mask, mask, 4, 5, 6, 7));
@@ -130,35 +136,35 @@ public:
         increment = fromLanes<Lanes, width> ([group] (int k) noexcept { return group[k]->pitch; });
     }
 
-    // How many of the next n frames no lane reaches its end in: the moves a lane has left before its end
-    // (the move that starts there wraps), against the most that many frames can make at its phase and
-    // increment, less a margin for the phase's rounding. 0 when any lane is unsure.
-    static int framesBeforeAnyEnd (MorrowVoice* const* voices, int n) noexcept
+    // Whether no lane can reach its end in the next n frames: the moves a lane has left before its end
+    // (the move that starts there wraps) against the most that n frames can make at its phase and
+    // increment, with a margin for the phase's rounding. False when any lane is unsure.
+    static bool noLaneReachesItsEnd (MorrowVoice* const* voices, int n) noexcept
     {
-        double frames = n;
         for (int k = 0; k < width; ++k)
         {
             const VoiceSampleReader& r = voices[k]->reader;
-            const double left = static_cast<double> (r.end) - static_cast<double> (r.position);
-            double moves = 0.0;
-            if (r.stepCount > 0 && left >= 0.0)
-                moves = std::floor (left / r.stepCount);
-            else if (r.stepCount == 0 && r.position != r.end)
-                moves = 1.0e9; // a stopped reader stays where it is
-            const double budget = moves - 2.0 - static_cast<double> (r.phase);
-            if (! (budget >= 0.0))
-                return 0;
             const double increment = static_cast<double> (voices[k]->pitch) * (1.0 + 1.0e-5);
-            if (increment > 0.0)
-                frames = std::min (frames, std::floor (budget / increment));
-            else if (! (increment == 0.0))
-                return 0;
+            if (! (increment >= 0.0))
+                return false;
+            // The run makes fewer than 2 + phase + n increment moves.
+            const double moves = 2.0 + static_cast<double> (r.phase) + n * increment;
+            if (r.stepCount == 0 && r.position != r.end)
+            {
+                if (! (moves <= 1.0e9)) // a stopped reader stays where it is
+                    return false;
+                continue;
+            }
+            // floor (left / step) moves are left before the end.
+            const double left = static_cast<double> (r.end) - static_cast<double> (r.position);
+            if (! (r.stepCount > 0 && left >= 0.0 && left >= std::ceil (moves) * r.stepCount))
+                return false;
         }
-        return static_cast<int> (frames);
+        return true;
     }
 
     // The frame of each lane at its phase (channel c in frame[c]); the phase then moves on by the lane's
-    // increment. `mayWrap`: whether a lane may reach its end in this run (see framesBeforeAnyEnd).
+    // increment. `mayWrap`: whether a lane may reach its end in this run (see noLaneReachesItsEnd).
     template <bool mayWrap>
     [[gnu::always_inline]] void read (Lanes (&frame)[channels]) noexcept
     {
@@ -302,7 +308,7 @@ private:
                 const auto pair = [&] (int k) noexcept
                 {
                     Pair w {};
-                    __builtin_memcpy (&w, data[k] + 4 * static_cast<std::ptrdiff_t> (at[k]), sizeof (w));
+                    __builtin_memcpy (&w, data[k] + byteOffset (at[k], sizeof (float)), sizeof (w));
                     return w;
                 };
                 Pair pairs[width];
@@ -323,7 +329,12 @@ private:
                     x = stereo[c];
                 else
                 {
-                    const auto sample = [&] (int k) noexcept { return sample_format::floatSample (data[k], at[k] + c); };
+                    const auto sample = [&] (int k) noexcept
+                    {
+                        float w = 0.0f;
+                        __builtin_memcpy (&w, data[k] + byteOffset (at[k] + c, sizeof (w)), sizeof (w));
+                        return w;
+                    };
                     x = fromLanes<Lanes, width> (sample);
                 }
                 s.slope[c] = moves ? x - s.value[c] : s.slope[c];
@@ -345,10 +356,10 @@ private:
             const auto pair = [&] (int k) noexcept
             {
                 Pair w {};
-                __builtin_memcpy (&w, data[k] + static_cast<std::ptrdiff_t> (sizeof (Word)) * at[k], sizeof (w));
+                __builtin_memcpy (&w, data[k] + byteOffset (at[k], sizeof (Word)), sizeof (w));
                 return static_cast<std::int32_t> (w);
             };
-            const LaneInts pairs = fromLanes<LaneInts, width> (pair);
+            const LaneInts pairs = unitLanes<Pair> (at, pair);
             if constexpr (format == Format::compressed)
             {
                 words[0] = pairs & splat<width> (0xFF);
@@ -367,15 +378,91 @@ private:
                 const auto word = [&] (int k) noexcept
                 {
                     Word w {};
-                    __builtin_memcpy (&w, data[k] + static_cast<std::ptrdiff_t> (sizeof (Word)) * next[k], sizeof (w));
+                    __builtin_memcpy (&w, data[k] + byteOffset (next[k], sizeof (Word)), sizeof (w));
                     return static_cast<std::int32_t> (w);
                 };
-                words[c] = fromLanes<LaneInts, width> (word);
+                words[c] = unitLanes<Word> (next, word);
             }
     }
 
+    // The lanes' values of type Unit at data unit `at` (read by `lane` (k), as a 32-bit value). The wide build
+    // inserts eight values into one vector one after the other and widens them at once, in fewer instructions
+    // than a tree of partial vectors.
+    template <typename Unit, typename Lane>
+    [[gnu::always_inline]] LaneInts unitLanes (LaneInts at, Lane lane) const noexcept
+    {
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+        if constexpr (width == 8)
+        {
+            using Word = std::conditional_t<format == Format::compressed, std::uint8_t, std::int16_t>;
+            const auto* const base = data;
+            const auto address = [&] (int k) noexcept { return base[k] + byteOffset (at[k], sizeof (Word)); };
+            const auto value = [&] (int k) noexcept
+            {
+                Unit u {};
+                __builtin_memcpy (&u, address (k), sizeof (u));
+                return u;
+            };
+            if constexpr (sizeof (Unit) == 4)
+            {
+                __m128i low = _mm_cvtsi32_si128 (value (0)), high = _mm_cvtsi32_si128 (value (4));
+                low = _mm_insert_epi32 (low, value (1), 1);
+                high = _mm_insert_epi32 (high, value (5), 1);
+                low = _mm_insert_epi32 (low, value (2), 2);
+                high = _mm_insert_epi32 (high, value (6), 2);
+                low = _mm_insert_epi32 (low, value (3), 3);
+                high = _mm_insert_epi32 (high, value (7), 3);
+                return (LaneInts) _mm256_set_m128i (high, low);
+            }
+            else
+            {
+                __m128i w = _mm_cvtsi32_si128 (value (0));
+                if constexpr (sizeof (Unit) == 1)
+                {
+                    w = _mm_insert_epi8 (w, value (1), 1);
+                    w = _mm_insert_epi8 (w, value (2), 2);
+                    w = _mm_insert_epi8 (w, value (3), 3);
+                    w = _mm_insert_epi8 (w, value (4), 4);
+                    w = _mm_insert_epi8 (w, value (5), 5);
+                    w = _mm_insert_epi8 (w, value (6), 6);
+                    w = _mm_insert_epi8 (w, value (7), 7);
+                }
+                else
+                {
+                    w = _mm_insert_epi16 (w, value (1), 1);
+                    w = _mm_insert_epi16 (w, value (2), 2);
+                    w = _mm_insert_epi16 (w, value (3), 3);
+                    w = _mm_insert_epi16 (w, value (4), 4);
+                    w = _mm_insert_epi16 (w, value (5), 5);
+                    w = _mm_insert_epi16 (w, value (6), 6);
+                    w = _mm_insert_epi16 (w, value (7), 7);
+                }
+                if constexpr (sizeof (Unit) == 1)
+                    return (LaneInts) _mm256_cvtepu8_epi32 (w);
+                else if constexpr (std::is_signed_v<Unit>)
+                    return (LaneInts) _mm256_cvtepi16_epi32 (w);
+                else
+                    return (LaneInts) _mm256_cvtepu16_epi32 (w);
+            }
+        }
+        else
+#endif
+            return fromLanes<LaneInts, width> (lane);
+    }
+
+    // The byte offset of data unit `unit`. A reader's position is never negative (the note start and the
+    // loop wrap keep it within the item), so the index widens as an unsigned value: the lane extracts then
+    // need no sign extension before each load.
+    [[gnu::always_inline]] static std::size_t byteOffset (std::int32_t unit, std::size_t unitBytes) noexcept
+    {
+        return static_cast<std::size_t> (static_cast<std::uint32_t> (unit)) * unitBytes;
+    }
+
     // 2^(h - 21) for shifts 0..31 (sample_format::stepScale), built from the exponent bits.
-    static Lanes stepScale (LaneInts h) noexcept { return (Lanes) ((h + (127 - 21)) << 23); }
+    static Lanes stepScale (LaneInts h) noexcept
+    {
+        return (Lanes) ((h + (127 - 21)) << 23);
+    }
 };
 } // namespace
 } // namespace sample_reading

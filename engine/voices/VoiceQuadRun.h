@@ -88,44 +88,49 @@ template <int i0, int i1, int i2, int i3>
 #endif
 }
 
-// count frames into bus[0 .. 2 count), with the same sums in the same order as addFrame frame by frame:
-// two frames' lanes at a time transposed so that each voice's four values (left and right of the first
-// frame, then of the second) are one vector, added voice by voice onto the four bus values at once.
-[[gnu::always_inline]] inline void addFrames (float* __restrict bus, const LaneFrame<4>* frames, int count) noexcept
+// Two frames into bus[0..3], with the same sums in the same order as addFrame frame by frame: the lanes
+// transposed so that each voice's four values (left and right of the first frame, then of the second) are
+// one vector, added voice by voice onto the four bus values at once.
+[[gnu::always_inline]] inline void addFramePair (float* __restrict bus, LaneFrame<4> a, LaneFrame<4> b) noexcept
 {
-    int j = 0;
-    for (; j + 1 < count; j += 2)
-    {
-        const LaneFrame<4> a = frames[j], b = frames[j + 1];
-        const Lanes aLow = pickLanes<0, 4, 1, 5> (a.left, a.right); // voices 0 and 1
-        const Lanes aHigh = pickLanes<2, 6, 3, 7> (a.left, a.right); // voices 2 and 3
-        const Lanes bLow = pickLanes<0, 4, 1, 5> (b.left, b.right);
-        const Lanes bHigh = pickLanes<2, 6, 3, 7> (b.left, b.right);
-        Lanes sum;
-        __builtin_memcpy (&sum, bus + 2 * j, sizeof (sum));
-        sum += pickLanes<0, 1, 4, 5> (aLow, bLow);
-        sum += pickLanes<2, 3, 6, 7> (aLow, bLow);
-        sum += pickLanes<0, 1, 4, 5> (aHigh, bHigh);
-        sum += pickLanes<2, 3, 6, 7> (aHigh, bHigh);
-        __builtin_memcpy (bus + 2 * j, &sum, sizeof (sum));
-    }
-    if (j < count)
-        addFrame (bus + 2 * j, frames[j]);
+    const Lanes aLow = pickLanes<0, 4, 1, 5> (a.left, a.right); // voices 0 and 1
+    const Lanes aHigh = pickLanes<2, 6, 3, 7> (a.left, a.right); // voices 2 and 3
+    const Lanes bLow = pickLanes<0, 4, 1, 5> (b.left, b.right);
+    const Lanes bHigh = pickLanes<2, 6, 3, 7> (b.left, b.right);
+    Lanes sum;
+    __builtin_memcpy (&sum, bus, sizeof (sum));
+    sum += pickLanes<0, 1, 4, 5> (aLow, bLow);
+    sum += pickLanes<2, 3, 6, 7> (aLow, bLow);
+    sum += pickLanes<0, 1, 4, 5> (aHigh, bHigh);
+    sum += pickLanes<2, 3, 6, 7> (aHigh, bHigh);
+    __builtin_memcpy (bus, &sum, sizeof (sum));
 }
 
-// addFrames for eight lanes: the first four voices' frames, then the last four's. A frame's sums still run
-// voice by voice in order, since each frame's bus values take the first four voices before the others.
-[[gnu::always_inline]] inline void addFrames (float* __restrict bus, const LaneFrame<8>* frames, int count) noexcept
+// addFramePair for eight lanes. The same transposition within each half of the 256-bit vectors puts voice k
+// in the low half and voice k + 4 in the high half of one vector; the low halves go onto the bus values
+// first, so that each value still takes the voices one by one, in order.
+[[gnu::always_inline]] inline void addFramePair (float* __restrict bus, LaneFrame<8> a, LaneFrame<8> b) noexcept
 {
-    LaneFrame<4> halves[framesPerPass];
-    for (int j = 0; j < count; ++j)
-        halves[j] = { __builtin_shufflevector (frames[j].left, frames[j].left, 0, 1, 2, 3),
-                      __builtin_shufflevector (frames[j].right, frames[j].right, 0, 1, 2, 3) };
-    addFrames (bus, halves, count);
-    for (int j = 0; j < count; ++j)
-        halves[j] = { __builtin_shufflevector (frames[j].left, frames[j].left, 4, 5, 6, 7),
-                      __builtin_shufflevector (frames[j].right, frames[j].right, 4, 5, 6, 7) };
-    addFrames (bus, halves, count);
+    using Eight = LanesOf<8>;
+    const Eight aLow = __builtin_shufflevector (a.left, a.right, 0, 8, 1, 9, 4, 12, 5, 13); // voices 0, 1 | 4, 5
+    const Eight aHigh = __builtin_shufflevector (a.left, a.right, 2, 10, 3, 11, 6, 14, 7, 15); // 2, 3 | 6, 7
+    const Eight bLow = __builtin_shufflevector (b.left, b.right, 0, 8, 1, 9, 4, 12, 5, 13);
+    const Eight bHigh = __builtin_shufflevector (b.left, b.right, 2, 10, 3, 11, 6, 14, 7, 15);
+    const Eight v0 = __builtin_shufflevector (aLow, bLow, 0, 1, 8, 9, 4, 5, 12, 13); // voices 0 | 4
+    const Eight v1 = __builtin_shufflevector (aLow, bLow, 2, 3, 10, 11, 6, 7, 14, 15); // 1 | 5
+    const Eight v2 = __builtin_shufflevector (aHigh, bHigh, 0, 1, 8, 9, 4, 5, 12, 13); // 2 | 6
+    const Eight v3 = __builtin_shufflevector (aHigh, bHigh, 2, 3, 10, 11, 6, 7, 14, 15); // 3 | 7
+    Lanes sum;
+    __builtin_memcpy (&sum, bus, sizeof (sum));
+    sum += __builtin_shufflevector (v0, v0, 0, 1, 2, 3);
+    sum += __builtin_shufflevector (v1, v1, 0, 1, 2, 3);
+    sum += __builtin_shufflevector (v2, v2, 0, 1, 2, 3);
+    sum += __builtin_shufflevector (v3, v3, 0, 1, 2, 3);
+    sum += __builtin_shufflevector (v0, v0, 4, 5, 6, 7);
+    sum += __builtin_shufflevector (v1, v1, 4, 5, 6, 7);
+    sum += __builtin_shufflevector (v2, v2, 4, 5, 6, 7);
+    sum += __builtin_shufflevector (v3, v3, 4, 5, 6, 7);
+    __builtin_memcpy (bus, &sum, sizeof (sum));
 }
 
 // n > 0 frames of the plain chain of `width` voices of one kind in vector lanes, one voice in each: the
@@ -227,18 +232,22 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
             addFrame (bus, gained (step (std::false_type {}, std::true_type {})));
         i = 1;
     }
-    // The frames between go through buffers: the filter loop then carries only the readers' and filters'
-    // states, the gain ramps run afterwards, and then the bus sums, two frames at a time.
+    // The frames between go through a buffer: the filter loop then carries only the readers' and filters'
+    // states, and a second loop runs the gain ramps and the bus sums, two frames at a time.
     Taps taps[framesPerPass];
-    LaneFrame<width> frames[framesPerPass];
     while (i < n - 1)
     {
         const int count = std::min (framesPerPass, n - 1 - i);
         for (int j = 0; j < count; ++j)
             taps[j] = step (std::false_type {}, std::false_type {});
-        for (int j = 0; j < count; ++j)
-            frames[j] = gained (taps[j]);
-        addFrames (bus + 2 * i, frames, count);
+        int j = 0;
+        for (; j + 1 < count; j += 2)
+        {
+            const LaneFrame<width> a = gained (taps[j]);
+            addFramePair (bus + 2 * (i + j), a, gained (taps[j + 1]));
+        }
+        if (j < count)
+            addFrame (bus + 2 * (i + j), gained (taps[j]));
         i += count;
     }
     if (i < n)
@@ -277,7 +286,7 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
     for (int k = 1; k < width; ++k)
         same = same && runTapOf<channels> (*voices[k]) == tap;
     // The usual runs, far from every lane's end, make no wrap check.
-    const bool mayWrap = LaneReader<format, channels, width>::framesBeforeAnyEnd (voices, n) < n;
+    const bool mayWrap = ! LaneReader<format, channels, width>::noLaneReachesItsEnd (voices, n);
     if (same && tap == RunTap::low)
         return mayWrap ? sampleQuadRun<format, channels, twoStage, RunTap::low, true, width> (voices, bus, n, fresh)
                        : sampleQuadRun<format, channels, twoStage, RunTap::low, false, width> (voices, bus, n, fresh);

@@ -154,6 +154,7 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
     // The first voice draws random numbers: the others run as four, two and one.
     const std::vector<VoiceSetup> eightFirstOnItsOwn { { 60, 2, 0, 8 }, { 62 }, { 64 }, { 65 },
                                                        { 67 },          { 69 }, { 71 }, { 72 } };
+    const std::vector<VoiceSetup> eightHigh { high, { 86 }, { 79 }, { 96 }, higher, { 88 }, { 81 }, { 93 } };
     const std::vector<VoiceSetup> eightMixedTaps { low12, low24,     mirrored,  { 72, 1 },
                                                    low24, { 59, 1 }, { 66, 1 }, { 50, 1 } };
     const GroupCase cases[] = {
@@ -203,6 +204,11 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
         { "eight stereo compressed one-shots", Item::compressedStereo, eightTwoStage, 128, 19, true },
         { "eight stereo float voices with mixed taps", Item::floatStereo, eightMixedTaps, 128, 23 },
         { "eight float voices", Item::floatMono, eightTwoStage, 128, 18 },
+        { "eight high keys read several frames per frame", Item::int16Mono, eightHigh, 128, 17 },
+        { "eight compressed high keys", Item::compressedMono, eightHigh, 128, 16 },
+        { "eight compressed one-shots stop", Item::compressedMono, eight, 128, 16, true },
+        { "eight stereo 16-bit one-shots", Item::int16Stereo, eightTwoStage, 100, 21, true },
+        { "eight stereo compressed high keys", Item::compressedStereo, eightHigh, 77, 20 },
     };
     constexpr int frames = 24000;
     const LaneLoopBuilds builds;
