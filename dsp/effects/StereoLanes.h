@@ -87,13 +87,27 @@ inline bool allWithin (Lanes v, float bound) noexcept
     return all != 0;
 }
 
-// Two settled biquads, the left channel's in lane 0 and the right's in lane 1: GlidingBiquad::Steady's
-// recursion in lanes.
-struct BiquadPair
+// One biquad recursion in every lane: its coefficients, its state, and one frame's step.
+struct LaneBiquad
 {
     Lanes b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
     Lanes x1 {}, x2 {}, y1 {}, y2 {};
 
+    Lanes process (Lanes x) noexcept
+    {
+        const Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// Two settled biquads, the left channel's in lane 0 and the right's in lane 1: GlidingBiquad::Steady's
+// recursion in lanes.
+struct BiquadPair : LaneBiquad
+{
     BiquadPair() noexcept = default;
     BiquadPair (const GlidingBiquad& left, const GlidingBiquad& right) noexcept { take (left, right); }
 
@@ -112,16 +126,6 @@ struct BiquadPair
         y2 = Lanes { l.y2, r.y2, 0.0f, 0.0f };
     }
 
-    Lanes process (Lanes x) noexcept
-    {
-        const Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-
     // Hands the state back to the two filters.
     void storeInto (GlidingBiquad& left, GlidingBiquad& right) const noexcept
     {
@@ -134,21 +138,12 @@ struct BiquadPair
 // 0 and 1 takes frame i while the second's in lanes 2 and 3 takes what the first made of frame i - 1. Every lane
 // runs BiquadPair's operations in the same order, so the frames come out as the two pairs one after the other
 // render them, for half the arithmetic.
-struct SeriesBiquadPairs
+struct SeriesBiquadPairs : LaneBiquad
 {
-    Lanes b0, b1, b2, a1, a2;
-    Lanes x1, x2, y1, y2;
-
     SeriesBiquadPairs (const BiquadPair& first, const BiquadPair& second) noexcept
-        : b0 (joined (first.b0, second.b0)),
-          b1 (joined (first.b1, second.b1)),
-          b2 (joined (first.b2, second.b2)),
-          a1 (joined (first.a1, second.a1)),
-          a2 (joined (first.a2, second.a2)),
-          x1 (joined (first.x1, second.x1)),
-          x2 (joined (first.x2, second.x2)),
-          y1 (joined (first.y1, second.y1)),
-          y2 (joined (first.y2, second.y2))
+        : LaneBiquad { joined (first.b0, second.b0), joined (first.b1, second.b1), joined (first.b2, second.b2),
+                       joined (first.a1, second.a1), joined (first.a2, second.a2), joined (first.x1, second.x1),
+                       joined (first.x2, second.x2), joined (first.y1, second.y1), joined (first.y2, second.y2) }
     {
     }
 
@@ -156,16 +151,6 @@ struct SeriesBiquadPairs
     static Lanes joined (Lanes low, Lanes high) noexcept
     {
         return __builtin_shuffle (low, high, LaneMask { 0, 1, 4, 5 });
-    }
-
-    Lanes process (Lanes x) noexcept
-    {
-        const Lanes y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
     }
 
     // Hands each pair its state back.
