@@ -106,7 +106,8 @@ private:
     std::array<float, longestPaddedKernel> laterTaps {};
     int kernelLength = 0;
     int paddedLaterTaps = 0;
-    float (*kernelSum) (const float*, const float*, int) noexcept = nullptr; // chosen for the processor and length
+    // The later taps' sums over a chunk's arrivals, chosen for the processor and length.
+    void (*kernelSums) (const float*, const float*, int, int, int, int, float*) noexcept = nullptr;
     std::array<float, 2 * historySize> history {};
     int decimationFactor = 3;
 
