@@ -342,12 +342,16 @@ struct MorFX_SpringReverb::Chunk
         float g1, g2, g, width, wet, dry;
     };
 
-    alignas (16) float springs[springChunkFrames], diffused[springChunkFrames];
-    // The filters' terms of their first path; then the tank's third line's damped value each frame starts with.
-    // The fourth line's go to `diffused` when the diffusers run beside the tank, to `damped` when they run first.
-    alignas (16) float terms[springChunkFrames], damped[springChunkFrames];
+    // The arrays every block uses come last: nearest the caller's frame, where the stack is most likely still
+    // in the cache from the sections before.
     alignas (16) float g1s[springChunkFrames], g2s[springChunkFrames];
     float gs[springChunkFrames], widths[springChunkFrames], wets[springChunkFrames], drys[springChunkFrames];
+    // The tank's fourth line's damped values when the diffusers run first (see `terms`).
+    alignas (16) float damped[springChunkFrames];
+    // The filters' terms of their first path; then the tank's third line's damped value each frame starts with.
+    // The fourth line's go to `diffused` when the diffusers run beside the tank, to `damped` when they run first.
+    alignas (16) float terms[springChunkFrames];
+    alignas (16) float springs[springChunkFrames], diffused[springChunkFrames];
     int run = 0;
 
     // The glides, frame by frame, each read where the frame uses it.
