@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <immintrin.h>
-#include <utility>
 
 namespace
 {
@@ -773,15 +772,14 @@ void MorFX_SpringReverb::beginGlides (int count) noexcept
         && r.lowCutCoefficientNow.value == lowCutCoefficient && r.lowCutMixNow.value == lowCutMix
         && r.widthNow.value == widthTarget && r.dryNow.value == dryTarget && r.wetNow.value == wet)
     {
-        for (auto [ramp, target] : { std::pair { &r.diffusion1Now, diffusion1 },
-                                     { &r.diffusion2Now, diffusion2 },
-                                     { &r.timeNow, timeGain },
-                                     { &r.lowCutCoefficientNow, lowCutCoefficient },
-                                     { &r.lowCutMixNow, lowCutMix },
-                                     { &r.widthNow, widthTarget },
-                                     { &r.dryNow, dryTarget },
-                                     { &r.wetNow, wet } })
-            settle (*ramp, target);
+        settle (r.diffusion1Now, diffusion1);
+        settle (r.diffusion2Now, diffusion2);
+        settle (r.timeNow, timeGain);
+        settle (r.lowCutCoefficientNow, lowCutCoefficient);
+        settle (r.lowCutMixNow, lowCutMix);
+        settle (r.widthNow, widthTarget);
+        settle (r.dryNow, dryTarget);
+        settle (r.wetNow, wet);
         return;
     }
     beginMovingGlides (count, wet);
