@@ -91,6 +91,13 @@ template <int taps>
     return (q[0] + q[2]) + (q[1] + q[3]);
 }
 
+// The first `count` values of a history of `historySize` places, after its end: once in some hundreds of
+// arrivals, out of the way of the loop that takes them.
+[[gnu::cold, gnu::noinline]] void copyHistoryStart (float* past, int count, int historySize) noexcept
+{
+    std::memcpy (past + historySize, past, sizeof (float) * static_cast<std::size_t> (count));
+}
+
 // The kernel's later taps over the decimated values, at each of `arrivals` arrivals: arrival a's stretch starts
 // at `newest` - a (stepping down through the history, wrapping from 0 to `historyLength` - 1), its sum goes to
 // `sums[a]`. One call per chunk: the loop around the sums stays within the chosen code.
@@ -445,12 +452,16 @@ struct MorFX_SpringReverb::Chunk
                                  if (--countdown <= 0)
                                  {
                                      countdown = kernel.decimation;
-                                     // Every value is written twice, so that the newest kernel-length stretch
-                                     // is always contiguous.
+                                     // The history's first kernel-length stretch follows its end, so that the
+                                     // newest kernel-length stretch is always contiguous; the copy is taken when
+                                     // the newest place wraps, the last time that stretch changes before a sum
+                                     // reads past the end.
                                      if (--newest < 0)
+                                     {
                                          newest = historySize - 1;
+                                         copyHistoryStart (kernel.past, kernel.laterCount, historySize);
+                                     }
                                      kernel.past[newest] = x;
-                                     kernel.past[newest + historySize] = x;
                                      ++arrivals;
                                  }
                              });
@@ -458,9 +469,9 @@ struct MorFX_SpringReverb::Chunk
         r.historyIndex = newest;
 
         // The later taps' sum at each arrival, over the values from that arrival on (no later arrival of the chunk
-        // writes within them: the history is longer than the kernel and a chunk's arrivals together), into
-        // `terms`, free until the second filter gathers its own.
-        static_assert (historySize >= longestPaddedKernel + springChunkFrames / 3 + 1,
+        // writes within them, nor the copy at a wrap: the history is longer than the kernel and twice a chunk's
+        // arrivals together), into `terms`, free until the second filter gathers its own.
+        static_assert (historySize >= longestPaddedKernel + 2 * (springChunkFrames / 3 + 1),
                        "a chunk's arrivals (one in three frames at most) write none of the values its sums read");
         float* const laterSums = terms;
         const int firstNewest = newestBefore == 0 ? historySize - 1 : newestBefore - 1;
@@ -710,7 +721,6 @@ void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints&
     if (lowest >= 0)
     {
         line_prefetch::stretch (history.data(), lowest, arrivals + paddedLaterTaps);
-        line_prefetch::stretch (history.data(), lowest + historySize, arrivals + 1);
     }
     else
     {

@@ -98,8 +98,8 @@ private:
     Running running;
 
     // The kernel: its first tap, and the taps after it padded with zero taps to whole groups of lanes. The
-    // decimated input holds each value twice (at i and i + historySize) so that the newest stretch of any kernel
-    // length reads contiguously. When a value arrives, the sum of the later taps over the values before it is
+    // decimated input runs downwards through `historySize` places, followed by a copy of its first padded kernel
+    // length, so that the newest stretch of any kernel length reads contiguously. When a value arrives, the sum of the later taps over the values before it is
     // ready (`Running::laterTapsSum`, worked out at the previous arrival): only the first tap's product waits on
     // it.
     float firstTap = 0.0f;
@@ -108,7 +108,7 @@ private:
     int paddedLaterTaps = 0;
     // The later taps' sums over a chunk's arrivals, chosen for the processor and length.
     void (*kernelSums) (const float*, const float*, int, int, int, int, float*) noexcept = nullptr;
-    std::array<float, 2 * historySize> history {};
+    std::array<float, historySize + longestPaddedKernel> history {};
     int decimationFactor = 3;
 
     int holdCounter = 0;
