@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <immintrin.h>
-#include <utility>
 
 namespace
 {
@@ -73,8 +72,9 @@ float dotProduct (const float* __restrict a, const float* __restrict b, int n) n
 // of 32 here), so that each waits on its previous addition only every fourth step. `taps`, when not 0, is n known
 // ahead: the loop then runs unrolled.
 template <int taps>
-__attribute__ ((target ("avx2,fma"))) float dotProductFused (const float* __restrict a, const float* __restrict b,
-                                                             int n) noexcept
+[[gnu::always_inline]] inline __attribute__ ((target ("avx2,fma"))) float dotProductFused (const float* __restrict a,
+                                                                                           const float* __restrict b,
+                                                                                           int n) noexcept
 {
     __m256 s0 = _mm256_setzero_ps(), s1 = _mm256_setzero_ps(), s2 = _mm256_setzero_ps(), s3 = _mm256_setzero_ps();
     const int length = taps != 0 ? taps : n;
@@ -91,19 +91,51 @@ __attribute__ ((target ("avx2,fma"))) float dotProductFused (const float* __rest
     return (q[0] + q[2]) + (q[1] + q[3]);
 }
 
-using DotProduct = float (*) (const float*, const float*, int) noexcept;
+// The first `count` values of a history of `historySize` places, after its end: once in some hundreds of
+// arrivals, out of the way of the loop that takes them.
+[[gnu::cold, gnu::noinline]] void copyHistoryStart (float* past, int count, int historySize) noexcept
+{
+    std::memcpy (past + historySize, past, sizeof (float) * static_cast<std::size_t> (count));
+}
 
-// The kernel's sum for this processor and the kernel's padded length.
-DotProduct chooseDotProduct (int paddedTaps) noexcept
+// The kernel's later taps over the decimated values, at each of `arrivals` arrivals: arrival a's stretch starts
+// at `newest` - a (stepping down through the history, wrapping from 0 to `historyLength` - 1), its sum goes to
+// `sums[a]`. One call per chunk: the loop around the sums stays within the chosen code.
+using KernelSums = void (*) (const float* later, const float* past, int newest, int arrivals, int historyLength, int n,
+                             float* sums) noexcept;
+
+void kernelSums (const float* later, const float* past, int newest, int arrivals, int historyLength, int n,
+                 float* sums) noexcept
+{
+    for (int a = 0; a < arrivals; ++a)
+    {
+        sums[a] = dotProduct (later, past + newest, n);
+        newest = newest == 0 ? historyLength - 1 : newest - 1;
+    }
+}
+
+template <int taps>
+__attribute__ ((target ("avx2,fma"))) void kernelSumsFused (const float* later, const float* past, int newest,
+                                                            int arrivals, int historyLength, int n, float* sums) noexcept
+{
+    for (int a = 0; a < arrivals; ++a)
+    {
+        sums[a] = dotProductFused<taps> (later, past + newest, n);
+        newest = newest == 0 ? historyLength - 1 : newest - 1;
+    }
+}
+
+// The kernel's sums for this processor and the kernel's padded length.
+KernelSums chooseKernelSums (int paddedTaps) noexcept
 {
     __builtin_cpu_init(); // may run before the C library's own start-up has
     if (! __builtin_cpu_supports ("avx2") || ! __builtin_cpu_supports ("fma"))
-        return &dotProduct;
+        return &kernelSums;
     switch (paddedTaps)
     {
-        case 256: return &dotProductFused<256>;
-        case 288: return &dotProductFused<288>;
-        default: return &dotProductFused<0>;
+        case 256: return &kernelSumsFused<256>;
+        case 288: return &kernelSumsFused<288>;
+        default: return &kernelSumsFused<0>;
     }
 }
 
@@ -211,7 +243,7 @@ void MorFX_SpringReverb::prepare()
     paddedLaterTaps = (kernelLength - 1 + kernelLanes - 1) / kernelLanes * kernelLanes;
     laterTaps.fill (0.0f);
     std::copy (taps + 1, taps + kernelLength, laterTaps.begin());
-    kernelSum = chooseDotProduct (paddedLaterTaps);
+    kernelSums = chooseKernelSums (paddedLaterTaps);
     r.laterTapsSum = 0.0f;
 }
 
@@ -293,7 +325,7 @@ struct MorFX_SpringReverb::Kernel
     int laterCount;
     float first;
     int decimation;
-    DotProduct convolve;
+    KernelSums sums;
 };
 
 // One chunk of a block: its per-frame values, handed from pass to pass, and the passes. A chunk runs in passes:
@@ -306,7 +338,8 @@ struct MorFX_SpringReverb::Kernel
 // through the line: place j of the chunk is frame run - 1 - j.
 // While every glide holds its value, the glides' pass is skipped and the later passes read the held values
 // instead of per-frame copies of them: a settled block writes and reads none of those arrays. The input is
-// bounded in place in the frames, which the tank's pass reads before it writes the output over them.
+// bounded in place in the frames (unless it came bounded), which the tank's pass reads before it writes the
+// output over them.
 struct MorFX_SpringReverb::Chunk
 {
     // The glides' values while none of them moves.
@@ -315,12 +348,16 @@ struct MorFX_SpringReverb::Chunk
         float g1, g2, g, width, wet, dry;
     };
 
-    alignas (16) float springs[springChunkFrames], diffused[springChunkFrames];
-    // The filters' terms of their first path; then the tank's third line's damped value each frame starts with.
-    // The fourth line's go to `diffused` when the diffusers run beside the tank, to `damped` when they run first.
-    alignas (16) float terms[springChunkFrames], damped[springChunkFrames];
+    // The arrays every block uses come last: nearest the caller's frame, where the stack is most likely still
+    // in the cache from the sections before.
     alignas (16) float g1s[springChunkFrames], g2s[springChunkFrames];
     float gs[springChunkFrames], widths[springChunkFrames], wets[springChunkFrames], drys[springChunkFrames];
+    // The tank's fourth line's damped values when the diffusers run first (see `terms`).
+    alignas (16) float damped[springChunkFrames];
+    // The filters' terms of their first path; then the tank's third line's damped value each frame starts with.
+    // The fourth line's go to `diffused` when the diffusers run beside the tank, to `damped` when they run first.
+    alignas (16) float terms[springChunkFrames];
+    alignas (16) float springs[springChunkFrames], diffused[springChunkFrames];
     int run = 0;
 
     // The glides, frame by frame, each read where the frame uses it.
@@ -344,11 +381,12 @@ struct MorFX_SpringReverb::Chunk
         }
     }
 
-    // The input, bounded in place, into the line at `w` (downwards), and the mix of the two pre-delay reads `dp`
-    // and `dq` behind it into `springs`, where the spring's pass takes it: four frames at a time in vector lanes,
-    // each four written into the line before they read it (a read never reaches a place a later frame writes: the
-    // reads lie behind the write, or, past the line's end, most of the line ahead of it).
-    void input (float* frames, float* w, int dp, int dq) noexcept
+    // The input, bounded in place unless it comes `bounded` already, into the line at `w` (downwards), and the mix
+    // of the two pre-delay reads `dp` and `dq` behind it into `springs`, where the spring's pass takes it: four
+    // frames at a time in vector lanes, each four written into the line before they read it (a read never reaches
+    // a place a later frame writes: the reads lie behind the write, or, past the line's end, most of the line
+    // ahead of it).
+    void input (float* frames, float* w, int dp, int dq, bool bounded) noexcept
     {
         using stereo_lanes::Lanes;
         const auto load = [] (const float* p)
@@ -364,10 +402,14 @@ struct MorFX_SpringReverb::Chunk
         for (; k + 4 <= run; k += 4)
         {
             float* const frame = frames + 2 * k;
-            const Lanes early = stereo_lanes::boundedInputs (load (frame));
-            const Lanes late = stereo_lanes::boundedInputs (load (frame + 4));
-            store (frame, early);
-            store (frame + 4, late);
+            Lanes early = load (frame), late = load (frame + 4);
+            if (! bounded)
+            {
+                early = stereo_lanes::boundedInputs (early);
+                late = stereo_lanes::boundedInputs (late);
+                store (frame, early);
+                store (frame + 4, late);
+            }
             const Lanes left = __builtin_shufflevector (early, late, 0, 2, 4, 6);
             const Lanes right = __builtin_shufflevector (early, late, 1, 3, 5, 7);
             // Frames k + 3 down to k, upwards through the line.
@@ -377,7 +419,8 @@ struct MorFX_SpringReverb::Chunk
             const Lanes b = reversed (load (at + dp));
             store (springs + k, (half * a + b) * half);
         }
-        stereo_lanes::boundValues (frames + 2 * k, frames + 2 * k, 2 * (run - k));
+        if (! bounded)
+            stereo_lanes::boundValues (frames + 2 * k, frames + 2 * k, 2 * (run - k));
         for (; k < run; ++k)
         {
             float* const at = w - k;
@@ -389,43 +432,68 @@ struct MorFX_SpringReverb::Chunk
     }
 
     // The band limit of the input's mix, the decimated kernel over it, the interpolation back to the rate and the
-    // low cut, in two pairs of passes: each filter's input terms for the chunk, then its recursions with the work
-    // that waits on them beside them (the kernel's sums at the arrivals; the low cut and the damping of the tank's
-    // third and fourth lines, read at `third` and `fourth` downwards, which the tank's pass takes from `terms` and
-    // `fourths`). The arrays pass the values on: the mix and then the kernel's held values in `springs`, the
-    // filters' terms in `terms` and `diffused` (free until the diffusers' pass), the spring's output in `springs`
-    // again, last frame first.
+    // low cut: each filter's input terms for the chunk, then its recursions with the work that waits on them
+    // beside them (the decimated values' arrival in the history; the low cut and the damping of the tank's third
+    // and fourth lines, read at `third` and `fourth` downwards, which the tank's pass takes from `terms` and
+    // `fourths`); between the two filters the kernel's sums at the chunk's arrivals, then the held values. The
+    // arrays pass the values on: the mix and then the kernel's held values in `springs`, the filters' terms in
+    // `terms` and `diffused` (free until the diffusers' pass) and the kernel's sums in `terms` between them, the
+    // spring's output in `springs` again, last frame first.
     void spring (Running& r, const Kernel& kernel, const float* third, const float* fourth, float tone,
                  float* fourths) noexcept
     {
         r.inputFilter.gatherTerms (springs, terms, diffused, run);
         // Local copies of the kernel's running values: the stores could otherwise alias them.
-        int countdown = r.decimationCountdown, newest = r.historyIndex;
-        float held = r.heldValue, laterSum = r.laterTapsSum;
-        float half = 0.5f * held;
-        float* const values = springs;
+        const int countdownBefore = r.decimationCountdown, newestBefore = r.historyIndex;
+        int countdown = countdownBefore, newest = newestBefore, arrivals = 0;
         r.inputFilter.recur (terms, diffused, run,
-                             [&countdown, &newest, &held, &laterSum, &half, &kernel, values] (int k, float x)
+                             [&countdown, &newest, &arrivals, &kernel] (int, float x)
                              {
                                  if (--countdown <= 0)
                                  {
                                      countdown = kernel.decimation;
-                                     // Every value is written twice, so that the newest kernel-length stretch
-                                     // is always contiguous.
+                                     // The history's first kernel-length stretch follows its end, so that the
+                                     // newest kernel-length stretch is always contiguous; the copy is taken when
+                                     // the newest place wraps, the last time that stretch changes before a sum
+                                     // reads past the end.
                                      if (--newest < 0)
+                                     {
                                          newest = historySize - 1;
+                                         copyHistoryStart (kernel.past, kernel.laterCount, historySize);
+                                     }
                                      kernel.past[newest] = x;
-                                     kernel.past[newest + historySize] = x;
-                                     held = kernel.first * x + laterSum;
-                                     half = 0.5f * held;
-                                     // The next arrival's later taps meet the values from this one on: their
-                                     // sum runs while the frames in between play.
-                                     laterSum = kernel.convolve (kernel.later, kernel.past + newest, kernel.laterCount);
+                                     ++arrivals;
                                  }
-                                 values[k] = half;
                              });
         r.decimationCountdown = countdown;
         r.historyIndex = newest;
+
+        // The later taps' sum at each arrival, over the values from that arrival on (no later arrival of the chunk
+        // writes within them, nor the copy at a wrap: the history is longer than the kernel and twice a chunk's
+        // arrivals together), into `terms`, free until the second filter gathers its own.
+        static_assert (historySize >= longestPaddedKernel + 2 * (springChunkFrames / 3 + 1),
+                       "a chunk's arrivals (one in three frames at most) write none of the values its sums read");
+        float* const laterSums = terms;
+        const int firstNewest = newestBefore == 0 ? historySize - 1 : newestBefore - 1;
+        kernel.sums (kernel.later, kernel.past, firstNewest, arrivals, historySize, kernel.laterCount, laterSums);
+
+        // The held values: each arrival's value times the first tap, plus the later taps' sum that was ready when
+        // it arrived (worked out at the arrival before it), held until the next arrival.
+        float held = r.heldValue, laterSum = r.laterTapsSum;
+        float half = 0.5f * held;
+        int k = 0;
+        int at = firstNewest;
+        for (int frame = countdownBefore - 1, a = 0; a < arrivals; ++a, frame += kernel.decimation)
+        {
+            for (; k < frame; ++k)
+                springs[k] = half;
+            held = kernel.first * kernel.past[at] + laterSum;
+            half = 0.5f * held;
+            laterSum = laterSums[a];
+            at = at == 0 ? historySize - 1 : at - 1;
+        }
+        for (; k < run; ++k)
+            springs[k] = half;
         r.heldValue = held;
         r.laterTapsSum = laterSum;
 
@@ -653,7 +721,6 @@ void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints&
     if (lowest >= 0)
     {
         line_prefetch::stretch (history.data(), lowest, arrivals + paddedLaterTaps);
-        line_prefetch::stretch (history.data(), lowest + historySize, arrivals + 1);
     }
     else
     {
@@ -715,15 +782,14 @@ void MorFX_SpringReverb::beginGlides (int count) noexcept
         && r.lowCutCoefficientNow.value == lowCutCoefficient && r.lowCutMixNow.value == lowCutMix
         && r.widthNow.value == widthTarget && r.dryNow.value == dryTarget && r.wetNow.value == wet)
     {
-        for (auto [ramp, target] : { std::pair { &r.diffusion1Now, diffusion1 },
-                                     { &r.diffusion2Now, diffusion2 },
-                                     { &r.timeNow, timeGain },
-                                     { &r.lowCutCoefficientNow, lowCutCoefficient },
-                                     { &r.lowCutMixNow, lowCutMix },
-                                     { &r.widthNow, widthTarget },
-                                     { &r.dryNow, dryTarget },
-                                     { &r.wetNow, wet } })
-            settle (*ramp, target);
+        settle (r.diffusion1Now, diffusion1);
+        settle (r.diffusion2Now, diffusion2);
+        settle (r.timeNow, timeGain);
+        settle (r.lowCutCoefficientNow, lowCutCoefficient);
+        settle (r.lowCutMixNow, lowCutMix);
+        settle (r.widthNow, widthTarget);
+        settle (r.dryNow, dryTarget);
+        settle (r.wetNow, wet);
         return;
     }
     beginMovingGlides (count, wet);
@@ -761,7 +827,7 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     // frames and would be reloaded after every store) and hand them back after their loops. They run in stretches
     // in which no position wraps, each position then an offset from one running index per line.
     Running& r = running;
-    const Kernel kernel { history.data(), laterTaps.data(), paddedLaterTaps, firstTap, decimationFactor, kernelSum };
+    const Kernel kernel { history.data(), laterTaps.data(), paddedLaterTaps, firstTap, decimationFactor, kernelSums };
     const float tone = toneCoefficient;
     const int inLength = inputLength;
     const int N = tankLength;
@@ -786,7 +852,7 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
 
         if (! settled) [[unlikely]]
             chunk.glides (r);
-        chunk.input (frames + 2 * done, w, in.p - in.write, in.q - in.write);
+        chunk.input (frames + 2 * done, w, in.p - in.write, in.q - in.write, inputBounded);
         const int dOut = tk.out - tk.write;
         const Chunk::Diffusers stages { w - (run - 1),   in.f - in.write, in.h - in.write,
                                         in.i - in.write, in.m - in.write, in.t - in.write };

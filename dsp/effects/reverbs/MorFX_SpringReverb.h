@@ -98,16 +98,17 @@ private:
     Running running;
 
     // The kernel: its first tap, and the taps after it padded with zero taps to whole groups of lanes. The
-    // decimated input holds each value twice (at i and i + historySize) so that the newest stretch of any kernel
-    // length reads contiguously. When a value arrives, the sum of the later taps over the values before it is
+    // decimated input runs downwards through `historySize` places, followed by a copy of its first padded kernel
+    // length, so that the newest stretch of any kernel length reads contiguously. When a value arrives, the sum of the later taps over the values before it is
     // ready (`Running::laterTapsSum`, worked out at the previous arrival): only the first tap's product waits on
     // it.
     float firstTap = 0.0f;
     std::array<float, longestPaddedKernel> laterTaps {};
     int kernelLength = 0;
     int paddedLaterTaps = 0;
-    float (*kernelSum) (const float*, const float*, int) noexcept = nullptr; // chosen for the processor and length
-    std::array<float, 2 * historySize> history {};
+    // The later taps' sums over a chunk's arrivals, chosen for the processor and length.
+    void (*kernelSums) (const float*, const float*, int, int, int, int, float*) noexcept = nullptr;
+    std::array<float, historySize + longestPaddedKernel> history {};
     int decimationFactor = 3;
 
     int holdCounter = 0;

@@ -3,6 +3,7 @@
 #include "dsp/effects/FX_Noop.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 #include "tests/dsp/effects/EffectTestSupport.h"
 
 #include "dsp/common/Random.h"
@@ -199,9 +200,12 @@ TEST (EffectBase, AnInputKnownBoundedRendersAsABoundedOneAndProcessSaysWhatLeave
     {
         int id;
         bool needsRate; // its delay line is made with the rate: a block before passes untouched
+        int wetIndex; // the parameter that brings its wet signal in, or -1 when it is in already
     };
-    for (const auto [id, needsRate] : { Row { EffectId::quadChorus, true }, Row { EffectId::nuDelay, true },
-                                        Row { EffectId::parametricEq, false }, Row { EffectId::timbre, false } })
+    for (const auto [id, needsRate, wetIndex] :
+         { Row { EffectId::quadChorus, true, -1 }, Row { EffectId::nuDelay, true, -1 },
+           Row { EffectId::parametricEq, false, -1 }, Row { EffectId::timbre, false, -1 },
+           Row { EffectId::springReverb, true, MorFX_SpringReverb::mix } })
     {
         std::unique_ptr<MorFX> told (createMorFX (static_cast<unsigned int> (id), nullptr, 0));
         std::unique_ptr<MorFX> untold (createMorFX (static_cast<unsigned int> (id), nullptr, 0));
@@ -218,6 +222,9 @@ TEST (EffectBase, AnInputKnownBoundedRendersAsABoundedOneAndProcessSaysWhatLeave
 
         told->setSampleRate (48000.0f);
         untold->setSampleRate (48000.0f);
+        if (wetIndex >= 0)
+            for (auto* fx : { told.get(), untold.get() })
+                fx->setParameter (wetIndex, 0.6f);
         // Loud enough that the effects' own bound would clip it, were it not within the bound already.
         effect_test::Frames input = effect_test::sine (4096, 220.0, 48000.0, 15.0f);
         const effect_test::Frames hiss = effect_test::noise (4096, 0.9f);
