@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/common/CacheLineHint.h"
+
 #include <cstdint>
 
 // Requests for the cache lines a block is about to read or write in a delay line. At a host's real-time pace
@@ -22,7 +24,7 @@ inline void stretch (const float* values, int first, int count) noexcept
     const auto begin = reinterpret_cast<std::uintptr_t> (values + first) & ~(cacheLine - 1);
     const auto end = reinterpret_cast<std::uintptr_t> (values + first + count - 1);
     for (std::uintptr_t at = begin; at <= end; at += cacheLine)
-        __builtin_prefetch (reinterpret_cast<const void*> (at), 1, 3);
+        cache_line_hint::ask (reinterpret_cast<const void*> (at));
 }
 
 // The `count` places of a circular line of `length` values that a position running downwards from `position`

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/CacheLineHint.h"
 #include "engine/voices/MorrowVoice.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ inline void record (const MorrowVoice& v) noexcept
 {
     const auto* p = reinterpret_cast<const char*> (&v);
     for (std::size_t at = 0; at < recordBytes; at += lineBytes)
-        __builtin_prefetch (p + at);
+        cache_line_hint::ask (p + at);
 }
 
 // Bytes per data unit of a sample kind's reader (0 for the kinds that read no sample data).
@@ -56,6 +57,6 @@ inline void sampleBlock (const MorrowVoice& v, int n) noexcept
     const long bytes = std::min (units * unit, static_cast<long> (maxLines * lineBytes));
     const auto* p = static_cast<const char*> (r.data) + static_cast<long> (r.position) * unit;
     for (long at = 0; at <= bytes; at += static_cast<long> (lineBytes))
-        __builtin_prefetch (p + at);
+        cache_line_hint::ask (p + at);
 }
 } // namespace voice_prefetch
