@@ -51,6 +51,7 @@ int SubBlockMixer::takeBuses (MixBuses& mix, int maxBlockSize) noexcept
     for (int k = 0; k < busCount; ++k)
         buses[k] = mix.bus (k);
     busWritten = mix.writtenFlags();
+    walkPartsValid = false;
     std::fill (std::begin (busFramesToClear), std::end (busFramesToClear), mix.busSize() / 2);
     return std::min (maxBlockSize, mix.busSize() / 2);
 }
@@ -80,9 +81,17 @@ void SubBlockMixer::startSubBlock (int n) noexcept
         busFramesToClear[k] = 0;
     }
     noteBusWritten (0, n);
+    // The version first: a change published after it is read moves it again, and the next sub-block takes it.
+    const std::uint32_t walkVersion = links.effectParts.currentWalkVersion();
     effectParts = links.effectParts.effectKind.load();
     partsWithEffect = effectParts & links.effectParts.holdsEffect.load();
     guardOnlyParts = effectParts & ~(partsWithEffect | links.effectParts.sendsOutput.load());
+    if (! walkPartsValid || walkVersion != walkVersionTaken)
+    {
+        refreshWalkSettings();
+        walkVersionTaken = walkVersion;
+        walkPartsValid = true;
+    }
     float* const mix = buses[0];
     mix[0] += denormalGuard;
     mix[1] += denormalGuard;
@@ -100,7 +109,8 @@ void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool
         const int part = allocator.slotAt (a)->part;
         while (walk < inUse && walk < part)
         {
-            runWalkElement (walk, n, position, true, silent);
+            if (PartBitWord::holds (effectParts, walk))
+                runWalkElement (walk, n, position, true, silent);
             walk = links.walk.next (walk);
         }
         // Voices with no walk element between them render together.
@@ -116,7 +126,8 @@ void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool
 
     while (walk < inUse)
     {
-        runWalkElement (walk, n, position, false, silent);
+        if (PartBitWord::holds (effectParts, walk))
+            runWalkElement (walk, n, position, false, silent);
         walk = links.walk.next (walk);
     }
 }
@@ -218,12 +229,37 @@ void SubBlockMixer::writeIdle (float* const* channels, int n, int offset) noexce
     clearChannels (channels, offset, n);
 }
 
+void SubBlockMixer::refreshWalkSettings() noexcept
+{
+    static_assert (WalkPartSettings::partLimit >= partCount);
+    for (int index = 0; index < partCount; ++index)
+    {
+        auto& walk = walkParts.walk[static_cast<std::size_t> (index)];
+        auto& output = walkParts.output[static_cast<std::size_t> (index)];
+        if (! PartBitWord::holds (effectParts, index))
+        {
+            walk = {};
+            output = {};
+            continue;
+        }
+        const MorrowElement& e = element (index);
+        const PartSettings& s = e.settings();
+        walk.isEffectPart = e.kind() == MorrowElement::effectKind ? 1 : 0;
+        walk.effect = s.get (PartInt::muted) == 0 ? e.insertEffect() : nullptr;
+        walk.outputMode = s.get (PartInt::outputMode);
+        const float level = s.get (PartFloat::level);
+        const float p = s.get (PartFloat::pan);
+        output.left = 4.0f * level * (1.0f - p);
+        output.right = 4.0f * level * p;
+        for (int k = 0; k < 4; ++k)
+            output.sends[static_cast<std::size_t> (k)] = s.get (nthSetting (PartFloat::sendGain1, k));
+    }
+}
+
 void SubBlockMixer::runWalkElement (int index, int n, double position, bool firstPhase, bool& silent)
 {
-    // Parts that are not Effect parts are passed over, and those that would only add the guard add it, without
-    // touching the part.
-    if (! PartBitWord::holds (effectParts, index))
-        return;
+    // Called for Effect parts only (the walk passes the others over); those that would only add the guard add
+    // it without touching the part's settings.
     float* const mix = buses[0];
     if (PartBitWord::holds (guardOnlyParts, index))
     {
@@ -231,27 +267,25 @@ void SubBlockMixer::runWalkElement (int index, int n, double position, bool firs
         mix[1] += denormalGuard;
         return;
     }
-    MorrowElement& e = element (index);
-    if (e.kind() != MorrowElement::effectKind)
+    const WalkPartSettings::Walk& w = walkParts.walk[static_cast<std::size_t> (index)];
+    if (w.isEffectPart == 0)
         return;
     mix[0] += denormalGuard;
     mix[1] += denormalGuard;
 
-    const PartSettings& s = e.settings();
-    if (MorFX* fx = e.insertEffect(); fx != nullptr && s.get (PartInt::muted) == 0)
-        mixBounded = fx->process (mix, n, position, &silent, mixBounded);
+    if (w.effect != nullptr)
+        mixBounded = w.effect->process (mix, n, position, &silent, mixBounded);
 
-    const int outputMode = s.get (PartInt::outputMode);
+    const int outputMode = w.outputMode;
     if (outputMode == 0 || (! firstPhase && silent))
         return;
 
+    const WalkPartSettings::Output& o = walkParts.output[static_cast<std::size_t> (index)];
     const int b = links.globalParams.effectBus();
     if (b > 0 && b < busCount)
     {
-        const float level = s.get (PartFloat::level);
-        const float p = s.get (PartFloat::pan);
-        const float left = 4.0f * level * (1.0f - p);
-        const float right = 4.0f * level * p;
+        const float left = o.left;
+        const float right = o.right;
         float* out = buses[b];
         for (int j = 0; j < n; ++j)
         {
@@ -263,7 +297,7 @@ void SubBlockMixer::runWalkElement (int index, int n, double position, bool firs
     }
     for (int k = 0; k < 4; ++k)
     {
-        const float amount = links.globalParams.sendLevel (k) * s.get (nthSetting (PartFloat::sendGain1, k));
+        const float amount = links.globalParams.sendLevel (k) * o.sends[static_cast<std::size_t> (k)];
         if (amount > sendThreshold)
         {
             busWritten[5 + k] = 1;
