@@ -13,6 +13,7 @@
 #include "engine/voices/MorrowVoice.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace
 {
@@ -86,6 +87,11 @@ void SubBlockMixer::startSubBlock (int n) noexcept
     effectParts = links.effectParts.effectKind.load();
     partsWithEffect = effectParts & links.effectParts.holdsEffect.load();
     guardOnlyParts = effectParts & ~(partsWithEffect | links.effectParts.sendsOutput.load());
+    if (const std::uint64_t shape = links.walk.shape(); shape != walkShape)
+    {
+        walkElements = links.walk.elementsFromFirst();
+        walkShape = shape;
+    }
     if (! walkPartsValid || walkVersion != walkVersionTaken)
     {
         refreshWalkSettings();
@@ -107,12 +113,8 @@ void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool
     for (int a = 0; a < count; ++a)
     {
         const int part = allocator.slotAt (a)->part;
-        while (walk < inUse && walk < part)
-        {
-            if (PartBitWord::holds (effectParts, walk))
-                runWalkElement (walk, n, position, true, silent);
-            walk = links.walk.next (walk);
-        }
+        if (walk < inUse && walk < part)
+            walk = runWalkElements (walk, std::min (inUse, part), n, position, true, silent);
         // Voices with no walk element between them render together.
         int group = 1;
         while (group < MorrowVoice::maxGroup && a + group < count
@@ -124,12 +126,30 @@ void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool
         a += group - 1;
     }
 
-    while (walk < inUse)
+    if (walk < inUse)
+        runWalkElements (walk, inUse, n, position, false, silent);
+}
+
+int SubBlockMixer::runWalkElements (int from, int to, int n, double position, bool firstPhase, bool& silent)
+{
+    const auto fromBit = [] (int index) { return index >= partCount ? 0 : ~std::uint64_t { 0 } << index; };
+    float* const mix = buses[0];
+    // Parts above part 0 in increasing order: the walk never goes back.
+    for (std::uint64_t due = walkElements & effectParts & fromBit (from) & ~fromBit (to); due != 0; due &= due - 1)
     {
-        if (PartBitWord::holds (effectParts, walk))
-            runWalkElement (walk, n, position, false, silent);
-        walk = links.walk.next (walk);
+        const int index = std::countr_zero (due);
+        if (PartBitWord::holds (guardOnlyParts, index))
+        {
+            mix[0] += denormalGuard;
+            mix[1] += denormalGuard;
+        }
+        else
+        {
+            runWalkElement (index, n, position, firstPhase, silent);
+        }
     }
+    const std::uint64_t after = walkElements & fromBit (to);
+    return after == 0 ? partCount : std::countr_zero (after);
 }
 
 bool SubBlockMixer::renderVoiceGroup (int firstActive, int count, float* bus, int n)
@@ -258,15 +278,7 @@ void SubBlockMixer::refreshWalkSettings() noexcept
 
 void SubBlockMixer::runWalkElement (int index, int n, double position, bool firstPhase, bool& silent)
 {
-    // Called for Effect parts only (the walk passes the others over); those that would only add the guard add
-    // it without touching the part's settings.
     float* const mix = buses[0];
-    if (PartBitWord::holds (guardOnlyParts, index))
-    {
-        mix[0] += denormalGuard;
-        mix[1] += denormalGuard;
-        return;
-    }
     const WalkPartSettings::Walk& w = walkParts.walk[static_cast<std::size_t> (index)];
     if (w.isEffectPart == 0)
         return;
