@@ -53,6 +53,7 @@ int SubBlockMixer::takeBuses (MixBuses& mix, int maxBlockSize) noexcept
         buses[k] = mix.bus (k);
     busWritten = mix.writtenFlags();
     walkPartsValid = false;
+    walkPartsCopied = ~std::uint64_t { 0 };
     std::fill (std::begin (busFramesToClear), std::end (busFramesToClear), mix.busSize() / 2);
     return std::min (maxBlockSize, mix.busSize() / 2);
 }
@@ -252,8 +253,12 @@ void SubBlockMixer::writeIdle (float* const* channels, int n, int offset) noexce
 void SubBlockMixer::refreshWalkSettings() noexcept
 {
     static_assert (WalkPartSettings::partLimit >= partCount);
-    for (int index = 0; index < partCount; ++index)
+    // Only the Effect parts now and those of the last copy are visited: every other entry is already clear.
+    const std::uint64_t visit = effectParts | walkPartsCopied;
+    walkPartsCopied = effectParts;
+    for (std::uint64_t due = visit; due != 0; due &= due - 1)
     {
+        const int index = std::countr_zero (due);
         auto& walk = walkParts.walk[static_cast<std::size_t> (index)];
         auto& output = walkParts.output[static_cast<std::size_t> (index)];
         if (! PartBitWord::holds (effectParts, index))

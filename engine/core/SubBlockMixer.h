@@ -105,6 +105,8 @@ private:
     // first sub-block after the buses were taken).
     WalkPartSettings walkParts;
     std::uint32_t walkVersionTaken = 0;
+    // The parts whose entries the copy may hold (all of them until the first copy).
+    std::uint64_t walkPartsCopied = ~std::uint64_t { 0 };
     bool walkPartsValid = false;
     float* buses[busCount] = {};
     // During the walk: every value of the mix lies within the effects' input bound, as the last effect that
