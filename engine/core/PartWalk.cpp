@@ -21,3 +21,11 @@ int PartWalk::next (int index) const noexcept
     const int following = index + 1;
     return following == partsInUse.load (std::memory_order_relaxed) ? partCount : following;
 }
+
+std::uint64_t PartWalk::elementsFromFirst() const noexcept
+{
+    std::uint64_t elements = 0;
+    for (int index = 1; index > 0 && index < partCount; index = next (index))
+        elements |= std::uint64_t { 1 } << index;
+    return elements;
+}

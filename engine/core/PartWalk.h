@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 
 // The order in which the engine visits its parts: the walk of the render (parts in use, or the element
 // groups of the two special layouts) and the order the assignables reach the parts. The part search the
@@ -21,6 +22,14 @@ public:
 
     // The part after `index` in the render's walk (partCount at its end).
     int next (int index) const noexcept;
+    // The parts the render's walk visits from part 1 on, one bit each (parts below partCount).
+    std::uint64_t elementsFromFirst() const noexcept;
+    // Equal as long as the walk is the same.
+    std::uint64_t shape() const noexcept
+    {
+        return static_cast<std::uint64_t> (static_cast<std::uint32_t> (layoutType.load (std::memory_order_relaxed))) << 32
+               | static_cast<std::uint32_t> (partsInUse.load (std::memory_order_relaxed));
+    }
 
     // Visits the parts an assignable reaches, in order.
     template <typename Visit>

@@ -13,6 +13,7 @@
 #include "engine/voices/MorrowVoice.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace
 {
@@ -51,6 +52,8 @@ int SubBlockMixer::takeBuses (MixBuses& mix, int maxBlockSize) noexcept
     for (int k = 0; k < busCount; ++k)
         buses[k] = mix.bus (k);
     busWritten = mix.writtenFlags();
+    walkPartsValid = false;
+    walkPartsCopied = ~std::uint64_t { 0 };
     std::fill (std::begin (busFramesToClear), std::end (busFramesToClear), mix.busSize() / 2);
     return std::min (maxBlockSize, mix.busSize() / 2);
 }
@@ -80,9 +83,22 @@ void SubBlockMixer::startSubBlock (int n) noexcept
         busFramesToClear[k] = 0;
     }
     noteBusWritten (0, n);
+    // The version first: a change published after it is read moves it again, and the next sub-block takes it.
+    const std::uint32_t walkVersion = links.effectParts.currentWalkVersion();
     effectParts = links.effectParts.effectKind.load();
     partsWithEffect = effectParts & links.effectParts.holdsEffect.load();
     guardOnlyParts = effectParts & ~(partsWithEffect | links.effectParts.sendsOutput.load());
+    if (const std::uint64_t shape = links.walk.shape(); shape != walkShape)
+    {
+        walkElements = links.walk.elementsFromFirst();
+        walkShape = shape;
+    }
+    if (! walkPartsValid || walkVersion != walkVersionTaken)
+    {
+        refreshWalkSettings();
+        walkVersionTaken = walkVersion;
+        walkPartsValid = true;
+    }
     float* const mix = buses[0];
     mix[0] += denormalGuard;
     mix[1] += denormalGuard;
@@ -98,11 +114,8 @@ void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool
     for (int a = 0; a < count; ++a)
     {
         const int part = allocator.slotAt (a)->part;
-        while (walk < inUse && walk < part)
-        {
-            runWalkElement (walk, n, position, true, silent);
-            walk = links.walk.next (walk);
-        }
+        if (walk < inUse && walk < part)
+            walk = runWalkElements (walk, std::min (inUse, part), n, position, true, silent);
         // Voices with no walk element between them render together.
         int group = 1;
         while (group < MorrowVoice::maxGroup && a + group < count
@@ -114,11 +127,30 @@ void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool
         a += group - 1;
     }
 
-    while (walk < inUse)
+    if (walk < inUse)
+        runWalkElements (walk, inUse, n, position, false, silent);
+}
+
+int SubBlockMixer::runWalkElements (int from, int to, int n, double position, bool firstPhase, bool& silent)
+{
+    const auto fromBit = [] (int index) { return index >= partCount ? 0 : ~std::uint64_t { 0 } << index; };
+    float* const mix = buses[0];
+    // Parts above part 0 in increasing order: the walk never goes back.
+    for (std::uint64_t due = walkElements & effectParts & fromBit (from) & ~fromBit (to); due != 0; due &= due - 1)
     {
-        runWalkElement (walk, n, position, false, silent);
-        walk = links.walk.next (walk);
+        const int index = std::countr_zero (due);
+        if (PartBitWord::holds (guardOnlyParts, index))
+        {
+            mix[0] += denormalGuard;
+            mix[1] += denormalGuard;
+        }
+        else
+        {
+            runWalkElement (index, n, position, firstPhase, silent);
+        }
     }
+    const std::uint64_t after = walkElements & fromBit (to);
+    return after == 0 ? partCount : std::countr_zero (after);
 }
 
 bool SubBlockMixer::renderVoiceGroup (int firstActive, int count, float* bus, int n)
@@ -218,40 +250,59 @@ void SubBlockMixer::writeIdle (float* const* channels, int n, int offset) noexce
     clearChannels (channels, offset, n);
 }
 
+void SubBlockMixer::refreshWalkSettings() noexcept
+{
+    static_assert (WalkPartSettings::partLimit >= partCount);
+    // Only the Effect parts now and those of the last copy are visited: every other entry is already clear.
+    const std::uint64_t visit = effectParts | walkPartsCopied;
+    walkPartsCopied = effectParts;
+    for (std::uint64_t due = visit; due != 0; due &= due - 1)
+    {
+        const int index = std::countr_zero (due);
+        auto& walk = walkParts.walk[static_cast<std::size_t> (index)];
+        auto& output = walkParts.output[static_cast<std::size_t> (index)];
+        if (! PartBitWord::holds (effectParts, index))
+        {
+            walk = {};
+            output = {};
+            continue;
+        }
+        const MorrowElement& e = element (index);
+        const PartSettings& s = e.settings();
+        walk.isEffectPart = e.kind() == MorrowElement::effectKind ? 1 : 0;
+        walk.effect = s.get (PartInt::muted) == 0 ? e.insertEffect() : nullptr;
+        walk.outputMode = s.get (PartInt::outputMode);
+        const float level = s.get (PartFloat::level);
+        const float p = s.get (PartFloat::pan);
+        output.left = 4.0f * level * (1.0f - p);
+        output.right = 4.0f * level * p;
+        for (int k = 0; k < 4; ++k)
+            output.sends[static_cast<std::size_t> (k)] = s.get (nthSetting (PartFloat::sendGain1, k));
+    }
+}
+
 void SubBlockMixer::runWalkElement (int index, int n, double position, bool firstPhase, bool& silent)
 {
-    // Parts that are not Effect parts are passed over, and those that would only add the guard add it, without
-    // touching the part.
-    if (! PartBitWord::holds (effectParts, index))
-        return;
     float* const mix = buses[0];
-    if (PartBitWord::holds (guardOnlyParts, index))
-    {
-        mix[0] += denormalGuard;
-        mix[1] += denormalGuard;
-        return;
-    }
-    MorrowElement& e = element (index);
-    if (e.kind() != MorrowElement::effectKind)
+    const WalkPartSettings::Walk& w = walkParts.walk[static_cast<std::size_t> (index)];
+    if (w.isEffectPart == 0)
         return;
     mix[0] += denormalGuard;
     mix[1] += denormalGuard;
 
-    const PartSettings& s = e.settings();
-    if (MorFX* fx = e.insertEffect(); fx != nullptr && s.get (PartInt::muted) == 0)
-        mixBounded = fx->process (mix, n, position, &silent, mixBounded);
+    if (w.effect != nullptr)
+        mixBounded = w.effect->process (mix, n, position, &silent, mixBounded);
 
-    const int outputMode = s.get (PartInt::outputMode);
+    const int outputMode = w.outputMode;
     if (outputMode == 0 || (! firstPhase && silent))
         return;
 
+    const WalkPartSettings::Output& o = walkParts.output[static_cast<std::size_t> (index)];
     const int b = links.globalParams.effectBus();
     if (b > 0 && b < busCount)
     {
-        const float level = s.get (PartFloat::level);
-        const float p = s.get (PartFloat::pan);
-        const float left = 4.0f * level * (1.0f - p);
-        const float right = 4.0f * level * p;
+        const float left = o.left;
+        const float right = o.right;
         float* out = buses[b];
         for (int j = 0; j < n; ++j)
         {
@@ -263,7 +314,7 @@ void SubBlockMixer::runWalkElement (int index, int n, double position, bool firs
     }
     for (int k = 0; k < 4; ++k)
     {
-        const float amount = links.globalParams.sendLevel (k) * s.get (nthSetting (PartFloat::sendGain1, k));
+        const float amount = links.globalParams.sendLevel (k) * o.sends[static_cast<std::size_t> (k)];
         if (amount > sendThreshold)
         {
             busWritten[5 + k] = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/LevelGlide.h"
+#include "engine/core/WalkPartSettings.h"
 
 #include <algorithm>
 #include <array>
@@ -76,7 +77,13 @@ private:
     // Renders `count` voices of the active list from `firstActive` on into the bus; true when any of them is
     // not finished.
     bool renderVoiceGroup (int firstActive, int count, float* bus, int n);
+    // Runs the Effect parts among the walk's elements in [from, to) in walk order (the other parts do
+    // nothing in the walk); returns the first walk element at or above `to` (partCount when none is left).
+    int runWalkElements (int from, int to, int n, double position, bool firstPhase, bool& silent);
+    // One Effect part of the walk that does more than add the guard.
     void runWalkElement (int index, int n, double position, bool firstPhase, bool& silent);
+    // Copies what the walk reads of the Effect parts in `effectParts` (the others are cleared).
+    void refreshWalkSettings() noexcept;
     void runTailElement (int index, float* bus, int n, double position, bool& silent);
     void renderSendEffects (float* mix, int n, double position, bool& silent);
     // Bus k now holds something in its first n frames.
@@ -92,6 +99,15 @@ private:
     // Loaded from the walk mask for the current sub-block: the Effect parts, those of them that only add the
     // denormal guard in the walk (no insert effect, output mode 0), and those with an effect.
     std::uint64_t effectParts = 0, guardOnlyParts = 0, partsWithEffect = 0;
+    // The parts the walk visits from part 1 on, and the walk's shape they were taken for.
+    std::uint64_t walkElements = 0, walkShape = ~std::uint64_t { 0 };
+    // The walk's copy of the Effect parts' settings and the walk version it was taken at (not valid until the
+    // first sub-block after the buses were taken).
+    WalkPartSettings walkParts;
+    std::uint32_t walkVersionTaken = 0;
+    // The parts whose entries the copy may hold (all of them until the first copy).
+    std::uint64_t walkPartsCopied = ~std::uint64_t { 0 };
+    bool walkPartsValid = false;
     float* buses[busCount] = {};
     // During the walk: every value of the mix lies within the effects' input bound, as the last effect that
     // processed it left it (the denormal guard added since keeps it there), so the next effect need not bound

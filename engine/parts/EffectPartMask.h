@@ -55,4 +55,14 @@ struct EffectPartMask
     static constexpr int partLimit = PartBitWord::partLimit;
 
     PartBitWord effectKind, holdsEffect, sendsOutput;
+
+    // Moves after every change an Effect part publishes of what the walk reads of it (its kind, effect,
+    // mute, output mode, level, pan and sends), once the change is in place: the audio side keeps its own
+    // copy of those settings and reads them again when this moves. The change of an effect moves it before
+    // the replaced effect is retired, so a block that begins after the retirement sees it move.
+    void noteWalkChange() noexcept { walkVersion.fetch_add (1, std::memory_order_seq_cst); }
+    std::uint32_t currentWalkVersion() const noexcept { return walkVersion.load (std::memory_order_seq_cst); }
+
+private:
+    std::atomic<std::uint32_t> walkVersion { 0 };
 };

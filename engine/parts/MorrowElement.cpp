@@ -375,6 +375,7 @@ void MorrowElement::exchangeEffect (float m)
     // Another thread changing the effect meanwhile may have published one of its own: retire it too.
     MorFX* displaced = effect.exchange (fx, std::memory_order_seq_cst);
     publishEffectBit();
+    publishWalkChange();
 
     for (MorFX* replaced : { old, displaced })
     {

@@ -171,6 +171,12 @@ private:
     void publishKindBit() noexcept;
     void publishEffectBit() noexcept;
     void publishOutputBit() noexcept;
+    // Tells the audio side that what the walk reads of this part changed.
+    void publishWalkChange() noexcept
+    {
+        if (effectMask != nullptr)
+            effectMask->noteWalkChange();
+    }
     void bumpSettingsVersion() noexcept { settingsCounter.fetch_add (1, std::memory_order_release); }
 
     // Cooking (MorrowElementCooking.cpp).

@@ -62,6 +62,7 @@ float MorrowElement::timeCurve (float x) const noexcept
 void MorrowElement::cook (int dispatchId, int id, float m)
 {
     const auto& row = partParameterRow (dispatchId);
+    const bool wasEffectPart = kind() == effectKind;
     if (row.cook == PartCook::special)
         cookSpecial (dispatchId, id, m);
     else
@@ -70,6 +71,8 @@ void MorrowElement::cook (int dispatchId, int id, float m)
         bumpSettingsVersion();
     if ((row.marks & partMarkRestart) != 0)
         shared->restartMarker = 1.0f;
+    if (wasEffectPart || kind() == effectKind)
+        publishWalkChange();
 }
 
 void MorrowElement::cookRow (const PartParameterRow& row, float m)

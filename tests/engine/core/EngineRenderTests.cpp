@@ -234,6 +234,37 @@ TEST (EngineRender, AMutedEffectPartIsSkipped)
         ASSERT_LT (std::fabs (x), 1e-5f);
 }
 
+TEST (EngineRender, ChangesToAnEffectPartBetweenBlocksHoldFromTheNextBlock)
+{
+    // The walk keeps its own copy of the Effect parts' settings: every change below must reach the very next
+    // block, in turn, on one engine that keeps rendering.
+    ProbeEngine e (probeAddOne);
+    const float one = masterLevelFor (0.7071f, 0.5f) * 1.415f;
+    struct Step
+    {
+        const char* what;
+        void (*change) (Morrow&);
+        float expected; // the output's first and last frames, in units of the probe's added 1
+    };
+    const Step steps[] = {
+        { "as installed", [] (Morrow&) {}, 1.0f },
+        { "muted", [] (Morrow& m) { m.setParameter (2, PartParameterId::mute, 1.0f); }, 0.0f },
+        { "unmuted", [] (Morrow& m) { m.setParameter (2, PartParameterId::mute, 0.0f); }, 1.0f },
+        { "another effect (doubling silence)", [] (Morrow& m) { installProbe (m, 1, probeDouble); }, 0.0f },
+        { "the first effect again", [] (Morrow& m) { installProbe (m, 1, probeAddOne); }, 1.0f },
+        { "a Sample part without a sample", [] (Morrow& m) { m.setParameter (2, PartParameterId::elementType, 0.15f); },
+          0.0f },
+        { "an Effect part again", [] (Morrow& m) { installProbe (m, 1, probeAddOne); }, 1.0f },
+    };
+    for (const Step& step : steps)
+    {
+        step.change (e.engine());
+        const auto block = e.harness.render (64);
+        EXPECT_NEAR (block.left[0], step.expected * one, 1e-4f) << step.what;
+        EXPECT_NEAR (block.left[63], step.expected * one, 1e-4f) << step.what;
+    }
+}
+
 TEST (EngineRender, AnIdleSpanIsClearedInTheHostsBuffer)
 {
     EngineHarness harness ({ rate, 256 });
