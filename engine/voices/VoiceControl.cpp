@@ -38,13 +38,15 @@ bool isFinite (float x)
 void recoverFromBadState (MorrowVoice& v)
 {
     float sums[4] = { v.gainLeft, v.gainRight, v.resonanceEnergy, 0.0f };
-    for (const auto& c : v.filter)
+    const auto addChannel = [&sums] (const VoiceFilterChannel& c)
     {
         sums[0] += c.low + c.band;
         sums[1] += c.high + c.previous;
         sums[2] += c.low2 + c.band2;
         sums[3] += c.high2;
-    }
+    };
+    addChannel (v.filter[0]); // written out for both channels: the loop's own steps cost as much as its sums
+    addChannel (v.filter[1]);
     if (v.hooksActive)
     {
         const MorrowVoice::Hook bandHooks[2] = { v.eq1Hook, v.eq2Hook };
@@ -100,6 +102,16 @@ void MorrowVoice::readGlobalLfos() noexcept
     if (globalLfoTable == nullptr || globalLfoTable->values == nullptr)
         return;
     const int size = globalLfoTable->size;
+    // The cursor rests inside the table (it stops at the last pair): read the pair it names and move on.
+    const int cursor = globalLfoCursor;
+    if (cursor >= 0 && cursor <= size - 2)
+    {
+        globalLfo[0] = globalLfoTable->values[cursor];
+        globalLfo[1] = globalLfoTable->values[cursor + 1];
+        if (cursor + 2 <= size - 2)
+            globalLfoCursor = cursor + 2;
+        return;
+    }
     const int at = std::clamp (globalLfoCursor, 0, std::max (0, size - 2));
     if (size >= 2)
     {
