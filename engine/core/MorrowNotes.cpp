@@ -403,7 +403,7 @@ void MorrowNotes::releaseKeyVoices (int key, int offset)
                                                / timeFromValue (delaySetting));
                 v.ampEnv.target *= factor;
                 v.ampEnv.upper *= factor;
-                v.ampEnv.peak *= factor;
+                v.envelopeStages.amplitudePeak *= factor;
             }
             v.startDelay = 0;
         }

@@ -236,7 +236,7 @@ void MorrowNotes::retargetVoice (int key, int fine, int velocity, VoiceSlot& slo
     slot.key = static_cast<std::int8_t> (key);
     slot.keyState = static_cast<std::uint8_t> (key);
     MorrowVoice& v = voiceOf (slot);
-    v.pending.countdown = std::max (0, offset);
+    v.repitchCountdown = std::max (0, offset);
     v.pending.cents = fine;
     v.pending.velocity = velocity;
     v.pending.mode = mode;

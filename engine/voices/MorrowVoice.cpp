@@ -50,7 +50,7 @@ void MorrowVoice::claim (MorrowElement& owner, int velocityOfNote, int noteCount
     crossfadeFlag = 0;
     legatoStartNote = -200.0f;
     legatoFlag = false;
-    pending.countdown = -1;
+    repitchCountdown = -1;
     part = &owner;
     midiVelocity = velocityOfNote;
     noteStamp = noteCounter;
@@ -290,7 +290,7 @@ void MorrowVoice::setPanOffset (const MorrowElement& p, float unison)
 
 void MorrowVoice::startEnvelopes (const PartSettings& s, const VoiceStartRequest& request, float click, float attackTime)
 {
-    ampEnv.peak = ampEnvelopePeak (midiVelocity, s.get (F::velocityToLevel), gain);
+    envelopeStages.amplitudePeak = ampEnvelopePeak (midiVelocity, s.get (F::velocityToLevel), gain);
     if (isUnisonVoice (s, unisonIndex))
     {
         const float c = static_cast<float> (s.get (I::unisonCount) - 7);
@@ -300,12 +300,12 @@ void MorrowVoice::startEnvelopes (const PartSettings& s, const VoiceStartRequest
         levelFactor = 1.0f;
     modEnv.level = s.get (F::modEnvLevel0);
     advanceEnvelope (envelope_id::modulation, 0, false);
-    filterEnv.peak = filterEnvelopePeak (velocity, s.get (F::filterVelocityToLevel));
+    envelopeStages.filterPeak = filterEnvelopePeak (velocity, s.get (F::filterVelocityToLevel));
     filterEnv.level = 0.0f;
     advanceEnvelope (envelope_id::filter, 0, false);
     if (click > 0.0f && s.get (I::spikeMode) != 0 && attackTime < 0.0005f)
     {
-        ampEnv.level = click * click * ampEnv.peak * 20.0f;
+        ampEnv.level = click * click * envelopeStages.amplitudePeak * 20.0f;
         advanceEnvelope (envelope_id::amplitude, 0, false);
         gainLeft = gainRight = ampEnv.level * s.get (F::workingLevel);
     }
@@ -358,7 +358,7 @@ void MorrowVoice::startNoteOnClick (const PartSettings& s, int partKind, float c
         return;
     float a = evaluateModulationAmplitude();
     advanceEnvelope (envelope_id::amplitude, 1, false);
-    a *= s.get (F::workingLevel) * ampEnv.peak * click * 8000.0f * (0.0005f - attackTime);
+    a *= s.get (F::workingLevel) * envelopeStages.amplitudePeak * click * 8000.0f * (0.0005f - attackTime);
     gainRight = a * (panSetting + panOffset);
     gainLeft = a - gainRight;
     if (partKind == MorrowElement::analogKind)

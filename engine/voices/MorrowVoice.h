@@ -83,10 +83,9 @@ struct VoiceLinearEnvelope
     float time = 0.0f; // ticks spent in the stage
     float length = 0.0f; // ticks of the stage
     float speed = 1.0f; // modulation destination, reset to 1 every tick
-    int stage = 0; // the next stage to enter
 };
 
-// "Filt Env" and "Amp Env": one-pole segments that end at a threshold.
+// "Filt Env" and "Amp Env": one-pole segments that end at a threshold (what every control update steps).
 struct VoiceExpEnvelope
 {
     float level = 0.0f;
@@ -94,9 +93,18 @@ struct VoiceExpEnvelope
     float target = 0.0f;
     float upper = 0.0f;
     float lower = 0.0f;
-    float peak = 0.0f;
-    int stage = 0; // the next stage to enter
-    bool glitch = false; // "Amp Env" only
+};
+
+// What only the stage changes of the envelopes read and write: kept apart from the levels, so that the
+// control update's lines hold nothing it does not read.
+struct VoiceEnvelopeStages
+{
+    int modulation = 0; // "Mod Env": the next stage to enter
+    int filter = 0; // "Filt Env": the next stage to enter
+    int amplitude = 0; // "Amp Env": the next stage to enter
+    float filterPeak = 0.0f;
+    float amplitudePeak = 0.0f;
+    bool amplitudeGlitch = false;
 };
 
 // Direct-form II biquad of one channel.
@@ -153,10 +161,10 @@ struct VoiceEqBand
     float designedFrequency = -1.0f, designedGain = -1.0f, designedQ = -1.0f, designedOutputGain = -1.0f;
 };
 
-// The arguments kept for a delayed re-pitch (Morrow::retargetVoice).
+// The arguments kept for a delayed re-pitch (Morrow::retargetVoice); its countdown is the voice's
+// repitchCountdown.
 struct VoicePendingRepitch
 {
-    int countdown = -1; // -1: none
     int cents = 0;
     int velocity = 0;
     int mode = 0;
@@ -358,17 +366,20 @@ struct alignas (64) MorrowVoice
     float glideProgress = 1.0f; // the legato crossfade's glide
     float currentPitch = 0.0f;
     float lastSample = 0.0f; // the filter's last left input (source id 99)
-    float velocity = 0.0f;
-    float keyPitch = 0.0f;
 
-    // 10. Pending events (the plain runs read the re-pitch countdown)
-    VoicePendingRepitch pending;
+    // 10. The delayed re-pitch's countdown (-1: none; the plain runs read it)
+    int repitchCountdown = -1;
 
     // 11. Modulation slots
     int slotCount = 0;
     MorrowModulationSlot slots[slotCapacity];
 
-    // 12. Note values only a slot bound to them reads, and the offsets the settings are applied with
+    // 12. The re-pitch's arguments, the envelopes' stages and peaks, note values only a slot bound to them
+    // reads, and the offsets the settings are applied with
+    VoicePendingRepitch pending;
+    VoiceEnvelopeStages envelopeStages;
+    float velocity = 0.0f;
+    float keyPitch = 0.0f;
     float pressure = 0.0f, sustain = 0.0f, softPedal = 0.0f;
     float random = 0.0f;
     float tuningOffset = 0.0f;
@@ -507,6 +518,6 @@ private:
 // cache lines; a field added in front of them pushes the plain run's state onto a fifth.
 static_assert (offsetof (MorrowVoice, secondStageFactor) + sizeof (float) <= 4 * 64);
 // What every control update reads and writes follows, then the slots: a sample voice with three bound slots
-// reads eleven lines per block. A field added in front of the slots that an update does not read belongs
+// reads ten lines per block. A field added in front of the slots that an update does not read belongs
 // behind them.
-static_assert (offsetof (MorrowVoice, slots) + 3 * sizeof (MorrowModulationSlot) <= 11 * 64);
+static_assert (offsetof (MorrowVoice, slots) + 3 * sizeof (MorrowModulationSlot) <= 10 * 64);

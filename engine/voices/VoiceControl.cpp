@@ -38,13 +38,15 @@ bool isFinite (float x)
 void recoverFromBadState (MorrowVoice& v)
 {
     float sums[4] = { v.gainLeft, v.gainRight, v.resonanceEnergy, 0.0f };
-    for (const auto& c : v.filter)
+    const auto addChannel = [&sums] (const VoiceFilterChannel& c)
     {
         sums[0] += c.low + c.band;
         sums[1] += c.high + c.previous;
         sums[2] += c.low2 + c.band2;
         sums[3] += c.high2;
-    }
+    };
+    addChannel (v.filter[0]); // written out for both channels: the loop's own steps cost as much as its sums
+    addChannel (v.filter[1]);
     if (v.hooksActive)
     {
         const MorrowVoice::Hook bandHooks[2] = { v.eq1Hook, v.eq2Hook };
@@ -100,6 +102,16 @@ void MorrowVoice::readGlobalLfos() noexcept
     if (globalLfoTable == nullptr || globalLfoTable->values == nullptr)
         return;
     const int size = globalLfoTable->size;
+    // The cursor rests inside the table (it stops at the last pair): read the pair it names and move on.
+    const int cursor = globalLfoCursor;
+    if (cursor >= 0 && cursor <= size - 2)
+    {
+        globalLfo[0] = globalLfoTable->values[cursor];
+        globalLfo[1] = globalLfoTable->values[cursor + 1];
+        if (cursor + 2 <= size - 2)
+            globalLfoCursor = cursor + 2;
+        return;
+    }
     const int at = std::clamp (globalLfoCursor, 0, std::max (0, size - 2));
     if (size >= 2)
     {
@@ -136,15 +148,15 @@ void MorrowVoice::stepEnvelopes()
     modEnv.level += modEnv.slope * speed;
     modEnv.time += speed;
     if (modEnv.time > modEnv.length)
-        advanceEnvelope (envelope_id::modulation, modEnv.stage, false);
+        advanceEnvelope (envelope_id::modulation, envelopeStages.modulation, false);
 
     // "Filt Env" and "Amp Env"
     filterEnv.level += (filterEnv.target - filterEnv.level) * filterEnv.coefficient;
     if (filterEnv.level > filterEnv.upper || filterEnv.level < filterEnv.lower)
-        advanceEnvelope (envelope_id::filter, filterEnv.stage, false);
+        advanceEnvelope (envelope_id::filter, envelopeStages.filter, false);
     ampEnv.level += (ampEnv.target - ampEnv.level) * ampEnv.coefficient;
     if (ampEnv.level > ampEnv.upper || ampEnv.level < ampEnv.lower)
-        advanceEnvelope (envelope_id::amplitude, ampEnv.stage, false);
+        advanceEnvelope (envelope_id::amplitude, envelopeStages.amplitude, false);
 }
 
 void MorrowVoice::glidePitch (const PartSettings& s) noexcept
@@ -386,8 +398,8 @@ void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mod
         pressure = pending.pressure;
         softPedal = pending.softPedal;
         noteStamp = pending.noteCounter;
-        ampEnv.peak = ampEnvelopePeak (vel, s.get (F::velocityToLevel), gain);
-        filterEnv.peak = filterEnvelopePeak (normalised, s.get (F::filterVelocityToLevel));
+        envelopeStages.amplitudePeak = ampEnvelopePeak (vel, s.get (F::velocityToLevel), gain);
+        envelopeStages.filterPeak = filterEnvelopePeak (normalised, s.get (F::filterVelocityToLevel));
     }
 
     // 4. Glide coefficient
@@ -416,7 +428,8 @@ void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mod
             && s.get (I::glitchMode) != 0)
         {
             advanceEnvelope (envelope_id::amplitude, 1, false);
-            const float add = s.get (F::workingLevel) * ampEnv.peak * click * 8000.0f * (0.0005f - attackTime);
+            const float add = s.get (F::workingLevel) * envelopeStages.amplitudePeak * click * 8000.0f
+                              * (0.0005f - attackTime);
             filter[0].low += add;
             filter[0].band += add;
             filter[0].low2 += add;
@@ -429,10 +442,10 @@ void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mod
 
 void MorrowVoice::tickCountdowns()
 {
-    if (pending.countdown == 0)
+    if (repitchCountdown == 0)
         repitch (pending.note, pending.cents, pending.velocity, pending.mode);
-    if (pending.countdown >= 0)
-        --pending.countdown;
+    if (repitchCountdown >= 0)
+        --repitchCountdown;
     if (releaseCountdown > 0 && --releaseCountdown == 0)
         release();
 }

@@ -61,7 +61,7 @@ void MorrowVoice::startModEnvelopeStage (const PartSettings& s, int stage, Envel
         default: holdModEnvelope (s.get (F::modEnvLevel4)); break;
     }
     modEnv.time = 0.0f;
-    modEnv.stage = stage + 1;
+    envelopeStages.modulation = stage + 1;
 }
 
 void MorrowVoice::rampModEnvelope (float lengthTicks, float toLevel, EnvelopeTiming timing)
@@ -93,16 +93,16 @@ void MorrowVoice::startFilterEnvelopeStage (const PartSettings& s, int stage, En
     }
     else
         startFilterRelease (s, timing);
-    filterEnv.stage = stage + 1;
+    envelopeStages.filter = stage + 1;
 }
 
 void MorrowVoice::startFilterAttack (const PartSettings& s, bool legato, EnvelopeTiming timing)
 {
     VoiceExpEnvelope& e = filterEnv;
     const float curve = s.get (F::attackCurve);
-    e.upper = e.peak;
+    e.upper = envelopeStages.filterPeak;
     e.lower = -openThreshold;
-    e.target = (3.4f - curve) * e.peak;
+    e.target = (3.4f - curve) * envelopeStages.filterPeak;
     const float extra = legato ? s.get (F::legatoToFilterAttack) : 0.0f;
     const float time = std::exp (s.get (F::filterVelocityToAttack) * velocity) * (s.get (F::filterAttack) + extra)
                        * timing.scale;
@@ -113,10 +113,10 @@ void MorrowVoice::startFilterDecay (const PartSettings& s, float sustainLevel, E
 {
     VoiceExpEnvelope& e = filterEnv;
     const float overshoot = s.get (F::filterDecayCurve);
-    e.level = e.peak;
-    e.lower = e.peak * sustainLevel;
+    e.level = envelopeStages.filterPeak;
+    e.lower = envelopeStages.filterPeak * sustainLevel;
     e.upper = openThreshold;
-    e.target = e.lower - (e.peak - e.lower) * overshoot;
+    e.target = e.lower - (envelopeStages.filterPeak - e.lower) * overshoot;
     const float time = std::exp (s.get (F::filterDecayKeytrack) * keyPitch + s.get (F::filterVelocityToDecay) * velocity)
                        * s.get (F::filterDecay) * timing.scale;
     e.coefficient = coefficientForTime (time, decayStep (overshoot, timing.tick));
@@ -126,12 +126,12 @@ void MorrowVoice::startFilterSustain (const PartSettings& s, float sustainLevel,
 {
     VoiceExpEnvelope& e = filterEnv;
     const float slope = s.get (F::filterSlope);
-    e.level = e.target = e.peak * sustainLevel;
+    e.level = e.target = envelopeStages.filterPeak * sustainLevel;
     e.upper = openThreshold;
     e.lower = -openThreshold;
     if (slope != 0.0f)
     {
-        e.target = slope > 0.0f ? e.peak : 0.0f;
+        e.target = slope > 0.0f ? envelopeStages.filterPeak : 0.0f;
         const float time = std::exp (0.5f * s.get (F::filterDecayKeytrack) * keyPitch) * std::fabs (slope) * timing.scale;
         e.coefficient = coefficientForTime (time, timing.tick);
     }
@@ -163,7 +163,7 @@ void MorrowVoice::startAmpEnvelopeStage (const PartSettings& s, int stage, bool 
         if (sustainLevel <= 0.98f)
         {
             startAmpDecay (s, sustainLevel, slope, timing);
-            ampEnv.stage = stage + 1;
+            envelopeStages.amplitude = stage + 1;
             return;
         }
         stage = 3;
@@ -181,17 +181,17 @@ void MorrowVoice::startAmpEnvelopeStage (const PartSettings& s, int stage, bool 
         case 5: startAmpKill (s, timing); break;
         default: startAmpRelease (s, stage == 6, timing); break; // 4 and 6
     }
-    ampEnv.stage = stage + 1;
+    envelopeStages.amplitude = stage + 1;
 }
 
 void MorrowVoice::startAmpSpike (const PartSettings& s, EnvelopeTiming timing)
 {
     VoiceExpEnvelope& e = ampEnv;
     const float click = s.get (F::noteOnClick);
-    e.lower = e.peak;
-    e.target = 0.9f * e.peak;
-    e.upper = click * click * e.peak * 20.0f;
-    e.glitch = true;
+    e.lower = envelopeStages.amplitudePeak;
+    e.target = 0.9f * envelopeStages.amplitudePeak;
+    e.upper = click * click * envelopeStages.amplitudePeak * 20.0f;
+    envelopeStages.amplitudeGlitch = true;
     state = voice_state::sounding;
     e.coefficient = coefficientForTime (s.get (F::spikeTime), 0.3f * timing.tick);
 }
@@ -200,11 +200,11 @@ void MorrowVoice::startAmpAttack (const PartSettings& s, bool legato, bool fast,
 {
     VoiceExpEnvelope& e = ampEnv;
     const float curve = s.get (F::attackCurve);
-    e.glitch = false;
+    envelopeStages.amplitudeGlitch = false;
     state = voice_state::sounding;
-    e.upper = e.peak;
+    e.upper = envelopeStages.amplitudePeak;
     e.lower = -openThreshold;
-    e.target = (3.4f - curve) * e.peak;
+    e.target = (3.4f - curve) * envelopeStages.amplitudePeak;
     float time = 0.05f;
     if (! fast)
     {
@@ -218,12 +218,12 @@ void MorrowVoice::startAmpDecay (const PartSettings& s, float sustainLevel, floa
 {
     VoiceExpEnvelope& e = ampEnv;
     const float overshoot = s.get (F::decayCurve);
-    e.level = e.peak;
-    e.lower = e.peak * sustainLevel;
+    e.level = envelopeStages.amplitudePeak;
+    e.lower = envelopeStages.amplitudePeak * sustainLevel;
     if (e.lower < 1e-6f && ! (slope > 0.0f))
         state = voice_state::releasing;
     e.upper = openThreshold;
-    e.target = e.lower - (e.peak - e.lower) * overshoot;
+    e.target = e.lower - (envelopeStages.amplitudePeak - e.lower) * overshoot;
     const float time = std::exp (s.get (F::decayKeytrack) * keyPitch + s.get (F::velocityToDecay) * velocity)
                        * s.get (F::decay) * timing.scale;
     e.coefficient = coefficientForTime (time, decayStep (overshoot, timing.tick));
@@ -232,12 +232,12 @@ void MorrowVoice::startAmpDecay (const PartSettings& s, float sustainLevel, floa
 void MorrowVoice::startAmpSustain (const PartSettings& s, float sustainLevel, float slope, EnvelopeTiming timing)
 {
     VoiceExpEnvelope& e = ampEnv;
-    e.level = e.target = e.peak * sustainLevel;
+    e.level = e.target = envelopeStages.amplitudePeak * sustainLevel;
     e.upper = openThreshold;
     e.lower = -openThreshold;
     if (slope != 0.0f)
     {
-        e.target = slope > 0.0f ? e.peak : 0.0f;
+        e.target = slope > 0.0f ? envelopeStages.amplitudePeak : 0.0f;
         if (slope < 0.0f)
             state = voice_state::releasing;
         const float time = std::exp (0.5f * s.get (F::decayKeytrack) * keyPitch) * std::fabs (slope) * timing.scale;
@@ -255,7 +255,7 @@ void MorrowVoice::startAmpKill (const PartSettings& s, EnvelopeTiming timing)
     e.lower = -openThreshold;
     e.target = envelopeFloor;
     e.coefficient = coefficientForTime (s.get (F::voiceMuteFadeout), timing.tick);
-    pending.countdown = -1;
+    repitchCountdown = -1;
 }
 
 void MorrowVoice::startAmpRelease (const PartSettings& s, bool fromDecay, EnvelopeTiming timing)

@@ -52,7 +52,7 @@ void doNothing (MorrowVoice&, float*);
 // Runs the voice's modulation slots once, in order (inline: the control update runs it on every tick).
 inline void runModulationSlots (MorrowVoice& v) noexcept
 {
-    const int count = std::clamp (v.slotCount, 0, MorrowVoice::slotCapacity);
+    const int count = std::min (v.slotCount, MorrowVoice::slotCapacity); // a negative count runs none
     for (int i = 0; i < count; ++i)
     {
         MorrowModulationSlot& slot = v.slots[i];

@@ -146,8 +146,8 @@ struct PlainRun
         v.gainRight = gainRight;
         v.lastSample = frame[0];
         v.tickCountdown -= n;
-        if (v.pending.countdown >= 0)
-            v.pending.countdown -= n;
+        if (v.repitchCountdown >= 0)
+            v.repitchCountdown -= n;
         if (v.releaseCountdown > 0)
             v.releaseCountdown -= n;
     }

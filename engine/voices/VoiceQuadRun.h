@@ -271,8 +271,8 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
         v.gainRight = gainRight[k];
         v.lastSample = x[0][k];
         v.tickCountdown -= n;
-        if (v.pending.countdown >= 0)
-            v.pending.countdown -= n;
+        if (v.repitchCountdown >= 0)
+            v.repitchCountdown -= n;
         if (v.releaseCountdown > 0)
             v.releaseCountdown -= n;
     }

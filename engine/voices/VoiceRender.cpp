@@ -71,7 +71,7 @@ void MorrowVoice::renderGroup (MorrowVoice* const* voices, int count, float* bus
 bool MorrowVoice::drawsRandomWhileRendering() const noexcept
 {
     // The random shapes of the voice's LFO, and a pending re-pitch (random pitch, LFO restart).
-    return (lfo.shape >= MorrowLfo::randomSteps && lfo.shape <= MorrowLfo::randomWalk) || pending.countdown >= 0;
+    return (lfo.shape >= MorrowLfo::randomSteps && lfo.shape <= MorrowLfo::randomWalk) || repitchCountdown >= 0;
 }
 
 bool MorrowVoice::beginRender (float*& bus, int& n)

@@ -86,8 +86,8 @@ void sampleFrame (MorrowVoice& v, float* __restrict bus)
 inline int plainRunLength (const MorrowVoice& v, int remaining) noexcept
 {
     int run = std::min (remaining, v.tickCountdown);
-    if (v.pending.countdown >= 0)
-        run = std::min (run, v.pending.countdown);
+    if (v.repitchCountdown >= 0)
+        run = std::min (run, v.repitchCountdown);
     if (v.releaseCountdown > 0)
         run = std::min (run, v.releaseCountdown - 1);
     return std::max (run, 0);

@@ -30,7 +30,7 @@ protected:
     int ticksUntilAmpStageLeaves (int stage, int limit = 100000)
     {
         int ticks = 0;
-        while (rig.voice.ampEnv.stage == stage && ticks < limit)
+        while (rig.voice.envelopeStages.amplitude == stage && ticks < limit)
         {
             rig.voice.updateControl();
             ++ticks;
@@ -69,8 +69,8 @@ TEST_F (VoiceControl, DecayReachesTheSustainLevelInItsTime)
     rig.set (PartParameterId::decayCurve, 7.0f / 9.0f); // "Decay Curve": overshoot exp(0) = 1
     ASSERT_TRUE (rig.play (60, 127));
     ticksUntilAmpStageLeaves (2); // attack (instant)
-    ASSERT_EQ (rig.voice.ampEnv.stage, 3);
-    const float peak = rig.voice.ampEnv.peak;
+    ASSERT_EQ (rig.voice.envelopeStages.amplitude, 3);
+    const float peak = rig.voice.envelopeStages.amplitudePeak;
     EXPECT_FLOAT_EQ (rig.voice.ampEnv.lower, 0.5f * peak);
     EXPECT_FLOAT_EQ (rig.voice.ampEnv.target, 0.5f * peak - 0.5f * peak * 1.0f);
     const float k = coefficientForTime (1.0f, -0.3f * tick() * std::log (1.01f / 2.0f));
@@ -79,7 +79,7 @@ TEST_F (VoiceControl, DecayReachesTheSustainLevelInItsTime)
     const int ticks = ticksUntilAmpStageLeaves (3);
     EXPECT_NEAR (ticks, expected, 1);
     EXPECT_NEAR (ticks * tick(), 1.0f, 0.05f);
-    EXPECT_EQ (rig.voice.ampEnv.stage, 4); // sustain
+    EXPECT_EQ (rig.voice.envelopeStages.amplitude, 4); // sustain
     EXPECT_FLOAT_EQ (rig.voice.ampEnv.level, 0.5f * peak);
 }
 
@@ -88,8 +88,8 @@ TEST_F (VoiceControl, SustainAboveTheLimitSkipsTheDecay)
     rig.set (PartParameterId::sustain, 1.0f); // 0.99
     ASSERT_TRUE (rig.play (60, 127));
     ticksUntilAmpStageLeaves (2);
-    EXPECT_EQ (rig.voice.ampEnv.stage, 4);
-    EXPECT_FLOAT_EQ (rig.voice.ampEnv.level, 0.99f * rig.voice.ampEnv.peak);
+    EXPECT_EQ (rig.voice.envelopeStages.amplitude, 4);
+    EXPECT_FLOAT_EQ (rig.voice.ampEnv.level, 0.99f * rig.voice.envelopeStages.amplitudePeak);
     EXPECT_FLOAT_EQ (rig.voice.ampEnv.coefficient, 1.0f);
 }
 
@@ -119,7 +119,7 @@ TEST_F (VoiceControl, ModulationEnvelopeRunsItsStagesInTicks)
     EXPECT_FLOAT_EQ (rig.voice.modEnv.length, length);
     EXPECT_FLOAT_EQ (rig.voice.modEnv.slope, 2.0f / length);
     int ticks = 0;
-    while (rig.voice.modEnv.stage == 1 && ticks < 10000)
+    while (rig.voice.envelopeStages.modulation == 1 && ticks < 10000)
     {
         rig.voice.updateControl();
         ++ticks;
@@ -188,10 +188,10 @@ TEST_F (VoiceControl, KillFadesWithTheMuteTimeAndCancelsARepitch)
 {
     rig.set (PartParameterId::voiceMuteFadeout, 0.1f); // "Voice Mute Fadeout" 0.01 s
     ASSERT_TRUE (rig.play (60, 127));
-    rig.voice.pending.countdown = 5;
+    rig.voice.repitchCountdown = 5;
     rig.voice.kill();
     EXPECT_EQ (rig.voice.state, voice_state::killed);
-    EXPECT_EQ (rig.voice.pending.countdown, -1);
+    EXPECT_EQ (rig.voice.repitchCountdown, -1);
     EXPECT_FLOAT_EQ (rig.voice.ampEnv.coefficient, coefficientForTime (0.01f, tick()));
 }
 
@@ -210,9 +210,10 @@ TEST_F (VoiceControl, RepitchCountdownOfZeroRepitchesOnTheNextFrameAndRests)
 {
     ASSERT_TRUE (rig.play (60, 127));
     rig.render (64);
-    rig.voice.pending = VoicePendingRepitch { 0, 0, 100, 5, 1, 0, 0.0f, 0.0f, 9, 67.0f };
+    rig.voice.repitchCountdown = 0;
+    rig.voice.pending = VoicePendingRepitch { 0, 100, 5, 1, 0, 0.0f, 0.0f, 9, 67.0f };
     rig.render (1);
-    EXPECT_EQ (rig.voice.pending.countdown, -1);
+    EXPECT_EQ (rig.voice.repitchCountdown, -1);
     EXPECT_FLOAT_EQ (rig.voice.note, 7.0f);
     EXPECT_NEAR (rig.voice.targetPitch, 7.0f * semitone, 1e-6f);
     EXPECT_FLOAT_EQ (rig.voice.glidedPitch, rig.voice.targetPitch); // no glide: the pitch jumps

@@ -68,7 +68,7 @@ std::unique_ptr<VoiceRig> makeRig (const Bytes& sample, int frames, const VoiceS
         rig->voice.lfoRate = 0.3f; // a new random value every few control ticks (until the settings change)
     if (setup.repitchAt >= 0)
     {
-        rig->voice.pending.countdown = setup.repitchAt;
+        rig->voice.repitchCountdown = setup.repitchAt;
         rig->voice.pending.note = static_cast<float> (setup.key + 2);
         rig->voice.pending.cents = 0;
         rig->voice.pending.velocity = 90;

@@ -117,20 +117,20 @@ std::vector<float> startRecord (const MorrowVoice& v, bool started)
              v.filter[0].band,
              v.filter[0].low,
              v.ampEnv.level,
-             v.ampEnv.peak,
+             v.envelopeStages.amplitudePeak,
              v.ampEnv.coefficient,
              v.ampEnv.target,
              v.ampEnv.upper,
              v.ampEnv.lower,
-             static_cast<float> (v.ampEnv.stage),
-             v.filterEnv.peak,
+             static_cast<float> (v.envelopeStages.amplitude),
+             v.envelopeStages.filterPeak,
              v.filterEnv.coefficient,
              v.filterEnv.target,
-             static_cast<float> (v.filterEnv.stage),
+             static_cast<float> (v.envelopeStages.filter),
              v.modEnv.level,
              v.modEnv.slope,
              v.modEnv.length,
-             static_cast<float> (v.modEnv.stage),
+             static_cast<float> (v.envelopeStages.modulation),
              static_cast<float> (v.slotCount),
              v.fadeLevel,
              v.fadeRate,
@@ -305,11 +305,15 @@ struct EnvelopeCase
 void appendEnvelopes (const MorrowVoice& v, std::vector<float>& out)
 {
     const auto& m = v.modEnv;
-    out.insert (out.end(), { m.level, m.slope, m.time, m.length, static_cast<float> (m.stage) });
-    for (const auto* e : { &v.filterEnv, &v.ampEnv })
-        out.insert (out.end(), { e->level, e->coefficient, e->target, e->upper, e->lower, e->peak,
-                                 static_cast<float> (e->stage), e->glitch ? 1.0f : 0.0f });
-    out.insert (out.end(), { static_cast<float> (v.state), static_cast<float> (v.pending.countdown) });
+    const auto& stages = v.envelopeStages;
+    out.insert (out.end(), { m.level, m.slope, m.time, m.length, static_cast<float> (stages.modulation) });
+    const auto& f = v.filterEnv;
+    out.insert (out.end(), { f.level, f.coefficient, f.target, f.upper, f.lower, stages.filterPeak,
+                             static_cast<float> (stages.filter), 0.0f });
+    const auto& a = v.ampEnv;
+    out.insert (out.end(), { a.level, a.coefficient, a.target, a.upper, a.lower, stages.amplitudePeak,
+                             static_cast<float> (stages.amplitude), stages.amplitudeGlitch ? 1.0f : 0.0f });
+    out.insert (out.end(), { static_cast<float> (v.state), static_cast<float> (v.repitchCountdown) });
 }
 } // namespace
 
@@ -378,7 +382,7 @@ TEST (EnvelopeStageRecord, EveryStageOfEveryEnvelopeSetsItsSegment)
         std::vector<float> record;
         for (const auto& step : steps)
         {
-            rig.voice.pending.countdown = 9;
+            rig.voice.repitchCountdown = 9;
             rig.voice.advanceEnvelope (step.envelope, step.stage, step.fast);
             appendEnvelopes (rig.voice, record);
         }
