@@ -148,10 +148,7 @@ struct SeriesBiquadPairs : LaneBiquad
     }
 
     // The low lanes of `low` and the low lanes of `high` in lanes 2 and 3.
-    static Lanes joined (Lanes low, Lanes high) noexcept
-    {
-        return __builtin_shuffle (low, high, LaneMask { 0, 1, 4, 5 });
-    }
+    static Lanes joined (Lanes low, Lanes high) noexcept { return __builtin_shufflevector (low, high, 0, 1, 4, 5); }
 
     // Hands each pair its state back.
     void storeInto (BiquadPair& first, BiquadPair& second) const noexcept

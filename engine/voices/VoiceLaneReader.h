@@ -447,7 +447,10 @@ private:
         }
         else
 #endif
+        {
+            static_cast<void> (at); // read only by the wide build's inserts
             return fromLanes<LaneInts, width> (lane);
+        }
     }
 
     // The byte offset of data unit `unit`. A reader's position is never negative (the note start and the

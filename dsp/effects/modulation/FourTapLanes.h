@@ -92,8 +92,8 @@ private:
         };
         const Lanes low = _mm_movelh_ps (pair (index[0]), pair (index[1]));
         const Lanes high = _mm_movelh_ps (pair (index[2]), pair (index[3]));
-        first = __builtin_shuffle (low, high, LaneMask { 0, 2, 4, 6 });
-        second = __builtin_shuffle (low, high, LaneMask { 1, 3, 5, 7 });
+        first = __builtin_shufflevector (low, high, 0, 2, 4, 6);
+        second = __builtin_shufflevector (low, high, 1, 3, 5, 7);
 #else
         first = Lanes { line[index[0]], line[index[1]], line[index[2]], line[index[3]] };
         second = Lanes { line[index[0] + 1], line[index[1] + 1], line[index[2] + 1], line[index[3] + 1] };

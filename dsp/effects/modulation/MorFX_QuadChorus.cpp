@@ -198,8 +198,8 @@ struct MorFX_QuadChorus::Stretch
             const float dryGain = valueOf<Resting> (dry);
             // Taps 0 and 1 make the left channel's wet signal, taps 2 and 3 the right's.
             const stereo_lanes::Lanes read = taps.read (buffer);
-            const stereo_lanes::Lanes wetLanes = __builtin_shuffle (read, stereo_lanes::LaneMask { 0, 2, 0, 0 })
-                                                 + __builtin_shuffle (read, stereo_lanes::LaneMask { 1, 3, 1, 1 });
+            const stereo_lanes::Lanes wetLanes = __builtin_shufflevector (read, read, 0, 2, 0, 0)
+                                                 + __builtin_shufflevector (read, read, 1, 3, 1, 1);
             taps.advance (length);
             stereo_lanes::store (frame, wetLanes * stereo_lanes::splat (wetGain) + in * stereo_lanes::splat (dryGain));
             const float inL = in[0], inR = in[1];
@@ -262,8 +262,10 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
         const int run = std::clamp (updateCountdown, 1, count - start);
         updateCountdown -= run - 1;
 
-        Stretch stretch (buffer, length, FourTapLanes (tapIndex, tapFraction, tapStep), wetNow, dryNow, toneNow,
-                         highPassNow, feedbackNow, toneBand, toneLow, writeIndex);
+        Stretch stretch { buffer,      length,      FourTapLanes (tapIndex, tapFraction, tapStep),
+                          wetNow,      dryNow,      toneNow,
+                          highPassNow, feedbackNow, toneBand,
+                          toneLow,     writeIndex };
         // While no glide moves, their values stand for the whole stretch.
         if (stretch.resting())
             stretch.run<true> (frames, start, start + run);
