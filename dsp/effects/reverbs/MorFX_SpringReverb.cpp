@@ -15,6 +15,26 @@
 
 namespace
 {
+// A vector's lanes read from or written to floats of any alignment, and four lanes in reverse order.
+template <typename Value>
+[[gnu::always_inline]] inline Value loadLanes (const float* p) noexcept
+{
+    Value v;
+    std::memcpy (&v, p, sizeof v);
+    return v;
+}
+
+template <typename Value>
+[[gnu::always_inline]] inline void storeLanes (float* p, Value v) noexcept
+{
+    std::memcpy (p, &v, sizeof v);
+}
+
+[[gnu::always_inline]] inline stereo_lanes::Lanes reversedLanes (stereo_lanes::Lanes x) noexcept
+{
+    return __builtin_shufflevector (x, x, 3, 2, 1, 0);
+}
+
 constexpr float logTen = 2.3025851f;
 constexpr float logFifty = 3.9120231f;
 // The geometry of the lines. The input line holds the pre-delay and the diffusers, the tank's four lines the
@@ -50,19 +70,13 @@ inline int steppedDown (int position, int frames, int length) noexcept
 float dotProduct (const float* __restrict a, const float* __restrict b, int n) noexcept
 {
     using Lanes = float __attribute__ ((vector_size (16)));
-    const auto load = [] (const float* p)
-    {
-        Lanes v;
-        std::memcpy (&v, p, sizeof v);
-        return v;
-    };
     Lanes s0 {}, s1 {}, s2 {}, s3 {};
     for (int k = 0; k < n; k += 16)
     {
-        s0 += load (a + k) * load (b + k);
-        s1 += load (a + k + 4) * load (b + k + 4);
-        s2 += load (a + k + 8) * load (b + k + 8);
-        s3 += load (a + k + 12) * load (b + k + 12);
+        s0 += loadLanes<Lanes> (a + k) * loadLanes<Lanes> (b + k);
+        s1 += loadLanes<Lanes> (a + k + 4) * loadLanes<Lanes> (b + k + 4);
+        s2 += loadLanes<Lanes> (a + k + 8) * loadLanes<Lanes> (b + k + 8);
+        s3 += loadLanes<Lanes> (a + k + 12) * loadLanes<Lanes> (b + k + 12);
     }
     const Lanes s = (s0 + s2) + (s1 + s3);
     return (s[0] + s[2]) + (s[1] + s[3]);
@@ -389,35 +403,27 @@ struct MorFX_SpringReverb::Chunk
     void input (float* frames, float* w, int dp, int dq, bool bounded) noexcept
     {
         using stereo_lanes::Lanes;
-        const auto load = [] (const float* p)
-        {
-            Lanes x;
-            std::memcpy (&x, p, sizeof x);
-            return x;
-        };
-        const auto store = [] (float* p, Lanes x) { std::memcpy (p, &x, sizeof x); };
-        const auto reversed = [] (Lanes x) { return __builtin_shufflevector (x, x, 3, 2, 1, 0); };
         const Lanes offset = stereo_lanes::splat (1.0e-8f), half = stereo_lanes::splat (0.5f);
         int k = 0;
         for (; k + 4 <= run; k += 4)
         {
             float* const frame = frames + 2 * k;
-            Lanes early = load (frame), late = load (frame + 4);
+            Lanes early = loadLanes<Lanes> (frame), late = loadLanes<Lanes> (frame + 4);
             if (! bounded)
             {
                 early = stereo_lanes::boundedInputs (early);
                 late = stereo_lanes::boundedInputs (late);
-                store (frame, early);
-                store (frame + 4, late);
+                storeLanes (frame, early);
+                storeLanes (frame + 4, late);
             }
             const Lanes left = __builtin_shufflevector (early, late, 0, 2, 4, 6);
             const Lanes right = __builtin_shufflevector (early, late, 1, 3, 5, 7);
             // Frames k + 3 down to k, upwards through the line.
             float* const at = w - k - 3;
-            store (at, reversed (left + right + offset));
-            const Lanes a = reversed (load (at + dq));
-            const Lanes b = reversed (load (at + dp));
-            store (springs + k, (half * a + b) * half);
+            storeLanes (at, reversedLanes (left + right + offset));
+            const Lanes a = reversedLanes (loadLanes<Lanes> (at + dq));
+            const Lanes b = reversedLanes (loadLanes<Lanes> (at + dp));
+            storeLanes (springs + k, (half * a + b) * half);
         }
         if (! bounded)
             stereo_lanes::boundValues (frames + 2 * k, frames + 2 * k, 2 * (run - k));
@@ -534,22 +540,15 @@ struct MorFX_SpringReverb::Chunk
         template <typename Value>
         Value operator() (Value spring, Value g1, Value g2, int j) const noexcept
         {
-            const auto load = [] (const float* p)
-            {
-                Value v;
-                std::memcpy (&v, p, sizeof v);
-                return v;
-            };
-            const auto store = [] (float* p, Value v) { std::memcpy (p, &v, sizeof v); };
             float* const at = base + j;
-            const Value e1 = load (at + dh) - g1 * spring;
-            store (at + df, g1 * e1 + spring);
-            const Value e2 = load (at + di) - g1 * e1;
-            store (at + dh, g1 * e2 + e1);
-            const Value e3 = load (at + dm) - g2 * e2;
-            store (at + di, g2 * e3 + e2);
-            const Value e4 = load (at + dt) - g2 * e3;
-            store (at + dm, g2 * e4 + e3);
+            const Value e1 = loadLanes<Value> (at + dh) - g1 * spring;
+            storeLanes (at + df, g1 * e1 + spring);
+            const Value e2 = loadLanes<Value> (at + di) - g1 * e1;
+            storeLanes (at + dh, g1 * e2 + e1);
+            const Value e3 = loadLanes<Value> (at + dm) - g2 * e2;
+            storeLanes (at + di, g2 * e3 + e2);
+            const Value e4 = loadLanes<Value> (at + dt) - g2 * e3;
+            storeLanes (at + dm, g2 * e4 + e3);
             return e4;
         }
     };
@@ -642,14 +641,6 @@ struct MorFX_SpringReverb::Chunk
                              terms[k], diffused[k], z1, z2);
 
         using stereo_lanes::Lanes;
-        const auto load = [] (const float* p)
-        {
-            Lanes x;
-            std::memcpy (&x, p, sizeof x);
-            return x;
-        };
-        const auto store = [] (float* p, Lanes x) { std::memcpy (p, &x, sizeof x); };
-        const auto reversed = [] (Lanes x) { return __builtin_shufflevector (x, x, 3, 2, 1, 0); };
         // Local copies of the offsets: the stores could otherwise alias them and reload them every four frames.
         const Diffusers stages = diffusers;
         const int d1 = d[0], d2 = d[1];
@@ -667,28 +658,28 @@ struct MorFX_SpringReverb::Chunk
         {
             // Frames last - j - 3 to last - j, the latest in lane 0.
             const int k = last - j - 3;
-            const Lanes spring = load (springs + j);
-            const Lanes z1s = load (base1 + j + 1 + d1);
-            const Lanes z2s = load (base2 + j + 1 + d2);
-            const Lanes z3s = reversed (load (terms + k));
-            const Lanes z4s = reversed (load (diffused + k));
+            const Lanes spring = loadLanes<Lanes> (springs + j);
+            const Lanes z1s = loadLanes<Lanes> (base1 + j + 1 + d1);
+            const Lanes z2s = loadLanes<Lanes> (base2 + j + 1 + d2);
+            const Lanes z3s = reversedLanes (loadLanes<Lanes> (terms + k));
+            const Lanes z4s = reversedLanes (loadLanes<Lanes> (diffused + k));
             const Lanes sum = ((z1s + z2s + z3s + z4s) * g + stages (spring, g1, g2, j)) * half;
-            store (base1 + j, sum - g * z1s);
-            store (base2 + j, sum - g * z2s);
-            store (base3 + j, sum - g * z3s);
-            store (base4 + j, sum - g * z4s);
+            storeLanes (base1 + j, sum - g * z1s);
+            storeLanes (base2 + j, sum - g * z2s);
+            storeLanes (base3 + j, sum - g * z3s);
+            storeLanes (base4 + j, sum - g * z4s);
 
-            const Lanes t1 = load (base1 + j + dOut);
-            const Lanes t2 = load (base2 + j + dOut);
+            const Lanes t1 = loadLanes<Lanes> (base1 + j + dOut);
+            const Lanes t2 = loadLanes<Lanes> (base2 + j + dOut);
             float* const frame = frames + 2 * k;
-            const Lanes early = load (frame), late = load (frame + 4);
+            const Lanes early = loadLanes<Lanes> (frame), late = loadLanes<Lanes> (frame + 4);
             const Lanes inL = __builtin_shufflevector (early, late, 6, 4, 2, 0);
             const Lanes inR = __builtin_shufflevector (early, late, 7, 5, 3, 1);
             const Lanes side = (t2 - t1) * width;
             const Lanes left = (side + spring + t1) * wet + dry * inL;
             const Lanes right = (spring - side + t2) * wet + dry * inR;
-            store (frame, __builtin_shufflevector (left, right, 3, 7, 2, 6));
-            store (frame + 4, __builtin_shufflevector (left, right, 1, 5, 0, 4));
+            storeLanes (frame, __builtin_shufflevector (left, right, 3, 7, 2, 6));
+            storeLanes (frame + 4, __builtin_shufflevector (left, right, 1, 5, 0, 4));
         }
         if (places > 0)
         {
