@@ -32,16 +32,18 @@ void HalfbandPair::gatherTerms (const float* in, float* termsA, float* termsB, i
     // first values take the inputs before them from the state, the later ones from `in`.
     const float g = guard;
     float before = x1, twoBefore = x2;
+    const auto oneTerm = [&] (int i)
+    {
+        const float x = in[i] + ((i & 1) == 0 ? -g : g);
+        termsA[i] = (twoBefore - pa1 * before) - pa2 * x;
+        termsB[i] = (twoBefore - pb1 * before) - pb2 * x;
+        twoBefore = before;
+        before = x;
+    };
     const int head = std::min (count, 2);
     int k = 0;
     for (; k < head; ++k)
-    {
-        const float x = in[k] + ((k & 1) == 0 ? -g : g);
-        termsA[k] = (twoBefore - pa1 * before) - pa2 * x;
-        termsB[k] = (twoBefore - pb1 * before) - pb2 * x;
-        twoBefore = before;
-        before = x;
-    }
+        oneTerm (k);
     const Lanes evenFirst { -g, g, -g, g }, oddFirst { g, -g, g, -g };
     const Lanes a1s { pa1, pa1, pa1, pa1 }, a2s { pa2, pa2, pa2, pa2 };
     const Lanes b1s { pb1, pb1, pb1, pb1 }, b2s { pb2, pb2, pb2, pb2 };
@@ -67,13 +69,7 @@ void HalfbandPair::gatherTerms (const float* in, float* termsA, float* termsB, i
         twoBefore = in[k - 2] - g;
     }
     for (; k < count; ++k)
-    {
-        const float x = in[k] + ((k & 1) == 0 ? -g : g);
-        termsA[k] = (twoBefore - pa1 * before) - pa2 * x;
-        termsB[k] = (twoBefore - pb1 * before) - pb2 * x;
-        twoBefore = before;
-        before = x;
-    }
+        oneTerm (k);
     x1 = before;
     x2 = twoBefore;
     if ((count & 1) != 0)

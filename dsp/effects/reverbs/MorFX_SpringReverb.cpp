@@ -266,15 +266,20 @@ void MorFX_SpringReverb::settleOnSettings() noexcept
     preDelayPending = false;
     holdCounter = 0;
     preDelaySamples = preDelayFor (storedValue (preDelay));
+    settleGlides (wetTarget);
+}
+
+void MorFX_SpringReverb::settleGlides (float wet) noexcept
+{
     Running& r = running;
-    settle (r.wetNow, wetTarget);
-    settle (r.dryNow, dryTarget);
-    settle (r.widthNow, widthTarget);
-    settle (r.timeNow, timeGain);
     settle (r.diffusion1Now, diffusion1);
     settle (r.diffusion2Now, diffusion2);
+    settle (r.timeNow, timeGain);
     settle (r.lowCutCoefficientNow, lowCutCoefficient);
     settle (r.lowCutMixNow, lowCutMix);
+    settle (r.widthNow, widthTarget);
+    settle (r.dryNow, dryTarget);
+    settle (r.wetNow, wet);
 }
 
 void MorFX_SpringReverb::afterRate()
@@ -773,14 +778,7 @@ void MorFX_SpringReverb::beginGlides (int count) noexcept
         && r.lowCutCoefficientNow.value == lowCutCoefficient && r.lowCutMixNow.value == lowCutMix
         && r.widthNow.value == widthTarget && r.dryNow.value == dryTarget && r.wetNow.value == wet)
     {
-        settle (r.diffusion1Now, diffusion1);
-        settle (r.diffusion2Now, diffusion2);
-        settle (r.timeNow, timeGain);
-        settle (r.lowCutCoefficientNow, lowCutCoefficient);
-        settle (r.lowCutMixNow, lowCutMix);
-        settle (r.widthNow, widthTarget);
-        settle (r.dryNow, dryTarget);
-        settle (r.wetNow, wet);
+        settleGlides (wet);
         return;
     }
     beginMovingGlides (count, wet);

@@ -64,6 +64,8 @@ private:
     int preDelayFor (float value) const noexcept;
     // The pre-delay and every glide take the values of the present settings at once, with no fade.
     void settleOnSettings() noexcept;
+    // Every glide takes its target (the wet glide `wet`) and holds.
+    void settleGlides (float wet) noexcept;
 
     // What a block carries over to the next, in the order the block reads it: the glides, the input's band
     // limit, the decimated kernel's running values, the spring's interpolation and low cut, the tank's
