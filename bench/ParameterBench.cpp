@@ -15,7 +15,8 @@ class NullEngine final : public MorrowEngineAccess
 {
 public:
     int getPatchCount() const override { return 2; }
-    bool loadPatchByName (const juce::String&) override { return true; }
+    int makePatchResident (const juce::String& name) override { return name == "EN00" ? 1 : 0; }
+    void chooseSoundingSlot (int) noexcept override {}
     void setParameter (int, int, float v) override { benchmark::DoNotOptimize (v); }
     float getParameter (int, int) const override { return 1.0f; }
     juce::String getParameterText (int, int, float) const override { return "x"; }
@@ -39,8 +40,6 @@ void instrumentSetEveryParameter (benchmark::State& state)
 {
     NullEngine engine;
     MorrowVantor instrument (engine);
-    instrument.onTimer();
-    instrument.onTimer();
 
     float v = 0.0f;
     for (auto _ : state)

@@ -65,7 +65,13 @@ AudioPluginInstanceWithPresets::AudioPluginInstanceWithPresets (const BusesPrope
           }())
 {
     presets = buildProgramList();
-    tasks.append ([this] { setCurrentProgram (0); });
+    programCount.store ((int) presets.size());
+    tasks.append (
+        [this]
+        {
+            readProgramsAhead();
+            setCurrentProgram (0);
+        });
 }
 
 AudioPluginInstanceWithPresets::~AudioPluginInstanceWithPresets() = default;
@@ -95,12 +101,6 @@ std::vector<PresetEntry> AudioPluginInstanceWithPresets::getPresetEntries() cons
 {
     std::lock_guard lock (presetLock);
     return presets;
-}
-
-int AudioPluginInstanceWithPresets::getNumPrograms()
-{
-    std::lock_guard lock (presetLock);
-    return (int) presets.size();
 }
 
 juce::String AudioPluginInstanceWithPresets::getPresetGroup (int index) const
@@ -134,7 +134,7 @@ const juce::String AudioPluginInstanceWithPresets::getProgramName (int index)
 {
     {
         std::lock_guard lock (presetLock);
-        if (index == currentProgram.load() && currentPresetName.has_value())
+        if (index == currentProgram.load() && currentPresetName.has_value() && ! chosenInAudio.load())
             return *currentPresetName;
     }
 
@@ -154,6 +154,11 @@ const juce::String AudioPluginInstanceWithPresets::getProgramName (int index)
 
 void AudioPluginInstanceWithPresets::setCurrentProgram (int index)
 {
+    if (isAudioThreadCall())
+    {
+        applyProgramInAudio (index);
+        return;
+    }
     if (index != currentProgram.load())
     {
         loadPreset (index);
@@ -207,6 +212,69 @@ void AudioPluginInstanceWithPresets::loadPreset (int index)
     updateProgramDisplay (*this);
 }
 
+void AudioPluginInstanceWithPresets::applyProgramInAudio (int index)
+{
+    // The list is being rebuilt on another thread (a rare moment): the program is not taken.
+    const std::unique_lock lock (presetLock, std::try_to_lock);
+    if (! lock.owns_lock() || index < 0 || index >= (int) programBodies.size() || programBodies[(size_t) index].isEmpty())
+        return;
+
+    const auto& body = programBodies[(size_t) index];
+    int status;
+    {
+        const RestoreScope restoring (*this);
+        status = loadPatchFromMemory (body.getData(), body.getSize());
+    }
+    lastLoadStatus.store (status);
+    if (status != 0)
+        return;
+
+    currentProgram.store (index);
+    chosenInAudio.store (true);
+    programChosenInAudio();
+}
+
+void AudioPluginInstanceWithPresets::announceProgramChosenInAudio()
+{
+    if (! chosenInAudio.load())
+        return;
+    {
+        std::lock_guard lock (presetLock);
+        currentPresetName.reset();
+        chosenInAudio.store (false);
+    }
+    announcePresetsChanged();
+    updateProgramDisplay (*this);
+}
+
+void AudioPluginInstanceWithPresets::readProgramsAhead()
+{
+    const auto list = getPresetEntries();
+    const auto description = getPluginDescription();
+    std::vector<juce::MemoryBlock> bodies (list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        PluginStateFile record;
+        if (! readPluginStateFile (record, juce::File (list[i].path), true)
+            || ! record.description.isDuplicateOf (description))
+            continue;
+        // The body without the state's own header, as setStateInformation takes it.
+        const auto* bytes = static_cast<const char*> (record.state.getData());
+        const auto size = record.state.getSize();
+        if (size > kStateHeaderSize && std::memcmp (bytes, kStateMagic, sizeof (kStateMagic)) == 0)
+            bodies[i].append (bytes + kStateHeaderSize, size - kStateHeaderSize);
+        else
+            bodies[i] = record.state;
+    }
+
+    std::lock_guard lock (presetLock);
+    // The list may have changed while the files were read: the bodies are taken only for the list they match.
+    if (presets.size() == list.size()
+        && std::equal (presets.begin(), presets.end(), list.begin(),
+                       [] (const auto& a, const auto& b) { return a.path == b.path; }))
+        programBodies = std::move (bodies);
+}
+
 void AudioPluginInstanceWithPresets::setCurrentPresetName (const juce::String& name)
 {
     // A program this thread is loading keeps the name it has in the list: the name its file gives is the
@@ -239,6 +307,8 @@ void AudioPluginInstanceWithPresets::rescanPresets()
         std::lock_guard lock (presetLock);
         countChanged = list.size() != presets.size();
         presets = std::move (list);
+        programBodies.clear();
+        programCount.store ((int) presets.size());
 
         if (countChanged)
         {
@@ -254,6 +324,7 @@ void AudioPluginInstanceWithPresets::rescanPresets()
         }
     }
 
+    readProgramsAhead();
     if (countChanged)
     {
         announcePresetsChanged();

@@ -38,6 +38,11 @@ public:
 // A state restore or program change replaces every value at once: the subclass sets them without
 // one automation message per parameter (see isRestoringState) and this class then asks the host to
 // re-read the values (updateHostDisplay), so a host writing automation records nothing.
+//
+// Programs chosen in the audio (a host's program parameter in a process call, a program change on the host's
+// audio thread, a MIDI program change) apply there, in the block where they arrive: the states of the listed
+// preset files are read ahead whenever the list is built, and applying one sets the values, without a file,
+// a lock that waits or an allocation. The host hears of it at the next tick (announceProgramChosenInAudio).
 class AudioPluginInstanceWithPresets : public juce::AudioPluginInstance, public StateRestoreStatus, public GroupedPresetList
 {
 public:
@@ -52,8 +57,8 @@ public:
     virtual void savePatchToMemory (juce::MemoryBlock& destination) = 0;
     virtual int loadPatchFromMemory (const void* data, std::size_t size) = 0;
 
-    // juce::AudioProcessor programs and state
-    int getNumPrograms() override;
+    // juce::AudioProcessor programs and state. Any thread; never waits on the audio thread.
+    int getNumPrograms() override { return programCount.load(); }
     int getCurrentProgram() override { return currentProgram.load(); }
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
@@ -73,6 +78,12 @@ public:
     void setCurrentPresetName (const juce::String& name);
     bool presetFileExists (int index) const;
     void rescanPresets();
+    // Reads the state of every listed preset file ahead (message thread; the list's build does it too).
+    void readProgramsAhead();
+    // Whether the calling thread is the host's audio thread (the subclass knows it).
+    virtual bool isAudioThreadCall() const noexcept { return false; }
+    // Message thread: tells the host of a program chosen in the audio since the last call.
+    void announceProgramChosenInAudio();
 
     static juce::String presetLoadStatusText (int status);
     int getLastLoadStatus() const noexcept { return lastLoadStatus.load(); }
@@ -99,10 +110,13 @@ public:
 protected:
     // Millisecond clock of the re-select rule.
     virtual juce::int64 nowMillis() const { return juce::Time::currentTimeMillis(); }
+    // A program was chosen in the audio: the subclass arranges for announceProgramChosenInAudio (never blocks).
+    virtual void programChosenInAudio() noexcept {}
 
 private:
     class RestoreScope;
 
+    void applyProgramInAudio (int index);
     std::vector<PresetEntry> buildProgramList() const;
     void announcePresetsChanged();
     std::optional<PresetEntry> entry (int index) const;
@@ -111,9 +125,12 @@ private:
     // Under some hosts the current program is reloaded only the first time it is selected again.
     const bool reloadOnlyFirstReselect;
 
-    mutable std::mutex presetLock; // guards presets and currentPresetName
+    mutable std::mutex presetLock; // guards presets, programBodies and currentPresetName
     std::vector<PresetEntry> presets;
+    std::vector<juce::MemoryBlock> programBodies; // each listed file's patch body; empty: it cannot be applied
     std::optional<juce::String> currentPresetName;
+    std::atomic<int> programCount { 0 };
+    std::atomic<bool> chosenInAudio { false }; // the host has not heard of a program chosen in the audio yet
 
     std::atomic<int> currentProgram { 0 };
     std::atomic<juce::int64> lastReselectTime { 0 };

@@ -2,7 +2,7 @@
 
 #include "engine/MorrowContent.h"
 #include "engine/core/Morrow.h"
-#include "shell/MorrowEngineBridge.h"
+#include "shell/ResidentEngines.h"
 #include "locations/ContentLocations.h"
 
 #include "platform/OsThreadName.h"
@@ -44,7 +44,7 @@ private:
     void backgroundTimerCallback() override
     {
         owner.loadStepWithProgress();
-        if (! owner.getContent().hasPendingRequests())
+        if (! owner.hasPendingContent())
             sleepUntilWoken();
     }
 
@@ -63,8 +63,9 @@ MorrowDSP::MorrowDSP (const juce::String& name, const PluginIdentity& id, const 
       loader (std::make_unique<Loader> (*this, "Plugin support: " + name)),
       ticker ([this] { onTimer(); }, [this] { return hasHousekeeping(); })
 {
-    bridge = std::make_unique<MorrowEngineBridge> (static_cast<MorrowOwner*> (this));
-    getContent().setHousekeepingListener (&contentWake);
+    engines = std::make_unique<ResidentEngines> (static_cast<MorrowOwner*> (this));
+    for (int slot = 0; slot < kEngineSlots; ++slot)
+        engines->slot (slot).getContent().setHousekeepingListener (&contentWake);
 
     if (services.contentLocations != nullptr)
     {
@@ -79,7 +80,7 @@ MorrowDSP::MorrowDSP (const juce::String& name, const PluginIdentity& id, const 
 MorrowDSP::~MorrowDSP()
 {
     stopHousekeeping();
-    bridge.reset(); // the engine, then its content
+    engines.reset(); // each engine, then its content
 }
 
 void MorrowDSP::stopHousekeeping()
@@ -87,8 +88,9 @@ void MorrowDSP::stopHousekeeping()
     if (loader != nullptr)
         loader->stopTimer();
     ticker.stopAndWait();
-    if (bridge != nullptr)
-        getContent().setHousekeepingListener (nullptr);
+    if (engines != nullptr)
+        for (int slot = 0; slot < kEngineSlots; ++slot)
+            engines->slot (slot).getContent().setHousekeepingListener (nullptr);
     announceGoingAway();
 }
 
@@ -97,32 +99,32 @@ void MorrowDSP::loadArchive (const juce::String& path)
     if (path == archivePath)
         return;
     archivePath = path;
-    bridge->loadArchive (juce::File (path));
+    engines->loadArchive (juce::File (path));
 }
 
 MorrowEngineAccess& MorrowDSP::getEngineAccess() noexcept
 {
-    return *bridge;
+    return *engines;
 }
 
 Morrow& MorrowDSP::getEngine() noexcept
 {
-    return bridge->getEngine();
+    return getEngine (getSoundingSlot());
+}
+
+Morrow& MorrowDSP::getEngine (int slot) noexcept
+{
+    return engines->slot (slot).getEngine();
 }
 
 MorrowContent& MorrowDSP::getContent() noexcept
 {
-    return bridge->getContent();
+    return engines->slot (getSoundingSlot()).getContent();
 }
 
 int MorrowDSP::getPatchCount() const noexcept
 {
-    return bridge->getPatchCount();
-}
-
-bool MorrowDSP::loadPatchByName (const juce::String& name)
-{
-    return bridge->loadPatchByName (name);
+    return engines->getPatchCount();
 }
 
 // --- Preparation and the block path -----------------------------------------------------------------
@@ -140,19 +142,22 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
     // The engine hears the host's tempo with the first block, whatever it is.
     tempoUnsent.store (true, std::memory_order_relaxed);
 
-    // The engine closes its render gate before the mix buses are sized anew.
-    getEngine().prepareToPlay ((float) newSampleRate, maximumBlockSize);
+    // Each engine closes its render gate before the mix buses are sized anew. No block renders during
+    // preparation, whichever thread the host rendered on before. The engine chosen last sounds from the first
+    // block; nothing is held yet.
+    for (int slot = 0; slot < kEngineSlots; ++slot)
+    {
+        getEngine (slot).prepareToPlay ((float) newSampleRate, maximumBlockSize);
+        getEngine (slot).audioThreadMark().forget();
+    }
+    ringingBuffer.setSize (2, juce::jlimit (1, kLargestPackedBlock, maximumBlockSize), false, false, true);
+    soundingSlot = engines->chosenSlot();
+    soundingSlotShown.store (soundingSlot, std::memory_order_relaxed);
+    heldNotes.clear();
     pace.reset();
-    offlineChangeFading = false;
     seedUnsent.store (true, std::memory_order_relaxed);
 
-    // A structure change asked for before (from a thread that could not make it) is made now: the first block
-    // plays it. No block renders during preparation, whichever thread the host rendered on before.
-    getEngine().audioThreadMark().forget();
-    if (hasStructureChangeWaiting())
-        applyWaitingStructureChange();
-
-    // The samples of the current patch are there before the host's first block; later changes of content
+    // The samples of every resident patch are there before the host's first block; later changes of content
     // load in the background.
     loadPendingContentNow();
 
@@ -234,13 +239,16 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
         return;
     }
     pace.noteBlock (n, getSampleRate());
-    lastBlockMs.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
     renderThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
-    waitForEngineWhenOffline();
-    beginOfflineStructureChange();
+    loadContentWhenOffline();
+
+    // Before the block's first note: the random numbers a render draws start from the same seed every time.
+    if (seedUnsent.load (std::memory_order_relaxed) && seedUnsent.exchange (false, std::memory_order_relaxed))
+        for (int slot = 0; slot < kEngineSlots; ++slot)
+            getEngine (slot).seedRandom (kRenderRandomSeed);
 
     const auto transport = readTransport (n);
-    auto& engine = getEngine();
+    followChosenEngine (0);
     auto next = midi.cbegin();
     const auto end = midi.cend();
 
@@ -248,81 +256,62 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     {
         const int length = juce::jmin (kLargestPackedBlock, n - start);
         sendBlockEvents (next, end, start, length, start + length >= n);
-        engine.processPendingNotes();
-
         float* channels[2] = { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
-        engine.render (channels, length, songPosition + start * transport.beatsPerSample);
+        renderEngines (channels, length, songPosition + start * transport.beatsPerSample);
     }
 
     songPosition += n * transport.beatsPerSample;
     clearExtraChannels (buffer);
-    finishOfflineStructureChange();
     forgetAudioThreadOnMessageThread();
 }
 
-void MorrowDSP::waitForEngineWhenOffline()
+void MorrowDSP::followChosenEngine (int offset)
 {
-    const bool offline = isNonRealtime();
-    if (! offline && ! pace.runsAheadOfRealTime())
+    const int chosen = engines->chosenSlot();
+    if (chosen == soundingSlot)
         return;
 
-    // A render that need not keep up with real time never renders a block whose notes would find their
-    // samples still loading (it loads them first), nor a silent block while a patch load rebuilds the
-    // engine (it waits for the load, which has faded the sound out). A host that runs ahead of real time
-    // without saying so waits for the rebuild too (a fraction of a millisecond once the sound has faded), for
-    // no longer than its lead over real time: it has time to spare, and a silent block would be heard.
-    if (offline && getContent().hasPendingRequests())
-        loadPendingContentNow();
-    const auto lead = std::chrono::duration_cast<std::chrono::milliseconds> (pace.leadOverRealTime()).count();
-    const auto deadline = juce::Time::getMillisecondCounter()
-                          + (offline ? kLongestRebuildWaitMs : (juce::uint32) std::max<long long> (0, lead));
-    while (getEngine().rebuildStatus().isHeldForRebuild() && juce::Time::getMillisecondCounter() < deadline)
-        std::this_thread::yield();
-    if (offline && getContent().hasPendingRequests())
-        loadPendingContentNow();
+    // The old engine releases what it holds and rings out; the new one is given the controllers and the keys.
+    const int from = soundingSlot;
+    heldNotes.releaseAll ([this, from, offset] (const std::uint8_t* bytes, int size)
+                          { sendPacketTo (from, bytes, size, offset); });
+    heldNotes.handTo ([this, chosen, offset] (const std::uint8_t* bytes, int size)
+                      { sendPacketTo (chosen, bytes, size, offset); });
+    soundingSlot = chosen;
+    soundingSlotShown.store (chosen, std::memory_order_relaxed);
 }
 
-bool MorrowDSP::rendersStructureChangesItself() const noexcept
+void MorrowDSP::renderEngines (float* const* channels, int length, double position)
 {
-    // A render that paused this long is no longer rendering: the tick applies the change.
-    constexpr juce::uint32 pausedAfterMs = 250;
-    return isNonRealtime() && isPrepared()
-           && juce::Time::getMillisecondCounter() - lastBlockMs.load (std::memory_order_relaxed) < pausedAfterMs;
-}
+    auto& sounding = getEngine (soundingSlot);
+    sounding.processPendingNotes();
+    sounding.render (channels, length, position);
 
-void MorrowDSP::beginOfflineStructureChange()
-{
-    // Before the block's first note: the random numbers a render draws start from the same seed every time.
-    if (seedUnsent.load (std::memory_order_relaxed) && seedUnsent.exchange (false, std::memory_order_relaxed))
-        getEngine().seedRandom (kRenderRandomSeed);
-
-    if (offlineChangeFading || ! isNonRealtime() || ! hasStructureChangeWaiting())
-        return;
-    // The sound fades out through this block (and the next ones, when blocks are shorter than the fade).
-    getEngine().rebuildStatus().requestFadeOut();
-    offlineChangeFading = true;
-}
-
-void MorrowDSP::finishOfflineStructureChange()
-{
-    if (! offlineChangeFading)
-        return;
-    auto& engine = getEngine();
-    if (! engine.rebuildStatus().isFadeOutRequested())
+    // An engine that sounded before a switch plays its releases and effect tails out, added to the sound.
+    for (int slot = 0; slot < kEngineSlots; ++slot)
     {
-        // Another writer's rebuild ended the fade-out: the next block asks again.
-        offlineChangeFading = false;
-        return;
+        auto& engine = getEngine (slot);
+        if (slot == soundingSlot || engine.isIdle())
+            continue;
+        const int room = ringingBuffer.getNumSamples();
+        for (int done = 0; done < length; done += room)
+        {
+            const int span = juce::jmin (room, length - done);
+            float* ringing[2] = { ringingBuffer.getWritePointer (0), ringingBuffer.getWritePointer (1) };
+            engine.processPendingNotes();
+            engine.render (ringing, span, position);
+            juce::FloatVectorOperations::add (channels[0] + done, ringing[0], span);
+            juce::FloatVectorOperations::add (channels[1] + done, ringing[1], span);
+        }
     }
-    if (! engine.rebuildStatus().isHeldForRebuild() && ! engine.isIdle())
-        return;
+}
 
-    // Between this block and the next, on the render thread: the next block plays the change, fading in. The
-    // rebuild finds the fade-out done and closes the engine for no block in flight; it ends the fade-out
-    // asked for even when the change was taken meanwhile.
-    offlineChangeFading = false;
-    engine.audioThreadMark().forget();
-    holdingInstrumentWrites ([this] { getEngineAccess().rebuildAsOne ([this] { applyWaitingStructureChange(); }); });
+void MorrowDSP::loadContentWhenOffline()
+{
+    // A render that need not keep up with real time never renders a block whose notes would find their
+    // samples still loading: it loads them first.
+    if (isNonRealtime() && hasPendingContent())
+        loadPendingContentNow();
 }
 
 void MorrowDSP::clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept
@@ -358,6 +347,23 @@ void MorrowDSP::sendMidiBytes (const std::uint8_t* data, int size, int offset)
     if (data == nullptr || size < 1 || size > kLargestMidiMessage)
         return;
 
+    const int kind = data[0] & 0xF0;
+    if (kind == 0xC0 && size >= 2)
+    {
+        // A program change chooses a program of the list here, in the audio, and the engine it chooses
+        // sounds from the message on.
+        programChangeFromMidi (data[1] & 0x7f);
+        followChosenEngine (offset);
+        return;
+    }
+    // The channel mode messages (all sound off, reset, all notes off ...) reach every engine: one still
+    // ringing out stops as the sounding one does.
+    if (kind == 0xB0 && size >= 3 && data[1] >= HeldNotes::controllerCount)
+        for (int slot = 0; slot < kEngineSlots; ++slot)
+            if (slot != soundingSlot)
+                sendPacketTo (slot, data, size, offset);
+
+    heldNotes.take (data, size);
     midiPacket[0] = kMidiOffsetPrefix;
     midiPacket[1] = (std::uint8_t) (offset / 128);
     midiPacket[2] = (std::uint8_t) (offset % 128);
@@ -367,20 +373,40 @@ void MorrowDSP::sendMidiBytes (const std::uint8_t* data, int size, int offset)
     sendMidiToEngine (midiPacket.data(), size + 3);
 }
 
+void MorrowDSP::sendPacketTo (int slot, const std::uint8_t* data, int size, int offset)
+{
+    std::array<std::uint8_t, 8> packet { kMidiOffsetPrefix, (std::uint8_t) (offset / 128), (std::uint8_t) (offset % 128) };
+    for (int i = 0; i < size && i < kLargestMidiMessage; ++i)
+        packet[(size_t) (3 + i)] = data[i];
+    getEngine (slot).handleMidiEvent (packet.data(), juce::jmin (size, kLargestMidiMessage) + 3, false);
+}
+
 void MorrowDSP::sendMidiToEngine (const std::uint8_t* bytes, int length)
 {
     if (length <= kLargestEnginePacket)
-        getEngine().handleMidiEvent (bytes, length, false);
+        getEngine (soundingSlot).handleMidiEvent (bytes, length, false);
+}
+
+void MorrowDSP::programChangeFromMidi (int program)
+{
+    if (program >= 0 && program < getNumPrograms())
+        setCurrentProgram (program);
+}
+
+bool MorrowDSP::isAudioThreadCall() const noexcept
+{
+    return isRenderThread() || engines->slot (getSoundingSlot()).getEngine().audioThreadMark().isCurrent();
 }
 
 void MorrowDSP::sendTempoToEngine (double bpm, double beatsPerSample, double barLength, double position, int flags)
 {
-    getEngine().setTempo (bpm, beatsPerSample, barLength, position, 0.0, flags);
+    for (int slot = 0; slot < kEngineSlots; ++slot)
+        getEngine (slot).setTempo (bpm, beatsPerSample, barLength, position, 0.0, flags);
 }
 
 void MorrowDSP::processPendingNotesNow()
 {
-    auto& engine = getEngine();
+    auto& engine = getEngine (soundingSlot);
     const bool wasAudioThread = engine.audioThreadMark().isCurrent();
     engine.processPendingNotes();
     // Starting notes marks the calling thread as the engine's audio side; a thread that is not the
@@ -396,12 +422,14 @@ void MorrowDSP::forgetAudioThreadOnMessageThread() noexcept
     // up once per thread, because the message manager's lookup takes its mutex.
     static thread_local const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
     if (onMessageThread)
-        getEngine().audioThreadMark().forget();
+        for (int slot = 0; slot < kEngineSlots; ++slot)
+            getEngine (slot).audioThreadMark().forget();
 }
 
 void MorrowDSP::audioCallbackStarting() noexcept
 {
-    getEngine().audioThreadMark().mark();
+    for (int slot = 0; slot < kEngineSlots; ++slot)
+        getEngine (slot).audioThreadMark().mark();
 }
 
 void MorrowDSP::audioCallbackEnded() noexcept
@@ -425,21 +453,35 @@ void MorrowDSP::fillInPluginDescription (juce::PluginDescription& description) c
 
 void MorrowDSP::onTimer()
 {
+    announceProgramChosenInAudio();
     takeProgramNameSnapshot();
-    getContent().disposePending();
+    for (int slot = 0; slot < kEngineSlots; ++slot)
+        engines->slot (slot).getContent().disposePending();
     if (! useBackgroundTimer.load())
         loadStepWithProgress();
-    else if (getContent().hasPendingRequests())
+    else if (hasPendingContent())
         loader->wake();
-    getEngine().processPendingUnloads();
+    for (int slot = 0; slot < kEngineSlots; ++slot)
+        getEngine (slot).processPendingUnloads();
     announcePending();
+}
+
+bool MorrowDSP::hasPendingContent()
+{
+    for (int slot = 0; slot < kEngineSlots; ++slot)
+        if (engines->slot (slot).getContent().hasPendingRequests())
+            return true;
+    return false;
 }
 
 bool MorrowDSP::hasHousekeeping()
 {
-    auto& content = getContent();
-    return announcementPending.load (std::memory_order_acquire) || content.hasPendingRequests()
-           || content.pendingDeletes() > 0 || getEngine().hasPendingHousekeeping();
+    if (announcementPending.load (std::memory_order_acquire) || hasPendingContent())
+        return true;
+    for (int slot = 0; slot < kEngineSlots; ++slot)
+        if (engines->slot (slot).getContent().pendingDeletes() > 0 || getEngine (slot).hasPendingHousekeeping())
+            return true;
+    return false;
 }
 
 void MorrowDSP::loadPendingContentNow()
@@ -447,7 +489,7 @@ void MorrowDSP::loadPendingContentNow()
     // A pass loads or unloads a few steps of every bank that was asked; a handful of passes settle a patch.
     // The bound ends a wait for content that other threads keep asking for anew.
     constexpr int largestPassCount = 1000;
-    for (int pass = 0; pass < largestPassCount && getContent().hasPendingRequests(); ++pass)
+    for (int pass = 0; pass < largestPassCount && hasPendingContent(); ++pass)
         loadStepWithProgress();
 }
 
@@ -456,7 +498,16 @@ void MorrowDSP::loadStepWithProgress()
     const std::lock_guard guard (loadStepLock);
     bool busy = false;
     int loaded = 0, pending = 0;
-    const auto figure = getContent().loadStep (busy, loaded, pending);
+    std::int64_t figure = 0;
+    for (int slot = 0; slot < kEngineSlots; ++slot)
+    {
+        bool slotBusy = false;
+        int slotLoaded = 0, slotPending = 0;
+        figure += engines->slot (slot).getContent().loadStep (slotBusy, slotLoaded, slotPending);
+        busy = busy || slotBusy;
+        loaded += slotLoaded;
+        pending += slotPending;
+    }
 
     lastLoadStepResult.store (figure, std::memory_order_relaxed);
     if (figure > peakMemory.load (std::memory_order_relaxed))
@@ -514,7 +565,7 @@ juce::String MorrowDSP::getParameterGroupNameOfIndex (int index)
 
 void MorrowDSP::freeVoice (int urgency)
 {
-    getEngine().freeQuietestVoice (urgency, true, -1);
+    getEngine (getSoundingSlot()).freeQuietestVoice (urgency, true, -1);
 }
 
 void MorrowDSP::voiceStarted (int cost)

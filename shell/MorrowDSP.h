@@ -4,6 +4,7 @@
 #include "shell/AudioCallbackEntry.h"
 #include "shell/AudioPluginInstanceWithPresets.h"
 #include "shell/BackgroundTimer.h"
+#include "shell/HeldNotes.h"
 #include "shell/HostPace.h"
 #include "shell/MemoryUsageMonitor.h"
 #include "shell/MorrowEngineAccess.h"
@@ -25,12 +26,18 @@
 class ContentLocations;
 class Morrow;
 class MorrowContent;
-class MorrowEngineBridge;
+class ResidentEngines;
 
-// The synth processor around the engine: owns the content manager and the Morrow engine, feeds the
-// engine the host's tempo, MIDI and blocks, loads the content archive and named patches, runs the
-// 20 Hz housekeeping on the message thread and the content loading on a background thread, and answers
-// the extended host interfaces. The instrument on top supplies the parameters and the patch body.
+// The synth processor around the engines: owns the resident engines (one Morrow engine and content manager
+// per resident patch, see ResidentEngines), feeds them the host's tempo, MIDI and blocks, loads the content
+// archive, runs the 20 Hz housekeeping on the message thread and the content loading on a background thread,
+// and answers the extended host interfaces. The instrument on top supplies the parameters, the patch body and
+// the choice of the engine that sounds.
+//
+// Switches. The engine that sounds is the one chosen when a block starts (or when a program change within the
+// block chooses another): the switch lands in the block of the request, whatever the host's pace. The keys
+// held then carry on: the engine that stops sounding releases them (its voices and effects ring out, and it
+// renders until it is idle), the engine that takes over is given the controllers and the held keys.
 //
 // Threads. Audio thread: processBlockWithMidi and what it calls (no lock, no allocation, no file; when the
 // host renders offline, a block first waits for the content still loading). Message thread: prepareToPlay
@@ -58,8 +65,6 @@ public:
     // The seed of the engine's random numbers from the first block after preparing: two renders of the same
     // notes and automation draw the same numbers (an offline bounce repeats bit for bit).
     static constexpr std::uint32_t kRenderRandomSeed = 0x5eed1e55u;
-    // The longest an offline block waits for a patch load that rebuilds the engine.
-    static constexpr juce::uint32 kLongestRebuildWaitMs = 10000;
 
     // Where an instance's content and presets come from, and the monitor it reports to.
     struct Services
@@ -82,21 +87,12 @@ public:
     virtual float getParameterValue (int index) const = 0;
     virtual int getParameterGroup (int /*index*/) const { return 0; }
     virtual juce::String getParameterGroupName (int /*group*/) const { return {}; }
-    // A change of engine structure the instrument has waiting (a model switch), and applying it now. An
-    // offline render applies it between two of its blocks, after a block that faded the sound out; preparing
-    // applies it before the first block.
-    virtual bool hasStructureChangeWaiting() { return false; }
-    virtual void applyWaitingStructureChange() {}
-    // Runs `rebuild` holding the instrument's own write lock, which every writer takes before the engine's
-    // structure lock: a rebuild that takes the structure lock first and then applies a waiting change would
-    // take the two the other way round.
-    virtual void holdingInstrumentWrites (const std::function<void()>& rebuild) { rebuild(); }
 
     // --- The block path (audio thread) ---------------------------------------------------------------
 
     // Renders a host block with its MIDI (the wrapper's processBlock calls it after the audio side's turn).
     void processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
-    // One packed message (at most 7 bytes) for the engine; longer packets are ignored.
+    // One packed message (at most 7 bytes) for the engine that sounds; longer packets are ignored.
     virtual void sendMidiToEngine (const std::uint8_t* bytes, int length);
     // A tempo for the engine; sent when the host's bpm changes (and with the first block after preparing).
     virtual void sendTempoToEngine (double bpm, double beatsPerSample, double barLength, double position, int flags);
@@ -116,25 +112,24 @@ public:
     void loadStepWithProgress();
     // Whether the host has prepared the instance.
     bool isPrepared() const noexcept { return getSampleRate() > 0.0; }
-    // Whether the host renders offline and has handed a block lately: the render thread applies structure
-    // changes itself, at a fixed place in the audio, and the tick leaves them alone.
-    bool rendersStructureChangesItself() const noexcept;
     // Whether the calling thread is the one that rendered the host's last block.
     bool isRenderThread() const noexcept
     {
         return renderThread.load (std::memory_order_relaxed) == std::this_thread::get_id();
     }
+    // Whether the calling thread is the host's audio thread: in a process call, or between two of them on the
+    // thread that makes them (a program change there applies in the audio, see AudioPluginInstanceWithPresets).
+    bool isAudioThreadCall() const noexcept override;
     // Runs loading steps until the content asked for so far is loaded (bounded); never in a real-time block.
     void loadPendingContentNow();
+    // Whether any engine's content has loading asked for.
+    bool hasPendingContent();
     // Loading runs on the background thread (true, the default) or in onTimer (false); set it before
     // the host prepares the instance.
     void setUseBackgroundTimer (bool background) noexcept { useBackgroundTimer.store (background); }
 
     // The engine access the instrument is built over.
     MorrowEngineAccess& getEngineAccess() noexcept;
-    // Loads a patch of the content archive by name; false when the archive has none of that name or
-    // it is the patch loaded last. Never on the audio thread.
-    bool loadPatchByName (const juce::String& name);
     int getPatchCount() const noexcept;
 
     // Parameters marked here are announced to the host's parameter listeners at the next tick.
@@ -166,6 +161,8 @@ public:
     int getParameterExtensionFlags() override { return 0; }
     void processPendingNotesNow() override;
     void sendMidiMessage (const juce::MidiMessage& message) override;
+    // A MIDI program change (audio thread): the program of that number, when the list has one.
+    virtual void programChangeFromMidi (int program);
     void setBendRangeUp (int semitones) override { bendRangeUp.store (semitones, std::memory_order_relaxed); }
     void setBendRangeDown (int semitones) override { bendRangeDown.store (semitones, std::memory_order_relaxed); }
     void setUseHostBendRange (bool useHost) override { useHostBendRange.store (useHost, std::memory_order_relaxed); }
@@ -177,8 +174,12 @@ public:
 
     // --- State, for the wrapper, tools and tests ----------------------------------------------------
 
+    // The engine that sounds (as the audio side last chose it) and its content; an engine by its slot.
     Morrow& getEngine() noexcept;
     MorrowContent& getContent() noexcept;
+    Morrow& getEngine (int slot) noexcept;
+    int getSoundingSlot() const noexcept { return soundingSlotShown.load (std::memory_order_relaxed); }
+    static constexpr int kEngineSlots = 2;
     MemoryUsageMonitor& getMemoryUsageMonitor() noexcept { return monitor; }
     const PluginIdentity& getIdentity() const noexcept { return identity; }
     double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }
@@ -210,15 +211,17 @@ private:
     // Reads the play head at the start of a block of `blockLength` samples and tells the engine what changed.
     Transport readTransport (int blockLength);
     void sendMidiBytes (const std::uint8_t* data, int size, int offset);
+    // One packed message to the engine of a slot.
+    void sendPacketTo (int slot, const std::uint8_t* data, int size, int offset);
     void sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int chunkStart,
                           int chunkLength, bool lastChunk);
+    // The engine chosen to sound takes over at `offset` when it is not the one sounding.
+    void followChosenEngine (int offset);
+    // Renders a span with every engine that sounds or still rings out after a switch.
+    void renderEngines (float* const* channels, int length, double position);
     void announcePending();
     void forgetAudioThreadOnMessageThread() noexcept;
-    void waitForEngineWhenOffline();
-    // Around the rendering of an offline block: a structure change waiting fades the sound out through the
-    // block, then is applied before the next one.
-    void beginOfflineStructureChange();
-    void finishOfflineStructureChange();
+    void loadContentWhenOffline();
     static void clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept;
 
     // MorrowOwner
@@ -231,11 +234,13 @@ private:
     int getBendRangeUp() const override { return bendRangeUp.load (std::memory_order_relaxed); }
     int getBendRangeDown() const override { return bendRangeDown.load (std::memory_order_relaxed); }
     void housekeepingDue() noexcept override { wakeHousekeeping(); }
+    // AudioPluginInstanceWithPresets: the tick tells the host of a program chosen in the audio.
+    void programChosenInAudio() noexcept override { wakeHousekeeping(); }
 
     const PluginIdentity identity;
     MemoryUsageMonitor& monitor;
 
-    std::unique_ptr<MorrowEngineBridge> bridge;
+    std::unique_ptr<ResidentEngines> engines;
 
     std::atomic<double> sampleRate { -1.0 };
     const int parameterCount;
@@ -251,9 +256,11 @@ private:
     std::array<std::uint8_t, 8> midiPacket {};
     HostPace pace;
     std::atomic<double> hostBpm { kInitialBpm };
-    bool offlineChangeFading = false; // a structure change waits for the fade-out of this block
+    int soundingSlot = 0; // the engine that sounds
+    std::atomic<int> soundingSlotShown { 0 }; // the same, for other threads
+    HeldNotes heldNotes; // what the sounding engine has been played
+    juce::AudioBuffer<float> ringingBuffer; // where an engine that no longer sounds renders its ring-out
     std::atomic<bool> seedUnsent { true }; // the first block after preparing seeds the engine's random numbers
-    std::atomic<juce::uint32> lastBlockMs { 0 };
     std::atomic<std::thread::id> renderThread {};
 
     // Content loading.

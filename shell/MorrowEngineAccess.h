@@ -2,8 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <functional>
-
 // What the instrument asks of the synth processor and its engine. The synth processor implements it
 // over the engine; tests implement it with recording fakes.
 class MorrowEngineAccess
@@ -11,18 +9,17 @@ class MorrowEngineAccess
 public:
     virtual ~MorrowEngineAccess() = default;
 
-    // Content archive and patches.
+    // Content archive and patches. The patches the instrument plays are held resident side by side, each in an
+    // engine of its own, and every write below reaches all of them; one of them sounds.
     virtual int getPatchCount() const = 0;
-    virtual bool loadPatchByName (const juce::String& name) = 0;
-    // The slow first half of loading a patch by name, done while the current patch plays on (the patch read
-    // from the archive, its effects made); the loadPatchByName of the same name that follows is short. False
-    // when that load would do nothing (the name is the patch loaded last, or unknown).
-    virtual bool preparePatchByName (const juce::String& name) { return name.isNotEmpty(); }
-    // Runs `rebuild` (patch loads and parameter writes) as one change of the engine: the sound fades out
-    // before it and in after it, and no block renders in between.
-    virtual void rebuildAsOne (const std::function<void()>& rebuild) { rebuild(); }
-    // False on a thread that must not rebuild the engine (its audio thread), where the engine refuses
-    // patch loads: a model patch asked for there waits for the instrument's next tick.
+    // Makes a named patch of the archive resident in an engine of its own (the patch read, its parts and
+    // effects made, its samples asked for): the engine's slot, or -1 when the archive has no patch of that name
+    // or every slot holds another one. A patch resident already answers its slot. Never on the audio thread.
+    virtual int makePatchResident (const juce::String& name) = 0;
+    // Chooses the resident patch that sounds. Any thread, the engine's audio thread too; never blocks: the
+    // processor plays it from the block that reads the choice on, and held keys carry on in it.
+    virtual void chooseSoundingSlot (int slot) noexcept = 0;
+    // False on a thread that must not build engines (their audio thread).
     virtual bool mayRebuildEngineHere() const { return true; }
 
     // Engine parameters: part 0 is the global set, parts 1..64 the engine's parts.

@@ -66,45 +66,19 @@ bool MorrowEngineBridge::mayRebuildEngineHere() const
     return ! engine->audioThreadMark().isCurrent();
 }
 
-bool MorrowEngineBridge::preparePatchByName (const juce::String& name)
-{
-    if (! mayRebuildEngineHere())
-        return false;
-    const std::lock_guard guard (loadLock);
-    stagedImage.reset();
-    stagedName = {};
-    if (name == currentPatchName)
-        return false;
-    const auto [bank, item] = findPatch (name);
-    if (bank < 0)
-        return false;
-    auto image = content->extractItem (contentKindPatch, bank, item);
-    if (image == nullptr || ! engine->preparePatch (MorrowPatchImage (image->data(), image->size())))
-        return false;
-    stagedImage = std::move (image);
-    stagedName = name;
-    return true;
-}
-
 bool MorrowEngineBridge::loadPatchByName (const juce::String& name)
 {
     if (! mayRebuildEngineHere())
         return false;
     const std::lock_guard guard (loadLock);
-    auto image = std::move (stagedImage);
-    const bool staged = image != nullptr && stagedName == name;
-    stagedName = {};
     if (name == currentPatchName)
         return false;
-    if (! staged)
-    {
-        const auto [bank, item] = findPatch (name);
-        if (bank < 0)
-            return false;
-        image = content->extractItem (contentKindPatch, bank, item);
-        if (image == nullptr)
-            return false;
-    }
+    const auto [bank, item] = findPatch (name);
+    if (bank < 0)
+        return false;
+    const auto image = content->extractItem (contentKindPatch, bank, item);
+    if (image == nullptr)
+        return false;
 
     // The arpeggiator is switched off before the patch loads.
     engine->setParameter (0, toInt (GlobalParameterId::arpeggiatorOn), 0.0f);
@@ -113,15 +87,6 @@ bool MorrowEngineBridge::loadPatchByName (const juce::String& name)
         return false; // refused: the previous patch keeps playing
     currentPatchName = name;
     return true;
-}
-
-void MorrowEngineBridge::rebuildAsOne (const std::function<void()>& rebuild)
-{
-    if (! mayRebuildEngineHere())
-        return;
-    // The patch loads inside take the same lock again.
-    const std::lock_guard guard (loadLock);
-    engine->rebuildAsOne (rebuild);
 }
 
 void MorrowEngineBridge::onTimer()

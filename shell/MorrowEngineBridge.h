@@ -1,10 +1,7 @@
 #pragma once
 
-#include "shell/MorrowEngineAccess.h"
-
 #include <juce_core/juce_core.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,19 +12,19 @@ class Morrow;
 class MorrowContent;
 class MorrowOwner;
 
-// The instrument's engine access over the Morrow engine and its content manager, both owned here: the
-// content archive with its index of named patches, patch loading by name, parameters, texts, controls
-// and the part search.
+// One Morrow engine and its content manager, both owned here: the content archive with its index of named
+// patches, patch loading by name, parameters, texts, controls and the part search. The instrument's engine
+// access (ResidentEngines) holds one per resident patch.
 //
 // Threads: archive loading and the tick on the message thread; parameters from any thread (the engine
 // routes structure changes to its one writer). Patch loads by name may come from two threads at once (the
 // message thread's tick, a host thread restoring a state): they take turns. A patch load or rebuild asked
 // on the engine's audio thread is refused: it would build effects and content there.
-class MorrowEngineBridge final : public MorrowEngineAccess
+class MorrowEngineBridge final
 {
 public:
     explicit MorrowEngineBridge (MorrowOwner* owner = nullptr);
-    ~MorrowEngineBridge() override;
+    ~MorrowEngineBridge();
 
     // Reads an archive and indexes its patches (banks 0-126 of the patch kind, named items). False when
     // the archive cannot be read; the previous index then stays.
@@ -43,22 +40,21 @@ public:
     std::pair<int, int> findPatch (const juce::String& name) const;
     const juce::String& getCurrentPatchName() const noexcept { return currentPatchName; }
 
-    // MorrowEngineAccess
-    int getPatchCount() const override { return patchCount; }
-    bool preparePatchByName (const juce::String& name) override;
-    bool loadPatchByName (const juce::String& name) override;
-    void rebuildAsOne (const std::function<void()>& rebuild) override;
-    bool mayRebuildEngineHere() const override;
-    void setParameter (int part, int id, float value) override;
-    float getParameter (int part, int id) const override;
-    juce::String getParameterText (int part, int id, float value) const override;
-    void setControl (int id, float value) override;
-    juce::String getControlText (int id, float value) const override;
-    int findFirstPart (int kind, int effectId, bool includeMuted) const override;
-    int findLastPart (int kind, int effectId, bool includeMuted) const override;
-    int findPartFromEnd (int kind, int n, bool includeMuted) const override;
-    void setOverrideProgramType (int type) override;
-    void setReleaseHeadroom (int voices) override;
+    int getPatchCount() const { return patchCount; }
+    // Loads a patch of the archive by name; false when the archive has none of that name, the engine refused
+    // it or it is the patch loaded last. Never on the engine's audio thread.
+    bool loadPatchByName (const juce::String& name);
+    bool mayRebuildEngineHere() const;
+    void setParameter (int part, int id, float value);
+    float getParameter (int part, int id) const;
+    juce::String getParameterText (int part, int id, float value) const;
+    void setControl (int id, float value);
+    juce::String getControlText (int id, float value) const;
+    int findFirstPart (int kind, int effectId, bool includeMuted) const;
+    int findLastPart (int kind, int effectId, bool includeMuted) const;
+    int findPartFromEnd (int kind, int n, bool includeMuted) const;
+    void setOverrideProgramType (int type);
+    void setReleaseHeadroom (int voices);
 
 private:
     std::unique_ptr<MorrowContent> content;
@@ -67,8 +63,6 @@ private:
     int patchCount = 0;
     juce::String archivePath;
     juce::String currentPatchName;
-    std::unique_ptr<ContentBlock> stagedImage; // the patch preparePatchByName made ready
-    juce::String stagedName;
-    // Patch loads and rebuilds take turns; taken before the engine's own structure lock, as by every load.
+    // Patch loads take turns; taken before the engine's own structure lock, as by every load.
     std::recursive_mutex loadLock;
 };

@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstring>
 
-static_assert (std::atomic<std::thread::id>::is_always_lock_free, "parameter sets on the audio thread ask it");
-
 namespace
 {
 namespace Group = InstrumentParameterGroup;
@@ -61,6 +59,12 @@ float onItsStep (int index, float value)
     return (float) k / (float) n;
 }
 
+// The patch of a model state: "EN00" plays the ensemble (state 1), "EN01" the single voice (state 0).
+juce::String modelPatchNameOf (int state)
+{
+    return state == 1 ? "EN00" : "EN01";
+}
+
 bool isTailRow (int index)
 {
     return index == Row::delaySwitch || index == Row::delayTime || index == Row::delayFeedback
@@ -96,6 +100,8 @@ MorrowVantor::MorrowVantor (MorrowEngineAccess& e, HostNotifier* notifier) : eng
         p.store (-1);
     for (auto& p : effectParts)
         p.store (-1);
+    for (auto& slot : modelSlots)
+        slot.store (-1);
 
     std::memcpy (patchName.data(), "Vantor", 6);
 
@@ -108,14 +114,9 @@ MorrowVantor::MorrowVantor (MorrowEngineAccess& e, HostNotifier* notifier) : eng
     engine.setOverrideProgramType (102);
     engine.setReleaseHeadroom (40);
 
-    // The model the default row chose is applied now rather than by the timer, which only runs once the
-    // host prepares the instance: the patch, its parts and every row's value text are there from the start.
-    constructing = false;
-    if (modelReloadCountdown.load (std::memory_order_relaxed) > 0 && engine.mayRebuildEngineHere())
-    {
-        modelReloadCountdown.store (0, std::memory_order_relaxed);
-        applyModel();
-    }
+    // Both models are made resident now: the patches, their parts and every row's value text are there from
+    // the start, and a switch between them is a choice, made wherever the switch arrives.
+    loadModels();
 }
 
 juce::String MorrowVantor::getParameterName (int index) const
@@ -264,89 +265,43 @@ void MorrowVantor::routeToEngine (int index, float value)
 void MorrowVantor::setModelSwitch (float value)
 {
     const int newState = value > 0.5f ? 1 : 0;
-    const bool loading = isPatchLoading();
-
-    if (newState == modelState.load (std::memory_order_relaxed) && ! loading)
-        return;
-
     modelState.store (newState, std::memory_order_relaxed);
-    modelPatchState.store (newState, std::memory_order_relaxed);
-
-    // During a body load the model applies at once, so that the rows that follow find its parts, and so does
-    // a change before the host prepares the instance (its first block plays the model chosen); on a thread
-    // that may not rebuild the engine it waits for the next tick instead, or for the processor to apply it.
-    const bool now = ! constructing && (hostNotifier != nullptr ? hostNotifier->appliesModelNow (loading) : loading);
-    if (now && engine.mayRebuildEngineHere())
-    {
-        modelReloadCountdown.store (0, std::memory_order_relaxed);
-        applyModel();
-    }
-    else
-    {
-        modelReloadCountdown.store (loading ? kDeferredModelTicks : kModelReloadTicks, std::memory_order_relaxed);
-        if (hostNotifier != nullptr)
-            hostNotifier->modelChangeWaiting();
-    }
-}
-
-bool MorrowVantor::applyWaitingModel()
-{
-    if (! engine.mayRebuildEngineHere() || modelReloadCountdown.exchange (0, std::memory_order_relaxed) <= 0)
-        return false;
-    applyModel();
-    return true;
+    if (const int slot = modelSlots[(size_t) newState].load (std::memory_order_relaxed); slot >= 0)
+        engine.chooseSoundingSlot (slot);
 }
 
 juce::String MorrowVantor::getModelPatchName() const
 {
-    switch (modelPatchState.load (std::memory_order_relaxed))
-    {
-        case 1: return "EN00";
-        case 0: return "EN01";
-        default: return {};
-    }
+    const int state = modelState.load (std::memory_order_relaxed);
+    if (state < 0 || modelSlots[(size_t) state].load (std::memory_order_relaxed) < 0)
+        return {};
+    return modelPatchNameOf (state);
 }
 
-void MorrowVantor::onTimer()
+void MorrowVantor::loadModels()
 {
-    auto count = modelReloadCountdown.load (std::memory_order_relaxed);
-    while (count > 0 && ! modelReloadCountdown.compare_exchange_weak (count, count - 1, std::memory_order_relaxed))
-    {
-    }
+    if (engine.getPatchCount() == 0 || ! engine.mayRebuildEngineHere())
+        return;
 
-    if (count == 1)
-        applyModel();
-}
+    for (int state = 0; state < (int) modelSlots.size(); ++state)
+        modelSlots[(size_t) state].store (engine.makePatchResident (modelPatchNameOf (state)), std::memory_order_relaxed);
+    if (modelSlots[0].load() < 0 && modelSlots[1].load() < 0)
+        return;
 
-void MorrowVantor::applyModel()
-{
-    const std::lock_guard guard (bulkWriteLock);
-    const auto name = getModelPatchName();
+    // The model the row names sounds; when its patch is missing, the other model does. The model patches share
+    // one layout of parts, so one search serves both; every row then reaches both engines, as every later
+    // change of a row does.
+    const int state = modelState.load (std::memory_order_relaxed) == 1 ? 1 : 0;
+    const int wanted = modelSlots[(size_t) state].load(), other = modelSlots[(size_t) (1 - state)].load();
+    engine.chooseSoundingSlot (wanted >= 0 ? wanted : other);
+    findModelParts();
+    levelScale.store (engine.getParameter (0, toInt (GlobalParameterId::masterLevel)), std::memory_order_relaxed);
+    for (int i = 0; i < kNumInstrumentParameters; ++i)
+        setParameterValue (i, getParameterValue (i));
 
-    auto apply = [this, &name]
-    {
-        if (engine.loadPatchByName (name))
-        {
-            findModelParts();
-            levelScale.store (engine.getParameter (0, toInt (GlobalParameterId::masterLevel)), std::memory_order_relaxed);
-        }
-
-        for (int i = 1; i < kNumInstrumentParameters; ++i)
-            setParameterValue (i, getParameterValue (i));
-
-        for (int part = 1; part <= 10; ++part)
-            engine.setParameter (part, toInt (PartParameterId::voiceMuteFadeout), 0.07f);
-
-        engine.setReleaseHeadroom (20);
-    };
-
-    // The new model is read and its effects made while the old one plays on; then the patch and every row's
-    // value reach the engine as one change between two blocks, the sound fading out before and in after it.
-    // When the patch stays (a program of the same model) the rows are set as any change of theirs.
-    if (engine.preparePatchByName (name))
-        engine.rebuildAsOne (apply);
-    else
-        apply();
+    for (int part = 1; part <= 10; ++part)
+        engine.setParameter (part, toInt (PartParameterId::voiceMuteFadeout), 0.07f);
+    engine.setReleaseHeadroom (20);
 }
 
 void MorrowVantor::findModelParts()
@@ -447,8 +402,11 @@ void MorrowVantor::savePatchToMemory (juce::MemoryBlock& destination) const
 
 PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t size, BodyLoad load)
 {
-    const std::lock_guard guard (bulkWriteLock);
-    patchLoadingThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
+    std::unique_lock guard (bodyLoadLock, std::defer_lock);
+    if (engine.mayRebuildEngineHere())
+        guard.lock();
+    else if (! guard.try_lock())
+        return PatchLoadStatus::notReady;
 
     auto status = PatchLoadStatus::invalidDataBlock;
     const auto* bytes = static_cast<const unsigned char*> (data);
@@ -480,8 +438,6 @@ PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t
             status = PatchLoadStatus::valid;
         }
     }
-
-    patchLoadingThread.store (std::thread::id(), std::memory_order_relaxed);
     return status;
 }
 
@@ -494,6 +450,7 @@ juce::String patchLoadStatusText (PatchLoadStatus status)
         case PatchLoadStatus::newerVersion: return "File was saved with a newer version of the plugin";
         case PatchLoadStatus::unknownVersion: return "Version Unknown";
         case PatchLoadStatus::parameterMismatch: return "Param Mismatch";
+        case PatchLoadStatus::notReady: break;
     }
     return "Not ready";
 }

@@ -5,10 +5,8 @@
 
 #include <array>
 #include <atomic>
-#include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 // Status words of a patch body load.
 enum class PatchLoadStatus : int
@@ -18,6 +16,7 @@ enum class PatchLoadStatus : int
     newerVersion = 2,
     unknownVersion = 3,
     parameterMismatch = 4,
+    notReady = 5,
 };
 
 // The string-ensemble instrument: owns the 71 automatable parameters, routes each of them to the
@@ -34,12 +33,6 @@ public:
         // Sets the row through setParameterValue (which sanitises the value) and tells the host the value
         // the row then holds.
         virtual void setParameterNotifyingHost (int index, float value) = 0;
-        // A model change waits for the tick, or for whoever applies it sooner (any thread; never blocks).
-        virtual void modelChangeWaiting() noexcept {}
-        // Whether a model change made now, on the calling thread, is applied at once: before the host prepares
-        // the instance (nothing renders yet) always, later only within a patch body load. A processor that
-        // renders offline answers false and applies it between two of its blocks (applyWaitingModel).
-        virtual bool appliesModelNow (bool loadingBody) noexcept { return loadingBody; }
         // A row the effects' tail depends on changed (any thread; never blocks).
         virtual void tailSettingsChanged() noexcept {}
     };
@@ -49,9 +42,6 @@ public:
     static constexpr int kPatchHeaderSize = 72;
     static constexpr int kPatchNameSize = 64;
     static constexpr int kPatchBodySize = kPatchHeaderSize + 4 * kNumInstrumentParameters;
-    static constexpr int kModelReloadTicks = 2;
-    // A model that a body load on the engine's audio thread could not apply waits for the next tick.
-    static constexpr int kDeferredModelTicks = 1;
     static constexpr float kPolyphonyScale = 50.0f / 96.0f;
 
     explicit MorrowVantor (MorrowEngineAccess& engine, HostNotifier* notifier = nullptr);
@@ -86,39 +76,20 @@ public:
     };
 
     void savePatchToMemory (juce::MemoryBlock& destination) const;
+    // Any thread; on the engine's audio thread it never waits (a body another thread is loading meanwhile makes
+    // it answer notReady).
     PatchLoadStatus loadPatchFromMemory (const void* data, std::size_t size, BodyLoad load = BodyLoad::notifyingHost);
-
-    // Message-thread tick (20 Hz): the model countdown.
-    void onTimer();
-    // Applies a model change still waiting for the countdown now (a host preparing the instance, an offline
-    // render between two blocks). False when none waited. Never on the engine's audio thread.
-    bool applyWaitingModel();
-    // Runs `work` holding the lock of every bulk write (patch loads, model reloads), taken before the engine's
-    // structure lock as every writer here takes them.
-    void holdingBulkWrites (const std::function<void()>& work)
-    {
-        const std::lock_guard guard (bulkWriteLock);
-        work();
-    }
-    // Whether the countdown runs (the tick has work).
-    bool hasModelChangeWaiting() const noexcept { return modelReloadCountdown.load (std::memory_order_relaxed) > 0; }
 
     // How long the effect sections ring on at their current settings, at `bpm` (see EffectTailLength).
     double getTailSeconds (double bpm) const noexcept;
 
-    // Instrument state, readable for the processor around it and for tests.
+    // Instrument state, readable for the processor around it and for tests. The model patch named is the
+    // one chosen to sound (empty while the archive has no models).
     int getModelState() const noexcept { return modelState.load (std::memory_order_relaxed); }
     juce::String getModelPatchName() const;
-    int getModelReloadCountdown() const noexcept { return modelReloadCountdown.load (std::memory_order_relaxed); }
     int getSectionPart (int section) const noexcept;
     int getEffectPart (int effect) const noexcept;
     float getLevelScale() const noexcept { return levelScale.load (std::memory_order_relaxed); }
-    // True on the thread that is loading a patch body, and only there: a model change that another
-    // thread makes meanwhile waits for the timer like any other.
-    bool isPatchLoading() const noexcept
-    {
-        return patchLoadingThread.load (std::memory_order_relaxed) == std::this_thread::get_id();
-    }
     const char* getPatchNameField() const noexcept { return patchName.data(); }
 
     static bool isValidIndex (int index) noexcept { return index >= 0 && index < kNumInstrumentParameters; }
@@ -126,7 +97,8 @@ public:
 private:
     void routeToEngine (int index, float value);
     void setModelSwitch (float value);
-    void applyModel();
+    // Makes both model patches resident and gives them every row's value (construction).
+    void loadModels();
     void findModelParts();
     float sanitise (int index, float value) const noexcept;
 
@@ -138,14 +110,10 @@ private:
     std::array<std::atomic<int>, 6> sectionParts; // Viola, Violin, Trumpet, Horn, Contra Bass, Cello
     std::array<std::atomic<int>, 5> effectParts; // Spring Reverb, Delay, EQ, Tinctor, Chorus
     std::atomic<float> levelScale { 0.0f };
-    std::atomic<int> modelReloadCountdown { 0 };
-    std::atomic<int> modelPatchState { -1 }; // the state whose patch loads next; -1 = none yet
-    std::atomic<std::thread::id> patchLoadingThread {}; // none when no body is loading
-    bool constructing = true; // the rows take their defaults; the model applies once they all have
-    // Writers that set many rows at once take turns: the tick's model application and a thread loading a
-    // patch body (a state restore or program change, which may apply the model
-    // itself). Single parameter changes do not take it.
-    std::recursive_mutex bulkWriteLock;
+    std::array<std::atomic<int>, 2> modelSlots; // the engine slot of each model state; -1 = not resident
+    // Threads that load a patch body take turns, so that two bodies never mix. A body load on the audio thread
+    // (a program change there) never waits: it is refused while another thread loads one.
+    std::mutex bodyLoadLock;
     std::array<char, kPatchNameSize> patchName {};
 };
 

@@ -73,9 +73,6 @@ int PluginWrapperBase::loadPatchFromMemory (const void* data, std::size_t size)
 
 void PluginWrapperBase::onTimer()
 {
-    // An offline render applies a model change between two of its blocks, at the same place in every render.
-    if (! rendersStructureChangesItself())
-        instrument.onTimer();
     MorrowDSP::onTimer();
 
     if (tailChangedSinceAnnounced())
@@ -92,22 +89,9 @@ bool PluginWrapperBase::tailChangedSinceAnnounced() const noexcept
     return getTailLengthSeconds() != announcedTail.load (std::memory_order_relaxed);
 }
 
-bool PluginWrapperBase::appliesModelNow (bool loadingBody) noexcept
-{
-    // Before the host prepares the instance nothing renders: the change is made at once, and the first block
-    // plays it. A body load (a program change or state restore) makes it at once too, while the render waits
-    // for it, except on the thread that renders offline: that thread makes it between two of its blocks, as
-    // it does every other change of an offline render. In real time other changes wait for the tick.
-    if (! isPrepared())
-        return true;
-    if (isNonRealtime())
-        return loadingBody && ! isRenderThread();
-    return loadingBody;
-}
-
 bool PluginWrapperBase::hasHousekeeping()
 {
-    return instrument.hasModelChangeWaiting() || tailChangedSinceAnnounced() || MorrowDSP::hasHousekeeping();
+    return tailChangedSinceAnnounced() || MorrowDSP::hasHousekeeping();
 }
 
 AudioBlockInfo PluginWrapperBase::nextBlockInfo (int numSamples) noexcept

@@ -59,7 +59,7 @@ public:
     juce::String getParameterGroupName (int group) const override { return instrument.getParameterGroupName (group); }
     void savePatchToMemory (juce::MemoryBlock& destination) override { instrument.savePatchToMemory (destination); }
     int loadPatchFromMemory (const void* data, std::size_t size) override;
-    // The model countdown, then the processor's housekeeping.
+    // The processor's housekeeping, then a change of tail told to the host.
     void onTimer() override;
     bool hasHousekeeping() override;
 
@@ -101,15 +101,7 @@ protected:
 
 private:
     void setParameterNotifyingHost (int index, float value) override;
-    void modelChangeWaiting() noexcept override { wakeHousekeeping(); }
-    bool appliesModelNow (bool loadingBody) noexcept override;
     void tailSettingsChanged() noexcept override { wakeHousekeeping(); }
-    bool hasStructureChangeWaiting() override { return instrument.hasModelChangeWaiting(); }
-    void applyWaitingStructureChange() override { instrument.applyWaitingModel(); }
-    void holdingInstrumentWrites (const std::function<void()>& rebuild) override
-    {
-        instrument.holdingBulkWrites (rebuild);
-    }
     juce::File skinFolder() const;
 
     ContentLocations* const contentLocations;

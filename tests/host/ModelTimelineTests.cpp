@@ -1,9 +1,9 @@
 // The "Ensemble" switch on the host's timeline, where a host can count on it: the value in force when the host
 // prepares the instance plays from the first block, however it was set and however the host paces its blocks
 // (offline, at the pace of real time, or faster without the offline flag); and a switch that arrives at a block of
-// an offline render lands at the same place in every render: the sound fades out through the requesting block
-// (and the next ones when blocks are shorter than the fade), the new model fades in from the block after, with
-// no stretch of digital silence and no click. Two bounces of the same automation are bit for bit the same.
+// an offline render lands at the same place in every render: the requesting block plays the new model, the held
+// chord carries on in it while the old model's voices ring out, with no stretch of digital silence and no click.
+// Two bounces of the same automation are bit for bit the same.
 
 #include "tests/host/SoundingInstance.h"
 #include "tests/support/AudioMeasures.h"
@@ -20,8 +20,8 @@ namespace
 {
 constexpr double timelineRate = 48000.0;
 constexpr int ensembleRowIndex = 0;
-// The fade out before a switch and in after it, in frames at `timelineRate`.
-constexpr int switchFadeFrames = 240;
+// How long the old model's release overlaps the new model's onset, at least, in frames at `timelineRate`.
+constexpr int switchOverlapFrames = 240;
 
 const std::vector<TimedEvent>& timelineChord()
 {
@@ -246,30 +246,27 @@ TEST_P (ModelSwitchInABounce, LandsAtTheSameBlockInEveryBounce)
 
     EXPECT_EQ (firstDifferingFrame (first, second), first.size()) << "two bounces of the same switch differ";
 
-    // Up to the requesting block the bounce is the one without a switch; the sound fades out through whole
-    // blocks, at least the fade's length, and the new model is heard from the next block on.
-    const int fadeBlocks = (switchFadeFrames + c.block - 1) / c.block;
-    const int landing = request + fadeBlocks * c.block; // the first frame of the new model
+    // Up to the requesting block the bounce is the one without a switch; the new model is heard from the
+    // requesting block on.
+    const int landing = request;
     EXPECT_TRUE (sameFramesIn (first, unswitched, 0, request)) << "the bounce changed before the requesting block";
-    EXPECT_LT (firstDifferingFrame (first, unswitched), request + c.block) << "the requesting block does not fade out";
+    EXPECT_EQ (firstDifferingFrame (first, unswitched), request) << "the switch does not land at the requesting block";
     for (const auto* channel : { &first.left, &first.right })
     {
         const float* x = channel->data();
         const float steadyPeak = peakOf (x + request - (int) (0.2 * timelineRate), (int) (0.2 * timelineRate));
-        EXPECT_LT (std::abs (x[landing - 1]), 1.0e-3f * steadyPeak) << "the fade-out does not end at a block's end";
-        EXPECT_GT (peakOf (x + landing, switchFadeFrames), 1.0e-3f * steadyPeak) << "the new model is not heard";
+        EXPECT_GT (peakOf (x + landing, switchOverlapFrames), 0.1f * steadyPeak) << "the chord is not heard";
 
         // No click: the largest step and the peak around the switch stay those of the steady sound around it.
         const int steady = (int) (0.2 * timelineRate);
-        const int after = landing + 2 * switchFadeFrames;
+        const int after = landing + 2 * switchOverlapFrames;
         const float steadyStep = std::max (largestStep (x, request - steady, request),
                                            largestStep (x, after, after + steady));
         EXPECT_LE (largestStep (x, request, after), 1.5f * steadyStep);
         EXPECT_LE (peakOf (x + request, after - request), 1.5f * std::max (steadyPeak, peakOf (x + after, steady)));
         EXPECT_GT (decibels (rmsOf (x + after, steady)), -40.0) << "the chord plays on after the switch";
     }
-    EXPECT_LT (longestDigitalSilence (first, request, first.size()), (int) (0.001 * timelineRate))
-        << "a millisecond of digital silence at the switch";
+    EXPECT_LT (longestDigitalSilence (first, request, first.size()), 8) << "digital silence at the switch";
 }
 
 std::vector<BounceSwitchCase> bounceSwitchCases()

@@ -1,6 +1,7 @@
 #include "engine/core/Morrow.h"
 #include "shell/MorrowEngineBridge.h"
 #include "shell/MorrowVantor.h"
+#include "shell/ResidentEngines.h"
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
 #include "tests/support/TempFolder.h"
@@ -80,10 +81,31 @@ TEST_F (BridgeFixture, ParametersTextsAndControls)
     bridge.onTimer();
 }
 
-TEST_F (BridgeFixture, TheInstrumentDrivesTheEngine)
+TEST_F (BridgeFixture, TheInstrumentDrivesEveryResidentEngine)
 {
-    MorrowVantor instrument (bridge);
-    EXPECT_EQ (MorrowProbe (bridge.getEngine()).programType(), 0);
-    instrument.setParameterValue (1, 0.3f); // reaches the engine now that the archive has patches
-    EXPECT_GT (bridge.getPatchCount(), 0);
+    ResidentEngines engines (nullptr);
+    ASSERT_TRUE (engines.loadArchive (folder.file ("Engine.big")));
+    EXPECT_GT (engines.getPatchCount(), 0);
+
+    // Patches become resident one engine each; the same one asked again answers its slot, a third is refused.
+    // (The harness names the archive's patches P0, P1, ...; P2 is an image the engine refuses.)
+    EXPECT_EQ (engines.makePatchResident ("Gamma"), -1);
+    EXPECT_EQ (engines.makePatchResident ("P2"), -1);
+    EXPECT_EQ (engines.makePatchResident ("P0"), 0);
+    EXPECT_EQ (engines.makePatchResident ("P1"), 1);
+    EXPECT_EQ (engines.makePatchResident ("P0"), 0);
+    EXPECT_EQ (engines.makePatchResident ("P2"), -1);
+    EXPECT_FLOAT_EQ (engines.slot (0).getParameter (0, toInt (GlobalParameterId::volume)), 0.25f);
+    EXPECT_FLOAT_EQ (engines.slot (1).getParameter (0, toInt (GlobalParameterId::volume)), 0.75f);
+
+    MorrowVantor instrument (engines);
+    engines.setParameter (0, toInt (GlobalParameterId::transpose), 1.0f);
+    for (int slot = 0; slot < ResidentEngines::slotCount; ++slot)
+    {
+        EXPECT_EQ (engines.slot (slot).getParameterText (0, toInt (GlobalParameterId::transpose), -1.0f), "+36") << slot;
+    }
+    engines.chooseSoundingSlot (1);
+    EXPECT_EQ (engines.chosenSlot(), 1);
+    engines.chooseSoundingSlot (7); // no such slot: the choice stays
+    EXPECT_EQ (engines.chosenSlot(), 1);
 }

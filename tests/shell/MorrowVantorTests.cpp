@@ -21,12 +21,6 @@ struct Fixture : ::testing::Test
     RecordingEngine engine;
     std::unique_ptr<MorrowVantor> instrument = std::make_unique<MorrowVantor> (engine);
 
-    void applyPendingModel()
-    {
-        instrument->onTimer();
-        instrument->onTimer();
-    }
-
     juce::MemoryBlock body (int version, int count, std::size_t size)
     {
         juce::MemoryBlock block;
@@ -106,7 +100,6 @@ TEST_F (Fixture, DisplayGroups)
 
 TEST_F (Fixture, ValueTexts)
 {
-    applyPendingModel();
     struct Case
     {
         int index;
@@ -159,7 +152,7 @@ TEST_F (Fixture, ValueTexts)
 TEST_F (Fixture, TextsAreEmptyWithoutContentOrBeforeTheModelFoundItsParts)
 {
     RecordingEngine noModel;
-    noModel.patches = { "EN01" }; // the default model's patch is missing: its parts are never found
+    noModel.patches = { "P0" }; // the archive has neither model's patch: their parts are never found
     MorrowVantor partless (noModel);
     EXPECT_EQ (partless.getParameterTextForValue (38, 0.5f), ""); // no effect part
     EXPECT_EQ (partless.getParameterTextForValue (25, 0.5f), "Split");
@@ -172,69 +165,50 @@ TEST_F (Fixture, TextsAreEmptyWithoutContentOrBeforeTheModelFoundItsParts)
     EXPECT_TRUE (empty.calls.empty());
 }
 
-TEST_F (Fixture, ConstructionConfiguresTheEngineAndAppliesTheDefaultModel)
+TEST_F (Fixture, ConstructionMakesBothModelsResidentAndChoosesTheDefault)
 {
-    // The model is there when construction returns, not only after the timer ran: the patch, its parts
-    // and every value text are ready before a host prepares the instance.
+    // Both models are there when construction returns: the patches, their parts and every value text are
+    // ready before a host prepares the instance, and the default one is chosen to sound.
     EXPECT_EQ (engine.overrideProgramType, 102);
     EXPECT_EQ (instrument->getModelState(), 1);
     EXPECT_EQ (instrument->getModelPatchName(), "EN00");
-    EXPECT_EQ (engine.loadCount, 1);
+    EXPECT_EQ (engine.loadCount, 2);
     EXPECT_EQ (engine.lastLoadedPatch, "EN00");
-    EXPECT_EQ (instrument->getModelReloadCountdown(), 0);
-    EXPECT_EQ (engine.releaseHeadroom, 20); // the model's, after the construction's 40
+    EXPECT_EQ (engine.releaseHeadroom, 20); // the models', after the construction's 40
     EXPECT_FLOAT_EQ (instrument->getLevelScale(), 0.8f);
     EXPECT_EQ (instrument->getEffectPart (0), 3);
     EXPECT_EQ (std::string (instrument->getPatchNameField()), "Vantor");
-
-    instrument->onTimer(); // nothing pending
-    instrument->onTimer();
-    EXPECT_EQ (engine.loadCount, 1);
-}
-
-TEST_F (Fixture, ModelAppliesOnTheSecondTick)
-{
-    instrument->setParameterValue (0, 0.0f);
-    EXPECT_EQ (instrument->getModelReloadCountdown(), 2);
-    instrument->onTimer();
-    EXPECT_EQ (engine.loadCount, 1);
-    EXPECT_EQ (instrument->getModelReloadCountdown(), 1);
-
-    engine.releaseHeadroom = 40;
-    instrument->onTimer();
-    EXPECT_EQ (engine.loadCount, 2);
-    EXPECT_EQ (engine.lastLoadedPatch, "EN01");
-    EXPECT_EQ (instrument->getModelReloadCountdown(), 0);
-    EXPECT_EQ (engine.releaseHeadroom, 20);
-    EXPECT_FLOAT_EQ (instrument->getLevelScale(), 0.8f);
     for (int part = 1; part <= 10; ++part)
         EXPECT_FLOAT_EQ (engine.last ("param", part, toInt (PartParameterId::voiceMuteFadeout)), 0.07f) << part;
+}
 
-    instrument->onTimer(); // nothing pending any more
+TEST_F (Fixture, AModelSwitchIsAChoiceMadeAtOnceWithoutAReload)
+{
+    const auto callsBefore = engine.calls.size();
+    instrument->setParameterValue (0, 0.0f);
+    EXPECT_EQ (engine.lastLoadedPatch, "EN01");
+    EXPECT_EQ (instrument->getModelPatchName(), "EN01");
+    EXPECT_EQ (engine.loadCount, 2); // nothing is loaded
+    EXPECT_EQ (engine.calls.size(), callsBefore); // and no row is written again
+
+    instrument->setParameterValue (0, 1.0f);
+    EXPECT_EQ (engine.lastLoadedPatch, "EN00");
     EXPECT_EQ (engine.loadCount, 2);
 }
 
 TEST_F (Fixture, ModelSwitchThreshold)
 {
-    applyPendingModel();
-
     instrument->setParameterValue (0, 0.5f);
     EXPECT_EQ (instrument->getModelPatchName(), "EN01");
-    EXPECT_EQ (instrument->getModelReloadCountdown(), 2);
-    applyPendingModel();
     EXPECT_EQ (engine.lastLoadedPatch, "EN01");
 
     instrument->setParameterValue (0, 0.51f);
     EXPECT_EQ (instrument->getModelPatchName(), "EN00");
-
-    applyPendingModel();
-    instrument->setParameterValue (0, 0.9f); // same state: nothing new
-    EXPECT_EQ (instrument->getModelReloadCountdown(), 0);
+    EXPECT_EQ (engine.lastLoadedPatch, "EN00");
 }
 
 TEST_F (Fixture, ModelPartsFound)
 {
-    applyPendingModel();
     // Spring Reverb, Delay, EQ, Tinctor, Chorus
     const int effects[] = { 3, 4, 5, 6, 7 };
     for (int i = 0; i < 5; ++i)
@@ -245,22 +219,29 @@ TEST_F (Fixture, ModelPartsFound)
         EXPECT_EQ (instrument->getSectionPart (i), sections[i]);
 }
 
-TEST (MorrowVantorModel, MissingModelPatchKeepsPartsButReappliesValues)
+TEST (MorrowVantorModel, AMissingModelPatchLeavesTheOtherModelSounding)
 {
     RecordingEngine engine;
     engine.patches = { "EN01" }; // "EN00" is not in the archive
     MorrowVantor instrument (engine);
-    EXPECT_EQ (engine.loadCount, 0);
-    EXPECT_EQ (instrument.getEffectPart (0), -1);
-    EXPECT_EQ (instrument.getLevelScale(), 0.0f);
-    EXPECT_FLOAT_EQ (engine.last ("control", 0, 256), 1.0f); // rows re-applied anyway
+    EXPECT_EQ (engine.loadCount, 1);
+    EXPECT_EQ (engine.lastLoadedPatch, "EN01");
+    EXPECT_EQ (instrument.getModelPatchName(), ""); // the model the row names is not there
+    EXPECT_EQ (instrument.getEffectPart (0), 3);
+    EXPECT_FLOAT_EQ (instrument.getLevelScale(), 0.8f);
+    EXPECT_FLOAT_EQ (engine.last ("control", 0, 256), 1.0f); // every row reaches the engine
+
+    instrument.setParameterValue (0, 0.0f);
+    EXPECT_EQ (instrument.getModelPatchName(), "EN01");
+    instrument.setParameterValue (0, 1.0f); // the missing model: the one that sounds plays on
+    EXPECT_EQ (engine.lastLoadedPatch, "EN01");
 }
 
 TEST_F (Fixture, RoutingOfEveryGroup)
 {
     // Without a loaded model patch, sections and effects have no part and Level sends 0.
     RecordingEngine noModel;
-    noModel.patches = { "EN01" }; // the default model's patch is missing
+    noModel.patches = { "P0" }; // neither model's patch is in the archive
     MorrowVantor partless (noModel);
     noModel.calls.clear();
     partless.setParameterValue (1, 0.0f);
@@ -269,7 +250,6 @@ TEST_F (Fixture, RoutingOfEveryGroup)
     ASSERT_EQ (noModel.calls.size(), 1u);
     EXPECT_FLOAT_EQ (noModel.last ("param", 0, toInt (GlobalParameterId::masterLevel)), 0.0f);
 
-    applyPendingModel();
     engine.calls.clear();
 
     struct Case
@@ -397,7 +377,6 @@ TEST_F (Fixture, BodyLoadStatuses)
         }
         EXPECT_EQ (instrument->loadPatchFromMemory (block.getData(), block.getSize()), c.status);
         EXPECT_EQ (instrument->getParameterValue (44), 0.25f);
-        EXPECT_FALSE (instrument->isPatchLoading());
     }
 
     EXPECT_EQ (instrument->loadPatchFromMemory (nullptr, 356), PatchLoadStatus::invalidDataBlock);
@@ -486,9 +465,8 @@ TEST_F (Fixture, BodyLoadGoesThroughTheHostAndAppliesTheModelAtOnce)
     const int loadsBefore = engine.loadCount;
     ASSERT_EQ (notified.loadPatchFromMemory (block.getData(), block.getSize()), PatchLoadStatus::valid);
     EXPECT_EQ (notifier.indexes.size(), 71u);
-    EXPECT_EQ (engine.loadCount, loadsBefore + 1); // applied during the load, not on a tick
+    EXPECT_EQ (engine.loadCount, loadsBefore); // chosen during the load, nothing reloaded
     EXPECT_EQ (engine.lastLoadedPatch, "EN01");
-    EXPECT_EQ (notified.getModelReloadCountdown(), 0); // the constructor applied its model at once
 
     // A state restore sets the same values without telling the host about each of them.
     notifier.indexes.clear();
@@ -501,10 +479,10 @@ TEST_F (Fixture, BodyLoadGoesThroughTheHostAndAppliesTheModelAtOnce)
     EXPECT_EQ (engine.lastLoadedPatch, "EN00");
 }
 
-TEST_F (Fixture, ModelChangeFromAnotherThreadDuringABodyLoadWaitsForTheTick)
+TEST_F (Fixture, ModelChangeFromAnotherThreadDuringABodyLoadIsChosenThereWithoutALoad)
 {
     // The body load pauses after its model row; meanwhile host automation on another thread (the audio
-    // thread, say) changes the model. That change must not load a patch on its own thread.
+    // thread, say) changes the model. The change is a choice made at once on that thread; nothing loads.
     struct Notifier : MorrowVantor::HostNotifier
     {
         MorrowVantor* target = nullptr;
@@ -529,14 +507,13 @@ TEST_F (Fixture, ModelChangeFromAnotherThreadDuringABodyLoadWaitsForTheTick)
 
     const int loadsBefore = engine.loadCount;
     notified.setParameterValue (0, 0.0f);
-    const int loadsAfter = engine.loadCount;
-    const int countdown = notified.getModelReloadCountdown();
+    const auto chosen = engine.lastLoadedPatch;
 
     notifier.resume.count_down();
     loader.join();
 
-    EXPECT_EQ (loadsAfter, loadsBefore);
-    EXPECT_EQ (countdown, 2);
+    EXPECT_EQ (engine.loadCount, loadsBefore);
+    EXPECT_EQ (chosen, "EN01");
     EXPECT_EQ (notified.getModelState(), 0);
 }
 
@@ -548,4 +525,5 @@ TEST (PatchLoadStatusText, Texts)
                "File was saved with a newer version of the plugin");
     EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::unknownVersion), "Version Unknown");
     EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::parameterMismatch), "Param Mismatch");
+    EXPECT_EQ (patchLoadStatusText (PatchLoadStatus::notReady), "Not ready");
 }

@@ -98,7 +98,6 @@ TEST (ProcessorThreads, ModelAutomationOnTheAudioThreadAgainstTheTick)
     // Whatever the automation left, the next ticks bring the matching model.
     h.tick (3);
     const auto& instrument = p.getInstrument();
-    EXPECT_EQ (instrument.getModelReloadCountdown(), 0);
     EXPECT_EQ (instrument.getModelPatchName(), instrument.getModelState() == 1 ? "EN00" : "EN01");
     for (int section = 0; section < 6; ++section)
         EXPECT_GE (instrument.getSectionPart (section), 1) << section;
@@ -136,7 +135,7 @@ TEST (ProcessorThreads, StateRestoresWhileTheAudioThreadRenders)
         EXPECT_GE (p.getInstrument().getSectionPart (section), 1) << section;
 }
 
-TEST (ProcessorThreads, ARestoreOnTheAudioThreadLeavesTheModelPatchToTheNextTick)
+TEST (ProcessorThreads, ARestoreOnTheAudioThreadChoosesTheModelThere)
 {
     InstrumentHarness h;
     ASSERT_TRUE (h.settle());
@@ -145,7 +144,7 @@ TEST (ProcessorThreads, ARestoreOnTheAudioThreadLeavesTheModelPatchToTheNextTick
 
     // The host's audio thread renders a block and then restores the state, before the message thread ticks.
     bool wasAudioThread = false;
-    int countdown = -1;
+    juce::String chosen;
     std::thread audio (
         [&]
         {
@@ -154,7 +153,7 @@ TEST (ProcessorThreads, ARestoreOnTheAudioThreadLeavesTheModelPatchToTheNextTick
             p.processBlock (buffer, midi);
             wasAudioThread = p.getEngine().audioThreadMark().isCurrent();
             p.setStateInformation (solo.getData(), (int) solo.getSize());
-            countdown = p.getInstrument().getModelReloadCountdown();
+            chosen = p.getInstrument().getModelPatchName();
         });
     audio.join();
 
@@ -162,11 +161,7 @@ TEST (ProcessorThreads, ARestoreOnTheAudioThreadLeavesTheModelPatchToTheNextTick
     EXPECT_EQ (p.getLastLoadStatus(), 0);
     EXPECT_EQ (p.getInstrument().getParameterValue (kProbeRow), 0.25f);
     EXPECT_EQ (p.getInstrument().getModelState(), 0);
-    EXPECT_EQ (countdown, 1) << "the patch waits for the message thread";
-
-    h.tick();
-    EXPECT_EQ (p.getInstrument().getModelReloadCountdown(), 0);
-    EXPECT_EQ (p.getInstrument().getModelPatchName(), "EN01");
+    EXPECT_EQ (chosen, "EN01") << "the model is chosen on the audio thread, with no tick";
     ASSERT_TRUE (h.settle());
     const auto out = h.render (24000, { { 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) } });
     EXPECT_GT (rmsOf (out, 12000), 0.01);

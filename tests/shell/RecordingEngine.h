@@ -4,6 +4,7 @@
 #include "engine/GlobalParameterId.h"
 #include "shell/MorrowEngineAccess.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,8 +25,10 @@ public:
 
     int patchCount = 2;
     std::vector<std::string> patches { "EN00", "EN01" };
-    std::string lastLoadedPatch;
-    int loadCount = 0;
+    std::vector<std::string> resident; // the patch of each slot
+    std::string lastLoadedPatch; // the patch chosen to sound
+    int loadCount = 0; // patches made resident
+    int chooseCount = 0;
     float patchLevel = 0.8f;
     int releaseHeadroom = 0;
     int overrideProgramType = -1;
@@ -41,14 +44,27 @@ public:
 
     int getPatchCount() const override { return patchCount; }
 
-    bool loadPatchByName (const juce::String& name) override
+    int makePatchResident (const juce::String& name) override
     {
         const auto n = name.toStdString();
-        if (n == lastLoadedPatch || std::find (patches.begin(), patches.end(), n) == patches.end())
-            return false;
-        lastLoadedPatch = n;
+        if (std::find (patches.begin(), patches.end(), n) == patches.end())
+            return -1;
+        if (const auto found = std::find (resident.begin(), resident.end(), n); found != resident.end())
+            return (int) (found - resident.begin());
+        if (resident.size() >= 2)
+            return -1;
+        resident.push_back (n);
         ++loadCount;
-        return true;
+        return (int) resident.size() - 1;
+    }
+
+    void chooseSoundingSlot (int slot) noexcept override
+    {
+        if (slot >= 0 && slot < (int) resident.size())
+        {
+            lastLoadedPatch = resident[(size_t) slot];
+            ++chooseCount;
+        }
     }
 
     void setParameter (int part, int id, float value) override { calls.push_back ({ "param", part, id, value }); }

@@ -114,7 +114,6 @@ TEST (SynthProcessor, LoadsTheArchiveAndItsModelPatchWhenConstructed)
     // No tick has run: the model's parts are found when the instance is built.
     auto& instrument = p.getInstrument();
     EXPECT_EQ (instrument.getModelPatchName(), "EN00");
-    EXPECT_EQ (instrument.getModelReloadCountdown(), 0);
     for (int section = 0; section < 6; ++section)
         EXPECT_GE (instrument.getSectionPart (section), 1) << section;
     for (int effect = 0; effect < 5; ++effect)
@@ -340,18 +339,13 @@ TEST (SynthProcessor, TheFourthBlockInformationCarriesTheSamplesHandedBefore)
     EXPECT_EQ (p.getRunningSamplePosition(), 2048);
 }
 
-TEST (SynthProcessor, TheModelSwitchChangesTheSoundOnTheSecondTick)
+TEST (SynthProcessor, TheModelSwitchChangesTheSoundWithoutATick)
 {
     InstrumentHarness h;
     ASSERT_TRUE (h.settle());
     const auto& instrument = h.processor().getInstrument();
 
     h.setParameter (kEnsembleRow, 0.0f);
-    EXPECT_EQ (instrument.getModelReloadCountdown(), 2);
-    h.tick();
-    EXPECT_EQ (instrument.getModelReloadCountdown(), 1);
-    h.tick();
-    EXPECT_EQ (instrument.getModelReloadCountdown(), 0);
     EXPECT_EQ (instrument.getModelPatchName(), "EN01");
     EXPECT_GE (instrument.getSectionPart (5), 1);
     ASSERT_TRUE (h.settle());

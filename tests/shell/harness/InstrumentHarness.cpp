@@ -94,8 +94,8 @@ void InstrumentHarness::tick (int count)
 bool InstrumentHarness::isSettled()
 {
     auto& instrument = instance->getInstrument();
-    return instrument.getModelReloadCountdown() == 0 && instrument.getSectionPart (5) >= 0
-           && ! instance->isLoadingBusy() && instance->getContent().loadingCount() == 0;
+    return instrument.getSectionPart (5) >= 0 && ! instance->isLoadingBusy()
+           && instance->getContent().loadingCount() == 0;
 }
 
 bool InstrumentHarness::settle (int maxTicks)

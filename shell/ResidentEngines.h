@@ -1,0 +1,70 @@
+#pragma once
+
+#include "shell/MorrowEngineAccess.h"
+#include "shell/MorrowEngineBridge.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+class MorrowOwner;
+
+// The instrument's engine access: one engine (with its content manager) per resident patch, so that the
+// instrument's models are both ready to sound and a switch between them is a choice made on the audio
+// thread, never a reload. Every parameter, control and setting is written to every engine, so the engine
+// that takes over plays the instrument's settings as they are; texts and the part search are answered by the
+// engine that sounds (the resident patches share one layout of parts).
+//
+// Threads: patches are made resident on the message thread (or a thread that is not an engine's audio
+// thread); the choice of the sounding engine is an atomic, written from any thread and read by the processor
+// at the start of a block and at a program change within one.
+class ResidentEngines final : public MorrowEngineAccess
+{
+public:
+    static constexpr int slotCount = 2;
+
+    explicit ResidentEngines (MorrowOwner* owner);
+
+    // Reads the archive into every engine's content manager (a content archive's loaded parts are shared in
+    // the process, so the second index costs little). False when it cannot be read.
+    bool loadArchive (const juce::File& archive);
+
+    MorrowEngineBridge& slot (int index) noexcept { return *bridges[(std::size_t) index]; }
+    const MorrowEngineBridge& slot (int index) const noexcept { return *bridges[(std::size_t) index]; }
+    // The slot chosen to sound (0 while none was chosen).
+    int chosenSlot() const noexcept { return chosen.load (std::memory_order_acquire); }
+
+    // MorrowEngineAccess
+    int getPatchCount() const override { return slot (0).getPatchCount(); }
+    int makePatchResident (const juce::String& name) override;
+    void chooseSoundingSlot (int slot) noexcept override;
+    bool mayRebuildEngineHere() const override;
+    void setParameter (int part, int id, float value) override;
+    float getParameter (int part, int id) const override { return answering().getParameter (part, id); }
+    juce::String getParameterText (int part, int id, float value) const override
+    {
+        return answering().getParameterText (part, id, value);
+    }
+    void setControl (int id, float value) override;
+    juce::String getControlText (int id, float value) const override { return answering().getControlText (id, value); }
+    int findFirstPart (int kind, int effectId, bool includeMuted) const override
+    {
+        return answering().findFirstPart (kind, effectId, includeMuted);
+    }
+    int findLastPart (int kind, int effectId, bool includeMuted) const override
+    {
+        return answering().findLastPart (kind, effectId, includeMuted);
+    }
+    int findPartFromEnd (int kind, int n, bool includeMuted) const override
+    {
+        return answering().findPartFromEnd (kind, n, includeMuted);
+    }
+    void setOverrideProgramType (int type) override;
+    void setReleaseHeadroom (int voices) override;
+
+private:
+    const MorrowEngineBridge& answering() const noexcept { return slot (chosenSlot()); }
+
+    std::array<std::unique_ptr<MorrowEngineBridge>, slotCount> bridges;
+    std::atomic<int> chosen { 0 };
+};

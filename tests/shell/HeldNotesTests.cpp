@@ -1,0 +1,84 @@
+#include "shell/HeldNotes.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Message = std::vector<int>;
+
+std::vector<Message> collect (const HeldNotes& held, bool handing)
+{
+    std::vector<Message> sent;
+    auto record = [&sent] (const std::uint8_t* bytes, int size) { sent.push_back (Message (bytes, bytes + size)); };
+    if (handing)
+        held.handTo (record);
+    else
+        held.releaseAll (record);
+    return sent;
+}
+
+HeldNotes played (const std::vector<Message>& messages)
+{
+    HeldNotes held;
+    for (const auto& m : messages)
+    {
+        std::vector<std::uint8_t> bytes (m.begin(), m.end());
+        held.take (bytes.data(), (int) bytes.size());
+    }
+    return held;
+}
+
+struct HandOverCase
+{
+    std::string what;
+    std::vector<Message> played;
+    std::vector<Message> released; // what the engine that stops sounding is sent
+    std::vector<Message> handed; // what the engine that takes over is sent
+};
+
+class HeldNotesHandOver : public ::testing::TestWithParam<HandOverCase>
+{
+};
+
+TEST_P (HeldNotesHandOver, TheOldEngineReleasesAndTheNewOneIsGivenWhatSounds)
+{
+    const auto& c = GetParam();
+    const auto held = played (c.played);
+    EXPECT_EQ (collect (held, false), c.released);
+    EXPECT_EQ (collect (held, true), c.handed);
+}
+
+const HandOverCase handOverCases[] {
+    { "nothing played", {}, {}, {} },
+    { "a chord held, on any channel", { { 0x90, 60, 100 }, { 0x93, 64, 90 } },
+      { { 0x80, 60, 0 }, { 0x80, 64, 0 } }, { { 0x90, 60, 100 }, { 0x90, 64, 90 } } },
+    { "a key lifted, and one lifted by a note-on of velocity 0", { { 0x90, 60, 100 }, { 0x90, 62, 80 }, { 0x80, 60, 0 }, { 0x90, 62, 0 } },
+      {}, {} },
+    { "a key the pedal holds starts sustained in the new engine",
+      { { 0xB0, 64, 127 }, { 0x90, 60, 100 }, { 0x80, 60, 0 }, { 0x90, 67, 70 } },
+      { { 0xB0, 64, 0 }, { 0x80, 60, 0 }, { 0x80, 67, 0 } },
+      { { 0xB0, 64, 127 }, { 0x90, 60, 100 }, { 0x90, 67, 70 }, { 0x80, 60, 0 } } },
+    { "the pedal lifted lets its keys go", { { 0xB0, 64, 127 }, { 0x90, 60, 100 }, { 0x80, 60, 0 }, { 0xB0, 64, 0 } },
+      {}, { { 0xB0, 64, 0 } } },
+    { "controllers, bend and pressure as last heard", { { 0xB0, 1, 20 }, { 0xB0, 1, 90 }, { 0xE0, 0x11, 0x50 }, { 0xD0, 33 } },
+      {}, { { 0xB0, 1, 90 }, { 0xE0, 0x11, 0x50 }, { 0xD0, 33 } } },
+    { "all notes off forgets the keys", { { 0x90, 60, 100 }, { 0xB0, 123, 0 } }, {}, {} },
+    { "reset all controllers forgets the controllers and the pedal",
+      { { 0xB0, 1, 90 }, { 0xB0, 64, 127 }, { 0x90, 60, 100 }, { 0x80, 60, 0 }, { 0xB0, 121, 0 } }, {}, {} },
+    { "truncated messages are ignored", { { 0x90, 60 }, { 0xB0, 1 }, { 0x90 } }, {}, {} },
+};
+
+std::string handOverCaseName (const ::testing::TestParamInfo<HandOverCase>& testCase)
+{
+    std::string name;
+    for (const char ch : testCase.param.what)
+        name += std::isalnum ((unsigned char) ch) ? ch : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, HeldNotesHandOver, ::testing::ValuesIn (handOverCases), handOverCaseName);
+} // namespace
