@@ -78,6 +78,16 @@ TEST (VantorHostCommandLine, DefaultsAndNamesWithEqualsSigns)
     EXPECT_FALSE (
         parseCommandLine (words ("render libVantor.so --midi a.mid --out b.wav --warmup 61"), error).has_value());
     EXPECT_FALSE (parseCommandLine (words ("info libVantor.so --warmup 1"), error).has_value());
+    EXPECT_EQ (render->render.paceFactor, 0.0); // as fast as it can
+    EXPECT_FALSE (render->render.processLevelUnsupported);
+
+    // The modes hosts export in: paced at a multiple of real time, saying it plays in real time or not saying.
+    const auto host = parseCommandLine (
+        words ("render libVantor.so --midi a.mid --out b.wav --pace 14 --realtime --process-level-unsupported"), error);
+    ASSERT_TRUE (host.has_value()) << error;
+    EXPECT_EQ (host->render.paceFactor, 14.0);
+    EXPECT_FALSE (host->render.offline);
+    EXPECT_TRUE (host->render.processLevelUnsupported);
     ASSERT_EQ (line->settings.size(), 1u);
     EXPECT_EQ (line->settings[0].name, "a=b");
 }
@@ -119,6 +129,12 @@ TEST (VantorHostCommandLine, RefusesWhatItCannotUse)
              "render p.vst3 --midi a.mid --out b.wav --paced",
              "render p.vst3 --midi a.mid --out b.wav --only idle",
              "render p.vst3 --midi a.mid --out b.wav --json r.json",
+             "render p.vst3 --midi a.mid --out b.wav --pace",
+             "render p.vst3 --midi a.mid --out b.wav --pace 0",
+             "render p.vst3 --midi a.mid --out b.wav --pace -1",
+             "render p.vst3 --midi a.mid --out b.wav --pace 5000",
+             "bench p.vst3 --pace 2",
+             "bench p.vst3 --process-level-unsupported",
          })
     {
         juce::String error;

@@ -13,6 +13,7 @@ constexpr double minSampleRate = 8000.0, maxSampleRate = 384000.0;
 constexpr int maxBlockSize = 8192;
 constexpr double maxSeconds = 24.0 * 3600.0;
 constexpr double maxWarmupSeconds = 60.0;
+constexpr double maxPaceFactor = 1000.0;
 constexpr int benchBlockSize = 128;
 constexpr int maxInstances = 64;
 
@@ -56,7 +57,8 @@ bool commandTakes (const juce::String& command, const juce::String& option)
     if (command == "render")
         return option == "--midi" || option == "--out" || option == "--rate" || option == "--block"
                || option == "--seconds" || option == "--tail" || option == "--float" || option == "--set"
-               || option == "--warmup";
+               || option == "--warmup" || option == "--pace" || option == "--realtime"
+               || option == "--process-level-unsupported";
 
     if (command == "bench")
         return option == "--midi" || option == "--rate" || option == "--block" || option == "--seconds"
@@ -122,6 +124,13 @@ std::optional<juce::String> applyOption (CommandLine& line, const juce::String& 
             return "--warmup must be a number of seconds from 0 to 60";
         line.render.warmupSeconds = *seconds;
     }
+    else if (option == "--pace")
+    {
+        const auto factor = parseNumber (value);
+        if (! factor || *factor < 0.01 || *factor > maxPaceFactor)
+            return "--pace must be a multiple of real time from 0.01 to 1000";
+        line.render.paceFactor = *factor;
+    }
     else if (option == "--neighbour")
     {
         const auto cpu = parseNumber (value);
@@ -155,6 +164,7 @@ juce::String usageText()
            "  vantor-host info <plugin>\n"
            "  vantor-host render <plugin> --midi FILE.mid --out FILE.wav [--rate 48000] [--block 512]\n"
            "                     [--seconds S | --tail 2] [--float] [--warmup 0] [--set name=value ...]\n"
+           "                     [--pace FACTOR] [--realtime] [--process-level-unsupported]\n"
            "  vantor-host state <plugin>\n"
            "  vantor-host bench <plugin> [--midi FILE.mid] [--rate 48000] [--block 128] [--seconds S]\n"
            "                    [--tail 2] [--warmup 0] [--set name=value ...] [--json FILE.json] [--only TEXT]\n"
@@ -164,6 +174,10 @@ juce::String usageText()
            "                     [--json FILE.json]\n"
            "<plugin> is a *.vst3 bundle (VST3) or a *.so module (VST2). --set values are normalised (0 to 1).\n"
            "--warmup is wall time the plug-in gets after preparing, before the first block (none by default).\n"
+           "render tells the plug-in it renders offline and runs as fast as it can; --realtime says it plays in\n"
+           "real time, --pace hands over the blocks at FACTOR times real time (1: a real-time host's callback),\n"
+           "--process-level-unsupported answers a VST2 plug-in's question whether it runs offline with 0 (\"not\n"
+           "supported\"), as some hosts do whatever they are doing.\n"
            "bench without --midi measures the instrument idle and with 1, 8, 16, 32 and 50 voices, its five\n"
            "effect sections off and on, each for --seconds (10) on a fresh instance; --json also writes the\n"
            "results to a file that a later run can be compared against; --only runs just the scenarios whose\n"
@@ -220,6 +234,12 @@ std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce
         if (option == "--float" || option == "--paced" || option == "--evict")
         {
             (option == "--float" ? line.floatSamples : option == "--paced" ? line.paced : line.evict) = true;
+            continue;
+        }
+
+        if (option == "--realtime" || option == "--process-level-unsupported")
+        {
+            (option == "--realtime" ? line.render.offline : line.render.processLevelUnsupported) = option != "--realtime";
             continue;
         }
 

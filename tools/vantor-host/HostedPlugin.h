@@ -154,6 +154,15 @@ public:
     // Makes the instance ready to process blocks of up to maxBlockSize samples; the transport restarts
     // at sample 0. Offline tells the plug-in that rendering need not keep up with real time.
     virtual void prepare (double sampleRate, int maxBlockSize, bool offline) = 0;
+    // What the host answers when the plug-in asks whether it is rendering offline: with `unsupported` the
+    // host says it does not know (VST2: 0 to audioMasterGetCurrentProcessLevel, as some hosts answer whatever
+    // they do, exports faster than real time included), otherwise realtime or offline as prepared. VST3 has
+    // no such question (its process mode is always given): false there, and nothing changes.
+    virtual bool answerProcessLevelUnsupported (bool unsupported)
+    {
+        (void) unsupported;
+        return false;
+    }
     // Renders one block into buffer (at least max(inputs, outputs) channels, at most maxBlockSize
     // samples; input channels are read from it). MIDI event positions are sample offsets in the block.
     // The transport advances by the block length.

@@ -26,12 +26,15 @@ RenderStats renderThrough (HostedPlugin& plugin, const MidiSchedule& schedule, c
     midi.ensureSize (4096);
     MidiSchedule::Cursor cursor (schedule, options.sampleRate);
 
+    plugin.answerProcessLevelUnsupported (options.processLevelUnsupported);
     plugin.prepare (options.sampleRate, blockSize, options.offline);
     if (options.warmupSeconds > 0.0)
         juce::Thread::sleep ((int) std::lround (options.warmupSeconds * 1000.0));
 
+    const BlockPace pace (options.sampleRate, options.paceFactor);
     for (int64_t start = 0; start < total; start += blockSize)
     {
+        pace.waitForBlock (start);
         const int numSamples = (int) std::min<int64_t> (blockSize, total - start);
         buffer.setSize (numChannels, numSamples, false, false, true);
         buffer.clear();

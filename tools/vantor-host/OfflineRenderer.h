@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/vantor-host/BlockPace.h"
 #include "tools/vantor-host/HostedPlugin.h"
 #include "tools/vantor-host/MidiSchedule.h"
 
@@ -20,6 +21,11 @@ struct RenderOptions
     // Wall time the plug-in gets after it was prepared and before the first block, as a host may give an
     // instrument between loading a project and playing it. None by default: a host may play at once.
     double warmupSeconds = 0.0;
+    // The blocks' wall-clock pace as a multiple of real time (1: a real-time host's audio callback); 0 renders
+    // as fast as possible.
+    double paceFactor = 0.0;
+    // VST2: the host answers the process-level query with 0 ("not supported") instead of realtime or offline.
+    bool processLevelUnsupported = false;
 };
 
 struct RenderStats

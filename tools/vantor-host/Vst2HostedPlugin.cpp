@@ -24,6 +24,7 @@ constexpr int textBufferSize = 256; // far more than any plug-in writes for a na
 constexpr int maxPlausibleCount = 100000; // parameters, programs
 constexpr int maxPlausibleChannels = 256;
 constexpr VstIntPtr maxChunkSize = 256 * 1024 * 1024;
+constexpr int processLevelNotSupported = 0; // "not supported": the host does not say
 constexpr int processLevelRealtime = 2;
 constexpr int processLevelOffline = 4;
 
@@ -155,6 +156,8 @@ VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, f
         case audioMasterGetSampleRate: return (VstIntPtr) sampleRate.load (std::memory_order_relaxed);
         case audioMasterGetBlockSize: return blockSize.load (std::memory_order_relaxed);
         case audioMasterGetCurrentProcessLevel:
+            if (processLevelUnsupported.load (std::memory_order_relaxed))
+                return processLevelNotSupported;
             return offline.load (std::memory_order_relaxed) ? processLevelOffline : processLevelRealtime;
         case audioMasterAutomate: automationMessages.fetch_add (1, std::memory_order_relaxed); return 0;
         case interfaceIOChangedOpcode: processingChanges.fetch_add (1, std::memory_order_relaxed); return 0;
@@ -552,6 +555,12 @@ void Vst2HostedPlugin::prepare (double newSampleRate, int maxBlockSize, bool isO
     setProcessingSettings();
     dispatch (effMainsChanged, 0, 1);
     active = true;
+}
+
+bool Vst2HostedPlugin::answerProcessLevelUnsupported (bool unsupported)
+{
+    processLevelUnsupported.store (unsupported, std::memory_order_relaxed);
+    return true;
 }
 
 void Vst2HostedPlugin::release()

@@ -52,6 +52,7 @@ public:
     HostedGestures gestures() const override;
 
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
+    bool answerProcessLevelUnsupported (bool unsupported) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
     void release() override;
 
@@ -83,6 +84,7 @@ private:
     std::atomic<double> sampleRate { 48000.0 };
     std::atomic<int> blockSize { 512 };
     std::atomic<bool> offline { false };
+    std::atomic<bool> processLevelUnsupported { false };
     std::atomic<int> automationMessages { 0 };
     int automationMessagesAtHostSelection = 0;
     std::atomic<int> processingChanges { 0 };

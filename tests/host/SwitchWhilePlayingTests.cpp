@@ -1,0 +1,411 @@
+// Switches while the instrument plays, through the built plug-in in both formats and in the modes hosts render in:
+// at the pace of real time, offline, as fast as they can without saying so, and at 14 times real time without
+// saying whether they render offline (a VST2 host answering the process-level query with 0). A switch arrives as
+// a host sends it: the "Ensemble" row set between blocks on the audio thread (VST3: with the next process call's
+// parameter changes), a program chosen by the host (VST3: the program-change parameter, which JUCE's hosting
+// hands over with the next process call's parameter changes; VST2: effSetProgram between blocks on the audio
+// thread), a MIDI program change in the block's events, the "Split/Dual" row, or a section switched on.
+//
+// Where the new sound starts: the render leaves the render without the switch in the block of the request, and
+// not before. What it sounds like: after the switch the sound is that of the new setting (its octave-band
+// spectrum is near a render that had the new setting from the start, and away from the old one), whether the
+// chord was held across the switch or struck after it. Bounces: two offline renders of the same switch are bit
+// for bit the same, and a render at 14 times real time that does not say it is offline equals them. Held keys:
+// not a sample pair of digital silence, no 1 ms dip deeper than 6 dB below the quieter of the steady sounds
+// around the switch, and no sample step beyond the steady sound's.
+
+#include "tests/host/HostModes.h"
+#include "tests/support/AudioMeasures.h"
+#include "dsp/common/Fft.h"
+
+#include <array>
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+// The names of this file keep to a namespace of their own: the suite's unity build joins it with other tables.
+namespace vantor::test::switches_while_playing
+{
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int block = 256;
+constexpr int requestBlock = 94; // about 0.5 s in: the held chord stands at its level
+constexpr int request = requestBlock * block;
+constexpr int total = (int) (1.5 * rate);
+constexpr int strikeOffset = 32; // a chord struck after the switch: within the block of the request
+
+constexpr int ensembleRow = 0;
+constexpr int violinRow = 5; // a section of the upper keys
+constexpr int splitDualRow = 25;
+constexpr int tinctorRow = 42, vinylNoiseRow = 46, flutterRow = 47;
+
+// The program held before the switch and the one switched to: they differ in model and sections (a chord held
+// across this change fell silent), and neither draws random noise or flutter.
+constexpr int programFrom = 2, programTo = 0;
+
+const std::array chordKeys { 36, 43, 48, 55, 64, 72 };
+
+enum class Way
+{
+    ensembleRow,
+    programByHost,
+    midiProgramChange,
+    splitDual,
+    sectionOn
+};
+
+enum class Keys
+{
+    heldChord, // held from the start, across the switch, to the end
+    struckAfter // no key down at the switch; the chord is struck just after it, in the same block
+};
+
+struct SwitchCase
+{
+    BuiltFormat format;
+    HostMode mode;
+    Way way;
+    Keys keys;
+};
+
+std::string wayName (Way way, BuiltFormat format)
+{
+    switch (way)
+    {
+        case Way::ensembleRow: return "EnsembleRow";
+        case Way::programByHost: return format == BuiltFormat::vst3 ? "ProgramParameter" : "EffSetProgram";
+        case Way::midiProgramChange: return "MidiProgramChange";
+        case Way::splitDual: return "SplitDual";
+        case Way::sectionOn: return "SectionOn";
+    }
+    return "Unknown";
+}
+
+std::string switchCaseName (const ::testing::TestParamInfo<SwitchCase>& info)
+{
+    const auto& c = info.param;
+    return std::string (c.format == BuiltFormat::vst3 ? "VST3_" : "VST2_") + hostModeName (c.mode) + "_"
+           + wayName (c.way, c.format) + (c.keys == Keys::heldChord ? "_HeldChord" : "_StruckAfter");
+}
+
+// The setting before the switch, made before the host prepares the instance.
+void setUpBefore (host::HostedPlugin& p, Way way)
+{
+    if (way == Way::programByHost || way == Way::midiProgramChange)
+        p.selectProgram (programFrom);
+    else if (way == Way::sectionOn)
+        p.setParameterValue (violinRow, 0.0f);
+}
+
+// The switch as the host makes it between blocks (a MIDI program change travels with the block's events instead).
+void applySwitch (host::HostedPlugin& p, Way way)
+{
+    switch (way)
+    {
+        case Way::ensembleRow: p.setParameterValue (ensembleRow, 0.0f); break;
+        case Way::programByHost:
+        case Way::midiProgramChange: p.selectProgram (programTo); break;
+        case Way::splitDual: p.setParameterValue (splitDualRow, 1.0f); break;
+        case Way::sectionOn: p.setParameterValue (violinRow, 1.0f); break;
+    }
+}
+
+enum class Variant
+{
+    switched, // the switch at the block of the request
+    unswitched, // the same music without it
+    newFromStart // the new setting made before prepare
+};
+
+std::vector<TimedEvent> musicOf (Way way, Keys keys, Variant variant)
+{
+    std::vector<TimedEvent> events;
+    if (variant == Variant::switched && way == Way::midiProgramChange)
+        events.push_back ({ request, juce::MidiMessage::programChange (1, programTo) });
+    const int strike = keys == Keys::heldChord ? 0 : request + strikeOffset;
+    for (const int key : chordKeys)
+        events.push_back ({ strike, noteOn (key, 100) });
+    return events;
+}
+
+StereoRender renderVariant (BuiltFormat format, HostMode mode, Way way, Keys keys, Variant variant)
+{
+    auto p = loadBuiltPlugin (format);
+    if (p == nullptr)
+        return {};
+    setUpBefore (*p, way);
+    if (variant == Variant::newFromStart)
+        applySwitch (*p, way);
+    prepareAsHost (*p, mode, format, rate, block);
+    const bool switchesBetweenBlocks = variant == Variant::switched && way != Way::midiProgramChange;
+    auto out = renderOnAudioThread (*p, mode, format, rate, total, fixedBlocks (block), musicOf (way, keys, variant),
+                                    [&] (int start, int)
+                                    {
+                                        if (switchesBetweenBlocks && start == request)
+                                            applySwitch (*p, way);
+                                    });
+    p->release();
+    return out;
+}
+
+// Offline renders are the same in every run (the table checks it): the cases share them.
+const StereoRender& offlineRender (BuiltFormat format, Way way, Keys keys, Variant variant)
+{
+    static std::map<std::tuple<BuiltFormat, Way, Keys, Variant>, StereoRender> cache;
+    const auto key = std::tuple (format, way, keys, variant);
+    auto found = cache.find (key);
+    if (found == cache.end())
+        found = cache.emplace (key, renderVariant (format, HostMode::offline, way, keys, variant)).first;
+    return found->second;
+}
+
+// The first frame at which the two renders differ, or their length.
+int firstDifferingFrame (const StereoRender& a, const StereoRender& b)
+{
+    const int n = std::min (a.size(), b.size());
+    for (int i = 0; i < n; ++i)
+        if (a.left[(size_t) i] != b.left[(size_t) i] || a.right[(size_t) i] != b.right[(size_t) i])
+            return i;
+    return n;
+}
+
+// The octave-band spectrum of the two channels' mean from `from` to the end.
+std::vector<double> spectrumFrom (const StereoRender& r, int from)
+{
+    std::vector<float> mid ((size_t) (r.size() - from));
+    for (size_t i = 0; i < mid.size(); ++i)
+        mid[i] = 0.5f * (r.left[(size_t) from + i] + r.right[(size_t) from + i]);
+    return octaveBandLevels (mid.data(), (int) mid.size(), rate);
+}
+
+// How far apart two spectra are: the mean difference in dB over the bands where either sounds.
+double spectralDistance (const std::vector<double>& a, const std::vector<double>& b)
+{
+    double sum = 0.0;
+    int bands = 0;
+    for (size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+        if (std::max (a[i], b[i]) > -90.0)
+        {
+            sum += std::abs (a[i] - std::max (b[i], -120.0));
+            ++bands;
+        }
+    return bands > 0 ? sum / bands : 0.0;
+}
+
+double stereoRms (const StereoRender& r, int from, int count)
+{
+    const double left = rmsOf (r.left.data() + from, count), right = rmsOf (r.right.data() + from, count);
+    return std::sqrt (0.5 * (left * left + right * right));
+}
+
+// The quietest 1 ms of a stretch (windows stepped by a quarter millisecond): a chord's own level moves that much
+// within its waves' beats.
+double quietestMillisecond (const StereoRender& r, int from, int to)
+{
+    const int window = (int) (0.001 * rate), hop = window / 4;
+    double quietest = 1.0e30;
+    for (int i = from; i + window <= to; i += hop)
+        quietest = std::min (quietest, stereoRms (r, i, window));
+    return quietest;
+}
+
+// How deep the sound dips through a switch: its quietest 1 ms from `from` to `to`, in dB against the quieter of the
+// steady sounds before `from` and from `steadyAfter` on (each stretch's own quietest 1 ms, so that a chord's beats
+// are no dip).
+struct DipMeasure
+{
+    double deepestDb = 0.0;
+    double steadyBeforeDb = 0.0, steadyAfterDb = 0.0;
+};
+
+DipMeasure dipAround (const StereoRender& r, int from, int to, int steadyAfter, int steadyLength)
+{
+    const double before = quietestMillisecond (r, from - steadyLength, from);
+    const double after = quietestMillisecond (r, steadyAfter, steadyAfter + steadyLength);
+    return { decibels (quietestMillisecond (r, from, to)) - decibels (std::min (before, after)), decibels (before),
+             decibels (after) };
+}
+
+// The fine spectrum of the two channels' mean, in dB against its strongest bin and no lower than -80 dB: one
+// Hann-windowed frame of 32768 samples from `from`, the bins from 40 Hz to 6 kHz. The two models play the same
+// partials at nearly the same levels, one with detuned copies around each and one clean: the octave bands barely
+// tell them apart, the skirts between the partials do.
+std::vector<double> fineSpectrumFrom (const StereoRender& r, int from)
+{
+    constexpr int frame = 32768;
+    std::vector<std::complex<double>> data ((size_t) frame);
+    for (int i = 0; i < frame && from + i < r.size(); ++i)
+    {
+        const double window = 0.5 - 0.5 * std::cos (6.283185307179586 * i / frame);
+        data[(size_t) i] = { window * 0.5 * (r.left[(size_t) (from + i)] + r.right[(size_t) (from + i)]), 0.0 };
+    }
+    fftInPlace (data, -1);
+    const double binWidth = rate / frame;
+    std::vector<double> levels;
+    for (int k = (int) (40.0 / binWidth); k < (int) (6000.0 / binWidth); ++k)
+        levels.push_back (decibels (std::abs (data[(size_t) k])));
+    const double strongest = *std::max_element (levels.begin(), levels.end());
+    for (auto& level : levels)
+        level = std::max (level - strongest, -80.0);
+    return levels;
+}
+
+// The mean difference in dB between two fine spectra.
+double fineDistance (const std::vector<double>& a, const std::vector<double>& b)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+        sum += std::abs (a[i] - b[i]);
+    return a.empty() ? 0.0 : sum / (double) std::min (a.size(), b.size());
+}
+
+class SwitchWhilePlaying : public ::testing::TestWithParam<SwitchCase>
+{
+};
+
+TEST_P (SwitchWhilePlaying, TheNewSoundStartsAtTheRequestAndHeldKeysCarryOn)
+{
+    const auto& c = GetParam();
+    if (c.way == Way::programByHost || c.way == Way::midiProgramChange)
+    {
+        // The programs' own settings: no noise or flutter drawn at random, and the switch changes the model. Both
+        // formats list the same programs; VST2 shows a program's values as soon as it is selected.
+        auto probe = loadBuiltPlugin (BuiltFormat::vst2);
+        ASSERT_NE (probe, nullptr);
+        ASSERT_GT (probe->numPrograms(), std::max (programFrom, programTo));
+        float model[2] {};
+        for (const int i : { 0, 1 })
+        {
+            const int program = i == 0 ? programFrom : programTo;
+            probe->selectProgram (program);
+            model[i] = probe->parameterValue (ensembleRow);
+            const bool tinctor = probe->parameterValue (tinctorRow) >= 0.5f;
+            EXPECT_FALSE (tinctor
+                          && (probe->parameterValue (vinylNoiseRow) > 0.0f || probe->parameterValue (flutterRow) > 0.0f))
+                << "program " << program << " draws noise or flutter at random";
+        }
+        EXPECT_NE (model[0] >= 0.5f, model[1] >= 0.5f) << "the two programs play the same model";
+    }
+
+    const auto switched = renderVariant (c.format, c.mode, c.way, c.keys, Variant::switched);
+    const auto unswitched = c.mode == HostMode::offline
+                                ? offlineRender (c.format, c.way, c.keys, Variant::unswitched)
+                                : renderVariant (c.format, c.mode, c.way, c.keys, Variant::unswitched);
+    const auto& fromStart = offlineRender (c.format, c.way, c.keys, Variant::newFromStart);
+    ASSERT_EQ (switched.size(), total);
+    ASSERT_EQ (unswitched.size(), total);
+    ASSERT_EQ (fromStart.size(), total);
+    const int measureFrom = request + (int) (0.3 * rate); // the chord stands in the new setting
+    ASSERT_GT (decibels (stereoRms (unswitched, measureFrom, total - measureFrom)), -40.0) << "the chord sounds";
+
+    // Where the new sound starts: in the block of the request, and not before.
+    const int differs = firstDifferingFrame (switched, unswitched);
+    if (differs < total)
+        std::cout << "[ MEASURE  ] the render leaves the unswitched one " << 1000.0 * (differs - request) / rate
+                  << " ms after the request\n";
+    else
+        std::cout << "[ MEASURE  ] the render never leaves the unswitched one\n";
+    EXPECT_GE (differs, request) << "the renders differ before the switch: the host mode does not repeat";
+    EXPECT_LT (differs, request + block) << "the switch lands " << 1000.0 * (differs - request) / rate
+                                         << " ms after the block of the request";
+
+    // What it sounds like afterwards: the new setting's fine spectrum rather than the old one's (the octave bands
+    // are shown too: they tell the sections and keyboard modes apart, hardly the models).
+    const auto heard = fineSpectrumFrom (switched, measureFrom);
+    const auto newSound = fineSpectrumFrom (fromStart, measureFrom),
+               oldSound = fineSpectrumFrom (unswitched, measureFrom);
+    const double apart = fineDistance (newSound, oldSound);
+    const double fromNew = fineDistance (heard, newSound), fromOld = fineDistance (heard, oldSound);
+    std::cout << "[ MEASURE  ] after the switch the fine spectrum is " << fromNew << " dB from the new setting's and "
+              << fromOld << " dB from the old one's (the two " << apart << " dB apart); the octave bands "
+              << spectralDistance (spectrumFrom (switched, measureFrom), spectrumFrom (fromStart, measureFrom))
+              << " dB and "
+              << spectralDistance (spectrumFrom (switched, measureFrom), spectrumFrom (unswitched, measureFrom))
+              << " dB\n";
+    ASSERT_GT (apart, 1.0) << "the two settings sound alike in this music: the comparison means nothing";
+    EXPECT_LT (fromNew, fromOld) << "after the switch the sound is the old setting's";
+
+    // Bounces: the same switch offline twice is bit for bit the same, and a host that runs ahead of real time
+    // without saying it is offline gets the bounce.
+    if (c.mode == HostMode::offline)
+    {
+        const auto again = renderVariant (c.format, c.mode, c.way, c.keys, Variant::switched);
+        const int bounceDiffers = firstDifferingFrame (switched, again);
+        EXPECT_EQ (bounceDiffers, total) << "two bounces of the same switch differ from "
+                                         << 1000.0 * bounceDiffers / rate << " ms";
+    }
+    else if (c.mode != HostMode::paced)
+    {
+        const int fromBounce = firstDifferingFrame (switched, offlineRender (c.format, c.way, c.keys, Variant::switched));
+        std::cout << "[ MEASURE  ] the render leaves the offline bounce at " << 1000.0 * fromBounce / rate << " ms\n";
+        if (c.mode == HostMode::fast14x)
+        {
+            EXPECT_EQ (fromBounce, total)
+                << "the render differs from the offline bounce from " << 1000.0 * fromBounce / rate << " ms";
+        }
+    }
+
+    if (c.keys != Keys::heldChord)
+        return;
+
+    // Held keys carry on: no digital silence, no dip, no click.
+    const int gap = longestDigitalSilence (switched, (int) (0.1 * rate));
+    const int steadyLength = (int) (0.2 * rate), crossing = measureFrom - request;
+    const auto dip = dipAround (switched, request, request + crossing, measureFrom, steadyLength);
+    const auto ownDip = dipAround (unswitched, request, request + crossing, measureFrom, steadyLength);
+    std::cout << "[ MEASURE  ] longest digital silence " << gap << " frames; deepest 1 ms dip " << dip.deepestDb
+              << " dB (steady " << dip.steadyBeforeDb << " dB before, " << dip.steadyAfterDb
+              << " dB after; the unswitched render's own " << ownDip.deepestDb << " dB)\n";
+    ASSERT_GE (ownDip.deepestDb, -6.0) << "the chord dips that far by itself: the measure means nothing";
+    EXPECT_LE (gap, 1) << "frames of digital silence in a row while keys are held";
+    EXPECT_GT (dip.steadyAfterDb, -60.0) << "the held chord stops at the switch";
+    EXPECT_GE (dip.deepestDb, -6.0) << "the held chord dips at the switch";
+    for (const auto* channel : { &switched.left, &switched.right })
+    {
+        const float* x = channel->data();
+        const float steadyStep = std::max (largestStep (x, request - steadyLength, request),
+                                           largestStep (x, measureFrom, measureFrom + steadyLength));
+        const float step = largestStep (x, request, request + crossing);
+        std::cout << "[ MEASURE  ] largest step through the switch " << step / steadyStep
+                  << " times the steady sound's\n";
+        EXPECT_LE (step, 1.5f * steadyStep) << "a click at the switch";
+    }
+}
+
+// A sanitizer build cannot keep real time, and renders many times slower: it plays the held chords of the offline and
+// the unsaid fast modes for the "Ensemble" row and the host's program choice, which cross the same threads.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool underSanitizer = true;
+#else
+constexpr bool underSanitizer = false;
+#endif
+
+std::vector<SwitchCase> switchCases()
+{
+    std::vector<SwitchCase> cases;
+    for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
+        for (const auto mode : { HostMode::paced, HostMode::offline, HostMode::unpaced, HostMode::fast14x })
+            for (const auto way :
+                 { Way::ensembleRow, Way::programByHost, Way::midiProgramChange, Way::splitDual, Way::sectionOn })
+                for (const auto keys : { Keys::heldChord, Keys::struckAfter })
+                {
+                    // Real time matters where keys are held: the chord struck after the switch is the fast modes'.
+                    if (mode == HostMode::paced && keys != Keys::heldChord)
+                        continue;
+                    if (underSanitizer
+                        && (keys != Keys::heldChord || (mode != HostMode::offline && mode != HostMode::fast14x)
+                            || (way != Way::ensembleRow && way != Way::programByHost)))
+                        continue;
+                    cases.push_back ({ format, mode, way, keys });
+                }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, SwitchWhilePlaying, ::testing::ValuesIn (switchCases()), switchCaseName);
+} // namespace
+} // namespace vantor::test::switches_while_playing
