@@ -57,7 +57,8 @@ public:
         }
         for (int key = 0; key < keyCount; ++key)
             if (isDown (key) || isSustained (key))
-                sendThree (send, 0x90, key, isDown (key) ? velocities[(std::size_t) key] : sustainedVelocities[(std::size_t) key]);
+                sendThree (send, 0x90, key,
+                           isDown (key) ? velocities[(std::size_t) key] : sustainedVelocities[(std::size_t) key]);
         for (int key = 0; key < keyCount; ++key)
             if (! isDown (key) && isSustained (key))
                 sendThree (send, 0x80, key, 0);
@@ -80,7 +81,8 @@ private:
     std::array<std::uint8_t, keyCount> velocities {}; // 0: the key is up
     std::array<std::uint8_t, keyCount> sustainedVelocities {}; // the velocity of a key the pedal holds
     std::bitset<keyCount> sustained;
-    std::array<std::int16_t, controllerCount> controllers = [] {
+    std::array<std::int16_t, controllerCount> controllers = []
+    {
         std::array<std::int16_t, controllerCount> unset {};
         unset.fill (-1);
         return unset;

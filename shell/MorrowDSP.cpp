@@ -154,6 +154,7 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
     soundingSlot = engines->chosenSlot();
     soundingSlotShown.store (soundingSlot, std::memory_order_relaxed);
     heldNotes.clear();
+    handOverFrom = -1;
     pace.reset();
     seedUnsent.store (true, std::memory_order_relaxed);
 
@@ -271,14 +272,31 @@ void MorrowDSP::followChosenEngine (int offset)
     if (chosen == soundingSlot)
         return;
 
-    // The old engine releases what it holds and rings out; the new one is given the controllers and the keys.
+    // A hand-over still under way ends here: its engine lets go of the keys it still holds.
+    finishHandOver (offset);
+
+    // The new engine is given the controllers and the keys held; the old one keeps holding them until the new
+    // sound has come up (finishHandOver), so that a slow onset leaves no hole, then releases them and rings out.
     const int from = soundingSlot;
-    heldNotes.releaseAll ([this, from, offset] (const std::uint8_t* bytes, int size)
-                          { sendPacketTo (from, bytes, size, offset); });
+    engineTakingOver();
     heldNotes.handTo ([this, chosen, offset] (const std::uint8_t* bytes, int size)
                       { sendPacketTo (chosen, bytes, size, offset); });
     soundingSlot = chosen;
     soundingSlotShown.store (chosen, std::memory_order_relaxed);
+    handOverFrom = from;
+    handOverFrames = 0;
+    if (! heldNotes.anySounding())
+        finishHandOver (offset);
+}
+
+void MorrowDSP::finishHandOver (int offset)
+{
+    if (handOverFrom < 0)
+        return;
+    const int from = handOverFrom;
+    handOverFrom = -1;
+    heldNotes.releaseAll ([this, from, offset] (const std::uint8_t* bytes, int size)
+                          { sendPacketTo (from, bytes, size, offset); });
 }
 
 void MorrowDSP::renderEngines (float* const* channels, int length, double position)
@@ -286,6 +304,9 @@ void MorrowDSP::renderEngines (float* const* channels, int length, double positi
     auto& sounding = getEngine (soundingSlot);
     sounding.processPendingNotes();
     sounding.render (channels, length, position);
+    const bool handingOver = handOverFrom >= 0;
+    const double soundingEnergy = handingOver ? energyOf (channels, length) : 0.0;
+    double handingEnergy = 0.0;
 
     // An engine that sounded before a switch plays its releases and effect tails out, added to the sound.
     for (int slot = 0; slot < kEngineSlots; ++slot)
@@ -300,10 +321,31 @@ void MorrowDSP::renderEngines (float* const* channels, int length, double positi
             float* ringing[2] = { ringingBuffer.getWritePointer (0), ringingBuffer.getWritePointer (1) };
             engine.processPendingNotes();
             engine.render (ringing, span, position);
+            if (slot == handOverFrom)
+                handingEnergy += energyOf (ringing, span);
             juce::FloatVectorOperations::add (channels[0] + done, ringing[0], span);
             juce::FloatVectorOperations::add (channels[1] + done, ringing[1], span);
         }
     }
+
+    // The old engine lets go once the new sound is within 6 dB of it (a quarter of its energy), or after the
+    // longest hand-over.
+    if (handingOver)
+    {
+        handOverFrames += length;
+        const auto longest = (int) (kLongestHandOverSeconds * getSampleRate());
+        if (soundingEnergy >= 0.25 * handingEnergy || handOverFrames >= longest)
+            finishHandOver (0);
+    }
+}
+
+double MorrowDSP::energyOf (const float* const* channels, int length) noexcept
+{
+    double sum = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            sum += (double) channels[ch][i] * (double) channels[ch][i];
+    return sum;
 }
 
 void MorrowDSP::loadContentWhenOffline()
@@ -362,6 +404,12 @@ void MorrowDSP::sendMidiBytes (const std::uint8_t* data, int size, int offset)
         for (int slot = 0; slot < kEngineSlots; ++slot)
             if (slot != soundingSlot)
                 sendPacketTo (slot, data, size, offset);
+
+    // While the old engine still holds the keys of a hand-over, the keys lifted and the pedal reach it too.
+    if (handOverFrom >= 0
+        && (kind == 0x80 || (kind == 0x90 && size >= 3 && data[2] == 0)
+            || (kind == 0xB0 && size >= 3 && data[1] == HeldNotes::sustainController)))
+        sendPacketTo (handOverFrom, data, size, offset);
 
     heldNotes.take (data, size);
     midiPacket[0] = kMidiOffsetPrefix;

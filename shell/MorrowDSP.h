@@ -65,6 +65,8 @@ public:
     // The seed of the engine's random numbers from the first block after preparing: two renders of the same
     // notes and automation draw the same numbers (an offline bounce repeats bit for bit).
     static constexpr std::uint32_t kRenderRandomSeed = 0x5eed1e55u;
+    // The longest the old engine holds its keys after a switch while the new sound comes up.
+    static constexpr double kLongestHandOverSeconds = 1.0;
 
     // Where an instance's content and presets come from, and the monitor it reports to.
     struct Services
@@ -87,6 +89,8 @@ public:
     virtual float getParameterValue (int index) const = 0;
     virtual int getParameterGroup (int /*index*/) const { return 0; }
     virtual juce::String getParameterGroupName (int /*group*/) const { return {}; }
+    // The engine chosen to sound is about to take over (audio thread): every value is written to it.
+    virtual void engineTakingOver() noexcept {}
 
     // --- The block path (audio thread) ---------------------------------------------------------------
 
@@ -217,6 +221,9 @@ private:
                           int chunkLength, bool lastChunk);
     // The engine chosen to sound takes over at `offset` when it is not the one sounding.
     void followChosenEngine (int offset);
+    // The engine that sounded before the last switch releases the keys it still holds.
+    void finishHandOver (int offset);
+    static double energyOf (const float* const* channels, int length) noexcept;
     // Renders a span with every engine that sounds or still rings out after a switch.
     void renderEngines (float* const* channels, int length, double position);
     void announcePending();
@@ -259,6 +266,8 @@ private:
     int soundingSlot = 0; // the engine that sounds
     std::atomic<int> soundingSlotShown { 0 }; // the same, for other threads
     HeldNotes heldNotes; // what the sounding engine has been played
+    int handOverFrom = -1; // the engine that still holds its keys after a switch, until the new sound is up
+    int handOverFrames = 0;
     juce::AudioBuffer<float> ringingBuffer; // where an engine that no longer sounds renders its ring-out
     std::atomic<bool> seedUnsent { true }; // the first block after preparing seeds the engine's random numbers
     std::atomic<std::thread::id> renderThread {};

@@ -288,20 +288,36 @@ void MorrowVantor::loadModels()
     if (modelSlots[0].load() < 0 && modelSlots[1].load() < 0)
         return;
 
-    // The model the row names sounds; when its patch is missing, the other model does. The model patches share
-    // one layout of parts, so one search serves both; every row then reaches both engines, as every later
-    // change of a row does.
+    // Each resident model is given every row's value in turn (writes reach the engine chosen to sound); then
+    // the model the row names sounds, or the other one when its patch is missing. The model patches share one
+    // layout of parts, so one search serves both.
+    bool findParts = true;
+    for (const auto& slot : modelSlots)
+        if (slot.load() >= 0)
+        {
+            engine.chooseSoundingSlot (slot.load());
+            if (findParts)
+            {
+                findModelParts();
+                levelScale.store (engine.getParameter (0, toInt (GlobalParameterId::masterLevel)),
+                                  std::memory_order_relaxed);
+                findParts = false;
+            }
+            sendRowsToSoundingEngine();
+            for (int part = 1; part <= 10; ++part)
+                engine.setParameter (part, toInt (PartParameterId::voiceMuteFadeout), 0.07f);
+        }
     const int state = modelState.load (std::memory_order_relaxed) == 1 ? 1 : 0;
     const int wanted = modelSlots[(size_t) state].load(), other = modelSlots[(size_t) (1 - state)].load();
     engine.chooseSoundingSlot (wanted >= 0 ? wanted : other);
-    findModelParts();
-    levelScale.store (engine.getParameter (0, toInt (GlobalParameterId::masterLevel)), std::memory_order_relaxed);
-    for (int i = 0; i < kNumInstrumentParameters; ++i)
-        setParameterValue (i, getParameterValue (i));
-
-    for (int part = 1; part <= 10; ++part)
-        engine.setParameter (part, toInt (PartParameterId::voiceMuteFadeout), 0.07f);
     engine.setReleaseHeadroom (20);
+}
+
+void MorrowVantor::sendRowsToSoundingEngine()
+{
+    for (int i = 0; i < kNumInstrumentParameters; ++i)
+        if (i != Row::ensemble)
+            routeToEngine (i, getParameterValue (i));
 }
 
 void MorrowVantor::findModelParts()

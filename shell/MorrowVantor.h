@@ -80,6 +80,10 @@ public:
     // it answer notReady).
     PatchLoadStatus loadPatchFromMemory (const void* data, std::size_t size, BodyLoad load = BodyLoad::notifyingHost);
 
+    // Writes every row's value to the engine chosen to sound (the processor asks it of an engine taking over the
+    // sound, on the audio thread too: never blocks, never allocates).
+    void sendRowsToSoundingEngine();
+
     // How long the effect sections ring on at their current settings, at `bpm` (see EffectTailLength).
     double getTailSeconds (double bpm) const noexcept;
 

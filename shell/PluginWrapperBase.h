@@ -54,6 +54,7 @@ public:
     // MorrowDSP: the instrument's side.
     void controlChanged (int, float) override {}
     void setParameterValue (int index, float value) override { instrument.setParameterValue (index, value); }
+    void engineTakingOver() noexcept override { instrument.sendRowsToSoundingEngine(); }
     float getParameterValue (int index) const override { return instrument.getParameterValue (index); }
     int getParameterGroup (int index) const override { return instrument.getParameterGroup (index); }
     juce::String getParameterGroupName (int group) const override { return instrument.getParameterGroupName (group); }

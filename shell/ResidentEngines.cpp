@@ -43,14 +43,12 @@ bool ResidentEngines::mayRebuildEngineHere() const
 
 void ResidentEngines::setParameter (int part, int id, float value)
 {
-    for (auto& bridge : bridges)
-        bridge->setParameter (part, id, value);
+    slot (chosenSlot()).setParameter (part, id, value);
 }
 
 void ResidentEngines::setControl (int id, float value)
 {
-    for (auto& bridge : bridges)
-        bridge->setControl (id, value);
+    slot (chosenSlot()).setControl (id, value);
 }
 
 void ResidentEngines::setOverrideProgramType (int type)

@@ -11,9 +11,10 @@ class MorrowOwner;
 
 // The instrument's engine access: one engine (with its content manager) per resident patch, so that the
 // instrument's models are both ready to sound and a switch between them is a choice made on the audio
-// thread, never a reload. Every parameter, control and setting is written to every engine, so the engine
-// that takes over plays the instrument's settings as they are; texts and the part search are answered by the
-// engine that sounds (the resident patches share one layout of parts).
+// thread, never a reload. Parameters and controls are written to the engine chosen to sound: an engine that
+// stops sounding keeps the settings it sounded with while it rings out, and the processor has the instrument
+// write every value again to the engine that takes over. Settings of the owner reach every engine; texts and
+// the part search are answered by the chosen engine (the resident patches share one layout of parts).
 //
 // Threads: patches are made resident on the message thread (or a thread that is not an engine's audio
 // thread); the choice of the sounding engine is an atomic, written from any thread and read by the processor
