@@ -33,8 +33,9 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
       outputBusLimit (busLimit),
       voices (new MorrowVoice[voiceCount]),
       allocator (voices.get(), parts, program.type, noteCounter, partWeight, *owner),
-      notes ({ parts, voices.get(), allocator, globalParams, shared, controllers, timing, arpeggiator, globalLfos.lfos(),
-               tunings.handles(), program.type, program.partsInUse, contentHandOff.gateWord(), *owner, noteCounter },
+      notes ({ parts, voices.get(), allocator, globalParams, shared, controllers, timing, arpeggiator,
+               globalLfos.lfos(), tunings.handles(), program.type, program.partsInUse, contentHandOff.gateWord(),
+               keyCoverage, *owner, noteCounter },
              modulationCells, globalLfos.voiceView())
 {
     // 1. State (the global parameters hold their defaults, not yet applied).
@@ -47,6 +48,7 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
         parts[static_cast<std::size_t> (i)] = std::make_unique<MorrowElement> (content, this, &shared, outputBusLimit);
         parts[static_cast<std::size_t> (i)]->setSampleRate (timing.sampleRate());
         parts[static_cast<std::size_t> (i)]->attachEffectMask (&effectParts, i);
+        parts[static_cast<std::size_t> (i)]->attachCoverageVersion (&keyCoverage);
     }
 
     // 3. The voices' first part; the companion parts of the three part groups.

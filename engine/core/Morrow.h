@@ -32,6 +32,7 @@
 #include "engine/core/VoiceModulationCells.h"
 #include "engine/parts/AudioBlockClock.h"
 #include "engine/parts/EffectPartMask.h"
+#include "engine/parts/KeyCoverageVersion.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/parts/QZH.h"
 #include "engine/parts/RetiredEffects.h"
@@ -307,8 +308,9 @@ private:
     // 4. Global parameters
     GlobalParameters globalParams { shared, timing.tickPeriod, outputBusLimit };
 
-    // 5. Parts (their walk mask first: the parts publish to it until they are destroyed)
+    // 5. Parts (their walk mask and coverage word first: the parts publish to them until they are destroyed)
     EffectPartMask effectParts;
+    KeyCoverageVersion keyCoverage;
     std::array<std::unique_ptr<MorrowElement>, partCount> parts;
     std::array<float, partCount> partWeight {};
 

@@ -24,7 +24,6 @@ namespace
 {
 using pitch_units::semitone;
 constexpr float noKeyPitch = -10.0f;
-constexpr std::uint8_t sustainedKey = 255;
 } // namespace
 
 MorrowNotes::MorrowNotes (const Links& engineLinks, VoiceEngineLink& link, const VoiceLfoTable& lfoTable)
@@ -100,7 +99,7 @@ void MorrowNotes::noteOn (int key, int velocity, int offset, int fine)
     for (int a = 0; a < links.allocator.activeCount(); ++a)
         links.allocator.voiceAt (a).newLegatoVoice = false;
 
-    noteRouter.press (key, offset, fine);
+    noteRouter.press (key, offset, fine, velocity);
     updateLiveKeyPitch();
 
     const float level = static_cast<float> (links.globalParams.keyScaling (key))
@@ -307,7 +306,8 @@ void MorrowNotes::startNote (int p, int key, int fine, int velocity, float level
 
 void MorrowNotes::noteOff (int key, int offset)
 {
-    noteRouter.lift (key);
+    if (noteRouter.lift (key) && pedalHoldsKeys())
+        noteRouter.holdByPedal (key);
     updateLiveKeyPitch();
     releaseKeyVoices (key, offset);
     if (links.programType.load (std::memory_order_relaxed) == program_type::legato)
@@ -325,7 +325,6 @@ void MorrowNotes::releaseKeyVoices (int key, int offset)
 
     const int type = links.programType.load (std::memory_order_relaxed);
     const bool arpeggiating = links.arpeggiator.isRunning();
-    const float rateNow = links.timing.sampleRate();
 
     for (int m = 0; m < count; ++m)
     {
@@ -338,8 +337,7 @@ void MorrowNotes::releaseKeyVoices (int key, int offset)
         const PartSettings& s = part.settings();
 
         // a. The sustain pedal holds it.
-        if (links.controllers.sustainDown
-            && ! (arpeggiating && links.arpeggiator.mode() != Arpeggiator::controllerSequence))
+        if (pedalHoldsKeys())
         {
             slot.keyState = sustainedKey;
             v.releasedKey = -1;
@@ -378,51 +376,66 @@ void MorrowNotes::releaseKeyVoices (int key, int offset)
         }
 
         // c. Release.
-        slot.keyState = 0;
-        if (v.startPending)
+        endHeldVoice (slot, key, offset);
+    }
+}
+
+bool MorrowNotes::pedalHoldsKeys() const noexcept
+{
+    return links.controllers.sustainDown
+           && ! (links.arpeggiator.isRunning() && links.arpeggiator.mode() != Arpeggiator::controllerSequence);
+}
+
+void MorrowNotes::endHeldVoice (VoiceSlot& slot, int key, int offset)
+{
+    // The voice of a key that is lifted (`key`: the key, or 255 for the pedal) goes into its release.
+    MorrowVoice& v = voiceOf (slot);
+    MorrowElement& part = element (slot.part);
+    const PartSettings& s = part.settings();
+    slot.keyState = 0;
+    if (v.startPending)
+    {
+        // The start waits in the queue (note-on and note-off in one block): it still sounds, for the
+        // distance between the two events and at least one sample.
+        slot.releaseAfterStart = std::max (1, offset - slot.queuedOffset);
+        v.releasedKey = key;
+    }
+    else if (v.startDelay > 0)
+    {
+        v.ampEnv.level = v.ampEnv.coefficient = v.ampEnv.target = 0.0f;
+        v.ampEnv.upper = 999.0f;
+        v.ampEnv.lower = -999.0f;
+        v.state = voice_state::killed;
+        v.startDelay = 0;
+    }
+    else if (v.startDelay < 0)
+    {
+        const float delaySetting = s.get (PartFloat::delayTime);
+        if (delaySetting > 0.01f)
         {
-            // The start waits in the queue (note-on and note-off in one block): it still sounds, for the
-            // distance between the two events and at least one sample.
-            slot.releaseAfterStart = std::max (1, offset - slot.queuedOffset);
-            v.releasedKey = key;
+            const float factor = std::exp (static_cast<float> (v.startDelay) * 3.45f / links.timing.sampleRate()
+                                           / timeFromValue (delaySetting));
+            v.ampEnv.target *= factor;
+            v.ampEnv.upper *= factor;
+            v.envelopeStages.amplitudePeak *= factor;
         }
-        else if (v.startDelay > 0)
+        v.startDelay = 0;
+    }
+    else if (offset > 0)
+    {
+        v.releaseCountdown = offset;
+        v.releasedKey = key;
+    }
+    else
+    {
+        v.serial = -1;
+        if (s.get (PartInt::glideType) != 0)
         {
-            v.ampEnv.level = v.ampEnv.coefficient = v.ampEnv.target = 0.0f;
-            v.ampEnv.upper = 999.0f;
-            v.ampEnv.lower = -999.0f;
-            v.state = voice_state::killed;
-            v.startDelay = 0;
+            v.targetPitch = v.glidedPitch;
+            part.setGlideStartPitch (v.glidedPitch);
         }
-        else if (v.startDelay < 0)
-        {
-            const float delaySetting = s.get (PartFloat::delayTime);
-            if (delaySetting > 0.01f)
-            {
-                const float factor = std::exp (static_cast<float> (v.startDelay) * 3.45f / rateNow
-                                               / timeFromValue (delaySetting));
-                v.ampEnv.target *= factor;
-                v.ampEnv.upper *= factor;
-                v.envelopeStages.amplitudePeak *= factor;
-            }
-            v.startDelay = 0;
-        }
-        else if (offset > 0)
-        {
-            v.releaseCountdown = offset;
-            v.releasedKey = key;
-        }
-        else
-        {
-            v.serial = -1;
-            if (s.get (PartInt::glideType) != 0)
-            {
-                v.targetPitch = v.glidedPitch;
-                part.setGlideStartPitch (v.glidedPitch);
-            }
-            v.bendTarget = s.get (PartFloat::releaseBend);
-            v.releaseEnvelopes (key);
-        }
+        v.bendTarget = s.get (PartFloat::releaseBend);
+        v.releaseEnvelopes (key);
     }
 }
 
@@ -436,6 +449,7 @@ void MorrowNotes::sustain (float value, bool down)
     links.controllers.sustainDown = down;
     if (! down)
     {
+        noteRouter.releasePedal();
         releaseKeyVoices (sustainedKey, 0);
         updateLiveKeyPitch();
         return;

@@ -3,6 +3,7 @@
 #include "engine/ContentBlock.h"
 #include "engine/core/NoteRouter.h"
 #include "engine/core/VoiceAllocator.h"
+#include "engine/parts/KeyCoverageVersion.h"
 #include "engine/parts/PartSettings.h"
 #include "engine/voices/VoiceStartContext.h"
 
@@ -11,8 +12,8 @@
 #include <memory>
 
 class Arpeggiator;
-class GlobalParameters;
 class MorrowElement;
+class GlobalParameters;
 class MorrowOwner;
 struct EngineTiming;
 struct MorrowControllers;
@@ -46,6 +47,7 @@ public:
         const std::atomic<int>& programType;
         const std::atomic<int>& partsInUse;
         const std::atomic<int>& contentGate; // >= 0 while content settles after a patch load: notes wait
+        const KeyCoverageVersion& coverageVersion; // moves when a part's coverage stamp moves
         MorrowOwner& owner;
         int& noteCounter; // notes struck so far (shared with the allocator)
     };
@@ -69,6 +71,22 @@ public:
     void setGlideStartPitches (float pitch);
     // The shared key-pitch word after the held keys or the bend changed.
     void updateLiveKeyPitch();
+
+    // --- Held keys across changes of the parts -----------------------------------------------------------
+
+    // At the start of an audio-side section: the held keys (and those the pedal holds) follow the parts whose
+    // coverage changed since the last look (muted or unmuted, key range, octave, kind). Parts that no longer
+    // play a key release it, parts that now play it start it as a note-on would, an octave change strikes
+    // the part's keys again; other parts are not touched. One word is compared when nothing changed. True
+    // when a voice started.
+    bool followCoverage()
+    {
+        if (links.coverageVersion.current() == coverageSeen && ! restrikePending)
+            return false;
+        return followCoverageChanges();
+    }
+    // After a patch load (the render gate closed): every part strikes the held keys again at the next look.
+    void restrikeAfterPatchLoad() noexcept { restrikePending = true; }
 
     // --- The note-start queue -----------------------------------------------------------------------------
 
@@ -113,6 +131,7 @@ private:
     };
 
     static constexpr int noteQueueCapacity = 64;
+    static constexpr std::uint8_t sustainedKey = 255; // the key state of a voice the pedal holds
 
     MorrowElement& element (int index) const noexcept { return *links.parts[static_cast<std::size_t> (index)]; }
     MorrowVoice& voiceOf (const VoiceSlot& slot) const noexcept;
@@ -128,6 +147,28 @@ private:
     bool keyWeighs (const MorrowElement& part, int key) const noexcept;
     void startNote (int part, int key, int fine, int velocity, float level, int unison, int offset);
     void startNote (int part, int key, int fine, int velocity, float level, int unison, int offset, LegatoStart legato);
+
+    // The release of a voice whose key is lifted (or whose pedal goes up: key 255), after the pedal and a mono
+    // return had their say.
+    void endHeldVoice (VoiceSlot& slot, int key, int offset);
+    // Whether the sustain pedal holds the keys lifted now.
+    bool pedalHoldsKeys() const noexcept;
+
+    // Held keys across changes of the parts (MorrowNotesCoverage.cpp).
+    struct PartCoverage
+    {
+        std::uint32_t stamp = 0;
+        CoveredNotes notes;
+        int octave = 0;
+    };
+    bool followCoverageChanges();
+    bool followPart (int part, const PartCoverage& before, const PartCoverage& now, bool restrike);
+    bool followMonoPart (int part, const PartCoverage& now, bool restrike);
+    void releasePartVoice (int part, int activeIndex);
+    bool startHeldKey (int part, int key, bool byPedal);
+    bool partHoldsKey (int part, int key, int octave) const noexcept;
+    int noteOfKey (int key) const noexcept;
+    int triggerFlags() const noexcept;
 
     // Voice starts (MorrowNotesStarts.cpp).
     void noteOnForPart (int key, int fine, int velocity, float level, int part, VoiceSlot* slot, int unison, int offset,
@@ -160,4 +201,7 @@ private:
     std::array<QueuedStart, noteQueueCapacity> noteQueue {};
     int queueHead = 0, queueCount = 0;
     bool startsNow = false;
+    std::array<PartCoverage, partCount> coverage {}; // what the last look saw of each part
+    std::uint32_t coverageSeen = 0;
+    bool restrikePending = false;
 };

@@ -68,6 +68,7 @@ void MorrowNotes::noteOnForPart (int key, int fine, int velocity, float level, i
     slot->chokeGroup = part.settings().get (PartInt::muteCondition);
     slot->key = static_cast<std::int8_t> (key);
     slot->keyState = static_cast<std::uint8_t> (key);
+    slot->octave = static_cast<std::int8_t> (part.settings().get (PartInt::octaveSemitones));
     slot->releaseAfterStart = 0;
     MorrowVoice& v = voiceOf (*slot);
     v.claim (part, velocity, links.noteCounter, noteStartSerial);
@@ -235,6 +236,7 @@ void MorrowNotes::retargetVoice (int key, int fine, int velocity, VoiceSlot& slo
 {
     slot.key = static_cast<std::int8_t> (key);
     slot.keyState = static_cast<std::uint8_t> (key);
+    slot.octave = static_cast<std::int8_t> (element (slot.part).settings().get (PartInt::octaveSemitones));
     MorrowVoice& v = voiceOf (slot);
     v.repitchCountdown = std::max (0, offset);
     v.pending.cents = fine;

@@ -74,6 +74,8 @@ void Morrow::rebuildForPatch (const MorrowPatchImage* image, bool closeGate)
         emptyPatch();
     else
         applyPatchImage (*image);
+    // The held keys sound in the new patch's parts from the next block on.
+    notes.restrikeAfterPatchLoad();
 
     if (closeGate)
     {

@@ -26,6 +26,10 @@ public:
     // The voice of the active list's entry, -1 past its end.
     int activeVoiceIndex (int position) const noexcept { return engine.allocator.voiceIndexAt (position); }
     int activeVoiceKeyState (int position) const noexcept { return engine.allocator.keyStateAt (position); }
+    // The slot of an active entry (0 <= position < activeVoiceCount()): its part, key, key state and octave.
+    const VoiceSlot& activeSlot (int position) const noexcept { return *engine.allocator.slotAt (position); }
+    // Whether the sustain pedal holds a key that is no longer down.
+    bool keyHeldByPedal (int key) const noexcept { return engine.notes.router().isHeldByPedal (key); }
     int heldKeyCount() const noexcept { return engine.notes.router().count(); }
     float bendSemitones() const noexcept { return engine.controllers.bendSemitones; }
     const MorrowLfo& globalLfo (int lfo) const noexcept { return engine.globalLfos.lfoState (lfo); }

@@ -58,6 +58,10 @@ void Morrow::applyAudioRequests()
     controllers.dynamics = shared.dynamics;
     controllers.basePitchOffset = globalParams.basePitchOffset();
     controllers.totalPitchOffset = controllers.basePitchOffset + controllers.bendSemitones * 0.057762265f;
+
+    // Held keys follow the parts whose coverage changed (section switches, key ranges, octaves, patch loads).
+    if (notes.followCoverage())
+        idle.store (false, std::memory_order_relaxed);
 }
 
 bool Morrow::render (float* const* channels, int numSamples, double position)

@@ -72,7 +72,7 @@ bool NoteRouter::waitsForOffset (const ChannelMessage& m) noexcept
 
 // --- Held keys ------------------------------------------------------------------------------------------
 
-void NoteRouter::press (int key, int offset, int fineCents) noexcept
+void NoteRouter::press (int key, int offset, int fineCents, int velocity) noexcept
 {
     const auto k = static_cast<std::uint8_t> (key);
     bool isHeld = false;
@@ -92,6 +92,8 @@ void NoteRouter::press (int key, int offset, int fineCents) noexcept
     }
     ages[k] = -offset;
     finePitch[k] = static_cast<std::int8_t> (fineCents / 100);
+    velocities[k] = static_cast<std::uint8_t> (velocity & 0x7F);
+    setPedalBit (key, false);
 }
 
 bool NoteRouter::lift (int key) noexcept

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 // What the engine does with incoming MIDI before any part or voice is involved: it decodes a message
 // (the offset prefix, status and length, which messages wait for their offset), keeps the held keys (in
-// arrival order and ascending, with their ages and fine pitches) and maps controllers to parameters.
+// arrival order and ascending, with their ages, fine pitches and velocities), the keys the sustain pedal
+// holds after they were lifted, and maps controllers to parameters.
 //
 // Threads: the held keys and decoding belong to the audio side; the controller map is written by
 // whichever thread sets the program type and read by the audio side.
@@ -45,12 +47,17 @@ public:
 
     // --- Held keys (audio side) -------------------------------------------------------------------------
 
-    // A key struck at an offset into the block, with its fine pitch in cents; a key already held only
-    // restarts its age.
-    void press (int key, int offset, int fineCents) noexcept;
+    // A key struck at an offset into the block, with its fine pitch in cents and its velocity (1-127); a key
+    // already held only restarts its age and takes the new velocity. A struck key is no longer one the
+    // pedal holds.
+    void press (int key, int offset, int fineCents, int velocity) noexcept;
     // A key lifted: true when it was held.
     bool lift (int key) noexcept;
-    void clear() noexcept { held = 0; }
+    void clear() noexcept
+    {
+        held = 0;
+        releasePedal();
+    }
     void forgetFinePitches() noexcept { finePitch.fill (0); }
     // Adds the frames of a block to the ages of the keys held.
     void age (int frames) noexcept;
@@ -64,6 +71,29 @@ public:
     std::int32_t ageOf (int key) const noexcept { return ages[static_cast<std::size_t> (key)]; }
     // The fine pitch a key was struck with, in cents.
     int fineCentsOf (int key) const noexcept { return 100 * finePitch[static_cast<std::size_t> (key)]; }
+    // The velocity a key was last struck with (held, held by the pedal or neither).
+    int velocityOf (int key) const noexcept { return velocities[static_cast<std::size_t> (key & 0x7F)]; }
+
+    // --- Keys the sustain pedal holds (audio side) --------------------------------------------------------
+
+    // A key lifted while the pedal holds it.
+    void holdByPedal (int key) noexcept { setPedalBit (key, true); }
+    // The pedal went up: it holds no key any more.
+    void releasePedal() noexcept { pedalKeys = {}; }
+    bool anyHeldByPedal() const noexcept { return (pedalKeys[0] | pedalKeys[1]) != 0; }
+    bool isHeldByPedal (int key) const noexcept
+    {
+        return key >= 0 && key < keyCount && ((pedalKeys[static_cast<std::size_t> (key >> 6)] >> (key & 63)) & 1u) != 0;
+    }
+    // Calls `visit (key)` for each key the pedal holds, lowest first.
+    template <typename Visit>
+    void forEachHeldByPedal (Visit&& visit) const
+    {
+        for (int word = 0; word < 2; ++word)
+            for (std::uint64_t bits = pedalKeys[static_cast<std::size_t> (word)]; bits != 0; bits &= bits - 1)
+                visit (64 * word + std::countr_zero (bits));
+    }
+
     // True when a held key is at or above a note.
     bool anyAtOrAbove (int note) const noexcept;
     int countAtOrAbove (int note) const noexcept;
@@ -117,6 +147,17 @@ private:
     std::array<std::int32_t, keyCount> ages {}; // samples since the note started sounding
     std::array<std::uint8_t, keyCount + 1> ascending {}; // byte 0 unused, keys from byte 1 on
     std::array<std::int8_t, keyCount> finePitch {};
+    std::array<std::uint8_t, keyCount> velocities {};
+    std::array<std::uint64_t, 2> pedalKeys {}; // one bit per key the pedal holds
+
+    void setPedalBit (int key, bool on) noexcept
+    {
+        if (key < 0 || key >= keyCount)
+            return;
+        const std::uint64_t bit = std::uint64_t { 1 } << (key & 63);
+        auto& word = pedalKeys[static_cast<std::size_t> (key >> 6)];
+        word = on ? (word | bit) : (word & ~bit);
+    }
 
     std::array<std::atomic<std::int16_t>, keyCount> controllerMap {};
     std::atomic<int> mapLayout { -1 };

@@ -19,6 +19,7 @@ struct VoiceSlot
     std::int8_t part = 0; // element 0-63
     std::int8_t key = 0;
     std::uint8_t keyState = 0; // the key while held, 0 after release, 255 while sustained
+    std::int8_t octave = 0; // the part's octave (semitones) when the voice took its key
     int cost = 0;
     int serial = 0; // 0-95, the index of the loudness estimate
     float weight = 1.0f;

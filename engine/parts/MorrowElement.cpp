@@ -397,3 +397,16 @@ std::uint16_t MorrowElement::velocityRangeGain (int velocity) const noexcept
 {
     return velocity >= 0 && velocity < 128 ? velocityRange[static_cast<std::size_t> (velocity)].load() : 0;
 }
+
+CoveredNotes MorrowElement::coveredNotes() const noexcept
+{
+    CoveredNotes notes;
+    if (cooked.get (PartInt::muted) != 0 || kind() == effectKind)
+        return notes;
+    for (int n = 0; n < 64; ++n)
+    {
+        notes.low |= std::uint64_t { keyRange[static_cast<std::size_t> (n)].load() != 0 } << n;
+        notes.high |= std::uint64_t { keyRange[static_cast<std::size_t> (n + 64)].load() != 0 } << n;
+    }
+    return notes;
+}

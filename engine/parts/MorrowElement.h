@@ -3,6 +3,7 @@
 #include "dsp/effects/EffectIds.h"
 #include "engine/ContentBlock.h"
 #include "engine/parts/EffectPartMask.h"
+#include "engine/parts/KeyCoverageVersion.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/parts/PartModSlots.h"
 #include "engine/parts/PartSettings.h"
@@ -75,6 +76,8 @@ public:
     // The engine's mask of Effect parts, where this part (number `index`, 0-based) keeps its bit; set by the
     // engine before any other thread sees the part.
     void attachEffectMask (EffectPartMask* mask, int index) noexcept;
+    // The engine's word that moves with every part's coverage stamp; set before any other thread sees the part.
+    void attachCoverageVersion (KeyCoverageVersion* version) noexcept { coverageVersion = version; }
 
     // A packed reference names an item when its bank and item bytes are both below 128.
     static constexpr bool namesItem (int key) noexcept { return ((key >> 8) & 0xFF) < noItem && (key & 0xFF) < noItem; }
@@ -120,6 +123,12 @@ public:
     float basePitch() const noexcept { return pitchBase.load(); }
     float smoothingCoefficient() const noexcept { return smoothing.load(); }
     int partTag() const noexcept { return tag; }
+
+    // Which keys the part plays and at which octave: the stamp moves (release) after the mute, the kind, the
+    // key-range table or the octave changed. The notes (0-127, transposed) the part plays are those of the
+    // key-range table, none while it is muted or an Effect part.
+    std::uint32_t coverageStamp() const noexcept { return coverageCounter.load (std::memory_order_acquire); }
+    CoveredNotes coveredNotes() const noexcept;
 
     // Note preparation (audio thread). The note's weight (key gain x velocity gain, 0 when the part does
     // not play it); flags: bit 0 the patch-wide note count before this note is odd, bit 1 mod wheel up,
@@ -178,6 +187,20 @@ private:
             effectMask->noteWalkChange();
     }
     void bumpSettingsVersion() noexcept { settingsCounter.fetch_add (1, std::memory_order_release); }
+    void noteCoverageChange() noexcept
+    {
+        coverageCounter.fetch_add (1, std::memory_order_release);
+        if (coverageVersion != nullptr)
+            coverageVersion->noteChange();
+    }
+    // Sets a cooked switch that decides which keys the part plays; the coverage stamp moves when it changed.
+    void setCoverageSwitch (PartInt which, int value) noexcept
+    {
+        if (cooked.get (which) == value)
+            return;
+        cooked.set (which, value);
+        noteCoverageChange();
+    }
 
     // Cooking (MorrowElementCooking.cpp).
     void cook (int dispatchId, int id, float m);
@@ -224,6 +247,8 @@ private:
 
     std::atomic<std::int32_t> settingsCounter { 0 };
     std::atomic<std::int32_t> modSlotCounter { 0 };
+    std::atomic<std::uint32_t> coverageCounter { 0 };
+    KeyCoverageVersion* coverageVersion = nullptr;
     Relaxed<std::int32_t> slotCount { 0 };
     std::array<ModSlotWords, partModSlotCount> slots {};
 

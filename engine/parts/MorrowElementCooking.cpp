@@ -123,8 +123,14 @@ void MorrowElement::rebuildRangeTable (bool velocity)
     else
         buildZoneTable (table, cooked.get (PartFloat::keyLow), cooked.get (PartFloat::keyHigh),
                         cooked.get (PartFloat::keyFade));
+    bool changed = false;
     for (std::size_t i = 0; i < 128; ++i)
+    {
+        changed = changed || target[i].load() != table[i];
         target[i] = table[i];
+    }
+    if (changed && ! velocity)
+        noteCoverageChange();
 }
 
 void MorrowElement::cookCommonSpecial (int id, float m)
@@ -136,7 +142,7 @@ void MorrowElement::cookCommonSpecial (int id, float m)
     {
         case P::mute:
             cooked.set (I::muteRequest, m > 0.5f ? 1 : 0);
-            cooked.set (I::muted, m > 0.5f ? 1 : 0);
+            setCoverageSwitch (I::muted, m > 0.5f ? 1 : 0);
             break;
         case P::elementType: changeKind (m); break;
         case P::receiveControllers:
@@ -197,9 +203,15 @@ void MorrowElement::cookCommonSpecial (int id, float m)
             break;
         }
         case P::octave:
-            cooked.set (I::octaveSemitones, 12 * (static_cast<int> (8.0f * m + 0.5f) - 4));
+        {
+            const int octave = 12 * (static_cast<int> (8.0f * m + 0.5f) - 4);
+            const bool moved = octave != cooked.get (I::octaveSemitones);
+            cooked.set (I::octaveSemitones, octave);
             updatePitchOffset();
+            if (moved)
+                noteCoverageChange();
             break;
+        }
         case P::semitones:
             cooked.set (I::semitones, static_cast<int> (24.0f * m + 0.5f) - 12);
             updatePitchOffset();
@@ -267,7 +279,7 @@ void MorrowElement::cookCommonSpecial (int id, float m)
             break;
         case P::outputLevel:
             cooked.set (F::level, 2.0f * m * m);
-            cooked.set (I::muted, cooked.get (I::muteRequest));
+            setCoverageSwitch (I::muted, cooked.get (I::muteRequest));
             cooked.set (F::workingLevel, shared->expressionGain * (2.0f * m * m));
             break;
         case P::priority:
@@ -316,6 +328,7 @@ void MorrowElement::changeKind (float m)
     }
     cooked.set (PartInt::kind, newKind);
     publishKindBit();
+    noteCoverageChange();
     for (int id = toInt (PartParameterId::kindFirst); id <= toInt (PartParameterId::kindLast); ++id)
         reapply (id);
 }

@@ -29,7 +29,7 @@ TEST_P (HeldKeysTable, OrderAndMonoPicks)
     for (const int step : c.steps)
     {
         if (step > 0)
-            router.press (step, 0, 0);
+            router.press (step, 0, 0, 100);
         else
             router.lift (-step);
     }
@@ -61,7 +61,7 @@ TEST (NoteRouter, MonoPicksSkipKeysThatDoNotWeigh)
 {
     NoteRouter router;
     for (const int key : { 64, 48, 72, 60 })
-        router.press (key, 0, 0);
+        router.press (key, 0, 0, 100);
     const auto inRange = [] (int key) { return key >= 50 && key <= 70; };
     EXPECT_EQ (router.pickMonoKey (1, inRange), 60);
     EXPECT_EQ (router.pickMonoKey (2, inRange), 64);
@@ -73,17 +73,59 @@ TEST (NoteRouter, MonoPicksSkipKeysThatDoNotWeigh)
 TEST (NoteRouter, AgesAndFinePitchesFollowTheStrike)
 {
     NoteRouter router;
-    router.press (60, 100, 250); // struck 100 frames into the block, 2 semitones (whole hundreds) up
+    router.press (60, 100, 250, 100); // struck 100 frames into the block, 2 semitones (whole hundreds) up
     router.age (256);
     EXPECT_EQ (router.ageOf (60), 156);
     EXPECT_EQ (router.fineCentsOf (60), 200);
-    router.press (60, 0, 0); // struck again: its age restarts
+    router.press (60, 0, 0, 100); // struck again: its age restarts
     EXPECT_EQ (router.ageOf (60), 0);
     router.forgetFinePitches();
     EXPECT_EQ (router.fineCentsOf (60), 0);
     EXPECT_TRUE (router.anyAtOrAbove (60));
     EXPECT_FALSE (router.anyAtOrAbove (61));
     EXPECT_EQ (router.countAtOrAbove (0), 1);
+}
+
+TEST (NoteRouter, KeepsVelocitiesAndTheKeysThePedalHolds)
+{
+    NoteRouter router;
+    const auto pedalKeys = [&router]
+    {
+        std::vector<int> keys;
+        router.forEachHeldByPedal ([&keys] (int key) { keys.push_back (key); });
+        return keys;
+    };
+    router.press (60, 0, 0, 90);
+    router.press (64, 0, 0, 30);
+    EXPECT_EQ (router.velocityOf (60), 90);
+    EXPECT_EQ (router.velocityOf (64), 30);
+
+    // Lifted under the pedal: no longer held, held by the pedal, its velocity kept.
+    router.lift (64);
+    router.holdByPedal (64);
+    EXPECT_EQ (router.count(), 1);
+    EXPECT_TRUE (router.isHeldByPedal (64));
+    EXPECT_FALSE (router.isHeldByPedal (60));
+    EXPECT_EQ (router.velocityOf (64), 30);
+    EXPECT_EQ (pedalKeys(), std::vector<int> { 64 });
+
+    // Struck again: held, with its new velocity, and no longer the pedal's.
+    router.press (64, 0, 0, 110);
+    EXPECT_FALSE (router.isHeldByPedal (64));
+    EXPECT_FALSE (router.anyHeldByPedal());
+    EXPECT_EQ (router.velocityOf (64), 110);
+
+    // Both ends of the keyboard; the pedal going up and clearing forget them all.
+    for (const int key : { 127, 0, 64 })
+        router.holdByPedal (key);
+    EXPECT_EQ (pedalKeys(), (std::vector<int> { 0, 64, 127 }));
+    EXPECT_FALSE (router.isHeldByPedal (128));
+    router.releasePedal();
+    EXPECT_FALSE (router.anyHeldByPedal());
+    router.holdByPedal (5);
+    router.clear();
+    EXPECT_FALSE (router.anyHeldByPedal());
+    EXPECT_EQ (router.count(), 0);
 }
 
 // A message as it arrives and how it decodes.
