@@ -260,6 +260,12 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     forgetAudioThreadOnMessageThread();
 }
 
+void MorrowDSP::noteBypassedBlock (int numSamples) noexcept
+{
+    if (numSamples > 0)
+        getEngine().noteSilentBlock (numSamples);
+}
+
 void MorrowDSP::waitForEngineWhenOffline()
 {
     const bool offline = isNonRealtime();

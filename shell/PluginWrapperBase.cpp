@@ -2,6 +2,7 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/MillisecondCounter.h"
+#include "shell/EditorDisplay.h"
 #include "shell/PluginEditorEnvironment.h"
 #include "ui/editor/AudioProcessorEditorSynthWrappers.h"
 #include "ui/pages/PageBuilder.h"
@@ -137,6 +138,10 @@ bool PluginWrapperBase::hasEditor() const
 
 juce::AudioProcessorEditor* PluginWrapperBase::createEditor()
 {
+    // Without a display no editor is made (and no update is looked for): the host shows none.
+    if (! isEditorDisplayAvailable())
+        return nullptr;
+
     updateChecker.clearUpdateInfo();
     if (! editorRequested)
     {

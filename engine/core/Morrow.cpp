@@ -31,9 +31,9 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
       owner (&ownerOrDefault (processor)),
       opaqueValue (opaque),
       outputBusLimit (busLimit),
-      voices (new MorrowVoice[voiceCount]),
-      allocator (voices.get(), parts, program.type, noteCounter, partWeight, *owner),
-      notes ({ parts, voices.get(), allocator, globalParams, shared, controllers, timing, arpeggiator, globalLfos.lfos(),
+      voices (static_cast<std::size_t> (voiceCount)),
+      allocator (voices.data(), parts, program.type, noteCounter, partWeight, *owner),
+      notes ({ parts, voices.data(), allocator, globalParams, shared, controllers, timing, arpeggiator, globalLfos.lfos(),
                tunings.handles(), program.type, program.partsInUse, contentHandOff.gateWord(), *owner, noteCounter },
              modulationCells, globalLfos.voiceView())
 {
