@@ -19,11 +19,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-playing='*GuestWithoutDisplay.LoadsPlaysSavesAndRestores*'
+# One format at a time, so that the display goes away while that format plays.
 traced() {
-    local trace="$1"
+    local trace="$1" format="$2"
     strace -f -qq --seccomp-bpf -e trace=connect,execve,fork,vfork,clone,clone3 -e signal=none -o "$trace" \
-        "${tests[@]}" --gtest_filter="$playing"
+        "${tests[@]}" --gtest_filter="*GuestWithoutDisplay.LoadsPlaysSavesAndRestores/$format"
 }
 
 # What a trace holds: connections tried to an X display (its local socket or a TCP port from 6000), processes
@@ -45,31 +45,34 @@ check() {
     fi
 }
 
-# No display named.
-if ! (unset DISPLAY; traced "$work/unset.trace") >"$work/unset.log" 2>&1; then
-    echo "FAILED: the host did not run to its end with no display:"
-    tail -30 "$work/unset.log"
-    status=1
-fi
-check "no display" "$work/unset.trace"
+for format in VST3 VST2; do
+    # No display named.
+    if ! (unset DISPLAY; traced "$work/$format-unset.trace" "$format") >"$work/$format-unset.log" 2>&1; then
+        echo "FAILED: the host did not run to its end with no display ($format):"
+        tail -30 "$work/$format-unset.log"
+        status=1
+    fi
+    check "$format, no display" "$work/$format-unset.trace"
 
-# A display that goes away while the plug-ins play: the server is ended a second into the run.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-server=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=":$(head -1 "$work/display")"
-DISPLAY="$display" traced "$work/vanishing.trace" >"$work/vanishing.log" 2>&1 &
-host=$!
-sleep 1
-kill "$server"
-wait "$server" 2>/dev/null || true
-server=""
-if ! wait "$host"; then
-    echo "FAILED: the host did not run to its end after the display $display went away:"
-    tail -30 "$work/vanishing.log"
-    status=1
-fi
-check "a display that goes away" "$work/vanishing.trace"
+    # A display that goes away while the plug-in plays: the server is ended a second into the run.
+    rm -f "$work/display"
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    server=$!
+    exec 3>&-
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    display=":$(head -1 "$work/display")"
+    DISPLAY="$display" traced "$work/$format-vanishing.trace" "$format" >"$work/$format-vanishing.log" 2>&1 &
+    host=$!
+    sleep 1
+    kill "$server"
+    wait "$server" 2>/dev/null || true
+    server=""
+    if ! wait "$host"; then
+        echo "FAILED: the host did not run to its end after the display $display went away ($format):"
+        tail -30 "$work/$format-vanishing.log"
+        status=1
+    fi
+    check "$format, a display that goes away" "$work/$format-vanishing.trace"
+done
 exit $status
