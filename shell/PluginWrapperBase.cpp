@@ -138,10 +138,6 @@ bool PluginWrapperBase::hasEditor() const
 
 juce::AudioProcessorEditor* PluginWrapperBase::createEditor()
 {
-    // Without a display no editor is made (and no update is looked for): the host shows none.
-    if (! isEditorDisplayAvailable())
-        return nullptr;
-
     updateChecker.clearUpdateInfo();
     if (! editorRequested)
     {
@@ -149,7 +145,8 @@ juce::AudioProcessorEditor* PluginWrapperBase::createEditor()
         editorRequested = true;
     }
 
-    if (! hasEditor())
+    // Without a display to show it on no editor is made: the host shows none.
+    if (! hasEditor() || ! isEditorDisplayAvailable())
         return nullptr;
 
     try
