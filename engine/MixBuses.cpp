@@ -7,11 +7,11 @@ void MixBuses::prepare (int maxBlockSize)
     maxBlockSize = std::max (maxBlockSize, 1);
     if (2 * maxBlockSize != storedBusSize)
     {
-        block = std::make_unique<float[]> (static_cast<std::size_t> (maxBlockSize) * 2 * busCount);
+        block = vantor::platform::UnforkedVector<float> (static_cast<std::size_t> (maxBlockSize) * 2 * busCount);
         for (int k = 0; k < busCount; ++k)
-            buses[k] = block.get() + static_cast<std::size_t> (k) * 2 * static_cast<std::size_t> (maxBlockSize);
+            buses[k] = block.data() + static_cast<std::size_t> (k) * 2 * static_cast<std::size_t> (maxBlockSize);
         storedBusSize = 2 * maxBlockSize;
     }
-    std::fill (block.get(), block.get() + static_cast<std::size_t> (storedBusSize) * busCount, 0.0f);
+    std::fill (block.data(), block.data() + static_cast<std::size_t> (storedBusSize) * busCount, 0.0f);
     std::fill (std::begin (written), std::end (written), std::uint8_t { 0 });
 }

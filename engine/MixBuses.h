@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/UnforkedPages.h"
+
 #include <cstdint>
-#include <memory>
 
 // The engine's ten stereo mix buses: bus k holds interleaved left/right frames starting at frame
 // k x maximum block size, with one written flag per bus.
@@ -19,7 +20,7 @@ public:
     int busSize() const noexcept { return storedBusSize; }
 
 private:
-    std::unique_ptr<float[]> block;
+    vantor::platform::UnforkedVector<float> block; // written every block: a fork leaves it out
     float* buses[busCount] = {};
     std::uint8_t written[busCount] = {};
     int storedBusSize = 0;

@@ -30,6 +30,11 @@
 # - A program the processor refuses leaves the program parameter at the current program, and the host is told
 #   (JUCE kept the refused program in the parameter, and the host showed it).
 # - The message thread is the quiet one of QuietMessageThread.cmake (included first).
+# - The host's input events are read through WellFormedVst3Events (plugin/Vst3CheckedEvents.h), which leaves
+#   out every event whose stated size the client cannot trust: JUCE copied a data event by its stated size,
+#   and a size of 0xFFFFFFFF (JUCE's hosting makes one of a lone 0xF0) crashed the host.
+# - No editor view is made without a display to show it on (isEditorDisplayAvailable, shell/EditorDisplay.h):
+#   the host is told there is none instead of getting a view that cannot be shown.
 # - A processor's announced change of latency reaches the host even when the latency stayed (a new tail).
 # - The parameters that stand for MIDI controllers (16 channels of 130 controller numbers, through which
 #   hosts send the sustain pedal and other controllers) are answered from their number instead of one SDK

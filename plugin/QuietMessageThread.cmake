@@ -2,6 +2,10 @@
 # compiled from a copy whose loop sleeps until there is something to dispatch: a posted message, a timer
 # callback, an X event or the thread's exit signal (vantor::runMessageLoopUntilExit, QuietMessageLoop.cpp).
 # JUCE's own loop wakes every millisecond to look, which keeps a tenth of a core busy in an idle host.
+# The thread also no longer makes JUCE's X window system when it starts: that connected to the X display (to
+# display :0 with none named) and ran the desktop's settings program for the theme and the scale as soon as a
+# host loaded the plug-in, and the host died with the display even when no editor had been open. The window
+# system is made where JUCE first needs it, when an editor is made (shell/EditorDisplay.h).
 #
 # The change is the unified patch plugin/patches/juce_LinuxMessageThread.h.patch, against Debian's JUCE 7.0.5
 # source (cmake/JuceSourcePatch.cmake applies it; scripts/refresh-juce-patches writes it anew from an edited copy).

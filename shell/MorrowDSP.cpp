@@ -266,6 +266,13 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     forgetAudioThreadOnMessageThread();
 }
 
+void MorrowDSP::noteBypassedBlock (int numSamples) noexcept
+{
+    if (numSamples > 0)
+        for (int slot = 0; slot < kEngineSlots; ++slot)
+            getEngine (slot).noteSilentBlock (numSamples);
+}
+
 void MorrowDSP::followChosenEngine (int offset)
 {
     const int chosen = engines->chosenSlot();

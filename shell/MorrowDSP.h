@@ -96,6 +96,9 @@ public:
 
     // Renders a host block with its MIDI (the wrapper's processBlock calls it after the audio side's turn).
     void processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    // A host block the wrapper leaves silent without rendering (bypassed): the engines hear of it, so that a
+    // patch load waiting for the output to fade out need not wait.
+    void noteBypassedBlock (int numSamples) noexcept;
     // One packed message (at most 7 bytes) for the engine that sounds; longer packets are ignored.
     virtual void sendMidiToEngine (const std::uint8_t* bytes, int length);
     // A tempo for the engine; sent when the host's bpm changes (and with the first block after preparing).

@@ -2,6 +2,7 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/MillisecondCounter.h"
+#include "shell/EditorDisplay.h"
 #include "shell/PluginEditorEnvironment.h"
 #include "ui/editor/AudioProcessorEditorSynthWrappers.h"
 #include "ui/pages/PageBuilder.h"
@@ -128,7 +129,8 @@ juce::AudioProcessorEditor* PluginWrapperBase::createEditor()
         editorRequested = true;
     }
 
-    if (! hasEditor())
+    // Without a display to show it on no editor is made: the host shows none.
+    if (! hasEditor() || ! isEditorDisplayAvailable())
         return nullptr;
 
     try

@@ -32,3 +32,9 @@ void SynthWrapperMorrow::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     runAudioSide (nextBlockInfo (buffer.getNumSamples()), buffer);
     processBlockWithMidi (buffer, midi);
 }
+
+void SynthWrapperMorrow::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    buffer.clear();
+    noteBypassedBlock (buffer.getNumSamples());
+}

@@ -20,4 +20,7 @@ public:
     void releaseResources() override;
     // Every host block: the audio side first, then the engine renders the block with its MIDI.
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    // A block the host has bypassed: silence, which the engine hears of (a patch load need not wait for its
+    // output to fade).
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 };

@@ -3,6 +3,7 @@
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/StereoLanes.h"
+#include "platform/UnforkedPages.h"
 
 #include <cstdint>
 #include <new>
@@ -152,7 +153,7 @@ private:
 
     // Flutter (with its depth and positions above): a short delay line per channel read at a stepping,
     // cross-blended position.
-    std::vector<float> flutterLeft, flutterRight;
+    vantor::platform::UnforkedVector<float> flutterLeft, flutterRight;
     std::int32_t flutterLength = 0;
     std::int32_t flutterStep = 1;
     float flutterPhase = 0.0f, flutterSpeed = 0.0f, flutterBaseSpeed = 0.0f;

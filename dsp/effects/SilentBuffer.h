@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/UnforkedPages.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
 // Makes `buffer` hold `size` silent samples: allocated anew when its size changes, cleared in place otherwise
 // (a new rate that keeps an effect's buffer sizes allocates nothing). True when it was allocated.
-inline bool makeSilent (std::vector<float>& buffer, std::size_t size)
+inline bool makeSilent (vantor::platform::UnforkedVector<float>& buffer, std::size_t size)
 {
     if (buffer.size() != size)
     {

@@ -31,11 +31,11 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
       owner (&ownerOrDefault (processor)),
       opaqueValue (opaque),
       outputBusLimit (busLimit),
-      voices (new MorrowVoice[voiceCount]),
-      allocator (voices.get(), parts, program.type, noteCounter, partWeight, *owner),
-      notes ({ parts, voices.get(), allocator, globalParams, shared, controllers, timing, arpeggiator,
-               globalLfos.lfos(), tunings.handles(), program.type, program.partsInUse, contentHandOff.gateWord(),
-               keyCoverage, *owner, noteCounter },
+      voices (static_cast<std::size_t> (voiceCount)),
+      allocator (voices.data(), parts, program.type, noteCounter, partWeight, *owner),
+      notes ({ parts, voices.data(), allocator, globalParams, shared, controllers, timing, arpeggiator, globalLfos.lfos(),
+               tunings.handles(), program.type, program.partsInUse, contentHandOff.gateWord(), keyCoverage, *owner,
+               noteCounter },
              modulationCells, globalLfos.voiceView())
 {
     // 1. State (the global parameters hold their defaults, not yet applied).

@@ -37,6 +37,7 @@
 #include "engine/parts/QZH.h"
 #include "engine/parts/RetiredEffects.h"
 #include "engine/voices/VoiceStartContext.h"
+#include "platform/UnforkedPages.h"
 
 #include <algorithm>
 #include <array>
@@ -118,6 +119,9 @@ public:
     // Renders numSamples frames into the host's two channels (left, right); position is the block start in
     // quarter notes. Blocks larger than the prepared block size render in pieces. Returns true.
     bool render (float* const* channels, int numSamples, double position);
+    // A host block the driver leaves silent without rendering (a bypassed block): a patch load waiting for
+    // the output to fade out need not wait, and the next rendered block fades in after it.
+    void noteSilentBlock (int numSamples) noexcept;
     // One MIDI message (the processor's messages may start with the 0x70 offset prefix).
     void handleMidiEvent (const std::uint8_t* bytes, int length, bool fromArpeggiator);
     // Starts the queued notes (before each render).
@@ -320,7 +324,7 @@ private:
     StructuralWriteRules writeRules { parts, partWalk };
 
     // 7. Voices
-    std::unique_ptr<MorrowVoice[]> voices;
+    vantor::platform::UnforkedVector<MorrowVoice> voices; // written every block: a fork leaves it out
     int noteCounter = 0; // notes struck so far
     VoiceAllocator allocator;
 

@@ -17,7 +17,6 @@
 namespace
 {
 constexpr int maximumArpeggiatorEventsPerSpan = 256;
-constexpr float rebuildFadeSeconds = 0.005f; // the fade out before and in after a patch load
 } // namespace
 
 void Morrow::applyAudioRequests()
@@ -69,7 +68,7 @@ bool Morrow::render (float* const* channels, int numSamples, double position)
     if (numSamples <= 0)
         return true;
 
-    writer.fade().noteBlock();
+    writer.fade().noteBlock (numSamples, timing.samplePeriod());
     AudioScope scope (*this);
     if (! scope.entered())
     {
@@ -85,6 +84,7 @@ bool Morrow::render (float* const* channels, int numSamples, double position)
     {
         SubBlockMixer::clearChannels (channels, 0, numSamples);
         ring.rebase (numSamples);
+        writer.fade().silentBlock();
         return true;
     }
 
@@ -95,8 +95,14 @@ bool Morrow::render (float* const* channels, int numSamples, double position)
         const int n = std::min (preparedBlockSize, numSamples - start);
         renderChunk (channels, start, n, position + start * samplesBeat);
     }
-    writer.fade().apply (channels, numSamples, timing.samplePeriod() / rebuildFadeSeconds);
+    writer.fade().apply (channels, numSamples, timing.samplePeriod() / RebuildFade::fadeSeconds);
     return true;
+}
+
+void Morrow::noteSilentBlock (int numSamples) noexcept
+{
+    writer.fade().noteBlock (numSamples, timing.samplePeriod());
+    writer.fade().silentBlock();
 }
 
 void Morrow::renderChunk (float* const* channels, int channelOffset, int n, double position)

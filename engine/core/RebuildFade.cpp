@@ -1,18 +1,16 @@
 #include "engine/core/RebuildFade.h"
 
+#include "platform/AddressWait.h"
+
 #include <algorithm>
-#include <thread>
 
 namespace
 {
 // An audio side that rendered no block for this long is taken as stopped: nothing to fade.
 constexpr auto stoppedAfter = std::chrono::milliseconds (100);
-// The longest wait for a fade-out: several blocks of the largest size, and a loaded machine.
-constexpr auto longestWait = std::chrono::milliseconds (500);
-// The rebuild should follow the fade-out's last block before the audio side's next block: the writer watches
-// closely (yielding) for as long as blocks of usual sizes take, then polls.
-constexpr auto closeWatch = std::chrono::milliseconds (25);
-constexpr auto pollInterval = std::chrono::microseconds (100);
+// What the writer allows beyond the audio side's next block and the fade: a block's own processing time and
+// the audio thread's wake-up.
+constexpr auto allowance = std::chrono::milliseconds (3);
 } // namespace
 
 bool RebuildFade::renderedRecently() const noexcept
@@ -25,7 +23,7 @@ void RebuildFade::requestFadeOut() noexcept
 {
     if (requested.load (std::memory_order_acquire))
         return;
-    fadedOut.store (false, std::memory_order_release);
+    fadedOut.store (0, std::memory_order_release);
     requested.store (true, std::memory_order_release);
 }
 
@@ -35,16 +33,14 @@ void RebuildFade::begin (bool fade) noexcept
         return;
 
     requestFadeOut();
-    const auto start = Clock::now();
-    const auto deadline = start + longestWait;
-    for (auto now = start; ! fadedOut.load (std::memory_order_acquire) && renderedRecently() && now < deadline;
-         now = Clock::now())
-    {
-        if (now - start < closeWatch)
-            std::this_thread::yield();
-        else
-            std::this_thread::sleep_for (pollInterval);
-    }
+    if (! renderedRecently())
+        return;
+    // The block in flight (or the next one) fades out; blocks shorter than the fade take several in a row.
+    const auto fadeTime = std::chrono::duration_cast<std::chrono::nanoseconds> (
+        std::chrono::duration<float> (fadeSeconds));
+    const auto limit = std::chrono::nanoseconds (lastBlockNanoseconds.load (std::memory_order_relaxed)) + fadeTime
+                       + allowance;
+    vantor::platform::waitWhileEqual (fadedOut, 0, limit);
 }
 
 void RebuildFade::finish() noexcept
@@ -52,7 +48,34 @@ void RebuildFade::finish() noexcept
     if (depth > 0 && --depth > 0)
         return;
     requested.store (false, std::memory_order_release);
-    fadedOut.store (false, std::memory_order_release);
+    fadedOut.store (0, std::memory_order_release);
+}
+
+void RebuildFade::noteBlock (int numFrames, double samplePeriodSeconds) noexcept
+{
+    lastBlock.store (Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    const auto nanoseconds = static_cast<std::int64_t> (std::max (0, numFrames) * samplePeriodSeconds * 1.0e9);
+    lastBlockNanoseconds.store (nanoseconds, std::memory_order_relaxed);
+}
+
+void RebuildFade::markFadedOut() noexcept
+{
+    // The writer sleeps on the word: wake it once, when the fade-out ends.
+    if (fadedOut.exchange (1, std::memory_order_acq_rel) == 0)
+        vantor::platform::wakeWaiters (fadedOut);
+}
+
+void RebuildFade::cut() noexcept
+{
+    gain = 0.0f;
+    if (requested.load (std::memory_order_acquire))
+        markFadedOut();
+}
+
+void RebuildFade::silentBlock() noexcept
+{
+    if (requested.load (std::memory_order_acquire))
+        cut();
 }
 
 void RebuildFade::apply (float* const* channels, int numFrames, float step) noexcept
@@ -68,7 +91,7 @@ void RebuildFade::apply (float* const* channels, int numFrames, float step) noex
             for (float* output : outputs)
                 if (output != nullptr)
                     std::fill (output, output + numFrames, 0.0f);
-            fadedOut.store (true, std::memory_order_release);
+            markFadedOut();
         }
         return;
     }
@@ -88,6 +111,6 @@ void RebuildFade::apply (float* const* channels, int numFrames, float step) noex
     if (out && gain <= 1.0e-6f)
     {
         gain = 0.0f;
-        fadedOut.store (true, std::memory_order_release);
+        markFadedOut();
     }
 }

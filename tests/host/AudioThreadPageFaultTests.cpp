@@ -75,6 +75,47 @@ TEST_P (AudioThreadPageFaults, APacedChordTakesNoPageFault)
     }
 }
 
+// A host that forks while it plays (to start a helper program, a scanner) shares every page of the process with
+// the child until one of them writes it; the audio side's lines, voices, buses and queues are left out of the
+// child, so the blocks after the fork take only the few faults of the pages they share with the host's own data
+// (the host's buffers, the thread's stack, small objects on shared heap pages).
+constexpr long pageFaultsAfterForkBound = 60;
+
+class AudioThreadPageFaultsAfterFork : public ::testing::TestWithParam<BuiltFormat>
+{
+};
+
+TEST_P (AudioThreadPageFaultsAfterFork, AreFewAfterTheHostForks)
+{
+    const auto chord = widestChord();
+    ASSERT_FALSE (chord.notes.empty());
+    auto plugin = loadBuiltPlugin (GetParam());
+    ASSERT_NE (plugin, nullptr);
+    for (const auto& [name, value] : chord.settings)
+    {
+        const int index = plugin->findParameter (name);
+        ASSERT_GE (index, 0) << name;
+        plugin->setParameterValue (index, value);
+    }
+
+    host::RenderOptions options;
+    options.sampleRate = 48000.0;
+    options.blockSize = 128;
+    options.seconds = 2.0;
+    plugin->prepare (options.sampleRate, options.blockSize, false);
+    std::this_thread::sleep_for (std::chrono::seconds (1));
+    host::PacedOptions paced;
+    paced.forkHalfWay = true;
+    const auto stats = host::runPaced (*plugin, chord.notes, options, paced);
+    plugin->release();
+
+    EXPECT_GT (stats.blocksAfterFork, 300);
+    EXPECT_GT (stats.rmsDecibels(), -60.0) << "the chord did not sound";
+    EXPECT_LE (stats.pageFaultsAfterFork, pageFaultsAfterForkBound) << "in " << stats.blocksAfterFork << " blocks";
+}
+
+VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (AudioThreadPageFaultsAfterFork);
+
 INSTANTIATE_TEST_SUITE_P (Hosts, AudioThreadPageFaults, ::testing::ValuesIn (faultCases),
                           [] (const ::testing::TestParamInfo<FaultCase>& testCase)
                           {

@@ -60,11 +60,13 @@ TEST (VantorHostCommandLine, DefaultsAndNamesWithEqualsSigns)
 
     EXPECT_FALSE (line->paced);
     EXPECT_FALSE (line->evict);
+    EXPECT_FALSE (line->fork);
     EXPECT_FALSE (line->neighbourCpu.has_value());
-    const auto paced = parseCommandLine (words ("bench libVantor.so --paced --evict --neighbour 3"), error);
+    const auto paced = parseCommandLine (words ("bench libVantor.so --paced --evict --fork --neighbour 3"), error);
     ASSERT_TRUE (paced.has_value()) << error;
     EXPECT_TRUE (paced->paced);
     EXPECT_TRUE (paced->evict);
+    EXPECT_TRUE (paced->fork);
     EXPECT_EQ (paced->neighbourCpu, 3);
 
     const auto only = parseCommandLine (words ("bench libVantor.so --only idle"), error);
@@ -122,6 +124,8 @@ TEST (VantorHostCommandLine, RefusesWhatItCannotUse)
              "bench p.vst3 --json",
              "bench p.vst3 --only",
              "bench p.vst3 --evict",
+             "bench p.vst3 --fork",
+             "render p.vst3 --midi a.mid --out b.wav --fork",
              "bench p.vst3 --paced --midi a.mid",
              "bench p.vst3 --neighbour",
              "bench p.vst3 --neighbour -1",

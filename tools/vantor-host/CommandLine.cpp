@@ -63,7 +63,8 @@ bool commandTakes (const juce::String& command, const juce::String& option)
     if (command == "bench")
         return option == "--midi" || option == "--rate" || option == "--block" || option == "--seconds"
                || option == "--tail" || option == "--set" || option == "--warmup" || option == "--json"
-               || option == "--only" || option == "--paced" || option == "--evict" || option == "--neighbour";
+               || option == "--only" || option == "--paced" || option == "--evict" || option == "--fork"
+               || option == "--neighbour";
 
     if (command == "idle")
         return option == "--rate" || option == "--block" || option == "--seconds" || option == "--json";
@@ -168,7 +169,7 @@ juce::String usageText()
            "  vantor-host state <plugin>\n"
            "  vantor-host bench <plugin> [--midi FILE.mid] [--rate 48000] [--block 128] [--seconds S]\n"
            "                    [--tail 2] [--warmup 0] [--set name=value ...] [--json FILE.json] [--only TEXT]\n"
-           "                    [--paced [--evict]] [--neighbour CPU]\n"
+           "                    [--paced [--evict] [--fork]] [--neighbour CPU]\n"
            "  vantor-host idle <plugin> [--rate 48000] [--block 128] [--seconds 5] [--json FILE.json]\n"
            "  vantor-host memory <plugin> [--instances 4] [--rate 48000] [--block 128] [--seconds 10]\n"
            "                     [--json FILE.json]\n"
@@ -186,8 +187,10 @@ juce::String usageText()
            "first block after the warm-up (the one that starts the notes) for --seconds (10), and reports the\n"
            "cost per block, the worst and 99th-percentile block, and the page faults the calling thread takes in\n"
            "the first block and in all later ones; --evict walks a 4 MB buffer between blocks (a cold cache\n"
-           "whatever the machine does). --neighbour runs a thread on processor CPU that keeps writing through a\n"
-           "64 MB buffer for the whole run (pin the bench itself to another one with taskset).\n"
+           "whatever the machine does); --fork makes the process fork once half way through each scenario (the\n"
+           "child ends at once) and reports the page faults in the blocks from then on. --neighbour runs a\n"
+           "thread on processor CPU that keeps writing through a 64 MB buffer for the whole run (pin the bench\n"
+           "itself to another one with taskset).\n"
            "idle measures the threads the plug-in adds and their share of one core while the host does not\n"
            "process: --seconds (5) after a second of blocks, then as long after the host released it; first,\n"
            "for comparison, as long while the host goes on processing silence at real-time pace.\n"
@@ -231,9 +234,12 @@ std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce
             return std::nullopt;
         }
 
-        if (option == "--float" || option == "--paced" || option == "--evict")
+        if (option == "--float" || option == "--paced" || option == "--evict" || option == "--fork")
         {
-            (option == "--float" ? line.floatSamples : option == "--paced" ? line.paced : line.evict) = true;
+            (option == "--float"   ? line.floatSamples
+             : option == "--paced" ? line.paced
+             : option == "--evict" ? line.evict
+                                   : line.fork) = true;
             continue;
         }
 
@@ -256,9 +262,14 @@ std::optional<CommandLine> parseCommandLine (const juce::StringArray& args, juce
         }
     }
 
-    if ((line.evict && ! line.paced) || (line.paced && line.midi))
+    if ((line.evict || line.fork) && ! line.paced)
     {
-        error = line.evict && ! line.paced ? "--evict needs --paced" : "--paced plays the scenarios, not --midi";
+        error = line.evict ? "--evict needs --paced" : "--fork needs --paced";
+        return std::nullopt;
+    }
+    if (line.paced && line.midi)
+    {
+        error = "--paced plays the scenarios, not --midi";
         return std::nullopt;
     }
 

@@ -130,7 +130,7 @@ std::vector<ScenarioResult> runInstrumentBench (const juce::File& pluginFile, co
             std::this_thread::sleep_for (std::chrono::milliseconds ((int) std::lround (options.warmupSeconds * 1000.0)));
         if (mode.paced)
         {
-            result.pacedRun = runPaced (*plugin, scenario.notes, options, { mode.evictBetweenBlocks });
+            result.pacedRun = runPaced (*plugin, scenario.notes, options, { mode.evictBetweenBlocks, mode.forkHalfWay });
         }
         else
         {
@@ -205,6 +205,7 @@ juce::String pacedJson (const std::vector<ScenarioResult>& results, const Render
         object->setProperty ("page_faults_per_second", p.laterPageFaultsPerSecond());
         object->setProperty ("rms_dbfs", p.rmsDecibels());
         object->setProperty ("late_blocks", (juce::int64) p.lateBlocks);
+        object->setProperty ("page_faults_after_fork", (juce::int64) p.pageFaultsAfterFork);
         object->setProperty ("applied", r.applied);
         scenarios.add (juce::var (object));
     }
@@ -230,7 +231,8 @@ juce::String pacedReport (const std::vector<ScenarioResult>& results, const Rend
          << juce::String ("p99 us").paddedLeft (' ', 9) << juce::String ("worst ms").paddedLeft (' ', 10)
          << juce::String ("worst cpu ms").paddedLeft (' ', 14) << juce::String ("faults 1st").paddedLeft (' ', 12)
          << juce::String ("faults after").paddedLeft (' ', 14) << juce::String ("faults/s").paddedLeft (' ', 10)
-         << juce::String ("rms dBFS").paddedLeft (' ', 10) << juce::String ("late").paddedLeft (' ', 6) << "\n";
+         << juce::String ("rms dBFS").paddedLeft (' ', 10) << juce::String ("late").paddedLeft (' ', 6)
+         << juce::String ("after fork").paddedLeft (' ', 12) << "\n";
     for (const auto& r : results)
     {
         const auto& p = *r.pacedRun;
@@ -246,6 +248,8 @@ juce::String pacedReport (const std::vector<ScenarioResult>& results, const Rend
              << juce::String (p.laterPageFaultsPerSecond(), 2).paddedLeft (' ', 10)
              << juce::String (p.rmsDecibels(), 1).paddedLeft (' ', 10)
              << juce::String ((juce::int64) p.lateBlocks).paddedLeft (' ', 6)
+             << (p.blocksAfterFork > 0 ? juce::String ((juce::int64) p.pageFaultsAfterFork) : juce::String ("-"))
+                    .paddedLeft (' ', 12)
              << (r.applied ? "" : "  (the plug-in lacks some of the scenario's parameters)") << "\n";
     }
     return text;

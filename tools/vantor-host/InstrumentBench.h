@@ -28,6 +28,7 @@ struct BenchMode
 {
     bool paced = false;
     bool evictBetweenBlocks = false; // paced: the host thread walks a large buffer between blocks
+    bool forkHalfWay = false; // paced: the process forks once half way through each scenario
 };
 
 // The real-time-paced stretch after each scenario's measured one: at most this long, and never longer

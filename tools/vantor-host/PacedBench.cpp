@@ -11,6 +11,8 @@
 #include <thread>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vantor::host
 {
@@ -28,6 +30,19 @@ namespace
 [[gnu::noinline]] void processPacedBlock (HostedPlugin& plugin, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     plugin.process (buffer, midi);
+}
+
+// Forks the process; the child ends at once and the parent waits for it.
+void forkOnce()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit (0);
+    if (child > 0)
+    {
+        int status = 0;
+        waitpid (child, &status, 0);
+    }
 }
 } // namespace
 
@@ -48,6 +63,8 @@ PacedStats runPaced (HostedPlugin& plugin, const std::vector<int>& notes, const 
     if (paced.evictBetweenBlocks)
         evictor = std::make_unique<CacheEvictor>();
 
+    const long forkBlock = paced.forkHalfWay ? count / 2 : -1;
+
     PacedStats stats;
     auto deadline = Clock::now();
     for (long i = 0; i < count; ++i)
@@ -63,6 +80,8 @@ PacedStats runPaced (HostedPlugin& plugin, const std::vector<int>& notes, const 
             ++stats.lateBlocks;
         std::this_thread::sleep_until (deadline);
         deadline += blockDuration;
+        if (i == forkBlock)
+            forkOnce();
 
         const long faultsBefore = threadPageFaults();
         const double cpuBefore = RealTimePacer::threadCpuSeconds();
@@ -73,6 +92,11 @@ PacedStats runPaced (HostedPlugin& plugin, const std::vector<int>& notes, const 
         const long faults = threadPageFaults() - faultsBefore;
 
         (i == 0 ? stats.firstBlockPageFaults : stats.laterPageFaults) += faults;
+        if (forkBlock >= 0 && i >= forkBlock)
+        {
+            ++stats.blocksAfterFork;
+            stats.pageFaultsAfterFork += faults;
+        }
         stats.busySeconds += wall;
         stats.cpuSeconds += cpu;
         stats.worstBlockSeconds = std::max (stats.worstBlockSeconds, wall);

@@ -21,6 +21,10 @@ struct PacedStats
     double percentile99BlockSeconds = 0.0;
     long firstBlockPageFaults = 0; // the block that follows preparing (and starts the notes)
     long laterPageFaults = 0; // every block after it
+    // With a fork of the process during the run: the blocks from the fork on, and the page faults in them
+    // (a part of laterPageFaults).
+    long blocksAfterFork = 0;
+    long pageFaultsAfterFork = 0;
     // Blocks that could not wait for their deadline because it had already passed (the eviction between blocks or
     // the machine's load took longer than a block): where these are many, the run was not at real-time pace.
     long lateBlocks = 0;
@@ -44,6 +48,10 @@ struct PacedStats
 struct PacedOptions
 {
     bool evictBetweenBlocks = false; // the calling thread walks a buffer larger than the shared cache
+    // Half way through the run, between two blocks, the process forks once (the child ends at once, as a host's
+    // helper that starts another program would leave): pages the blocks write and the child shared are copied
+    // on their next write.
+    bool forkHalfWay = false;
 };
 
 // Plays `notes` (velocity 100, from the first block on, held) at real-time pace: one block of

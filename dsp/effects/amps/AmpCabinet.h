@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UnforkedPages.h"
+
 #include <vector>
 
 // The cabinet of the amp-cab simulator for one channel: an input filter, a two-tap comb over a short ring, a
@@ -42,6 +44,6 @@ private:
         return write + delay >= n ? write + delay - n : write + delay;
     }
 
-    std::vector<float> ring;
+    vantor::platform::UnforkedVector<float> ring;
     float cb = 0.0f, cl = 0.0f, sb = 0.0f, sl = 0.0f, ob = 0.0f, ol = 0.0f, previousComb = 0.0f;
 };

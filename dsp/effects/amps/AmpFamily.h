@@ -5,6 +5,7 @@
 #include "dsp/common/ParameterGlide.h"
 #include "dsp/effects/SwitchDip.h"
 #include "dsp/effects/amps/AmpCabinet.h"
+#include "platform/UnforkedPages.h"
 
 #include <atomic>
 #include <vector>
@@ -52,8 +53,8 @@ private:
     struct Channel
     {
         float p1 = 0.0f, p2 = 0.0f, s1 = 0.0f, s2 = 0.0f, previousComb = 0.0f, s3 = 0.0f, s4 = 0.0f;
-        float run (MorFX_AmpSim& amp, std::vector<float>& ring, float x, float drive, float treble, int w, int ra,
-                   int rb) noexcept;
+        float run (MorFX_AmpSim& amp, vantor::platform::UnforkedVector<float>& ring, float x, float drive, float treble,
+                   int w, int ra, int rb) noexcept;
         bool finite() const noexcept;
     };
 
@@ -65,7 +66,7 @@ private:
 
     std::atomic<const float*> keyTrackPitch { nullptr };
     float lastPitch = -10.0f;
-    std::vector<float> cabinetLeft, cabinetRight, feedbackRing;
+    vantor::platform::UnforkedVector<float> cabinetLeft, cabinetRight, feedbackRing;
     int cabinetFrames = 0, cabinetWrite = 0;
     int feedbackFrames = 0, feedbackWrite = 0, feedbackDelay = 1;
     float feedbackFraction = 0.0f, feedbackDecay = 0.0f, feedbackAmount = 0.0f;
@@ -149,7 +150,7 @@ private:
     };
     Sample runChannel (Channel& s, int channel, float x, float fb, int write, float cabinetShare) noexcept;
 
-    std::vector<float> feedbackRing;
+    vantor::platform::UnforkedVector<float> feedbackRing;
     int feedbackLength = 0, cabinetLength = 0;
     int feedbackWrite = 0, cabinetWrite = 0;
     int feedbackDelay = 0;

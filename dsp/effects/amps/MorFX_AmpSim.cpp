@@ -4,6 +4,7 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
+#include "platform/UnforkedPages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,8 +155,8 @@ bool MorFX_AmpSim::Channel::finite() const noexcept
     return std::isfinite (p1 + p2 + s1 + s2 + previousComb + s3 + s4);
 }
 
-float MorFX_AmpSim::Channel::run (MorFX_AmpSim& amp, std::vector<float>& ring, float x, float d, float t, int w, int ra,
-                                  int rb) noexcept
+float MorFX_AmpSim::Channel::run (MorFX_AmpSim& amp, vantor::platform::UnforkedVector<float>& ring, float x, float d,
+                                  float t, int w, int ra, int rb) noexcept
 {
     const float c0 = std::clamp (d * x, -0.3f, 0.6f);
     const float u = c0 + x - p2 - amp.inputDamping * p1;

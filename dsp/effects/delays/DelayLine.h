@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/effects/SilentBuffer.h"
+#include "platform/UnforkedPages.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -54,7 +55,7 @@ public:
     }
 
 private:
-    std::vector<float> line;
+    vantor::platform::UnforkedVector<float> line;
     int channels = 1;
     int guards = 0;
     int frameCount = 0;

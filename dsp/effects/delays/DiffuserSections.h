@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UnforkedPages.h"
+
 #include <array>
 #include <vector>
 
@@ -36,7 +38,7 @@ private:
     // A signal kept as far back as a section reads it.
     struct Signal
     {
-        std::vector<float> ring;
+        vantor::platform::UnforkedVector<float> ring;
         int write = 0; // where the latest sample is; older ones follow upward
 
         float at (int delay) const noexcept;

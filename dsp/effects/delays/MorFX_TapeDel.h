@@ -4,6 +4,7 @@
 #include "dsp/effects/MorFX.h"
 #include "dsp/common/ParameterGlide.h"
 #include "dsp/effects/delays/DelayLine.h"
+#include "platform/UnforkedPages.h"
 
 #include <array>
 #include <vector>
@@ -62,7 +63,7 @@ private:
     float mix = 0.5f;
     float headsVolume = 0.0f, headsPan = 0.5f;
     float vintage = 0.0f;
-    std::vector<float> wow; // 256 cells and a guard cell
+    vantor::platform::UnforkedVector<float> wow; // 256 cells and a guard cell
     int wowWrite = 0, wowReadIndex = 0;
     float wowReadFraction = 0.0f, wowStep = -1.0f;
     float wowMaxDelay = 57.33f, wowDepth = 0.0f;

@@ -5,6 +5,7 @@
 #include "dsp/effects/ReadPointFade.h"
 #include "dsp/effects/dynamics/DynamicsEffect.h"
 #include "dsp/effects/dynamics/LevelDetector.h"
+#include "platform/UnforkedPages.h"
 
 #include <atomic>
 #include <vector>
@@ -222,7 +223,7 @@ protected:
 private:
     static constexpr int historySize = 8;
 
-    std::vector<float> ring;
+    vantor::platform::UnforkedVector<float> ring;
     int ringFrames = 0;
     int writeFrame = 0;
     int stepFrames = 1, lookAhead = 7, stepCounter = 0;

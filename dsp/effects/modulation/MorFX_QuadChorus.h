@@ -2,6 +2,7 @@
 
 #include "dsp/effects/MorFX.h"
 #include "dsp/common/ParameterGlide.h"
+#include "platform/UnforkedPages.h"
 
 #include <vector>
 
@@ -54,7 +55,7 @@ private:
     // A stretch in which a glide moves.
     void runGliding (Stretch& stretch, float* frames, int from, int to) noexcept;
 
-    std::vector<float> line; // lineLength values and one interpolation guard (plus one spare)
+    vantor::platform::UnforkedVector<float> line; // lineLength values and one interpolation guard (plus one spare)
     int lineLength = 0;
     int updateCountdown = 1;
     int writeIndex = 0; // runs downwards

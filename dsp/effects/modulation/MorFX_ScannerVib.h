@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/effects/MorFX.h"
+#include "platform/UnforkedPages.h"
 
 #include <vector>
 
@@ -38,7 +39,7 @@ protected:
 private:
     void scannerStep() noexcept;
 
-    std::vector<float> lineLeft, lineRight;
+    vantor::platform::UnforkedVector<float> lineLeft, lineRight;
     int length = 0;
     int writeIndex = 1, newTap = 1, oldTap = 1;
     float newAmplitude = 1.0f, oldAmplitude = 1.0f;

@@ -2,6 +2,7 @@
 
 #include "dsp/effects/SilentBuffer.h"
 #include "dsp/effects/modulation/GlidingTap.h"
+#include "platform/UnforkedPages.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -75,7 +76,7 @@ private:
         }
     }
 
-    std::vector<float> line;
+    vantor::platform::UnforkedVector<float> line;
     int stride = 1;
     int entryCount = 0;
     int writer = 0;

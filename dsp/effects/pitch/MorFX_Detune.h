@@ -3,6 +3,7 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/common/ParameterGlide.h"
+#include "platform/UnforkedPages.h"
 
 #include <vector>
 
@@ -53,7 +54,7 @@ protected:
     float mix = 0.5f;
 
 private:
-    std::vector<float> lines[2];
+    vantor::platform::UnforkedVector<float> lines[2];
     int length = 0;
     int writeIndex = 0;
     float offset[2] = {};

@@ -2,6 +2,7 @@
 
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
+#include "platform/UnforkedPages.h"
 
 #include <vector>
 
@@ -47,7 +48,7 @@ protected:
 private:
     void tune() noexcept;
 
-    std::vector<float> lines[resonatorCount];
+    vantor::platform::UnforkedVector<float> lines[resonatorCount];
     int length = 0;
     int writeIndex = 0;
     float period[resonatorCount] = {};

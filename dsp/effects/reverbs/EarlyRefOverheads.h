@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include "dsp/common/ParameterGlide.h"
 #include "dsp/effects/SwitchDip.h"
+#include "platform/UnforkedPages.h"
 
 #include <array>
 #include <vector>
@@ -56,7 +57,7 @@ protected:
         return share;
     }
 
-    std::vector<float> buffer;
+    vantor::platform::UnforkedVector<float> buffer;
     int bufferLength = 0, writeIndex = 0;
     float spacing = 285.0f;
     float mix = 0.5f;

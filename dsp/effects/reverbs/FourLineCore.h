@@ -2,6 +2,7 @@
 
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/reverbs/Lattice.h"
+#include "platform/UnforkedPages.h"
 
 #include <array>
 #include <cmath>
@@ -12,8 +13,8 @@
 // positions.
 struct FourLineCore
 {
-    std::vector<float> input;
-    std::array<std::vector<float>, 4> lines;
+    vantor::platform::UnforkedVector<float> input;
+    std::array<vantor::platform::UnforkedVector<float>, 4> lines;
     int inputLength = 0, inputWrite = 0;
     int lineLength = 0, lineWrite = 0;
     float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f; // the band-limiting's states

@@ -4,6 +4,7 @@
 #include "dsp/effects/MorFX.h"
 #include "dsp/common/ParameterGlide.h"
 #include "dsp/effects/ReadPointFade.h"
+#include "platform/UnforkedPages.h"
 
 #include <array>
 #include <vector>
@@ -63,8 +64,8 @@ protected:
         advance();
     }
 
-    std::vector<float> preDelay, diffuser;
-    std::vector<std::vector<float>> lines;
+    vantor::platform::UnforkedVector<float> preDelay, diffuser;
+    std::vector<vantor::platform::UnforkedVector<float>> lines;
     int lineSize = 0, lineWrite = 0;
     int diffuserSize = 0, diffuserWrite = 0, diffuserRings = 1;
     int preDelaySize = 0, preDelayWrite = 0, preDelayFrames = 0;

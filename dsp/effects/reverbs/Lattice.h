@@ -3,6 +3,7 @@
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SilentBuffer.h"
+#include "platform/UnforkedPages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ inline float latticeSection (float* ring, int ringSize, int& near, int length, f
 }
 
 // Makes a ring `size` frames long (at least one) and silent; it is reallocated only when its size changes.
-inline void resizeAndClear (std::vector<float>& ring, int size)
+inline void resizeAndClear (vantor::platform::UnforkedVector<float>& ring, int size)
 {
     makeSilent (ring, static_cast<std::size_t> (std::max (size, 1)));
 }

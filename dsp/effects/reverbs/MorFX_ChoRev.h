@@ -3,6 +3,7 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/reverbs/HallPlateReverb.h"
+#include "platform/UnforkedPages.h"
 
 #include <vector>
 
@@ -53,7 +54,7 @@ private:
         return static_cast<float> (d < 0 ? d + bufferLength : d);
     }
 
-    std::vector<float> buffer; // N + 2 cells; cell N mirrors cell 0
+    vantor::platform::UnforkedVector<float> buffer; // N + 2 cells; cell N mirrors cell 0
     int updateCounter = 1;
     int bufferLength = 0;
     int writeIndex = 0;

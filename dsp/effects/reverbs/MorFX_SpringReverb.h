@@ -3,6 +3,7 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/HalfbandPair.h"
 #include "dsp/effects/MorFX.h"
+#include "platform/UnforkedPages.h"
 
 #include <array>
 #include <vector>
@@ -84,10 +85,10 @@ private:
         float y1 = 0.0f, y2 = 0.0f, y3 = 0.0f, y4 = 0.0f;
     };
 
-    std::vector<float> inputLine;
+    vantor::platform::UnforkedVector<float> inputLine;
     int inputLength = 0;
     int inputWrite = 0;
-    std::array<std::vector<float>, 4> tank;
+    std::array<vantor::platform::UnforkedVector<float>, 4> tank;
     int tankLength = 0;
     int tankWrite = 0;
     int preDelaySamples = 0;

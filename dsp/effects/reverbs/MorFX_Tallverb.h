@@ -5,6 +5,7 @@
 #include "dsp/common/ParameterGlide.h"
 #include "dsp/effects/ReadPointFade.h"
 #include "dsp/effects/SwitchDip.h"
+#include "platform/UnforkedPages.h"
 
 #include <array>
 #include <vector>
@@ -54,8 +55,8 @@ protected:
 private:
     void computeGeometry() noexcept;
 
-    std::vector<float> preDelay;
-    std::array<std::vector<float>, 4> chains;
+    vantor::platform::UnforkedVector<float> preDelay;
+    std::array<vantor::platform::UnforkedVector<float>, 4> chains;
     int sizeHold = 0;
     int bufferLength = 0;
     int preDelayFrames = 0;

@@ -5,6 +5,7 @@
 #include "dsp/common/ParameterGlide.h"
 #include "dsp/effects/ReadPointFade.h"
 #include "dsp/effects/SwitchDip.h"
+#include "platform/UnforkedPages.h"
 
 #include <array>
 #include <cstdint>
@@ -60,8 +61,8 @@ private:
     // Starts the window asked for: the sections begin empty and the wet signal swells in again.
     void takeTargetWindow() noexcept;
 
-    std::vector<float> stereoBuffer; // interleaved L, R
-    std::vector<float> monoBuffer;
+    vantor::platform::UnforkedVector<float> stereoBuffer; // interleaved L, R
+    vantor::platform::UnforkedVector<float> monoBuffer;
     int bufferLength = 0;
     int writeIndex = 0;
     std::int32_t changeCounter = 1;
@@ -115,8 +116,8 @@ private:
     std::array<int, 5> lineLengthsFor (int gate) const noexcept;
 
     bool resetPending = false;
-    std::vector<float> diffuserBuffer;
-    std::array<std::vector<float>, 5> lines;
+    vantor::platform::UnforkedVector<float> diffuserBuffer;
+    std::array<vantor::platform::UnforkedVector<float>, 5> lines;
     int diffuserLength = 0, lineLength = 0;
     int diffuserWrite = 0, lineWrite = 0;
     int gateUnits = 4;

@@ -3,6 +3,7 @@
 #include "dsp/effects/MorFX.h"
 #include "dsp/common/ParameterGlide.h"
 #include "dsp/effects/ReadPointFade.h"
+#include "platform/UnforkedPages.h"
 
 #include <vector>
 
@@ -41,7 +42,7 @@ protected:
     void applyParameter (int index) override;
 
 private:
-    std::vector<float> ring;
+    vantor::platform::UnforkedVector<float> ring;
     int ringFrames = 0, writeIndex = 0, delay = 0, mode = 0;
     float outputGain = 1.0f, width = 2.0f, lowGain = 0.0f, midGain = 0.0f, highGain = 0.0f;
     float lowPass1 = 0.0f, lowPass2 = 0.0f, coefficient1 = 0.0f, coefficient2 = 0.0f;
