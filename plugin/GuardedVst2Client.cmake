@@ -9,12 +9,13 @@
 # call (or an event delivery) that meets a suspend or resume under way, or an instance suspended after it
 # played, writes silence instead of waiting.
 #
-# The output pins carry the flag values of the VST2 binary interface (Vst2PinFlags.h): the free header
-# defines them as 0, so hosts read the stereo output as two inactive mono pins.
-# The tail length is asked and announced by the interface's own numbers: the client, built against the free
-# header, knows neither the host's question for it (effGetTailSize) nor its notice that the processing figures
-# changed (audioMasterIOChanged) by their numbers; both are given in Vst2EntryGuard.h, so that a host reads the
-# tail and hears of a new one.
+# The numbers of the VST 2.4 interface that the free header does not know (it gives them placeholder values no
+# host sends or understands, and flags it does not know the value 0) are taken from Vst2Interface.h wherever the
+# client uses one: the opcodes of bypass, tail size, keyboard focus and MIDI channel counts the host asks, the
+# notices of changed processing figures (audioMasterIOChanged) and of a changed display (audioMasterUpdateDisplay)
+# and the vendor-specific call the client sends, the pin flags (else hosts read the stereo output as two inactive mono pins), and the SMPTE frame
+# rates and fields of the host's time info. The client also answers effGetParameterProperties
+# (Vst2ParameterProperties.h): switches, steps and groups of the parameters.
 #
 # The latency field: the client sets it in resume(), on the host's thread, and again when the processor reports
 # a change, on the thread that reports it: here the plug-in's own message thread, which also announces a new tail

@@ -19,6 +19,16 @@ inline constexpr const char* userGuideAddress = "User Guide Address";
 
 juce::PropertiesFile::Options makeSettingsFileOptions (const juce::String& productName);
 
-// A settings holder for the product; nothing is read or written until a value is asked for or set. A settings
-// file JUCE's XML parser could not finish is moved aside first (the same name with ".unreadable" added).
+// The options above, checked against what is at the settings path now. Only a regular file is ever opened, and
+// never in a way that could wait (a FIFO, folder or device there: the settings start empty and nothing is written
+// or replaced). A symbolic link there is followed: the settings are read from and written to the file it leads to,
+// and the link stays. A file JUCE could not read as settings (larger than any the plug-in writes, not UTF-8, not
+// the settings' XML, or one the plug-in may not open) is moved aside first, next to it with ".unreadable" added
+// to its name ("-2", "-3", ... after that when the name is taken: a file set aside earlier is never replaced); when
+// it cannot be moved, it is left alone as above. A file the plug-in may read but not write is read and never
+// written.
+juce::PropertiesFile::Options makeCheckedSettingsFileOptions (const juce::String& productName);
+
+// A settings holder for the product with the checked options; nothing is read or written until a value is asked
+// for or set.
 std::unique_ptr<juce::ApplicationProperties> makeSettingsFile (const juce::String& productName);

@@ -162,6 +162,12 @@ TEST_P (FactoryPresetList, AProgramTheHostChoosesComesBackWithoutEditsAndByItsLi
         EXPECT_EQ (answer.programEdits, 0);
         EXPECT_EQ (answer.parameterEdits, 0);
         EXPECT_FALSE (answer.markedDirty);
+        // VST2: the host hears of the new program within its own call, before it takes the program as loaded.
+        if (GetParam() == BuiltFormat::vst2)
+        {
+            EXPECT_GE (answer.valueRereadsDuringChoice, 1);
+            EXPECT_EQ (answer.valueRereadsAfterChoice, 0);
+        }
         EXPECT_EQ (plugin->currentProgramName(), plugin->programName (program));
     }
 }
@@ -173,7 +179,7 @@ class FactoryPresetSound : public ::testing::TestWithParam<BuiltFormat>
 };
 
 // Each preset through the host's program call, played as a musician plays it (a wide chord at velocity 127
-// with the mod wheel up, then at velocity 100): it holds its table row, keeps clear of full scale, fades and
+// with the mod wheel up, then at velocity 100, then four more voicings hard): it holds its table row, keeps clear of full scale, fades and
 // goes silent after the release, and sounds unlike every other preset. One render per preset gives every
 // measure; the presets are compared by their stored portraits.
 TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsUnlikeEveryOther)
@@ -230,6 +236,10 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
         EXPECT_EQ (portrait.nonFinite, 0);
         EXPECT_GT (portrait.heldLevel, -40.0) << "the preset hardly sounds";
         EXPECT_LE (portrait.loudestPeak, kHighestPeak) << "a chord played hard comes too close to full scale";
+        ASSERT_EQ (portrait.voicingPeaks.size(), chordVoicings.size());
+        for (size_t v = 0; v < chordVoicings.size(); ++v)
+            EXPECT_LE (portrait.voicingPeaks[v], kHighestPeak)
+                << "a " << chordVoicings[v].name << " chord played hard comes too close to full scale";
         EXPECT_LE (portrait.secondsToQuiet, quietWithin (presets[i])) << "the tail fades too slowly";
         EXPECT_TRUE (portrait.tailEnded) << "the tail never goes silent";
         EXPECT_LE (portrait.secondsToSilence - portrait.secondsToQuiet, kSilentWithin)

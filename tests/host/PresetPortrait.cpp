@@ -23,6 +23,9 @@ constexpr double quietLevel = 3.1622777e-5; // -90 dBFS
 constexpr double silentStretch = 1.0;
 constexpr double tailChunk = 0.5;
 constexpr double heardBandRange = 30.0;
+constexpr double voicingHoldSeconds = 2.5;
+constexpr double voicingReleaseSeconds = 0.5;
+constexpr float fadedPeak = 1.0e-3f; // -60 dBFS: what is left of a chord adds at most 0.01 dB to the next one's peak
 
 // Four broad bands a listener tells apart, as runs of the ten octave bands (centred from 31.25 Hz to 16 kHz).
 struct BroadBand
@@ -50,20 +53,42 @@ std::vector<double> broadBandLevels (const std::vector<double>& octaveLevels)
     return levels;
 }
 
-std::vector<TimedEvent> chordOn (int velocity, int modWheel)
+template <typename Notes = decltype (chordNotes)>
+std::vector<TimedEvent> chordOn (int velocity, int modWheel, const Notes& notes = chordNotes)
 {
     std::vector<TimedEvent> events { { 0, juce::MidiMessage::controllerEvent (1, 1, modWheel) } };
-    for (const int note : chordNotes)
+    for (const int note : notes)
         events.push_back ({ 0, noteOn (note, velocity) });
     return events;
 }
 
-std::vector<TimedEvent> chordOff (int sample)
+template <typename Notes = decltype (chordNotes)>
+std::vector<TimedEvent> chordOff (int sample, const Notes& notes = chordNotes)
 {
     std::vector<TimedEvent> events;
-    for (const int note : chordNotes)
+    for (const int note : notes)
         events.push_back ({ sample, noteOff (note) });
     return events;
+}
+
+// Renders until a stretch of tailChunk peaks below fadedPeak, for at most limitSeconds.
+void renderUntilFaded (SoundingInstance& p, double limitSeconds)
+{
+    p.render (0.02, { { 0, juce::MidiMessage::allNotesOff (1) } });
+    for (double rendered = 0.0; rendered < limitSeconds; rendered += tailChunk)
+        if (censusOf (p.render (tailChunk)).peak < fadedPeak)
+            return;
+}
+
+// The loudest sample of a voicing played hard (velocity 127, mod wheel at full) and released.
+float peakOfVoicing (SoundingInstance& p, const ChordVoicing& voicing, double tailLimitSeconds)
+{
+    renderUntilFaded (p, tailLimitSeconds);
+    auto events = chordOn (127, 127, voicing.notes);
+    for (auto& e : chordOff (p.samples (voicingHoldSeconds), voicing.notes))
+        events.push_back (std::move (e));
+    const auto census = censusOf (p.render (voicingHoldSeconds + voicingReleaseSeconds, events));
+    return census.nonFinite == 0 ? (float) decibels (census.peak) : 0.0f;
 }
 
 void append (StereoRender& to, const StereoRender& more)
@@ -162,6 +187,10 @@ PresetPortrait portraitOf (SoundingInstance& p, double tailLimitSeconds)
 
     portrait.secondsToQuiet = (lastAbove (loud, noteOff, (float) quietLevel) + 1 - noteOff) / p.sampleRate();
     portrait.secondsToSilence = (lastAbove (loud, noteOff, 0.0f) + 1 - noteOff) / p.sampleRate();
+
+    for (const auto& voicing : chordVoicings)
+        portrait.voicingPeaks.push_back (peakOfVoicing (p, voicing, tailLimitSeconds));
+    renderUntilFaded (p, tailLimitSeconds);
     return portrait;
 }
 
@@ -200,12 +229,15 @@ std::string summaryOf (const PresetPortrait& portrait)
     juce::String attack;
     for (const double a : portrait.attack)
         attack << juce::String (a, 1) << " ";
+    juce::String voicings;
+    for (const float peak : portrait.voicingPeaks)
+        voicings << " " << juce::String (peak, 2);
     return juce::String::formatted (
                "peak %+6.1f dBFS (v100 %+6.1f), level %+6.1f dB, width %+6.1f dB, quiet after %5.1f s, "
                "silent after %5.1f s%s, attack ",
                portrait.loudestPeak, portrait.mezzoPeak, portrait.heldLevel, portrait.width, portrait.secondsToQuiet,
                portrait.secondsToSilence, portrait.tailEnded ? "" : "+")
                .toStdString()
-           + attack.trimEnd().toStdString();
+           + attack.trimEnd().toStdString() + "; voicing peaks" + voicings.toStdString();
 }
 } // namespace vantor::test

@@ -2,6 +2,7 @@
 
 #include "tests/host/SoundingInstance.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,29 @@ struct PresetPortrait
     double secondsToSilence = 0.0; // from the note-off until the last sample that is not exactly 0
     bool tailEnded = false; // whether the render reached exact silence before its limit
     int nonFinite = 0;
+    std::vector<float> voicingPeaks; // dBFS, of each of the chord voicings below played hard, in their order
 };
+
+// Ten-note chords that reach the extremes of a preset's level over the keyboard: a wide spread over four octaves,
+// close clusters low and high, and stacked octaves (MIDI note numbers; 60 is middle C).
+struct ChordVoicing
+{
+    const char* name;
+    std::array<int, 10> notes;
+};
+
+inline constexpr std::array<ChordVoicing, 4> chordVoicings { {
+    { "wide spread", { 36, 43, 48, 55, 60, 64, 67, 72, 79, 84 } },
+    { "close cluster low", { 36, 37, 38, 39, 40, 41, 42, 43, 44, 45 } },
+    { "close cluster high", { 72, 73, 74, 75, 76, 77, 78, 79, 80, 81 } },
+    { "octaves", { 36, 43, 48, 55, 60, 67, 72, 79, 84, 91 } },
+} };
 
 // Plays the loud chord (velocity 127, mod wheel at full) held for 3 s, renders its tail until it has been
 // exactly silent for a second (at most `tailLimitSeconds` after the note-off), then plays the same chord
-// at velocity 100 with the mod wheel down for its peak. The instance should be quiet when this starts.
+// at velocity 100 with the mod wheel down for its peak, and then each of the chord voicings as the loud chord is
+// played, each after the one before has faded (for at most `tailLimitSeconds`), for its peak. The instance
+// should be quiet when this starts.
 PresetPortrait portraitOf (SoundingInstance& p, double tailLimitSeconds);
 
 // How far apart two portraits sound: the largest difference in dB among the channel levels, the bands a

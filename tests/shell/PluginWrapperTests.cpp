@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -62,6 +66,196 @@ TEST (SettingsFile, AFileTheParserCouldNotFinishIsSetAsideBeforeItIsRead)
     ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><VALUE name=\"GUI Scale\" val=\"2\"/></PROPERTIES>"));
     settings = makeSettingsFile ("Vantor");
     EXPECT_EQ (settings->getUserSettings()->getValue ("GUI Scale"), "2");
+}
+
+namespace
+{
+// What a settings-file case leaves at the settings path, and what is seen of it afterwards.
+struct SettingsPathCase
+{
+    const char* name;
+    void (*make) (const juce::File& settings);
+    bool valueRead; // the "GUI Scale" of 2 the case wrote is read
+    // After a value was set and saved: what must hold of the path and what was there.
+    void (*check) (const juce::File& settings);
+};
+
+const juce::String readableSettings ("<PROPERTIES><VALUE name=\"GUI Scale\" val=\"2\"/></PROPERTIES>");
+
+juce::MemoryBlock invalidUtf8Settings()
+{
+    juce::MemoryBlock bytes (readableSettings.toRawUTF8(), readableSettings.getNumBytesAsUTF8());
+    static_cast<char*> (
+        bytes.getData())[readableSettings.indexOf ("\"2\"") + 1] = (char) 0xff; // the value "2" becomes a lone 0xff
+    return bytes;
+}
+
+juce::MemoryBlock tenMegabytes()
+{
+    juce::MemoryOutputStream out;
+    out << "<PROPERTIES><VALUE name=\"GUI Scale\" val=\"2\"/><!-- ";
+    out.writeRepeatedByte ('x', 10 * 1024 * 1024);
+    out << " --></PROPERTIES>";
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+bool holdsSavedScale (const juce::File& file)
+{
+    return file.existsAsFile() && file.loadFileAsString().contains ("val=\"3\"");
+}
+
+struct stat statOf (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    ::lstat (file.getFullPathName().toRawUTF8(), &info);
+    return info;
+}
+
+juce::File linkTarget (const juce::File& settings)
+{
+    return settings.getParentDirectory().getParentDirectory().getChildFile ("elsewhere/real.settings");
+}
+
+const SettingsPathCase settingsPathCases[] {
+    { "invalid UTF-8",
+      [] (const juce::File& f)
+      { ASSERT_TRUE (f.replaceWithData (invalidUtf8Settings().getData(), invalidUtf8Settings().getSize())); },
+      false,
+      [] (const juce::File& f)
+      {
+          EXPECT_EQ (bytesOf (f.getSiblingFile ("Vantor.settings.unreadable")), invalidUtf8Settings());
+          EXPECT_TRUE (holdsSavedScale (f));
+      } },
+    { "unreadable while one was set aside before",
+      [] (const juce::File& f)
+      {
+          ASSERT_TRUE (f.getSiblingFile ("Vantor.settings.unreadable").replaceWithText ("earlier"));
+          ASSERT_TRUE (f.replaceWithData (invalidUtf8Settings().getData(), invalidUtf8Settings().getSize()));
+      },
+      false,
+      [] (const juce::File& f)
+      {
+          EXPECT_EQ (f.getSiblingFile ("Vantor.settings.unreadable").loadFileAsString(), "earlier");
+          EXPECT_EQ (bytesOf (f.getSiblingFile ("Vantor.settings.unreadable-2")), invalidUtf8Settings());
+          EXPECT_TRUE (holdsSavedScale (f));
+      } },
+    { "FIFO", [] (const juce::File& f) { ASSERT_EQ (::mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); }, false,
+      [] (const juce::File& f)
+      {
+          EXPECT_TRUE (S_ISFIFO (statOf (f).st_mode));
+          EXPECT_EQ (f.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+      } },
+    { "directory",
+      [] (const juce::File& f)
+      {
+          ASSERT_TRUE (f.createDirectory().wasOk());
+          ASSERT_TRUE (f.getChildFile ("kept").replaceWithText ("kept"));
+      },
+      false,
+      [] (const juce::File& f)
+      {
+          EXPECT_TRUE (f.isDirectory());
+          EXPECT_EQ (f.getChildFile ("kept").loadFileAsString(), "kept");
+          EXPECT_EQ (f.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+      } },
+    { "symbolic link",
+      [] (const juce::File& f)
+      {
+          const auto target = linkTarget (f);
+          ASSERT_TRUE (target.getParentDirectory().createDirectory().wasOk());
+          ASSERT_TRUE (target.replaceWithText (readableSettings));
+          ASSERT_TRUE (target.createSymbolicLink (f, false));
+      },
+      true,
+      [] (const juce::File& f)
+      {
+          EXPECT_TRUE (f.isSymbolicLink()) << "the link stays";
+          EXPECT_EQ (f.getLinkedTarget(), linkTarget (f));
+          EXPECT_TRUE (holdsSavedScale (linkTarget (f))) << "the file it leads to is written";
+      } },
+    { "no permission",
+      [] (const juce::File& f)
+      {
+          ASSERT_TRUE (f.replaceWithText (readableSettings));
+          ASSERT_EQ (::chmod (f.getFullPathName().toRawUTF8(), 0), 0);
+      },
+      ::geteuid() == 0, // the superuser reads any file
+      [] (const juce::File& f)
+      {
+          const auto aside = f.getSiblingFile ("Vantor.settings.unreadable");
+          if (::geteuid() != 0)
+          {
+              EXPECT_EQ (aside.loadFileAsString(), readableSettings);
+          }
+          EXPECT_TRUE (holdsSavedScale (f));
+      } },
+    { "10 MB",
+      [] (const juce::File& f) { ASSERT_TRUE (f.replaceWithData (tenMegabytes().getData(), tenMegabytes().getSize())); },
+      false,
+      [] (const juce::File& f)
+      {
+          EXPECT_EQ (f.getSiblingFile ("Vantor.settings.unreadable").getSize(), (juce::int64) tenMegabytes().getSize());
+          EXPECT_TRUE (holdsSavedScale (f));
+      } },
+};
+} // namespace
+
+// Whatever is at the settings path, an instance starts at once, reads only settings JUCE can read, and saving
+// loses nothing: a file it cannot read is set aside (never over an earlier one), anything but a regular file is
+// neither opened nor replaced, and a symbolic link is written through.
+TEST (SettingsFile, WhateverIsAtTheSettingsPathNothingIsLostAndNothingWaits)
+{
+    for (const auto& c : settingsPathCases)
+    {
+        SCOPED_TRACE (c.name);
+        TempFolder home;
+        const ScopedEnvironmentVariable homeVariable ("HOME", home.path().getFullPathName().toStdString());
+        const auto file = makeSettingsFileOptions ("Vantor").getDefaultFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        c.make (file);
+
+        // A reader that opened a FIFO and waits for a writer would be let go after a while, to fail, not hang.
+        std::atomic<bool> done { false };
+        std::thread watchdog (
+            [&]
+            {
+                const auto end = juce::Time::getMillisecondCounter() + 3000;
+                while (! done && juce::Time::getMillisecondCounter() < end)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                while (! done)
+                {
+                    const int writer = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+                    if (writer >= 0)
+                        ::close (writer);
+                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                }
+            });
+
+        const auto start = juce::Time::getMillisecondCounter();
+        auto settings = makeSettingsFile ("Vantor");
+        auto* values = settings->getUserSettings();
+        const auto elapsed = juce::Time::getMillisecondCounter() - start;
+        done = true;
+        watchdog.join();
+
+        EXPECT_LT (elapsed, 1000u) << "nothing waits";
+        ASSERT_NE (values, nullptr);
+        EXPECT_EQ (values->getValue ("GUI Scale"), c.valueRead ? "2" : "");
+
+        values->setValue ("GUI Scale", 3);
+        values->saveIfNeeded();
+        settings.reset();
+        c.check (file);
+    }
 }
 
 TEST (UiLayoutFile, PopoutBeforeTouchLayout)

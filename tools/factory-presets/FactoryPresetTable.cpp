@@ -17,8 +17,9 @@ using namespace FactoryPresetValues;
 using S = FactoryPresetSetting;
 
 // The single-voice model and the gramophone's profile play louder than the ensemble: their patches take
-// the level down so that a full chord keeps clear of full scale. Every patch keeps a ten-note chord over
-// three octaves, played at velocity 127 with the mod wheel up, below -1 dBFS (patches that let velocity
+// the level down so that a full chord keeps clear of full scale. Every patch keeps a ten-note chord (spread
+// over three or four octaves, a close cluster low or high, stacked octaves), played at velocity 127 with the mod
+// wheel up, below -1 dBFS (patches that let velocity
 // raise the level need the most room), and sits within a few dB of the default sound's loudness.
 //
 // Each patch also has a place of its own in the set: its sections, register and seating (pans), its
@@ -172,7 +173,7 @@ constexpr S bassAndStrings[] {
 };
 
 constexpr S bassAndBrass[] {
-    { "Volume Upper", 0.9f },
+    { "Volume Upper", 0.9f }, { "Volume Bass", 0.92f }, // a low cluster on the octave-down contra basses and celli peaked at full scale at 1
     { "Viola", off },
     { "Violin", off },
     { "Trumpet Pan", 0.4f },
@@ -209,7 +210,7 @@ constexpr S wornTapeStrings[] {
 };
 
 constexpr S dustyGramophone[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.48f }, // its vinyl noise and flutter put a chord past full scale now and then at 0.75
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.465f }, // its vinyl noise and flutter put a chord past full scale now and then at 0.75, stacked octaves near -1 dBFS at 0.48
     { "Age", 0.3f }, { "Sustain Length", 0.25f },
     { "Tinctor", on },
     { "Tinctor Timbre", tinctorTimbre (11) }, // Gramophone 2

@@ -51,12 +51,17 @@ struct HostedOutputPin
 
 // What a plug-in sent back to a host that selected one of its programs from the host's own list: the edits
 // it announced (VST2: audioMasterAutomate; VST3: performEdit), of the program-change parameter and of the
-// others, and whether it asked the host to mark the project as changed (VST3: setDirty).
+// others, whether it asked the host to mark the project as changed (VST3: setDirty), and how often it asked the
+// host to re-read its values (VST2: audioMasterUpdateDisplay; VST3: restartComponent with kParamValuesChanged)
+// within the host's call that chose the program and after that call returned. A host that marks the program as
+// loaded when its call returns takes a request that comes later for an edit of the program.
 struct HostSelectionAnswer
 {
     int programEdits = 0;
     int parameterEdits = 0;
     bool markedDirty = false;
+    int valueRereadsDuringChoice = 0;
+    int valueRereadsAfterChoice = 0;
 };
 
 // The edit gestures a plug-in has announced to the host (VST2: audioMasterBeginEdit / audioMasterEndEdit;

@@ -8,5 +8,5 @@
 
 #include <cstdint>
 
-// The header does not know the values of the pin flags (it defines them as 0) nor two of the interface's
-// numbers: the plug-in's own layer holds them (plugin/Vst2PinFlags.h, plugin/Vst2EntryGuard.h).
+// The header does not know the values of the pin flags (it defines them as 0) nor several of the interface's
+// numbers (it gives them placeholders): the plug-in's own layer holds them (plugin/Vst2Interface.h).

@@ -3,8 +3,7 @@
 #include "tools/vantor-host/PluginLoaders.h"
 #include "tools/vantor-host/Vst2CarelessCalls.h"
 
-#include "plugin/Vst2EntryGuard.h"
-#include "plugin/Vst2PinFlags.h"
+#include "plugin/Vst2Interface.h"
 
 #include <dlfcn.h>
 
@@ -89,8 +88,8 @@ juce::String versionText (VstIntPtr version)
 
 // Numbers of the VST 2.4 interface that the free header leaves unnamed: the tail length question and the
 // plug-in's notice that its processing figures changed (the plug-in's own layer of them).
-constexpr int interfaceGetTailSizeOpcode = kVst2GetTailSizeOpcode;
-constexpr int interfaceIOChangedOpcode = kVst2AudioMasterIOChangedOpcode;
+constexpr int interfaceGetTailSizeOpcode = vst2::effGetTailSize;
+constexpr int interfaceIOChangedOpcode = vst2::audioMasterIOChanged;
 
 bool isHostCanDo (const char* query)
 {
@@ -146,6 +145,14 @@ VstIntPtr Vst2HostedPlugin::hostCallback (AEffect* effect, int opcode, int index
 
 VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, float)
 {
+    if (juce::isPositiveAndBelow (opcode, (int) hostCallsByOpcode.size()))
+        hostCallsByOpcode[(size_t) opcode].fetch_add (1, std::memory_order_relaxed);
+    else
+    {
+        lastOpcodeBeyondTable.store (opcode, std::memory_order_relaxed);
+        hostCallsBeyondTable.fetch_add (1, std::memory_order_relaxed);
+    }
+
     switch (opcode)
     {
         case audioMasterGetTime:
@@ -442,14 +449,20 @@ void Vst2HostedPlugin::selectProgram (int index)
 void Vst2HostedPlugin::selectProgramAsHost (int index)
 {
     automationMessagesAtHostSelection = automationMessages.load (std::memory_order_relaxed);
+    displayUpdatesAtHostSelection = hostCallsByOpcode[(size_t) vst2::audioMasterUpdateDisplay].load();
     selectProgram (index);
+    displayUpdatesInHostSelection = hostCallsByOpcode[(size_t) vst2::audioMasterUpdateDisplay].load();
 }
 
 HostSelectionAnswer Vst2HostedPlugin::answerSinceHostSelection()
 {
-    // VST2 has no program parameter and no dirty mark: every automation message is a parameter edit.
+    // VST2 has no program parameter and no dirty mark: every automation message is a parameter edit. The host
+    // re-reads the values at a display update.
     HostSelectionAnswer answer;
     answer.parameterEdits = automationMessages.load (std::memory_order_relaxed) - automationMessagesAtHostSelection;
+    answer.valueRereadsDuringChoice = displayUpdatesInHostSelection - displayUpdatesAtHostSelection;
+    answer.valueRereadsAfterChoice = hostCallsByOpcode[(size_t) vst2::audioMasterUpdateDisplay].load()
+                                     - displayUpdatesInHostSelection;
     return answer;
 }
 
@@ -720,6 +733,46 @@ bool suspendAndResumeVst2 (HostedPlugin& plugin)
 {
     auto* vst2 = dynamic_cast<Vst2HostedPlugin*> (&plugin);
     return vst2 != nullptr && vst2->suspendAndResume();
+}
+
+Vst2HostCalls Vst2HostedPlugin::hostCalls() const
+{
+    Vst2HostCalls calls;
+    for (size_t opcode = 0; opcode < hostCallsByOpcode.size(); ++opcode)
+        if (hostCallsByOpcode[opcode].load (std::memory_order_relaxed) > 0)
+            calls.opcodes.push_back ((int) opcode);
+    calls.callsBeyondTable = hostCallsBeyondTable.load (std::memory_order_relaxed);
+    calls.lastOpcodeBeyondTable = lastOpcodeBeyondTable.load (std::memory_order_relaxed);
+    calls.displayUpdates = hostCallsByOpcode[(size_t) vst2::audioMasterUpdateDisplay].load (std::memory_order_relaxed);
+    return calls;
+}
+
+std::optional<vst2::ParameterProperties> Vst2HostedPlugin::parameterProperties (int index)
+{
+    // A pattern in every byte shows a field the plug-in left as it found it.
+    vst2::ParameterProperties properties;
+    std::memset (&properties, 0x5a, sizeof (properties));
+    if (! juce::isPositiveAndBelow (index, numParameters())
+        || dispatch (vst2::effGetParameterProperties, index, 0, &properties) == 0)
+        return std::nullopt;
+    return properties;
+}
+
+bool Vst2HostCalls::used (int opcode) const
+{
+    return std::find (opcodes.begin(), opcodes.end(), opcode) != opcodes.end();
+}
+
+std::optional<Vst2HostCalls> vst2HostCalls (const HostedPlugin& plugin)
+{
+    const auto* vst2 = dynamic_cast<const Vst2HostedPlugin*> (&plugin);
+    return vst2 != nullptr ? std::optional (vst2->hostCalls()) : std::nullopt;
+}
+
+std::optional<vst2::ParameterProperties> vst2ParameterProperties (HostedPlugin& plugin, int index)
+{
+    auto* vst2 = dynamic_cast<Vst2HostedPlugin*> (&plugin);
+    return vst2 != nullptr ? vst2->parameterProperties (index) : std::nullopt;
 }
 
 std::unique_ptr<HostedPlugin> loadVst2Plugin (const juce::File& module, juce::String& error)

@@ -3,7 +3,9 @@
 #include "tools/vantor-host/HostedPlugin.h"
 #include "tools/vantor-host/RenderTransport.h"
 #include "tools/vantor-host/Vst2Abi.h"
+#include "tools/vantor-host/Vst2Inspection.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -61,6 +63,10 @@ public:
     bool sendSysex (const void* data, std::int64_t size);
     bool suspendAndResume();
 
+    // See Vst2Inspection.h.
+    Vst2HostCalls hostCalls() const;
+    std::optional<vst2::ParameterProperties> parameterProperties (int index);
+
     // The callback every plug-in of this host receives as its audioMaster.
     static VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
 
@@ -87,8 +93,13 @@ private:
     std::atomic<bool> processLevelUnsupported { false };
     std::atomic<int> automationMessages { 0 };
     int automationMessagesAtHostSelection = 0;
+    int displayUpdatesAtHostSelection = 0, displayUpdatesInHostSelection = 0;
     std::atomic<int> processingChanges { 0 };
     std::atomic<int> gesturesBegun { 0 }, gesturesEnded { 0 };
+    // How often the plug-in called with each opcode; calls with an opcode beyond the table are counted apart.
+    std::array<std::atomic<int>, 128> hostCallsByOpcode {};
+    std::atomic<int> hostCallsBeyondTable { 0 };
+    std::atomic<int> lastOpcodeBeyondTable { 0 };
     bool editorOpen = false;
 
     RenderTransport transport;

@@ -50,11 +50,18 @@ public:
         programEdits = 0;
         parameterEdits = 0;
         markedDirty = false;
+        valueRereadsDuring = 0;
+        valueRereadsAfter = 0;
+        chosen = false;
         const std::lock_guard lock (pendingLock);
         atNextRestart = std::move (call);
     }
 
-    HostSelectionAnswer answer() const { return { programEdits.load(), parameterEdits.load(), markedDirty.load() }; }
+    HostSelectionAnswer answer() const
+    {
+        return { programEdits.load(), parameterEdits.load(), markedDirty.load(), valueRereadsDuring.load(),
+                 valueRereadsAfter.load() };
+    }
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override
     {
@@ -83,7 +90,7 @@ public:
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override
+    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32 flags) override
     {
         std::function<void()> call;
         {
@@ -91,7 +98,14 @@ public:
             call = std::exchange (atNextRestart, nullptr);
         }
         if (call)
+        {
+            choosing = true;
             call();
+            choosing = false;
+            chosen = true;
+        }
+        else if ((flags & Steinberg::Vst::kParamValuesChanged) != 0 && (choosing || chosen))
+            ++(choosing ? valueRereadsDuring : valueRereadsAfter);
         return Steinberg::kResultOk;
     }
 
@@ -108,6 +122,9 @@ public:
 private:
     std::atomic<int> programEdits { 0 }, parameterEdits { 0 };
     std::atomic<bool> markedDirty { false };
+    // Whether the host's call choosing a program is under way, or has returned.
+    std::atomic<bool> choosing { false }, chosen { false };
+    std::atomic<int> valueRereadsDuring { 0 }, valueRereadsAfter { 0 };
     std::mutex pendingLock;
     std::function<void()> atNextRestart;
 };
