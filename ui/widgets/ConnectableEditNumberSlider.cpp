@@ -7,6 +7,12 @@
 
 using SliderComponent = ConnectableEditNumberSlider::SliderComponent;
 
+namespace
+{
+// A share of the range below which two values are the same value (a normalised float keeps about 7 digits).
+constexpr double sameValueTolerance = 1.0e-6;
+} // namespace
+
 // ---- slider ----------------------------------------------------------------------------------------------
 
 SliderComponent::SliderComponent (const juce::String& name, const ElementHandle& elementHandle)
@@ -104,6 +110,12 @@ void SliderComponent::enterText (const juce::String& text)
     const auto element = handle.getElement();
     const auto v = element != nullptr ? valueForDisplayNumber (*element, x) : std::nullopt;
     if (! v.has_value() || ! std::isfinite (*v))
+        return;
+
+    // The value the field has already (within what the host's normalised float keeps of it) is no change, and
+    // the host hears no gesture for it.
+    const auto range = handle.getValueRange();
+    if (std::abs (*v - handle.getValue()) <= sameValueTolerance * std::abs (range.end - range.start))
         return;
 
     handle.setGestureActive (true);

@@ -34,7 +34,7 @@ public:
 
         // What Return with `text` in the editor does: the number the text begins with, read in the element's
         // display units, sets the nearest value the element takes (beyond its range, the nearer end) as one
-        // gesture; a text that begins with no number changes nothing.
+        // gesture; a text that begins with no number, or names the value the element has, changes nothing.
         void enterText (const juce::String& text);
 
         // True between a press and its release once the press has changed the value (its gesture is open).

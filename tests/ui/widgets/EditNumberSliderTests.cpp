@@ -108,6 +108,8 @@ TEST (ConnectableEditNumberSlider, ReturnWritesTheTypedNumberInOneGesture)
     element->log.clear();
     field->getSlider().enterText ("");
     EXPECT_TRUE (element->log.isEmpty());
+    field->getSlider().enterText ("42");
+    EXPECT_TRUE (element->log.isEmpty()) << "the value the element has is no change and no gesture";
 }
 
 // The entry takes whatever is typed, whatever the element's display range and decimals: a number on its way
