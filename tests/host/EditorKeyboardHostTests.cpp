@@ -201,14 +201,14 @@ TEST_P (EditorKeysInHostWindow, AnOpenListIsWorkedAndClosedByTheKeyboard)
         run (300);
         host->type ("1");
         host->key (XK_Return);
-        run (400);
+        run (300);
         ASSERT_EQ (plugin->parameterValue (control.parameter), 0.0f);
 
         const auto beforeEscape = plugin->gestures();
         host->key (XK_Return);
-        run (400);
+        run (150);
         host->key (XK_Escape);
-        runForGestures (beforeEscape, 0);
+        run (300); // a gesture would have begun by now
         EXPECT_EQ (plugin->parameterValue (control.parameter), 0.0f) << "Escape changes nothing";
         EXPECT_EQ (plugin->gestures().begun, beforeEscape.begun) << "and sends no gesture";
 
@@ -217,9 +217,9 @@ TEST_P (EditorKeysInHostWindow, AnOpenListIsWorkedAndClosedByTheKeyboard)
             SCOPED_TRACE (arrow == XK_Down ? "Down" : "Up");
             const auto before = plugin->gestures();
             host->key (XK_Return); // opens the list: the keys went back to the list control
-            run (400);
+            run (150);
             host->key (arrow);
-            run (100);
+            run (50);
             host->key (XK_Return);
             runUntilGestureEnded (before);
 
