@@ -5,6 +5,8 @@
 #include "tests/host/HostedPluginFixture.h"
 #include "tests/support/HostWindow.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TempFolder.h"
 
 #include <X11/keysym.h>
 
@@ -88,6 +90,23 @@ protected:
         run (250);
     }
 
+    // Runs the host's loop until `expected` more gestures than `before` counts have ended; with none
+    // expected, long enough that one the editor ends late would have ended.
+    void runForGestures (const vantor::host::HostedGestures& before, int expected)
+    {
+        if (expected > 0)
+            runUntilGestureEnded (before);
+        else
+            run (600);
+    }
+
+    void doubleClick (juce::Point<int> at)
+    {
+        host->click (at);
+        run (30);
+        host->click (at);
+    }
+
     juce::Point<int> screenPointOf (const PageControl& c) const
     {
         return host->toScreen ({ (int) std::lround (c.x * scale), topBarHeight + (int) std::lround (c.y * scale) });
@@ -101,31 +120,37 @@ protected:
 };
 } // namespace
 
-// A double click opens the number field's text entry; typed digits and Return set the typed number as one
-// gesture the host hears. A number beyond the field's range sets the nearer end; a text that names no number
-// changes nothing and starts no gesture.
-TEST_P (EditorKeysInHostWindow, TypedDigitsAndReturnSetTheNumberField)
+// A double click opens the number field's text entry, and the text typed into it is read at Return: the
+// nearest step, beyond the range the nearer end; a text that begins with no number, or names the value the field
+// has, changes nothing. The whole edit, from the double click to Return, is one gesture the host hears (none when
+// nothing changes): the clicks that open the entry change nothing and send none of their own.
+TEST_P (EditorKeysInHostWindow, TypedTextAndReturnSetTheNumberFieldAsOneGesture)
 {
     const struct
     {
         const char* typed;
         const char* shown;
         int gestures;
-    } entries[] = { { "12", "12", 1 }, { "500", "50", 1 }, { "abc", "50", 0 } };
+    } entries[] = {
+        { "12", "12", 1 },  { "51", "50", 1 }, { "12.7", "13", 1 }, { "60", "50", 1 }, { "-3", "1", 1 },
+        { "100", "50", 1 }, { " 7 ", "7", 1 }, { "7", "7", 0 },     { "abc", "7", 0 }, { "", "7", 0 },
+    };
 
     const auto at = screenPointOf (numberField);
     for (const auto& entry : entries)
     {
-        SCOPED_TRACE (entry.typed);
-        host->click (at);
-        run (30);
-        host->click (at);
-        run (600);
-
+        SCOPED_TRACE (juce::String ("typed \"") + entry.typed + "\"");
         const auto before = plugin->gestures();
+        doubleClick (at);
+        run (600);
+        EXPECT_EQ (plugin->gestures().begun, before.begun) << "the double click sends no gesture";
+
+        // The entry opens with the field's text selected: typing replaces it, Backspace empties it.
+        if (juce::String (entry.typed).isEmpty())
+            host->key (XK_BackSpace);
         host->type (entry.typed);
         host->key (XK_Return);
-        runUntilGestureEnded (before);
+        runForGestures (before, entry.gestures);
 
         EXPECT_EQ (textOf (numberField.parameter), entry.shown);
         const auto after = plugin->gestures();
@@ -164,4 +189,92 @@ TEST_P (EditorKeysInHostWindow, TypedItemNumbersAndReturnChooseInEveryListContro
     }
 }
 
+// An open list is worked by the keys: Escape closes it unchanged, Down and Up move its highlight and Return
+// chooses the highlighted item as one gesture; the keys are the list control's again once it closes. Each list
+// control starts on its first item (typed "1"), and Return with no number typed opens the list.
+TEST_P (EditorKeysInHostWindow, AnOpenListIsWorkedAndClosedByTheKeyboard)
+{
+    for (const auto& control : listControls)
+    {
+        SCOPED_TRACE ("parameter " + std::to_string (control.parameter));
+        host->click (screenPointOf (control));
+        run (300);
+        host->type ("1");
+        host->key (XK_Return);
+        run (300);
+        ASSERT_EQ (plugin->parameterValue (control.parameter), 0.0f);
+
+        const auto beforeEscape = plugin->gestures();
+        host->key (XK_Return);
+        run (150);
+        host->key (XK_Escape);
+        run (300); // a gesture would have begun by now
+        EXPECT_EQ (plugin->parameterValue (control.parameter), 0.0f) << "Escape changes nothing";
+        EXPECT_EQ (plugin->gestures().begun, beforeEscape.begun) << "and sends no gesture";
+
+        for (const auto arrow : { XK_Down, XK_Up })
+        {
+            SCOPED_TRACE (arrow == XK_Down ? "Down" : "Up");
+            const auto before = plugin->gestures();
+            host->key (XK_Return); // opens the list: the keys went back to the list control
+            run (150);
+            host->key (arrow);
+            run (50);
+            host->key (XK_Return);
+            runUntilGestureEnded (before);
+
+            if (arrow == XK_Down)
+                EXPECT_GT (plugin->parameterValue (control.parameter), 0.0f) << "the second item";
+            else
+                EXPECT_EQ (plugin->parameterValue (control.parameter), 0.0f) << "the first item again";
+            const auto after = plugin->gestures();
+            EXPECT_EQ (after.begun - before.begun, 1) << "one gesture";
+            EXPECT_EQ (after.ended - before.ended, 1);
+        }
+    }
+}
+
 VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (EditorKeysInHostWindow);
+
+namespace
+{
+// The editor of a plug-in whose user's home is a folder of the test's own.
+class PresetSavingInHostWindow : public EditorKeysInHostWindow
+{
+protected:
+    TempFolder home;
+    ScopedEnvironmentVariable homeVariable { "HOME", home.path().getFullPathName().toStdString() };
+};
+} // namespace
+
+// Save Preset... from the main menu (opened by a click, chosen by the keys) opens the chooser with its name field
+// holding the keys: the name typed at once and Return save the preset under that name.
+TEST_P (PresetSavingInHostWindow, TheNameTypedAtOnceNamesTheSavedPreset)
+{
+    host->click (host->toScreen ({ 17, 17 })); // the main-menu button
+    run (400);
+    // The menu's title is no item; then Scale, Load Preset..., Save Preset...
+    for (int i = 0; i < 3; ++i)
+    {
+        host->key (XK_Down);
+        run (50);
+    }
+    host->key (XK_Return);
+    run (800);
+
+    host->type ("warm pad");
+    run (100);
+    host->key (XK_Return);
+
+    juce::Array<juce::File> saved;
+    const auto end = juce::Time::getMillisecondCounter() + 4000u;
+    while (saved.isEmpty() && juce::Time::getMillisecondCounter() < end)
+    {
+        run (50);
+        saved = home.path().findChildFiles (juce::File::findFiles, true, "warm pad.mrl");
+    }
+    ASSERT_EQ (saved.size(), 1) << "the preset is saved under the name typed at once";
+    EXPECT_GT (saved.getFirst().getSize(), 0);
+}
+
+VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (PresetSavingInHostWindow);

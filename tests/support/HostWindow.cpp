@@ -59,6 +59,12 @@ void HostWindow::activate()
     XSync (display, False);
 }
 
+void HostWindow::focus (unsigned long otherWindow)
+{
+    XSetInputFocus (display, (Window) otherWindow, RevertToParent, CurrentTime);
+    XSync (display, False);
+}
+
 void HostWindow::moveTo (juce::Point<int> screen)
 {
     XTestFakeMotionEvent (display, -1, screen.x, screen.y, CurrentTime);

@@ -27,6 +27,10 @@ public:
     // Gives the host's window the keyboard focus, as a window manager does for the active window.
     void activate();
 
+    // Gives another top-level window (a dialog that opened) the keyboard focus, as a window manager does for a
+    // window it maps; with none running, nothing else does.
+    void focus (unsigned long otherWindow);
+
     void moveTo (juce::Point<int> screen);
     void click (juce::Point<int> screen);
     void key (unsigned long keySymbol);

@@ -349,6 +349,8 @@ void AudioProcessorEditorSynthWrappers::savePresetWithChooser()
                               if (safe != nullptr && file != juce::File())
                                   safe->savePresetToFile (file);
                           });
+    // Typing at once names the preset.
+    nameFieldFocus = std::make_unique<FileNameFieldFocus>();
 }
 
 void AudioProcessorEditorSynthWrappers::savePresetToFile (juce::File file)

@@ -7,6 +7,7 @@
 #include "ui/editor/EditorEnvironment.h"
 #include "ui/editor/EditorPluginAdapter.h"
 #include "ui/editor/EditorProgramList.h"
+#include "ui/editor/FileNameFieldFocus.h"
 #include "ui/editor/KeyboardFocusKeeper.h"
 #include "ui/editor/Rb07LookAndFeel.h"
 #include "ui/pages/GuiScriptablePage.h"
@@ -70,6 +71,8 @@ public:
 
     void showAboutWindow();
     AboutWindow* getAboutWindow() const noexcept { return aboutWindow.get(); }
+    // What keeps the keys of the save chooser with its name field; null before the first save.
+    FileNameFieldFocus* getNameFieldFocus() const noexcept { return nameFieldFocus.get(); }
 
     void showUpdateDialog (const std::optional<UpdateInfo>& offer);
     void dismissUpdateOffer();
@@ -129,6 +132,7 @@ private:
     float guiScale = 0.0f;
     std::unique_ptr<AboutWindow> aboutWindow;
     std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<FileNameFieldFocus> nameFieldFocus;
     bool listeningToUpdates = false;
     std::pair<juce::String, juce::String> lastMessage;
     KeyboardFocusKeeper focusKeeper { *this };

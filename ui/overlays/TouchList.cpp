@@ -66,6 +66,20 @@ void TouchList::ListItem::mouseUp (const juce::MouseEvent& e)
         activate();
 }
 
+bool TouchList::ListItem::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress (juce::KeyPress::upKey))
+        return handleHWCommand (2);
+    if (key == juce::KeyPress (juce::KeyPress::downKey))
+        return handleHWCommand (3);
+    if (key == juce::KeyPress (juce::KeyPress::returnKey))
+    {
+        activate();
+        return true;
+    }
+    return false;
+}
+
 void TouchList::ListItem::focusGained (FocusChangeType)
 {
     if (enabled)

@@ -44,6 +44,8 @@ public:
         void activate();
 
         void mouseUp (const juce::MouseEvent&) override;
+        // The computer keyboard: Up and Down move the list's focus, Return activates the row.
+        bool keyPressed (const juce::KeyPress& key) override;
         void paint (juce::Graphics&) override;
         void focusGained (FocusChangeType) override;
         void focusLost (FocusChangeType) override;

@@ -25,11 +25,28 @@ void TouchMenuOverlayHost::launchMenu (std::shared_ptr<Menu> menu)
         close (-1);
 
     openMenu = menu;
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    keysBefore = focused != nullptr && ! backdrop.isParentOf (focused) ? focused : nullptr;
     overlay.setMenu (std::move (menu));
 
     page.addAndMakeVisible (backdrop);
     backdrop.toFront (false);
     layOut();
+    giveTheListTheKeys();
+}
+
+void TouchMenuOverlayHost::giveTheListTheKeys()
+{
+    // The row of the current choice (or the first) takes them; a page that is not on screen takes no keys.
+    auto& list = overlay.getList();
+    if (list.getNumRows() == 0 || ! backdrop.isShowing())
+        return;
+
+    const int row = juce::jlimit (0, list.getNumRows() - 1, list.focusedRow.get());
+    if (row != list.focusedRow.get())
+        list.focusedRow.set (row);
+    else
+        list.focusRow (row);
 }
 
 void TouchMenuOverlayHost::dismissMenu()
@@ -57,6 +74,11 @@ void TouchMenuOverlayHost::close (int chosenId)
 
     // The menu is let go before it hears the choice, which may open another menu at once.
     const auto menu = std::exchange (openMenu, nullptr);
+
+    // The keys the list held go back to where they were (the list's loss of them closes nothing more now).
+    const auto keysBack = std::exchange (keysBefore, nullptr);
+    if (backdrop.hasKeyboardFocus (true) && keysBack != nullptr && keysBack->isShowing())
+        keysBack->grabKeyboardFocus();
     page.removeChildComponent (&backdrop);
 
     if (menu->onChosen)

@@ -3,50 +3,15 @@
 #include "ui/widgets/DisplayNumberValue.h"
 
 #include <cmath>
+#include <utility>
 
 using SliderComponent = ConnectableEditNumberSlider::SliderComponent;
 
-// ---- input filter ----------------------------------------------------------------------------------------
-
-SliderComponent::NumericDisplayDataInputFilter::NumericDisplayDataInputFilter (
-    std::shared_ptr<ElementInterface::NumericInputDisplayDataInterface> data)
-    : displayData (std::move (data))
+namespace
 {
-}
-
-juce::String SliderComponent::NumericDisplayDataInputFilter::filterNewText (juce::TextEditor& editor,
-                                                                            const juce::String& newInput)
-{
-    return filter (editor.getText(), editor.getHighlightedText(), newInput);
-}
-
-juce::String SliderComponent::NumericDisplayDataInputFilter::filter (const juce::String& editorText,
-                                                                     const juce::String& selectedText,
-                                                                     const juce::String& newInput) const
-{
-    if (displayData == nullptr)
-        return {};
-
-    const double minimum = displayData->getMinimum();
-    const double maximum = displayData->getMaximum();
-    const int decimals = displayData->getDecimalPlaces();
-
-    const auto kept = newInput.retainCharacters (minimum < 0.0 ? "-0123456789." : "0123456789.");
-    const auto prospective = selectedText.isNotEmpty() ? editorText.replace (selectedText, kept) : editorText + kept;
-
-    const int point = prospective.indexOfChar ('.');
-    if (point >= 0 && prospective.indexOfChar (point + 1, '.') >= 0)
-        return {};
-
-    const double number = prospective.getDoubleValue();
-    if (! (number >= minimum && number <= maximum))
-        return {};
-
-    if (point >= 0 && prospective.length() - point - 1 > decimals)
-        return {};
-
-    return kept;
-}
+// A share of the range below which two values are the same value (a normalised float keeps about 7 digits).
+constexpr double sameValueTolerance = 1.0e-6;
+} // namespace
 
 // ---- slider ----------------------------------------------------------------------------------------------
 
@@ -57,8 +22,7 @@ SliderComponent::SliderComponent (const juce::String& name, const ElementHandle&
 
 SliderComponent::~SliderComponent()
 {
-    if (auto* editor = getCurrentTextEditor())
-        editor->setInputFilter (nullptr, false);
+    closePressGesture();
 }
 
 void SliderComponent::configure()
@@ -85,19 +49,42 @@ void SliderComponent::updateText()
 
 void SliderComponent::mouseDown (const juce::MouseEvent& e)
 {
-    handle.setGestureActive (true);
+    pressed = true;
     EditNumberSlider::mouseDown (e);
 }
 
 void SliderComponent::mouseUp (const juce::MouseEvent& e)
 {
-    handle.setGestureActive (false);
+    pressed = false;
+    closePressGesture();
     EditNumberSlider::mouseUp (e);
+}
+
+void SliderComponent::openPressGesture()
+{
+    if (! std::exchange (pressGestureOpen, true))
+        handle.setGestureActive (true);
+}
+
+void SliderComponent::closePressGesture()
+{
+    if (std::exchange (pressGestureOpen, false))
+        handle.setGestureActive (false);
 }
 
 void SliderComponent::valueChanged (EditNumberSlider&)
 {
+    if (pressed)
+    {
+        openPressGesture();
+        handle.setValue (getValue());
+        return;
+    }
+
+    // A change outside a press is a gesture of its own.
+    handle.setGestureActive (true);
     handle.setValue (getValue());
+    handle.setGestureActive (false);
 }
 
 void SliderComponent::editorShown (juce::TextEditor* editor)
@@ -105,31 +92,30 @@ void SliderComponent::editorShown (juce::TextEditor* editor)
     if (editor == nullptr)
         return;
 
-    // Without display data nothing can be checked: the editor gets no filter.
-    const auto displayData = handle.getNumericInputDisplayData();
-    editor->setInputFilter (nullptr, false);
-    filter = displayData != nullptr ? std::make_unique<NumericDisplayDataInputFilter> (displayData) : nullptr;
-    if (filter != nullptr)
-        editor->setInputFilter (filter.get(), false);
-
+    // The text is read only at Return, so what is typed is not checked as it is typed: a number typed on the
+    // way to another ("6" of "60") may lie outside the range, and one beyond it still means its nearer end.
+    editor->setInputRestrictions (maximumTypedLength);
     editor->setFont (getFont());
     editor->setJustification (getJustificationType());
 }
 
 void SliderComponent::enterText (const juce::String& text)
 {
-    // A text without a digit ("", "-", ".") names no number.
-    if (! text.containsAnyOf ("0123456789"))
+    const auto typed = typedNumber (text);
+    if (! typed.has_value())
         return;
-
-    const double x = text.getDoubleValue();
-    if (! std::isfinite (x))
-        return;
+    const double x = *typed;
 
     // Read in the element's display units; out-of-range numbers give the nearer end.
     const auto element = handle.getElement();
     const auto v = element != nullptr ? valueForDisplayNumber (*element, x) : std::nullopt;
     if (! v.has_value() || ! std::isfinite (*v))
+        return;
+
+    // The value the field has already (within what the host's normalised float keeps of it) is no change, and
+    // the host hears no gesture for it.
+    const auto range = handle.getValueRange();
+    if (std::abs (*v - handle.getValue()) <= sameValueTolerance * std::abs (range.end - range.start))
         return;
 
     handle.setGestureActive (true);

@@ -16,23 +16,8 @@ public:
     class SliderComponent : public EditNumberSlider, public EditNumberSliderListener
     {
     public:
-        // Accepts only what keeps the editor's text a number in the display range with at most the
-        // display's decimal places.
-        class NumericDisplayDataInputFilter : public juce::TextEditor::InputFilter
-        {
-        public:
-            explicit NumericDisplayDataInputFilter (
-                std::shared_ptr<ElementInterface::NumericInputDisplayDataInterface> displayData);
-
-            juce::String filterNewText (juce::TextEditor&, const juce::String& newInput) override;
-
-            // The same rule on plain texts: the editor's text, its selection and the typed input.
-            juce::String filter (const juce::String& editorText, const juce::String& selectedText,
-                                 const juce::String& newInput) const;
-
-        private:
-            std::shared_ptr<ElementInterface::NumericInputDisplayDataInterface> displayData;
-        };
+        // The longest text the entry takes. Anything may be typed: the number is read at Return (enterText).
+        static constexpr int maximumTypedLength = 16;
 
         SliderComponent (const juce::String& name, const ElementHandle& handle);
         ~SliderComponent() override;
@@ -47,15 +32,23 @@ public:
         using juce::Label::valueChanged;
         void valueChanged (EditNumberSlider&) override;
 
-        // The filter installed in the open editor; null while none is (no display data).
-        NumericDisplayDataInputFilter* getInputFilter() const noexcept { return filter.get(); }
-
-        // What Return with `text` in the editor does.
+        // What Return with `text` in the editor does: the number the text begins with, read in the element's
+        // display units, sets the nearest value the element takes (beyond its range, the nearer end) as one
+        // gesture; a text that begins with no number, or names the value the element has, changes nothing.
         void enterText (const juce::String& text);
 
+        // True between a press and its release once the press has changed the value (its gesture is open).
+        bool isInPressGesture() const noexcept { return pressGestureOpen; }
+
     private:
+        // A press opens the host's gesture at its first change of the value, so that a click (or the double
+        // click that opens the text entry) sends the host no gesture without a change.
+        void openPressGesture();
+        void closePressGesture();
+
         const ElementHandle& handle;
-        std::unique_ptr<NumericDisplayDataInputFilter> filter;
+        bool pressed = false;
+        bool pressGestureOpen = false;
     };
 
     ConnectableEditNumberSlider (const BoundsData& bounds, const Data& data, AssetMap& assets,

@@ -7,7 +7,27 @@ namespace
 // More steps than this are searched by halving, as for a continuous element.
 constexpr double mostStepsScanned = 4096.0;
 constexpr int halvings = 48;
+
+bool isTypedDigit (juce::juce_wchar c)
+{
+    return c >= '0' && c <= '9';
+}
 } // namespace
+
+std::optional<double> typedNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    auto p = trimmed.getCharPointer();
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (*p == '.')
+        ++p;
+    if (! isTypedDigit (*p))
+        return std::nullopt;
+
+    const double number = trimmed.getDoubleValue();
+    return std::isfinite (number) ? std::optional<double> (number) : std::nullopt;
+}
 
 std::optional<double> valueForDisplayNumber (NumericDataModelElement& element, double number)
 {

@@ -10,6 +10,8 @@
 #include "ui/widgets/TouchConnectableComboBox.h"
 
 #include "ui/editor/EditorScale.h"
+#include "ui/editor/FileNameFieldFocus.h"
+#include "ui/overlays/TouchMenuOverlayHost.h"
 
 #include <gtest/gtest.h>
 
@@ -127,8 +129,9 @@ TEST_F (EmbeddedEditor, TypedDigitsAndReturnSetTheNumberFieldAsOneGesture)
     EXPECT_EQ (harness.processor().getParameters()[begin.index]->getCurrentValueAsText(), "12");
 }
 
-// What Return does with the text in the entry: a number in the field's units sets it, a number beyond its
-// range sets the nearer end, and a text that names no number changes nothing and starts no gesture.
+// What Return does with the text in the entry: a number in the field's units sets the nearest step, a number
+// beyond its range sets the nearer end, and a text that begins with no number changes nothing and starts no
+// gesture.
 TEST_F (EmbeddedEditor, EnteredTextsAreReadInTheFieldsUnits)
 {
     auto& field = numberFieldOf (*editor);
@@ -137,8 +140,10 @@ TEST_F (EmbeddedEditor, EnteredTextsAreReadInTheFieldsUnits)
     {
         const char* typed;
         const char* shown; // null: unchanged
-    } cases[] = { { "12", "12" }, { "7", "7" },    { "50", "50" },   { "500", "50" },  { "0", "1" },
-                  { "-3", "1" },  { "", nullptr }, { "-", nullptr }, { ".", nullptr }, { "abc", nullptr } };
+    } cases[] = { { "12", "12" },     { "7", "7" },       { " 7 ", "7" },  { "12.7", "13" }, { "12.4", "12" },
+                  { "50", "50" },     { "51", "50" },     { "60", "50" },  { "100", "50" },  { "500", "50" },
+                  { "0", "1" },       { "-3", "1" },      { "", nullptr }, { "-", nullptr }, { ".", nullptr },
+                  { "abc", nullptr }, { "abc7", nullptr } };
 
     for (const auto& c : cases)
     {
@@ -273,4 +278,122 @@ TEST_F (EmbeddedEditor, KeysThePageHasNoUseForAreLeftUnused)
     host->click (screenCentreOf (box));
     waitForGestureEnds();
     EXPECT_TRUE (editor->getPeer()->handleKeyPress (juce::KeyPress ('1')));
+}
+
+namespace
+{
+TouchMenuOverlayHost& menuHostOf (AudioProcessorEditorSynthWrappers& editor)
+{
+    return editor.getPage()->getMenuHost();
+}
+} // namespace
+
+// An open list takes the keys: Escape closes it unchanged, Up and Down move its highlight and Return chooses the
+// highlighted row as one gesture; once it closes, the keys are the list control's again. Every list control of
+// the page, opened by its key (Return with no number typed) and by a double click.
+TEST_F (EmbeddedEditor, AnOpenListIsWorkedAndClosedByTheKeyboard)
+{
+    std::vector<TouchConnectableComboBox*> lists;
+    collect (editor->getPage()->getContent(), lists);
+    auto& menus = menuHostOf (*editor);
+    int worked = 0;
+
+    for (auto* list : lists)
+    {
+        auto& box = list->getBox();
+        if (box.getNumItems() < 2 || ! box.isShowing())
+            continue;
+        SCOPED_TRACE (box.getListName());
+        ++worked;
+
+        const auto at = box.getScreenBounds().getCentre();
+        host->click (at);
+        waitForGestureEnds();
+        ASSERT_TRUE (box.hasKeyboardFocus (true));
+        const int start = (int) box.getValue();
+
+        // Opened by a double click, closed by Escape: nothing changes and the host hears no gesture.
+        HostRecorder untouched (harness.processor());
+        host->click (at);
+        pumpMessagesFor (20);
+        host->click (at);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return menus.isMenuOpen(); })) << "a double click opens the list";
+        auto& rows = menus.getOverlay().getList();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return rows.hasKeyboardFocus (true); })) << "the open list has the keys";
+        host->key (XK_Escape);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! menus.isMenuOpen(); })) << "Escape closes the list";
+        EXPECT_TRUE (box.hasKeyboardFocus (true)) << "the keys are the list control's again";
+        waitForGestureEnds();
+        EXPECT_EQ ((int) box.getValue(), start);
+        EXPECT_EQ (untouched.count (HostRecorder::Event::begin), 0);
+        EXPECT_EQ (untouched.count (HostRecorder::Event::valueChange), 0);
+
+        // Opened by Return, Down (or Up from the last item) and Return choose the neighbour as one gesture.
+        const bool down = start < box.getNumItems();
+        const int wanted = down ? start + 1 : start - 1;
+        HostRecorder chosen (harness.processor());
+        host->key (XK_Return);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return menus.isMenuOpen() && rows.hasKeyboardFocus (true); }))
+            << "Return opens the list";
+        EXPECT_EQ (rows.focusedRow.get(), start - 1) << "the highlight starts on the current choice";
+        host->key (down ? XK_Down : XK_Up);
+        pumpMessagesFor (30);
+        EXPECT_EQ (rows.focusedRow.get(), wanted - 1) << "the arrow moves the highlight";
+        EXPECT_EQ ((int) box.getValue(), start) << "moving the highlight chooses nothing";
+        host->key (XK_Return);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! menus.isMenuOpen(); })) << "Return chooses and closes";
+        waitForGestureEnds();
+        EXPECT_EQ ((int) box.getValue(), wanted);
+        EXPECT_EQ (chosen.count (HostRecorder::Event::begin), 1) << "one gesture";
+        EXPECT_EQ (chosen.count (HostRecorder::Event::end), 1);
+        EXPECT_TRUE (box.hasKeyboardFocus (true));
+
+        // The keys are the list control's again: a typed number chooses as before and opens no list.
+        host->type (juce::String (start));
+        host->key (XK_Return);
+        pumpMessagesFor (50);
+        waitForGestureEnds();
+        EXPECT_EQ ((int) box.getValue(), start);
+        EXPECT_FALSE (menus.isMenuOpen());
+    }
+
+    EXPECT_EQ (worked, 9) << "the page's list controls";
+}
+
+// Save Preset... opens the file chooser with its name field holding the keys and its text selected: what the
+// user types at once is the name. The dialog's window takes the keys for the dialog itself when the window system
+// focuses it (here as a window manager would); they go on to the name field, its text selected.
+TEST_F (EmbeddedEditor, SavePresetsNameFieldHasTheKeysAsTheDialogOpens)
+{
+    editor->performMenuItem (AudioProcessorEditorSynthWrappers::savePresetId);
+    pumpMessagesFor (300);
+
+    auto* manager = juce::ModalComponentManager::getInstance();
+    ASSERT_GT (manager->getNumModalComponents(), 0) << "the chooser is open";
+    auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (manager->getModalComponent (0));
+    ASSERT_NE (dialog, nullptr) << "JUCE's own chooser (the desktop has none of its own here)";
+    auto* field = FileNameFieldFocus::findNameField (*dialog);
+    ASSERT_NE (field, nullptr);
+    ASSERT_NE (editor->getNameFieldFocus(), nullptr);
+    EXPECT_EQ (editor->getNameFieldFocus()->getNameField(), field);
+    EXPECT_TRUE (field->hasKeyboardFocus (false)) << "the name field has the keys";
+
+    // The window system then focuses the dialog's window (which, on its own, hands the keys to the dialog).
+    host->focus ((unsigned long) (juce::pointer_sized_uint) dialog->getWindowHandle());
+    pumpMessagesFor (100);
+    EXPECT_TRUE (field->hasKeyboardFocus (false)) << "the name field keeps the keys";
+
+    host->type ("warm pad");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return field->getText() == "warm pad"; }))
+        << "typed at once, the keys reach the name field: \"" << field->getText() << "\"";
+
+    // The keys handed to the dialog itself go on to the name field, its text selected: typing replaces it.
+    dialog->grabKeyboardFocus();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return field->hasKeyboardFocus (false); }));
+    EXPECT_EQ (field->getHighlightedText(), "warm pad");
+    host->type ("x");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return field->getText() == "x"; })) << field->getText();
+
+    dialog->exitModalState (0);
+    pumpMessagesFor (100);
 }

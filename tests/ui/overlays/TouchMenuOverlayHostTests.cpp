@@ -164,3 +164,41 @@ TEST_F (MenuHostTest, TypedDigitsChooseAnItemAsOneGesture)
     EXPECT_EQ (element->gestures, 1);
     EXPECT_FALSE (host->isMenuOpen());
 }
+
+// The open list's keys: Escape (which the rows leave to the backdrop) closes it unchanged; Up and Down move the
+// highlight without choosing; Return on a row chooses it as one gesture.
+TEST_F (MenuHostTest, KeysWorkTheOpenList)
+{
+    auto element = IndexElement::make (octaves());
+    element->value = 2.0;
+    auto& box = add (element, host.get()).getBox();
+    auto& list = host->getOverlay().getList();
+    const juce::KeyPress up (juce::KeyPress::upKey), down (juce::KeyPress::downKey), enter (juce::KeyPress::returnKey),
+        escape (juce::KeyPress::escapeKey);
+
+    box.showMenu();
+    ASSERT_TRUE (host->isMenuOpen());
+    EXPECT_FALSE (list.getRow (2)->keyPressed (escape)) << "the row leaves Escape to what holds it";
+    EXPECT_TRUE (host->getBackdrop().keyPressed (escape));
+    EXPECT_FALSE (host->isMenuOpen());
+    EXPECT_FALSE (box.menuOpen.get());
+    EXPECT_EQ (element->writes, 0);
+    EXPECT_EQ (element->gestures, 0);
+
+    box.showMenu();
+    ASSERT_EQ (list.focusedRow.get(), 2);
+    EXPECT_TRUE (list.getRow (2)->keyPressed (down));
+    EXPECT_TRUE (list.getRow (3)->keyPressed (down));
+    EXPECT_TRUE (list.getRow (4)->keyPressed (down));
+    EXPECT_EQ (list.focusedRow.get(), 4) << "the last row stays the last";
+    EXPECT_TRUE (list.getRow (4)->keyPressed (up));
+    EXPECT_EQ (list.focusedRow.get(), 3);
+    EXPECT_EQ (element->writes, 0) << "moving the highlight chooses nothing";
+    EXPECT_FALSE (host->getBackdrop().keyPressed (juce::KeyPress ('x')));
+
+    EXPECT_TRUE (list.getRow (3)->keyPressed (enter));
+    EXPECT_FALSE (host->isMenuOpen());
+    EXPECT_EQ (element->getValue(), 3.0);
+    EXPECT_EQ (element->writes, 1);
+    EXPECT_EQ (element->gestures, 1);
+}

@@ -1,10 +1,12 @@
 #include "MouseWidgetFakes.h"
 
 #include "ui/widgets/ConnectableEditNumberSlider.h"
+#include "ui/widgets/DisplayNumberValue.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 using namespace vantor::test;
 
@@ -106,49 +108,70 @@ TEST (ConnectableEditNumberSlider, ReturnWritesTheTypedNumberInOneGesture)
     element->log.clear();
     field->getSlider().enterText ("");
     EXPECT_TRUE (element->log.isEmpty());
+    field->getSlider().enterText ("42");
+    EXPECT_TRUE (element->log.isEmpty()) << "the value the element has is no change and no gesture";
 }
 
-TEST (ConnectableEditNumberSlider, FilterKeepsTheTextANumberInTheDisplayRange)
+// The entry takes whatever is typed, whatever the element's display range and decimals: a number on its way
+// to another ("6" of "60") or beyond the range is read only at Return, which gives the nearer end.
+TEST (ConnectableEditNumberSlider, TheEntryTakesWhatIsTypedUpToItsLength)
 {
-    using Filter = ConnectableEditNumberSlider::SliderComponent::NumericDisplayDataInputFilter;
-    const Filter percent (std::make_shared<FixedDisplayData> (0.0, 100.0, 2));
+    auto withoutDisplayData = ScriptedElement::make();
+    auto withDisplayData = ScriptedElement::make ({ 1.0, 50.0 }, 1.0);
+    withDisplayData->displayData = std::make_shared<FixedDisplayData> (1.0, 50.0, 0);
 
-    juce::String text;
-    for (const auto* typed : { "1", "2", ".", "3", "4", "5", "." })
-        text += percent.filter (text, {}, typed);
-    EXPECT_EQ (text, "12.34");
+    for (const auto& element : { withoutDisplayData, withDisplayData })
+    {
+        auto field = makeField (element);
+        juce::TextEditor editor;
+        field->getSlider().editorShown (&editor);
 
-    EXPECT_EQ (percent.filter ("", {}, "-5"), "5");
-    EXPECT_EQ (percent.filter ("12", "12", "99"), "99");
-    EXPECT_EQ (percent.filter ("12", "12", "101"), "");
-    EXPECT_EQ (percent.filter ("", {}, "a7"), "7");
+        for (const auto* typed : { "51", "60", "100", "12.7", "-3", "abc", " 7 " })
+        {
+            SCOPED_TRACE (typed);
+            editor.setText ({}, false);
+            for (const auto c : juce::String (typed))
+                editor.insertTextAtCaret (juce::String::charToString (c));
+            EXPECT_EQ (editor.getText(), typed);
+        }
 
-    const Filter tenUp (std::make_shared<FixedDisplayData> (10.0, 100.0, 0));
-    EXPECT_EQ (tenUp.filter ("", {}, "5"), "");
-    EXPECT_EQ (tenUp.filter ("", {}, "50"), "50");
-
-    const Filter signedRange (std::make_shared<FixedDisplayData> (-10.0, 10.0, 1));
-    EXPECT_EQ (signedRange.filter ("", {}, "-"), "-");
-
-    const Filter none (nullptr);
-    EXPECT_EQ (none.filter ("", {}, "1"), "");
+        editor.setText ({}, false);
+        editor.insertTextAtCaret ("12345678901234567890");
+        EXPECT_EQ (editor.getText().length(), ConnectableEditNumberSlider::SliderComponent::maximumTypedLength);
+    }
 }
 
-TEST (ConnectableEditNumberSlider, EditorGetsAFilterOnlyWithDisplayData)
+// The number a typed text begins with; a text that begins with none names no number.
+TEST (ConnectableEditNumberSlider, TypedTextsNameTheNumberTheyBeginWith)
 {
-    auto without = ScriptedElement::make();
-    auto field = makeField (without);
-    juce::TextEditor editor;
+    const struct
+    {
+        const char* typed;
+        std::optional<double> number;
+    } cases[] = {
+        { "12", 12.0 },
+        { " 7 ", 7.0 },
+        { "-3", -3.0 },
+        { "12.7", 12.7 },
+        { ".5", 0.5 },
+        { "+4", 4.0 },
+        { "60 voices", 60.0 },
+        { "", std::nullopt },
+        { "-", std::nullopt },
+        { ".", std::nullopt },
+        { "abc", std::nullopt },
+        { "abc7", std::nullopt },
+        { "1e999", std::nullopt },
+    };
 
-    field->getSlider().editorShown (&editor);
-    EXPECT_EQ (field->getSlider().getInputFilter(), nullptr);
-    EXPECT_EQ (editor.getInputFilter(), nullptr);
-
-    auto with = ScriptedElement::make();
-    with->displayData = std::make_shared<FixedDisplayData> (0.0, 100.0, 2);
-    auto other = makeField (with);
-    other->getSlider().editorShown (&editor);
-    ASSERT_NE (other->getSlider().getInputFilter(), nullptr);
-    EXPECT_EQ (editor.getInputFilter(), other->getSlider().getInputFilter());
-    editor.setInputFilter (nullptr, false);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        const auto number = typedNumber (c.typed);
+        ASSERT_EQ (number.has_value(), c.number.has_value());
+        if (number.has_value())
+        {
+            EXPECT_DOUBLE_EQ (*number, *c.number);
+        }
+    }
 }

@@ -128,16 +128,29 @@ TEST (MouseInteraction, EditNumberSliderDragsByItsStepPerPixel)
 
     auto& slider = field.getSlider();
     Mouse mouse (slider);
+
+    // A press that changes nothing (a click, each click of the double click that opens the text entry) tells
+    // the host of no gesture.
+    for (int click = 0; click < 2; ++click)
+    {
+        mouse.press ({ 10.0f, 100.0f });
+        mouse.drag ({ 10.0f, 100.4f });
+        mouse.release ({ 10.0f, 100.4f });
+    }
+    EXPECT_TRUE (element->log.isEmpty()) << element->log.joinIntoString (", ");
+
     mouse.press ({ 10.0f, 100.0f });
+    EXPECT_TRUE (element->log.isEmpty()) << "the gesture begins with the first change";
     mouse.drag ({ 10.0f, 70.0f });
     EXPECT_NEAR (element->value, 0.8, 1.0e-6);
 
     mouse.drag ({ 10.0f, 20.0f });
     EXPECT_DOUBLE_EQ (element->value, 1.0);
-    mouse.release ({ 10.0f, 20.0f });
+    mouse.drag ({ 10.0f, 10.0f });
+    mouse.release ({ 10.0f, 10.0f });
 
-    EXPECT_EQ (element->log[0], "begin");
-    EXPECT_EQ (element->log[element->log.size() - 1], "end");
+    EXPECT_EQ (element->log, juce::StringArray ({ "begin", "value 0.8000", "value 1.0000", "end" }))
+        << "one gesture for the drag";
 }
 
 TEST (MouseInteraction, EditNumberSliderAltClickSetsTheClampedResetValue)
