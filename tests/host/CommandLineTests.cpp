@@ -1,6 +1,7 @@
 // The command line of vantor-host: what it accepts and what it refuses.
 
 #include "tools/vantor-host/CommandLine.h"
+#include "tools/vantor-host/CpuDescription.h"
 #include "tools/vantor-host/PluginReport.h"
 #include "tests/support/TempFolder.h"
 
@@ -68,6 +69,10 @@ TEST (VantorHostCommandLine, DefaultsAndNamesWithEqualsSigns)
     EXPECT_TRUE (paced->evict);
     EXPECT_TRUE (paced->fork);
     EXPECT_EQ (paced->neighbourCpu, 3);
+    EXPECT_FALSE (paced->blockGiven); // the paced bench then compares block sizes
+    const auto pacedAt = parseCommandLine (words ("bench libVantor.so --paced --block 128"), error);
+    ASSERT_TRUE (pacedAt.has_value()) << error;
+    EXPECT_TRUE (pacedAt->blockGiven);
 
     const auto only = parseCommandLine (words ("bench libVantor.so --only idle"), error);
     ASSERT_TRUE (only.has_value()) << error;
@@ -185,5 +190,25 @@ TEST (VantorHostRenderSummary, LengthPeakAndRms)
     EXPECT_TRUE (
         host::renderSummary (juce::File ("/tmp/out.wav"), {}, options).endsWith ("peak -inf dBFS, RMS -inf dBFS\n"));
 }
+TEST (VantorHostCpuDescription, NamesTheModelItsNumbersAndTheProcessorCount)
+{
+    struct Case
+    {
+        const char* cpuinfo;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "processor\t: 0\nvendor_id\t: AuthenticAMD\ncpu family\t: 26\nmodel\t\t: 2\nmodel name\t: AMD EPYC\n"
+          "stepping\t: 1\n\nprocessor\t: 1\ncpu family\t: 26\nmodel\t\t: 2\nmodel name\t: AMD EPYC\n",
+          "AMD EPYC (family 26, model 2, stepping 1), 2 logical processors" },
+        { "processor : 0\nmodel name : Some Core\n", "Some Core, 1 logical processor" },
+        { "processor : 0\nBogoMIPS : 48.00\n", "unknown processor" },
+        { "", "unknown processor" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (host::cpuDescriptionOf (c.cpuinfo), juce::String (c.expected)) << c.cpuinfo;
+    EXPECT_NE (host::cpuDescription(), juce::String()); // this machine's, whatever it is
+}
+
 } // namespace
 } // namespace vantor::test

@@ -107,6 +107,7 @@ std::optional<juce::String> applyOption (CommandLine& line, const juce::String& 
         if (! block || *block < 1 || *block > maxBlockSize || *block != std::floor (*block))
             return "--block must be a whole number from 1 to 8192";
         line.render.blockSize = (int) *block;
+        line.blockGiven = true;
     }
     else if (option == "--seconds" || option == "--tail")
     {
@@ -187,10 +188,12 @@ juce::String usageText()
            "first block after the warm-up (the one that starts the notes) for --seconds (10), and reports the\n"
            "cost per block, the worst and 99th-percentile block, and the page faults the calling thread takes in\n"
            "the first block and in all later ones; --evict walks a 4 MB buffer between blocks (a cold cache\n"
-           "whatever the machine does); --fork makes the process fork once half way through each scenario (the\n"
-           "child ends at once) and reports the page faults in the blocks from then on. --neighbour runs a\n"
-           "thread on processor CPU that keeps writing through a 64 MB buffer for the whole run (pin the bench\n"
-           "itself to another one with taskset).\n"
+           "whatever the machine does). Without --block it plays each scenario at 32, 64, 128 and 512 frames a\n"
+           "block, each on a fresh instance, and reports the cost per sample at each beside the processor's\n"
+           "model; the table of blocks is the 128-frame run's. --fork makes the process fork once half way through\n"
+           "each scenario (the child ends at once) and reports the page faults in the blocks from then on.\n"
+           "--neighbour runs a thread on processor CPU that keeps writing through a 64 MB buffer for the whole\n"
+           "run (pin the bench itself to another one with taskset).\n"
            "idle measures the threads the plug-in adds and their share of one core while the host does not\n"
            "process: --seconds (5) after a second of blocks, then as long after the host released it; first,\n"
            "for comparison, as long while the host goes on processing silence at real-time pace.\n"

@@ -25,6 +25,7 @@ struct CommandLine
     bool paced = false; // bench: every scenario wholly at real-time pace
     bool evict = false; // bench --paced: the host thread evicts the caches between blocks
     bool fork = false; // bench --paced: the process forks once half way through each scenario
+    bool blockGiven = false; // --block was on the line (bench --paced then plays that block size alone)
     std::optional<int> neighbourCpu; // bench: a cache-thrashing thread runs on this processor meanwhile
     RenderOptions render;
     bool floatSamples = false;

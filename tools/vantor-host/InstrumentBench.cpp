@@ -1,7 +1,11 @@
 #include "tools/vantor-host/InstrumentBench.h"
 
+#include "tools/vantor-host/CpuDescription.h"
 #include "tools/vantor-host/PacedBench.h"
 #include "tools/vantor-host/RealTimePacer.h"
+
+#include <algorithm>
+#include <memory>
 
 #include <sys/resource.h>
 #include <thread>
@@ -101,6 +105,59 @@ RealTimePacer measurePaced (HostedPlugin& plugin, const RenderOptions& options)
 }
 } // namespace
 
+namespace
+{
+// A fresh instance of the plug-in with the scenario's settings applied (result.applied false where it lacks one),
+// prepared for `blockSize` and given the warm-up.
+std::unique_ptr<HostedPlugin> preparedInstance (const juce::File& pluginFile, const BenchScenario& scenario,
+                                                const RenderOptions& options, int blockSize, ScenarioResult& result,
+                                                juce::String& error)
+{
+    auto plugin = loadHostedPlugin (pluginFile, error);
+    if (plugin == nullptr)
+        return nullptr;
+    for (const auto& [name, value] : scenario.settings)
+    {
+        const int index = plugin->findParameter (name);
+        if (index < 0)
+            result.applied = false;
+        else
+            plugin->setParameterValue (index, value);
+    }
+    plugin->prepare (options.sampleRate, blockSize, false);
+    if (options.warmupSeconds > 0.0)
+        std::this_thread::sleep_for (std::chrono::milliseconds ((int) std::lround (options.warmupSeconds * 1000.0)));
+    return plugin;
+}
+
+// The paced runs of one scenario: at the options' block size, and at each of the mode's block sizes.
+bool runPacedScenario (const juce::File& pluginFile, const RenderOptions& options, const BenchMode& mode,
+                       ScenarioResult& result, juce::String& error)
+{
+    const int ownSize = juce::jmax (1, options.blockSize);
+    auto sizes = mode.pacedBlockSizes;
+    if (std::find (sizes.begin(), sizes.end(), ownSize) == sizes.end())
+        sizes.push_back (ownSize);
+    for (const int size : sizes)
+    {
+        auto plugin = preparedInstance (pluginFile, result.scenario, options, size, result, error);
+        if (plugin == nullptr)
+            return false;
+        auto sized = options;
+        sized.blockSize = size;
+        const auto stats = runPaced (*plugin, result.scenario.notes, sized, { mode.evictBetweenBlocks, mode.forkHalfWay });
+        plugin->release();
+        if (size == ownSize)
+            result.pacedRun = stats;
+        if (mode.pacedBlockSizes.size() > 1)
+            result.pacedByBlockSize.push_back ({ size, stats });
+    }
+    std::sort (result.pacedByBlockSize.begin(), result.pacedByBlockSize.end(),
+               [] (const auto& a, const auto& b) { return a.first < b.first; });
+    return true;
+}
+} // namespace
+
 std::vector<ScenarioResult> runInstrumentBench (const juce::File& pluginFile, const RenderOptions& options,
                                                 const std::vector<std::pair<std::string, float>>& extraSettings,
                                                 const juce::String& only, const BenchMode& mode, juce::String& error)
@@ -111,35 +168,24 @@ std::vector<ScenarioResult> runInstrumentBench (const juce::File& pluginFile, co
         if (only.isNotEmpty() && ! juce::String (scenario.name).contains (only))
             continue;
         scenario.settings.insert (scenario.settings.end(), extraSettings.begin(), extraSettings.end());
-        auto plugin = loadHostedPlugin (pluginFile, error);
-        if (plugin == nullptr)
-            return {};
-
-        ScenarioResult result { scenario, {}, true, 0.0, 0.0, std::nullopt };
-        for (const auto& [name, value] : scenario.settings)
-        {
-            const int index = plugin->findParameter (name);
-            if (index < 0)
-                result.applied = false;
-            else
-                plugin->setParameterValue (index, value);
-        }
-
-        plugin->prepare (options.sampleRate, juce::jmax (1, options.blockSize), false);
-        if (options.warmupSeconds > 0.0)
-            std::this_thread::sleep_for (std::chrono::milliseconds ((int) std::lround (options.warmupSeconds * 1000.0)));
+        ScenarioResult result { scenario, {}, true, 0.0, 0.0, std::nullopt, {} };
         if (mode.paced)
         {
-            result.pacedRun = runPaced (*plugin, scenario.notes, options, { mode.evictBetweenBlocks, mode.forkHalfWay });
+            if (! runPacedScenario (pluginFile, options, mode, result, error))
+                return {};
         }
         else
         {
+            auto plugin = preparedInstance (pluginFile, scenario, options, juce::jmax (1, options.blockSize), result,
+                                            error);
+            if (plugin == nullptr)
+                return {};
             result.stats = measure (*plugin, scenario, options);
             const auto paced = measurePaced (*plugin, options);
             result.pacedCpuPercent = paced.cpuPercent();
             result.pacedThreadCpuPercent = paced.threadCpuPercent();
+            plugin->release();
         }
-        plugin->release();
         results.push_back (std::move (result));
     }
     if (results.empty())
@@ -207,10 +253,21 @@ juce::String pacedJson (const std::vector<ScenarioResult>& results, const Render
         object->setProperty ("late_blocks", (juce::int64) p.lateBlocks);
         object->setProperty ("page_faults_after_fork", (juce::int64) p.pageFaultsAfterFork);
         object->setProperty ("applied", r.applied);
+        juce::Array<juce::var> sizes;
+        for (const auto& [size, stats] : r.pacedByBlockSize)
+        {
+            auto* entry = new juce::DynamicObject();
+            entry->setProperty ("block_size", size);
+            entry->setProperty ("ns_per_sample", stats.nanosecondsPerSample());
+            entry->setProperty ("cpu_percent", stats.cpuPercent());
+            sizes.add (juce::var (entry));
+        }
+        object->setProperty ("by_block_size", sizes);
         scenarios.add (juce::var (object));
     }
     auto* root = new juce::DynamicObject();
     root->setProperty ("mode", "paced");
+    root->setProperty ("cpu", cpuDescription());
     root->setProperty ("sample_rate", options.sampleRate);
     root->setProperty ("block_size", juce::jmax (1, options.blockSize));
     root->setProperty ("seconds_per_scenario", options.seconds.value_or (10.0));
@@ -219,10 +276,42 @@ juce::String pacedJson (const std::vector<ScenarioResult>& results, const Render
     return juce::JSON::toString (juce::var (root));
 }
 
+// The cost per sample at each block size played, and at each its ratio to the cost at 128 frames.
+juce::String blockSizeReport (const std::vector<ScenarioResult>& results)
+{
+    if (results.front().pacedByBlockSize.empty())
+        return {};
+    constexpr int reference = 128;
+    juce::String text;
+    text << "\ncost per sample at real-time pace, ns (x the " << reference << "-frame cost), by frames a block\n";
+    text << juce::String ("scenario").paddedRight (' ', 26);
+    for (const auto& [size, stats] : results.front().pacedByBlockSize)
+        text << juce::String (size).paddedLeft (' ', 18);
+    text << "\n";
+    for (const auto& r : results)
+    {
+        double referenceCost = 0.0;
+        for (const auto& [size, stats] : r.pacedByBlockSize)
+            if (size == reference)
+                referenceCost = stats.nanosecondsPerSample();
+        text << juce::String (r.scenario.name).paddedRight (' ', 26);
+        for (const auto& [size, stats] : r.pacedByBlockSize)
+        {
+            const double cost = stats.nanosecondsPerSample();
+            const auto ratio = referenceCost > 0.0 ? " (" + juce::String (cost / referenceCost, 2) + "x)"
+                                                   : juce::String();
+            text << (juce::String (cost, 1) + ratio).paddedLeft (' ', 18);
+        }
+        text << "\n";
+    }
+    return text;
+}
+
 juce::String pacedReport (const std::vector<ScenarioResult>& results, const RenderOptions& options)
 {
     const double blockSeconds = juce::jmax (1, options.blockSize) / options.sampleRate;
     juce::String text;
+    text << "processor: " << cpuDescription() << "\n";
     text << "sample rate: " << juce::String (options.sampleRate, 0) << " Hz, block size: " << options.blockSize << " ("
          << juce::String (blockSeconds * 1000.0, 3) << " ms), " << juce::String (options.seconds.value_or (10.0), 1)
          << " s per scenario at real-time pace after " << juce::String (options.warmupSeconds, 1) << " s of warm-up\n";
@@ -252,7 +341,7 @@ juce::String pacedReport (const std::vector<ScenarioResult>& results, const Rend
                     .paddedLeft (' ', 12)
              << (r.applied ? "" : "  (the plug-in lacks some of the scenario's parameters)") << "\n";
     }
-    return text;
+    return text + blockSizeReport (results);
 }
 } // namespace
 

@@ -38,6 +38,7 @@ struct PacedStats
     double cpuPercent() const noexcept { return audioSeconds > 0.0 ? 100.0 * busySeconds / audioSeconds : 0.0; }
     double threadCpuPercent() const noexcept { return audioSeconds > 0.0 ? 100.0 * cpuSeconds / audioSeconds : 0.0; }
     double microsecondsPerBlock() const noexcept { return blocks > 0 ? 1.0e6 * busySeconds / (double) blocks : 0.0; }
+    double nanosecondsPerSample() const noexcept { return frames > 0 ? 1.0e9 * busySeconds / (double) frames : 0.0; }
     double laterPageFaultsPerSecond() const noexcept
     {
         return audioSeconds > 0.0 ? (double) laterPageFaults / audioSeconds : 0.0;

@@ -72,8 +72,10 @@ int run (const CommandLine& line)
         std::vector<std::pair<std::string, float>> extra;
         for (const auto& setting : line.settings)
             extra.push_back ({ setting.name.toStdString(), setting.value });
-        const auto results = runInstrumentBench (line.plugin, options, extra, line.only,
-                                                 { line.paced, line.evict, line.fork }, error);
+        BenchMode mode { line.paced, line.evict, line.fork, {} };
+        if (line.paced && ! line.blockGiven)
+            mode.pacedBlockSizes = pacedComparisonBlockSizes();
+        const auto results = runInstrumentBench (line.plugin, options, extra, line.only, mode, error);
         if (results.empty())
             return fail (error);
         std::cout << instrumentBenchReport (results, options) << std::flush;
