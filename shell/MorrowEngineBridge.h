@@ -52,6 +52,7 @@ public:
     void setParameter (int part, int id, float value) override;
     float getParameter (int part, int id) const override;
     juce::String getParameterText (int part, int id, float value) const override;
+    double getEffectTailSeconds (int part, double bpm, double floorDb) const override;
     void setControl (int id, float value) override;
     juce::String getControlText (int id, float value) const override;
     int findFirstPart (int kind, int effectId, bool includeMuted) const override;

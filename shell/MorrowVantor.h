@@ -103,7 +103,9 @@ public:
     // Whether the countdown runs (the tick has work).
     bool hasModelChangeWaiting() const noexcept { return modelReloadCountdown.load (std::memory_order_relaxed) > 0; }
 
-    // How long the effect sections ring on at their current settings, at `bpm` (see EffectTailLength).
+    // Any thread. How long the effect sections that are on ring on at their settings, at `bpm` (a tempo that is
+    // no number or not above 0 counts as kTailFallbackBpm): the sum of the tails the engine works out for each,
+    // to kTailFloorDb (see EffectTailLength.h); infinity when one rings for ever.
     double getTailSeconds (double bpm) const noexcept;
 
     // Instrument state, readable for the processor around it and for tests.
