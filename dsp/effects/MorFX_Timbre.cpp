@@ -669,7 +669,8 @@ bool MorFX_Timbre::isParameterUsed (int index) const
 
 double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
 {
-    // The crackle is heard until the decay flushes its level at the floor and its amplitude has followed it down.
+    // The crackle is heard until the decay has flushed its level at the floor, or its amplitude has followed it
+    // down, whichever comes later.
     const double level = static_cast<double> (vinylNoiseLevel (unitValue (storedValue (5))));
     if (! (level > static_cast<double> (crackleFloor)))
         return timbreRingSeconds;
@@ -677,6 +678,7 @@ double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
     const double floor = std::pow (10.0, floorDb / 20.0);
     const double clicks = std::max (0.0, std::log (crackleAmplitudeShare * level / floor)
                                              / -std::log (1.0 - crackleFollowPerClick));
-    return static_cast<double> (crackleHoldSeconds) + std::log (level / static_cast<double> (crackleFloor)) / decayRate
-           + clicks * meanClickSeconds + rumbleRingSeconds;
+    return static_cast<double> (crackleHoldSeconds)
+           + std::max (std::log (level / static_cast<double> (crackleFloor)) / decayRate, clicks * meanClickSeconds)
+           + rumbleRingSeconds;
 }
