@@ -90,12 +90,6 @@ bool isValidSampleData (const ContentBlock& item)
     return sampleFrameCount (item) >= 0;
 }
 
-bool zoneFitsSample (const ZoneRecord& zone, const ContentBlock& sample)
-{
-    const auto frames = sampleFrameCount (sample);
-    return frames >= 0 && zone.endFrame >= 0 && zone.endFrame <= frames;
-}
-
 bool isValidItem (int kind, const ContentBlock& item, int sampleCount)
 {
     switch (kind)

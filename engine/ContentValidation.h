@@ -3,7 +3,6 @@
 #include <cstdint>
 
 class ContentBlock;
-struct ZoneRecord;
 
 // Checks of item data read from the content, so that nothing that plays it reads outside the item.
 
@@ -35,8 +34,6 @@ bool isValidSampleData (const ContentBlock& item);
 // judges an item of `size` bytes from its 16 header bytes.
 std::int64_t sampleFrameCount (const ContentBlock& item);
 std::int64_t sampleFrameCount (const std::uint8_t* header, std::int64_t size);
-// A zone may only play frames its sample holds.
-bool zoneFitsSample (const ZoneRecord& zone, const ContentBlock& sample);
 
 // The check for an item part of a bank kind (sample items are zone lists naming `sampleCount` entries).
 bool isValidItem (int kind, const ContentBlock& item, int sampleCount);

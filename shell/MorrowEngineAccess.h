@@ -26,6 +26,10 @@ public:
     virtual void setParameter (int part, int id, float value) = 0;
     virtual float getParameter (int part, int id) const = 0;
     virtual juce::String getParameterText (int part, int id, float value) const = 0;
+    // Any thread. Seconds the effect of part `part` rings on after its input stops, from a full-scale input
+    // until its output stays below `floorDb` dBFS, at its settings and `bpm`; infinity when it rings for ever;
+    // 0 for a part without an effect.
+    virtual double getEffectTailSeconds (int part, double bpm, double floorDb) const = 0;
 
     // Quick-edit controls (ids 256 and up).
     virtual void setControl (int id, float value) = 0;

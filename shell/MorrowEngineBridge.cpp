@@ -112,6 +112,11 @@ juce::String MorrowEngineBridge::getParameterText (int part, int id, float value
     return juce::String::fromUTF8 (text);
 }
 
+double MorrowEngineBridge::getEffectTailSeconds (int part, double bpm, double floorDb) const
+{
+    return engine->getEffectTailSeconds (part, bpm, floorDb);
+}
+
 void MorrowEngineBridge::setControl (int id, float value)
 {
     engine->setControl (id, value);

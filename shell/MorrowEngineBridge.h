@@ -48,6 +48,7 @@ public:
     void setParameter (int part, int id, float value);
     float getParameter (int part, int id) const;
     juce::String getParameterText (int part, int id, float value) const;
+    double getEffectTailSeconds (int part, double bpm, double floorDb) const;
     void setControl (int id, float value);
     juce::String getControlText (int id, float value) const;
     int findFirstPart (int kind, int effectId, bool includeMuted) const;

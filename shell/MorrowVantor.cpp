@@ -2,7 +2,7 @@
 
 #include "dsp/effects/EffectIds.h"
 #include "engine/GlobalParameterId.h"
-#include "dsp/effects/delays/NuDelayDivisions.h"
+#include "dsp/effects/delays/NuDelayLaws.h"
 #include "dsp/effects/TimbreProfiles.h"
 #include "shell/EffectTailLength.h"
 #include "shell/ParameterTextParser.h"
@@ -65,10 +65,25 @@ juce::String modelPatchNameOf (int state)
     return state == 1 ? "EN00" : "EN01";
 }
 
+// "Vibrato Speed" spans the upper half of the engine's LFO rate: its sound and its text both read it here.
+float vibratoSpeedEngineValue (float x)
+{
+    return x * 0.5f + 0.5f;
+}
+
+// Every row of an effect section may change how long it rings.
 bool isTailRow (int index)
 {
-    return index == Row::delaySwitch || index == Row::delayTime || index == Row::delayFeedback
-           || index == Row::reverbSwitch || index == Row::reverbPreDelay || index == Row::reverbTime;
+    return isEffectGroup (row (index).group);
+}
+
+// The row that switches an effect section on.
+int switchRowOf (int group)
+{
+    for (int i = 0; i < kNumInstrumentParameters; ++i)
+        if (row (i).group == group && row (i).engineId == kSwitchRowEngineId)
+            return i;
+    return -1;
 }
 
 int octaveRowSlot (int index)
@@ -215,14 +230,14 @@ void MorrowVantor::setParameterValue (int index, float value)
 
 double MorrowVantor::getTailSeconds (double bpm) const noexcept
 {
-    EffectTailSettings settings;
-    settings.delayOn = getParameterValue (Row::delaySwitch) > 0.5f;
-    settings.delayTime = getParameterValue (Row::delayTime);
-    settings.delayFeedback = getParameterValue (Row::delayFeedback);
-    settings.reverbOn = getParameterValue (Row::reverbSwitch) > 0.5f;
-    settings.reverbPreDelay = getParameterValue (Row::reverbPreDelay);
-    settings.reverbTime = getParameterValue (Row::reverbTime);
-    return effectTailSeconds (settings, bpm);
+    if (! (bpm > 0.0) || ! std::isfinite (bpm))
+        bpm = kTailFallbackBpm;
+    // The sections run one after another: the tail of each plays through the ones after it.
+    double tail = 0.0;
+    for (int group = Group::firstEffect; group >= Group::lastEffect; --group)
+        if (getParameterValue (switchRowOf (group)) > 0.5f)
+            tail += engine.getEffectTailSeconds (getEffectPart (Group::firstEffect - group), bpm, kTailFloorDb);
+    return tail;
 }
 
 void MorrowVantor::routeToEngine (int index, float value)
@@ -237,7 +252,7 @@ void MorrowVantor::routeToEngine (int index, float value)
         else if (index == Row::samplePoly)
             engineValue = value * kPolyphonyScale;
         else if (index == Row::vibratoSpeed)
-            engineValue = value * 0.5f + 0.5f;
+            engineValue = vibratoSpeedEngineValue (value);
         engine.setParameter (0, r.engineId, engineValue);
     }
     else if (r.group == Group::globalControl)
@@ -366,15 +381,15 @@ juce::String MorrowVantor::getParameterTextForValue (int index, float x) const
     {
         case Row::splitDual: return x <= 0.5f ? "Split" : "Dual";
         case Row::formant: return pickName (kFormantNames, 24.9f, x);
-        case Row::tinctorTimbre: return timbreProfile (pickIndex (numTimbreProfiles, 31.9f, x)).name;
-        case Row::delayTime: return nuDelayDivisions[pickIndex (nuDelayDivisionCount, 19.9f, x)].text;
+        case Row::tinctorTimbre: return timbreProfile (timbreProfileIndex (x)).name;
+        case Row::delayTime: return nuDelayDivisions[nu_delay_laws::divisionIndex (x)].text;
         case Row::samplePoly: return juce::String (1 + (int) ((96.0f * kPolyphonyScale - 0.1f) * x));
         case Row::level: return juce::String::formatted ("%.0f %%", (double) (x * 100.0f));
         default: break;
     }
 
     if (r.group == Group::engineParameter)
-        return engine.getParameterText (0, r.engineId, index == Row::vibratoSpeed ? x * 0.5f + 0.5f : x);
+        return engine.getParameterText (0, r.engineId, index == Row::vibratoSpeed ? vibratoSpeedEngineValue (x) : x);
 
     if (isSectionGroup (r.group) || isEffectGroup (r.group))
     {

@@ -84,7 +84,9 @@ public:
     // sound, on the audio thread too: never blocks, never allocates).
     void sendRowsToSoundingEngine();
 
-    // How long the effect sections ring on at their current settings, at `bpm` (see EffectTailLength).
+    // Any thread. How long the effect sections that are on ring on at their settings, at `bpm` (a tempo that is
+    // no number or not above 0 counts as kTailFallbackBpm): the sum of the tails the engine works out for each,
+    // to kTailFloorDb (see EffectTailLength.h); infinity when one rings for ever.
     double getTailSeconds (double bpm) const noexcept;
 
     // Instrument state, readable for the processor around it and for tests. The model patch named is the

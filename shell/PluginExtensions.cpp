@@ -30,12 +30,6 @@ void AudioPluginInstanceExtendedProgressFeedback::clearProgress()
     notify (guard);
 }
 
-juce::String AudioPluginInstanceExtendedProgressFeedback::getStatusText() const
-{
-    const std::lock_guard guard (lock);
-    return statusText;
-}
-
 std::optional<float> AudioPluginInstanceExtendedProgressFeedback::getProgress() const
 {
     const std::lock_guard guard (lock);

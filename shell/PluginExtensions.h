@@ -45,7 +45,6 @@ public:
     // Loading went idle: no progress, and the callback hears the last status text.
     void clearProgress();
 
-    juce::String getStatusText() const;
     std::optional<float> getProgress() const;
 
 private:

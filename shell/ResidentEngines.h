@@ -46,6 +46,10 @@ public:
     {
         return answering().getParameterText (part, id, value);
     }
+    double getEffectTailSeconds (int part, double bpm, double floorDb) const override
+    {
+        return answering().getEffectTailSeconds (part, bpm, floorDb);
+    }
     void setControl (int id, float value) override;
     juce::String getControlText (int id, float value) const override { return answering().getControlText (id, value); }
     int findFirstPart (int kind, int effectId, bool includeMuted) const override

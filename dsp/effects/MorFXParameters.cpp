@@ -138,3 +138,8 @@ bool MorFXParameters::isParameterUsed (int) const
 {
     return true;
 }
+
+double MorFXParameters::tailSeconds (double, double) const noexcept
+{
+    return 0.0;
+}

@@ -135,6 +135,10 @@ public:
     virtual float parseParameterText (int index, const char* text) const;
     virtual int getNumSteps (int index) const;
     virtual bool isParameterUsed (int index) const;
+    // Any thread. Seconds the effect rings on at its stored settings (and `bpm`, for synced times) after a
+    // full-scale input has stopped, until its output stays below `floorDb` dBFS; infinity when it rings for
+    // ever. 0 for effects with no measured tail law: those in the instrument's sections all have one.
+    virtual double tailSeconds (double bpm, double floorDb) const noexcept;
 
 protected:
     // The parameters set since the last call, bit i for parameter i; the marks are taken.

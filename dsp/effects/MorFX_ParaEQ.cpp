@@ -11,6 +11,14 @@
 
 namespace
 {
+// A band rings at its frequency f, decaying as e^(-damping pi f t), from its gain (and the shelves' lift) above
+// full scale (measured on the sound: full-scale bursts, each band at its narrowest, lowest and highest gain);
+// the shelves and a wide band ring out within the shortest tail.
+constexpr double shortestEqualiserTailSeconds = 0.1;
+} // namespace
+
+namespace
+{
 constexpr float shelfQ = 0.57f;
 constexpr float lowShelfHz = 100.0f;
 constexpr float highShelfHz = 6000.0f;
@@ -31,6 +39,12 @@ float bandFrequency (float v) noexcept
 float shelfGain (float v) noexcept
 {
     return std::pow (10.0f, (24.0f * v - 12.0f) / 20.0f);
+}
+
+// A band's damping: 1/16 (a boost) or 1/2 (a cut) at its narrowest, four times that at its widest, exponentially.
+float bandDamping (float width, bool boost) noexcept
+{
+    return std::exp (2.07944f * width + (boost ? -2.7726f : -0.69315f));
 }
 
 // The most the frequency coefficient may move per frame: 20 octaves a second.
@@ -60,7 +74,7 @@ MorFX_ParaEQ::BandTargets MorFX_ParaEQ::designBand (float gainValue, float frequ
     const int column = static_cast<int> (a);
     const float columnFraction = a - static_cast<float> (column);
 
-    targets.damp = std::exp (2.07944f * width + (boost ? -2.7726f : -0.69315f));
+    targets.damp = bandDamping (width, boost);
 
     // A width of 1 reads the last row of its set with weight 0 on the row after it.
     const float rows = 3.0f * width;
@@ -454,4 +468,24 @@ void MorFX_ParaEQ::getParameterDisplay (int index, char* text, std::size_t capac
         case hypeHigh: writeText (text, capacity, "%+.1f dB", 24.0 * v - 12.0); break;
         default: formatParameterDisplay (index, text, capacity, value); break;
     }
+}
+
+double MorFX_ParaEQ::tailSeconds (double, double floorDb) const noexcept
+{
+    const double decibelsPerNeper = 20.0 / std::log (10.0);
+    const double shelves = std::max (
+        { 1.0f, shelfGain (unitValue (storedValue (hypeLow))), shelfGain (unitValue (storedValue (hypeHigh))) });
+    double longest = shortestEqualiserTailSeconds;
+    for (const int gainIndex : { gain1, gain2 })
+    {
+        // Each band's gain, frequency and width follow one another.
+        const float g = gainFactor (unitValue (storedValue (gainIndex)));
+        const float hz = bandFrequency (unitValue (storedValue (gainIndex + 1)));
+        const float damping = bandDamping (unitValue (storedValue (gainIndex + 2)), g > 1.0f);
+        const double startDb = decibelsPerNeper * std::log (std::max (1.0, static_cast<double> (g)) * shelves);
+        const double decayDbPerSecond = decibelsPerNeper * static_cast<double> (damping) * M_PI
+                                        * static_cast<double> (hz);
+        longest = std::max (longest, (startDb - floorDb) / decayDbPerSecond);
+    }
+    return longest;
 }

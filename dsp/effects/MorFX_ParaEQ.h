@@ -46,6 +46,7 @@ public:
 
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    double tailSeconds (double bpm, double floorDb) const noexcept override;
 
     // The band's frequency in force: the one its stored value gives (the audio side cooks the same value).
     float getBandFrequency (int band) const noexcept;

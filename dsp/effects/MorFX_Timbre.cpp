@@ -25,6 +25,25 @@ constexpr float peakHoldSeconds = 0.01f;
 // A crackle level this small is inaudible; flushing it ends the decay instead of leaving it stuck in
 // the denormal range.
 constexpr float crackleFloor = 1.0e-12f;
+// The crackle is held this long after the music stops, then decays by e^(e^logOfCrackleDecayRate) a second
+// (about 126 dB a second).
+constexpr float crackleHoldSeconds = 0.3f;
+constexpr float logOfCrackleDecayRate = 2.67692f;
+// Measured on the sound (full-scale bursts, every profile, flutter and noise at their extremes): the filters
+// and the flutter's line ring out within this, and the rumble within the longer one after the crackle ends.
+constexpr double timbreRingSeconds = 0.1;
+constexpr double rumbleRingSeconds = 0.5;
+// The crackle's amplitude follows its level at each click, a third of the way (the clicks come 0.17 s apart on
+// average), from at most this share of the level: it fades out that many clicks after the level has gone.
+constexpr double crackleAmplitudeShare = 0.4;
+constexpr double crackleFollowPerClick = 0.33;
+constexpr double meanClickSeconds = 0.17;
+
+// The Vinyl Noise law: the crackle's level, up to 0.44, along a square law that steepens past the middle.
+float vinylNoiseLevel (float v) noexcept
+{
+    return 0.4f * (v < 0.5f ? v * v : 10.0f * (v - 0.5f) * (v - 0.5f) + 0.25f);
+}
 
 constexpr int flutterOffsets[9] = { 0, 1, 3, 6, 11, 12, 13, 14, 15 };
 constexpr float flutterSpeedFactors[6] = { 0.91f, 1.02f, 1.23f, 1.37f, 1.58f, 1.76f };
@@ -134,10 +153,10 @@ void MorFX_Timbre::afterRate()
     distortionCurve = 0.75f;
     resonatorSpread = 0.66f;
     resonatorDamping = 0.7f;
-    holdLength = static_cast<std::int32_t> (0.3f * rate);
+    holdLength = static_cast<std::int32_t> (crackleHoldSeconds * rate);
     distortionFrequency = std::min (1.0f, 439.823f / rate);
     resonatorBase = (14000.0f / rate) * (6.7f - 8.0f * 14000.0f / rate);
-    crackleDecay = std::exp (-std::exp (2.67692f) / rate);
+    crackleDecay = std::exp (-std::exp (logOfCrackleDecayRate) / rate);
     walkScale = 0.2f;
     holdCounter = holdLength;
     lastInput = 0.0f;
@@ -158,7 +177,7 @@ void MorFX_Timbre::applyParameter (int index)
     const float v = storedValue (index);
     switch (index)
     {
-        case 2: profile = std::min (static_cast<int> (v * 31.9f), numTimbreProfiles - 1); break;
+        case 2: profile = timbreProfileIndex (v); break;
         case 3: depth = v; break;
         case 4:
         {
@@ -167,7 +186,7 @@ void MorFX_Timbre::applyParameter (int index)
             distortionDamping = 1.0f;
             break;
         }
-        case 5: noiseLevel = 0.4f * (v < 0.5f ? v * v : 10.0f * (v - 0.5f) * (v - 0.5f) + 0.25f); break;
+        case 5: noiseLevel = vinylNoiseLevel (v); break;
         case 6: flutterDepth = sampleRate * 7.44e-5f * v * v; break;
         case 7: widthTarget = 1.0f - v; break;
         default: break;
@@ -609,7 +628,7 @@ void MorFX_Timbre::getParameterDisplay (int index, char* text, std::size_t capac
     const float v = value == -1.0f ? getParameter (index) : value;
     if (index == 2)
     {
-        copyText (text, capacity, timbreProfile (clampedTableIndex (v, 31.9f, numTimbreProfiles)).name);
+        copyText (text, capacity, timbreProfile (clampedTableIndex (v, timbreProfileSpread, numTimbreProfiles)).name);
     }
     else if (index == 8)
     {
@@ -646,4 +665,20 @@ int MorFX_Timbre::getNumSteps (int index) const
 bool MorFX_Timbre::isParameterUsed (int index) const
 {
     return index >= 0 && index <= 7;
+}
+
+double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
+{
+    // The crackle is heard until the decay has flushed its level at the floor, or its amplitude has followed it
+    // down, whichever comes later.
+    const double level = static_cast<double> (vinylNoiseLevel (unitValue (storedValue (5))));
+    if (! (level > static_cast<double> (crackleFloor)))
+        return timbreRingSeconds;
+    const double decayRate = std::exp (static_cast<double> (logOfCrackleDecayRate));
+    const double floor = std::pow (10.0, floorDb / 20.0);
+    const double clicks = std::max (0.0, std::log (crackleAmplitudeShare * level / floor)
+                                             / -std::log (1.0 - crackleFollowPerClick));
+    return static_cast<double> (crackleHoldSeconds)
+           + std::max (std::log (level / static_cast<double> (crackleFloor)) / decayRate, clicks * meanClickSeconds)
+           + rumbleRingSeconds;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // The stored playback-device profiles of the Timbre effect: two high-pass and two low-pass stages, four
 // equaliser bands, the colour low-pass of the vinyl stage and an output gain.
 struct TimbreBand
@@ -26,3 +28,10 @@ inline constexpr int numTimbreProfiles = 32;
 
 // The profile of an index; indices outside 0..31 are clamped into the table.
 const TimbreProfile& timbreProfile (int index) noexcept;
+
+// The Timbre's Profile law: the profiles spread evenly over the setting, the last one taking its top 0.3 %.
+inline constexpr float timbreProfileSpread = 31.9f;
+inline int timbreProfileIndex (float v) noexcept
+{
+    return std::min (static_cast<int> (v * timbreProfileSpread), numTimbreProfiles - 1);
+}

@@ -159,6 +159,9 @@ public:
     // Value -1 shows the stored value.
     void getParameterText (int part, int id, char* out, std::size_t capacity, float value) const;
     void getAssignableText (int part, int id, char* out, std::size_t capacity, float value) const;
+    // Any thread. How long the effect of part `part` rings on after its input stops, until it stays below
+    // `floorDb` dBFS (infinity: for ever); 0 for a part without an effect or no part.
+    double getEffectTailSeconds (int part, double bpm, double floorDb) const noexcept;
 
     // Quick-edit controls (ids 256 and up).
     void setControl (int id, float value);

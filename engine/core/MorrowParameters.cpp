@@ -213,6 +213,11 @@ float Morrow::getParameter (int part, int id) const
     return element (part - 1).getParameter (id);
 }
 
+double Morrow::getEffectTailSeconds (int part, double bpm, double floorDb) const noexcept
+{
+    return isPartNumber (part) ? element (part - 1).getEffectTailSeconds (bpm, floorDb) : 0.0;
+}
+
 void Morrow::getParameterText (int part, int id, char* out, std::size_t capacity, float value) const
 {
     if (isPartNumber (part))

@@ -14,20 +14,6 @@ bool hasMagic (const std::uint8_t* p)
 }
 } // namespace
 
-const char* patchImageStatusText (PatchImageStatus status) noexcept
-{
-    switch (status)
-    {
-        case PatchImageStatus::ok: return "Patch loaded";
-        case PatchImageStatus::tooShort: return "Patch image is too short";
-        case PatchImageStatus::unknownFormat: return "Not a patch image";
-        case PatchImageStatus::unsupportedVersion: return "Patch image version is not supported";
-        case PatchImageStatus::badPartCount: return "Patch image part count is out of range";
-        case PatchImageStatus::truncatedParts: return "Patch image ends before its last part";
-    }
-    return "Patch image refused";
-}
-
 MorrowPatchImage::MorrowPatchImage (const void* data, std::size_t length) noexcept
     : bytes (static_cast<const std::uint8_t*> (data)), size (data == nullptr ? 0 : length)
 {

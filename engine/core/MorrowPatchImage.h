@@ -14,9 +14,6 @@ enum class PatchImageStatus : int
     truncatedParts, // the buffer ends before the last part record
 };
 
-// Text of a status, for logs and the caller's status line.
-const char* patchImageStatusText (PatchImageStatus status) noexcept;
-
 // A patch image in memory (little-endian): magic, version, user value, part count, the patch name and
 // four texts, six assignable labels, 256 global parameter values and n part records of a 32-byte name
 // and 256 values. The image may start with the 60-byte header of a ".fxp" file. This is a read-only view

@@ -63,6 +63,9 @@ public:
     // Texts (caller's buffer, always terminated and cut at capacity).
     void getParameterName (int id, char* buffer, std::size_t capacity) const;
     void getParameterText (int id, char* buffer, std::size_t capacity, float value) const;
+    // Any thread. How long the part's effect rings on after its input stops (see MorFXParameters::tailSeconds);
+    // 0 without an effect.
+    double getEffectTailSeconds (double bpm, double floorDb) const noexcept;
     void getKnobDestinationText (int knobId, int slot, char* buffer, std::size_t capacity, float knobValue) const;
 
     void reapplyMonoMode (int n);

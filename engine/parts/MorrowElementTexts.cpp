@@ -54,6 +54,13 @@ void MorrowElement::writeName (int id, char* buffer, std::size_t capacity) const
     copyText (buffer, capacity, name);
 }
 
+double MorrowElement::getEffectTailSeconds (double bpm, double floorDb) const noexcept
+{
+    if (const MorFX* fx = effect.load (std::memory_order_seq_cst))
+        return fx->tailSeconds (bpm, floorDb);
+    return 0.0;
+}
+
 void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity, float value) const
 {
     id = foldPartParameterId (id);

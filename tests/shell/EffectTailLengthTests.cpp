@@ -1,87 +1,103 @@
-// The tail the host is told of: the delay's echoes until they have fallen by 60 dB, the reverb's time after its
-// pre-delay, both when both sections are on, nothing when neither is, and never more than the cap.
+// The tail the host is told of: the sum of the tails of the effect sections that are on, each as its effect
+// works it out (the effect tests measure those), at the host's tempo; in steps of half a second, never less than
+// the sections ring, and infinite for a tail that rings for ever or longer than the formats can count.
 
 #include "shell/EffectTailLength.h"
+#include "shell/MorrowVantor.h"
+#include "shell/VantorParameterTable.h"
+#include "tests/shell/RecordingEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
-constexpr double bpm = 120.0;
+constexpr double infinite = std::numeric_limits<double>::infinity();
 
-EffectTailSettings delayAlone (float time, float feedback)
+struct TailFixture
 {
-    EffectTailSettings s;
-    s.delayOn = true;
-    s.delayTime = time;
-    s.delayFeedback = feedback;
-    return s;
-}
+    vantor::test::RecordingEngine engine;
+    MorrowVantor instrument { engine, nullptr };
 
-EffectTailSettings reverbAlone (float preDelay, float time)
-{
-    EffectTailSettings s;
-    s.reverbOn = true;
-    s.reverbPreDelay = preDelay;
-    s.reverbTime = time;
-    return s;
-}
+    TailFixture()
+    {
+        // Spring reverb, delay, EQ, Tinctor, chorus (see RecordingEngine::effectPartById).
+        engine.effectTailByPart = { { 3, 7.25 }, { 4, 12.0 }, { 5, 0.01 }, { 6, 0.02 }, { 7, 0.04 } };
+    }
+};
 } // namespace
 
-TEST (EffectTailLength, NoSectionOnRingsForNothing)
+TEST (EffectTailLength, SumsTheSectionsThatAreOnAtTheHostsTempo)
 {
-    EXPECT_EQ (effectTailSeconds (EffectTailSettings {}, bpm), 0.0);
-}
-
-TEST (EffectTailLength, EachCaseAsTheSectionsSettingsGiveIt)
-{
+    namespace Row = InstrumentRow;
     struct Case
     {
         const char* what;
-        EffectTailSettings settings;
-        double bpm;
+        std::vector<int> switchedOn;
         double seconds;
     };
-    // "Del Time" 0.16 is the division "1/8" (half a beat: 0.25 s at 120 bpm). Feedback 0.5 falls by 60 dB after
-    // 10 more echoes (0.5^10 < 1e-3), 0.2 after 5.
     const Case cases[] = {
-        { "delay, 1/8, feedback 0.5", delayAlone (0.16f, 0.5f), bpm, 0.25 * 11.0 },
-        { "delay, 1/8, feedback 0.5, 60 bpm", delayAlone (0.16f, 0.5f), 60.0, 0.5 * 11.0 },
-        { "delay, 1/8, feedback 0.2", delayAlone (0.16f, 0.2f), bpm, 0.25 * 6.0 },
-        { "delay, 1/8, no feedback", delayAlone (0.16f, 0.0f), bpm, 0.25 },
-        { "reverb at its shortest, no pre-delay", reverbAlone (0.0f, 0.0f), bpm, 1.0 },
-        { "reverb at its longest, longest pre-delay", reverbAlone (1.0f, 1.0f), bpm, 10.25 },
-        { "reverb at its default", reverbAlone (0.3f, 0.6f), bpm, 0.075 + std::pow (10.0, 0.6f) },
-        { "a tempo of nothing counts as 120 bpm", delayAlone (0.16f, 0.0f), 0.0, 0.25 },
+        { "no section on", {}, 0.0 },
+        { "the reverb alone", { Row::reverbSwitch }, 7.25 },
+        { "the delay alone", { Row::delaySwitch }, 12.0 },
+        { "delay and reverb", { Row::delaySwitch, Row::reverbSwitch }, 19.25 },
+        { "all five", { Row::delaySwitch, Row::reverbSwitch, 37, 42, 49 }, 19.32 },
     };
     for (const auto& c : cases)
-        EXPECT_NEAR (effectTailSeconds (c.settings, c.bpm), c.seconds, 1e-6) << c.what;
+    {
+        TailFixture f;
+        for (const int row : c.switchedOn)
+            f.instrument.setParameterValue (row, 1.0f);
+        EXPECT_NEAR (f.instrument.getTailSeconds (96.0), c.seconds, 1e-9) << c.what;
+        if (! c.switchedOn.empty())
+        {
+            EXPECT_EQ (f.engine.tailAskedBpm, 96.0) << c.what;
+            EXPECT_EQ (f.engine.tailAskedFloorDb, kTailFloorDb) << c.what;
+        }
+    }
 }
 
-TEST (EffectTailLength, BothSectionsAddUpAndTheTailIsCapped)
+TEST (EffectTailLength, AHostWithoutATempoTimesTheEchoesAtTheFallback)
 {
-    auto both = delayAlone (0.16f, 0.5f);
-    both.reverbOn = true;
-    both.reverbPreDelay = 0.0f;
-    both.reverbTime = 0.0f;
-    EXPECT_NEAR (effectTailSeconds (both, bpm), 0.25 * 11.0 + 1.0, 1e-6);
-
-    // Feedback held at 1 never falls away; the longest division at a slow tempo rings past the cap too.
-    EXPECT_EQ (effectTailSeconds (delayAlone (0.16f, 1.0f), bpm), kLongestEffectTailSeconds);
-    EXPECT_EQ (effectTailSeconds (delayAlone (1.0f, 0.99f), 40.0), kLongestEffectTailSeconds);
-    // Values outside their rows' range count as the nearest end.
-    EXPECT_EQ (effectTailSeconds (delayAlone (0.16f, 7.0f), bpm), kLongestEffectTailSeconds);
-    EXPECT_NEAR (effectTailSeconds (reverbAlone (-1.0f, -1.0f), bpm), 1.0, 1e-6);
+    for (const double bpm : { 0.0, -5.0, std::nan (""), infinite })
+    {
+        TailFixture f;
+        f.instrument.setParameterValue (InstrumentRow::delaySwitch, 1.0f);
+        f.instrument.getTailSeconds (bpm);
+        EXPECT_EQ (f.engine.tailAskedBpm, kTailFallbackBpm) << bpm;
+    }
 }
 
-TEST (EffectTailLength, TheHostIsToldOfTheTailInStepsRoundedUp)
+TEST (EffectTailLength, ASectionThatRingsForEverMakesTheTailInfinite)
 {
-    EXPECT_EQ (reportedTailSeconds (0.0), 0.0);
-    EXPECT_EQ (reportedTailSeconds (-1.0), 0.0);
-    EXPECT_EQ (reportedTailSeconds (0.01), 0.5);
-    EXPECT_EQ (reportedTailSeconds (0.5), 0.5);
-    EXPECT_EQ (reportedTailSeconds (4.056), 4.5);
-    EXPECT_EQ (reportedTailSeconds (kLongestEffectTailSeconds), kLongestEffectTailSeconds);
+    TailFixture f;
+    f.engine.effectTailByPart[4] = infinite;
+    f.instrument.setParameterValue (InstrumentRow::delaySwitch, 1.0f);
+    f.instrument.setParameterValue (InstrumentRow::reverbSwitch, 1.0f);
+    EXPECT_EQ (f.instrument.getTailSeconds (120.0), infinite);
+    EXPECT_EQ (reportedTailSeconds (f.instrument.getTailSeconds (120.0)), infinite);
+}
+
+TEST (EffectTailLength, ReportedInHalfSecondStepsRoundedUp)
+{
+    struct Case
+    {
+        double seconds, reported;
+    };
+    const Case cases[] = {
+        { 0.0, 0.0 },
+        { -1.0, 0.0 },
+        { std::nan (""), 0.0 },
+        { 0.01, 0.5 },
+        { 0.5, 0.5 },
+        { 4.056, 4.5 },
+        { 30.0, 30.0 },
+        { kLongestFiniteTailSeconds, kLongestFiniteTailSeconds },
+        { kLongestFiniteTailSeconds + 0.01, infinite },
+        { infinite, infinite },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (reportedTailSeconds (c.seconds), c.reported) << c.seconds;
 }

@@ -41,6 +41,9 @@ public:
                                         { EffectId::timbre, 6 },
                                         { EffectId::quadChorus, 7 } };
     std::vector<int> sampleParts { 11, 12, 13, 14, 15, 16, 17 };
+    // The tail each effect part answers, by part, and the tempo and floor it was last asked at.
+    std::map<int, double> effectTailByPart;
+    mutable double tailAskedBpm = 0.0, tailAskedFloorDb = 0.0;
 
     int getPatchCount() const override { return patchCount; }
 
@@ -76,6 +79,14 @@ public:
     juce::String getParameterText (int part, int id, float value) const override
     {
         return juce::String::formatted ("p%d:%d=%.3f", part, id, (double) value);
+    }
+
+    double getEffectTailSeconds (int part, double bpm, double floorDb) const override
+    {
+        tailAskedBpm = bpm;
+        tailAskedFloorDb = floorDb;
+        auto it = effectTailByPart.find (part);
+        return it == effectTailByPart.end() ? 0.0 : it->second;
     }
 
     void setControl (int id, float value) override { calls.push_back ({ "control", 0, id, value }); }

@@ -509,21 +509,21 @@ TEST (SynthProcessor, TheTailFollowsTheEffectSectionsAndTheHostHearsOfIt)
     p.addListener (&counter);
     h.setParameter (reverbRow, 1.0f);
     h.tick();
-    // 75 ms of pre-delay and 3.98 s of reverb time, told in steps of 0.5 s.
-    EXPECT_EQ (p.getTailLengthSeconds(), 4.5);
+    // The reverb's decay to -90 dBFS at its default settings (6.2 s by its law), told in steps of 0.5 s.
+    EXPECT_EQ (p.getTailLengthSeconds(), 6.5);
     EXPECT_EQ (counter.latencyChanges, 1);
 
     h.setParameter (reverbTimeRow, 1.0f);
     h.tick();
-    EXPECT_EQ (p.getTailLengthSeconds(), 10.5);
+    EXPECT_EQ (p.getTailLengthSeconds(), 17.0);
     EXPECT_EQ (counter.latencyChanges, 2);
 
     // A move within a step, and a row that leaves the tail as it was, tell the host nothing.
-    h.setParameter (reverbTimeRow, 0.999f);
+    h.setParameter (reverbTimeRow, 0.9995f);
     h.tick();
     h.setParameter (2, 0.3f);
     h.tick();
-    EXPECT_EQ (p.getTailLengthSeconds(), 10.5);
+    EXPECT_EQ (p.getTailLengthSeconds(), 17.0);
     EXPECT_EQ (counter.latencyChanges, 2);
     p.removeListener (&counter);
 }

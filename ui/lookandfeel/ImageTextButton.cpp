@@ -25,13 +25,6 @@ ImageTextButton::ImageTextButton (const juce::String& buttonText, int idToUse, c
     setButtonText (buttonText);
 }
 
-void ImageTextButton::setTextColours (juce::Colour onColour, juce::Colour offColour)
-{
-    onTextColour = onColour;
-    offTextColour = offColour;
-    repaint();
-}
-
 juce::Colour ImageTextButton::getCurrentTextColour() const
 {
     const bool on = getToggleState() || isDown();

@@ -14,7 +14,6 @@ public:
     int getId() const noexcept { return id; }
     const juce::String& getTitle() const noexcept { return title; }
 
-    void setTextColours (juce::Colour onColour, juce::Colour offColour);
     void setTextJustification (juce::Justification justification) { textJustification = justification; }
     void setTextFont (const juce::Font& newFont) { font = newFont; }
 

@@ -1,6 +1,7 @@
 #include "ui/overlays/TouchConnectableKnobOverlay.h"
 
 #include "ui/lookandfeel/GainLaws.h"
+#include "ui/widgets/ElementRangeTaking.h"
 
 std::unique_ptr<TouchSliderOverlayControl> TouchConnectableKnobOverlay::createControl (const Data& data)
 {
@@ -82,21 +83,6 @@ void TouchConnectableKnobOverlay::showElementValue()
 
 void TouchConnectableKnobOverlay::updateRange()
 {
-    control->setStep (handle->getIncrement (1));
-    control->setFineStep (handle->getIncrement (0));
-
-    const auto range = handle->getValueRange();
-    control->minimum = range.start;
-    control->rangeChanged();
-    if (control->value.get() < control->minimum)
-        control->value.set (control->constrain (control->minimum));
-    control->maximum = range.end;
-    control->rangeChanged();
-    if (control->value.get() > control->maximum)
-        control->value.set (control->constrain (control->maximum));
-
-    const auto display = handle->getDisplayRange();
-    control->setDisplayMinimum (display.start);
-    control->setDisplayMaximum (display.end);
+    takeElementRange (*control, *handle);
     showElementValue();
 }

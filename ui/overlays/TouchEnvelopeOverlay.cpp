@@ -232,11 +232,6 @@ std::optional<EnvelopeOverlayField> TouchEnvelopeOverlay::fieldOfHandle (int han
     }
 }
 
-int TouchEnvelopeOverlay::entryOfField (Field f) noexcept
-{
-    return fieldTable[(size_t) f].entry;
-}
-
 std::optional<int> TouchEnvelopeOverlay::fieldNumberFor (float value) noexcept
 {
     const float scaled = value * 127.0f;

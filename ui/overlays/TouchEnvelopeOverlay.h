@@ -61,8 +61,6 @@ public:
     static bool isFieldShown (Field f, TouchEnvelope::Type t) noexcept;
     // The field a graph handle gives the focus to (none for the decay-1 shape handle).
     static std::optional<Field> fieldOfHandle (int handleIndex) noexcept;
-    // The stage-value entry a field edits.
-    static int entryOfField (Field f) noexcept;
     // The field number shown for a stage value (0..1 to 0..127, nearest, halves to even); none when the
     // value is not a number.
     static std::optional<int> fieldNumberFor (float value) noexcept;

@@ -1,6 +1,7 @@
 #include "ui/widgets/TouchConnectableKnob.h"
 
 #include "ui/widgets/ScriptableContainer.h"
+#include "ui/widgets/ElementRangeTaking.h"
 
 TouchConnectableKnob::TouchConnectableKnob (const BoundsData& bounds, const Data& data, AssetMap& assets,
                                             const ElementMap& elements)
@@ -88,22 +89,7 @@ void TouchConnectableKnob::showElementValue()
 
 void TouchConnectableKnob::updateRange()
 {
-    control->setStep (handle->getIncrement (1));
-    control->setFineStep (handle->getIncrement (0));
-
-    const auto range = handle->getValueRange();
-    control->minimum = range.start;
-    control->rangeChanged();
-    if (control->value.get() < control->minimum)
-        control->value.set (control->constrain (control->minimum));
-    control->maximum = range.end;
-    control->rangeChanged();
-    if (control->value.get() > control->maximum)
-        control->value.set (control->constrain (control->maximum));
-
-    const auto display = handle->getDisplayRange();
-    control->setDisplayMinimum (display.start);
-    control->setDisplayMaximum (display.end);
+    takeElementRange (*control, *handle);
     showElementValue();
 }
 

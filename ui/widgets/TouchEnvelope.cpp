@@ -172,17 +172,6 @@ juce::Component* TouchEnvelope::getHandleComponent (int index) noexcept
     }
 }
 
-bool TouchEnvelope::isHandleTouched (int index) const noexcept
-{
-    auto* self = const_cast<TouchEnvelope*> (this);
-    auto* c = self->getHandleComponent (index);
-    if (auto* one = dynamic_cast<OneAxisHandle*> (c))
-        return one->touched.get();
-    if (auto* two = dynamic_cast<TwoAxisHandle*> (c))
-        return two->touched.get();
-    return false;
-}
-
 void TouchEnvelope::resized()
 {
     const auto width = getWidth();

@@ -114,8 +114,6 @@ public:
 
     // The handle of that number as a component (null out of range).
     juce::Component* getHandleComponent (int index) noexcept;
-    // The touched flag of the handle of that number (false out of range).
-    bool isHandleTouched (int index) const noexcept;
     Style getStyle() const noexcept { return style; }
     const juce::String& getName() const noexcept { return name; }
 

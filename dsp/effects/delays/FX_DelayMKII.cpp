@@ -1,6 +1,6 @@
 #include "dsp/effects/delays/FX_DelayMKII.h"
 
-#include "dsp/effects/delays/NuDelayDivisions.h"
+#include "dsp/effects/delays/NuDelayLaws.h"
 #include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
@@ -17,23 +17,28 @@
 
 namespace
 {
-constexpr float logOf160 = 5.0751738f;
-constexpr float logOf50 = 3.9120231f;
 // Longest base time handed to the integer tap arithmetic, in frames; far beyond any line.
 constexpr float longestTime = 1.0e8f;
+// A time change cross-fades from the old taps to the new ones in 1/32 s.
+constexpr float crossfadesPerSecond = 32.0f;
+// The tail rule's allowance after the line has been heard out.
+constexpr float tailAllowanceSeconds = 5.0f;
+// The feedback path's limiter: it follows a rise within 0.5 ms and a fall within 100 ms, and holds the loop at
+// this level; it follows the louder channel, the left one's level raised by a small lead first.
+constexpr float limiterAttackSeconds = 0.0005f;
+constexpr float limiterReleaseSeconds = 0.1f;
+constexpr float limiterCeiling = 0.5f;
+constexpr float limiterLeftLead = 0.01f;
+// The L/R ratio: 0.5 (within this dead zone) keeps both taps equal; either side of it the shorter tap shrinks
+// towards half the longer, the range 0..0.495 stretched over 0..0.5 (x 1/0.99).
+constexpr float ratioDeadZone = 0.01f;
+constexpr float ratioCentreBelow = 0.495f;
+constexpr float ratioCentreAbove = 0.505f;
+constexpr float ratioStretch = 1.010101f;
 
 const char* const delayParameterNames[] = { "Gain",     "Sync",         "Time",           "Ratio",     "Width",
                                             "Feedback", "Fddk LP Freq", "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq" };
 
-float filterFrequency (float v) noexcept
-{
-    return 100.0f * std::exp (v * logOf160);
-}
-
-int divisionIndex (float v) noexcept
-{
-    return std::clamp (static_cast<int> (unitValue (v) * 19.9f), 0, nuDelayDivisionCount - 1);
-}
 } // namespace
 
 FX_DelayMKII::FX_DelayMKII()
@@ -52,10 +57,10 @@ void FX_DelayMKII::afterRate()
 
     Running& r = running;
     r.lowPassL = r.lowPassR = r.lowCutL = r.lowCutR = 0.0f;
-    crossfadeStep = 32.0f / rate;
+    crossfadeStep = crossfadesPerSecond / rate;
     r.writeIndex = 0;
-    tailLength = static_cast<std::int32_t> (5.0f * rate);
-    lineFrames = static_cast<int> (4.0f * rate);
+    tailLength = static_cast<std::int32_t> (tailAllowanceSeconds * rate);
+    lineFrames = static_cast<int> (nu_delay_laws::lineSeconds * rate);
     if (lineLength != 2 * lineFrames || line == nullptr)
     {
         lineLength = 2 * lineFrames;
@@ -79,8 +84,8 @@ void FX_DelayMKII::afterRate()
     settle (r.feedbackNow, feedbackTarget);
     r.crossfade = 0.0f;
     r.limiterLevel = 0.0f;
-    limiterAttack = 1.0f - std::exp (-1.0f / (0.0005f * rate));
-    limiterRelease = 1.0f - std::exp (-1.0f / (0.1f * rate));
+    limiterAttack = 1.0f - std::exp (-1.0f / (limiterAttackSeconds * rate));
+    limiterRelease = 1.0f - std::exp (-1.0f / (limiterReleaseSeconds * rate));
     designPeakFilters (true);
     for (auto* glide : { &r.wetNow, &r.sideLeftNow, &r.sideRightNow, &r.lowPassNow, &r.lowCutNow, &r.ratioRoutingNow })
         glide->setRate (rate);
@@ -131,7 +136,7 @@ void FX_DelayMKII::applyParameter (int index)
             break;
         case timeParameter: computeDelayTimes(); break;
         case ratioParameter:
-            ratioActive = std::abs (v - 0.5f) > 0.01f;
+            ratioActive = std::abs (v - 0.5f) > ratioDeadZone;
             computeDelayTimes();
             break;
         case widthParameter:
@@ -142,18 +147,16 @@ void FX_DelayMKII::applyParameter (int index)
             feedbackTarget = v;
             computeSideGains();
             break;
-        case lowPassParameter: lowPassCoefficient = onePoleCoefficient (filterFrequency (v), sampleRate); break;
+        case lowPassParameter: lowPassCoefficient = onePoleCoefficient (nu_delay_laws::filterHz (v), sampleRate); break;
         case resoFrequencyParameter:
-            resoFrequency = filterFrequency (v);
+            resoFrequency = nu_delay_laws::filterHz (v);
             designPeakFilters (false);
             break;
         case resoParameter:
-            resoGain = 1.0f + 3.0f * v * v;
+            resoGain = nu_delay_laws::peakGain (v);
             designPeakFilters (false);
             break;
-        case lowCutParameter:
-            lowCutCoefficient = onePoleCoefficient (20.0f * std::exp (v * logOf50), sampleRate);
-            break;
+        case lowCutParameter: lowCutCoefficient = onePoleCoefficient (nu_delay_laws::lowCutHz (v), sampleRate); break;
         default: break;
     }
 }
@@ -161,9 +164,9 @@ void FX_DelayMKII::applyParameter (int index)
 void FX_DelayMKII::designPeakFilters (bool snap)
 {
     // The peak stays below the band edge, where the design would turn unstable at low rates.
-    const float frequency = std::min (resoFrequency, 0.45f * sampleRate);
-    designBiquad (peakLeft, frequency, resoGain, 0.8f, 1.0f, sampleRate, snap, GlidingBiquad::peaking);
-    designBiquad (peakRight, frequency, resoGain, 0.8f, 1.0f, sampleRate, snap, GlidingBiquad::peaking);
+    const float frequency = std::min (resoFrequency, nu_delay_laws::highestPeakShare * sampleRate);
+    designBiquad (peakLeft, frequency, resoGain, nu_delay_laws::peakQ, 1.0f, sampleRate, snap, GlidingBiquad::peaking);
+    designBiquad (peakRight, frequency, resoGain, nu_delay_laws::peakQ, 1.0f, sampleRate, snap, GlidingBiquad::peaking);
 }
 
 void FX_DelayMKII::computeDelayTimes()
@@ -172,20 +175,21 @@ void FX_DelayMKII::computeDelayTimes()
     float frames = 0.0f;
     if (syncOn)
     {
-        frames = static_cast<float> (std::min (nuDelayDivisions[divisionIndex (time)].beats * samplesPerBeat(),
-                                               static_cast<double> (longestTime)));
+        frames = static_cast<float> (
+            std::min (nuDelayDivisions[nu_delay_laws::divisionIndex (time)].beats * samplesPerBeat(),
+                      static_cast<double> (longestTime)));
         while (lineLength > 0 && 2 * static_cast<int> (frames) > lineLength)
             frames *= 0.5f;
     }
     else
-        frames = (3999.0f * time * time + 1.0f) * 0.001f * sampleRate;
+        frames = nu_delay_laws::freeTimeMs (time) * nu_delay_laws::secondsPerMillisecond * sampleRate;
 
     const float ratio = unitValue (storedValue (ratioParameter));
     float r = 0.5f;
-    if (ratio < 0.495f)
-        r = ratio * 1.010101f;
-    else if (ratio >= 0.505f)
-        r = 1.0f - (1.0f - ratio) * 1.010101f;
+    if (ratio < ratioCentreBelow)
+        r = ratio * ratioStretch;
+    else if (ratio >= ratioCentreAbove)
+        r = 1.0f - (1.0f - ratio) * ratioStretch;
 
     leftDelay = fitLeft (2 * static_cast<int> (r > 0.5f ? frames : (r + 0.5f) * frames));
     rightDelay = ratioActive ? fitRight (2 * static_cast<int> (r < 0.5f ? frames : (1.5f - r) * frames) - 1) : leftDelay;
@@ -309,14 +313,14 @@ struct FX_DelayMKII::Frames
 
     Lanes limit (Lanes y) noexcept
     {
-        const float target = std::max (std::abs (y[1]), std::abs (y[0]) + 0.01f);
+        const float target = std::max (std::abs (y[1]), std::abs (y[0]) + limiterLeftLead);
         float& limiter = r.limiterLevel;
         if (limiter < target)
             limiter += attack * (target - limiter);
         else
             limiter -= release * limiter;
-        if (limiter > 0.5f)
-            y *= 0.5f / limiter;
+        if (limiter > limiterCeiling)
+            y *= limiterCeiling / limiter;
         return y;
     }
 
@@ -500,9 +504,9 @@ void FX_DelayMKII::getParameterDisplay (int index, char* text, std::size_t capac
     {
         case timeParameter:
             if (storedValue (syncParameter) > 0.5f)
-                copyText (text, capacity, nuDelayDivisions[divisionIndex (v)].text);
+                copyText (text, capacity, nuDelayDivisions[nu_delay_laws::divisionIndex (v)].text);
             else
-                writeText (text, capacity, "%.0f ms", static_cast<double> (3999.0f * v * v + 1.0f));
+                writeText (text, capacity, "%.0f ms", static_cast<double> (nu_delay_laws::freeTimeMs (v)));
             break;
         case ratioParameter:
             if (v > 0.5f)
@@ -512,8 +516,21 @@ void FX_DelayMKII::getParameterDisplay (int index, char* text, std::size_t capac
             break;
         case lowPassParameter:
         case resoFrequencyParameter:
-            writeText (text, capacity, "%.0f Hz", static_cast<double> (filterFrequency (v)));
+            writeText (text, capacity, "%.0f Hz", static_cast<double> (nu_delay_laws::filterHz (v)));
             break;
         default: formatParameterDisplay (index, text, capacity, v); break;
     }
+}
+
+double FX_DelayMKII::tailSeconds (double bpm, double floorDb) const noexcept
+{
+    nu_delay_laws::TailSettings settings;
+    settings.synced = storedValue (syncParameter) >= 0.5f;
+    settings.time = storedValue (timeParameter);
+    settings.feedback = storedValue (feedbackParameter);
+    settings.lowPass = storedValue (lowPassParameter);
+    settings.peakFrequency = storedValue (resoFrequencyParameter);
+    settings.peakGain = storedValue (resoParameter);
+    settings.mix = storedValue (gainParameter);
+    return nu_delay_laws::tailSeconds (settings, bpm, floorDb);
 }

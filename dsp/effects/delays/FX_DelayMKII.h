@@ -35,6 +35,7 @@ public:
 
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    double tailSeconds (double bpm, double floorDb) const noexcept override;
 
     // Tap distances in frames of the latest time computation (left, right).
     int getLeftDelayFrames() const noexcept { return leftDelay / 2; }

@@ -2,20 +2,13 @@
 
 #include "dsp/effects/FollowTargets.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/effects/SettledState.h"
 #include "dsp/effects/TailRule.h"
 #include "dsp/effects/dynamics/EffectTexts.h"
 #include "dsp/effects/dynamics/LevelDetector.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-float settledState (float x) noexcept
-{
-    return std::fabs (x) < 1.0e-20f || ! std::isfinite (x) ? 0.0f : x;
-}
-} // namespace
 
 MorFX_MultiBand::MorFX_MultiBand()
     : DynamicsEffect (readingShownTexts (

@@ -30,6 +30,15 @@ inline float chorusDepthFrames (float v, float rateHz, float sampleRate) noexcep
     return std::min (0.024f, 0.02f / rateHz) * sampleRate * v * v;
 }
 
+// The quad and space choruses' Depth law, in frames: 48 ms at the slowest rate setting down to 16 ms at the
+// fastest, by the square of the depth share `share` (each chorus maps its Depth setting to that share).
+inline constexpr float slowestSweepDepthSeconds = 0.048f;
+inline constexpr float sweepDepthSecondsLostByRate = 0.032f;
+inline float sweepDepthFrames (float rateSetting, float share, float sampleRate) noexcept
+{
+    return (slowestSweepDepthSeconds - sweepDepthSecondsLostByRate * rateSetting) * sampleRate * share * share;
+}
+
 // An LFO phase after one step, kept within [0, period): the period is taken off once when the phase passes
 // it; a phase that still lies outside (a step longer than a period) or is no number starts over, so that the
 // phase always stays where float-to-int conversion is defined.

@@ -150,7 +150,7 @@ void MorFX_SpaceChorus::cookDepth() noexcept
 {
     const float rateValue = storedValue (rateIndex);
     const float f = 0.7f * storedValue (depthIndex) + 0.3f;
-    depthSamples = (0.048f - 0.032f * rateValue) * sampleRate * f * f;
+    depthSamples = sweepDepthFrames (rateValue, f, sampleRate);
 }
 
 void MorFX_SpaceChorus::applyParameter (int index)

@@ -1,6 +1,7 @@
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 
 #include "dsp/effects/modulation/FourTapLanes.h"
+#include "dsp/effects/modulation/ModulationLaws.h"
 
 #include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/SampleGuards.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <type_traits>
 
 namespace
@@ -34,6 +36,17 @@ float triangle (float phase) noexcept
 {
     return phase > 1.0f ? 2.0f - phase : phase;
 }
+// The pre-delay: 1 frame up to 24 ms more; the feedback: -0.01 at 0 to -0.24 at 1.
+constexpr float longestPreDelaySeconds = 0.024f;
+constexpr float leastFeedback = -0.01f;
+constexpr float feedbackSpan = -0.23f;
+// The loop feeds the four taps' sum back through the tone filter, whose resonance lifts by at most this; the
+// output hears two taps at a quarter of the wet gain each, of a line fed with both input channels.
+constexpr double loopTaps = 4.0;
+constexpr double toneLift = 1.2;
+constexpr double firstEchoOfFullScale = 1.0;
+// The tone filter rings on after the last trip for at most this (measured).
+constexpr double chorusRingSeconds = 0.02;
 } // namespace
 
 MorFX_QuadChorus::MorFX_QuadChorus()
@@ -98,7 +111,7 @@ void MorFX_QuadChorus::cookDepth() noexcept
 {
     const float rate = unitValue (storedValue (rateIndex));
     const float depth = unitValue (storedValue (depthIndex));
-    depthSamples = (0.048f - 0.032f * rate) * sampleRate * depth * depth;
+    depthSamples = sweepDepthFrames (rate, depth, sampleRate);
 }
 
 void MorFX_QuadChorus::applyParameter (int index)
@@ -116,7 +129,7 @@ void MorFX_QuadChorus::applyParameter (int index)
         case rateAlias:
         case rateIndex: setRate (v); break;
         case depthIndex: cookDepth(); break;
-        case preDelayIndex: preDelaySamples = 0.024f * sampleRate * v + 1.0f; break;
+        case preDelayIndex: preDelaySamples = longestPreDelaySeconds * sampleRate * v + 1.0f; break;
         case toneIndex:
         {
             toneHighPass = v > 0.5f;
@@ -124,7 +137,7 @@ void MorFX_QuadChorus::applyParameter (int index)
             toneCoefficient = std::min (hz / sampleRate, maximumToneCoefficient);
             break;
         }
-        case feedbackIndex: feedback = -0.01f - 0.23f * v; break;
+        case feedbackIndex: feedback = leastFeedback + feedbackSpan * v; break;
         default: break;
     }
 }
@@ -310,4 +323,22 @@ void MorFX_QuadChorus::getParameterDisplay (int index, char* text, std::size_t c
         case toneIndex: writeText (text, capacity, "%.0f %%", 200.0 * v - 100.0); break;
         default: formatParameterDisplay (index, text, capacity, value); break;
     }
+}
+
+double MorFX_QuadChorus::tailSeconds (double, double floorDb) const noexcept
+{
+    // A trip round the loop takes at most the pre-delay and the whole depth, at the rate of 1 Hz the depth law
+    // is worked out at (the longest distance is the same at any rate).
+    const float rate = unitValue (storedValue (rateIndex));
+    const float depth = unitValue (storedValue (depthIndex));
+    const double trip = static_cast<double> (longestPreDelaySeconds * unitValue (storedValue (preDelayIndex))
+                                             + sweepDepthFrames (rate, depth, 1.0f));
+    const double gain = loopTaps * toneLift
+                        * std::abs (static_cast<double> (leastFeedback
+                                                         + feedbackSpan * unitValue (storedValue (feedbackIndex))));
+    if (gain >= 1.0)
+        return std::numeric_limits<double>::infinity();
+    const double floor = std::pow (10.0, floorDb / 20.0);
+    const double trips = 1.0 + std::ceil (std::log (floor / firstEchoOfFullScale) / std::log (gain));
+    return trips * trip + chorusRingSeconds;
 }

@@ -30,6 +30,7 @@ public:
 
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    double tailSeconds (double bpm, double floorDb) const noexcept override;
 
     // Working values, as the parameters cooked them.
     float getDepthSamples() const noexcept { return depthSamples; }

@@ -28,6 +28,7 @@ public:
 
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
+    double tailSeconds (double bpm, double floorDb) const noexcept override;
 
     // How the convolution runs at the present rate: every this many frames, with this many kernel taps.
     int getDecimationFactor() const noexcept { return decimationFactor; }

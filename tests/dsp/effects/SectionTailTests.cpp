@@ -1,0 +1,209 @@
+// The tail each of the instrument's five effect sections reports covers how long it really rings: a full-scale
+// burst (white noise, then a sweep through the audible range) through the section at its settings, and the time
+// from the burst's end until the output has stayed below -90 dBFS, against the tail the section reports at the
+// same settings: never shorter, and not so much longer that a host would keep processing silence for long.
+#include "dsp/effects/MorFXFactory.h"
+#include "dsp/effects/EffectIds.h"
+#include "tests/dsp/effects/EffectMeasures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <vector>
+
+using namespace effect_test;
+
+namespace
+{
+constexpr double floorDb = -90.0;
+constexpr float burstSeconds = 0.5f;
+constexpr float sweepSeconds = 1.0f;
+constexpr double lowestSweepHz = 20.0, highestSweepHz = 20000.0;
+// A tail may run on past what it measured by this share of the measure plus this many seconds.
+constexpr double overShare = 1.0, overSeconds = 3.0;
+// How long a loop that holds its echoes for ever is heard, and the level it must still be at by then.
+constexpr double heldSeconds = 20.0;
+constexpr double heldFloorDb = -60.0;
+
+// The values the instrument's patches give each section before its rows move any.
+struct Section
+{
+    int id;
+    const char* name;
+    std::vector<Setting> patch;
+};
+
+const Section chorus { EffectId::quadChorus,
+                       "Chorus",
+                       { { 0, 0.5f }, { 1, 0.5f }, { 2, 0.5f }, { 3, 0.5f }, { 4, 0.3f }, { 5, 0.5f }, { 6, 0.15f } } };
+const Section tinctor { EffectId::timbre, "Tinctor", { { 0, 0.5f }, { 3, 1.0f } } };
+const Section eq {
+    EffectId::parametricEq,
+    "EQ",
+    { { 0, 0.5f }, { 2, 0.5f }, { 3, 0.3333f }, { 4, 0.5f }, { 5, 0.5f }, { 6, 0.7024f }, { 7, 0.5f }, { 8, 0.5f }, { 9, 0.5f } }
+};
+const Section delay { EffectId::nuDelay,
+                      "Delay",
+                      { { 0, 0.1f },
+                        { 1, 1.0f },
+                        { 2, 9.0f / 19.0f },
+                        { 3, 0.5f },
+                        { 4, 0.7f },
+                        { 5, 0.5f },
+                        { 6, 0.9f },
+                        { 7, 0.5f },
+                        { 8, 0.5f },
+                        { 9, 0.3f } } };
+const Section reverb { EffectId::springReverb,
+                       "Spring Reverb",
+                       { { 0, 0.3f }, { 1, 0.6f }, { 2, 0.25f }, { 3, 0.0f }, { 4, 0.0f }, { 5, 0.3f } } };
+
+struct TailCase
+{
+    const char* what;
+    const Section& section;
+    std::vector<Setting> rows;
+    float rate = 44100.0f;
+    float bpm = measureBpm;
+};
+
+std::unique_ptr<MorFX> sectionEffect (const TailCase& c)
+{
+    // configure takes the last setting of a parameter: the rows go after the patch's values.
+    std::vector<Setting> ordered (c.section.patch.begin(), c.section.patch.end());
+    ordered.insert (ordered.end(), c.rows.begin(), c.rows.end());
+    std::unique_ptr<MorFX> effect (createMorFX ((unsigned int) c.section.id, nullptr, 0));
+    configure (*effect, c.rate, ordered, c.bpm);
+    takeChanges (*effect);
+    return effect;
+}
+
+// The full-scale burst: white noise, then a sweep.
+Frames burst (float rate)
+{
+    Frames frames = noise ((int) (burstSeconds * rate), 1.0f);
+    const int sweepFrames = (int) (sweepSeconds * rate);
+    const double growth = std::log (highestSweepHz / lowestSweepHz) / sweepFrames;
+    double phase = 0.0;
+    for (int i = 0; i < sweepFrames; ++i)
+    {
+        phase += 2.0 * M_PI * lowestSweepHz * std::exp (growth * i) / rate;
+        const float x = (float) std::sin (phase);
+        frames.push_back (x);
+        frames.push_back (x);
+    }
+    return frames;
+}
+
+struct Heard
+{
+    double tailSeconds; // from the burst's end to the last frame at or above the floor
+    double lastSecondDb; // the peak of the last second rendered
+};
+
+Heard listen (MorFX& effect, float rate, double seconds)
+{
+    Frames frames = burst (rate);
+    const int burstFrames = (int) (frames.size() / 2);
+    frames.resize (frames.size() + 2 * (std::size_t) (seconds * rate), 0.0f);
+    run (effect, frames);
+    const float floor = (float) std::pow (10.0, floorDb / 20.0);
+    int last = burstFrames;
+    float lastSecondPeak = 0.0f;
+    const int count = (int) (frames.size() / 2);
+    for (int i = burstFrames; i < count; ++i)
+    {
+        const float peak = std::max (std::abs (frames[2 * (std::size_t) i]), std::abs (frames[2 * (std::size_t) i + 1]));
+        if (peak >= floor)
+            last = i + 1;
+        if (i >= count - (int) rate)
+            lastSecondPeak = std::max (lastSecondPeak, peak);
+    }
+    return { (last - burstFrames) / (double) rate, 20.0 * std::log10 (std::max (lastSecondPeak, 1.0e-12f)) };
+}
+
+const std::vector<TailCase>& tailCases()
+{
+    static const std::vector<TailCase> cases {
+        { "chorus at the patch's settings", chorus, {} },
+        { "chorus deepest and slowest", chorus, { { 2, 0.0f }, { 3, 1.0f }, { 6, 0.15f } } },
+        { "chorus fastest, darkest tone", chorus, { { 2, 1.0f }, { 3, 1.0f }, { 5, 0.0f } } },
+        { "chorus longest pre-delay, brightest high-pass tone", chorus, { { 4, 1.0f }, { 3, 1.0f }, { 5, 1.0f } } },
+        { "tinctor at the patch's settings", tinctor, {} },
+        { "tinctor with a profile, flutter and noise", tinctor, { { 2, 0.5f }, { 4, 1.0f }, { 5, 1.0f }, { 6, 1.0f } } },
+        { "tinctor with a little noise", tinctor, { { 2, 0.9f }, { 5, 0.2f } } },
+        { "tinctor with the last profile, monofied", tinctor, { { 2, 1.0f }, { 4, 0.5f }, { 7, 1.0f } } },
+        { "eq at the patch's settings", eq, {} },
+        { "eq every band raised", eq, { { 8, 1.0f }, { 2, 1.0f }, { 5, 1.0f }, { 9, 1.0f } } },
+        { "eq narrowest, lowest bands at full gain",
+          eq,
+          { { 2, 1.0f }, { 3, 0.0f }, { 4, 0.0f }, { 5, 1.0f }, { 6, 0.0f }, { 7, 0.0f }, { 8, 1.0f }, { 9, 1.0f } } },
+        { "eq narrowest bands cut",
+          eq,
+          { { 2, 0.0f }, { 3, 0.2f }, { 4, 0.0f }, { 5, 0.0f }, { 6, 0.1f }, { 7, 0.0f }, { 8, 0.0f } } },
+        { "delay at its defaults", delay, {} },
+        { "delay at its defaults, 96 kHz", delay, {}, 96000.0f },
+        { "delay at its defaults, 60 bpm", delay, {}, 44100.0f, 60.0f },
+        { "delay 1/8D, feedback 0.3, mix 0.2 (Fanfare)", delay, { { 2, 5.0f / 19.0f }, { 5, 0.3f }, { 0, 0.2f } } },
+        { "delay 1/4D ratio 0.7 (Echo Strings)",
+          delay,
+          { { 2, 8.0f / 19.0f }, { 3, 0.7f }, { 5, 0.4f }, { 6, 0.7f }, { 8, 0.2f }, { 0, 0.3f } } },
+        { "delay 1/8 ratio 0.25 (Ping Pong Brass)",
+          delay,
+          { { 2, 3.0f / 19.0f }, { 3, 0.25f }, { 5, 0.45f }, { 7, 0.6f }, { 8, 0.4f }, { 0, 0.35f } } },
+        { "delay no feedback", delay, { { 5, 0.0f } } },
+        { "delay feedback 0.9, no peak", delay, { { 5, 0.9f }, { 8, 0.0f }, { 0, 1.0f } } },
+        { "delay peak low in a dark loop", delay, { { 5, 0.8f }, { 6, 0.0f }, { 7, 1.0f }, { 8, 1.0f } } },
+        { "delay longest division, full mix", delay, { { 2, 1.0f }, { 5, 0.5f }, { 8, 0.0f }, { 0, 1.0f } } },
+        { "delay free time", delay, { { 1, 0.0f }, { 2, 0.3f }, { 5, 0.6f }, { 8, 0.0f } } },
+        { "reverb at its defaults", reverb, {} },
+        { "reverb at its defaults, 96 kHz", reverb, {}, 96000.0f },
+        { "reverb shortest", reverb, { { 0, 0.0f }, { 1, 0.0f }, { 5, 1.0f } } },
+        { "reverb time 0.25", reverb, { { 1, 0.25f } } },
+        { "reverb time 0.5", reverb, { { 1, 0.5f } } },
+        { "reverb time 0.75 (Concert Tutti)",
+          reverb,
+          { { 0, 0.35f }, { 1, 0.75f }, { 2, 0.3f }, { 3, 0.6f }, { 4, 0.8f }, { 5, 0.35f } } },
+        { "reverb Spring Cathedral",
+          reverb,
+          { { 0, 0.6f }, { 1, 1.0f }, { 2, 0.35f }, { 3, 1.0f }, { 4, 1.0f }, { 5, 0.55f } } },
+        { "reverb longest, full mix, no low cut",
+          reverb,
+          { { 0, 1.0f }, { 1, 1.0f }, { 2, 0.0f }, { 3, 1.0f }, { 4, 0.0f }, { 5, 1.0f } } },
+    };
+    return cases;
+}
+} // namespace
+
+TEST (SectionTail, CoversTheMeasuredDecayToMinus90DbAndNotMuchMore)
+{
+    for (const auto& c : tailCases())
+    {
+        auto effect = sectionEffect (c);
+        const double reported = effect->tailSeconds (c.bpm, floorDb);
+        ASSERT_TRUE (std::isfinite (reported)) << c.what;
+        const auto heard = listen (*effect, c.rate, std::max (2.0 * reported, 2.0) + overSeconds);
+        std::cout << "[tail] " << c.what << ": measured " << heard.tailSeconds << " s, reported " << reported << " s\n";
+        EXPECT_GE (reported, heard.tailSeconds) << c.what;
+        EXPECT_LE (reported, (1.0 + overShare) * heard.tailSeconds + overSeconds) << c.what;
+    }
+}
+
+TEST (SectionTail, IsInfiniteWhenTheDelaysLoopHoldsItsEchoes)
+{
+    const TailCase held[] = {
+        { "feedback 100 %", delay, { { 5, 1.0f } } },
+        { "feedback 100 %, no peak, dark", delay, { { 5, 1.0f }, { 8, 0.0f }, { 6, 0.3f } } },
+        { "feedback 60 % into the fullest peak", delay, { { 5, 0.6f }, { 8, 1.0f } } },
+    };
+    for (const auto& c : held)
+    {
+        auto effect = sectionEffect (c);
+        EXPECT_EQ (effect->tailSeconds (c.bpm, floorDb), std::numeric_limits<double>::infinity()) << c.what;
+        const auto heard = listen (*effect, c.rate, heldSeconds);
+        EXPECT_GT (heard.lastSecondDb, heldFloorDb) << c.what << ": still heard after " << heldSeconds << " s";
+    }
+}
