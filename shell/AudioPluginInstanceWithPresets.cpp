@@ -3,6 +3,7 @@
 #include "shell/PluginStateFile.h"
 
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace
@@ -214,24 +215,33 @@ void AudioPluginInstanceWithPresets::loadPreset (int index)
 
 void AudioPluginInstanceWithPresets::applyProgramInAudio (int index)
 {
-    // The list is being rebuilt on another thread (a rare moment): the program is not taken.
-    const std::unique_lock lock (presetLock, std::try_to_lock);
-    if (! lock.owns_lock() || index < 0 || index >= (int) programBodies.size() || programBodies[(size_t) index].isEmpty())
-        return;
-
-    const auto& body = programBodies[(size_t) index];
-    int status;
+    bodyReaders.fetch_add (1);
+    int status = kInvalidDataBlock;
+    if (const auto* bodies = publishedBodies.load();
+        bodies != nullptr && index >= 0 && index < (int) bodies->size() && ! (*bodies)[(size_t) index].isEmpty())
     {
+        const auto& body = (*bodies)[(size_t) index];
         const RestoreScope restoring (*this);
         status = loadPatchFromMemory (body.getData(), body.getSize());
     }
-    lastLoadStatus.store (status);
+    bodyReaders.fetch_sub (1);
+
+    // A program whose file cannot be applied, or that the instrument could not take now, changes nothing.
     if (status != 0)
         return;
-
+    lastLoadStatus.store (status);
     currentProgram.store (index);
     chosenInAudio.store (true);
     programChosenInAudio();
+}
+
+void AudioPluginInstanceWithPresets::publishProgramBodies (std::unique_ptr<ProgramBodies> next)
+{
+    const std::lock_guard writing (bodiesWriteLock);
+    publishedBodies.store (next.get());
+    while (bodyReaders.load() != 0)
+        std::this_thread::yield();
+    ownedBodies = std::move (next);
 }
 
 void AudioPluginInstanceWithPresets::announceProgramChosenInAudio()
@@ -251,7 +261,7 @@ void AudioPluginInstanceWithPresets::readProgramsAhead()
 {
     const auto list = getPresetEntries();
     const auto description = getPluginDescription();
-    std::vector<juce::MemoryBlock> bodies (list.size());
+    auto bodies = std::make_unique<ProgramBodies> (list.size());
     for (size_t i = 0; i < list.size(); ++i)
     {
         PluginStateFile record;
@@ -262,19 +272,21 @@ void AudioPluginInstanceWithPresets::readProgramsAhead()
         const auto* bytes = static_cast<const char*> (record.state.getData());
         const auto size = record.state.getSize();
         if (size > kStateHeaderSize && std::memcmp (bytes, kStateMagic, sizeof (kStateMagic)) == 0)
-            bodies[i].append (bytes + kStateHeaderSize, size - kStateHeaderSize);
+            (*bodies)[i].append (bytes + kStateHeaderSize, size - kStateHeaderSize);
         else
-            bodies[i] = record.state;
+            (*bodies)[i] = record.state;
     }
 
-    std::lock_guard lock (presetLock);
     // The list may have changed while the files were read: the bodies are taken only for the list they match.
-    if (presets.size() == list.size()
-        && std::equal (presets.begin(), presets.end(), list.begin(),
-                       [] (const auto& a, const auto& b) { return a.path == b.path; }))
-        programBodies = std::move (bodies);
+    bool matches;
+    {
+        std::lock_guard lock (presetLock);
+        matches = std::equal (presets.begin(), presets.end(), list.begin(), list.end(),
+                              [] (const auto& x, const auto& y) { return x.path == y.path; });
+    }
+    if (matches)
+        publishProgramBodies (std::move (bodies));
 }
-
 void AudioPluginInstanceWithPresets::setCurrentPresetName (const juce::String& name)
 {
     // A program this thread is loading keeps the name it has in the list: the name its file gives is the
@@ -301,13 +313,14 @@ void AudioPluginInstanceWithPresets::rescanPresets()
 {
     const auto current = entry (currentProgram.load());
     auto list = buildProgramList();
+    // No program chosen in the audio meanwhile may take a body of the old list for an index of the new one.
+    publishProgramBodies (nullptr);
 
     bool countChanged;
     {
         std::lock_guard lock (presetLock);
         countChanged = list.size() != presets.size();
         presets = std::move (list);
-        programBodies.clear();
         programCount.store ((int) presets.size());
 
         if (countChanged)

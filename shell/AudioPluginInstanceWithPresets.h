@@ -125,10 +125,19 @@ private:
     // Under some hosts the current program is reloaded only the first time it is selected again.
     const bool reloadOnlyFirstReselect;
 
-    mutable std::mutex presetLock; // guards presets, programBodies and currentPresetName
+    // Each listed file's patch body (empty: it cannot be applied), for the program list as it was read. The
+    // audio thread reads the published bodies without a lock: it counts itself a reader first, and a writer that
+    // replaces them waits for the count to fall to nothing before the old ones go.
+    using ProgramBodies = std::vector<juce::MemoryBlock>;
+    void publishProgramBodies (std::unique_ptr<ProgramBodies> next);
+
+    mutable std::mutex presetLock; // guards presets and currentPresetName
     std::vector<PresetEntry> presets;
-    std::vector<juce::MemoryBlock> programBodies; // each listed file's patch body; empty: it cannot be applied
     std::optional<juce::String> currentPresetName;
+    std::mutex bodiesWriteLock; // writers of the published bodies take turns
+    std::unique_ptr<ProgramBodies> ownedBodies;
+    std::atomic<const ProgramBodies*> publishedBodies { nullptr };
+    std::atomic<int> bodyReaders { 0 };
     std::atomic<int> programCount { 0 };
     std::atomic<bool> chosenInAudio { false }; // the host has not heard of a program chosen in the audio yet
 

@@ -155,6 +155,7 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
     soundingSlotShown.store (soundingSlot, std::memory_order_relaxed);
     heldNotes.clear();
     handOverFrom = -1;
+    ringingOut.fill (false);
     pace.reset();
     seedUnsent.store (true, std::memory_order_relaxed);
 
@@ -244,9 +245,9 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     loadContentWhenOffline();
 
     // Before the block's first note: the random numbers a render draws start from the same seed every time.
+    // (The engines draw from one generator of the audio thread: the sounding one seeds it.)
     if (seedUnsent.load (std::memory_order_relaxed) && seedUnsent.exchange (false, std::memory_order_relaxed))
-        for (int slot = 0; slot < kEngineSlots; ++slot)
-            getEngine (slot).seedRandom (kRenderRandomSeed);
+        getEngine (soundingSlot).seedRandom (kRenderRandomSeed);
 
     const auto transport = readTransport (n);
     followChosenEngine (0);
@@ -292,6 +293,7 @@ void MorrowDSP::followChosenEngine (int offset)
     soundingSlotShown.store (chosen, std::memory_order_relaxed);
     handOverFrom = from;
     handOverFrames = 0;
+    ringingOut[(size_t) from] = true;
     if (! heldNotes.anySounding())
         finishHandOver (offset);
 }
@@ -319,8 +321,13 @@ void MorrowDSP::renderEngines (float* const* channels, int length, double positi
     for (int slot = 0; slot < kEngineSlots; ++slot)
     {
         auto& engine = getEngine (slot);
-        if (slot == soundingSlot || engine.isIdle())
+        if (slot == soundingSlot || ! ringingOut[(size_t) slot])
             continue;
+        if (engine.isIdle())
+        {
+            ringingOut[(size_t) slot] = false;
+            continue;
+        }
         const int room = ringingBuffer.getNumSamples();
         for (int done = 0; done < length; done += room)
         {

@@ -271,6 +271,7 @@ private:
     HeldNotes heldNotes; // what the sounding engine has been played
     int handOverFrom = -1; // the engine that still holds its keys after a switch, until the new sound is up
     int handOverFrames = 0;
+    std::array<bool, 2> ringingOut {}; // an engine that stopped sounding and has not fallen idle since
     juce::AudioBuffer<float> ringingBuffer; // where an engine that no longer sounds renders its ring-out
     std::atomic<bool> seedUnsent { true }; // the first block after preparing seeds the engine's random numbers
     std::atomic<std::thread::id> renderThread {};

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -433,11 +434,22 @@ void MorrowVantor::savePatchToMemory (juce::MemoryBlock& destination) const
 
 PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t size, BodyLoad load)
 {
+    // Loaders off the audio thread take turns through the lock and wait out a load on the audio thread (a few
+    // microseconds); a load on the audio thread never waits: it finds the body being loaded and gives up.
     std::unique_lock guard (bodyLoadLock, std::defer_lock);
     if (engine.mayRebuildEngineHere())
+    {
         guard.lock();
-    else if (! guard.try_lock())
+        while (bodyLoading.exchange (true, std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    else if (bodyLoading.exchange (true, std::memory_order_acquire))
         return PatchLoadStatus::notReady;
+    const struct LoadDone
+    {
+        std::atomic<bool>& flag;
+        ~LoadDone() { flag.store (false, std::memory_order_release); }
+    } done { bodyLoading };
 
     auto status = PatchLoadStatus::invalidDataBlock;
     const auto* bytes = static_cast<const unsigned char*> (data);

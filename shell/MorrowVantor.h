@@ -118,8 +118,9 @@ private:
     std::atomic<float> levelScale { 0.0f };
     std::array<std::atomic<int>, 2> modelSlots; // the engine slot of each model state; -1 = not resident
     // Threads that load a patch body take turns, so that two bodies never mix. A body load on the audio thread
-    // (a program change there) never waits: it is refused while another thread loads one.
+    // (a program change there) never waits and takes no lock: it is refused while another thread loads one.
     std::mutex bodyLoadLock;
+    std::atomic<bool> bodyLoading { false }; // a body is being loaded, on whichever thread
     std::array<char, kPatchNameSize> patchName {};
 };
 

@@ -33,9 +33,9 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
       outputBusLimit (busLimit),
       voices (static_cast<std::size_t> (voiceCount)),
       allocator (voices.data(), parts, program.type, noteCounter, partWeight, *owner),
-      notes ({ parts, voices.data(), allocator, globalParams, shared, controllers, timing, arpeggiator, globalLfos.lfos(),
-               tunings.handles(), program.type, program.partsInUse, contentHandOff.gateWord(), keyCoverage, *owner,
-               noteCounter },
+      notes ({ parts, voices.data(), allocator, globalParams, shared, controllers, timing, arpeggiator,
+               globalLfos.lfos(), tunings.handles(), program.type, program.partsInUse, contentHandOff.gateWord(),
+               keyCoverage, *owner, noteCounter },
              modulationCells, globalLfos.voiceView())
 {
     // 1. State (the global parameters hold their defaults, not yet applied).

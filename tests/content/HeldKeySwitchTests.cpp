@@ -231,8 +231,7 @@ const SwitchCase switches[] = {
       [] (Engine& e) { e.morrow->setParameter (partOf (violin), PartParameterId::mute, 0.0f); } },
     { "SectionOff", [] (Engine&) {},
       [] (Engine& e) { e.morrow->setParameter (partOf (viola), PartParameterId::mute, 1.0f); } },
-    { "SplitToDual", [] (Engine&) {},
-      [] (Engine& e) { e.morrow->setParameter (GlobalParameterId::assignable1, 1.0f); } },
+    { "SplitToDual", [] (Engine&) {}, [] (Engine& e) { e.morrow->setParameter (GlobalParameterId::assignable1, 1.0f); } },
     { "DualToSplit", [] (Engine& e) { e.morrow->setParameter (GlobalParameterId::assignable1, 1.0f); },
       [] (Engine& e) { e.morrow->setParameter (GlobalParameterId::assignable1, 0.0f); } },
     { "OctaveUp", [] (Engine&) {},
@@ -240,8 +239,7 @@ const SwitchCase switches[] = {
     { "OctaveDown", [] (Engine&) {},
       [] (Engine& e) { e.morrow->setParameter (partOf (cello), PartParameterId::octave, 0.375f); } },
     // A change that moves no key: every section keeps its voices.
-    { "VolumeUpper", [] (Engine&) {},
-      [] (Engine& e) { e.morrow->setParameter (GlobalParameterId::assignable2, 0.5f); } },
+    { "VolumeUpper", [] (Engine&) {}, [] (Engine& e) { e.morrow->setParameter (GlobalParameterId::assignable2, 0.5f); } },
 };
 
 struct HeldKeySwitch : ::testing::TestWithParam<std::tuple<int, bool>>
@@ -296,9 +294,11 @@ TEST_P (HeldKeySwitch, EveryHeldKeySoundsWhereItIsPlayedNow)
             EXPECT_EQ (v.keyState, byPedal() ? 255 : k.key) << "section " << s << " key " << k.key;
             EXPECT_EQ (v.octave, e.octave (s));
             const bool kept = playedBefore[s][k.key] && octaveBefore[s] == e.octave (s);
-            const bool sameVoice = std::any_of (before.begin(), before.end(), [&] (const HeldVoice& b)
+            const bool sameVoice = std::any_of (before.begin(), before.end(),
+                                                [&] (const HeldVoice& b)
                                                 { return b.voice == v.voice && b.serial == v.serial; });
-            EXPECT_EQ (sameVoice, kept) << "section " << s << " key " << k.key << (kept ? " struck again" : " not struck");
+            EXPECT_EQ (sameVoice, kept) << "section " << s << " key " << k.key
+                                        << (kept ? " struck again" : " not struck");
             if (! kept)
             {
                 EXPECT_EQ (v.velocity, k.velocity) << "section " << s << " key " << k.key;
@@ -355,10 +355,11 @@ TEST (HeldKeysAcrossAPatchLoad, SoundInTheNewPatchsSections)
         for (const auto& v : after)
         {
             EXPECT_TRUE (e.plays (v.section, v.key));
-            EXPECT_TRUE (std::none_of (before.begin(), before.end(), [&] (const HeldVoice& b)
-                                       { return b.voice == v.voice && b.serial == v.serial; }))
+            EXPECT_TRUE (std::none_of (before.begin(), before.end(),
+                                       [&] (const HeldVoice& b) { return b.voice == v.voice && b.serial == v.serial; }))
                 << "section " << v.section << " key " << v.key << " kept the old patch's voice";
-            const auto* k = std::find_if (std::begin (chord), std::end (chord), [&] (const ChordKey& c) { return c.key == v.key; });
+            const auto* k = std::find_if (std::begin (chord), std::end (chord),
+                                          [&] (const ChordKey& c) { return c.key == v.key; });
             ASSERT_NE (k, std::end (chord));
             EXPECT_EQ (v.velocity, k->velocity);
             EXPECT_EQ (v.keyState, byPedal ? 255 : v.key);
@@ -373,12 +374,12 @@ TEST (HeldKeysAcrossAPatchLoad, SoundInTheNewPatchsSections)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Switches, HeldKeySwitch,
-    ::testing::Combine (::testing::Range (0, static_cast<int> (std::size (switches))), ::testing::Bool()),
-    [] (const auto& param)
-    {
-        return std::string (switches[static_cast<std::size_t> (std::get<0> (param.param))].name)
-               + (std::get<1> (param.param) ? "ByPedal" : "Held");
-    });
+INSTANTIATE_TEST_SUITE_P (Switches, HeldKeySwitch,
+                          ::testing::Combine (::testing::Range (0, static_cast<int> (std::size (switches))),
+                                              ::testing::Bool()),
+                          [] (const auto& param)
+                          {
+                              return std::string (switches[static_cast<std::size_t> (std::get<0> (param.param))].name)
+                                     + (std::get<1> (param.param) ? "ByPedal" : "Held");
+                          });
 } // namespace

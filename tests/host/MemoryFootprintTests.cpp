@@ -34,7 +34,8 @@ struct MemoryBounds
 
 MemoryBounds boundsFor (BuiltFormat format)
 {
-    return format == BuiltFormat::vst2 ? MemoryBounds { 3.2, 1.3 } : MemoryBounds { 5.2, 3.35 };
+    // (Each instance holds both models resident, an engine each: the second engine takes 1.3 MB (VST2) to 2 MB (VST3).)
+    return format == BuiltFormat::vst2 ? MemoryBounds { 4.8, 1.3 } : MemoryBounds { 8.0, 3.35 };
 }
 
 constexpr double maxPlayedGrowthPerInstanceMegabytes = 0.5;

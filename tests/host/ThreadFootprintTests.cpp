@@ -124,9 +124,14 @@ TEST_P (ThreadFootprint, TheMessageThreadSleepsUntilAMessageOrTimerWakesIt)
     for (const auto& thread : messageThreads)
         EXPECT_LE (host::timesScheduledBetween (thread, first, last), maxMessageThreadWakeUpsPerSecond);
 
-    // Work for the instance's tick wakes the thread again at once: a model switch, which the host hands over
-    // with one block (a VST3 host delivers parameter changes with its blocks).
-    plugin->setParameterValue (0, plugin->parameterValue (0) > 0.5f ? 0.0f : 1.0f);
+    // Work for the instance's tick wakes the thread again at once: the Delay switched on, whose new tail the
+    // tick tells the host, handed over with one block (a VST3 host delivers parameter changes with its blocks).
+    int delaySwitch = -1;
+    for (int i = 0; i < plugin->numParameters(); ++i)
+        if (plugin->parameterName (i) == "Delay")
+            delaySwitch = i;
+    ASSERT_GE (delaySwitch, 0);
+    plugin->setParameterValue (delaySwitch, plugin->parameterValue (delaySwitch) > 0.5f ? 0.0f : 1.0f);
     juce::AudioBuffer<float> buffer (2, 128);
     juce::MidiBuffer midi;
     plugin->process (buffer, midi);
@@ -139,7 +144,7 @@ TEST_P (ThreadFootprint, TheMessageThreadSleepsUntilAMessageOrTimerWakesIt)
         for (const auto& thread : messageThreads)
             timersRan = timersRan || host::timesScheduledBetween (thread, last, now) > 0;
     }
-    EXPECT_TRUE (timersRan) << "a model switch did not wake the message thread";
+    EXPECT_TRUE (timersRan) << "a change of tail did not wake the message thread";
     plugin->release();
 }
 

@@ -98,14 +98,13 @@ TEST_F (BridgeFixture, TheInstrumentDrivesEveryResidentEngine)
     EXPECT_FLOAT_EQ (engines.slot (0).getParameter (0, toInt (GlobalParameterId::volume)), 0.25f);
     EXPECT_FLOAT_EQ (engines.slot (1).getParameter (0, toInt (GlobalParameterId::volume)), 0.75f);
 
-    MorrowVantor instrument (engines);
-    engines.setParameter (0, toInt (GlobalParameterId::transpose), 1.0f);
-    for (int slot = 0; slot < ResidentEngines::slotCount; ++slot)
-    {
-        EXPECT_EQ (engines.slot (slot).getParameterText (0, toInt (GlobalParameterId::transpose), -1.0f), "+36") << slot;
-    }
+    // Values reach the engine chosen to sound; the other keeps the ones it had (it rings out with them).
+    const auto transpose = toInt (GlobalParameterId::transpose);
     engines.chooseSoundingSlot (1);
-    EXPECT_EQ (engines.chosenSlot(), 1);
+    engines.setParameter (0, transpose, 1.0f);
+    EXPECT_EQ (engines.slot (1).getParameterText (0, transpose, -1.0f), "+36");
+    EXPECT_EQ (engines.slot (0).getParameterText (0, transpose, -1.0f), "+0");
+    EXPECT_EQ (engines.getParameterText (0, transpose, -1.0f), "+36"); // texts come from the chosen engine
     engines.chooseSoundingSlot (7); // no such slot: the choice stays
     EXPECT_EQ (engines.chosenSlot(), 1);
 }

@@ -145,7 +145,8 @@ bool runPacedScenario (const juce::File& pluginFile, const RenderOptions& option
             return false;
         auto sized = options;
         sized.blockSize = size;
-        const auto stats = runPaced (*plugin, result.scenario.notes, sized, { mode.evictBetweenBlocks, mode.forkHalfWay });
+        const auto stats = runPaced (*plugin, result.scenario.notes, sized,
+                                     { mode.evictBetweenBlocks, mode.forkHalfWay });
         plugin->release();
         if (size == ownSize)
             result.pacedRun = stats;
