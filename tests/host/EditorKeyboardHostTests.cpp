@@ -235,4 +235,3 @@ TEST_P (EditorKeysInHostWindow, AnOpenListIsWorkedAndClosedByTheKeyboard)
 }
 
 VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (EditorKeysInHostWindow);
-
