@@ -210,7 +210,7 @@ constexpr S wornTapeStrings[] {
 };
 
 constexpr S dustyGramophone[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.465f }, // its vinyl noise and flutter put a chord past full scale now and then at 0.75, stacked octaves near -1 dBFS at 0.48
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.445f }, // its vinyl noise and flutter put a chord past full scale now and then at 0.75, stacked octaves within -1 dBFS at 0.465
     { "Age", 0.3f }, { "Sustain Length", 0.25f },
     { "Tinctor", on },
     { "Tinctor Timbre", tinctorTimbre (11) }, // Gramophone 2
