@@ -254,7 +254,10 @@ void AudioPluginInstanceWithPresets::announceProgramChosenInAudio()
         chosenInAudio.store (false);
     }
     announcePresetsChanged();
-    updateProgramDisplay (*this);
+    // A VST3 host chose the program through its own program parameter and its controller may be touched only
+    // from the host's thread (this tick runs on the plug-in's): it is not asked to read the values again here.
+    if (wrapperType != wrapperType_VST3)
+        updateProgramDisplay (*this);
 }
 
 void AudioPluginInstanceWithPresets::readProgramsAhead()
