@@ -230,8 +230,9 @@ void AudioPluginInstanceWithPresets::applyProgramInAudio (int index)
     if (status != 0)
         return;
     lastLoadStatus.store (status);
-    currentProgram.store (index);
+    // Marked before the index moves: a host thread that finds the index its own choice names has it to announce.
     chosenInAudio.store (true);
+    currentProgram.store (index);
     programChosenInAudio();
 }
 
@@ -254,10 +255,16 @@ void AudioPluginInstanceWithPresets::announceProgramChosenInAudio()
         chosenInAudio.store (false);
     }
     announcePresetsChanged();
-    // A VST3 host chose the program through its own program parameter and its controller may be touched only
-    // from the host's thread (this tick runs on the plug-in's): it is not asked to read the values again here.
+    updateProgramDisplay (*this);
+}
+
+void AudioPluginInstanceWithPresets::announceProgramChosenInAudioOnTick()
+{
+    // A VST3 host's controller may be touched only from the host's thread, and this tick runs on the plug-in's:
+    // the host, which chose the program through its program parameter, tells its controller, and the values go
+    // to it there (see the VST3 client). Other formats hear of it from the tick.
     if (wrapperType != wrapperType_VST3)
-        updateProgramDisplay (*this);
+        announceProgramChosenInAudio();
 }
 
 void AudioPluginInstanceWithPresets::readProgramsAhead()

@@ -3,6 +3,7 @@
 #include "shell/ConstructorTaskList.h"
 #include "shell/PluginIdentity.h"
 #include "shell/PresetEntry.h"
+#include "shell/ProgramChosenInAudio.h"
 #include "shell/StateRestoreStatus.h"
 
 #include "runtime/LockingPolicies.h"
@@ -43,7 +44,10 @@ public:
 // audio thread, a MIDI program change) apply there, in the block where they arrive: the states of the listed
 // preset files are read ahead whenever the list is built, and applying one sets the values, without a file,
 // a lock that waits or an allocation. The host hears of it at the next tick (announceProgramChosenInAudio).
-class AudioPluginInstanceWithPresets : public juce::AudioPluginInstance, public StateRestoreStatus, public GroupedPresetList
+class AudioPluginInstanceWithPresets : public juce::AudioPluginInstance,
+                                       public StateRestoreStatus,
+                                       public ProgramChosenInAudio,
+                                       public GroupedPresetList
 {
 public:
     static constexpr int kReselectIntervalMs = 50;
@@ -82,8 +86,11 @@ public:
     void readProgramsAhead();
     // Whether the calling thread is the host's audio thread (the subclass knows it).
     virtual bool isAudioThreadCall() const noexcept { return false; }
-    // Message thread: tells the host of a program chosen in the audio since the last call.
-    void announceProgramChosenInAudio();
+    // Message thread: tells the host of a program chosen in the audio since the last call (a VST3 host's
+    // controller, only where the host's program choice reaches it).
+    void announceProgramChosenInAudio() override;
+    // The tick's part of it: everything but a VST3 host's controller.
+    void announceProgramChosenInAudioOnTick();
 
     static juce::String presetLoadStatusText (int status);
     int getLastLoadStatus() const noexcept { return lastLoadStatus.load(); }

@@ -457,7 +457,7 @@ void MorrowDSP::programChangeFromMidi (int program)
 
 bool MorrowDSP::isAudioThreadCall() const noexcept
 {
-    return isRenderThread() || engines->slot (getSoundingSlot()).getEngine().audioThreadMark().isCurrent();
+    return engines->slot (getSoundingSlot()).getEngine().audioThreadMark().isCurrent();
 }
 
 void MorrowDSP::sendTempoToEngine (double bpm, double beatsPerSample, double barLength, double position, int flags)
@@ -515,7 +515,7 @@ void MorrowDSP::fillInPluginDescription (juce::PluginDescription& description) c
 
 void MorrowDSP::onTimer()
 {
-    announceProgramChosenInAudio();
+    announceProgramChosenInAudioOnTick();
     takeProgramNameSnapshot();
     for (int slot = 0; slot < kEngineSlots; ++slot)
         engines->slot (slot).getContent().disposePending();

@@ -125,7 +125,8 @@ public:
         return renderThread.load (std::memory_order_relaxed) == std::this_thread::get_id();
     }
     // Whether the calling thread is the host's audio thread: in a process call, or between two of them on the
-    // thread that makes them (a program change there applies in the audio, see AudioPluginInstanceWithPresets).
+    // thread that makes them, unless that is the message thread too (a program change on the audio thread applies
+    // in the audio, see AudioPluginInstanceWithPresets).
     bool isAudioThreadCall() const noexcept override;
     // Runs loading steps until the content asked for so far is loaded (bounded); never in a real-time block.
     void loadPendingContentNow();

@@ -210,11 +210,11 @@ constexpr S wornTapeStrings[] {
 };
 
 constexpr S dustyGramophone[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.445f }, // its vinyl noise and flutter put a chord past full scale now and then at 0.75, stacked octaves within -1 dBFS at 0.465
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.455f }, // its vinyl noise and flutter put a chord past full scale now and then at 0.75, stacked octaves near -1 dBFS at 0.465
     { "Age", 0.3f }, { "Sustain Length", 0.25f },
     { "Tinctor", on },
     { "Tinctor Timbre", tinctorTimbre (11) }, // Gramophone 2
-    { "Tinctor Vinyl Dist", 0.2f },
+    { "Tinctor Vinyl Dist", 0.15f }, // its crackle set the peaks of a chord played hard at 0.2
     { "Tinctor Vinyl Noise", 0.3f },
     { "Tinctor Flutter", 0.2f },
     { "Tinctor Monofy", 0.8f },
