@@ -156,7 +156,6 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
     heldNotes.clear();
     handOverFrom = -1;
     ringingOut.fill (false);
-    pace.reset();
     seedUnsent.store (true, std::memory_order_relaxed);
 
     // The samples of every resident patch are there before the host's first block; later changes of content
@@ -240,8 +239,6 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
         buffer.clear();
         return;
     }
-    pace.noteBlock (n, getSampleRate());
-    renderThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
     loadContentWhenOffline();
 
     // Before the block's first note: the random numbers a render draws start from the same seed every time.

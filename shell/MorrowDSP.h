@@ -5,7 +5,6 @@
 #include "shell/AudioPluginInstanceWithPresets.h"
 #include "shell/BackgroundTimer.h"
 #include "shell/HeldNotes.h"
-#include "shell/HostPace.h"
 #include "shell/MemoryUsageMonitor.h"
 #include "shell/MorrowEngineAccess.h"
 #include "shell/PluginExtensions.h"
@@ -119,11 +118,6 @@ public:
     void loadStepWithProgress();
     // Whether the host has prepared the instance.
     bool isPrepared() const noexcept { return getSampleRate() > 0.0; }
-    // Whether the calling thread is the one that rendered the host's last block.
-    bool isRenderThread() const noexcept
-    {
-        return renderThread.load (std::memory_order_relaxed) == std::this_thread::get_id();
-    }
     // Whether the calling thread is the host's audio thread: in a process call, or between two of them on the
     // thread that makes them, unless that is the message thread too (a program change on the audio thread applies
     // in the audio, see AudioPluginInstanceWithPresets).
@@ -265,7 +259,6 @@ private:
     double nextBlockPosition = 0.0; // where the song stands after this block if it runs on
     std::atomic<bool> tempoUnsent { true };
     std::array<std::uint8_t, 8> midiPacket {};
-    HostPace pace;
     std::atomic<double> hostBpm { kInitialBpm };
     int soundingSlot = 0; // the engine that sounds
     std::atomic<int> soundingSlotShown { 0 }; // the same, for other threads
@@ -275,7 +268,6 @@ private:
     std::array<bool, 2> ringingOut {}; // an engine that stopped sounding and has not fallen idle since
     juce::AudioBuffer<float> ringingBuffer; // where an engine that no longer sounds renders its ring-out
     std::atomic<bool> seedUnsent { true }; // the first block after preparing seeds the engine's random numbers
-    std::atomic<std::thread::id> renderThread {};
 
     // Content loading.
     std::atomic<bool> useBackgroundTimer { true };

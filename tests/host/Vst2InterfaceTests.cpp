@@ -86,7 +86,7 @@ TEST (Vst2Interface, EveryCallToTheHostIsAnOpcodeOfTheInterface)
     ASSERT_TRUE (calls.has_value());
     for (const int opcode : calls->opcodes)
         EXPECT_LE (opcode, vst2::kLastHostOpcode) << "opcode " << opcode << " is not one of the interface";
-    EXPECT_EQ (calls->callsBeyondTable, 0) << "last such opcode: " << calls->lastOpcodeBeyondTable;
+    EXPECT_EQ (calls->callsOutsideInterface, 0) << "last such opcode: " << calls->lastOpcodeOutsideInterface;
     EXPECT_TRUE (calls->used (7)) << "the time info (audioMasterGetTime) is asked";
 }
 

@@ -9,13 +9,13 @@
 
 namespace vantor::host
 {
-// What a VST2 plug-in has called its host with so far: each opcode it used (once, ascending), and the
-// number of calls it made with an opcode of 128 or more (with the last such opcode).
+// The host callbacks a VST2 module has made so far: every opcode it used, once each in ascending order, and how
+// many callbacks carried an opcode of 128 or above, none of which the 2.4 interface defines (with the last one).
 struct Vst2HostCalls
 {
     std::vector<int> opcodes;
-    int callsBeyondTable = 0;
-    int lastOpcodeBeyondTable = 0;
+    int callsOutsideInterface = 0;
+    int lastOpcodeOutsideInterface = 0;
     int displayUpdates = 0; // calls with audioMasterUpdateDisplay
 
     bool used (int opcode) const;
@@ -24,7 +24,7 @@ struct Vst2HostCalls
 // Nothing when the plug-in is not a VST2 instance of this host.
 std::optional<Vst2HostCalls> vst2HostCalls (const HostedPlugin& plugin);
 
-// The plug-in's answer to effGetParameterProperties for one parameter; nothing when it does not answer (or is not
-// a VST2 instance of this host).
+// What the module answers effGetParameterProperties with for one parameter; nothing when it does not answer (or is
+// not a VST2 instance of this host).
 std::optional<vst2::ParameterProperties> vst2ParameterProperties (HostedPlugin& plugin, int index);
 } // namespace vantor::host
