@@ -1,21 +1,17 @@
 // A model switch while a chord plays, as a host makes it: one thread processes blocks while the message thread
 // switches "Ensemble", restores a state of the other model or selects a program of it. The blocks come offline,
 // at the pace of real time, or as fast as they can without the offline flag (a host's fast bounce or freeze).
-// The old model plays on until the new one is ready; the sound fades out to the end of a block and in from the
-// next: no click (the largest sample step and the peak stay those of the steady sound), and not a millisecond
-// of digital silence: offline and ahead of real time a block may wait for the reload, and at the pace of real
-// time the reload falls between two blocks.
+// Both models are resident, so the switch is only a choice the next block reads: the new sound starts in the
+// block the request arrived in or the next one, whatever the pace and however busy the machine, the held chord
+// carries on without a click, and not a frame of it goes to digital silence.
 
 #include "tests/host/SoundingInstance.h"
 #include "tests/support/AudioMeasures.h"
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <latch>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,67 +51,29 @@ std::string switchCaseName (const ::testing::TestParamInfo<SwitchCase>& info)
     return std::string (c.format == BuiltFormat::vst3 ? "VST3_" : "VST2_") + paces[(int) c.pace] + ways[(int) c.how];
 }
 
-// Where the sound dips through the switch's fades: the frame at the middle of the quietest window of 5 ms
-// (stepped by 1 ms) from `from` to `to`. The fades take a held chord's level down to nothing and up again
-// within about 10 ms; the chord's own level moves far less in that time.
-int quietestWindow (const StereoRender& r, int from, int to, double sampleRate)
-{
-    const int window = (int) (0.005 * sampleRate), hop = (int) (0.001 * sampleRate);
-    int quietest = from;
-    double lowest = 1.0e30;
-    for (int i = from; i + window <= to && i + window <= r.size(); i += hop)
-    {
-        const double level = rmsOf (r.left.data() + i, window) + rmsOf (r.right.data() + i, window);
-        if (level < lowest)
-        {
-            lowest = level;
-            quietest = i + window / 2;
-        }
-    }
-    return quietest;
-}
-
-// A sanitizer build runs many times slower than the plug-in's own: the reload cannot keep pace with real time.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr bool underSanitizer = true;
-#else
-constexpr bool underSanitizer = false;
-#endif
-
-// How long each thread of this process has waited for a CPU while ready to run, by thread id (Linux's
-// scheduler statistics; empty where they cannot be read). A reload that waits its turn on a busy machine is
-// late however quickly it would run.
-std::map<std::string, std::chrono::nanoseconds> runQueueWaits()
-{
-    std::map<std::string, std::chrono::nanoseconds> waits;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task", error))
-    {
-        std::ifstream stats (task.path() / "schedstat");
-        long long running = 0, waiting = 0;
-        if (stats >> running >> waiting)
-            waits[task.path().filename().string()] = std::chrono::nanoseconds (waiting);
-    }
-    return waits;
-}
-
-// The longest any one thread waited for a CPU since `before` was taken.
-std::chrono::nanoseconds longestRunQueueWaitSince (const std::map<std::string, std::chrono::nanoseconds>& before)
-{
-    std::chrono::nanoseconds longest { 0 };
-    for (const auto& [thread, waited] : runQueueWaits())
-    {
-        const auto earlier = before.find (thread);
-        longest = std::max (longest, waited - (earlier == before.end() ? std::chrono::nanoseconds (0) : earlier->second));
-    }
-    return longest;
-}
-
 class ModelSwitchTable : public ::testing::TestWithParam<SwitchCase>
 {
 };
 
-TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
+const std::vector<TimedEvent>& heldChord()
+{
+    static const std::vector<TimedEvent> chord {
+        { 0, noteOn (48) }, { 0, noteOn (55) }, { 0, noteOn (64) }, { 0, noteOn (72) }
+    };
+    return chord;
+}
+
+// The chord without a switch, offline: what the switched render plays until its switch lands.
+StereoRender unswitchedRender (BuiltFormat format, bool offline, int total)
+{
+    SoundingInstance p (format, 48000.0, block);
+    if (! p.isReady())
+        return {};
+    p->prepare (p.sampleRate(), block, offline);
+    return renderBlocks (*p, total, fixedBlocks (block), heldChord());
+}
+
+TEST_P (ModelSwitchTable, TheNewModelSoundsFromTheRequestsBlockWithoutSilenceOrClick)
 {
     const auto& c = GetParam();
     const bool offline = c.pace == Pace::offline, paced = c.pace == Pace::realTime;
@@ -130,38 +88,25 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
     ASSERT_TRUE (p.isReady());
     p->prepare (p.sampleRate(), block, offline);
 
-    // The audio thread: the chord from the first block, blocks without pause (offline, unpaced) or at the
-    // pace of real time, until the message thread's switch lies 0.5 s of wall time behind (the model's reload
-    // waits for the processor's tick) and 1 s of audio has followed it. Each block's wall time is kept: the
-    // switch lands within the audio rendered in the first 0.3 s after the request.
+    // The audio thread: the chord from the first block, blocks without pause (offline, unpaced) or at the pace
+    // of real time, until the message thread's request has returned and 1 s of audio has followed. It notes the
+    // end of the block after which it first saw the request begun, and of the one after which it saw it done.
     const int settled = p.samples (0.5);
     std::latch playing (1);
-    std::atomic<bool> switched { false };
-    std::atomic<int> switchedAt { -1 };
+    std::atomic<bool> requestBegun { false }, requestDone { false };
+    int begunBy = -1, doneBy = -1;
     StereoRender out;
-    std::vector<double> lateness; // real time: how late each block began, in blocks
-    lateness.reserve (1 << 16);
-    int landingSearchEnd = -1; // the end of the audio rendered within 0.3 s of wall time after the request
     std::thread audio (
         [&]
         {
-            const std::vector<TimedEvent> chord {
-                { 0, noteOn (48) }, { 0, noteOn (55) }, { 0, noteOn (64) }, { 0, noteOn (72) }
-            };
             juce::AudioBuffer<float> buffer (2, block);
             juce::MidiBuffer midi;
             auto due = std::chrono::steady_clock::now();
-            std::chrono::steady_clock::time_point switchedWall {};
             for (int start = 0;; start += block)
             {
-                if (paced)
-                    lateness.push_back ((double) (std::chrono::steady_clock::now() - due).count()
-                                        / (double) std::chrono::duration_cast<std::chrono::steady_clock::duration> (
-                                              std::chrono::microseconds ((int) (1.0e6 * block / p.sampleRate())))
-                                              .count());
                 buffer.clear();
                 midi.clear();
-                for (const auto& e : chord)
+                for (const auto& e : heldChord())
                     if (e.sample >= start && e.sample < start + block)
                         midi.addEvent (e.message, e.sample - start);
                 p->process (buffer, midi);
@@ -170,17 +115,11 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
 
                 if (start + block >= settled && start < settled)
                     playing.count_down();
-                if (switched.load() && switchedAt.load() < 0)
-                {
-                    switchedAt.store (start + block);
-                    switchedWall = std::chrono::steady_clock::now();
-                }
-                if (switchedAt.load() >= 0 && landingSearchEnd < 0
-                    && std::chrono::steady_clock::now() - switchedWall > std::chrono::milliseconds (300))
-                    landingSearchEnd = start + block;
-                if (switchedAt.load() >= 0
-                    && std::chrono::steady_clock::now() - switchedWall > std::chrono::milliseconds (500)
-                    && start + block - switchedAt.load() > p.samples (1.0))
+                if (begunBy < 0 && requestBegun.load())
+                    begunBy = start + block;
+                if (doneBy < 0 && requestDone.load())
+                    doneBy = start + block;
+                if (doneBy >= 0 && start + block - doneBy > p.samples (1.0))
                     break;
                 if (paced)
                 {
@@ -191,36 +130,38 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
         });
 
     playing.wait();
-    const auto waitsBefore = runQueueWaits();
-    // The audio thread notes the block at which the request begins: a state restore or program change applies
-    // the model within the host's call.
-    switched.store (true);
+    requestBegun.store (true);
     if (c.how == Switch::ensembleRow)
         p->setParameterValue (0, 0.0f);
     else if (c.how == Switch::stateRestore)
         p->setStateChunk (otherState.getData(), otherState.getSize());
     else
         p->selectProgram (otherProgram);
+    requestDone.store (true);
     audio.join();
-    const auto waitedAround = longestRunQueueWaitSince (waitsBefore);
 
-    const int change = switchedAt.load();
-    const int steady = p.samples (0.3);
     const int end = out.size();
-    ASSERT_GT (change, steady);
-    ASSERT_GT (end - change, 3 * steady);
-    ASSERT_GT (landingSearchEnd, change);
+    const int steady = p.samples (0.3);
+    ASSERT_GT (begunBy, steady);
+    ASSERT_GE (doneBy, begunBy);
 
-    // The switch lands where the sound dips through its fades, within the audio of the first 0.3 s of wall
-    // time after the request (a host that renders ahead of real time has rendered much more audio by then).
-    const int landing = quietestWindow (out, change - block, std::min (end - 2 * steady, landingSearchEnd + block),
-                                        p.sampleRate());
-    std::cout << "[ MEASURE  ] the switch lands " << 1000.0 * (landing - change) / p.sampleRate()
-              << " ms of audio after the block that requested it\n";
+    // Where the switch lands: the first frame that leaves the same chord rendered without it. The request began
+    // during the block that ends at `begunBy` at the earliest; every block that started after it returned reads
+    // the new choice, so the new sound starts by `doneBy`, the start of the first such block.
+    const auto unswitched = unswitchedRender (c.format, offline, end);
+    ASSERT_EQ (unswitched.size(), end);
+    const int landing = firstDifferingFrame (out, unswitched);
+    std::cout << "[ MEASURE  ] the request began in the block ending at " << begunBy << " and returned by " << doneBy
+              << "; the sound leaves the unswitched chord at " << landing << " ("
+              << 1000.0 * (landing - (begunBy - block)) / p.sampleRate() << " ms after that block began)\n";
+    ASSERT_LT (landing, end) << "the switch never changes the sound";
+    EXPECT_GE (landing, begunBy - block) << "the sound changes before the request";
+    EXPECT_LT (landing, doneBy + block) << "the switch lands after the first block that began once it was made";
 
-    // The steady sound of each model: a stretch before the switch and one after its fades (5 ms each, plus
-    // the block the fade-out is stretched over). Around the switch no step or peak goes beyond them.
+    // The steady sound of each model: a stretch before the switch and one after its cross-fade. Around the
+    // switch no step or peak goes beyond them.
     const int margin = p.samples (0.02);
+    ASSERT_GT (end - landing, margin + steady);
     for (const auto* channel : { &out.left, &out.right })
     {
         const float* x = channel->data();
@@ -237,41 +178,10 @@ TEST_P (ModelSwitchTable, NoSilentBlockAndNoClickWhileAChordPlays)
         EXPECT_GT (decibels (rmsOf (x + after, steady)), -40.0) << "the chord plays on after the switch";
     }
 
-    int silentBlocks = 0;
-    for (int start = (p.samples (0.1) / block + 1) * block; start + block <= end; start += block)
-        if (peakOf (out.left.data() + start, block) == 0.0f && peakOf (out.right.data() + start, block) == 0.0f)
-            ++silentBlocks;
+    // Nothing waits for a reload at any pace: not a frame of digital silence while the chord is held.
     const int gap = longestDigitalSilence (out, p.samples (0.1));
-    std::cout << "[ MEASURE  ] silent blocks " << silentBlocks << ", longest digital silence " << gap << " frames ("
-              << 1000.0 * gap / p.sampleRate() << " ms); a thread waited at most "
-              << std::chrono::duration<double, std::milli> (waitedAround).count() << " ms for a CPU\n";
-    // The sound fades out to the end of a block and in from the next: not a millisecond of digital silence,
-    // let alone a whole host block (a dropout). Offline that always holds; at the pace of real time and faster
-    // it holds while the machine keeps time: where a host's own blocks come late, or a thread waits for a CPU
-    // longer than a block lasts (an overloaded machine), the reload may be late by that wait, never more.
-    const auto blockTime = std::chrono::microseconds ((int) (1.0e6 * block / p.sampleRate()));
-    bool keptTime = waitedAround < blockTime;
-    for (int b = std::max (0, (change - p.samples (0.2)) / block); b < landing / block && b < (int) lateness.size(); ++b)
-        keptTime = keptTime && lateness[(size_t) b] < 1.0;
-    // Faster than real time, the instance waits for the reload only while the host is ahead of the clock: a
-    // sanitizer build may render no faster than real time, and on an overloaded machine it may fall behind.
-    if (underSanitizer && ! offline)
-        std::cout << "[ MEASURE  ] a sanitizer build does not keep real time: digital silence is not checked\n";
-    else if (offline || keptTime)
-    {
-        EXPECT_EQ (silentBlocks, 0) << "blocks of digital silence";
-        EXPECT_LT (gap, p.samples (0.001)) << "frames of digital silence in a row";
-    }
-    else
-    {
-        // The reload may be late by as many blocks as a thread waited for a CPU (at least one).
-        const int lateBlocks = std::max (1,
-                                         (int) ((waitedAround + blockTime - std::chrono::nanoseconds (1)) / blockTime));
-        std::cout << "[ MEASURE  ] the machine did not keep time around the switch: up to " << lateBlocks
-                  << " silent blocks allowed\n";
-        EXPECT_LE (silentBlocks, lateBlocks) << "blocks of digital silence";
-        EXPECT_LT (gap, (lateBlocks + 1) * block) << "frames of digital silence in a row";
-    }
+    std::cout << "[ MEASURE  ] longest digital silence " << gap << " frames\n";
+    EXPECT_LE (gap, 1) << "frames of digital silence in a row while the chord is held";
 }
 
 std::vector<SwitchCase> switchCases()

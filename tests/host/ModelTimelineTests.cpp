@@ -84,16 +84,6 @@ bool sameFramesIn (const StereoRender& a, const StereoRender& b, int from, int t
     return true;
 }
 
-// The first frame at which the two renders differ, or their length.
-int firstDifferingFrame (const StereoRender& a, const StereoRender& b)
-{
-    const int n = std::min (a.size(), b.size());
-    for (int i = 0; i < n; ++i)
-        if (a.left[(size_t) i] != b.left[(size_t) i] || a.right[(size_t) i] != b.right[(size_t) i])
-            return i;
-    return n;
-}
-
 // --- Before prepare ---------------------------------------------------------------------------------------
 
 enum class BeforePrepare

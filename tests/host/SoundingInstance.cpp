@@ -126,6 +126,15 @@ int longestDigitalSilence (const StereoRender& r, int from, int to)
     return longest;
 }
 
+int firstDifferingFrame (const StereoRender& a, const StereoRender& b)
+{
+    const int n = std::min (a.size(), b.size());
+    for (int i = 0; i < n; ++i)
+        if (a.left[(size_t) i] != b.left[(size_t) i] || a.right[(size_t) i] != b.right[(size_t) i])
+            return i;
+    return n;
+}
+
 SoundingInstance::SoundingInstance (BuiltFormat format, double sampleRate, int maxBlock)
     : plugin (loadBuiltPlugin (format)), rate (sampleRate), largestBlock (maxBlock)
 {

@@ -94,4 +94,7 @@ int otherModelProgram (BuiltFormat format);
 // The longest run of frames from `from` to `to` (the render's end when negative) in which both channels are
 // exactly 0.
 int longestDigitalSilence (const StereoRender& r, int from, int to = -1);
+
+// The first frame at which two renders differ in either channel, or the shorter one's length where none does.
+int firstDifferingFrame (const StereoRender& a, const StereoRender& b);
 } // namespace vantor::test

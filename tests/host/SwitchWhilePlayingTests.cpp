@@ -164,16 +164,6 @@ const StereoRender& offlineRender (BuiltFormat format, Way way, Keys keys, Varia
     return found->second;
 }
 
-// The first frame at which the two renders differ, or their length.
-int firstDifferingFrame (const StereoRender& a, const StereoRender& b)
-{
-    const int n = std::min (a.size(), b.size());
-    for (int i = 0; i < n; ++i)
-        if (a.left[(size_t) i] != b.left[(size_t) i] || a.right[(size_t) i] != b.right[(size_t) i])
-            return i;
-    return n;
-}
-
 // The octave-band spectrum of the two channels' mean from `from` to the end.
 std::vector<double> spectrumFrom (const StereoRender& r, int from)
 {
@@ -331,7 +321,7 @@ TEST_P (SwitchWhilePlaying, TheNewSoundStartsAtTheRequestAndHeldKeysCarryOn)
     EXPECT_LT (fromNew, fromOld) << "after the switch the sound is the old setting's";
 
     // Bounces: the same switch offline twice is bit for bit the same, and a host that runs ahead of real time
-    // without saying it is offline gets the bounce.
+    // without saying it is offline (at any speed, saying real time or nothing) gets the bounce.
     if (c.mode == HostMode::offline)
     {
         const auto again = renderVariant (c.format, c.mode, c.way, c.keys, Variant::switched);
@@ -342,12 +332,8 @@ TEST_P (SwitchWhilePlaying, TheNewSoundStartsAtTheRequestAndHeldKeysCarryOn)
     else if (c.mode != HostMode::paced)
     {
         const int fromBounce = firstDifferingFrame (switched, offlineRender (c.format, c.way, c.keys, Variant::switched));
-        std::cout << "[ MEASURE  ] the render leaves the offline bounce at " << 1000.0 * fromBounce / rate << " ms\n";
-        if (c.mode == HostMode::fast14x)
-        {
-            EXPECT_EQ (fromBounce, total)
-                << "the render differs from the offline bounce from " << 1000.0 * fromBounce / rate << " ms";
-        }
+        EXPECT_EQ (fromBounce, total) << "the render differs from the offline bounce from "
+                                      << 1000.0 * fromBounce / rate << " ms";
     }
 
     if (c.keys != Keys::heldChord)
