@@ -12,8 +12,10 @@
 #include <chrono>
 #include <iostream>
 #include <latch>
+#include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vantor::test
@@ -63,14 +65,21 @@ const std::vector<TimedEvent>& heldChord()
     return chord;
 }
 
-// The chord without a switch, offline: what the switched render plays until its switch lands.
-StereoRender unswitchedRender (BuiltFormat format, bool offline, int total)
+// The chord without a switch, prepared as the switched render is: what that render plays until its switch lands.
+// One render per format and flag serves every case, rendered again only when a case needs more of it.
+const StereoRender& unswitchedRender (BuiltFormat format, bool offline, int total)
 {
-    SoundingInstance p (format, 48000.0, block);
-    if (! p.isReady())
-        return {};
-    p->prepare (p.sampleRate(), block, offline);
-    return renderBlocks (*p, total, fixedBlocks (block), heldChord());
+    static std::map<std::pair<BuiltFormat, bool>, StereoRender> renders;
+    auto& render = renders[{ format, offline }];
+    if (render.size() < total)
+    {
+        SoundingInstance p (format, 48000.0, block);
+        if (! p.isReady())
+            return render;
+        p->prepare (p.sampleRate(), block, offline);
+        render = renderBlocks (*p, total + p.samples (1.0), fixedBlocks (block), heldChord());
+    }
+    return render;
 }
 
 TEST_P (ModelSwitchTable, TheNewModelSoundsFromTheRequestsBlockWithoutSilenceOrClick)
@@ -148,8 +157,8 @@ TEST_P (ModelSwitchTable, TheNewModelSoundsFromTheRequestsBlockWithoutSilenceOrC
     // Where the switch lands: the first frame that leaves the same chord rendered without it. The request began
     // during the block that ends at `begunBy` at the earliest; every block that started after it returned reads
     // the new choice, so the new sound starts by `doneBy`, the start of the first such block.
-    const auto unswitched = unswitchedRender (c.format, offline, end);
-    ASSERT_EQ (unswitched.size(), end);
+    const auto& unswitched = unswitchedRender (c.format, offline, end);
+    ASSERT_GE (unswitched.size(), end);
     const int landing = firstDifferingFrame (out, unswitched);
     std::cout << "[ MEASURE  ] the request began in the block ending at " << begunBy << " and returned by " << doneBy
               << "; the sound leaves the unswitched chord at " << landing << " ("
