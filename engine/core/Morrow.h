@@ -126,6 +126,8 @@ public:
     void handleMidiEvent (const std::uint8_t* bytes, int length, bool fromArpeggiator);
     // Starts the queued notes (before each render).
     void processPendingNotes();
+    // processPendingNotes, then render, in one audio section: the other threads' requests are taken once.
+    bool startNotesAndRender (float* const* channels, int numSamples, double position);
 
     // Any thread (the host's voice management): frees or ends the quietest voice if it is quiet enough
     // for the urgency. The request is carried out on the audio side at its next block.
@@ -284,6 +286,8 @@ private:
 
     // Rendering (MorrowRender.cpp); the sub-block's mixing is the mixer's.
     void applyAudioRequests();
+    // The queued notes start (inside an entered audio section).
+    void startQueuedNotes();
     void renderChunk (float* const* channels, int channelOffset, int n, double position);
     void renderSpan (float* const* channels, int channelOffset, int length, double position);
     bool renderSubBlock (float* const* channels, int n, double position, int offset);
