@@ -308,8 +308,7 @@ void MorrowDSP::finishHandOver (int offset)
 void MorrowDSP::renderEngines (float* const* channels, int length, double position)
 {
     auto& sounding = getEngine (soundingSlot);
-    sounding.processPendingNotes();
-    sounding.render (channels, length, position);
+    sounding.startNotesAndRender (channels, length, position);
     const bool handingOver = handOverFrom >= 0;
     const double soundingEnergy = handingOver ? energyOf (channels, length) : 0.0;
     double handingEnergy = 0.0;
@@ -330,8 +329,7 @@ void MorrowDSP::renderEngines (float* const* channels, int length, double positi
         {
             const int span = juce::jmin (room, length - done);
             float* ringing[2] = { ringingBuffer.getWritePointer (0), ringingBuffer.getWritePointer (1) };
-            engine.processPendingNotes();
-            engine.render (ringing, span, position);
+            engine.startNotesAndRender (ringing, span, position);
             if (slot == handOverFrom)
                 handingEnergy += energyOf (ringing, span);
             juce::FloatVectorOperations::add (channels[0] + done, ringing[0], span);

@@ -77,7 +77,7 @@ void MorFX::setTempo (float bpm, float)
 
 bool MorFX::takePendingTempo() noexcept
 {
-    if (! tempoPending.exchange (false, std::memory_order_acquire))
+    if (! tempoPending.load (std::memory_order_relaxed) || ! tempoPending.exchange (false, std::memory_order_acquire))
         return false;
     tempoBpm = pendingBpm.load (std::memory_order_relaxed);
     return true;

@@ -142,7 +142,13 @@ public:
 
 protected:
     // The parameters set since the last call, bit i for parameter i; the marks are taken.
-    std::uint32_t takePendingParameters() noexcept { return pendingParameters.exchange (0, std::memory_order_acquire); }
+    // A plain read first: most blocks find nothing marked and need no locked exchange.
+    std::uint32_t takePendingParameters() noexcept
+    {
+        if (pendingParameters.load (std::memory_order_relaxed) == 0)
+            return 0;
+        return pendingParameters.exchange (0, std::memory_order_acquire);
+    }
     // Drops the marks (every stored value is about to be applied anyway).
     void forgetPendingParameters() noexcept { pendingParameters.store (0, std::memory_order_relaxed); }
 

@@ -157,8 +157,21 @@ void Morrow::seedRandom (std::uint32_t seed) noexcept
 void Morrow::processPendingNotes()
 {
     AudioScope scope (*this);
-    if (! scope.entered())
-        return;
+    if (scope.entered())
+        startQueuedNotes();
+}
+
+bool Morrow::startNotesAndRender (float* const* channels, int numSamples, double position)
+{
+    // The section render opens nests in this one and takes no requests of its own.
+    AudioScope scope (*this);
+    if (scope.entered())
+        startQueuedNotes();
+    return render (channels, numSamples, position);
+}
+
+void Morrow::startQueuedNotes()
+{
     if (audioRequests.takeReleaseAll())
         notes.allNotesOff();
     notes.startQueued();

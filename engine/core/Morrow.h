@@ -126,6 +126,8 @@ public:
     void handleMidiEvent (const std::uint8_t* bytes, int length, bool fromArpeggiator);
     // Starts the queued notes (before each render).
     void processPendingNotes();
+    // processPendingNotes, then render, in one audio section: the other threads' requests are taken once.
+    bool startNotesAndRender (float* const* channels, int numSamples, double position);
 
     // Any thread (the host's voice management): frees or ends the quietest voice if it is quiet enough
     // for the urgency. The request is carried out on the audio side at its next block.
@@ -226,16 +228,16 @@ private:
     class AudioScope
     {
     public:
-        explicit AudioScope (Morrow& e) noexcept : engine (e)
+        explicit AudioScope (Morrow& e) noexcept : engine (e), thread (threadSection)
         {
             // The nesting depth and the gate's answer belong to the calling thread: a thread that still
             // carries the audio mark from an earlier block may enter while the host's new audio thread
             // does, and the gate alone decides which of them works on the engine.
-            if (depth++ > 0)
+            if (thread.depth++ > 0)
                 return;
             engine.audioThread.mark();
-            enteredGate = engine.writer.gate().tryEnter();
-            if (! enteredGate)
+            thread.enteredGate = engine.writer.gate().tryEnter();
+            if (! thread.enteredGate)
                 return;
             engine.clock.beginBlock();
             engine.applyAudioRequests();
@@ -243,21 +245,29 @@ private:
 
         ~AudioScope()
         {
-            if (--depth > 0 || ! enteredGate)
+            if (--thread.depth > 0 || ! thread.enteredGate)
                 return;
             engine.clock.endBlock();
             engine.writer.gate().leave();
         }
 
-        bool entered() const noexcept { return enteredGate; }
+        bool entered() const noexcept { return thread.enteredGate; }
 
         AudioScope (const AudioScope&) = delete;
         AudioScope& operator= (const AudioScope&) = delete;
 
     private:
+        // The calling thread's sections (zero at its start), looked up once per section: each look-up of a
+        // thread's variable in a loaded module is a call.
+        struct ThreadSection
+        {
+            int depth;
+            bool enteredGate;
+        };
+
         Morrow& engine;
-        static inline thread_local int depth = 0;
-        static inline thread_local bool enteredGate = false;
+        ThreadSection& thread;
+        static inline thread_local ThreadSection threadSection {};
     };
 
     // Parameter routing (MorrowParameters.cpp).
@@ -284,6 +294,8 @@ private:
 
     // Rendering (MorrowRender.cpp); the sub-block's mixing is the mixer's.
     void applyAudioRequests();
+    // The queued notes start (inside an entered audio section).
+    void startQueuedNotes();
     void renderChunk (float* const* channels, int channelOffset, int n, double position);
     void renderSpan (float* const* channels, int channelOffset, int length, double position);
     bool renderSubBlock (float* const* channels, int n, double position, int offset);

@@ -136,18 +136,27 @@ int SubBlockMixer::runWalkElements (int from, int to, int n, double position, bo
     const auto fromBit = [] (int index) { return index >= partCount ? 0 : ~std::uint64_t { 0 } << index; };
     float* const mix = buses[0];
     // Parts above part 0 in increasing order: the walk never goes back.
-    for (std::uint64_t due = walkElements & effectParts & fromBit (from) & ~fromBit (to); due != 0; due &= due - 1)
+    for (std::uint64_t due = walkElements & effectParts & fromBit (from) & ~fromBit (to); due != 0;)
     {
-        const int index = std::countr_zero (due);
-        if (PartBitWord::holds (guardOnlyParts, index))
+        const std::uint64_t running = due & ~guardOnlyParts;
+        // The guard-only parts before the next part that runs add their guards one after another.
+        const std::uint64_t guards = due & ((running & (0 - running)) - 1);
+        if (guards != 0)
         {
-            mix[0] += denormalGuard;
-            mix[1] += denormalGuard;
+            float left = mix[0];
+            float right = mix[1];
+            for (int k = std::popcount (guards); k > 0; --k)
+            {
+                left += denormalGuard;
+                right += denormalGuard;
+            }
+            mix[0] = left;
+            mix[1] = right;
+            due &= ~guards;
+            continue;
         }
-        else
-        {
-            runWalkElement (index, n, position, firstPhase, silent);
-        }
+        runWalkElement (std::countr_zero (due), n, position, firstPhase, silent);
+        due &= due - 1;
     }
     const std::uint64_t after = walkElements & fromBit (to);
     return after == 0 ? partCount : std::countr_zero (after);

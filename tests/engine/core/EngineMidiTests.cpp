@@ -118,6 +118,38 @@ TEST (EngineMidi, ANoteSoundsAtItsPitchAndEndsAfterItsRelease)
     EXPECT_LT (rms (released, released.size() - block), 1e-5f);
 }
 
+TEST (EngineMidi, NotesStartedWithTheRenderSoundAsNotesStartedBeforeIt)
+{
+    // The processor starts the queued notes and renders in one audio section; the separate calls are the
+    // reference. A note sounds from its first block and fades after its release at every block size.
+    for (const int frames : { 7, 32, 100, block })
+    {
+        SCOPED_TRACE (frames);
+        SineEngine apart;
+        SineEngine together;
+        std::vector<float> reference, joined;
+        const int blocks = 12000 / frames;
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (auto* e : { &apart, &together })
+            {
+                if (b == 0)
+                    e->harness.midi ({ midi_status::noteOn, 69, 100 });
+                if (b == blocks / 2)
+                    e->harness.midi ({ midi_status::noteOff, 69, 0 });
+            }
+            const auto r = apart.harness.render (frames);
+            const auto j = together.harness.renderAsProcessor (frames);
+            reference.insert (reference.end(), r.left.begin(), r.left.end());
+            joined.insert (joined.end(), j.left.begin(), j.left.end());
+        }
+        ASSERT_EQ (joined, reference);
+        const std::size_t released = static_cast<std::size_t> (blocks / 2 * frames);
+        EXPECT_GT (rms (joined, 0, 2048), 0.01f);
+        EXPECT_LT (rms (joined, joined.size() - 1024), 0.5f * rms (joined, released - 1024, released));
+    }
+}
+
 TEST (EngineMidi, TransposeAndOtherKeysMoveThePitch)
 {
     SineEngine e;

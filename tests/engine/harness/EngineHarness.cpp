@@ -103,6 +103,17 @@ void EngineHarness::renderInto (float* left, float* right, int n)
     position += n * probe.tempo() / (60.0 * probe.sampleRate());
 }
 
+EngineHarness::Block EngineHarness::renderAsProcessor (int n)
+{
+    Block block { std::vector<float> (static_cast<std::size_t> (n)), std::vector<float> (static_cast<std::size_t> (n)) };
+    float* channels[2] = { block.left.data(), block.right.data() };
+    morrow->startNotesAndRender (channels, n, position);
+    morrow->audioThreadMark().forget();
+    const MorrowProbe probe (*morrow);
+    position += n * probe.tempo() / (60.0 * probe.sampleRate());
+    return block;
+}
+
 void EngineHarness::tick()
 {
     contentManager->disposePending();

@@ -59,6 +59,8 @@ public:
     // engine). The channels are filled with `fill` first, as a host's reused buffer may be.
     Block render (int n, float fill = 0.0f);
     void renderInto (float* left, float* right, int n);
+    // The same in one audio section, as the processor renders (Morrow::startNotesAndRender).
+    Block renderAsProcessor (int n);
 
     // The message thread's 20 Hz tick: deferred deletions and the engine's pending unloads.
     void tick();
