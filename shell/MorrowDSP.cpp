@@ -59,10 +59,10 @@ MorrowDSP::MorrowDSP (const juce::String& name, const PluginIdentity& id, const 
       identity (id),
       monitor (services.monitor != nullptr ? *services.monitor : sharedMemoryUsageMonitor()),
       parameterCount (juce::jmax (0, numParameters)),
-      announcements (std::make_unique<Announcement[]> ((size_t) parameterCount)),
       loader (std::make_unique<Loader> (*this, "Plugin support: " + name)),
       ticker ([this] { onTimer(); }, [this] { return hasHousekeeping(); })
 {
+    announced.entries = std::make_unique<Announcements::Entry[]> ((size_t) parameterCount);
     engines = std::make_unique<ResidentEngines> (static_cast<MorrowOwner*> (this));
     for (int slot = 0; slot < kEngineSlots; ++slot)
         engines->slot (slot).getContent().setHousekeepingListener (&contentWake);
@@ -132,15 +132,15 @@ int MorrowDSP::getPatchCount() const noexcept
 void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
     ticker.startHz (kTickHz);
-    if (useBackgroundTimer.load())
+    if (loading.useBackgroundTimer.load())
         loader->startTimerHz (kTickHz);
 
     setPlayConfigDetails (0, 2, newSampleRate, maximumBlockSize);
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
-    songPosition = 0.0;
-    lastPlaying = false;
+    song.position = 0.0;
+    song.lastPlaying = false;
     // The engine hears the host's tempo with the first block, whatever it is.
-    tempoUnsent.store (true, std::memory_order_relaxed);
+    song.tempoUnsent.store (true, std::memory_order_relaxed);
 
     // Each engine closes its render gate before the mix buses are sized anew. No block renders during
     // preparation, whichever thread the host rendered on before. The engine chosen last sounds from the first
@@ -150,12 +150,12 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
         getEngine (slot).prepareToPlay ((float) newSampleRate, maximumBlockSize);
         getEngine (slot).audioThreadMark().forget();
     }
-    ringingBuffer.setSize (2, juce::jlimit (1, kLargestPackedBlock, maximumBlockSize), false, false, true);
-    soundingSlot = engines->chosenSlot();
-    soundingSlotShown.store (soundingSlot, std::memory_order_relaxed);
-    heldNotes.clear();
-    handOverFrom = -1;
-    ringingOut.fill (false);
+    switching.ringingBuffer.setSize (2, juce::jlimit (1, kLargestPackedBlock, maximumBlockSize), false, false, true);
+    switching.soundingSlot = engines->chosenSlot();
+    switching.soundingSlotShown.store (switching.soundingSlot, std::memory_order_relaxed);
+    switching.heldNotes.clear();
+    switching.handOverFrom = -1;
+    switching.ringingOut.fill (false);
     seedUnsent.store (true, std::memory_order_relaxed);
 
     // The samples of every resident patch are there before the host's first block; later changes of content
@@ -174,8 +174,8 @@ void MorrowDSP::setCurrentProgram (int index)
 
 MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
 {
-    auto bpm = lastBpm;
-    auto barLength = lastBarLength;
+    auto bpm = song.lastBpm;
+    auto barLength = song.lastBarLength;
     Transport transport;
     bool moved = false;
 
@@ -195,35 +195,35 @@ MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
                 {
                     // Near where the last block left off (a tempo ramp within the block drifts a little),
                     // the song runs on; otherwise (transport start, loop, relocation) it moved.
-                    const double sample = lastBpm / (getSampleRate() * kSecondsPerMinute);
+                    const double sample = song.lastBpm / (getSampleRate() * kSecondsPerMinute);
                     const double tolerance = std::max (sample, kTransportDriftBeats);
-                    moved = ! lastPlaying || ! (std::abs (*ppq - nextBlockPosition) <= tolerance);
-                    songPosition = *ppq;
+                    moved = ! song.lastPlaying || ! (std::abs (*ppq - song.nextBlockPosition) <= tolerance);
+                    song.position = *ppq;
                 }
         }
     }
 
     transport.beatsPerSample = bpm / (getSampleRate() * kSecondsPerMinute);
-    const int flags = (barLength != lastBarLength ? kBarLengthChangedFlag : 0)
+    const int flags = (barLength != song.lastBarLength ? kBarLengthChangedFlag : 0)
                       | (transport.playing ? kTransportPlayingFlag : 0) | (moved ? kTransportMovedFlag : 0);
 
     // A change of bar length alone is not sent; the transport starting, stopping or jumping is, so that
     // beat-synced patterns follow the song.
-    const bool unsent = tempoUnsent.load (std::memory_order_relaxed)
-                        && tempoUnsent.exchange (false, std::memory_order_relaxed);
-    if (bpm != lastBpm || unsent || transport.playing != lastPlaying || moved)
-        sendTempoToEngine (bpm, transport.beatsPerSample, barLength, songPosition, flags);
+    const bool unsent = song.tempoUnsent.load (std::memory_order_relaxed)
+                        && song.tempoUnsent.exchange (false, std::memory_order_relaxed);
+    if (bpm != song.lastBpm || unsent || transport.playing != song.lastPlaying || moved)
+        sendTempoToEngine (bpm, transport.beatsPerSample, barLength, song.position, flags);
 
-    if (bpm != lastBpm)
+    if (bpm != song.lastBpm)
     {
         // The delay's tail follows the tempo: the tick tells the host.
-        hostBpm.store (bpm, std::memory_order_relaxed);
+        song.hostBpm.store (bpm, std::memory_order_relaxed);
         wakeHousekeeping();
     }
-    lastBpm = bpm;
-    lastBarLength = barLength;
-    lastPlaying = transport.playing;
-    nextBlockPosition = songPosition + blockLength * transport.beatsPerSample;
+    song.lastBpm = bpm;
+    song.lastBarLength = barLength;
+    song.lastPlaying = transport.playing;
+    song.nextBlockPosition = song.position + blockLength * transport.beatsPerSample;
     return transport;
 }
 
@@ -244,7 +244,7 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     // Before the block's first note: the random numbers a render draws start from the same seed every time.
     // (The engines draw from one generator of the audio thread: the sounding one seeds it.)
     if (seedUnsent.load (std::memory_order_relaxed) && seedUnsent.exchange (false, std::memory_order_relaxed))
-        getEngine (soundingSlot).seedRandom (kRenderRandomSeed);
+        getEngine (switching.soundingSlot).seedRandom (kRenderRandomSeed);
 
     const auto transport = readTransport (n);
     followChosenEngine (0);
@@ -256,10 +256,10 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
         const int length = juce::jmin (kLargestPackedBlock, n - start);
         sendBlockEvents (next, end, start, length, start + length >= n);
         float* channels[2] = { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
-        renderEngines (channels, length, songPosition + start * transport.beatsPerSample);
+        renderEngines (channels, length, song.position + start * transport.beatsPerSample);
     }
 
-    songPosition += n * transport.beatsPerSample;
+    song.position += n * transport.beatsPerSample;
     clearExtraChannels (buffer);
     forgetAudioThreadOnMessageThread();
 }
@@ -274,7 +274,7 @@ void MorrowDSP::noteBypassedBlock (int numSamples) noexcept
 void MorrowDSP::followChosenEngine (int offset)
 {
     const int chosen = engines->chosenSlot();
-    if (chosen == soundingSlot)
+    if (chosen == switching.soundingSlot)
         return;
 
     // A hand-over still under way ends here: its engine lets go of the keys it still holds.
@@ -282,34 +282,34 @@ void MorrowDSP::followChosenEngine (int offset)
 
     // The new engine is given the controllers and the keys held; the old one keeps holding them until the new
     // sound has come up (finishHandOver), so that a slow onset leaves no hole, then releases them and rings out.
-    const int from = soundingSlot;
+    const int from = switching.soundingSlot;
     engineTakingOver();
-    heldNotes.handTo ([this, chosen, offset] (const std::uint8_t* bytes, int size)
-                      { sendPacketTo (chosen, bytes, size, offset); });
-    soundingSlot = chosen;
-    soundingSlotShown.store (chosen, std::memory_order_relaxed);
-    handOverFrom = from;
-    handOverFrames = 0;
-    ringingOut[(size_t) from] = true;
-    if (! heldNotes.anySounding())
+    switching.heldNotes.handTo ([this, chosen, offset] (const std::uint8_t* bytes, int size)
+                                { sendPacketTo (chosen, bytes, size, offset); });
+    switching.soundingSlot = chosen;
+    switching.soundingSlotShown.store (chosen, std::memory_order_relaxed);
+    switching.handOverFrom = from;
+    switching.handOverFrames = 0;
+    switching.ringingOut[(size_t) from] = true;
+    if (! switching.heldNotes.anySounding())
         finishHandOver (offset);
 }
 
 void MorrowDSP::finishHandOver (int offset)
 {
-    if (handOverFrom < 0)
+    if (switching.handOverFrom < 0)
         return;
-    const int from = handOverFrom;
-    handOverFrom = -1;
-    heldNotes.releaseAll ([this, from, offset] (const std::uint8_t* bytes, int size)
-                          { sendPacketTo (from, bytes, size, offset); });
+    const int from = switching.handOverFrom;
+    switching.handOverFrom = -1;
+    switching.heldNotes.releaseAll ([this, from, offset] (const std::uint8_t* bytes, int size)
+                                    { sendPacketTo (from, bytes, size, offset); });
 }
 
 void MorrowDSP::renderEngines (float* const* channels, int length, double position)
 {
-    auto& sounding = getEngine (soundingSlot);
+    auto& sounding = getEngine (switching.soundingSlot);
     sounding.startNotesAndRender (channels, length, position);
-    const bool handingOver = handOverFrom >= 0;
+    const bool handingOver = switching.handOverFrom >= 0;
     const double soundingEnergy = handingOver ? energyOf (channels, length) : 0.0;
     double handingEnergy = 0.0;
 
@@ -317,20 +317,21 @@ void MorrowDSP::renderEngines (float* const* channels, int length, double positi
     for (int slot = 0; slot < kEngineSlots; ++slot)
     {
         auto& engine = getEngine (slot);
-        if (slot == soundingSlot || ! ringingOut[(size_t) slot])
+        if (slot == switching.soundingSlot || ! switching.ringingOut[(size_t) slot])
             continue;
         if (engine.isIdle())
         {
-            ringingOut[(size_t) slot] = false;
+            switching.ringingOut[(size_t) slot] = false;
             continue;
         }
-        const int room = ringingBuffer.getNumSamples();
+        const int room = switching.ringingBuffer.getNumSamples();
         for (int done = 0; done < length; done += room)
         {
             const int span = juce::jmin (room, length - done);
-            float* ringing[2] = { ringingBuffer.getWritePointer (0), ringingBuffer.getWritePointer (1) };
+            float* ringing[2] = { switching.ringingBuffer.getWritePointer (0),
+                                  switching.ringingBuffer.getWritePointer (1) };
             engine.startNotesAndRender (ringing, span, position);
-            if (slot == handOverFrom)
+            if (slot == switching.handOverFrom)
                 handingEnergy += energyOf (ringing, span);
             juce::FloatVectorOperations::add (channels[0] + done, ringing[0], span);
             juce::FloatVectorOperations::add (channels[1] + done, ringing[1], span);
@@ -341,9 +342,9 @@ void MorrowDSP::renderEngines (float* const* channels, int length, double positi
     // longest hand-over.
     if (handingOver)
     {
-        handOverFrames += length;
+        switching.handOverFrames += length;
         const auto longest = (int) (kLongestHandOverSeconds * getSampleRate());
-        if (soundingEnergy >= 0.25 * handingEnergy || handOverFrames >= longest)
+        if (soundingEnergy >= 0.25 * handingEnergy || switching.handOverFrames >= longest)
             finishHandOver (0);
     }
 }
@@ -411,16 +412,16 @@ void MorrowDSP::sendMidiBytes (const std::uint8_t* data, int size, int offset)
     // ringing out stops as the sounding one does.
     if (kind == 0xB0 && size >= 3 && data[1] >= HeldNotes::controllerCount)
         for (int slot = 0; slot < kEngineSlots; ++slot)
-            if (slot != soundingSlot)
+            if (slot != switching.soundingSlot)
                 sendPacketTo (slot, data, size, offset);
 
     // While the old engine still holds the keys of a hand-over, the keys lifted and the pedal reach it too.
-    if (handOverFrom >= 0
+    if (switching.handOverFrom >= 0
         && (kind == 0x80 || (kind == 0x90 && size >= 3 && data[2] == 0)
             || (kind == 0xB0 && size >= 3 && data[1] == HeldNotes::sustainController)))
-        sendPacketTo (handOverFrom, data, size, offset);
+        sendPacketTo (switching.handOverFrom, data, size, offset);
 
-    heldNotes.take (data, size);
+    switching.heldNotes.take (data, size);
     midiPacket[0] = kMidiOffsetPrefix;
     midiPacket[1] = (std::uint8_t) (offset / 128);
     midiPacket[2] = (std::uint8_t) (offset % 128);
@@ -441,7 +442,7 @@ void MorrowDSP::sendPacketTo (int slot, const std::uint8_t* data, int size, int 
 void MorrowDSP::sendMidiToEngine (const std::uint8_t* bytes, int length)
 {
     if (length <= kLargestEnginePacket)
-        getEngine (soundingSlot).handleMidiEvent (bytes, length, false);
+        getEngine (switching.soundingSlot).handleMidiEvent (bytes, length, false);
 }
 
 void MorrowDSP::programChangeFromMidi (int program)
@@ -463,7 +464,7 @@ void MorrowDSP::sendTempoToEngine (double bpm, double beatsPerSample, double bar
 
 void MorrowDSP::processPendingNotesNow()
 {
-    auto& engine = getEngine (soundingSlot);
+    auto& engine = getEngine (switching.soundingSlot);
     const bool wasAudioThread = engine.audioThreadMark().isCurrent();
     engine.processPendingNotes();
     // Starting notes marks the calling thread as the engine's audio side; a thread that is not the
@@ -514,7 +515,7 @@ void MorrowDSP::onTimer()
     takeProgramNameSnapshot();
     for (int slot = 0; slot < kEngineSlots; ++slot)
         engines->slot (slot).getContent().disposePending();
-    if (! useBackgroundTimer.load())
+    if (! loading.useBackgroundTimer.load())
         loadStepWithProgress();
     else if (hasPendingContent())
         loader->wake();
@@ -533,7 +534,7 @@ bool MorrowDSP::hasPendingContent()
 
 bool MorrowDSP::hasHousekeeping()
 {
-    if (announcementPending.load (std::memory_order_acquire) || hasPendingContent())
+    if (announced.anyPending.load (std::memory_order_acquire) || hasPendingContent())
         return true;
     for (int slot = 0; slot < kEngineSlots; ++slot)
         if (engines->slot (slot).getContent().pendingDeletes() > 0 || getEngine (slot).hasPendingHousekeeping())
@@ -552,7 +553,7 @@ void MorrowDSP::loadPendingContentNow()
 
 void MorrowDSP::loadStepWithProgress()
 {
-    const std::lock_guard guard (loadStepLock);
+    const std::lock_guard guard (loading.stepLock);
     bool busy = false;
     int loaded = 0, pending = 0;
     std::int64_t figure = 0;
@@ -566,9 +567,9 @@ void MorrowDSP::loadStepWithProgress()
         pending += slotPending;
     }
 
-    lastLoadStepResult.store (figure, std::memory_order_relaxed);
-    if (figure > peakMemory.load (std::memory_order_relaxed))
-        peakMemory.store (figure, std::memory_order_relaxed);
+    loading.lastStepResult.store (figure, std::memory_order_relaxed);
+    if (figure > loading.peakMemory.load (std::memory_order_relaxed))
+        loading.peakMemory.store (figure, std::memory_order_relaxed);
 
     loadingProgress.report (busy, loaded, pending, getLoadingStatusName());
 }
@@ -577,8 +578,8 @@ void MorrowDSP::takeProgramNameSnapshot()
 {
     // Read here, on the message thread, where the program list may change; the loader only reads the copy.
     auto name = getProgramName (getCurrentProgram());
-    const std::lock_guard guard (programNameLock);
-    programNameSnapshot = std::move (name);
+    const std::lock_guard guard (loading.programNameLock);
+    loading.programNameSnapshot = std::move (name);
 }
 
 juce::String MorrowDSP::getLoaderThreadName() const
@@ -588,28 +589,28 @@ juce::String MorrowDSP::getLoaderThreadName() const
 
 juce::String MorrowDSP::getLoadingStatusName() const
 {
-    const std::lock_guard guard (programNameLock);
-    return programNameSnapshot;
+    const std::lock_guard guard (loading.programNameLock);
+    return loading.programNameSnapshot;
 }
 
 void MorrowDSP::announceParameter (int index, float value) noexcept
 {
     if (index < 0 || index >= parameterCount)
         return;
-    announcements[(size_t) index].value.store (value, std::memory_order_relaxed);
-    announcements[(size_t) index].pending.store (true, std::memory_order_release);
-    announcementPending.store (true, std::memory_order_release);
+    announced.entries[(size_t) index].value.store (value, std::memory_order_relaxed);
+    announced.entries[(size_t) index].pending.store (true, std::memory_order_release);
+    announced.anyPending.store (true, std::memory_order_release);
     wakeHousekeeping();
 }
 
 void MorrowDSP::announcePending()
 {
-    if (! announcementPending.exchange (false, std::memory_order_acq_rel))
+    if (! announced.anyPending.exchange (false, std::memory_order_acq_rel))
         return;
 
     for (int i = 0; i < parameterCount; ++i)
-        if (announcements[(size_t) i].pending.exchange (false, std::memory_order_acq_rel))
-            sendParamChangeMessageToListeners (i, announcements[(size_t) i].value.load (std::memory_order_relaxed));
+        if (announced.entries[(size_t) i].pending.exchange (false, std::memory_order_acq_rel))
+            sendParamChangeMessageToListeners (i, announced.entries[(size_t) i].value.load (std::memory_order_relaxed));
 }
 
 // --- Extended interfaces ----------------------------------------------------------------------------

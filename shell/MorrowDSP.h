@@ -5,9 +5,9 @@
 #include "shell/AudioPluginInstanceWithPresets.h"
 #include "shell/BackgroundTimer.h"
 #include "shell/HeldNotes.h"
+#include "shell/HostExtensions.h"
 #include "shell/MemoryUsageMonitor.h"
 #include "shell/MorrowEngineAccess.h"
-#include "shell/PluginExtensions.h"
 #include "shell/PluginIdentity.h"
 
 #include "runtime/WaitableTimer.h"
@@ -44,11 +44,7 @@ class ResidentEngines;
 // support: <name>": content loading with progress for later changes. The host may set the bend range and
 // the voice listener from any thread.
 class MorrowDSP : public AudioPluginInstanceWithPresets,
-                  public AudioPluginInstanceExtendedParameters,
-                  public AudioPluginInstanceExtendedProgressFeedback,
-                  public VoiceManageable,
-                  public AudioPluginInstanceExtendedMidiControl,
-                  public AudioPluginInstanceExtendedBendRange,
+                  public PluginHostExtensions,
                   public AudioCallbackEntry,
                   private MorrowOwner
 {
@@ -128,7 +124,7 @@ public:
     bool hasPendingContent();
     // Loading runs on the background thread (true, the default) or in onTimer (false); set it before
     // the host prepares the instance.
-    void setUseBackgroundTimer (bool background) noexcept { useBackgroundTimer.store (background); }
+    void setUseBackgroundTimer (bool background) noexcept { loading.useBackgroundTimer.store (background); }
 
     // The engine access the instrument is built over.
     MorrowEngineAccess& getEngineAccess() noexcept;
@@ -165,9 +161,6 @@ public:
     void sendMidiMessage (const juce::MidiMessage& message) override;
     // A MIDI program change (audio thread): the program of that number, when the list has one.
     virtual void programChangeFromMidi (int program);
-    void setBendRangeUp (int semitones) override { bendRangeUp.store (semitones, std::memory_order_relaxed); }
-    void setBendRangeDown (int semitones) override { bendRangeDown.store (semitones, std::memory_order_relaxed); }
-    void setUseHostBendRange (bool useHost) override { useHostBendRange.store (useHost, std::memory_order_relaxed); }
     void freeVoice (int urgency) override;
 
     // AudioCallbackEntry: the host's audio thread is the engine's audio side from the callback's start.
@@ -180,17 +173,20 @@ public:
     Morrow& getEngine() noexcept;
     MorrowContent& getContent() noexcept;
     Morrow& getEngine (int slot) noexcept;
-    int getSoundingSlot() const noexcept { return soundingSlotShown.load (std::memory_order_relaxed); }
+    int getSoundingSlot() const noexcept { return switching.soundingSlotShown.load (std::memory_order_relaxed); }
     static constexpr int kEngineSlots = 2;
     MemoryUsageMonitor& getMemoryUsageMonitor() noexcept { return monitor; }
     const PluginIdentity& getIdentity() const noexcept { return identity; }
     double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }
-    double getSongPosition() const noexcept { return songPosition; }
+    double getSongPosition() const noexcept { return song.position; }
     // The tempo of the host's last block (any thread).
-    double getHostBpm() const noexcept { return hostBpm.load (std::memory_order_relaxed); }
+    double getHostBpm() const noexcept { return song.hostBpm.load (std::memory_order_relaxed); }
     const juce::String& getArchivePath() const noexcept { return archivePath; }
-    std::int64_t getLastLoadStepResult() const noexcept { return lastLoadStepResult.load (std::memory_order_relaxed); }
-    std::int64_t getPeakLoadedMemory() const noexcept { return peakMemory.load (std::memory_order_relaxed); }
+    std::int64_t getLastLoadStepResult() const noexcept
+    {
+        return loading.lastStepResult.load (std::memory_order_relaxed);
+    }
+    std::int64_t getPeakLoadedMemory() const noexcept { return loading.peakMemory.load (std::memory_order_relaxed); }
     bool isLoadingBusy() const noexcept { return loadingProgress.isBusy(); }
     juce::String getLoaderThreadName() const;
     // The name the loader reports its progress under: the current program's, taken on the message thread.
@@ -235,9 +231,9 @@ private:
     void voiceStarted (int cost) override;
     void voiceEnded (int cost) override;
     void allVoicesEnded() override;
-    bool usesHostBendRange() const override { return useHostBendRange.load (std::memory_order_relaxed); }
-    int getBendRangeUp() const override { return bendRangeUp.load (std::memory_order_relaxed); }
-    int getBendRangeDown() const override { return bendRangeDown.load (std::memory_order_relaxed); }
+    bool usesHostBendRange() const override { return followsHostBendRange(); }
+    int getBendRangeUp() const override { return bendRangeUpSemitones(); }
+    int getBendRangeDown() const override { return bendRangeDownSemitones(); }
     void housekeepingDue() noexcept override { wakeHousekeeping(); }
     // AudioPluginInstanceWithPresets: the tick tells the host of a program chosen in the audio.
     void programChosenInAudio() noexcept override { wakeHousekeeping(); }
@@ -251,45 +247,63 @@ private:
     const int parameterCount;
     juce::String archivePath;
 
-    // Audio thread.
-    double songPosition = 0.0;
-    double lastBpm = kInitialBpm;
-    double lastBarLength = kInitialBarLength;
-    bool lastPlaying = false;
-    double nextBlockPosition = 0.0; // where the song stands after this block if it runs on
-    std::atomic<bool> tempoUnsent { true };
-    std::array<std::uint8_t, 8> midiPacket {};
-    std::atomic<double> hostBpm { kInitialBpm };
-    int soundingSlot = 0; // the engine that sounds
-    std::atomic<int> soundingSlotShown { 0 }; // the same, for other threads
-    HeldNotes heldNotes; // what the sounding engine has been played
-    int handOverFrom = -1; // the engine that still holds its keys after a switch, until the new sound is up
-    int handOverFrames = 0;
-    std::array<bool, 2> ringingOut {}; // an engine that stopped sounding and has not fallen idle since
-    juce::AudioBuffer<float> ringingBuffer; // where an engine that no longer sounds renders its ring-out
-    std::atomic<bool> seedUnsent { true }; // the first block after preparing seeds the engine's random numbers
+    // The host's transport as the audio thread last read it.
+    struct SongTransport
+    {
+        double position = 0.0;
+        double lastBpm = kInitialBpm;
+        double lastBarLength = kInitialBarLength;
+        bool lastPlaying = false;
+        double nextBlockPosition = 0.0; // where the song stands after this block if it runs on
+        std::atomic<bool> tempoUnsent { true };
+        std::atomic<double> hostBpm { kInitialBpm }; // for other threads
+    };
 
-    // Content loading.
-    std::atomic<bool> useBackgroundTimer { true };
-    ContentLoadingProgress loadingProgress { *this };
-    std::atomic<std::int64_t> lastLoadStepResult { 0 };
-    std::atomic<std::int64_t> peakMemory { 0 };
-    std::mutex loadStepLock; // the background thread, prepareToPlay and offline blocks take turns
-    mutable std::mutex programNameLock;
-    juce::String programNameSnapshot;
+    // Which engine sounds, and the hand-over after a switch (audio thread).
+    struct EngineSwitch
+    {
+        int soundingSlot = 0; // the engine that sounds
+        std::atomic<int> soundingSlotShown { 0 }; // the same, for other threads
+        HeldNotes heldNotes; // what the sounding engine has been played
+        int handOverFrom = -1; // the engine that still holds its keys after a switch, until the new sound is up
+        int handOverFrames = 0;
+        std::array<bool, kEngineSlots> ringingOut {}; // an engine that stopped sounding and has not fallen idle since
+        juce::AudioBuffer<float> ringingBuffer; // where an engine that no longer sounds renders its ring-out
+    };
 
-    std::atomic<int> bendRangeUp { 2 };
-    std::atomic<int> bendRangeDown { 2 };
-    std::atomic<bool> useHostBendRange { false };
+    // Content loading: where it runs, what it reported, and the program name it reports under.
+    struct ContentLoading
+    {
+        std::atomic<bool> useBackgroundTimer { true };
+        std::atomic<std::int64_t> lastStepResult { 0 };
+        std::atomic<std::int64_t> peakMemory { 0 };
+        std::mutex stepLock; // the background thread, prepareToPlay and offline blocks take turns
+        mutable std::mutex programNameLock;
+        juce::String programNameSnapshot;
+    };
 
     // Parameters to announce to the host at the next tick.
-    struct Announcement
+    struct Announcements
     {
-        std::atomic<bool> pending { false };
-        std::atomic<float> value { 0.0f };
+        struct Entry
+        {
+            std::atomic<bool> pending { false };
+            std::atomic<float> value { 0.0f };
+        };
+        std::unique_ptr<Entry[]> entries;
+        std::atomic<bool> anyPending { false };
     };
-    std::unique_ptr<Announcement[]> announcements;
-    std::atomic<bool> announcementPending { false };
+
+    // Audio thread.
+    SongTransport song;
+    std::array<std::uint8_t, 8> midiPacket {};
+    EngineSwitch switching;
+    std::atomic<bool> seedUnsent { true }; // the first block after preparing seeds the engine's random numbers
+
+    ContentLoading loading;
+    ContentLoadingProgress loadingProgress { *this };
+
+    Announcements announced;
 
     class Loader;
     std::unique_ptr<Loader> loader;

@@ -151,7 +151,7 @@ void Arpeggiator::applySetting (int index, float v, bool actions) noexcept
                 else
                 {
                     // Re-grid the next step on the new step length.
-                    const double since = currentTime - phraseStart;
+                    const double since = clock.currentTime - phraseStart;
                     double r = since - std::fmod (since, 2.0 * length);
                     if ((stepIndex & 1) != 0)
                         r += length * (swing / 3.0 + 1.0);
@@ -198,10 +198,10 @@ void Arpeggiator::setSampleRate (float rate) noexcept
 {
     if (! (rate > 0.0f) || ! std::isfinite (rate))
         return;
-    const double bpm = sampleRate * 60.0 / samplesPerBeat;
-    sampleRate = rate;
-    samplesPerBeat = rate * 60.0 / bpm;
-    beatsPerSample = 1.0 / samplesPerBeat;
+    const double bpm = clock.sampleRate * 60.0 / clock.samplesPerBeat;
+    clock.sampleRate = rate;
+    clock.samplesPerBeat = rate * 60.0 / bpm;
+    clock.beatsPerSample = 1.0 / clock.samplesPerBeat;
     for (int i = 0; i < settingCount; ++i)
         applySetting (i, settings[static_cast<std::size_t> (i)].load (std::memory_order_relaxed), false);
     running = false;
@@ -214,8 +214,8 @@ void Arpeggiator::setTempo (int flags, double bpm, double songPosition) noexcept
     // The engine passes a checked tempo; a bad one here changes nothing.
     if (! isFiniteTime (bpm) || bpm <= 0.0 || bpm > 999.0)
         return;
-    samplesPerBeat = static_cast<double> (sampleRate) * 60.0 / bpm;
-    beatsPerSample = 1.0 / samplesPerBeat;
+    clock.samplesPerBeat = static_cast<double> (clock.sampleRate) * 60.0 / bpm;
+    clock.beatsPerSample = 1.0 / clock.samplesPerBeat;
     transportPlaying = (flags & 1) != 0;
     if ((flags & 2) != 0 || ((flags & 4) != 0 && hold))
     {
@@ -226,23 +226,23 @@ void Arpeggiator::setTempo (int flags, double bpm, double songPosition) noexcept
         return;
     if ((flags & 1) != 0 && (flags & 12) != 0)
     {
-        const double jump = songPosition - currentTime;
+        const double jump = songPosition - clock.currentTime;
         nextEventTime += jump;
         lastStepTime += jump;
         phraseStart += jump;
         for (int i = 0; i < pendingCount; ++i)
             pending[i].time += jump;
     }
-    currentTime = songPosition;
+    clock.currentTime = songPosition;
 }
 
 // --- Phrase -----------------------------------------------------------------------------------------
 
 void Arpeggiator::setSequence (const std::int32_t* words, int wordCount) noexcept
 {
-    waitingWords = words;
-    waitingWordCount = words == nullptr ? 0 : std::max (wordCount, 0);
-    phraseWaiting = true;
+    waiting.waitingWords = words;
+    waiting.waitingWordCount = words == nullptr ? 0 : std::max (wordCount, 0);
+    waiting.phraseWaiting = true;
     if (words == nullptr)
     {
         // Detached at once: the record may be on its way to deletion.
@@ -333,7 +333,7 @@ bool Arpeggiator::start() noexcept
     cleanupRequest = false;
     stopRequest = false;
     stepIndex = 0;
-    nextEventTime = phraseStart = currentTime + 0.001;
+    nextEventTime = phraseStart = clock.currentTime + 0.001;
     const double scale = 4.0 * stepLength;
     const double first = modeValue == phrase ? scale * phraseEvent (0).position : 0.0;
     if (startMode == 2)
@@ -342,13 +342,13 @@ bool Arpeggiator::start() noexcept
         {
             if (modeValue == phrase)
             {
-                const double beat = std::fmod (currentTime, 0.25);
+                const double beat = std::fmod (clock.currentTime, 0.25);
                 nextEventTime += beat + first;
                 phraseStart += beat;
             }
             else
             {
-                const double offset = std::fmod (currentTime, stepLength);
+                const double offset = std::fmod (clock.currentTime, stepLength);
                 nextEventTime += offset;
                 phraseStart += offset;
             }
@@ -464,24 +464,24 @@ bool Arpeggiator::takeInput (const std::uint8_t* bytes, int length) noexcept
 
 void Arpeggiator::queue (int status, int data1, int data2, int extra) noexcept
 {
-    if (outputCount >= queueCapacity)
+    if (outputQueue.outputCount >= queueCapacity)
         return;
-    std::uint8_t* m = output[(outputRead + outputCount) % queueCapacity];
+    std::uint8_t* m = outputQueue.output[(outputQueue.outputRead + outputQueue.outputCount) % queueCapacity];
     m[0] = static_cast<std::uint8_t> (status);
     m[1] = static_cast<std::uint8_t> (data1);
     m[2] = static_cast<std::uint8_t> (data2);
     m[3] = static_cast<std::uint8_t> (extra);
-    ++outputCount;
+    ++outputQueue.outputCount;
 }
 
 bool Arpeggiator::pop (std::uint8_t* bytesOut) noexcept
 {
-    if (outputCount == 0)
+    if (outputQueue.outputCount == 0)
         return false;
     if (bytesOut != nullptr)
-        std::memcpy (bytesOut, output[outputRead], 4);
-    outputRead = (outputRead + 1) % queueCapacity;
-    --outputCount;
+        std::memcpy (bytesOut, outputQueue.output[outputQueue.outputRead], 4);
+    outputQueue.outputRead = (outputQueue.outputRead + 1) % queueCapacity;
+    --outputQueue.outputCount;
     return true;
 }
 
@@ -532,23 +532,23 @@ int Arpeggiator::samplesToNextEvent (int span, double time, std::uint8_t* bytesO
     applyChangedSettings();
 
     // 1. A waiting phrase
-    if (phraseWaiting)
+    if (waiting.phraseWaiting)
     {
-        phraseWaiting = false;
+        waiting.phraseWaiting = false;
         sequenceWords = nullptr;
         sequenceCount = 0;
         sequenceLength = 0.0f;
-        if (waitingWords != nullptr && waitingWordCount >= headerWords)
+        if (waiting.waitingWords != nullptr && waiting.waitingWordCount >= headerWords)
         {
             float length;
-            std::memcpy (&length, waitingWords, sizeof length);
-            const int events = waitingWords[1];
-            const int room = (waitingWordCount - headerWords) / eventWords;
+            std::memcpy (&length, waiting.waitingWords, sizeof length);
+            const int events = waiting.waitingWords[1];
+            const int room = (waiting.waitingWordCount - headerWords) / eventWords;
             // A phrase without length would play all its events at one instant, for ever.
             if (std::isfinite (length) && length >= minimumPhraseLength && length <= 1.0e6f && events > 0
                 && events <= maximumPhraseEvents && events <= room)
             {
-                sequenceWords = waitingWords;
+                sequenceWords = waiting.waitingWords;
                 sequenceCount = events;
                 sequenceLength = length;
             }
@@ -581,14 +581,14 @@ int Arpeggiator::samplesToNextEvent (int span, double time, std::uint8_t* bytesO
     }
 
     // 2. A queued message goes out at once
-    currentTime = isFiniteTime (time) ? time : currentTime;
+    clock.currentTime = isFiniteTime (time) ? time : clock.currentTime;
     if (pop (bytesOut))
         return 0;
 
     // 3. Not running
     if (! running)
     {
-        currentTime += span * beatsPerSample;
+        clock.currentTime += span * clock.beatsPerSample;
         return span;
     }
 
@@ -618,17 +618,17 @@ int Arpeggiator::samplesToNextEvent (int span, double time, std::uint8_t* bytesO
     // 6-9. Events until one produces a message or the span ends
     for (int guard = 0; guard < 64; ++guard)
     {
-        const double ahead = (nextEventTime - currentTime) * samplesPerBeat;
+        const double ahead = (nextEventTime - clock.currentTime) * clock.samplesPerBeat;
         if (! isFiniteTime (ahead))
         {
             stopRequest = true; // a clock that cannot be trusted stops the pattern
-            currentTime += span * beatsPerSample;
+            clock.currentTime += span * clock.beatsPerSample;
             return span;
         }
         const int d = ahead >= static_cast<double> (span) ? span : static_cast<int> (ahead);
         if (d >= span)
         {
-            currentTime += span * beatsPerSample;
+            clock.currentTime += span * clock.beatsPerSample;
             return span;
         }
         if (! nextIsNoteOff)
@@ -643,10 +643,10 @@ int Arpeggiator::samplesToNextEvent (int span, double time, std::uint8_t* bytesO
         if (pop (bytesOut))
         {
             const int at = std::max (0, d);
-            currentTime += at * beatsPerSample;
+            clock.currentTime += at * clock.beatsPerSample;
             return at;
         }
     }
-    currentTime += span * beatsPerSample;
+    clock.currentTime += span * clock.beatsPerSample;
     return span;
 }

@@ -188,10 +188,14 @@ private:
     bool transportPlaying = false, playsAlong = false;
 
     // Clock
-    double currentTime = 0.0;
-    double samplesPerBeat = 22050.0;
-    double beatsPerSample = 1.0 / 22050.0;
-    float sampleRate = 44100.0f;
+    struct Clock
+    {
+        double currentTime = 0.0;
+        double samplesPerBeat = 22050.0;
+        double beatsPerSample = 1.0 / 22050.0;
+        float sampleRate = 44100.0f;
+    };
+    Clock clock;
 
     // Scheduling
     double nextEventTime = 0.0;
@@ -206,16 +210,25 @@ private:
     int pendingCount = 0;
 
     // Output queue
-    std::uint8_t output[queueCapacity][4] = {};
-    int outputRead = 0, outputCount = 0;
+    struct OutputQueue
+    {
+        std::uint8_t output[queueCapacity][4] = {};
+        int outputRead = 0, outputCount = 0;
+    };
+    OutputQueue outputQueue;
 
     // Phrase
     const std::int32_t* sequenceWords = nullptr; // the current phrase (audio side)
     int sequenceCount = 0; // events
     float sequenceLength = 0.0f;
-    const std::int32_t* waitingWords = nullptr;
-    int waitingWordCount = 0;
-    bool phraseWaiting = false;
+    // A phrase that waits to take over from the current one
+    struct WaitingPhrase
+    {
+        const std::int32_t* waitingWords = nullptr;
+        int waitingWordCount = 0;
+        bool phraseWaiting = false;
+    };
+    WaitingPhrase waiting;
     int noteIndex = 0;
     int octaveOffset = 0;
     int doubling = 0;

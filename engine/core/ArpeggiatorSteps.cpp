@@ -55,7 +55,7 @@ void Arpeggiator::playNote (int note, int velocity, double offTime, bool scale, 
     if (velocity == 0)
         return;
     // A note whose note-off could not be kept is not played (it would hang).
-    if (outputCount >= queueCapacity || ! addPendingOff (offTime, note))
+    if (outputQueue.outputCount >= queueCapacity || ! addPendingOff (offTime, note))
         return;
     queue (midi_status::noteOn, note, velocity, extra);
 }
