@@ -195,7 +195,7 @@ void AudioPluginInstanceWithPresets::loadPreset (int index)
     bool loaded;
     {
         const RestoreScope restoring (*this);
-        loaded = loadPluginStateFile (juce::File (e->path), this);
+        loaded = loadPresetFile (juce::File (e->path));
     }
 
     if (loaded)
@@ -211,6 +211,25 @@ void AudioPluginInstanceWithPresets::loadPreset (int index)
 
     loadingPreset.store (false);
     updateProgramDisplay (*this);
+}
+
+bool AudioPluginInstanceWithPresets::loadPresetFile (const juce::File& presetFile)
+{
+    const auto read = readPresetFileFor (presetFile, getPluginDescription());
+    if (read.status != PresetFileStatus::ready)
+    {
+        lastLoadStatus.store (kInvalidDataBlock);
+        return false;
+    }
+
+    lastLoadStatus.store (0);
+    setStateInformation (read.state.getData(), (int) read.state.getSize());
+    if (getLastLoadStatus() != 0)
+        return false;
+
+    if (read.presetName.isNotEmpty())
+        setCurrentPresetName (read.presetName);
+    return true;
 }
 
 void AudioPluginInstanceWithPresets::applyProgramInAudio (int index)

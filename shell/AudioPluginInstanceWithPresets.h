@@ -79,6 +79,10 @@ public:
     juce::String getPresetImagePath (int index);
 
     void loadPreset (int index);
+    // Applies a preset file's state when the file belongs to this plug-in, and names the current preset after
+    // the file. A file that cannot be read, or that belongs to another plug-in, is an invalid data block
+    // (getLastLoadStatus) and changes nothing. Message thread.
+    bool loadPresetFile (const juce::File& file);
     void setCurrentPresetName (const juce::String& name);
     bool presetFileExists (int index) const;
     void rescanPresets();
@@ -94,9 +98,6 @@ public:
 
     static juce::String presetLoadStatusText (int status);
     int getLastLoadStatus() const noexcept { return lastLoadStatus.load(); }
-    void resetLastLoadStatus() noexcept { lastLoadStatus.store (0); }
-    // A preset file that cannot be read or belongs to another plug-in is an invalid data block.
-    void refuseUnreadableData() noexcept { lastLoadStatus.store (kInvalidDataBlock); }
 
     static constexpr int kInvalidDataBlock = 1;
 

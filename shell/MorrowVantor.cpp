@@ -432,7 +432,7 @@ void MorrowVantor::savePatchToMemory (juce::MemoryBlock& destination) const
     }
 }
 
-PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t size, BodyLoad load)
+PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t size)
 {
     // Loaders off the audio thread take turns through the lock and wait out a load on the audio thread (a few
     // microseconds); a load on the audio thread never waits: it finds the body being loaded and gives up.
@@ -472,11 +472,7 @@ PatchLoadStatus MorrowVantor::loadPatchFromMemory (const void* data, std::size_t
                 const auto bits = readInt32LE (bytes + kPatchHeaderSize + 4 * i);
                 float v;
                 std::memcpy (&v, &bits, 4);
-
-                if (hostNotifier != nullptr && load == BodyLoad::notifyingHost)
-                    hostNotifier->setParameterNotifyingHost (i, v);
-                else
-                    setParameterValue (i, v);
+                setParameterValue (i, v);
             }
             status = PatchLoadStatus::valid;
         }

@@ -24,15 +24,11 @@ enum class PatchLoadStatus : int
 class MorrowVantor
 {
 public:
-    // Receives every parameter change that the host has to hear about (a patch body load sets its
-    // values through it). Without one the change goes straight to setParameterValue.
+    // Hears of the changes its owner passes on to the host.
     class HostNotifier
     {
     public:
         virtual ~HostNotifier() = default;
-        // Sets the row through setParameterValue (which sanitises the value) and tells the host the value
-        // the row then holds.
-        virtual void setParameterNotifyingHost (int index, float value) = 0;
         // A row the effects' tail depends on changed (any thread; never blocks).
         virtual void tailSettingsChanged() noexcept {}
     };
@@ -66,19 +62,11 @@ public:
     // ParameterTextParser). Nothing before the instrument's patches are loaded.
     std::optional<float> getParameterValueForText (int index, const juce::String& text) const;
 
-    // How a body load hands its values on: through the host notifier (one automation message per
-    // parameter), or straight to the instrument when the load is a state restore or program change
-    // whose owner tells the host once afterwards.
-    enum class BodyLoad
-    {
-        notifyingHost,
-        restoringState
-    };
-
     void savePatchToMemory (juce::MemoryBlock& destination) const;
-    // Any thread; on the engine's audio thread it never waits (a body another thread is loading meanwhile makes
-    // it answer notReady).
-    PatchLoadStatus loadPatchFromMemory (const void* data, std::size_t size, BodyLoad load = BodyLoad::notifyingHost);
+    // Sets every row, in index order, through setParameterValue; telling the host is the caller's (once, when
+    // the load is over). Any thread; on the engine's audio thread it never waits (a body another thread is
+    // loading meanwhile makes it answer notReady).
+    PatchLoadStatus loadPatchFromMemory (const void* data, std::size_t size);
 
     // Writes every row's value to the engine chosen to sound (the processor asks it of an engine taking over the
     // sound, on the audio thread too: never blocks, never allocates).

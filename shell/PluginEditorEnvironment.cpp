@@ -51,7 +51,7 @@ std::optional<juce::String> PluginEditorEnvironment::loadPresetFile (const juce:
     if (! isPluginStateFileFor (file, d))
         return "This preset file is not for " + d.descriptiveName;
 
-    if (loadPluginStateFile (file, &processor))
+    if (processor.loadPresetFile (file))
         return std::nullopt;
 
     auto text = "Unable to load " + file.getFileName();

@@ -1,8 +1,7 @@
 #include "shell/PluginStateFile.h"
 
-#include "shell/AudioPluginInstanceWithPresets.h"
-
 #include <cstdio>
+#include <limits>
 
 namespace
 {
@@ -155,38 +154,20 @@ juce::String presetNameFromFile (const juce::File& file)
     return name.containsChar ('-') ? name.fromLastOccurrenceOf ("-", false, false) : name;
 }
 
-bool loadPluginStateFile (const juce::File& file, juce::AudioPluginInstance* processor)
+PresetFileState readPresetFileFor (const juce::File& file, const juce::PluginDescription& description)
 {
-    if (processor == nullptr)
-        return false;
-
-    auto* withPresets = dynamic_cast<AudioPluginInstanceWithPresets*> (processor);
-    if (withPresets != nullptr)
-        withPresets->resetLastLoadStatus();
-
-    const auto refuse = [withPresets]
-    {
-        if (withPresets != nullptr)
-            withPresets->refuseUnreadableData();
-        return false;
-    };
-
+    PresetFileState read;
     PluginStateFile record;
-    if (! readPluginStateFile (record, file, true))
-        return refuse();
-
-    const auto presetName = presetNameFromFile (file);
-    if (! record.description.isDuplicateOf (processor->getPluginDescription()))
-        return refuse();
-
-    if (record.state.getSize() > (std::size_t) std::numeric_limits<int>::max())
-        return refuse();
-    processor->setStateInformation (record.state.getData(), (int) record.state.getSize());
-
-    if (withPresets != nullptr && withPresets->getLastLoadStatus() != 0)
-        return false;
-
-    if (presetName.isNotEmpty() && withPresets != nullptr)
-        withPresets->setCurrentPresetName (presetName);
-    return true;
+    if (! readPluginStateFile (record, file, true)
+        || record.state.getSize() > (std::size_t) std::numeric_limits<int>::max())
+        return read;
+    if (! record.description.isDuplicateOf (description))
+    {
+        read.status = PresetFileStatus::otherPlugin;
+        return read;
+    }
+    read.status = PresetFileStatus::ready;
+    read.state = std::move (record.state);
+    read.presetName = presetNameFromFile (file);
+    return read;
 }

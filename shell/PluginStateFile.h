@@ -41,9 +41,24 @@ bool readPluginStateFile (PluginStateFile& record, const juce::File& file, bool 
 
 bool isPluginStateFileFor (const juce::File& file, const juce::PluginDescription& description);
 
-// Applies the file's state to the processor when the file belongs to it. A processor with presets
-// reports a file that cannot be read, or that belongs to another plug-in, as an invalid data block.
-bool loadPluginStateFile (const juce::File& file, juce::AudioPluginInstance* processor);
+// What reading a preset file for one plug-in found.
+enum class PresetFileStatus
+{
+    ready, // the file belongs to the plug-in and its state was read
+    unreadable, // missing, too large, not a preset document, or a state that cannot be decoded
+    otherPlugin // a readable preset file of another plug-in
+};
+
+// A preset file's state, read for one plug-in: the state and the preset name are there when the status is ready.
+struct PresetFileState
+{
+    PresetFileStatus status = PresetFileStatus::unreadable;
+    juce::MemoryBlock state;
+    juce::String presetName; // presetNameFromFile
+};
+
+// Reads the state a preset file holds for the plug-in described; applying it is the caller's.
+PresetFileState readPresetFileFor (const juce::File& file, const juce::PluginDescription& description);
 
 // Decoders for the two state encodings, with the size checks above.
 bool decodeCountedBase64 (const juce::String& text, juce::MemoryBlock& destination);

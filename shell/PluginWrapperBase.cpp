@@ -66,10 +66,19 @@ PluginWrapperBase::~PluginWrapperBase()
 
 int PluginWrapperBase::loadPatchFromMemory (const void* data, std::size_t size)
 {
-    // A state restore or program change sets the values without one automation message each; the host
-    // is told once afterwards.
-    const auto load = isRestoringState() ? MorrowVantor::BodyLoad::restoringState : MorrowVantor::BodyLoad::notifyingHost;
-    return (int) instrument.loadPatchFromMemory (data, size, load);
+    const auto status = instrument.loadPatchFromMemory (data, size);
+    // A state restore or program change tells the host once it is over (it asks the host to read every value
+    // again); any other load tells the host here, once the body is in, the value each row now holds.
+    if (status == PatchLoadStatus::valid && ! isRestoringState())
+        tellHostEveryValue();
+    return (int) status;
+}
+
+void PluginWrapperBase::tellHostEveryValue()
+{
+    const auto& params = getParameters();
+    for (int index = 0; index < params.size(); ++index)
+        params[index]->sendValueChangedMessageToListeners (instrument.getParameterValue (index));
 }
 
 void PluginWrapperBase::onTimer()
@@ -151,13 +160,4 @@ juce::AudioProcessorEditor* PluginWrapperBase::createEditor()
         vantor::platform::debugOutput ((juce::String ("The editor could not be opened: ") + failure.what()).toRawUTF8());
         return nullptr;
     }
-}
-
-void PluginWrapperBase::setParameterNotifyingHost (int index, float value)
-{
-    // The row takes the value as it takes any other; the host hears the value the row then holds.
-    instrument.setParameterValue (index, value);
-    const auto& params = getParameters();
-    if (index >= 0 && index < params.size())
-        params[index]->sendValueChangedMessageToListeners (instrument.getParameterValue (index));
 }

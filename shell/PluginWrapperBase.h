@@ -101,7 +101,8 @@ protected:
     AudioBlockInfo nextBlockInfo (int numSamples) noexcept;
 
 private:
-    void setParameterNotifyingHost (int index, float value) override;
+    // Passes the value every row holds to the parameters' listeners (the host among them).
+    void tellHostEveryValue();
     void tailSettingsChanged() noexcept override { wakeHousekeeping(); }
     juce::File skinFolder() const;
 

@@ -13,7 +13,7 @@ float voiceLoudnessContribution (int voiceState, float level, float weight, int 
     }
 }
 
-float voiceLoudnessEstimate (float contribution, float partWeight)
+float voiceLoudnessEstimate (float contribution)
 {
-    return std::min (1.0f, contribution) * partWeight;
+    return std::min (1.0f, contribution);
 }

@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
-// What the quick-edit controls need of the engine that owns them. The engine implements it; the control
-// table reads and writes parameters only through it.
+// What the quick-edit controls read of the engine that owns them. The engine implements it; the control
+// table reads parameters only through it, and hands back what it changes (ControlWrites) for the engine to
+// apply.
 //
 // Parts are addressed by number: 0 for the global engine parameters, 1 to 64 for the engine's parts.
 // Part parameter ids above 256 are passed unfolded; the engine folds them as its parts fold them
@@ -15,8 +16,6 @@ public:
 
     // The stored (normalised) value of a parameter.
     virtual float readParameter (int part, int id) const = 0;
-    // Sets a parameter exactly as any other parameter change does.
-    virtual void writeParameter (int part, int id, float value) = 0;
 
     // Parts 1 up to this number take part in the builders' part lists (at most 64).
     virtual int partsInUse() const = 0;

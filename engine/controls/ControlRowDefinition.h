@@ -50,13 +50,11 @@ struct ControlRowDefinition
     std::int8_t style = 0;
 };
 
-// The rows of one program type: its row count, the rows built first and the rows built after the
-// type's own step between them.
+// The rows of one program type: its row count and its rows.
 struct ControlRowSet
 {
     int rowCount = 0;
     std::span<const ControlRowDefinition> rows;
-    std::span<const ControlRowDefinition> lateRows;
 };
 
 // The row set of a program type, or null for the types that use the assignable-knob set.

@@ -140,10 +140,6 @@ constexpr std::array type14Rows {
     row (268, "AT Vol", sounding(), modSlot (3, PartModField::depth), 0.5f, 1.0f, 0),
     row (269, "AT Vibrato", sounding(), modSlot (2, PartModField::depth), 0.5f, 0.67f, 0),
     row (270, "Vibrato Speed", sounding(), P::lfo3Rate, 0.5f, 0.85f, 0),
-};
-
-// Built after the type's mod-slot parameter was set on every sounding part.
-constexpr std::array type14LateRows {
     row (262, "Decay", sounding(), P::decay, 5),
     row (263, "Sustain", sounding(), P::sustain, 5),
 };
@@ -193,14 +189,14 @@ constexpr std::array type101Rows {
     row (268, "Vib Speed", firstKind2(), P::lfo3Rate, 0.5f, 1.0f, 5),
 };
 
-constexpr ControlRowSet instrumentSet { 29, instrumentRows, {} };
-constexpr ControlRowSet type16Set { 70, type16Rows, {} };
-constexpr ControlRowSet type11And13Set { 28, type11And13Rows, {} };
-constexpr ControlRowSet type12Set { 22, type12Rows, {} };
-constexpr ControlRowSet type14Set { 15, type14Rows, type14LateRows };
-constexpr ControlRowSet type100Set { 9, type100Rows, {} };
-constexpr ControlRowSet type101Set { 13, type101Rows, {} };
-constexpr ControlRowSet type103Set { 16, type103Rows, {} };
+constexpr ControlRowSet instrumentSet { 29, instrumentRows };
+constexpr ControlRowSet type16Set { 70, type16Rows };
+constexpr ControlRowSet type11And13Set { 28, type11And13Rows };
+constexpr ControlRowSet type12Set { 22, type12Rows };
+constexpr ControlRowSet type14Set { 15, type14Rows };
+constexpr ControlRowSet type100Set { 9, type100Rows };
+constexpr ControlRowSet type101Set { 13, type101Rows };
+constexpr ControlRowSet type103Set { 16, type103Rows };
 } // namespace
 
 const ControlRowSet& instrument()

@@ -98,7 +98,7 @@ constexpr std::array type7Rows {
     row (325, "EQ High", part (eqPart), effectParameter (9), 6),
 };
 
-constexpr ControlRowSet type7Set { 70, type7Rows, {} };
+constexpr ControlRowSet type7Set { 70, type7Rows };
 } // namespace
 
 const ControlRowSet& type7()

@@ -24,12 +24,12 @@ const MorrowControl* ControlTable::row (int id) const noexcept
     return const_cast<ControlTable*> (this)->rowInTable (id);
 }
 
-bool ControlTable::setControl (int id, float value, ControlEngine& engine)
+bool ControlTable::setControl (int id, float value, ControlWrites& writes)
 {
     MorrowControl* r = rowInTable (id);
     if (r == nullptr || ! r->isInUse())
         return false;
-    r->apply (value, engine);
+    r->apply (value, writes);
     return true;
 }
 

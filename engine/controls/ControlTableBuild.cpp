@@ -6,6 +6,7 @@
 #include "engine/controls/ControlPartLists.h"
 #include "engine/controls/ControlRowDefinition.h"
 #include "engine/controls/ControlTable.h"
+#include "engine/controls/ControlWrites.h"
 #include "engine/controls/PatchTexts.h"
 
 #include <array>
@@ -17,12 +18,13 @@ constexpr int oscMixRow = 304;
 constexpr float rangeMode = -1.0f;
 } // namespace
 
-// Builds the row set of one program type into a table, reading the engine's values once per row.
+// Builds the row set of one program type into a table, reading the engine's values once per row, and lists the
+// settings the program type puts on its parts.
 class ControlTableBuilder
 {
 public:
-    ControlTableBuilder (ControlTable& t, ControlEngine& e, int type)
-        : table (t), engine (e), programType (type), survey (e)
+    ControlTableBuilder (ControlTable& t, const ControlEngine& e, ControlWrites& w, int type)
+        : table (t), engine (e), writes (w), programType (type), survey (e)
     {
     }
 
@@ -31,10 +33,9 @@ public:
         if (const ControlRowSet* set = controlRowSet (programType))
         {
             buildRows (set->rows);
-            if (programType == program_type::legato) // sets a part setting between its early and late rows
+            if (programType == program_type::legato)
                 setOnSounding (partModSlotId (2, PartModField::parameter), 1.0f);
-            buildRows (set->lateRows);
-            if (programType == program_type::envelopeEdit) // sets a part setting after its rows
+            if (programType == program_type::envelopeEdit)
                 setOnSounding (toInt (PartParameterId::glitchLength), 0.62f);
             table.count.store (set->rowCount, std::memory_order_relaxed);
         }
@@ -154,16 +155,16 @@ private:
     // Parts 11 and 21 take part 1's legato setting once the oscillator mix row exists.
     void matchLegatoToFirstLayer()
     {
-        const float value = engine.readParameter (1, 83);
-        engine.writeParameter (11, 83, value);
-        engine.writeParameter (21, 83, value);
+        const float value = engine.readParameter (1, toInt (PartParameterId::legatoRetrigger));
+        writes.add (11, PartParameterId::legatoRetrigger, value);
+        writes.add (21, PartParameterId::legatoRetrigger, value);
     }
 
     void setOnSounding (int id, float value)
     {
         const ControlPartList& s = survey.soundingList();
         for (int i = 0; i < s.count; ++i)
-            engine.writeParameter (s.parts[static_cast<std::size_t> (i)], id, value);
+            writes.add (s.parts[static_cast<std::size_t> (i)], id, value);
     }
 
     // Program type 7: the rows whose parts and ids follow other globals.
@@ -248,13 +249,14 @@ private:
     }
 
     ControlTable& table;
-    ControlEngine& engine;
+    const ControlEngine& engine;
+    ControlWrites& writes;
     const int programType;
     const ControlPartSurvey survey;
 };
 
-void ControlTable::build (int programType, ControlEngine& engine)
+void ControlTable::build (int programType, const ControlEngine& engine, ControlWrites& writes)
 {
     clear();
-    ControlTableBuilder (*this, engine, programType).build();
+    ControlTableBuilder (*this, engine, writes, programType).build();
 }

@@ -4,6 +4,7 @@
 #include "dsp/effects/EffectIds.h"
 #include "engine/controls/ControlEngine.h"
 #include "engine/controls/ControlMath.h"
+#include "engine/controls/ControlWrites.h"
 #include "engine/controls/EffectRelativeId.h"
 
 #include <algorithm>
@@ -144,26 +145,26 @@ void MorrowControl::assign (const ControlEngine& engine, int style, const int* p
         value.store (mean, std::memory_order_relaxed);
 }
 
-void MorrowControl::write (MorrowControlTarget& target, float newValue, ControlEngine& engine)
+void MorrowControl::write (MorrowControlTarget& target, float newValue, ControlWrites& writes)
 {
     if (target.parameter == MorrowControlTarget::noParameter)
         return;
     target.current = newValue;
-    engine.writeParameter (target.part, target.parameter, newValue);
+    writes.add (target.part, target.parameter, newValue);
 }
 
-void MorrowControl::apply (float x, ControlEngine& engine)
+void MorrowControl::apply (float x, ControlWrites& writes)
 {
     x = unitValue (x);
     value.store (x, std::memory_order_relaxed);
 
     if (mode == ControlRowKind::crossfade)
-        applyCrossfade (x, engine);
+        applyCrossfade (x, writes);
     else
-        applyNormal (x, engine);
+        applyNormal (x, writes);
 }
 
-void MorrowControl::applyCrossfade (float x, ControlEngine& engine)
+void MorrowControl::applyCrossfade (float x, ControlWrites& writes)
 {
     if (targetCount < 2)
         return;
@@ -178,11 +179,11 @@ void MorrowControl::applyCrossfade (float x, ControlEngine& engine)
             v = first ? t.base * 2.0f * (1.0f - x) : std::min (1.0f, t.base + (x - 0.5f) * 0.25f);
         else
             v = first ? std::min (1.0f, t.base + (0.5f - x) * 0.25f) : t.base * 2.0f * x;
-        write (t, v, engine);
+        write (t, v, writes);
     }
 }
 
-void MorrowControl::applyNormal (float x, ControlEngine& engine)
+void MorrowControl::applyNormal (float x, ControlWrites& writes)
 {
     float d = scale < 0.0f ? minimum + (maximum - minimum) * x : (x - mean) * scale + mean;
     if (std::isnan (d))
@@ -199,7 +200,7 @@ void MorrowControl::applyNormal (float x, ControlEngine& engine)
             v = t.base + (1.0f - t.base) * (d - mean) / headroom;
         else if (d < mean && mean > 0.0f)
             v = t.base * d / mean;
-        write (t, unitValue (v), engine);
+        write (t, unitValue (v), writes);
     }
 }
 

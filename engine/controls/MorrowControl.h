@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class ControlEngine;
+class ControlWrites;
 
 // One parameter a quick-edit control moves.
 struct MorrowControlTarget
@@ -41,7 +42,8 @@ enum ControlDisplayStyle : int
 // One quick-edit control: a normalised position that moves up to 24 engine parameters at once, relative
 // to the values the patch gave them.
 //
-// Threads: a row is built and applied on the thread that sets the engine's parameters; the position is
+// Threads: a row is built and applied on the thread that sets the engine's parameters (which applies the
+// writes a move hands back); the position is
 // an atomic so that a text request from another thread reads a whole value.
 class MorrowControl
 {
@@ -62,8 +64,9 @@ public:
     void assign (const ControlEngine& engine, int displayStyle, const int* parts, int partCount, int parameterId,
                  ControlRowKind kind, const char* name, int alternateId, float minimum, float maximum, float scale);
 
-    // Moves the targets to the position x (0..1).
-    void apply (float x, ControlEngine& engine);
+    // Moves the targets to the position x (0..1): adds the value of each target to writes, for the engine
+    // to apply.
+    void apply (float x, ControlWrites& writes);
 
     // The row's text for value v (-1: the stored position).
     void getText (char* buffer, std::size_t capacity, float v, const ControlEngine& engine) const;
@@ -81,9 +84,9 @@ public:
     int getDisplayStyle() const noexcept { return displayStyle; }
 
 private:
-    void applyCrossfade (float x, ControlEngine& engine);
-    void applyNormal (float x, ControlEngine& engine);
-    void write (MorrowControlTarget& target, float newValue, ControlEngine& engine);
+    void applyCrossfade (float x, ControlWrites& writes);
+    void applyNormal (float x, ControlWrites& writes);
+    static void write (MorrowControlTarget& target, float newValue, ControlWrites& writes);
     int targetParameter (const ControlEngine& engine, const int* parts, int index, int parameterId,
                          int alternateId) const noexcept;
 

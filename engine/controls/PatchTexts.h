@@ -61,7 +61,6 @@ public:
     static constexpr std::size_t partNameCapacity = 32;
     static constexpr int partCount = 64;
     static constexpr int textCount = 4;
-    static constexpr std::array<std::size_t, textCount> textCapacities { 64, 128, 128, 64 };
     static_assert (toInt (PatchTextSlot::lastLabel) - toInt (PatchTextSlot::firstLabel) + 1 == assignable::count);
     static_assert (toInt (PatchTextSlot::lastPart) == partCount);
 

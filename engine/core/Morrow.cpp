@@ -32,15 +32,13 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
       opaqueValue (opaque),
       outputBusLimit (busLimit),
       voices (static_cast<std::size_t> (voiceCount)),
-      allocator (voices.data(), parts, program.type, noteCounter, partWeight, *owner),
+      allocator (voices.data(), parts, program.type, noteCounter, *owner),
       notes ({ parts, voices.data(), allocator, globalParams, shared, controllers, timing, arpeggiator,
                globalLfos.lfos(), tunings.handles(), program.type, program.partsInUse, contentHandOff.gateWord(),
                keyCoverage, *owner, noteCounter },
              modulationCells, globalLfos.voiceView())
 {
-    // 1. State (the global parameters hold their defaults, not yet applied).
-    partWeight.fill (1.0f);
-
+    // 1. State: as the members start (the global parameters hold their defaults, not yet applied).
     // 2. Parts, with the current sample rate, each keeping its bit of the Effect mask.
     static_assert (EffectPartMask::partLimit >= partCount);
     for (int i = 0; i < partCount; ++i)

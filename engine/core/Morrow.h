@@ -331,7 +331,6 @@ private:
     EffectPartMask effectParts;
     KeyCoverageVersion keyCoverage;
     std::array<std::unique_ptr<MorrowElement>, partCount> parts;
-    std::array<float, partCount> partWeight {};
 
     // 6. The program type and part layout, the part walk and the rules of structural writes
     ProgramLayout program;

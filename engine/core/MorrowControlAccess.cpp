@@ -9,11 +9,6 @@ float MorrowControlAccess::readParameter (int part, int id) const
     return engine.getParameter (part, id);
 }
 
-void MorrowControlAccess::writeParameter (int part, int id, float value)
-{
-    engine.setParameter (part, id, value);
-}
-
 int MorrowControlAccess::partsInUse() const
 {
     return MorrowProbe (engine).partsInUse();

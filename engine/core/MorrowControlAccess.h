@@ -4,7 +4,7 @@
 
 class Morrow;
 
-// What the quick-edit control table sees of the engine: parameters, parts, texts and assignable labels,
+// What the quick-edit control table reads of the engine: parameters, parts, texts and assignable labels,
 // all through the engine's public operations.
 class MorrowControlAccess final : public ControlEngine
 {
@@ -12,7 +12,6 @@ public:
     explicit MorrowControlAccess (Morrow& owningEngine) noexcept : engine (owningEngine) {}
 
     float readParameter (int part, int id) const override;
-    void writeParameter (int part, int id, float value) override;
     int partsInUse() const override;
     int partEffectId (int part) const override;
     void parameterText (int part, int id, char* buffer, std::size_t capacity, float value) const override;

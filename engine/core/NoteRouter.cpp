@@ -211,5 +211,4 @@ void NoteRouter::resetControllerMap (int layout) noexcept
         case ControllerLayout::modulationSlot: apply (modulationSlot); break;
         default: break;
     }
-    mapLayout.store (layout, std::memory_order_relaxed);
 }

@@ -160,5 +160,4 @@ private:
     }
 
     std::array<std::atomic<std::int16_t>, keyCount> controllerMap {};
-    std::atomic<int> mapLayout { -1 };
 };

@@ -1,17 +1,29 @@
 #include "engine/core/QuickEditControls.h"
 
+#include "engine/core/Morrow.h"
 #include "engine/core/MorrowOwner.h"
+
+void QuickEditControls::applyWrites (const ControlWrites& writes)
+{
+    for (const ControlWrite& w : writes.all())
+        engine.setParameter (w.part, w.id, w.value);
+}
 
 void QuickEditControls::build (int programType)
 {
     ScopedTurn taken (turn);
-    controls.build (programType, access);
+    ControlWrites writes;
+    controls.build (programType, access, writes);
+    applyWrites (writes);
 }
 
 bool QuickEditControls::apply (int id, float value)
 {
     ScopedTurn taken (turn);
-    return controls.setControl (id, value, access);
+    ControlWrites writes;
+    const bool applied = controls.setControl (id, value, writes);
+    applyWrites (writes);
+    return applied;
 }
 
 void QuickEditControls::text (int id, char* out, std::size_t capacity, float value) const
@@ -23,7 +35,9 @@ bool QuickEditControls::tryApplyOnAudioSide (int id, float value)
 {
     if (! turn.tryTake())
         return false;
-    const bool applied = controls.setControl (id, value, access);
+    ControlWrites writes;
+    const bool applied = controls.setControl (id, value, writes);
+    applyWrites (writes);
     turn.release();
     if (applied)
         owner.controlChanged (id, value);

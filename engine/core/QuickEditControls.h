@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/controls/ControlTable.h"
+#include "engine/controls/ControlWrites.h"
 #include "engine/core/MorrowControlAccess.h"
 #include "engine/core/TurnFlag.h"
 
@@ -12,11 +13,16 @@ class MorrowOwner;
 // The engine's quick-edit controls (ids 256 and up): the control table of the program type, built by the
 // structure writer at the end of a patch load (render gate closed) and read under the structure lock. A
 // control move is applied under the structure lock by other threads and inside its section by the audio side,
-// the two taking turns on the rows; the audio side never waits for its turn.
+// the two taking turns on the rows; the audio side never waits for its turn. The table only reads the engine:
+// the parameter writes of a build or a move come back from it, and are set here on the engine, in their order,
+// while the turn is held.
 class QuickEditControls
 {
 public:
-    QuickEditControls (Morrow& engine, MorrowOwner& engineOwner) noexcept : access (engine), owner (engineOwner) {}
+    QuickEditControls (Morrow& owningEngine, MorrowOwner& engineOwner) noexcept
+        : engine (owningEngine), access (owningEngine), owner (engineOwner)
+    {
+    }
 
     QuickEditControls (const QuickEditControls&) = delete;
     QuickEditControls& operator= (const QuickEditControls&) = delete;
@@ -36,6 +42,9 @@ public:
     const ControlTable& table() const noexcept { return controls; }
 
 private:
+    void applyWrites (const ControlWrites& writes);
+
+    Morrow& engine;
     ControlTable controls;
     MorrowControlAccess access;
     MorrowOwner& owner;

@@ -15,13 +15,8 @@ constexpr float quietLevel = 0.03f;
 } // namespace
 
 VoiceAllocator::VoiceAllocator (MorrowVoice* voiceRecords, const Parts& engineParts, const std::atomic<int>& type,
-                                const int& notes, const std::array<float, partCount>& weights, MorrowOwner& listener)
-    : voices (voiceRecords),
-      parts (engineParts),
-      programType (type),
-      noteCounter (notes),
-      partWeight (weights),
-      owner (listener)
+                                const int& notes, MorrowOwner& listener)
+    : voices (voiceRecords), parts (engineParts), programType (type), noteCounter (notes), owner (listener)
 {
     // Slot i drives voice i; every slot starts free.
     for (int i = 0; i < voiceCount; ++i)
@@ -295,8 +290,7 @@ void VoiceAllocator::updateLoudness()
         const MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
         slot.weight *= voiceLoudnessDecay;
         const float c = voiceLoudnessContribution (v.state, v.ampEnv.level, slot.weight, slot.keyState);
-        voiceLoudness[static_cast<std::size_t> (slot.serial)] = voiceLoudnessEstimate (
-            c, partWeight[static_cast<std::size_t> (slot.part)]);
+        voiceLoudness[static_cast<std::size_t> (slot.serial)] = voiceLoudnessEstimate (c);
     }
 }
 

@@ -43,7 +43,7 @@ public:
     using Parts = std::array<std::unique_ptr<MorrowElement>, partCount>;
 
     VoiceAllocator (MorrowVoice* voices, const Parts& parts, const std::atomic<int>& programType,
-                    const int& noteCounter, const std::array<float, partCount>& partWeight, MorrowOwner& owner);
+                    const int& noteCounter, MorrowOwner& owner);
 
     VoiceAllocator (const VoiceAllocator&) = delete;
     VoiceAllocator& operator= (const VoiceAllocator&) = delete;
@@ -118,7 +118,6 @@ private:
     const Parts& parts;
     const std::atomic<int>& programType;
     const int& noteCounter;
-    const std::array<float, partCount>& partWeight;
     MorrowOwner& owner;
 
     std::array<VoiceSlot, voiceCount> slots {};

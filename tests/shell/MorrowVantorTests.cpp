@@ -9,6 +9,7 @@
 #include <cstring>
 #include <latch>
 #include <thread>
+#include <utility>
 
 using vantor::test::RecordingEngine;
 
@@ -442,55 +443,40 @@ TEST_F (Fixture, BodyValuesAreSanitised)
     EXPECT_EQ (instrument->getParameterValue (60), 0.0f);
 }
 
-TEST_F (Fixture, BodyLoadGoesThroughTheHostAndAppliesTheModelAtOnce)
+TEST_F (Fixture, BodyLoadSetsEveryRowAndAppliesTheModelAtOnce)
 {
-    struct Notifier : MorrowVantor::HostNotifier
-    {
-        MorrowVantor* target = nullptr;
-        std::vector<int> indexes;
-        void setParameterNotifyingHost (int index, float value) override
-        {
-            indexes.push_back (index);
-            target->setParameterValue (index, value);
-        }
-    } notifier;
-
-    MorrowVantor notified (engine, &notifier);
-    notifier.target = &notified;
-
     auto block = body (3, 71, 356);
-    const float ensembleOff = 0.0f;
+    const float ensembleOff = 0.0f, delayMix = 0.25f;
     std::memcpy (static_cast<char*> (block.getData()) + 72, &ensembleOff, 4);
+    std::memcpy (static_cast<char*> (block.getData()) + 72 + 4 * 61, &delayMix, 4);
 
     const int loadsBefore = engine.loadCount;
-    ASSERT_EQ (notified.loadPatchFromMemory (block.getData(), block.getSize()), PatchLoadStatus::valid);
-    EXPECT_EQ (notifier.indexes.size(), 71u);
+    ASSERT_EQ (instrument->loadPatchFromMemory (block.getData(), block.getSize()), PatchLoadStatus::valid);
     EXPECT_EQ (engine.loadCount, loadsBefore); // chosen during the load, nothing reloaded
     EXPECT_EQ (engine.lastLoadedPatch, "EN01");
+    EXPECT_EQ (instrument->getParameterValue (0), 0.0f);
+    EXPECT_EQ (instrument->getParameterValue (61), 0.25f);
 
-    // A state restore sets the same values without telling the host about each of them.
-    notifier.indexes.clear();
     const float ensembleOn = 1.0f;
     std::memcpy (static_cast<char*> (block.getData()) + 72, &ensembleOn, 4);
-    ASSERT_EQ (notified.loadPatchFromMemory (block.getData(), block.getSize(), MorrowVantor::BodyLoad::restoringState),
-               PatchLoadStatus::valid);
-    EXPECT_TRUE (notifier.indexes.empty());
-    EXPECT_EQ (notified.getParameterValue (0), 1.0f);
+    ASSERT_EQ (instrument->loadPatchFromMemory (block.getData(), block.getSize()), PatchLoadStatus::valid);
+    EXPECT_EQ (instrument->getParameterValue (0), 1.0f);
     EXPECT_EQ (engine.lastLoadedPatch, "EN00");
 }
 
 TEST_F (Fixture, ModelChangeFromAnotherThreadDuringABodyLoadIsChosenThereWithoutALoad)
 {
-    // The body load pauses after its model row; meanwhile host automation on another thread (the audio
-    // thread, say) changes the model. The change is a choice made at once on that thread; nothing loads.
-    struct Notifier : MorrowVantor::HostNotifier
+    // The body load pauses at its first tail row (after its model row); meanwhile host automation on another
+    // thread (the audio thread, say) changes the model. The change is a choice made at once on that thread;
+    // nothing loads.
+    static thread_local bool onLoader = false;
+    struct PauseOnLoader : MorrowVantor::HostNotifier
     {
-        MorrowVantor* target = nullptr;
         std::latch paused { 1 }, resume { 1 };
-        void setParameterNotifyingHost (int index, float value) override
+        bool pausedOnce = false;
+        void tailSettingsChanged() noexcept override
         {
-            target->setParameterValue (index, value);
-            if (index == 0)
+            if (onLoader && ! std::exchange (pausedOnce, true))
             {
                 paused.count_down();
                 resume.wait();
@@ -499,10 +485,14 @@ TEST_F (Fixture, ModelChangeFromAnotherThreadDuringABodyLoadIsChosenThereWithout
     } notifier;
 
     MorrowVantor notified (engine, &notifier);
-    notifier.target = &notified;
     const auto block = body (3, 71, 356); // the model row at its default, 1
 
-    std::thread loader ([&] { notified.loadPatchFromMemory (block.getData(), block.getSize()); });
+    std::thread loader (
+        [&]
+        {
+            onLoader = true;
+            notified.loadPatchFromMemory (block.getData(), block.getSize());
+        });
     notifier.paused.wait();
 
     const int loadsBefore = engine.loadCount;

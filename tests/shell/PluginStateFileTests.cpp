@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using vantor::test::TempFolder;
 
 namespace
@@ -71,7 +73,7 @@ TEST_F (StateFileFixture, RoundTripInTheWrittenEncoding)
     EXPECT_TRUE (record.description.isDuplicateOf (vantor->getPluginDescription()));
 
     auto other = makeVantor();
-    EXPECT_TRUE (loadPluginStateFile (file, other.get()));
+    EXPECT_TRUE (other->loadPresetFile (file));
     EXPECT_EQ (other->getParameters()[40]->getValue(), 0.375f);
     EXPECT_EQ (other->getProgramName (other->getCurrentProgram()), "Soft Pad");
 }
@@ -84,7 +86,7 @@ TEST_F (StateFileFixture, StandardBase64StateLoads)
                         juce::Base64::toBase64 (state.getData(), state.getSize()));
 
     auto other = makeVantor();
-    EXPECT_TRUE (loadPluginStateFile (file, other.get()));
+    EXPECT_TRUE (other->loadPresetFile (file));
     EXPECT_EQ (other->getParameters()[41]->getValue(), 0.625f);
 }
 
@@ -107,18 +109,57 @@ TEST_F (StateFileFixture, RefusesAnotherPluginsFileAndANewerBody)
     auto foreign = makePluginIdentity ("Other", fourCharCode ("Othr"), "");
     ASSERT_TRUE (savePluginStateFile (file, state, foreign, "x").ok());
     auto target = makeVantor();
-    EXPECT_FALSE (loadPluginStateFile (file, target.get()));
+    EXPECT_FALSE (target->loadPresetFile (file));
     EXPECT_EQ (target->getParameters()[40]->getValue(), 0.5f);
 
     // A body with a newer version word (offset 8 + 64).
     static_cast<char*> (state.getData())[72] = 4;
     ASSERT_TRUE (savePluginStateFile (file, state, vantor->getPluginDescription(), "x").ok());
-    EXPECT_FALSE (loadPluginStateFile (file, target.get()));
+    EXPECT_FALSE (target->loadPresetFile (file));
     EXPECT_EQ (target->getLastLoadStatus(), 2);
     EXPECT_EQ (target->getParameters()[40]->getValue(), 0.5f);
     EXPECT_EQ (target->getProgramName (target->getCurrentProgram()), "");
+}
 
-    EXPECT_FALSE (loadPluginStateFile (file, nullptr));
+// The reader says what it found, and hands over a state and a name only with a file it can apply.
+TEST_F (StateFileFixture, ReadingForAPluginReportsWhatItFound)
+{
+    const auto own = vantor->getPluginDescription();
+    const auto foreign = makePluginIdentity ("Other", fourCharCode ("Othr"), "");
+    const auto state = stateOf (*vantor);
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> write;
+        PresetFileStatus status;
+    } cases[] = {
+        { "its own file", [&] { ASSERT_TRUE (savePluginStateFile (file, state, own, "x").ok()); },
+          PresetFileStatus::ready },
+        { "another plug-in's", [&] { ASSERT_TRUE (savePluginStateFile (file, state, foreign, "x").ok()); },
+          PresetFileStatus::otherPlugin },
+        { "no state", [&] { writeFileWithState (file, own, "", ""); }, PresetFileStatus::unreadable },
+        { "an undecodable state", [&] { writeFileWithState (file, own, "state", "4.AB"); }, PresetFileStatus::unreadable },
+        { "not XML", [&] { ASSERT_TRUE (file.replaceWithText ("pluginstate")); }, PresetFileStatus::unreadable },
+        { "no file", [&] { ASSERT_TRUE (file.deleteFile()); }, PresetFileStatus::unreadable },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.write();
+        const auto read = readPresetFileFor (file, own);
+        EXPECT_EQ (read.status, c.status);
+        if (c.status == PresetFileStatus::ready)
+        {
+            EXPECT_EQ (read.state, state);
+            EXPECT_EQ (read.presetName, "Soft Pad");
+        }
+        else
+        {
+            EXPECT_EQ (read.state.getSize(), 0u);
+            EXPECT_TRUE (read.presetName.isEmpty());
+        }
+    }
 }
 
 TEST_F (StateFileFixture, HostileOrBrokenFilesFailCleanly)
@@ -143,7 +184,7 @@ TEST_F (StateFileFixture, HostileOrBrokenFilesFailCleanly)
     file.loadFileAsData (bytes);
     file.replaceWithData (bytes.getData(), bytes.getSize() / 2);
     EXPECT_FALSE (readPluginStateFile (record, file, true));
-    EXPECT_FALSE (loadPluginStateFile (file, vantor.get()));
+    EXPECT_FALSE (vantor->loadPresetFile (file));
     EXPECT_FALSE (readPluginStateFile (record, temp.file ("missing.mrl"), false));
 }
 

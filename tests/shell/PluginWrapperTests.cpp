@@ -346,7 +346,7 @@ TEST (PluginWrapper, LegacyParametersAnswerWithTheInstrumentsRows)
     EXPECT_EQ (p.getInstrument().getParameterValue (40), 0.25f);
 }
 
-TEST (PluginWrapper, ABodyLoadTellsTheHostTheValuesItsRowsTake)
+TEST (PluginWrapper, ABodyLoadTellsTheHostOnceTheValuesItsRowsTake)
 {
     InstrumentHarness h;
     ASSERT_TRUE (h.settle());
@@ -356,7 +356,12 @@ TEST (PluginWrapper, ABodyLoadTellsTheHostTheValuesItsRowsTake)
     struct Heard final : juce::AudioProcessorParameter::Listener
     {
         std::map<int, float> values;
-        void parameterValueChanged (int index, float value) override { values[index] = value; }
+        std::map<int, int> times;
+        void parameterValueChanged (int index, float value) override
+        {
+            values[index] = value;
+            ++times[index];
+        }
         void parameterGestureChanged (int, bool) override {}
     } heard;
     for (auto* parameter : p.getParameters())
@@ -378,6 +383,10 @@ TEST (PluginWrapper, ABodyLoadTellsTheHostTheValuesItsRowsTake)
         std::memcpy (static_cast<char*> (body.getData()) + 72 + 4 * c.row, &c.stored, 4);
     ASSERT_EQ (p.loadPatchFromMemory (body.getData(), body.getSize()), 0);
 
+    // Every row once, after the body is in.
+    ASSERT_EQ ((int) heard.times.size(), p.getParameters().size());
+    for (const auto& [index, times] : heard.times)
+        EXPECT_EQ (times, 1) << index;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.row);

@@ -210,7 +210,7 @@ TEST (ShippedFactoryPresets, AreTheSetAsThePluginsOwnPresetWriterWritesIt)
         EXPECT_TRUE (withoutDate (file).isNotEmpty());
 
         auto instance = FactoryPresetWriter::freshInstance();
-        ASSERT_TRUE (loadPluginStateFile (file, instance.get()));
+        ASSERT_TRUE (instance->loadPresetFile (file));
         juce::MemoryBlock loaded;
         instance->getStateInformation (loaded);
         EXPECT_TRUE (bodyOf (loaded) == bodyOf (record.state)) << "the instrument changed a value of the preset";

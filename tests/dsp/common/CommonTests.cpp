@@ -462,5 +462,5 @@ TEST (EngineLoudness, ContributionByVoiceState)
     EXPECT_FLOAT_EQ (voiceLoudnessContribution (1, 0.5f, 1.0f, 1), 0.25f);
     EXPECT_FLOAT_EQ (voiceLoudnessContribution (0, 0.5f, 0.9f, 1), 0.9f);
     EXPECT_FLOAT_EQ (voiceLoudnessContribution (0, 0.5f, 1.0f, 0), 0.25f);
-    EXPECT_FLOAT_EQ (voiceLoudnessEstimate (3.0f, 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ (voiceLoudnessEstimate (3.0f), 1.0f);
 }

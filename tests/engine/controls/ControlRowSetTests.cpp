@@ -54,7 +54,7 @@ TEST (ControlRowSets, RowCountPerProgramType)
     {
         FakeControlEngine engine;
         ControlTable table;
-        table.build (c.programType, engine);
+        engine.build (table, c.programType);
         EXPECT_EQ (table.rowCount(), c.rowCount) << c.programType;
     }
 }
@@ -69,7 +69,7 @@ TEST (ControlRowSets, InstrumentRowsAndTheirTargets)
     engine.texts.setPatchText (-5, "Volume Upper");
     engine.texts.setPatchText (-4, "Volume Bass");
     ControlTable table;
-    table.build (102, engine);
+    engine.build (table, 102);
 
     const struct
     {
@@ -144,7 +144,7 @@ TEST (ControlRowSets, InstrumentWithThreeSampleParts)
     FakeControlEngine engine;
     controls_test::makeInstrumentPatch (engine, { 2, 4, 6 });
     ControlTable table;
-    table.build (102, engine);
+    engine.build (table, 102);
     engine.writes.clear();
 
     for (int id = 256; id <= 264; ++id) // Viola, Violin, Trumpet
@@ -155,7 +155,7 @@ TEST (ControlRowSets, InstrumentWithThreeSampleParts)
         EXPECT_EQ (row.getTargetCount(), 0);
         EXPECT_EQ (textOf (table, id, 0.5f, engine), "-");
         EXPECT_EQ (textOf (table, id, -1.0f, engine), "-");
-        EXPECT_TRUE (table.setControl (id, 0.9f, engine)); // in use: applied, but it moves nothing
+        EXPECT_TRUE (engine.setControl (table, id, 0.9f)); // in use: applied, but it moves nothing
     }
     EXPECT_TRUE (engine.writes.empty());
 
@@ -193,7 +193,7 @@ TEST (ControlRowSets, Type7SelectorsLfoModeAndPairedRow)
     engine.set (1, PartParameterId::legatoRetrigger, 0.77f);
     engine.texts.setPatchText (-2, "Wobble");
     ControlTable table;
-    table.build (7, engine);
+    engine.build (table, 7);
 
     EXPECT_EQ (partsOf (*table.row (256)), (std::vector<int> { 1, 11 }));
     EXPECT_EQ (table.row (256)->getTarget (0).parameter, 106);
@@ -212,7 +212,7 @@ TEST (ControlRowSets, Type7SelectorsLfoModeAndPairedRow)
     EXPECT_EQ (parametersOf (*table.row (281)), (std::vector<int> { 28, 29, MorrowControlTarget::noParameter }));
     EXPECT_FLOAT_EQ (depth.getMean(), (engine.get (4, 30) + engine.get (14, 28)) / 3.0f);
     engine.writes.clear();
-    table.setControl (280, 0.0f, engine);
+    engine.setControl (table, 280, 0.0f);
     EXPECT_EQ (engine.writes.size(), 2u);
     EXPECT_TRUE (engine.writesTo (24, 28).empty());
 
@@ -251,7 +251,7 @@ TEST (ControlRowSets, Type7LfoRowsFollowTheLfoMode)
         engine.set (GlobalParameterId::quickEditScale6, (static_cast<float> (c.mode) + 0.5f) / 5.9f);
         engine.set (GlobalParameterId::quickEditMaximum, 0.1f); // row-A range collapses: 0-1 instead
         ControlTable table;
-        table.build (7, engine);
+        engine.build (table, 7);
         EXPECT_STREQ (table.row (277)->getName(), "LFO Rate");
         EXPECT_EQ (partsOf (*table.row (277)), std::vector<int> { c.part }) << c.mode;
         EXPECT_EQ (table.row (277)->getTarget (0).parameter, c.rateId);
@@ -277,7 +277,7 @@ TEST (ControlRowSets, Types11And13EffectRowsNeedTheirEffectPart)
         engine.makePart (33, MorrowElement::sampleKind, false, EffectId::nuDelay); // not an effect part
         engine.makePart (34, MorrowElement::effectKind, false, EffectId::timbre);
         ControlTable table;
-        table.build (type, engine);
+        engine.build (table, type);
 
         EXPECT_EQ (partsOf (*table.row (259)).size(), type == 13 ? 2u : 6u);
         EXPECT_EQ (partsOf (*table.row (260)).size(), type == 13 ? 3u : 7u);
@@ -299,7 +299,7 @@ TEST (ControlRowSets, Type12Lists)
     for (int p : { 2, 3, 4, 5, 6, 7 })
         engine.makePart (p, MorrowElement::sampleKind);
     ControlTable table;
-    table.build (12, engine);
+    engine.build (table, 12);
 
     EXPECT_FALSE (table.row (256)->isInUse()); // no model part
     EXPECT_EQ (partsOf (*table.row (257)), std::vector<int> { 5 }); // the key-off part
@@ -316,11 +316,52 @@ TEST (ControlRowSets, Type12Lists)
         small.makePart (p, MorrowElement::sampleKind);
     small.makePart (9, MorrowElement::fmKind);
     small.makePart (10, MorrowElement::effectKind, false, EffectId::volume);
-    table.build (12, small);
+    small.build (table, 12);
     EXPECT_EQ (partsOf (*table.row (262)), (std::vector<int> { 2, 3, 4, 5 })); // too short to trim
     EXPECT_EQ (partsOf (*table.row (256)), std::vector<int> { 10 });
     EXPECT_EQ (partsOf (*table.row (271)), std::vector<int> { 9 });
     EXPECT_EQ (table.row (271)->getTarget (0).parameter, 409);
+}
+
+// A build reads the engine only: the settings a type puts on its parts come back as writes, in order.
+TEST (ControlRowSets, ABuildHandsBackItsTypesPartSettingsInOrder)
+{
+    FakeControlEngine engine;
+    engine.fillPatchValues();
+    for (int p : { 1, 2, 3 })
+        engine.makePart (p, MorrowElement::sampleKind);
+    engine.set (GlobalParameterId::quickEditMode6, 4.5f / 6.9f); // type 7's oscillator mix on parts 1, 11, 21
+    engine.set (1, PartParameterId::legatoRetrigger, 0.77f);
+
+    const int modSlotParameter = partModSlotId (2, PartModField::parameter);
+    const int glitchLength = toInt (PartParameterId::glitchLength);
+    const int legato = toInt (PartParameterId::legatoRetrigger);
+    const struct
+    {
+        int programType;
+        std::vector<ControlWrite> expected;
+    } cases[] = {
+        { 102, {} },
+        { 7, { { 11, legato, 0.77f }, { 21, legato, 0.77f } } },
+        { 14, { { 1, modSlotParameter, 1.0f }, { 2, modSlotParameter, 1.0f }, { 3, modSlotParameter, 1.0f } } },
+        { 103, { { 1, glitchLength, 0.62f }, { 2, glitchLength, 0.62f }, { 3, glitchLength, 0.62f } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.programType);
+        ControlTable table;
+        ControlWrites writes;
+        table.build (c.programType, engine, writes);
+
+        ASSERT_EQ (writes.size(), static_cast<int> (c.expected.size()));
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+        {
+            const ControlWrite& w = writes.all()[i];
+            EXPECT_EQ (w.part, c.expected[i].part);
+            EXPECT_EQ (w.id, c.expected[i].id);
+            EXPECT_EQ (w.value, c.expected[i].value);
+        }
+    }
 }
 
 TEST (ControlRowSets, Types14And103SetTheirPartSettingAroundTheRows)
@@ -330,14 +371,14 @@ TEST (ControlRowSets, Types14And103SetTheirPartSettingAroundTheRows)
     for (int p : { 1, 2, 3 })
         engine.makePart (p, MorrowElement::sampleKind);
     ControlTable table;
-    table.build (14, engine);
+    engine.build (table, 14);
     for (int p : { 1, 2, 3 })
         EXPECT_EQ (engine.get (p, 184), 1.0f);
     EXPECT_STREQ (table.row (262)->getName(), "Decay");
     EXPECT_STREQ (table.row (263)->getName(), "Sustain");
     EXPECT_FLOAT_EQ (table.row (270)->getMaximum(), 0.85f);
 
-    table.build (103, engine);
+    engine.build (table, 103);
     for (int p : { 1, 2, 3 })
         EXPECT_FLOAT_EQ (engine.get (p, 154), 0.62f);
     EXPECT_STREQ (table.row (261)->getName(), "Punch");
@@ -353,24 +394,24 @@ TEST (ControlRowSets, Types16100And101)
     engine.texts.setPatchText (-6, "Bright");
     ControlTable table;
 
-    table.build (16, engine);
+    engine.build (table, 16);
     EXPECT_STREQ (table.row (256)->getName(), "Bright");
     EXPECT_EQ (table.row (256)->getDisplayStyle(), 1);
     EXPECT_EQ (parametersOf (*table.row (275)), (std::vector<int> { 73, 74 }));
     EXPECT_EQ (partsOf (*table.row (275)), (std::vector<int> { 0, 0 }));
     EXPECT_FALSE (table.row (279)->isInUse());
 
-    table.build (100, engine);
+    engine.build (table, 100);
     EXPECT_EQ (table.row (262)->getTarget (0).parameter, 107);
     EXPECT_EQ (partsOf (*table.row (257)), (std::vector<int> { 4, 6 }));
 
-    table.build (101, engine);
+    engine.build (table, 101);
     EXPECT_FALSE (table.row (256)->isInUse());
     EXPECT_EQ (table.row (259)->getDisplayStyle(), 5);
     EXPECT_EQ (partsOf (*table.row (261)), std::vector<int> { 4 }); // the first unmuted kind-2 part
 
     FakeControlEngine none;
-    table.build (101, none);
+    none.build (table, 101);
     for (int id = 261; id <= 268; ++id)
     {
         EXPECT_STREQ (table.row (id)->getName(), "--");
@@ -398,7 +439,7 @@ TEST (ControlRowSets, AssignableKnobRowsFollowTheirModes)
     for (int type : { program_type::modWheelEffect, program_type::dynamicsSequence })
     {
         ControlTable table;
-        table.build (type, engine);
+        engine.build (table, type);
         const int style = type == program_type::modWheelEffect ? 0 : 2;
 
         EXPECT_STREQ (table.row (256)->getName(), "Knob 1");

@@ -59,7 +59,7 @@ TEST_P (EveryProgramType, NeutralPositionRestoresThePatchValues)
     FakeControlEngine engine;
     makeRichPatch (engine);
     ControlTable table;
-    table.build (GetParam(), engine);
+    engine.build (table, GetParam());
 
     int checkedRows = 0;
     for (int id = 256; id < 256 + table.rowCount(); ++id)
@@ -69,7 +69,7 @@ TEST_P (EveryProgramType, NeutralPositionRestoresThePatchValues)
             continue;
         const float neutral = row->getValue();
         for (float x : { 0.0f, 1.0f, 0.3f, neutral })
-            ASSERT_TRUE (table.setControl (id, x, engine));
+            ASSERT_TRUE (engine.setControl (table, id, x));
 
         for (int i = 0; i < row->getTargetCount(); ++i)
         {
@@ -96,20 +96,20 @@ TEST (ControlTable, RangeEndsDriveEveryTargetToTheEnds)
     for (int p : { 1, 11, 21, 31, 41, 51 })
         engine.set (p, PartParameterId::randomPitch, ages[i++]);
     ControlTable table;
-    table.build (102, engine);
+    engine.build (table, 102);
 
     const MorrowControl& crescendo = *table.row (277);
     ASSERT_EQ (crescendo.getTargetCount(), 6);
 
-    table.setControl (277, 1.0f, engine);
+    engine.setControl (table, 277, 1.0f);
     for (int t = 0; t < 6; ++t)
         EXPECT_EQ (engine.get (crescendo.getTarget (t).part, 126), 1.0f);
-    table.setControl (277, 0.0f, engine);
+    engine.setControl (table, 277, 0.0f);
     for (int t = 0; t < 6; ++t)
         EXPECT_EQ (engine.get (crescendo.getTarget (t).part, 126), 0.0f);
 
     // A range that ends below 1 stops short of 1 by the same law.
-    table.setControl (281, 1.0f, engine); // "Age", 0-0.4
+    engine.setControl (table, 281, 1.0f); // "Age", 0-0.4
     const MorrowControl& age = *table.row (281);
     ASSERT_LT (age.getMean(), 0.4f);
     for (int n = 0; n < 6; ++n)
@@ -133,11 +133,11 @@ TEST (ControlTable, MovingUpPullsTowardOneByHeadroomAndDownScalesTowardZero)
     ASSERT_FLOAT_EQ (row.getMean(), 0.425f);
     ASSERT_FLOAT_EQ (row.getValue(), 0.425f);
 
-    row.apply (0.425f + 0.5f * 0.575f, engine); // half the headroom
+    engine.apply (row, 0.425f + 0.5f * 0.575f); // half the headroom
     EXPECT_FLOAT_EQ (engine.get (0, 14), 0.625f);
     EXPECT_FLOAT_EQ (engine.get (0, 15), 0.8f);
 
-    row.apply (0.2125f, engine); // half the mean
+    engine.apply (row, 0.2125f); // half the mean
     EXPECT_FLOAT_EQ (engine.get (0, 14), 0.125f);
     EXPECT_FLOAT_EQ (engine.get (0, 15), 0.3f);
 }
@@ -151,14 +151,14 @@ TEST (ControlTable, RelativeModeScalesTheMoveAroundTheMean)
     engine.set (GlobalParameterId::assignable2, 0.3f);
     engine.set (GlobalParameterId::quickEditScale2, 0.0f);
     ControlTable table;
-    table.build (11, engine);
+    engine.build (table, 11);
 
     ASSERT_FLOAT_EQ (table.row (256)->getScale(), 0.5f);
     ASSERT_FLOAT_EQ (table.row (256)->getValue(), 0.4f);
-    table.setControl (256, 0.9f, engine); // d = 0.4 + 0.5 * 0.5 = 0.65
+    engine.setControl (table, 256, 0.9f); // d = 0.4 + 0.5 * 0.5 = 0.65
     EXPECT_NEAR (engine.get (0, 14), 0.65f, 1e-6f);
 
-    table.setControl (257, 1.0f, engine); // a gain of 0 moves nothing
+    engine.setControl (table, 257, 1.0f); // a gain of 0 moves nothing
     EXPECT_FLOAT_EQ (engine.get (0, 15), 0.3f);
 }
 
@@ -168,13 +168,13 @@ TEST (ControlTable, OnRowsRunFromOneToZero)
     makeRichPatch (engine);
     engine.set (62, PartParameterId::mute, 0.0f);
     ControlTable table;
-    table.build (7, engine);
+    engine.build (table, 7);
 
     ASSERT_EQ (std::string (table.row (312)->getName()), "Rev On");
     EXPECT_FLOAT_EQ (table.row (312)->getValue(), 1.0f); // unmuted: the row starts at 1
-    table.setControl (312, 0.0f, engine);
+    engine.setControl (table, 312, 0.0f);
     EXPECT_EQ (engine.get (62, 0), 1.0f);
-    table.setControl (312, 1.0f, engine);
+    engine.setControl (table, 312, 1.0f);
     EXPECT_EQ (engine.get (62, 0), 0.0f);
 }
 
@@ -204,7 +204,7 @@ TEST (ControlTable, CrossfadeMovesTheFirstTargetAgainstTheOthers)
         ASSERT_EQ (row.getValue(), 0.5f);
         ASSERT_EQ (row.getMean(), 0.5f);
 
-        row.apply (c.x, engine);
+        engine.apply (row, c.x);
         EXPECT_NEAR (engine.get (1, 139), c.first, 1e-6f) << c.x;
         EXPECT_NEAR (engine.get (11, 139), c.second, 1e-6f) << c.x;
         EXPECT_NEAR (engine.get (21, 139), c.third, 1e-6f) << c.x;
@@ -218,7 +218,7 @@ TEST (ControlTable, CrossfadeWithOneTargetMovesNothingAndOnlyThreeTargetsTakePar
     const int one[] = { 1 };
     single.assign (engine, 2, one, 1, toInt (PartParameterId::outputLevel), ControlRowKind::crossfade, "X", -1, 0.0f,
                    1.0f, -1.0f);
-    single.apply (0.9f, engine);
+    engine.apply (single, 0.9f);
     EXPECT_TRUE (engine.writes.empty());
     EXPECT_EQ (single.getValue(), 0.9f);
 
@@ -226,7 +226,7 @@ TEST (ControlTable, CrossfadeWithOneTargetMovesNothingAndOnlyThreeTargetsTakePar
     const int parts[] = { 1, 11, 21, 31 };
     four.assign (engine, 2, parts, 4, toInt (PartParameterId::outputLevel), ControlRowKind::crossfade, "X", -1, 0.0f,
                  1.0f, -1.0f);
-    four.apply (0.9f, engine);
+    engine.apply (four, 0.9f);
     EXPECT_EQ (engine.writes.size(), 3u);
     EXPECT_TRUE (engine.writesTo (31, 139).empty());
 }
@@ -237,22 +237,22 @@ TEST (ControlTable, IdsOutsideTheTableOrRowsNotInUseChangeNothing)
     makeRichPatch (engine);
     engine.set (GlobalParameterId::quickEditScale6, 0.0f); // LFO mode 0: row 279 is not built
     ControlTable table;
-    table.build (7, engine);
+    engine.build (table, 7);
     engine.writes.clear();
 
     for (int id : { -1, 0, 255, 279, 321, 326, 400, std::numeric_limits<int>::min(), std::numeric_limits<int>::max() })
     {
-        EXPECT_FALSE (table.setControl (id, 0.7f, engine)) << id;
+        EXPECT_FALSE (engine.setControl (table, id, 0.7f)) << id;
         char text[32] = "untouched";
         table.getControlText (id, text, sizeof (text), 0.7f, engine);
         EXPECT_STREQ (text, "-") << id;
     }
     EXPECT_TRUE (engine.writes.empty());
 
-    table.build (102, engine);
+    engine.build (table, 102);
     engine.writes.clear();
-    EXPECT_FALSE (table.setControl (256 + 29, 0.5f, engine)); // past the row count of the type
-    EXPECT_TRUE (table.setControl (256 + 28, 0.5f, engine));
+    EXPECT_FALSE (engine.setControl (table, 256 + 29, 0.5f)); // past the row count of the type
+    EXPECT_TRUE (engine.setControl (table, 256 + 28, 0.5f));
 }
 
 TEST (ControlTable, ClearingLeavesNoRowInUse)
@@ -260,12 +260,12 @@ TEST (ControlTable, ClearingLeavesNoRowInUse)
     FakeControlEngine engine;
     makeRichPatch (engine);
     ControlTable table;
-    table.build (7, engine);
+    engine.build (table, 7);
     ASSERT_EQ (table.rowCount(), 70);
     table.clear();
     EXPECT_EQ (table.rowCount(), 0);
     EXPECT_EQ (table.row (256), nullptr);
-    EXPECT_FALSE (table.setControl (256, 0.5f, engine));
+    EXPECT_FALSE (engine.setControl (table, 256, 0.5f));
 }
 
 TEST (ControlTable, RebuildingForAnotherTypeLeavesNoRowOfTheOldSet)
@@ -273,11 +273,11 @@ TEST (ControlTable, RebuildingForAnotherTypeLeavesNoRowOfTheOldSet)
     FakeControlEngine engine;
     makeRichPatch (engine);
     ControlTable table;
-    table.build (7, engine);
-    table.build (103, engine); // id 256 is not in use under type 103
+    engine.build (table, 7);
+    engine.build (table, 103); // id 256 is not in use under type 103
     ASSERT_EQ (table.rowCount(), 16);
     EXPECT_FALSE (table.row (256)->isInUse());
-    EXPECT_FALSE (table.setControl (256, 0.5f, engine));
+    EXPECT_FALSE (engine.setControl (table, 256, 0.5f));
 }
 
 TEST (ControlTable, PositionsOutsideZeroToOneAreHeldInside)
@@ -285,7 +285,7 @@ TEST (ControlTable, PositionsOutsideZeroToOneAreHeldInside)
     FakeControlEngine engine;
     controls_test::makeInstrumentPatch (engine, { 1, 11, 21, 31, 41, 51 });
     ControlTable table;
-    table.build (102, engine);
+    engine.build (table, 102);
 
     const struct
     {
@@ -296,7 +296,7 @@ TEST (ControlTable, PositionsOutsideZeroToOneAreHeldInside)
                   { 7.0f, 1.0f } };
     for (const auto& c : cases)
     {
-        ASSERT_TRUE (table.setControl (277, c.x, engine));
+        ASSERT_TRUE (engine.setControl (table, 277, c.x));
         EXPECT_EQ (table.row (277)->getValue(), c.position);
         EXPECT_EQ (engine.get (51, 126), c.position);
     }
@@ -321,10 +321,10 @@ TEST (ControlTable, DamagedSelectorAndModeValuesStayInsideTheTables)
         for (int type : { 7, 8, 0, 11, 102 })
         {
             ControlTable table;
-            table.build (type, engine);
+            engine.build (table, type);
             for (int id = 256; id < 256 + table.rowCount(); ++id)
             {
-                table.setControl (id, 0.8f, engine);
+                engine.setControl (table, id, 0.8f);
                 char text[64];
                 table.getControlText (id, text, sizeof (text), -1.0f, engine);
             }
@@ -388,7 +388,7 @@ TEST (ControlTable, ARowTakesAtMostTwentyFourTargets)
     for (int p = 1; p <= 40; ++p)
         engine.makePart (p, MorrowElement::sampleKind);
     ControlTable table;
-    table.build (102, engine);
+    engine.build (table, 102);
     EXPECT_EQ (table.row (277)->getTargetCount(), 24);
     EXPECT_EQ (table.row (277)->getTarget (23).part, 24);
     // The sections are still the last six kind-2 parts, beyond the first 24.

@@ -20,7 +20,7 @@ protected:
     {
         controls_test::makeInstrumentPatch (engine, { 1, 11, 21, 31, 41, 51 });
         engine.texts.setPatchText (-6, "Split/Dual");
-        table.build (102, engine);
+        engine.build (table, 102);
     }
 
     FakeControlEngine engine;
@@ -46,9 +46,9 @@ TEST_F (InstrumentTexts, SectionAndEnsembleTexts)
 
 TEST_F (InstrumentTexts, MinusOneShowsThePresentPosition)
 {
-    table.setControl (257, 1.0f, engine);
+    engine.setControl (table, 257, 1.0f);
     EXPECT_EQ (textOf (table, 257, -1.0f, engine), "R64");
-    table.setControl (280, 0.37f, engine);
+    engine.setControl (table, 280, 0.37f);
     EXPECT_EQ (textOf (table, 280, -1.0f, engine), "37 %");
 }
 
@@ -117,7 +117,7 @@ TEST (ControlTexts, StoredDecibelsAlwaysShowTheRowPosition)
     };
     for (const auto& c : cases)
     {
-        row.apply (c.position, engine);
+        engine.apply (row, c.position);
         char text[32];
         row.getText (text, sizeof (text), 0.123f, engine); // the passed value plays no part
         EXPECT_STREQ (text, c.text) << c.position;

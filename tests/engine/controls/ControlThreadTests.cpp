@@ -20,7 +20,7 @@ TEST (ControlThreads, TextOfThePresentPositionWhileTheControlMoves)
     FakeControlEngine engine;
     controls_test::makeInstrumentPatch (engine, { 1, 11, 21, 31, 41, 51 });
     ControlTable table;
-    table.build (102, engine);
+    engine.build (table, 102);
 
     constexpr int steps = 20000;
     std::latch start (2);
@@ -43,7 +43,7 @@ TEST (ControlThreads, TextOfThePresentPositionWhileTheControlMoves)
 
     start.arrive_and_wait();
     for (int i = 0; i < steps; ++i)
-        table.setControl (280, static_cast<float> (i % 101) / 100.0f, engine);
+        engine.setControl (table, 280, static_cast<float> (i % 101) / 100.0f);
     done.store (true);
     reader.join();
 

@@ -5,6 +5,7 @@
 #include "engine/ProgramType.h"
 #include "engine/controls/ControlEngine.h"
 #include "engine/controls/ControlTable.h"
+#include "engine/controls/ControlWrites.h"
 #include "engine/controls/PatchTexts.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartParameterMap.h"
@@ -23,8 +24,8 @@ namespace controls_test
 using vantor::test::kindValue;
 
 // An engine of 64 parts that stores parameters the way the engine does (values forced into 0..1, part
-// ids folded, global ids 252 and up holding nothing), records every write and formats part texts with
-// the parts' own text table.
+// ids folded, global ids 252 and up holding nothing), applies and records every write the table hands back
+// and formats part texts with the parts' own text table.
 class FakeControlEngine final : public ControlEngine
 {
 public:
@@ -50,7 +51,8 @@ public:
         return slot < 0 ? 0.0f : store[static_cast<std::size_t> (part)][static_cast<std::size_t> (slot)];
     }
 
-    void writeParameter (int part, int id, float value) override
+    // Applies a write as the engine does.
+    void writeParameter (int part, int id, float value)
     {
         if (! (value >= 0.0f && value <= 1.0f))
             value = value > 0.5f ? 1.0f : 0.0f;
@@ -58,6 +60,32 @@ public:
         const int slot = slotOf (part, id);
         if (slot >= 0)
             store[static_cast<std::size_t> (part)][static_cast<std::size_t> (slot)] = value;
+    }
+
+    // A table's build and moves, with the writes they hand back applied here in their order.
+    void build (ControlTable& table, int type)
+    {
+        ControlWrites w;
+        table.build (type, *this, w);
+        applyWrites (w);
+    }
+    bool setControl (ControlTable& table, int id, float x)
+    {
+        ControlWrites w;
+        const bool applied = table.setControl (id, x, w);
+        applyWrites (w);
+        return applied;
+    }
+    void apply (MorrowControl& row, float x)
+    {
+        ControlWrites w;
+        row.apply (x, w);
+        applyWrites (w);
+    }
+    void applyWrites (const ControlWrites& w)
+    {
+        for (const ControlWrite& write : w.all())
+            writeParameter (write.part, write.id, write.value);
     }
 
     int partsInUse() const override { return inUse; }
