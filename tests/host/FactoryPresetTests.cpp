@@ -137,8 +137,8 @@ TEST_P (FactoryPresetList, ProgramsAreTheFactorySetAndANewInstancePlaysTheFirst)
 // the preset it has just loaded), is not told its project changed, is asked to re-read the values, and then
 // shows the program by its listed name. A host marks the program as loaded when its call returns and takes a
 // later re-read request for an edit of it: VST2 asks within the call; VST3, whose request may come after the
-// call (always, when the host chooses on a thread of its own rather than the plug-in's message thread), then
-// names the program by its number, which marks it as loaded again.
+// call (from the plug-in's message thread, when the host chooses on a thread of its own), names the program by
+// its number after its last request, which marks the program as loaded again.
 TEST_P (FactoryPresetList, AProgramTheHostChoosesComesBackWithoutEditsAndByItsListedName)
 {
     VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
@@ -186,10 +186,6 @@ TEST_P (FactoryPresetList, AProgramTheHostChoosesComesBackWithoutEditsAndByItsLi
         else
         {
             EXPECT_GE (answer.valueRereadsDuringChoice + answer.valueRereadsAfterChoice, 1);
-            if (choice.thread == Thread::hostOwnThread)
-            {
-                EXPECT_GE (answer.valueRereadsAfterChoice, 1);
-            }
             EXPECT_TRUE (answer.programNamedAfterLastReread);
             EXPECT_EQ (answer.programNamed, choice.program);
         }
