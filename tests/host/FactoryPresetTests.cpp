@@ -134,18 +134,34 @@ TEST_P (FactoryPresetList, ProgramsAreTheFactorySetAndANewInstancePlaysTheFirst)
 }
 
 // A host that loads a program from its own list hears no edit back (a host takes one for the user changing
-// the preset it has just loaded), is not told its project changed, and then shows the program by its
-// listed name.
+// the preset it has just loaded), is not told its project changed, is asked to re-read the values, and then
+// shows the program by its listed name. A host marks the program as loaded when its call returns and takes a
+// later re-read request for an edit of it: VST2 asks within the call; VST3, whose request may come after the
+// call (from the plug-in's message thread, when the host chooses on a thread of its own), names the program by
+// its number after its last request, which marks the program as loaded again.
 TEST_P (FactoryPresetList, AProgramTheHostChoosesComesBackWithoutEditsAndByItsListedName)
 {
     VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
     const auto count = plugin->numPrograms();
     ASSERT_GE (count, 8);
+    using Thread = host::HostedPlugin::ChoiceThread;
 
-    for (const int program : { 3, count - 1, 7, 0 })
+    const struct
     {
-        SCOPED_TRACE (program);
-        plugin->selectProgramAsHost (program);
+        int program;
+        Thread thread;
+    } choices[] = { { 3, Thread::pluginMessageThread },
+                    { count - 1, Thread::hostOwnThread },
+                    { 7, Thread::pluginMessageThread },
+                    { 5, Thread::hostOwnThread },
+                    { 0, Thread::pluginMessageThread } };
+
+    for (const auto& choice : choices)
+    {
+        SCOPED_TRACE (testing::Message() << "program " << choice.program
+                                         << (choice.thread == Thread::hostOwnThread ? ", host's own thread"
+                                                                                    : ", plug-in's message thread"));
+        plugin->selectProgramAsHost (choice.program, choice.thread);
         // The state chunk carries the plug-in's current program after its magic; VST3 makes the change on the
         // plug-in's message thread, then answers through the message loops.
         const auto currentProgram = [this]
@@ -155,20 +171,25 @@ TEST_P (FactoryPresetList, AProgramTheHostChoosesComesBackWithoutEditsAndByItsLi
                        ? -1
                        : (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4);
         };
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return currentProgram() == program; }, 5000));
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return currentProgram() == choice.program; }, 5000));
         pumpPendingMessages (300);
 
         const auto answer = plugin->answerSinceHostSelection();
         EXPECT_EQ (answer.programEdits, 0);
         EXPECT_EQ (answer.parameterEdits, 0);
         EXPECT_FALSE (answer.markedDirty);
-        // VST2: the host hears of the new program within its own call, before it takes the program as loaded.
         if (GetParam() == BuiltFormat::vst2)
         {
             EXPECT_GE (answer.valueRereadsDuringChoice, 1);
             EXPECT_EQ (answer.valueRereadsAfterChoice, 0);
         }
-        EXPECT_EQ (plugin->currentProgramName(), plugin->programName (program));
+        else
+        {
+            EXPECT_GE (answer.valueRereadsDuringChoice + answer.valueRereadsAfterChoice, 1);
+            EXPECT_TRUE (answer.programNamedAfterLastReread);
+            EXPECT_EQ (answer.programNamed, choice.program);
+        }
+        EXPECT_EQ (plugin->currentProgramName(), plugin->programName (choice.program));
     }
 }
 

@@ -54,7 +54,8 @@ struct HostedOutputPin
 // others, whether it asked the host to mark the project as changed (VST3: setDirty), and how often it asked the
 // host to re-read its values (VST2: audioMasterUpdateDisplay; VST3: restartComponent with kParamValuesChanged)
 // within the host's call that chose the program and after that call returned. A host that marks the program as
-// loaded when its call returns takes a request that comes later for an edit of the program.
+// loaded when its call returns takes a request that comes later for an edit of the program, unless the plug-in
+// then names the program it holds (VST3: IUnitHandler::notifyProgramListChange with the program's number).
 struct HostSelectionAnswer
 {
     int programEdits = 0;
@@ -62,6 +63,9 @@ struct HostSelectionAnswer
     bool markedDirty = false;
     int valueRereadsDuringChoice = 0;
     int valueRereadsAfterChoice = 0;
+    // The program the plug-in last named (-1: none), and whether it named one after its last re-read request.
+    int programNamed = -1;
+    bool programNamedAfterLastReread = false;
 };
 
 // The edit gestures a plug-in has announced to the host (VST2: audioMasterBeginEdit / audioMasterEndEdit;
@@ -118,10 +122,18 @@ public:
     // VST3: the text of the program-change parameter at its value, from an edit controller).
     virtual juce::String currentProgramName() = 0;
     virtual void selectProgram (int index) = 0;
+    // The thread a host chooses a program from: the plug-in's message thread (a host that lends the plug-in its
+    // run loop), or a thread of the host's own that the plug-in does not run its messages on (a host that gives
+    // the plug-in no run loop, or whose user interface runs apart from it).
+    enum class ChoiceThread
+    {
+        pluginMessageThread,
+        hostOwnThread
+    };
     // Selects a program as a host does from the list it shows (VST2: effSetProgram; VST3: the host sets the
     // program-change parameter on its edit controller), and starts recording what the plug-in answers.
-    // Read the answer once the host's message loop has run (VST3 answers through it).
-    virtual void selectProgramAsHost (int index) = 0;
+    // Read the answer once the host's message loop has run (VST3 answers through it). VST2 has one thread only.
+    virtual void selectProgramAsHost (int index, ChoiceThread thread = ChoiceThread::pluginMessageThread) = 0;
     virtual HostSelectionAnswer answerSinceHostSelection() = 0;
 
     // The output channels (VST2: effGetOutputProperties per pin; VST3: the output buses' layouts).

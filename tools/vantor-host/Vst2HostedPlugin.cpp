@@ -446,7 +446,7 @@ void Vst2HostedPlugin::selectProgram (int index)
         dispatch (effSetProgram, 0, index);
 }
 
-void Vst2HostedPlugin::selectProgramAsHost (int index)
+void Vst2HostedPlugin::selectProgramAsHost (int index, ChoiceThread)
 {
     automationMessagesAtHostSelection = automationMessages.load (std::memory_order_relaxed);
     displayUpdatesAtHostSelection = hostCallsByOpcode[(size_t) vst2::audioMasterUpdateDisplay].load();

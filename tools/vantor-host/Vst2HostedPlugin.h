@@ -38,7 +38,7 @@ public:
     int currentProgram() override;
     juce::String currentProgramName() override;
     void selectProgram (int index) override;
-    void selectProgramAsHost (int index) override;
+    void selectProgramAsHost (int index, ChoiceThread thread) override;
     HostSelectionAnswer answerSinceHostSelection() override;
     std::vector<HostedOutputPin> outputPins() override;
 

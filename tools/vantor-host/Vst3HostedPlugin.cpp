@@ -4,6 +4,7 @@
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 #include <public.sdk/source/common/memorystream.h>
 
 #include <atomic>
@@ -38,7 +39,8 @@ private:
 // the host, from whichever thread it sends them. It lives as long as the hosted plug-in, so it counts no
 // references.
 class Vst3HostedPlugin::AnswerRecorder final : public Steinberg::Vst::IComponentHandler,
-                                               public Steinberg::Vst::IComponentHandler2
+                                               public Steinberg::Vst::IComponentHandler2,
+                                               public Steinberg::Vst::IUnitHandler
 {
 public:
     std::optional<Steinberg::Vst::ParamID> programParameter;
@@ -52,15 +54,28 @@ public:
         markedDirty = false;
         valueRereadsDuring = 0;
         valueRereadsAfter = 0;
+        programNamed = -1;
+        programNamedAfterReread = false;
         chosen = false;
         const std::lock_guard lock (pendingLock);
         atNextRestart = std::move (call);
     }
 
+    // Forgets what was recorded and makes the choice `call` makes at once, on the calling thread.
+    void chooseHere (const std::function<void()>& call)
+    {
+        startOver (nullptr);
+        choosing = true;
+        call();
+        choosing = false;
+        chosen = true;
+    }
+
     HostSelectionAnswer answer() const
     {
-        return { programEdits.load(), parameterEdits.load(), markedDirty.load(), valueRereadsDuring.load(),
-                 valueRereadsAfter.load() };
+        return { programEdits.load(),           parameterEdits.load(),    markedDirty.load(),
+                 valueRereadsDuring.load(),     valueRereadsAfter.load(), programNamed.load(),
+                 programNamedAfterReread.load() };
     }
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override
@@ -75,6 +90,11 @@ public:
         if (FUnknownPrivate::iidEqual (iid, Vst::IComponentHandler2::iid))
         {
             *object = static_cast<Vst::IComponentHandler2*> (this);
+            return kResultOk;
+        }
+        if (FUnknownPrivate::iidEqual (iid, Vst::IUnitHandler::iid))
+        {
+            *object = static_cast<Vst::IUnitHandler*> (this);
             return kResultOk;
         }
         *object = nullptr;
@@ -105,7 +125,22 @@ public:
             chosen = true;
         }
         else if ((flags & Steinberg::Vst::kParamValuesChanged) != 0 && (choosing || chosen))
+        {
             ++(choosing ? valueRereadsDuring : valueRereadsAfter);
+            programNamedAfterReread = false;
+        }
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API notifyUnitSelection (Steinberg::Vst::UnitID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API notifyProgramListChange (Steinberg::Vst::ProgramListID,
+                                                           Steinberg::int32 programIndex) override
+    {
+        if (choosing || chosen)
+        {
+            programNamed = programIndex;
+            programNamedAfterReread = true;
+        }
         return Steinberg::kResultOk;
     }
 
@@ -125,6 +160,8 @@ private:
     // Whether the host's call choosing a program is under way, or has returned.
     std::atomic<bool> choosing { false }, chosen { false };
     std::atomic<int> valueRereadsDuring { 0 }, valueRereadsAfter { 0 };
+    std::atomic<int> programNamed { -1 };
+    std::atomic<bool> programNamedAfterReread { false };
     std::mutex pendingLock;
     std::function<void()> atNextRestart;
 };
@@ -410,7 +447,7 @@ juce::String Vst3HostedPlugin::currentProgramName()
     return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
 }
 
-void Vst3HostedPlugin::selectProgramAsHost (int index)
+void Vst3HostedPlugin::selectProgramAsHost (int index, ChoiceThread thread)
 {
     auto* edit = textController();
     const auto program = edit != nullptr ? programParameterId() : std::nullopt;
@@ -420,6 +457,7 @@ void Vst3HostedPlugin::selectProgramAsHost (int index)
     // A host sets the program on its own message thread, which becomes the plug-in's message thread once the
     // host attaches its run loop: the plug-in then answers on that thread. The choice is therefore made from
     // the plug-in's message thread, at the restart request that a restore of the current state brings about.
+    // A host choosing on a thread of its own makes the call at once, there.
     struct ComponentOf final : juce::ExtensionsVisitor
     {
         void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
@@ -430,7 +468,13 @@ void Vst3HostedPlugin::selectProgramAsHost (int index)
         return;
 
     const auto value = (double) index / (double) juce::jmax (1, numPrograms() - 1);
-    answers->startOver ([edit, id = *program, value] { edit->setParamNormalized (id, value); });
+    const auto choose = [edit, id = *program, value] { edit->setParamNormalized (id, value); };
+    if (thread == ChoiceThread::hostOwnThread)
+    {
+        answers->chooseHere (choose);
+        return;
+    }
+    answers->startOver (choose);
 
     auto current = stateChunk();
     const auto stream = Steinberg::owned (
