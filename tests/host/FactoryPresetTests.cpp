@@ -226,8 +226,14 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
         for (int i = 0; i < instrumentParameterCount; ++i)
             EXPECT_NEAR (p->parameterValue (i), values[(size_t) i], 1.0e-6f) << expectedParameters[(size_t) i].name;
     };
+    // Each portrait starts from a freshly prepared instance, as a host's new bounce does: the random numbers
+    // a render draws (flutter, noise, crackle) start from the same seed, and no tail of an earlier preset or of
+    // the probes rings into it, so a portrait is the same in every run.
     const auto portraitOfPreset = [&] (const FactoryPreset& preset)
-    { return portraitOf (p, quietWithin (preset) + kSilentWithin); };
+    {
+        p->prepare (p.sampleRate(), p.maxBlock(), false);
+        return portraitOf (p, quietWithin (preset) + kSilentWithin);
+    };
 
     // A new instance plays the first preset.
     std::vector<PresetPortrait> portraits { portraitOfPreset (presets[0]) };

@@ -37,7 +37,7 @@ constexpr float fullPolyphony = 1.0f;
 constexpr std::array<S, 0> grandEnsemble {};
 
 constexpr S concertTutti[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.8f },
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.755f },
     { "Viola Pan", 0.42f },
     { "Violin Pan", 0.3f },
     { "Trumpet Pan", 0.58f }, { "Trumpet Vol", 0.7f },
@@ -65,7 +65,7 @@ constexpr S smallOrchestra[] {
 };
 
 constexpr S silkStrings[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.8f },
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.755f },
     { "Trumpet", off },
     { "Horn", off },
     { "Contra Bass Vol", 0.6f },
@@ -241,7 +241,7 @@ constexpr S echoStrings[] {
 };
 
 constexpr S springCathedral[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.72f },
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.68f },
     { "Trumpet Vol", 0.6f },
     { "Horn Vol", 0.6f },
     { "Crescendo", 0.5f }, { "Sustain Length", 0.7f },
