@@ -25,13 +25,13 @@ const InstrumentParameterRow& row (int index)
     return kVantorParameters[(size_t) index];
 }
 
-bool isSectionGroup (int group)
+bool isSectionGroup (RowGroup group)
 {
-    return group <= Group::firstSection && group >= Group::lastSection;
+    return group.routing == RowRouting::section;
 }
-bool isEffectGroup (int group)
+bool isEffectGroup (RowGroup group)
 {
-    return group <= Group::firstEffect && group >= Group::lastEffect;
+    return group.routing == RowRouting::effectSection;
 }
 
 // Index into a name table of n entries for value x, as int (k * x) clamped to the table.
@@ -79,7 +79,7 @@ bool isTailRow (int index)
 }
 
 // The row that switches an effect section on.
-int switchRowOf (int group)
+int switchRowOf (RowGroup group)
 {
     for (int i = 0; i < kNumInstrumentParameters; ++i)
         if (row (i).group == group && row (i).engineId == kSwitchRowEngineId)
@@ -235,9 +235,9 @@ double MorrowVantor::getTailSeconds (double bpm) const noexcept
         bpm = kTailFallbackBpm;
     // The sections run one after another: the tail of each plays through the ones after it.
     double tail = 0.0;
-    for (int group = Group::firstEffect; group >= Group::lastEffect; --group)
-        if (getParameterValue (switchRowOf (group)) > 0.5f)
-            tail += engine.getEffectTailSeconds (getEffectPart (Group::firstEffect - group), bpm, kTailFloorDb);
+    for (int effect = 0; effect < Group::numEffectSections; ++effect)
+        if (getParameterValue (switchRowOf (Group::effectSection (effect))) > 0.5f)
+            tail += engine.getEffectTailSeconds (getEffectPart (effect), bpm, kTailFloorDb);
     return tail;
 }
 
@@ -262,8 +262,7 @@ void MorrowVantor::routeToEngine (int index, float value)
     }
     else if (isSectionGroup (r.group) || isEffectGroup (r.group))
     {
-        const int part = isSectionGroup (r.group) ? getSectionPart (Group::firstSection - r.group)
-                                                  : getEffectPart (Group::firstEffect - r.group);
+        const int part = isSectionGroup (r.group) ? getSectionPart (r.group.index) : getEffectPart (r.group.index);
         if (part < 0)
             return;
 
@@ -394,8 +393,7 @@ juce::String MorrowVantor::getParameterTextForValue (int index, float x) const
 
     if (isSectionGroup (r.group) || isEffectGroup (r.group))
     {
-        const int part = isSectionGroup (r.group) ? getSectionPart (Group::firstSection - r.group)
-                                                  : getEffectPart (Group::firstEffect - r.group);
+        const int part = isSectionGroup (r.group) ? getSectionPart (r.group.index) : getEffectPart (r.group.index);
         return part < 0 ? juce::String() : engine.getParameterText (part, r.engineId, x);
     }
 

@@ -4,10 +4,30 @@
 
 #include <array>
 
+// How the instrument routes a row's value.
+enum class RowRouting
+{
+    engineParameter, // a parameter of the engine itself
+    modelSwitch, // the switch between the ensemble and the single-voice model
+    globalControl, // one of the engine's quick-edit controls
+    section, // a parameter of a section's sample part
+    effectSection, // a parameter of an effect section's effect part
+};
+
+// A row's routing, with the place of its section among the instrument's section parts, or of its effect section
+// among its effect parts.
+struct RowGroup
+{
+    RowRouting routing;
+    int index = 0;
+
+    constexpr bool operator== (const RowGroup&) const = default;
+};
+
 // One row of the instrument's parameter table.
 struct InstrumentParameterRow
 {
-    int group; // routing, see InstrumentParameterGroup
+    RowGroup group;
     int engineId; // engine parameter, part parameter or control id (the engine's named ids)
     float defaultValue; // normalised
     const char* name;
@@ -19,28 +39,31 @@ inline constexpr int kSwitchRowEngineId = toInt (PartParameterId::mute);
 // Routing groups of the table.
 namespace InstrumentParameterGroup
 {
-inline constexpr int engineParameter = 0;
-inline constexpr int modelSwitch = -1;
-inline constexpr int globalControl = -2;
+inline constexpr RowGroup engineParameter { RowRouting::engineParameter };
+inline constexpr RowGroup modelSwitch { RowRouting::modelSwitch };
+inline constexpr RowGroup globalControl { RowRouting::globalControl };
 
 // The sections (sample parts), in the order of the instrument's section parts.
-inline constexpr int viola = -3;
-inline constexpr int violin = -4;
-inline constexpr int trumpet = -5;
-inline constexpr int horn = -6;
-inline constexpr int contraBass = -7;
-inline constexpr int cello = -8;
-inline constexpr int firstSection = viola;
-inline constexpr int lastSection = cello;
+inline constexpr RowGroup viola { RowRouting::section, 0 };
+inline constexpr RowGroup violin { RowRouting::section, 1 };
+inline constexpr RowGroup trumpet { RowRouting::section, 2 };
+inline constexpr RowGroup horn { RowRouting::section, 3 };
+inline constexpr RowGroup contraBass { RowRouting::section, 4 };
+inline constexpr RowGroup cello { RowRouting::section, 5 };
+inline constexpr int numSections = 6;
 
 // The effect sections (effect parts), in the order of the instrument's effect parts.
-inline constexpr int springReverb = -9;
-inline constexpr int delay = -10;
-inline constexpr int eq = -11;
-inline constexpr int tinctor = -12;
-inline constexpr int chorus = -13;
-inline constexpr int firstEffect = springReverb;
-inline constexpr int lastEffect = chorus;
+inline constexpr RowGroup springReverb { RowRouting::effectSection, 0 };
+inline constexpr RowGroup delay { RowRouting::effectSection, 1 };
+inline constexpr RowGroup eq { RowRouting::effectSection, 2 };
+inline constexpr RowGroup tinctor { RowRouting::effectSection, 3 };
+inline constexpr RowGroup chorus { RowRouting::effectSection, 4 };
+inline constexpr int numEffectSections = 5;
+
+constexpr RowGroup effectSection (int index)
+{
+    return { RowRouting::effectSection, index };
+}
 } // namespace InstrumentParameterGroup
 
 // Rows that the instrument treats apart from their group's routing. VantorParameterTable.cpp checks each

@@ -11,7 +11,7 @@ void FX_Noop::setParameter (int, float) {}
 
 void FX_Noop::getParameterName (int index, char* text, std::size_t capacity) const
 {
-    if (index == -1)
+    if (index == effectNameIndex)
         copyText (text, capacity, "Noop");
     else
         MorFX::getParameterName (index, text, capacity);
@@ -19,5 +19,5 @@ void FX_Noop::getParameterName (int index, char* text, std::size_t capacity) con
 
 void FX_Noop::getParameterDisplay (int index, char* text, std::size_t capacity, float) const
 {
-    formatParameterDisplay (index, text, capacity, -1.0f);
+    formatParameterDisplay (index, text, capacity, storedValueMarker);
 }

@@ -55,7 +55,7 @@ MorFXParameters::ParameterKind MorFXParameters::kindOf (int index) const noexcep
 
 void MorFXParameters::getParameterName (int index, char* text, std::size_t capacity) const
 {
-    if (index == -1)
+    if (index == effectNameIndex)
         copyText (text, capacity, tableName != nullptr ? tableName : "");
     else if (isValidIndex (index) && tableNames[index] != nullptr)
         copyText (text, capacity, tableNames[index]);
@@ -70,7 +70,7 @@ void MorFXParameters::getParameterDisplay (int index, char* text, std::size_t ca
 
 void MorFXParameters::formatParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     if (isValidIndex (index) && tableTexts[index] != nullptr && tableTexts[index]->write != nullptr)
     {
         tableTexts[index]->write (text, capacity, v);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/common/StoredValueText.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -120,15 +122,24 @@ public:
     explicit MorFXParameters (const ParameterTable& table);
     virtual ~MorFXParameters();
 
+    // The parameter index that names the effect itself.
+    static constexpr int effectNameIndex = -1;
+
     // Any thread. NaN is stored as 0 and other values are held within 0..1.
     virtual void setParameter (int index, float value);
     virtual float getParameter (int index) const;
-    // Index -1 names the effect itself. The names of the effect's table, unless an effect names its parameters
+    // Index `effectNameIndex` (-1) names the effect itself. The names of the effect's table, unless an effect names its parameters
     // by their state.
     virtual void getParameterName (int index, char* text, std::size_t capacity) const;
-    // A value of exactly -1 shows the stored value. The text law of the effect's table, else the kind's text, unless
+    // A value of exactly `storedValueMarker` (-1) shows the stored value. The text law of the effect's table, else the kind's text, unless
     // an effect writes its own.
     virtual void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const;
+    // The effect's own name, and the text of a parameter's stored value.
+    void getEffectName (char* text, std::size_t capacity) const { getParameterName (effectNameIndex, text, capacity); }
+    void getStoredDisplay (int index, char* text, std::size_t capacity) const
+    {
+        getParameterDisplay (index, text, capacity, storedValueMarker);
+    }
     virtual bool isSwitch (int index) const;
     // The value a typed text reads as: by the parameter's text law or its kind, or through the text the parameter
     // shows where its table says so (nonsense then keeps the stored value).
@@ -151,6 +162,12 @@ protected:
     }
     // Drops the marks (every stored value is about to be applied anyway).
     void forgetPendingParameters() noexcept { pendingParameters.store (0, std::memory_order_relaxed); }
+
+    // The value a display of `value` shows: the stored value when it asks for that.
+    float displayedValue (int index, float value) const
+    {
+        return asksForStoredValue (value) ? getParameter (index) : value;
+    }
 
     float storedValue (int index) const noexcept
     {

@@ -1,5 +1,7 @@
 #include "dsp/effects/MorFX_ParaEQ.h"
 
+#include "dsp/effects/Decibels.h"
+#include "dsp/effects/EffectConstants.h"
 #include "dsp/effects/ParaEQTuneTable.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
@@ -23,34 +25,63 @@ constexpr float shelfQ = 0.57f;
 constexpr float lowShelfHz = 100.0f;
 constexpr float highShelfHz = 6000.0f;
 
-// -20 dB .. +20 dB as a linear factor.
+// A band's gain: -20 dB .. +20 dB (shown so), exponentially.
+constexpr float logOfBandGainSpan = 4.6052f; // ln 100
+constexpr float halfLogOfBandGainSpan = 2.3026f; // ln 10
+constexpr double shownBandGainSpanDb = 40.0;
+constexpr double shownDeepestBandCutDb = 20.0;
+// A band's frequency: 31.25 Hz .. 16 kHz, exponentially.
+constexpr float logOfBandFrequencySpan = 6.2383f; // ln 512
+constexpr float logOfLowestBandHz = 3.442f; // ln 31.25
+constexpr double hertzPerKilohertz = 1000.0;
+// The Hype shelves: -12 dB .. +12 dB, in proportion.
+constexpr float shelfSpanDb = 24.0f;
+constexpr float deepestShelfCutDb = 12.0f;
+// A band's damping: 1/16 (a boost) or 1/2 (a cut) at its narrowest, eight times that at its widest,
+// exponentially; the width shows 0.25 to 2 octaves.
+constexpr float logOfDampingSpan = 2.07944f; // ln 8
+constexpr float logOfNarrowestBoostDamping = -2.7726f; // ln 1/16
+constexpr float logOfNarrowestCutDamping = -0.69315f; // ln 1/2
+constexpr double logOfShownWidthSpan = 2.0794; // ln 8
+constexpr double logOfNarrowestShownOctaves = 1.3863; // -ln 0.25
+// The most the frequency coefficient may move: 20 octaves a second.
+constexpr float steepestOctavesPerSecond = 20.0f;
+// The tuning table's columns: frequency over rate, 20 columns per unit, the last pair from rate / 2.5 up; its rows:
+// three per set along the width, the boosts' set first, then the cuts'.
+constexpr float tuneColumnsPerRateShare = 20.0f;
+constexpr float lastTuneColumn = 8.0f;
+constexpr float tuneRowsPerWidth = 3.0f;
+constexpr int firstCutRow = 3;
+// A glide of the frequency coefficient: a ratio this close counts as reached; further than `closeRatioDistance`
+// it covers a thousandth of its distance (in octaves) a frame, nearer than that the rest in one block.
+constexpr double reachedRatioDistance = 1.0e-6;
+constexpr double closeRatioDistance = 0.001;
+constexpr double glideSharePerFrame = 0.001;
+constexpr int longestGlideBlock = 1000;
+
 float gainFactor (float v) noexcept
 {
-    return std::exp (4.6052f * v - 2.3026f);
+    return std::exp (logOfBandGainSpan * v - halfLogOfBandGainSpan);
 }
 
-// 31.25 Hz .. 16 kHz.
 float bandFrequency (float v) noexcept
 {
-    return std::exp (6.2383f * v + 3.442f);
+    return std::exp (logOfBandFrequencySpan * v + logOfLowestBandHz);
 }
 
-// -12 dB .. +12 dB as a linear factor.
 float shelfGain (float v) noexcept
 {
-    return std::pow (10.0f, (24.0f * v - 12.0f) / 20.0f);
+    return gainOfDecibels (shelfSpanDb * v - deepestShelfCutDb);
 }
 
-// A band's damping: 1/16 (a boost) or 1/2 (a cut) at its narrowest, four times that at its widest, exponentially.
 float bandDamping (float width, bool boost) noexcept
 {
-    return std::exp (2.07944f * width + (boost ? -2.7726f : -0.69315f));
+    return std::exp (logOfDampingSpan * width + (boost ? logOfNarrowestBoostDamping : logOfNarrowestCutDamping));
 }
 
-// The most the frequency coefficient may move per frame: 20 octaves a second.
 float steepestTuneRatioAt (float sampleTime) noexcept
 {
-    return std::exp2 (20.0f * sampleTime);
+    return std::exp2 (steepestOctavesPerSecond * sampleTime);
 }
 
 float tuneAt (int row, int column, float columnFraction) noexcept
@@ -70,16 +101,18 @@ MorFX_ParaEQ::BandTargets MorFX_ParaEQ::designBand (float gainValue, float frequ
     targets.cut = (1.0f - g) * 0.5f;
 
     // Frequencies above rate / 2.5 read the last column pair.
-    const float a = rate > 0.0f && frequency > 0.0f ? std::min (8.0f, 20.0f * frequency / rate) : 0.0f;
+    const float a = rate > 0.0f && frequency > 0.0f
+                        ? std::min (lastTuneColumn, tuneColumnsPerRateShare * frequency / rate)
+                        : 0.0f;
     const int column = static_cast<int> (a);
     const float columnFraction = a - static_cast<float> (column);
 
     targets.damp = bandDamping (width, boost);
 
     // A width of 1 reads the last row of its set with weight 0 on the row after it.
-    const float rows = 3.0f * width;
+    const float rows = tuneRowsPerWidth * width;
     const int rowStep = static_cast<int> (rows);
-    const int row = (boost ? 0 : 3) + rowStep;
+    const int row = (boost ? 0 : firstCutRow) + rowStep;
     const float rowFraction = rows - static_cast<float> (rowStep);
     const float lower = tuneAt (row, column, columnFraction);
     const float upper = tuneAt (row + 1, column, columnFraction);
@@ -96,13 +129,13 @@ void MorFX_ParaEQ::RatioRamp::beginBlock (int count, float steepest) noexcept
     }
     const double ratio = static_cast<double> (target) / static_cast<double> (value);
     const double distance = std::fabs (ratio - 1.0);
-    if (distance <= 1.0e-6)
+    if (distance <= reachedRatioDistance)
     {
         snap();
         return;
     }
     // Within 0.1 % the rest is covered over this block.
-    const double share = distance > 0.001 && count <= 1000 ? 0.001 : 1.0 / count;
+    const double share = distance > closeRatioDistance && count <= longestGlideBlock ? glideSharePerFrame : 1.0 / count;
     factor = std::clamp (static_cast<float> (std::pow (ratio, share)), 1.0f / steepest, steepest);
 }
 
@@ -259,7 +292,7 @@ inline float runBand (MorFX_ParaEQ::BandState& s, float y, float tune, float dam
 // The offset keeps the recursions clear of denormals.
 inline float bandInput (float input) noexcept
 {
-    return boundedInput (input) + 1.0e-8f;
+    return boundedInput (input) + antiDenormal;
 }
 
 // One band section on both channels in lanes: runBand's recursion, operation for operation.
@@ -311,7 +344,7 @@ void runSettled (float* frames, int count, MorFX_ParaEQ::BandState (&states)[2][
     stereo_lanes::BiquadPair lowShelf (low[0], low[1]), highShelf (high[0], high[1]);
     const stereo_lanes::Lanes tune0 = splat (tune[0]), damp0 = splat (damp[0]), cut0 = splat (cut[0]);
     const stereo_lanes::Lanes tune1 = splat (tune[1]), damp1 = splat (damp[1]), cut1 = splat (cut[1]);
-    const stereo_lanes::Lanes gains = splat (gain), offset = splat (1.0e-8f);
+    const stereo_lanes::Lanes gains = splat (gain), offset = splat (antiDenormal);
     // The shelves run one frame apart in the four lanes.
     stereo_lanes::runInSeries (frames, count, lowShelf, highShelf,
                                [&] (int i)
@@ -440,32 +473,37 @@ void MorFX_ParaEQ::getParameterName (int index, char* text, std::size_t capacity
     static constexpr const char* names[numParameters] = { "Output",   "",          "Gain 1", "Freq 1",
                                                           "Width 1",  "Gain 2",    "Freq 2", "Width 2",
                                                           "Hype Low", "Hype High", "",       "" };
-    copyText (text, capacity, index == -1 ? "Parametric EQ" : isValidIndex (index) ? names[index] : "");
+    copyText (text, capacity, index == effectNameIndex ? "Parametric EQ" : isValidIndex (index) ? names[index] : "");
 }
 
 void MorFX_ParaEQ::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
         case output:
         case gain1:
-        case gain2: writeText (text, capacity, "%+.1f dB", 40.0 * v - 20.0); break;
+        case gain2: writeText (text, capacity, "%+.1f dB", shownBandGainSpanDb * v - shownDeepestBandCutDb); break;
         case freq1Index:
         case freq2Index:
         {
             // Shows the band's working frequency, whatever value is asked about.
             const double f = getBandFrequency (index == freq1Index ? 0 : 1);
-            if (f > 1000.0)
-                writeText (text, capacity, "%.2f kHz", f / 1000.0);
+            if (f > hertzPerKilohertz)
+                writeText (text, capacity, "%.2f kHz", f / hertzPerKilohertz);
             else
                 writeText (text, capacity, "%.0f Hz", f);
             break;
         }
         case width1:
-        case width2: writeText (text, capacity, "%.2f oct", std::exp (2.0794 * v - 1.3863)); break;
+        case width2:
+            writeText (text, capacity, "%.2f oct", std::exp (logOfShownWidthSpan * v - logOfNarrowestShownOctaves));
+            break;
         case hypeLow:
-        case hypeHigh: writeText (text, capacity, "%+.1f dB", 24.0 * v - 12.0); break;
+        case hypeHigh:
+            writeText (text, capacity, "%+.1f dB",
+                       static_cast<double> (shelfSpanDb) * v - static_cast<double> (deepestShelfCutDb));
+            break;
         default: formatParameterDisplay (index, text, capacity, value); break;
     }
 }

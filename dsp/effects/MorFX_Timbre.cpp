@@ -1,5 +1,7 @@
 #include "dsp/effects/MorFX_Timbre.h"
 
+#include "dsp/effects/Decibels.h"
+#include "dsp/effects/EffectConstants.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
 
@@ -14,7 +16,6 @@
 
 namespace
 {
-constexpr float antiDenormal = 1.0e-8f;
 constexpr float quietLevel = 0.003f;
 constexpr float fadeStep = 0.001f;
 // How often a Depth change redesigns the filters on its way, in frames.
@@ -30,7 +31,7 @@ constexpr float crackleFloor = 1.0e-12f;
 constexpr float crackleHoldSeconds = 0.3f;
 constexpr float logOfCrackleDecayRate = 2.67692f;
 // Measured on the sound (full-scale bursts, every profile, flutter and noise at their extremes): the filters
-// and the flutter's line ring out within this, and the rumble within the longer one after the crackle ends.
+// and the flutter's line ring out within this, and the noise.rumble within the longer one after the crackle ends.
 constexpr double timbreRingSeconds = 0.1;
 constexpr double rumbleRingSeconds = 0.5;
 // The crackle's amplitude follows its level at each click, a third of the way (the clicks come 0.17 s apart on
@@ -39,14 +40,66 @@ constexpr double crackleAmplitudeShare = 0.4;
 constexpr double crackleFollowPerClick = 0.33;
 constexpr double meanClickSeconds = 0.17;
 
-// The Vinyl Noise law: the crackle's level, up to 0.44, along a square law that steepens past the middle.
+// The Vinyl Noise law: the crackle's level, up to 1.1, along a square law that steepens tenfold past the middle.
+constexpr float crackleLevelScale = 0.4f;
+constexpr float steepCrackleSlope = 10.0f;
+constexpr float crackleLevelAtMiddle = 0.25f;
 float vinylNoiseLevel (float v) noexcept
 {
-    return 0.4f * (v < 0.5f ? v * v : 10.0f * (v - 0.5f) * (v - 0.5f) + 0.25f);
+    return crackleLevelScale * (v < 0.5f ? v * v : steepCrackleSlope * (v - 0.5f) * (v - 0.5f) + crackleLevelAtMiddle);
 }
 
-constexpr int flutterOffsets[9] = { 0, 1, 3, 6, 11, 12, 13, 14, 15 };
-constexpr float flutterSpeedFactors[6] = { 0.91f, 1.02f, 1.23f, 1.37f, 1.58f, 1.76f };
+// The Vinyl Distortion law: the rectified parts' gain, up to 2.56, by the square of the setting.
+constexpr float distortionAmountScale = 0.4f;
+constexpr float distortionGainScale = 16.0f;
+// The rectifier: |h| bent towards 4 h^2 by this share.
+constexpr float rectifierCurve = 0.75f;
+constexpr float rectifierSquareScale = 4.0f;
+// The distortion filter's frequency coefficient, 2 pi x 70 Hz over the rate, at most 1.
+constexpr float distortionCoefficientPerSecond = 439.823f;
+
+// The crackle: its amplitude restarts at `crackleAmplitudeStart` of the level when music resumes below
+// `crackleRestartShare` of it, and at each click follows `crackleAmplitudeStart` of the level times the random
+// draw by `crackleFollowShare` (float twins of the tail law's constants below).
+constexpr float crackleRestartShare = 0.2f;
+constexpr float crackleAmplitudeStart = 0.4f;
+constexpr float crackleFollowShare = 0.33f;
+// The crackle's random walk: it follows its target at this rate (per second), and an event moves it by up to
+// `walkStepScale` x `walkScale`^2 of the level; events come 0.8 s to 1.8 s apart, a quarter of them without a
+// marked frame, the others with one within 40 ms.
+constexpr float walkCoefficientPerSecond = 32.0f;
+constexpr float walkStepScale = 4.0f;
+constexpr float walkScale = 0.2f;
+constexpr float shortestEventSeconds = 0.8f;
+constexpr float unmarkedEventChance = 0.75f;
+constexpr float eventMarkSpanSeconds = 0.04f;
+constexpr float eventMarkOffset = 0.02f;
+// The rumble's low-pass coefficient times the rate.
+constexpr float rumbleCoefficientPerSecond = 500.0f;
+// Clicks: a draw below the threshold sets one off, scaled by the slope; the interval between click pairs is the
+// draw^4 times e^-0.186 seconds.
+constexpr float clickThreshold = 0.038f;
+constexpr float clickSlope = 40.0f;
+constexpr float logOfClickIntervalScale = -0.186f;
+// The click resonators: tuned by 14 kHz over the rate, warped towards the Nyquist frequency, each click spread
+// below that by up to this share, and damped.
+constexpr float resonatorTuningHz = 14000.0f;
+constexpr float resonatorWarpBase = 6.7f;
+constexpr float resonatorWarpSlope = 8.0f;
+constexpr float resonatorSpread = 0.66f;
+constexpr float resonatorDamping = 0.7f;
+
+// The flutter: a line of 10 ms, read 96 steps a second at offsets of up to 15 times the Flutter's depth, which
+// reaches 74.4 us per frame of offset; every 16 steps the speed takes one of six factors at random.
+constexpr float flutterLineSeconds = 0.01f;
+constexpr float flutterStepsPerSecond = 96.0f;
+constexpr float flutterDepthSeconds = 7.44e-5f;
+constexpr int flutterStepsPerCycle = 16;
+constexpr int flutterSpeedChoices = 6;
+constexpr float flutterChoiceSpan = 5.99f;
+
+constexpr int flutterOffsets[flutterStepsPerCycle / 2 + 1] = { 0, 1, 3, 6, 11, 12, 13, 14, 15 };
+constexpr float flutterSpeedFactors[flutterSpeedChoices] = { 0.91f, 1.02f, 1.23f, 1.37f, 1.58f, 1.76f };
 
 constexpr const char* parameterNames[MorFX::numParameters] = {
     "",
@@ -64,28 +117,39 @@ constexpr const char* parameterNames[MorFX::numParameters] = {
 };
 
 constexpr const char* sizzleProfileNames[] = { "A", "B", "C", "D" };
+constexpr int numSizzleProfiles = 4;
+constexpr float sizzleProfileSpread = 3.8f;
+
+// The profile stages: a high-pass at 10 Hz or a low-pass at 20 kHz passes everything (Depth moves each stage from
+// there to the profile's frequency); no stage is designed above this share of the rate.
+constexpr float openHighPassHz = 10.0f;
+constexpr float openLowPassHz = 20000.0f;
+constexpr float highestStageShare = 0.49f;
+// The whole Depth range takes this long.
+constexpr float depthTravelSeconds = 0.05f;
+// The effect's tail rule keeps it running this long after its input went silent.
+constexpr float tailRuleSeconds = 2.0f;
 
 bool isPercentParameter (int index) noexcept
 {
     return (index >= 3 && index <= 7) || index == 9;
 }
 
-// The linear block ramp: the per-frame step toward the target; the last 0.001 is covered over one block
-// (a jump would click), after which the value takes the target itself.
+// The linear block ramp: the per-frame step toward the target, a thousandth of the distance; the last 0.001 is
+// covered over one block (a jump would click), after which the value takes the target itself.
+constexpr float rampCloseDistance = 0.001f;
+constexpr float rampSharePerFrame = 0.001f;
+constexpr int longestRampBlock = 1000;
+constexpr float rampReachedDistance = 1.0e-6f;
 float rampStep (float& value, float target, int count) noexcept
 {
     const float distance = target - value;
-    if (std::fabs (distance) > 0.001f)
-        return count <= 1000 ? distance * 0.001f : distance / static_cast<float> (count);
-    if (std::fabs (distance) > 1.0e-6f)
+    if (std::fabs (distance) > rampCloseDistance)
+        return count <= longestRampBlock ? distance * rampSharePerFrame : distance / static_cast<float> (count);
+    if (std::fabs (distance) > rampReachedDistance)
         return distance / static_cast<float> (count);
     value = target;
     return 0.0f;
-}
-
-float decibelsToGain (float decibels) noexcept
-{
-    return std::pow (10.0f, decibels / 20.0f);
 }
 
 int wrapIndex (int index, int length) noexcept
@@ -104,33 +168,33 @@ MorFX_Timbre::MorFX_Timbre()
 
 void MorFX_Timbre::clearState() noexcept
 {
-    distortionState = {};
-    resonatorLeft = {};
-    resonatorRight = {};
-    clickCountdown = 0;
-    rumble = {};
-    std::fill (flutterLeft.begin(), flutterLeft.end(), 0.0f);
-    std::fill (flutterRight.begin(), flutterRight.end(), 0.0f);
+    distortion.state = {};
+    noise.resonatorLeft = {};
+    noise.resonatorRight = {};
+    noise.clickCountdown = 0;
+    noise.rumble = {};
+    std::fill (flutter.left.begin(), flutter.left.end(), 0.0f);
+    std::fill (flutter.right.begin(), flutter.right.end(), 0.0f);
 }
 
 void MorFX_Timbre::prepare()
 {
     const float rate = sampleRate;
     designedProfile = -1;
-    flutterPhase = 0.0f;
+    flutter.phase = 0.0f;
 
-    const auto newLength = std::max (2, static_cast<int> (0.01f * rate));
-    if (newLength != flutterLength || flutterLeft.empty())
+    const auto newLength = std::max (2, static_cast<int> (flutterLineSeconds * rate));
+    if (newLength != flutter.length || flutter.left.empty())
     {
-        flutterLength = newLength;
-        flutterLeft.assign (static_cast<std::size_t> (flutterLength), 0.0f);
-        flutterRight.assign (static_cast<std::size_t> (flutterLength), 0.0f);
+        flutter.length = newLength;
+        flutter.left.assign (static_cast<std::size_t> (flutter.length), 0.0f);
+        flutter.right.assign (static_cast<std::size_t> (flutter.length), 0.0f);
     }
-    flutterWrite = flutterRead = flutterPrevious = flutterStep = 1;
+    flutterWrite = flutterRead = flutterPrevious = flutter.step = 1;
     clearState();
 
-    rumbleCoefficient = 500.0f / rate;
-    tailLength = static_cast<std::int32_t> (2.0f * rate);
+    noise.rumbleCoefficient = rumbleCoefficientPerSecond / rate;
+    tailLength = static_cast<std::int32_t> (tailRuleSeconds * rate);
 }
 
 void MorFX_Timbre::afterRate()
@@ -139,27 +203,22 @@ void MorFX_Timbre::afterRate()
     noiseAmplitude = 0.0f;
     crackleLevel = 0.0f;
     const float r = randomUnipolar();
-    eventFlag = 0.0f;
-    walk = 0.0f;
-    eventMark = -1;
-    eventCountdown = static_cast<std::int32_t> (r * rate);
-    flutterBaseSpeed = 96.0f / rate;
-    flutterSpeed = flutterBaseSpeed;
-    walkCoefficient = 32.0f / rate;
+    noise.eventFlag = 0.0f;
+    noise.walk = 0.0f;
+    noise.eventMark = -1;
+    noise.eventCountdown = static_cast<std::int32_t> (r * rate);
+    flutter.baseSpeed = flutterStepsPerSecond / rate;
+    flutter.speed = flutter.baseSpeed;
+    noise.walkCoefficient = walkCoefficientPerSecond / rate;
 
-    clickIntervalScale = std::exp (-0.186f);
-    clickSlope = 40.0f;
-    clickThreshold = 0.038f;
-    distortionCurve = 0.75f;
-    resonatorSpread = 0.66f;
-    resonatorDamping = 0.7f;
-    holdLength = static_cast<std::int32_t> (crackleHoldSeconds * rate);
-    distortionFrequency = std::min (1.0f, 439.823f / rate);
-    resonatorBase = (14000.0f / rate) * (6.7f - 8.0f * 14000.0f / rate);
-    crackleDecay = std::exp (-std::exp (logOfCrackleDecayRate) / rate);
-    walkScale = 0.2f;
-    holdCounter = holdLength;
-    lastInput = 0.0f;
+    noise.clickIntervalScale = std::exp (logOfClickIntervalScale);
+    noise.holdLength = static_cast<std::int32_t> (crackleHoldSeconds * rate);
+    distortion.frequency = std::min (1.0f, distortionCoefficientPerSecond / rate);
+    noise.resonatorBase = (resonatorTuningHz / rate)
+                          * (resonatorWarpBase - resonatorWarpSlope * resonatorTuningHz / rate);
+    noise.crackleDecay = std::exp (-std::exp (logOfCrackleDecayRate) / rate);
+    holdCounter = noise.holdLength;
+    distortion.lastInput = 0.0f;
 
     designProfile (FilterMove::reset);
     distortionNow = distortionTarget;
@@ -181,13 +240,13 @@ void MorFX_Timbre::applyParameter (int index)
         case 3: depth = v; break;
         case 4:
         {
-            const float amount = 0.4f * v;
-            distortionTarget = amount * amount * 16.0f;
-            distortionDamping = 1.0f;
+            const float amount = distortionAmountScale * v;
+            distortionTarget = amount * amount * distortionGainScale;
+            distortion.damping = 1.0f;
             break;
         }
         case 5: noiseLevel = vinylNoiseLevel (v); break;
-        case 6: flutterDepth = sampleRate * 7.44e-5f * v * v; break;
+        case 6: flutterDepth = sampleRate * flutterDepthSeconds * v * v; break;
         case 7: widthTarget = 1.0f - v; break;
         default: break;
     }
@@ -198,8 +257,7 @@ void MorFX_Timbre::followDepth() noexcept
     if (--depthCountdown > 0)
         return;
     depthCountdown = depthRedesignFrames;
-    // The whole Depth range takes about 50 ms.
-    const float most = static_cast<float> (depthRedesignFrames) / (0.05f * sampleRate);
+    const float most = static_cast<float> (depthRedesignFrames) / (depthTravelSeconds * sampleRate);
     const float next = depth > designedDepth + most ? designedDepth + most
                                                     : (depth < designedDepth - most ? designedDepth - most : depth);
     designProfile (FilterMove::glide, next);
@@ -212,20 +270,20 @@ void MorFX_Timbre::designProfile (FilterMove move, float designDepth) noexcept
 
     highPass1On = p.highPass1 > 1.0f;
     highPass2On = p.highPass2 > 1.0f;
-    lowPass1On = p.lowPass1 < 20000.0f;
-    lowPass2On = p.lowPass2 < 20000.0f;
+    lowPass1On = p.lowPass1 < openLowPassHz;
+    lowPass2On = p.lowPass2 < openLowPassHz;
     band1On = p.band1.gainDb != 0.0f;
     band2On = p.band2.gainDb != 0.0f;
     band3On = p.band3.gainDb != 0.0f;
     band4On = p.band4.gainDb != 0.0f;
 
     // Stages above the Nyquist frequency would turn unstable at low sample rates.
-    const float highest = 0.49f * sampleRate;
+    const float highest = highestStageShare * sampleRate;
     const auto design = [&] (StereoBiquad& filter, float frequency, float gain, float q, int type)
     { filter.set (biquadCoefficients (std::min (frequency, highest), gain, q, 1.0f, sampleRate, type), move); };
-    const auto highPassAt = [&] (float f) { return (f - 10.0f) * shaped + 10.0f; };
-    const auto lowPassAt = [&] (float f) { return 20000.0f - (20000.0f - f) * shaped; };
-    const auto bandGain = [&] (const TimbreBand& b) { return decibelsToGain (shaped * b.gainDb); };
+    const auto highPassAt = [&] (float f) { return (f - openHighPassHz) * shaped + openHighPassHz; };
+    const auto lowPassAt = [&] (float f) { return openLowPassHz - (openLowPassHz - f) * shaped; };
+    const auto bandGain = [&] (const TimbreBand& b) { return gainOfDecibels (shaped * b.gainDb); };
 
     if (highPass1On)
         design (highPass1, highPassAt (p.highPass1), 1.0f, 1.0f, GlidingBiquad::highPass);
@@ -250,29 +308,29 @@ void MorFX_Timbre::designProfile (FilterMove move, float designDepth) noexcept
 
     designedProfile = profile;
     designedDepth = designDepth;
-    outputGainTarget = decibelsToGain (shaped * p.outputGainDb);
+    outputGainTarget = gainOfDecibels (shaped * p.outputGainDb);
     if (move != FilterMove::glide)
         outputGainNow = outputGainTarget;
 }
 
 float MorFX_Timbre::distort (float x) noexcept
 {
-    auto& [band, low] = distortionState;
-    const float f = distortionFrequency;
+    auto& [band, low] = distortion.state;
+    const float f = distortion.frequency;
 
-    const float e = (x + lastInput) * 0.5f;
-    lastInput = x;
-    const float h1 = e - distortionDamping * band - low;
+    const float e = (x + distortion.lastInput) * 0.5f;
+    distortion.lastInput = x;
+    const float h1 = e - distortion.damping * band - low;
     band += f * h1;
-    const float h2 = x - distortionDamping * band - (band * f + low);
+    const float h2 = x - distortion.damping * band - (band * f + low);
     low = band * f + low;
     band += f * h2;
     low += f * band;
 
-    const auto shape = [this] (float h)
+    const auto shape = [] (float h)
     {
         const float a = std::fabs (h);
-        return a + distortionCurve * (4.0f * a * a - a);
+        return a + rectifierCurve * (rectifierSquareScale * a * a - a);
     };
     return (shape (h1) * distortionNow + e + shape (h2) * distortionNow + x) * 0.5f;
 }
@@ -282,17 +340,17 @@ void MorFX_Timbre::applyVinyl (float& left, float& right, bool quiet) noexcept
     // Crackle envelope: held for a while after the music stops, then decaying.
     if (quiet)
     {
-        if (holdCounter < holdLength)
+        if (holdCounter < noise.holdLength)
             ++holdCounter;
-        else if ((crackleLevel *= crackleDecay) < crackleFloor)
+        else if ((crackleLevel *= noise.crackleDecay) < crackleFloor)
             crackleLevel = 0.0f;
     }
     else
     {
         crackleLevel = noiseLevel;
         holdCounter = 0;
-        if (noiseAmplitude < 0.2f * noiseLevel)
-            noiseAmplitude = 0.4f * noiseLevel;
+        if (noiseAmplitude < crackleRestartShare * noiseLevel)
+            noiseAmplitude = crackleAmplitudeStart * noiseLevel;
     }
 
     float dL = distort (left);
@@ -300,42 +358,45 @@ void MorFX_Timbre::applyVinyl (float& left, float& right, bool quiet) noexcept
 
     float r = randomUnipolar();
 
-    // Crackle walk with its events.
-    --eventCountdown;
-    if (eventCountdown < 0 || eventCountdown == eventMark)
+    // Crackle noise.walk with its events.
+    --noise.eventCountdown;
+    if (noise.eventCountdown < 0 || noise.eventCountdown == noise.eventMark)
     {
-        walk += (r - 0.5f) * 4.0f * walkScale * walkScale * crackleLevel;
-        if (eventCountdown < 0)
-            eventCountdown = static_cast<std::int32_t> ((r + 0.8f) * sampleRate);
+        noise.walk += (r - 0.5f) * walkStepScale * walkScale * walkScale * crackleLevel;
+        if (noise.eventCountdown < 0)
+            noise.eventCountdown = static_cast<std::int32_t> ((r + shortestEventSeconds) * sampleRate);
         r = randomUnipolar();
-        eventMark = r > 0.75f ? -1 : static_cast<std::int32_t> (0.04f * sampleRate * r + 0.02f);
-        eventFlag = eventMark % 2 != 0 ? 1.0f : 0.0f;
+        noise.eventMark = r > unmarkedEventChance
+                              ? -1
+                              : static_cast<std::int32_t> (eventMarkSpanSeconds * sampleRate * r + eventMarkOffset);
+        noise.eventFlag = noise.eventMark % 2 != 0 ? 1.0f : 0.0f;
     }
-    walk += walkCoefficient * (antiDenormal - walk);
+    noise.walk += noise.walkCoefficient * (antiDenormal - noise.walk);
 
     // Rumble.
-    rumble.band += rumbleCoefficient
-                   * ((eventFlag * walk + r - 0.5f) * noiseAmplitude + antiDenormal - rumble.band - rumble.low);
-    rumble.low += rumbleCoefficient * rumble.band;
-    dL += rumble.low;
-    dR += rumble.low;
+    noise.rumble.band += noise.rumbleCoefficient
+                         * ((noise.eventFlag * noise.walk + r - 0.5f) * noiseAmplitude + antiDenormal
+                            - noise.rumble.band - noise.rumble.low);
+    noise.rumble.low += noise.rumbleCoefficient * noise.rumble.band;
+    dL += noise.rumble.low;
+    dR += noise.rumble.low;
 
     // Click pair.
     float pL = antiDenormal, pR = antiDenormal;
     if (r < clickThreshold)
     {
         const float k = (r - clickThreshold) * clickSlope;
-        pL = rumble.low * k + rumble.band * k;
-        pR = pL - 2.0f * rumble.band * k;
+        pL = noise.rumble.low * k + noise.rumble.band * k;
+        pR = pL - 2.0f * noise.rumble.band * k;
     }
 
-    --clickCountdown;
-    if (clickCountdown < 0)
+    --noise.clickCountdown;
+    if (noise.clickCountdown < 0)
     {
-        resonatorCoefficient = ((r - 1.0f) * resonatorSpread + 1.0f) * resonatorBase;
-        noiseAmplitude += (0.4f * crackleLevel * r - noiseAmplitude) * 0.33f;
+        noise.resonatorCoefficient = ((r - 1.0f) * resonatorSpread + 1.0f) * noise.resonatorBase;
+        noiseAmplitude += (crackleAmplitudeStart * crackleLevel * r - noiseAmplitude) * crackleFollowShare;
         const float r2 = r * r;
-        clickCountdown = static_cast<std::int32_t> (r2 * r2 * clickIntervalScale * sampleRate);
+        noise.clickCountdown = static_cast<std::int32_t> (r2 * r2 * noise.clickIntervalScale * sampleRate);
         const float u = r2 * crackleLevel;
         const float r1 = randomUnipolar();
         const float r3 = randomUnipolar();
@@ -344,15 +405,15 @@ void MorFX_Timbre::applyVinyl (float& left, float& right, bool quiet) noexcept
     }
 
     // Click resonators.
-    const float n = (1.0f - eventFlag) * walk;
-    const float f = resonatorCoefficient;
-    resonatorLeft.band += f * (pL + n - resonatorDamping * resonatorLeft.band - resonatorLeft.low);
-    resonatorLeft.low += f * resonatorLeft.band;
-    resonatorRight.band += f * (pR + n - resonatorDamping * resonatorRight.band - resonatorRight.low);
-    resonatorRight.low += f * resonatorRight.band;
+    const float n = (1.0f - noise.eventFlag) * noise.walk;
+    const float f = noise.resonatorCoefficient;
+    noise.resonatorLeft.band += f * (pL + n - resonatorDamping * noise.resonatorLeft.band - noise.resonatorLeft.low);
+    noise.resonatorLeft.low += f * noise.resonatorLeft.band;
+    noise.resonatorRight.band += f * (pR + n - resonatorDamping * noise.resonatorRight.band - noise.resonatorRight.low);
+    noise.resonatorRight.low += f * noise.resonatorRight.band;
 
-    left += colourLowPass.left.process (resonatorLeft.low + dL - left);
-    right += colourLowPass.right.process (resonatorRight.low + dR - right);
+    left += colourLowPass.left.process (noise.resonatorLeft.low + dL - left);
+    right += colourLowPass.right.process (noise.resonatorRight.low + dR - right);
 }
 
 void MorFX_Timbre::applyProfileFilters (float& left, float& right) noexcept
@@ -377,33 +438,34 @@ void MorFX_Timbre::applyProfileFilters (float& left, float& right) noexcept
 
 void MorFX_Timbre::applyFlutter (float& left, float& right) noexcept
 {
-    flutterPhase += flutterSpeed;
-    if (flutterPhase > 1.0f)
+    flutter.phase += flutter.speed;
+    if (flutter.phase > 1.0f)
     {
-        flutterPhase -= 1.0f;
-        if (++flutterStep >= 16)
+        flutter.phase -= 1.0f;
+        if (++flutter.step >= flutterStepsPerCycle)
         {
-            flutterStep = 0;
-            const auto choice = static_cast<int> (randomUnipolar() * 5.99f);
-            flutterSpeed = flutterSpeedFactors[std::clamp (choice, 0, 5)] * flutterBaseSpeed;
+            flutter.step = 0;
+            const auto choice = static_cast<int> (randomUnipolar() * flutterChoiceSpan);
+            flutter.speed = flutterSpeedFactors[std::clamp (choice, 0, flutterSpeedChoices - 1)] * flutter.baseSpeed;
         }
         flutterPrevious = flutterRead;
-        const int offset = flutterOffsets[flutterStep <= 8 ? flutterStep : 16 - flutterStep];
+        const int offset =
+            flutterOffsets[flutter.step <= flutterStepsPerCycle / 2 ? flutter.step : flutterStepsPerCycle - flutter.step];
         flutterRead = wrapIndex (flutterWrite + static_cast<int> (static_cast<float> (offset) * flutterDepth),
-                                 flutterLength);
+                                 flutter.length);
     }
-    const float b = flutterPhase > 1.0f ? 1.0f : (3.0f - 2.0f * flutterPhase) * flutterPhase * flutterPhase;
+    const float b = flutter.phase > 1.0f ? 1.0f : (3.0f - 2.0f * flutter.phase) * flutter.phase * flutter.phase;
 
-    flutterLeft[static_cast<std::size_t> (flutterWrite)] = left;
-    flutterRight[static_cast<std::size_t> (flutterWrite)] = right;
-    flutterWrite = wrapIndex (flutterWrite - 1, flutterLength);
+    flutter.left[static_cast<std::size_t> (flutterWrite)] = left;
+    flutter.right[static_cast<std::size_t> (flutterWrite)] = right;
+    flutterWrite = wrapIndex (flutterWrite - 1, flutter.length);
 
     const auto read = static_cast<std::size_t> (flutterRead);
     const auto previous = static_cast<std::size_t> (flutterPrevious);
-    left = b * flutterLeft[read] + (1.0f - b) * flutterLeft[previous];
-    right = b * flutterRight[read] + (1.0f - b) * flutterRight[previous];
-    flutterRead = wrapIndex (flutterRead - 1, flutterLength);
-    flutterPrevious = wrapIndex (flutterPrevious - 1, flutterLength);
+    left = b * flutter.left[read] + (1.0f - b) * flutter.left[previous];
+    right = b * flutter.right[read] + (1.0f - b) * flutter.right[previous];
+    flutterRead = wrapIndex (flutterRead - 1, flutter.length);
+    flutterPrevious = wrapIndex (flutterPrevious - 1, flutter.length);
 }
 
 bool MorFX_Timbre::enterBlock (int count, bool* silent)
@@ -465,7 +527,7 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
     }
 
     if (inputSilent)
-        inaudibleTail.endAfter (frames, count, flutterLength + std::max (count, shortestInaudibleRun (sampleRate)),
+        inaudibleTail.endAfter (frames, count, flutter.length + std::max (count, shortestInaudibleRun (sampleRate)),
                                 tailCounter, silent);
 }
 
@@ -532,14 +594,14 @@ void MorFX_Timbre::renderFiltersOnly (float* frames, int count) noexcept
     {
         crackleLevel = noiseLevel;
         holdCounter = 0;
-        if (noiseAmplitude < 0.2f * noiseLevel)
-            noiseAmplitude = 0.4f * noiseLevel;
+        if (noiseAmplitude < crackleRestartShare * noiseLevel)
+            noiseAmplitude = crackleAmplitudeStart * noiseLevel;
     }
 }
 
 void MorFX_Timbre::renderFrames (float* frames, int count, float widthStep, float distortionStep, float gainStep) noexcept
 {
-    const bool flutterReady = flutterLength > 0 && ! flutterLeft.empty();
+    const bool flutterReady = flutter.length > 0 && ! flutter.left.empty();
     // While nothing moves the profile filters within this block, they run in lanes.
     const bool lanes = ! profileMoves();
     RunningStages running;
@@ -588,8 +650,8 @@ void MorFX_Timbre::renderFrames (float* frames, int count, float widthStep, floa
         {
             crackleLevel = noiseLevel;
             holdCounter = 0;
-            if (noiseAmplitude < 0.2f * noiseLevel)
-                noiseAmplitude = 0.4f * noiseLevel;
+            if (noiseAmplitude < crackleRestartShare * noiseLevel)
+                noiseAmplitude = crackleAmplitudeStart * noiseLevel;
         }
 
         if (lanes)
@@ -620,25 +682,25 @@ void MorFX_Timbre::renderFrames (float* frames, int count, float widthStep, floa
 
 void MorFX_Timbre::getParameterName (int index, char* text, std::size_t capacity) const
 {
-    copyText (text, capacity, index == -1 ? "Timbre" : (isValidIndex (index) ? parameterNames[index] : ""));
+    copyText (text, capacity, index == effectNameIndex ? "Timbre" : (isValidIndex (index) ? parameterNames[index] : ""));
 }
 
 void MorFX_Timbre::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     if (index == 2)
     {
         copyText (text, capacity, timbreProfile (clampedTableIndex (v, timbreProfileSpread, numTimbreProfiles)).name);
     }
     else if (index == 8)
     {
-        const float position = v * 3.8f;
-        const bool inTable = position > -1.0f && position < 4.0f;
+        const float position = v * sizzleProfileSpread;
+        const bool inTable = position > -1.0f && position < static_cast<float> (numSizzleProfiles);
         copyText (text, capacity, inTable ? sizzleProfileNames[static_cast<int> (position)] : "--");
     }
     else if (isPercentParameter (index))
     {
-        writeText (text, capacity, "%.0f %%", 100.0 * static_cast<double> (v));
+        writeText (text, capacity, "%.0f %%", static_cast<double> (percentPerUnit) * static_cast<double> (v));
     }
     else
     {
@@ -654,12 +716,12 @@ float MorFX_Timbre::parseParameterText (int index, const char* text) const
     float x = 0.0f;
     if (! readTextNumber (text, x))
         return 0.0f;
-    return unitValue (x / 100.0f);
+    return unitValue (x / percentPerUnit);
 }
 
 int MorFX_Timbre::getNumSteps (int index) const
 {
-    return index == 2 ? numTimbreProfiles : (index == 8 ? 4 : 127);
+    return index == 2 ? numTimbreProfiles : (index == 8 ? numSizzleProfiles : 127);
 }
 
 bool MorFX_Timbre::isParameterUsed (int index) const
@@ -675,7 +737,7 @@ double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
     if (! (level > static_cast<double> (crackleFloor)))
         return timbreRingSeconds;
     const double decayRate = std::exp (static_cast<double> (logOfCrackleDecayRate));
-    const double floor = std::pow (10.0, floorDb / 20.0);
+    const double floor = gainOfDecibels (floorDb);
     const double clicks = std::max (0.0, std::log (crackleAmplitudeShare * level / floor)
                                              / -std::log (1.0 - crackleFollowPerClick));
     return static_cast<double> (crackleHoldSeconds)

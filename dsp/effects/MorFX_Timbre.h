@@ -132,32 +132,44 @@ private:
 
     // Vinyl distortion (with its target and working amount above): a state-variable filter shared by both
     // channels, whose band-passed and high-passed parts are rectified.
-    float distortionDamping = 1.0f;
-    float distortionFrequency = 0.0f, distortionCurve = 0.75f;
-    SvfState distortionState;
-    float lastInput = 0.0f;
+    struct VinylDistortion
+    {
+        float damping = 1.0f;
+        float frequency = 0.0f;
+        SvfState state;
+        float lastInput = 0.0f;
+    };
 
     // Vinyl noise (with its levels above): a crackle envelope, a random walk with events, a rumble low-pass and
     // two click resonators.
-    std::int32_t holdLength = 0;
-    float crackleDecay = 1.0f;
-    float walk = 0.0f, walkCoefficient = 0.0f, walkScale = 0.2f;
-    std::int32_t eventCountdown = 0, eventMark = -1;
-    float eventFlag = 0.0f;
-    float rumbleCoefficient = 0.0f;
-    SvfState rumble;
-    float clickThreshold = 0.038f, clickSlope = 40.0f;
-    std::int32_t clickCountdown = 0;
-    float clickIntervalScale = 0.0f;
-    float resonatorBase = 0.0f, resonatorCoefficient = 0.0f, resonatorDamping = 0.7f, resonatorSpread = 0.66f;
-    SvfState resonatorLeft, resonatorRight;
+    struct VinylNoise
+    {
+        std::int32_t holdLength = 0;
+        float crackleDecay = 1.0f;
+        float walk = 0.0f, walkCoefficient = 0.0f;
+        std::int32_t eventCountdown = 0, eventMark = -1;
+        float eventFlag = 0.0f;
+        float rumbleCoefficient = 0.0f;
+        SvfState rumble;
+        std::int32_t clickCountdown = 0;
+        float clickIntervalScale = 0.0f;
+        float resonatorBase = 0.0f, resonatorCoefficient = 0.0f;
+        SvfState resonatorLeft, resonatorRight;
+    };
 
     // Flutter (with its depth and positions above): a short delay line per channel read at a stepping,
     // cross-blended position.
-    vantor::platform::UnforkedVector<float> flutterLeft, flutterRight;
-    std::int32_t flutterLength = 0;
-    std::int32_t flutterStep = 1;
-    float flutterPhase = 0.0f, flutterSpeed = 0.0f, flutterBaseSpeed = 0.0f;
+    struct FlutterLine
+    {
+        vantor::platform::UnforkedVector<float> left, right;
+        std::int32_t length = 0;
+        std::int32_t step = 1;
+        float phase = 0.0f, speed = 0.0f, baseSpeed = 0.0f;
+    };
+
+    VinylDistortion distortion;
+    VinylNoise noise;
+    FlutterLine flutter;
 
     // A Depth change moves the designed depth at a bounded speed, redesigning every few frames, so that the
     // filters glide between designs that lie close together (one long glide between far-apart coefficient

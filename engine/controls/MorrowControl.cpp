@@ -1,5 +1,6 @@
 #include "engine/controls/MorrowControl.h"
 
+#include "dsp/common/StoredValueText.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/EffectIds.h"
 #include "engine/controls/ControlEngine.h"
@@ -212,7 +213,7 @@ void MorrowControl::getText (char* buffer, std::size_t capacity, float v, const 
         return;
     }
 
-    v = v == -1.0f ? getValue() : unitValue (v);
+    v = asksForStoredValue (v) ? getValue() : unitValue (v);
     const auto& first = targets[0];
     const bool firstHasParameter = first.parameter != MorrowControlTarget::noParameter;
 

@@ -1,6 +1,7 @@
 #include "engine/core/GlobalParameters.h"
 
 #include "dsp/common/Curves.h"
+#include "dsp/common/StoredValueText.h"
 #include "dsp/common/SyncDivisions.h"
 #include "engine/parts/MorrowSharedState.h"
 #include "engine/PitchUnits.h"
@@ -104,7 +105,7 @@ bool GlobalParameters::apply (int id, float v)
 
 void GlobalParameters::text (int id, float value, GlobalTextContext context, char* out, std::size_t capacity) const
 {
-    if (value == -1.0f)
+    if (asksForStoredValue (value))
         value = get (id);
     using G = GlobalParameterId;
     context.arpeggiatorMode = get (G::arpeggiatorMode);

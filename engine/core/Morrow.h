@@ -158,7 +158,7 @@ public:
     float getParameter (GlobalParameterId id) const { return getParameter (0, toInt (id)); }
     void setParameter (int part, PartParameterId id, float value) { setParameter (part, toInt (id), value); }
     float getParameter (int part, PartParameterId id) const { return getParameter (part, toInt (id)); }
-    // Value -1 shows the stored value.
+    // Value `storedValueMarker` (-1) shows the stored value.
     void getParameterText (int part, int id, char* out, std::size_t capacity, float value) const;
     void getAssignableText (int part, int id, char* out, std::size_t capacity, float value) const;
     // Any thread. How long the effect of part `part` rings on after its input stops, until it stays below

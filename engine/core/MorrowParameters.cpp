@@ -2,6 +2,7 @@
 // parameters do beyond their own words (GlobalParameters), value texts, the assignables and the part search.
 #include "engine/core/Morrow.h"
 
+#include "dsp/common/StoredValueText.h"
 #include "dsp/common/TextBuffer.h"
 #include "engine/ContentItemKey.h"
 #include "engine/GlobalParameterId.h"
@@ -252,7 +253,7 @@ void Morrow::getAssignableText (int part, int id, char* out, std::size_t capacit
     const int slot = part == 0 ? assignable::slotOf (id) : 0;
     if (slot != 0)
     {
-        if (value == -1.0f)
+        if (asksForStoredValue (value))
             value = globalParams.get (id);
         const bool special = program.layout.load (std::memory_order_relaxed) != 0;
         bool written = false;

@@ -1,6 +1,7 @@
 #include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowContent.h"
+#include "dsp/common/StoredValueText.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
 #include "engine/ProgramType.h"
@@ -64,7 +65,7 @@ double MorrowElement::getEffectTailSeconds (double bpm, double floorDb) const no
 void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity, float value) const
 {
     id = foldPartParameterId (id);
-    const bool useStored = value == -1.0f;
+    const bool useStored = asksForStoredValue (value);
     float v = value;
     if (useStored)
         v = (id >= 0 && id < parameterCount) ? stored[static_cast<std::size_t> (id)].load() : 0.0f;
@@ -89,7 +90,7 @@ void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity
         }
         case toInt (PartDispatchId::effectChoice):
             if (MorFX* fx = effect.load (std::memory_order_seq_cst))
-                fx->getParameterName (-1, buffer, capacity);
+                fx->getEffectName (buffer, capacity);
             return;
         default:
             if (isPartEffectParameter (dispatchId))

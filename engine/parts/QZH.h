@@ -22,7 +22,11 @@ public:
     // An insert effect of that id that the engine made ready for a patch load, already given exactly this
     // tempo and then this sample rate, owned by the caller from now on; or nullptr (the part creates one).
     // Structure writer only.
-    virtual MorFX* takePreparedEffect (int, float, float, float) { return nullptr; }
+    virtual MorFX* takePreparedEffect ([[maybe_unused]] int effectId, [[maybe_unused]] float bpm,
+                                       [[maybe_unused]] float beatsPerSample, [[maybe_unused]] float sampleRate)
+    {
+        return nullptr;
+    }
 
     // Whether a new insert effect is sized for the part's sample rate now. An engine answers false until it
     // has the host's rate: the effects of a patch loaded before then (while the plug-in is made) are sized

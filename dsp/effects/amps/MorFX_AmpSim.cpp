@@ -275,7 +275,7 @@ void MorFX_AmpSim::render (float* frames, int count, double, bool* silent)
 
 void MorFX_AmpSim::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
         case modelParameter: copyText (text, capacity, voicingAt (static_cast<float> (v)).name); break;

@@ -346,7 +346,7 @@ void MorFX_T4AmpSim::render (float* frames, int count, double, bool*)
 
 void MorFX_T4AmpSim::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
         case bassParameter:

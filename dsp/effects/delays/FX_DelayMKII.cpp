@@ -1,6 +1,7 @@
 #include "dsp/effects/delays/FX_DelayMKII.h"
 
 #include "dsp/effects/delays/NuDelayLaws.h"
+#include "dsp/effects/EffectConstants.h"
 #include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
@@ -35,6 +36,14 @@ constexpr float ratioDeadZone = 0.01f;
 constexpr float ratioCentreBelow = 0.495f;
 constexpr float ratioCentreAbove = 0.505f;
 constexpr float ratioStretch = 1.010101f;
+// Past the centre the right tap takes (1.5 - r) of the time: all of it at the centre, half at the top.
+constexpr float rightTapShareBase = 1.5f;
+// A time change's cross-fade ends once it has passed this share.
+constexpr float crossfadeDone = 0.99f;
+// The L/R ratio's text "L:R": the shorter side runs from 50 at either end to 100 at the centre.
+constexpr float ratioTextLongSide = 100.0f;
+constexpr float ratioTextShortestSide = 50.0f;
+constexpr float ratioTextAtTop = ratioTextLongSide + ratioTextShortestSide;
 
 const char* const delayParameterNames[] = { "Gain",     "Sync",         "Time",           "Ratio",     "Width",
                                             "Feedback", "Fddk LP Freq", "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq" };
@@ -192,7 +201,8 @@ void FX_DelayMKII::computeDelayTimes()
         r = 1.0f - (1.0f - ratio) * ratioStretch;
 
     leftDelay = fitLeft (2 * static_cast<int> (r > 0.5f ? frames : (r + 0.5f) * frames));
-    rightDelay = ratioActive ? fitRight (2 * static_cast<int> (r < 0.5f ? frames : (1.5f - r) * frames) - 1) : leftDelay;
+    rightDelay = ratioActive ? fitRight (2 * static_cast<int> (r < 0.5f ? frames : (rightTapShareBase - r) * frames) - 1)
+                             : leftDelay;
     ++changeCount;
     computeSideGains();
 }
@@ -341,7 +351,8 @@ struct FX_DelayMKII::Frames
             // off, and both routings are cross-faded.
             source = routing == 1.0f ? stereo_lanes::splat (s) : y + (s - y) * routing;
         }
-        stereo_lanes::store (buffer + r.writeIndex, (source * f + in) * r.fadeIn.value + stereo_lanes::splat (1.0e-8f));
+        stereo_lanes::store (buffer + r.writeIndex,
+                             (source * f + in) * r.fadeIn.value + stereo_lanes::splat (antiDenormal));
         r.writeIndex += 2;
         if (r.writeIndex >= length)
             r.writeIndex = 0;
@@ -449,7 +460,7 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
     }
     state = pass.finished();
 
-    if (fading && state.crossfade > 0.99f)
+    if (fading && state.crossfade > crossfadeDone)
     {
         currentLeft = pendingLeft;
         currentRight = pendingRight;
@@ -489,7 +500,7 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
 
 void FX_DelayMKII::getParameterName (int index, char* text, std::size_t capacity) const
 {
-    if (index == -1)
+    if (index == effectNameIndex)
         copyText (text, capacity, "NuDelay");
     else if (index >= gainParameter && index <= lowCutParameter)
         copyText (text, capacity, delayParameterNames[index]);
@@ -499,7 +510,7 @@ void FX_DelayMKII::getParameterName (int index, char* text, std::size_t capacity
 
 void FX_DelayMKII::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     switch (index)
     {
         case timeParameter:
@@ -510,9 +521,10 @@ void FX_DelayMKII::getParameterDisplay (int index, char* text, std::size_t capac
             break;
         case ratioParameter:
             if (v > 0.5f)
-                writeText (text, capacity, "100:%.0f", static_cast<double> (150.0f - 100.0f * v));
+                writeText (text, capacity, "100:%.0f", static_cast<double> (ratioTextAtTop - ratioTextLongSide * v));
             else
-                writeText (text, capacity, "%.0f:100", static_cast<double> (100.0f * v + 50.0f));
+                writeText (text, capacity, "%.0f:100",
+                           static_cast<double> (ratioTextLongSide * v + ratioTextShortestSide));
             break;
         case lowPassParameter:
         case resoFrequencyParameter:

@@ -88,7 +88,7 @@ private:
     std::unique_ptr<ResidentZeroedPages<float>> line;
     int lineLength = 0;
     int lineFrames = 0;
-    float crossfadeStep = 32.0f / 44100.0f;
+    float crossfadeStep = 0.0f; // set with the rate
     bool syncOn = true;
     bool ratioActive = false;
     int leftDelay = 0, rightDelay = 0;
@@ -97,7 +97,7 @@ private:
     int currentLeft = 0, currentRight = 0;
     float gain = 1.0f, feedbackTarget = 0.5f, widthTarget = 0.0f;
     float lowCutCoefficient = 0.0f, lowPassCoefficient = 0.0f;
-    float resoFrequency = 100.0f, resoGain = 1.0f;
+    float resoFrequency = 0.0f, resoGain = 1.0f; // Hz and gain, from the stored values
     GlidingBiquad peakLeft, peakRight;
     float limiterAttack = 0.0f, limiterRelease = 0.0f;
     float sideGainLeft = 1.0f, sideGainRight = 1.0f;

@@ -170,7 +170,7 @@ void MorFX_Delay::processLine (float* frames, int count) noexcept
 
 void MorFX_Delay::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     if (index == delayParameter) // free time shows the delay in force, whatever value is asked about
         formatDelayTime (text, capacity, syncOn(), v, storedValue (delayParameter), maxSeconds);
     else if (index == balanceParameter)

@@ -229,7 +229,7 @@ void MorFX_GrainDel::render (float* frames, int count, double, bool* silent)
 
 void MorFX_GrainDel::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     const double c = (static_cast<double> (v) - 0.5) * (static_cast<double> (v) - 0.5);
     const bool above = v >= 0.5f;
     switch (index)

@@ -110,7 +110,7 @@ void MorFX_StereoDel::render (float* frames, int count, double, bool* silent)
 
 void MorFX_StereoDel::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     if (writeTapText (index, v, text, capacity))
         return;
     switch (index)

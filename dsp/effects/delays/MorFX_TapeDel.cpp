@@ -192,7 +192,7 @@ void MorFX_TapeDel::render (float* frames, int count, double, bool* silent)
 
 void MorFX_TapeDel::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     switch (index)
     {
         case syncParameter: copyText (text, capacity, v > 0.5f ? "ON" : "OFF"); break;

@@ -1,5 +1,6 @@
 #include "dsp/effects/delays/NuDelayLaws.h"
 
+#include "dsp/effects/Decibels.h"
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/OnePoleLaw.h"
 
@@ -82,7 +83,7 @@ double tailSeconds (const TailSettings& s, double bpm, double floorDb) noexcept
 
     // Echo n of a full-scale input is at most the wet gain times the filters' peak to the power n times the
     // feedback to the power n - 1 (the limiter only takes it lower), and is heard n echoes after the input.
-    const double floor = std::pow (10.0, floorDb / 20.0);
+    const double floor = gainOfDecibels (floorDb);
     const double feedback = static_cast<double> (unitValue (s.feedback));
     const double first = wet * lowCutOvershoot * (feedback > 0.0 ? gain / feedback : filterPeak (s, lawRates[0]));
     double echoes = 1.0;

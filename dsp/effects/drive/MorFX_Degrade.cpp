@@ -124,7 +124,7 @@ void MorFX_Degrade::render (float* frames, int count, double, bool*)
 
 void MorFX_Degrade::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
         case rateParameter:

@@ -97,7 +97,7 @@ void MorFX_Distort::render (float* frames, int count, double, bool*)
 
 void MorFX_Distort::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     if (index == biasParameter || index == toneParameter)
         writeText (text, capacity, "%+.0f %%", 200.0 * v - 100.0);
     else

@@ -82,7 +82,7 @@ void MorFX_Overdrive::render (float* frames, int count, double, bool*)
 
 void MorFX_Overdrive::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     if (index == biasParameter)
         writeText (text, capacity, "%+.0f %%", 200.0 * v - 100.0);
     else

@@ -143,7 +143,7 @@ void MorFX_TubeDrive::render (float* frames, int count, double, bool*)
 
 void MorFX_TubeDrive::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
         case clipParameter: copyText (text, capacity, v > 0.5 ? "Soft" : "Hard"); break;

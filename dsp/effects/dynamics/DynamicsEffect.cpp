@@ -4,7 +4,7 @@
 
 void DynamicsEffect::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     if (index == outputParameter)
         writeSignedDecibels (text, capacity, 40.0 * v - 20.0);
     else if (! writeOwnText (index, v, text, capacity))

@@ -203,12 +203,12 @@ void FX_Pumper::render (float* frames, int count, double position, bool*)
 
 void FX_Pumper::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    if (index == -1)
+    if (index == effectNameIndex)
     {
         copyText (text, capacity, "Pumper");
         return;
     }
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     switch (index)
     {
         case shiftParameter:

@@ -152,7 +152,7 @@ void MorFX_Maximizer::render (float* frames, int count, double, bool*)
 
 void MorFX_Maximizer::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
         case driveParameter: writeText (text, capacity, "%.1f dB", 30.0 * v); break;

@@ -113,7 +113,7 @@ void MorFX_Enhancer::renderFrames (float* frames, int count) noexcept
 
 void MorFX_Enhancer::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
         case hiDepthParameter:

@@ -305,7 +305,7 @@ void MorFX_Filter::render (float* frames, int count, double, bool*)
 
 void MorFX_Filter::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
         case cutoffParameter:

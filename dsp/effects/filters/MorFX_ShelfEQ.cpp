@@ -87,7 +87,7 @@ void MorFX_ShelfEQ::render (float* frames, int count, double, bool*)
 
 void MorFX_ShelfEQ::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     if (index == outputParameter || index == bassParameter || index == trebleParameter)
         writeSignedDecibels (text, capacity, 24.0 * v - 12.0);
     else

@@ -6,9 +6,11 @@
 // Laws shared by the modulation effects.
 
 // The Rate law: 400^(v - 0.5) Hz, 0.05 Hz to 20 Hz.
+inline constexpr float logOfRateSpan = 5.991464f; // ln 400
+inline constexpr float halfLogOfRateSpan = 2.995732f;
 inline float rateLawHz (float v) noexcept
 {
-    return std::exp (5.991464f * v - 2.995732f);
+    return std::exp (logOfRateSpan * v - halfLogOfRateSpan);
 }
 
 // The Mix law: the dry share 1 - v^2 falls slowly at first and the wet share 2v - v^2 rises fast at first, so
@@ -25,9 +27,11 @@ inline float wetShare (float v) noexcept
 
 // The choruses' Depth law, in frames before the voice's own share: at most 24 ms and at most 20 ms per cycle of
 // the LFO (a fast sweep stays narrow enough to keep its pitch bend mild), by the square of the setting.
+inline constexpr float longestChorusDepthSeconds = 0.024f;
+inline constexpr float chorusDepthSecondsPerCycle = 0.02f;
 inline float chorusDepthFrames (float v, float rateHz, float sampleRate) noexcept
 {
-    return std::min (0.024f, 0.02f / rateHz) * sampleRate * v * v;
+    return std::min (longestChorusDepthSeconds, chorusDepthSecondsPerCycle / rateHz) * sampleRate * v * v;
 }
 
 // The quad and space choruses' Depth law, in frames: 48 ms at the slowest rate setting down to 16 ms at the

@@ -108,7 +108,7 @@ void MorFX_Chorus::render (float* frames, int count, double, bool*)
 
 void MorFX_Chorus::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     if (index == preDelayIndex)
         writeText (text, capacity, "%4.1f ms", 24.0 * static_cast<double> (v));
     else
@@ -216,7 +216,7 @@ void MorFX_SpaceChorus::render (float* frames, int count, double, bool*)
 
 void MorFX_SpaceChorus::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     if (index == preDelayIndex)
         writeText (text, capacity, "%4.1f ms", 24.0 * static_cast<double> (v));
     else

@@ -181,7 +181,7 @@ void MorFX_DeepPhaser::render (float* frames, int count, double, bool*)
 
 void MorFX_DeepPhaser::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     if (index == envModIndex)
         writeText (text, capacity, "%.0f %%", 200.0 * static_cast<double> (v) - 100.0);
     else

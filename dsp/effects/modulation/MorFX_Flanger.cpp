@@ -101,7 +101,7 @@ void MorFX_Flanger::render (float* frames, int count, double, bool*)
 
 void MorFX_Flanger::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     if (index == depthIndex || index == preDelayIndex)
         writeText (text, capacity, "%.2f ms", 12.0 * static_cast<double> (v));
     else
@@ -231,7 +231,7 @@ void MorFX_StepFlange::render (float* frames, int count, double position, bool*)
 
 void MorFX_StepFlange::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     switch (index)
     {
         case depthIndex:

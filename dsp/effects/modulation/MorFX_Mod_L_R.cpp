@@ -195,7 +195,7 @@ void MorFX_Mod_L_R::render (float* frames, int count, double, bool*)
 
 void MorFX_Mod_L_R::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     switch (index)
     {
         // The mode and thru last set, whatever value is asked about.

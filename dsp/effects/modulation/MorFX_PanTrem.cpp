@@ -97,7 +97,7 @@ void MorFX_PanTrem::render (float* frames, int count, double, bool*)
 
 void MorFX_PanTrem::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
         case phaseIndex: writeText (text, capacity, "%.0f deg", 360.0 * v); break;

@@ -127,7 +127,7 @@ void MorFX_BiPhaser::render (float* frames, int count, double, bool*)
 
 void MorFX_BiPhaser::getParameterName (int index, char* text, std::size_t capacity) const
 {
-    if (index == -1)
+    if (index == effectNameIndex)
         copyText (text, capacity, "Bi-Phaser");
     else
         MorFX::getParameterName (index, text, capacity);

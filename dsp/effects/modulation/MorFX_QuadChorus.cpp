@@ -3,6 +3,8 @@
 #include "dsp/effects/modulation/FourTapLanes.h"
 #include "dsp/effects/modulation/ModulationLaws.h"
 
+#include "dsp/effects/Decibels.h"
+#include "dsp/effects/EffectConstants.h"
 #include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
@@ -36,10 +38,27 @@ float triangle (float phase) noexcept
 {
     return phase > 1.0f ? 2.0f - phase : phase;
 }
-// The pre-delay: 1 frame up to 24 ms more; the feedback: -0.01 at 0 to -0.24 at 1.
+// The line holds this much of the input.
+constexpr float chorusLineSeconds = 0.1f;
+// Per update, the triangle LFOs' phase (a cycle from 0 to 2) steps by this times the Rate law's hertz over the
+// sample rate.
+constexpr float lfoPhasePerRateHz = 108.8f;
+// The output hears each tap at this share of the wet share of the Mix.
+constexpr float wetGainPerTap = 0.25f;
+// The pre-delay: 1 frame up to 24 ms more (shown in ms); the feedback: -0.01 at 0 to -0.24 at 1, gliding over
+// 80 ms.
 constexpr float longestPreDelaySeconds = 0.024f;
-constexpr float leastFeedback = -0.01f;
+constexpr double longestPreDelayMs = 24.0;
 constexpr float feedbackSpan = -0.23f;
+constexpr float feedbackGlideSeconds = 0.08f;
+// The Tone: a high-pass from 50 Hz above the middle, a low-pass from 4 kHz below it, each reaching further along
+// a square law towards its end; shown as -100 % to 100 %.
+constexpr float lowestToneHighPassHz = 50.0f;
+constexpr float toneHighPassSpanHz = 32000.0f;
+constexpr float lowestToneLowPassHz = 4000.0f;
+constexpr float toneLowPassSpanHz = 160000.0f;
+constexpr double toneShownSpanPercent = 200.0;
+constexpr double toneShownLowestPercent = -100.0;
 // The loop feeds the four taps' sum back through the tone filter, whose resonance lifts by at most this; the
 // output hears two taps at a quarter of the wet gain each, of a line fed with both input channels.
 constexpr double loopTaps = 4.0;
@@ -69,14 +88,14 @@ void MorFX_QuadChorus::prepare()
         tapStep[k] = 0.0f;
     }
 
-    lineLength = std::max (static_cast<int> (0.1f * rate), minimumLineLength);
+    lineLength = std::max (static_cast<int> (chorusLineSeconds * rate), minimumLineLength);
     line.assign (static_cast<std::size_t> (lineLength) + 2, 0.0f);
 
     for (auto* glide : { &wetNow, &dryNow, &toneNow, &highPassNow })
         glide->setRate (rate);
     // Feedback reaches 96 % loop gain at its most: it glides over 80 ms, since a faster change of so much
     // feedback overshoots while the loop rings up.
-    feedbackNow.setRate (rate, 0.08f);
+    feedbackNow.setRate (rate, feedbackGlideSeconds);
 }
 
 void MorFX_QuadChorus::beginBlock() noexcept
@@ -102,8 +121,8 @@ void MorFX_QuadChorus::beginBlock() noexcept
 
 void MorFX_QuadChorus::setRate (float v) noexcept
 {
-    rateHz = std::exp (5.991464f * v - 2.995732f);
-    lfoIncrement = 108.8f * rateHz / sampleRate;
+    rateHz = rateLawHz (v);
+    lfoIncrement = lfoPhasePerRateHz * rateHz / sampleRate;
     cookDepth();
 }
 
@@ -123,8 +142,8 @@ void MorFX_QuadChorus::applyParameter (int index)
     {
         case mixIndex:
             mix = v;
-            wetGain = (2.0f * mix - mix * mix) * 0.25f;
-            dryGain = 1.0f - mix * mix;
+            wetGain = wetShare (mix) * wetGainPerTap;
+            dryGain = dryShare (mix);
             break;
         case rateAlias:
         case rateIndex: setRate (v); break;
@@ -133,7 +152,8 @@ void MorFX_QuadChorus::applyParameter (int index)
         case toneIndex:
         {
             toneHighPass = v > 0.5f;
-            const float hz = toneHighPass ? 32000.0f * (v - 0.5f) * (v - 0.5f) + 50.0f : 160000.0f * v * v + 4000.0f;
+            const float hz = toneHighPass ? toneHighPassSpanHz * (v - 0.5f) * (v - 0.5f) + lowestToneHighPassHz
+                                          : toneLowPassSpanHz * v * v + lowestToneLowPassHz;
             toneCoefficient = std::min (hz / sampleRate, maximumToneCoefficient);
             break;
         }
@@ -220,7 +240,7 @@ struct MorFX_QuadChorus::Stretch
 
             // The offset keeps the recursion clear of denormals. What does not wait on the recursion is summed
             // first: each frame's high-pass then waits on one sum of the state, not on three in a row.
-            const float drive = inL + inR + (wetL + wetR) * valueOf<Resting> (feedback) + 1.0e-8f;
+            const float drive = inL + inR + (wetL + wetR) * valueOf<Resting> (feedback) + antiDenormal;
             const float high = drive - (low + band);
             const float coefficient = valueOf<Resting> (tone);
             band += coefficient * high;
@@ -306,7 +326,7 @@ void MorFX_QuadChorus::getParameterName (int index, char* text, std::size_t capa
 {
     switch (index)
     {
-        case -1: copyText (text, capacity, "Quad Chorus"); break;
+        case effectNameIndex: copyText (text, capacity, "Quad Chorus"); break;
         case preDelayIndex: copyText (text, capacity, "Pre Del"); break;
         case toneIndex: copyText (text, capacity, "Tone"); break;
         case feedbackIndex: copyText (text, capacity, "Feedback"); break;
@@ -316,11 +336,11 @@ void MorFX_QuadChorus::getParameterName (int index, char* text, std::size_t capa
 
 void MorFX_QuadChorus::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
-        case preDelayIndex: writeText (text, capacity, "%4.1f ms", 24.0 * v); break;
-        case toneIndex: writeText (text, capacity, "%.0f %%", 200.0 * v - 100.0); break;
+        case preDelayIndex: writeText (text, capacity, "%4.1f ms", longestPreDelayMs * v); break;
+        case toneIndex: writeText (text, capacity, "%.0f %%", toneShownSpanPercent * v + toneShownLowestPercent); break;
         default: formatParameterDisplay (index, text, capacity, value); break;
     }
 }
@@ -338,7 +358,7 @@ double MorFX_QuadChorus::tailSeconds (double, double floorDb) const noexcept
                                                          + feedbackSpan * unitValue (storedValue (feedbackIndex))));
     if (gain >= 1.0)
         return std::numeric_limits<double>::infinity();
-    const double floor = std::pow (10.0, floorDb / 20.0);
+    const double floor = gainOfDecibels (floorDb);
     const double trips = 1.0 + std::ceil (std::log (floor / firstEchoOfFullScale) / std::log (gain));
     return trips * trip + chorusRingSeconds;
 }

@@ -25,6 +25,8 @@ public:
     };
 
     static constexpr int updateInterval = 256;
+    // The feedback at a setting of 0.
+    static constexpr float leastFeedback = -0.01f;
 
     MorFX_QuadChorus();
 
@@ -67,7 +69,7 @@ private:
     float toneCoefficient = 0.0f, toneBand = 0.0f, toneLow = 0.0f;
     float rateHz = 1.0f, lfoIncrement = 0.0f;
     float lfoPhase1 = 0.0f, lfoPhase2 = 0.0f;
-    float preDelaySamples = 1.0f, depthSamples = 0.0f, mix = 0.5f, feedback = -0.01f;
+    float preDelaySamples = 1.0f, depthSamples = 0.0f, mix = 0.5f, feedback = leastFeedback;
     float wetGain = 0.0f, dryGain = 1.0f;
 
     // What the audio thread plays: gains and tone glide to the cooked values; the pre-delay and depth the

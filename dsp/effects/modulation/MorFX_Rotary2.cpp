@@ -270,7 +270,7 @@ void MorFX_Rotary2::render (float* frames, int count, double, bool*)
 
 void MorFX_Rotary2::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     const double d = v;
     switch (index)
     {

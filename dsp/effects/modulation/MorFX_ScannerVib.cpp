@@ -167,7 +167,7 @@ void MorFX_ScannerVib::render (float* frames, int count, double, bool*)
 
 void MorFX_ScannerVib::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     switch (index)
     {
         case modeIndex: copyText (text, capacity, scannerModeNames[modeSlot (v)]); break;

@@ -222,7 +222,7 @@ void MorFX_Detune::render (float* frames, int count, double, bool* silent)
 
 void MorFX_Detune::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
         case detuneIndex: writeText (text, capacity, "%4.1f cent", 50.0 * v * v); break;
@@ -290,7 +290,7 @@ void MorFX_Pitch::applyParameter (int index)
 
 void MorFX_Pitch::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     const double d = v;
     switch (index)
     {

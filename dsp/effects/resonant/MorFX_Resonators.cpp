@@ -198,7 +198,7 @@ void MorFX_Resonators::getParameterName (int index, char* text, std::size_t capa
 {
     switch (index)
     {
-        case -1: copyText (text, capacity, "Tuned Resonators"); break;
+        case effectNameIndex: copyText (text, capacity, "Tuned Resonators"); break;
         case bandsIndex: copyText (text, capacity, "Bands"); break;
         case rootIndex: copyText (text, capacity, "Root"); break;
         case detuneIndex: copyText (text, capacity, "Detune"); break;
@@ -216,7 +216,7 @@ void MorFX_Resonators::getParameterName (int index, char* text, std::size_t capa
 
 void MorFX_Resonators::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     const double d = v;
     switch (index)
     {

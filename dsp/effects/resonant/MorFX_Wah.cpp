@@ -185,7 +185,7 @@ void MorFX_Wah::render (float* frames, int count, double position, bool*)
 
 void MorFX_Wah::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     const double d = v;
     switch (index)
     {
@@ -382,7 +382,7 @@ void MorFX_TalkBox::render (float* frames, int count, double position, bool*)
 
 void MorFX_TalkBox::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     const double d = v;
     switch (index)
     {

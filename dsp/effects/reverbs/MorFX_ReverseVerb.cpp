@@ -179,7 +179,7 @@ void MorFX_ReverseVerb::render (float* frames, int count, double, bool* silent)
 
 void MorFX_ReverseVerb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     if (index != timeParameter)
         formatParameterDisplay (index, text, capacity, v);
     else if (syncOn())

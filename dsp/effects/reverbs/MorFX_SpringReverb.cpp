@@ -7,16 +7,24 @@
 #include <algorithm>
 #include <cmath>
 
-// The input line's positions at the next frame: each is used there, then steps on.
+// The input line's positions at the next frame: each is used there, then steps on. The input's write, the
+// pre-delay's two reads and the five points of the diffusers (see DiffuserPoints).
 struct MorFX_SpringReverb::InputPoints
 {
-    int write, p, q, f, h, i, m, t;
+    int write, preDelayRead, secondPreDelayRead;
+    int diffuser1, diffuser2, diffuser3, diffuser4, diffusersEnd;
 
     // Frames that can run before one of them would step below 0.
-    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, p, q, f, h, i, m, t }); }
+    int framesBeforeWrap() const noexcept
+    {
+        return 1
+               + std::min ({ write, preDelayRead, secondPreDelayRead, diffuser1, diffuser2, diffuser3, diffuser4,
+                             diffusersEnd });
+    }
     void stepDown (int frames, int length) noexcept
     {
-        for (int* position : { &write, &p, &q, &f, &h, &i, &m, &t })
+        for (int* position : { &write, &preDelayRead, &secondPreDelayRead, &diffuser1, &diffuser2, &diffuser3,
+                               &diffuser4, &diffusersEnd })
             *position = steppedDown (*position, frames, length);
     }
 };
@@ -65,9 +73,9 @@ void MorFX_SpringReverb::prepare()
 
     Running& r = running;
     r.lowCutState = r.y1 = r.y2 = r.y3 = r.y4 = 0.0f;
-    toneCoefficient = onePoleCoefficient (2500.0f, rate);
-    r.inputFilter.design (11000.0 / rate);
-    r.outputFilter.design (11000.0 / rate);
+    toneCoefficient = onePoleCoefficient (toneCornerHz, rate);
+    r.inputFilter.design (bandLimitHz / rate);
+    r.outputFilter.design (bandLimitHz / rate);
     r.heldValue = 0.0f;
     history.fill (0.0f);
     r.decimationCountdown = 1;
@@ -75,13 +83,14 @@ void MorFX_SpringReverb::prepare()
 
     float decimatedRate = rate;
     decimationFactor = 3;
-    while (decimatedRate > 64000.0f)
+    while (decimatedRate > highestDecimatedRate)
     {
         decimatedRate *= 0.5f;
         decimationFactor *= 2;
     }
-    const float* taps = decimatedRate > 46000.0f ? springKernel266 : springKernel244;
-    kernelLength = decimatedRate > 46000.0f ? 266 : 244;
+    const bool longKernel = decimatedRate > longKernelAboveRate;
+    const float* taps = longKernel ? springKernel266 : springKernel244;
+    kernelLength = longKernel ? longKernelLength : shortKernelLength;
     // Zero taps pad the later taps to whole groups of lanes; they add nothing to the sum.
     firstTap = taps[0];
     paddedLaterTaps = (kernelLength - 1 + kernelLanes - 1) / kernelLanes * kernelLanes;
@@ -127,7 +136,7 @@ void MorFX_SpringReverb::applyParameter (int index)
     switch (index)
     {
         case preDelay:
-            if (std::abs (v - appliedPreDelay) > 0.001f)
+            if (std::abs (v - appliedPreDelay) > preDelayChangeThreshold)
             {
                 appliedPreDelay = v;
                 preDelayPending = true;
@@ -140,7 +149,7 @@ void MorFX_SpringReverb::applyParameter (int index)
             break;
         case lowCut:
             lowCutCoefficient = onePoleCoefficient (spring_reverb_laws::lowCutHz (v), sampleRate);
-            lowCutMix = 4.0f * (1.0f - v) * (1.0f - v) - 1.0f;
+            lowCutMix = spring_reverb_laws::lowCutMix (v);
             break;
         case diffusion: applyDiffusion(); break;
         case width:
@@ -155,8 +164,8 @@ void MorFX_SpringReverb::applyParameter (int index)
 void MorFX_SpringReverb::applyDiffusion()
 {
     const float v = unitValue (storedValue (diffusion));
-    diffusion1 = 0.5f * v;
-    diffusion2 = (0.15f * unitValue (storedValue (time)) + 0.25f) * (v + 1.0f);
+    diffusion1 = spring_reverb_laws::firstDiffusion (v);
+    diffusion2 = spring_reverb_laws::secondDiffusion (v, unitValue (storedValue (time)));
 }
 
 void MorFX_SpringReverb::applyMix()
@@ -168,7 +177,8 @@ void MorFX_SpringReverb::applyMix()
 
 void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept
 {
-    for (const int position : { in.write, in.p, in.q, in.f, in.h, in.i, in.m, in.t })
+    for (const int position : { in.write, in.preDelayRead, in.secondPreDelayRead, in.diffuser1, in.diffuser2,
+                                in.diffuser3, in.diffuser4, in.diffusersEnd })
         line_prefetch::downwards (inputLine.data(), position, count, inputLength);
     for (std::size_t k = 0; k < tank.size(); ++k)
     {
@@ -201,15 +211,15 @@ MorFX_SpringReverb::InputPoints MorFX_SpringReverb::inputPointsOfBlock() const n
     const auto at = [this, length] (int offset) { return (inputWrite + offset) % length; };
     const DiffuserPoints diffusers (tankSize, sampleRate);
     // Every position of the input line steps down one place per frame. Each is used at its place in a frame and
-    // then steps on: input write, the two pre-delay reads (p, q) and the diffusers' five points (f, h, i, m, t).
+    // then steps on: input write, the two pre-delay reads and the diffusers' five points.
     return { inputWrite,
              at (preDelaySamples),
              at (preDelaySamples + static_cast<int> (secondPreDelayReadSeconds * sampleRate)),
-             at (diffusers.f),
-             at (diffusers.h),
-             at (diffusers.i),
-             at (diffusers.m),
-             at (diffusers.t) };
+             at (diffusers.diffuser1),
+             at (diffusers.diffuser2),
+             at (diffusers.diffuser3),
+             at (diffusers.diffuser4),
+             at (diffusers.end) };
 }
 
 MorFX_SpringReverb::TankPoints MorFX_SpringReverb::tankPointsOfBlock() const noexcept
@@ -228,7 +238,7 @@ MorFX_SpringReverb::TankPoints MorFX_SpringReverb::tankPointsOfBlock() const noe
 
 void MorFX_SpringReverb::takePreDelay (int count) noexcept
 {
-    if (preDelayPending && running.wetNow.value < 1.0e-4f)
+    if (preDelayPending && running.wetNow.value < silentWetGain)
     {
         preDelayPending = false;
         preDelaySamples = preDelayFor (storedValue (preDelay));
@@ -291,7 +301,7 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     const int inLength = inputLength;
     const int N = tankLength;
     const DiffuserPoints diffusers (tankSize, sampleRate);
-    const int chunkLimit = std::min (springChunkFrames, diffusers.t - diffusers.m);
+    const int chunkLimit = std::min (springChunkFrames, diffusers.end - diffusers.diffuser4);
     // The ramps of the glides' pass; the low cut's two advance in the spring's pass whether they move or not.
     const bool settled = r.diffusion1Now.step == 0.0f && r.diffusion2Now.step == 0.0f && r.timeNow.step == 0.0f
                          && r.widthNow.step == 0.0f && r.wetNow.step == 0.0f && r.dryNow.step == 0.0f;
@@ -311,10 +321,10 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
 
         if (! settled) [[unlikely]]
             chunk.glides (r);
-        chunk.input (frames + 2 * done, w, in.p - in.write, in.q - in.write, inputBounded);
+        chunk.input (frames + 2 * done, w, in.preDelayRead - in.write, in.secondPreDelayRead - in.write, inputBounded);
         const int dOut = tk.out - tk.write;
-        const Chunk::Diffusers stages { w - (run - 1),   in.f - in.write, in.h - in.write,
-                                        in.i - in.write, in.m - in.write, in.t - in.write };
+        const Chunk::Diffusers stages { w - (run - 1),           in.diffuser1 - in.write, in.diffuser2 - in.write,
+                                        in.diffuser3 - in.write, in.diffuser4 - in.write, in.diffusersEnd - in.write };
         const bool inLanes = chunk.tankRunsInLanes (settled, dOut);
         chunk.spring (r, kernel, v[2] + d[2], v[3] + d[3], tone, inLanes ? chunk.diffused : chunk.damped);
         if (inLanes) [[likely]]
@@ -351,7 +361,7 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
 
 void MorFX_SpringReverb::getParameterName (int index, char* text, std::size_t capacity) const
 {
-    if (index == -1)
+    if (index == effectNameIndex)
         copyText (text, capacity, "Spring Reverb");
     else if (index >= preDelay && index <= mix)
         copyText (text, capacity, springParameterNames[index]);
@@ -361,7 +371,7 @@ void MorFX_SpringReverb::getParameterName (int index, char* text, std::size_t ca
 
 void MorFX_SpringReverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     switch (index)
     {
         case preDelay:
@@ -376,7 +386,7 @@ void MorFX_SpringReverb::getParameterDisplay (int index, char* text, std::size_t
             break;
         case diffusion:
         case width:
-        case mix: writeText (text, capacity, "%.0f %%", static_cast<double> (100.0f * v)); break;
+        case mix: writeText (text, capacity, "%.0f %%", static_cast<double> (percentPerUnit * v)); break;
         default: copyText (text, capacity, ""); break;
     }
 }

@@ -198,7 +198,7 @@ void MorFX_Tallverb::render (float* frames, int count, double, bool* silent)
 
 void MorFX_Tallverb::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const float v = value == -1.0f ? getParameter (index) : value;
+    const float v = displayedValue (index, value);
     const double d = v;
     switch (index)
     {

@@ -1,5 +1,7 @@
 #include "dsp/effects/reverbs/SpringReverbLaws.h"
 
+#include "dsp/effects/Decibels.h"
+
 #include <algorithm>
 
 namespace spring_reverb_laws
@@ -19,8 +21,8 @@ double tailSeconds (const TailSettings& s, double floorDb) noexcept
     const double wet = static_cast<double> (wetGain (unitValue (s.mix), unitValue (s.width)));
     if (wet <= 0.0)
         return 0.0;
-    const double startDb = 20.0 * std::log10 (wet * wetPeakOfFullScale);
-    const double decayDbPerSecond = -20.0 * std::log10 (static_cast<double> (tankGain (unitValue (s.time))))
+    const double startDb = decibelsOfGain (wet * wetPeakOfFullScale);
+    const double decayDbPerSecond = -decibelsOfGain (static_cast<double> (tankGain (unitValue (s.time))))
                                     / decaySecondsPerTrip;
     const double onset = static_cast<double> (preDelaySeconds (s.preDelay)) + onsetSeconds;
     return onset + std::max (0.0, startDb - floorDb) / decayDbPerSecond;

@@ -22,6 +22,16 @@ inline constexpr float shownLowestLowCutHz = 20.0f;
 inline constexpr float logFifty = 3.9120231f;
 inline constexpr float lowestLowCutHz = 100.0f;
 inline constexpr float lowCutSpanHz = 1000.0f;
+// The low cut's mix: 3 at 0, falling along a square law to -1 at 1.
+inline constexpr float lowCutMixSpan = 4.0f;
+// The diffusers' gains: the first two's half the Diffusion; the last two's from 0.25 (at no Time) to 0.4 (at full
+// Time), up to twice that at full Diffusion.
+inline constexpr float firstDiffusionScale = 0.5f;
+inline constexpr float shortestSecondDiffusion = 0.25f;
+inline constexpr float secondDiffusionPerTime = 0.15f;
+// The wet gain: 0.4 at no width, 0.07 less at full width.
+inline constexpr float narrowWetGain = 0.4f;
+inline constexpr float wetGainPerWidth = 0.07f;
 
 inline float preDelaySeconds (float v) noexcept
 {
@@ -48,6 +58,21 @@ inline float lowCutHz (float v) noexcept
     return lowCutSpanHz * v * v + lowestLowCutHz;
 }
 
+inline float lowCutMix (float v) noexcept
+{
+    return lowCutMixSpan * (1.0f - v) * (1.0f - v) - 1.0f;
+}
+
+inline float firstDiffusion (float diffusion) noexcept
+{
+    return firstDiffusionScale * diffusion;
+}
+
+inline float secondDiffusion (float diffusion, float time) noexcept
+{
+    return (secondDiffusionPerTime * time + shortestSecondDiffusion) * (diffusion + 1.0f);
+}
+
 // The wet gain of the mix and width settings: the dry signal falls with the square of the mix.
 inline float dryGain (float mix) noexcept
 {
@@ -56,7 +81,7 @@ inline float dryGain (float mix) noexcept
 
 inline float wetGain (float mix, float width) noexcept
 {
-    return (0.4f - 0.07f * width) * (mix > 0.5f ? 0.5f * mix : mix * mix);
+    return (narrowWetGain - wetGainPerWidth * width) * (mix > 0.5f ? 0.5f * mix : mix * mix);
 }
 
 // The settings that decide how long the reverb rings.

@@ -8,6 +8,7 @@
 #include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 
 #include "dsp/effects/reverbs/SpringKernels.h"
+#include "dsp/effects/EffectConstants.h"
 #include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/OnePoleLaw.h"
 #include "dsp/effects/SampleGuards.h"
@@ -57,6 +58,20 @@ constexpr float firstDiffuserShare = 0.275f;
 // The output taps of the tank's first two lines, this share of the last line's read distance behind the write.
 constexpr float outputTapShare = 0.05f;
 constexpr float millisecondsPerSecond = 1000.0f;
+// The tone filter's corner, and the band limit of the input before it is decimated and of the spring after it.
+constexpr float toneCornerHz = 2500.0f;
+constexpr double bandLimitHz = 11000.0;
+// The input is decimated by 3, and by a further 2 while the decimated rate stays above this; the kernel for
+// decimated rates above `longKernelAboveRate` is the longer one.
+constexpr float highestDecimatedRate = 64000.0f;
+constexpr float longKernelAboveRate = 46000.0f;
+constexpr int longKernelLength = 266;
+constexpr int shortKernelLength = 244;
+// A pre-delay setting moves the read only when it changes by more than this (a share of the setting's range).
+constexpr float preDelayChangeThreshold = 0.001f;
+// A waiting pre-delay takes effect once the wet gain has faded below this.
+constexpr float silentWetGain = 1.0e-4f;
+
 // The most frames the spring reverb's passes take at a time.
 constexpr int springChunkFrames = 128;
 
@@ -165,18 +180,20 @@ float tankSizeAt (float rate) noexcept
 
 // The diffusers' five points in the input line (f, h, i, m, t), in frames behind the input write: f is written
 // from h, h from i and so on, each diffuser as long as the distance between its two points.
+// The four diffusers' points in the input line, as distances behind its write: each diffuser writes at its own
+// point and reads at the next one, the last reading at `end`.
 struct DiffuserPoints
 {
-    int f, h, i, m, t;
+    int diffuser1, diffuser2, diffuser3, diffuser4, end;
 
     DiffuserPoints (float tankSize, float rate) noexcept
     {
         const float e = firstDiffuserShare * loopRatio * tankSize;
-        f = static_cast<int> (diffuserStartSeconds * rate);
-        h = f + static_cast<int> (firstDiffuserShare * tankSize);
-        i = h + static_cast<int> (e);
-        m = i + static_cast<int> (loopRatio * e);
-        t = m + static_cast<int> (loopRatio * loopRatio * e);
+        diffuser1 = static_cast<int> (diffuserStartSeconds * rate);
+        diffuser2 = diffuser1 + static_cast<int> (firstDiffuserShare * tankSize);
+        diffuser3 = diffuser2 + static_cast<int> (e);
+        diffuser4 = diffuser3 + static_cast<int> (loopRatio * e);
+        end = diffuser4 + static_cast<int> (loopRatio * loopRatio * e);
     }
 };
 } // namespace
@@ -246,14 +263,14 @@ struct MorFX_SpringReverb::Chunk
     }
 
     // The input, bounded in place unless it comes `bounded` already, into the line at `w` (downwards), and the mix
-    // of the two pre-delay reads `dp` and `dq` behind it into `springs`, where the spring's pass takes it: four
+    // of the two pre-delay reads `preDelayRead` and `secondPreDelayRead` behind it into `springs`, where the spring's pass takes it: four
     // frames at a time in vector lanes, each four written into the line before they read it (a read never reaches
     // a place a later frame writes: the reads lie behind the write, or, past the line's end, most of the line
     // ahead of it).
-    void input (float* frames, float* w, int dp, int dq, bool bounded) noexcept
+    void input (float* frames, float* w, int preDelayRead, int secondPreDelayRead, bool bounded) noexcept
     {
         using stereo_lanes::Lanes;
-        const Lanes offset = stereo_lanes::splat (1.0e-8f), half = stereo_lanes::splat (0.5f);
+        const Lanes offset = stereo_lanes::splat (antiDenormal), half = stereo_lanes::splat (0.5f);
         int k = 0;
         for (; k + 4 <= run; k += 4)
         {
@@ -271,8 +288,8 @@ struct MorFX_SpringReverb::Chunk
             // Frames k + 3 down to k, upwards through the line.
             float* const at = w - k - 3;
             storeLanes (at, reversedLanes (left + right + offset));
-            const Lanes a = reversedLanes (loadLanes<Lanes> (at + dq));
-            const Lanes b = reversedLanes (loadLanes<Lanes> (at + dp));
+            const Lanes a = reversedLanes (loadLanes<Lanes> (at + secondPreDelayRead));
+            const Lanes b = reversedLanes (loadLanes<Lanes> (at + preDelayRead));
             storeLanes (springs + k, (half * a + b) * half);
         }
         if (! bounded)
@@ -280,9 +297,9 @@ struct MorFX_SpringReverb::Chunk
         for (; k < run; ++k)
         {
             float* const at = w - k;
-            at[0] = frames[2 * k] + frames[2 * k + 1] + 1.0e-8f;
-            const float a = at[dq];
-            const float b = at[dp];
+            at[0] = frames[2 * k] + frames[2 * k + 1] + antiDenormal;
+            const float a = at[secondPreDelayRead];
+            const float b = at[preDelayRead];
             springs[k] = (0.5f * a + b) * 0.5f;
         }
     }
@@ -365,7 +382,7 @@ struct MorFX_SpringReverb::Chunk
                               [&] (int j, float s)
                               {
                                   state += coefficient * (s - state);
-                                  out[last - j] = s + mix * state + 1.0e-8f;
+                                  out[last - j] = s + mix * state + antiDenormal;
                                   coefficient += coefficientStep;
                                   mix += mixStep;
                                   thirds[j] = z3;
@@ -385,20 +402,20 @@ struct MorFX_SpringReverb::Chunk
     struct Diffusers
     {
         float* base;
-        int df, dh, di, dm, dt;
+        int diffuser1, diffuser2, diffuser3, diffuser4, end;
 
         template <typename Value>
         Value operator() (Value spring, Value g1, Value g2, int j) const noexcept
         {
             float* const at = base + j;
-            const Value e1 = loadLanes<Value> (at + dh) - g1 * spring;
-            storeLanes (at + df, g1 * e1 + spring);
-            const Value e2 = loadLanes<Value> (at + di) - g1 * e1;
-            storeLanes (at + dh, g1 * e2 + e1);
-            const Value e3 = loadLanes<Value> (at + dm) - g2 * e2;
-            storeLanes (at + di, g2 * e3 + e2);
-            const Value e4 = loadLanes<Value> (at + dt) - g2 * e3;
-            storeLanes (at + dm, g2 * e4 + e3);
+            const Value e1 = loadLanes<Value> (at + diffuser2) - g1 * spring;
+            storeLanes (at + diffuser1, g1 * e1 + spring);
+            const Value e2 = loadLanes<Value> (at + diffuser3) - g1 * e1;
+            storeLanes (at + diffuser2, g1 * e2 + e1);
+            const Value e3 = loadLanes<Value> (at + diffuser4) - g2 * e2;
+            storeLanes (at + diffuser3, g2 * e3 + e2);
+            const Value e4 = loadLanes<Value> (at + end) - g2 * e3;
+            storeLanes (at + diffuser4, g2 * e4 + e3);
             return e4;
         }
     };

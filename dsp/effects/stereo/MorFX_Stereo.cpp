@@ -137,7 +137,7 @@ void MorFX_Stereo::render (float* frames, int count, double, bool*)
 
 void MorFX_Stereo::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
         case outputParameter: writeSignedDecibels (text, capacity, 24.0 * v - 12.0); break;

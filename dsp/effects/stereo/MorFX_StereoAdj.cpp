@@ -115,7 +115,7 @@ void MorFX_Vol::getParameterDisplay (int index, char* text, std::size_t capacity
         copyText (text, capacity, "");
         return;
     }
-    const double v = value == -1.0f ? getParameter (0) : value;
+    const double v = displayedValue (0, value);
     if (v < 0.01)
         copyText (text, capacity, "-oo");
     else

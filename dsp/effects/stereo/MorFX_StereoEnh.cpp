@@ -148,7 +148,7 @@ void MorFX_StereoEnh::render (float* frames, int count, double, bool*)
 
 void MorFX_StereoEnh::getParameterDisplay (int index, char* text, std::size_t capacity, float value) const
 {
-    const double v = value == -1.0f ? getParameter (index) : value;
+    const double v = displayedValue (index, value);
     switch (index)
     {
         case widthParameter: writeText (text, capacity, "R x %.2f", 9.0 * v * v + 1.0); break;

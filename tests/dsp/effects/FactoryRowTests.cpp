@@ -47,7 +47,7 @@ TEST (EffectFactory, RowsOfTheBuiltEffects)
             EXPECT_EQ (effect->getTag(), tag);
 
             char own[MorFX::textCapacity] = {};
-            effect->getParameterName (-1, own, sizeof own);
+            effect->getEffectName (own, sizeof own);
             EXPECT_EQ (std::string (own), row.name);
         }
     }

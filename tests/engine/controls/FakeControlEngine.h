@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/StoredValueText.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/effects/EffectIds.h"
 #include "engine/ProgramType.h"
@@ -96,7 +97,7 @@ public:
 
     void parameterText (int part, int id, char* buffer, std::size_t capacity, float value) const override
     {
-        const float v = value == -1.0f ? readParameter (part, id) : value;
+        const float v = asksForStoredValue (value) ? readParameter (part, id) : value;
         if (part == 0)
         {
             writeText (buffer, capacity, "G%d=%.2f", id, static_cast<double> (v));
