@@ -120,7 +120,8 @@ public:
     explicit MorFXParameters (const ParameterTable& table);
     virtual ~MorFXParameters();
 
-    // Any thread. NaN is stored as 0 and other values are held within 0..1.
+    // Any thread. A value inside 0..1, as the instrument's entries clean every value (see UnitValue): the effect
+    // trusts it.
     virtual void setParameter (int index, float value);
     virtual float getParameter (int index) const;
     // Index -1 names the effect itself. The names of the effect's table, unless an effect names its parameters
