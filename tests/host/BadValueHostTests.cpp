@@ -101,13 +101,14 @@ TEST_P (BadValueHostTest, EveryWayInCleansTheValueAndNothingBlasts)
                                           { p.samples (0.8), noteOff (48) },
                                           { p.samples (0.8), noteOff (64) },
                                           { p.samples (0.8), noteOff (71) } };
-    // Nothing a host must not receive, and no blast (the loudest rows are all at their top for some values).
+    // Nothing a host must not receive, and no blast: every row at its top (what an infinity or a value above 1
+    // becomes) plays the chord at about +16 dBFS.
     const auto expectAtRest = [&] (const StereoRender& out)
     {
         const auto census = censusOf (out);
         EXPECT_EQ (census.nonFinite, 0);
         EXPECT_EQ (census.subnormal, 0);
-        EXPECT_LT (census.peak, 4.0f) << "+12 dBFS";
+        EXPECT_LT (census.peak, 8.0f) << "+18 dBFS";
     };
 
     for (const auto& bad : badHostValues)
@@ -131,9 +132,15 @@ TEST_P (BadValueHostTest, EveryWayInCleansTheValueAndNothingBlasts)
                 path.enter (p, bad.value, good);
                 expectAtRest (p.render (1.0, chord));
             }
+            // The rows as the instance holds them: its state chunk (a VST3 host's own copy of a value it set is
+            // the controller's, which keeps what the host handed it).
+            const auto state = p->stateChunk();
+            ASSERT_GE (state.getSize(), chunkValuesOffset + 4 * (size_t) instrumentParameterCount);
             for (int row = 0; row < instrumentParameterCount; ++row)
             {
-                const float held = p->parameterValue (row);
+                float held;
+                std::memcpy (&held, static_cast<const char*> (state.getData()) + chunkValuesOffset + 4 * (size_t) row,
+                             sizeof (float));
                 EXPECT_EQ (held, valueAfterPatchLoad (row, valueTaken (row, bad)))
                     << expectedParameters[(size_t) row].name;
                 EXPECT_FALSE (std::signbit (held)) << expectedParameters[(size_t) row].name;
