@@ -202,14 +202,12 @@ float MorrowVantor::getParameterValue (int index) const
     return isValidIndex (index) ? parameterValues[(size_t) index].load (std::memory_order_relaxed) : 0.0f;
 }
 
-// The one rule for a value from outside (host, editor, preset, state, text query): a NaN names no value and
-// becomes the row's default, the neutral setting the instance starts with; anything else is clamped to
-// 0..1, so a value just outside the range takes the end nearest to it.
-float MorrowVantor::sanitise (int index, float value) const noexcept
+// Every value from outside (host, editor, preset, state, text query) passes here and nowhere else: the one rule
+// (see UnitValue) with the row's default, the neutral setting the instance starts with, for a NaN. The engine
+// takes the values as they leave here.
+UnitValue MorrowVantor::sanitise (int index, float value) const noexcept
 {
-    if (std::isnan (value))
-        return row (index).defaultValue;
-    return juce::jlimit (0.0f, 1.0f, value);
+    return UnitValue::fromOutside (value, row (index).defaultValue);
 }
 
 void MorrowVantor::setParameterValue (int index, float value)
@@ -217,7 +215,7 @@ void MorrowVantor::setParameterValue (int index, float value)
     if (! isValidIndex (index))
         return;
 
-    value = onItsStep (index, sanitise (index, value));
+    value = onItsStep (index, sanitise (index, value).get());
     parameterValues[(size_t) index].store (value, std::memory_order_relaxed);
 
     if (hostNotifier != nullptr && isTailRow (index))
@@ -365,7 +363,7 @@ juce::String MorrowVantor::getParameterTextForValue (int index, float x) const
     if (! isValidIndex (index) || engine.getPatchCount() == 0)
         return {};
 
-    x = sanitise (index, x);
+    x = sanitise (index, x).get();
     const auto& r = row (index);
 
     if (index == Row::ensemble || r.engineId == kSwitchRowEngineId)

@@ -36,7 +36,8 @@ void MorFXParameters::setParameter (int index, float value)
 {
     if (! isValidIndex (index))
         return;
-    parameterValues[index].store (unitValue (value), std::memory_order_relaxed);
+    assertUnitValue (value);
+    parameterValues[index].store (value, std::memory_order_relaxed);
     pendingParameters.fetch_or (1u << index, std::memory_order_release);
 }
 

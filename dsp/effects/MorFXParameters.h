@@ -125,7 +125,8 @@ public:
     // The parameter index that names the effect itself.
     static constexpr int effectNameIndex = -1;
 
-    // Any thread. NaN is stored as 0 and other values are held within 0..1.
+    // Any thread. A value inside 0..1, as the instrument's entries clean every value (see UnitValue): the effect
+    // trusts it.
     virtual void setParameter (int index, float value);
     virtual float getParameter (int index) const;
     // Index `effectNameIndex` (-1) names the effect itself. The names of the effect's table, unless an effect names its parameters

@@ -4,6 +4,7 @@
 
 #include "dsp/common/StoredValueText.h"
 #include "dsp/common/TextBuffer.h"
+#include "dsp/common/UnitValue.h"
 #include "engine/ContentItemKey.h"
 #include "engine/GlobalParameterId.h"
 #include "engine/MorrowContent.h"
@@ -12,7 +13,6 @@
 #include "engine/core/GlobalParameterTables.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/PartParameterMap.h"
-#include "engine/core/SanitisedParameterValue.h"
 
 #include <algorithm>
 
@@ -32,7 +32,7 @@ void Morrow::setParameter (int part, int id, float value)
 {
     if (part < 0 || part > partCount)
         return;
-    value = sanitisedParameterValue (value);
+    assertUnitValue (value); // cleaned where it came in (the plug-in's rows, a content record) or made here
 
     const int folded = part == 0 ? id : foldPartParameterId (id);
     const bool structural = writeRules.isStructural (part, id);

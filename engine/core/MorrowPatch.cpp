@@ -2,6 +2,7 @@
 #include "engine/core/Morrow.h"
 
 #include "dsp/common/TextBuffer.h"
+#include "dsp/common/UnitValue.h"
 #include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowContent.h"
@@ -11,7 +12,6 @@
 #include "engine/core/MorrowOwner.h"
 #include "engine/core/PatchLayouts.h"
 #include "engine/parts/MorrowElement.h"
-#include "engine/core/SanitisedParameterValue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,6 +32,13 @@ bool phraseValue (const ContentBlock& record, int index, float& value) noexcept
         return false;
     std::memcpy (&value, &word, sizeof (value));
     return true;
+}
+
+// A value of a patch or phrase record, as a content file holds it: the one rule of every value from outside,
+// with 0 for a word that holds no number.
+float contentValue (float stored) noexcept
+{
+    return UnitValue::fromOutside (stored, 0.0f).get();
 }
 
 constexpr int phraseFlagsWord = 10;
@@ -133,7 +140,7 @@ void Morrow::applyPatchImage (const MorrowPatchImage& image)
             continue;
         patchTextStore.takePartName (image, record, p);
         for (int id = 0; id < MorrowElement::parameterCount; ++id)
-            applyParameter (p, id, sanitisedParameterValue (image.partValue (record, id)));
+            applyParameter (p, id, contentValue (image.partValue (record, id)));
     }
     if (type == 0)
         for (int p = n + 1; p <= partCount; ++p)
@@ -196,15 +203,15 @@ void Morrow::applyPhrase (int slot)
     if ((flags & 1) != 0)
         for (int s = 0; s < 6; ++s)
             if (phraseValue (*record, 11 + s, v))
-                applyParameter (0, assignable::globalIds[s], sanitisedParameterValue (v));
+                applyParameter (0, assignable::globalIds[s], contentValue (v));
     if ((flags & 2) != 0)
     {
         for (int id : { 19, 20, 21, 22, 24, 25, 28, 29, 30, 31, 32, 33 })
             if (phraseValue (*record, 23 + id - 17, v))
-                applyParameter (0, id, sanitisedParameterValue (v));
+                applyParameter (0, id, contentValue (v));
         for (int id = 172; id <= 251; ++id)
             if (phraseValue (*record, 43 + id - 172, v))
-                applyParameter (0, id, sanitisedParameterValue (v));
+                applyParameter (0, id, contentValue (v));
     }
     std::int32_t mark = 0;
     if (phraseWord (*record, phraseSequenceMarkWord, mark) && mark != 0)

@@ -1,5 +1,6 @@
 #include "engine/parts/MorrowElement.h"
 
+#include "dsp/common/UnitValue.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "engine/MorrowContent.h"
@@ -100,14 +101,6 @@ MorFX* createEffect (unsigned int id, char* nameOut, std::size_t nameCapacity, i
 {
     return createMorFX (id, nameOut, nameCapacity, tag);
 }
-
-// Engine parameter values outside 0..1 (and NaN) become 1 above 0.5, else 0.
-float sanitise (float value)
-{
-    if (value >= 0.0f && value <= 1.0f)
-        return value;
-    return value > 0.5f ? 1.0f : 0.0f;
-}
 } // namespace
 
 MorrowElement::MorrowElement (MorrowContent* contentManager, QZH* owner, MorrowSharedState* sharedState, int partTag)
@@ -185,7 +178,7 @@ void MorrowElement::setParameter (int id, float value)
     id = foldPartParameterId (id);
     if (id < 0 || id >= parameterCount)
         return;
-    value = sanitise (value);
+    assertUnitValue (value); // the engine's writers hand on cleaned values
     stored[static_cast<std::size_t> (id)] = value;
 
     float m = value;
@@ -245,7 +238,8 @@ void MorrowElement::reapplyMonoMode (int)
 
 void MorrowElement::setVoiceLimit (float value)
 {
-    cooked.set (PartInt::voiceLimit, 1 + static_cast<int> (sanitise (value) * 47.9f));
+    assertUnitValue (value);
+    cooked.set (PartInt::voiceLimit, 1 + static_cast<int> (value * 47.9f));
 }
 
 float MorrowElement::knobValue (int mode, float value) const noexcept

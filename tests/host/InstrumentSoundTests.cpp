@@ -9,6 +9,7 @@
 
 #include "dsp/common/Fft.h"
 #include "tools/vantor-host/OfflineRenderer.h"
+#include "tools/vantor-host/ProcessThreads.h"
 
 #include <cmath>
 #include <complex>
@@ -103,6 +104,44 @@ double spectralConcentration (const float* x, int count, double f0)
     return wide > 0.0 ? near / wide : 0.0;
 }
 
+// The name the plug-in gives the message thread its client starts for a host without a run loop (as here).
+constexpr const char* kMessageThreadName = "JUCE messages";
+
+// Whether the system has the thread ready to run (woken, not yet run or running), from /proc/self/task.
+bool isRunnable (const host::ProcessThread& thread)
+{
+    const auto stat = juce::File ("/proc/self/task/" + juce::String (thread.id) + "/stat").loadFileAsString();
+    // "id (name) state ...": the name may hold blanks, the state follows its closing bracket.
+    return stat.fromLastOccurrenceOf (") ", false, false).startsWith ("R");
+}
+
+// Waits until the instance's message threads have neither run nor been woken for three of their 20 Hz ticks (a
+// tick a change asked for has then run, and nothing more waits for one); false after 15 s.
+bool waitForMessageThreadRest()
+{
+    constexpr auto restFor = std::chrono::milliseconds (150);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (15);
+    auto quiet = host::processThreads();
+    auto quietSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        const auto now = host::processThreads();
+        bool busy = false;
+        for (const auto& thread : now)
+            if (thread.name == kMessageThreadName)
+                busy = busy || isRunnable (thread) || host::timesScheduledBetween (thread, quiet, now) > 0;
+        if (busy)
+        {
+            quiet = now;
+            quietSince = std::chrono::steady_clock::now();
+        }
+        else if (std::chrono::steady_clock::now() - quietSince >= restFor)
+            return true;
+    }
+    return false;
+}
+
 // A built plug-in, prepared at 48 kHz, that has loaded its content and model patch.
 class SoundingPlugin
 {
@@ -172,11 +211,13 @@ public:
     }
 
     // Model changes, and controls the host sets on its audio thread, are applied by the instance's
-    // message-thread tick (20 Hz); this waits for a few of them.
+    // message-thread tick, which such a change wakes and which rests again once nothing waits for it. This
+    // delivers the changes, then waits until the instance's message thread is at rest (see
+    // waitForMessageThreadRest), up to a deadline a loaded machine stays well inside.
     void waitForTicks()
     {
         render (0.02); // delivers parameter changes that travel with a block
-        std::this_thread::sleep_for (std::chrono::milliseconds (250));
+        EXPECT_TRUE (waitForMessageThreadRest()) << "the instance's ticks never came to rest";
     }
 
     // A change of model (by its row or a restored state) is read and made ready on the instance's own threads

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <latch>
 #include <thread>
 #include <utility>
@@ -441,6 +442,115 @@ TEST_F (Fixture, BodyValuesAreSanitised)
     EXPECT_EQ (instrument->getParameterValue (58), 0.9f);
     EXPECT_EQ (instrument->getParameterValue (59), 1.0f);
     EXPECT_EQ (instrument->getParameterValue (60), 0.0f);
+}
+
+namespace
+{
+// Values no host should send, and the value a row takes for each: its default for a NaN, else the end
+// nearest to it, and +0 for a -0 or a subnormal (no sign, no denormal arithmetic further in).
+struct BadValue
+{
+    const char* name;
+    float value;
+    enum Becomes
+    {
+        rowDefault,
+        zero,
+        one
+    } becomes;
+};
+
+const BadValue badValues[] = {
+    { "NaN", kNaN, BadValue::rowDefault },
+    { "+infinity", std::numeric_limits<float>::infinity(), BadValue::one },
+    { "-infinity", -std::numeric_limits<float>::infinity(), BadValue::zero },
+    { "-0", -0.0f, BadValue::zero },
+    { "a subnormal", 1.0e-40f, BadValue::zero },
+    { "a negative subnormal", -1.0e-40f, BadValue::zero },
+    { "above 1", 1.5f, BadValue::one },
+    { "the largest float", std::numeric_limits<float>::max(), BadValue::one },
+    { "below 0", -0.25f, BadValue::zero },
+};
+
+float cleanedValue (const MorrowVantor& instrument, int row, const BadValue& bad)
+{
+    switch (bad.becomes)
+    {
+        case BadValue::rowDefault: return instrument.getParameterDefaultValue (row);
+        case BadValue::one: return 1.0f;
+        case BadValue::zero: break;
+    }
+    return 0.0f;
+}
+
+bool sameBits (float a, float b)
+{
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
+}
+
+// The engine calls a write made, each value the same to the bit as those of `expected`.
+void expectSameCalls (const std::vector<RecordingEngine::Call>& made, const std::vector<RecordingEngine::Call>& expected)
+{
+    ASSERT_EQ (made.size(), expected.size());
+    for (size_t i = 0; i < made.size(); ++i)
+    {
+        EXPECT_EQ (made[i].what, expected[i].what) << "call " << i;
+        EXPECT_EQ (made[i].part, expected[i].part) << "call " << i;
+        EXPECT_EQ (made[i].id, expected[i].id) << "call " << i;
+        EXPECT_TRUE (sameBits (made[i].value, expected[i].value))
+            << "call " << i << " sent " << made[i].value << ", not " << expected[i].value;
+    }
+}
+} // namespace
+
+// Each bad value through each way a value enters the instrument (a host's or the editor's set, which automation
+// and the VST3 processor's changes arrive by; a body load as a program or preset that tells the host; a state
+// restore or a program chosen in the audio; a text query): every row holds the cleaned value, and the engine
+// receives exactly what the cleaned value itself sends it.
+TEST_F (Fixture, BadValuesAreCleanedOnceOnEveryWayIn)
+{
+    const auto bodyOf = [this] (auto valueOfRow)
+    {
+        auto block = body (3, 71, 356);
+        for (int i = 0; i < 71; ++i)
+        {
+            const float v = valueOfRow (i);
+            std::memcpy (static_cast<char*> (block.getData()) + 72 + 4 * i, &v, 4);
+        }
+        return block;
+    };
+    const auto callsOf = [this] (const std::function<void()>& write)
+    {
+        engine.calls.clear();
+        write();
+        return engine.calls;
+    };
+
+    for (const auto& bad : badValues)
+    {
+        SCOPED_TRACE (bad.name);
+        for (int row = 0; row < 71; ++row)
+        {
+            SCOPED_TRACE (row);
+            const float clean = cleanedValue (*instrument, row, bad);
+            const auto expected = callsOf ([&] { instrument->setParameterValue (row, clean); });
+            const float held = instrument->getParameterValue (row);
+            expectSameCalls (callsOf ([&] { instrument->setParameterValue (row, bad.value); }), expected);
+            EXPECT_TRUE (sameBits (instrument->getParameterValue (row), held));
+            EXPECT_EQ (instrument->getParameterTextForValue (row, bad.value),
+                       instrument->getParameterTextForValue (row, clean));
+        }
+
+        const auto badBody = bodyOf ([&] (int) { return bad.value; });
+        const auto cleanBody = bodyOf ([&] (int row) { return cleanedValue (*instrument, row, bad); });
+        const auto expected = callsOf ([&] { instrument->loadPatchFromMemory (cleanBody.getData(), 356); });
+        std::vector<float> held;
+        for (int row = 0; row < 71; ++row)
+            held.push_back (instrument->getParameterValue (row));
+        expectSameCalls (callsOf ([&] { instrument->loadPatchFromMemory (badBody.getData(), 356); }), expected);
+        for (int row = 0; row < 71; ++row)
+            EXPECT_TRUE (sameBits (instrument->getParameterValue (row), held[(size_t) row])) << "row " << row;
+    }
 }
 
 TEST_F (Fixture, BodyLoadSetsEveryRowAndAppliesTheModelAtOnce)

@@ -180,7 +180,7 @@ void FX_DelayMKII::designPeakFilters (bool snap)
 
 void FX_DelayMKII::computeDelayTimes()
 {
-    const float time = unitValue (storedValue (timeParameter));
+    const float time = storedValue (timeParameter);
     float frames = 0.0f;
     if (syncOn)
     {
@@ -193,7 +193,7 @@ void FX_DelayMKII::computeDelayTimes()
     else
         frames = nu_delay_laws::freeTimeMs (time) * nu_delay_laws::secondsPerMillisecond * sampleRate;
 
-    const float ratio = unitValue (storedValue (ratioParameter));
+    const float ratio = storedValue (ratioParameter);
     float r = 0.5f;
     if (ratio < ratioCentreBelow)
         r = ratio * ratioStretch;
@@ -213,7 +213,7 @@ void FX_DelayMKII::computeSideGains()
     if (! ratioActive || rightDelay <= 0 || leftDelay <= 0)
         return;
     const float rho = static_cast<float> (leftDelay) / static_cast<float> (rightDelay);
-    const float c = 0.5f * unitValue (storedValue (widthParameter));
+    const float c = 0.5f * storedValue (widthParameter);
     const float h = 1.0f - feedbackTarget;
     if (rho >= 1.0f)
         sideGainLeft = 1.0f - (rho - 1.0f) * c * h;

@@ -1,4 +1,4 @@
-// Texts, curves, LFO shapes, the random generator and the modulation slot kinds shared by engine and effects.
+// Texts, the rule for values from outside, curves, LFO shapes, the random generator and the modulation slot kinds shared by engine and effects.
 #include "dsp/common/Curves.h"
 #include "dsp/common/MorrowLfo.h"
 #include "dsp/common/MorrowModulationSlot.h"
@@ -6,6 +6,7 @@
 #include "dsp/common/Random.h"
 #include "dsp/common/SyncDivisions.h"
 #include "dsp/common/TextBuffer.h"
+#include "dsp/common/UnitValue.h"
 #include "dsp/common/ValueFormat.h"
 #include "dsp/common/VoiceLoudness.h"
 
@@ -31,6 +32,40 @@ std::string textOf (Format format)
     return buffer;
 }
 } // namespace
+
+// The one rule for a value from outside: a NaN takes the neutral value named (itself held inside 0..1), the ends
+// hold what lies beyond them, -0 and subnormals are +0, and every value inside 0..1 passes to the bit.
+TEST (UnitValueRule, BadValuesTakeTheNeutralValueOrTheNearestEndAndGoodOnesPass)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float raw, neutral, cleaned;
+    } cases[] = {
+        { nan, 0.9f, 0.9f },
+        { nan, nan, 0.0f },
+        { nan, 7.0f, 1.0f },
+        { inf, 0.5f, 1.0f },
+        { -inf, 0.5f, 0.0f },
+        { 1.5f, 0.5f, 1.0f },
+        { std::numeric_limits<float>::max(), 0.5f, 1.0f },
+        { -0.25f, 0.5f, 0.0f },
+        { -0.0f, 0.5f, 0.0f },
+        { 1.0e-40f, 0.5f, 0.0f },
+        { -1.0e-40f, 0.5f, 0.0f },
+        { std::numeric_limits<float>::min(), 0.5f, std::numeric_limits<float>::min() },
+        { 0.0f, 0.5f, 0.0f },
+        { 0.3f, 0.5f, 0.3f },
+        { 1.0f, 0.5f, 1.0f },
+        { std::nextafter (1.0f, 0.0f), 0.5f, std::nextafter (1.0f, 0.0f) },
+    };
+    for (const auto& c : cases)
+    {
+        const float cleaned = UnitValue::fromOutside (c.raw, c.neutral).get();
+        EXPECT_EQ (std::memcmp (&cleaned, &c.cleaned, sizeof (float)), 0) << c.raw << " gave " << cleaned;
+        EXPECT_TRUE (isUnitValue (cleaned));
+    }
+}
 
 TEST (EngineTexts, NoteNames)
 {

@@ -2,6 +2,7 @@
 // the same sound in any block size, parameters swept and given hostile values while audio runs, tempos the
 // tempo rule refuses, and no allocation in `process`. (Bursts of non-finite input, clicks and transients are
 // measured over the same rows in EffectMeasureTests.)
+#include "dsp/common/UnitValue.h"
 #include "tests/dsp/effects/EffectRows.h"
 #include "tests/support/AudioThreadCalls.h"
 
@@ -199,8 +200,9 @@ TEST_P (EffectBattery, BlockSizesGiveTheSameSound)
     }
 }
 
-// Each parameter swept from 0 to 1 while audio runs, then given NaN, -1, 2 and infinity: the output stays
-// finite and bounded, and the stored value is the neutral one (NaN as 0, the rest held within 0..1).
+// Each parameter swept from 0 to 1 while audio runs, then given NaN, -1, 2 and infinity as the instrument's
+// entries hand them on (see UnitValue; 0 standing for a NaN): the output stays finite and bounded, and the
+// stored value is the one handed on.
 TEST_P (EffectBattery, ParametersSweptAndHostileStayFiniteAndBounded)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -237,7 +239,7 @@ TEST_P (EffectBattery, ParametersSweptAndHostileStayFiniteAndBounded)
             for (auto [value, stored] : hostile)
             {
                 const float before = effect->getParameter (index);
-                effect->setParameter (index, value);
+                effect->setParameter (index, UnitValue::fromOutside (value, 0.0f).get());
                 if (row.id == noopId)
                     EXPECT_EQ (effect->getParameter (index), before);
                 else

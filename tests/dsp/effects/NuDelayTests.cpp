@@ -1,3 +1,4 @@
+#include "dsp/common/UnitValue.h"
 #include "dsp/effects/EffectIds.h"
 #include "dsp/effects/delays/FX_DelayMKII.h"
 #include "dsp/effects/MorFXFactory.h"
@@ -269,9 +270,16 @@ TEST (NuDelay, BadInputAndValuesStayFinite)
         EXPECT_LT (peak (after, 10000, 20000), 4.0f) << x;
     }
 
-    // Out-of-range values, a zero tempo and odd rates keep every tap inside the line.
-    auto delay = makeDelay (
-        { 0.0f, 0.0f, { { 1, 0.0f }, { 2, 9.0f }, { 3, -4.0f }, { 5, std::nanf ("") }, { 7, 3.0f } } });
+    // Out-of-range values as the instrument's entries hand them on (see UnitValue), a zero tempo and odd rates
+    // keep every tap inside the line.
+    const auto cleaned = [] (float raw) { return UnitValue::fromOutside (raw, 0.0f).get(); };
+    auto delay = makeDelay ({ 0.0f,
+                              0.0f,
+                              { { 1, 0.0f },
+                                { 2, cleaned (9.0f) },
+                                { 3, cleaned (-4.0f) },
+                                { 5, cleaned (std::nanf ("")) },
+                                { 7, cleaned (3.0f) } } });
     ASSERT_NE (delay, nullptr);
     delay->setTempo (0.0f, 0.0f);
     delay->setParameter (1, 1.0f);

@@ -1,3 +1,4 @@
+#include "dsp/common/UnitValue.h"
 #include "dsp/effects/modulation/MorFX_QuadChorus.h"
 #include "tests/dsp/effects/EffectMeasures.h"
 
@@ -300,7 +301,7 @@ TEST (QuadChorus, HostileInputRatesAndParametersStayFinite)
     for (float hostile : { std::numeric_limits<float>::quiet_NaN(), -5.0f, 40.0f, std::numeric_limits<float>::infinity() })
     {
         for (int i = 0; i < MorFX::numParameters; ++i)
-            effect->setParameter (i, hostile);
+            effect->setParameter (i, UnitValue::fromOutside (hostile, 0.0f).get());
         Frames frames = noise (4096);
         run (*effect, frames);
         EXPECT_TRUE (allFinite (frames)) << hostile;

@@ -191,18 +191,18 @@ TEST (EngineParameters, DefaultsAreStoredAndAppliedByPrepare)
     EXPECT_EQ (MorrowProbe (engine).partsInUse(), 52);
 }
 
-TEST (EngineParameters, ValuesOutsideTheRangeAreForced)
+// Values come in cleaned (see UnitValue): the engine stores them as they are, the ends included.
+TEST (EngineParameters, ValuesAreStoredAsTheyComeAndIdsOutsideTheModelChangeNothing)
 {
     EngineHarness harness ({ 48000.0f, 256 });
     Morrow& engine = harness.engine();
-    engine.setParameter (GlobalParameterId::sendFeed, 1.5f);
-    EXPECT_EQ (engine.getParameter (GlobalParameterId::sendFeed), 1.0f);
-    engine.setParameter (GlobalParameterId::sendFeed, -0.2f);
-    EXPECT_EQ (engine.getParameter (GlobalParameterId::sendFeed), 0.0f);
-    engine.setParameter (GlobalParameterId::sendFeed, std::nanf (""));
-    EXPECT_EQ (engine.getParameter (GlobalParameterId::sendFeed), 0.0f);
-    engine.setParameter (3, PartParameterId::outputLevel, 7.0f);
-    EXPECT_EQ (engine.getParameter (3, PartParameterId::outputLevel), 1.0f);
+    for (const float value : { 1.0f, 0.0f, 0.25f })
+    {
+        engine.setParameter (GlobalParameterId::sendFeed, value);
+        EXPECT_EQ (engine.getParameter (GlobalParameterId::sendFeed), value);
+        engine.setParameter (3, PartParameterId::outputLevel, value);
+        EXPECT_EQ (engine.getParameter (3, PartParameterId::outputLevel), value);
+    }
     // Ids and parts outside the model change nothing.
     engine.setParameter (0, 253, 0.3f);
     EXPECT_EQ (engine.getParameter (0, 253), 0.0f);

@@ -249,18 +249,17 @@ TEST_F (PartFixture, ControllerBlendFollowsTheSharedBlendWords)
     EXPECT_EQ (part.settings().get (I::monoMode), 4);
 }
 
-TEST_F (PartFixture, OutOfRangeAndNaNValuesBecomeZeroOrOne)
+// Values come in cleaned (see UnitValue): a part takes them as they are, and ignores ids it does not have.
+TEST_F (PartFixture, IdsOutsideThePartAreIgnoredAndTheVoiceLimitSpansOneTo48)
 {
-    part.setParameter (PartParameterId::outputLevel, std::nanf (""));
-    EXPECT_FLOAT_EQ (part.getParameter (PartParameterId::outputLevel), 0.0f);
-    part.setParameter (PartParameterId::outputLevel, 7.0f);
-    EXPECT_FLOAT_EQ (part.getParameter (PartParameterId::outputLevel), 1.0f);
+    part.setParameter (PartParameterId::outputLevel, 0.25f);
     part.setParameter (-5, 1.0f); // ignored
     part.setParameter (256, 1.0f); // not a parameter
     part.setVoiceLimit (1.0f);
     EXPECT_EQ (part.settings().get (I::voiceLimit), 48);
     part.setVoiceLimit (0.0f);
     EXPECT_EQ (part.settings().get (I::voiceLimit), 1);
+    EXPECT_FLOAT_EQ (part.getParameter (PartParameterId::outputLevel), 0.25f);
 }
 
 TEST_F (PartFixture, SampleRateChangeRecooksRateDependentSettings)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace voice_test;
@@ -17,8 +18,8 @@ namespace
 {
 float formantValue (int semitones)
 {
-    // int(24 m + 0.5) - 12 = semitones
-    return (static_cast<float> (semitones + 12) - 0.25f) / 24.0f;
+    // int(24 m + 0.5) - 12 = semitones; -12 is the bottom of the row, 0
+    return std::max (0.0f, (static_cast<float> (semitones + 12) - 0.25f) / 24.0f);
 }
 
 class NotePreparation : public testing::Test
