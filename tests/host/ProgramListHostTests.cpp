@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace vantor::test;
@@ -107,6 +108,16 @@ protected:
         return values;
     }
 
+    // The program the processor itself holds, as its state chunk names it ("KWTZ", then the index): a VST3 host
+    // hears of a program the processor chose in a process call only later, so its own view may lag.
+    int programInState()
+    {
+        const auto chunk = plugin->stateChunk();
+        if (chunk.getSize() < 8 || std::memcmp (chunk.getData(), "KWTZ", 4) != 0)
+            return -1;
+        return (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4);
+    }
+
     std::vector<juce::String> programNames()
     {
         std::vector<juce::String> names;
@@ -146,6 +157,7 @@ TEST_P (ProgramListInHostWindow, SavedAndVanishedPresetsFollowTheHostsProgramLis
     expectedNames[3] = "warm pad";
     EXPECT_EQ (programNames(), expectedNames);
     EXPECT_EQ (plugin->currentProgram(), 3) << "the host's program stays on its preset";
+    EXPECT_EQ (programInState(), 3);
 
     // Chosen by index, the new program is the saved preset; the programs before it are what they were.
     plugin->selectProgram (0);
@@ -154,6 +166,7 @@ TEST_P (ProgramListInHostWindow, SavedAndVanishedPresetsFollowTheHostsProgramLis
     plugin->selectProgram (factoryCount);
     run (100);
     EXPECT_EQ (plugin->currentProgram(), factoryCount);
+    EXPECT_EQ (programInState(), factoryCount) << "the host's value names the same program in the audio";
     EXPECT_EQ (instrumentValues(), savedValues) << "program " << factoryCount << " is the saved preset";
 
     // The file goes; the editor finds it missing when its "next" arrow reaches it from the last factory program,
@@ -166,6 +179,7 @@ TEST_P (ProgramListInHostWindow, SavedAndVanishedPresetsFollowTheHostsProgramLis
     EXPECT_TRUE (runUntilProgramCount (factoryCount)) << "the gone preset leaves the host's list";
     EXPECT_EQ (programNames(), factoryNames);
     EXPECT_EQ (plugin->currentProgram(), factoryCount - 1);
+    EXPECT_EQ (programInState(), factoryCount - 1);
     EXPECT_EQ (instrumentValues(), lastFactoryValues) << "the missing preset changed nothing";
     host->key (XK_Return); // the editor's "Load Error" box
     run (200);
@@ -173,6 +187,7 @@ TEST_P (ProgramListInHostWindow, SavedAndVanishedPresetsFollowTheHostsProgramLis
     plugin->selectProgram (2);
     run (100);
     EXPECT_EQ (plugin->currentProgram(), 2);
+    EXPECT_EQ (programInState(), 2);
     EXPECT_EQ (plugin->programName (2), factoryNames[2]);
 }
 
