@@ -350,11 +350,12 @@ int programIndexInRebuiltList (const std::vector<PresetEntry>& list, const std::
 
 void AudioPluginInstanceWithPresets::rescanPresets()
 {
+    auto list = buildProgramList();
+    // No program chosen in the audio meanwhile may take a body of the old list for an index of the new one; the
+    // current program is read once none can be chosen there any more.
+    publishProgramBodies (nullptr);
     const auto currentIndex = currentProgram.load();
     const auto current = entry (currentIndex);
-    auto list = buildProgramList();
-    // No program chosen in the audio meanwhile may take a body of the old list for an index of the new one.
-    publishProgramBodies (nullptr);
 
     bool listChanged;
     {
