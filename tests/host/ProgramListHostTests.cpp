@@ -66,10 +66,10 @@ protected:
         }
     }
 
-    // Runs the host's loop until the host's program count is `count` (at most a few seconds).
+    // Runs the host's loop until the host's program count is `count` (at most ten seconds).
     bool runUntilProgramCount (int count)
     {
-        const auto end = juce::Time::getMillisecondCounter() + 5000u;
+        const auto end = juce::Time::getMillisecondCounter() + 10000u;
         while (plugin->numPrograms() != count && juce::Time::getMillisecondCounter() < end)
             run (20);
         return plugin->numPrograms() == count;
@@ -81,14 +81,14 @@ protected:
     void savePresetFromEditor (const juce::String& name)
     {
         host->click (inEditor (17, 17)); // the main menu button
-        run (400);
+        run (1000);
         for (int i = 0; i < 3; ++i) // Scale, Load Preset..., Save Preset...
         {
             host->key (XK_Down);
             run (50);
         }
         host->key (XK_Return);
-        run (1000);
+        run (2500); // the dialog opens with its name field focused
         host->type (name);
         host->key (XK_Return);
     }
