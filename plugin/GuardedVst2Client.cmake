@@ -22,6 +22,11 @@
 # as a latency change (so that hosts read the tail again). The announcement stores the latency only when it
 # really changed, and both stores are atomic, so that the two threads never write the field at once.
 #
+# The program count follows the processor's program list (a preset saved or gone while the instance lives): JUCE
+# set the effect's numPrograms once. A changed count is stored (atomically, as the latency) when the processor
+# announces a change, and the host is told with ioChanged and updateDisplay, the notices on which a host may read
+# the effect's fields and the program names again; the interface has no notice of a new program list.
+#
 # A block takes no lock: JUCE takes the processor's callback lock (a priority-inheritance mutex) around every
 # block only to keep it apart from AudioProcessor::suspendProcessing, which nothing in this plug-in calls (the
 # host's suspend and resume meet the process gate above). A processor marked suspended still plays silence.

@@ -40,6 +40,13 @@
 #   hosts send the sustain pedal and other controllers) are answered from their number instead of one SDK
 #   parameter object each: 2,080 objects of about 860 bytes made 1.7 MB of every instance. Hosts see the
 #   same count, order, identifiers, titles, flags, values and texts.
+# - The program list follows the processor's (a preset saved or gone while the instance lives, ProgramListRevision):
+#   JUCE fixed the program parameter's step count, and the program a value names, at the count the instance was
+#   built with. The processor's side of the parameter (plugin/Vst3ProgramList.h) reads a value against the count
+#   of the moment; on a new list the controller's parameter takes the new step count and the current program's
+#   value without an edit, and the host is told (notifyProgramListChange; restartComponent with titles and values
+#   changed), on the host's thread only. A program parameter exists only when the instance was built with two
+#   programs or more, as before.
 #
 # The changes are the unified patch plugin/patches/juce_VST3_Wrapper.cpp.patch, against Debian's JUCE 7.0.5 source
 # (cmake/JuceSourcePatch.cmake applies it; scripts/refresh-juce-patches writes it anew from an edited copy).

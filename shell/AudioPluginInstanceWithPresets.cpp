@@ -2,7 +2,9 @@
 
 #include "shell/PluginStateFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -328,6 +330,8 @@ void AudioPluginInstanceWithPresets::setCurrentPresetName (const juce::String& n
         currentPresetName = name;
     }
     announcePresetsChanged();
+    // The host's program list shows the current program by this name.
+    programListRevision.fetch_add (1);
     if (! loadingPreset.load())
         updateProgramDisplay (*this);
 }
@@ -338,40 +342,65 @@ bool AudioPluginInstanceWithPresets::presetFileExists (int index) const
     return e && juce::File (e->path).existsAsFile();
 }
 
+namespace
+{
+// Where the current program goes in a rebuilt list: to its own file where the list still has it; otherwise,
+// when the count changed, to the first entry of its name, or to the first program; otherwise it stays.
+int programIndexInRebuiltList (const std::vector<PresetEntry>& list, const std::optional<PresetEntry>& current,
+                               int currentIndex, bool countChanged)
+{
+    if (current)
+    {
+        const auto samePath = [&] (const PresetEntry& e) { return e.path == current->path; };
+        if (const auto found = std::find_if (list.begin(), list.end(), samePath); found != list.end())
+            return (int) std::distance (list.begin(), found);
+    }
+    if (! countChanged)
+        return currentIndex;
+    if (current)
+    {
+        const auto sameName = [&] (const PresetEntry& e) { return e.name == current->name; };
+        if (const auto found = std::find_if (list.begin(), list.end(), sameName); found != list.end())
+            return (int) std::distance (list.begin(), found);
+    }
+    return 0;
+}
+} // namespace
+
 void AudioPluginInstanceWithPresets::rescanPresets()
 {
-    const auto current = entry (currentProgram.load());
     auto list = buildProgramList();
-    // No program chosen in the audio meanwhile may take a body of the old list for an index of the new one.
+    // No program chosen in the audio meanwhile may take a body of the old list for an index of the new one; the
+    // current program is read once none can be chosen there any more.
     publishProgramBodies (nullptr);
+    const auto currentIndex = currentProgram.load();
+    const auto current = entry (currentIndex);
 
-    bool countChanged;
+    bool listChanged;
     {
         std::lock_guard lock (presetLock);
-        countChanged = list.size() != presets.size();
+        listChanged = list != presets;
+        const bool countChanged = list.size() != presets.size();
+        const auto index = programIndexInRebuiltList (list, current, currentIndex, countChanged);
         presets = std::move (list);
         programCount.store ((int) presets.size());
-
-        if (countChanged)
-        {
-            int found = 0;
-            if (current)
-                for (size_t i = 0; i < presets.size(); ++i)
-                    if (presets[i].name == current->name)
-                    {
-                        found = (int) i;
-                        break;
-                    }
-            currentProgram.store (found);
-        }
+        currentProgram.store (index);
     }
 
+    // The files are read again even when the list stayed: a preset saved over its file has a new body.
     readProgramsAhead();
-    if (countChanged)
+    if (listChanged)
     {
         announcePresetsChanged();
-        updateProgramDisplay (*this);
+        announceProgramListChanged();
     }
+}
+
+void AudioPluginInstanceWithPresets::announceProgramListChanged()
+{
+    // The revision grows before the host hears of it: the format client compares it with the one it last told.
+    programListRevision.fetch_add (1);
+    updateProgramDisplay (*this);
 }
 
 const AudioPluginInstanceWithPresets::PresetsChangedSignal& AudioPluginInstanceWithPresets::presetsChangedSignal()

@@ -4,6 +4,7 @@
 #include "shell/PluginIdentity.h"
 #include "shell/PresetEntry.h"
 #include "shell/ProgramChosenInAudio.h"
+#include "shell/ProgramListRevision.h"
 #include "shell/StateRestoreStatus.h"
 
 #include "runtime/LockingPolicies.h"
@@ -47,6 +48,7 @@ public:
 class AudioPluginInstanceWithPresets : public juce::AudioPluginInstance,
                                        public StateRestoreStatus,
                                        public ProgramChosenInAudio,
+                                       public ProgramListRevision,
                                        public GroupedPresetList
 {
 public:
@@ -85,7 +87,10 @@ public:
     bool loadPresetFile (const juce::File& file);
     void setCurrentPresetName (const juce::String& name);
     bool presetFileExists (int index) const;
+    // Builds the program list again from the preset folders (message thread). The current program stays with its
+    // preset file where the new list still has it; the host hears of any change in the list.
     void rescanPresets();
+    unsigned getProgramListRevision() const noexcept override { return programListRevision.load(); }
     // Reads the state of every listed preset file ahead (message thread; the list's build does it too).
     void readProgramsAhead();
     // Whether the calling thread is the host's audio thread (the subclass knows it).
@@ -127,6 +132,7 @@ private:
     void applyProgramInAudio (int index);
     std::vector<PresetEntry> buildProgramList() const;
     void announcePresetsChanged();
+    void announceProgramListChanged();
     std::optional<PresetEntry> entry (int index) const;
 
     const PresetFolderSource& folders;
@@ -147,6 +153,7 @@ private:
     std::atomic<const ProgramBodies*> publishedBodies { nullptr };
     std::atomic<int> bodyReaders { 0 };
     std::atomic<int> programCount { 0 };
+    std::atomic<unsigned> programListRevision { 0 };
     std::atomic<bool> chosenInAudio { false }; // the host has not heard of a program chosen in the audio yet
 
     std::atomic<int> currentProgram { 0 };

@@ -383,6 +383,71 @@ TEST_F (PresetFixture, RescanKeepsOrFindsTheCurrentProgram)
     EXPECT_EQ (p->getPresetDisplayName (2), "C");
 }
 
+// A preset saved or gone moves the programs after it; the current program stays with its own file, and a
+// program chosen by index afterwards is the preset the new list shows there.
+TEST_F (PresetFixture, RescanKeepsTheCurrentProgramOnItsFile)
+{
+    struct Case
+    {
+        const char* what;
+        const char* current; // user preset chosen before the change
+        const char* added; // user preset written before the rescan (empty: none)
+        const char* removed; // user preset deleted before the rescan (empty: none)
+        int expectedIndex; // the current program after it
+    };
+    const Case cases[] = {
+        { "saved after the current one", "B", "C", "", 2 },
+        { "saved before the current one", "B", "A0", "", 3 },
+        { "deleted before the current one", "B", "", "A", 1 },
+        { "deleted after the current one", "A", "", "B", 1 },
+        { "one saved and one deleted before it", "B", "A1", "A", 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (temp.file ("user0").deleteRecursively());
+        makePresets ({ { factory ("001-F"), 1 }, { user (0, "A"), 2 }, { user (0, "B"), 3 } });
+        auto p = make();
+        p->setCurrentProgram (juce::String (c.current) == "A" ? 1 : 2);
+        const auto value = p->value;
+        const auto revision = p->getProgramListRevision();
+
+        if (*c.added != 0)
+            makePresets ({ { user (0, c.added), 4 } });
+        if (*c.removed != 0)
+        {
+            ASSERT_TRUE (user (0, c.removed).deleteFile());
+        }
+        p->rescanPresets();
+
+        EXPECT_EQ (p->getCurrentProgram(), c.expectedIndex);
+        EXPECT_EQ (p->getProgramName (c.expectedIndex), juce::String ("User - ") + c.current);
+        EXPECT_EQ (p->value, value) << "a rescan loads nothing";
+        EXPECT_GT (p->getProgramListRevision(), revision) << "the host hears of the new list";
+
+        // Every program chosen by its new index is the preset listed there.
+        for (int i = 0; i < p->getNumPrograms(); ++i)
+        {
+            p->setCurrentProgram (i);
+            const auto name = p->getPresetDisplayName (i);
+            const float expected = name == "F" ? 1.0f : name == "A" ? 2.0f : name == "B" ? 3.0f : 4.0f;
+            EXPECT_EQ (p->value, expected) << "program " << i << " (" << name << ")";
+        }
+    }
+}
+
+// A rescan that finds the same files tells nothing; a new name for the current program is a change of the list.
+TEST_F (PresetFixture, ProgramListRevisionGrowsOnlyWithAChangedList)
+{
+    makePresets ({ { factory ("001-R"), 1 }, { user (0, "A"), 2 } });
+    auto p = make();
+    const auto revision = p->getProgramListRevision();
+    p->rescanPresets();
+    EXPECT_EQ (p->getProgramListRevision(), revision);
+    p->setCurrentPresetName ("Renamed");
+    EXPECT_GT (p->getProgramListRevision(), revision);
+}
+
 TEST_F (PresetFixture, PresetsChangedSignalCarriesTheIdentity)
 {
     makePresets ({ { factory ("001-A"), 1 } });

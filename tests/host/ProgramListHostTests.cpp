@@ -1,0 +1,194 @@
+// The host's program list follows the presets folder while the instance lives: a preset saved from the built
+// plug-in's editor (worked with real X events in a host's window, under a fresh home folder) is in the same
+// instance's list at once, a preset file that is gone leaves it when the editor finds it missing, the program the
+// host holds stays on its preset, and a program chosen by its index afterwards is the preset listed there.
+#include "tests/host/HostedPluginFixture.h"
+#include "tests/support/HostWindow.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/support/TempFolder.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using namespace vantor::test;
+
+namespace
+{
+constexpr int hostWindowWidth = 1280;
+// A parameter the saved preset holds at a value no factory program has at that index.
+constexpr int markedParameter = 69;
+constexpr float markedValue = 0.3f;
+
+class ProgramListInHostWindow : public ::testing::TestWithParam<BuiltFormat>
+{
+protected:
+    void SetUp() override
+    {
+        plugin = loadBuiltPlugin (GetParam());
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepare (48000.0, 512, false);
+
+        host = std::make_unique<HostWindow> (hostWindowWidth, 700);
+        ASSERT_TRUE (host->isOpen());
+        editorBounds = plugin->openEditor (host->handle());
+        ASSERT_FALSE (editorBounds.isEmpty()) << "the plug-in shows its editor";
+        host->resize (editorBounds.width, editorBounds.height);
+        run (500);
+    }
+
+    void TearDown() override
+    {
+        if (plugin != nullptr)
+        {
+            plugin->closeEditor();
+            run (50);
+        }
+        host.reset();
+        plugin.reset();
+    }
+
+    // The host's loop: its messages, the editor's idle call and audio blocks, for about `milliseconds`.
+    void run (int milliseconds)
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        const juce::MidiBuffer noMidi;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            pumpPendingMessages (5);
+            plugin->idleEditor();
+            block.clear();
+            plugin->process (block, noMidi);
+        }
+    }
+
+    // Runs the host's loop until the host's program count is `count` (at most ten seconds).
+    bool runUntilProgramCount (int count)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 10000u;
+        while (plugin->numPrograms() != count && juce::Time::getMillisecondCounter() < end)
+            run (20);
+        return plugin->numPrograms() == count;
+    }
+
+    juce::Point<int> inEditor (int x, int y) const { return host->toScreen ({ x, y }); }
+
+    // Save Preset... from the editor's main menu, the name typed into the dialog's name field, Return.
+    void savePresetFromEditor (const juce::String& name)
+    {
+        host->click (inEditor (17, 17)); // the main menu button
+        run (1000);
+        for (int i = 0; i < 3; ++i) // Scale, Load Preset..., Save Preset...
+        {
+            host->key (XK_Down);
+            run (50);
+        }
+        host->key (XK_Return);
+        run (2500); // the dialog opens with its name field focused
+        host->type (name);
+        host->key (XK_Return);
+    }
+
+    // The preset bar's "next" arrow: the lower half of the 18 px button at the bar's left end.
+    juce::Point<int> nextPresetButton() const
+    {
+        const auto barX = std::max ((editorBounds.width - 300) / 2, 35);
+        return inEditor (barX + 9, 3 + 23);
+    }
+
+    std::vector<float> instrumentValues()
+    {
+        std::vector<float> values;
+        for (int i = 0; i < instrumentParameterCount; ++i)
+            values.push_back (plugin->parameterValue (i));
+        return values;
+    }
+
+    // The program the processor itself holds, as its state chunk names it ("KWTZ", then the index): a VST3 host
+    // hears of a program the processor chose in a process call only later, so its own view may lag.
+    int programInState()
+    {
+        const auto chunk = plugin->stateChunk();
+        if (chunk.getSize() < 8 || std::memcmp (chunk.getData(), "KWTZ", 4) != 0)
+            return -1;
+        return (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4);
+    }
+
+    std::vector<juce::String> programNames()
+    {
+        std::vector<juce::String> names;
+        for (int i = 0; i < plugin->numPrograms(); ++i)
+            names.push_back (plugin->programName (i));
+        return names;
+    }
+
+    TempFolder home;
+    const ScopedEnvironmentVariable homeVariable { "HOME", home.path().getFullPathName().toStdString() };
+    std::unique_ptr<vantor::host::HostedPlugin> plugin;
+    std::unique_ptr<HostWindow> host;
+    vantor::host::HostedEditorSize editorBounds;
+};
+} // namespace
+
+TEST_P (ProgramListInHostWindow, SavedAndVanishedPresetsFollowTheHostsProgramList)
+{
+    const auto factoryNames = programNames();
+    const int factoryCount = (int) factoryNames.size();
+    ASSERT_GT (factoryCount, 4);
+
+    // The host holds program 3, edited: the saved preset has those values.
+    plugin->selectProgram (3);
+    plugin->setParameterValue (markedParameter, markedValue);
+    run (200);
+    const auto savedValues = instrumentValues();
+    ASSERT_NEAR (savedValues[markedParameter], markedValue, 0.03f);
+
+    savePresetFromEditor ("warm pad"); // the host window types lower-case letters
+    ASSERT_TRUE (runUntilProgramCount (factoryCount + 1)) << "the saved preset is in the host's list at once";
+    const auto saved = home.path().findChildFiles (juce::File::findFiles, true, "warm pad.mrl");
+    ASSERT_EQ (saved.size(), 1) << "the editor saved one preset file";
+    auto expectedNames = factoryNames;
+    expectedNames.push_back ("User - warm pad");
+    // The program the host holds is still program 3, now shown by the name it was saved under.
+    expectedNames[3] = "warm pad";
+    EXPECT_EQ (programNames(), expectedNames);
+    EXPECT_EQ (plugin->currentProgram(), 3) << "the host's program stays on its preset";
+    EXPECT_EQ (programInState(), 3);
+
+    // Chosen by index, the new program is the saved preset; the programs before it are what they were.
+    plugin->selectProgram (0);
+    run (100);
+    EXPECT_NE (instrumentValues(), savedValues);
+    plugin->selectProgram (factoryCount);
+    run (100);
+    EXPECT_EQ (plugin->currentProgram(), factoryCount);
+    EXPECT_EQ (programInState(), factoryCount) << "the host's value names the same program in the audio";
+    EXPECT_EQ (instrumentValues(), savedValues) << "program " << factoryCount << " is the saved preset";
+
+    // The file goes; the editor finds it missing when its "next" arrow reaches it from the last factory program,
+    // and the host's list loses it at once.
+    plugin->selectProgram (factoryCount - 1);
+    run (100);
+    const auto lastFactoryValues = instrumentValues();
+    ASSERT_TRUE (saved.getFirst().deleteFile());
+    host->click (nextPresetButton());
+    EXPECT_TRUE (runUntilProgramCount (factoryCount)) << "the gone preset leaves the host's list";
+    EXPECT_EQ (programNames(), factoryNames);
+    EXPECT_EQ (plugin->currentProgram(), factoryCount - 1);
+    EXPECT_EQ (programInState(), factoryCount - 1);
+    EXPECT_EQ (instrumentValues(), lastFactoryValues) << "the missing preset changed nothing";
+    host->key (XK_Return); // the editor's "Load Error" box
+    run (200);
+
+    plugin->selectProgram (2);
+    run (100);
+    EXPECT_EQ (plugin->currentProgram(), 2);
+    EXPECT_EQ (programInState(), 2);
+    EXPECT_EQ (plugin->programName (2), factoryNames[2]);
+}
+
+VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (ProgramListInHostWindow);
