@@ -12,6 +12,10 @@ public:
     virtual void audioCallbackStarting() noexcept = 0;
     // The same callback ends, whether or not it rendered a block.
     virtual void audioCallbackEnded() noexcept = 0;
+    // Within the callback, before the client sets the parameter of this index: the host placed the change at
+    // this sample of the coming block (a format that says where; the value itself still arrives by the
+    // parameter). A processor that keeps such a change to its sample takes note; others need not.
+    virtual void parameterChangeAt (int /*parameterIndex*/, int /*sampleOffset*/) noexcept {}
 };
 
 // The interface of a processor that offers it, or null. A client asks once, when it makes the processor:

@@ -3,6 +3,7 @@
 #include "engine/MorrowContent.h"
 #include "engine/core/Morrow.h"
 #include "shell/ResidentEngines.h"
+#include "shell/VantorParameterTable.h"
 #include "locations/ContentLocations.h"
 
 #include "platform/OsThreadName.h"
@@ -247,14 +248,19 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
         getEngine (switching.soundingSlot).seedRandom (kRenderRandomSeed);
 
     const auto transport = readTransport (n);
-    followChosenEngine (0);
+    // A model switch the host put inside the block sounds from its sample (the events before it still reach
+    // the engine that sounded); any other choice sounds from the block's start.
+    int switchAt = switching.modelSwitchAt > 0 ? juce::jmin (switching.modelSwitchAt, n - 1) : -1;
+    switching.modelSwitchAt = -1;
+    if (switchAt < 0)
+        followChosenEngine (0);
     auto next = midi.cbegin();
     const auto end = midi.cend();
 
     for (int start = 0; start < n; start += kLargestPackedBlock)
     {
         const int length = juce::jmin (kLargestPackedBlock, n - start);
-        sendBlockEvents (next, end, start, length, start + length >= n);
+        sendBlockEvents (next, end, start, length, start + length >= n, switchAt);
         float* channels[2] = { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
         renderEngines (channels, length, song.position + start * transport.beatsPerSample);
     }
@@ -374,17 +380,30 @@ void MorrowDSP::clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept
 }
 
 void MorrowDSP::sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int chunkStart,
-                                 int chunkLength, bool lastChunk)
+                                 int chunkLength, bool lastChunk, int& switchAt)
 {
+    const bool switchInChunk = switchAt >= chunkStart && switchAt < chunkStart + chunkLength;
+    const auto switchBefore = [&] (int offset)
+    {
+        if (switchAt >= 0 && switchInChunk && switchAt - chunkStart <= offset)
+        {
+            followChosenEngine (switchAt - chunkStart);
+            switchAt = -1;
+        }
+    };
+
     for (; next != end; ++next)
     {
         const auto event = *next;
         // Events past the block's end (a careless host) still arrive, at its last sample.
         if (event.samplePosition >= chunkStart + chunkLength && ! lastChunk)
-            return;
+            break;
         const int offset = juce::jlimit (0, chunkLength - 1, event.samplePosition - chunkStart);
+        // A switch and an event at one sample: the event reaches the engine that sounds from there.
+        switchBefore (offset);
         sendMidiBytes (event.data, event.numBytes, offset);
     }
+    switchBefore (chunkLength - 1);
 }
 
 void MorrowDSP::sendMidiMessage (const juce::MidiMessage& message)
@@ -484,6 +503,12 @@ void MorrowDSP::forgetAudioThreadOnMessageThread() noexcept
             getEngine (slot).audioThreadMark().forget();
 }
 
+void MorrowDSP::parameterChangeAt (int parameterIndex, int sampleOffset) noexcept
+{
+    if (parameterIndex == InstrumentRow::ensemble && sampleOffset > 0)
+        switching.modelSwitchAt = sampleOffset;
+}
+
 void MorrowDSP::audioCallbackStarting() noexcept
 {
     for (int slot = 0; slot < kEngineSlots; ++slot)
@@ -492,6 +517,8 @@ void MorrowDSP::audioCallbackStarting() noexcept
 
 void MorrowDSP::audioCallbackEnded() noexcept
 {
+    // A switch the host placed in a callback that rendered no block (bypassed) belongs to no later block.
+    switching.modelSwitchAt = -1;
     forgetAudioThreadOnMessageThread();
 }
 

@@ -166,6 +166,8 @@ public:
     // AudioCallbackEntry: the host's audio thread is the engine's audio side from the callback's start.
     void audioCallbackStarting() noexcept override;
     void audioCallbackEnded() noexcept override;
+    // A model switch the host placed inside the block sounds from that sample.
+    void parameterChangeAt (int parameterIndex, int sampleOffset) noexcept override;
 
     // --- State, for the wrapper, tools and tests ----------------------------------------------------
 
@@ -211,8 +213,10 @@ private:
     void sendMidiBytes (const std::uint8_t* data, int size, int offset);
     // One packed message to the engine of a slot.
     void sendPacketTo (int slot, const std::uint8_t* data, int size, int offset);
+    // The chunk's MIDI events to the engines at their offsets, and a model switch placed in the chunk
+    // (`switchAt`, from the block's start; -1 once it has sounded) at its sample.
     void sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int chunkStart,
-                          int chunkLength, bool lastChunk);
+                          int chunkLength, bool lastChunk, int& switchAt);
     // The engine chosen to sound takes over at `offset` when it is not the one sounding.
     void followChosenEngine (int offset);
     // The engine that sounded before the last switch releases the keys it still holds.
@@ -267,6 +271,7 @@ private:
         HeldNotes heldNotes; // what the sounding engine has been played
         int handOverFrom = -1; // the engine that still holds its keys after a switch, until the new sound is up
         int handOverFrames = 0;
+        int modelSwitchAt = -1; // audio thread: the sample of the coming block where the host put a model switch
         std::array<bool, kEngineSlots> ringingOut {}; // an engine that stopped sounding and has not fallen idle since
         juce::AudioBuffer<float> ringingBuffer; // where an engine that no longer sounds renders its ring-out
     };

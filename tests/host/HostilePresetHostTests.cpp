@@ -47,10 +47,20 @@ TEST_P (HostilePresetHostTest, SelectingAPresetTheParserCouldNotFinishReturnsAnd
             v.push_back (plugin->parameterValue (i));
         return v;
     };
+    // The program the processor holds, from its state (its magic, then its program number): a VST3 host's own
+    // view of the current program follows the plug-in's notices on the plug-in's message thread, and reads as 0
+    // while it takes the program names anew.
+    const auto heldProgram = [this]
+    {
+        const auto chunk = plugin->stateChunk();
+        return chunk.getSize() < 8
+                   ? -1
+                   : (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4);
+    };
     // A factory program first: a refused selection keeps it as the current program.
     const int current = hostile[0] > 1 ? 1 : 0;
     plugin->selectProgram (current);
-    ASSERT_EQ (plugin->currentProgram(), current);
+    ASSERT_EQ (heldProgram(), current);
     const auto before = values();
 
     juce::AudioBuffer<float> block (2, 64);
@@ -61,11 +71,11 @@ TEST_P (HostilePresetHostTest, SelectingAPresetTheParserCouldNotFinishReturnsAnd
         const int program = hostile[(size_t) round % 2];
         plugin->selectProgram (program);
         EXPECT_EQ (values(), before) << "program " << program << " changed parameter values";
-        EXPECT_EQ (plugin->currentProgram(), current) << "after selecting program " << program;
+        EXPECT_EQ (heldProgram(), current) << "after selecting program " << program;
         // The host's blocks go on between selections (a VST3 host hands its program value to the processor).
         block.clear();
         plugin->process (block, noMidi);
-        EXPECT_EQ (plugin->currentProgram(), current) << "a block after selecting program " << program;
+        EXPECT_EQ (heldProgram(), current) << "a block after selecting program " << program;
     }
     plugin->release();
 

@@ -3,6 +3,7 @@
 // loading progress.
 #include "engine/MorrowContent.h"
 #include "engine/core/Morrow.h"
+#include "shell/AudioCallbackEntry.h"
 #include "tests/shell/harness/InstrumentHarness.h"
 #include "tests/support/AudioMeasures.h"
 #include "engine/core/MorrowProbe.h"
@@ -363,6 +364,87 @@ TEST (SynthProcessor, TheModelSwitchChangesTheSoundWithoutATick)
     for (int i = 24000; i < 48000; ++i)
         difference += std::abs (solo.getSample (0, i) - ensemble.getSample (0, i));
     EXPECT_GT (difference / 24000.0, 0.005);
+}
+
+// A model switch the host places inside a block (a format that says where) sounds from that sample: the render
+// leaves the same chord without the switch there, not at the block's start. A switch the host does not place,
+// or places at the block's start, sounds from the start; a place told in a callback that rendered no block
+// (bypassed) is forgotten with it.
+TEST (SynthProcessor, AModelSwitchPlacedInsideABlockSoundsFromItsSample)
+{
+    constexpr int block = 512, blocksBefore = 40, blocksAfter = 4;
+    struct Case
+    {
+        const char* name;
+        bool switches;
+        int placedAt; // -1: not placed
+        bool staleCallbackFirst; // a bypassed callback placed a switch at sample 300 before
+        int landsFrom, landsBefore; // the first differing frame of the switch's block lies in [from, before)
+    };
+    // The new engine's first keys rise from silence within a few frames of their start.
+    constexpr int onset = 32;
+    // The two engines of an instance draw from one random sequence, so the new engine's set-up moves the old one's
+    // draws: the renders part by less than -120 dBFS before the switch. The new model sounds where they part by
+    // more than -100 dBFS.
+    constexpr float departure = 1.0e-5f;
+    const Case cases[] = {
+        { "placed at 300", true, 300, false, 300, 300 + onset },
+        { "placed at the last sample", true, block - 1, false, block - 1, block + onset },
+        { "placed at the start", true, 0, false, 0, onset },
+        { "not placed", true, -1, false, 0, onset },
+        { "a stale place from a bypassed callback", true, -1, true, 0, onset },
+    };
+
+    const auto renderAround = [&] (const Case* c)
+    {
+        InstrumentHarness::Settings settings;
+        settings.blockSize = block;
+        InstrumentHarness h (settings);
+        EXPECT_TRUE (h.settle());
+        h.render (blocksBefore * block, chordAt (0, { 48, 55, 64, 72 }));
+        auto& entry = dynamic_cast<AudioCallbackEntry&> (h.processor());
+        if (c != nullptr && c->staleCallbackFirst)
+        {
+            entry.audioCallbackStarting();
+            entry.parameterChangeAt (kEnsembleRow, 300);
+            entry.audioCallbackEnded();
+        }
+        juce::AudioBuffer<float> out (2, block);
+        juce::MidiBuffer midi;
+        out.clear();
+        entry.audioCallbackStarting();
+        if (c != nullptr && c->switches)
+        {
+            if (c->placedAt >= 0)
+                entry.parameterChangeAt (kEnsembleRow, c->placedAt);
+            h.setParameter (kEnsembleRow, 0.0f);
+        }
+        h.processBlock (out, midi);
+        entry.audioCallbackEnded();
+        const auto after = h.render (blocksAfter * block);
+        juce::AudioBuffer<float> all (2, (1 + blocksAfter) * block);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            all.copyFrom (ch, 0, out, ch, 0, block);
+            all.copyFrom (ch, block, after, ch, 0, blocksAfter * block);
+        }
+        return all;
+    };
+
+    const auto unswitched = renderAround (nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto switched = renderAround (&c);
+        int differs = switched.getNumSamples();
+        for (int i = 0; i < switched.getNumSamples() && differs == switched.getNumSamples(); ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                if (std::abs (switched.getSample (ch, i) - unswitched.getSample (ch, i)) > departure)
+                    differs = i;
+
+        EXPECT_GE (differs, c.landsFrom) << "the new model sounds before its sample";
+        EXPECT_LT (differs, c.landsBefore) << "the new model sounds late";
+    }
 }
 
 TEST (SynthProcessor, TheLoaderReportsUnderTheProgramNameTakenOnTheMessageThread)
