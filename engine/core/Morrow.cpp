@@ -51,7 +51,7 @@ Morrow::Morrow (MorrowContent* contentManager, int busLimit, std::int64_t opaque
 
     // 3. The voices' first part; the companion parts of the three part groups.
     for (int i = 0; i < voiceCount; ++i)
-        voices[static_cast<std::size_t> (i)].firstPart = &element (0);
+        voices[static_cast<std::size_t> (i)].bookkeeping.firstPart = &element (0);
     for (const auto [group, first, second] : { std::array<int, 3> { 0, 39, 40 }, { 10, 41, 42 }, { 20, 43, 44 } })
     {
         element (group).setLinks (nullptr, &element (first), &element (second));

@@ -97,7 +97,7 @@ void MorrowNotes::noteOn (int key, int velocity, int offset, int fine)
     if (type == program_type::legato)
         armLegato();
     for (int a = 0; a < links.allocator.activeCount(); ++a)
-        links.allocator.voiceAt (a).newLegatoVoice = false;
+        links.allocator.voiceAt (a).fade.newLegatoVoice = false;
 
     noteRouter.press (key, offset, fine, velocity);
     updateLiveKeyPitch();
@@ -202,7 +202,7 @@ void MorrowNotes::noteForPolyPart (int p, int key, int fine, int velocity, float
         for (int a = 0; a < links.allocator.activeCount(); ++a)
         {
             VoiceSlot& slot = *links.allocator.slotAt (a);
-            if (slot.part == p && slot.key == key && voiceOf (slot).noteStamp >= legatoEpoch)
+            if (slot.part == p && slot.key == key && voiceOf (slot).bookkeeping.noteStamp >= legatoEpoch)
                 repitch = &slot;
         }
     if (repitch != nullptr)
@@ -245,8 +245,8 @@ void MorrowNotes::noteForMonoPart (int p, int key, int velocity, int fine, float
                 links.allocator.release (a);
                 continue;
             }
-            if (unisonVoices > 0 && v.unisonIndex > 0)
-                takenUnison |= 1u << v.unisonIndex;
+            if (unisonVoices > 0 && v.bookkeeping.unisonIndex > 0)
+                takenUnison |= 1u << v.bookkeeping.unisonIndex;
             --remaining;
         }
     }
@@ -299,7 +299,7 @@ void MorrowNotes::startNote (int p, int key, int fine, int velocity, float level
         links.owner.voiceStarted (cost);
     noteOnForPart (key, fine, velocity, level, p, slot, unison, offset, legato);
     if (legato.velocity != 0)
-        voiceOf (*slot).newLegatoVoice = true; // the takeover of this note skips it
+        voiceOf (*slot).fade.newLegatoVoice = true; // the takeover of this note skips it
 }
 
 // --- Note-off -------------------------------------------------------------------------------------------
@@ -340,9 +340,9 @@ void MorrowNotes::releaseKeyVoices (int key, int offset)
         if (pedalHoldsKeys())
         {
             slot.keyState = sustainedKey;
-            v.releasedKey = -1;
-            v.crossfadeFlag = 0;
-            v.takeoverVelocity = 0;
+            v.bookkeeping.releasedKey = -1;
+            v.bookkeeping.crossfadeFlag = 0;
+            v.bookkeeping.takeoverVelocity = 0;
             continue;
         }
 
@@ -353,7 +353,7 @@ void MorrowNotes::releaseKeyVoices (int key, int offset)
             const int r = pickMonoKey (slot.part, mono);
             if (r >= 0)
             {
-                const int returnVelocity = static_cast<int> (v.velocity * 63.0f + 64.5f);
+                const int returnVelocity = static_cast<int> (v.noteValues.velocity * 63.0f + 64.5f);
                 const int retrigger = s.get (PartInt::monoReleaseRetrigger);
                 if (retrigger != 0)
                 {
@@ -362,7 +362,7 @@ void MorrowNotes::releaseKeyVoices (int key, int offset)
                 else
                 {
                     const int accepted = part.prepareTrigger (r + links.globalParams.transpose(), returnVelocity, 0, 1);
-                    const int unison = v.unisonIndex;
+                    const int unison = v.bookkeeping.unisonIndex;
                     const int partIndex = slot.part;
                     if (accepted != 0)
                         startNote (partIndex, r, noteRouter.fineCentsOf (r), returnVelocity,
@@ -398,13 +398,13 @@ void MorrowNotes::endHeldVoice (VoiceSlot& slot, int key, int offset)
         // The start waits in the queue (note-on and note-off in one block): it still sounds, for the
         // distance between the two events and at least one sample.
         slot.releaseAfterStart = std::max (1, offset - slot.queuedOffset);
-        v.releasedKey = key;
+        v.bookkeeping.releasedKey = key;
     }
     else if (v.startDelay > 0)
     {
-        v.ampEnv.level = v.ampEnv.coefficient = v.ampEnv.target = 0.0f;
-        v.ampEnv.upper = 999.0f;
-        v.ampEnv.lower = -999.0f;
+        v.envelopes.ampEnv.level = v.envelopes.ampEnv.coefficient = v.envelopes.ampEnv.target = 0.0f;
+        v.envelopes.ampEnv.upper = 999.0f;
+        v.envelopes.ampEnv.lower = -999.0f;
         v.state = voice_state::killed;
         v.startDelay = 0;
     }
@@ -415,8 +415,8 @@ void MorrowNotes::endHeldVoice (VoiceSlot& slot, int key, int offset)
         {
             const float factor = std::exp (static_cast<float> (v.startDelay) * 3.45f / links.timing.sampleRate()
                                            / timeFromValue (delaySetting));
-            v.ampEnv.target *= factor;
-            v.ampEnv.upper *= factor;
+            v.envelopes.ampEnv.target *= factor;
+            v.envelopes.ampEnv.upper *= factor;
             v.envelopeStages.amplitudePeak *= factor;
         }
         v.startDelay = 0;
@@ -424,17 +424,17 @@ void MorrowNotes::endHeldVoice (VoiceSlot& slot, int key, int offset)
     else if (offset > 0)
     {
         v.releaseCountdown = offset;
-        v.releasedKey = key;
+        v.bookkeeping.releasedKey = key;
     }
     else
     {
-        v.serial = -1;
+        v.bookkeeping.serial = -1;
         if (s.get (PartInt::glideType) != 0)
         {
-            v.targetPitch = v.glidedPitch;
-            part.setGlideStartPitch (v.glidedPitch);
+            v.pitchGlide.targetPitch = v.pitchGlide.glidedPitch;
+            part.setGlideStartPitch (v.pitchGlide.glidedPitch);
         }
-        v.bendTarget = s.get (PartFloat::releaseBend);
+        v.pitchGlide.bendTarget = s.get (PartFloat::releaseBend);
         v.releaseEnvelopes (key);
     }
 }
@@ -445,7 +445,7 @@ void MorrowNotes::sustain (float value, bool down)
 {
     const int count = links.allocator.activeCount();
     for (int a = 0; a < count; ++a)
-        links.allocator.voiceAt (a).sustain = value;
+        links.allocator.voiceAt (a).noteValues.sustain = value;
     links.controllers.sustainDown = down;
     if (! down)
     {
@@ -463,7 +463,7 @@ void MorrowNotes::sustain (float value, bool down)
         if (slot.keyState != 0)
             continue;
         slot.keyState = sustainedKey;
-        voiceOf (slot).ampEnv.coefficient *= std::exp (-0.03f * static_cast<float> (catchAmount));
+        voiceOf (slot).envelopes.ampEnv.coefficient *= std::exp (-0.03f * static_cast<float> (catchAmount));
     }
 }
 

@@ -88,7 +88,7 @@ bool MorrowNotes::followPart (int p, const PartCoverage& before, const PartCover
                 VoiceSlot& slot = *links.allocator.slotAt (a);
                 if (slot.part == p && slot.key == key && slot.keyState != 0)
                 {
-                    earlierSerial[earlierCount] = voiceOf (slot).serial;
+                    earlierSerial[earlierCount] = voiceOf (slot).bookkeeping.serial;
                     earlier[earlierCount++] = &slot;
                 }
             }
@@ -99,7 +99,8 @@ bool MorrowNotes::followPart (int p, const PartCoverage& before, const PartCover
         for (int i = 0; i < earlierCount; ++i)
         {
             VoiceSlot& slot = *earlier[i];
-            if (links.allocator.indexOf (&slot) >= 0 && slot.keyState != 0 && voiceOf (slot).serial == earlierSerial[i])
+            if (links.allocator.indexOf (&slot) >= 0 && slot.keyState != 0
+                && voiceOf (slot).bookkeeping.serial == earlierSerial[i])
                 endHeldVoice (slot, slot.keyState, 0);
         }
     };

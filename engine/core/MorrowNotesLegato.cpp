@@ -68,8 +68,8 @@ MorrowNotes::LegatoSource MorrowNotes::findLegatoSource (int key, int velocity)
         const MorrowVoice& v = voiceOf (slot);
         if (! v.startPending && v.startDelay == 0)
         {
-            source.velocity = v.midiVelocity;
-            source.note = v.note;
+            source.velocity = v.bookkeeping.midiVelocity;
+            source.note = v.notePitch.note;
         }
         break;
     }
@@ -105,22 +105,22 @@ void MorrowNotes::takeOverLegatoVoices (int key, int fine, int velocity, int off
     {
         VoiceSlot& slot = *links.allocator.slotAt (a);
         MorrowVoice& v = voiceOf (slot);
-        if (v.newLegatoVoice)
+        if (v.fade.newLegatoVoice)
         {
-            v.newLegatoVoice = false; // the voice this note started
+            v.fade.newLegatoVoice = false; // the voice this note started
             continue;
         }
-        const bool fading = v.fadeRate < 0.0f;
+        const bool fading = v.fade.fadeRate < 0.0f;
         if (legatoOn (element (slot.part)) && slot.keyState != 0 && slot.key >= split && ! fading
             && v.state != voice_state::finished)
         {
             if (offset > 0)
             {
                 v.releaseCountdown = offset;
-                v.releasedKey = key;
-                v.takeoverVelocity = velocity;
-                v.takeoverGlideStart = g;
-                v.crossfadeFlag = 1;
+                v.bookkeeping.releasedKey = key;
+                v.bookkeeping.takeoverVelocity = velocity;
+                v.bookkeeping.takeoverGlideStart = g;
+                v.bookkeeping.crossfadeFlag = 1;
                 slot.key = static_cast<std::int8_t> (key);
                 slot.keyState = 0;
             }
@@ -145,27 +145,27 @@ void MorrowNotes::legatoTakeover (int key, int, int velocity, VoiceSlot& slot, f
         2.0f * (fast ? s0.get (PartFloat::fastCrossfadeTime) : s0.get (PartFloat::slowCrossfadeTime)));
     const float samplePeriod = links.timing.samplePeriod();
 
-    if (v.glideRate == 0.0f)
+    if (v.fade.glideRate == 0.0f)
     {
         const float glideTime = fast ? s0.get (PartFloat::fastCrossfadeGlideTime)
                                      : s0.get (PartFloat::slowCrossfadeGlideTime);
         if (g > noNote && s0.get (PartInt::crossfadeGlide) != 0 && glideTime > 0.0f)
         {
-            v.glideStartNote = g;
-            v.glideProgress = 1.0f;
-            v.glideRate = -(1.0f / glideTime) * samplePeriod;
+            v.notePitch.glideStartNote = g;
+            v.notePitch.glideProgress = 1.0f;
+            v.fade.glideRate = -(1.0f / glideTime) * samplePeriod;
         }
         else
         {
-            v.glideStartNote = v.note;
-            v.glideRate = 0.0f;
+            v.notePitch.glideStartNote = v.notePitch.note;
+            v.fade.glideRate = 0.0f;
         }
     }
-    if (v.fadeRate == 0.0f)
-        v.fadeLevel = 1.0f;
-    else if (v.fadeRate > 0.0f)
-        v.fadeLevel = MorrowVoice::fadeOutLevelForGain (0.3f + 0.7f * v.fadeLevel);
-    v.fadeRate = -0.2f * samplePeriod / std::min (0.3f, t);
+    if (v.fade.fadeRate == 0.0f)
+        v.fade.fadeLevel = 1.0f;
+    else if (v.fade.fadeRate > 0.0f)
+        v.fade.fadeLevel = MorrowVoice::fadeOutLevelForGain (0.3f + 0.7f * v.fade.fadeLevel);
+    v.fade.fadeRate = -0.2f * samplePeriod / std::min (0.3f, t);
     v.tickCountdown = 0;
 }
 
@@ -186,7 +186,7 @@ void MorrowNotes::releaseLegatoVoices (int key)
             continue;
         if (slot.keyState == 255 && slot.key == lastLegatoKey)
             continue;
-        v.serial = -1;
+        v.bookkeeping.serial = -1;
         v.advanceEnvelope (1, 4, false);
         v.advanceEnvelope (3, 3, false);
         v.advanceEnvelope (4, 4, false);

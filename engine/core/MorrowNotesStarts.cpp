@@ -28,9 +28,9 @@ float highestHeldOrganPercussion (const MorrowVoice* voices, int count, const Mo
     {
         const MorrowVoice& o = voices[i];
         if (&o == &starting || o.startPending || o.state != voice_state::sounding || o.renderKind != voice_kind::drawbar
-            || o.organ.data == nullptr || ! std::isfinite (o.organ.percussionLevel))
+            || o.kinds.organ.data == nullptr || ! std::isfinite (o.kinds.organ.percussionLevel))
             continue;
-        highest = std::max (highest, o.organ.percussionLevel);
+        highest = std::max (highest, o.kinds.organ.percussionLevel);
     }
     return highest;
 }
@@ -116,7 +116,7 @@ void MorrowNotes::startVoice (const QueuedStart& start)
     MorrowVoice& v = voiceOf (slot);
 
     // A voice reused meanwhile skips the start.
-    if (v.serial != start.serial)
+    if (v.bookkeeping.serial != start.serial)
         return;
     v.startPending = false;
 
@@ -143,10 +143,10 @@ void MorrowNotes::startVoice (const QueuedStart& start)
         // No usable content for this note: the claimed voice plays nothing and is retired after the block
         // instead of waiting for an envelope that never runs.
         v.state = voice_state::finished;
-        v.ampEnv.level = 0.0f;
+        v.envelopes.ampEnv.level = 0.0f;
         return;
     }
-    links.allocator.setItemInUse (slot.voice, static_cast<std::uint32_t> (v.contentKey));
+    links.allocator.setItemInUse (slot.voice, static_cast<std::uint32_t> (v.bookkeeping.contentKey));
 
     // A note-off that came while the start waited in the queue ends the note after its length.
     if (slot.releaseAfterStart > 0)

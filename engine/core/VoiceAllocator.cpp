@@ -112,7 +112,7 @@ VoiceSlot* VoiceAllocator::allocate (int p, int key)
             s += 2;
         if (samePlaying > 2 && o == p && slot.key == key)
             s -= 2;
-        const float level = v.ampEnv.level;
+        const float level = v.envelopes.ampEnv.level;
         if (slot.keyState != 0 && v.state != voice_state::releasing)
         {
             s += slot.keyState == 255 ? 1 : 2;
@@ -165,7 +165,8 @@ VoiceSlot* VoiceAllocator::allocate (int p, int key)
         int bestStamp = std::numeric_limits<int>::max();
         for (int i = from; i < to; ++i)
         {
-            const int stamp = voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (i)]->voice)].noteStamp;
+            const int stamp =
+                voices[static_cast<std::size_t> (activeList[static_cast<std::size_t> (i)]->voice)].bookkeeping.noteStamp;
             if (stamp >= noteCounter)
                 continue;
             const int s = score[static_cast<std::size_t> (i)];
@@ -207,7 +208,7 @@ void VoiceAllocator::release (int activeIndex)
     MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
     if (v.state == voice_state::finished)
         return;
-    v.serial = -1;
+    v.bookkeeping.serial = -1;
     if (v.startPending)
     {
         // The queued start is skipped (its serial no longer matches); the slot is retired after the block.
@@ -217,7 +218,7 @@ void VoiceAllocator::release (int activeIndex)
     }
     v.kill();
     v.releaseCountdown = 0;
-    v.noteStamp = noteCounter;
+    v.bookkeeping.noteStamp = noteCounter;
 }
 
 void VoiceAllocator::free (int activeIndex)
@@ -289,7 +290,7 @@ void VoiceAllocator::updateLoudness()
         VoiceSlot& slot = *activeList[static_cast<std::size_t> (a)];
         const MorrowVoice& v = voices[static_cast<std::size_t> (slot.voice)];
         slot.weight *= voiceLoudnessDecay;
-        const float c = voiceLoudnessContribution (v.state, v.ampEnv.level, slot.weight, slot.keyState);
+        const float c = voiceLoudnessContribution (v.state, v.envelopes.ampEnv.level, slot.weight, slot.keyState);
         voiceLoudness[static_cast<std::size_t> (slot.serial)] = voiceLoudnessEstimate (c);
     }
 }
@@ -400,6 +401,6 @@ void VoiceAllocator::retimeLfos (double bpm) noexcept
     {
         MorrowVoice& v = voiceAt (a);
         if (v.part != nullptr && v.part->settings().get (PartInt::lfo3Mode) > 2)
-            v.lfoRate = static_cast<float> (bpm) * v.part->settings().get (PartFloat::lfo3TempoFactor);
+            v.lfos.lfoRate = static_cast<float> (bpm) * v.part->settings().get (PartFloat::lfo3TempoFactor);
     }
 }

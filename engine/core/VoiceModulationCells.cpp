@@ -12,7 +12,7 @@ const float* VoiceModulationCells::sourceCell (int id, MorrowVoice& v)
     if (const float* cell = controllers.sourceCell (modSourceFor (id), dynamicsSequence))
         return cell;
     const float* cell = v.voiceSourceCell (id);
-    return cell != nullptr ? cell : &v.constantZero;
+    return cell != nullptr ? cell : &v.cells.constantZero;
 }
 
 float* VoiceModulationCells::destinationCell (int id, MorrowVoice& v)

@@ -32,30 +32,30 @@ bool isUnisonVoice (const PartSettings& s, int unisonIndex)
 MorrowVoice::MorrowVoice()
 {
     for (auto& slot : slots)
-        slot.reset (&scratch);
+        slot.reset (&cells.scratch);
     static constexpr float detunes[6] = { -3.0f, 0.9f, 2.07f, -1.1f, 3.0f, -1.93f };
     for (int i = 0; i < 6; ++i)
     {
-        analogDetune[i] = detunes[i] * 0.0925f;
-        analogSawPosition[0][i] = analogSawPosition[1][i] = 0.1f * static_cast<float> (i + 1);
+        kinds.analogDetune[i] = detunes[i] * 0.0925f;
+        kinds.analogSawPosition[0][i] = kinds.analogSawPosition[1][i] = 0.1f * static_cast<float> (i + 1);
     }
-    clipHook = eq1Hook = eq2Hook = &voice_detail::doNothing;
-    outputLeft = outputRight = &constantZero;
+    inserts.clipHook = inserts.eq1Hook = inserts.eq2Hook = &voice_detail::doNothing;
+    outputLeft = outputRight = &cells.constantZero;
 }
 
 void MorrowVoice::claim (MorrowElement& owner, int velocityOfNote, int noteCounter, int noteStartSerial) noexcept
 {
     releaseCountdown = 0;
     state = voice_state::sounding;
-    crossfadeFlag = 0;
-    legatoStartNote = -200.0f;
-    legatoFlag = false;
+    bookkeeping.crossfadeFlag = 0;
+    bookkeeping.legatoStartNote = -200.0f;
+    bookkeeping.legatoFlag = false;
     repitchCountdown = -1;
     part = &owner;
-    midiVelocity = velocityOfNote;
-    noteStamp = noteCounter;
-    ampEnv.level = 1.0f;
-    serial = noteStartSerial;
+    bookkeeping.midiVelocity = velocityOfNote;
+    bookkeeping.noteStamp = noteCounter;
+    envelopes.ampEnv.level = 1.0f;
+    bookkeeping.serial = noteStartSerial;
 }
 
 bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, const VoiceStartRequest& request)
@@ -91,7 +91,7 @@ bool MorrowVoice::start (MorrowElement& p, const VoiceStartContext& context, con
     startNoteOnClick (s, partKind, click, attackTime, panSetting);
     takeSettings (p);
     voice_detail::startProcessing (*this, p);
-    if (crossfadeVariant && legatoFlag)
+    if (links.crossfadeVariant && bookkeeping.legatoFlag)
         voice_detail::startCrossfade (*this, request);
     return true;
 }
@@ -103,15 +103,15 @@ void MorrowVoice::bindToPart (MorrowElement& p, const VoiceStartContext& context
     renderKind = p.kind();
     reader.data = nullptr;
     reader.stepCount = 0;
-    organ.data = nullptr;
-    wavetable.table = nullptr;
-    wavetable.count = 0;
-    contentKey = 0;
-    shared = context.shared != nullptr ? context.shared : &defaultShared;
-    samplePeriod = context.samplePeriod;
-    sampleRate = context.sampleRate;
-    programType = context.programType;
-    crossfadeVariant = programType == program_type::legato;
+    kinds.organ.data = nullptr;
+    kinds.wavetable.table = nullptr;
+    kinds.wavetable.count = 0;
+    bookkeeping.contentKey = 0;
+    links.shared = context.shared != nullptr ? context.shared : &defaultShared;
+    links.samplePeriod = context.samplePeriod;
+    inserts.sampleRate = context.sampleRate;
+    links.programType = context.programType;
+    links.crossfadeVariant = links.programType == program_type::legato;
 }
 
 bool MorrowVoice::chooseContent (MorrowElement& p, int partKind, const VoiceStartContext& context,
@@ -133,83 +133,85 @@ void MorrowVoice::resetCommonState (MorrowElement& p, const VoiceStartContext& c
 {
     startPending = false;
     pitchCeiling = 1.0f;
-    narrowing = 0.5f - 0.5f * p.settings().get (F::stereoWidth);
-    rootPitch = p.basePitch();
-    oscillator3Phase = 0.0f;
-    fadeLevel = 1.0f;
-    glideProgress = 1.0f;
-    fadeRate = 0.0f;
-    glideRate = 0.0f;
-    globalLfoTable = context.globalLfo;
-    globalLfoCursor = 0;
-    firstPart = context.firstPart;
-    legatoFlag = request.legato;
-    legatoVelocity = request.legatoVelocity;
-    legatoStartNote = request.legatoStartNote;
-    tuningOffset = request.tuningOffset;
-    midiVelocity = request.midiVelocity;
+    fade.narrowing = 0.5f - 0.5f * p.settings().get (F::stereoWidth);
+    tone.rootPitch = p.basePitch();
+    kinds.oscillator3Phase = 0.0f;
+    fade.fadeLevel = 1.0f;
+    notePitch.glideProgress = 1.0f;
+    fade.fadeRate = 0.0f;
+    fade.glideRate = 0.0f;
+    lfos.globalLfoTable = context.globalLfo;
+    lfos.globalLfoCursor = 0;
+    bookkeeping.firstPart = context.firstPart;
+    bookkeeping.legatoFlag = request.legato;
+    bookkeeping.legatoVelocity = request.legatoVelocity;
+    bookkeeping.legatoStartNote = request.legatoStartNote;
+    offsets.tuningOffset = request.tuningOffset;
+    bookkeeping.midiVelocity = request.midiVelocity;
 }
 
 void MorrowVoice::startLfo3 (const PartSettings& s)
 {
     const int lfoMode = s.get (I::lfo3Mode);
-    lfo.value = randomUnipolar();
+    lfos.lfo.value = randomUnipolar();
     const float phaseSetting = s.get (F::lfo3Phase);
     const float startPhase = (lfoMode != 0 && phaseSetting <= 0.9f) ? phaseSetting * 1.1111f : randomUnipolar();
-    lfoOutput = lfo.start (startPhase, s.get (I::lfo3Wave));
-    lfoRate = lfoMode < 3 ? s.get (F::lfo3FreeRate) : shared->bpm * s.get (F::lfo3TempoFactor);
-    lfoRateMultiplier = 1.0f;
+    lfos.lfoOutput = lfos.lfo.start (startPhase, s.get (I::lfo3Wave));
+    lfos.lfoRate = lfoMode < 3 ? s.get (F::lfo3FreeRate) : links.shared->bpm * s.get (F::lfo3TempoFactor);
+    lfos.lfoRateMultiplier = 1.0f;
 }
 
 void MorrowVoice::takeNoteValues (const VoiceStartContext& context, const VoiceStartRequest& request)
 {
-    constantZero = 0.0f;
-    constantOne = 1.0f;
-    random = randomBipolar();
-    sustain = context.sustain;
-    pressure = context.pressure;
-    softPedal = context.softPedal;
-    gain = request.gain;
+    cells.constantZero = 0.0f;
+    cells.constantOne = 1.0f;
+    noteValues.random = randomBipolar();
+    noteValues.sustain = context.sustain;
+    noteValues.pressure = context.pressure;
+    noteValues.softPedal = context.softPedal;
+    bookkeeping.gain = request.gain;
 }
 
 void MorrowVoice::setNoteAndVelocity (const VoiceStartContext& context, const VoiceStartRequest& request)
 {
-    note = (static_cast<float> ((request.key + context.transpose - 60) * 100 + request.fineCents) + request.tuningCents)
-           * 0.01f;
-    glideStartNote = note;
-    keyPitch = note * semitone;
-    velocity = request.velocity;
+    notePitch.note = (static_cast<float> ((request.key + context.transpose - 60) * 100 + request.fineCents)
+                      + request.tuningCents)
+                     * 0.01f;
+    notePitch.glideStartNote = notePitch.note;
+    noteValues.keyPitch = notePitch.note * semitone;
+    noteValues.velocity = request.velocity;
 }
 
 void MorrowVoice::bindUnisonAndPitchOffset (const PartSettings& s, const VoiceStartContext& context,
                                             const VoiceStartRequest& request)
 {
-    unisonIndex = request.unisonIndex;
+    bookkeeping.unisonIndex = request.unisonIndex;
     const float* offset = s.get (I::patchPitchBend) != 0 ? context.totalPitchOffset : context.basePitchOffset;
     enginePitchOffset = offset != nullptr ? offset : &zeroPitchOffset;
 }
 
 float MorrowVoice::unisonPosition (const PartSettings& s) const
 {
-    return unisonIndex > 0 ? static_cast<float> (unisonIndex - 1) * s.get (F::unisonSpread) - 0.5f : 0.0f;
+    return bookkeeping.unisonIndex > 0 ? static_cast<float> (bookkeeping.unisonIndex - 1) * s.get (F::unisonSpread) - 0.5f
+                                       : 0.0f;
 }
 
 void MorrowVoice::setTargetPitch (const PartSettings& s, const VoiceStartRequest& request, float unison)
 {
     const float r1 = randomUnipolar();
     const float r2 = randomUnipolar();
-    targetPitch = keyPitch * s.get (F::pitchKeytrack) + (r1 - r2) * s.get (F::randomPitch)
-                  + unison * s.get (F::unisonDetune) * static_cast<float> (s.get (I::unisonCount));
+    pitchGlide.targetPitch = noteValues.keyPitch * s.get (F::pitchKeytrack) + (r1 - r2) * s.get (F::randomPitch)
+                             + unison * s.get (F::unisonDetune) * static_cast<float> (s.get (I::unisonCount));
     if (std::abs (request.fineCents) > 99 && s.get (I::patchPitchBend) != 0)
-        targetPitch += static_cast<float> (request.fineCents) * cent;
-    glidedPitch = targetPitch;
-    bendTarget = 0.0f;
+        pitchGlide.targetPitch += static_cast<float> (request.fineCents) * cent;
+    pitchGlide.glidedPitch = pitchGlide.targetPitch;
+    pitchGlide.bendTarget = 0.0f;
 }
 
 void MorrowVoice::chooseGlideStart (MorrowElement& p, const VoiceStartContext& context, const VoiceStartRequest& request)
 {
     const PartSettings& s = p.settings();
-    const int g = programType == program_type::legato ? 0 : s.get (I::glideMode);
+    const int g = links.programType == program_type::legato ? 0 : s.get (I::glideMode);
     auto legatoRule = [&] { return context.link != nullptr && context.link->otherWeightedKeyHeld (p, request.key); };
     auto partRule = [&] { return g == 1 ? legatoRule() : g == 2; };
     bool glide = false;
@@ -226,17 +228,17 @@ void MorrowVoice::chooseGlideStart (MorrowElement& p, const VoiceStartContext& c
     else
         glide = partRule();
     if (glide)
-        glidedPitch = p.glideStartPitch();
-    p.setGlideStartPitch (targetPitch);
-    lastPitch = glidedPitch + 1.0f;
+        pitchGlide.glidedPitch = p.glideStartPitch();
+    p.setGlideStartPitch (pitchGlide.targetPitch);
+    pitchGlide.lastPitch = pitchGlide.glidedPitch + 1.0f;
     const float depth = s.get (F::velocityToDepth);
-    bendOffset = (1.0f - std::fabs (depth) + depth * velocity) * s.get (F::attackBend);
+    pitchGlide.bendOffset = (1.0f - std::fabs (depth) + depth * noteValues.velocity) * s.get (F::attackBend);
 }
 
 void MorrowVoice::transposeForModulation (const VoiceStartContext& context)
 {
-    note += static_cast<float> (context.transpose);
-    keyPitch += static_cast<float> (context.transpose) * semitone;
+    notePitch.note += static_cast<float> (context.transpose);
+    noteValues.keyPitch += static_cast<float> (context.transpose) * semitone;
 }
 
 void MorrowVoice::startFilter (const PartSettings& s)
@@ -256,23 +258,24 @@ void MorrowVoice::startFilter (const PartSettings& s)
             case FilterTypeRow::high1: return &c.high;
             case FilterTypeRow::zero: break;
         }
-        return &constantZero;
+        return &cells.constantZero;
     };
     outputLeft = select (filter[0]);
     outputRight = select (filter[1]);
     mirror = type.mirror ? 1 : 0;
     maximumDamping = type.maximumDamping;
     resonanceLimit = type.resonanceLimit ? 1 : 0;
-    timbreOffset = s.get (F::velocityToTimbre) * velocity + s.get (F::keyToTimbre) * keyPitch
-                   + s.get (F::randomTimbre) * randomBipolar();
+    offsets.timbreOffset = s.get (F::velocityToTimbre) * noteValues.velocity
+                           + s.get (F::keyToTimbre) * noteValues.keyPitch + s.get (F::randomTimbre) * randomBipolar();
 }
 
 void MorrowVoice::setCutoffAndResonanceOffsets (const PartSettings& s)
 {
     const float r = randomBipolar();
-    cutoffOffset = ((velocity - 1.0f) * s.get (F::filterVelocity) + r * s.get (F::randomCutoff)) * tenOctaves;
-    resonanceOffset = velocity * s.get (F::velocityToResonance);
-    if (resonanceOffset + s.get (F::resonance) > 0.98f)
+    offsets.cutoffOffset = ((noteValues.velocity - 1.0f) * s.get (F::filterVelocity) + r * s.get (F::randomCutoff))
+                           * tenOctaves;
+    offsets.resonanceOffset = noteValues.velocity * s.get (F::velocityToResonance);
+    if (offsets.resonanceOffset + s.get (F::resonance) > 0.98f)
     {
         filter[0].band = 2.0f;
         filter[0].band2 = 2.0f;
@@ -284,38 +287,39 @@ void MorrowVoice::setPanOffset (const MorrowElement& p, float unison)
     const PartSettings& s = p.settings();
     const float parity = static_cast<float> (p.triggerCount() & 1) - 0.5f;
     const float r = randomBipolar();
-    panOffset = parity * s.get (F::alternatingPan) + keyPitch * s.get (F::panKeytrack) + r * s.get (F::randomPan)
-                + unison * s.get (F::unisonPan);
+    offsets.panOffset = parity * s.get (F::alternatingPan) + noteValues.keyPitch * s.get (F::panKeytrack)
+                        + r * s.get (F::randomPan) + unison * s.get (F::unisonPan);
 }
 
 void MorrowVoice::startEnvelopes (const PartSettings& s, const VoiceStartRequest& request, float click, float attackTime)
 {
-    envelopeStages.amplitudePeak = ampEnvelopePeak (midiVelocity, s.get (F::velocityToLevel), gain);
-    if (isUnisonVoice (s, unisonIndex))
+    envelopeStages.amplitudePeak = ampEnvelopePeak (bookkeeping.midiVelocity, s.get (F::velocityToLevel),
+                                                    bookkeeping.gain);
+    if (isUnisonVoice (s, bookkeeping.unisonIndex))
     {
         const float c = static_cast<float> (s.get (I::unisonCount) - 7);
-        levelFactor = c * c * 0.0067f + 0.6f;
+        offsets.levelFactor = c * c * 0.0067f + 0.6f;
     }
     else
-        levelFactor = 1.0f;
-    modEnv.level = s.get (F::modEnvLevel0);
+        offsets.levelFactor = 1.0f;
+    envelopes.modEnv.level = s.get (F::modEnvLevel0);
     advanceEnvelope (envelope_id::modulation, 0, false);
-    envelopeStages.filterPeak = filterEnvelopePeak (velocity, s.get (F::filterVelocityToLevel));
-    filterEnv.level = 0.0f;
+    envelopeStages.filterPeak = filterEnvelopePeak (noteValues.velocity, s.get (F::filterVelocityToLevel));
+    envelopes.filterEnv.level = 0.0f;
     advanceEnvelope (envelope_id::filter, 0, false);
     if (click > 0.0f && s.get (I::spikeMode) != 0 && attackTime < 0.0005f)
     {
-        ampEnv.level = click * click * envelopeStages.amplitudePeak * 20.0f;
+        envelopes.ampEnv.level = click * click * envelopeStages.amplitudePeak * 20.0f;
         advanceEnvelope (envelope_id::amplitude, 0, false);
-        gainLeft = gainRight = ampEnv.level * s.get (F::workingLevel);
+        outputGains.gainLeft = outputGains.gainRight = envelopes.ampEnv.level * s.get (F::workingLevel);
     }
     else
     {
-        ampEnv.level = 0.0f;
-        gainLeft = gainRight = 0.0f;
+        envelopes.ampEnv.level = 0.0f;
+        outputGains.gainLeft = outputGains.gainRight = 0.0f;
         advanceEnvelope (envelope_id::amplitude, 1, request.fastAttack);
     }
-    gainLeftStep = gainRightStep = 0.0f;
+    outputGains.gainLeftStep = outputGains.gainRightStep = 0.0f;
 }
 
 void MorrowVoice::bindModulationSlots (const MorrowElement& p, const VoiceStartContext& context)
@@ -349,7 +353,7 @@ bool MorrowVoice::startGenerator (MorrowElement& p, int partKind, const VoiceSta
 
 void MorrowVoice::applyPanLaw (float panSetting)
 {
-    levelFactor *= 1.0f - std::min (0.5f, std::fabs (panSetting + panOffset - 0.5f)) * 0.5858f;
+    offsets.levelFactor *= 1.0f - std::min (0.5f, std::fabs (panSetting + offsets.panOffset - 0.5f)) * 0.5858f;
 }
 
 void MorrowVoice::startNoteOnClick (const PartSettings& s, int partKind, float click, float attackTime, float panSetting)
@@ -359,8 +363,8 @@ void MorrowVoice::startNoteOnClick (const PartSettings& s, int partKind, float c
     float a = evaluateModulationAmplitude();
     advanceEnvelope (envelope_id::amplitude, 1, false);
     a *= s.get (F::workingLevel) * envelopeStages.amplitudePeak * click * 8000.0f * (0.0005f - attackTime);
-    gainRight = a * (panSetting + panOffset);
-    gainLeft = a - gainRight;
+    outputGains.gainRight = a * (panSetting + offsets.panOffset);
+    outputGains.gainLeft = a - outputGains.gainRight;
     if (partKind == MorrowElement::analogKind)
         for (float* state : { &filter[0].low, &filter[0].band, &filter[0].low2, &filter[0].band2 })
             *state += a;
@@ -371,11 +375,12 @@ void MorrowVoice::takeSettings (const MorrowElement& p)
     const PartSettings& s = p.settings();
     applySettings();
     settingsVersion = p.settingsVersion();
-    smoothingCountdown = 0;
-    cutoffSetting = s.get (F::cutoff) + cutoffOffset;
-    filterEnvAmount = s.get (F::filterEnvAmount);
+    pitchGlide.smoothingCountdown = 0;
+    tone.cutoffSetting = s.get (F::cutoff) + offsets.cutoffOffset;
+    tone.filterEnvAmount = s.get (F::filterEnvAmount);
     tickCountdown = 0;
-    glideCoefficient = std::min (1.0f, std::exp (s.get (F::velocityToTime) * velocity) * s.get (F::glideAmount));
+    pitchGlide.glideCoefficient = std::min (1.0f, std::exp (s.get (F::velocityToTime) * noteValues.velocity)
+                                                      * s.get (F::glideAmount));
 }
 
 void MorrowVoice::applySettings()
@@ -383,34 +388,34 @@ void MorrowVoice::applySettings()
     if (part == nullptr)
         return;
     const PartSettings& s = part->settings();
-    pitchOffset = s.get (F::pitchOffset);
-    timbreBase = s.get (F::timbre) + timbreOffset;
-    resonanceSetting = s.get (F::resonance) + resonanceOffset;
-    filterKeyTracking = s.get (F::filterKeytrack);
-    level = s.get (F::workingLevel) * levelFactor;
-    panBase = s.get (F::pan) + panOffset;
-    glideCoefficient = s.get (F::glideAmount);
+    tone.pitchOffset = s.get (F::pitchOffset);
+    tone.timbreBase = s.get (F::timbre) + offsets.timbreOffset;
+    tone.resonanceSetting = s.get (F::resonance) + offsets.resonanceOffset;
+    tone.filterKeyTracking = s.get (F::filterKeytrack);
+    tone.level = s.get (F::workingLevel) * offsets.levelFactor;
+    tone.panBase = s.get (F::pan) + offsets.panOffset;
+    pitchGlide.glideCoefficient = s.get (F::glideAmount);
     const int k = part->kind();
     // The wavetable kinds read the shape value as a pitch factor exp (shape) on top of their own ratio.
     if (renderKind == voice_kind::drawbar)
         voice_detail::applyDrawbars (*this);
-    shapeBase = k == MorrowElement::wavetableKind ? 0.0f : s.get (F::timbre2);
-    sampleXorMask = static_cast<std::int16_t> (s.get (I::wavetableAliasing));
-    wavetableSpread = s.get (F::unisonOscSpread);
-    wavetableFocus = s.get (F::unisonOscFocus);
-    wavetableDetune = s.get (F::unisonOscDetune);
-    clipper.driveSetting = s.get (F::clipDrive);
-    eq[0].gainSetting = s.get (F::eq1Gain);
-    eq[0].q = s.get (F::eq1Q);
-    eq[0].outputGain = s.get (F::eq1MasterGain);
-    eq[0].frequencySetting = s.get (F::eq1Freq);
-    eq[1].gainSetting = s.get (F::eq2Gain);
-    eq[1].q = s.get (F::eq2Q);
-    eq[1].outputGain = s.get (F::eq2MasterGain);
-    eq[1].frequencySetting = s.get (F::eq2Freq);
-    const float bpm = shared != nullptr ? shared->bpm.load() : 120.0f;
-    lfoRate = s.get (I::lfo3Mode) < 3 ? s.get (F::lfo3FreeRate) : bpm * s.get (F::lfo3TempoFactor);
-    smoothingCountdown = 100;
+    tone.shapeBase = k == MorrowElement::wavetableKind ? 0.0f : s.get (F::timbre2);
+    kinds.sampleXorMask = static_cast<std::int16_t> (s.get (I::wavetableAliasing));
+    wavetableTargets.wavetableSpread = s.get (F::unisonOscSpread);
+    wavetableTargets.wavetableFocus = s.get (F::unisonOscFocus);
+    wavetableTargets.wavetableDetune = s.get (F::unisonOscDetune);
+    inserts.clipper.driveSetting = s.get (F::clipDrive);
+    inserts.eq[0].gainSetting = s.get (F::eq1Gain);
+    inserts.eq[0].q = s.get (F::eq1Q);
+    inserts.eq[0].outputGain = s.get (F::eq1MasterGain);
+    inserts.eq[0].frequencySetting = s.get (F::eq1Freq);
+    inserts.eq[1].gainSetting = s.get (F::eq2Gain);
+    inserts.eq[1].q = s.get (F::eq2Q);
+    inserts.eq[1].outputGain = s.get (F::eq2MasterGain);
+    inserts.eq[1].frequencySetting = s.get (F::eq2Freq);
+    const float bpm = links.shared != nullptr ? links.shared->bpm.load() : 120.0f;
+    lfos.lfoRate = s.get (I::lfo3Mode) < 3 ? s.get (F::lfo3FreeRate) : bpm * s.get (F::lfo3TempoFactor);
+    pitchGlide.smoothingCountdown = 100;
 }
 
 void MorrowVoice::bindModulationSlot (int index, VoiceEngineLink& link)
@@ -424,11 +429,11 @@ void MorrowVoice::bindModulationSlot (int index, VoiceEngineLink& link)
     slot.secondSource = link.sourceCell (settings.modifier, *this);
     slot.destination = link.destinationCell (settings.destination, *this);
     if (slot.source == nullptr)
-        slot.source = &constantZero;
+        slot.source = &cells.constantZero;
     if (slot.secondSource == nullptr)
-        slot.secondSource = &constantZero;
+        slot.secondSource = &cells.constantZero;
     if (slot.destination == nullptr)
-        slot.destination = &scratch;
+        slot.destination = &cells.scratch;
     slot.amount = compiled.amount;
     slot.depth = compiled.depthFactor;
     slot.state = compiled.initialState;
@@ -436,7 +441,7 @@ void MorrowVoice::bindModulationSlot (int index, VoiceEngineLink& link)
     slot.output = 0.0f;
     lfoOutputRead = false;
     for (const auto& s : slots)
-        lfoOutputRead = lfoOutputRead || s.source == &lfoOutput || s.secondSource == &lfoOutput;
+        lfoOutputRead = lfoOutputRead || s.source == &lfos.lfoOutput || s.secondSource == &lfos.lfoOutput;
 }
 
 bool MorrowVoice::refreshModulationSlot (VoiceEngineLink& link)
@@ -470,23 +475,23 @@ const float* MorrowVoice::voiceSourceCell (int id) noexcept
     const ModSource source = modSourceFor (id);
     switch (source.kind)
     {
-        case ModSourceKind::zero: return &constantZero;
-        case ModSourceKind::one: return &constantOne;
-        case ModSourceKind::random: return &random;
-        case ModSourceKind::velocity: return &velocity;
-        case ModSourceKind::keyPitch: return &keyPitch;
-        case ModSourceKind::pitch: return &currentPitch;
-        case ModSourceKind::sustainPedal: return &sustain;
-        case ModSourceKind::softPedal: return &softPedal;
-        case ModSourceKind::tuningOffset: return &tuningOffset;
-        case ModSourceKind::globalLfo1: return &globalLfo[0];
-        case ModSourceKind::globalLfo2: return &globalLfo[1];
-        case ModSourceKind::voiceLfo: return &lfoOutput;
-        case ModSourceKind::modEnvelope: return &modEnv.level;
-        case ModSourceKind::filterEnvelope: return &filterEnv.level;
-        case ModSourceKind::ampEnvelope: return &ampEnv.level;
+        case ModSourceKind::zero: return &cells.constantZero;
+        case ModSourceKind::one: return &cells.constantOne;
+        case ModSourceKind::random: return &noteValues.random;
+        case ModSourceKind::velocity: return &noteValues.velocity;
+        case ModSourceKind::keyPitch: return &noteValues.keyPitch;
+        case ModSourceKind::pitch: return &notePitch.currentPitch;
+        case ModSourceKind::sustainPedal: return &noteValues.sustain;
+        case ModSourceKind::softPedal: return &noteValues.softPedal;
+        case ModSourceKind::tuningOffset: return &offsets.tuningOffset;
+        case ModSourceKind::globalLfo1: return &lfos.globalLfo[0];
+        case ModSourceKind::globalLfo2: return &lfos.globalLfo[1];
+        case ModSourceKind::voiceLfo: return &lfos.lfoOutput;
+        case ModSourceKind::modEnvelope: return &envelopes.modEnv.level;
+        case ModSourceKind::filterEnvelope: return &envelopes.filterEnv.level;
+        case ModSourceKind::ampEnvelope: return &envelopes.ampEnv.level;
         case ModSourceKind::slotOutput:
-            return source.index >= 0 && source.index < slotCapacity ? &slots[source.index].output : &constantZero;
+            return source.index >= 0 && source.index < slotCapacity ? &slots[source.index].output : &cells.constantZero;
         case ModSourceKind::lastSample: return &lastSample;
         default: return nullptr; // an engine value
     }
@@ -502,25 +507,25 @@ float* MorrowVoice::destinationCell (int id) noexcept
         case ModDestination::resonance: return &resonance;
         case ModDestination::amp: return &amplitude;
         case ModDestination::pan: return &pan;
-        case ModDestination::lfo3Rate: return &lfoRateMultiplier;
-        case ModDestination::modEnvelopeSpeed: return &modEnv.speed;
+        case ModDestination::lfo3Rate: return &lfos.lfoRateMultiplier;
+        case ModDestination::modEnvelopeSpeed: return &envelopes.modEnv.speed;
         case ModDestination::shape: return &shape;
-        case ModDestination::wavetableSpread: return &wavetableSpread;
-        case ModDestination::wavetableFocus: return &wavetableFocus;
-        case ModDestination::wavetableDetune: return &wavetableDetune;
-        case ModDestination::voiceClip: return &clipper.driveTarget;
-        case ModDestination::eq1Frequency: return &eq[0].frequencyTarget;
-        case ModDestination::eq2Frequency: return &eq[1].frequencyTarget;
+        case ModDestination::wavetableSpread: return &wavetableTargets.wavetableSpread;
+        case ModDestination::wavetableFocus: return &wavetableTargets.wavetableFocus;
+        case ModDestination::wavetableDetune: return &wavetableTargets.wavetableDetune;
+        case ModDestination::voiceClip: return &inserts.clipper.driveTarget;
+        case ModDestination::eq1Frequency: return &inserts.eq[0].frequencyTarget;
+        case ModDestination::eq2Frequency: return &inserts.eq[1].frequencyTarget;
         case ModDestination::scratch: break;
     }
-    return &scratch;
+    return &cells.scratch;
 }
 
 bool MorrowVoice::isSilentEnough() const noexcept
 {
     if (state == voice_state::finished)
         return true;
-    return state != voice_state::sounding && ampEnv.level < 0.0005f && startDelay <= 0;
+    return state != voice_state::sounding && envelopes.ampEnv.level < 0.0005f && startDelay <= 0;
 }
 
 bool MorrowVoice::isStoppedAndQuiet() const noexcept
@@ -538,7 +543,7 @@ namespace voice_detail
 {
 float envelopeTimeScale (const MorrowVoice& v) noexcept
 {
-    const float ratio = v.shared != nullptr ? v.shared->beatRatio.load() : 1.0f;
+    const float ratio = v.links.shared != nullptr ? v.links.shared->beatRatio.load() : 1.0f;
     const float tempoToRates = v.part != nullptr ? v.part->settings().get (F::tempoToEnvRates) : 0.0f;
     return (ratio - 1.0f) * tempoToRates + 1.0f;
 }

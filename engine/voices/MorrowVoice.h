@@ -176,12 +176,173 @@ struct VoicePendingRepitch
     float note = 0.0f; // key plus transpose
 };
 
+// The output gains and their per-frame steps (every render).
+struct VoiceOutputGains
+{
+    float gainLeft = 0.0f, gainLeftStep = 0.0f, gainRight = 0.0f, gainRightStep = 0.0f;
+};
+
+// The part's pitch, timbre, filter, level and pan settings as the voice took them (the control update reads
+// them).
+struct VoiceToneSettings
+{
+    float rootPitch = 0.0f;
+    float pitchOffset = 0.0f;
+    float timbreBase = 0.0f;
+    float resonanceSetting = 0.0f;
+    float cutoffSetting = 0.0f;
+    float filterKeyTracking = 0.0f;
+    float filterEnvAmount = 0.0f;
+    float level = 0.0f;
+    float panBase = 0.5f;
+    float shapeBase = 0.0f;
+};
+
+// Glide, bend and settings smoothing of the pitch (the control update).
+struct VoicePitchGlide
+{
+    float glidedPitch = 0.0f;
+    float lastPitch = 0.0f;
+    float glideCoefficient = 1.0f;
+    float bendOffset = 0.0f, bendTarget = 0.0f;
+    float targetPitch = 0.0f;
+    int smoothingCountdown = 0;
+};
+
+// The three envelopes the control update steps.
+struct VoiceEnvelopes
+{
+    VoiceLinearEnvelope modEnv;
+    VoiceExpEnvelope filterEnv;
+    VoiceExpEnvelope ampEnv;
+};
+
+// The LFO values the slots read (the two global LFOs and the voice's own LFO 3 with its rate), LFO 3 itself
+// and where the global LFOs are read from.
+struct VoiceLfos
+{
+    float globalLfo[2] = { 0.0f, 0.0f };
+    float lfoOutput = 0.0f, lfoRate = 0.0f, lfoRateMultiplier = 1.0f;
+    MorrowLfo lfo;
+    const VoiceLfoTable* globalLfoTable = nullptr;
+    int globalLfoCursor = 0;
+};
+
+// The cells an unbound slot reads and writes.
+struct VoiceFixedCells
+{
+    float scratch = 0.0f;
+    float constantZero = 0.0f, constantOne = 1.0f;
+};
+
+// The note and pitch values the control update reads.
+struct VoiceNotePitch
+{
+    float note = 0.0f;
+    float glideStartNote = 0.0f;
+    float glideProgress = 1.0f; // the legato crossfade's glide
+    float currentPitch = 0.0f;
+};
+
+// Note values only a slot bound to them reads.
+struct VoiceNoteValues
+{
+    float velocity = 0.0f;
+    float keyPitch = 0.0f;
+    float pressure = 0.0f, sustain = 0.0f, softPedal = 0.0f;
+    float random = 0.0f;
+};
+
+// The offsets the part's settings are applied with.
+struct VoiceSettingOffsets
+{
+    float tuningOffset = 0.0f;
+    float timbreOffset = 0.0f;
+    float resonanceOffset = 0.0f;
+    float cutoffOffset = 0.0f; // read by the control update only while the settings glide
+    float levelFactor = 1.0f;
+    float panOffset = 0.0f;
+};
+
+// The legato crossfade (program type 14).
+struct VoiceLegatoFade
+{
+    float fadeLevel = 1.0f, fadeFloor = 0.0f, fadeRate = 0.0f, glideRate = 0.0f;
+    bool newLegatoVoice = false;
+    float narrowing = 0.0f;
+};
+
+// Destinations the control update seeds for the wavetable kinds (nothing else reads them).
+struct VoiceWavetableTargets
+{
+    float wavetableSpread = 0.0f, wavetableFocus = 0.0f, wavetableDetune = 0.0f;
+};
+
+struct MorrowVoice;
+
+// The processing hooks (called in the order EQ 1, EQ 2, clipper; only while the voice's hooksActive) and the
+// clipper and EQ settings and state they read.
+struct VoiceInserts
+{
+    using Hook = void (*) (MorrowVoice&, float* frame);
+
+    Hook clipHook = nullptr;
+    Hook eq1Hook = nullptr;
+    Hook eq2Hook = nullptr;
+    VoiceClipper clipper;
+    VoiceEqBand eq[2];
+    float sampleRate = 44100.0f; // what the EQ bands are designed for
+    VoiceBiquad eqFilter[2][2]; // [band][channel]
+};
+
+// The generator state of the render kinds that do not read samples (the sampled kinds' reader leads the
+// record), each kind's apart.
+struct VoiceKindStates
+{
+    std::int16_t sampleXorMask = 0; // compressed sample kinds
+    float oscillator3Phase = 0.0f; // analog kinds
+    float analogDetune[6] = {};
+    float analogSawPosition[2][6] = {};
+    VoicePhaseModState phaseMod;
+    VoiceWavetableState wavetable;
+    VoiceOrganState organ;
+    VoiceAnalogState analog;
+};
+
+// Bookkeeping of note starts, releases and legato.
+struct VoiceNoteBookkeeping
+{
+    int serial = -1; // note-start serial; -1 once ended
+    MorrowElement* firstPart = nullptr;
+    std::int32_t contentKey = 0;
+    int noteStamp = 0;
+    int unisonIndex = 0;
+    float gain = 1.0f; // the velocity gain of the "Amp Env" peak
+    int midiVelocity = 0;
+    float legatoStartNote = -200.0f;
+    bool legatoFlag = false;
+    int legatoVelocity = 0;
+    int releasedKey = 0;
+    int crossfadeFlag = 0;
+    int takeoverVelocity = 0;
+    float takeoverGlideStart = -200.0f;
+};
+
+// What the voice keeps from its start: the engine's shared state, the sample period and the program type.
+struct VoiceStartLinks
+{
+    const MorrowSharedState* shared = nullptr;
+    float samplePeriod = 1.0f / 44100.0f;
+    int programType = 0;
+    bool crossfadeVariant = false;
+};
+
 // One sounding note of one part. The engine owns 96 of these in one array; they are set up by start(),
 // rendered by render() once per sub-block and reused without clearing. Audio thread only. A record starts
 // on a cache line of its own.
 struct alignas (64) MorrowVoice
 {
-    using Hook = void (*) (MorrowVoice&, float* frame);
+    using Hook = VoiceInserts::Hook;
 
     static constexpr int slotCapacity = 16;
     static constexpr int ticksPerUpdate = 32;
@@ -289,7 +450,7 @@ struct alignas (64) MorrowVoice
     bool startPending = false;
     bool hooksActive = false; // any hook does something
     bool clipBeforeFilter = false;
-    // Whether a slot reads lfoOutput (set whenever a slot is bound). While none does, the control update
+    // Whether a slot reads lfos.lfoOutput (set whenever a slot is bound). While none does, the control update
     // moves a sine LFO's phase on without working out its value: that follows from the phase alone, and
     // the first update after a slot binds to it works it out again before the slots run.
     bool lfoOutputRead = true;
@@ -319,7 +480,7 @@ struct alignas (64) MorrowVoice
     float pan = 0.5f; // destination
 
     // 5. Output gains
-    float gainLeft = 0.0f, gainLeftStep = 0.0f, gainRight = 0.0f, gainRightStep = 0.0f;
+    VoiceOutputGains outputGains;
     float resonanceEnergy = 0.0f;
     int resonanceLimit = 1;
     float secondStageFactor = 0.63f;
@@ -327,44 +488,20 @@ struct alignas (64) MorrowVoice
     // 6. Pitch, timbre, filter and level settings (the control update)
     float pitchCeiling = 1.0f;
     control_math::RepeatingExponential pitchRatio, cutoffRatio; // the control update's two exponentials
-    float rootPitch = 0.0f;
-    float pitchOffset = 0.0f;
-    float timbreBase = 0.0f;
-    float resonanceSetting = 0.0f;
-    float cutoffSetting = 0.0f;
-    float filterKeyTracking = 0.0f;
-    float filterEnvAmount = 0.0f;
-    float level = 0.0f;
-    float panBase = 0.5f;
-    float shapeBase = 0.0f;
-    float glidedPitch = 0.0f;
-    float lastPitch = 0.0f;
-    float glideCoefficient = 1.0f;
-    float bendOffset = 0.0f, bendTarget = 0.0f;
-    float targetPitch = 0.0f;
-    int smoothingCountdown = 0;
+    VoiceToneSettings tone;
+    VoicePitchGlide pitchGlide;
     const float* enginePitchOffset = nullptr;
 
     // 7. Envelopes
-    VoiceLinearEnvelope modEnv;
-    VoiceExpEnvelope filterEnv;
-    VoiceExpEnvelope ampEnv;
+    VoiceEnvelopes envelopes;
 
-    // 8. LFO values
-    float globalLfo[2] = { 0.0f, 0.0f };
-    float lfoOutput = 0.0f, lfoRate = 0.0f, lfoRateMultiplier = 1.0f;
-    MorrowLfo lfo;
-    const VoiceLfoTable* globalLfoTable = nullptr;
-    int globalLfoCursor = 0;
+    // 8. LFO values, LFO 3 and the global LFOs' table
+    VoiceLfos lfos;
 
     // 9. The cells an unbound slot reads and writes, the note values the control update reads, and the last
     // sample (every render writes it)
-    float scratch = 0.0f;
-    float constantZero = 0.0f, constantOne = 1.0f;
-    float note = 0.0f;
-    float glideStartNote = 0.0f;
-    float glideProgress = 1.0f; // the legato crossfade's glide
-    float currentPitch = 0.0f;
+    VoiceFixedCells cells;
+    VoiceNotePitch notePitch;
     float lastSample = 0.0f; // the filter's last left input (source id 99)
 
     // 10. The delayed re-pitch's countdown (-1: none; the plain runs read it)
@@ -378,67 +515,26 @@ struct alignas (64) MorrowVoice
     // reads, and the offsets the settings are applied with
     VoicePendingRepitch pending;
     VoiceEnvelopeStages envelopeStages;
-    float velocity = 0.0f;
-    float keyPitch = 0.0f;
-    float pressure = 0.0f, sustain = 0.0f, softPedal = 0.0f;
-    float random = 0.0f;
-    float tuningOffset = 0.0f;
-    float timbreOffset = 0.0f;
-    float resonanceOffset = 0.0f;
-    float cutoffOffset = 0.0f; // read by the control update only while the settings glide
-    float levelFactor = 1.0f;
-    float panOffset = 0.0f;
+    VoiceNoteValues noteValues;
+    VoiceSettingOffsets offsets;
 
     // 13. Legato crossfade (program type 14)
-    float fadeLevel = 1.0f, fadeFloor = 0.0f, fadeRate = 0.0f, glideRate = 0.0f;
-    bool newLegatoVoice = false;
-    float narrowing = 0.0f;
+    VoiceLegatoFade fade;
 
     // 14. Destinations the control update seeds for the wavetable kinds (nothing else reads them)
-    float wavetableSpread = 0.0f, wavetableFocus = 0.0f, wavetableDetune = 0.0f;
+    VoiceWavetableTargets wavetableTargets;
 
-    // 15. Processing hooks (called in the order EQ 1, EQ 2, clipper; only while hooksActive)
-    Hook clipHook = nullptr;
-    Hook eq1Hook = nullptr;
-    Hook eq2Hook = nullptr;
+    // 15. Processing hooks and the clipper and EQ settings and state they read (only while hooksActive)
+    VoiceInserts inserts;
 
-    // 16. Clipper and EQ settings and state (read only while a hook runs)
-    VoiceClipper clipper;
-    VoiceEqBand eq[2];
-    float sampleRate = 44100.0f;
-    VoiceBiquad eqFilter[2][2]; // [band][channel]
+    // 16. Generator state of the other render kinds, by kind
+    VoiceKindStates kinds;
 
-    // 17. Generator state of the other render kinds
-    std::int16_t sampleXorMask = 0;
-    float oscillator3Phase = 0.0f;
-    float analogDetune[6] = {};
-    float analogSawPosition[2][6] = {};
-    VoicePhaseModState phaseMod;
-    VoiceWavetableState wavetable;
-    VoiceOrganState organ;
-    VoiceAnalogState analog;
-
-    // 18. Bookkeeping of note starts, releases and legato
-    int serial = -1; // note-start serial; -1 once ended
-    MorrowElement* firstPart = nullptr;
-    std::int32_t contentKey = 0;
-    int noteStamp = 0;
-    int unisonIndex = 0;
-    float gain = 1.0f;
-    int midiVelocity = 0;
-    float legatoStartNote = -200.0f;
-    bool legatoFlag = false;
-    int legatoVelocity = 0;
-    int releasedKey = 0;
-    int crossfadeFlag = 0;
-    int takeoverVelocity = 0;
-    float takeoverGlideStart = -200.0f;
+    // 17. Bookkeeping of note starts, releases and legato
+    VoiceNoteBookkeeping bookkeeping;
 
     // Links kept from the start (not part of the engine's view of the record)
-    const MorrowSharedState* shared = nullptr;
-    float samplePeriod = 1.0f / 44100.0f;
-    int programType = 0;
-    bool crossfadeVariant = false;
+    VoiceStartLinks links;
 
 private:
     // The steps of start(), in their order. Several draw from the shared random sequence, so the order

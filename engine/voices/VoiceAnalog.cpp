@@ -67,16 +67,16 @@ bool usesLadder (int kind) noexcept
 // The start value of an oscillator's contribution (step 8 of the note start); also resets its events.
 float startOscillator (MorrowVoice& v, int index, float mix, float randomStart)
 {
-    VoiceAnalogOscillator& o = v.analog.oscillators[index];
+    VoiceAnalogOscillator& o = v.kinds.analog.oscillators[index];
     float c = -0.5f * mix;
     if (o.mode == sawUnison)
     {
         const float step = randomBipolar() * randomStart * 0.025f + 0.07f;
         for (int i = 0; i < 6; ++i)
-            v.analogSawPosition[index][i] = step * static_cast<float> (i + 1);
+            v.kinds.analogSawPosition[index][i] = step * static_cast<float> (i + 1);
         o.phase = 1.0f;
         c = -mix;
-        v.oscillator3Phase = 7.0f * step; // oscillator 2's step wins when both unison (it starts last)
+        v.kinds.oscillator3Phase = 7.0f * step; // oscillator 2's step wins when both unison (it starts last)
     }
     else if (isTableMode (o.mode))
         c = 0.0f;
@@ -113,9 +113,9 @@ void updateOscillator (MorrowVoice& v, VoiceAnalogOscillator& o, float x, float 
         case sawUnison: x = x < 0.0f ? 0.0f : std::min (x, 1.0f) * std::min (x, 1.0f); break;
         case sawSync: break;
         default:
-            if (v.analog.table != nullptr)
-                v.analog.tableIncrement = std::min (truncate (static_cast<float> (wave_reader::cycle) * o.target),
-                                                    wave_reader::maximumIncrement);
+            if (v.kinds.analog.table != nullptr)
+                v.kinds.analog.tableIncrement = std::min (truncate (static_cast<float> (wave_reader::cycle) * o.target),
+                                                          wave_reader::maximumIncrement);
             break;
     }
     o.shape = x;
@@ -127,7 +127,7 @@ void updateOscillator (MorrowVoice& v, VoiceAnalogOscillator& o, float x, float 
 // by its own period so that it waits for its next pass.
 void nextUnisonEvent (MorrowVoice& v, int index, VoiceAnalogOscillator& o)
 {
-    float* positions = v.analogSawPosition[index];
+    float* positions = v.kinds.analogSawPosition[index];
     int due = -1;
     for (int i = 0; i < 6; ++i)
         if (positions[i] < 1.0f && (due < 0 || positions[i] < positions[due]))
@@ -138,13 +138,13 @@ void nextUnisonEvent (MorrowVoice& v, int index, VoiceAnalogOscillator& o)
         return;
     }
     o.threshold = positions[due];
-    positions[due] += std::max (1.0f + v.analogDetune[due] * o.shape, 0.01f);
+    positions[due] += std::max (1.0f + v.kinds.analogDetune[due] * o.shape, 0.01f);
 }
 
 // One sample of oscillator 1 or 2 in modes 0-5: events into its ring.
 void stepOscillator (MorrowVoice& v, int index, int now)
 {
-    VoiceAnalogOscillator& o = v.analog.oscillators[index];
+    VoiceAnalogOscillator& o = v.kinds.analog.oscillators[index];
     o.phase += o.active;
     for (int guard = 0; o.phase > o.threshold && guard < maximumEventsPerSample; ++guard)
     {
@@ -232,7 +232,7 @@ void stepOscillator (MorrowVoice& v, int index, int now)
                     o.active = o.target;
                     o.phase -= 1.0f;
                     o.slope = -((0.072f * o.shape * o.shape + 2.0f) * o.target);
-                    for (float& p : v.analogSawPosition[index])
+                    for (float& p : v.kinds.analogSawPosition[index])
                         if (p >= 1.0f)
                             p -= 1.0f;
                 }
@@ -249,9 +249,9 @@ void stepOscillator (MorrowVoice& v, int index, int now)
 // One sample of oscillator 3: the sub pattern of impulses, integrated by its own leaky integrator.
 void stepOscillator3 (MorrowVoice& v, int now)
 {
-    VoiceAnalogState& a = v.analog;
+    VoiceAnalogState& a = v.kinds.analog;
     const float increment = v.pitch;
-    float phase = v.oscillator3Phase + increment;
+    float phase = v.kinds.oscillator3Phase + increment;
     if (phase >= 1.0f)
     {
         phase -= std::floor (phase);
@@ -287,7 +287,7 @@ void stepOscillator3 (MorrowVoice& v, int now)
         analog_impulse::insert (a.ring3, now, ago, h);
         a.subCounter = (a.subCounter + 1) & 3;
     }
-    v.oscillator3Phase = std::isfinite (phase) ? phase : 0.0f;
+    v.kinds.oscillator3Phase = std::isfinite (phase) ? phase : 0.0f;
     a.integrator3 = a.leak3 * a.integrator3 + a.ring3[now] + a.slope3;
     a.ring3[now] = 0.0f;
 }
@@ -295,11 +295,11 @@ void stepOscillator3 (MorrowVoice& v, int now)
 // One sample of the table mode: the current wave, interpolated, without crossfade.
 float stepTable (MorrowVoice& v, float x)
 {
-    VoiceAnalogState& a = v.analog;
+    VoiceAnalogState& a = v.kinds.analog;
     if (a.table == nullptr || a.wave == nullptr)
         return 0.0f;
     const std::int32_t position = a.tablePosition >> a.tableLevel;
-    const float value = wave_reader::sampleAt (a.wave, position, v.sampleXorMask);
+    const float value = wave_reader::sampleAt (a.wave, position, v.kinds.sampleXorMask);
     a.tablePosition += a.tableIncrement;
     if (a.tablePosition >= a.tableEnd)
     {
@@ -314,9 +314,9 @@ float stepTable (MorrowVoice& v, float x)
 // Per control tick (after the voice's control update).
 void controlTick (MorrowVoice& v)
 {
-    VoiceAnalogState& a = v.analog;
+    VoiceAnalogState& a = v.kinds.analog;
     const bool dual = hasSecondOscillator (v.renderKind);
-    const float latch = 250.0f * v.samplePeriod;
+    const float latch = 250.0f * v.links.samplePeriod;
 
     // Bad input (a non-finite setting or state) silences the generator instead of sounding forever.
     float sum = a.integrator + a.integrator3;
@@ -350,9 +350,9 @@ void controlTick (MorrowVoice& v)
 inline float modulatedFilter (MorrowVoice& v, float x) noexcept
 {
     VoiceFilterChannel& s = v.filter[0];
-    const VoiceAnalogState& a = v.analog;
+    const VoiceAnalogState& a = v.kinds.analog;
     const float f2 = v.cutoff;
-    const float c = a.stage2High || v.oscillator3Phase < 0.5f ? f2 : f2 * (1.0f - a.filterModulation);
+    const float c = a.stage2High || v.kinds.oscillator3Phase < 0.5f ? f2 : f2 * (1.0f - a.filterModulation);
     const float h = v.resonance * s.band - x - s.previous + s.low;
     s.high = h;
     s.band -= h * v.f1;
@@ -385,7 +385,7 @@ template <int kind>
 void renderLoop (MorrowVoice& v, float* bus, int n)
 {
     constexpr bool dual = kind == voice_kind::analogDual || kind == voice_kind::analogDualLadder;
-    VoiceAnalogState& a = v.analog;
+    VoiceAnalogState& a = v.kinds.analog;
     VoiceAnalogOscillator& o1 = a.oscillators[0];
     VoiceAnalogOscillator& o2 = a.oscillators[1];
     for (int i = 0; i < n; ++i)
@@ -463,7 +463,7 @@ void startAnalog (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
     (void) context;
     (void) request;
     const PartSettings& s = part.settings();
-    VoiceAnalogState& a = v.analog;
+    VoiceAnalogState& a = v.kinds.analog;
     VoiceAnalogOscillator& o1 = a.oscillators[0];
     VoiceAnalogOscillator& o2 = a.oscillators[1];
 
@@ -476,7 +476,7 @@ void startAnalog (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
     {
         v.renderKind = voice_kind::analogLadder;
         a.ladder.output = type == low12 ? 1 : type == damper ? 0 : 3;
-        if (v.resonanceOffset + s.get (F::resonance) > 0.98f)
+        if (v.offsets.resonanceOffset + s.get (F::resonance) > 0.98f)
             a.ladder.stage[3] = 2.0f; // rings at once
     }
 
@@ -502,7 +502,7 @@ void startAnalog (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
         a.table = voice_wavetable_item::wavesOf (part.currentItem());
         if (a.table != nullptr)
         {
-            v.contentKey = part.selectedWaveReference() + voice_wavetable_item::keyBase;
+            v.bookkeeping.contentKey = part.selectedWaveReference() + voice_wavetable_item::keyBase;
             a.tableEnd = wave_reader::cycle;
             a.tablePosition = wave_reader::cycle; // the first sample starts a cycle: level and wave
             a.wave = wave_reader::wave (a.table, 0, 64);
@@ -527,7 +527,7 @@ void startAnalog (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
 
     // 5. Pitch: the oscillators run at half the phase increment times their ratio
     v.pitchCeiling = 1.0f;
-    v.rootPitch = part.basePitch() + voice_wavetable_item::ln2;
+    v.tone.rootPitch = part.basePitch() + voice_wavetable_item::ln2;
     o1.ratio = finiteOr (s.get (F::pitchRatio), 1.0f);
     o2.ratio = finiteOr (s.get (F::osc2Ratio), 1.0f);
 
@@ -538,12 +538,12 @@ void startAnalog (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
     // 7. Start phase
     const float randomStart = finiteOr (s.get (F::randomStart), 0.0f);
     const float u = finiteOr (s.get (F::startPoint) + 2.0f + randomBipolar() * randomStart * 0.5f
-                                  - s.get (F::velocityToStart) * v.velocity,
+                                  - s.get (F::velocityToStart) * v.noteValues.velocity,
                               0.0f);
     const float p = 1.0f - (u - std::floor (u));
     o1.phase = p;
     o2.phase = 0.5f * p + 0.5f;
-    v.oscillator3Phase = p;
+    v.kinds.oscillator3Phase = p;
 
     // 8-10. Start values, edges, the shared integrator and oscillator 3's phase
     a.integrator = startOscillator (v, 0, mix1, randomStart);

@@ -9,9 +9,9 @@ namespace voice_chain
 {
 inline void runHooks (MorrowVoice& v, float* frame)
 {
-    v.eq1Hook (v, frame);
-    v.eq2Hook (v, frame);
-    v.clipHook (v, frame);
+    v.inserts.eq1Hook (v, frame);
+    v.inserts.eq2Hook (v, frame);
+    v.inserts.clipHook (v, frame);
 }
 
 inline float selected (const MorrowVoice& v, const float* output, float x) noexcept
@@ -22,10 +22,10 @@ inline float selected (const MorrowVoice& v, const float* output, float x) noexc
 // A frame's output out[0..1] through the gain ramps into bus[0..1], then the per-sample countdowns.
 inline void addToBus (MorrowVoice& v, const float* out, float* bus)
 {
-    v.gainLeft += v.gainLeftStep;
-    bus[0] += v.gainLeft * out[0];
-    v.gainRight += v.gainRightStep;
-    bus[1] += v.gainRight * out[1];
+    v.outputGains.gainLeft += v.outputGains.gainLeftStep;
+    bus[0] += v.outputGains.gainLeft * out[0];
+    v.outputGains.gainRight += v.outputGains.gainRightStep;
+    bus[1] += v.outputGains.gainRight * out[1];
     v.tickCountdowns();
 }
 

@@ -37,7 +37,7 @@ bool isFinite (float x)
 // both bands are off).
 void recoverFromBadState (MorrowVoice& v)
 {
-    float sums[4] = { v.gainLeft, v.gainRight, v.resonanceEnergy, 0.0f };
+    float sums[4] = { v.outputGains.gainLeft, v.outputGains.gainRight, v.resonanceEnergy, 0.0f };
     const auto addChannel = [&sums] (const VoiceFilterChannel& c)
     {
         sums[0] += c.low + c.band;
@@ -49,10 +49,10 @@ void recoverFromBadState (MorrowVoice& v)
     addChannel (v.filter[1]);
     if (v.hooksActive)
     {
-        const MorrowVoice::Hook bandHooks[2] = { v.eq1Hook, v.eq2Hook };
+        const MorrowVoice::Hook bandHooks[2] = { v.inserts.eq1Hook, v.inserts.eq2Hook };
         for (int band = 0; band < 2; ++band)
             if (bandHooks[band] != &voice_detail::doNothing)
-                for (const auto& q : v.eqFilter[band])
+                for (const auto& q : v.inserts.eqFilter[band])
                 {
                     sums[0] += q.w1;
                     sums[1] += q.w2;
@@ -64,11 +64,11 @@ void recoverFromBadState (MorrowVoice& v)
         return;
     v.filter[0] = VoiceFilterChannel {};
     v.filter[1] = VoiceFilterChannel {};
-    for (auto& band : v.eqFilter)
+    for (auto& band : v.inserts.eqFilter)
         for (auto& q : band)
             q.w1 = q.w2 = 0.0f;
-    v.clipper.previous[0] = v.clipper.previous[1] = 0.0f;
-    v.gainLeft = v.gainRight = 0.0f;
+    v.inserts.clipper.previous[0] = v.inserts.clipper.previous[1] = 0.0f;
+    v.outputGains.gainLeft = v.outputGains.gainRight = 0.0f;
     v.resonanceEnergy = 0.0f;
     for (int c = 0; c < 2; ++c)
     {
@@ -99,101 +99,102 @@ float MorrowVoice::updateControl()
 
 void MorrowVoice::readGlobalLfos() noexcept
 {
-    if (globalLfoTable == nullptr || globalLfoTable->values == nullptr)
+    if (lfos.globalLfoTable == nullptr || lfos.globalLfoTable->values == nullptr)
         return;
-    const int size = globalLfoTable->size;
+    const int size = lfos.globalLfoTable->size;
     // The cursor rests inside the table (it stops at the last pair): read the pair it names and move on.
-    const int cursor = globalLfoCursor;
+    const int cursor = lfos.globalLfoCursor;
     if (cursor >= 0 && cursor <= size - 2)
     {
-        globalLfo[0] = globalLfoTable->values[cursor];
-        globalLfo[1] = globalLfoTable->values[cursor + 1];
+        lfos.globalLfo[0] = lfos.globalLfoTable->values[cursor];
+        lfos.globalLfo[1] = lfos.globalLfoTable->values[cursor + 1];
         if (cursor + 2 <= size - 2)
-            globalLfoCursor = cursor + 2;
+            lfos.globalLfoCursor = cursor + 2;
         return;
     }
-    const int at = std::clamp (globalLfoCursor, 0, std::max (0, size - 2));
+    const int at = std::clamp (lfos.globalLfoCursor, 0, std::max (0, size - 2));
     if (size >= 2)
     {
-        globalLfo[0] = globalLfoTable->values[at];
-        globalLfo[1] = globalLfoTable->values[at + 1];
+        lfos.globalLfo[0] = lfos.globalLfoTable->values[at];
+        lfos.globalLfo[1] = lfos.globalLfoTable->values[at + 1];
     }
-    if (globalLfoCursor + 2 <= size - 2)
-        globalLfoCursor += 2;
+    if (lfos.globalLfoCursor + 2 <= size - 2)
+        lfos.globalLfoCursor += 2;
 }
 
 void MorrowVoice::advanceLfo3() noexcept
 {
-    lfoRateMultiplier = clampedRateMultiplier (lfoRateMultiplier);
-    if (lfoOutputRead || lfo.shape != MorrowLfo::sine)
-        lfoOutput = lfo.advance (lfoRate * lfoRateMultiplier);
+    lfos.lfoRateMultiplier = clampedRateMultiplier (lfos.lfoRateMultiplier);
+    if (lfoOutputRead || lfos.lfo.shape != MorrowLfo::sine)
+        lfos.lfoOutput = lfos.lfo.advance (lfos.lfoRate * lfos.lfoRateMultiplier);
     else
-        lfo.moveSinePhase (lfoRate * lfoRateMultiplier);
+        lfos.lfo.moveSinePhase (lfos.lfoRate * lfos.lfoRateMultiplier);
 }
 
 void MorrowVoice::glideFilterSettings (const PartSettings& s) noexcept
 {
     // Cutoff and filter-envelope amount glide for a while after a settings change.
-    if (smoothingCountdown <= 0)
+    if (pitchGlide.smoothingCountdown <= 0)
         return;
-    --smoothingCountdown;
-    cutoffSetting += (s.get (F::cutoff) + cutoffOffset - cutoffSetting) * 0.03f;
-    filterEnvAmount += (s.get (F::filterEnvAmount) - filterEnvAmount) * 0.03f;
+    --pitchGlide.smoothingCountdown;
+    tone.cutoffSetting += (s.get (F::cutoff) + offsets.cutoffOffset - tone.cutoffSetting) * 0.03f;
+    tone.filterEnvAmount += (s.get (F::filterEnvAmount) - tone.filterEnvAmount) * 0.03f;
 }
 
 void MorrowVoice::stepEnvelopes()
 {
     // "Mod Env" runs at the speed the last update's modulation left (none while the amplitude is negative).
-    const float speed = amplitude < 0.0f ? 0.0f : std::min (10.0f, modEnv.speed);
-    modEnv.level += modEnv.slope * speed;
-    modEnv.time += speed;
-    if (modEnv.time > modEnv.length)
+    const float speed = amplitude < 0.0f ? 0.0f : std::min (10.0f, envelopes.modEnv.speed);
+    envelopes.modEnv.level += envelopes.modEnv.slope * speed;
+    envelopes.modEnv.time += speed;
+    if (envelopes.modEnv.time > envelopes.modEnv.length)
         advanceEnvelope (envelope_id::modulation, envelopeStages.modulation, false);
 
     // "Filt Env" and "Amp Env"
-    filterEnv.level += (filterEnv.target - filterEnv.level) * filterEnv.coefficient;
-    if (filterEnv.level > filterEnv.upper || filterEnv.level < filterEnv.lower)
+    envelopes.filterEnv.level += (envelopes.filterEnv.target - envelopes.filterEnv.level)
+                                 * envelopes.filterEnv.coefficient;
+    if (envelopes.filterEnv.level > envelopes.filterEnv.upper || envelopes.filterEnv.level < envelopes.filterEnv.lower)
         advanceEnvelope (envelope_id::filter, envelopeStages.filter, false);
-    ampEnv.level += (ampEnv.target - ampEnv.level) * ampEnv.coefficient;
-    if (ampEnv.level > ampEnv.upper || ampEnv.level < ampEnv.lower)
+    envelopes.ampEnv.level += (envelopes.ampEnv.target - envelopes.ampEnv.level) * envelopes.ampEnv.coefficient;
+    if (envelopes.ampEnv.level > envelopes.ampEnv.upper || envelopes.ampEnv.level < envelopes.ampEnv.lower)
         advanceEnvelope (envelope_id::amplitude, envelopeStages.amplitude, false);
 }
 
 void MorrowVoice::glidePitch (const PartSettings& s) noexcept
 {
-    bendOffset += (bendTarget - bendOffset) * s.get (F::pitchSmoothing);
-    glidedPitch += (targetPitch - glidedPitch) * glideCoefficient;
+    pitchGlide.bendOffset += (pitchGlide.bendTarget - pitchGlide.bendOffset) * s.get (F::pitchSmoothing);
+    pitchGlide.glidedPitch += (pitchGlide.targetPitch - pitchGlide.glidedPitch) * pitchGlide.glideCoefficient;
 }
 
 void MorrowVoice::seedDestinations (const PartSettings& s) noexcept
 {
     // The crossfade glide term is zero while the glide progress rests at 1, where the curve is exactly 1.
-    const float glideShape = glideProgress >= 1.0f ? 1.0f : crossfadeGlide (glideProgress);
-    const float glideTerm = (1.0f - glideShape) * semitone * (glideStartNote - note);
+    const float glideShape = notePitch.glideProgress >= 1.0f ? 1.0f : crossfadeGlide (notePitch.glideProgress);
+    const float glideTerm = (1.0f - glideShape) * semitone * (notePitch.glideStartNote - notePitch.note);
 
-    lastPitch = glideTerm + glidedPitch + bendOffset;
-    pitch = lastPitch + pitchOffset + (enginePitchOffset != nullptr ? *enginePitchOffset : 0.0f);
-    timbre = timbreBase;
-    shape = shapeBase;
-    cutoff = filterEnvAmount * filterEnv.level + cutoffSetting;
-    resonance = resonanceSetting;
-    pan = panBase;
+    pitchGlide.lastPitch = glideTerm + pitchGlide.glidedPitch + pitchGlide.bendOffset;
+    pitch = pitchGlide.lastPitch + tone.pitchOffset + (enginePitchOffset != nullptr ? *enginePitchOffset : 0.0f);
+    timbre = tone.timbreBase;
+    shape = tone.shapeBase;
+    cutoff = tone.filterEnvAmount * envelopes.filterEnv.level + tone.cutoffSetting;
+    resonance = tone.resonanceSetting;
+    pan = tone.panBase;
     // Only the wavetable kinds read their unison destinations: other voices leave them and their line alone.
     if (voice_kind::isWavetable (renderKind))
     {
-        wavetableSpread = s.get (F::unisonOscSpread);
-        wavetableFocus = s.get (F::unisonOscFocus);
-        wavetableDetune = s.get (F::unisonOscDetune);
+        wavetableTargets.wavetableSpread = s.get (F::unisonOscSpread);
+        wavetableTargets.wavetableFocus = s.get (F::unisonOscFocus);
+        wavetableTargets.wavetableDetune = s.get (F::unisonOscDetune);
     }
     amplitude = 1.0f;
-    modEnv.speed = 1.0f;
-    lfoRateMultiplier = 1.0f;
+    envelopes.modEnv.speed = 1.0f;
+    lfos.lfoRateMultiplier = 1.0f;
     // Without a clipper or EQ hook nothing reads these destinations (see updateProcessing), and a note that
     // starts with a hook sets the values of those that run afresh: the voice then leaves their lines alone.
     if (! hooksActive)
         return;
-    clipper.driveTarget = clipper.driveSetting;
-    for (auto& band : eq)
+    inserts.clipper.driveTarget = inserts.clipper.driveSetting;
+    for (auto& band : inserts.eq)
     {
         band.gainTarget = band.gainSetting;
         band.frequencyTarget = band.frequencySetting;
@@ -202,8 +203,8 @@ void MorrowVoice::seedDestinations (const PartSettings& s) noexcept
 
 float MorrowVoice::takePhaseIncrement() noexcept
 {
-    currentPitch = pitch;
-    float increment = pitchRatio (pitch + rootPitch);
+    notePitch.currentPitch = pitch;
+    float increment = pitchRatio (pitch + tone.rootPitch);
     if (! (increment <= pitchCeiling))
         increment = increment != increment ? 0.0f : pitchCeiling;
     const float modulatedPitch = pitch;
@@ -213,7 +214,7 @@ float MorrowVoice::takePhaseIncrement() noexcept
 
 float MorrowVoice::filterCutoffAndDamping (float modulatedPitch, float& damping) noexcept
 {
-    float x = cutoffRatio (modulatedPitch * filterKeyTracking + cutoff);
+    float x = cutoffRatio (modulatedPitch * tone.filterKeyTracking + cutoff);
     if (! (x >= 0.0f))
         x = 0.0f;
     else if (x > 1.0e6f)
@@ -270,15 +271,15 @@ void MorrowVoice::limitFilterForStability (float x, float d) noexcept
 
 float MorrowVoice::setLevelAndPan() noexcept
 {
-    const float amp = level * ampEnv.level * std::max (0.0f, amplitude);
+    const float amp = tone.level * envelopes.ampEnv.level * std::max (0.0f, amplitude);
     amplitude = amp;
     const float p = std::clamp (pan, 0.0f, 1.0f);
     const float rightTarget = amp * p;
     const float leftTarget = amp - amp * p;
-    gainRightStep = (rightTarget - gainRight) * 0.03125f;
-    gainLeftStep = (leftTarget - gainLeft) * 0.03125f;
+    outputGains.gainRightStep = (rightTarget - outputGains.gainRight) * 0.03125f;
+    outputGains.gainLeftStep = (leftTarget - outputGains.gainLeft) * 0.03125f;
     tickCountdown = ticksPerUpdate - 1;
-    return gainLeftStep;
+    return outputGains.gainLeftStep;
 }
 
 void MorrowVoice::release()
@@ -287,10 +288,10 @@ void MorrowVoice::release()
         return;
     const PartSettings& s = part->settings();
 
-    if (crossfadeFlag != 0 && programType == program_type::legato && firstPart != nullptr)
+    if (bookkeeping.crossfadeFlag != 0 && links.programType == program_type::legato && bookkeeping.firstPart != nullptr)
     {
-        const PartSettings& p0 = firstPart->settings();
-        const bool fast = takeoverVelocity > p0.get (I::fastLegatoVelocity);
+        const PartSettings& p0 = bookkeeping.firstPart->settings();
+        const bool fast = bookkeeping.takeoverVelocity > p0.get (I::fastLegatoVelocity);
         auto shaped = [] (float t)
         {
             t = std::max (t, 0.18f);
@@ -298,35 +299,35 @@ void MorrowVoice::release()
         };
         const float slow = shaped (2.0f * p0.get (F::slowCrossfadeTime));
         const float quick = shaped (2.0f * p0.get (F::fastCrossfadeTime));
-        if (glideRate == 0.0f && takeoverGlideStart > -200.0f && p0.get (I::crossfadeGlide) != 0)
+        if (fade.glideRate == 0.0f && bookkeeping.takeoverGlideStart > -200.0f && p0.get (I::crossfadeGlide) != 0)
         {
-            glideStartNote = takeoverGlideStart;
-            glideProgress = 1.0f;
+            notePitch.glideStartNote = bookkeeping.takeoverGlideStart;
+            notePitch.glideProgress = 1.0f;
             const float time = fast ? p0.get (F::fastCrossfadeGlideTime) : p0.get (F::slowCrossfadeGlideTime);
-            glideRate = -(1.0f / time) * samplePeriod;
+            fade.glideRate = -(1.0f / time) * links.samplePeriod;
         }
         else
         {
-            glideStartNote = note;
-            glideRate = 0.0f;
+            notePitch.glideStartNote = notePitch.note;
+            fade.glideRate = 0.0f;
         }
-        if (fadeRate > 0.0f)
-            fadeLevel = crossfadeFadeOutInverse (0.3f + 0.7f * fadeLevel);
-        else if (fadeRate == 0.0f)
-            fadeLevel = 1.0f;
-        fadeRate = -0.2f * samplePeriod / std::min (0.5f, fast ? quick : slow);
+        if (fade.fadeRate > 0.0f)
+            fade.fadeLevel = crossfadeFadeOutInverse (0.3f + 0.7f * fade.fadeLevel);
+        else if (fade.fadeRate == 0.0f)
+            fade.fadeLevel = 1.0f;
+        fade.fadeRate = -0.2f * links.samplePeriod / std::min (0.5f, fast ? quick : slow);
         tickCountdown = 0;
         return;
     }
 
     if (s.get (I::glideType) != 0)
     {
-        targetPitch = glidedPitch;
-        part->setGlideStartPitch (targetPitch);
+        pitchGlide.targetPitch = pitchGlide.glidedPitch;
+        part->setGlideStartPitch (pitchGlide.targetPitch);
     }
     if (s.get (I::glideMode) > 0)
-        targetPitch += s.get (F::releaseBend);
-    releaseEnvelopes (releasedKey);
+        pitchGlide.targetPitch += s.get (F::releaseBend);
+    releaseEnvelopes (bookkeeping.releasedKey);
 }
 
 void MorrowVoice::releaseEnvelopes (int key)
@@ -357,15 +358,17 @@ void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mod
     const PartSettings& s = p.settings();
 
     // 1. New note and target pitch
-    note = (noteNumber * 100.0f + static_cast<float> (cents) - 6000.0f) * 0.01f;
-    keyPitch = note * semitone;
-    const float u = unisonIndex > 0 ? static_cast<float> (unisonIndex - 1) * s.get (F::unisonSpread) - 0.5f : 0.0f;
+    notePitch.note = (noteNumber * 100.0f + static_cast<float> (cents) - 6000.0f) * 0.01f;
+    noteValues.keyPitch = notePitch.note * semitone;
+    const float u = bookkeeping.unisonIndex > 0
+                        ? static_cast<float> (bookkeeping.unisonIndex - 1) * s.get (F::unisonSpread) - 0.5f
+                        : 0.0f;
     const float r1 = randomUnipolar();
     const float r2 = randomUnipolar();
-    targetPitch = keyPitch * s.get (F::pitchKeytrack) + (r1 - r2) * s.get (F::randomPitch)
-                  + u * s.get (F::unisonDetune) * static_cast<float> (s.get (I::unisonCount));
+    pitchGlide.targetPitch = noteValues.keyPitch * s.get (F::pitchKeytrack) + (r1 - r2) * s.get (F::randomPitch)
+                             + u * s.get (F::unisonDetune) * static_cast<float> (s.get (I::unisonCount));
     if (std::abs (cents) > 99 && s.get (I::patchPitchBend) != 0)
-        targetPitch += static_cast<float> (cents) * cent;
+        pitchGlide.targetPitch += static_cast<float> (cents) * cent;
 
     // 2. Jump or glide
     const int glide = s.get (I::glideMode);
@@ -384,8 +387,8 @@ void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mod
     else
         jump = partRule();
     if (jump)
-        glidedPitch = targetPitch;
-    p.setGlideStartPitch (targetPitch);
+        pitchGlide.glidedPitch = pitchGlide.targetPitch;
+    p.setGlideStartPitch (pitchGlide.targetPitch);
 
     // The new note's velocity, normalised as at note start.
     const int vel = std::clamp (newVelocity, 1, 127);
@@ -394,29 +397,30 @@ void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mod
     // 3. Mode 0: pedals, note stamp and peaks
     if (mode == 0)
     {
-        sustain = static_cast<float> (pending.sustain);
-        pressure = pending.pressure;
-        softPedal = pending.softPedal;
-        noteStamp = pending.noteCounter;
-        envelopeStages.amplitudePeak = ampEnvelopePeak (vel, s.get (F::velocityToLevel), gain);
+        noteValues.sustain = static_cast<float> (pending.sustain);
+        noteValues.pressure = pending.pressure;
+        noteValues.softPedal = pending.softPedal;
+        bookkeeping.noteStamp = pending.noteCounter;
+        envelopeStages.amplitudePeak = ampEnvelopePeak (vel, s.get (F::velocityToLevel), bookkeeping.gain);
         envelopeStages.filterPeak = filterEnvelopePeak (normalised, s.get (F::filterVelocityToLevel));
     }
 
     // 4. Glide coefficient
     if (glide != 0)
-        glideCoefficient = std::min (1.0f, std::exp (s.get (F::velocityToTime) * normalised) * s.get (F::glideAmount));
+        pitchGlide.glideCoefficient = std::min (1.0f, std::exp (s.get (F::velocityToTime) * normalised)
+                                                          * s.get (F::glideAmount));
 
     // 5. Restarts
     if (mode == 0 || mode == 1)
     {
         if (s.get (I::lfo3Mode) == 2)
         {
-            lfo.value = randomUnipolar();
+            lfos.lfo.value = randomUnipolar();
             const float phaseSetting = s.get (F::lfo3Phase);
             const float startPhase = phaseSetting <= 0.9f ? phaseSetting * 1.1111f : randomUnipolar();
-            lfoOutput = lfo.start (startPhase, s.get (I::lfo3Wave));
+            lfos.lfoOutput = lfos.lfo.start (startPhase, s.get (I::lfo3Wave));
         }
-        modEnv.level = s.get (F::modEnvLevel0);
+        envelopes.modEnv.level = s.get (F::modEnvLevel0);
         advanceEnvelope (envelope_id::modulation, 0, false);
     }
     if (mode >= 0 && mode <= 2)

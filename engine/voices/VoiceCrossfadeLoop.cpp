@@ -26,36 +26,36 @@ void renderCrossfade (MorrowVoice& v, float* __restrict bus, int n)
         readFrame<Format::compressed, 2> (v, frame);
         v.lastSample = frame[0];
 
-        v.glideProgress += v.glideRate;
-        if (v.glideProgress > 1.0f)
+        v.notePitch.glideProgress += v.fade.glideRate;
+        if (v.notePitch.glideProgress > 1.0f)
         {
-            v.glideProgress = 1.0f;
-            v.glideRate = 0.0f;
+            v.notePitch.glideProgress = 1.0f;
+            v.fade.glideRate = 0.0f;
         }
-        else if (v.glideProgress < 0.0f)
+        else if (v.notePitch.glideProgress < 0.0f)
         {
-            v.glideProgress = 0.0f;
-            v.glideRate = 0.0f;
+            v.notePitch.glideProgress = 0.0f;
+            v.fade.glideRate = 0.0f;
         }
 
-        v.fadeLevel += v.fadeRate;
-        if (v.fadeLevel < 0.0f)
+        v.fade.fadeLevel += v.fade.fadeRate;
+        if (v.fade.fadeLevel < 0.0f)
         {
             v.reader.data = nullptr; // faded out: nothing more from this voice
-            v.fadeLevel = 0.0f;
-            v.fadeRate = 0.0f;
+            v.fade.fadeLevel = 0.0f;
+            v.fade.fadeRate = 0.0f;
             return;
         }
-        if (v.fadeLevel > 1.0f)
+        if (v.fade.fadeLevel > 1.0f)
         {
-            v.fadeLevel = 1.0f;
-            v.fadeRate = 0.0f;
+            v.fade.fadeLevel = 1.0f;
+            v.fade.fadeRate = 0.0f;
         }
-        const float f = v.fadeRate > 0.0f ? (1.0f - v.fadeFloor) * v.fadeLevel + v.fadeFloor
-                                          : crossfadeFadeOut (v.fadeLevel);
+        const float f = v.fade.fadeRate > 0.0f ? (1.0f - v.fade.fadeFloor) * v.fade.fadeLevel + v.fade.fadeFloor
+                                               : crossfadeFadeOut (v.fade.fadeLevel);
         float left = frame[0] * f;
         float right = frame[1] * f;
-        const float t = (right - left) * v.narrowing;
+        const float t = (right - left) * v.fade.narrowing;
         left += t;
         right -= t;
 

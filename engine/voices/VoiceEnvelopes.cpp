@@ -49,32 +49,32 @@ void MorrowVoice::startModEnvelopeStage (const PartSettings& s, int stage, Envel
     {
         case 0: rampModEnvelope (s.get (F::modEnvTime0), s.get (F::modEnvLevel1), timing); break;
         case 1:
-            modEnv.level = s.get (F::modEnvLevel1);
+            envelopes.modEnv.level = s.get (F::modEnvLevel1);
             rampModEnvelope (s.get (F::modEnvTime1), s.get (F::modEnvLevel2), timing);
             break;
         case 2:
-            modEnv.level = s.get (F::modEnvLevel2);
+            envelopes.modEnv.level = s.get (F::modEnvLevel2);
             rampModEnvelope (s.get (F::modEnvTime2), s.get (F::modEnvLevel3), timing);
             break;
         case 3: holdModEnvelope (s.get (F::modEnvLevel3)); break;
         case 4: rampModEnvelope (s.get (F::modEnvTime3), s.get (F::modEnvLevel4), timing); break;
         default: holdModEnvelope (s.get (F::modEnvLevel4)); break;
     }
-    modEnv.time = 0.0f;
+    envelopes.modEnv.time = 0.0f;
     envelopeStages.modulation = stage + 1;
 }
 
 void MorrowVoice::rampModEnvelope (float lengthTicks, float toLevel, EnvelopeTiming timing)
 {
-    modEnv.length = std::max (lengthTicks * timing.scale, 1e-6f);
-    modEnv.slope = (toLevel - modEnv.level) / modEnv.length;
+    envelopes.modEnv.length = std::max (lengthTicks * timing.scale, 1e-6f);
+    envelopes.modEnv.slope = (toLevel - envelopes.modEnv.level) / envelopes.modEnv.length;
 }
 
 void MorrowVoice::holdModEnvelope (float atLevel)
 {
-    modEnv.level = atLevel;
-    modEnv.length = heldLength;
-    modEnv.slope = 0.0f;
+    envelopes.modEnv.level = atLevel;
+    envelopes.modEnv.length = heldLength;
+    envelopes.modEnv.slope = 0.0f;
 }
 
 // --- "Filt Env" --------------------------------------------------------------------------------------
@@ -98,33 +98,34 @@ void MorrowVoice::startFilterEnvelopeStage (const PartSettings& s, int stage, En
 
 void MorrowVoice::startFilterAttack (const PartSettings& s, bool legato, EnvelopeTiming timing)
 {
-    VoiceExpEnvelope& e = filterEnv;
+    VoiceExpEnvelope& e = envelopes.filterEnv;
     const float curve = s.get (F::attackCurve);
     e.upper = envelopeStages.filterPeak;
     e.lower = -openThreshold;
     e.target = (3.4f - curve) * envelopeStages.filterPeak;
     const float extra = legato ? s.get (F::legatoToFilterAttack) : 0.0f;
-    const float time = std::exp (s.get (F::filterVelocityToAttack) * velocity) * (s.get (F::filterAttack) + extra)
-                       * timing.scale;
+    const float time = std::exp (s.get (F::filterVelocityToAttack) * noteValues.velocity)
+                       * (s.get (F::filterAttack) + extra) * timing.scale;
     e.coefficient = coefficientForTime (time, 0.1f * timing.tick);
 }
 
 void MorrowVoice::startFilterDecay (const PartSettings& s, float sustainLevel, EnvelopeTiming timing)
 {
-    VoiceExpEnvelope& e = filterEnv;
+    VoiceExpEnvelope& e = envelopes.filterEnv;
     const float overshoot = s.get (F::filterDecayCurve);
     e.level = envelopeStages.filterPeak;
     e.lower = envelopeStages.filterPeak * sustainLevel;
     e.upper = openThreshold;
     e.target = e.lower - (envelopeStages.filterPeak - e.lower) * overshoot;
-    const float time = std::exp (s.get (F::filterDecayKeytrack) * keyPitch + s.get (F::filterVelocityToDecay) * velocity)
+    const float time = std::exp (s.get (F::filterDecayKeytrack) * noteValues.keyPitch
+                                 + s.get (F::filterVelocityToDecay) * noteValues.velocity)
                        * s.get (F::filterDecay) * timing.scale;
     e.coefficient = coefficientForTime (time, decayStep (overshoot, timing.tick));
 }
 
 void MorrowVoice::startFilterSustain (const PartSettings& s, float sustainLevel, EnvelopeTiming timing)
 {
-    VoiceExpEnvelope& e = filterEnv;
+    VoiceExpEnvelope& e = envelopes.filterEnv;
     const float slope = s.get (F::filterSlope);
     e.level = e.target = envelopeStages.filterPeak * sustainLevel;
     e.upper = openThreshold;
@@ -132,7 +133,8 @@ void MorrowVoice::startFilterSustain (const PartSettings& s, float sustainLevel,
     if (slope != 0.0f)
     {
         e.target = slope > 0.0f ? envelopeStages.filterPeak : 0.0f;
-        const float time = std::exp (0.5f * s.get (F::filterDecayKeytrack) * keyPitch) * std::fabs (slope) * timing.scale;
+        const float time = std::exp (0.5f * s.get (F::filterDecayKeytrack) * noteValues.keyPitch) * std::fabs (slope)
+                           * timing.scale;
         e.coefficient = coefficientForTime (time, timing.tick);
     }
     else
@@ -141,11 +143,12 @@ void MorrowVoice::startFilterSustain (const PartSettings& s, float sustainLevel,
 
 void MorrowVoice::startFilterRelease (const PartSettings& s, EnvelopeTiming timing)
 {
-    VoiceExpEnvelope& e = filterEnv;
+    VoiceExpEnvelope& e = envelopes.filterEnv;
     e.upper = openThreshold;
     e.lower = -openThreshold;
     e.target = envelopeFloor;
-    const float time = std::exp (s.get (F::filterReleaseKeytrack) * keyPitch + s.get (F::filterReleaseVelocity) * velocity)
+    const float time = std::exp (s.get (F::filterReleaseKeytrack) * noteValues.keyPitch
+                                 + s.get (F::filterReleaseVelocity) * noteValues.velocity)
                        * s.get (F::filterRelease) * timing.scale;
     e.coefficient = coefficientForTime (time, timing.tick);
 }
@@ -186,7 +189,7 @@ void MorrowVoice::startAmpEnvelopeStage (const PartSettings& s, int stage, bool 
 
 void MorrowVoice::startAmpSpike (const PartSettings& s, EnvelopeTiming timing)
 {
-    VoiceExpEnvelope& e = ampEnv;
+    VoiceExpEnvelope& e = envelopes.ampEnv;
     const float click = s.get (F::noteOnClick);
     e.lower = envelopeStages.amplitudePeak;
     e.target = 0.9f * envelopeStages.amplitudePeak;
@@ -198,7 +201,7 @@ void MorrowVoice::startAmpSpike (const PartSettings& s, EnvelopeTiming timing)
 
 void MorrowVoice::startAmpAttack (const PartSettings& s, bool legato, bool fast, EnvelopeTiming timing)
 {
-    VoiceExpEnvelope& e = ampEnv;
+    VoiceExpEnvelope& e = envelopes.ampEnv;
     const float curve = s.get (F::attackCurve);
     envelopeStages.amplitudeGlitch = false;
     state = voice_state::sounding;
@@ -209,14 +212,15 @@ void MorrowVoice::startAmpAttack (const PartSettings& s, bool legato, bool fast,
     if (! fast)
     {
         const float extra = legato ? s.get (F::legatoToAttack) : 0.0f;
-        time = std::exp (s.get (F::velocityToAttack) * velocity - curve) * (s.get (F::attack) + extra) * timing.scale;
+        time = std::exp (s.get (F::velocityToAttack) * noteValues.velocity - curve) * (s.get (F::attack) + extra)
+               * timing.scale;
     }
     e.coefficient = coefficientForTime (time, 0.1f * timing.tick);
 }
 
 void MorrowVoice::startAmpDecay (const PartSettings& s, float sustainLevel, float slope, EnvelopeTiming timing)
 {
-    VoiceExpEnvelope& e = ampEnv;
+    VoiceExpEnvelope& e = envelopes.ampEnv;
     const float overshoot = s.get (F::decayCurve);
     e.level = envelopeStages.amplitudePeak;
     e.lower = envelopeStages.amplitudePeak * sustainLevel;
@@ -224,14 +228,15 @@ void MorrowVoice::startAmpDecay (const PartSettings& s, float sustainLevel, floa
         state = voice_state::releasing;
     e.upper = openThreshold;
     e.target = e.lower - (envelopeStages.amplitudePeak - e.lower) * overshoot;
-    const float time = std::exp (s.get (F::decayKeytrack) * keyPitch + s.get (F::velocityToDecay) * velocity)
+    const float time = std::exp (s.get (F::decayKeytrack) * noteValues.keyPitch
+                                 + s.get (F::velocityToDecay) * noteValues.velocity)
                        * s.get (F::decay) * timing.scale;
     e.coefficient = coefficientForTime (time, decayStep (overshoot, timing.tick));
 }
 
 void MorrowVoice::startAmpSustain (const PartSettings& s, float sustainLevel, float slope, EnvelopeTiming timing)
 {
-    VoiceExpEnvelope& e = ampEnv;
+    VoiceExpEnvelope& e = envelopes.ampEnv;
     e.level = e.target = envelopeStages.amplitudePeak * sustainLevel;
     e.upper = openThreshold;
     e.lower = -openThreshold;
@@ -240,7 +245,8 @@ void MorrowVoice::startAmpSustain (const PartSettings& s, float sustainLevel, fl
         e.target = slope > 0.0f ? envelopeStages.amplitudePeak : 0.0f;
         if (slope < 0.0f)
             state = voice_state::releasing;
-        const float time = std::exp (0.5f * s.get (F::decayKeytrack) * keyPitch) * std::fabs (slope) * timing.scale;
+        const float time = std::exp (0.5f * s.get (F::decayKeytrack) * noteValues.keyPitch) * std::fabs (slope)
+                           * timing.scale;
         e.coefficient = coefficientForTime (time, timing.tick);
     }
     else
@@ -249,7 +255,7 @@ void MorrowVoice::startAmpSustain (const PartSettings& s, float sustainLevel, fl
 
 void MorrowVoice::startAmpKill (const PartSettings& s, EnvelopeTiming timing)
 {
-    VoiceExpEnvelope& e = ampEnv;
+    VoiceExpEnvelope& e = envelopes.ampEnv;
     state = voice_state::killed;
     e.upper = openThreshold;
     e.lower = -openThreshold;
@@ -260,13 +266,14 @@ void MorrowVoice::startAmpKill (const PartSettings& s, EnvelopeTiming timing)
 
 void MorrowVoice::startAmpRelease (const PartSettings& s, bool fromDecay, EnvelopeTiming timing)
 {
-    VoiceExpEnvelope& e = ampEnv;
+    VoiceExpEnvelope& e = envelopes.ampEnv;
     state = voice_state::releasing;
     e.upper = openThreshold;
     e.lower = -openThreshold;
     e.target = envelopeFloor;
     const float base = fromDecay ? s.get (F::decay) : s.get (F::release);
     const float time = base * timing.scale
-                       * std::exp (s.get (F::releaseKeytrack) * keyPitch + s.get (F::releaseVelocity) * velocity);
+                       * std::exp (s.get (F::releaseKeytrack) * noteValues.keyPitch
+                                   + s.get (F::releaseVelocity) * noteValues.velocity);
     e.coefficient = coefficientForTime (time, timing.tick);
 }

@@ -112,7 +112,7 @@ void applyDrawbars (MorrowVoice& v)
     if (v.part == nullptr)
         return;
     const PartSettings& s = v.part->settings();
-    VoiceOrganState& o = v.organ;
+    VoiceOrganState& o = v.kinds.organ;
     int* r = o.target;
     for (int i = 0; i < 9; ++i)
         r[i] = std::clamp (static_cast<int> (s.get (nthSetting (I::drawbarLevel16, i))), 0, 1 << 20);
@@ -151,7 +151,7 @@ void applyDrawbars (MorrowVoice& v)
 
 bool startOrgan (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& context, const VoiceStartRequest& request)
 {
-    VoiceOrganState& o = v.organ;
+    VoiceOrganState& o = v.kinds.organ;
     o.data = nullptr;
     o.tapCount = 0;
     ToneWheels t;
@@ -163,7 +163,7 @@ bool startOrgan (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& c
     const float k = static_cast<float> (request.key + context.transpose);
     const float whole = static_cast<float> (s.get (I::octaveSemitones) + s.get (I::semitones));
     const int n = std::clamp (truncate (whole + 60.5f + (k - 60.0f) * s.get (F::pitchKeytrack)), 36, 120);
-    v.rootPitch = std::log (44100.0f * v.samplePeriod) + static_cast<float> (60 - n) * semitone + t.tuning;
+    v.tone.rootPitch = std::log (44100.0f * v.links.samplePeriod) + static_cast<float> (60 - n) * semitone + t.tuning;
     v.pitchCeiling = 4.0f;
     o.accumulator = 0;
     o.increment = 0;
@@ -245,7 +245,7 @@ bool startOrgan (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& c
     o.clickCountdown = request.midiVelocity < 10 ? static_cast<int> (static_cast<float> (clickLength) * 1.5f)
                                                  : clickLength;
     o.clickFilter = 0.0f;
-    o.clickCoefficient = (20000.0f + 200.0f * static_cast<float> (n - 64)) * v.samplePeriod;
+    o.clickCoefficient = (20000.0f + 200.0f * static_cast<float> (n - 64)) * v.links.samplePeriod;
     o.clickLevel = s.get (F::keyClick);
 
     // 9. Registers
@@ -253,7 +253,7 @@ bool startOrgan (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& c
     o.rampDirection = 0;
     applyDrawbars (v);
     o.data = reinterpret_cast<const std::int16_t*> (part.currentItem()->data());
-    v.contentKey = part.selectedWaveReference() + drawbarKeyBase;
+    v.bookkeeping.contentKey = part.selectedWaveReference() + drawbarKeyBase;
     return true;
 }
 
@@ -262,7 +262,7 @@ void releaseOrgan (MorrowVoice& v)
     if (v.part == nullptr)
         return;
     const PartSettings& s = v.part->settings();
-    VoiceOrganState& o = v.organ;
+    VoiceOrganState& o = v.kinds.organ;
     o.clickCoefficient *= 0.5f;
     o.clickCountdown = s.get (I::clickLength);
     o.clickLevel = s.get (F::offClick) * s.get (F::keyClick);
@@ -270,7 +270,7 @@ void releaseOrgan (MorrowVoice& v)
 
 void renderOrgan (MorrowVoice& v, float* bus, int n)
 {
-    VoiceOrganState& o = v.organ;
+    VoiceOrganState& o = v.kinds.organ;
     if (o.data == nullptr)
         return;
 

@@ -52,12 +52,12 @@ void startPhaseModulation (MorrowVoice& v, MorrowElement& part, const VoiceStart
                            const VoiceStartRequest& request)
 {
     const PartSettings& s = part.settings();
-    VoicePhaseModState& m = v.phaseMod;
+    VoicePhaseModState& m = v.kinds.phaseMod;
     const float k = static_cast<float> (request.key + context.transpose);
-    const float velocity = v.velocity;
+    const float velocity = v.noteValues.velocity;
 
     // The carrier phase spans 2 per cycle.
-    v.rootPitch = part.basePitch() + voice_wavetable_item::ln2;
+    v.tone.rootPitch = part.basePitch() + voice_wavetable_item::ln2;
 
     const float r = randomBipolar();
     const float j = finiteOr (
@@ -94,7 +94,7 @@ void startPhaseModulation (MorrowVoice& v, MorrowElement& part, const VoiceStart
 
     const float lowCarrier = s.get (F::fmLowCarrier);
     m.lowCarrierIncrement = lowCarrier > 0.0f
-                                ? (randomBipolar() * s.get (F::randomStart) + 1.0f) * lowCarrier * v.samplePeriod
+                                ? (randomBipolar() * s.get (F::randomStart) + 1.0f) * lowCarrier * v.links.samplePeriod
                                 : -1.0f;
     m.carrierIncrement = 0.0f;
     m.amount = 1.0f;
@@ -102,7 +102,7 @@ void startPhaseModulation (MorrowVoice& v, MorrowElement& part, const VoiceStart
 
 void renderPhaseModulation (MorrowVoice& v, float* bus, int n)
 {
-    VoicePhaseModState& m = v.phaseMod;
+    VoicePhaseModState& m = v.kinds.phaseMod;
     for (int i = 0; i < n; ++i)
     {
         if (--v.tickCountdown < 0)

@@ -94,10 +94,10 @@ struct PlainRun
           tapRight (OutputTap::of (voice.outputRight, voice.filter[1])),
           mirror (voice.mirror != 0),
           increment (voice.pitch),
-          gainLeft (voice.gainLeft),
-          gainRight (voice.gainRight),
-          stepLeft (voice.gainLeftStep),
-          stepRight (voice.gainRightStep),
+          gainLeft (voice.outputGains.gainLeft),
+          gainRight (voice.outputGains.gainRight),
+          stepLeft (voice.outputGains.gainLeftStep),
+          stepRight (voice.outputGains.gainRightStep),
           frame { voice.lastSample, voice.lastSample }
     {
     }
@@ -142,8 +142,8 @@ struct PlainRun
         v.filter[0] = left;
         if constexpr (channels == 2)
             v.filter[1] = right;
-        v.gainLeft = gainLeft;
-        v.gainRight = gainRight;
+        v.outputGains.gainLeft = gainLeft;
+        v.outputGains.gainRight = gainRight;
         v.lastSample = frame[0];
         v.tickCountdown -= n;
         if (v.repitchCountdown >= 0)

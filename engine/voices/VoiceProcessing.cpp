@@ -50,25 +50,25 @@ Layout layoutOf (int kind)
 template <int band>
 void eqMono (MorrowVoice& v, float* frame)
 {
-    frame[0] = processBiquad (v.eqFilter[band][0], frame[0]);
+    frame[0] = processBiquad (v.inserts.eqFilter[band][0], frame[0]);
 }
 
 template <int band>
 void eqStereo (MorrowVoice& v, float* frame)
 {
-    frame[0] = processBiquad (v.eqFilter[band][0], frame[0]);
-    frame[1] = processBiquad (v.eqFilter[band][1], frame[1]);
+    frame[0] = processBiquad (v.inserts.eqFilter[band][0], frame[0]);
+    frame[1] = processBiquad (v.inserts.eqFilter[band][1], frame[1]);
 }
 
 void clipMono (MorrowVoice& v, float* frame)
 {
-    frame[0] = clipCurve (v.clipper, frame[0]);
+    frame[0] = clipCurve (v.inserts.clipper, frame[0]);
 }
 
 void clipStereo (MorrowVoice& v, float* frame)
 {
-    frame[0] = clipCurve (v.clipper, frame[0]);
-    frame[1] = clipCurve (v.clipper, frame[1]);
+    frame[0] = clipCurve (v.inserts.clipper, frame[0]);
+    frame[1] = clipCurve (v.inserts.clipper, frame[1]);
 }
 
 // Twice per sample: at the midpoint to the previous input and at the input.
@@ -81,22 +81,22 @@ inline float clipOversampled (VoiceClipper& c, float& previous, float x)
 
 void clipMonoOversampled (MorrowVoice& v, float* frame)
 {
-    frame[0] = clipOversampled (v.clipper, v.clipper.previous[0], frame[0]);
+    frame[0] = clipOversampled (v.inserts.clipper, v.inserts.clipper.previous[0], frame[0]);
 }
 
 void clipStereoOversampled (MorrowVoice& v, float* frame)
 {
-    frame[0] = clipOversampled (v.clipper, v.clipper.previous[0], frame[0]);
-    frame[1] = clipOversampled (v.clipper, v.clipper.previous[1], frame[1]);
+    frame[0] = clipOversampled (v.inserts.clipper, v.inserts.clipper.previous[0], frame[0]);
+    frame[1] = clipOversampled (v.inserts.clipper, v.inserts.clipper.previous[1], frame[1]);
 }
 
 void designBand (MorrowVoice& v, int band)
 {
-    VoiceEqBand& b = v.eq[band];
-    for (auto& q : v.eqFilter[band])
+    VoiceEqBand& b = v.inserts.eq[band];
+    for (auto& q : v.inserts.eqFilter[band])
     {
         const float w1 = q.w1, w2 = q.w2;
-        designPeakingEq (q, b.frequency, b.gain, b.q, b.outputGain, v.sampleRate);
+        designPeakingEq (q, b.frequency, b.gain, b.q, b.outputGain, v.inserts.sampleRate);
         q.w1 = w1;
         q.w2 = w2;
     }
@@ -119,21 +119,21 @@ void startProcessing (MorrowVoice& v, MorrowElement& part)
     const Layout layout = layoutOf (v.renderKind);
     const bool oversampled = mode == 2 || mode == 3;
 
-    v.clipHook = &doNothing;
-    v.eq1Hook = &doNothing;
-    v.eq2Hook = &doNothing;
+    v.inserts.clipHook = &doNothing;
+    v.inserts.eq1Hook = &doNothing;
+    v.inserts.eq2Hook = &doNothing;
 
     if (s.get (I::clipOn) != 0 && layout != Layout::none)
     {
-        setClipKnee (v.clipper, s.get (F::clipKnee), s.get (F::clipSymmetry));
+        setClipKnee (v.inserts.clipper, s.get (F::clipKnee), s.get (F::clipSymmetry));
         const float drive = std::clamp (s.get (F::clipDrive), 0.0f, 1.0f);
-        v.clipper.drive = v.clipper.driveTarget = drive;
-        setClipDrive (v.clipper, drive);
-        v.clipper.previous[0] = v.clipper.previous[1] = 0.0f;
+        v.inserts.clipper.drive = v.inserts.clipper.driveTarget = drive;
+        setClipDrive (v.inserts.clipper, drive);
+        v.inserts.clipper.previous[0] = v.inserts.clipper.previous[1] = 0.0f;
         if (layout == Layout::mono)
-            v.clipHook = oversampled ? &clipMonoOversampled : &clipMono;
+            v.inserts.clipHook = oversampled ? &clipMonoOversampled : &clipMono;
         else
-            v.clipHook = oversampled ? &clipStereoOversampled : &clipStereo;
+            v.inserts.clipHook = oversampled ? &clipStereoOversampled : &clipStereo;
     }
 
     const int on[2] = { s.get (I::eq1On), s.get (I::eq2On) };
@@ -141,10 +141,10 @@ void startProcessing (MorrowVoice& v, MorrowElement& part)
     {
         if (on[band] == 0 || layout == Layout::none)
             continue;
-        VoiceEqBand& b = v.eq[band];
+        VoiceEqBand& b = v.inserts.eq[band];
         b.gain = b.gainTarget = b.gainSetting;
         b.frequency = b.frequencyTarget = std::clamp (b.frequencySetting, 0.0f, 1.0f);
-        for (auto& q : v.eqFilter[band])
+        for (auto& q : v.inserts.eqFilter[band])
             q = VoiceBiquad {};
         designBand (v, band);
         MorrowVoice::Hook hook = nullptr;
@@ -152,9 +152,10 @@ void startProcessing (MorrowVoice& v, MorrowElement& part)
             hook = layout == Layout::mono ? &eqMono<0> : &eqStereo<0>;
         else
             hook = layout == Layout::mono ? &eqMono<1> : &eqStereo<1>;
-        (band == 0 ? v.eq1Hook : v.eq2Hook) = hook;
+        (band == 0 ? v.inserts.eq1Hook : v.inserts.eq2Hook) = hook;
     }
-    v.hooksActive = v.clipHook != &doNothing || v.eq1Hook != &doNothing || v.eq2Hook != &doNothing;
+    v.hooksActive = v.inserts.clipHook != &doNothing || v.inserts.eq1Hook != &doNothing
+                    || v.inserts.eq2Hook != &doNothing;
 }
 
 void updateProcessing (MorrowVoice& v, float smoothing)
@@ -163,20 +164,20 @@ void updateProcessing (MorrowVoice& v, float smoothing)
     // note start, which also sets the values of those that run afresh.
     if (! v.hooksActive)
         return;
-    VoiceClipper& c = v.clipper;
+    VoiceClipper& c = v.inserts.clipper;
     c.driveTarget = std::clamp (c.driveTarget, 0.0f, 1.0f);
     c.drive += (c.driveTarget - c.drive) * smoothing;
-    if (v.clipHook != &doNothing)
+    if (v.inserts.clipHook != &doNothing)
         setClipDrive (c, c.drive);
 
     for (int band = 0; band < 2; ++band)
     {
-        VoiceEqBand& b = v.eq[band];
+        VoiceEqBand& b = v.inserts.eq[band];
         b.frequencyTarget = std::clamp (b.frequencyTarget, 0.0f, 1.0f);
         b.frequency += (b.frequencyTarget - b.frequency) * smoothing;
         b.gain += (b.gainTarget - b.gain) * smoothing;
         // A band that is off at note start stays off for the note: nothing listens to its biquads.
-        const bool running = (band == 0 ? v.eq1Hook : v.eq2Hook) != &doNothing;
+        const bool running = (band == 0 ? v.inserts.eq1Hook : v.inserts.eq2Hook) != &doNothing;
         if (! running)
             continue;
         if (b.frequency != b.designedFrequency || b.gain != b.designedGain || b.q != b.designedQ

@@ -165,10 +165,10 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
     const RunFilterOf<Lanes> filter (
         lanes ([] (const MorrowVoice& v) { return v.resonance; }), lanes ([] (const MorrowVoice& v) { return v.f1; }),
         lanes ([] (const MorrowVoice& v) { return v.cutoff; }), lanes ([] (const MorrowVoice& v) { return v.f3; }));
-    Lanes gainLeft = lanes ([] (const MorrowVoice& v) { return v.gainLeft; });
-    Lanes gainRight = lanes ([] (const MorrowVoice& v) { return v.gainRight; });
-    const Lanes stepLeft = lanes ([] (const MorrowVoice& v) { return v.gainLeftStep; });
-    const Lanes stepRight = lanes ([] (const MorrowVoice& v) { return v.gainRightStep; });
+    Lanes gainLeft = lanes ([] (const MorrowVoice& v) { return v.outputGains.gainLeft; });
+    Lanes gainRight = lanes ([] (const MorrowVoice& v) { return v.outputGains.gainRight; });
+    const Lanes stepLeft = lanes ([] (const MorrowVoice& v) { return v.outputGains.gainLeftStep; });
+    const Lanes stepRight = lanes ([] (const MorrowVoice& v) { return v.outputGains.gainRightStep; });
 
     LaneTaps<width> outputTaps[channels];
     if constexpr (runTap == RunTap::any)
@@ -267,8 +267,8 @@ void sampleQuadRun (MorrowVoice* const* voices, float* __restrict bus, int n, La
             c.band2 = states[ch].band2[k];
             c.high = states[ch].high[k];
         }
-        v.gainLeft = gainLeft[k];
-        v.gainRight = gainRight[k];
+        v.outputGains.gainLeft = gainLeft[k];
+        v.outputGains.gainRight = gainRight[k];
         v.lastSample = x[0][k];
         v.tickCountdown -= n;
         if (v.repitchCountdown >= 0)

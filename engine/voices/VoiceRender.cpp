@@ -71,7 +71,7 @@ void MorrowVoice::renderGroup (MorrowVoice* const* voices, int count, float* bus
 bool MorrowVoice::drawsRandomWhileRendering() const noexcept
 {
     // The random shapes of the voice's LFO, and a pending re-pitch (random pitch, LFO restart).
-    return (lfo.shape >= MorrowLfo::randomSteps && lfo.shape <= MorrowLfo::randomWalk) || repitchCountdown >= 0;
+    return (lfos.lfo.shape >= MorrowLfo::randomSteps && lfos.lfo.shape <= MorrowLfo::randomWalk) || repitchCountdown >= 0;
 }
 
 bool MorrowVoice::beginRender (float*& bus, int& n)
@@ -80,7 +80,7 @@ bool MorrowVoice::beginRender (float*& bus, int& n)
         return false;
 
     // 1. The global LFO values of this sub-block
-    globalLfoCursor = 0;
+    lfos.globalLfoCursor = 0;
 
     // 2. Start delay
     if (startDelay != 0)

@@ -26,7 +26,8 @@ enum class Silent
 
 inline bool gainsSilent (const MorrowVoice& v) noexcept
 {
-    return v.gainLeft == 0.0f && v.gainLeftStep == 0.0f && v.gainRight == 0.0f && v.gainRightStep == 0.0f;
+    return v.outputGains.gainLeft == 0.0f && v.outputGains.gainLeftStep == 0.0f && v.outputGains.gainRight == 0.0f
+           && v.outputGains.gainRightStep == 0.0f;
 }
 
 // One frame with everything a frame may need: the control update, the silent-frame rule, the processing

@@ -35,7 +35,7 @@ template <Format format>
                 r.value[c] = sample_format::stateValue (word);
             }
         }
-        v.rootPitch += r.pendingLoopPitch;
+        v.tone.rootPitch += r.pendingLoopPitch;
         r.pendingLoopPitch = 0.0f;
         return;
     }

@@ -39,7 +39,7 @@ void renderSample (MorrowVoice& v, float* bus, int n)
     if (v.reader.data == nullptr)
     {
         v.state = voice_state::finished;
-        v.ampEnv.level = 0.0f;
+        v.envelopes.ampEnv.level = 0.0f;
         return;
     }
 
@@ -57,7 +57,7 @@ void renderSample (MorrowVoice& v, float* bus, int n)
             sampleLoop<Format::compressed, 2, true, Silent::never, true> (v, bus, n);
             break;
         case voice_kind::compressedStereo:
-            if (v.crossfadeVariant)
+            if (v.links.crossfadeVariant)
                 renderCrossfade (v, bus, n);
             else
                 sampleLoop<Format::compressed, 2, false, Silent::skipFrame, true> (v, bus, n);
@@ -117,7 +117,7 @@ bool shareLaneLoop (MorrowVoice* const* voices, int count) noexcept
     const int kind = voices[0]->renderKind;
     for (int k = 0; k < count; ++k)
         if (voices[k]->renderKind != kind || voices[k]->reader.data == nullptr || voices[k]->hooksActive
-            || voices[k]->crossfadeVariant)
+            || voices[k]->links.crossfadeVariant)
             return false;
     return true;
 }

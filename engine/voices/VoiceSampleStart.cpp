@@ -91,17 +91,18 @@ void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
 
     // 2. Start point
     const bool monoLegato = context.heldKeyCount > 1 && s.get (I::monoMode) != 0;
-    const float seed = (s.get (I::waveToFormant) != 0 ? 0.0f : s.get (F::timbre)) + v.timbreOffset;
+    const float seed = (s.get (I::waveToFormant) != 0 ? 0.0f : s.get (F::timbre)) + v.offsets.timbreOffset;
     float offset = v.evaluateModulationTimbre (seed);
     const float rnd = randomBipolar();
-    offset += s.get (F::startPoint) + rnd * s.get (F::randomStart) * 0.5f - s.get (F::velocityToStart) * v.velocity;
+    offset += s.get (F::startPoint) + rnd * s.get (F::randomStart) * 0.5f
+              - s.get (F::velocityToStart) * v.noteValues.velocity;
     if (monoLegato || request.legato)
         offset += s.get (F::legatoToStart);
     const int t = truncate (offset * 63.0f);
     const int o = std::min (63, t);
 
     // 3. Content in use
-    v.contentKey = sampleContentTag + part.selectedSampleReference();
+    v.bookkeeping.contentKey = sampleContentTag + part.selectedSampleReference();
 
     const int channels = plan.channels;
     const bool stereo = channels == 2 && s.get (I::forceMono) == 0;
@@ -119,7 +120,8 @@ void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
         const std::int64_t rate = plan.b + 2 * plan.a;
         if (stereo)
             v.renderKind = fourPole ? voice_kind::compressedStereo4Pole
-                           : (v.programType == program_type::reversedTen || v.programType == program_type::reversedSix)
+                           : (v.links.programType == program_type::reversedTen
+                              || v.links.programType == program_type::reversedSix)
                                ? voice_kind::compressedStereoLean
                                : voice_kind::compressedStereo;
         else
@@ -138,7 +140,7 @@ void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
                 r.value[c] = sample_format::stateValue (word);
             }
         }
-        v.rootPitch = std::log (static_cast<float> (rate) * v.samplePeriod);
+        v.tone.rootPitch = std::log (static_cast<float> (rate) * v.links.samplePeriod);
     }
     else
     {
@@ -152,7 +154,7 @@ void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
         else
             v.renderKind = plan.format == sample_format::int16Code ? voice_kind::int16Mono : voice_kind::floatMono;
         r.position = t > 0 ? (channels * static_cast<int> (startFrame)) & ~1 : 0;
-        v.rootPitch = std::log (static_cast<float> (plan.b) * v.samplePeriod);
+        v.tone.rootPitch = std::log (static_cast<float> (plan.b) * v.links.samplePeriod);
     }
 
     // 6. Legato attack
@@ -160,8 +162,8 @@ void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
         v.advanceEnvelope (envelope_id::amplitude, -1, request.fastAttack);
 
     // 7. Zone level, pan, loop
-    v.levelFactor *= plan.levelFactor;
-    v.panOffset += plan.panOffset;
+    v.offsets.levelFactor *= plan.levelFactor;
+    v.offsets.panOffset += plan.panOffset;
     r.loopLength = static_cast<int> (plan.loop) * channels;
     r.pendingLoopPitch = plan.loopTune * semitone;
     v.pitchCeiling = 16.0f;
@@ -174,7 +176,7 @@ void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
         int reference = 60;
         if (s.get (I::formant) == 12)
         {
-            v.rootPitch -= v.keyPitch * keytrack;
+            v.tone.rootPitch -= v.noteValues.keyPitch * keytrack;
             reference = 60 - context.transpose;
         }
         else
@@ -194,28 +196,29 @@ void startSample (MorrowVoice& v, MorrowElement& part, const VoiceStartContext& 
         }
         noteOffset = static_cast<float> (60 - reference) * keytrack;
     }
-    v.rootPitch += (noteOffset + plan.fineTune) * semitone;
+    v.tone.rootPitch += (noteOffset + plan.fineTune) * semitone;
 
     // 9. No crossfade yet
-    v.fadeLevel = 1.0f;
-    v.fadeRate = 0.0f;
-    v.glideRate = 0.0f;
+    v.fade.fadeLevel = 1.0f;
+    v.fade.fadeRate = 0.0f;
+    v.fade.glideRate = 0.0f;
 }
 
 void startCrossfade (MorrowVoice& v, const VoiceStartRequest& request)
 {
-    if (v.firstPart == nullptr)
+    if (v.bookkeeping.firstPart == nullptr)
         return;
-    const PartSettings& p0 = v.firstPart->settings();
+    const PartSettings& p0 = v.bookkeeping.firstPart->settings();
     const bool fast = request.legatoVelocity > p0.get (I::fastLegatoVelocity);
-    v.glideStartNote = request.legatoVelocity < p0.get (I::noGlideVelocity) ? request.legatoStartNote : v.note;
-    v.glideProgress = 0.0f;
+    v.notePitch.glideStartNote = request.legatoVelocity < p0.get (I::noGlideVelocity) ? request.legatoStartNote
+                                                                                      : v.notePitch.note;
+    v.notePitch.glideProgress = 0.0f;
     const float glideTime = fast ? p0.get (F::fastCrossfadeGlideTime) : p0.get (F::slowCrossfadeGlideTime);
-    v.glideRate = glideTime > 0.0f ? v.samplePeriod / glideTime : 1.0f;
+    v.fade.glideRate = glideTime > 0.0f ? v.links.samplePeriod / glideTime : 1.0f;
     const float a = 2.0f * (fast ? p0.get (F::fastCrossfadeTime) : p0.get (F::slowCrossfadeTime));
-    v.fadeFloor = a > 0.4f ? std::max (0.0f, 0.3f - (a - 0.4f) * 0.3f) : 0.3f;
-    v.fadeLevel = 0.0f;
-    v.fadeRate = a > 0.0f ? v.samplePeriod / a : 1.0f;
+    v.fade.fadeFloor = a > 0.4f ? std::max (0.0f, 0.3f - (a - 0.4f) * 0.3f) : 0.3f;
+    v.fade.fadeLevel = 0.0f;
+    v.fade.fadeRate = a > 0.0f ? v.links.samplePeriod / a : 1.0f;
     v.tickCountdown = 0;
 }
 } // namespace voice_detail

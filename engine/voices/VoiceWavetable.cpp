@@ -36,7 +36,7 @@ enum Osc2Mode : int
 template <bool stacked>
 void updateOscillators (MorrowVoice& v)
 {
-    VoiceWavetableState& w = v.wavetable;
+    VoiceWavetableState& w = v.kinds.wavetable;
     const float base = v.pitch * w.phaseScale * w.ratio * control_math::exponential (v.shape);
     if constexpr (! stacked)
     {
@@ -48,9 +48,9 @@ void updateOscillators (MorrowVoice& v)
     {
         const int n = w.count;
         const bool unison = n >= 3;
-        const float detune = unison ? v.wavetableDetune : 0.0f;
-        const float focus = unison ? v.wavetableFocus : 0.0f;
-        const float spread = unison ? v.wavetableSpread : 0.0f;
+        const float detune = unison ? v.wavetableTargets.wavetableDetune : 0.0f;
+        const float focus = unison ? v.wavetableTargets.wavetableFocus : 0.0f;
+        const float spread = unison ? v.wavetableTargets.wavetableSpread : 0.0f;
         const int row = std::clamp (w.voicing, 0, tables::voicingRows - 1);
         for (int j = 0; j < n; ++j)
         {
@@ -88,8 +88,8 @@ inline float stepSecond (VoiceWavetableState& w, float increment, float& g) noex
 template <bool stacked>
 void renderLoop (MorrowVoice& v, float* bus, int n)
 {
-    VoiceWavetableState& w = v.wavetable;
-    const int mask = v.sampleXorMask;
+    VoiceWavetableState& w = v.kinds.wavetable;
+    const int mask = v.kinds.sampleXorMask;
     const int oscillators = stacked ? w.count : std::min (w.count, 1);
     for (int i = 0; i < n; ++i)
     {
@@ -133,7 +133,7 @@ void renderLoop (MorrowVoice& v, float* bus, int n)
                         t *= m;
                         u *= m;
                     }
-                    const float s = (t - u) * v.wavetableSpread;
+                    const float s = (t - u) * v.wavetableTargets.wavetableSpread;
                     left = (s + u + t) * 0.5f;
                     right = (u + t - s) * 0.5f;
                 }
@@ -172,16 +172,16 @@ void startWavetable (MorrowVoice& v, MorrowElement& part, const VoiceStartContex
     (void) context;
     (void) request;
     const PartSettings& s = part.settings();
-    VoiceWavetableState& w = v.wavetable;
+    VoiceWavetableState& w = v.kinds.wavetable;
 
-    v.rootPitch = part.basePitch();
+    v.tone.rootPitch = part.basePitch();
     const int count = std::clamp (static_cast<int> (s.get (I::oscCount)), 1, tables::oscillators);
     v.renderKind = count == 1 ? voice_kind::wavetableSingle : voice_kind::wavetableStacked;
 
     w.table = voice_wavetable_item::wavesOf (part.currentItem());
     if (w.table != nullptr)
     {
-        v.contentKey = part.selectedWaveReference() + voice_wavetable_item::keyBase;
+        v.bookkeeping.contentKey = part.selectedWaveReference() + voice_wavetable_item::keyBase;
         w.count = count;
     }
     else
@@ -190,7 +190,7 @@ void startWavetable (MorrowVoice& v, MorrowElement& part, const VoiceStartContex
     const bool unison = w.count >= 2;
     w.voicing = unison ? static_cast<int> (s.get (I::voicing)) : 0;
     if (! unison)
-        v.wavetableSpread = v.wavetableFocus = v.wavetableDetune = 0.0f;
+        v.wavetableTargets.wavetableSpread = v.wavetableTargets.wavetableFocus = v.wavetableTargets.wavetableDetune = 0.0f;
     const float rp = unison ? s.get (F::randomPhase) : 0.0f;
     w.phaseScale = static_cast<float> (wave_reader::cycle);
     for (int i = 0; i < tables::oscillators; ++i)
@@ -211,7 +211,7 @@ void startWavetable (MorrowVoice& v, MorrowElement& part, const VoiceStartContex
     if (! std::isfinite (w.ratio) || w.ratio < 0.0f)
         w.ratio = 1.0f;
     const float start = randomBipolar() * s.get (F::randomStart) * 0.5f + s.get (F::startPoint)
-                        - s.get (F::velocityToStart) * v.velocity;
+                        - s.get (F::velocityToStart) * v.noteValues.velocity;
     w.phase2 = std::isfinite (start) ? std::fmod (start, 1.0f) - 0.5f : -0.5f;
 
     w.mode2 = static_cast<int> (s.get (I::osc2Wave));
@@ -219,12 +219,12 @@ void startWavetable (MorrowVoice& v, MorrowElement& part, const VoiceStartContex
     {
         case square:
             w.sign = 0.3f;
-            v.rootPitch += voice_wavetable_item::ln2;
+            v.tone.rootPitch += voice_wavetable_item::ln2;
             w.phaseScale *= 0.5f;
             break;
         case tri:
             w.sign = 1.5f;
-            v.rootPitch += voice_wavetable_item::ln2;
+            v.tone.rootPitch += voice_wavetable_item::ln2;
             w.phaseScale *= 0.5f;
             break;
         case noise: w.noise = 64.0f + randomUnipolar() * 0.1f; break;
@@ -233,7 +233,7 @@ void startWavetable (MorrowVoice& v, MorrowElement& part, const VoiceStartContex
         default: w.sign = 0.5f; break;
     }
     w.mix = s.get (F::osc2Mix);
-    v.levelFactor *= (w.mix - w.mix * w.mix) * 2.0f + 1.0f;
+    v.offsets.levelFactor *= (w.mix - w.mix * w.mix) * 2.0f + 1.0f;
 }
 
 void renderWavetable (MorrowVoice& v, float* bus, int n)

@@ -143,7 +143,8 @@ struct Engine
             const MorrowVoice& v = probe.voice (slot.voice);
             if (slot.keyState == 0 || v.state >= voice_state::finished)
                 continue;
-            held.push_back ({ slot.part, slot.key, slot.keyState, slot.voice, v.serial, v.midiVelocity, slot.octave });
+            held.push_back ({ slot.part, slot.key, slot.keyState, slot.voice, v.bookkeeping.serial,
+                              v.bookkeeping.midiVelocity, slot.octave });
         }
         return held;
     }

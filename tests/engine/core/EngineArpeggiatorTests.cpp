@@ -195,7 +195,7 @@ const MorrowVoice* soundingOrganVoice (const Morrow& engine, float note)
     for (int i = 0; i < Morrow::voiceCount; ++i)
     {
         const MorrowVoice& v = MorrowProbe (engine).voice (i);
-        if (v.state == voice_state::sounding && v.renderKind == voice_kind::drawbar && v.note == note)
+        if (v.state == voice_state::sounding && v.renderKind == voice_kind::drawbar && v.notePitch.note == note)
             return &v;
     }
     return nullptr;
@@ -216,16 +216,17 @@ TEST (EngineOrganVoices, GetTheOrganSettingAndTheHeldNotesPercussion)
     h.render (8192);
     const MorrowVoice* first = soundingOrganVoice (engine, 0.0f);
     ASSERT_NE (first, nullptr);
-    EXPECT_EQ (first->organ.foldShift, 1);
+    EXPECT_EQ (first->kinds.organ.foldShift, 1);
     const float full = 12000.0f;
-    EXPECT_LT (first->organ.percussionLevel, full); // decaying
+    EXPECT_LT (first->kinds.organ.percussionLevel, full); // decaying
 
     // A second key while the first is held takes the decaying percussion over instead of restarting it.
     h.midi ({ midi_status::noteOn, 64, 100 });
     h.render (2048);
     const MorrowVoice* second = soundingOrganVoice (engine, 4.0f);
     ASSERT_NE (second, nullptr);
-    EXPECT_NEAR (second->organ.percussionLevel, first->organ.percussionLevel, 0.01f * first->organ.percussionLevel);
+    EXPECT_NEAR (second->kinds.organ.percussionLevel, first->kinds.organ.percussionLevel,
+                 0.01f * first->kinds.organ.percussionLevel);
 
     // With nothing held the percussion starts again at its full level; another organ setting, no halving.
     h.midi ({ midi_status::noteOff, 60, 0 });
@@ -236,6 +237,6 @@ TEST (EngineOrganVoices, GetTheOrganSettingAndTheHeldNotesPercussion)
     h.render (32);
     const MorrowVoice* third = soundingOrganVoice (engine, 7.0f);
     ASSERT_NE (third, nullptr);
-    EXPECT_EQ (third->organ.foldShift, 0);
-    EXPECT_GT (third->organ.percussionLevel, 0.9f * full);
+    EXPECT_EQ (third->kinds.organ.foldShift, 0);
+    EXPECT_GT (third->kinds.organ.percussionLevel, 0.9f * full);
 }

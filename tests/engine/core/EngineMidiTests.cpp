@@ -524,7 +524,7 @@ TEST (EngineMidi, MonoUnisonStartsAStackWithItsOwnIndexes)
     ASSERT_EQ (e.probe().activeVoiceCount(), 3);
     std::vector<int> indexes;
     for (int a = 0; a < 3; ++a)
-        indexes.push_back (e.probe().voice (e.probe().activeVoiceIndex (a)).unisonIndex);
+        indexes.push_back (e.probe().voice (e.probe().activeVoiceIndex (a)).bookkeeping.unisonIndex);
     std::sort (indexes.begin(), indexes.end());
     EXPECT_EQ (indexes, (std::vector<int> { 1, 2, 3 }));
 }
@@ -628,14 +628,14 @@ TEST (EngineMidi, ALegatoNoteContinuesTheHeldVoice)
     ASSERT_EQ (e.probe().activeVoiceCount(), 2);
     // The held voice is taken over: it carries the new key, counts as released and fades out.
     const MorrowVoice& old = e.probe().voice (first);
-    EXPECT_LT (old.fadeRate, 0.0f);
+    EXPECT_LT (old.fade.fadeRate, 0.0f);
     EXPECT_EQ (findVoiceOfKey (e.engine(), 60), -1);
     e.renderBlocks (1);
     const int next = findVoiceOfKey (e.engine(), 64);
     ASSERT_GE (next, 0);
     EXPECT_NE (next, first);
-    EXPECT_TRUE (e.probe().voice (next).legatoFlag);
-    EXPECT_EQ (e.probe().voice (next).legatoVelocity, 100); // the source's velocity
+    EXPECT_TRUE (e.probe().voice (next).bookkeeping.legatoFlag);
+    EXPECT_EQ (e.probe().voice (next).bookkeeping.legatoVelocity, 100); // the source's velocity
 }
 
 TEST (EngineMidi, KeysStruckTogetherAreAChordNotALegato)
@@ -647,5 +647,5 @@ TEST (EngineMidi, KeysStruckTogetherAreAChordNotALegato)
     ASSERT_EQ (e.probe().activeVoiceCount(), 2);
     EXPECT_GE (findVoiceOfKey (e.engine(), 60), 0);
     EXPECT_GE (findVoiceOfKey (e.engine(), 64), 0);
-    EXPECT_FALSE (e.probe().voice (findVoiceOfKey (e.engine(), 64)).legatoFlag);
+    EXPECT_FALSE (e.probe().voice (findVoiceOfKey (e.engine(), 64)).bookkeeping.legatoFlag);
 }

@@ -137,7 +137,7 @@ TEST (AnalogVoice, TableModeSoundsAtTheKeyPitch)
         ASSERT_TRUE (rig.loadWaveItem());
         ASSERT_TRUE (rig.play (key, 100));
         EXPECT_EQ (rig.voice.renderKind, voice_kind::analogDual);
-        ASSERT_NE (rig.voice.analog.table, nullptr);
+        ASSERT_NE (rig.voice.kinds.analog.table, nullptr);
         const auto out = channel (rig.render (24000), 0);
         const double f = measurePitch (out, keyFrequency (key), rate, 4000, 8192, 8192);
         EXPECT_NEAR (centsBetween (f, keyFrequency (key)), 0.0, 1.0);
@@ -241,7 +241,7 @@ TEST (AnalogVoice, DamagedTablePlaysSilenceInTableMode)
         makeAnalogPart (rig, { tableWave, 0.5f });
         rig.loadWaveItem();
         ASSERT_TRUE (rig.play (60, 100));
-        EXPECT_EQ (rig.voice.analog.table, nullptr);
+        EXPECT_EQ (rig.voice.kinds.analog.table, nullptr);
         const auto out = channel (rig.render (8192), 0);
         EXPECT_LT (peak (out, 0, 8192), 1e-4f);
     }
@@ -253,8 +253,8 @@ TEST (AnalogVoice, RecoversFromAnInfiniteShape)
     makeAnalogPart (rig, { squareSync, 0.4f });
     ASSERT_TRUE (rig.play (60, 100));
     rig.render (2048);
-    rig.voice.analog.integrator = std::numeric_limits<float>::infinity();
-    rig.voice.analog.oscillators[0].phase = std::numeric_limits<float>::quiet_NaN();
+    rig.voice.kinds.analog.integrator = std::numeric_limits<float>::infinity();
+    rig.voice.kinds.analog.oscillators[0].phase = std::numeric_limits<float>::quiet_NaN();
     rig.render (4096);
     const auto out = channel (rig.render (16384), 0);
     const double f = measurePitch (out, keyFrequency (60), rate, 4000, 8192, 4096);

@@ -170,10 +170,10 @@ TEST (DamagedContent, AVoiceWhoseStatesWentBadStartsAgainFromSilence)
         { "a right channel's high-pass", [&] (MorrowVoice& v) { v.filter[1].high = inf; } },
         { "two states summing beyond the float range",
           [] (MorrowVoice& v) { v.filter[0].low = v.filter[1].previous = 3.0e38f; } },
-        { "a NaN state of an EQ band that is on", [&] (MorrowVoice& v) { v.eqFilter[1][0].w2 = nan; }, true },
+        { "a NaN state of an EQ band that is on", [&] (MorrowVoice& v) { v.inserts.eqFilter[1][0].w2 = nan; }, true },
         // Nothing reads the states of a band that is off for the note: the voice plays on.
-        { "a NaN state of an EQ band that is off", [&] (MorrowVoice& v) { v.eqFilter[1][0].w2 = nan; } },
-        { "an infinite gain", [&] (MorrowVoice& v) { v.gainRight = inf; } },
+        { "a NaN state of an EQ band that is off", [&] (MorrowVoice& v) { v.inserts.eqFilter[1][0].w2 = nan; } },
+        { "an infinite gain", [&] (MorrowVoice& v) { v.outputGains.gainRight = inf; } },
         { "a NaN reader slope", [&] (MorrowVoice& v) { v.reader.slope[0] = nan; } },
     };
     for (const auto& c : cases)
@@ -186,7 +186,7 @@ TEST (DamagedContent, AVoiceWhoseStatesWentBadStartsAgainFromSilence)
         rig.set (PartParameterId::eq2Gain, 0.5f); // 0 dB: the band is on but flat
         rig.set (PartParameterId::eq2MasterGain, 0.5f); // 0 dB
         ASSERT_TRUE (rig.play (60, 100)) << c.name;
-        ASSERT_EQ (rig.voice.eq2Hook != &voice_detail::doNothing, c.secondEqBandOn) << c.name;
+        ASSERT_EQ (rig.voice.inserts.eq2Hook != &voice_detail::doNothing, c.secondEqBandOn) << c.name;
         const auto before = channel (rig.render (8820), 0);
         const float level = peak (before, 4410, 8820);
         ASSERT_GT (level, 0.05f) << c.name;
@@ -219,15 +219,15 @@ TEST (VoicePath, EqBiquadsAreNotRedesignedWhileTheBandIsOff)
     rig.set (PartParameterId::eq1Frequency, 0.3f); // band 1 frequency, band left off
     ASSERT_TRUE (rig.play (60, 100));
     rig.render (4096);
-    EXPECT_FLOAT_EQ (rig.voice.eq[0].designedFrequency, -1.0f);
-    EXPECT_FLOAT_EQ (rig.voice.eqFilter[0][0].b0, 1.0f);
+    EXPECT_FLOAT_EQ (rig.voice.inserts.eq[0].designedFrequency, -1.0f);
+    EXPECT_FLOAT_EQ (rig.voice.inserts.eqFilter[0][0].b0, 1.0f);
 
     rig.set (PartParameterId::eq1On, 1.0f); // on from the next note
     ASSERT_TRUE (rig.play (60, 100));
-    EXPECT_FLOAT_EQ (rig.voice.eq[0].designedFrequency, 0.3f);
+    EXPECT_FLOAT_EQ (rig.voice.inserts.eq[0].designedFrequency, 0.3f);
     rig.render (4096);
-    EXPECT_FLOAT_EQ (rig.voice.eq[0].designedFrequency, 0.3f); // nothing moved: no redesign needed
+    EXPECT_FLOAT_EQ (rig.voice.inserts.eq[0].designedFrequency, 0.3f); // nothing moved: no redesign needed
     rig.set (PartParameterId::eq1Frequency, 0.6f);
     rig.render (4096);
-    EXPECT_GT (rig.voice.eq[0].designedFrequency, 0.3f); // gliding toward 0.6
+    EXPECT_GT (rig.voice.inserts.eq[0].designedFrequency, 0.3f); // gliding toward 0.6
 }

@@ -141,7 +141,7 @@ TEST (DrawbarVoice, HighNotesFoldFootagesIntoTheSixteen)
     makeOrganPart (rig, { 0, 0, 8, 8, 0, 8, 0, 0, 8 });
     ASSERT_TRUE (rig.loadWaveItem());
     ASSERT_TRUE (rig.play (116, 100));
-    const int* target = rig.voice.organ.target;
+    const int* target = rig.voice.kinds.organ.target;
     EXPECT_EQ (target[0], 4 * (32 * 64 + 200));
     for (int r = 1; r <= 4; ++r)
         EXPECT_EQ (target[r], 0);
@@ -155,19 +155,19 @@ TEST (DrawbarVoice, DrawbarChangeRampsOneStepPerSample)
     ASSERT_TRUE (rig.loadWaveItem());
     ASSERT_TRUE (rig.play (60, 100));
     rig.render (256, 64);
-    EXPECT_EQ (rig.voice.organ.current[1], 232);
+    EXPECT_EQ (rig.voice.kinds.organ.current[1], 232);
     rig.set (storedIdOf (PartDispatchId::drawbarFirst) + 2,
              valueFor (2, 8.9f)); // the third drawbar, 8' from level 1 (232) to level 2 (328)
     // The render calls move the ramp index round the registers; register 1 then climbs 64 per call.
     int calls = 0;
-    while (rig.voice.organ.current[1] != 328 && calls < 40)
+    while (rig.voice.kinds.organ.current[1] != 328 && calls < 40)
     {
-        const int before = rig.voice.organ.current[1];
+        const int before = rig.voice.kinds.organ.current[1];
         rig.render (64, 64);
-        EXPECT_LE (rig.voice.organ.current[1] - before, 64);
+        EXPECT_LE (rig.voice.kinds.organ.current[1] - before, 64);
         ++calls;
     }
-    EXPECT_EQ (rig.voice.organ.current[1], 328);
+    EXPECT_EQ (rig.voice.kinds.organ.current[1], 328);
     EXPECT_GE (calls, 2);
 }
 
@@ -217,7 +217,7 @@ TEST (DrawbarVoice, DamagedToneWheelTablePlaysSilence)
         rig.play (d.key, 100);
         const auto out = rig.render (4096);
         EXPECT_EQ (peak (channel (out, 0), 0, 4096), 0.0f);
-        EXPECT_EQ (rig.voice.organ.data, nullptr);
+        EXPECT_EQ (rig.voice.kinds.organ.data, nullptr);
     }
 
     // The last case's table is sound for a note whose taps stay inside it: without percussion the top

@@ -255,7 +255,7 @@ TEST (FormantZones, RootPitchComesFromTheKeyRange)
         rig.set (PartParameterId::keyrangeHigh, c.high);
         ASSERT_TRUE (rig.play (60, 100));
         const float expected = std::log (44100.0f / 44100.0f) + static_cast<float> (60 - c.reference) * semitone;
-        EXPECT_NEAR (rig.voice.rootPitch, expected, 1e-5f) << c.low << ".." << c.high;
+        EXPECT_NEAR (rig.voice.tone.rootPitch, expected, 1e-5f) << c.low << ".." << c.high;
     }
 }
 
@@ -270,5 +270,5 @@ TEST (FormantZones, FormantTwelveFollowsTheTranspose)
     ASSERT_TRUE (rig.play (64, 100));
     // The root pitch loses the key pitch (which holds the transpose twice) and gains the transpose.
     const float keyPitch = static_cast<float> (64 + 3 - 60 + 3) * semitone;
-    EXPECT_NEAR (rig.voice.rootPitch, -keyPitch + 3.0f * semitone, 1e-5f);
+    EXPECT_NEAR (rig.voice.tone.rootPitch, -keyPitch + 3.0f * semitone, 1e-5f);
 }

@@ -96,7 +96,7 @@ TEST (PhaseModulationVoice, SecondModulatorAtTwiceTheRatioAddsItsOwnSidebands)
         VoiceRig rig (static_cast<float> (rate));
         makeFmPart (rig, 0.0f, depth2, 4.5f / 24.0f);
         EXPECT_TRUE (rig.play (60, 100));
-        EXPECT_FLOAT_EQ (rig.voice.phaseMod.ratio[1], 2.0f * 4194304.0f);
+        EXPECT_FLOAT_EQ (rig.voice.kinds.phaseMod.ratio[1], 2.0f * 4194304.0f);
         const auto out = channel (rig.render (16384), 0);
         return decibels (toneAmplitude (out, 3.0 * f, rate, 4000, 8192) / toneAmplitude (out, f, rate, 4000, 8192));
     };

@@ -118,7 +118,7 @@ TEST (SamplePlayback, Int16OneShotHoldsItsLastFrame)
     for (int i = 1200; i < 5000; ++i)
         ASSERT_NEAR (out[static_cast<std::size_t> (i)], held, 1e-6f) << i;
     // The hold is the last frame: 15984 / 32768 through the gain.
-    EXPECT_NEAR (held / (2.0f * rig.voice.gainLeft), 15984.0f / 32768.0f, 1e-4f);
+    EXPECT_NEAR (held / (2.0f * rig.voice.outputGains.gainLeft), 15984.0f / 32768.0f, 1e-4f);
 }
 
 TEST (SamplePlayback, CompressedOneShotHoldsAndCountsAsStoppedOnceQuiet)
@@ -371,12 +371,12 @@ TEST (SamplePlayback, CrossfadeVoiceFadesOutAndFinishes)
     rig.context.programType = program_type::legato;
     ASSERT_TRUE (rig.play (60, 100));
     EXPECT_EQ (rig.voice.renderKind, voice_kind::compressedStereo);
-    ASSERT_TRUE (rig.voice.crossfadeVariant);
+    ASSERT_TRUE (rig.voice.links.crossfadeVariant);
     rig.render (4410);
-    rig.voice.crossfadeFlag = 1;
-    rig.voice.takeoverVelocity = 10;
+    rig.voice.bookkeeping.crossfadeFlag = 1;
+    rig.voice.bookkeeping.takeoverVelocity = 10;
     rig.voice.release();
-    EXPECT_LT (rig.voice.fadeRate, 0.0f);
+    EXPECT_LT (rig.voice.fade.fadeRate, 0.0f);
     const auto out = channel (rig.render (44100), 0);
     EXPECT_EQ (rig.voice.reader.data, nullptr);
     EXPECT_EQ (peak (out, 43000, 44100), 0.0f);

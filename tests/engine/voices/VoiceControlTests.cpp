@@ -54,7 +54,7 @@ TEST_F (VoiceControl, AttackEndsWhereTheCoefficientFormulaSays)
         const float k = coefficientForTime (time, 0.1f * tick());
         // The attack aims at 3.4 x peak and ends when it passes the peak.
         const int expected = static_cast<int> (std::ceil (std::log (1.0 - 1.0 / 3.4) / std::log (1.0 - k)));
-        EXPECT_FLOAT_EQ (rig.voice.ampEnv.coefficient, k);
+        EXPECT_FLOAT_EQ (rig.voice.envelopes.ampEnv.coefficient, k);
         const int ticks = ticksUntilAmpStageLeaves (2);
         EXPECT_NEAR (ticks, expected, 1) << m;
         // ... which is the attack time, within 3 %.
@@ -71,16 +71,16 @@ TEST_F (VoiceControl, DecayReachesTheSustainLevelInItsTime)
     ticksUntilAmpStageLeaves (2); // attack (instant)
     ASSERT_EQ (rig.voice.envelopeStages.amplitude, 3);
     const float peak = rig.voice.envelopeStages.amplitudePeak;
-    EXPECT_FLOAT_EQ (rig.voice.ampEnv.lower, 0.5f * peak);
-    EXPECT_FLOAT_EQ (rig.voice.ampEnv.target, 0.5f * peak - 0.5f * peak * 1.0f);
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.ampEnv.lower, 0.5f * peak);
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.ampEnv.target, 0.5f * peak - 0.5f * peak * 1.0f);
     const float k = coefficientForTime (1.0f, -0.3f * tick() * std::log (1.01f / 2.0f));
-    EXPECT_FLOAT_EQ (rig.voice.ampEnv.coefficient, k);
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.ampEnv.coefficient, k);
     const int expected = static_cast<int> (std::ceil (std::log (0.5) / std::log (1.0 - k)));
     const int ticks = ticksUntilAmpStageLeaves (3);
     EXPECT_NEAR (ticks, expected, 1);
     EXPECT_NEAR (ticks * tick(), 1.0f, 0.05f);
     EXPECT_EQ (rig.voice.envelopeStages.amplitude, 4); // sustain
-    EXPECT_FLOAT_EQ (rig.voice.ampEnv.level, 0.5f * peak);
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.ampEnv.level, 0.5f * peak);
 }
 
 TEST_F (VoiceControl, SustainAboveTheLimitSkipsTheDecay)
@@ -89,8 +89,8 @@ TEST_F (VoiceControl, SustainAboveTheLimitSkipsTheDecay)
     ASSERT_TRUE (rig.play (60, 127));
     ticksUntilAmpStageLeaves (2);
     EXPECT_EQ (rig.voice.envelopeStages.amplitude, 4);
-    EXPECT_FLOAT_EQ (rig.voice.ampEnv.level, 0.99f * rig.voice.envelopeStages.amplitudePeak);
-    EXPECT_FLOAT_EQ (rig.voice.ampEnv.coefficient, 1.0f);
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.ampEnv.level, 0.99f * rig.voice.envelopeStages.amplitudePeak);
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.ampEnv.coefficient, 1.0f);
 }
 
 TEST_F (VoiceControl, ReleaseCoversNinetySevenPercentInItsTime)
@@ -98,15 +98,15 @@ TEST_F (VoiceControl, ReleaseCoversNinetySevenPercentInItsTime)
     rig.set (PartParameterId::release, 0.5f); // "Release" 1 s
     ASSERT_TRUE (rig.play (60, 127));
     ticksUntilAmpStageLeaves (2);
-    const float start = rig.voice.ampEnv.level;
-    rig.voice.releasedKey = 60;
+    const float start = rig.voice.envelopes.ampEnv.level;
+    rig.voice.bookkeeping.releasedKey = 60;
     rig.voice.release();
     EXPECT_EQ (rig.voice.state, voice_state::releasing);
-    EXPECT_FLOAT_EQ (rig.voice.ampEnv.coefficient, coefficientForTime (1.0f, tick()));
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.ampEnv.coefficient, coefficientForTime (1.0f, tick()));
     const int ticks = static_cast<int> (std::lround (1.0f / tick()));
     for (int i = 0; i < ticks; ++i)
         rig.voice.updateControl();
-    EXPECT_NEAR (rig.voice.ampEnv.level / start, std::exp (-3.45f), 0.005f);
+    EXPECT_NEAR (rig.voice.envelopes.ampEnv.level / start, std::exp (-3.45f), 0.005f);
 }
 
 TEST_F (VoiceControl, ModulationEnvelopeRunsItsStagesInTicks)
@@ -116,8 +116,8 @@ TEST_F (VoiceControl, ModulationEnvelopeRunsItsStagesInTicks)
     rig.set (PartParameterId::modEnvLevel2, 1.0f); // L1 +1
     ASSERT_TRUE (rig.play (60, 127));
     const float length = timeFromValue (0.25f) * rig.part.controlRate() + 1.0f;
-    EXPECT_FLOAT_EQ (rig.voice.modEnv.length, length);
-    EXPECT_FLOAT_EQ (rig.voice.modEnv.slope, 2.0f / length);
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.modEnv.length, length);
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.modEnv.slope, 2.0f / length);
     int ticks = 0;
     while (rig.voice.envelopeStages.modulation == 1 && ticks < 10000)
     {
@@ -125,25 +125,25 @@ TEST_F (VoiceControl, ModulationEnvelopeRunsItsStagesInTicks)
         ++ticks;
     }
     EXPECT_EQ (ticks, static_cast<int> (std::floor (length)) + 1);
-    EXPECT_FLOAT_EQ (rig.voice.modEnv.level, 1.0f); // stage 1 starts at L1
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.modEnv.level, 1.0f); // stage 1 starts at L1
 }
 
 TEST_F (VoiceControl, NegativeAmplitudeMultiplierFreezesTheModulationEnvelope)
 {
     rig.set (PartParameterId::modEnvTime1, 0.5f);
     ASSERT_TRUE (rig.play (60, 127));
-    const float level = rig.voice.modEnv.level;
+    const float level = rig.voice.envelopes.modEnv.level;
     rig.voice.amplitude = -1.0f;
     rig.voice.updateControl();
-    EXPECT_FLOAT_EQ (rig.voice.modEnv.level, level);
-    EXPECT_FLOAT_EQ (rig.voice.modEnv.time, 0.0f);
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.modEnv.level, level);
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.modEnv.time, 0.0f);
 }
 
 TEST_F (VoiceControl, FastAttackLastsAboutFiftyMilliseconds)
 {
     rig.set (PartParameterId::attack, 1.0f); // 32 s
     ASSERT_TRUE (rig.play (60, 127));
-    rig.voice.ampEnv.level = 0.0f;
+    rig.voice.envelopes.ampEnv.level = 0.0f;
     rig.voice.advanceEnvelope (4, 1, true);
     const int ticks = ticksUntilAmpStageLeaves (2);
     EXPECT_NEAR (ticks * tick(), 0.05f, 0.005f);
@@ -178,7 +178,7 @@ TEST_F (VoiceControl, RetirementThreshold)
                            Case { 3, 1.0f, 100, true } })
     {
         v.state = c.state;
-        v.ampEnv.level = c.level;
+        v.envelopes.ampEnv.level = c.level;
         v.startDelay = c.startDelay;
         EXPECT_EQ (v.isSilentEnough(), c.retire) << "state " << c.state << " level " << c.level;
     }
@@ -192,7 +192,7 @@ TEST_F (VoiceControl, KillFadesWithTheMuteTimeAndCancelsARepitch)
     rig.voice.kill();
     EXPECT_EQ (rig.voice.state, voice_state::killed);
     EXPECT_EQ (rig.voice.repitchCountdown, -1);
-    EXPECT_FLOAT_EQ (rig.voice.ampEnv.coefficient, coefficientForTime (0.01f, tick()));
+    EXPECT_FLOAT_EQ (rig.voice.envelopes.ampEnv.coefficient, coefficientForTime (0.01f, tick()));
 }
 
 TEST_F (VoiceControl, ReleaseCountdownOfOneReleasesOnTheNextFrame)
@@ -200,7 +200,7 @@ TEST_F (VoiceControl, ReleaseCountdownOfOneReleasesOnTheNextFrame)
     ASSERT_TRUE (rig.play (60, 127));
     rig.render (64);
     rig.voice.releaseCountdown = 1;
-    rig.voice.releasedKey = 60;
+    rig.voice.bookkeeping.releasedKey = 60;
     rig.render (1);
     EXPECT_EQ (rig.voice.releaseCountdown, 0);
     EXPECT_EQ (rig.voice.state, voice_state::releasing);
@@ -214,9 +214,9 @@ TEST_F (VoiceControl, RepitchCountdownOfZeroRepitchesOnTheNextFrameAndRests)
     rig.voice.pending = VoicePendingRepitch { 0, 100, 5, 1, 0, 0.0f, 0.0f, 9, 67.0f };
     rig.render (1);
     EXPECT_EQ (rig.voice.repitchCountdown, -1);
-    EXPECT_FLOAT_EQ (rig.voice.note, 7.0f);
-    EXPECT_NEAR (rig.voice.targetPitch, 7.0f * semitone, 1e-6f);
-    EXPECT_FLOAT_EQ (rig.voice.glidedPitch, rig.voice.targetPitch); // no glide: the pitch jumps
+    EXPECT_FLOAT_EQ (rig.voice.notePitch.note, 7.0f);
+    EXPECT_NEAR (rig.voice.pitchGlide.targetPitch, 7.0f * semitone, 1e-6f);
+    EXPECT_FLOAT_EQ (rig.voice.pitchGlide.glidedPitch, rig.voice.pitchGlide.targetPitch); // no glide: the pitch jumps
 }
 
 TEST_F (VoiceControl, LevelRampsAndPanSplitsTheGains)
@@ -224,23 +224,23 @@ TEST_F (VoiceControl, LevelRampsAndPanSplitsTheGains)
     rig.set (PartParameterId::outputPan, 1.0f); // "Output Pan" right
     ASSERT_TRUE (rig.play (60, 127));
     const float step = rig.voice.updateControl();
-    EXPECT_FLOAT_EQ (step, (0.0f - rig.voice.gainLeft) * 0.03125f);
-    EXPECT_GT (rig.voice.gainRightStep, 0.0f);
+    EXPECT_FLOAT_EQ (step, (0.0f - rig.voice.outputGains.gainLeft) * 0.03125f);
+    EXPECT_GT (rig.voice.outputGains.gainRightStep, 0.0f);
     const float amp = rig.voice.amplitude;
-    EXPECT_FLOAT_EQ (rig.voice.gainRightStep, amp * 0.03125f);
+    EXPECT_FLOAT_EQ (rig.voice.outputGains.gainRightStep, amp * 0.03125f);
     EXPECT_EQ (rig.voice.tickCountdown, 31);
 }
 
 TEST_F (VoiceControl, PanIsClampedAfterModulation)
 {
     ASSERT_TRUE (rig.play (60, 127));
-    rig.voice.panBase = 3.0f;
-    rig.voice.gainLeft = rig.voice.gainRight = 0.0f;
+    rig.voice.tone.panBase = 3.0f;
+    rig.voice.outputGains.gainLeft = rig.voice.outputGains.gainRight = 0.0f;
     rig.voice.updateControl();
-    EXPECT_FLOAT_EQ (rig.voice.gainLeftStep, 0.0f);
-    rig.voice.panBase = -2.0f;
+    EXPECT_FLOAT_EQ (rig.voice.outputGains.gainLeftStep, 0.0f);
+    rig.voice.tone.panBase = -2.0f;
     rig.voice.updateControl();
-    EXPECT_FLOAT_EQ (rig.voice.gainRightStep, 0.0f);
+    EXPECT_FLOAT_EQ (rig.voice.outputGains.gainRightStep, 0.0f);
 }
 
 TEST_F (VoiceControl, HighResonanceRingsAtOnceAndTheFollowerRaisesDamping)
@@ -258,12 +258,12 @@ TEST_F (VoiceControl, SettingsChangeGlidesCutoffOverAHundredTicks)
 {
     rig.set (PartParameterId::cutoff, 0.5f);
     ASSERT_TRUE (rig.play (60, 127));
-    const float before = rig.voice.cutoffSetting;
+    const float before = rig.voice.tone.cutoffSetting;
     rig.set (PartParameterId::cutoff, 0.7f);
     rig.render (32); // the render sees the new settings version
-    EXPECT_EQ (rig.voice.smoothingCountdown, 99);
-    const float target = rig.part.settings().get (PartFloat::cutoff) + rig.voice.cutoffOffset;
-    EXPECT_NEAR (rig.voice.cutoffSetting, before + (target - before) * 0.03f, 1e-5f);
+    EXPECT_EQ (rig.voice.pitchGlide.smoothingCountdown, 99);
+    const float target = rig.part.settings().get (PartFloat::cutoff) + rig.voice.offsets.cutoffOffset;
+    EXPECT_NEAR (rig.voice.tone.cutoffSetting, before + (target - before) * 0.03f, 1e-5f);
 }
 
 TEST_F (VoiceControl, ModulationSlotsAddIntoTheirDestinations)
@@ -276,7 +276,8 @@ TEST_F (VoiceControl, ModulationSlotsAddIntoTheirDestinations)
     EXPECT_EQ (rig.voice.slotCount, 1);
     rig.voice.updateControl();
     EXPECT_FLOAT_EQ (rig.voice.slots[0].output, 1.0f);
-    EXPECT_FLOAT_EQ (rig.voice.gainLeftStep, (0.0f - rig.voice.gainLeft) * 0.03125f); // pan 1.5 held at 1
+    EXPECT_FLOAT_EQ (rig.voice.outputGains.gainLeftStep,
+                     (0.0f - rig.voice.outputGains.gainLeft) * 0.03125f); // pan 1.5 held at 1
 }
 
 TEST_F (VoiceControl, GlideStartsFromThePartsLastPitch)
@@ -284,25 +285,25 @@ TEST_F (VoiceControl, GlideStartsFromThePartsLastPitch)
     rig.set (PartParameterId::glide, 1.0f); // "Glide" 2: always glide
     ASSERT_TRUE (rig.play (48, 127));
     ASSERT_TRUE (rig.play (60, 127));
-    EXPECT_NEAR (rig.voice.glidedPitch, -12.0f * semitone, 1e-5f);
-    EXPECT_NEAR (rig.voice.targetPitch, 0.0f, 1e-6f);
+    EXPECT_NEAR (rig.voice.pitchGlide.glidedPitch, -12.0f * semitone, 1e-5f);
+    EXPECT_NEAR (rig.voice.pitchGlide.targetPitch, 0.0f, 1e-6f);
     EXPECT_NEAR (rig.part.glideStartPitch(), 0.0f, 1e-6f);
 
     rig.set (PartParameterId::glide, 0.5f); // "Glide" 1: legato rule
     rig.link.otherKeyHeld = false;
     ASSERT_TRUE (rig.play (48, 127));
-    EXPECT_NEAR (rig.voice.glidedPitch, -12.0f * semitone, 1e-5f); // no other key: starts at its own pitch
+    EXPECT_NEAR (rig.voice.pitchGlide.glidedPitch, -12.0f * semitone, 1e-5f); // no other key: starts at its own pitch
     rig.link.otherKeyHeld = true;
     ASSERT_TRUE (rig.play (60, 127));
-    EXPECT_NEAR (rig.voice.glidedPitch, -12.0f * semitone, 1e-5f);
+    EXPECT_NEAR (rig.voice.pitchGlide.glidedPitch, -12.0f * semitone, 1e-5f);
 }
 
 TEST_F (VoiceControl, TransposeCountsTwiceForModulationAndOnceForPitch)
 {
     rig.context.transpose = 2;
     ASSERT_TRUE (rig.play (60, 127));
-    EXPECT_NEAR (rig.voice.keyPitch, 4.0f * semitone, 1e-6f);
-    EXPECT_NEAR (rig.voice.targetPitch, 2.0f * semitone, 1e-6f);
+    EXPECT_NEAR (rig.voice.noteValues.keyPitch, 4.0f * semitone, 1e-6f);
+    EXPECT_NEAR (rig.voice.pitchGlide.targetPitch, 2.0f * semitone, 1e-6f);
 }
 
 TEST_F (VoiceControl, EditedSlotIsReboundWhenThePartsVersionMoves)
@@ -335,9 +336,9 @@ TEST_F (VoiceControl, AnUnreadSineLfoKeepsItsPhaseForTheSlotThatReadsItLater)
         r->set (partModSlotId (0, PartModField::depth), 0.75f);
         seedRandom (99); // the same random start phase
         ASSERT_TRUE (r->play (60, 127));
-        r->voice.lfoRate = 0.07f;
+        r->voice.lfos.lfoRate = 0.07f;
     }
-    ASSERT_EQ (rig.voice.lfo.shape, MorrowLfo::sine);
+    ASSERT_EQ (rig.voice.lfos.lfo.shape, MorrowLfo::sine);
     EXPECT_FALSE (rig.voice.lfoOutputRead);
     EXPECT_TRUE (reading.voice.lfoOutputRead);
 
@@ -345,17 +346,17 @@ TEST_F (VoiceControl, AnUnreadSineLfoKeepsItsPhaseForTheSlotThatReadsItLater)
     {
         rig.voice.updateControl();
         reading.voice.updateControl();
-        ASSERT_EQ (rig.voice.lfo.phase, reading.voice.lfo.phase) << "update " << i;
-        ASSERT_EQ (rig.voice.lfo.half, reading.voice.lfo.half) << "update " << i;
+        ASSERT_EQ (rig.voice.lfos.lfo.phase, reading.voice.lfos.lfo.phase) << "update " << i;
+        ASSERT_EQ (rig.voice.lfos.lfo.half, reading.voice.lfos.lfo.half) << "update " << i;
     }
-    EXPECT_NE (reading.voice.lfoOutput, 0.0f);
+    EXPECT_NE (reading.voice.lfos.lfoOutput, 0.0f);
 
     rig.set (partModSlotId (0, PartModField::source), lfo3);
     ASSERT_TRUE (rig.voice.refreshModulationSlot (rig.link));
     EXPECT_TRUE (rig.voice.lfoOutputRead);
     rig.voice.updateControl();
     reading.voice.updateControl();
-    EXPECT_EQ (rig.voice.lfoOutput, reading.voice.lfoOutput);
+    EXPECT_EQ (rig.voice.lfos.lfoOutput, reading.voice.lfos.lfoOutput);
     EXPECT_EQ (rig.voice.slots[0].output, reading.voice.slots[0].output);
     EXPECT_NE (rig.voice.slots[0].output, 0.0f);
 }
@@ -368,15 +369,15 @@ TEST_F (VoiceControl, UnisonVoicesSpreadPitchAndPanAndShareTheLevel)
     rig.unisonIndex = 2;
     ASSERT_TRUE (rig.play (60, 127));
     const float u = 1.0f / 3.0f - 0.5f;
-    EXPECT_NEAR (rig.voice.targetPitch, u * semitone * 3.0f, 1e-6f);
-    EXPECT_NEAR (rig.voice.panOffset, u * 0.5f, 1e-6f);
+    EXPECT_NEAR (rig.voice.pitchGlide.targetPitch, u * semitone * 3.0f, 1e-6f);
+    EXPECT_NEAR (rig.voice.offsets.panOffset, u * 0.5f, 1e-6f);
     const float panLaw = 1.0f - std::fabs (u * 0.5f) * 0.5858f;
-    EXPECT_NEAR (rig.voice.levelFactor, (16.0f * 0.0067f + 0.6f) * panLaw, 1e-5f);
+    EXPECT_NEAR (rig.voice.offsets.levelFactor, (16.0f * 0.0067f + 0.6f) * panLaw, 1e-5f);
 
     rig.unisonIndex = 0; // outside the stack
     ASSERT_TRUE (rig.play (60, 127));
-    EXPECT_NEAR (rig.voice.targetPitch, 0.0f, 1e-6f);
-    EXPECT_FLOAT_EQ (rig.voice.levelFactor, 1.0f);
+    EXPECT_NEAR (rig.voice.pitchGlide.targetPitch, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ (rig.voice.offsets.levelFactor, 1.0f);
 }
 
 TEST_F (VoiceControl, ClipperHookFollowsModeAndLayout)
@@ -388,28 +389,28 @@ TEST_F (VoiceControl, ClipperHookFollowsModeAndLayout)
     rig.set (PartParameterId::clipMode, 2.5f / 3.9f); // "Post Filter (OS)"
     ASSERT_TRUE (rig.play (60, 127));
     MorrowVoice& v = rig.voice;
-    ASSERT_NE (v.clipHook, &voice_detail::doNothing);
-    EXPECT_EQ (v.eq1Hook, &voice_detail::doNothing);
+    ASSERT_NE (v.inserts.clipHook, &voice_detail::doNothing);
+    EXPECT_EQ (v.inserts.eq1Hook, &voice_detail::doNothing);
     EXPECT_FALSE (v.clipBeforeFilter);
-    EXPECT_FLOAT_EQ (v.clipper.gainPositive, 13.5f);
-    EXPECT_FLOAT_EQ (v.clipper.gainNegative, 13.5f);
+    EXPECT_FLOAT_EQ (v.inserts.clipper.gainPositive, 13.5f);
+    EXPECT_FLOAT_EQ (v.inserts.clipper.gainNegative, 13.5f);
 
     // Oversampled: the curve at the midpoint to the previous input and at the input, averaged.
-    const VoiceClipper c = v.clipper;
+    const VoiceClipper c = v.inserts.clipper;
     float frame[2] = { 0.05f, 0.9f };
-    v.clipHook (v, frame);
+    v.inserts.clipHook (v, frame);
     EXPECT_FLOAT_EQ (frame[0], (voice_dsp::clipCurve (c, 0.025f) + voice_dsp::clipCurve (c, 0.05f)) * 0.5f);
     EXPECT_FLOAT_EQ (frame[1], 0.9f); // a mono kind leaves the second value alone
     frame[0] = 0.02f;
-    v.clipHook (v, frame);
+    v.inserts.clipHook (v, frame);
     EXPECT_FLOAT_EQ (frame[0], (voice_dsp::clipCurve (c, 0.035f) + voice_dsp::clipCurve (c, 0.02f)) * 0.5f);
 
     rig.set (PartParameterId::clipMode, 1.5f / 3.9f); // "Pre Filter"
     ASSERT_TRUE (rig.play (60, 127));
     EXPECT_TRUE (v.clipBeforeFilter);
     frame[0] = 0.05f;
-    v.clipHook (v, frame);
-    EXPECT_FLOAT_EQ (frame[0], voice_dsp::clipCurve (v.clipper, 0.05f));
+    v.inserts.clipHook (v, frame);
+    EXPECT_FLOAT_EQ (frame[0], voice_dsp::clipCurve (v.inserts.clipper, 0.05f));
 }
 
 TEST_F (VoiceControl, EqHooksFilterEachChannelWithItsOwnSection)
@@ -421,13 +422,13 @@ TEST_F (VoiceControl, EqHooksFilterEachChannelWithItsOwnSection)
     stereo.set (PartParameterId::eq2Gain, 0.75f); // +24 dB
     ASSERT_TRUE (stereo.play (60, 127));
     MorrowVoice& v = stereo.voice;
-    EXPECT_EQ (v.eq1Hook, &voice_detail::doNothing);
-    ASSERT_NE (v.eq2Hook, &voice_detail::doNothing);
-    VoiceBiquad left = v.eqFilter[1][0], right = v.eqFilter[1][1];
+    EXPECT_EQ (v.inserts.eq1Hook, &voice_detail::doNothing);
+    ASSERT_NE (v.inserts.eq2Hook, &voice_detail::doNothing);
+    VoiceBiquad left = v.inserts.eqFilter[1][0], right = v.inserts.eqFilter[1][1];
     for (float x : { 1.0f, 0.0f, -0.5f, 0.25f })
     {
         float frame[2] = { x, -x };
-        v.eq2Hook (v, frame);
+        v.inserts.eq2Hook (v, frame);
         EXPECT_FLOAT_EQ (frame[0], voice_dsp::processBiquad (left, x));
         EXPECT_FLOAT_EQ (frame[1], voice_dsp::processBiquad (right, -x));
     }
@@ -462,7 +463,7 @@ TEST_F (VoiceControl, ClipDestinationFedWhileTheClipperWasOffDoesNotCarryIntoThe
         ASSERT_TRUE (r->voice.hooksActive);
         outputs[r == &rig ? 0 : 1] = r->render (4096);
     }
-    EXPECT_EQ (rig.voice.clipper.driveTarget, fresh.voice.clipper.driveTarget);
-    EXPECT_EQ (rig.voice.clipper.drive, fresh.voice.clipper.drive);
+    EXPECT_EQ (rig.voice.inserts.clipper.driveTarget, fresh.voice.inserts.clipper.driveTarget);
+    EXPECT_EQ (rig.voice.inserts.clipper.drive, fresh.voice.inserts.clipper.drive);
     EXPECT_EQ (outputs[0], outputs[1]);
 }

@@ -65,7 +65,7 @@ std::unique_ptr<VoiceRig> makeRig (const Bytes& sample, int frames, const VoiceS
     if (! rig->play (setup.key, 100, setup.startDelay))
         return nullptr;
     if (setup.lfoWave >= 0)
-        rig->voice.lfoRate = 0.3f; // a new random value every few control ticks (until the settings change)
+        rig->voice.lfos.lfoRate = 0.3f; // a new random value every few control ticks (until the settings change)
     if (setup.repitchAt >= 0)
     {
         rig->voice.repitchCountdown = setup.repitchAt;
@@ -238,7 +238,8 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
                 << c.name << ": differs by up to " << largest;
             for (std::size_t k = 0; k < c.voices.size(); ++k)
             {
-                EXPECT_EQ (oneByOne[k]->voice.lfo.value, group[k]->voice.lfo.value) << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.lfos.lfo.value, group[k]->voice.lfos.lfo.value)
+                    << c.name << ", voice " << k;
                 EXPECT_EQ (oneByOne[k]->voice.filter[0].high, group[k]->voice.filter[0].high)
                     << c.name << ", voice " << k;
                 EXPECT_EQ (oneByOne[k]->voice.filter[0].low2, group[k]->voice.filter[0].low2)
@@ -250,7 +251,8 @@ TEST (VoiceGroup, RendersBitForBitWhatTheVoicesRenderOneByOne)
                     << c.name << ", voice " << k;
                 EXPECT_EQ (oneByOne[k]->voice.reader.shift[1], group[k]->voice.reader.shift[1])
                     << c.name << ", voice " << k;
-                EXPECT_EQ (oneByOne[k]->voice.rootPitch, group[k]->voice.rootPitch) << c.name << ", voice " << k;
+                EXPECT_EQ (oneByOne[k]->voice.tone.rootPitch, group[k]->voice.tone.rootPitch)
+                    << c.name << ", voice " << k;
             }
         }
 }
@@ -311,7 +313,7 @@ TEST (VoiceGroup, RandomLfoShapesAndPendingRepitchesKeepAVoiceOnItsOwn)
     ASSERT_NE (random, nullptr);
     ASSERT_NE (repitch, nullptr);
     EXPECT_FALSE (plain->voice.drawsRandomWhileRendering());
-    EXPECT_GE (random->voice.lfo.shape, MorrowLfo::randomSteps);
+    EXPECT_GE (random->voice.lfos.lfo.shape, MorrowLfo::randomSteps);
     EXPECT_TRUE (random->voice.drawsRandomWhileRendering());
     EXPECT_TRUE (repitch->voice.drawsRandomWhileRendering());
 }

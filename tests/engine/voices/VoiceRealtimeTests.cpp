@@ -50,7 +50,7 @@ TEST (VoicePath, StartAndRenderAllocateNothing)
         ASSERT_TRUE (rig.play (60, 100));
         for (int i = 0; i < 50; ++i)
             rig.voice.render (bus.data(), 512);
-        rig.voice.releasedKey = 60;
+        rig.voice.bookkeeping.releasedKey = 60;
         rig.voice.release();
         rig.voice.render (bus.data(), 512);
         EXPECT_EQ (counter.count(), 0);
@@ -103,7 +103,7 @@ TEST (VoicePath, SynthesisingKindsAllocateNothing)
         ASSERT_TRUE (rig.play (60, 100));
         for (int i = 0; i < 20; ++i)
             rig.voice.render (bus.data(), 512);
-        rig.voice.releasedKey = 60;
+        rig.voice.bookkeeping.releasedKey = 60;
         rig.voice.release();
         rig.voice.render (bus.data(), 512);
         EXPECT_EQ (counter.count(), 0);

@@ -128,8 +128,8 @@ TEST_F (WavePart, AVoiceNamesTheItemItsPartBound)
         context.samplePeriod = 1.0f / 44100.0f;
         voice_detail::startWavetable (voice, part, context, VoiceStartRequest {});
 
-        EXPECT_TRUE (liesIn (voice.wavetable.table, itemData (from))) << "plays the bound item " << from;
-        EXPECT_EQ (static_cast<std::uint32_t> (voice.contentKey), releaseKey (from))
+        EXPECT_TRUE (liesIn (voice.kinds.wavetable.table, itemData (from))) << "plays the bound item " << from;
+        EXPECT_EQ (static_cast<std::uint32_t> (voice.bookkeeping.contentKey), releaseKey (from))
             << "names the item it plays, whose release the engine then holds back";
     }
 }
@@ -158,7 +158,7 @@ TEST_F (WavePart, EveryStartNamesTheItemItPlays)
         context.basePitchOffset = &offsets[0];
         context.totalPitchOffset = &offsets[1];
         ASSERT_TRUE (voice.start (part, context, VoiceStartRequest {}));
-        EXPECT_TRUE (liesIn (voice.wavetable.table, itemData (item))) << item;
-        EXPECT_EQ (static_cast<std::uint32_t> (voice.contentKey), releaseKey (item)) << item;
+        EXPECT_TRUE (liesIn (voice.kinds.wavetable.table, itemData (item))) << item;
+        EXPECT_EQ (static_cast<std::uint32_t> (voice.bookkeeping.contentKey), releaseKey (item)) << item;
     }
 }

@@ -143,7 +143,7 @@ TEST (WavetableVoice, DamagedTablePlaysSilence)
         makeWavetablePart (rig, 2);
         rig.loadWaveItem();
         ASSERT_TRUE (rig.play (60, 100));
-        EXPECT_EQ (rig.voice.wavetable.table, nullptr);
+        EXPECT_EQ (rig.voice.kinds.wavetable.table, nullptr);
         const auto out = rig.render (8192);
         // Only the second oscillator's floor mix (1e-8) remains: below -120 dB.
         EXPECT_LT (peak (channel (out, 0), 0, 8192), 1e-6f);
@@ -193,15 +193,16 @@ TEST (WavetableVoice, SpreadFedDuringASampleNoteDoesNotCarryIntoTheNextWavetable
         seedRandom (31);
         ASSERT_TRUE (r->play (60, 100));
         ASSERT_EQ (r->voice.renderKind, voice_kind::wavetableStacked);
-        ASSERT_GE (r->voice.wavetable.count, 3); // the unison destinations count from three oscillators on
+        ASSERT_GE (r->voice.kinds.wavetable.count, 3); // the unison destinations count from three oscillators on
         outputs[r == &reused ? 0 : 1] = r->render (8192);
     }
     // Every control update starts the destination from the part's spread again: the slot moves it by its
     // output once, it does not build up tick after tick.
     const float slotOutput = fresh.voice.slots[0].output;
     ASSERT_GT (slotOutput, 0.01f);
-    EXPECT_FLOAT_EQ (fresh.voice.wavetableSpread, fresh.part.settings().get (PartFloat::unisonOscSpread) + slotOutput);
-    EXPECT_EQ (reused.voice.wavetableSpread, fresh.voice.wavetableSpread);
+    EXPECT_FLOAT_EQ (fresh.voice.wavetableTargets.wavetableSpread,
+                     fresh.part.settings().get (PartFloat::unisonOscSpread) + slotOutput);
+    EXPECT_EQ (reused.voice.wavetableTargets.wavetableSpread, fresh.voice.wavetableTargets.wavetableSpread);
     EXPECT_EQ (outputs[0], outputs[1]);
     // The spread is heard: the channels part from each other.
     const auto left = channel (outputs[1], 0);
