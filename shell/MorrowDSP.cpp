@@ -231,6 +231,9 @@ MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
 void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+    // Everything the block draws comes from this instance's one source, whichever thread the host runs it on
+    // (each engine's section makes it current too; this covers the whole block).
+    RandomSourceScope randomNumbers (engines->randomSource());
     const int n = buffer.getNumSamples();
 
     if (n <= 0)
@@ -243,7 +246,7 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     loadContentWhenOffline();
 
     // Before the block's first note: the random numbers a render draws start from the same seed every time.
-    // (The engines draw from one generator of the audio thread: the sounding one seeds it.)
+    // (The engines share one source: the sounding one seeds it.)
     if (seedUnsent.load (std::memory_order_relaxed) && seedUnsent.exchange (false, std::memory_order_relaxed))
         getEngine (switching.soundingSlot).seedRandom (kRenderRandomSeed);
 

@@ -1,9 +1,14 @@
 #include "shell/ResidentEngines.h"
 
+#include "engine/core/Morrow.h"
+
 ResidentEngines::ResidentEngines (MorrowOwner* owner)
 {
     for (auto& bridge : bridges)
+    {
         bridge = std::make_unique<MorrowEngineBridge> (owner);
+        bridge->getEngine().shareRandomSource (random);
+    }
 }
 
 bool ResidentEngines::loadArchive (const juce::File& archive)

@@ -2,6 +2,7 @@
 
 #include "shell/MorrowEngineAccess.h"
 #include "shell/MorrowEngineBridge.h"
+#include "dsp/common/Random.h"
 
 #include <array>
 #include <atomic>
@@ -15,6 +16,10 @@ class MorrowOwner;
 // stops sounding keeps the settings it sounded with while it rings out, and the processor has the instrument
 // write every value again to the engine that takes over. Settings of the owner reach every engine; texts and
 // the part search are answered by the chosen engine (the resident patches share one layout of parts).
+//
+// The engines draw their random numbers from one source, the processor's: a render is the same whichever
+// host thread runs each block and whichever engine sounds, and another instance drawing on the same thread
+// changes nothing.
 //
 // Threads: patches are made resident on the message thread (or a thread that is not an engine's audio
 // thread); the choice of the sounding engine is an atomic, written from any thread and read by the processor
@@ -34,6 +39,8 @@ public:
     const MorrowEngineBridge& slot (int index) const noexcept { return *bridges[(std::size_t) index]; }
     // The slot chosen to sound (0 while none was chosen).
     int chosenSlot() const noexcept { return chosen.load (std::memory_order_acquire); }
+    // The engines' one random source (the audio side's).
+    RandomSource& randomSource() noexcept { return random; }
 
     // MorrowEngineAccess
     int getPatchCount() const override { return slot (0).getPatchCount(); }
@@ -70,6 +77,7 @@ public:
 private:
     const MorrowEngineBridge& answering() const noexcept { return slot (chosenSlot()); }
 
+    RandomSource random; // made before the engines and outlives them
     std::array<std::unique_ptr<MorrowEngineBridge>, slotCount> bridges;
     std::atomic<int> chosen { 0 };
 };

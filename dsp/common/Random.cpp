@@ -4,41 +4,48 @@
 
 namespace
 {
-struct ThreadGenerator
+// Both constant-initialised, so that a look-up needs no initialisation guard.
+thread_local RandomSource* scopedSource = nullptr;
+thread_local RandomSource threadSource;
+
+RandomSource& currentSource() noexcept
 {
-    std::uint32_t state = 1;
-    bool seeded = false;
-};
+    RandomSource* source = scopedSource;
+    return source != nullptr ? *source : threadSource;
+}
+} // namespace
 
-thread_local ThreadGenerator generator;
-
-void seedFromDevice()
+void RandomSource::seedFromDevice() noexcept
 {
     try
     {
         std::random_device device;
-        seedRandom (static_cast<std::uint32_t> (device()));
+        seed (static_cast<std::uint32_t> (device()));
     }
     catch (...)
     {
-        // The device failed: stay unseeded and try again on the next call.
+        // The device failed: stay unseeded and try again on the next draw.
     }
 }
-} // namespace
+
+RandomSourceScope::RandomSourceScope (RandomSource& source) noexcept : previous (scopedSource)
+{
+    scopedSource = &source;
+}
+
+RandomSourceScope::~RandomSourceScope()
+{
+    scopedSource = previous;
+}
 
 void seedRandom (std::uint32_t seed)
 {
-    generator.state = (seed & 0x7FFFFFu) | 1u;
-    generator.seeded = true;
+    currentSource().seed (seed);
 }
 
 float nextRandom()
 {
-    if (! generator.seeded)
-        seedFromDevice();
-
-    generator.state = (generator.state * 48271u) & 0x7FFFFFu;
-    return static_cast<float> (generator.state);
+    return currentSource().next();
 }
 
 float randomBipolar()

@@ -2,16 +2,61 @@
 
 #include <cstdint>
 
-// The engine's per-thread pseudo-random generator: a 23-bit multiplicative generator (x * 48271, low 23
-// bits) seeded once per thread from the system random device. Each thread draws its own sequence.
+// The engine's pseudo-random generator: a 23-bit multiplicative generator (x * 48271, low 23 bits).
+//
+// Each RandomSource is one sequence. The free functions below draw from the calling thread's current source:
+// the one a RandomSourceScope made current on that thread, or else the thread's own source. A processor owns
+// one source and makes it current for each audio-side call, so that its render depends neither on which host
+// thread runs it nor on other instances drawing on the same thread. A source that was never seeded seeds
+// itself from the system random device at its first draw.
+class RandomSource
+{
+public:
+    // The seed is forced odd so that the state can never reach the fixed point 0 (an even state whose low
+    // 23 bits are zero would stay zero forever).
+    void seed (std::uint32_t value) noexcept
+    {
+        state = (value & 0x7FFFFFu) | 1u;
+        seeded = true;
+    }
 
-// Next state of the calling thread's generator, 0..8388607, as a float.
+    // The next state, 0..8388607, as a float.
+    float next() noexcept
+    {
+        if (! seeded)
+            seedFromDevice();
+        state = (state * 48271u) & 0x7FFFFFu;
+        return static_cast<float> (state);
+    }
+
+private:
+    void seedFromDevice() noexcept;
+
+    std::uint32_t state = 1;
+    bool seeded = false;
+};
+
+// Makes a source the calling thread's current one for the scope's lifetime (scopes nest: the previous one is
+// current again afterwards). One thread-local write on entry and one on exit.
+class RandomSourceScope
+{
+public:
+    explicit RandomSourceScope (RandomSource& source) noexcept;
+    ~RandomSourceScope();
+
+    RandomSourceScope (const RandomSourceScope&) = delete;
+    RandomSourceScope& operator= (const RandomSourceScope&) = delete;
+
+private:
+    RandomSource* previous;
+};
+
+// The next state of the calling thread's current source, 0..8388607, as a float.
 float nextRandom();
 
 // nextRandom scaled to [-1, 1) and [0, 1).
 float randomBipolar();
 float randomUnipolar();
 
-// Seeds the calling thread's generator. The seed is forced odd so that it can never reach the fixed
-// point 0 (an even state whose low 23 bits are zero would stay zero forever).
+// Seeds the calling thread's current source.
 void seedRandom (std::uint32_t seed);

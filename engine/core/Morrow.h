@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/common/MorrowLfo.h"
+#include "dsp/common/Random.h"
 #include "engine/ContentBlock.h"
 #include "engine/GlobalParameterId.h"
 #include "engine/PartParameterId.h"
@@ -135,8 +136,12 @@ public:
     {
         allocator.requestFreeQuietest (urgency, freeNow, serialLimit);
     }
-    // Any thread: seeds the audio thread's random generator at its next block (tests, reproducible renders).
+    // Any thread: seeds the engine's random source at its next block (tests, reproducible renders).
     void seedRandom (std::uint32_t seed) noexcept;
+    // The source of every random number the engine's audio side draws, whichever thread runs it: its own
+    // until it is given one to share (the engines of one processor draw from the processor's). Message
+    // thread, before the first block; the shared source outlives the engine.
+    void shareRandomSource (RandomSource& source) noexcept { randomSource = &source; }
     // Ring insertion: false when the ring is full (the event is dropped).
     bool queueTimedEvent (int offset, const std::uint8_t* bytes, int length);
 
@@ -220,15 +225,15 @@ public:
 private:
     friend class MorrowProbe;
 
-    // An audio-side section (setTempo, MIDI, note starts, render). It marks the calling thread as the
-    // audio thread and tries the render gate: while a writer rebuilds the engine the section is not
+    // An audio-side section (setTempo, MIDI, note starts, render). It makes the engine's random source the
+    // calling thread's current one, marks the calling thread as the audio thread and tries the render gate: while a writer rebuilds the engine the section is not
     // entered (entered() is false) and the caller parks its work. An entered section counts on the block
     // clock (so that retired effects and released content wait for it) and first applies what other
     // threads asked of the audio side. Sections nest.
     class AudioScope
     {
     public:
-        explicit AudioScope (Morrow& e) noexcept : engine (e), thread (threadSection)
+        explicit AudioScope (Morrow& e) noexcept : random (*e.randomSource), engine (e), thread (threadSection)
         {
             // The nesting depth and the gate's answer belong to the calling thread: a thread that still
             // carries the audio mark from an earlier block may enter while the host's new audio thread
@@ -265,6 +270,7 @@ private:
             bool enteredGate;
         };
 
+        RandomSourceScope random; // first made, last undone: current for all of the section
         Morrow& engine;
         ThreadSection& thread;
         static inline thread_local ThreadSection threadSection {};
@@ -354,6 +360,10 @@ private:
 
     // Requests to the audio side (applied at block start).
     AudioSideRequests audioRequests;
+
+    // The random numbers of the audio side (see shareRandomSource).
+    RandomSource ownRandomSource;
+    RandomSource* randomSource = &ownRandomSource;
 
     // 12. Content hand-off
     ContentHandOff contentHandOff { content, clock };

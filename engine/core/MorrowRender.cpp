@@ -2,7 +2,6 @@
 // mixer; the requests other threads left for the audio side.
 #include "engine/core/Morrow.h"
 
-#include "dsp/common/Random.h"
 #include "dsp/effects/MorFX.h"
 #include "engine/MixBuses.h"
 #include "engine/ProgramType.h"
@@ -41,7 +40,7 @@ void Morrow::applyAudioRequests()
     }
 
     if (std::uint32_t seed = 0; audioRequests.takeSeed (seed))
-        ::seedRandom (seed);
+        randomSource->seed (seed);
 
     // The host's requests to free voices.
     allocator.applyFreeRequests();

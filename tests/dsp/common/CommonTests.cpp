@@ -335,6 +335,56 @@ TEST (EngineRandom, EachThreadHasItsOwnGenerator)
     std::thread ([] { EXPECT_GT (nextRandom() + 1.0f, 0.0f); }).join(); // seeds itself from the device
 }
 
+// Draws with a source made current on the calling thread, with nesting, and back on the thread's own source.
+TEST (EngineRandom, AScopedSourceIsDrawnFromOnAnyThread)
+{
+    RandomSource reference;
+    reference.seed (42);
+    std::vector<float> expected;
+    for (int i = 0; i < 6; ++i)
+        expected.push_back (reference.next());
+
+    RandomSource shared;
+    shared.seed (42);
+    seedRandom (5); // the thread's own sequence, untouched by the scopes below
+    RandomSource thread5;
+    thread5.seed (5);
+
+    std::vector<float> drawn;
+    for (int i = 0; i < 3; ++i)
+    {
+        // Alternate threads, as a host's process threads do; each scope draws from the one shared source.
+        std::thread (
+            [&shared, &drawn]
+            {
+                RandomSourceScope scope (shared);
+                drawn.push_back (nextRandom());
+            })
+            .join();
+        RandomSourceScope scope (shared);
+        drawn.push_back (nextRandom());
+    }
+    EXPECT_EQ (drawn, expected);
+
+    // Nested scopes: the inner source, then the outer one again, then the thread's own.
+    RandomSource outer, inner;
+    outer.seed (11);
+    inner.seed (12);
+    RandomSource outerCopy = outer, innerCopy = inner;
+    {
+        RandomSourceScope a (outer);
+        {
+            RandomSourceScope b (inner);
+            EXPECT_EQ (nextRandom(), innerCopy.next());
+            seedRandom (3); // seeds the current source only
+            innerCopy.seed (3);
+            EXPECT_EQ (nextRandom(), innerCopy.next());
+        }
+        EXPECT_EQ (nextRandom(), outerCopy.next());
+    }
+    EXPECT_EQ (nextRandom(), thread5.next());
+}
+
 TEST (EngineModulationSlot, ProcessingKinds)
 {
     float source = 0.5f, second = 2.0f, destination = 1.0f;
