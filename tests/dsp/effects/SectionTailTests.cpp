@@ -2,6 +2,7 @@
 // burst (white noise, then a sweep through the audible range) through the section at its settings, and the time
 // from the burst's end until the output has stayed below -90 dBFS, against the tail the section reports at the
 // same settings: never shorter, and not so much longer that a host would keep processing silence for long.
+#include "dsp/common/Random.h"
 #include "dsp/effects/MorFXFactory.h"
 #include "dsp/effects/EffectIds.h"
 #include "tests/dsp/effects/EffectMeasures.h"
@@ -178,10 +179,14 @@ const std::vector<TailCase>& tailCases()
 }
 } // namespace
 
+constexpr std::uint32_t tailRandomSeed = 0x5EED;
+
 TEST (SectionTail, CoversTheMeasuredDecayToMinus90DbAndNotMuchMore)
 {
     for (const auto& c : tailCases())
     {
+        // The Tinctor's crackle and noise draw random numbers: each case hears the same draws in every run.
+        seedRandom (tailRandomSeed);
         auto effect = sectionEffect (c);
         const double reported = effect->tailSeconds (c.bpm, floorDb);
         ASSERT_TRUE (std::isfinite (reported)) << c.what;
