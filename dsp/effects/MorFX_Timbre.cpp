@@ -39,6 +39,10 @@ constexpr double rumbleRingSeconds = 0.5;
 constexpr double crackleAmplitudeShare = 0.4;
 constexpr double crackleFollowPerClick = 0.33;
 constexpr double meanClickSeconds = 0.17;
+// The intervals are random (the square of a uniform draw, spread 0.89 of their mean), so the time n clicks take
+// strays from n means by 0.89 / sqrt (n) of it: the tail covers three such spreads, all but the rarest runs.
+constexpr double clickIntervalSpread = 0.89;
+constexpr double clickSpreadsCovered = 3.0;
 
 // The Vinyl Noise law: the crackle's level, up to 1.1, along a square law that steepens tenfold past the middle.
 constexpr float crackleLevelScale = 0.4f;
@@ -740,7 +744,9 @@ double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
     const double floor = gainOfDecibels (floorDb);
     const double clicks = std::max (0.0, std::log (crackleAmplitudeShare * level / floor)
                                              / -std::log (1.0 - crackleFollowPerClick));
+    const double clickSeconds = clicks * meanClickSeconds
+                                * (1.0 + clickSpreadsCovered * clickIntervalSpread / std::sqrt (std::max (1.0, clicks)));
     return static_cast<double> (crackleHoldSeconds)
-           + std::max (std::log (level / static_cast<double> (crackleFloor)) / decayRate, clicks * meanClickSeconds)
+           + std::max (std::log (level / static_cast<double> (crackleFloor)) / decayRate, clickSeconds)
            + rumbleRingSeconds;
 }
