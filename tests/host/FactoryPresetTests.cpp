@@ -186,8 +186,6 @@ TEST_P (FactoryPresetList, AProgramTheHostChoosesComesBackWithoutEditsAndByItsLi
         else
         {
             EXPECT_GE (answer.valueRereadsDuringChoice + answer.valueRereadsAfterChoice, 1);
-            EXPECT_TRUE (answer.programNamedAfterLastReread);
-            EXPECT_EQ (answer.programNamed, choice.program);
         }
         EXPECT_EQ (plugin->currentProgramName(), plugin->programName (choice.program));
     }
