@@ -10,7 +10,8 @@
 namespace vantor::host
 {
 // The host callbacks a VST2 module has made so far: every opcode it used, once each in ascending order, and how
-// many callbacks carried an opcode of 128 or above, none of which the 2.4 interface defines (with the last one).
+// many callbacks carried an opcode of 128 or above, which no version of the VST2 interface defines (with the last
+// one).
 struct Vst2HostCalls
 {
     std::vector<int> opcodes;
