@@ -186,6 +186,9 @@ TEST_P (FactoryPresetList, AProgramTheHostChoosesComesBackWithoutEditsAndByItsLi
         else
         {
             EXPECT_GE (answer.valueRereadsDuringChoice + answer.valueRereadsAfterChoice, 1);
+            // No program is named back: the plug-in would do that from its own message thread, where a host's
+            // handler rebuilding its program list races with the host's own thread.
+            EXPECT_EQ (answer.programNamed, -1);
         }
         EXPECT_EQ (plugin->currentProgramName(), plugin->programName (choice.program));
     }

@@ -54,8 +54,9 @@ struct HostedOutputPin
 // others, whether it asked the host to mark the project as changed (VST3: setDirty), and how often it asked the
 // host to re-read its values (VST2: audioMasterUpdateDisplay; VST3: restartComponent with kParamValuesChanged)
 // within the host's call that chose the program and after that call returned. A host that marks the program as
-// loaded when its call returns takes a request that comes later for an edit of the program, unless the plug-in
-// then names the program it holds (VST3: IUnitHandler::notifyProgramListChange with the program's number).
+// loaded when its call returns takes a request that comes later for an edit of the program. A program named back
+// (VST3: IUnitHandler::notifyProgramListChange with the program's number) is recorded too: a plug-in that names it
+// from a thread of its own races with a host that rebuilds its program list on the calling thread.
 struct HostSelectionAnswer
 {
     int programEdits = 0;
