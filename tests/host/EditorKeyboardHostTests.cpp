@@ -2,6 +2,7 @@
 // window is a child of a window the host made on its own X connection (VST2: handed to effEditOpen; VST3:
 // JUCE's hosted view with its XEmbed socket and run loop), the mouse and keys come from the server (XTest),
 // and what the editor does is seen as the host sees it (parameter values and edit gestures).
+#include "tests/host/EditorHostLoop.h"
 #include "tests/host/HostedPluginFixture.h"
 #include "tests/support/HostWindow.h"
 #include "tests/support/MessagePump.h"
@@ -64,21 +65,8 @@ protected:
         host.reset();
     }
 
-    // The host's loop: its messages (and through them a VST3 editor's run loop), the editor's idle call and
-    // audio blocks, for about `milliseconds`.
-    void run (int milliseconds)
-    {
-        juce::AudioBuffer<float> block (2, 512);
-        const juce::MidiBuffer noMidi;
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
-        {
-            pumpPendingMessages (5);
-            plugin->idleEditor();
-            block.clear();
-            plugin->process (block, noMidi);
-        }
-    }
+    // The host's loop with the editor open, for about `milliseconds`.
+    void run (int milliseconds) { runEditorHostLoop (*plugin, milliseconds); }
 
     // Runs the host's loop until the plug-in has ended one more gesture than `before` counts (at most a few
     // seconds), then a little longer, so that a second gesture would show too.

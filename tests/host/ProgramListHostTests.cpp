@@ -2,6 +2,7 @@
 // plug-in's editor (worked with real X events in a host's window, under a fresh home folder) is in the same
 // instance's list at once, a preset file that is gone leaves it when the editor finds it missing, the program the
 // host holds stays on its preset, and a program chosen by its index afterwards is the preset listed there.
+#include "tests/host/EditorHostLoop.h"
 #include "tests/host/HostedPluginFixture.h"
 #include "tests/support/HostWindow.h"
 #include "tests/support/MessagePump.h"
@@ -51,20 +52,8 @@ protected:
         plugin.reset();
     }
 
-    // The host's loop: its messages, the editor's idle call and audio blocks, for about `milliseconds`.
-    void run (int milliseconds)
-    {
-        juce::AudioBuffer<float> block (2, 512);
-        const juce::MidiBuffer noMidi;
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
-        {
-            pumpPendingMessages (5);
-            plugin->idleEditor();
-            block.clear();
-            plugin->process (block, noMidi);
-        }
-    }
+    // The host's loop with the editor open, for about `milliseconds`.
+    void run (int milliseconds) { runEditorHostLoop (*plugin, milliseconds); }
 
     // Runs the host's loop until the host's program count is `count` (at most ten seconds).
     bool runUntilProgramCount (int count)

@@ -1,0 +1,20 @@
+#include "tests/host/EditorHostLoop.h"
+
+#include "tests/support/MessagePump.h"
+
+namespace vantor::test
+{
+void runEditorHostLoop (host::HostedPlugin& plugin, int milliseconds)
+{
+    juce::AudioBuffer<float> block (2, 512);
+    const juce::MidiBuffer noMidi;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        pumpPendingMessages (5);
+        plugin.idleEditor();
+        block.clear();
+        plugin.process (block, noMidi);
+    }
+}
+} // namespace vantor::test
