@@ -5,18 +5,20 @@
 #include "engine/core/Morrow.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace vantor::harness
 {
 namespace
 {
-// A home folder with Synths/Vantor/Vantor.big, made once per process and removed at exit.
+// A home folder with Synths/Vantor/Vantor.big, made once per process and removed at exit. Its name is unique:
+// test processes run side by side, and one that took another's folder would lose its content when that one exits.
 class GeneratedHome
 {
 public:
     GeneratedHome()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("vantor-instrument-home", ""))
+                      .getNonexistentChildFile ("vantor-instrument-home-" + juce::Uuid().toString(), "", false))
     {
         const auto archive = folder.getChildFile ("Synths/Vantor/Vantor.big");
         archive.getParentDirectory().createDirectory();
@@ -110,7 +112,13 @@ bool InstrumentHarness::settle (int maxTicks)
             juce::Thread::sleep (5);
         tick();
     }
-    return isSettled();
+    if (isSettled())
+        return true;
+    // Why it did not settle, for the failing test's log.
+    std::fprintf (stderr, "InstrumentHarness: not settled after %d ticks (section part %d, loader busy %d, entries loading %d)\n",
+                  maxTicks, instance->getInstrument().getSectionPart (5), (int) instance->isLoadingBusy(),
+                  instance->getContent().loadingCount());
+    return false;
 }
 
 void InstrumentHarness::setParameter (int index, float value)
