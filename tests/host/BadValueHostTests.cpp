@@ -3,7 +3,9 @@
 // once the host puts its good state back. (The hosting library holds a value it sets inside 0..1, as hosts do: a
 // NaN, a -0 and a subnormal pass it; a state chunk carries every value as it is.)
 
+#include "tests/host/HostedPluginFixture.h"
 #include "tests/host/SoundingInstance.h"
+#include "tools/vantor-host/Vst3HostedPlugin.h"
 
 #include <cmath>
 #include <cstring>
@@ -154,5 +156,39 @@ TEST_P (BadValueHostTest, EveryWayInCleansTheValueAndNothingBlasts)
 }
 
 VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (BadValueHostTest);
+
+// A VST3 host keeps no copy of a value it handed the plug-in: it reads the value back from the plug-in's
+// controller to show and store it. The controller holds what the instrument holds for a bad value, and a program
+// chosen by a NaN leaves the program where it was.
+TEST (BadValueVst3Controller, TheHostReadsBackWhatTheInstrumentHolds)
+{
+    auto plugin = loadBuiltPlugin (BuiltFormat::vst3);
+    ASSERT_NE (plugin, nullptr);
+    auto* vst3 = dynamic_cast<host::Vst3HostedPlugin*> (plugin.get());
+    ASSERT_NE (vst3, nullptr);
+
+    for (const auto& bad : badHostValues)
+    {
+        SCOPED_TRACE (bad.name);
+        for (int row = 0; row < instrumentParameterCount; ++row)
+        {
+            const auto held = vst3->controllerValueAfterSet (row, (double) bad.value);
+            ASSERT_TRUE (held.has_value()) << expectedParameters[(size_t) row].name;
+            EXPECT_EQ ((float) *held, valueTaken (row, bad)) << expectedParameters[(size_t) row].name;
+            EXPECT_FALSE (std::signbit (*held)) << expectedParameters[(size_t) row].name;
+        }
+    }
+
+    // A value inside the range comes back as the host sent it, to the last bit of its precision.
+    EXPECT_EQ (vst3->controllerValueAfterSet (0, 0.1234567890123), 0.1234567890123);
+
+    const auto programs = plugin->numPrograms();
+    ASSERT_GT (programs, 3);
+    const auto chosen = vst3->controllerValueAfterSet (-1, 2.0 / (programs - 1));
+    ASSERT_TRUE (chosen.has_value());
+    EXPECT_EQ (vst3->controllerValueAfterSet (-1, std::numeric_limits<double>::quiet_NaN()), chosen);
+    EXPECT_EQ (vst3->controllerValueAfterSet (-1, -0.0), 0.0);
+    EXPECT_FALSE (std::signbit (*vst3->controllerValueAfterSet (-1, -0.0)));
+}
 } // namespace
 } // namespace vantor::test

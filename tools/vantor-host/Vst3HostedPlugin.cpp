@@ -322,6 +322,24 @@ std::optional<Steinberg::Vst::ParamID> Vst3HostedPlugin::programParameterId()
     return std::nullopt;
 }
 
+std::optional<double> Vst3HostedPlugin::controllerValueAfterSet (int index, double value)
+{
+    auto* edit = textController();
+    if (edit == nullptr)
+        return std::nullopt;
+
+    std::optional<Steinberg::Vst::ParamID> id;
+    if (index < 0)
+        id = programParameterId();
+    else if (Steinberg::Vst::ParameterInfo info {}; edit->getParameterInfo (index, info) == Steinberg::kResultTrue)
+        id = info.id;
+    if (! id)
+        return std::nullopt;
+
+    edit->setParamNormalized (*id, value);
+    return edit->getParamNormalized (*id);
+}
+
 juce::String Vst3HostedPlugin::parameterText (int index)
 {
     auto* p = parameter (index);

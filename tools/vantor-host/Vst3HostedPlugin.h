@@ -51,6 +51,10 @@ public:
     void closeEditor() override;
     HostedGestures gestures() const override;
 
+    // What a host reads back from the plug-in's controller after handing it `value` for the parameter at `index`
+    // (the program-change parameter for -1); nothing when the controller or the parameter is out of reach.
+    std::optional<double> controllerValueAfterSet (int index, double value);
+
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
     void release() override;
