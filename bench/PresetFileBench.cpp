@@ -17,8 +17,8 @@ struct BenchFolder
 {
     BenchFolder() { path.createDirectory(); }
     ~BenchFolder() { path.deleteRecursively(); }
-    const juce::File path =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantor-preset-bench-" + juce::Uuid().toString(), "", false);
+    const juce::File path = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("vantor-preset-bench-" + juce::Uuid().toString(), "", false);
 } benchFolder;
 
 const juce::File& folder()

@@ -115,9 +115,10 @@ bool InstrumentHarness::settle (int maxTicks)
     if (isSettled())
         return true;
     // Why it did not settle, for the failing test's log.
-    std::fprintf (stderr, "InstrumentHarness: not settled after %d ticks (section part %d, loader busy %d, entries loading %d)\n",
-                  maxTicks, instance->getInstrument().getSectionPart (5), (int) instance->isLoadingBusy(),
-                  instance->getContent().loadingCount());
+    std::fprintf (
+        stderr, "InstrumentHarness: not settled after %d ticks (section part %d, loader busy %d, entries loading %d)\n",
+        maxTicks, instance->getInstrument().getSectionPart (5), (int) instance->isLoadingBusy(),
+        instance->getContent().loadingCount());
     return false;
 }
 
