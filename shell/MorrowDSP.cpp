@@ -572,6 +572,12 @@ bool MorrowDSP::hasHousekeeping()
     return false;
 }
 
+bool MorrowDSP::soundsNow()
+{
+    // The other resident engine renders only while it rings out after a switch.
+    return getEngine (getSoundingSlot()).isSounding();
+}
+
 void MorrowDSP::loadPendingContentNow()
 {
     // A pass loads or unloads a few steps of every bank that was asked; a handful of passes settle a patch.

@@ -177,6 +177,8 @@ public:
     Morrow& getEngine (int slot) noexcept;
     int getSoundingSlot() const noexcept { return switching.soundingSlotShown.load (std::memory_order_relaxed); }
     static constexpr int kEngineSlots = 2;
+    // Whether the sounding engine's last block sounded (a voice, or an effect still ringing).
+    bool soundsNow();
     MemoryUsageMonitor& getMemoryUsageMonitor() noexcept { return monitor; }
     const PluginIdentity& getIdentity() const noexcept { return identity; }
     double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }

@@ -85,11 +85,13 @@ void PluginWrapperBase::onTimer()
 {
     MorrowDSP::onTimer();
 
-    if (tailChangedSinceAnnounced())
+    // JUCE's clients pass a change of latency on as the formats' own ways of saying that the processing figures
+    // changed, which hosts answer by reading the tail again. A VST3 host must answer it by deactivating the
+    // plug-in and activating it again, which ends every voice and empties the effects: a new tail is told once
+    // nothing sounds, so turning a reverb's time while a chord rings cuts nothing.
+    if (tailChangedSinceAnnounced() && ! soundsNow())
     {
         announcedTail.store (getTailLengthSeconds(), std::memory_order_relaxed);
-        // JUCE's clients pass a change of latency on as the formats' own ways of saying that the processing
-        // figures changed, which hosts answer by reading the tail again.
         updateHostDisplay (ChangeDetails().withLatencyChanged (true));
     }
 }

@@ -76,7 +76,8 @@ public:
     {
         return reportedTailSeconds (instrument.getTailSeconds (getHostBpm()));
     }
-    // The host hears of a new tail length at the next tick (VST3: restartComponent, VST2: audioMasterIOChanged).
+    // The host hears of a new tail length at the first tick where nothing sounds (VST3: restartComponent, VST2:
+    // audioMasterIOChanged).
     bool tailChangedSinceAnnounced() const noexcept;
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;

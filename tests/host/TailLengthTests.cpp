@@ -1,7 +1,7 @@
 // The tail a host reads, through each built binary: nothing while no effect section is on; with the Spring
 // Reverb on, its decay to -90 dBFS at its settings (told in steps of 0.5 s); an infinite tail (VST3's own, the
-// largest length VST2 can tell) while the Delay's loop holds its echoes for ever; and a VST2 host hears that the
-// figure changed.
+// largest length VST2 can tell) while the Delay's loop holds its echoes for ever; and the host hears that the
+// figure changed, once nothing sounds.
 
 #include "tests/host/HostedPluginFixture.h"
 
@@ -23,6 +23,21 @@ protected:
     double renderUntilTail (double expected)
     {
         return renderUntilTail ([expected] (double tail) { return tail == expected; });
+    }
+
+    // Silent blocks for `seconds` of audio, at about real time (the plug-in's ticks run between them, as in a
+    // host) or as fast as they render.
+    void renderSilence (double seconds, bool paced)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < (int) (seconds * 48000.0 / 512.0) + 1; ++block)
+        {
+            buffer.clear();
+            plugin->process (buffer, midi);
+            if (paced)
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
     }
 
     template <typename Predicate>
@@ -50,15 +65,16 @@ TEST_P (TailLength, FollowsTheEffectSectionsAndTheHostHearsOfIt)
     plugin->prepare (48000.0, 512, false);
     EXPECT_EQ (renderUntilTail (0.0), 0.0) << "no effect section is on by default";
 
-    // Where the format has a notice of its own (VST2), the host hears of each new tail at the plug-in's next
-    // tick (changes between two ticks make one notice).
-    auto expectNoticeAfter = [this] (std::optional<int> before)
+    // The host hears of a new tail at the plug-in's first tick once nothing sounds: an effect switched on or
+    // changed may ring for as long as its tail, so the host renders silence that long (faster than real time),
+    // then at about real time until the notice comes.
+    auto expectNoticeAfter = [this] (std::optional<int> before, double ringingSeconds)
     {
-        if (! before.has_value())
-            return;
+        ASSERT_TRUE (before.has_value());
+        renderSilence (ringingSeconds, false);
         const auto deadline = juce::Time::getMillisecondCounter() + 5000;
         while (plugin->processingChangeCount() <= *before && juce::Time::getMillisecondCounter() < deadline)
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            renderSilence (0.05, true);
         EXPECT_GT (plugin->processingChangeCount(), *before) << "the host is told of the new tail";
     };
 
@@ -67,26 +83,79 @@ TEST_P (TailLength, FollowsTheEffectSectionsAndTheHostHearsOfIt)
     // At the default settings the reverb falls below -90 dBFS after a little under 4 s (the effect tests measure
     // it); its law tells 6.2 s.
     EXPECT_EQ (renderUntilTail (6.5), 6.5);
-    expectNoticeAfter (notices);
+    expectNoticeAfter (notices, 6.5);
 
     notices = plugin->processingChangeCount();
     plugin->setParameterValue (reverbTimeRow, 1.0f);
     EXPECT_EQ (renderUntilTail (17.0), 17.0);
-    expectNoticeAfter (notices);
+    expectNoticeAfter (notices, 17.0);
 
-    // The Delay at full feedback rings for ever: VST3 says so, VST2 tells the largest length it can.
+    // The Delay at full feedback rings for ever: VST3 says so, VST2 tells the largest length it can. Its loop may
+    // sound for ever, so the host reads this when it asks, and hears of a change once the loop is turned down
+    // and has died away.
     const double largestVst2Seconds = 0x7fffffff / 48000.0;
     const auto infinite = [largestVst2Seconds] (double tail) { return std::isinf (tail) || tail >= largestVst2Seconds; };
     notices = plugin->processingChangeCount();
     plugin->setParameterValue (delayRow, 1.0f);
     plugin->setParameterValue (delayFeedbackRow, 1.0f);
     EXPECT_TRUE (infinite (renderUntilTail (infinite)));
-    expectNoticeAfter (notices);
 
     // Back to half feedback, the echoes die away again: a finite tail, longer than the reverb's alone.
     plugin->setParameterValue (delayFeedbackRow, 0.5f);
     const double finite = renderUntilTail ([] (double tail) { return std::isfinite (tail) && tail > 17.0; });
     EXPECT_TRUE (std::isfinite (finite) && finite > 17.0) << finite;
+    expectNoticeAfter (notices, finite);
+    plugin->release();
+}
+
+// A host told that the processing figures changed reads the tail again; a VST3 host must first deactivate the
+// plug-in and activate it again, which ends every voice and empties the effects. So a tail that changes while a
+// chord rings is told to the host only once the sound has died away; a host that asks meanwhile reads the new one.
+TEST_P (TailLength, ANewTailIsToldOnceNothingSounds)
+{
+    VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
+    constexpr int springReverbRow = 62, reverbTimeRow = 64;
+    constexpr int blockSize = 512;
+    plugin->prepare (48000.0, blockSize, false);
+    plugin->setParameterValue (springReverbRow, 1.0f);
+    ASSERT_EQ (renderUntilTail (6.5), 6.5);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    // Blocks at about real time, so the plug-in's ticks run between them as they do in a host.
+    auto play = [&] (double seconds, bool paced)
+    {
+        for (int block = 0; block < (int) (seconds * 48000.0 / blockSize); ++block)
+        {
+            buffer.clear();
+            plugin->process (buffer, midi);
+            midi.clear();
+            if (paced)
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    };
+    // The reverb switched on may ring for its tail; then its own notice is given.
+    renderSilence (7.0, false);
+    renderSilence (0.3, true);
+    const auto before = plugin->processingChangeCount();
+    ASSERT_TRUE (before.has_value());
+
+    for (int key : { 48, 55, 64 })
+        midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+    play (0.5, true);
+    plugin->setParameterValue (reverbTimeRow, 1.0f);
+    play (1.5, true);
+    EXPECT_EQ (plugin->tailSeconds(), 17.0) << "a host that asks reads the new tail";
+    EXPECT_EQ (plugin->processingChangeCount(), before) << "no notice while the chord rings";
+
+    // Keys up; the reverb dies away (faster than real time), then the host hears of the new tail.
+    for (int key : { 48, 55, 64 })
+        midi.addEvent (juce::MidiMessage::noteOff (1, key), 0);
+    play (20.0, false);
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    while (plugin->processingChangeCount() <= before && juce::Time::getMillisecondCounter() < deadline)
+        play (0.05, true);
+    EXPECT_GT (plugin->processingChangeCount(), before) << "the host is told once nothing sounds";
     plugin->release();
 }
 

@@ -156,8 +156,9 @@ public:
     // prepared rate (VST3: getTailSamples; VST2: effGetTailSize).
     virtual double tailSeconds() = 0;
     // How often the plug-in has told the host that its processing figures (latency, tail) changed (VST2:
-    // audioMasterIOChanged). Nothing for VST3: JUCE's hosting answers restartComponent itself.
-    virtual std::optional<int> processingChangeCount() const = 0;
+    // audioMasterIOChanged; VST3: restartComponent with kLatencyChanged, as told to a controller of the host's
+    // own from the first call on).
+    virtual std::optional<int> processingChangeCount() = 0;
 
     // Opens the plug-in's editor inside a window of the host's own (an X window id), as a host embeds it:
     // VST2 hands the window to effEditOpen; VST3 puts JUCE's hosted view (its XEmbed socket, with the host's

@@ -486,7 +486,7 @@ double Vst2HostedPlugin::tailSeconds()
     return rate > 0.0 ? (double) dispatch (interfaceGetTailSizeOpcode) / rate : 0.0;
 }
 
-std::optional<int> Vst2HostedPlugin::processingChangeCount() const
+std::optional<int> Vst2HostedPlugin::processingChangeCount()
 {
     return processingChanges.load (std::memory_order_relaxed);
 }

@@ -44,6 +44,8 @@ class Vst3HostedPlugin::AnswerRecorder final : public Steinberg::Vst::IComponent
 {
 public:
     std::optional<Steinberg::Vst::ParamID> programParameter;
+    // Restart requests for a change of the processing figures, from the first on (never forgotten).
+    std::atomic<int> latencyRestarts { 0 };
 
     // Forgets what was recorded; `call` runs at the plug-in's next restart request, on the thread it makes
     // it from (the plug-in's message thread).
@@ -112,6 +114,8 @@ public:
     Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
     Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32 flags) override
     {
+        if ((flags & Steinberg::Vst::kLatencyChanged) != 0)
+            ++latencyRestarts;
         std::function<void()> call;
         {
             const std::lock_guard lock (pendingLock);
@@ -550,9 +554,11 @@ double Vst3HostedPlugin::tailSeconds()
     return instance->getTailLengthSeconds();
 }
 
-std::optional<int> Vst3HostedPlugin::processingChangeCount() const
+std::optional<int> Vst3HostedPlugin::processingChangeCount()
 {
-    return std::nullopt;
+    if (textController() == nullptr)
+        return std::nullopt;
+    return answers->latencyRestarts.load();
 }
 
 HostedEditorSize Vst3HostedPlugin::openEditor (unsigned long parentWindow)

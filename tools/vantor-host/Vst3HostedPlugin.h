@@ -44,7 +44,7 @@ public:
     std::optional<bool> setStateChunk (const void* data, size_t size) override;
     std::optional<int> automationMessageCount() const override;
     double tailSeconds() override;
-    std::optional<int> processingChangeCount() const override;
+    std::optional<int> processingChangeCount() override;
 
     HostedEditorSize openEditor (unsigned long parentWindow) override;
     void idleEditor() override {}
