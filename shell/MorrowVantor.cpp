@@ -1,9 +1,7 @@
 #include "shell/MorrowVantor.h"
 
-#include "dsp/effects/EffectIds.h"
+#include "engine/EffectSections.h"
 #include "engine/GlobalParameterId.h"
-#include "dsp/effects/delays/NuDelayLaws.h"
-#include "dsp/effects/TimbreProfiles.h"
 #include "shell/EffectTailLength.h"
 #include "shell/ParameterTextParser.h"
 
@@ -51,7 +49,11 @@ const char* pickName (const Table& table, float k, float x)
 // k / n, k = min (n, int ((n + 0.9) x)), the step its text names.
 float onItsStep (int index, float value)
 {
-    const int steps = index == Row::formant ? 25 : index == Row::delayTime ? nuDelayDivisionCount : 0;
+    int steps = 0;
+    if (index == Row::formant)
+        steps = 25;
+    else if (index == Row::delayTime)
+        steps = stepCount (SteppedEffectRow::delayDivision);
     if (steps == 0)
         return value;
 
@@ -161,8 +163,8 @@ int MorrowVantor::getParameterNumSteps (int index) const
     switch (index)
     {
         case Row::formant: return 25;
-        case Row::tinctorTimbre: return numTimbreProfiles;
-        case Row::delayTime: return nuDelayDivisionCount;
+        case Row::tinctorTimbre: return stepCount (SteppedEffectRow::tinctorProfile);
+        case Row::delayTime: return stepCount (SteppedEffectRow::delayDivision);
         case Row::samplePoly: return (int) (96.0f * kPolyphonyScale + 0.1f);
         case Row::ensemble:
         case Row::splitDual: return 2;
@@ -336,11 +338,12 @@ void MorrowVantor::sendRowsToSoundingEngine()
 void MorrowVantor::findModelParts()
 {
     // The effect sections, in the order of effectParts.
-    effectParts[0].store (engine.findFirstPart (kEffectPartKind, EffectId::springReverb, true));
-    effectParts[1].store (engine.findFirstPart (kEffectPartKind, EffectId::nuDelay, true));
-    effectParts[2].store (engine.findLastPart (kEffectPartKind, EffectId::parametricEq, true));
-    effectParts[3].store (engine.findFirstPart (kEffectPartKind, EffectId::timbre, true));
-    effectParts[4].store (engine.findFirstPart (kEffectPartKind, EffectId::quadChorus, true));
+    for (size_t i = 0; i < effectParts.size(); ++i)
+    {
+        const auto search = effectPartSearch (static_cast<EffectSection> (i));
+        effectParts[i].store (search.fromTheEnd ? engine.findLastPart (kEffectPartKind, search.effectId, true)
+                                                : engine.findFirstPart (kEffectPartKind, search.effectId, true));
+    }
 
     // Cello is the last sample part; Contra Bass, Horn, Trumpet, Violin and Viola count back from it.
     sectionParts[5].store (engine.findLastPart (kSamplePartKind, 0, false));
@@ -379,8 +382,8 @@ juce::String MorrowVantor::getParameterTextForValue (int index, float x) const
     {
         case Row::splitDual: return x <= 0.5f ? "Split" : "Dual";
         case Row::formant: return pickName (kFormantNames, 24.9f, x);
-        case Row::tinctorTimbre: return timbreProfile (timbreProfileIndex (x)).name;
-        case Row::delayTime: return nuDelayDivisions[nu_delay_laws::divisionIndex (x)].text;
+        case Row::tinctorTimbre: return stepText (SteppedEffectRow::tinctorProfile, x);
+        case Row::delayTime: return stepText (SteppedEffectRow::delayDivision, x);
         case Row::samplePoly: return juce::String (1 + (int) ((96.0f * kPolyphonyScale - 0.1f) * x));
         case Row::level: return juce::String::formatted ("%.0f %%", (double) (x * 100.0f));
         default: break;

@@ -106,7 +106,7 @@ private:
     std::array<std::atomic<float>, kNumInstrumentParameters> parameterValues;
     std::atomic<int> modelState { -1 };
     std::array<std::atomic<int>, 6> sectionParts; // Viola, Violin, Trumpet, Horn, Contra Bass, Cello
-    std::array<std::atomic<int>, 5> effectParts; // Spring Reverb, Delay, EQ, Tinctor, Chorus
+    std::array<std::atomic<int>, InstrumentParameterGroup::numEffectSections> effectParts; // by EffectSection
     std::atomic<float> levelScale { 0.0f };
     std::array<std::atomic<int>, 2> modelSlots; // the engine slot of each model state; -1 = not resident
     // Threads that load a patch body take turns, so that two bodies never mix. A body load on the audio thread

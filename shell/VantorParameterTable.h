@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EffectSections.h"
 #include "engine/PartParameterId.h"
 
 #include <array>
@@ -52,18 +53,21 @@ inline constexpr RowGroup contraBass { RowRouting::section, 4 };
 inline constexpr RowGroup cello { RowRouting::section, 5 };
 inline constexpr int numSections = 6;
 
-// The effect sections (effect parts), in the order of the instrument's effect parts.
-inline constexpr RowGroup springReverb { RowRouting::effectSection, 0 };
-inline constexpr RowGroup delay { RowRouting::effectSection, 1 };
-inline constexpr RowGroup eq { RowRouting::effectSection, 2 };
-inline constexpr RowGroup tinctor { RowRouting::effectSection, 3 };
-inline constexpr RowGroup chorus { RowRouting::effectSection, 4 };
-inline constexpr int numEffectSections = 5;
-
+// The effect sections (effect parts), in the order of the instrument's effect parts: the engine's.
 constexpr RowGroup effectSection (int index)
 {
     return { RowRouting::effectSection, index };
 }
+constexpr RowGroup effectSection (EffectSection section)
+{
+    return effectSection (static_cast<int> (section));
+}
+inline constexpr RowGroup springReverb = effectSection (EffectSection::springReverb);
+inline constexpr RowGroup delay = effectSection (EffectSection::delay);
+inline constexpr RowGroup eq = effectSection (EffectSection::eq);
+inline constexpr RowGroup tinctor = effectSection (EffectSection::tinctor);
+inline constexpr RowGroup chorus = effectSection (EffectSection::chorus);
+inline constexpr int numEffectSections = effectSectionCount;
 } // namespace InstrumentParameterGroup
 
 // Rows that the instrument treats apart from their group's routing. VantorParameterTable.cpp checks each
