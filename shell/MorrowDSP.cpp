@@ -574,8 +574,9 @@ bool MorrowDSP::hasHousekeeping()
 
 bool MorrowDSP::soundsNow()
 {
-    // The other resident engine renders only while it rings out after a switch.
-    return getEngine (getSoundingSlot()).isSounding();
+    // The other resident engine renders only while it rings out after a switch. An engine that has rendered no
+    // block since it was made is not idle yet.
+    return ! getEngine (getSoundingSlot()).isIdle();
 }
 
 void MorrowDSP::loadPendingContentNow()

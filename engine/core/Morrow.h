@@ -219,11 +219,6 @@ public:
     MorrowElement& element (int index) noexcept { return *parts[static_cast<std::size_t> (index)]; }
     const MorrowElement& element (int index) const noexcept { return *parts[static_cast<std::size_t> (index)]; }
     bool isIdle() const noexcept { return idle.load (std::memory_order_relaxed); }
-    // Prepared, and its last block sounded (a voice, or an effect still ringing).
-    bool isSounding() const noexcept override
-    {
-        return preparedBlockSize > 0 && ! idle.load (std::memory_order_relaxed);
-    }
     // Which thread runs the audio side; drivers that play both sides on one thread mark and forget it.
     AudioThreadMark& audioThreadMark() noexcept { return audioThread; }
 
@@ -293,6 +288,10 @@ private:
     EffectSizing effectSizing() const noexcept override
     {
         return { shared.bpm, shared.beatsPerSample, timing.sampleRate() };
+    }
+    bool isSounding() const noexcept override
+    {
+        return preparedBlockSize > 0 && ! idle.load (std::memory_order_relaxed);
     }
     void rebuildForPatch (const MorrowPatchImage* image, bool closeGate) override;
     void applyPatchImage (const MorrowPatchImage& image);
