@@ -271,6 +271,12 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     song.position += n * transport.beatsPerSample;
     clearExtraChannels (buffer);
     forgetAudioThreadOnMessageThread();
+
+    // Housekeeping that waits for the sound to end (a tail notice) rests meanwhile: it is woken once it has.
+    const bool idle = getEngine (switching.soundingSlot).isIdle();
+    if (idle && ! switching.soundingEngineWasIdle)
+        wakeHousekeeping();
+    switching.soundingEngineWasIdle = idle;
 }
 
 void MorrowDSP::noteBypassedBlock (int numSamples) noexcept

@@ -276,6 +276,7 @@ private:
         int modelSwitchAt = -1; // audio thread: the sample of the coming block where the host put a model switch
         std::array<bool, kEngineSlots> ringingOut {}; // an engine that stopped sounding and has not fallen idle since
         juce::AudioBuffer<float> ringingBuffer; // where an engine that no longer sounds renders its ring-out
+        bool soundingEngineWasIdle = false; // after the last block: the housekeeping hears when the sound ends
     };
 
     // Content loading: where it runs, what it reported, and the program name it reports under.

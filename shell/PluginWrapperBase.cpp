@@ -103,7 +103,8 @@ bool PluginWrapperBase::tailChangedSinceAnnounced() const noexcept
 
 bool PluginWrapperBase::hasHousekeeping()
 {
-    return tailChangedSinceAnnounced() || MorrowDSP::hasHousekeeping();
+    // A new tail waits for the sound to end without ticking: the audio side wakes the tick once it has.
+    return (tailChangedSinceAnnounced() && ! soundsNow()) || MorrowDSP::hasHousekeeping();
 }
 
 AudioBlockInfo PluginWrapperBase::nextBlockInfo (int numSamples) noexcept

@@ -568,7 +568,8 @@ TEST (SynthProcessor, TheHostsBendRangeReplacesThePatchsWhenAsked)
 }
 
 // The tail the host is told of follows the effect sections, and the host hears of each new length at the
-// next tick (JUCE passes a latency change on as the formats' own "the processing figures changed").
+// first tick once nothing sounds (JUCE passes a latency change on as the formats' own "the processing figures
+// changed", which a VST3 host answers by deactivating and activating the plug-in).
 TEST (SynthProcessor, TheTailFollowsTheEffectSectionsAndTheHostHearsOfIt)
 {
     struct ChangeCounter final : juce::AudioProcessorListener
@@ -587,24 +588,38 @@ TEST (SynthProcessor, TheTailFollowsTheEffectSectionsAndTheHostHearsOfIt)
     auto& p = h.processor();
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0) << "no effect section is on by default";
 
+    // Silent blocks for as long as a switched-on or changed reverb may ring, then the tick.
+    const auto ringOutThenTick = [&h] (double seconds)
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < (int) (seconds * 48000.0 / 512.0) + 1; ++i)
+        {
+            block.clear();
+            h.processBlock (block, midi);
+        }
+        h.tick();
+    };
+
     ChangeCounter counter;
     p.addListener (&counter);
     h.setParameter (reverbRow, 1.0f);
     h.tick();
+    EXPECT_EQ (counter.latencyChanges, 0) << "the reverb switched on may ring: the host hears once it cannot";
+    ringOutThenTick (6.5);
     // The reverb's decay to -90 dBFS at its default settings (6.2 s by its law), told in steps of 0.5 s.
     EXPECT_EQ (p.getTailLengthSeconds(), 6.5);
     EXPECT_EQ (counter.latencyChanges, 1);
 
     h.setParameter (reverbTimeRow, 1.0f);
-    h.tick();
+    ringOutThenTick (17.0);
     EXPECT_EQ (p.getTailLengthSeconds(), 17.0);
     EXPECT_EQ (counter.latencyChanges, 2);
 
     // A move within a step, and a row that leaves the tail as it was, tell the host nothing.
     h.setParameter (reverbTimeRow, 0.9995f);
-    h.tick();
     h.setParameter (2, 0.3f);
-    h.tick();
+    ringOutThenTick (17.0);
     EXPECT_EQ (p.getTailLengthSeconds(), 17.0);
     EXPECT_EQ (counter.latencyChanges, 2);
     p.removeListener (&counter);
