@@ -8,6 +8,7 @@
 #include "tests/support/AudioMeasures.h"
 #include "tests/support/MessagePump.h"
 #include "tools/factory-presets/FactoryPresetTable.h"
+#include "tools/vantor-host/Vst3HostedPlugin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,7 +186,10 @@ TEST_P (FactoryPresetList, AProgramTheHostChoosesComesBackWithoutEditsAndByItsLi
         }
         else
         {
-            EXPECT_GE (answer.valueRereadsDuringChoice + answer.valueRereadsAfterChoice, 1);
+            // The re-read request comes once the host's call has returned: a host may hold a lock through its
+            // call that its handler of the request takes (Ardour 7 does).
+            EXPECT_EQ (answer.valueRereadsDuringChoice, 0);
+            EXPECT_GE (answer.valueRereadsAfterChoice, 1);
             // No program is named back: the plug-in would do that from its own message thread, where a host's
             // handler rebuilding its program list races with the host's own thread.
             EXPECT_EQ (answer.programNamed, -1);
@@ -195,6 +199,26 @@ TEST_P (FactoryPresetList, AProgramTheHostChoosesComesBackWithoutEditsAndByItsLi
 }
 
 VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (FactoryPresetList);
+
+// A VST3 host that restores a state hands the component state to the controller too, and may hold a lock through
+// that call which its handler of a re-read request takes (Ardour 7 does when it loads a preset file, and hung for
+// good when the request came inside the call). The request comes once the call has returned.
+TEST (Vst3ComponentState, TheHostIsAskedToReadTheValuesAgainOnlyAfterItsCall)
+{
+    auto plugin = loadBuiltPlugin (BuiltFormat::vst3);
+    ASSERT_NE (plugin, nullptr);
+    auto* vst3 = dynamic_cast<host::Vst3HostedPlugin*> (plugin.get());
+    ASSERT_NE (vst3, nullptr);
+
+    plugin->selectProgram (4);
+    const auto state = plugin->stateChunk();
+    ASSERT_FALSE (state.isEmpty());
+    plugin->selectProgram (0);
+    vst3->setComponentStateAsHost (state);
+    EXPECT_EQ (plugin->answerSinceHostSelection().valueRereadsDuringChoice, 0);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return plugin->answerSinceHostSelection().valueRereadsAfterChoice >= 1; },
+                                    5000));
+}
 
 class FactoryPresetSound : public ::testing::TestWithParam<BuiltFormat>
 {

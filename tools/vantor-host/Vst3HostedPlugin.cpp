@@ -11,6 +11,7 @@
 #include <climits>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace vantor::host
@@ -67,10 +68,7 @@ public:
     void chooseHere (const std::function<void()>& call)
     {
         startOver (nullptr);
-        choosing = true;
-        call();
-        choosing = false;
-        chosen = true;
+        choose (call);
     }
 
     HostSelectionAnswer answer() const
@@ -123,14 +121,14 @@ public:
         }
         if (call)
         {
-            choosing = true;
-            call();
-            choosing = false;
-            chosen = true;
+            choose (call);
         }
         else if ((flags & Steinberg::Vst::kParamValuesChanged) != 0 && (choosing || chosen))
         {
-            ++(choosing ? valueRereadsDuring : valueRereadsAfter);
+            // Inside the host's call only when made on the thread that makes it; a request from another thread
+            // meanwhile comes after the call as far as the host's thread is concerned.
+            const bool insideTheCall = choosing && choosingThread.load() == std::this_thread::get_id();
+            ++(insideTheCall ? valueRereadsDuring : valueRereadsAfter);
             programNamedAfterReread = false;
         }
         return Steinberg::kResultOk;
@@ -159,10 +157,20 @@ public:
     Steinberg::tresult PLUGIN_API finishGroupEdit() override { return Steinberg::kResultOk; }
 
 private:
+    void choose (const std::function<void()>& call)
+    {
+        choosingThread = std::this_thread::get_id();
+        choosing = true;
+        call();
+        choosing = false;
+        chosen = true;
+    }
+
     std::atomic<int> programEdits { 0 }, parameterEdits { 0 };
     std::atomic<bool> markedDirty { false };
     // Whether the host's call choosing a program is under way, or has returned.
     std::atomic<bool> choosing { false }, chosen { false };
+    std::atomic<std::thread::id> choosingThread {};
     std::atomic<int> valueRereadsDuring { 0 }, valueRereadsAfter { 0 };
     std::atomic<int> programNamed { -1 };
     std::atomic<bool> programNamedAfterReread { false };
@@ -502,6 +510,21 @@ void Vst3HostedPlugin::selectProgramAsHost (int index, ChoiceThread thread)
     const auto stream = Steinberg::owned (
         new Steinberg::MemoryStream (current.getData(), (Steinberg::TSize) current.getSize()));
     visitor.component->setState (stream);
+}
+
+void Vst3HostedPlugin::setComponentStateAsHost (const juce::MemoryBlock& state)
+{
+    auto* edit = textController();
+    if (edit == nullptr)
+        return;
+
+    answers->chooseHere (
+        [edit, &state]
+        {
+            const auto stream = Steinberg::owned (
+                new Steinberg::MemoryStream (const_cast<void*> (state.getData()), (Steinberg::TSize) state.getSize()));
+            edit->setComponentState (stream);
+        });
 }
 
 HostSelectionAnswer Vst3HostedPlugin::answerSinceHostSelection()

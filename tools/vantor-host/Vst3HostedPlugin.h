@@ -54,6 +54,9 @@ public:
     // What a host reads back from the plug-in's controller after handing it `value` for the parameter at `index`
     // (the program-change parameter for -1); nothing when the controller or the parameter is out of reach.
     std::optional<double> controllerValueAfterSet (int index, double value);
+    // Hands the plug-in's controller a component state, as a host does after restoring it, on the calling thread;
+    // what the plug-in asks of the host during the call and after it reads from answerSinceHostSelection().
+    void setComponentStateAsHost (const juce::MemoryBlock& state);
 
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
