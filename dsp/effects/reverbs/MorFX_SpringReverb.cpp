@@ -234,8 +234,8 @@ MorFX_SpringReverb::InputPoints MorFX_SpringReverb::inputPointsOfBlock() const n
     // Every position of the input line steps down one place per frame. Each is used at its place in a frame and
     // then steps on: input write, the two pre-delay reads and the diffusers' five points.
     const ReadDistances& d = reads;
-    return { inputWrite,          at (d.preDelayRead), at (d.secondPreDelayRead), at (d.diffuser1),
-             at (d.diffuser2),    at (d.diffuser3),    at (d.diffuser4),          at (d.diffusersEnd) };
+    return { inputWrite,       at (d.preDelayRead), at (d.secondPreDelayRead), at (d.diffuser1),
+             at (d.diffuser2), at (d.diffuser3),    at (d.diffuser4),          at (d.diffusersEnd) };
 }
 
 MorFX_SpringReverb::TankPoints MorFX_SpringReverb::tankPointsOfBlock() const noexcept
@@ -244,8 +244,8 @@ MorFX_SpringReverb::TankPoints MorFX_SpringReverb::tankPointsOfBlock() const noe
     const int length = tankLength;
     const auto firstUse = [this, length] (int distance) { return (tankWrite + distance + length - 1) % length; };
     const ReadDistances& d = reads;
-    return { firstUse (0),        firstUse (d.tank1), firstUse (d.tank2),
-             firstUse (d.tank3),  firstUse (d.tank4), firstUse (d.tankOut) };
+    return { firstUse (0),       firstUse (d.tank1), firstUse (d.tank2),
+             firstUse (d.tank3), firstUse (d.tank4), firstUse (d.tankOut) };
 }
 
 void MorFX_SpringReverb::takePreDelay (int count) noexcept
