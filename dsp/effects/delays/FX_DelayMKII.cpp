@@ -388,15 +388,14 @@ struct FX_DelayMKII::Frames
         }
     }
 
-    // The running state as the block leaves it.
-    Running finished() const noexcept
+    // Stores the running state as the block leaves it (straight into `out`, with no copy on the way).
+    void finishInto (Running& out) const noexcept
     {
-        Running out = r;
+        out = r;
         out.lowPassL = lowPassed[0];
         out.lowPassR = lowPassed[1];
         out.lowCutL = lowCut[0];
         out.lowCutR = lowCut[1];
-        return out;
     }
 };
 
@@ -460,7 +459,7 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
     {
         renderMoving (pass, frames, count);
     }
-    state = pass.finished();
+    pass.finishInto (state);
 
     if (fading && state.crossfade > crossfadeDone)
     {
