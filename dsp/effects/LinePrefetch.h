@@ -23,7 +23,14 @@ inline void stretch (const float* values, int first, int count) noexcept
         return;
     const auto begin = reinterpret_cast<std::uintptr_t> (values + first) & ~(cacheLine - 1);
     const auto end = reinterpret_cast<std::uintptr_t> (values + first + count - 1);
-    for (std::uintptr_t at = begin; at <= end; at += cacheLine)
+    // Two lines a step, then the last one when their number is odd: half the loop's own instructions.
+    std::uintptr_t at = begin;
+    for (; at + cacheLine <= end; at += 2 * cacheLine)
+    {
+        cache_line_hint::ask (reinterpret_cast<const void*> (at));
+        cache_line_hint::ask (reinterpret_cast<const void*> (at + cacheLine));
+    }
+    if (at <= end)
         cache_line_hint::ask (reinterpret_cast<const void*> (at));
 }
 

@@ -310,10 +310,18 @@ void VoiceAllocator::requestFreeQuietest (int urgency, bool freeNow, int serialL
     const unsigned index = freeRequestWrite.fetch_add (1, std::memory_order_relaxed) % freeRequestCapacity;
     std::uint32_t empty = 0;
     freeRequests[index].compare_exchange_strong (empty, request, std::memory_order_release, std::memory_order_relaxed);
+    // Counted after the cell: the audio side that reads the new count finds the cell written.
+    freeRequestsPosted.fetch_add (1, std::memory_order_release);
 }
 
 void VoiceAllocator::applyFreeRequests()
 {
+    // Nearly every block finds no request posted since the last look, and reads no cell. A request counted after
+    // this look is taken at the next block's.
+    const unsigned posted = freeRequestsPosted.load (std::memory_order_acquire);
+    if (posted == freeRequestsSeen)
+        return;
+    freeRequestsSeen = posted;
     for (auto& cell : freeRequests)
     {
         // Read before it is taken: an empty cell (nearly always) is not written.

@@ -130,4 +130,7 @@ private:
     // Voice-freeing requests of the host, packed into one word each (0: an empty cell).
     std::array<std::atomic<std::uint32_t>, freeRequestCapacity> freeRequests {};
     std::atomic<unsigned> freeRequestWrite { 0 };
+    // Requests counted as they are posted, and the count the audio side last looked at.
+    std::atomic<unsigned> freeRequestsPosted { 0 };
+    unsigned freeRequestsSeen = 0;
 };

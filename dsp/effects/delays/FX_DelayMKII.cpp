@@ -107,22 +107,24 @@ void FX_DelayMKII::beginGlides() noexcept
         lowCutCoefficient, ratioActive ? 1.0f : 0.0f
     };
     Running& r = running;
+    if (! blockSettles) [[likely]]
+    {
+        r.wetNow.moveTo (targets[0]);
+        r.sideLeftNow.moveTo (targets[1]);
+        r.sideRightNow.moveTo (targets[2]);
+        r.lowPassNow.moveTo (targets[3]);
+        r.lowCutNow.moveTo (targets[4]);
+        r.ratioRoutingNow.moveTo (targets[5]);
+        return;
+    }
+    // Settings that arrived after the rate take effect at once, as if they had been there before it.
     ParameterGlide* glides[] = { &r.wetNow,     &r.sideLeftNow, &r.sideRightNow,
                                  &r.lowPassNow, &r.lowCutNow,   &r.ratioRoutingNow };
     for (std::size_t i = 0; i < std::size (glides); ++i)
-    {
-        if (blockSettles)
-            glides[i]->jumpTo (targets[i]);
-        else
-            glides[i]->moveTo (targets[i]);
-    }
-    if (blockSettles)
-    {
-        // Settings that arrived after the rate take effect at once, as if they had been there before it.
-        settle (r.widthNow, widthTarget);
-        settle (r.feedbackNow, feedbackTarget);
-        designPeakFilters (true);
-    }
+        glides[i]->jumpTo (targets[i]);
+    settle (r.widthNow, widthTarget);
+    settle (r.feedbackNow, feedbackTarget);
+    designPeakFilters (true);
 }
 
 void FX_DelayMKII::applyTempo()
@@ -386,15 +388,14 @@ struct FX_DelayMKII::Frames
         }
     }
 
-    // The running state as the block leaves it.
-    Running finished() const noexcept
+    // Stores the running state as the block leaves it (straight into `out`, with no copy on the way).
+    void finishInto (Running& out) const noexcept
     {
-        Running out = r;
+        out = r;
         out.lowPassL = lowPassed[0];
         out.lowPassR = lowPassed[1];
         out.lowCutL = lowCut[0];
         out.lowCutR = lowCut[1];
-        return out;
     }
 };
 
@@ -458,7 +459,7 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
     {
         renderMoving (pass, frames, count);
     }
-    state = pass.finished();
+    pass.finishInto (state);
 
     if (fading && state.crossfade > crossfadeDone)
     {

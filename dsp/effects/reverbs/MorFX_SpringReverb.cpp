@@ -98,6 +98,7 @@ void MorFX_SpringReverb::prepare()
     std::copy (taps + 1, taps + kernelLength, laterTaps.begin());
     kernelSums = chooseKernelSums (paddedLaterTaps);
     r.laterTapsSum = 0.0f;
+    placeReads();
 }
 
 void MorFX_SpringReverb::settleOnSettings() noexcept
@@ -105,6 +106,7 @@ void MorFX_SpringReverb::settleOnSettings() noexcept
     preDelayPending = false;
     holdCounter = 0;
     preDelaySamples = preDelayFor (storedValue (preDelay));
+    placeReads();
     settleGlides (wetTarget);
 }
 
@@ -125,6 +127,7 @@ void MorFX_SpringReverb::afterRate()
 {
     settleOnSettings();
     tankSize = tankSizeAt (sampleRate);
+    placeReads();
 }
 
 void MorFX_SpringReverb::applyParameter (int index)
@@ -205,35 +208,44 @@ void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints&
     }
 }
 
+void MorFX_SpringReverb::placeReads() noexcept
+{
+    const DiffuserPoints diffusers (tankSize, sampleRate);
+    ReadDistances& d = reads;
+    d.preDelayRead = preDelaySamples;
+    d.secondPreDelayRead = preDelaySamples + static_cast<int> (secondPreDelayReadSeconds * sampleRate);
+    d.diffuser1 = diffusers.diffuser1;
+    d.diffuser2 = diffusers.diffuser2;
+    d.diffuser3 = diffusers.diffuser3;
+    d.diffuser4 = diffusers.diffuser4;
+    d.diffusersEnd = diffusers.end;
+    d.tank1 = static_cast<int> (tankSize);
+    d.tank2 = static_cast<int> (loopRatio * tankSize);
+    d.tank3 = static_cast<int> (loopRatio * loopRatio * tankSize);
+    d.tank4 = static_cast<int> (loopRatio * loopRatio * loopRatio * tankSize);
+    d.tankOut = static_cast<int> (outputTapShare * loopRatio * loopRatio * loopRatio * tankSize);
+    d.chunkLimit = std::min (springChunkFrames, diffusers.end - diffusers.diffuser4);
+}
+
 MorFX_SpringReverb::InputPoints MorFX_SpringReverb::inputPointsOfBlock() const noexcept
 {
     const int length = inputLength;
     const auto at = [this, length] (int offset) { return (inputWrite + offset) % length; };
-    const DiffuserPoints diffusers (tankSize, sampleRate);
     // Every position of the input line steps down one place per frame. Each is used at its place in a frame and
     // then steps on: input write, the two pre-delay reads and the diffusers' five points.
-    return { inputWrite,
-             at (preDelaySamples),
-             at (preDelaySamples + static_cast<int> (secondPreDelayReadSeconds * sampleRate)),
-             at (diffusers.diffuser1),
-             at (diffusers.diffuser2),
-             at (diffusers.diffuser3),
-             at (diffusers.diffuser4),
-             at (diffusers.end) };
+    const ReadDistances& d = reads;
+    return { inputWrite,       at (d.preDelayRead), at (d.secondPreDelayRead), at (d.diffuser1),
+             at (d.diffuser2), at (d.diffuser3),    at (d.diffuser4),          at (d.diffusersEnd) };
 }
 
 MorFX_SpringReverb::TankPoints MorFX_SpringReverb::tankPointsOfBlock() const noexcept
 {
     // The tank's positions step down before they are used: they start one place on, at their first use.
     const int length = tankLength;
-    const auto firstUse = [this, length] (float distance)
-    { return (tankWrite + static_cast<int> (distance) + length - 1) % length; };
-    return { firstUse (0.0f),
-             firstUse (tankSize),
-             firstUse (loopRatio * tankSize),
-             firstUse (loopRatio * loopRatio * tankSize),
-             firstUse (loopRatio * loopRatio * loopRatio * tankSize),
-             firstUse (outputTapShare * loopRatio * loopRatio * loopRatio * tankSize) };
+    const auto firstUse = [this, length] (int distance) { return (tankWrite + distance + length - 1) % length; };
+    const ReadDistances& d = reads;
+    return { firstUse (0),       firstUse (d.tank1), firstUse (d.tank2),
+             firstUse (d.tank3), firstUse (d.tank4), firstUse (d.tankOut) };
 }
 
 void MorFX_SpringReverb::takePreDelay (int count) noexcept
@@ -243,6 +255,7 @@ void MorFX_SpringReverb::takePreDelay (int count) noexcept
         preDelayPending = false;
         preDelaySamples = preDelayFor (storedValue (preDelay));
         tankSize = tankSizeAt (sampleRate);
+        placeReads();
     }
     if (holdCounter > 0)
         holdCounter -= count;
@@ -300,8 +313,7 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     const float tone = toneCoefficient;
     const int inLength = inputLength;
     const int N = tankLength;
-    const DiffuserPoints diffusers (tankSize, sampleRate);
-    const int chunkLimit = std::min (springChunkFrames, diffusers.end - diffusers.diffuser4);
+    const int chunkLimit = reads.chunkLimit;
     // The ramps of the glides' pass; the low cut's two advance in the spring's pass whether they move or not.
     const bool settled = r.diffusion1Now.step == 0.0f && r.diffusion2Now.step == 0.0f && r.timeNow.step == 0.0f
                          && r.widthNow.step == 0.0f && r.wetNow.step == 0.0f && r.dryNow.step == 0.0f;

@@ -57,6 +57,8 @@ private:
     // The positions of the block about to run in the input line and in the tank.
     InputPoints inputPointsOfBlock() const noexcept;
     TankPoints tankPointsOfBlock() const noexcept;
+    // Works out `reads` anew; runs whenever the pre-delay, the tank's size, the rate or the lines change.
+    void placeReads() noexcept;
     // A new pre-delay waits until the wet signal has faded out; the glides take their steps for the block.
     void takePreDelay (int count) noexcept;
     void beginGlides (int count) noexcept;
@@ -94,6 +96,17 @@ private:
     int tankWrite = 0;
     int preDelaySamples = 0;
     float tankSize = 0.0f;
+
+    // How far each read lies from the write position of its line, and the longest chunk the diffusers allow:
+    // they stay the same from block to block until the pre-delay, the tank's size or the rate changes.
+    struct ReadDistances
+    {
+        int preDelayRead = 0, secondPreDelayRead = 0;
+        int diffuser1 = 0, diffuser2 = 0, diffuser3 = 0, diffuser4 = 0, diffusersEnd = 0;
+        int tank1 = 0, tank2 = 0, tank3 = 0, tank4 = 0, tankOut = 0;
+        int chunkLimit = 1;
+    };
+    ReadDistances reads;
 
     float lowCutCoefficient = 0.0f, lowCutMix = 0.0f;
     float toneCoefficient = 0.0f;
