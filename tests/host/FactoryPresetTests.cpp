@@ -216,8 +216,8 @@ TEST (Vst3ComponentState, TheHostIsAskedToReadTheValuesAgainOnlyAfterItsCall)
     plugin->selectProgram (0);
     vst3->setComponentStateAsHost (state);
     EXPECT_EQ (plugin->answerSinceHostSelection().valueRereadsDuringChoice, 0);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return plugin->answerSinceHostSelection().valueRereadsAfterChoice >= 1; },
-                                    5000));
+    EXPECT_TRUE (
+        pumpMessagesUntil ([&] { return plugin->answerSinceHostSelection().valueRereadsAfterChoice >= 1; }, 5000));
 }
 
 class FactoryPresetSound : public ::testing::TestWithParam<BuiltFormat>
