@@ -85,8 +85,8 @@ TEST (Vst2Interface, EveryCallToTheHostIsAnOpcodeOfTheInterface)
     const auto calls = vantor::host::vst2HostCalls (*plugin);
     ASSERT_TRUE (calls.has_value());
     for (const int opcode : calls->opcodes)
-        EXPECT_LE (opcode, vst2::kLastHostOpcode) << "opcode " << opcode << " is not one of the interface";
-    EXPECT_EQ (calls->callsOutsideInterface, 0) << "last such opcode: " << calls->lastOpcodeOutsideInterface;
+        EXPECT_LE (opcode, vst2::kLastHostOpcode) << "opcode " << opcode << " is not a host opcode";
+    EXPECT_EQ (calls->callsWithUndefinedOpcode, 0) << "last such opcode: " << calls->lastUndefinedOpcode;
     EXPECT_TRUE (calls->used (7)) << "the time info (audioMasterGetTime) is asked";
 }
 
