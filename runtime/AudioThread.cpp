@@ -42,7 +42,7 @@ void AudioThread::runBlock (const AudioBlockInfo& block, juce::AudioBuffer<float
 {
     queues.registerCurrentThread (registration);
     registration.setRegistered (true);
-    processWatchdog->stamp();
+    processWatchdog->stampAt (block.timeMs);
     beforeBlock();
     gate->process (block, buffer);
 }
@@ -84,7 +84,9 @@ void PluginWrapperAudioThread::runAudioQueue (int numSamples)
 
 void PluginWrapperAudioThread::process (const AudioBlockInfo& block, juce::AudioBuffer<float>& buffer)
 {
-    (void) block;
-    runAudioQueue (buffer.getNumSamples());
+    (void) buffer;
+    // The block's time stamps the watchdog: the clock is read once per block.
+    getQueuesWatchdog().stampAt (block.timeMs);
+    getQueues().getAudioQueue().run();
     processed.emit();
 }

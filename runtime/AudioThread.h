@@ -23,6 +23,7 @@ public:
     AudioThread& operator= (const AudioThread&) = delete;
 
     // Host audio thread, at the start of every block. Never blocks; allocates only on a thread's first block.
+    // The watchdogs take the block's time (block.timeMs, read from the clock this object was given).
     void runBlock (const AudioBlockInfo& block, juce::AudioBuffer<float>& buffer);
 
     // Runs the calls queued for the audio thread.

@@ -40,6 +40,9 @@ public:
     void disarm();
     // Audio side: last stamp = now.
     void stamp() noexcept;
+    // Audio side: last stamp = nowMs, a time the caller read from the runner's clock (a host block's
+    // time, read once for the block's stamps).
+    void stampAt (std::uint32_t nowMs) noexcept { lastStamp.store (nowMs, std::memory_order_relaxed); }
 
     std::uint32_t getLastStamp() const noexcept { return lastStamp.load (std::memory_order_relaxed); }
 

@@ -28,14 +28,15 @@ void RandomSource::seedFromDevice() noexcept
     }
 }
 
-RandomSourceScope::RandomSourceScope (RandomSource& source) noexcept : previous (scopedSource)
+// The thread's slot is looked up once: each look-up of a thread's variable in a loaded module is a call.
+RandomSourceScope::RandomSourceScope (RandomSource& source) noexcept : slot (&scopedSource), previous (*slot)
 {
-    scopedSource = &source;
+    *slot = &source;
 }
 
 RandomSourceScope::~RandomSourceScope()
 {
-    scopedSource = previous;
+    *slot = previous;
 }
 
 void seedRandom (std::uint32_t seed)

@@ -48,7 +48,8 @@ public:
     RandomSourceScope& operator= (const RandomSourceScope&) = delete;
 
 private:
-    RandomSource* previous;
+    RandomSource** const slot; // the calling thread's current source
+    RandomSource* const previous;
 };
 
 // The next state of the calling thread's current source, 0..8388607, as a float.

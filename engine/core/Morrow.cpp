@@ -161,11 +161,14 @@ void Morrow::processPendingNotes()
 
 bool Morrow::startNotesAndRender (float* const* channels, int numSamples, double position)
 {
-    // The section render opens nests in this one and takes no requests of its own.
+    // One audio section for the note starts and the render: the other threads' requests are taken once.
     AudioScope scope (*this);
     if (scope.entered())
         startQueuedNotes();
-    return render (channels, numSamples, position);
+    if (numSamples <= 0)
+        return true;
+    writer.fade().noteBlock (numSamples, timing.samplePeriod());
+    return renderInSection (scope.entered(), channels, numSamples, position);
 }
 
 void Morrow::startQueuedNotes()

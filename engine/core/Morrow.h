@@ -302,6 +302,8 @@ private:
     void applyAudioRequests();
     // The queued notes start (inside an entered audio section).
     void startQueuedNotes();
+    // The block inside an audio section the caller opened (entered: whether it passed the render gate).
+    bool renderInSection (bool entered, float* const* channels, int numSamples, double position);
     void renderChunk (float* const* channels, int channelOffset, int n, double position);
     void renderSpan (float* const* channels, int channelOffset, int length, double position);
     bool renderSubBlock (float* const* channels, int n, double position, int offset);

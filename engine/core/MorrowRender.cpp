@@ -69,7 +69,12 @@ bool Morrow::render (float* const* channels, int numSamples, double position)
 
     writer.fade().noteBlock (numSamples, timing.samplePeriod());
     AudioScope scope (*this);
-    if (! scope.entered())
+    return renderInSection (scope.entered(), channels, numSamples, position);
+}
+
+bool Morrow::renderInSection (bool entered, float* const* channels, int numSamples, double position)
+{
+    if (! entered)
     {
         // A writer is rebuilding the engine: this block is silent, its timed events move on with time, and
         // the next block fades in.

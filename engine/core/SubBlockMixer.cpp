@@ -55,6 +55,7 @@ int SubBlockMixer::takeBuses (MixBuses& mix, int maxBlockSize) noexcept
     walkPartsValid = false;
     walkPartsCopied = ~std::uint64_t { 0 };
     std::fill (std::begin (busFramesToClear), std::end (busFramesToClear), mix.busSize() / 2);
+    busesToClear = (1u << busCount) - 1;
     return std::min (maxBlockSize, mix.busSize() / 2);
 }
 
@@ -77,11 +78,13 @@ void SubBlockMixer::clearChannels (float* const* channels, int offset, int n) no
 
 void SubBlockMixer::startSubBlock (int n) noexcept
 {
-    for (int k = 0; k < busCount; ++k)
+    for (std::uint32_t due = busesToClear; due != 0; due &= due - 1)
     {
+        const int k = std::countr_zero (due);
         clearFrames (buses[k], busFramesToClear[k]);
         busFramesToClear[k] = 0;
     }
+    busesToClear = 0;
     noteBusWritten (0, n);
     // The version first: a change published after it is read moves it again, and the next sub-block takes it.
     const std::uint32_t walkVersion = links.effectParts.currentWalkVersion();

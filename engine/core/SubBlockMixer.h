@@ -87,7 +87,11 @@ private:
     void runTailElement (int index, float* bus, int n, double position, bool& silent);
     void renderSendEffects (float* mix, int n, double position, bool& silent);
     // Bus k now holds something in its first n frames.
-    void noteBusWritten (int k, int n) noexcept { busFramesToClear[k] = std::max (busFramesToClear[k], n); }
+    void noteBusWritten (int k, int n) noexcept
+    {
+        busFramesToClear[k] = std::max (busFramesToClear[k], n);
+        busesToClear |= 1u << k;
+    }
 
     static constexpr int busCount = 10;
 
@@ -117,4 +121,6 @@ private:
     // Per bus, how many leading frames may hold something other than 0 (written since the bus was last
     // cleared).
     int busFramesToClear[busCount] = {};
+    // The buses whose count above is not 0 (bit k: bus k): a sub-block visits only those.
+    std::uint32_t busesToClear = 0;
 };
