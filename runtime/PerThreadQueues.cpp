@@ -23,11 +23,20 @@ struct ThreadBinding
 // written. A plain flag has no destructor, so it can be read at any time.
 thread_local bool threadSlotsGone = false;
 
+// The instance this thread's table last bound or found bound (0: none), so that a host's audio thread, which
+// confirms its binding every block, finds it without the table. The table's first use in a thread runs its
+// initialisation; this plain word needs none. Whatever removes a binding clears it.
+thread_local std::uint64_t lastBoundInstance = 0;
+
 struct ThreadBindings
 {
     static constexpr std::size_t initialCapacity = 16;
     ThreadBindings() { table.reserve (initialCapacity); }
-    ~ThreadBindings() { threadSlotsGone = true; }
+    ~ThreadBindings()
+    {
+        threadSlotsGone = true;
+        lastBoundInstance = 0;
+    }
     std::vector<ThreadBinding> table;
 };
 
@@ -58,6 +67,8 @@ bool isMessageThreadOrNone()
 
 void clearSlot (std::uint64_t instance)
 {
+    if (lastBoundInstance == instance)
+        lastBoundInstance = 0;
     if (threadSlotsGone)
         return;
     auto& table = threadSlots.table;
@@ -81,6 +92,7 @@ void setSlot (std::uint64_t instance, Enqueuer* enqueuer, const std::shared_ptr<
     }
     if (threadSlotsGone)
         return;
+    lastBoundInstance = instance;
     if (auto* binding = findBinding (instance))
     {
         binding->enqueuer = enqueuer;
@@ -226,8 +238,12 @@ void PerThreadQueues::registerCurrentThread (ThreadRegistration& registration)
     // a host's audio thread can do this in its first block.
     if (registration.announced.load (std::memory_order_acquire))
     {
+        if (lastBoundInstance == instanceId)
+            return;
         if (slotOf (instanceId) == nullptr)
             setSlot (instanceId, registration.getEnqueuer().get(), life);
+        else
+            lastBoundInstance = instanceId;
         return;
     }
     registerCurrentThread (registration.getName(), registration.getEnqueuer());

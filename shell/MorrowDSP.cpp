@@ -230,7 +230,7 @@ MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
 
 void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    juce::ScopedNoDenormals noDenormals;
+    // The wrapper's processBlock has set the denormal mode for the whole callback.
     // Everything the block draws comes from this instance's one source, whichever thread the host runs it on
     // (each engine's section makes it current too; this covers the whole block).
     RandomSourceScope randomNumbers (engines->randomSource());
@@ -263,7 +263,9 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     for (int start = 0; start < n; start += kLargestPackedBlock)
     {
         const int length = juce::jmin (kLargestPackedBlock, n - start);
-        sendBlockEvents (next, end, start, length, start + length >= n, switchAt);
+        // Most blocks bring no event and no switch: nothing to walk.
+        if (next != end || switchAt >= 0)
+            sendBlockEvents (next, end, start, length, start + length >= n, switchAt);
         float* channels[2] = { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
         renderEngines (channels, length, song.position + start * transport.beatsPerSample);
     }
@@ -505,9 +507,12 @@ void MorrowDSP::forgetAudioThreadOnMessageThread() noexcept
 {
     // A host that renders on the message thread (offline tools) plays both sides on one thread; the
     // next call of that thread is message-thread work again. Asked on every block: the answer is looked
-    // up once per thread, because the message manager's lookup takes its mutex.
-    static thread_local const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-    if (onMessageThread)
+    // up once per thread, because the message manager's lookup takes its mutex. A plain word (0: not yet
+    // asked) needs no initialisation guard on each read, as an initialised variable would.
+    static thread_local std::int8_t onMessageThread = 0;
+    if (onMessageThread == 0)
+        onMessageThread = juce::MessageManager::existsAndIsCurrentThread() ? 1 : -1;
+    if (onMessageThread > 0)
         for (int slot = 0; slot < kEngineSlots; ++slot)
             getEngine (slot).audioThreadMark().forget();
 }

@@ -89,7 +89,8 @@ public:
 
     // --- The block path (audio thread) ---------------------------------------------------------------
 
-    // Renders a host block with its MIDI (the wrapper's processBlock calls it after the audio side's turn).
+    // Renders a host block with its MIDI (the wrapper's processBlock calls it after the audio side's turn,
+    // with denormals flushed to zero for the whole callback).
     void processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     // A host block the wrapper leaves silent without rendering (bypassed): the engines hear of it, so that a
     // patch load waiting for the output to fade out need not wait.

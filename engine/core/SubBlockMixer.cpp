@@ -193,7 +193,7 @@ void SubBlockMixer::renderProgramTail (int inUse, int n, double position, bool& 
         busWritten[1] = 0;
     }
 
-    const PanLawGains pan = masterPanLaw (masterPan, masterGain);
+    const PanLawGains& pan = masterPanGains;
     const int type = links.programType.load (std::memory_order_relaxed);
     if (type == program_type::layered)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/LevelGlide.h"
+#include "engine/core/MasterMix.h"
 #include "engine/core/WalkPartSettings.h"
 
 #include <algorithm>
@@ -99,6 +100,8 @@ private:
     LevelGlide masterLevel;
     const float masterPan = 0.5f;
     const float masterGain = 2.0f;
+    // The master pan law's gains, fixed with the pan and gain above.
+    const PanLawGains masterPanGains = masterPanLaw (masterPan, masterGain);
     float sendFeed = 0.0f;
     // Loaded from the walk mask for the current sub-block: the Effect parts, those of them that only add the
     // denormal guard in the walk (no insert effect, output mode 0), and those with an effect.
