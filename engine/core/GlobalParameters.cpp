@@ -116,16 +116,6 @@ void GlobalParameters::text (int id, float value, GlobalTextContext context, cha
     formatGlobalParameterText (id, value, context, out, capacity);
 }
 
-bool GlobalParameters::takeLfoRestart (int lfo, float& phase) noexcept
-{
-    GlobalLfoWords& words = lfos[index (lfo)];
-    if (words.restartRequest.load (std::memory_order_relaxed) == 0
-        || words.restartRequest.exchange (0, std::memory_order_acquire) == 0)
-        return false;
-    phase = words.restartPhase.load (std::memory_order_relaxed);
-    return true;
-}
-
 void GlobalParameters::updateEnsembleCode()
 {
     using G = GlobalParameterId;

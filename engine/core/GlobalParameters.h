@@ -76,7 +76,16 @@ public:
         return lfos[index (lfo)].syncFactor.load (std::memory_order_relaxed);
     }
     // Audio side: true once after a waveform change asked the LFO to restart, with the phase to restart at.
-    bool takeLfoRestart (int lfo, float& phase) noexcept;
+    // Asked every block: inline, and the request word is only read while no restart is due.
+    bool takeLfoRestart (int lfo, float& phase) noexcept
+    {
+        GlobalLfoWords& words = lfos[index (lfo)];
+        if (words.restartRequest.load (std::memory_order_relaxed) == 0
+            || words.restartRequest.exchange (0, std::memory_order_acquire) == 0)
+            return false;
+        phase = words.restartPhase.load (std::memory_order_relaxed);
+        return true;
+    }
 
     // Scaling of keys and velocities, 10000 for unity (0 outside 0-127).
     std::int16_t keyScaling (int key) const noexcept { return scaled (keyTable, key); }

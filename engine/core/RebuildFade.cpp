@@ -78,7 +78,7 @@ void RebuildFade::silentBlock() noexcept
         cut();
 }
 
-void RebuildFade::apply (float* const* channels, int numFrames, float step) noexcept
+void RebuildFade::applyChange (float* const* channels, int numFrames, float step) noexcept
 {
     float* const outputs[2] = { channels != nullptr ? channels[0] : nullptr, channels != nullptr ? channels[1] : nullptr };
     const bool out = requested.load (std::memory_order_acquire);

@@ -38,7 +38,14 @@ public:
     void noteBlock (int numFrames, double samplePeriodSeconds) noexcept;
     // Scales the rendered frames; `step` is the gain change per frame. A fade-out that would end within the
     // block is stretched over the whole block, so it ends on the block's last frame.
-    void apply (float* const* channels, int numFrames, float step) noexcept;
+    void apply (float* const* channels, int numFrames, float step) noexcept
+    {
+        // Nearly every block finds the fade at rest (full gain, no fade-out asked) and leaves the frames as
+        // they are: that answer needs no call.
+        if (gain == 1.0f && ! requested.load (std::memory_order_acquire))
+            return;
+        applyChange (channels, numFrames, step);
+    }
     // A block left silent: the next one fades in, and a fade-out asked for is done.
     void cut() noexcept;
     // A block whose output is silent for a reason of the driver's own (a bypassed block, or an engine not yet
@@ -55,6 +62,7 @@ public:
     float currentGain() const noexcept { return gain; }
 
 private:
+    void applyChange (float* const* channels, int numFrames, float step) noexcept;
     bool renderedRecently() const noexcept;
     void markFadedOut() noexcept;
 
