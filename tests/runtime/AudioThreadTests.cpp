@@ -10,6 +10,7 @@
 #include <future>
 #include <latch>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,12 +31,13 @@ struct AudioThreadFixture : ::testing::Test
         buffer.clear();
     }
 
-    void hostBlock()
+    // A block from a new host thread, at the clock's time unless the host read the time earlier.
+    void hostBlock (std::optional<std::uint32_t> blockTime = {})
     {
         std::thread host (
-            [this]
+            [this, blockTime]
             {
-                AudioBlockInfo block { position, buffer.getNumSamples(), clock.now() };
+                AudioBlockInfo block { position, buffer.getNumSamples(), blockTime.value_or (clock.now()) };
                 audioThread->runBlock (block, buffer);
                 position += buffer.getNumSamples();
             });
@@ -79,6 +81,17 @@ struct AudioThreadFixture : ::testing::Test
     juce::AudioBuffer<float> buffer { 2, 64 };
     std::int64_t position = 0;
 };
+
+TEST_F (AudioThreadFixture, HostBlockStampsBothWatchdogsWithTheTimeTheBlockCarries)
+{
+    // The host side read the time once for the block; the clock has moved on since.
+    clock.advance (10);
+    const std::uint32_t blockTime = clock.now();
+    clock.advance (3);
+    hostBlock (blockTime);
+    EXPECT_EQ (audioThread->getProcessWatchdog().getLastStamp(), blockTime);
+    EXPECT_EQ (audioThread->getQueuesWatchdog().getLastStamp(), blockTime);
+}
 
 TEST_F (AudioThreadFixture, HostBlockRunsTheAudioQueueAndStampsBothWatchdogs)
 {

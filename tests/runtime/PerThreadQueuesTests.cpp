@@ -361,6 +361,54 @@ TEST (PerThreadQueuesBindings, AnInstanceDestroyedAfterItsThreadsBindingsWereGon
     EXPECT_TRUE (destroyed);
 }
 
+TEST (PerThreadQueuesBindings, AHostThreadConfirmingItsBindingsEveryBlockKeepsThemAndRebindsOneItLost)
+{
+    PerThreadQueues first (8), second (8);
+    ThreadRegistration firstRegistration (first, "Audio Processing");
+    ThreadRegistration secondRegistration (second, "Audio Processing");
+    first.registerThread (firstRegistration);
+    second.registerThread (secondRegistration);
+    Enqueuer* const firstEnqueuer = firstRegistration.getEnqueuer().get();
+    Enqueuer* const secondEnqueuer = secondRegistration.getEnqueuer().get();
+
+    std::thread host (
+        [&]
+        {
+            // Two instances' blocks take turns on one thread.
+            for (int block = 0; block < 3; ++block)
+            {
+                first.registerCurrentThread (firstRegistration);
+                second.registerCurrentThread (secondRegistration);
+                EXPECT_EQ (first.getCurrentThreadEnqueuer(), firstEnqueuer) << block;
+                EXPECT_EQ (second.getCurrentThreadEnqueuer(), secondEnqueuer) << block;
+            }
+            // A binding lost between two blocks (of the instance confirmed last, and of the other one)
+            // is made again at the instance's next block.
+            for (auto* queues : { &second, &first })
+            {
+                auto& registration = queues == &first ? firstRegistration : secondRegistration;
+                queues->unregisterCurrentThread (registration);
+                EXPECT_EQ (queues->getCurrentThreadEnqueuer(), nullptr);
+                queues->registerCurrentThread (registration);
+                EXPECT_EQ (queues->getCurrentThreadEnqueuer(), registration.getEnqueuer().get());
+            }
+            first.unregisterCurrentThread (firstRegistration);
+            second.unregisterCurrentThread (secondRegistration);
+        });
+    host.join();
+
+    // A new thread starts unbound and binds at its first block.
+    std::thread next (
+        [&]
+        {
+            EXPECT_EQ (first.getCurrentThreadEnqueuer(), nullptr);
+            first.registerCurrentThread (firstRegistration);
+            EXPECT_EQ (first.getCurrentThreadEnqueuer(), firstEnqueuer);
+            first.unregisterCurrentThread (firstRegistration);
+        });
+    next.join();
+}
+
 TEST (PerThreadQueuesBindings, ManyLiveInstancesKeepTheirBindingsOnOneThread)
 {
     constexpr int instances = 24;
