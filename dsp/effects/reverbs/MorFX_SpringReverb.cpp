@@ -2,46 +2,24 @@
 
 #include "dsp/effects/reverbs/SpringReverbLaws.h"
 #include "dsp/effects/reverbs/SpringReverbPasses.h"
+#include "dsp/common/CacheLineHint.h"
 #include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
 #include <cmath>
 
-// The input line's positions at the next frame: each is used there, then steps on. The input's write, the
-// pre-delay's two reads and the five points of the diffusers (see DiffuserPoints).
-struct MorFX_SpringReverb::InputPoints
+void MorFX_SpringReverb::InputPoints::stepDown (int frames, int length) noexcept
 {
-    int write, preDelayRead, secondPreDelayRead;
-    int diffuser1, diffuser2, diffuser3, diffuser4, diffusersEnd;
+    for (int* position : { &write, &preDelayRead, &secondPreDelayRead, &diffuser1, &diffuser2, &diffuser3, &diffuser4,
+                           &diffusersEnd })
+        *position = steppedDown (*position, frames, length);
+}
 
-    // Frames that can run before one of them would step below 0.
-    int framesBeforeWrap() const noexcept
-    {
-        return 1
-               + std::min ({ write, preDelayRead, secondPreDelayRead, diffuser1, diffuser2, diffuser3, diffuser4,
-                             diffusersEnd });
-    }
-    void stepDown (int frames, int length) noexcept
-    {
-        for (int* position : { &write, &preDelayRead, &secondPreDelayRead, &diffuser1, &diffuser2, &diffuser3,
-                               &diffuser4, &diffusersEnd })
-            *position = steppedDown (*position, frames, length);
-    }
-};
-
-// The tank's positions at the next frame's use: the write point of all four lines, the read points of each
-// and the output taps (the same place in the first two lines).
-struct MorFX_SpringReverb::TankPoints
+void MorFX_SpringReverb::TankPoints::stepDown (int frames, int length) noexcept
 {
-    int write, r1, r2, r3, r4, out;
-
-    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, r1, r2, r3, r4, out }); }
-    void stepDown (int frames, int length) noexcept
-    {
-        for (int* position : { &write, &r1, &r2, &r3, &r4, &out })
-            *position = steppedDown (*position, frames, length);
-    }
-};
+    for (int* position : { &write, &r1, &r2, &r3, &r4, &out })
+        *position = steppedDown (*position, frames, length);
+}
 
 MorFX_SpringReverb::MorFX_SpringReverb()
 {
@@ -61,15 +39,16 @@ int MorFX_SpringReverb::preDelayFor (float value) const noexcept
 void MorFX_SpringReverb::prepare()
 {
     const float rate = sampleRate;
-    inputWrite = 0;
 
     inputLength = static_cast<int> (inputLineSeconds * rate) + 1;
     inputLine.assign (static_cast<std::size_t> (inputLength), 0.0f);
-    tankWrite = 0;
     tankSize = tankSizeAt (rate);
     tankLength = static_cast<int> (tankSeconds * rate) + 1;
     for (auto& line : tank)
         line.assign (static_cast<std::size_t> (tankLength), 0.0f);
+    // Both lines start writing at place 0 (the tank's positions step down before their use).
+    inputPoints.write = 0;
+    tankPoints.write = tankLength - 1;
 
     Running& r = running;
     r.lowCutState = r.y1 = r.y2 = r.y3 = r.y4 = 0.0f;
@@ -180,17 +159,10 @@ void MorFX_SpringReverb::applyMix()
 
 void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept
 {
-    for (const int position : { in.write, in.preDelayRead, in.secondPreDelayRead, in.diffuser1, in.diffuser2,
-                                in.diffuser3, in.diffuser4, in.diffusersEnd })
-        line_prefetch::downwards (inputLine.data(), position, count, inputLength);
-    for (std::size_t k = 0; k < tank.size(); ++k)
-    {
-        const int read[] = { tk.r1, tk.r2, tk.r3, tk.r4 };
-        line_prefetch::downwards (tank[k].data(), tk.write, count, tankLength);
-        line_prefetch::downwards (tank[k].data(), read[k], count, tankLength);
-        if (k < 2)
-            line_prefetch::downwards (tank[k].data(), tk.out, count, tankLength);
-    }
+    if (in.framesBeforeWrap() >= count && tk.framesBeforeWrap() >= count) [[likely]]
+        prefetchUnwrapped (in, tk, count);
+    else
+        prefetchWrapping (in, tk, count);
 
     // The kernel's taps, and the decimated values its sums in this block read and write.
     line_prefetch::stretch (laterTaps.data(), 0, paddedLaterTaps);
@@ -205,6 +177,43 @@ void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints&
     {
         line_prefetch::stretch (history.data(), 0, newest + paddedLaterTaps);
         line_prefetch::stretch (history.data(), lowest + historySize, paddedLaterTaps - lowest);
+    }
+}
+
+void MorFX_SpringReverb::prefetchUnwrapped (const InputPoints& in, const TankPoints& tk, int count) const noexcept
+{
+    // Every stretch runs down from its position without wrapping: one request every line's length of values
+    // from each position down, and one at each stretch's lowest place, leave no line of it out. The requests go
+    // round the positions in turn, so that the loop's own work is paid once per round, not once per position.
+    const float* const input = inputLine.data();
+    const float *const t0 = tank[0].data(), *const t1 = tank[1].data(), *const t2 = tank[2].data(),
+                       *const t3 = tank[3].data();
+    const float* const tops[] = { input + in.write,      input + in.preDelayRead, input + in.secondPreDelayRead,
+                                  input + in.diffuser1,  input + in.diffuser2,    input + in.diffuser3,
+                                  input + in.diffuser4,  input + in.diffusersEnd, t0 + tk.write,
+                                  t0 + tk.r1,            t0 + tk.out,             t1 + tk.write,
+                                  t1 + tk.r2,            t1 + tk.out,             t2 + tk.write,
+                                  t2 + tk.r3,            t3 + tk.write,           t3 + tk.r4 };
+    constexpr int valuesPerLine = static_cast<int> (line_prefetch::cacheLine / sizeof (float));
+    for (int below = 0; below < count; below += valuesPerLine)
+        for (const float* top : tops)
+            cache_line_hint::ask (top - below);
+    for (const float* top : tops)
+        cache_line_hint::ask (top - (count - 1));
+}
+
+void MorFX_SpringReverb::prefetchWrapping (const InputPoints& in, const TankPoints& tk, int count) const noexcept
+{
+    for (const int position : { in.write, in.preDelayRead, in.secondPreDelayRead, in.diffuser1, in.diffuser2,
+                                in.diffuser3, in.diffuser4, in.diffusersEnd })
+        line_prefetch::downwards (inputLine.data(), position, count, inputLength);
+    for (std::size_t k = 0; k < tank.size(); ++k)
+    {
+        const int read[] = { tk.r1, tk.r2, tk.r3, tk.r4 };
+        line_prefetch::downwards (tank[k].data(), tk.write, count, tankLength);
+        line_prefetch::downwards (tank[k].data(), read[k], count, tankLength);
+        if (k < 2)
+            line_prefetch::downwards (tank[k].data(), tk.out, count, tankLength);
     }
 }
 
@@ -225,27 +234,30 @@ void MorFX_SpringReverb::placeReads() noexcept
     d.tank4 = static_cast<int> (loopRatio * loopRatio * loopRatio * tankSize);
     d.tankOut = static_cast<int> (outputTapShare * loopRatio * loopRatio * loopRatio * tankSize);
     d.chunkLimit = std::min (springChunkFrames, diffusers.end - diffusers.diffuser4);
+    inputPoints = inputPointsOfBlock();
+    tankPoints = tankPointsOfBlock();
 }
 
 MorFX_SpringReverb::InputPoints MorFX_SpringReverb::inputPointsOfBlock() const noexcept
 {
     const int length = inputLength;
-    const auto at = [this, length] (int offset) { return (inputWrite + offset) % length; };
+    const int write = inputPoints.write;
+    const auto at = [write, length] (int offset) { return (write + offset) % length; };
     // Every position of the input line steps down one place per frame. Each is used at its place in a frame and
     // then steps on: input write, the two pre-delay reads and the diffusers' five points.
     const ReadDistances& d = reads;
-    return { inputWrite,       at (d.preDelayRead), at (d.secondPreDelayRead), at (d.diffuser1),
+    return { write,            at (d.preDelayRead), at (d.secondPreDelayRead), at (d.diffuser1),
              at (d.diffuser2), at (d.diffuser3),    at (d.diffuser4),          at (d.diffusersEnd) };
 }
 
 MorFX_SpringReverb::TankPoints MorFX_SpringReverb::tankPointsOfBlock() const noexcept
 {
-    // The tank's positions step down before they are used: they start one place on, at their first use.
+    // The reads lie their distances behind the write's place at its next use.
     const int length = tankLength;
-    const auto firstUse = [this, length] (int distance) { return (tankWrite + distance + length - 1) % length; };
+    const int write = tankPoints.write;
+    const auto at = [write, length] (int distance) { return (write + distance) % length; };
     const ReadDistances& d = reads;
-    return { firstUse (0),       firstUse (d.tank1), firstUse (d.tank2),
-             firstUse (d.tank3), firstUse (d.tank4), firstUse (d.tankOut) };
+    return { write, at (d.tank1), at (d.tank2), at (d.tank3), at (d.tank4), at (d.tankOut) };
 }
 
 void MorFX_SpringReverb::takePreDelay (int count) noexcept
@@ -300,8 +312,8 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     }
     takePreDelay (count);
 
-    InputPoints in = inputPointsOfBlock();
-    TankPoints tk = tankPointsOfBlock();
+    InputPoints in = inputPoints;
+    TankPoints tk = tankPoints;
     prefetchBlock (in, tk, std::min (count, line_prefetch::aheadFrames));
     beginGlides (count);
 
@@ -359,8 +371,8 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         tk.stepDown (run, N);
     }
 
-    inputWrite = in.write;
-    tankWrite = (tk.write + 1) % N; // where the next block's first step down starts
+    inputPoints = in;
+    tankPoints = tk;
 
     if (inputSilent)
     {

@@ -5,6 +5,7 @@
 #include "dsp/effects/MorFX.h"
 #include "platform/UnforkedPages.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -46,18 +47,47 @@ private:
     static constexpr int kernelLanes = 32;
     static constexpr int longestPaddedKernel = 288;
 
-    struct InputPoints;
-    struct TankPoints;
+    // The input line's positions at the next frame: each is used there, then steps on. The input's write, the
+    // pre-delay's two reads and the five points of the diffusers (see DiffuserPoints).
+    struct InputPoints
+    {
+        int write = 0, preDelayRead = 0, secondPreDelayRead = 0;
+        int diffuser1 = 0, diffuser2 = 0, diffuser3 = 0, diffuser4 = 0, diffusersEnd = 0;
+
+        // Frames that can run before one of them would step below 0.
+        int framesBeforeWrap() const noexcept
+        {
+            return 1
+                   + std::min ({ write, preDelayRead, secondPreDelayRead, diffuser1, diffuser2, diffuser3, diffuser4,
+                                 diffusersEnd });
+        }
+        void stepDown (int frames, int length) noexcept;
+    };
+
+    // The tank's positions at the next frame's use: the write point of all four lines, the read points of each
+    // and the output taps (the same place in the first two lines).
+    struct TankPoints
+    {
+        int write = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0, out = 0;
+
+        int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, r1, r2, r3, r4, out }); }
+        void stepDown (int frames, int length) noexcept;
+    };
+
     struct Kernel;
     struct Chunk;
 
     // Asks for the cache lines of the lines, the kernel and its history that the block starting at these
     // positions will touch.
     void prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
-    // The positions of the block about to run in the input line and in the tank.
+    // The lines' part of it, when no stretch wraps in its line, and when one may.
+    void prefetchUnwrapped (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
+    [[gnu::noinline]] void prefetchWrapping (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
+    // The positions of the next block in the input line and in the tank, from the write positions and `reads`.
     InputPoints inputPointsOfBlock() const noexcept;
     TankPoints tankPointsOfBlock() const noexcept;
-    // Works out `reads` anew; runs whenever the pre-delay, the tank's size, the rate or the lines change.
+    // Works out `reads` and the positions anew; runs whenever the pre-delay, the tank's size, the rate or the lines
+    // change.
     void placeReads() noexcept;
     // A new pre-delay waits until the wet signal has faded out; the glides take their steps for the block.
     void takePreDelay (int count) noexcept;
@@ -90,10 +120,8 @@ private:
 
     vantor::platform::UnforkedVector<float> inputLine;
     int inputLength = 0;
-    int inputWrite = 0;
     std::array<vantor::platform::UnforkedVector<float>, 4> tank;
     int tankLength = 0;
-    int tankWrite = 0;
     int preDelaySamples = 0;
     float tankSize = 0.0f;
 
@@ -107,6 +135,9 @@ private:
         int chunkLimit = 1;
     };
     ReadDistances reads;
+    // Where the next block starts in the lines: placed with the reads, then carried on from block to block.
+    InputPoints inputPoints;
+    TankPoints tankPoints;
 
     float lowCutCoefficient = 0.0f, lowCutMix = 0.0f;
     float toneCoefficient = 0.0f;
