@@ -8,19 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-void MorFX_SpringReverb::InputPoints::stepDown (int frames, int length) noexcept
-{
-    for (int* position : { &write, &preDelayRead, &secondPreDelayRead, &diffuser1, &diffuser2, &diffuser3, &diffuser4,
-                           &diffusersEnd })
-        *position = steppedDown (*position, frames, length);
-}
-
-void MorFX_SpringReverb::TankPoints::stepDown (int frames, int length) noexcept
-{
-    for (int* position : { &write, &r1, &r2, &r3, &r4, &out })
-        *position = steppedDown (*position, frames, length);
-}
-
 MorFX_SpringReverb::MorFX_SpringReverb()
 {
     readThroughShownText = parameterBits ({ 0, 2 });
@@ -182,38 +169,55 @@ void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints&
 
 void MorFX_SpringReverb::prefetchUnwrapped (const InputPoints& in, const TankPoints& tk, int count) const noexcept
 {
-    // Every stretch runs down from its position without wrapping: one request every line's length of values
-    // from each position down, and one at each stretch's lowest place, leave no line of it out. The requests go
-    // round the positions in turn, so that the loop's own work is paid once per round, not once per position.
-    const float* const input = inputLine.data();
-    const float *const t0 = tank[0].data(), *const t1 = tank[1].data(), *const t2 = tank[2].data(),
-                       *const t3 = tank[3].data();
-    const float* const tops[] = { input + in.write,      input + in.preDelayRead, input + in.secondPreDelayRead,
-                                  input + in.diffuser1,  input + in.diffuser2,    input + in.diffuser3,
-                                  input + in.diffuser4,  input + in.diffusersEnd, t0 + tk.write,
-                                  t0 + tk.r1,            t0 + tk.out,             t1 + tk.write,
-                                  t1 + tk.r2,            t1 + tk.out,             t2 + tk.write,
-                                  t2 + tk.r3,            t3 + tk.write,           t3 + tk.r4 };
+    // Every stretch runs down from its position without wrapping: a request at its top, at its lowest place and
+    // every line's length of values between them leaves no line of it out. The requests go round the positions in
+    // turn, the first round unrolled (a block of up to two lines' length needs no more), so that the loop's own
+    // work is paid once per round, not once per position.
+    const float* const w = inputLine.data() + in.write;
+    const float *const v0 = tank[0].data() + tk.write, *const v1 = tank[1].data() + tk.write,
+                       *const v2 = tank[2].data() + tk.write, *const v3 = tank[3].data() + tk.write;
+    const float* const tops[] = { w,
+                                  w + in.preDelayRead(),
+                                  w + in.secondPreDelayRead(),
+                                  w + in.diffuser1(),
+                                  w + in.diffuser2(),
+                                  w + in.diffuser3(),
+                                  w + in.diffuser4(),
+                                  w + in.diffusersEnd(),
+                                  v0,
+                                  v0 + tk.read (0),
+                                  v0 + tk.out(),
+                                  v1,
+                                  v1 + tk.read (1),
+                                  v1 + tk.out(),
+                                  v2,
+                                  v2 + tk.read (2),
+                                  v3,
+                                  v3 + tk.read (3) };
     constexpr int valuesPerLine = static_cast<int> (line_prefetch::cacheLine / sizeof (float));
-    for (int below = 0; below < count; below += valuesPerLine)
+    const int lowest = count - 1;
+#pragma GCC unroll 18
+    for (const float* top : tops)
+    {
+        cache_line_hint::ask (top);
+        cache_line_hint::ask (top - lowest);
+    }
+    for (int below = valuesPerLine; below < lowest; below += valuesPerLine)
         for (const float* top : tops)
             cache_line_hint::ask (top - below);
-    for (const float* top : tops)
-        cache_line_hint::ask (top - (count - 1));
 }
 
 void MorFX_SpringReverb::prefetchWrapping (const InputPoints& in, const TankPoints& tk, int count) const noexcept
 {
-    for (const int position : { in.write, in.preDelayRead, in.secondPreDelayRead, in.diffuser1, in.diffuser2,
-                                in.diffuser3, in.diffuser4, in.diffusersEnd })
-        line_prefetch::downwards (inputLine.data(), position, count, inputLength);
+    line_prefetch::downwards (inputLine.data(), in.write, count, inputLength);
+    for (std::size_t i = 0; i < in.offsets.size(); ++i)
+        line_prefetch::downwards (inputLine.data(), in.at (i), count, inputLength);
     for (std::size_t k = 0; k < tank.size(); ++k)
     {
-        const int read[] = { tk.r1, tk.r2, tk.r3, tk.r4 };
         line_prefetch::downwards (tank[k].data(), tk.write, count, tankLength);
-        line_prefetch::downwards (tank[k].data(), read[k], count, tankLength);
+        line_prefetch::downwards (tank[k].data(), tk.write + tk.read (k), count, tankLength);
         if (k < 2)
-            line_prefetch::downwards (tank[k].data(), tk.out, count, tankLength);
+            line_prefetch::downwards (tank[k].data(), tk.write + tk.out(), count, tankLength);
     }
 }
 
@@ -246,8 +250,10 @@ MorFX_SpringReverb::InputPoints MorFX_SpringReverb::inputPointsOfBlock() const n
     // Every position of the input line steps down one place per frame. Each is used at its place in a frame and
     // then steps on: input write, the two pre-delay reads and the diffusers' five points.
     const ReadDistances& d = reads;
-    return { write,            at (d.preDelayRead), at (d.secondPreDelayRead), at (d.diffuser1),
-             at (d.diffuser2), at (d.diffuser3),    at (d.diffuser4),          at (d.diffusersEnd) };
+    InputPoints points;
+    points.place (write, { at (d.preDelayRead), at (d.secondPreDelayRead), at (d.diffuser1), at (d.diffuser2),
+                           at (d.diffuser3), at (d.diffuser4), at (d.diffusersEnd) });
+    return points;
 }
 
 MorFX_SpringReverb::TankPoints MorFX_SpringReverb::tankPointsOfBlock() const noexcept
@@ -257,7 +263,9 @@ MorFX_SpringReverb::TankPoints MorFX_SpringReverb::tankPointsOfBlock() const noe
     const int write = tankPoints.write;
     const auto at = [write, length] (int distance) { return (write + distance) % length; };
     const ReadDistances& d = reads;
-    return { write, at (d.tank1), at (d.tank2), at (d.tank3), at (d.tank4), at (d.tankOut) };
+    TankPoints points;
+    points.place (write, { at (d.tank1), at (d.tank2), at (d.tank3), at (d.tank4), at (d.tankOut) });
+    return points;
 }
 
 void MorFX_SpringReverb::takePreDelay (int count) noexcept
@@ -341,14 +349,14 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         float* const w = inputLine.data() + in.write;
         float* const v[] = { tank[0].data() + tk.write, tank[1].data() + tk.write, tank[2].data() + tk.write,
                              tank[3].data() + tk.write };
-        const int d[] = { tk.r1 - tk.write, tk.r2 - tk.write, tk.r3 - tk.write, tk.r4 - tk.write };
+        const int d[] = { tk.read (0), tk.read (1), tk.read (2), tk.read (3) };
 
         if (! settled) [[unlikely]]
             chunk.glides (r);
-        chunk.input (frames + 2 * done, w, in.preDelayRead - in.write, in.secondPreDelayRead - in.write, inputBounded);
-        const int dOut = tk.out - tk.write;
-        const Chunk::Diffusers stages { w - (run - 1),           in.diffuser1 - in.write, in.diffuser2 - in.write,
-                                        in.diffuser3 - in.write, in.diffuser4 - in.write, in.diffusersEnd - in.write };
+        chunk.input (frames + 2 * done, w, in.preDelayRead(), in.secondPreDelayRead(), inputBounded);
+        const int dOut = tk.out();
+        const Chunk::Diffusers stages { w - (run - 1),    in.diffuser1(), in.diffuser2(),
+                                        in.diffuser3(),   in.diffuser4(), in.diffusersEnd() };
         const bool inLanes = chunk.tankRunsInLanes (settled, dOut);
         chunk.spring (r, kernel, v[2] + d[2], v[3] + d[3], tone, inLanes ? chunk.diffused : chunk.damped);
         if (inLanes) [[likely]]

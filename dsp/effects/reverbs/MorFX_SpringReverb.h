@@ -3,6 +3,7 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/HalfbandPair.h"
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/reverbs/LinePoints.h"
 #include "platform/UnforkedPages.h"
 
 #include <algorithm>
@@ -47,31 +48,25 @@ private:
     static constexpr int kernelLanes = 32;
     static constexpr int longestPaddedKernel = 288;
 
-    // The input line's positions at the next frame: each is used there, then steps on. The input's write, the
-    // pre-delay's two reads and the five points of the diffusers (see DiffuserPoints).
-    struct InputPoints
+    // The input line's positions at the next frame: each is used there, then steps on. The input's write, and as
+    // offsets from it the pre-delay's two reads and the five points of the diffusers (see DiffuserPoints).
+    struct InputPoints : LinePoints<7>
     {
-        int write = 0, preDelayRead = 0, secondPreDelayRead = 0;
-        int diffuser1 = 0, diffuser2 = 0, diffuser3 = 0, diffuser4 = 0, diffusersEnd = 0;
-
-        // Frames that can run before one of them would step below 0.
-        int framesBeforeWrap() const noexcept
-        {
-            return 1
-                   + std::min ({ write, preDelayRead, secondPreDelayRead, diffuser1, diffuser2, diffuser3, diffuser4,
-                                 diffusersEnd });
-        }
-        void stepDown (int frames, int length) noexcept;
+        int preDelayRead() const noexcept { return offsets[0]; }
+        int secondPreDelayRead() const noexcept { return offsets[1]; }
+        int diffuser1() const noexcept { return offsets[2]; }
+        int diffuser2() const noexcept { return offsets[3]; }
+        int diffuser3() const noexcept { return offsets[4]; }
+        int diffuser4() const noexcept { return offsets[5]; }
+        int diffusersEnd() const noexcept { return offsets[6]; }
     };
 
-    // The tank's positions at the next frame's use: the write point of all four lines, the read points of each
-    // and the output taps (the same place in the first two lines).
-    struct TankPoints
+    // The tank's positions at the next frame's use: the write point of all four lines, and as offsets from it the
+    // read points of each and the output taps (the same place in the first two lines).
+    struct TankPoints : LinePoints<5>
     {
-        int write = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0, out = 0;
-
-        int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, r1, r2, r3, r4, out }); }
-        void stepDown (int frames, int length) noexcept;
+        int read (std::size_t line) const noexcept { return offsets[line]; }
+        int out() const noexcept { return offsets[4]; }
     };
 
     struct Kernel;

@@ -84,13 +84,6 @@ constexpr int springChunkFrames = 128;
 
 const char* const springParameterNames[] = { "Pre Delay", "Time", "Low Cut", "Diffusion", "Width", "Mix" };
 
-// Positions run downwards through their lines, one place per frame.
-inline int steppedDown (int position, int frames, int length) noexcept
-{
-    position -= frames;
-    return position < 0 ? position + length : position;
-}
-
 // The sum of a[k] b[k] over n taps (n a multiple of 16), in sixteen interleaved partial sums held in
 // four vector registers (one running sum would wait on every addition before it); they join in a fixed order.
 float dotProduct (const float* __restrict a, const float* __restrict b, int n) noexcept
