@@ -355,8 +355,8 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
             chunk.glides (r);
         chunk.input (frames + 2 * done, w, in.preDelayRead(), in.secondPreDelayRead(), inputBounded);
         const int dOut = tk.out();
-        const Chunk::Diffusers stages { w - (run - 1),    in.diffuser1(), in.diffuser2(),
-                                        in.diffuser3(),   in.diffuser4(), in.diffusersEnd() };
+        const Chunk::Diffusers stages { w - (run - 1),  in.diffuser1(), in.diffuser2(),
+                                        in.diffuser3(), in.diffuser4(), in.diffusersEnd() };
         const bool inLanes = chunk.tankRunsInLanes (settled, dOut);
         chunk.spring (r, kernel, v[2] + d[2], v[3] + d[3], tone, inLanes ? chunk.diffused : chunk.damped);
         if (inLanes) [[likely]]

@@ -523,7 +523,7 @@ struct MorFX_SpringReverb::Chunk
         const Lanes width = stereo_lanes::splat (held.width), wet = stereo_lanes::splat (held.wet),
                     dry = stereo_lanes::splat (held.dry);
         // Frames last - j - 3 to last - j, the latest in lane 0, with their first two line values.
-        const auto four = [&] (int j, Lanes z1s, Lanes z2s) __attribute__ ((always_inline))
+        const auto four = [&](int j, Lanes z1s, Lanes z2s) __attribute__ ((always_inline))
         {
             const int k = last - j - 3;
             const Lanes spring = loadLanes<Lanes> (springs + j);
