@@ -87,6 +87,7 @@ void MorFX_SpringReverb::settleGlides (float wet) noexcept
     settle (r.widthNow, widthTarget);
     settle (r.dryNow, dryTarget);
     settle (r.wetNow, wet);
+    glidesAtRest = true;
 }
 
 void MorFX_SpringReverb::afterRate()
@@ -100,6 +101,7 @@ void MorFX_SpringReverb::applyParameter (int index)
 {
     if (! isValidIndex (index))
         return;
+    glidesAtRest = false; // a target may move
     const float v = storedValue (index);
 
     switch (index)
@@ -203,6 +205,7 @@ void MorFX_SpringReverb::prefetchUnwrapped (const InputPoints& in, const TankPoi
         cache_line_hint::ask (top - lowest);
     }
     for (int below = valuesPerLine; below < lowest; below += valuesPerLine)
+#pragma GCC unroll 18
         for (const float* top : tops)
             cache_line_hint::ask (top - below);
 }
@@ -281,10 +284,13 @@ void MorFX_SpringReverb::takePreDelay (int count) noexcept
         holdCounter -= count;
 }
 
-void MorFX_SpringReverb::beginGlides (int count) noexcept
+bool MorFX_SpringReverb::beginGlides (int count) noexcept
 {
     Running& r = running;
     const float wet = preDelayPending || holdCounter > 0 ? 0.0f : wetTarget;
+    // Glides that held their targets in the block before, with no setting changed since, hold on.
+    if (glidesAtRest && r.wetNow.value == wet)
+        return true;
     // A glide at its target takes it and holds (what the ramp's own start of a block does at no distance); the
     // others start their block out of line, so that a settled block runs through a few lines of code only.
     if (r.diffusion1Now.value == diffusion1 && r.diffusion2Now.value == diffusion2 && r.timeNow.value == timeGain
@@ -292,9 +298,11 @@ void MorFX_SpringReverb::beginGlides (int count) noexcept
         && r.widthNow.value == widthTarget && r.dryNow.value == dryTarget && r.wetNow.value == wet)
     {
         settleGlides (wet);
-        return;
+        return true;
     }
     beginMovingGlides (count, wet);
+    return r.diffusion1Now.step == 0.0f && r.diffusion2Now.step == 0.0f && r.timeNow.step == 0.0f
+           && r.widthNow.step == 0.0f && r.wetNow.step == 0.0f && r.dryNow.step == 0.0f;
 }
 
 void MorFX_SpringReverb::beginMovingGlides (int count, float wet) noexcept
@@ -308,6 +316,7 @@ void MorFX_SpringReverb::beginMovingGlides (int count, float wet) noexcept
     toward (r.widthNow, widthTarget, count);
     toward (r.dryNow, dryTarget, count);
     toward (r.wetNow, wet, count);
+    glidesAtRest = false;
 }
 
 void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
@@ -323,7 +332,9 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     InputPoints in = inputPoints;
     TankPoints tk = tankPoints;
     prefetchBlock (in, tk, std::min (count, line_prefetch::aheadFrames));
-    beginGlides (count);
+    // Whether the glides of the glides' pass hold for the block (the low cut's two advance in the spring's pass
+    // whether they move or not).
+    const bool settled = beginGlides (count);
 
     // The passes keep the running values their loops carry in locals of their own (the members could alias the
     // frames and would be reloaded after every store) and hand them back after their loops. They run in stretches
@@ -334,9 +345,6 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     const int inLength = inputLength;
     const int N = tankLength;
     const int chunkLimit = reads.chunkLimit;
-    // The ramps of the glides' pass; the low cut's two advance in the spring's pass whether they move or not.
-    const bool settled = r.diffusion1Now.step == 0.0f && r.diffusion2Now.step == 0.0f && r.timeNow.step == 0.0f
-                         && r.widthNow.step == 0.0f && r.wetNow.step == 0.0f && r.dryNow.step == 0.0f;
     const Chunk::HeldGlides held { r.diffusion1Now.value, r.diffusion2Now.value, r.timeNow.value,
                                    r.widthNow.value,      r.wetNow.value,        r.dryNow.value };
     Chunk chunk;

@@ -86,7 +86,8 @@ private:
     void placeReads() noexcept;
     // A new pre-delay waits until the wet signal has faded out; the glides take their steps for the block.
     void takePreDelay (int count) noexcept;
-    void beginGlides (int count) noexcept;
+    // Whether the glides of the glides' pass hold still through the block.
+    bool beginGlides (int count) noexcept;
     [[gnu::noinline]] void beginMovingGlides (int count, float wet) noexcept;
     void applyMix();
     void applyDiffusion();
@@ -154,6 +155,8 @@ private:
     std::array<float, historySize + longestPaddedKernel> history {};
     int decimationFactor = 3;
 
+    // Every glide holds its target with no step, as settleGlides leaves them, and no setting has changed since.
+    bool glidesAtRest = false;
     int holdCounter = 0;
     bool preDelayPending = false;
     float appliedPreDelay = 0.0f; // the pre-delay value last taken on the audio side
