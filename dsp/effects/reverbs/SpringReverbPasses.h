@@ -503,7 +503,7 @@ struct MorFX_SpringReverb::Chunk
                       const Diffusers& diffusers, const HeldGlides& held) noexcept
     {
         const int last = run - 1;
-        const int single = run % 4;
+        const int single = run & 3;
         float z1 = r.y1, z2 = r.y2;
         for (int k = 0; k < single; ++k)
             tankFrame<true> (frames, v, d, dOut, held, k, diffusers (springs[last - k], held.g1, held.g2, last - k),
