@@ -201,13 +201,13 @@ void MorFX_SpringReverb::prefetchUnwrapped (const InputPoints& in, const TankPoi
 #pragma GCC unroll 18
     for (const float* top : tops)
     {
-        cache_line_hint::ask (top);
-        cache_line_hint::ask (top - lowest);
+        line_prefetch::askAt (top, 0);
+        line_prefetch::askAt (top, -lowest);
     }
     for (int below = valuesPerLine; below < lowest; below += valuesPerLine)
 #pragma GCC unroll 18
         for (const float* top : tops)
-            cache_line_hint::ask (top - below);
+            line_prefetch::askAt (top, -below);
 }
 
 void MorFX_SpringReverb::prefetchWrapping (const InputPoints& in, const TankPoints& tk, int count) const noexcept
