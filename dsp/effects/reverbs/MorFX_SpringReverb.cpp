@@ -329,8 +329,8 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     }
     takePreDelay (count);
 
-    InputPoints in = inputPoints;
-    TankPoints tk = tankPoints;
+    InputPoints& in = inputPoints;
+    TankPoints& tk = tankPoints;
     prefetchBlock (in, tk, std::min (count, line_prefetch::aheadFrames));
     // Whether the glides of the glides' pass hold for the block (the low cut's two advance in the spring's pass
     // whether they move or not).
@@ -386,9 +386,6 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         in.stepDown (run, inLength);
         tk.stepDown (run, N);
     }
-
-    inputPoints = in;
-    tankPoints = tk;
 
     if (inputSilent)
     {
