@@ -40,10 +40,6 @@ void HalfbandPair::gatherTerms (const float* in, float* termsA, float* termsB, i
         twoBefore = before;
         before = x;
     };
-    const int head = std::min (count, 2);
-    int k = 0;
-    for (; k < head; ++k)
-        oneTerm (k);
     const Lanes evenFirst { -g, g, -g, g }, oddFirst { g, -g, g, -g };
     const Lanes a1s { pa1, pa1, pa1, pa1 }, a2s { pa2, pa2, pa2, pa2 };
     const Lanes b1s { pb1, pb1, pb1, pb1 }, b2s { pb2, pb2, pb2, pb2 };
@@ -53,18 +49,25 @@ void HalfbandPair::gatherTerms (const float* in, float* termsA, float* termsB, i
         std::memcpy (&v, in + at, sizeof v);
         return v;
     };
-    for (; k + 4 <= count; k += 4)
+    const auto fourTerms = [&] (int at, Lanes x, Lanes xBefore, Lanes xTwoBefore)
     {
-        const Lanes x = load (k) + evenFirst;
-        const Lanes xBefore = load (k - 1) + oddFirst;
-        const Lanes xTwoBefore = load (k - 2) + evenFirst;
         const Lanes pathA = (xTwoBefore - a1s * xBefore) - a2s * x;
         const Lanes pathB = (xTwoBefore - b1s * xBefore) - b2s * x;
-        std::memcpy (termsA + k, &pathA, sizeof pathA);
-        std::memcpy (termsB + k, &pathB, sizeof pathB);
-    }
-    if (k > head)
+        std::memcpy (termsA + at, &pathA, sizeof pathA);
+        std::memcpy (termsB + at, &pathB, sizeof pathB);
+    };
+    int k = 0;
+    if (count >= 4)
     {
+        // The first four take the two inputs before them from the state, in the lanes below their own.
+        const Lanes x = load (0) + evenFirst;
+        const Lanes heldBefore { before, before, before, before },
+            heldTwoBefore { twoBefore, twoBefore, twoBefore, twoBefore };
+        const Lanes firstBefore = __builtin_shufflevector (heldBefore, x, 0, 4, 5, 6);
+        const Lanes firstTwoBefore = __builtin_shufflevector (heldTwoBefore, firstBefore, 0, 4, 5, 6);
+        fourTerms (0, x, firstBefore, firstTwoBefore);
+        for (k = 4; k + 4 <= count; k += 4)
+            fourTerms (k, load (k) + evenFirst, load (k - 1) + oddFirst, load (k - 2) + evenFirst);
         before = in[k - 1] + g;
         twoBefore = in[k - 2] - g;
     }

@@ -2,6 +2,7 @@
 
 #include "dsp/common/CacheLineHint.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Requests for the cache lines a block is about to read or write in a delay line. At a host's real-time pace
@@ -15,6 +16,18 @@ constexpr std::uintptr_t cacheLine = 64;
 // The most frames of a block worth asking for at its start: the lines of longer blocks would leave the first
 // cache level again before the loop reaches them.
 constexpr int aheadFrames = 256;
+
+// The line that holds `values[offset]`. The request takes the address as an operand of the instruction (base,
+// scaled index and displacement), one instruction where cache_line_hint::ask needs the address worked out in a
+// register first; as a volatile statement the compiler keeps it, in a loop or not.
+inline void askAt (const float* values, std::ptrdiff_t offset) noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(values[offset]));
+#else
+    cache_line_hint::ask (values + offset);
+#endif
+}
 
 // The values [first, first + count) of a plain array.
 inline void stretch (const float* values, int first, int count) noexcept

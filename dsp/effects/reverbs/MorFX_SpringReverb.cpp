@@ -2,46 +2,11 @@
 
 #include "dsp/effects/reverbs/SpringReverbLaws.h"
 #include "dsp/effects/reverbs/SpringReverbPasses.h"
+#include "dsp/common/CacheLineHint.h"
 #include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
 #include <cmath>
-
-// The input line's positions at the next frame: each is used there, then steps on. The input's write, the
-// pre-delay's two reads and the five points of the diffusers (see DiffuserPoints).
-struct MorFX_SpringReverb::InputPoints
-{
-    int write, preDelayRead, secondPreDelayRead;
-    int diffuser1, diffuser2, diffuser3, diffuser4, diffusersEnd;
-
-    // Frames that can run before one of them would step below 0.
-    int framesBeforeWrap() const noexcept
-    {
-        return 1
-               + std::min ({ write, preDelayRead, secondPreDelayRead, diffuser1, diffuser2, diffuser3, diffuser4,
-                             diffusersEnd });
-    }
-    void stepDown (int frames, int length) noexcept
-    {
-        for (int* position : { &write, &preDelayRead, &secondPreDelayRead, &diffuser1, &diffuser2, &diffuser3,
-                               &diffuser4, &diffusersEnd })
-            *position = steppedDown (*position, frames, length);
-    }
-};
-
-// The tank's positions at the next frame's use: the write point of all four lines, the read points of each
-// and the output taps (the same place in the first two lines).
-struct MorFX_SpringReverb::TankPoints
-{
-    int write, r1, r2, r3, r4, out;
-
-    int framesBeforeWrap() const noexcept { return 1 + std::min ({ write, r1, r2, r3, r4, out }); }
-    void stepDown (int frames, int length) noexcept
-    {
-        for (int* position : { &write, &r1, &r2, &r3, &r4, &out })
-            *position = steppedDown (*position, frames, length);
-    }
-};
 
 MorFX_SpringReverb::MorFX_SpringReverb()
 {
@@ -61,15 +26,16 @@ int MorFX_SpringReverb::preDelayFor (float value) const noexcept
 void MorFX_SpringReverb::prepare()
 {
     const float rate = sampleRate;
-    inputWrite = 0;
 
     inputLength = static_cast<int> (inputLineSeconds * rate) + 1;
     inputLine.assign (static_cast<std::size_t> (inputLength), 0.0f);
-    tankWrite = 0;
     tankSize = tankSizeAt (rate);
     tankLength = static_cast<int> (tankSeconds * rate) + 1;
     for (auto& line : tank)
         line.assign (static_cast<std::size_t> (tankLength), 0.0f);
+    // Both lines start writing at place 0 (the tank's positions step down before their use).
+    inputPoints.write = 0;
+    tankPoints.write = tankLength - 1;
 
     Running& r = running;
     r.lowCutState = r.y1 = r.y2 = r.y3 = r.y4 = 0.0f;
@@ -121,6 +87,7 @@ void MorFX_SpringReverb::settleGlides (float wet) noexcept
     settle (r.widthNow, widthTarget);
     settle (r.dryNow, dryTarget);
     settle (r.wetNow, wet);
+    glidesAtRest = true;
 }
 
 void MorFX_SpringReverb::afterRate()
@@ -134,6 +101,7 @@ void MorFX_SpringReverb::applyParameter (int index)
 {
     if (! isValidIndex (index))
         return;
+    glidesAtRest = false; // a target may move
     const float v = storedValue (index);
 
     switch (index)
@@ -180,17 +148,10 @@ void MorFX_SpringReverb::applyMix()
 
 void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept
 {
-    for (const int position : { in.write, in.preDelayRead, in.secondPreDelayRead, in.diffuser1, in.diffuser2,
-                                in.diffuser3, in.diffuser4, in.diffusersEnd })
-        line_prefetch::downwards (inputLine.data(), position, count, inputLength);
-    for (std::size_t k = 0; k < tank.size(); ++k)
-    {
-        const int read[] = { tk.r1, tk.r2, tk.r3, tk.r4 };
-        line_prefetch::downwards (tank[k].data(), tk.write, count, tankLength);
-        line_prefetch::downwards (tank[k].data(), read[k], count, tankLength);
-        if (k < 2)
-            line_prefetch::downwards (tank[k].data(), tk.out, count, tankLength);
-    }
+    if (in.framesBeforeWrap() >= count && tk.framesBeforeWrap() >= count) [[likely]]
+        prefetchUnwrapped (in, tk, count);
+    else
+        prefetchWrapping (in, tk, count);
 
     // The kernel's taps, and the decimated values its sums in this block read and write.
     line_prefetch::stretch (laterTaps.data(), 0, paddedLaterTaps);
@@ -205,6 +166,61 @@ void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints&
     {
         line_prefetch::stretch (history.data(), 0, newest + paddedLaterTaps);
         line_prefetch::stretch (history.data(), lowest + historySize, paddedLaterTaps - lowest);
+    }
+}
+
+void MorFX_SpringReverb::prefetchUnwrapped (const InputPoints& in, const TankPoints& tk, int count) const noexcept
+{
+    // Every stretch runs down from its position without wrapping: a request at its top, at its lowest place and
+    // every line's length of values between them leaves no line of it out. The requests go round the positions in
+    // turn, the first round unrolled (a block of up to two lines' length needs no more), so that the loop's own
+    // work is paid once per round, not once per position.
+    const float* const w = inputLine.data() + in.write;
+    const float *const v0 = tank[0].data() + tk.write, *const v1 = tank[1].data() + tk.write,
+                       *const v2 = tank[2].data() + tk.write, *const v3 = tank[3].data() + tk.write;
+    const float* const tops[] = { w,
+                                  w + in.preDelayRead(),
+                                  w + in.secondPreDelayRead(),
+                                  w + in.diffuser1(),
+                                  w + in.diffuser2(),
+                                  w + in.diffuser3(),
+                                  w + in.diffuser4(),
+                                  w + in.diffusersEnd(),
+                                  v0,
+                                  v0 + tk.read (0),
+                                  v0 + tk.out(),
+                                  v1,
+                                  v1 + tk.read (1),
+                                  v1 + tk.out(),
+                                  v2,
+                                  v2 + tk.read (2),
+                                  v3,
+                                  v3 + tk.read (3) };
+    constexpr int valuesPerLine = static_cast<int> (line_prefetch::cacheLine / sizeof (float));
+    const int lowest = count - 1;
+#pragma GCC unroll 18
+    for (const float* top : tops)
+    {
+        line_prefetch::askAt (top, 0);
+        line_prefetch::askAt (top, -lowest);
+    }
+    for (int below = valuesPerLine; below < lowest; below += valuesPerLine)
+#pragma GCC unroll 18
+        for (const float* top : tops)
+            line_prefetch::askAt (top, -below);
+}
+
+void MorFX_SpringReverb::prefetchWrapping (const InputPoints& in, const TankPoints& tk, int count) const noexcept
+{
+    line_prefetch::downwards (inputLine.data(), in.write, count, inputLength);
+    for (std::size_t i = 0; i < in.offsets.size(); ++i)
+        line_prefetch::downwards (inputLine.data(), in.at (i), count, inputLength);
+    for (std::size_t k = 0; k < tank.size(); ++k)
+    {
+        line_prefetch::downwards (tank[k].data(), tk.write, count, tankLength);
+        line_prefetch::downwards (tank[k].data(), tk.write + tk.read (k), count, tankLength);
+        if (k < 2)
+            line_prefetch::downwards (tank[k].data(), tk.write + tk.out(), count, tankLength);
     }
 }
 
@@ -225,27 +241,34 @@ void MorFX_SpringReverb::placeReads() noexcept
     d.tank4 = static_cast<int> (loopRatio * loopRatio * loopRatio * tankSize);
     d.tankOut = static_cast<int> (outputTapShare * loopRatio * loopRatio * loopRatio * tankSize);
     d.chunkLimit = std::min (springChunkFrames, diffusers.end - diffusers.diffuser4);
+    inputPoints = inputPointsOfBlock();
+    tankPoints = tankPointsOfBlock();
 }
 
 MorFX_SpringReverb::InputPoints MorFX_SpringReverb::inputPointsOfBlock() const noexcept
 {
     const int length = inputLength;
-    const auto at = [this, length] (int offset) { return (inputWrite + offset) % length; };
+    const int write = inputPoints.write;
+    const auto at = [write, length] (int offset) { return (write + offset) % length; };
     // Every position of the input line steps down one place per frame. Each is used at its place in a frame and
     // then steps on: input write, the two pre-delay reads and the diffusers' five points.
     const ReadDistances& d = reads;
-    return { inputWrite,       at (d.preDelayRead), at (d.secondPreDelayRead), at (d.diffuser1),
-             at (d.diffuser2), at (d.diffuser3),    at (d.diffuser4),          at (d.diffusersEnd) };
+    InputPoints points;
+    points.place (write, { at (d.preDelayRead), at (d.secondPreDelayRead), at (d.diffuser1), at (d.diffuser2),
+                           at (d.diffuser3), at (d.diffuser4), at (d.diffusersEnd) });
+    return points;
 }
 
 MorFX_SpringReverb::TankPoints MorFX_SpringReverb::tankPointsOfBlock() const noexcept
 {
-    // The tank's positions step down before they are used: they start one place on, at their first use.
+    // The reads lie their distances behind the write's place at its next use.
     const int length = tankLength;
-    const auto firstUse = [this, length] (int distance) { return (tankWrite + distance + length - 1) % length; };
+    const int write = tankPoints.write;
+    const auto at = [write, length] (int distance) { return (write + distance) % length; };
     const ReadDistances& d = reads;
-    return { firstUse (0),       firstUse (d.tank1), firstUse (d.tank2),
-             firstUse (d.tank3), firstUse (d.tank4), firstUse (d.tankOut) };
+    TankPoints points;
+    points.place (write, { at (d.tank1), at (d.tank2), at (d.tank3), at (d.tank4), at (d.tankOut) });
+    return points;
 }
 
 void MorFX_SpringReverb::takePreDelay (int count) noexcept
@@ -261,10 +284,13 @@ void MorFX_SpringReverb::takePreDelay (int count) noexcept
         holdCounter -= count;
 }
 
-void MorFX_SpringReverb::beginGlides (int count) noexcept
+bool MorFX_SpringReverb::beginGlides (int count) noexcept
 {
     Running& r = running;
     const float wet = preDelayPending || holdCounter > 0 ? 0.0f : wetTarget;
+    // Glides that held their targets in the block before, with no setting changed since, hold on.
+    if (glidesAtRest && r.wetNow.value == wet)
+        return true;
     // A glide at its target takes it and holds (what the ramp's own start of a block does at no distance); the
     // others start their block out of line, so that a settled block runs through a few lines of code only.
     if (r.diffusion1Now.value == diffusion1 && r.diffusion2Now.value == diffusion2 && r.timeNow.value == timeGain
@@ -272,9 +298,11 @@ void MorFX_SpringReverb::beginGlides (int count) noexcept
         && r.widthNow.value == widthTarget && r.dryNow.value == dryTarget && r.wetNow.value == wet)
     {
         settleGlides (wet);
-        return;
+        return true;
     }
     beginMovingGlides (count, wet);
+    return r.diffusion1Now.step == 0.0f && r.diffusion2Now.step == 0.0f && r.timeNow.step == 0.0f
+           && r.widthNow.step == 0.0f && r.wetNow.step == 0.0f && r.dryNow.step == 0.0f;
 }
 
 void MorFX_SpringReverb::beginMovingGlides (int count, float wet) noexcept
@@ -288,6 +316,7 @@ void MorFX_SpringReverb::beginMovingGlides (int count, float wet) noexcept
     toward (r.widthNow, widthTarget, count);
     toward (r.dryNow, dryTarget, count);
     toward (r.wetNow, wet, count);
+    glidesAtRest = false;
 }
 
 void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
@@ -300,10 +329,12 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     }
     takePreDelay (count);
 
-    InputPoints in = inputPointsOfBlock();
-    TankPoints tk = tankPointsOfBlock();
+    InputPoints& in = inputPoints;
+    TankPoints& tk = tankPoints;
     prefetchBlock (in, tk, std::min (count, line_prefetch::aheadFrames));
-    beginGlides (count);
+    // Whether the glides of the glides' pass hold for the block (the low cut's two advance in the spring's pass
+    // whether they move or not).
+    const bool settled = beginGlides (count);
 
     // The passes keep the running values their loops carry in locals of their own (the members could alias the
     // frames and would be reloaded after every store) and hand them back after their loops. They run in stretches
@@ -314,9 +345,6 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     const int inLength = inputLength;
     const int N = tankLength;
     const int chunkLimit = reads.chunkLimit;
-    // The ramps of the glides' pass; the low cut's two advance in the spring's pass whether they move or not.
-    const bool settled = r.diffusion1Now.step == 0.0f && r.diffusion2Now.step == 0.0f && r.timeNow.step == 0.0f
-                         && r.widthNow.step == 0.0f && r.wetNow.step == 0.0f && r.dryNow.step == 0.0f;
     const Chunk::HeldGlides held { r.diffusion1Now.value, r.diffusion2Now.value, r.timeNow.value,
                                    r.widthNow.value,      r.wetNow.value,        r.dryNow.value };
     Chunk chunk;
@@ -329,14 +357,14 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         float* const w = inputLine.data() + in.write;
         float* const v[] = { tank[0].data() + tk.write, tank[1].data() + tk.write, tank[2].data() + tk.write,
                              tank[3].data() + tk.write };
-        const int d[] = { tk.r1 - tk.write, tk.r2 - tk.write, tk.r3 - tk.write, tk.r4 - tk.write };
+        const int d[] = { tk.read (0), tk.read (1), tk.read (2), tk.read (3) };
 
         if (! settled) [[unlikely]]
             chunk.glides (r);
-        chunk.input (frames + 2 * done, w, in.preDelayRead - in.write, in.secondPreDelayRead - in.write, inputBounded);
-        const int dOut = tk.out - tk.write;
-        const Chunk::Diffusers stages { w - (run - 1),           in.diffuser1 - in.write, in.diffuser2 - in.write,
-                                        in.diffuser3 - in.write, in.diffuser4 - in.write, in.diffusersEnd - in.write };
+        chunk.input (frames + 2 * done, w, in.preDelayRead(), in.secondPreDelayRead(), inputBounded);
+        const int dOut = tk.out();
+        const Chunk::Diffusers stages { w - (run - 1),  in.diffuser1(), in.diffuser2(),
+                                        in.diffuser3(), in.diffuser4(), in.diffusersEnd() };
         const bool inLanes = chunk.tankRunsInLanes (settled, dOut);
         chunk.spring (r, kernel, v[2] + d[2], v[3] + d[3], tone, inLanes ? chunk.diffused : chunk.damped);
         if (inLanes) [[likely]]
@@ -358,9 +386,6 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         in.stepDown (run, inLength);
         tk.stepDown (run, N);
     }
-
-    inputWrite = in.write;
-    tankWrite = (tk.write + 1) % N; // where the next block's first step down starts
 
     if (inputSilent)
     {

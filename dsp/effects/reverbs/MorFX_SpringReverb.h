@@ -3,8 +3,10 @@
 #include "dsp/effects/BlockRamp.h"
 #include "dsp/effects/HalfbandPair.h"
 #include "dsp/effects/MorFX.h"
+#include "dsp/effects/reverbs/LinePoints.h"
 #include "platform/UnforkedPages.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -46,22 +48,46 @@ private:
     static constexpr int kernelLanes = 32;
     static constexpr int longestPaddedKernel = 288;
 
-    struct InputPoints;
-    struct TankPoints;
+    // The input line's positions at the next frame: each is used there, then steps on. The input's write, and as
+    // offsets from it the pre-delay's two reads and the five points of the diffusers (see DiffuserPoints).
+    struct InputPoints : LinePoints<7>
+    {
+        int preDelayRead() const noexcept { return offsets[0]; }
+        int secondPreDelayRead() const noexcept { return offsets[1]; }
+        int diffuser1() const noexcept { return offsets[2]; }
+        int diffuser2() const noexcept { return offsets[3]; }
+        int diffuser3() const noexcept { return offsets[4]; }
+        int diffuser4() const noexcept { return offsets[5]; }
+        int diffusersEnd() const noexcept { return offsets[6]; }
+    };
+
+    // The tank's positions at the next frame's use: the write point of all four lines, and as offsets from it the
+    // read points of each and the output taps (the same place in the first two lines).
+    struct TankPoints : LinePoints<5>
+    {
+        int read (std::size_t line) const noexcept { return offsets[line]; }
+        int out() const noexcept { return offsets[4]; }
+    };
+
     struct Kernel;
     struct Chunk;
 
     // Asks for the cache lines of the lines, the kernel and its history that the block starting at these
     // positions will touch.
     void prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
-    // The positions of the block about to run in the input line and in the tank.
+    // The lines' part of it, when no stretch wraps in its line, and when one may.
+    void prefetchUnwrapped (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
+    [[gnu::noinline]] void prefetchWrapping (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
+    // The positions of the next block in the input line and in the tank, from the write positions and `reads`.
     InputPoints inputPointsOfBlock() const noexcept;
     TankPoints tankPointsOfBlock() const noexcept;
-    // Works out `reads` anew; runs whenever the pre-delay, the tank's size, the rate or the lines change.
+    // Works out `reads` and the positions anew; runs whenever the pre-delay, the tank's size, the rate or the lines
+    // change.
     void placeReads() noexcept;
     // A new pre-delay waits until the wet signal has faded out; the glides take their steps for the block.
     void takePreDelay (int count) noexcept;
-    void beginGlides (int count) noexcept;
+    // Whether the glides of the glides' pass hold still through the block.
+    bool beginGlides (int count) noexcept;
     [[gnu::noinline]] void beginMovingGlides (int count, float wet) noexcept;
     void applyMix();
     void applyDiffusion();
@@ -90,10 +116,8 @@ private:
 
     vantor::platform::UnforkedVector<float> inputLine;
     int inputLength = 0;
-    int inputWrite = 0;
     std::array<vantor::platform::UnforkedVector<float>, 4> tank;
     int tankLength = 0;
-    int tankWrite = 0;
     int preDelaySamples = 0;
     float tankSize = 0.0f;
 
@@ -107,6 +131,9 @@ private:
         int chunkLimit = 1;
     };
     ReadDistances reads;
+    // Where the next block starts in the lines: placed with the reads, then carried on from block to block.
+    InputPoints inputPoints;
+    TankPoints tankPoints;
 
     float lowCutCoefficient = 0.0f, lowCutMix = 0.0f;
     float toneCoefficient = 0.0f;
@@ -128,6 +155,8 @@ private:
     std::array<float, historySize + longestPaddedKernel> history {};
     int decimationFactor = 3;
 
+    // Every glide holds its target with no step, as settleGlides leaves them, and no setting has changed since.
+    bool glidesAtRest = false;
     int holdCounter = 0;
     bool preDelayPending = false;
     float appliedPreDelay = 0.0f; // the pre-delay value last taken on the audio side

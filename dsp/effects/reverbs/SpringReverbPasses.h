@@ -42,6 +42,13 @@ template <typename Value>
     return __builtin_shufflevector (x, x, 3, 2, 1, 0);
 }
 
+// Lanes 1 to 3 of `x` in lanes 0 to 2, and `carried` in lane 3: two shuffles.
+[[gnu::always_inline]] inline stereo_lanes::Lanes withCarried (stereo_lanes::Lanes x, float carried) noexcept
+{
+    const __m128 edge = _mm_shuffle_ps (x, _mm_set_ss (carried), _MM_SHUFFLE (0, 0, 3, 3));
+    return _mm_shuffle_ps (x, edge, _MM_SHUFFLE (2, 0, 2, 1));
+}
+
 // The geometry of the lines. The input line holds the pre-delay and the diffusers, the tank's four lines the
 // feedback network; each of the tank's read points lies this share of the one before it behind the write.
 constexpr float inputLineSeconds = 0.65f;
@@ -76,13 +83,6 @@ constexpr float silentWetGain = 1.0e-4f;
 constexpr int springChunkFrames = 128;
 
 const char* const springParameterNames[] = { "Pre Delay", "Time", "Low Cut", "Diffusion", "Width", "Mix" };
-
-// Positions run downwards through their lines, one place per frame.
-inline int steppedDown (int position, int frames, int length) noexcept
-{
-    position -= frames;
-    return position < 0 ? position + length : position;
-}
 
 // The sum of a[k] b[k] over n taps (n a multiple of 16), in sixteen interleaved partial sums held in
 // four vector registers (one running sum would wait on every addition before it); they join in a fixed order.
@@ -495,13 +495,15 @@ struct MorFX_SpringReverb::Chunk
     bool tankRunsInLanes (bool settled, int dOut) const noexcept { return settled && run >= 4 && dOut >= run; }
 
     // The settled tank with the diffusers beside it; the third and fourth lines' damped reads are ready in `terms`
-    // and `diffused`. The first few frames run one at a time, the others four at a time in vector lanes, upwards
-    // through the lines, each frame's first two line values being the reads of the frame before it, one place up.
+    // and `diffused`. The frames beyond a whole number of fours run one at a time first, the others four at a time
+    // in vector lanes, upwards through the lines, each frame's first two line values being the reads of the frame
+    // before it, one place up. The first frame's come from the block before, carried in `r`: when it is a lane's,
+    // it takes them there.
     void settledTank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut,
                       const Diffusers& diffusers, const HeldGlides& held) noexcept
     {
         const int last = run - 1;
-        const int single = run % 4 == 0 ? 4 : run % 4;
+        const int single = run & 3;
         float z1 = r.y1, z2 = r.y2;
         for (int k = 0; k < single; ++k)
             tankFrame<true> (frames, v, d, dOut, held, k, diffusers (springs[last - k], held.g1, held.g2, last - k),
@@ -520,14 +522,11 @@ struct MorFX_SpringReverb::Chunk
         const Lanes g1 = stereo_lanes::splat (held.g1), g2 = stereo_lanes::splat (held.g2);
         const Lanes width = stereo_lanes::splat (held.width), wet = stereo_lanes::splat (held.wet),
                     dry = stereo_lanes::splat (held.dry);
-        const int places = run - single;
-        for (int j = 0; j < places; j += 4)
+        // Frames last - j - 3 to last - j, the latest in lane 0, with their first two line values.
+        const auto four = [&](int j, Lanes z1s, Lanes z2s) __attribute__ ((always_inline))
         {
-            // Frames last - j - 3 to last - j, the latest in lane 0.
             const int k = last - j - 3;
             const Lanes spring = loadLanes<Lanes> (springs + j);
-            const Lanes z1s = loadLanes<Lanes> (base1 + j + 1 + d1);
-            const Lanes z2s = loadLanes<Lanes> (base2 + j + 1 + d2);
             const Lanes z3s = reversedLanes (loadLanes<Lanes> (terms + k));
             const Lanes z4s = reversedLanes (loadLanes<Lanes> (diffused + k));
             const Lanes sum = ((z1s + z2s + z3s + z4s) * g + stages (spring, g1, g2, j)) * half;
@@ -547,6 +546,19 @@ struct MorFX_SpringReverb::Chunk
             const Lanes right = (spring - side + t2) * wet + dry * inR;
             storeLanes (frame, __builtin_shufflevector (left, right, 3, 7, 2, 6));
             storeLanes (frame + 4, __builtin_shufflevector (left, right, 1, 5, 0, 4));
+        };
+        // Each frame's first two line values are the reads of the frame before it, one place up. With no single
+        // frames the first frame's lie in the last four places, carried in `z1` and `z2` from the block before
+        // (its place one up may lie past the line's end): those four run apart, after the others.
+        const int places = run - single;
+        const int fromLine = single == 0 ? places - 4 : places;
+        for (int j = 0; j < fromLine; j += 4)
+            four (j, loadLanes<Lanes> (base1 + j + 1 + d1), loadLanes<Lanes> (base2 + j + 1 + d2));
+        if (single == 0)
+        {
+            const int j = places - 4;
+            four (j, withCarried (loadLanes<Lanes> (base1 + j + d1), z1),
+                  withCarried (loadLanes<Lanes> (base2 + j + d2), z2));
         }
         if (places > 0)
         {

@@ -286,3 +286,71 @@ TEST (SpringReverb, HeldSettingsRenderTheSameInAnyBlockSize)
             }
         }
 }
+
+// A setting changed after every glide has come to rest reaches the output: once its glide has ended, the reverb
+// renders what one given the setting from the start renders (the mix and the width set the output's gains alone,
+// so both have fed their lines alike). Host-sized blocks of 32 frames.
+TEST (SpringReverb, SettingsChangedAtRestTakeEffect)
+{
+    constexpr float rate = 44100.0f;
+    constexpr int block = 32;
+    struct Case
+    {
+        int index;
+        float before, after, other;
+    };
+    // The mix from dry alone to wet alone, at width 0.5; the width from 0 to 1, at mix 0.8.
+    const Case cases[] = { { 5, 0.0f, 1.0f, 0.5f }, { 4, 0.0f, 1.0f, 0.8f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.index);
+        const int otherIndex = c.index == 5 ? 4 : 5;
+        const Frames input = noise (static_cast<int> (rate));
+        const std::size_t changeAt = 2 * static_cast<std::size_t> (0.3f * rate / block) * block;
+
+        Frames reference = input;
+        run (*makeReverb (rate, { { c.index, c.after }, { otherIndex, c.other } }), reference, block);
+
+        auto reverb = makeReverb (rate, { { c.index, c.before }, { otherIndex, c.other } });
+        Frames early (input.begin(), input.begin() + static_cast<std::ptrdiff_t> (changeAt));
+        Frames late (input.begin() + static_cast<std::ptrdiff_t> (changeAt), input.end());
+        run (*reverb, early, block);
+        reverb->setParameter (c.index, c.after);
+        run (*reverb, late, block);
+
+        // The largest difference from the reference over [from, to) of a stretch of output that starts at `start`.
+        const auto largestDifference =
+            [&reference] (const Frames& out, std::size_t start, std::size_t from, std::size_t to)
+        {
+            float largest = 0.0f;
+            for (std::size_t i = from; i < to; ++i)
+                largest = std::max (largest, std::abs (out[i - start] - reference[i]));
+            return largest;
+        };
+        EXPECT_GT (largestDifference (early, 0, 0, changeAt), 0.05f) << "the settings sound different before";
+        // The last 0.2 s, some 0.5 s after the change: the glide (a thousandth of its distance a frame) has ended.
+        const std::size_t tail = 2 * static_cast<std::size_t> (0.2f * rate);
+        EXPECT_LT (largestDifference (late, changeAt, input.size() - tail, input.size()), 1.0e-6f);
+    }
+}
+
+// A longer time set while every glide holds still, after the sound has passed in, lengthens the decay of what
+// follows as it would have from the start (the wet gain does not move with it). Host-sized blocks of 32 frames.
+TEST (SpringReverb, TimeChangedAtRestSetsTheDecay)
+{
+    constexpr float rate = 44100.0f;
+    constexpr int block = 32;
+    auto reverb = makeReverb (rate, { { 1, 0.0f }, { 5, 1.0f } });
+    Frames start = noise (static_cast<int> (0.3f * rate), 0.0f);
+    const auto burst = noise (2205);
+    std::copy (burst.begin(), burst.end(), start.begin());
+    run (*reverb, start, block);
+
+    reverb->setParameter (1, 1.0f);
+    Frames after = noise (static_cast<int> (2.5f * rate), 0.0f);
+    run (*reverb, after, block);
+    // About 60 dB in 5.5 s at the longest time; the shortest would give 30 dB a second or more.
+    const double decay = decayPerSecond (after, rate, 0.5, 1.5);
+    EXPECT_GT (decay, 5.0);
+    EXPECT_LT (decay, 18.0);
+}
