@@ -4,6 +4,8 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
 
+#include <bit>
+
 MorFX::MorFX() = default;
 
 MorFX::MorFX (const ParameterTable& table) : MorFXParameters (table) {}
@@ -25,7 +27,8 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
 {
     if (frames == nullptr || count <= 0 || ! isPrepared())
         return false;
-    takePendingChanges();
+    if (anythingPending()) [[unlikely]]
+        takePendingChanges();
     afterChanges();
     if (passesUntouched())
     {
@@ -72,15 +75,13 @@ void MorFX::setTempo (float bpm, float)
     if (! isUsableTempo (bpm))
         return;
     pendingBpm.store (bpm, std::memory_order_relaxed);
-    tempoPending.store (true, std::memory_order_release);
+    markPending (tempoMark);
 }
 
-bool MorFX::takePendingTempo() noexcept
+void MorFX::takeTempo (std::uint32_t marks) noexcept
 {
-    if (! tempoPending.load (std::memory_order_relaxed) || ! tempoPending.exchange (false, std::memory_order_acquire))
-        return false;
-    tempoBpm = pendingBpm.load (std::memory_order_relaxed);
-    return true;
+    if ((marks & tempoMark) != 0)
+        tempoBpm = pendingBpm.load (std::memory_order_relaxed);
 }
 
 double MorFX::samplesPerBeat() const noexcept
@@ -88,22 +89,19 @@ double MorFX::samplesPerBeat() const noexcept
     return framesPerBeat (tempoBpm, 0.0, sampleRate);
 }
 
-void MorFX::takePendingChanges()
+[[gnu::noinline]] void MorFX::takePendingChanges()
 {
-    if (takePendingTempo())
+    const std::uint32_t marks = takePendingMarks();
+    takeTempo (marks);
+    if ((marks & tempoMark) != 0)
         applyTempo();
-    const auto pending = takePendingParameters();
-    if (pending == 0)
-        return;
-    for (int i = 0; i < numParameters; ++i)
-        if ((pending & (1u << i)) != 0)
-            applyParameter (i);
+    for (std::uint32_t due = marks & parameterMarks; due != 0; due &= due - 1)
+        applyParameter (std::countr_zero (due));
 }
 
 void MorFX::applyStoredParameters()
 {
-    takePendingTempo();
-    forgetPendingParameters();
+    takeTempo (takePendingMarks());
     for (int i = 0; i < numParameters; ++i)
         applyParameter (i);
 }

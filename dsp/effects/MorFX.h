@@ -78,12 +78,11 @@ protected:
     // Audio side: the tempo (`tempoBpm`, `samplesPerBeat()`) changed.
     virtual void applyTempo();
 
-    // Start of `process`: takes the pending tempo, then the pending parameters, in index order.
+    // Start of `process`, when anything is marked: takes the pending tempo, then the pending parameters, in
+    // index order.
     void takePendingChanges();
     // For `setSampleRate`: takes the pending tempo without announcing it, then applies parameters 0 to 11.
     void applyStoredParameters();
-    // Takes a pending tempo into `tempoBpm`; true when there was one.
-    bool takePendingTempo() noexcept;
 
     // Frames per beat of the tempo in force at the effect's own rate (double: slow tempos stay finite). Taken
     // from the tempo rather than the beats per sample handed over with it, so that it stays right when the
@@ -108,6 +107,10 @@ protected:
     double tempoBpm = 120.0;
 
 private:
+    // The pending tempo's mark, beside the parameters' marks.
+    static constexpr std::uint32_t tempoMark = 1u << firstOwnMark;
+    // Takes the pending tempo into `tempoBpm` when `marks` hold its mark.
+    void takeTempo (std::uint32_t marks) noexcept;
+
     std::atomic<float> pendingBpm { 120.0f };
-    std::atomic<bool> tempoPending { false };
 };

@@ -32,6 +32,21 @@ void addFrames (float* destination, const float* source, int n) noexcept
         destination[i] += source[i];
 }
 
+// Adds the denormal guard `count` times to both channels of `frame`, one addition after another as parts that
+// each add it would, both channels in one vector operation.
+void addGuards (float* frame, int count) noexcept
+{
+    using ChannelPair = float __attribute__ ((vector_size (8)));
+    const ChannelPair guard { denormalGuard, denormalGuard };
+    ChannelPair both { frame[0], frame[1] };
+    for (; count >= 4; count -= 4)
+        both = both + guard + guard + guard + guard;
+    for (; count > 0; --count)
+        both += guard;
+    frame[0] = both[0];
+    frame[1] = both[1];
+}
+
 void scaleFrames (float* bus, int n, float left, float right) noexcept
 {
     for (int j = 0; j < n; ++j)
@@ -131,32 +146,39 @@ void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool
         runWalkElements (walk, inUse, n, position, false, silent);
 }
 
+// Defined ahead of the walk that runs it, so that the walk's loop holds it.
+inline void SubBlockMixer::runWalkElement (int index, int n, double position, bool firstPhase, bool& silent)
+{
+    float* const mix = buses[0];
+    const WalkPartSettings::Walk& w = walkParts.walk[static_cast<std::size_t> (index)];
+    if (w.isEffectPart == 0)
+        return;
+    mix[0] += denormalGuard;
+    mix[1] += denormalGuard;
+
+    if (w.effect != nullptr)
+        mixBounded = w.effect->process (mix, n, position, &silent, mixBounded);
+
+    if (w.outputMode != 0 && (firstPhase || ! silent))
+        routeWalkOutput (index, w.outputMode, n, silent);
+}
+
 int SubBlockMixer::runWalkElements (int from, int to, int n, double position, bool firstPhase, bool& silent)
 {
     const auto fromBit = [] (int index) { return index >= partCount ? 0 : ~std::uint64_t { 0 } << index; };
-    float* const mix = buses[0];
     // Parts above part 0 in increasing order: the walk never goes back.
-    for (std::uint64_t due = walkElements & effectParts & fromBit (from) & ~fromBit (to); due != 0;)
+    for (std::uint64_t due = walkElements & effectParts & fromBit (from) & ~fromBit (to); due != 0; due &= due - 1)
     {
         const std::uint64_t running = due & ~guardOnlyParts;
         // The guard-only parts before the next part that runs add their guards one after another.
-        const std::uint64_t guards = due & ((running & (0 - running)) - 1);
-        if (guards != 0)
+        if (const std::uint64_t guards = due & ((running & (0 - running)) - 1); guards != 0)
         {
-            float left = mix[0];
-            float right = mix[1];
-            for (int k = std::popcount (guards); k > 0; --k)
-            {
-                left += denormalGuard;
-                right += denormalGuard;
-            }
-            mix[0] = left;
-            mix[1] = right;
+            addGuards (buses[0], std::popcount (guards));
             due &= ~guards;
-            continue;
+            if (due == 0)
+                break;
         }
         runWalkElement (std::countr_zero (due), n, position, firstPhase, silent);
-        due &= due - 1;
     }
     const std::uint64_t after = walkElements & fromBit (to);
     return after == 0 ? partCount : std::countr_zero (after);
@@ -290,22 +312,10 @@ void SubBlockMixer::refreshWalkSettings() noexcept
     }
 }
 
-void SubBlockMixer::runWalkElement (int index, int n, double position, bool firstPhase, bool& silent)
+// Out of line, so that the walk's loop stays short for the parts that only process the mix.
+[[gnu::noinline]] void SubBlockMixer::routeWalkOutput (int index, int outputMode, int n, bool& silent)
 {
     float* const mix = buses[0];
-    const WalkPartSettings::Walk& w = walkParts.walk[static_cast<std::size_t> (index)];
-    if (w.isEffectPart == 0)
-        return;
-    mix[0] += denormalGuard;
-    mix[1] += denormalGuard;
-
-    if (w.effect != nullptr)
-        mixBounded = w.effect->process (mix, n, position, &silent, mixBounded);
-
-    const int outputMode = w.outputMode;
-    if (outputMode == 0 || (! firstPhase && silent))
-        return;
-
     const WalkPartSettings::Output& o = walkParts.output[static_cast<std::size_t> (index)];
     const int b = links.globalParams.effectBus();
     if (b > 0 && b < busCount)
