@@ -162,7 +162,10 @@ protected:
     // Takes every mark (the caller knows something is marked: see anythingPending).
     std::uint32_t takePendingMarks() noexcept { return pendingParameters.exchange (0, std::memory_order_acquire); }
     // Any thread: marks one of the sound side's own changes, after the value it announces was stored.
-    void markPending (std::uint32_t ownMark) noexcept { pendingParameters.fetch_or (ownMark, std::memory_order_release); }
+    void markPending (std::uint32_t ownMark) noexcept
+    {
+        pendingParameters.fetch_or (ownMark, std::memory_order_release);
+    }
 
     // The value a display of `value` shows: the stored value when it asks for that.
     float displayedValue (int index, float value) const
