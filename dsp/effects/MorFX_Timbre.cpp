@@ -9,6 +9,7 @@
 #include "dsp/common/Random.h"
 #include "dsp/common/TextBuffer.h"
 
+#include <bit>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -267,6 +268,11 @@ void MorFX_Timbre::followDepth() noexcept
     designProfile (FilterMove::glide, next);
 }
 
+MorFX_Timbre::StereoBiquad MorFX_Timbre::*const MorFX_Timbre::profileChain[profileStages] = {
+    &MorFX_Timbre::highPass1, &MorFX_Timbre::highPass2, &MorFX_Timbre::band1,    &MorFX_Timbre::band2,
+    &MorFX_Timbre::band3,     &MorFX_Timbre::band4,     &MorFX_Timbre::lowPass1, &MorFX_Timbre::lowPass2,
+};
+
 void MorFX_Timbre::designProfile (FilterMove move, float designDepth) noexcept
 {
     const auto& p = timbreProfile (profile);
@@ -280,6 +286,10 @@ void MorFX_Timbre::designProfile (FilterMove move, float designDepth) noexcept
     band2On = p.band2.gainDb != 0.0f;
     band3On = p.band3.gainDb != 0.0f;
     band4On = p.band4.gainDb != 0.0f;
+    const bool on[] = { highPass1On, highPass2On, band1On, band2On, band3On, band4On, lowPass1On, lowPass2On };
+    stagesOn = 0;
+    for (std::size_t k = 0; k < std::size (on); ++k)
+        stagesOn |= static_cast<std::uint8_t> (on[k] ? 1u << k : 0u);
 
     // Stages above the Nyquist frequency would turn unstable at low sample rates.
     const float highest = highestStageShare * sampleRate;
@@ -550,23 +560,21 @@ bool MorFX_Timbre::profileMoves() const noexcept
     if (crossfade != 0.0f || crossfadeStep != 0.0f || peakHold != 0 || profile != designedProfile
         || depth != designedDepth)
         return true;
-    const StereoBiquad* stages[] = { &highPass1, &highPass2, &band1, &band2, &band3, &band4, &lowPass1, &lowPass2 };
-    const bool on[] = { highPass1On, highPass2On, band1On, band2On, band3On, band4On, lowPass1On, lowPass2On };
-    for (std::size_t k = 0; k < std::size (stages); ++k)
-        if (on[k] && (stages[k]->left.isGliding() || stages[k]->right.isGliding()))
+    for (unsigned on = stagesOn; on != 0; on &= on - 1)
+    {
+        const StereoBiquad& stage = this->*profileChain[std::countr_zero (on)];
+        if (stage.left.isGliding() || stage.right.isGliding())
             return true;
+    }
     return false;
 }
 
 void MorFX_Timbre::collectRunningStages (RunningStages& running) noexcept
 {
     // In the order applyProfileFilters runs them.
-    StereoBiquad* const stages[] = { &highPass1, &highPass2, &band1, &band2, &band3, &band4, &lowPass1, &lowPass2 };
-    const bool on[] = { highPass1On, highPass2On, band1On, band2On, band3On, band4On, lowPass1On, lowPass2On };
     running.count = 0;
-    for (std::size_t k = 0; k < std::size (stages); ++k)
-        if (on[k])
-            running.add (*stages[k]);
+    for (unsigned on = stagesOn; on != 0; on &= on - 1)
+        running.add (this->*profileChain[std::countr_zero (on)]);
 }
 
 void MorFX_Timbre::renderFiltersOnly (float* frames, int count) noexcept

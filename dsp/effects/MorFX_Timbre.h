@@ -126,9 +126,14 @@ private:
     std::int32_t flutterWrite = 1, flutterRead = 1, flutterPrevious = 1;
     bool highPass1On = false, highPass2On = false, lowPass1On = false, lowPass2On = false;
     bool band1On = false, band2On = false, band3On = false, band4On = false;
+    // The same, bit k for stage k of `profileChain`: a block start visits only the stages that are on.
+    std::uint8_t stagesOn = 0;
 
     // Profile filters; the colour low-pass belongs to the vinyl stage and is always designed.
     StereoBiquad highPass1, highPass2, lowPass1, lowPass2, band1, band2, band3, band4, colourLowPass;
+    // The profile filters in the order applyProfileFilters runs them.
+    static constexpr int profileStages = 8;
+    static StereoBiquad MorFX_Timbre::*const profileChain[profileStages];
 
     // Vinyl distortion (with its target and working amount above): a state-variable filter shared by both
     // channels, whose band-passed and high-passed parts are rectified.
