@@ -25,12 +25,16 @@ void MorFX::setSampleRate (float rate)
 
 bool MorFX::process (float* frames, int count, double position, bool* silent, bool bounded)
 {
-    if (frames == nullptr || count <= 0 || ! isPrepared())
+    // The steps an effect leaves to this class's defaults are not called: the defaults do nothing (or, for
+    // the tail rule, what follows inline).
+    const std::uint8_t steps = filled;
+    if (frames == nullptr || count <= 0 || ((steps & fillsIsPrepared) != 0 && ! isPrepared()))
         return false;
     if (anythingPending()) [[unlikely]]
         takePendingChanges();
-    afterChanges();
-    if (passesUntouched())
+    if ((steps & fillsAfterChanges) != 0)
+        afterChanges();
+    if ((steps & fillsPassesUntouched) != 0 && passesUntouched())
     {
         // Switched out: what the working values settle on no longer matters, and once the effect is switched
         // back in they glide from where they are.
@@ -38,7 +42,10 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
         return false;
     }
     inputSilent = silent != nullptr && *silent;
-    if (! enterBlock (count, silent))
+    const bool enters = (steps & fillsEnterBlock) != 0
+                            ? enterBlock (count, silent)
+                            : enterBlockUnderTailRule (tailCounter, tailLength, count, silent);
+    if (! enters)
     {
         tailEnded (count);
         return false;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 // Base of the sound of every insert effect: sample-rate and tempo hand-over, and in-place stereo processing with
 // a silence flag and a tail. Its twelve parameters, their names and texts are the parameter side's
@@ -39,6 +40,35 @@ public:
     // when the frames leave within that bound (the effect rendered them), false when they passed untouched.
     bool process (float* frames, int count, double position, bool* silent, bool inputBounded = false);
 
+    // The block-start steps below (`isPrepared` to `enterBlock`) an effect class fills in, as `BlockStep` bits:
+    // a step whose name in `Effect` still names this class's own default does nothing an effect needs, and
+    // `process` may leave it out. A step `Effect` fills in, or hides from this class, counts as filled in.
+    template <typename Effect>
+    static constexpr std::uint8_t filledSteps() noexcept
+    {
+        std::uint8_t steps = 0;
+        if constexpr (! requires {
+                          requires std::is_same_v<decltype (&Effect::isPrepared), decltype (&MorFX::isPrepared)>;
+                      })
+            steps |= fillsIsPrepared;
+        if constexpr (! requires {
+                          requires std::is_same_v<decltype (&Effect::afterChanges), decltype (&MorFX::afterChanges)>;
+                      })
+            steps |= fillsAfterChanges;
+        if constexpr (! requires {
+                          requires std::is_same_v<decltype (&Effect::passesUntouched), decltype (&MorFX::passesUntouched)>;
+                      })
+            steps |= fillsPassesUntouched;
+        if constexpr (! requires {
+                          requires std::is_same_v<decltype (&Effect::enterBlock), decltype (&MorFX::enterBlock)>;
+                          requires std::is_same_v<decltype (&Effect::tailRearm), decltype (&MorFX::tailRearm)>;
+                      })
+            steps |= fillsEnterBlock;
+        return steps;
+    }
+    // Leaves the steps outside `steps` (see filledSteps) out of `process`; until then it runs every step.
+    void runOnlySteps (std::uint8_t steps) noexcept { filled = steps; }
+
     int getTag() const noexcept { return tag; }
     void setTag (int newTag) noexcept { tag = newTag; }
 
@@ -47,6 +77,15 @@ public:
     void setTailEndsWhenInaudible (bool on) noexcept { inaudibleTail.enable (on); }
 
 protected:
+    enum BlockStep : std::uint8_t
+    {
+        fillsIsPrepared = 1,
+        fillsAfterChanges = 2,
+        fillsPassesUntouched = 4,
+        fillsEnterBlock = 8, // or tailRearm, which the default enterBlock reads
+        everyStep = 15,
+    };
+
     // The steps of `setSampleRate` and `process` an effect fills in.
     //
     // Sizes and clears buffers and state for `sampleRate` (already stored); the stored values are applied after.
@@ -113,4 +152,6 @@ private:
     void takeTempo (std::uint32_t marks) noexcept;
 
     std::atomic<float> pendingBpm { 120.0f };
+    // The block-start steps `process` runs (see filledSteps).
+    std::uint8_t filled = everyStep;
 };
