@@ -363,8 +363,11 @@ void runSettled (float* frames, int count, MorFX_ParaEQ::BandState (&states)[2][
                                        y = second.run (y, tune1, damp1, cut1);
                                    return y * gains;
                                });
-    first.storeInto (states[0][0], states[1][0]);
-    second.storeInto (states[0][1], states[1][1]);
+    // A band left out keeps the state it was left at.
+    if constexpr (firstOn)
+        first.storeInto (states[0][0], states[1][0]);
+    if constexpr (secondOn)
+        second.storeInto (states[0][1], states[1][1]);
     lowShelf.storeInto (low[0], low[1]);
     highShelf.storeInto (high[0], high[1]);
 }
