@@ -173,6 +173,7 @@ MorFX_Timbre::MorFX_Timbre()
 
 void MorFX_Timbre::clearState() noexcept
 {
+    filtersOnlyRest = false;
     distortion.state = {};
     noise.resonatorLeft = {};
     noise.resonatorRight = {};
@@ -204,6 +205,7 @@ void MorFX_Timbre::prepare()
 
 void MorFX_Timbre::afterRate()
 {
+    filtersOnlyRest = false;
     const float rate = sampleRate;
     noiseAmplitude = 0.0f;
     crackleLevel = 0.0f;
@@ -238,6 +240,7 @@ void MorFX_Timbre::applyParameter (int index)
 {
     if (! isValidIndex (index))
         return;
+    filtersOnlyRest = false;
     const float v = storedValue (index);
     switch (index)
     {
@@ -275,6 +278,7 @@ MorFX_Timbre::StereoBiquad MorFX_Timbre::*const MorFX_Timbre::profileChain[profi
 
 void MorFX_Timbre::designProfile (FilterMove move, float designDepth) noexcept
 {
+    filtersOnlyRest = false;
     const auto& p = timbreProfile (profile);
     const float shaped = 1.0f - (1.0f - designDepth) * (1.0f - designDepth);
 
@@ -491,6 +495,7 @@ bool MorFX_Timbre::enterBlock (int count, bool* silent)
     }
     if (tailCounter < 0)
     {
+        filtersOnlyRest = false;
         distortionNow = distortionTarget;
         widthNow = widthTarget;
         outputGainNow = outputGainTarget;
@@ -509,6 +514,24 @@ bool MorFX_Timbre::enterBlock (int count, bool* silent)
 }
 
 void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
+{
+    if (filtersOnlyRest && ! blockSettles)
+    {
+        // As the last block: every check below would come out the same.
+        boundInput (frames, count);
+        renderFiltersOnly (frames, count);
+    }
+    else
+    {
+        beginAndRender (frames, count);
+    }
+
+    if (inputSilent)
+        inaudibleTail.endAfter (frames, count, flutter.length + std::max (count, shortestInaudibleRun (sampleRate)),
+                                tailCounter, silent);
+}
+
+void MorFX_Timbre::beginAndRender (float* frames, int count) noexcept
 {
     if (blockSettles)
     {
@@ -534,15 +557,14 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
     if (widthStep == 0.0f && distortionStep == 0.0f && gainStep == 0.0f && onlyFiltersAct())
     {
         renderFiltersOnly (frames, count);
+        // The ramps stand on their targets and nothing moves the profile: until a setting, a design or the
+        // tail's end changes something, the next block finds the same.
+        filtersOnlyRest = true;
     }
     else
     {
         renderFrames (frames, count, widthStep, distortionStep, gainStep);
     }
-
-    if (inputSilent)
-        inaudibleTail.endAfter (frames, count, flutter.length + std::max (count, shortestInaudibleRun (sampleRate)),
-                                tailCounter, silent);
 }
 
 bool MorFX_Timbre::onlyFiltersAct() const noexcept
