@@ -42,9 +42,12 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
         return false;
     }
     inputSilent = silent != nullptr && *silent;
+    // The base's tail rule inline: the re-arm length is only read by a sounding block.
     const bool enters = (steps & fillsEnterBlock) != 0
                             ? enterBlock (count, silent)
-                            : enterBlockUnderTailRule (tailCounter, tailLength, count, silent);
+                            : enterBlockUnderTailRule (
+                                tailCounter, inputSilent || (steps & fillsTailRearm) == 0 ? tailLength : tailRearm(),
+                                count, silent);
     if (! enters)
     {
         tailEnded (count);

@@ -61,13 +61,17 @@ public:
             steps |= fillsPassesUntouched;
         if constexpr (! requires {
                           requires std::is_same_v<decltype (&Effect::enterBlock), decltype (&MorFX::enterBlock)>;
-                          requires std::is_same_v<decltype (&Effect::tailRearm), decltype (&MorFX::tailRearm)>;
                       })
             steps |= fillsEnterBlock;
+        if constexpr (! requires {
+                          requires std::is_same_v<decltype (&Effect::tailRearm), decltype (&MorFX::tailRearm)>;
+                      })
+            steps |= fillsTailRearm;
         return steps;
     }
     // Leaves the steps outside `steps` (see filledSteps) out of `process`; until then it runs every step.
     void runOnlySteps (std::uint8_t steps) noexcept { filled = steps; }
+    static constexpr std::uint8_t everyBlockStep = 31;
 
     int getTag() const noexcept { return tag; }
     void setTag (int newTag) noexcept { tag = newTag; }
@@ -82,8 +86,8 @@ protected:
         fillsIsPrepared = 1,
         fillsAfterChanges = 2,
         fillsPassesUntouched = 4,
-        fillsEnterBlock = 8, // or tailRearm, which the default enterBlock reads
-        everyStep = 15,
+        fillsEnterBlock = 8,
+        fillsTailRearm = 16, // read by the base's tail rule, whether enterBlock or `process` runs it
     };
 
     // The steps of `setSampleRate` and `process` an effect fills in.
@@ -153,5 +157,5 @@ private:
 
     std::atomic<float> pendingBpm { 120.0f };
     // The block-start steps `process` runs (see filledSteps).
-    std::uint8_t filled = everyStep;
+    std::uint8_t filled = everyBlockStep;
 };

@@ -486,31 +486,20 @@ void MorFX_Timbre::applyFlutter (float& left, float& right) noexcept
     flutterPrevious = wrapIndex (flutterPrevious - 1, flutter.length);
 }
 
-bool MorFX_Timbre::enterBlock (int count, bool* silent)
+void MorFX_Timbre::tailEnded (int)
 {
-    if (! inputSilent)
+    // Past the tail: the ramps and a profile fade take their targets, so that the next sound starts settled.
+    filtersOnlyRest = false;
+    distortionNow = distortionTarget;
+    widthNow = widthTarget;
+    outputGainNow = outputGainTarget;
+    if (crossfade != 0.0f)
     {
-        tailCounter = tailLength;
-        return true;
+        crossfade = 0.0f;
+        crossfadeStep = 0.0f;
+        peakHold = 0;
+        designProfile (FilterMove::reset);
     }
-    if (tailCounter < 0)
-    {
-        filtersOnlyRest = false;
-        distortionNow = distortionTarget;
-        widthNow = widthTarget;
-        outputGainNow = outputGainTarget;
-        if (crossfade != 0.0f)
-        {
-            crossfade = 0.0f;
-            crossfadeStep = 0.0f;
-            peakHold = 0;
-            designProfile (FilterMove::reset);
-        }
-        return false;
-    }
-    tailCounter -= count;
-    *silent = false;
-    return true;
 }
 
 void MorFX_Timbre::render (float* frames, int count, double, bool* silent)

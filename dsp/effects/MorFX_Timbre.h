@@ -26,7 +26,7 @@ public:
     bool isParameterUsed (int index) const override;
 
 protected:
-    bool enterBlock (int count, bool* silent) override;
+    void tailEnded (int count) override;
     void prepare() override;
     void afterRate() override;
     void render (float* frames, int count, double position, bool* silent) override;

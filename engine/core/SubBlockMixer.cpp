@@ -39,6 +39,8 @@ void addGuards (float* frame, int count) noexcept
     using ChannelPair = float __attribute__ ((vector_size (8)));
     const ChannelPair guard { denormalGuard, denormalGuard };
     ChannelPair both { frame[0], frame[1] };
+    for (; count >= 8; count -= 8)
+        both = both + guard + guard + guard + guard + guard + guard + guard + guard;
     for (; count >= 4; count -= 4)
         both = both + guard + guard + guard + guard;
     for (; count > 0; --count)
@@ -166,20 +168,21 @@ inline void SubBlockMixer::runWalkElement (int index, int n, double position, bo
 int SubBlockMixer::runWalkElements (int from, int to, int n, double position, bool firstPhase, bool& silent)
 {
     const auto fromBit = [] (int index) { return index >= partCount ? 0 : ~std::uint64_t { 0 } << index; };
-    // Parts above part 0 in increasing order: the walk never goes back.
-    for (std::uint64_t due = walkElements & effectParts & fromBit (from) & ~fromBit (to); due != 0; due &= due - 1)
+    // Parts above part 0 in increasing order: the walk never goes back. The guard-only parts before a part
+    // that runs add their guards one after another, then the part runs.
+    const std::uint64_t due = walkElements & effectParts & fromBit (from) & ~fromBit (to);
+    std::uint64_t guards = due & guardOnlyParts;
+    for (std::uint64_t runs = due & ~guardOnlyParts; runs != 0; runs &= runs - 1)
     {
-        const std::uint64_t running = due & ~guardOnlyParts;
-        // The guard-only parts before the next part that runs add their guards one after another.
-        if (const std::uint64_t guards = due & ((running & (0 - running)) - 1); guards != 0)
+        if (const std::uint64_t before = guards & ((runs & (0 - runs)) - 1); before != 0)
         {
-            addGuards (buses[0], std::popcount (guards));
-            due &= ~guards;
-            if (due == 0)
-                break;
+            addGuards (buses[0], std::popcount (before));
+            guards &= ~before;
         }
-        runWalkElement (std::countr_zero (due), n, position, firstPhase, silent);
+        runWalkElement (std::countr_zero (runs), n, position, firstPhase, silent);
     }
+    if (guards != 0)
+        addGuards (buses[0], std::popcount (guards));
     const std::uint64_t after = walkElements & fromBit (to);
     return after == 0 ? partCount : std::countr_zero (after);
 }

@@ -400,6 +400,18 @@ struct FX_DelayMKII::Frames
         }
     }
 
+    // Stores what a block in which every glide and ramp stood still changed of the running state.
+    void finishRestingInto (Running& out) const noexcept
+    {
+        out.writeIndex = r.writeIndex;
+        out.crossfade = r.crossfade;
+        out.limiterLevel = r.limiterLevel;
+        out.lowPassL = lowPassed[0];
+        out.lowPassR = lowPassed[1];
+        out.lowCutL = lowCut[0];
+        out.lowCutR = lowCut[1];
+    }
+
     // Stores the running state as the block leaves it (straight into `out`, with no copy on the way).
     void finishInto (Running& out) const noexcept
     {
@@ -469,12 +481,13 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
         stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
         pass.runFrames<true> (frames, count, [&peaks] (stereo_lanes::Lanes x) { return peaks.process (x); });
         peaks.storeInto (peakLeft, peakRight);
+        pass.finishRestingInto (state);
     }
     else
     {
         renderMoving (pass, frames, count);
+        pass.finishInto (state);
     }
-    pass.finishInto (state);
 
     if (fading && state.crossfade > crossfadeDone)
     {

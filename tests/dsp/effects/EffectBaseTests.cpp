@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -309,7 +310,7 @@ TEST (EffectBase, ProcessLeavesOutOnlyTheBlockStepsAnEffectLeavesToTheBase)
         SCOPED_TRACE (everyStep ? "every step" : "filled steps");
         Halving plain;
         plain.setSampleRate (48000.0f);
-        plain.runOnlySteps (everyStep ? 15 : MorFX::filledSteps<Halving>());
+        plain.runOnlySteps (everyStep ? MorFX::everyBlockStep : MorFX::filledSteps<Halving>());
         const BlockResult sounding = runBlock (plain, 0.5f, false);
         EXPECT_TRUE (sounding.rendered);
         EXPECT_EQ (sounding.first, 0.25f);
@@ -380,9 +381,52 @@ TEST (EffectFactory, MadeEffectsRenderAsWithEveryBlockStep)
         std::unique_ptr<MorFX> made (createMorFX (static_cast<unsigned int> (id), nullptr, 0));
         std::unique_ptr<MorFX> full (createMorFX (static_cast<unsigned int> (id), nullptr, 0));
         ASSERT_NE (made, nullptr);
-        full->runOnlySteps (15);
+        full->runOnlySteps (MorFX::everyBlockStep);
         const std::vector<float> a = renderAll (*made), b = renderAll (*full);
         ASSERT_EQ (a.size(), b.size());
         EXPECT_EQ (std::memcmp (a.data(), b.data(), a.size() * sizeof (float)), 0);
+    }
+}
+
+TEST (EffectFactory, SectionsAtRestRenderAsWhenEveryBlockStartsAnew)
+{
+    // A section that finds nothing moved since its last block skips its block set-up. Its twin is told a
+    // setting every block (the value it already has), so that it runs the whole set-up every time: both render
+    // the same, bit for bit, through a held sine, a real change of setting, and a silent tail.
+    struct Case
+    {
+        int id;
+        int sameValueIndex; // a setting whose value given again changes nothing
+        int changedIndex;
+    };
+    for (const Case c : { Case { EffectId::parametricEq, 0, 2 }, Case { EffectId::timbre, 7, 2 },
+                          Case { EffectId::nuDelay, 0, 2 }, Case { EffectId::quadChorus, 6, 3 } })
+    {
+        SCOPED_TRACE (c.id);
+        std::unique_ptr<MorFX> resting (createMorFX (static_cast<unsigned int> (c.id), nullptr, 0));
+        std::unique_ptr<MorFX> anew (createMorFX (static_cast<unsigned int> (c.id), nullptr, 0));
+        ASSERT_NE (resting, nullptr);
+        for (MorFX* fx : { resting.get(), anew.get() })
+            fx->setSampleRate (48000.0f);
+        double phase = 0.0;
+        for (int block = 0; block < 400; ++block)
+        {
+            if (block == 150)
+                for (MorFX* fx : { resting.get(), anew.get() })
+                    fx->setParameter (c.changedIndex, 0.8f);
+            anew->setParameter (c.sameValueIndex, anew->getParameter (c.sameValueIndex));
+            const bool silent = block >= 300;
+            float a[64], b[64];
+            for (int i = 0; i < 32; ++i)
+            {
+                a[2 * i] = a[2 * i + 1] = silent ? 0.0f : 0.3f * static_cast<float> (std::sin (phase));
+                phase += 2.0 * M_PI * 440.0 / 48000.0;
+            }
+            std::copy (std::begin (a), std::end (a), b);
+            bool flagA = silent, flagB = silent;
+            ASSERT_EQ (resting->process (a, 32, 0.0, &flagA), anew->process (b, 32, 0.0, &flagB)) << block;
+            ASSERT_EQ (flagA, flagB) << block;
+            ASSERT_EQ (std::memcmp (a, b, sizeof a), 0) << block;
+        }
     }
 }
