@@ -21,6 +21,8 @@ void MorFX::setSampleRate (float rate)
     applyStoredParameters();
     startSettled = true;
     afterRate();
+    // The buffers may have changed with the rate.
+    filled = declared;
 }
 
 bool MorFX::process (float* frames, int count, double position, bool* silent, bool bounded)
@@ -28,8 +30,14 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
     // The steps an effect leaves to this class's defaults are not called: the defaults do nothing (or, for
     // the tail rule, what follows inline).
     const std::uint8_t steps = filled;
-    if (frames == nullptr || count <= 0 || ((steps & fillsIsPrepared) != 0 && ! isPrepared()))
+    if (frames == nullptr || count <= 0)
         return false;
+    if ((steps & fillsIsPrepared) != 0)
+    {
+        if (! isPrepared())
+            return false;
+        filled = steps & ~fillsIsPrepared;
+    }
     if (anythingPending()) [[unlikely]]
         takePendingChanges();
     if ((steps & fillsAfterChanges) != 0)

@@ -70,7 +70,7 @@ public:
         return steps;
     }
     // Leaves the steps outside `steps` (see filledSteps) out of `process`; until then it runs every step.
-    void runOnlySteps (std::uint8_t steps) noexcept { filled = steps; }
+    void runOnlySteps (std::uint8_t steps) noexcept { filled = declared = steps; }
     static constexpr std::uint8_t everyBlockStep = 31;
 
     int getTag() const noexcept { return tag; }
@@ -96,7 +96,8 @@ protected:
     virtual void prepare() {}
     // Runs once the stored values were applied for a new rate (working values that take their targets).
     virtual void afterRate() {}
-    // Whether the buffers exist (a block before the first rate passes untouched).
+    // Whether the buffers exist (a block before the first rate passes untouched). Buffers are made (or dropped)
+    // only with a rate: once it has answered true, it is not asked again until the next rate.
     virtual bool isPrepared() const noexcept { return true; }
     // Runs after the pending changes were taken, before the tail rule.
     virtual void afterChanges() {}
@@ -156,6 +157,6 @@ private:
     void takeTempo (std::uint32_t marks) noexcept;
 
     std::atomic<float> pendingBpm { 120.0f };
-    // The block-start steps `process` runs (see filledSteps).
-    std::uint8_t filled = everyBlockStep;
+    // The block-start steps `process` runs (see filledSteps): those declared, less isPrepared once it said yes.
+    std::uint8_t filled = everyBlockStep, declared = everyBlockStep;
 };

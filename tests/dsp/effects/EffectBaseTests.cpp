@@ -341,9 +341,14 @@ TEST (EffectBase, ProcessLeavesOutOnlyTheBlockStepsAnEffectLeavesToTheBase)
     EXPECT_FALSE (untouched.rendered);
     EXPECT_EQ (untouched.first, 0.5f);
     family.untouched = false;
+    // Whether the buffers exist is asked until the answer is yes, then again only after a new rate.
     family.prepared = false;
+    EXPECT_TRUE (runBlock (family, 0.5f, false).rendered);
+    family.setSampleRate (44100.0f);
     EXPECT_FALSE (runBlock (family, 0.5f, false).rendered);
-    EXPECT_EQ (family.changesSeen, 5); // every block but the unprepared one
+    family.prepared = true;
+    EXPECT_TRUE (runBlock (family, 0.5f, false).rendered);
+    EXPECT_EQ (family.changesSeen, 7); // every block but the unprepared one
 }
 
 TEST (EffectFactory, MadeEffectsRenderAsWithEveryBlockStep)
