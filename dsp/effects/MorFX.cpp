@@ -4,6 +4,8 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
 
+#include <bit>
+
 MorFX::MorFX() = default;
 
 MorFX::MorFX (const ParameterTable& table) : MorFXParameters (table) {}
@@ -19,15 +21,28 @@ void MorFX::setSampleRate (float rate)
     applyStoredParameters();
     startSettled = true;
     afterRate();
+    // The buffers may have changed with the rate.
+    filled = declared;
 }
 
 bool MorFX::process (float* frames, int count, double position, bool* silent, bool bounded)
 {
-    if (frames == nullptr || count <= 0 || ! isPrepared())
+    // The steps an effect leaves to this class's defaults are not called: the defaults do nothing (or, for
+    // the tail rule, what follows inline).
+    const std::uint8_t steps = filled;
+    if (frames == nullptr || count <= 0)
         return false;
-    takePendingChanges();
-    afterChanges();
-    if (passesUntouched())
+    if ((steps & fillsIsPrepared) != 0)
+    {
+        if (! isPrepared())
+            return false;
+        filled = steps & ~fillsIsPrepared;
+    }
+    if (anythingPending()) [[unlikely]]
+        takePendingChanges();
+    if ((steps & fillsAfterChanges) != 0)
+        afterChanges();
+    if ((steps & fillsPassesUntouched) != 0 && passesUntouched())
     {
         // Switched out: what the working values settle on no longer matters, and once the effect is switched
         // back in they glide from where they are.
@@ -35,7 +50,13 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
         return false;
     }
     inputSilent = silent != nullptr && *silent;
-    if (! enterBlock (count, silent))
+    // The base's tail rule inline: the re-arm length is only read by a sounding block.
+    const bool enters = (steps & fillsEnterBlock) != 0
+                            ? enterBlock (count, silent)
+                            : enterBlockUnderTailRule (
+                                tailCounter, inputSilent || (steps & fillsTailRearm) == 0 ? tailLength : tailRearm(),
+                                count, silent);
+    if (! enters)
     {
         tailEnded (count);
         return false;
@@ -72,15 +93,13 @@ void MorFX::setTempo (float bpm, float)
     if (! isUsableTempo (bpm))
         return;
     pendingBpm.store (bpm, std::memory_order_relaxed);
-    tempoPending.store (true, std::memory_order_release);
+    markPending (tempoMark);
 }
 
-bool MorFX::takePendingTempo() noexcept
+void MorFX::takeTempo (std::uint32_t marks) noexcept
 {
-    if (! tempoPending.load (std::memory_order_relaxed) || ! tempoPending.exchange (false, std::memory_order_acquire))
-        return false;
-    tempoBpm = pendingBpm.load (std::memory_order_relaxed);
-    return true;
+    if ((marks & tempoMark) != 0)
+        tempoBpm = pendingBpm.load (std::memory_order_relaxed);
 }
 
 double MorFX::samplesPerBeat() const noexcept
@@ -88,22 +107,19 @@ double MorFX::samplesPerBeat() const noexcept
     return framesPerBeat (tempoBpm, 0.0, sampleRate);
 }
 
-void MorFX::takePendingChanges()
+[[gnu::noinline]] void MorFX::takePendingChanges()
 {
-    if (takePendingTempo())
+    const std::uint32_t marks = takePendingMarks();
+    takeTempo (marks);
+    if ((marks & tempoMark) != 0)
         applyTempo();
-    const auto pending = takePendingParameters();
-    if (pending == 0)
-        return;
-    for (int i = 0; i < numParameters; ++i)
-        if ((pending & (1u << i)) != 0)
-            applyParameter (i);
+    for (std::uint32_t due = marks & parameterMarks; due != 0; due &= due - 1)
+        applyParameter (std::countr_zero (due));
 }
 
 void MorFX::applyStoredParameters()
 {
-    takePendingTempo();
-    forgetPendingParameters();
+    takeTempo (takePendingMarks());
     for (int i = 0; i < numParameters; ++i)
         applyParameter (i);
 }

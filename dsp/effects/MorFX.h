@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 // Base of the sound of every insert effect: sample-rate and tempo hand-over, and in-place stereo processing with
 // a silence flag and a tail. Its twelve parameters, their names and texts are the parameter side's
@@ -39,6 +40,39 @@ public:
     // when the frames leave within that bound (the effect rendered them), false when they passed untouched.
     bool process (float* frames, int count, double position, bool* silent, bool inputBounded = false);
 
+    // The block-start steps below (`isPrepared` to `enterBlock`) an effect class fills in, as `BlockStep` bits:
+    // a step whose name in `Effect` still names this class's own default does nothing an effect needs, and
+    // `process` may leave it out. A step `Effect` fills in, or hides from this class, counts as filled in.
+    template <typename Effect>
+    static constexpr std::uint8_t filledSteps() noexcept
+    {
+        std::uint8_t steps = 0;
+        if constexpr (! requires {
+                          requires std::is_same_v<decltype (&Effect::isPrepared), decltype (&MorFX::isPrepared)>;
+                      })
+            steps |= fillsIsPrepared;
+        if constexpr (! requires {
+                          requires std::is_same_v<decltype (&Effect::afterChanges), decltype (&MorFX::afterChanges)>;
+                      })
+            steps |= fillsAfterChanges;
+        if constexpr (! requires {
+                          requires std::is_same_v<decltype (&Effect::passesUntouched), decltype (&MorFX::passesUntouched)>;
+                      })
+            steps |= fillsPassesUntouched;
+        if constexpr (! requires {
+                          requires std::is_same_v<decltype (&Effect::enterBlock), decltype (&MorFX::enterBlock)>;
+                      })
+            steps |= fillsEnterBlock;
+        if constexpr (! requires {
+                          requires std::is_same_v<decltype (&Effect::tailRearm), decltype (&MorFX::tailRearm)>;
+                      })
+            steps |= fillsTailRearm;
+        return steps;
+    }
+    // Leaves the steps outside `steps` (see filledSteps) out of `process`; until then it runs every step.
+    void runOnlySteps (std::uint8_t steps) noexcept { filled = declared = steps; }
+    static constexpr std::uint8_t everyBlockStep = 31;
+
     int getTag() const noexcept { return tag; }
     void setTag (int newTag) noexcept { tag = newTag; }
 
@@ -47,13 +81,23 @@ public:
     void setTailEndsWhenInaudible (bool on) noexcept { inaudibleTail.enable (on); }
 
 protected:
+    enum BlockStep : std::uint8_t
+    {
+        fillsIsPrepared = 1,
+        fillsAfterChanges = 2,
+        fillsPassesUntouched = 4,
+        fillsEnterBlock = 8,
+        fillsTailRearm = 16, // read by the base's tail rule, whether enterBlock or `process` runs it
+    };
+
     // The steps of `setSampleRate` and `process` an effect fills in.
     //
     // Sizes and clears buffers and state for `sampleRate` (already stored); the stored values are applied after.
     virtual void prepare() {}
     // Runs once the stored values were applied for a new rate (working values that take their targets).
     virtual void afterRate() {}
-    // Whether the buffers exist (a block before the first rate passes untouched).
+    // Whether the buffers exist (a block before the first rate passes untouched). Buffers are made (or dropped)
+    // only with a rate: once it has answered true, it is not asked again until the next rate.
     virtual bool isPrepared() const noexcept { return true; }
     // Runs after the pending changes were taken, before the tail rule.
     virtual void afterChanges() {}
@@ -78,12 +122,11 @@ protected:
     // Audio side: the tempo (`tempoBpm`, `samplesPerBeat()`) changed.
     virtual void applyTempo();
 
-    // Start of `process`: takes the pending tempo, then the pending parameters, in index order.
+    // Start of `process`, when anything is marked: takes the pending tempo, then the pending parameters, in
+    // index order.
     void takePendingChanges();
     // For `setSampleRate`: takes the pending tempo without announcing it, then applies parameters 0 to 11.
     void applyStoredParameters();
-    // Takes a pending tempo into `tempoBpm`; true when there was one.
-    bool takePendingTempo() noexcept;
 
     // Frames per beat of the tempo in force at the effect's own rate (double: slow tempos stay finite). Taken
     // from the tempo rather than the beats per sample handed over with it, so that it stays right when the
@@ -108,6 +151,12 @@ protected:
     double tempoBpm = 120.0;
 
 private:
+    // The pending tempo's mark, beside the parameters' marks.
+    static constexpr std::uint32_t tempoMark = 1u << firstOwnMark;
+    // Takes the pending tempo into `tempoBpm` when `marks` hold its mark.
+    void takeTempo (std::uint32_t marks) noexcept;
+
     std::atomic<float> pendingBpm { 120.0f };
-    std::atomic<bool> tempoPending { false };
+    // The block-start steps `process` runs (see filledSteps): those declared, less isPrepared once it said yes.
+    std::uint8_t filled = everyBlockStep, declared = everyBlockStep;
 };

@@ -46,7 +46,10 @@ struct EffectEntry
 template <typename Effect>
 MorFX* make()
 {
-    return new (std::nothrow) Effect();
+    auto* effect = new (std::nothrow) Effect();
+    if (effect != nullptr)
+        effect->runOnlySteps (MorFX::filledSteps<Effect>());
+    return effect;
 }
 
 // Every effect id with its display name and its class, in id order. An id whose class is not part of this

@@ -153,16 +153,19 @@ public:
     virtual double tailSeconds (double bpm, double floorDb) const noexcept;
 
 protected:
-    // The parameters set since the last call, bit i for parameter i; the marks are taken.
-    // A plain read first: most blocks find nothing marked and need no locked exchange.
-    std::uint32_t takePendingParameters() noexcept
+    // The marks of what changed since they were last taken: bit i for parameter i, and the bits from
+    // `firstOwnMark` up for the sound side's own changes (`markPending`), so that one plain read of one word
+    // tells a block whether anything at all waits.
+    static constexpr int firstOwnMark = numParameters;
+    static constexpr std::uint32_t parameterMarks = (1u << numParameters) - 1;
+    bool anythingPending() const noexcept { return pendingParameters.load (std::memory_order_relaxed) != 0; }
+    // Takes every mark (the caller knows something is marked: see anythingPending).
+    std::uint32_t takePendingMarks() noexcept { return pendingParameters.exchange (0, std::memory_order_acquire); }
+    // Any thread: marks one of the sound side's own changes, after the value it announces was stored.
+    void markPending (std::uint32_t ownMark) noexcept
     {
-        if (pendingParameters.load (std::memory_order_relaxed) == 0)
-            return 0;
-        return pendingParameters.exchange (0, std::memory_order_acquire);
+        pendingParameters.fetch_or (ownMark, std::memory_order_release);
     }
-    // Drops the marks (every stored value is about to be applied anyway).
-    void forgetPendingParameters() noexcept { pendingParameters.store (0, std::memory_order_relaxed); }
 
     // The value a display of `value` shows: the stored value when it asks for that.
     float displayedValue (int index, float value) const

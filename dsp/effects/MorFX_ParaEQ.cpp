@@ -149,6 +149,7 @@ MorFX_ParaEQ::MorFX_ParaEQ()
 
 void MorFX_ParaEQ::prepare()
 {
+    resting = false;
     const float rate = sampleRate;
     for (auto& band : bands)
     {
@@ -188,7 +189,10 @@ void MorFX_ParaEQ::applyParameter (int index)
     const float v = storedValue (index);
     switch (index)
     {
-        case output: outputGain = gainFactor (v); return;
+        case output:
+            outputGain = gainFactor (v);
+            resting = false;
+            return;
         case freq1Index: freq1 = bandFrequency (v); break;
         case freq2Index: freq2 = bandFrequency (v); break;
         case hypeLow: lowShelfGain = shelfGain (v); break;
@@ -200,6 +204,7 @@ void MorFX_ParaEQ::applyParameter (int index)
         default: return;
     }
     changeCount.fetch_add (1, std::memory_order_relaxed);
+    resting = false;
 }
 
 float MorFX_ParaEQ::getBandFrequency (int band) const noexcept
@@ -209,6 +214,7 @@ float MorFX_ParaEQ::getBandFrequency (int band) const noexcept
 
 void MorFX_ParaEQ::designShelves (bool snap) noexcept
 {
+    resting = false;
     for (int ch = 0; ch < 2; ++ch)
     {
         designBiquad (highShelf[ch], highShelfHz, highShelfGain, shelfQ, 1.0f, sampleRate, snap,
@@ -219,6 +225,7 @@ void MorFX_ParaEQ::designShelves (bool snap) noexcept
 
 void MorFX_ParaEQ::designBands() noexcept
 {
+    resting = false;
     designedCount = changeCount.load (std::memory_order_relaxed);
 
     const float frequencies[2] = { freq1, freq2 };
@@ -356,8 +363,11 @@ void runSettled (float* frames, int count, MorFX_ParaEQ::BandState (&states)[2][
                                        y = second.run (y, tune1, damp1, cut1);
                                    return y * gains;
                                });
-    first.storeInto (states[0][0], states[1][0]);
-    second.storeInto (states[0][1], states[1][1]);
+    // A band left out keeps the state it was left at.
+    if constexpr (firstOn)
+        first.storeInto (states[0][0], states[1][0]);
+    if constexpr (secondOn)
+        second.storeInto (states[0][1], states[1][1]);
     lowShelf.storeInto (low[0], low[1]);
     highShelf.storeInto (high[0], high[1]);
 }
@@ -411,7 +421,7 @@ void MorFX_ParaEQ::renderSettled (float* frames, int count) noexcept
     }
 }
 
-void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
+MorFX_ParaEQ::BlockPlan MorFX_ParaEQ::beginBlock (int count) noexcept
 {
     if (blockSettles)
     {
@@ -455,13 +465,33 @@ void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
 
     const bool shelvesSettled = ! (lowShelf[0].isGliding() || lowShelf[1].isGliding() || highShelf[0].isGliding()
                                    || highShelf[1].isGliding());
-    if (bandsSettled && shelvesSettled && ! outputGainNow.isGliding())
+    const bool settled = bandsSettled && shelvesSettled && ! outputGainNow.isGliding();
+    // Once every band stands on its targets (and was advanced once there, which leaves values the next advance
+    // keeps) and the shelves and the output gain stand too, this set-up leaves everything as it finds it until
+    // something changes.
+    resting = settled
+              && std::all_of (std::begin (bands), std::end (bands),
+                              [] (const Band& band)
+                              {
+                                  return band.cut.value == band.cut.target && band.tune.value == band.tune.target
+                                         && band.damp.value == band.damp.target;
+                              });
+    return { bandsSettled, settled };
+}
+
+void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
+{
+    if (resting && ! blockSettles)
     {
         renderSettled (frames, count);
     }
     else
     {
-        renderMoving (frames, count, bandsSettled);
+        const BlockPlan plan = beginBlock (count);
+        if (plan.settled)
+            renderSettled (frames, count);
+        else
+            renderMoving (frames, count, plan.bandsSettled);
     }
 
     if (inputSilent)

@@ -89,6 +89,13 @@ private:
         void advance() noexcept;
     };
 
+    struct BlockPlan
+    {
+        bool bandsSettled; // the bands hold their values through the block (already advanced for it)
+        bool settled; // nothing moves within the block: the bands, the shelves and the output gain hold
+    };
+    // The block's glides and ramps (see `resting`).
+    BlockPlan beginBlock (int count) noexcept;
     void designBands() noexcept;
     void designShelves (bool snap) noexcept;
     float processChannel (int channel, float input, float gain) noexcept;
@@ -108,4 +115,7 @@ private:
     ParameterGlide outputGainNow; // what the audio thread plays
     GlidingBiquad highShelf[2], lowShelf[2];
     float highShelfGain = 1.0f, lowShelfGain = 1.0f;
+    // Set by a block whose set-up found everything on its targets; cleared by whatever may move something (a
+    // parameter, a design, a rate). While set, blocks skip the set-up: it would change nothing.
+    bool resting = false;
 };

@@ -9,6 +9,7 @@
 #include "dsp/common/Random.h"
 #include "dsp/common/TextBuffer.h"
 
+#include <bit>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -172,6 +173,7 @@ MorFX_Timbre::MorFX_Timbre()
 
 void MorFX_Timbre::clearState() noexcept
 {
+    filtersOnlyRest = false;
     distortion.state = {};
     noise.resonatorLeft = {};
     noise.resonatorRight = {};
@@ -203,6 +205,7 @@ void MorFX_Timbre::prepare()
 
 void MorFX_Timbre::afterRate()
 {
+    filtersOnlyRest = false;
     const float rate = sampleRate;
     noiseAmplitude = 0.0f;
     crackleLevel = 0.0f;
@@ -237,6 +240,7 @@ void MorFX_Timbre::applyParameter (int index)
 {
     if (! isValidIndex (index))
         return;
+    filtersOnlyRest = false;
     const float v = storedValue (index);
     switch (index)
     {
@@ -267,8 +271,14 @@ void MorFX_Timbre::followDepth() noexcept
     designProfile (FilterMove::glide, next);
 }
 
+MorFX_Timbre::StereoBiquad MorFX_Timbre::*const MorFX_Timbre::profileChain[profileStages] = {
+    &MorFX_Timbre::highPass1, &MorFX_Timbre::highPass2, &MorFX_Timbre::band1,    &MorFX_Timbre::band2,
+    &MorFX_Timbre::band3,     &MorFX_Timbre::band4,     &MorFX_Timbre::lowPass1, &MorFX_Timbre::lowPass2,
+};
+
 void MorFX_Timbre::designProfile (FilterMove move, float designDepth) noexcept
 {
+    filtersOnlyRest = false;
     const auto& p = timbreProfile (profile);
     const float shaped = 1.0f - (1.0f - designDepth) * (1.0f - designDepth);
 
@@ -280,6 +290,10 @@ void MorFX_Timbre::designProfile (FilterMove move, float designDepth) noexcept
     band2On = p.band2.gainDb != 0.0f;
     band3On = p.band3.gainDb != 0.0f;
     band4On = p.band4.gainDb != 0.0f;
+    const bool on[] = { highPass1On, highPass2On, band1On, band2On, band3On, band4On, lowPass1On, lowPass2On };
+    stagesOn = 0;
+    for (std::size_t k = 0; k < std::size (on); ++k)
+        stagesOn |= static_cast<std::uint8_t> (on[k] ? 1u << k : 0u);
 
     // Stages above the Nyquist frequency would turn unstable at low sample rates.
     const float highest = highestStageShare * sampleRate;
@@ -472,33 +486,41 @@ void MorFX_Timbre::applyFlutter (float& left, float& right) noexcept
     flutterPrevious = wrapIndex (flutterPrevious - 1, flutter.length);
 }
 
-bool MorFX_Timbre::enterBlock (int count, bool* silent)
+void MorFX_Timbre::tailEnded (int)
 {
-    if (! inputSilent)
+    // Past the tail: the ramps and a profile fade take their targets, so that the next sound starts settled.
+    filtersOnlyRest = false;
+    distortionNow = distortionTarget;
+    widthNow = widthTarget;
+    outputGainNow = outputGainTarget;
+    if (crossfade != 0.0f)
     {
-        tailCounter = tailLength;
-        return true;
+        crossfade = 0.0f;
+        crossfadeStep = 0.0f;
+        peakHold = 0;
+        designProfile (FilterMove::reset);
     }
-    if (tailCounter < 0)
-    {
-        distortionNow = distortionTarget;
-        widthNow = widthTarget;
-        outputGainNow = outputGainTarget;
-        if (crossfade != 0.0f)
-        {
-            crossfade = 0.0f;
-            crossfadeStep = 0.0f;
-            peakHold = 0;
-            designProfile (FilterMove::reset);
-        }
-        return false;
-    }
-    tailCounter -= count;
-    *silent = false;
-    return true;
 }
 
 void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
+{
+    if (filtersOnlyRest && ! blockSettles)
+    {
+        // As the last block: every check below would come out the same.
+        boundInput (frames, count);
+        renderFiltersOnly (frames, count);
+    }
+    else
+    {
+        beginAndRender (frames, count);
+    }
+
+    if (inputSilent)
+        inaudibleTail.endAfter (frames, count, flutter.length + std::max (count, shortestInaudibleRun (sampleRate)),
+                                tailCounter, silent);
+}
+
+void MorFX_Timbre::beginAndRender (float* frames, int count) noexcept
 {
     if (blockSettles)
     {
@@ -524,15 +546,14 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
     if (widthStep == 0.0f && distortionStep == 0.0f && gainStep == 0.0f && onlyFiltersAct())
     {
         renderFiltersOnly (frames, count);
+        // The ramps stand on their targets and nothing moves the profile: until a setting, a design or the
+        // tail's end changes something, the next block finds the same.
+        filtersOnlyRest = true;
     }
     else
     {
         renderFrames (frames, count, widthStep, distortionStep, gainStep);
     }
-
-    if (inputSilent)
-        inaudibleTail.endAfter (frames, count, flutter.length + std::max (count, shortestInaudibleRun (sampleRate)),
-                                tailCounter, silent);
 }
 
 bool MorFX_Timbre::onlyFiltersAct() const noexcept
@@ -550,23 +571,21 @@ bool MorFX_Timbre::profileMoves() const noexcept
     if (crossfade != 0.0f || crossfadeStep != 0.0f || peakHold != 0 || profile != designedProfile
         || depth != designedDepth)
         return true;
-    const StereoBiquad* stages[] = { &highPass1, &highPass2, &band1, &band2, &band3, &band4, &lowPass1, &lowPass2 };
-    const bool on[] = { highPass1On, highPass2On, band1On, band2On, band3On, band4On, lowPass1On, lowPass2On };
-    for (std::size_t k = 0; k < std::size (stages); ++k)
-        if (on[k] && (stages[k]->left.isGliding() || stages[k]->right.isGliding()))
+    for (unsigned on = stagesOn; on != 0; on &= on - 1)
+    {
+        const StereoBiquad& stage = this->*profileChain[std::countr_zero (on)];
+        if (stage.left.isGliding() || stage.right.isGliding())
             return true;
+    }
     return false;
 }
 
 void MorFX_Timbre::collectRunningStages (RunningStages& running) noexcept
 {
     // In the order applyProfileFilters runs them.
-    StereoBiquad* const stages[] = { &highPass1, &highPass2, &band1, &band2, &band3, &band4, &lowPass1, &lowPass2 };
-    const bool on[] = { highPass1On, highPass2On, band1On, band2On, band3On, band4On, lowPass1On, lowPass2On };
     running.count = 0;
-    for (std::size_t k = 0; k < std::size (stages); ++k)
-        if (on[k])
-            running.add (*stages[k]);
+    for (unsigned on = stagesOn; on != 0; on &= on - 1)
+        running.add (this->*profileChain[std::countr_zero (on)]);
 }
 
 void MorFX_Timbre::renderFiltersOnly (float* frames, int count) noexcept

@@ -26,7 +26,7 @@ public:
     bool isParameterUsed (int index) const override;
 
 protected:
-    bool enterBlock (int count, bool* silent) override;
+    void tailEnded (int count) override;
     void prepare() override;
     void afterRate() override;
     void render (float* frames, int count, double position, bool* silent) override;
@@ -109,6 +109,8 @@ private:
     bool profileMoves() const noexcept;
     void collectRunningStages (RunningStages& running) noexcept;
     void renderFiltersOnly (float* frames, int count) noexcept;
+    // A block that starts by following its ramps and checking what moves (see `filtersOnlyRest`).
+    void beginAndRender (float* frames, int count) noexcept;
     void renderFrames (float* frames, int count, float widthStep, float distortionStep, float gainStep) noexcept;
 
     // What every block reads, side by side on two cache lines: the profile fade and design marks, the ramps, the
@@ -126,9 +128,17 @@ private:
     std::int32_t flutterWrite = 1, flutterRead = 1, flutterPrevious = 1;
     bool highPass1On = false, highPass2On = false, lowPass1On = false, lowPass2On = false;
     bool band1On = false, band2On = false, band3On = false, band4On = false;
+    // The same, bit k for stage k of `profileChain`: a block start visits only the stages that are on.
+    std::uint8_t stagesOn = 0;
+    // Set by a block that ran only the profile filters with every ramp on its target; cleared by whatever may
+    // change that (a setting, a design, a new rate, the tail's end). While set, a block runs the filters at once.
+    bool filtersOnlyRest = false;
 
     // Profile filters; the colour low-pass belongs to the vinyl stage and is always designed.
     StereoBiquad highPass1, highPass2, lowPass1, lowPass2, band1, band2, band3, band4, colourLowPass;
+    // The profile filters in the order applyProfileFilters runs them.
+    static constexpr int profileStages = 8;
+    static StereoBiquad MorFX_Timbre::*const profileChain[profileStages];
 
     // Vinyl distortion (with its target and working amount above): a state-variable filter shared by both
     // channels, whose band-passed and high-passed parts are rectified.

@@ -32,6 +32,23 @@ void addFrames (float* destination, const float* source, int n) noexcept
         destination[i] += source[i];
 }
 
+// Adds the denormal guard `count` times to both channels of `frame`, one addition after another as parts that
+// each add it would, both channels in one vector operation.
+void addGuards (float* frame, int count) noexcept
+{
+    using ChannelPair = float __attribute__ ((vector_size (8)));
+    const ChannelPair guard { denormalGuard, denormalGuard };
+    ChannelPair both { frame[0], frame[1] };
+    for (; count >= 8; count -= 8)
+        both = both + guard + guard + guard + guard + guard + guard + guard + guard;
+    for (; count >= 4; count -= 4)
+        both = both + guard + guard + guard + guard;
+    for (; count > 0; --count)
+        both += guard;
+    frame[0] = both[0];
+    frame[1] = both[1];
+}
+
 void scaleFrames (float* bus, int n, float left, float right) noexcept
 {
     for (int j = 0; j < n; ++j)
@@ -134,33 +151,41 @@ void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool
         runWalkElements (walk, inUse, n, position, false, silent);
 }
 
+// Defined ahead of the walk that runs it, so that the walk's loop holds it.
+inline void SubBlockMixer::runWalkElement (int index, int n, double position, bool firstPhase, bool& silent)
+{
+    float* const mix = buses[0];
+    const WalkPartSettings::Walk& w = walkParts.walk[static_cast<std::size_t> (index)];
+    if (w.isEffectPart == 0)
+        return;
+    mix[0] += denormalGuard;
+    mix[1] += denormalGuard;
+
+    if (w.effect != nullptr)
+        mixBounded = w.effect->process (mix, n, position, &silent, mixBounded);
+
+    if (w.outputMode != 0 && (firstPhase || ! silent))
+        routeWalkOutput (index, w.outputMode, n, silent);
+}
+
 int SubBlockMixer::runWalkElements (int from, int to, int n, double position, bool firstPhase, bool& silent)
 {
     const auto fromBit = [] (int index) { return index >= partCount ? 0 : ~std::uint64_t { 0 } << index; };
-    float* const mix = buses[0];
-    // Parts above part 0 in increasing order: the walk never goes back.
-    for (std::uint64_t due = walkElements & effectParts & fromBit (from) & ~fromBit (to); due != 0;)
+    // Parts above part 0 in increasing order: the walk never goes back. The guard-only parts before a part
+    // that runs add their guards one after another, then the part runs.
+    const std::uint64_t due = walkElements & effectParts & fromBit (from) & ~fromBit (to);
+    std::uint64_t guards = due & guardOnlyParts;
+    for (std::uint64_t runs = due & ~guardOnlyParts; runs != 0; runs &= runs - 1)
     {
-        const std::uint64_t running = due & ~guardOnlyParts;
-        // The guard-only parts before the next part that runs add their guards one after another.
-        const std::uint64_t guards = due & ((running & (0 - running)) - 1);
-        if (guards != 0)
+        if (const std::uint64_t before = guards & ((runs & (0 - runs)) - 1); before != 0)
         {
-            float left = mix[0];
-            float right = mix[1];
-            for (int k = std::popcount (guards); k > 0; --k)
-            {
-                left += denormalGuard;
-                right += denormalGuard;
-            }
-            mix[0] = left;
-            mix[1] = right;
-            due &= ~guards;
-            continue;
+            addGuards (buses[0], std::popcount (before));
+            guards &= ~before;
         }
-        runWalkElement (std::countr_zero (due), n, position, firstPhase, silent);
-        due &= due - 1;
+        runWalkElement (std::countr_zero (runs), n, position, firstPhase, silent);
     }
+    if (guards != 0)
+        addGuards (buses[0], std::popcount (guards));
     const std::uint64_t after = walkElements & fromBit (to);
     return after == 0 ? partCount : std::countr_zero (after);
 }
@@ -293,22 +318,10 @@ void SubBlockMixer::refreshWalkSettings() noexcept
     }
 }
 
-void SubBlockMixer::runWalkElement (int index, int n, double position, bool firstPhase, bool& silent)
+// Out of line, so that the walk's loop stays short for the parts that only process the mix.
+[[gnu::noinline]] void SubBlockMixer::routeWalkOutput (int index, int outputMode, int n, bool& silent)
 {
     float* const mix = buses[0];
-    const WalkPartSettings::Walk& w = walkParts.walk[static_cast<std::size_t> (index)];
-    if (w.isEffectPart == 0)
-        return;
-    mix[0] += denormalGuard;
-    mix[1] += denormalGuard;
-
-    if (w.effect != nullptr)
-        mixBounded = w.effect->process (mix, n, position, &silent, mixBounded);
-
-    const int outputMode = w.outputMode;
-    if (outputMode == 0 || (! firstPhase && silent))
-        return;
-
     const WalkPartSettings::Output& o = walkParts.output[static_cast<std::size_t> (index)];
     const int b = links.globalParams.effectBus();
     if (b > 0 && b < busCount)

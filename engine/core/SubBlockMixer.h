@@ -83,6 +83,8 @@ private:
     int runWalkElements (int from, int to, int n, double position, bool firstPhase, bool& silent);
     // One Effect part of the walk that does more than add the guard.
     void runWalkElement (int index, int n, double position, bool firstPhase, bool& silent);
+    // What such a part with an output mode (`outputMode`, not 0) sends on from the mix after its effect.
+    void routeWalkOutput (int index, int outputMode, int n, bool& silent);
     // Copies what the walk reads of the Effect parts in `effectParts` (the others are cleared).
     void refreshWalkSettings() noexcept;
     void runTailElement (int index, float* bus, int n, double position, bool& silent);

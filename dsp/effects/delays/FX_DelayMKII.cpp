@@ -100,6 +100,17 @@ void FX_DelayMKII::afterRate()
         glide->setRate (rate);
 }
 
+// Out of line, so that the code of the block a held setting plays stays short.
+[[gnu::noinline]] void FX_DelayMKII::aimGlides (int count) noexcept
+{
+    beginGlides();
+    Running& r = running;
+    toward (r.widthNow, widthTarget, count);
+    toward (r.feedbackNow, feedbackTarget, count);
+    toward (r.fadeIn, 1.0f, count);
+    targetsMoved = false;
+}
+
 void FX_DelayMKII::beginGlides() noexcept
 {
     const float targets[] = {
@@ -137,6 +148,7 @@ void FX_DelayMKII::applyParameter (int index)
     if (! isValidIndex (index))
         return;
     const float v = storedValue (index);
+    targetsMoved = true;
 
     switch (index)
     {
@@ -388,6 +400,18 @@ struct FX_DelayMKII::Frames
         }
     }
 
+    // Stores what a block in which every glide and ramp stood still changed of the running state.
+    void finishRestingInto (Running& out) const noexcept
+    {
+        out.writeIndex = r.writeIndex;
+        out.crossfade = r.crossfade;
+        out.limiterLevel = r.limiterLevel;
+        out.lowPassL = lowPassed[0];
+        out.lowPassR = lowPassed[1];
+        out.lowCutL = lowCut[0];
+        out.lowCutR = lowCut[1];
+    }
+
     // Stores the running state as the block leaves it (straight into `out`, with no copy on the way).
     void finishInto (Running& out) const noexcept
     {
@@ -401,11 +425,14 @@ struct FX_DelayMKII::Frames
 
 void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
 {
-    beginGlides();
     Running& state = running;
-    toward (state.widthNow, widthTarget, count);
-    toward (state.feedbackNow, feedbackTarget, count);
-    toward (state.fadeIn, 1.0f, count);
+    // Aiming the glides and ramps again leaves them as they are while no setting moved their targets and the
+    // ramps stand on theirs.
+    const auto standsAt = [] (const BlockRamp& ramp, float target)
+    { return ramp.target == target && ramp.value == target && ramp.step == 0.0f && ! ramp.finishing; };
+    if (targetsMoved || blockSettles || ! standsAt (state.widthNow, widthTarget)
+        || ! standsAt (state.feedbackNow, feedbackTarget) || ! standsAt (state.fadeIn, 1.0f))
+        aimGlides (count);
 
     const bool fading = changeCount != acknowledgedCount || state.crossfade != 0.0f;
     float step = 0.0f;
@@ -454,12 +481,13 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
         stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
         pass.runFrames<true> (frames, count, [&peaks] (stereo_lanes::Lanes x) { return peaks.process (x); });
         peaks.storeInto (peakLeft, peakRight);
+        pass.finishRestingInto (state);
     }
     else
     {
         renderMoving (pass, frames, count);
+        pass.finishInto (state);
     }
-    pass.finishInto (state);
 
     if (fading && state.crossfade > crossfadeDone)
     {

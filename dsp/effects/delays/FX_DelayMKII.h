@@ -80,6 +80,8 @@ private:
     void computeSideGains();
     void designPeakFilters (bool snap);
     void beginGlides() noexcept;
+    // The glides' and ramps' targets for a block of `count` frames, after a setting moved them.
+    void aimGlides (int count) noexcept;
     // A tap distance held inside the line (right distances keep their column).
     int fitLeft (int distance) const noexcept;
     int fitRight (int distance) const noexcept;
@@ -101,5 +103,7 @@ private:
     GlidingBiquad peakLeft, peakRight;
     float limiterAttack = 0.0f, limiterRelease = 0.0f;
     float sideGainLeft = 1.0f, sideGainRight = 1.0f;
+    // Set by every setting (and so by a new rate or tempo): the next block aims the glides and ramps anew.
+    bool targetsMoved = true;
     Running running;
 };

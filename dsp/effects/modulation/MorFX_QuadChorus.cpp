@@ -110,8 +110,13 @@ void MorFX_QuadChorus::beginBlock() noexcept
         feedbackNow.jumpTo (feedback);
         preDelayNow = preDelaySamples;
         depthNow = depthSamples;
+        targetsMoved = false;
         return;
     }
+    // Aimed at the same targets again, the glides would go on as they are.
+    if (! targetsMoved)
+        return;
+    targetsMoved = false;
     wetNow.moveTo (wetGain);
     dryNow.moveTo (dryGain);
     toneNow.moveTo (toneCoefficient);
@@ -138,6 +143,7 @@ void MorFX_QuadChorus::applyParameter (int index)
     if (! isValidIndex (index))
         return;
     const float v = storedValue (index);
+    targetsMoved = true;
     switch (index)
     {
         case mixIndex:
@@ -299,18 +305,22 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
                           wetNow,      dryNow,      toneNow,
                           highPassNow, feedbackNow, toneBand,
                           toneLow,     writeIndex };
-        // While no glide moves, their values stand for the whole stretch.
-        if (stretch.resting())
+        // While no glide moves, their values stand for the whole stretch (and need not be handed back).
+        const bool resting = stretch.resting();
+        if (resting)
             stretch.run<true> (frames, start, start + run);
         else
             runGliding (stretch, frames, start, start + run);
 
         stretch.taps.storeInto (tapIndex, tapFraction);
-        wetNow = stretch.wet;
-        dryNow = stretch.dry;
-        toneNow = stretch.tone;
-        highPassNow = stretch.highPass;
-        feedbackNow = stretch.feedback;
+        if (! resting)
+        {
+            wetNow = stretch.wet;
+            dryNow = stretch.dry;
+            toneNow = stretch.tone;
+            highPassNow = stretch.highPass;
+            feedbackNow = stretch.feedback;
+        }
         toneBand = stretch.band;
         toneLow = stretch.low;
         writeIndex = stretch.write;

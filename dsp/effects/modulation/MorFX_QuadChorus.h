@@ -76,4 +76,6 @@ private:
     // taps aim at follow theirs at a bounded speed, so that no step makes the taps race through the line.
     ParameterGlide wetNow, dryNow, toneNow, highPassNow, feedbackNow;
     float preDelayNow = 1.0f, depthNow = 0.0f;
+    // Set by every setting: the next block aims the glides at the cooked values anew.
+    bool targetsMoved = true;
 };

@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -243,5 +245,193 @@ TEST (EffectBase, AnInputKnownBoundedRendersAsABoundedOneAndProcessSaysWhatLeave
         }
         EXPECT_EQ (0, std::memcmp (a.data(), b.data(), a.size() * sizeof (float))) << id;
         EXPECT_GT (effect_test::rms (a, 0, 0, 4096), 0.1) << id;
+    }
+}
+
+namespace
+{
+// Halves what it renders; its tail lasts 64 frames. It leaves every block-start step to the base.
+class Halving : public MorFX
+{
+public:
+    Halving() { tailLength = 64; }
+
+protected:
+    void render (float* frames, int count, double, bool*) override
+    {
+        for (int i = 0; i < 2 * count; ++i)
+            frames[i] *= 0.5f;
+    }
+};
+
+// Fills in every block-start step one class above the effect that is made, as effect families do.
+class StepFamily : public Halving
+{
+public:
+    bool prepared = true, untouched = false;
+    int changesSeen = 0;
+    std::int32_t rearm = 64;
+
+protected:
+    bool isPrepared() const noexcept override { return prepared; }
+    void afterChanges() override { ++changesSeen; }
+    bool passesUntouched() const noexcept override { return untouched; }
+    std::int32_t tailRearm() const noexcept override { return rearm; }
+};
+
+class FromStepFamily final : public StepFamily
+{
+};
+
+// The frames of one block and the silence flag after `process`, or nothing when the block passed untouched.
+struct BlockResult
+{
+    bool rendered;
+    bool silentAfter;
+    float first;
+};
+
+BlockResult runBlock (MorFX& fx, float value, bool silent)
+{
+    float frames[64];
+    std::fill (std::begin (frames), std::end (frames), value);
+    bool flag = silent;
+    const bool rendered = fx.process (frames, 32, 0.0, &flag);
+    return { rendered, flag, frames[0] };
+}
+} // namespace
+
+TEST (EffectBase, ProcessLeavesOutOnlyTheBlockStepsAnEffectLeavesToTheBase)
+{
+    // The tail rule as the base runs it, whether called or run inline: a sounding block re-arms 64 frames,
+    // silent blocks run on until the counter has passed below 0, then pass untouched with the flag left set.
+    for (const bool everyStep : { true, false })
+    {
+        SCOPED_TRACE (everyStep ? "every step" : "filled steps");
+        Halving plain;
+        plain.setSampleRate (48000.0f);
+        plain.runOnlySteps (everyStep ? MorFX::everyBlockStep : MorFX::filledSteps<Halving>());
+        const BlockResult sounding = runBlock (plain, 0.5f, false);
+        EXPECT_TRUE (sounding.rendered);
+        EXPECT_EQ (sounding.first, 0.25f);
+        for (int block = 0; block < 3; ++block)
+        {
+            const BlockResult tail = runBlock (plain, 0.0f, true);
+            EXPECT_TRUE (tail.rendered) << block;
+            EXPECT_FALSE (tail.silentAfter) << block;
+        }
+        const BlockResult past = runBlock (plain, 0.0f, true);
+        EXPECT_FALSE (past.rendered);
+        EXPECT_TRUE (past.silentAfter);
+    }
+
+    // Steps filled in by a family class are found and run.
+    EXPECT_EQ (MorFX::filledSteps<Halving>(), 0);
+    FromStepFamily family;
+    family.setSampleRate (48000.0f);
+    family.runOnlySteps (MorFX::filledSteps<FromStepFamily>());
+    EXPECT_TRUE (runBlock (family, 0.5f, false).rendered);
+    EXPECT_EQ (family.changesSeen, 1);
+    family.rearm = 0; // the family's re-arm length ends the tail after one silent block
+    runBlock (family, 0.5f, false);
+    EXPECT_TRUE (runBlock (family, 0.0f, true).rendered);
+    EXPECT_FALSE (runBlock (family, 0.0f, true).rendered);
+    family.untouched = true;
+    const BlockResult untouched = runBlock (family, 0.5f, false);
+    EXPECT_FALSE (untouched.rendered);
+    EXPECT_EQ (untouched.first, 0.5f);
+    family.untouched = false;
+    // Whether the buffers exist is asked until the answer is yes, then again only after a new rate.
+    family.prepared = false;
+    EXPECT_TRUE (runBlock (family, 0.5f, false).rendered);
+    family.setSampleRate (44100.0f);
+    EXPECT_FALSE (runBlock (family, 0.5f, false).rendered);
+    family.prepared = true;
+    EXPECT_TRUE (runBlock (family, 0.5f, false).rendered);
+    EXPECT_EQ (family.changesSeen, 7); // every block but the unprepared one
+}
+
+TEST (EffectFactory, MadeEffectsRenderAsWithEveryBlockStep)
+{
+    // The factory's effects leave out the steps they leave to the base: their output is the same, bit for bit,
+    // as when every step runs, through sound, a silent tail and its end. The sections and one effect of each
+    // family that fills in a step of its own.
+    const auto renderAll = [] (MorFX& fx)
+    {
+        fx.setSampleRate (48000.0f);
+        fx.setTailEndsWhenInaudible (true);
+        seedRandom (11);
+        std::uint32_t state = 1;
+        std::vector<float> out;
+        for (int block = 0; block < 120; ++block)
+        {
+            const bool silent = block >= 12;
+            float frames[128];
+            for (float& v : frames)
+            {
+                state = state * 1664525u + 1013904223u;
+                v = silent ? 0.0f : static_cast<float> (state >> 8) / 16777216.0f - 0.5f;
+            }
+            bool flag = silent;
+            out.push_back (fx.process (frames, 64, 0.0, &flag) ? 1.0f : 0.0f);
+            out.push_back (flag ? 1.0f : 0.0f);
+            out.insert (out.end(), std::begin (frames), std::end (frames));
+        }
+        return out;
+    };
+    for (const int id : { EffectId::nuDelay, EffectId::springReverb, EffectId::quadChorus, EffectId::parametricEq,
+                          EffectId::timbre, EffectId::rotarySpeaker, EffectId::compressor, EffectId::tubeDrive, 10, 103 })
+    {
+        SCOPED_TRACE (id);
+        std::unique_ptr<MorFX> made (createMorFX (static_cast<unsigned int> (id), nullptr, 0));
+        std::unique_ptr<MorFX> full (createMorFX (static_cast<unsigned int> (id), nullptr, 0));
+        ASSERT_NE (made, nullptr);
+        full->runOnlySteps (MorFX::everyBlockStep);
+        const std::vector<float> a = renderAll (*made), b = renderAll (*full);
+        ASSERT_EQ (a.size(), b.size());
+        EXPECT_EQ (std::memcmp (a.data(), b.data(), a.size() * sizeof (float)), 0);
+    }
+}
+
+TEST (EffectFactory, SectionsAtRestRenderAsWhenEveryBlockStartsAnew)
+{
+    // A section that finds nothing moved since its last block skips its block set-up. Its twin is told a
+    // setting every block (the value it already has), so that it runs the whole set-up every time: both render
+    // the same, bit for bit, through a held sine, a real change of setting, and a silent tail.
+    struct Case
+    {
+        int id;
+        int sameValueIndex; // a setting whose value given again changes nothing
+        int changedIndex;
+    };
+    for (const Case c : { Case { EffectId::parametricEq, 0, 2 }, Case { EffectId::timbre, 7, 2 },
+                          Case { EffectId::nuDelay, 0, 2 }, Case { EffectId::quadChorus, 6, 3 } })
+    {
+        SCOPED_TRACE (c.id);
+        std::unique_ptr<MorFX> resting (createMorFX (static_cast<unsigned int> (c.id), nullptr, 0));
+        std::unique_ptr<MorFX> anew (createMorFX (static_cast<unsigned int> (c.id), nullptr, 0));
+        ASSERT_NE (resting, nullptr);
+        for (MorFX* fx : { resting.get(), anew.get() })
+            fx->setSampleRate (48000.0f);
+        double phase = 0.0;
+        for (int block = 0; block < 400; ++block)
+        {
+            if (block == 150)
+                for (MorFX* fx : { resting.get(), anew.get() })
+                    fx->setParameter (c.changedIndex, 0.8f);
+            anew->setParameter (c.sameValueIndex, anew->getParameter (c.sameValueIndex));
+            const bool silent = block >= 300;
+            float a[64], b[64];
+            for (int i = 0; i < 32; ++i)
+            {
+                a[2 * i] = a[2 * i + 1] = silent ? 0.0f : 0.3f * static_cast<float> (std::sin (phase));
+                phase += 2.0 * M_PI * 440.0 / 48000.0;
+            }
+            std::copy (std::begin (a), std::end (a), b);
+            bool flagA = silent, flagB = silent;
+            ASSERT_EQ (resting->process (a, 32, 0.0, &flagA), anew->process (b, 32, 0.0, &flagB)) << block;
+            ASSERT_EQ (flagA, flagB) << block;
+            ASSERT_EQ (std::memcmp (a, b, sizeof a), 0) << block;
+        }
     }
 }
