@@ -31,6 +31,9 @@
 # block only to keep it apart from AudioProcessor::suspendProcessing, which nothing in this plug-in calls (the
 # host's suspend and resume meet the process gate above). A processor marked suspended still plays silence.
 #
+# The output-only channels are not cleared before the block: the processor writes every frame of every output
+# channel of every block (silence too), so JUCE's clear was a second pass over the outputs on every call.
+#
 # The message thread is the quiet one of QuietMessageThread.cmake (included first).
 #
 # The changes are the unified patch plugin/patches/juce_VST_Wrapper.cpp.patch, against Debian's JUCE 7.0.5 source

@@ -93,6 +93,8 @@ protected:
     }
 
     const Policy& lockPolicy() const noexcept { return policy; }
+    // Without a lock to take, a signal with no entry linked has nobody to call: its emission ends here.
+    bool nothingToNotifyWithoutLock() const noexcept { return ! Policy::locks && listeners.empty(); }
 
 private:
     struct EndOfNotification
@@ -168,6 +170,8 @@ protected:
     template <typename... V>
     void emitValue (const V&... value) const
     {
+        if (this->nothingToNotifyWithoutLock())
+            return;
         Detail::PolicyLock<Policy> lock (this->lockPolicy());
         this->notifyLocked (lock, [&] (ListenerBase& entry) { static_cast<Listener<T>&> (entry).notify (value...); });
     }

@@ -526,7 +526,7 @@ void Arpeggiator::releaseAllPending() noexcept
 
 // --- The clock --------------------------------------------------------------------------------------
 
-int Arpeggiator::samplesToNextEvent (int span, double time, std::uint8_t* bytesOut) noexcept
+int Arpeggiator::nextEventWhileActive (int span, double time, std::uint8_t* bytesOut) noexcept
 {
     span = std::max (span, 0);
     applyChangedSettings();

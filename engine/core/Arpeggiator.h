@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
 // The engine's arpeggiator and phrase generator. It sees every incoming MIDI message first and may
@@ -85,7 +87,18 @@ public:
     // Audio thread. Samples of `span` that may pass before the next event, for a span that starts at
     // `time` beats; when that is less than the span, the event's four bytes (status, data 1, data 2, a
     // signed extra byte) are in bytesOut.
-    int samplesToNextEvent (int span, double time, std::uint8_t* bytesOut) noexcept;
+    int samplesToNextEvent (int span, double time, std::uint8_t* bytesOut) noexcept
+    {
+        // Nearly every span finds the arpeggiator stopped with nothing set, queued or waiting: its clock only
+        // runs on, without a call.
+        if (running || outputQueue.outputCount != 0 || waiting.phraseWaiting
+            || settingsChanged.load (std::memory_order_relaxed))
+            return nextEventWhileActive (span, time, bytesOut);
+        span = std::max (span, 0);
+        clock.currentTime = std::isfinite (time) ? time : clock.currentTime;
+        clock.currentTime += span * clock.beatsPerSample;
+        return span;
+    }
     // Audio thread: offers a MIDI message; true when the arpeggiator consumed it.
     bool takeInput (const std::uint8_t* bytes, int length) noexcept;
     // Audio thread: true while a pattern is playing.
@@ -119,6 +132,9 @@ private:
         double length = 0.0;
         std::uint8_t status = 0, data1 = 0, data2 = 0, extra = 0;
     };
+
+    // samplesToNextEvent when a pattern runs, a message is queued, a phrase waits or a setting changed.
+    int nextEventWhileActive (int span, double time, std::uint8_t* bytesOut) noexcept;
 
     // Settings
     void applyChangedSettings() noexcept;

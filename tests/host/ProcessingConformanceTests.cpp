@@ -5,6 +5,7 @@
 #include "tests/host/SoundingInstance.h"
 #include "tests/support/AudioMeasures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -132,6 +133,60 @@ TEST_P (ProcessingTable, CleanOutputAndTheSameMusicAtEveryBlockSize)
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, ProcessingTable, ::testing::ValuesIn (processingCases()), processingCaseName);
+
+// Hosts hand over output buffers that still hold whatever was in them: the plug-in writes every frame, so none
+// of it sounds, neither in the silence before the first note nor under the phrase.
+TEST (ProcessingOutputs, WhatTheHostLeftInTheOutputBuffersNeverSounds)
+{
+    constexpr int block = 64;
+    constexpr float leftOver = 0.5f;
+    for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
+    {
+        SCOPED_TRACE (format == BuiltFormat::vst3 ? "VST3" : "VST2");
+        const double rate = 48000.0;
+        SoundingInstance p (format, rate, referenceBlock);
+        ASSERT_TRUE (p.isReady()) << "the content never sounded";
+        const int total = p.samples (phraseSeconds);
+        const auto events = phrase (p);
+
+        StereoRender out;
+        out.left.resize ((size_t) total);
+        out.right.resize ((size_t) total);
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < total; start += block)
+        {
+            const int n = std::min (block, total - start);
+            buffer.setSize (2, n, false, false, true);
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), leftOver, n);
+            midi.clear();
+            for (const auto& e : events)
+                if (e.sample >= start && e.sample < start + n)
+                    midi.addEvent (e.message, e.sample - start);
+            p->process (buffer, midi);
+            std::copy_n (buffer.getReadPointer (0), n, out.left.begin() + start);
+            std::copy_n (buffer.getReadPointer (1), n, out.right.begin() + start);
+        }
+
+        float before = 0.0f;
+        for (int i = 0; i < p.samples (0.05); ++i)
+            before = std::max ({ before, std::abs (out.left[(size_t) i]), std::abs (out.right[(size_t) i]) });
+        EXPECT_LT (before, 1.0e-3f) << "the frames before the first note";
+        const auto census = censusOf (out);
+        EXPECT_EQ (census.nonFinite, 0);
+        EXPECT_LT (census.peak, 1.0f);
+
+        int compared = 0;
+        const auto a = levelEnvelope (out.left, rate);
+        auto differing = differingWindows (a, levelEnvelope (referenceRender (format, rate).left, rate), compared);
+        if (! differing.empty())
+            differing = differingWindows (a, levelEnvelope (referenceRender (format, rate, true).left, rate), compared);
+        EXPECT_TRUE (differing.empty()) << differing.size() << " windows differ, first "
+                                        << (differing.empty() ? std::string() : differing.front());
+        EXPECT_GT (compared, 50);
+    }
+}
 
 // Host automation on every parameter in 32-frame sub-blocks while a chord plays.
 struct AutomationCase
