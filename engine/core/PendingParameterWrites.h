@@ -50,11 +50,14 @@ public:
     }
 
     // Any one writer of that part's slot (the audio side drains the controls): calls apply (id, value) for
-    // every write recorded for `part`, in id order. Reads nothing but that part's words when none is there.
+    // every write recorded for `part`, in id order. Reads one word when nothing waits anywhere (the usual
+    // case): every record marks its bit before it sets `pending`, which only drain clears, and drain takes
+    // every bit marked before that, so a bit seen as missing here is only one whose record has not yet
+    // set `pending`, and the next call takes it.
     template <typename Apply>
     void drainPart (int part, Apply&& apply)
     {
-        if (part < 0 || part >= partSlots)
+        if (part < 0 || part >= partSlots || ! hasAny())
             return;
         for (int word = 0; word < wordsPerPart; ++word)
         {

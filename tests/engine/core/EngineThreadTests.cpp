@@ -4,9 +4,11 @@
 #include "tests/engine/harness/EngineHarness.h"
 #include "tests/engine/harness/PatchImageBuilder.h"
 #include "engine/core/MorrowProbe.h"
+#include "engine/core/PendingParameterWrites.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <latch>
 #include <thread>
@@ -272,4 +274,52 @@ TEST (EngineThreads, APatchLoadWhileSoundingFadesInsteadOfCutting)
     ASSERT_GT (steady, 0.001f) << "the probe sounds";
     EXPECT_LE (largestStep (out, 300 * block, out.size()), 1.1f * steady) << "a step out of the sound at the reload";
     EXPECT_LT (std::fabs (out.back()), 1.0e-6f) << "the new patch holds no probe";
+}
+
+// Control moves the audio side could not apply wait for its next block start; one word tells it whether
+// anything waits at all. A move recorded while the audio side keeps draining, and one recorded after the
+// writer has taken everything, are each taken with their newest value; an empty store gives nothing.
+TEST (EngineThreads, AControlMoveRecordedWhileTheAudioSideDrainsIsTaken)
+{
+    constexpr int slot = PendingParameterWrites::controlSlot;
+    PendingParameterWrites writes;
+    std::vector<std::pair<int, float>> taken;
+    auto drainControls = [&] { writes.drainPart (slot, [&] (int id, float value) { taken.emplace_back (id, value); }); };
+
+    drainControls();
+    EXPECT_TRUE (taken.empty()) << "nothing recorded";
+
+    writes.record (0, 3, 0.5f);
+    writes.drain ([] (int, int, float) {});
+    writes.record (slot, 200, 0.25f);
+    drainControls();
+    ASSERT_EQ (taken.size(), 1u) << "a move recorded after the writer's drain";
+    EXPECT_EQ (taken[0], std::make_pair (200, 0.25f));
+
+    // The writer records moves while the audio side drains: the last value of each is taken, in the end.
+    taken.clear();
+    constexpr int moves = 20000; // the newest move of control k is the largest i <= moves with i % 4 == k
+    std::atomic<bool> done { false };
+    std::thread writer (
+        [&]
+        {
+            for (int i = 1; i <= moves; ++i)
+                writes.record (slot, i % 4, static_cast<float> (i));
+            done.store (true, std::memory_order_release);
+        });
+    std::array<float, 4> last {};
+    while (! done.load (std::memory_order_acquire))
+    {
+        drainControls();
+        for (const auto& [id, value] : taken)
+            last[static_cast<std::size_t> (id)] = value;
+        taken.clear();
+    }
+    writer.join();
+    drainControls();
+    for (const auto& [id, value] : taken)
+        last[static_cast<std::size_t> (id)] = value;
+    // The newest move of each control (i % 4 == control).
+    const std::array<float, 4> newest { 20000.0f, 19997.0f, 19998.0f, 19999.0f };
+    EXPECT_EQ (last, newest);
 }
