@@ -38,12 +38,3 @@ bool PhraseSlots::disposeRetired()
         it = clock.passed (it->ticket) ? retired.erase (it) : it + 1;
     return ! retired.empty();
 }
-
-bool PhraseSlots::takeSequenceChange (const ContentBlock*& record) noexcept
-{
-    record = sequenceRecord.load (std::memory_order_acquire);
-    if (record == audioSequenceRecord)
-        return false;
-    audioSequenceRecord = record;
-    return true;
-}

@@ -41,7 +41,15 @@ public:
 
     // At block start: true (and the record, null for none) when the arpeggiator's record changed since the
     // last call; the replaced record is detached here, before the writer may delete it.
-    bool takeSequenceChange (const ContentBlock*& record) noexcept;
+    // Inline: asked every block, and nearly always one compare.
+    bool takeSequenceChange (const ContentBlock*& record) noexcept
+    {
+        record = sequenceRecord.load (std::memory_order_acquire);
+        if (record == audioSequenceRecord)
+            return false;
+        audioSequenceRecord = record;
+        return true;
+    }
 
 private:
     struct RetiredPhrase

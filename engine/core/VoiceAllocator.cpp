@@ -314,14 +314,8 @@ void VoiceAllocator::requestFreeQuietest (int urgency, bool freeNow, int serialL
     freeRequestsPosted.fetch_add (1, std::memory_order_release);
 }
 
-void VoiceAllocator::applyFreeRequests()
+void VoiceAllocator::applyPostedFreeRequests()
 {
-    // Nearly every block finds no request posted since the last look, and reads no cell. A request counted after
-    // this look is taken at the next block's.
-    const unsigned posted = freeRequestsPosted.load (std::memory_order_acquire);
-    if (posted == freeRequestsSeen)
-        return;
-    freeRequestsSeen = posted;
     for (auto& cell : freeRequests)
     {
         // Read before it is taken: an empty cell (nearly always) is not written.

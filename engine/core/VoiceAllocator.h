@@ -93,8 +93,17 @@ public:
     float loudness (int serial) const noexcept;
     // Any thread: frees or ends the quietest voice at the audio side's next block.
     void requestFreeQuietest (int urgency, bool freeNow, int serialLimit);
-    // Audio side, at block start: carries out the requests.
-    void applyFreeRequests();
+    // Audio side, at block start: carries out the requests. Inline: nearly every block finds no request
+    // posted since the last look, and reads no cell; a request counted after this look is taken at the next
+    // block's.
+    void applyFreeRequests()
+    {
+        const unsigned posted = freeRequestsPosted.load (std::memory_order_acquire);
+        if (posted == freeRequestsSeen)
+            return;
+        freeRequestsSeen = posted;
+        applyPostedFreeRequests();
+    }
 
     // --- Content in use -------------------------------------------------------------------------------
 
@@ -133,4 +142,5 @@ private:
     // Requests counted as they are posted, and the count the audio side last looked at.
     std::atomic<unsigned> freeRequestsPosted { 0 };
     unsigned freeRequestsSeen = 0;
+    void applyPostedFreeRequests(); // the cells of the requests posted since the last look
 };
