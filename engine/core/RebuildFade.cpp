@@ -7,7 +7,6 @@
 namespace
 {
 // An audio side that rendered no block for this long is taken as stopped: nothing to fade.
-// (The audio side stamps its clock once per 20 ms of audio at most: a running host is always recent.)
 constexpr auto stoppedAfter = std::chrono::milliseconds (100);
 // What the writer allows beyond the audio side's next block and the fade: a block's own processing time and
 // the audio thread's wake-up.
@@ -52,10 +51,11 @@ void RebuildFade::finish() noexcept
     fadedOut.store (0, std::memory_order_release);
 }
 
-void RebuildFade::stampClock() noexcept
+void RebuildFade::noteBlock (int numFrames, double samplePeriodSeconds) noexcept
 {
     lastBlock.store (Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-    secondsSinceStamp.store (0.0, std::memory_order_relaxed);
+    const auto nanoseconds = static_cast<std::int64_t> (std::max (0, numFrames) * samplePeriodSeconds * 1.0e9);
+    lastBlockNanoseconds.store (nanoseconds, std::memory_order_relaxed);
 }
 
 void RebuildFade::markFadedOut() noexcept

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -35,19 +34,8 @@ public:
 
     // --- Audio side -------------------------------------------------------------------------------------
 
-    // Every block, before rendering: its length in frames and the time of one frame. The clock is read
-    // once per stampEverySeconds of audio, not every block: far inside the time after which the writer takes
-    // the audio side as stopped, and a block's one clock read costs more than the rest of this.
-    void noteBlock (int numFrames, double samplePeriodSeconds) noexcept
-    {
-        const double seconds = std::max (0, numFrames) * samplePeriodSeconds;
-        lastBlockNanoseconds.store (static_cast<std::int64_t> (seconds * 1.0e9), std::memory_order_relaxed);
-        const double sinceStamp = secondsSinceStamp.load (std::memory_order_relaxed) + seconds;
-        if (sinceStamp >= stampEverySeconds)
-            stampClock();
-        else
-            secondsSinceStamp.store (sinceStamp, std::memory_order_relaxed);
-    }
+    // Every block, before rendering: its length in frames and the time of one frame.
+    void noteBlock (int numFrames, double samplePeriodSeconds) noexcept;
     // Scales the rendered frames; `step` is the gain change per frame. A fade-out that would end within the
     // block is stretched over the whole block, so it ends on the block's last frame.
     void apply (float* const* channels, int numFrames, float step) noexcept
@@ -76,17 +64,12 @@ public:
 private:
     void applyChange (float* const* channels, int numFrames, float step) noexcept;
     bool renderedRecently() const noexcept;
-    void stampClock() noexcept;
     void markFadedOut() noexcept;
 
     std::atomic<bool> requested { false };
     std::atomic<std::uint32_t> fadedOut { 0 }; // 1 once the fade-out asked for is done; the writer waits on it
     std::atomic<Clock::rep> lastBlock { 0 };
     std::atomic<std::int64_t> lastBlockNanoseconds { 0 }; // the length of the audio side's last block
-    static constexpr double stampEverySeconds = 0.02;
-    // Audio side: the audio rendered since lastBlock was stamped (the first block stamps it). Atomic only
-    // because a thread that still renders an earlier block may note one while the host's new thread does.
-    std::atomic<double> secondsSinceStamp { stampEverySeconds };
     int depth = 0; // writer: nesting of begin and finish
     float gain = 1.0f; // audio side
 };
