@@ -3,6 +3,7 @@
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/SampleGuards.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -117,7 +118,8 @@ struct BiquadPair : LaneBiquad
         const GlidingBiquad::Steady l = left.steady(), r = right.steady();
         // A Steady holds b0, b1, b2, a1, a2, x1, x2, y1, y2 in that order: four values of each filter at a time
         // are interleaved and split into pairs, instead of every pair being put together lane by lane.
-        static_assert (sizeof (GlidingBiquad::Steady) == 9 * sizeof (float));
+        static_assert (sizeof (GlidingBiquad::Steady) == 9 * sizeof (float)
+                       && offsetof (GlidingBiquad::Steady, x1) == 5 * sizeof (float));
         const Lanes first = interleaved (l, r, 0), second = interleaved (l, r, 2), third = interleaved (l, r, 4),
                     fourth = interleaved (l, r, 6);
         b0 = lowPair (first);
@@ -141,6 +143,7 @@ struct BiquadPair : LaneBiquad
         return (first & 2) == 0 ? __builtin_shufflevector (fromLeft, fromRight, 0, 4, 1, 5)
                                 : __builtin_shufflevector (fromLeft, fromRight, 2, 6, 3, 7);
     }
+    // Lanes 0 and 1, or lanes 2 and 3, of `v` in lanes 0 and 1, with zeros above them.
     static Lanes lowPair (Lanes v) noexcept { return __builtin_shufflevector (v, Lanes {}, 0, 1, 4, 4); }
     static Lanes highPair (Lanes v) noexcept { return __builtin_shufflevector (v, Lanes {}, 2, 3, 4, 4); }
 
