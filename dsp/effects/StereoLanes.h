@@ -3,6 +3,7 @@
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/SampleGuards.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -115,16 +116,36 @@ struct BiquadPair : LaneBiquad
     void take (const GlidingBiquad& left, const GlidingBiquad& right) noexcept
     {
         const GlidingBiquad::Steady l = left.steady(), r = right.steady();
-        b0 = Lanes { l.c.b0, r.c.b0, 0.0f, 0.0f };
-        b1 = Lanes { l.c.b1, r.c.b1, 0.0f, 0.0f };
-        b2 = Lanes { l.c.b2, r.c.b2, 0.0f, 0.0f };
-        a1 = Lanes { l.c.a1, r.c.a1, 0.0f, 0.0f };
-        a2 = Lanes { l.c.a2, r.c.a2, 0.0f, 0.0f };
-        x1 = Lanes { l.x1, r.x1, 0.0f, 0.0f };
-        x2 = Lanes { l.x2, r.x2, 0.0f, 0.0f };
-        y1 = Lanes { l.y1, r.y1, 0.0f, 0.0f };
+        // A Steady holds b0, b1, b2, a1, a2, x1, x2, y1, y2 in that order: four values of each filter at a time
+        // are interleaved and split into pairs, instead of every pair being put together lane by lane.
+        static_assert (sizeof (GlidingBiquad::Steady) == 9 * sizeof (float)
+                       && offsetof (GlidingBiquad::Steady, x1) == 5 * sizeof (float));
+        const Lanes first = interleaved (l, r, 0), second = interleaved (l, r, 2), third = interleaved (l, r, 4),
+                    fourth = interleaved (l, r, 6);
+        b0 = lowPair (first);
+        b1 = highPair (first);
+        b2 = lowPair (second);
+        a1 = highPair (second);
+        a2 = lowPair (third);
+        x1 = highPair (third);
+        x2 = lowPair (fourth);
+        y1 = highPair (fourth);
         y2 = Lanes { l.y2, r.y2, 0.0f, 0.0f };
     }
+
+    // Values `first` and `first` + 1 of `l` and of `r`, as l[first], r[first], l[first + 1], r[first + 1].
+    static Lanes interleaved (const GlidingBiquad::Steady& l, const GlidingBiquad::Steady& r, int first) noexcept
+    {
+        const int at = first & ~3; // the four values [at, at + 4) are read at once
+        Lanes fromLeft, fromRight;
+        std::memcpy (&fromLeft, reinterpret_cast<const char*> (&l) + at * sizeof (float), sizeof fromLeft);
+        std::memcpy (&fromRight, reinterpret_cast<const char*> (&r) + at * sizeof (float), sizeof fromRight);
+        return (first & 2) == 0 ? __builtin_shufflevector (fromLeft, fromRight, 0, 4, 1, 5)
+                                : __builtin_shufflevector (fromLeft, fromRight, 2, 6, 3, 7);
+    }
+    // Lanes 0 and 1, or lanes 2 and 3, of `v` in lanes 0 and 1, with zeros above them.
+    static Lanes lowPair (Lanes v) noexcept { return __builtin_shufflevector (v, Lanes {}, 0, 1, 4, 4); }
+    static Lanes highPair (Lanes v) noexcept { return __builtin_shufflevector (v, Lanes {}, 2, 3, 4, 4); }
 
     // Hands the state back to the two filters.
     void storeInto (GlidingBiquad& left, GlidingBiquad& right) const noexcept
