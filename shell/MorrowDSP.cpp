@@ -276,9 +276,9 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
 
     // Housekeeping that waits for the sound to end (a tail notice) rests meanwhile: it is woken once it has.
     const bool idle = getEngine (switching.soundingSlot).isIdle();
-    if (idle && ! switching.soundingEngineWasIdle)
+    if (idle && ! switching.soundingEngineWasIdle.load (std::memory_order_relaxed))
         wakeHousekeeping();
-    switching.soundingEngineWasIdle = idle;
+    switching.soundingEngineWasIdle.store (idle, std::memory_order_relaxed);
 }
 
 void MorrowDSP::noteBypassedBlock (int numSamples) noexcept
@@ -588,6 +588,11 @@ bool MorrowDSP::soundsNow()
     // The other resident engine renders only while it rings out after a switch. An engine that has rendered no
     // block since it was made is not idle yet.
     return ! getEngine (getSoundingSlot()).isIdle();
+}
+
+bool MorrowDSP::soundEndWillWakeHousekeeping() noexcept
+{
+    return soundsNow() && ! switching.soundingEngineWasIdle.load (std::memory_order_relaxed);
 }
 
 void MorrowDSP::loadPendingContentNow()

@@ -180,6 +180,11 @@ public:
     static constexpr int kEngineSlots = 2;
     // Whether the sounding engine's last block sounded (a voice, or an effect still ringing).
     bool soundsNow();
+    // Whether the end of the sound will wake the housekeeping: the sounding engine sounds now and sounded at
+    // the end of the last block, so the block at whose end it falls idle wakes it. An engine that only seems to
+    // sound while a block runs (a section switched on in it marks the engine busy until the block's end) is
+    // idle at both block ends and wakes nobody: work waiting for the sound to end keeps ticking then.
+    bool soundEndWillWakeHousekeeping() noexcept;
     MemoryUsageMonitor& getMemoryUsageMonitor() noexcept { return monitor; }
     const PluginIdentity& getIdentity() const noexcept { return identity; }
     double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }
@@ -277,7 +282,9 @@ private:
         int modelSwitchAt = -1; // audio thread: the sample of the coming block where the host put a model switch
         std::array<bool, kEngineSlots> ringingOut {}; // an engine that stopped sounding and has not fallen idle since
         juce::AudioBuffer<float> ringingBuffer; // where an engine that no longer sounds renders its ring-out
-        bool soundingEngineWasIdle = false; // after the last block: the housekeeping hears when the sound ends
+        // At the end of the last block: the housekeeping is woken when this turns true, so it may rest only
+        // while this is false (written by the audio thread, read by the housekeeping).
+        std::atomic<bool> soundingEngineWasIdle { false };
     };
 
     // Content loading: where it runs, what it reported, and the program name it reports under.

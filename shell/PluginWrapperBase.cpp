@@ -103,8 +103,8 @@ bool PluginWrapperBase::tailChangedSinceAnnounced() const noexcept
 
 bool PluginWrapperBase::hasHousekeeping()
 {
-    // A new tail waits for the sound to end without ticking: the audio side wakes the tick once it has.
-    return (tailChangedSinceAnnounced() && ! soundsNow()) || MorrowDSP::hasHousekeeping();
+    // A new tail waits for the sound to end without ticking, when the audio side will wake the tick once it has.
+    return (tailChangedSinceAnnounced() && ! soundEndWillWakeHousekeeping()) || MorrowDSP::hasHousekeeping();
 }
 
 AudioBlockInfo PluginWrapperBase::nextBlockInfo (int numSamples) noexcept

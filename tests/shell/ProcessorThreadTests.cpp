@@ -273,3 +273,22 @@ INSTANTIATE_TEST_SUITE_P (Work, RestingTick, ::testing::Values (TickWork::modelS
                               return std::string (testCase.param == TickWork::modelSwitch ? "ModelSwitch"
                                                                                           : "Announcement");
                           });
+
+// A section switched on inside a block marks the engine busy until the block's end, where it is idle again if
+// the section has nothing to ring. Housekeeping that looks in between must not rest waiting for the end of a
+// sound that the audio side, idle at both block ends, will never report: the new tail is still told.
+TEST (TailNotice, ASectionThatOnlySeemsToSoundWhileABlockRunsLeavesTheNoticeTicking)
+{
+    constexpr int springReverbRow = 62;
+    InstrumentHarness h;
+    ASSERT_TRUE (h.settle());
+    auto& p = h.processor();
+    h.render (512);
+    ASSERT_FALSE (p.soundsNow()) << "nothing sounds at the end of a silent block";
+
+    h.setParameter (springReverbRow, 1.0f);
+    if (! p.soundsNow())
+        GTEST_SKIP() << "the switch did not mark the engine busy outside a block";
+    EXPECT_FALSE (p.soundEndWillWakeHousekeeping()) << "the last block ended idle: no end of sound will be told";
+    EXPECT_TRUE (p.hasHousekeeping()) << "the new tail waits for no wake";
+}
