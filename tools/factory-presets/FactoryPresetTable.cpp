@@ -196,7 +196,7 @@ constexpr S walkingBassTrio[] {
 };
 
 constexpr S wornTapeStrings[] {
-    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.75f }, // the flutter and noise peak above full scale at 1
+    { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.67f }, // the flutter and noise peak above full scale at 1; a crackle on a chord played hard reached -0.8 dBFS at 0.75
     { "Trumpet", off },
     { "Horn", off },
     { "Age", 0.5f }, { "Filter", 0.6f }, { "Crescendo", 0.25f }, { "Sustain Length", 0.3f },
