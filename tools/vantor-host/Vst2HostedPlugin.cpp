@@ -149,7 +149,7 @@ VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, f
         hostCallsByOpcode[(size_t) opcode].fetch_add (1, std::memory_order_relaxed);
     else
     {
-        lastUndefinedOpcode.store (opcode, std::memory_order_relaxed);
+        lastOpcodeBeyondTable.store (opcode, std::memory_order_relaxed);
         hostCallsBeyondTable.fetch_add (1, std::memory_order_relaxed);
     }
 
@@ -741,8 +741,8 @@ Vst2HostCalls Vst2HostedPlugin::hostCalls() const
     for (size_t opcode = 0; opcode < hostCallsByOpcode.size(); ++opcode)
         if (hostCallsByOpcode[opcode].load (std::memory_order_relaxed) > 0)
             calls.opcodes.push_back ((int) opcode);
-    calls.callsWithUndefinedOpcode = hostCallsBeyondTable.load (std::memory_order_relaxed);
-    calls.lastUndefinedOpcode = lastUndefinedOpcode.load (std::memory_order_relaxed);
+    calls.callsBeyondOpcodeTable = hostCallsBeyondTable.load (std::memory_order_relaxed);
+    calls.lastOpcodeBeyondTable = lastOpcodeBeyondTable.load (std::memory_order_relaxed);
     calls.displayUpdates = hostCallsByOpcode[(size_t) vst2::audioMasterUpdateDisplay].load (std::memory_order_relaxed);
     return calls;
 }

@@ -99,7 +99,7 @@ private:
     // How often the plug-in called with each opcode; calls with an opcode beyond the table are counted apart.
     std::array<std::atomic<int>, 128> hostCallsByOpcode {};
     std::atomic<int> hostCallsBeyondTable { 0 };
-    std::atomic<int> lastUndefinedOpcode { 0 };
+    std::atomic<int> lastOpcodeBeyondTable { 0 };
     bool editorOpen = false;
 
     RenderTransport transport;

@@ -10,12 +10,12 @@
 namespace vantor::host
 {
 // The host callbacks a VST2 module has made so far: every opcode it used, once each in ascending order, and how
-// many callbacks carried an opcode of 128 or above, which no host answers (with the last such opcode).
+// many callbacks carried an opcode beyond this host's table of 128 (with the last such opcode).
 struct Vst2HostCalls
 {
     std::vector<int> opcodes;
-    int callsWithUndefinedOpcode = 0;
-    int lastUndefinedOpcode = 0;
+    int callsBeyondOpcodeTable = 0;
+    int lastOpcodeBeyondTable = 0;
     int displayUpdates = 0; // calls with audioMasterUpdateDisplay
 
     bool used (int opcode) const;
