@@ -287,8 +287,7 @@ TEST (TailNotice, ASectionThatOnlySeemsToSoundWhileABlockRunsLeavesTheNoticeTick
     ASSERT_FALSE (p.soundsNow()) << "nothing sounds at the end of a silent block";
 
     h.setParameter (springReverbRow, 1.0f);
-    if (! p.soundsNow())
-        GTEST_SKIP() << "the switch did not mark the engine busy outside a block";
+    ASSERT_TRUE (p.soundsNow()) << "a section switched on marks the engine busy until a block ends";
     EXPECT_FALSE (p.soundEndWillWakeHousekeeping()) << "the last block ended idle: no end of sound will be told";
     EXPECT_TRUE (p.hasHousekeeping()) << "the new tail waits for no wake";
 }
