@@ -220,6 +220,71 @@ TEST (Vst3ComponentState, TheHostIsAskedToReadTheValuesAgainOnlyAfterItsCall)
         pumpMessagesUntil ([&] { return plugin->answerSinceHostSelection().valueRereadsAfterChoice >= 1; }, 5000));
 }
 
+// A program a VST3 host chooses through the program parameter reaches the host as the output changes of the next
+// process call, every value as the controller now holds it, and the host is asked to read the values again only
+// once it has taken those: a host that counts values it reads again as edits of its preset (Ardour 7 does) then
+// finds none. A host that makes no process call is asked all the same.
+TEST (Vst3HostProgramChoice, TheValuesReachTheHostAsOutputChangesBeforeItIsAskedToReadThemAgain)
+{
+    auto plugin = loadBuiltPlugin (BuiltFormat::vst3);
+    ASSERT_NE (plugin, nullptr);
+    auto* vst3 = dynamic_cast<host::Vst3HostedPlugin*> (plugin.get());
+    ASSERT_NE (vst3, nullptr);
+    ASSERT_GE (plugin->numPrograms(), 8);
+    constexpr int blockSize = 256;
+    plugin->prepare (48000.0, blockSize, false);
+    const auto rereads = [&] { return plugin->answerSinceHostSelection().valueRereadsAfterChoice; };
+
+    for (const bool hostProcesses : { true, false })
+    {
+        SCOPED_TRACE (hostProcesses ? "the host processes" : "the host makes no process call");
+        ASSERT_TRUE (vst3->processTakingOutputChanges (blockSize));
+        pumpPendingMessages (50);
+
+        plugin->selectProgramAsHost (hostProcesses ? 5 : 3, host::HostedPlugin::ChoiceThread::hostOwnThread);
+        const auto held = vst3->controllerValues();
+        ASSERT_GT (held.size(), 70u);
+
+        if (! hostProcesses)
+        {
+            EXPECT_TRUE (pumpMessagesUntil ([&] { return rereads() >= 1; }, 3000));
+            continue;
+        }
+
+        pumpPendingMessages (40);
+        EXPECT_EQ (rereads(), 0) << "asked before a block carried the values";
+
+        const auto carried = vst3->processTakingOutputChanges (blockSize);
+        ASSERT_TRUE (carried);
+        int missing = 0, different = 0;
+        for (const auto& [id, value] : held)
+        {
+            const auto found = carried->find (id);
+            missing += found == carried->end() ? 1 : 0;
+            different += found != carried->end() && std::abs (found->second - value) > 1.0e-6 ? 1 : 0;
+        }
+        EXPECT_EQ (missing, 0);
+        EXPECT_EQ (different, 0);
+
+        pumpPendingMessages (40);
+        EXPECT_EQ (rereads(), 0) << "asked before the host ran a block after the one that carried the values";
+
+        for (int block = 0; block < 10 && rereads() == 0; ++block)
+        {
+            ASSERT_TRUE (vst3->processTakingOutputChanges (blockSize));
+            pumpPendingMessages (20);
+        }
+        EXPECT_GE (rereads(), 1) << "never asked to read the values again";
+        EXPECT_EQ (plugin->answerSinceHostSelection().valueRereadsDuringChoice, 0);
+        EXPECT_EQ (plugin->answerSinceHostSelection().parameterEdits, 0);
+
+        // Carried once: the next block hands the host nothing.
+        const auto after = vst3->processTakingOutputChanges (blockSize);
+        ASSERT_TRUE (after);
+        EXPECT_TRUE (after->empty()) << after->size() << " values handed out again";
+    }
+}
+
 class FactoryPresetSound : public ::testing::TestWithParam<BuiltFormat>
 {
 };

@@ -3,7 +3,9 @@
 #include "tools/vantor-host/PluginLoaders.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
 #include <pluginterfaces/vst/ivstunits.h>
 #include <public.sdk/source/common/memorystream.h>
 
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace vantor::host
 {
@@ -25,6 +28,89 @@ constexpr int maxTextLength = 256;
 // JUCE's VST3 client names the parameters that stand for MIDI controllers "MIDI CC <channel>|<number>".
 constexpr const char* juceMidiControllerPrefix = "MIDI CC ";
 } // namespace
+
+// The parameter changes of one process call as a host hands them over (empty) or takes them back: each
+// parameter's points in the order given. Lives on the caller's stack for the call; counts no references.
+class ParameterChangesRecord final : public Steinberg::Vst::IParameterChanges
+{
+public:
+    class Queue final : public Steinberg::Vst::IParamValueQueue
+    {
+    public:
+        explicit Queue (Steinberg::Vst::ParamID idIn) : id (idIn) {}
+
+        Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+        Steinberg::int32 PLUGIN_API getPointCount() override { return (Steinberg::int32) points.size(); }
+        Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32 index, Steinberg::int32& offset,
+                                                Steinberg::Vst::ParamValue& value) override
+        {
+            if (index < 0 || index >= getPointCount())
+                return Steinberg::kResultFalse;
+            offset = points[(size_t) index].first;
+            value = points[(size_t) index].second;
+            return Steinberg::kResultTrue;
+        }
+        Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32 offset, Steinberg::Vst::ParamValue value,
+                                                Steinberg::int32& index) override
+        {
+            index = getPointCount();
+            points.emplace_back (offset, value);
+            return Steinberg::kResultTrue;
+        }
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
+        {
+            *object = nullptr;
+            return Steinberg::kNoInterface;
+        }
+        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+        Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+        Steinberg::Vst::ParamID id;
+        std::vector<std::pair<Steinberg::int32, Steinberg::Vst::ParamValue>> points;
+    };
+
+    ParameterChangesRecord() { queues.reserve (4096); }
+
+    Steinberg::int32 PLUGIN_API getParameterCount() override { return (Steinberg::int32) queues.size(); }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData (Steinberg::int32 index) override
+    {
+        return index >= 0 && index < getParameterCount() ? &queues[(size_t) index] : nullptr;
+    }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData (const Steinberg::Vst::ParamID& id,
+                                                                   Steinberg::int32& index) override
+    {
+        for (size_t i = 0; i < queues.size(); ++i)
+            if (queues[i].id == id)
+            {
+                index = (Steinberg::int32) i;
+                return &queues[i];
+            }
+        if (queues.size() == queues.capacity())
+            return nullptr;
+        index = getParameterCount();
+        return &queues.emplace_back (id);
+    }
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
+    {
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    // Each parameter's last value.
+    std::map<Steinberg::Vst::ParamID, double> lastValues() const
+    {
+        std::map<Steinberg::Vst::ParamID, double> values;
+        for (const auto& queue : queues)
+            if (! queue.points.empty())
+                values[queue.id] = queue.points.back().second;
+        return values;
+    }
+
+private:
+    std::vector<Queue> queues;
+};
 
 class Vst3HostedPlugin::TransportPlayHead final : public juce::AudioPlayHead
 {
@@ -525,6 +611,85 @@ void Vst3HostedPlugin::setComponentStateAsHost (const juce::MemoryBlock& state)
                 new Steinberg::MemoryStream (const_cast<void*> (state.getData()), (Steinberg::TSize) state.getSize()));
             edit->setComponentState (stream);
         });
+}
+
+std::optional<std::map<Steinberg::Vst::ParamID, double>> Vst3HostedPlugin::processTakingOutputChanges (int numSamples)
+{
+    struct ComponentOf final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    instance->getExtensions (visitor);
+    if (visitor.component == nullptr || ! prepared || numSamples <= 0 || numSamples > maxBlock)
+        return std::nullopt;
+    Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor (visitor.component);
+    if (processor == nullptr)
+        return std::nullopt;
+
+    // Silent buffers for every audio bus, as many channels as each has.
+    using namespace Steinberg::Vst;
+    std::vector<std::vector<float>> channels;
+    std::vector<float*> pointers;
+    std::vector<AudioBusBuffers> buses[2];
+    const BusDirection directions[] = { kInput, kOutput };
+    for (int d = 0; d < 2; ++d)
+    {
+        for (Steinberg::int32 b = 0, n = visitor.component->getBusCount (kAudio, directions[d]); b < n; ++b)
+        {
+            BusInfo info {};
+            visitor.component->getBusInfo (kAudio, directions[d], b, info);
+            AudioBusBuffers bus {};
+            bus.numChannels = info.channelCount;
+            buses[d].push_back (bus);
+            for (int c = 0; c < info.channelCount; ++c)
+                channels.emplace_back ((size_t) numSamples, 0.0f);
+        }
+    }
+    for (auto& channel : channels)
+        pointers.push_back (channel.data());
+    size_t next = 0;
+    for (auto& direction : buses)
+        for (auto& bus : direction)
+        {
+            bus.channelBuffers32 = pointers.data() + next;
+            next += (size_t) bus.numChannels;
+        }
+
+    ParameterChangesRecord input, output;
+    ProcessData data {};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = numSamples;
+    data.numInputs = (Steinberg::int32) buses[0].size();
+    data.numOutputs = (Steinberg::int32) buses[1].size();
+    data.inputs = buses[0].empty() ? nullptr : buses[0].data();
+    data.outputs = buses[1].empty() ? nullptr : buses[1].data();
+    data.inputParameterChanges = &input;
+    data.outputParameterChanges = &output;
+    if (processor->process (data) != Steinberg::kResultTrue)
+        return std::nullopt;
+    return output.lastValues();
+}
+
+std::map<Steinberg::Vst::ParamID, double> Vst3HostedPlugin::controllerValues()
+{
+    std::map<Steinberg::Vst::ParamID, double> values;
+    auto* edit = textController();
+    if (edit == nullptr)
+        return values;
+    const auto program = programParameterId();
+    for (Steinberg::int32 i = 0, n = edit->getParameterCount(); i < n; ++i)
+    {
+        Steinberg::Vst::ParameterInfo info {};
+        if (edit->getParameterInfo (i, info) != Steinberg::kResultTrue || program == info.id)
+            continue;
+        const auto title = juce::String (
+            juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.title)));
+        if (! title.startsWith (juceMidiControllerPrefix))
+            values[info.id] = edit->getParamNormalized (info.id);
+    }
+    return values;
 }
 
 HostSelectionAnswer Vst3HostedPlugin::answerSinceHostSelection()

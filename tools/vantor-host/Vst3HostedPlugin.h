@@ -8,6 +8,9 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
 
+#include <map>
+#include <optional>
+
 namespace vantor::host
 {
 // A VST3 plug-in hosted through JUCE's VST3PluginFormat. JUCE's VST3 client publishes the plug-in's
@@ -57,6 +60,13 @@ public:
     // Hands the plug-in's controller a component state, as a host does after restoring it, on the calling thread;
     // what the plug-in asks of the host during the call and after it reads from answerSinceHostSelection().
     void setComponentStateAsHost (const juce::MemoryBlock& state);
+    // Runs one silent process call of `numSamples` frames (after prepare) straight on the plug-in's component, as a
+    // host that takes output parameter changes does, and returns the changes it handed out: each parameter's last
+    // value. Nothing when the component cannot be reached.
+    std::optional<std::map<Steinberg::Vst::ParamID, double>> processTakingOutputChanges (int numSamples);
+    // Every parameter's value as the controller made on first use holds it, by id (the program-change and the
+    // MIDI-controller ones left out).
+    std::map<Steinberg::Vst::ParamID, double> controllerValues();
 
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
