@@ -136,7 +136,8 @@ void Morrow::noteSilentBlock (int numSamples) noexcept
     ring.rebase (n);
 }
 
-[[gnu::always_inline]] inline void Morrow::renderSpan (float* const* channels, int channelOffset, int length, double position)
+[[gnu::always_inline]] inline void Morrow::renderSpan (float* const* channels, int channelOffset, int length,
+                                                       double position)
 {
     const double samplesBeat = timing.beatsPerSample.load (std::memory_order_relaxed);
     std::uint8_t bytes[4] = {};
