@@ -162,13 +162,10 @@ void NonLockingQueue::runSlot (QueuedCall& slot)
     }
 }
 
-void NonLockingQueue::run()
+// The consumer's done position equals the write position exactly when the loop below would stop at once: the
+// consumer stands where the producer writes next, and has followed every rewind the producer made.
+void NonLockingQueue::runQueued()
 {
-    if (! isAlive())
-        return;
-
-    ranBefore.store (true, std::memory_order_release);
-
     for (;;)
     {
         const auto index = readIndex.load (std::memory_order_relaxed);

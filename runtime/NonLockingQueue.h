@@ -41,8 +41,16 @@ public:
     // call is then dropped unrun).
     bool push (QueuedCall&& call, std::uint64_t tag);
 
-    // Consumer: runs every call queued so far, on the calling thread.
-    void run();
+    // Consumer: runs every call queued so far, on the calling thread. Most runs find nothing queued (an audio
+    // thread runs the queue every block): that answer takes a comparison of two words, inline.
+    void run()
+    {
+        if (! isAlive())
+            return;
+        ranBefore.store (true, std::memory_order_release);
+        if (writePosition.load (std::memory_order_acquire) != donePosition.load (std::memory_order_relaxed))
+            runQueued();
+    }
 
     // Cancels the queued calls of `tag` and waits for one that is running on another thread; returns the
     // number cancelled.
@@ -114,6 +122,8 @@ private:
     // Cancels every queued call that is not running.
     void dropQueued();
     void runSlot (QueuedCall& slot);
+    // The part of `run` after it found calls queued: they run until the ring is drained.
+    void runQueued();
 
     const std::size_t capacity;
     std::atomic<std::size_t> readIndex { 0 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace
@@ -255,7 +256,8 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     // the engine that sounded); any other choice sounds from the block's start.
     int switchAt = switching.modelSwitchAt > 0 ? juce::jmin (switching.modelSwitchAt, n - 1) : -1;
     switching.modelSwitchAt = -1;
-    if (switchAt < 0)
+    // The engine sounding is the one chosen in almost every block: nothing to follow then.
+    if (switchAt < 0 && engines->chosenSlot() != switching.soundingSlot)
         followChosenEngine (0);
     auto next = midi.cbegin();
     const auto end = midi.cend();
@@ -327,6 +329,9 @@ void MorrowDSP::renderEngines (float* const* channels, int length, double positi
     auto& sounding = getEngine (switching.soundingSlot);
     sounding.startNotesAndRender (channels, length, position);
     const bool handingOver = switching.handOverFrom >= 0;
+    // Most blocks come long after the last switch: no engine rings out and none hands over.
+    if (! handingOver && std::none_of (switching.ringingOut.begin(), switching.ringingOut.end(), std::identity()))
+        return;
     const double soundingEnergy = handingOver ? energyOf (channels, length) : 0.0;
     double handingEnergy = 0.0;
 

@@ -304,8 +304,10 @@ private:
     void startQueuedNotes();
     // The block inside an audio section the caller opened (entered: whether it passed the render gate).
     bool renderInSection (bool entered, float* const* channels, int numSamples, double position);
-    void renderChunk (float* const* channels, int channelOffset, int n, double position);
-    void renderSpan (float* const* channels, int channelOffset, int length, double position);
+    // The steps between the block and its sub-blocks, each run once per block in the usual case: inline in the
+    // block's render (MorrowRender.cpp) rather than a call, with its saved registers, apiece.
+    inline void renderChunk (float* const* channels, int channelOffset, int n, double position);
+    inline void renderSpan (float* const* channels, int channelOffset, int length, double position);
     bool renderSubBlock (float* const* channels, int n, double position, int offset);
     void finishSubBlock (int n, bool silent);
     void applyTempo (double bpm, double beatsPerSample, double songPosition, double reference, int flags);

@@ -109,7 +109,7 @@ void Morrow::noteSilentBlock (int numSamples) noexcept
     writer.fade().silentBlock();
 }
 
-void Morrow::renderChunk (float* const* channels, int channelOffset, int n, double position)
+[[gnu::always_inline]] inline void Morrow::renderChunk (float* const* channels, int channelOffset, int n, double position)
 {
     const double samplesBeat = timing.beatsPerSample.load (std::memory_order_relaxed);
     int done = 0;
@@ -136,7 +136,8 @@ void Morrow::renderChunk (float* const* channels, int channelOffset, int n, doub
     ring.rebase (n);
 }
 
-void Morrow::renderSpan (float* const* channels, int channelOffset, int length, double position)
+[[gnu::always_inline]] inline void Morrow::renderSpan (float* const* channels, int channelOffset, int length,
+                                                       double position)
 {
     const double samplesBeat = timing.beatsPerSample.load (std::memory_order_relaxed);
     std::uint8_t bytes[4] = {};

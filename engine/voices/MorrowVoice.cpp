@@ -521,19 +521,6 @@ float* MorrowVoice::destinationCell (int id) noexcept
     return &cells.scratch;
 }
 
-bool MorrowVoice::isSilentEnough() const noexcept
-{
-    if (state == voice_state::finished)
-        return true;
-    return state != voice_state::sounding && envelopes.ampEnv.level < 0.0005f && startDelay <= 0;
-}
-
-bool MorrowVoice::isStoppedAndQuiet() const noexcept
-{
-    return voice_kind::isSample (renderKind) && reader.stepCount == 0 && startDelay <= 0
-           && std::fabs (filter[0].low) + std::fabs (filter[0].band) < 0.0005f;
-}
-
 float MorrowVoice::fadeOutLevelForGain (float gainValue) noexcept
 {
     return crossfadeFadeOutInverse (gainValue);

@@ -6,6 +6,7 @@
 #include "engine/voices/VoiceGenerators.h"
 #include "engine/voices/VoiceStartContext.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -427,9 +428,19 @@ struct alignas (64) MorrowVoice
     float* destinationCell (int id) noexcept;
 
     // What the engine's upkeep asks after a render: retire (state not 0 with "Amp Env" below 0.0005 and
-    // no pending start, or state 3); a stopped sample reader whose filter has decayed.
-    bool isSilentEnough() const noexcept;
-    bool isStoppedAndQuiet() const noexcept;
+    // no pending start, or state 3); a stopped sample reader whose filter has decayed. Inline: the upkeep asks
+    // them of every active voice after every sub-block.
+    bool isSilentEnough() const noexcept
+    {
+        if (state == voice_state::finished)
+            return true;
+        return state != voice_state::sounding && envelopes.ampEnv.level < 0.0005f && startDelay <= 0;
+    }
+    bool isStoppedAndQuiet() const noexcept
+    {
+        return voice_kind::isSample (renderKind) && reader.stepCount == 0 && startDelay <= 0
+               && std::fabs (filter[0].low) + std::fabs (filter[0].band) < 0.0005f;
+    }
 
     // The inverse of the crossfade's fade-out curve: the fade level whose fade-out gain is `gain`.
     static float fadeOutLevelForGain (float gain) noexcept;

@@ -74,6 +74,21 @@ TEST_F (QueueFixture, RunsCallsInOrderOnTheConsumer)
     EXPECT_TRUE (queue.hasRun());
 }
 
+// The consumer's usual run finds nothing queued: it runs nothing, still counts as a run, and a later call
+// runs once, at the next run only.
+TEST_F (QueueFixture, ARunWithNothingQueuedRunsNothingAndTheNextCallRunsOnce)
+{
+    queue.run();
+    EXPECT_TRUE (queue.hasRun());
+    EXPECT_TRUE (ran.empty());
+
+    ASSERT_TRUE (queue.push ([this] { ran.push_back (1); }, tagA));
+    queue.run();
+    queue.run();
+    EXPECT_EQ (ran, (std::vector<int> { 1 }));
+    EXPECT_EQ (queue.numWaiting(), 0u);
+}
+
 TEST_F (QueueFixture, CapacityNHoldsNMinusOneCallsThenTheProducerWaitsForTheConsumer)
 {
     for (int i = 0; i < 7; ++i)
@@ -225,6 +240,29 @@ TEST (NonLockingQueueTest, ARewoundRingHoldsNMinusOneCallsBeforeItsConsumerFollo
     ASSERT_EQ (ran.size(), capacity - 1);
     for (int i = 0; i < (int) capacity - 1; ++i)
         EXPECT_EQ (ran[(std::size_t) i], i);
+    EXPECT_EQ (queue.numWaiting(), 0u);
+    queue.stop();
+}
+
+// A drained ring far enough along starts again at slot 0 with the next push. The consumer, whose runs in
+// between found nothing queued, follows it: that call runs once, and so does the one after it.
+TEST (NonLockingQueueTest, ADrainedConsumerFollowsTheRewindOfTheNextPush)
+{
+    NonLockingQueue queue (1024, "drained rewind");
+    std::vector<int> ran;
+    for (int i = 0; i < (int) NonLockingQueue::rewindAfter + 3; ++i)
+        ASSERT_TRUE (queue.push ([&ran, i] { ran.push_back (i); }, tagA));
+    queue.run();
+    queue.run();
+    ASSERT_EQ (ran.size(), NonLockingQueue::rewindAfter + 3);
+    ran.clear();
+
+    ASSERT_TRUE (queue.push ([&ran] { ran.push_back (100); }, tagB));
+    queue.run();
+    queue.run();
+    ASSERT_TRUE (queue.push ([&ran] { ran.push_back (101); }, tagB));
+    queue.run();
+    EXPECT_EQ (ran, (std::vector<int> { 100, 101 }));
     EXPECT_EQ (queue.numWaiting(), 0u);
     queue.stop();
 }
