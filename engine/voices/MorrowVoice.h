@@ -585,6 +585,14 @@ private:
     inline void limitFilterForStability (float cutoffValue, float damping) noexcept;
     // The gain ramps of the next 32 frames; returns the left step.
     inline float setLevelAndPan() noexcept;
+    // The parts of the update that most ticks skip, out of line so that the update every tick runs stays
+    // small: the global LFO cursor outside its table, the glide after a settings change, the unison and
+    // insert destinations (wavetable kinds, voices with a clipper or EQ) and the damping near resonance.
+    [[gnu::cold, gnu::noinline]] void readGlobalLfosOutsideTable() noexcept;
+    [[gnu::cold, gnu::noinline]] void glideTowardSettings (const PartSettings& s) noexcept;
+    [[gnu::noinline]] void seedUnisonTargets (const PartSettings& s) noexcept;
+    [[gnu::noinline]] void seedInsertTargets() noexcept;
+    [[gnu::noinline]] float dampingNearResonance (float cutoffValue, float damping) noexcept;
 
     // The stages of advanceEnvelope, per envelope.
     struct EnvelopeTiming
