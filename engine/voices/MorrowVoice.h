@@ -373,6 +373,8 @@ struct alignas (64) MorrowVoice
     // through one loop, whose two independent filter recursions keep the processor busier than one does.
     static constexpr int maxGroup = 8;
     static void renderGroup (MorrowVoice* const* voices, int count, float* bus, int n);
+    // renderGroup of two or more voices (out of line: a voice alone needs none of its bookkeeping).
+    [[gnu::noinline]] static void renderSharedGroup (MorrowVoice* const* voices, int count, float* bus, int n);
 
     // render() in two halves: the set-up of a sub-block (false when nothing more renders; a start delay
     // moves bus and n on) and the render kind's loop.

@@ -120,8 +120,17 @@ struct PlainRun
     template <bool setHigh>
     [[gnu::always_inline]] void step (float* __restrict bus) noexcept
     {
+        readNext();
+        filterAndAdd<setHigh> (bus);
+    }
+
+    [[gnu::always_inline]] void readNext() noexcept { readFrame<format, channels> (v, r, increment, frame); }
+
+    // The frame readNext() read, through the filter and gains into bus[0..1].
+    template <bool setHigh>
+    [[gnu::always_inline]] void filterAndAdd (float* __restrict bus) noexcept
+    {
         constexpr bool high = setHigh || runTap == RunTap::any;
-        readFrame<format, channels> (v, r, increment, frame);
         filter.step<twoStage, high> (left, frame[0]);
         const float outLeft = read (left, tapLeft, frame[0]);
         float outRight = outLeft;
@@ -177,9 +186,18 @@ template <Format format, int channels, bool twoStage, RunTap runTap>
 void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
 {
     PlainRun<format, channels, twoStage, runTap> run (v);
-    for (int i = 0; i < n - 1; ++i)
-        run.template step<false> (bus + 2 * i);
-    run.template step<true> (bus + 2 * (n - 1));
+    // The loop leaves after reading the last frame, which alone sets the high-pass state: the reader's code
+    // is then laid down once, not once more for the last frame.
+    float* const last = bus + 2 * (n - 1);
+    for (;;)
+    {
+        run.readNext();
+        if (bus == last)
+            break;
+        run.template filterAndAdd<false> (bus);
+        bus += 2;
+    }
+    run.template filterAndAdd<true> (last);
     run.store (n);
 }
 
