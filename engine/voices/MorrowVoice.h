@@ -374,6 +374,8 @@ struct alignas (64) MorrowVoice
     // through one loop, whose two independent filter recursions keep the processor busier than one does.
     static constexpr int maxGroup = 8;
     static void renderGroup (MorrowVoice* const* voices, int count, float* bus, int n);
+    // renderGroup of two or more voices (out of line: a voice alone needs none of its bookkeeping).
+    [[gnu::noinline]] static void renderSharedGroup (MorrowVoice* const* voices, int count, float* bus, int n);
 
     // render() in two halves: the set-up of a sub-block (false when nothing more renders; a start delay
     // moves bus and n on) and the render kind's loop.
@@ -596,6 +598,14 @@ private:
     inline void limitFilterForStability (float cutoffValue, float damping) noexcept;
     // The gain ramps of the next 32 frames; returns the left step.
     inline float setLevelAndPan() noexcept;
+    // The parts of the update that most ticks skip, out of line so that the update every tick runs stays
+    // small: the global LFO cursor outside its table, the glide after a settings change, the unison and
+    // insert destinations (wavetable kinds, voices with a clipper or EQ) and the damping near resonance.
+    [[gnu::cold, gnu::noinline]] void readGlobalLfosOutsideTable() noexcept;
+    [[gnu::cold, gnu::noinline]] void glideTowardSettings (const PartSettings& s) noexcept;
+    [[gnu::noinline]] void seedUnisonTargets (const PartSettings& s) noexcept;
+    [[gnu::noinline]] void seedInsertTargets() noexcept;
+    [[gnu::noinline]] float dampingNearResonance (float cutoffValue, float damping) noexcept;
 
     // The stages of advanceEnvelope, per envelope.
     struct EnvelopeTiming

@@ -29,39 +29,9 @@ bool isFinite (float x)
     return std::isfinite (x);
 }
 
-// Filter, EQ and gain states that went non-finite (bad input) start again from silence. A NaN or an
-// infinity in any state, or states so large that their sum leaves the float range, shows in the sum. The
-// sum runs as four partial sums, so that the check waits on a short chain of additions, not on one per
-// state. An EQ band that is off for the note is left out: nothing reads its states (a note that turns it
-// on clears them), and the voice need not fetch them, nor the hooks, on every update (without any hook
-// both bands are off).
-void recoverFromBadState (MorrowVoice& v)
+// Only after bad input: out of line, so that the update that runs on every tick stays small.
+[[gnu::cold, gnu::noinline]] void clearBadState (MorrowVoice& v)
 {
-    float sums[4] = { v.outputGains.gainLeft, v.outputGains.gainRight, v.resonanceEnergy, 0.0f };
-    const auto addChannel = [&sums] (const VoiceFilterChannel& c)
-    {
-        sums[0] += c.low + c.band;
-        sums[1] += c.high + c.previous;
-        sums[2] += c.low2 + c.band2;
-        sums[3] += c.high2;
-    };
-    addChannel (v.filter[0]); // written out for both channels: the loop's own steps cost as much as its sums
-    addChannel (v.filter[1]);
-    if (v.hooksActive)
-    {
-        const MorrowVoice::Hook bandHooks[2] = { v.inserts.eq1Hook, v.inserts.eq2Hook };
-        for (int band = 0; band < 2; ++band)
-            if (bandHooks[band] != &voice_detail::doNothing)
-                for (const auto& q : v.inserts.eqFilter[band])
-                {
-                    sums[0] += q.w1;
-                    sums[1] += q.w2;
-                }
-    }
-    sums[2] += v.reader.value[0] + v.reader.value[1];
-    sums[3] += v.reader.slope[0] + v.reader.slope[1];
-    if (isFinite ((sums[0] + sums[1]) + (sums[2] + sums[3])))
-        return;
     v.filter[0] = VoiceFilterChannel {};
     v.filter[1] = VoiceFilterChannel {};
     for (auto& band : v.inserts.eqFilter)
@@ -75,6 +45,57 @@ void recoverFromBadState (MorrowVoice& v)
         v.reader.value[c] = 0.0f;
         v.reader.slope[c] = 0.0f;
     }
+}
+
+// Filter, EQ and gain states that went non-finite (bad input) start again from silence. A NaN or an
+// infinity in any state, or states so large that their sum leaves the float range, shows in the sum. The
+// sum runs as four partial sums, so that the check waits on a short chain of additions, not on one per
+// state. An EQ band that is off for the note is left out: nothing reads its states (a note that turns it
+// on clears them), and the voice need not fetch them, nor the hooks, on every update (without any hook
+// both bands are off).
+template <bool withEqBands>
+inline void checkStates (MorrowVoice& v)
+{
+    float sums[4] = { v.outputGains.gainLeft, v.outputGains.gainRight, v.resonanceEnergy, 0.0f };
+    const auto addChannel = [&sums] (const VoiceFilterChannel& c)
+    {
+        sums[0] += c.low + c.band;
+        sums[1] += c.high + c.previous;
+        sums[2] += c.low2 + c.band2;
+        sums[3] += c.high2;
+    };
+    addChannel (v.filter[0]); // written out for both channels: the loop's own steps cost as much as its sums
+    addChannel (v.filter[1]);
+    if constexpr (withEqBands)
+    {
+        const MorrowVoice::Hook bandHooks[2] = { v.inserts.eq1Hook, v.inserts.eq2Hook };
+        for (int band = 0; band < 2; ++band)
+            if (bandHooks[band] != &voice_detail::doNothing)
+                for (const auto& q : v.inserts.eqFilter[band])
+                {
+                    sums[0] += q.w1;
+                    sums[1] += q.w2;
+                }
+    }
+    sums[2] += v.reader.value[0] + v.reader.value[1];
+    sums[3] += v.reader.slope[0] + v.reader.slope[1];
+    if (! isFinite ((sums[0] + sums[1]) + (sums[2] + sums[3])))
+        clearBadState (v);
+}
+
+// The check of a voice with a clipper or EQ hook, out of line: most voices have none, and their update
+// need not carry the band loop.
+[[gnu::noinline]] void checkStatesWithInserts (MorrowVoice& v)
+{
+    checkStates<true> (v);
+}
+
+void recoverFromBadState (MorrowVoice& v)
+{
+    if (v.hooksActive)
+        checkStatesWithInserts (v);
+    else
+        checkStates<false> (v);
 }
 } // namespace
 
@@ -112,6 +133,12 @@ void MorrowVoice::readGlobalLfos() noexcept
             lfos.globalLfoCursor = cursor + 2;
         return;
     }
+    readGlobalLfosOutsideTable();
+}
+
+void MorrowVoice::readGlobalLfosOutsideTable() noexcept
+{
+    const int size = lfos.globalLfoTable->size;
     const int at = std::clamp (lfos.globalLfoCursor, 0, std::max (0, size - 2));
     if (size >= 2)
     {
@@ -134,8 +161,12 @@ void MorrowVoice::advanceLfo3() noexcept
 void MorrowVoice::glideFilterSettings (const PartSettings& s) noexcept
 {
     // Cutoff and filter-envelope amount glide for a while after a settings change.
-    if (pitchGlide.smoothingCountdown <= 0)
-        return;
+    if (pitchGlide.smoothingCountdown > 0)
+        glideTowardSettings (s);
+}
+
+void MorrowVoice::glideTowardSettings (const PartSettings& s) noexcept
+{
     --pitchGlide.smoothingCountdown;
     tone.cutoffSetting += (s.get (F::cutoff) + offsets.cutoffOffset - tone.cutoffSetting) * 0.03f;
     tone.filterEnvAmount += (s.get (F::filterEnvAmount) - tone.filterEnvAmount) * 0.03f;
@@ -181,18 +212,25 @@ void MorrowVoice::seedDestinations (const PartSettings& s) noexcept
     pan = tone.panBase;
     // Only the wavetable kinds read their unison destinations: other voices leave them and their line alone.
     if (voice_kind::isWavetable (renderKind))
-    {
-        wavetableTargets.wavetableSpread = s.get (F::unisonOscSpread);
-        wavetableTargets.wavetableFocus = s.get (F::unisonOscFocus);
-        wavetableTargets.wavetableDetune = s.get (F::unisonOscDetune);
-    }
+        seedUnisonTargets (s);
     amplitude = 1.0f;
     envelopes.modEnv.speed = 1.0f;
     lfos.lfoRateMultiplier = 1.0f;
     // Without a clipper or EQ hook nothing reads these destinations (see updateProcessing), and a note that
     // starts with a hook sets the values of those that run afresh: the voice then leaves their lines alone.
-    if (! hooksActive)
-        return;
+    if (hooksActive)
+        seedInsertTargets();
+}
+
+void MorrowVoice::seedUnisonTargets (const PartSettings& s) noexcept
+{
+    wavetableTargets.wavetableSpread = s.get (F::unisonOscSpread);
+    wavetableTargets.wavetableFocus = s.get (F::unisonOscFocus);
+    wavetableTargets.wavetableDetune = s.get (F::unisonOscDetune);
+}
+
+void MorrowVoice::seedInsertTargets() noexcept
+{
     inserts.clipper.driveTarget = inserts.clipper.driveSetting;
     for (auto& band : inserts.eq)
     {
@@ -227,19 +265,23 @@ float MorrowVoice::filterCutoffAndDamping (float modulatedPitch, float& damping)
     }
     float d = 0.95f - resonance;
     if (d < 0.15f)
-    {
-        const float floor = x > 1.0f ? 0.0f : (x - 1.0f) * 0.05f;
-        float energy = 0.005f * (filter[0].band * filter[0].band + filter[0].low * filter[0].low);
-        if (renderKind >= voice_kind::compressedStereo4Pole) // the stereo sample kinds and the wavetable kinds
-            energy = std::max (energy, 0.005f * (filter[1].band * filter[1].band + filter[1].low * filter[1].low));
-        resonanceEnergy += (energy - resonanceEnergy) * 0.05f;
-        d = resonanceEnergy + std::max (d, floor);
-    }
+        d = dampingNearResonance (x, d);
     d = std::min (d, 1.0f);
     if (d != d)
         d = 1.0f;
     damping = d;
     return x;
+}
+
+float MorrowVoice::dampingNearResonance (float x, float d) noexcept
+{
+    // Near self-oscillation the filter's own energy adds damping, which keeps the resonance in bounds.
+    const float floor = x > 1.0f ? 0.0f : (x - 1.0f) * 0.05f;
+    float energy = 0.005f * (filter[0].band * filter[0].band + filter[0].low * filter[0].low);
+    if (renderKind >= voice_kind::compressedStereo4Pole) // the stereo sample kinds and the wavetable kinds
+        energy = std::max (energy, 0.005f * (filter[1].band * filter[1].band + filter[1].low * filter[1].low));
+    resonanceEnergy += (energy - resonanceEnergy) * 0.05f;
+    return resonanceEnergy + std::max (d, floor);
 }
 
 void MorrowVoice::limitFilterForStability (float x, float d) noexcept

@@ -120,8 +120,29 @@ struct PlainRun
     template <bool setHigh>
     [[gnu::always_inline]] void step (float* __restrict bus) noexcept
     {
+        readNext();
+        filterAndAdd<setHigh> (bus);
+    }
+
+    [[gnu::always_inline]] void readNext() noexcept { readFrame<format, channels> (v, r, increment, frame); }
+
+    // The run's last frame, read through the voice's own reader by the code the full path runs: the two run
+    // once per control tick each, and share one copy of the reader.
+    void readLast() noexcept
+    {
+        v.reader = r;
+        float read[2]; // not `frame`: its address would keep the loop's frame in memory
+        sample_reading::readVoiceFrame<format, channels> (v, read);
+        frame[0] = read[0];
+        frame[1] = read[1];
+        r = v.reader;
+    }
+
+    // The frame readNext() read, through the filter and gains into bus[0..1].
+    template <bool setHigh>
+    [[gnu::always_inline]] void filterAndAdd (float* __restrict bus) noexcept
+    {
         constexpr bool high = setHigh || runTap == RunTap::any;
-        readFrame<format, channels> (v, r, increment, frame);
         filter.step<twoStage, high> (left, frame[0]);
         const float outLeft = read (left, tapLeft, frame[0]);
         float outRight = outLeft;
@@ -177,9 +198,12 @@ template <Format format, int channels, bool twoStage, RunTap runTap>
 void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
 {
     PlainRun<format, channels, twoStage, runTap> run (v);
+    // The loop leaves after reading the last frame, which alone sets the high-pass state: the reader's code
+    // is then laid down once, not once more for the last frame.
     for (int i = 0; i < n - 1; ++i)
         run.template step<false> (bus + 2 * i);
-    run.template step<true> (bus + 2 * (n - 1));
+    run.readLast();
+    run.template filterAndAdd<true> (bus + 2 * (n - 1));
     run.store (n);
 }
 

@@ -16,6 +16,24 @@ void MorrowVoice::render (float* bus, int n)
 
 void MorrowVoice::renderGroup (MorrowVoice* const* voices, int count, float* bus, int n)
 {
+    // A group of one renders as the voice alone would, without the bookkeeping of voices sharing a loop.
+    if (count == 1)
+    {
+        MorrowVoice& v = *voices[0];
+        voice_prefetch::record (v);
+        int frames = n;
+        if (v.beginRender (bus, frames))
+        {
+            voice_prefetch::sampleBlock (v, frames);
+            v.renderKindLoop (bus, frames);
+        }
+        return;
+    }
+    renderSharedGroup (voices, count, bus, n);
+}
+
+void MorrowVoice::renderSharedGroup (MorrowVoice* const* voices, int count, float* bus, int n)
+{
     constexpr int quad = 4;
     count = std::clamp (count, 0, maxGroup);
     float* buses[maxGroup] = {};

@@ -14,7 +14,6 @@ namespace sample_render
 namespace
 {
 using sample_reading::Format;
-using sample_reading::readFrame;
 using voice_dsp::filterStep;
 
 enum class Silent
@@ -39,7 +38,7 @@ void sampleFrame (MorrowVoice& v, float* __restrict bus)
         v.updateControl();
 
     float frame[2];
-    readFrame<format, channels> (v, frame);
+    sample_reading::readVoiceFrame<format, channels> (v, frame);
     v.lastSample = frame[0];
 
     if constexpr (silent != Silent::never)

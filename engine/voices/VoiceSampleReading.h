@@ -114,4 +114,12 @@ inline void readFrame (MorrowVoice& v, float* frame) noexcept
 {
     readFrame<format, channels> (v, v.reader, v.pitch, frame);
 }
+
+// readFrame of the voice's own reader, out of line: the full path's frame and a plain run's last frame each
+// run once per control tick, and share this one copy of the reader's code.
+template <Format format, int channels>
+[[gnu::noinline]] void readVoiceFrame (MorrowVoice& v, float* frame) noexcept
+{
+    readFrame<format, channels> (v, v.reader, v.pitch, frame);
+}
 } // namespace sample_reading
