@@ -62,6 +62,10 @@ inline constexpr int kSmpte60fps = 13;
 inline constexpr std::size_t kTimeInfoSmpteOffsetAt = 8 * sizeof (double) + 2 * sizeof (std::int32_t);
 inline constexpr std::size_t kTimeInfoSmpteFrameRateAt = kTimeInfoSmpteOffsetAt + sizeof (std::int32_t);
 
+// The whole VST 2.4 time info: the eight doubles, then six 32-bit integers (the signature, the SMPTE pair, the
+// samples to the next clock and the flags).
+inline constexpr std::size_t kTimeInfoBytes = 8 * sizeof (double) + 6 * sizeof (std::int32_t);
+
 inline std::int32_t timeInfoField (const void* timeInfo, std::size_t offset) noexcept
 {
     std::int32_t value = 0;

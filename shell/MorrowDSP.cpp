@@ -174,6 +174,44 @@ void MorrowDSP::setCurrentProgram (int index)
     wakeHousekeeping();
 }
 
+bool MorrowDSP::readHostTransport (HostTransport& host)
+{
+    auto* head = getPlayHead();
+    if (head == nullptr)
+        return false;
+
+    // A client's own play head answers straight from the host's record; the cast is made once per play head.
+    if (head != song.lastPlayHead)
+    {
+        song.lastPlayHead = head;
+        song.directSource = dynamic_cast<const HostTransportSource*> (head);
+    }
+    if (song.directSource != nullptr)
+        return song.directSource->readHostTransport (host);
+
+    const auto position = head->getPosition();
+    if (! position)
+        return false;
+    if (const auto hostBpm = position->getBpm())
+    {
+        host.hasBpm = true;
+        host.bpm = *hostBpm;
+    }
+    if (const auto signature = position->getTimeSignature())
+    {
+        host.hasSignature = true;
+        host.numerator = signature->numerator;
+        host.denominator = signature->denominator;
+    }
+    host.playing = position->getIsPlaying();
+    if (const auto ppq = position->getPpqPosition())
+    {
+        host.hasPpq = true;
+        host.ppqPosition = *ppq;
+    }
+    return true;
+}
+
 MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
 {
     auto bpm = song.lastBpm;
@@ -182,26 +220,22 @@ MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
     bool moved = false;
 
     // Without a play head (or without a tempo) the last tempo holds and the transport counts as stopped.
-    if (auto* head = getPlayHead())
+    HostTransport host;
+    if (readHostTransport (host))
     {
-        if (const auto position = head->getPosition())
+        if (host.hasBpm && std::isfinite (host.bpm) && host.bpm > 0.0)
+            bpm = host.bpm;
+        if (host.hasSignature && host.numerator > 0 && host.denominator > 0)
+            barLength = 4.0 / host.denominator * host.numerator;
+        transport.playing = host.playing;
+        if (transport.playing && host.hasPpq && std::isfinite (host.ppqPosition))
         {
-            if (const auto hostBpm = position->getBpm(); hostBpm && std::isfinite (*hostBpm) && *hostBpm > 0.0)
-                bpm = *hostBpm;
-            if (const auto signature = position->getTimeSignature();
-                signature && signature->numerator > 0 && signature->denominator > 0)
-                barLength = 4.0 / signature->denominator * signature->numerator;
-            transport.playing = position->getIsPlaying();
-            if (transport.playing)
-                if (const auto ppq = position->getPpqPosition(); ppq && std::isfinite (*ppq))
-                {
-                    // Near where the last block left off (a tempo ramp within the block drifts a little),
-                    // the song runs on; otherwise (transport start, loop, relocation) it moved.
-                    const double sample = song.lastBpm / (getSampleRate() * kSecondsPerMinute);
-                    const double tolerance = std::max (sample, kTransportDriftBeats);
-                    moved = ! song.lastPlaying || ! (std::abs (*ppq - song.nextBlockPosition) <= tolerance);
-                    song.position = *ppq;
-                }
+            // Near where the last block left off (a tempo ramp within the block drifts a little),
+            // the song runs on; otherwise (transport start, loop, relocation) it moved.
+            const double sample = song.lastBpm / (getSampleRate() * kSecondsPerMinute);
+            const double tolerance = std::max (sample, kTransportDriftBeats);
+            moved = ! song.lastPlaying || ! (std::abs (host.ppqPosition - song.nextBlockPosition) <= tolerance);
+            song.position = host.ppqPosition;
         }
     }
 

@@ -6,6 +6,7 @@
 #include "shell/BackgroundTimer.h"
 #include "shell/HeldNotes.h"
 #include "shell/HostExtensions.h"
+#include "shell/HostTransport.h"
 #include "shell/MemoryUsageMonitor.h"
 #include "shell/MorrowEngineAccess.h"
 #include "shell/PluginIdentity.h"
@@ -218,6 +219,8 @@ private:
     void takeProgramNameSnapshot();
     // Reads the play head at the start of a block of `blockLength` samples and tells the engine what changed.
     Transport readTransport (int blockLength);
+    // What the play head tells of the host's transport; false without a play head or a position.
+    bool readHostTransport (HostTransport& host);
     void sendMidiBytes (const std::uint8_t* data, int size, int offset);
     // One packed message to the engine of a slot.
     void sendPacketTo (int slot, const std::uint8_t* data, int size, int offset);
@@ -267,6 +270,9 @@ private:
         double lastBarLength = kInitialBarLength;
         bool lastPlaying = false;
         double nextBlockPosition = 0.0; // where the song stands after this block if it runs on
+        // The play head last read, and the same as a source of the transport's fields alone (or null).
+        const juce::AudioPlayHead* lastPlayHead = nullptr;
+        const HostTransportSource* directSource = nullptr;
         std::atomic<bool> tempoUnsent { true };
         std::atomic<double> hostBpm { kInitialBpm }; // for other threads
     };

@@ -4,6 +4,7 @@
 #include "engine/MorrowContent.h"
 #include "engine/core/Morrow.h"
 #include "shell/AudioCallbackEntry.h"
+#include "shell/HostTransport.h"
 #include "tests/shell/harness/InstrumentHarness.h"
 #include "tests/support/AudioMeasures.h"
 #include "engine/core/MorrowProbe.h"
@@ -229,6 +230,81 @@ TEST (SynthProcessor, TempoGoesToTheEngineOnlyWhenTheBpmChanges)
     EXPECT_EQ (p.tempos[2].flags, 0);
     block (70.0, 4, 4);
     EXPECT_EQ (p.tempos[3].flags, 0x40);
+    p.setPlayHead (nullptr);
+}
+
+// A plug-in client's own play head hands over the host's transport fields directly; the instrument takes those
+// and follows a play head that is replaced by another (of either kind).
+class DirectPlayHead final : public juce::AudioPlayHead, public HostTransportSource
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo wrong; // what the direct reading must win over
+        wrong.setBpm (200.0);
+        return wrong;
+    }
+
+    bool readHostTransport (HostTransport& transport) const noexcept override
+    {
+        transport = fields;
+        return answers;
+    }
+
+    HostTransport fields;
+    bool answers = true;
+};
+
+TEST (SynthProcessor, APlayHeadThatHandsOverTheHostsFieldsIsReadDirectly)
+{
+    InstrumentHarness h (recording());
+    auto& p = recorder (h);
+    DirectPlayHead direct;
+    TestPlayHead plain;
+    plain.info.setBpm (110.0);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
+    struct Step
+    {
+        const char* what;
+        juce::AudioPlayHead* head;
+        HostTransport fields;
+        bool answers;
+        double bpm;
+        double barLength;
+        bool playing;
+    };
+    const HostTransport ninety { true, 90.0, true, 3, 4, true, true, 4.0 };
+    const HostTransport noTempoNoSignature { false, 75.0, false, 5, 4, false, false, 0.0 };
+    const Step steps[] = {
+        { "direct, every field", &direct, ninety, true, 90.0, 3.0, true },
+        { "a plain play head in its place", &plain, {}, true, 110.0, 3.0, false },
+        { "direct again", &direct, ninety, true, 90.0, 3.0, true },
+        { "direct without tempo or signature: both hold", &direct, noTempoNoSignature, true, 90.0, 3.0, false },
+        { "direct with no position: the tempo holds, stopped", &direct, ninety, false, 90.0, 3.0, false },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        direct.fields = step.fields;
+        direct.answers = step.answers;
+        p.setPlayHead (step.head);
+        p.tempos.clear();
+        h.processBlock (buffer, midi);
+        EXPECT_DOUBLE_EQ (p.getHostBpm(), step.bpm);
+        if (! p.tempos.empty())
+        {
+            EXPECT_DOUBLE_EQ (p.tempos.back().bpm, step.bpm);
+            EXPECT_DOUBLE_EQ (p.tempos.back().barLength, step.barLength);
+            EXPECT_EQ ((p.tempos.back().flags & 1) != 0, step.playing);
+        }
+        if (step.playing)
+        {
+            ASSERT_FALSE (p.tempos.empty()) << "a transport that starts is sent";
+            EXPECT_DOUBLE_EQ (p.tempos.back().position, 4.0);
+        }
+    }
     p.setPlayHead (nullptr);
 }
 
