@@ -214,32 +214,64 @@ bool MorrowDSP::readHostTransport (HostTransport& host)
 
 MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
 {
+    HostTransport host;
+    if (! readHostTransport (host))
+        return readChangedTransport (nullptr, blockLength);
+    if (! continuesLastBlock (host))
+        return readChangedTransport (&host, blockLength);
+
+    // Nothing to tell the engine: only the song's position moves on.
+    Transport transport;
+    transport.beatsPerSample = song.steady.beatsPerSample;
+    transport.playing = host.playing;
+    if (host.playing)
+        song.position = host.ppqPosition;
+    song.nextBlockPosition = song.position + blockLength * transport.beatsPerSample;
+    return transport;
+}
+
+bool MorrowDSP::continuesLastBlock (const HostTransport& host) const noexcept
+{
+    // The same raw metre gives the bar length the last reading settled on, valid or not; a tempo that is not a
+    // finite positive number never equals the last one.
+    const auto& steady = song.steady;
+    if (! host.hasBpm || host.bpm != song.lastBpm || host.playing != song.lastPlaying
+        || host.hasSignature != steady.hasSignature || host.numerator != steady.numerator
+        || host.denominator != steady.denominator || getSampleRate() != steady.sampleRate
+        || song.tempoUnsent.load (std::memory_order_relaxed))
+        return false;
+    return ! host.playing
+           || (host.hasPpq && std::abs (host.ppqPosition - song.nextBlockPosition) <= steady.runOnTolerance);
+}
+
+MorrowDSP::Transport MorrowDSP::readChangedTransport (const HostTransport* host, int blockLength)
+{
     auto bpm = song.lastBpm;
     auto barLength = song.lastBarLength;
     Transport transport;
     bool moved = false;
 
     // Without a play head (or without a tempo) the last tempo holds and the transport counts as stopped.
-    HostTransport host;
-    if (readHostTransport (host))
+    if (host != nullptr)
     {
-        if (host.hasBpm && std::isfinite (host.bpm) && host.bpm > 0.0)
-            bpm = host.bpm;
-        if (host.hasSignature && host.numerator > 0 && host.denominator > 0)
-            barLength = 4.0 / host.denominator * host.numerator;
-        transport.playing = host.playing;
-        if (transport.playing && host.hasPpq && std::isfinite (host.ppqPosition))
+        if (host->hasBpm && std::isfinite (host->bpm) && host->bpm > 0.0)
+            bpm = host->bpm;
+        if (host->hasSignature && host->numerator > 0 && host->denominator > 0)
+            barLength = 4.0 / host->denominator * host->numerator;
+        transport.playing = host->playing;
+        if (transport.playing && host->hasPpq && std::isfinite (host->ppqPosition))
         {
             // Near where the last block left off (a tempo ramp within the block drifts a little),
             // the song runs on; otherwise (transport start, loop, relocation) it moved.
             const double sample = song.lastBpm / (getSampleRate() * kSecondsPerMinute);
             const double tolerance = std::max (sample, kTransportDriftBeats);
-            moved = ! song.lastPlaying || ! (std::abs (host.ppqPosition - song.nextBlockPosition) <= tolerance);
-            song.position = host.ppqPosition;
+            moved = ! song.lastPlaying || ! (std::abs (host->ppqPosition - song.nextBlockPosition) <= tolerance);
+            song.position = host->ppqPosition;
         }
     }
 
-    transport.beatsPerSample = bpm / (getSampleRate() * kSecondsPerMinute);
+    const double sampleRate = getSampleRate();
+    transport.beatsPerSample = bpm / (sampleRate * kSecondsPerMinute);
     const int flags = (barLength != song.lastBarLength ? kBarLengthChangedFlag : 0)
                       | (transport.playing ? kTransportPlayingFlag : 0) | (moved ? kTransportMovedFlag : 0);
 
@@ -260,6 +292,13 @@ MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
     song.lastBarLength = barLength;
     song.lastPlaying = transport.playing;
     song.nextBlockPosition = song.position + blockLength * transport.beatsPerSample;
+    if (host != nullptr)
+    {
+        // The next block's run-on tolerance, as this reading works it out from the last tempo.
+        song.steady = { host->hasSignature,       host->numerator,
+                        host->denominator,        sampleRate,
+                        transport.beatsPerSample, std::max (transport.beatsPerSample, kTransportDriftBeats) };
+    }
     return transport;
 }
 

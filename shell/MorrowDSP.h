@@ -219,6 +219,11 @@ private:
     void takeProgramNameSnapshot();
     // Reads the play head at the start of a block of `blockLength` samples and tells the engine what changed.
     Transport readTransport (int blockLength);
+    // Whether the host's transport carries on from the last block: tempo, metre and sample rate as then, the
+    // transport stopped as then or running on from where that block left off, and no tempo waiting to be sent.
+    bool continuesLastBlock (const HostTransport& host) const noexcept;
+    // The whole reading: what changed goes to the engine, and the results are kept for the next block.
+    Transport readChangedTransport (const HostTransport* host, int blockLength);
     // What the play head tells of the host's transport; false without a play head or a position.
     bool readHostTransport (HostTransport& host);
     void sendMidiBytes (const std::uint8_t* data, int size, int offset);
@@ -270,6 +275,17 @@ private:
         double lastBarLength = kInitialBarLength;
         bool lastPlaying = false;
         double nextBlockPosition = 0.0; // where the song stands after this block if it runs on
+        // What the last block that read the whole transport saw and worked out: a block that finds the same
+        // takes the same results.
+        struct Steady
+        {
+            bool hasSignature = false;
+            int numerator = 0;
+            int denominator = 0;
+            double sampleRate = 0.0; // 0: nothing read yet
+            double beatsPerSample = 0.0;
+            double runOnTolerance = 0.0; // how far the next block may start from nextBlockPosition and run on
+        } steady;
         // The play head last read, and the same as a source of the transport's fields alone (or null).
         const juce::AudioPlayHead* lastPlayHead = nullptr;
         const HostTransportSource* directSource = nullptr;

@@ -308,6 +308,70 @@ TEST (SynthProcessor, APlayHeadThatHandsOverTheHostsFieldsIsReadDirectly)
     p.setPlayHead (nullptr);
 }
 
+// A block that finds the transport as the last one left it (same tempo, metre and rate, running on or stopped)
+// sends nothing; each way out of that state is still heard: a new metre is carried by the next call, a jump, a
+// new tempo, a stop or a new sample rate each send one.
+TEST (SynthProcessor, ATransportThatCarriesOnSendsNothingAndEveryChangeIsHeard)
+{
+    InstrumentHarness h (recording());
+    auto& p = recorder (h);
+    DirectPlayHead direct;
+    p.setPlayHead (&direct);
+    constexpr int frames = 480;
+    juce::AudioBuffer<float> buffer (2, frames);
+    juce::MidiBuffer midi;
+    const double at120 = frames * 120.0 / (48000.0 * 60.0);
+    const double at90 = frames * 90.0 / (48000.0 * 60.0);
+
+    struct Step
+    {
+        const char* what;
+        double bpm;
+        int numerator;
+        bool playing;
+        double ppq;
+        double sampleRate; // 0: as before
+        bool sent;
+        double barLength; // of the call sent
+        bool moved;
+        double songAfter; // where the song stands after the block
+    };
+    const Step steps[] = {
+        { "starts", 120.0, 4, true, 0.0, 0.0, true, 4.0, true, at120 },
+        { "runs on", 120.0, 4, true, at120, 0.0, false, 0.0, false, 2 * at120 },
+        { "new metre alone", 120.0, 3, true, 2 * at120, 0.0, false, 0.0, false, 3 * at120 },
+        { "runs on in the new metre", 120.0, 3, true, 3 * at120, 0.0, false, 0.0, false, 4 * at120 },
+        { "jumps: the call carries the new metre", 120.0, 3, true, 8.0, 0.0, true, 3.0, true, 8.0 + at120 },
+        { "new tempo", 90.0, 3, true, 8.0 + at120, 0.0, true, 3.0, false, 8.0 + at120 + at90 },
+        { "runs on at the new tempo", 90.0, 3, true, 8.0 + at120 + at90, 0.0, false, 0.0, false, 8.0 + at120 + 2 * at90 },
+        { "a small step back is a jump", 90.0, 3, true, 8.0, 0.0, true, 3.0, true, 8.0 + at90 },
+        { "stops", 90.0, 3, false, 8.0, 0.0, true, 3.0, false, 8.0 + 2 * at90 },
+        { "stays stopped", 90.0, 3, false, 8.0, 0.0, false, 0.0, false, 8.0 + 3 * at90 },
+        // Preparing starts the song again from its beginning.
+        { "a new sample rate", 90.0, 3, false, 8.0, 96000.0, true, 3.0, false, at90 / 2 },
+        { "stays stopped at the new rate", 90.0, 3, false, 8.0, 0.0, false, 0.0, false, at90 },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        if (step.sampleRate > 0.0)
+            h.prepare (step.sampleRate, frames);
+        direct.fields = { true, step.bpm, true, step.numerator, 4, step.playing, true, step.ppq };
+        p.tempos.clear();
+        h.processBlock (buffer, midi);
+        ASSERT_EQ (p.tempos.size(), step.sent ? 1u : 0u);
+        if (step.sent)
+        {
+            EXPECT_DOUBLE_EQ (p.tempos[0].bpm, step.bpm);
+            EXPECT_DOUBLE_EQ (p.tempos[0].barLength, step.barLength);
+            EXPECT_EQ ((p.tempos[0].flags & 1) != 0, step.playing);
+            EXPECT_EQ ((p.tempos[0].flags & 8) != 0, step.moved);
+        }
+        EXPECT_NEAR (p.getSongPosition(), step.songAfter, 1e-12);
+    }
+    p.setPlayHead (nullptr);
+}
+
 TEST (SynthProcessor, SongPositionAdvancesWithTheTransportStopped)
 {
     InstrumentHarness h (recording());
