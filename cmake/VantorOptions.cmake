@@ -54,6 +54,15 @@ set(VANTOR_RENDER_CODE_OPTIONS -falign-functions=1 -falign-jumps=1 -falign-loops
     "Code-layout flags of the render path's libraries in the optimised GCC builds (empty: GCC's own alignment)")
 add_compile_options($<$<CONFIG:RelWithDebInfo,Release>:-ffunction-sections>)
 
+# A thread's own variables (the current random source, the audio section's depth, the message-thread answer)
+# are looked up a few times every block. In a loaded module the classic look-up calls the dynamic linker's
+# __tls_get_addr each time; GCC's descriptor dialect reads a slot the loader filled in once and, for a module
+# whose variables sit in the static thread-local block, returns the offset in two instructions. The
+# sanitizer passes keep the classic dialect their runtimes track dynamic thread-locals through.
+if(VANTOR_SANITIZE STREQUAL "")
+    add_compile_options($<$<CXX_COMPILER_ID:GNU>:-mtls-dialect=gnu2>)
+endif()
+
 # The editor's libraries (ui/) compile at -O1 in the optimised builds: they draw, lay out and read pages on
 # the message thread, where -O2 buys nothing a user sees, and -O1 compiles their units faster. (-Os compiled
 # no faster and would need precompiled headers of its own: a header precompiled at -O2 serves -O1 sources, not
