@@ -4,13 +4,12 @@
 
 namespace
 {
-// Both constant-initialised, so that a look-up needs no initialisation guard.
-thread_local RandomSource* scopedSource = nullptr;
+// Constant-initialised, so that a look-up needs no initialisation guard.
 thread_local RandomSource threadSource;
 
 RandomSource& currentSource() noexcept
 {
-    RandomSource* source = scopedSource;
+    RandomSource* source = RandomSourceScope::current;
     return source != nullptr ? *source : threadSource;
 }
 } // namespace
@@ -26,17 +25,6 @@ void RandomSource::seedFromDevice() noexcept
     {
         // The device failed: stay unseeded and try again on the next draw.
     }
-}
-
-// The thread's slot is looked up once: each look-up of a thread's variable in a loaded module is a call.
-RandomSourceScope::RandomSourceScope (RandomSource& source) noexcept : slot (&scopedSource), previous (*slot)
-{
-    *slot = &source;
-}
-
-RandomSourceScope::~RandomSourceScope()
-{
-    *slot = previous;
 }
 
 void seedRandom (std::uint32_t seed)

@@ -38,17 +38,23 @@ private:
 
 // Makes a source the calling thread's current one for the scope's lifetime (scopes nest: the previous one is
 // current again afterwards). One thread-local write on entry and one on exit.
+// Inline: every audio-side section makes one, and the set-up is two stores.
 class RandomSourceScope
 {
 public:
-    explicit RandomSourceScope (RandomSource& source) noexcept;
-    ~RandomSourceScope();
+    // The thread's slot is looked up once: each look-up of a thread's variable in a loaded module is a call.
+    explicit RandomSourceScope (RandomSource& source) noexcept : slot (&current), previous (*slot) { *slot = &source; }
+    ~RandomSourceScope() { *slot = previous; }
 
     RandomSourceScope (const RandomSourceScope&) = delete;
     RandomSourceScope& operator= (const RandomSourceScope&) = delete;
 
+    // The calling thread's current source (null: the thread's own). Constant-initialised, so that a look-up
+    // needs no initialisation guard.
+    static inline constinit thread_local RandomSource* current = nullptr;
+
 private:
-    RandomSource** const slot; // the calling thread's current source
+    RandomSource** const slot;
     RandomSource* const previous;
 };
 
