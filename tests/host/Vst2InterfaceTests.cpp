@@ -86,7 +86,7 @@ TEST (Vst2Interface, EveryCallToTheHostIsAnOpcodeOfTheInterface)
     ASSERT_TRUE (calls.has_value());
     for (const int opcode : calls->opcodes)
         EXPECT_LE (opcode, vst2::kLastHostOpcode) << "opcode " << opcode << " is not a host opcode";
-    EXPECT_EQ (calls->callsBeyondOpcodeTable, 0) << "last such opcode: " << calls->lastOpcodeBeyondTable;
+    EXPECT_EQ (calls->strayOpcodeCalls, 0) << "last such opcode: " << calls->lastStrayOpcode;
     EXPECT_TRUE (calls->used (7)) << "the time info (audioMasterGetTime) is asked";
 }
 

@@ -149,8 +149,8 @@ VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, f
         hostCallsByOpcode[(size_t) opcode].fetch_add (1, std::memory_order_relaxed);
     else
     {
-        lastOpcodeBeyondTable.store (opcode, std::memory_order_relaxed);
-        hostCallsBeyondTable.fetch_add (1, std::memory_order_relaxed);
+        lastStrayOpcodeSeen.store (opcode, std::memory_order_relaxed);
+        strayOpcodeCallCount.fetch_add (1, std::memory_order_relaxed);
     }
 
     switch (opcode)
@@ -741,8 +741,8 @@ Vst2HostCalls Vst2HostedPlugin::hostCalls() const
     for (size_t opcode = 0; opcode < hostCallsByOpcode.size(); ++opcode)
         if (hostCallsByOpcode[opcode].load (std::memory_order_relaxed) > 0)
             calls.opcodes.push_back ((int) opcode);
-    calls.callsBeyondOpcodeTable = hostCallsBeyondTable.load (std::memory_order_relaxed);
-    calls.lastOpcodeBeyondTable = lastOpcodeBeyondTable.load (std::memory_order_relaxed);
+    calls.strayOpcodeCalls = strayOpcodeCallCount.load (std::memory_order_relaxed);
+    calls.lastStrayOpcode = lastStrayOpcodeSeen.load (std::memory_order_relaxed);
     calls.displayUpdates = hostCallsByOpcode[(size_t) vst2::audioMasterUpdateDisplay].load (std::memory_order_relaxed);
     return calls;
 }

@@ -96,10 +96,10 @@ private:
     int displayUpdatesAtHostSelection = 0, displayUpdatesInHostSelection = 0;
     std::atomic<int> processingChanges { 0 };
     std::atomic<int> gesturesBegun { 0 }, gesturesEnded { 0 };
-    // How often the plug-in called with each opcode; calls with an opcode beyond the table are counted apart.
+    // How often the plug-in called with each opcode from 0 to 127; calls with any other are counted apart.
     std::array<std::atomic<int>, 128> hostCallsByOpcode {};
-    std::atomic<int> hostCallsBeyondTable { 0 };
-    std::atomic<int> lastOpcodeBeyondTable { 0 };
+    std::atomic<int> strayOpcodeCallCount { 0 };
+    std::atomic<int> lastStrayOpcodeSeen { 0 };
     bool editorOpen = false;
 
     RenderTransport transport;

@@ -9,14 +9,13 @@
 
 namespace vantor::host
 {
-// The host callbacks a VST2 module has made so far: every opcode it used, once each in ascending order, and how
-// many callbacks carried an opcode beyond this host's table of 128 (with the last such opcode).
+// What this host saw of a VST2 module's calls back into it.
 struct Vst2HostCalls
 {
-    std::vector<int> opcodes;
-    int callsBeyondOpcodeTable = 0;
-    int lastOpcodeBeyondTable = 0;
-    int displayUpdates = 0; // calls with audioMasterUpdateDisplay
+    std::vector<int> opcodes; // each opcode the module sent, once, lowest first
+    int strayOpcodeCalls = 0; // calls whose opcode lies outside 0-127, all this host handles
+    int lastStrayOpcode = 0;
+    int displayUpdates = 0; // how often the module asked the host to redraw what it shows of it
 
     bool used (int opcode) const;
 };
@@ -24,7 +23,7 @@ struct Vst2HostCalls
 // Nothing when the plug-in is not a VST2 instance of this host.
 std::optional<Vst2HostCalls> vst2HostCalls (const HostedPlugin& plugin);
 
-// What the module answers effGetParameterProperties with for one parameter; nothing when it does not answer (or is
-// not a VST2 instance of this host).
+// The properties the module gives for the parameter at `index`; nothing when it gives none (or is not a VST2
+// instance of this host).
 std::optional<vst2::ParameterProperties> vst2ParameterProperties (HostedPlugin& plugin, int index);
 } // namespace vantor::host
