@@ -1,5 +1,6 @@
 #include "dsp/effects/MorFX.h"
 
+#include "dsp/common/RarePath.h"
 #include "dsp/common/TempoRule.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
@@ -34,12 +35,16 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
         return false;
     if ((steps & fillsIsPrepared) != 0)
     {
+        rare_path::taken();
         if (! isPrepared())
             return false;
         filled = steps & ~fillsIsPrepared;
     }
-    if (anythingPending()) [[unlikely]]
+    if (anythingPending())
+    {
+        rare_path::taken();
         takePendingChanges();
+    }
     if ((steps & fillsAfterChanges) != 0)
         afterChanges();
     if ((steps & fillsPassesUntouched) != 0 && passesUntouched())
@@ -58,6 +63,7 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
                                 count, silent);
     if (! enters)
     {
+        rare_path::taken();
         tailEnded (count);
         return false;
     }
