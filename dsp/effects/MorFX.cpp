@@ -55,12 +55,22 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
         return false;
     }
     inputSilent = silent != nullptr && *silent;
-    // The base's tail rule inline: the re-arm length is only read by a sounding block.
-    const bool enters = (steps & fillsEnterBlock) != 0
-                            ? enterBlock (count, silent)
-                            : enterBlockUnderTailRule (
-                                tailCounter, inputSilent || (steps & fillsTailRearm) == 0 ? tailLength : tailRearm(),
-                                count, silent);
+    // The base's tail rule inline (enterBlockUnderTailRule): a sounding block re-arms the tail, and only it reads
+    // the re-arm length; a silent block, rare while anything plays, runs on while the tail lasts.
+    bool enters = true;
+    if ((steps & fillsEnterBlock) != 0)
+    {
+        enters = enterBlock (count, silent);
+    }
+    else if (inputSilent)
+    {
+        rare_path::taken();
+        enters = enterBlockUnderTailRule (tailCounter, tailLength, count, silent);
+    }
+    else
+    {
+        tailCounter = (steps & fillsTailRearm) == 0 ? tailLength : tailRearm();
+    }
     if (! enters)
     {
         rare_path::taken();
