@@ -84,14 +84,14 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
     inputBounded = bounded;
     render (frames, count, position, silent);
     // Whatever came in, nothing leaves above +24 dBFS.
-    stereo_lanes::boundValues (frames, frames, 2 * count);
+    boundInPlace (frames, count);
     return true;
 }
 
-void MorFX::boundInput (float* frames, int count) const noexcept
+// Out of line: one copy of the loop for every caller.
+[[gnu::noinline]] void MorFX::boundInPlace (float* frames, int count) noexcept
 {
-    if (! inputBounded)
-        stereo_lanes::boundValues (frames, frames, 2 * count);
+    stereo_lanes::boundValues (frames, frames, 2 * count);
 }
 
 bool MorFX::enterBlock (int count, bool* silent)
