@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // One channel of a second-order filter whose coefficients glide toward their targets, 1 % of the way
 // per sample, so that parameter changes never click. The filter runs in direct form I: its state is the
 // last two inputs and outputs themselves, so moving coefficients never leave it holding values scaled for
@@ -59,6 +61,19 @@ public:
         x2 = s.x2;
         y1 = s.y1;
         y2 = s.y2;
+    }
+
+    // Where the values `steady` copies stand, in its order, as bytes to copy from (and the state's to copy back
+    // into): a loop that keeps several filters in vector lanes loads them at once.
+    const unsigned char* steadyBytes() const noexcept
+    {
+        static_assert (offsetof (GlidingBiquad, x1) == offsetof (GlidingBiquad, current) + sizeof (Coefficients)
+                       && offsetof (GlidingBiquad, y2) == offsetof (GlidingBiquad, x1) + 3 * sizeof (float));
+        return reinterpret_cast<const unsigned char*> (this) + offsetof (GlidingBiquad, current);
+    }
+    unsigned char* steadyBytes() noexcept
+    {
+        return const_cast<unsigned char*> (static_cast<const GlidingBiquad*> (this)->steadyBytes());
     }
 
     // New targets; with `snap` the filter jumps to them with a cleared state.

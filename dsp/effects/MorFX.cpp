@@ -1,5 +1,6 @@
 #include "dsp/effects/MorFX.h"
 
+#include "dsp/common/RarePath.h"
 #include "dsp/common/TempoRule.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
@@ -34,12 +35,16 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
         return false;
     if ((steps & fillsIsPrepared) != 0)
     {
+        rare_path::taken();
         if (! isPrepared())
             return false;
         filled = steps & ~fillsIsPrepared;
     }
-    if (anythingPending()) [[unlikely]]
+    if (anythingPending())
+    {
+        rare_path::taken();
         takePendingChanges();
+    }
     if ((steps & fillsAfterChanges) != 0)
         afterChanges();
     if ((steps & fillsPassesUntouched) != 0 && passesUntouched())
@@ -50,14 +55,25 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
         return false;
     }
     inputSilent = silent != nullptr && *silent;
-    // The base's tail rule inline: the re-arm length is only read by a sounding block.
-    const bool enters = (steps & fillsEnterBlock) != 0
-                            ? enterBlock (count, silent)
-                            : enterBlockUnderTailRule (
-                                tailCounter, inputSilent || (steps & fillsTailRearm) == 0 ? tailLength : tailRearm(),
-                                count, silent);
+    // The base's tail rule inline (enterBlockUnderTailRule): a sounding block re-arms the tail, and only it reads
+    // the re-arm length; a silent block, rare while anything plays, runs on while the tail lasts.
+    bool enters = true;
+    if ((steps & fillsEnterBlock) != 0)
+    {
+        enters = enterBlock (count, silent);
+    }
+    else if (inputSilent)
+    {
+        rare_path::taken();
+        enters = enterBlockUnderTailRule (tailCounter, tailLength, count, silent);
+    }
+    else
+    {
+        tailCounter = (steps & fillsTailRearm) == 0 ? tailLength : tailRearm();
+    }
     if (! enters)
     {
+        rare_path::taken();
         tailEnded (count);
         return false;
     }
@@ -68,14 +84,14 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
     inputBounded = bounded;
     render (frames, count, position, silent);
     // Whatever came in, nothing leaves above +24 dBFS.
-    stereo_lanes::boundValues (frames, frames, 2 * count);
+    boundInPlace (frames, count);
     return true;
 }
 
-void MorFX::boundInput (float* frames, int count) const noexcept
+// Out of line: one copy of the loop for every caller.
+[[gnu::noinline]] void MorFX::boundInPlace (float* frames, int count) noexcept
 {
-    if (! inputBounded)
-        stereo_lanes::boundValues (frames, frames, 2 * count);
+    stereo_lanes::boundValues (frames, frames, 2 * count);
 }
 
 bool MorFX::enterBlock (int count, bool* silent)

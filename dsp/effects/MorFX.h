@@ -115,7 +115,14 @@ protected:
     virtual void render (float* frames, int count, double position, bool* silent);
 
     // For `render`: the block's input as boundedInput takes it, in place (a bounded input is left as it is).
-    void boundInput (float* frames, int count) const noexcept;
+    void boundInput (float* frames, int count) const noexcept
+    {
+        if (! inputBounded)
+            boundInPlace (frames, count);
+    }
+    // The `count` frames as boundedInput takes them, in place: the one copy of the loop `process` and
+    // `boundInput` share.
+    static void boundInPlace (float* frames, int count) noexcept;
 
     // Audio side: cooks the stored value of one parameter into the effect's working values.
     virtual void applyParameter (int index);

@@ -6,6 +6,7 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
 #include "dsp/effects/TailRule.h"
+#include "dsp/common/RarePath.h"
 #include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
@@ -348,12 +349,12 @@ void runSettled (float* frames, int count, MorFX_ParaEQ::BandState (&states)[2][
 {
     using stereo_lanes::splat;
     BandLanes first (states[0][0], states[1][0]), second (states[0][1], states[1][1]);
-    stereo_lanes::BiquadPair lowShelf (low[0], low[1]), highShelf (high[0], high[1]);
+    stereo_lanes::SeriesBiquadPairs shelves (low[0], low[1], high[0], high[1]);
     const stereo_lanes::Lanes tune0 = splat (tune[0]), damp0 = splat (damp[0]), cut0 = splat (cut[0]);
     const stereo_lanes::Lanes tune1 = splat (tune[1]), damp1 = splat (damp[1]), cut1 = splat (cut[1]);
     const stereo_lanes::Lanes gains = splat (gain), offset = splat (antiDenormal);
     // The shelves run one frame apart in the four lanes.
-    stereo_lanes::runInSeries (frames, count, lowShelf, highShelf,
+    stereo_lanes::runInSeries (frames, count, shelves,
                                [&] (int i)
                                {
                                    stereo_lanes::Lanes y = stereo_lanes::load (frames + 2 * i) + offset;
@@ -368,8 +369,7 @@ void runSettled (float* frames, int count, MorFX_ParaEQ::BandState (&states)[2][
         first.storeInto (states[0][0], states[1][0]);
     if constexpr (secondOn)
         second.storeInto (states[0][1], states[1][1]);
-    lowShelf.storeInto (low[0], low[1]);
-    highShelf.storeInto (high[0], high[1]);
+    shelves.storeInto (low[0], low[1], high[0], high[1]);
 }
 } // namespace
 
@@ -487,6 +487,7 @@ void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
     }
     else
     {
+        rare_path::taken();
         const BlockPlan plan = beginBlock (count);
         if (plan.settled)
             renderSettled (frames, count);
@@ -495,7 +496,10 @@ void MorFX_ParaEQ::render (float* frames, int count, double, bool* silent)
     }
 
     if (inputSilent)
+    {
+        rare_path::taken();
         inaudibleTail.endAfter (frames, count, std::max (count, shortestInaudibleRun (sampleRate)), tailCounter, silent);
+    }
 }
 
 void MorFX_ParaEQ::getParameterName (int index, char* text, std::size_t capacity) const

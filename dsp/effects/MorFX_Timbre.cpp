@@ -7,6 +7,7 @@
 
 #include "dsp/effects/TimbreProfiles.h"
 #include "dsp/common/Random.h"
+#include "dsp/common/RarePath.h"
 #include "dsp/common/TextBuffer.h"
 
 #include <bit>
@@ -512,12 +513,16 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
     }
     else
     {
+        rare_path::taken();
         beginAndRender (frames, count);
     }
 
     if (inputSilent)
+    {
+        rare_path::taken();
         inaudibleTail.endAfter (frames, count, flutter.length + std::max (count, shortestInaudibleRun (sampleRate)),
                                 tailCounter, silent);
+    }
 }
 
 void MorFX_Timbre::beginAndRender (float* frames, int count) noexcept

@@ -2,6 +2,7 @@
 
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/SampleGuards.h"
+#include "dsp/common/RarePath.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,22 +63,30 @@ inline void boundValues (const float* from, float* to, int count) noexcept
     int i = 0;
     for (; i + 8 <= count; i += 8)
     {
-        Lanes v[2];
-        std::memcpy (v, from + i, sizeof v);
-        v[0] = boundedInputs (v[0]);
-        v[1] = boundedInputs (v[1]);
-        std::memcpy (to + i, v, sizeof v);
+        // Two separate values rather than an array: the compiler keeps an array in memory as well.
+        Lanes low, high;
+        std::memcpy (&low, from + i, sizeof low);
+        std::memcpy (&high, from + i + 4, sizeof high);
+        low = boundedInputs (low);
+        high = boundedInputs (high);
+        std::memcpy (to + i, &low, sizeof low);
+        std::memcpy (to + i + 4, &high, sizeof high);
     }
-    if (i + 4 <= count)
+    if (i < count)
     {
-        Lanes v;
-        std::memcpy (&v, from + i, sizeof v);
-        v = boundedInputs (v);
-        std::memcpy (to + i, &v, sizeof v);
-        i += 4;
+        // Fewer than eight left: a block of a number of frames that four does not divide.
+        rare_path::taken();
+        if (i + 4 <= count)
+        {
+            Lanes v;
+            std::memcpy (&v, from + i, sizeof v);
+            v = boundedInputs (v);
+            std::memcpy (to + i, &v, sizeof v);
+            i += 4;
+        }
+        for (; i < count; ++i)
+            to[i] = boundedInput (from[i]);
     }
-    for (; i < count; ++i)
-        to[i] = boundedInput (from[i]);
 }
 
 // True when every lane lies within +-bound (NaN lies outside).
@@ -155,57 +164,113 @@ struct BiquadPair : LaneBiquad
     }
 };
 
-// Two settled biquad pairs in series, run one frame apart in all four lanes: the first pair's recursion in lanes
-// 0 and 1 takes frame i while the second's in lanes 2 and 3 takes what the first made of frame i - 1. Every lane
-// runs BiquadPair's operations in the same order, so the frames come out as the two pairs one after the other
-// render them, for half the arithmetic.
+// Two settled biquad pairs in series, run one frame apart in all four lanes: the first pair's recursion (left and
+// right filter) in lanes 0 and 1 takes frame i while the second's in lanes 2 and 3 takes what the first made of
+// frame i - 1. Every lane runs BiquadPair's operations in the same order, so the frames come out as the two pairs
+// one after the other render them, for half the arithmetic.
 struct SeriesBiquadPairs : LaneBiquad
 {
-    SeriesBiquadPairs (const BiquadPair& first, const BiquadPair& second) noexcept
-        : LaneBiquad { joined (first.b0, second.b0), joined (first.b1, second.b1), joined (first.b2, second.b2),
-                       joined (first.a1, second.a1), joined (first.a2, second.a2), joined (first.x1, second.x1),
-                       joined (first.x2, second.x2), joined (first.y1, second.y1), joined (first.y2, second.y2) }
+    // Takes the four filters' coefficients in force and their state, filter k in lane k.
+    SeriesBiquadPairs (const GlidingBiquad& firstLeft, const GlidingBiquad& firstRight, const GlidingBiquad& secondLeft,
+                       const GlidingBiquad& secondRight) noexcept
     {
+        // A filter's values lie in GlidingBiquad::Steady's order, b0, b1, b2, a1, a2, x1, x2, y1, y2: four of
+        // each filter at a time are loaded and transposed into lanes.
+        static_assert (sizeof (GlidingBiquad::Steady) == 9 * sizeof (float));
+        transpose (
+            { valuesAt (firstLeft, 0), valuesAt (firstRight, 0), valuesAt (secondLeft, 0), valuesAt (secondRight, 0) },
+            b0, b1, b2, a1);
+        transpose (
+            { valuesAt (firstLeft, 4), valuesAt (firstRight, 4), valuesAt (secondLeft, 4), valuesAt (secondRight, 4) },
+            a2, x1, x2, y1);
+        y2 = Lanes { valuesAt (firstLeft, 8)[0], valuesAt (firstRight, 8)[0], valuesAt (secondLeft, 8)[0],
+                     valuesAt (secondRight, 8)[0] };
     }
 
     // The low lanes of `low` and the low lanes of `high` in lanes 2 and 3.
     static Lanes joined (Lanes low, Lanes high) noexcept { return __builtin_shufflevector (low, high, 0, 1, 4, 5); }
 
-    // Hands each pair its state back.
-    void storeInto (BiquadPair& first, BiquadPair& second) const noexcept
+    // One frame through the first pair only: the second pair's lanes keep their state.
+    Lanes processFirst (Lanes x) noexcept
     {
-        first.x1 = Lanes { x1[0], x1[1], 0.0f, 0.0f };
-        first.x2 = Lanes { x2[0], x2[1], 0.0f, 0.0f };
-        first.y1 = Lanes { y1[0], y1[1], 0.0f, 0.0f };
-        first.y2 = Lanes { y2[0], y2[1], 0.0f, 0.0f };
-        second.x1 = Lanes { x1[2], x1[3], 0.0f, 0.0f };
-        second.x2 = Lanes { x2[2], x2[3], 0.0f, 0.0f };
-        second.y1 = Lanes { y1[2], y1[3], 0.0f, 0.0f };
-        second.y2 = Lanes { y2[2], y2[3], 0.0f, 0.0f };
+        const LaneBiquad held = *this;
+        const Lanes y = process (x);
+        x1 = lowPairOf (x1, held.x1);
+        x2 = lowPairOf (x2, held.x2);
+        y1 = lowPairOf (y1, held.y1);
+        y2 = lowPairOf (y2, held.y2);
+        return y;
     }
+    // One frame through the second pair only: the first pair's lanes keep their state.
+    Lanes processSecond (Lanes x) noexcept
+    {
+        const LaneBiquad held = *this;
+        const Lanes y = process (x);
+        x1 = lowPairOf (held.x1, x1);
+        x2 = lowPairOf (held.x2, x2);
+        y1 = lowPairOf (held.y1, y1);
+        y2 = lowPairOf (held.y2, y2);
+        return y;
+    }
+
+    // Hands each filter its state back.
+    void storeInto (GlidingBiquad& firstLeft, GlidingBiquad& firstRight, GlidingBiquad& secondLeft,
+                    GlidingBiquad& secondRight) const noexcept
+    {
+        Lanes rows[4];
+        transpose ({ x1, x2, y1, y2 }, rows[0], rows[1], rows[2], rows[3]);
+        // x1, x2, y1 and y2 follow a2 in a filter's values.
+        std::memcpy (firstLeft.steadyBytes() + 5 * sizeof (float), &rows[0], sizeof (Lanes));
+        std::memcpy (firstRight.steadyBytes() + 5 * sizeof (float), &rows[1], sizeof (Lanes));
+        std::memcpy (secondLeft.steadyBytes() + 5 * sizeof (float), &rows[2], sizeof (Lanes));
+        std::memcpy (secondRight.steadyBytes() + 5 * sizeof (float), &rows[3], sizeof (Lanes));
+    }
+
+private:
+    // The filter's values from `first` on in Steady's order, four of them (past the last, only lane 0 counts).
+    static Lanes valuesAt (const GlidingBiquad& filter, int first) noexcept
+    {
+        Lanes values {};
+        std::memcpy (&values, filter.steadyBytes() + first * sizeof (float),
+                     first + 4 <= 9 ? sizeof values : (9 - first) * sizeof (float));
+        return values;
+    }
+
+    // Lane k of `rows[j]` into lane j of the k-th output.
+    static void transpose (const Lanes (&rows)[4], Lanes& first, Lanes& second, Lanes& third, Lanes& fourth) noexcept
+    {
+        const Lanes low01 = __builtin_shufflevector (rows[0], rows[1], 0, 4, 1, 5);
+        const Lanes low23 = __builtin_shufflevector (rows[2], rows[3], 0, 4, 1, 5);
+        const Lanes high01 = __builtin_shufflevector (rows[0], rows[1], 2, 6, 3, 7);
+        const Lanes high23 = __builtin_shufflevector (rows[2], rows[3], 2, 6, 3, 7);
+        first = __builtin_shufflevector (low01, low23, 0, 1, 4, 5);
+        second = __builtin_shufflevector (low01, low23, 2, 3, 6, 7);
+        third = __builtin_shufflevector (high01, high23, 0, 1, 4, 5);
+        fourth = __builtin_shufflevector (high01, high23, 2, 3, 6, 7);
+    }
+
+    // Lanes 0 and 1 of `low` and lanes 2 and 3 of `high`.
+    static Lanes lowPairOf (Lanes low, Lanes high) noexcept { return __builtin_shufflevector (low, high, 0, 1, 6, 7); }
 };
 
-// `count` frames in place through `first` and then `second`, where `input (i)` gives what the first pair takes
-// of frame i (read before frame i - 1 is written). The first frame runs through the first pair alone and the
-// last through the second alone; the frames between run through both at once.
+// `count` frames in place through the first pair of `pairs` and then its second, where `input (i)` gives what
+// the first pair takes of frame i (read before frame i - 1 is written). The first frame runs through the first
+// pair alone and the last through the second alone; the frames between run through both at once.
 template <typename Input>
-void runInSeries (float* frames, int count, BiquadPair& first, BiquadPair& second, Input&& input) noexcept
+void runInSeries (float* frames, int count, SeriesBiquadPairs& pairs, Input&& input) noexcept
 {
     if (count <= 0)
         return;
-    Lanes carried = first.process (input (0));
-    if (count > 1)
+    Lanes carried = pairs.processFirst (input (0));
+    for (int i = 1; i < count; ++i)
     {
-        SeriesBiquadPairs both (first, second);
-        for (int i = 1; i < count; ++i)
-        {
-            const Lanes y = both.process (SeriesBiquadPairs::joined (input (i), carried));
-            frames[2 * i - 2] = y[2];
-            frames[2 * i - 1] = y[3];
-            carried = y;
-        }
-        both.storeInto (first, second);
+        const Lanes y = pairs.process (SeriesBiquadPairs::joined (input (i), carried));
+        frames[2 * i - 2] = y[2];
+        frames[2 * i - 1] = y[3];
+        carried = y;
     }
-    store (frames + 2 * count - 2, second.process (carried));
+    const Lanes last = pairs.processSecond (SeriesBiquadPairs::joined (carried, carried));
+    frames[2 * count - 2] = last[2];
+    frames[2 * count - 1] = last[3];
 }
 } // namespace stereo_lanes

@@ -9,6 +9,7 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
 #include "dsp/effects/TailRule.h"
+#include "dsp/common/RarePath.h"
 #include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
@@ -203,29 +204,41 @@ void MorFX_QuadChorus::updateModulation() noexcept
     }
 }
 
-// The frames between two modulation updates, on local copies of the taps, the tone filter and the glides (the
-// members could alias the frames and would be reloaded after every store), handed back before the next update.
+// The frames between two modulation updates, on local copies of the taps, the tone filter and the working values
+// (the members could alias the frames and would be reloaded after every store), handed back before the next
+// update. `Value` is a float while every glide rests (the values stand for the whole stretch) and a
+// ParameterGlide while one moves (each frame takes the next value).
+template <typename Value>
 struct MorFX_QuadChorus::Stretch
 {
     float* buffer;
     int length;
     FourTapLanes taps;
-    ParameterGlide wet, dry, tone, highPass, feedback;
+    Value wet, dry, tone, highPass, feedback;
     float band, low;
     int write;
 
-    bool resting() const noexcept
+    static float valueOf (float value) noexcept { return value; }
+    static float valueOf (ParameterGlide& glide) noexcept { return glide.next(); }
+
+    template <typename... Values>
+    static Stretch of (MorFX_QuadChorus& chorus, Values... values) noexcept
     {
-        return ! (wet.isGliding() || dry.isGliding() || tone.isGliding() || highPass.isGliding() || feedback.isGliding());
+        return {
+            chorus.line.data(), chorus.lineLength, FourTapLanes (chorus.tapIndex, chorus.tapFraction, chorus.tapStep),
+            values...,          chorus.toneBand,   chorus.toneLow,
+            chorus.writeIndex
+        };
     }
 
-    template <bool Resting>
-    static float valueOf (ParameterGlide& glide) noexcept
+    void handBack (MorFX_QuadChorus& chorus) const noexcept
     {
-        return Resting ? glide.current() : glide.next();
+        taps.storeInto (chorus.tapIndex, chorus.tapFraction);
+        chorus.toneBand = band;
+        chorus.toneLow = low;
+        chorus.writeIndex = write;
     }
 
-    template <bool Resting>
     void run (float* frames, int from, int to) noexcept
     {
         for (int i = from; i < to; ++i)
@@ -233,8 +246,8 @@ struct MorFX_QuadChorus::Stretch
             float* frame = frames + 2 * i;
             const stereo_lanes::Lanes in = stereo_lanes::load (frame);
 
-            const float wetGain = valueOf<Resting> (wet);
-            const float dryGain = valueOf<Resting> (dry);
+            const float wetGain = valueOf (wet);
+            const float dryGain = valueOf (dry);
             // Taps 0 and 1 make the left channel's wet signal, taps 2 and 3 the right's.
             const stereo_lanes::Lanes read = taps.read (buffer);
             const stereo_lanes::Lanes wetLanes = __builtin_shufflevector (read, read, 0, 2, 0, 0)
@@ -246,14 +259,14 @@ struct MorFX_QuadChorus::Stretch
 
             // The offset keeps the recursion clear of denormals. What does not wait on the recursion is summed
             // first: each frame's high-pass then waits on one sum of the state, not on three in a row.
-            const float drive = inL + inR + (wetL + wetR) * valueOf<Resting> (feedback) + antiDenormal;
+            const float drive = inL + inR + (wetL + wetR) * valueOf (feedback) + antiDenormal;
             const float high = drive - (low + band);
-            const float coefficient = valueOf<Resting> (tone);
+            const float coefficient = valueOf (tone);
             band += coefficient * high;
             low += coefficient * band;
 
             // The switch between the low-pass and the high-pass output cross-fades over the glide.
-            const float blend = valueOf<Resting> (highPass);
+            const float blend = valueOf (highPass);
             buffer[write] = blend == 0.0f ? low : (blend == 1.0f ? high : low + (high - low) * blend);
             if (--write < 0)
             {
@@ -265,27 +278,47 @@ struct MorFX_QuadChorus::Stretch
 };
 
 // Out of line, so that the code of the block a held setting plays stays short.
-[[gnu::noinline]] void MorFX_QuadChorus::runGliding (Stretch& stretch, float* frames, int from, int to) noexcept
+[[gnu::noinline]] void MorFX_QuadChorus::runGliding (float* frames, int from, int to) noexcept
 {
-    stretch.run<false> (frames, from, to);
+    auto stretch = Stretch<ParameterGlide>::of (*this, wetNow, dryNow, toneNow, highPassNow, feedbackNow);
+    stretch.run (frames, from, to);
+    stretch.handBack (*this);
+    wetNow = stretch.wet;
+    dryNow = stretch.dry;
+    toneNow = stretch.tone;
+    highPassNow = stretch.highPass;
+    feedbackNow = stretch.feedback;
+}
+
+void MorFX_QuadChorus::prefetchBlock (int count) const noexcept
+{
+    const int ahead = std::min (count, line_prefetch::aheadFrames);
+    // Place -1 is the writer; places 0 to 3 are the taps, which read one guard value past the line's last index
+    // and move at most 3 % faster than the writes. One copy of the request code serves all five.
+#pragma GCC unroll 1
+    for (int place = -1; place < 4; ++place)
+    {
+        const bool writer = place < 0;
+        line_prefetch::downwards (line.data(), writer ? writeIndex : std::min (tapIndex[place] + 1, lineLength),
+                                  writer ? ahead : ahead + ahead / 16 + 2, writer ? lineLength : lineLength + 1);
+    }
 }
 
 void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
 {
-    beginBlock();
+    if (blockSettles || targetsMoved)
+    {
+        rare_path::taken();
+        beginBlock();
+    }
 
     // Between two modulation updates every tap moves at a constant rate: such a stretch runs as a Stretch.
     // The input as boundedInput takes it, bounded in place ahead of the loop.
     boundInput (frames, count);
 
-    float* const buffer = line.data();
-    const int length = lineLength;
     // The block's writes and the stretches its taps read (each moves at most 3 % faster than the writes), asked
     // for before the loop waits on any of them.
-    const int ahead = std::min (count, line_prefetch::aheadFrames);
-    line_prefetch::downwards (buffer, writeIndex, ahead, length);
-    for (const int tap : tapIndex)
-        line_prefetch::downwards (buffer, std::min (tap + 1, length), ahead + ahead / 16 + 2, length + 1);
+    prefetchBlock (count);
     for (int start = 0; start < count;)
     {
         if (updateCountdown <= 1)
@@ -301,35 +334,26 @@ void MorFX_QuadChorus::render (float* frames, int count, double, bool* silent)
         const int run = std::clamp (updateCountdown, 1, count - start);
         updateCountdown -= run - 1;
 
-        Stretch stretch { buffer,      length,      FourTapLanes (tapIndex, tapFraction, tapStep),
-                          wetNow,      dryNow,      toneNow,
-                          highPassNow, feedbackNow, toneBand,
-                          toneLow,     writeIndex };
-        // While no glide moves, their values stand for the whole stretch (and need not be handed back).
-        const bool resting = stretch.resting();
-        if (resting)
-            stretch.run<true> (frames, start, start + run);
-        else
-            runGliding (stretch, frames, start, start + run);
-
-        stretch.taps.storeInto (tapIndex, tapFraction);
-        if (! resting)
+        if (glidesRest())
         {
-            wetNow = stretch.wet;
-            dryNow = stretch.dry;
-            toneNow = stretch.tone;
-            highPassNow = stretch.highPass;
-            feedbackNow = stretch.feedback;
+            auto stretch = Stretch<float>::of (*this, wetNow.current(), dryNow.current(), toneNow.current(),
+                                               highPassNow.current(), feedbackNow.current());
+            stretch.run (frames, start, start + run);
+            stretch.handBack (*this);
         }
-        toneBand = stretch.band;
-        toneLow = stretch.low;
-        writeIndex = stretch.write;
+        else
+        {
+            runGliding (frames, start, start + run);
+        }
         start += run;
     }
 
     if (inputSilent)
+    {
+        rare_path::taken();
         inaudibleTail.endAfter (frames, count, lineLength + std::max (count, shortestInaudibleRun (sampleRate)),
                                 tailCounter, silent);
+    }
 }
 
 void MorFX_QuadChorus::getParameterName (int index, char* text, std::size_t capacity) const

@@ -54,9 +54,18 @@ private:
     void updateModulation() noexcept;
     void beginBlock() noexcept;
     // The frames between two modulation updates.
+    template <typename Value>
     struct Stretch;
+    // Whether no glide moves.
+    bool glidesRest() const noexcept
+    {
+        return ! (wetNow.isGliding() || dryNow.isGliding() || toneNow.isGliding() || highPassNow.isGliding()
+                  || feedbackNow.isGliding());
+    }
     // A stretch in which a glide moves.
-    void runGliding (Stretch& stretch, float* frames, int from, int to) noexcept;
+    void runGliding (float* frames, int from, int to) noexcept;
+    // Asks for the cache lines the block's writes and reads are about to use.
+    void prefetchBlock (int count) const noexcept;
 
     vantor::platform::UnforkedVector<float> line; // lineLength values and one interpolation guard (plus one spare)
     int lineLength = 0;

@@ -1,9 +1,12 @@
 #include "dsp/effects/GlidingBiquad.h"
+#include "dsp/effects/StereoLanes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -125,5 +128,50 @@ TEST (GlidingBiquad, GlidingCoefficientsDoNotOvershoot)
                 after = std::max (after, y);
         }
         EXPECT_LE (during, 1.5 * std::max (before, after)) << c.from << " -> " << c.to << " Hz, Q " << c.q;
+    }
+}
+
+// Two settled pairs in series in the four lanes (the left and right filters of the first pair, then of the
+// second) render what the four filters render one channel and one filter after the other, to the bit, for the
+// shortest blocks too (whose first frame runs through the first pair alone and whose last through the second),
+// and hand each filter the state its own run leaves.
+TEST (GlidingBiquad, SeriesPairsInLanesRenderAsTheFiltersInTurn)
+{
+    for (const int count : { 1, 2, 3, 8, 33 })
+    {
+        SCOPED_TRACE (count);
+        GlidingBiquad inLanes[4], inTurn[4];
+        const float hz[4] = { 100.0f, 130.0f, 6000.0f, 5200.0f };
+        for (int k = 0; k < 4; ++k)
+        {
+            designBiquad (inLanes[k], hz[k], k % 2 == 0 ? 2.0f : 0.5f, 0.57f, 1.0f, 44100.0f, true,
+                          k < 2 ? GlidingBiquad::lowShelf : GlidingBiquad::highShelf);
+            // A state left by earlier blocks.
+            for (int i = 0; i < 5 + k; ++i)
+                inLanes[k].process (std::sin (0.3f * (float) (i + k)));
+            inTurn[k] = inLanes[k];
+        }
+        std::vector<float> lanes (2 * (std::size_t) count), turn;
+        for (int i = 0; i < 2 * count; ++i)
+            lanes[(std::size_t) i] = 0.5f * std::sin (0.11f * (float) i) + 0.25f * std::cos (0.7f * (float) i);
+        turn = lanes;
+
+        stereo_lanes::SeriesBiquadPairs pairs (inLanes[0], inLanes[1], inLanes[2], inLanes[3]);
+        stereo_lanes::runInSeries (lanes.data(), count, pairs,
+                                   [&] (int i) { return stereo_lanes::load (lanes.data() + 2 * i); });
+        pairs.storeInto (inLanes[0], inLanes[1], inLanes[2], inLanes[3]);
+        for (int i = 0; i < count; ++i)
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                float& x = turn[2 * (std::size_t) i + (std::size_t) channel];
+                x = inTurn[2 + channel].process (inTurn[channel].process (x));
+            }
+
+        EXPECT_EQ (0, std::memcmp (lanes.data(), turn.data(), lanes.size() * sizeof (float)));
+        for (int k = 0; k < 4; ++k)
+        {
+            const GlidingBiquad::Steady a = inLanes[k].steady(), b = inTurn[k].steady();
+            EXPECT_EQ (0, std::memcmp (&a, &b, sizeof a)) << "filter " << k;
+        }
     }
 }
