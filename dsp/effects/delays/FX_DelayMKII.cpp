@@ -7,6 +7,7 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
 #include "dsp/effects/TailRule.h"
+#include "dsp/common/RarePath.h"
 #include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
@@ -47,6 +48,24 @@ constexpr float ratioTextAtTop = ratioTextLongSide + ratioTextShortestSide;
 
 const char* const delayParameterNames[] = { "Gain",     "Sync",         "Time",           "Ratio",     "Width",
                                             "Feedback", "Fddk LP Freq", "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq" };
+
+// Asks for the `count` places of a circular line of `length` values that a position running upwards from
+// `position` visits, where `position` may lie up to one length outside the line. A stretch runs over the line's
+// end once in a long while: only then is it asked for in two.
+inline void askUpwards (const float* line, int position, int count, int length) noexcept
+{
+    if (position < 0)
+        position += length;
+    else if (position >= length)
+        position -= length;
+    if (position + count <= length) [[likely]]
+        line_prefetch::stretch (line, position, count);
+    else
+    {
+        rare_path::taken();
+        line_prefetch::upwards (line, position, count, length);
+    }
+}
 
 } // namespace
 
@@ -315,10 +334,13 @@ struct FX_DelayMKII::Frames
         return buffer[at];
     }
 
+    // `Plain`: the block neither cross-fades its taps nor routes the feedback (see `isPlain`), and its loop is
+    // left without the branches for either.
+    template <bool Plain>
     Lanes echo() noexcept
     {
         Lanes e { readLeft (tapL), readRight (tapR), 0.0f, 0.0f };
-        if (fading)
+        if (! Plain && fading)
         {
             r.crossfade += step;
             const Lanes next { readLeft (nextL), readRight (nextR), 0.0f, 0.0f };
@@ -349,14 +371,14 @@ struct FX_DelayMKII::Frames
     }
 
     // The echo and the input into the line at the write position, which steps on.
-    template <bool Resting>
+    template <bool Resting, bool Plain>
     void feedBack (Lanes y, Lanes in) noexcept
     {
         advance<Resting> (r.fadeIn);
         const float f = r.feedbackNow.value;
-        const float routing = glide<Resting> (r.ratioRoutingNow);
+        const float routing = Plain ? 0.0f : glide<Resting> (r.ratioRoutingNow);
         Lanes source = y;
-        if (routing != 0.0f)
+        if (! Plain && routing != 0.0f)
         {
             float s = currentTakesLeft ? y[0] : y[1];
             if (fading)
@@ -387,15 +409,20 @@ struct FX_DelayMKII::Frames
         stereo_lanes::store (frame, (e - lowCut) * wet * Lanes { sideGainL, sideGainR, 0.0f, 0.0f } + in * dry);
     }
 
-    template <bool Resting, typename Peak>
+    // A resting block whose taps stand and whose feedback each channel takes from its own echo: the ratio's
+    // routing rests at 0 (its glide's value is then all a frame would read of it).
+    bool isPlain() const noexcept { return ! fading && r.ratioRoutingNow.current() == 0.0f; }
+
+    template <bool Resting, bool Plain, typename Peak>
     void runFrames (float* frames, int count, Peak&& peak) noexcept
     {
+        static_assert (Resting || ! Plain, "only a resting block holds its routing for the whole block");
         for (int n = 0; n < count; ++n)
         {
             float* frame = frames + 2 * n;
             const Lanes in = stereo_lanes::load (frame);
-            const Lanes y = limit (colour<Resting> (echo(), peak));
-            feedBack<Resting> (y, in);
+            const Lanes y = limit (colour<Resting> (echo<Plain>(), peak));
+            feedBack<Resting, Plain> (y, in);
             output<Resting> (frame, y, in);
         }
     }
@@ -434,10 +461,20 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
         || ! standsAt (state.feedbackNow, feedbackTarget) || ! standsAt (state.fadeIn, 1.0f))
         aimGlides (count);
 
+    float* const buffer = line->data();
+    const int length = lineLength;
+    // The block's writes and the stretches its taps read, asked for before the loop waits on any of them.
+    const int ahead = std::min (count, line_prefetch::aheadFrames);
+    askUpwards (buffer, state.writeIndex, 2 * ahead, length);
+    askUpwards (buffer, state.writeIndex - currentLeft, 2 * ahead + 1, length);
+    askUpwards (buffer, state.writeIndex - currentRight, 2 * ahead + 1, length);
+
     const bool fading = changeCount != acknowledgedCount || state.crossfade != 0.0f;
     float step = 0.0f;
     if (fading)
     {
+        // A time change: a block in a long while.
+        rare_path::taken();
         step = crossfadeStep;
         if (step * static_cast<float> (count) + state.crossfade > 1.0f)
             step = (1.0f - state.crossfade) / static_cast<float> (count);
@@ -447,17 +484,9 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
             pendingRight = rightDelay;
             acknowledgedCount = changeCount;
         }
+        askUpwards (buffer, state.writeIndex - pendingLeft, 2 * ahead + 1, length);
+        askUpwards (buffer, state.writeIndex - pendingRight, 2 * ahead + 1, length);
     }
-
-    float* const buffer = line->data();
-    const int length = lineLength;
-    // The block's writes and the stretches its taps read, asked for before the loop waits on any of them.
-    const auto wrapped = [length] (int at) { return at < 0 ? at + length : (at >= length ? at - length : at); };
-    const int ahead = std::min (count, line_prefetch::aheadFrames);
-    line_prefetch::upwards (buffer, state.writeIndex, 2 * ahead, length);
-    const int taps[] = { currentLeft, currentRight, pendingLeft, pendingRight };
-    for (int k = 0; k < (fading ? 4 : 2); ++k)
-        line_prefetch::upwards (buffer, wrapped (state.writeIndex - taps[k]), 2 * ahead + 1, length);
 
     Frames pass { buffer,
                   length,
@@ -477,10 +506,16 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
     boundInput (frames, count);
     if (! (peakLeft.isGliding() || peakRight.isGliding()) && pass.resting())
     {
-        // The block a held setting plays: the peak filters run in registers too while their coefficients rest.
-        stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
-        pass.runFrames<true> (frames, count, [&peaks] (stereo_lanes::Lanes x) { return peaks.process (x); });
-        peaks.storeInto (peakLeft, peakRight);
+        if (pass.isPlain()) [[likely]]
+        {
+            // The block a held setting plays: the peak filters run in registers too while their coefficients
+            // rest.
+            stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
+            pass.runFrames<true, true> (frames, count, [&peaks] (stereo_lanes::Lanes x) { return peaks.process (x); });
+            peaks.storeInto (peakLeft, peakRight);
+        }
+        else
+            renderRestingCrossed (pass, frames, count);
         pass.finishRestingInto (state);
     }
     else
@@ -489,23 +524,40 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
         pass.finishInto (state);
     }
 
-    if (fading && state.crossfade > crossfadeDone)
+    if (fading)
     {
-        currentLeft = pendingLeft;
-        currentRight = pendingRight;
-        state.crossfade = 0.0f;
+        rare_path::taken();
+        if (state.crossfade > crossfadeDone)
+        {
+            currentLeft = pendingLeft;
+            currentRight = pendingRight;
+            state.crossfade = 0.0f;
+        }
     }
 
     if (inputSilent)
-    {
-        rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
-        // Every tap has passed over quiet writes only: what the line holds beyond the taps is dropped with
-        // the tail, so that a longer delay set later cannot bring back an old echo.
-        const int longestTap = std::max (std::max (currentLeft, currentRight), std::max (pendingLeft, pendingRight)) / 2;
-        if (inaudibleTail.endAfter (frames, count, longestTap + std::max (count, shortestInaudibleRun (sampleRate)),
-                                    tailCounter, silent))
-            line->clear();
-    }
+        followSilentInput (frames, count, silent);
+}
+
+// Out of line, so that the code of the block a held setting plays stays short (with the ratio on, it is the
+// block a held setting plays).
+[[gnu::noinline]] void FX_DelayMKII::renderRestingCrossed (Frames& pass, float* frames, int count) noexcept
+{
+    stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
+    pass.runFrames<true, false> (frames, count, [&peaks] (stereo_lanes::Lanes x) { return peaks.process (x); });
+    peaks.storeInto (peakLeft, peakRight);
+}
+
+// Out of line: the blocks of a tail only.
+[[gnu::noinline]] void FX_DelayMKII::followSilentInput (const float* frames, int count, bool* silent)
+{
+    rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
+    // Every tap has passed over quiet writes only: what the line holds beyond the taps is dropped with the tail,
+    // so that a longer delay set later cannot bring back an old echo.
+    const int longestTap = std::max (std::max (currentLeft, currentRight), std::max (pendingLeft, pendingRight)) / 2;
+    if (inaudibleTail.endAfter (frames, count, longestTap + std::max (count, shortestInaudibleRun (sampleRate)),
+                                tailCounter, silent))
+        line->clear();
 }
 
 // Out of line, so that the code of the block a held setting plays stays short.
@@ -514,15 +566,16 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
     using Lanes = stereo_lanes::Lanes;
     if (peakLeft.isGliding() || peakRight.isGliding())
     {
-        pass.runFrames<false> (frames, count,
-                               [this] (Lanes x) {
-                                   return Lanes { peakLeft.process (x[0]), peakRight.process (x[1]), 0.0f, 0.0f };
-                               });
+        pass.runFrames<false, false> (
+            frames, count,
+            [this] (Lanes x) {
+                return Lanes { peakLeft.process (x[0]), peakRight.process (x[1]), 0.0f, 0.0f };
+            });
     }
     else
     {
         stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
-        pass.runFrames<false> (frames, count, [&peaks] (Lanes x) { return peaks.process (x); });
+        pass.runFrames<false, false> (frames, count, [&peaks] (Lanes x) { return peaks.process (x); });
         peaks.storeInto (peakLeft, peakRight);
     }
 }

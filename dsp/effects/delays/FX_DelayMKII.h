@@ -75,6 +75,10 @@ private:
     struct Frames;
     // A block in which a glide, a ramp or the peak filters move.
     void renderMoving (Frames& pass, float* frames, int count) noexcept;
+    // A resting block that cross-fades its taps or routes the feedback between the channels.
+    void renderRestingCrossed (Frames& pass, float* frames, int count) noexcept;
+    // The tail rule's part of a block whose input was silent.
+    void followSilentInput (const float* frames, int count, bool* silent);
 
     void computeDelayTimes();
     void computeSideGains();
