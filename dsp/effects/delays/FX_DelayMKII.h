@@ -73,10 +73,12 @@ private:
     };
     // One block's frame loop, stage by stage.
     struct Frames;
-    // A block in which a glide, a ramp or the peak filters move.
-    void renderMoving (Frames& pass, float* frames, int count) noexcept;
-    // A resting block that cross-fades its taps or routes the feedback between the channels.
-    void renderRestingCrossed (Frames& pass, float* frames, int count) noexcept;
+    // The frame loop's view of the running state, for a block that cross-fades its taps by `step` a frame while
+    // `fading`.
+    Frames framesFor (bool fading, float step) noexcept;
+    // A block in which a glide, a ramp or the peak filters move, the taps cross-fade or the ratio routes the
+    // feedback between the channels.
+    void renderGeneral (bool fading, float step, float* frames, int count) noexcept;
     // The tail rule's part of a block whose input was silent.
     void followSilentInput (const float* frames, int count, bool* silent);
 
@@ -109,5 +111,7 @@ private:
     float sideGainLeft = 1.0f, sideGainRight = 1.0f;
     // Set by every setting (and so by a new rate or tempo): the next block aims the glides and ramps anew.
     bool targetsMoved = true;
+    // Whether the last aiming left every ramp standing on its target (the next blocks need not aim again).
+    bool rampsStandAtTargets = false;
     Running running;
 };
