@@ -163,6 +163,7 @@ void FX_DelayMKII::afterRate()
     { return ramp.target == target && ramp.value == target && ramp.step == 0.0f && ! ramp.finishing; };
     rampsStandAtTargets = standsAt (r.widthNow, widthTarget) && standsAt (r.feedbackNow, feedbackTarget)
                           && standsAt (r.fadeIn, 1.0f);
+    noteWhetherHeld();
 }
 
 void FX_DelayMKII::applyTempo()
@@ -531,8 +532,7 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
 
     // The input as boundedInput takes it, bounded in place ahead of the loop.
     boundInput (frames, count);
-    if (! fading && state.ratioRoutingNow.current() == 0.0f && ! (peakLeft.isGliding() || peakRight.isGliding())
-        && Frames::resting (state)) [[likely]]
+    if (! fading && held) [[likely]]
     {
         // The block a held setting plays: the peak filters run in registers too while their coefficients rest.
         Frames pass = framesFor (false, 0.0f);
@@ -587,6 +587,7 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
                 return Lanes { peakLeft.process (x[0]), peakRight.process (x[1]), 0.0f, 0.0f };
             });
         pass.finishInto (running);
+        noteWhetherHeld();
         return;
     }
 
@@ -615,6 +616,13 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
         peaks.storeInto (peakLeft, peakRight);
         pass.finishInto (running);
     }
+    noteWhetherHeld();
+}
+
+void FX_DelayMKII::noteWhetherHeld() noexcept
+{
+    held = running.ratioRoutingNow.current() == 0.0f && ! (peakLeft.isGliding() || peakRight.isGliding())
+           && Frames::resting (running);
 }
 
 void FX_DelayMKII::getParameterName (int index, char* text, std::size_t capacity) const

@@ -79,6 +79,8 @@ private:
     // A block in which a glide, a ramp or the peak filters move, the taps cross-fade or the ratio routes the
     // feedback between the channels.
     void renderGeneral (bool fading, float step, float* frames, int count) noexcept;
+    // Notes in `held` whether the running state lets the next block run the held loop.
+    void noteWhetherHeld() noexcept;
     // The tail rule's part of a block whose input was silent.
     void followSilentInput (const float* frames, int count, bool* silent);
 
@@ -113,5 +115,9 @@ private:
     bool targetsMoved = true;
     // Whether the last aiming left every ramp standing on its target (the next blocks need not aim again).
     bool rampsStandAtTargets = false;
+    // Whether every glide, ramp and peak filter stands still and the ratio's routing rests at 0: what a block
+    // whose taps stand needs to run the held loop. Noted where they move (the aiming and the general loops), so
+    // that the block a held setting plays need not look at each of them.
+    bool held = false;
     Running running;
 };
