@@ -7,6 +7,7 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
 #include "dsp/effects/TailRule.h"
+#include "dsp/common/RarePath.h"
 #include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
@@ -47,6 +48,24 @@ constexpr float ratioTextAtTop = ratioTextLongSide + ratioTextShortestSide;
 
 const char* const delayParameterNames[] = { "Gain",     "Sync",         "Time",           "Ratio",     "Width",
                                             "Feedback", "Fddk LP Freq", "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq" };
+
+// Asks for the `count` places of a circular line of `length` values that a position running upwards from
+// `position` visits, where `position` may lie up to one length outside the line. A stretch runs over the line's
+// end once in a long while: only then is it asked for in two.
+inline void askUpwards (const float* line, int position, int count, int length) noexcept
+{
+    if (position < 0)
+        position += length;
+    else if (position >= length)
+        position -= length;
+    if (position + count <= length) [[likely]]
+        line_prefetch::stretch (line, position, count);
+    else
+    {
+        rare_path::taken();
+        line_prefetch::upwards (line, position, count, length);
+    }
+}
 
 } // namespace
 
@@ -100,18 +119,8 @@ void FX_DelayMKII::afterRate()
         glide->setRate (rate);
 }
 
-// Out of line, so that the code of the block a held setting plays stays short.
-[[gnu::noinline]] void FX_DelayMKII::aimGlides (int count) noexcept
-{
-    beginGlides();
-    Running& r = running;
-    toward (r.widthNow, widthTarget, count);
-    toward (r.feedbackNow, feedbackTarget, count);
-    toward (r.fadeIn, 1.0f, count);
-    targetsMoved = false;
-}
-
-void FX_DelayMKII::beginGlides() noexcept
+// Inline: it is aimGlides' first step.
+[[gnu::always_inline]] inline void FX_DelayMKII::beginGlides() noexcept
 {
     const float targets[] = {
         gain * gain,       ratioActive ? sideGainLeft : 1.0f, ratioActive ? sideGainRight : 1.0f, lowPassCoefficient,
@@ -129,6 +138,7 @@ void FX_DelayMKII::beginGlides() noexcept
         return;
     }
     // Settings that arrived after the rate take effect at once, as if they had been there before it.
+    rare_path::taken();
     ParameterGlide* glides[] = { &r.wetNow,     &r.sideLeftNow, &r.sideRightNow,
                                  &r.lowPassNow, &r.lowCutNow,   &r.ratioRoutingNow };
     for (std::size_t i = 0; i < std::size (glides); ++i)
@@ -136,6 +146,24 @@ void FX_DelayMKII::beginGlides() noexcept
     settle (r.widthNow, widthTarget);
     settle (r.feedbackNow, feedbackTarget);
     designPeakFilters (true);
+}
+
+// Out of line, so that the code of the block a held setting plays stays short.
+[[gnu::noinline]] void FX_DelayMKII::aimGlides (int count) noexcept
+{
+    beginGlides();
+    Running& r = running;
+    toward (r.widthNow, widthTarget, count);
+    toward (r.feedbackNow, feedbackTarget, count);
+    toward (r.fadeIn, 1.0f, count);
+    targetsMoved = false;
+    // A ramp that stands on its target now does so until a setting moves the target: its step stays 0, and the
+    // frames' steps leave its value equal to the target.
+    const auto standsAt = [] (const BlockRamp& ramp, float target)
+    { return ramp.target == target && ramp.value == target && ramp.step == 0.0f && ! ramp.finishing; };
+    rampsStandAtTargets = standsAt (r.widthNow, widthTarget) && standsAt (r.feedbackNow, feedbackTarget)
+                          && standsAt (r.fadeIn, 1.0f);
+    noteWhetherHeld();
 }
 
 void FX_DelayMKII::applyTempo()
@@ -271,17 +299,23 @@ struct FX_DelayMKII::Frames
     Lanes lowPassed { r.lowPassL, r.lowPassR, 0.0f, 0.0f };
     Lanes lowCut { r.lowCutL, r.lowCutR, 0.0f, 0.0f };
 
-    // A block in which every glide and ramp stands still (`Resting`) reads their values as they stand: each
-    // frame's step would leave them as they are, to the bit.
-    template <bool Resting>
+    // What moves in a block. What stands still is read as it stands: each frame's step would leave it as it is,
+    // to the bit.
+    enum class Motion
+    {
+        resting, // every glide and ramp
+        ramps, // the ramps move, the glides stand
+        all,
+    };
+    template <Motion M>
     static float glide (ParameterGlide& g) noexcept
     {
-        return Resting ? g.current() : g.next();
+        return M == Motion::all ? g.next() : g.current();
     }
-    template <bool Resting>
+    template <Motion M>
     static void advance (BlockRamp& ramp) noexcept
     {
-        if constexpr (! Resting)
+        if constexpr (M != Motion::resting)
             ramp.advance();
     }
     static bool standsStill (const BlockRamp& ramp) noexcept
@@ -289,11 +323,15 @@ struct FX_DelayMKII::Frames
         return ramp.step == 0.0f
                && std::bit_cast<std::uint32_t> (ramp.value + ramp.step) == std::bit_cast<std::uint32_t> (ramp.value);
     }
-    bool resting() const noexcept
+    static bool glidesStand (const Running& r) noexcept
     {
         return ! (r.lowPassNow.isGliding() || r.ratioRoutingNow.isGliding() || r.lowCutNow.isGliding()
-                  || r.wetNow.isGliding() || r.sideLeftNow.isGliding() || r.sideRightNow.isGliding())
-               && standsStill (r.fadeIn) && standsStill (r.feedbackNow) && standsStill (r.widthNow);
+                  || r.wetNow.isGliding() || r.sideLeftNow.isGliding() || r.sideRightNow.isGliding());
+    }
+    // Whether every glide and ramp of `r` stands still.
+    static bool resting (const Running& r) noexcept
+    {
+        return glidesStand (r) && standsStill (r.fadeIn) && standsStill (r.feedbackNow) && standsStill (r.widthNow);
     }
 
     // A distance d reaches the frame d / 2 frames back; an odd distance lands on the right column itself, an
@@ -315,10 +353,14 @@ struct FX_DelayMKII::Frames
         return buffer[at];
     }
 
+    // `Plain`: a block whose glides stand, whose taps stand and whose feedback each channel takes from its own
+    // echo (the ratio's routing rests at 0, and its glide's value is all a frame would read of it); its loop is
+    // left without the branches for either.
+    template <bool Plain>
     Lanes echo() noexcept
     {
         Lanes e { readLeft (tapL), readRight (tapR), 0.0f, 0.0f };
-        if (fading)
+        if (! Plain && fading)
         {
             r.crossfade += step;
             const Lanes next { readLeft (nextL), readRight (nextR), 0.0f, 0.0f };
@@ -328,10 +370,10 @@ struct FX_DelayMKII::Frames
     }
 
     // The feedback path's low-pass and then `peak`, the peak filters on a pair of values.
-    template <bool Resting, typename Peak>
+    template <Motion M, typename Peak>
     Lanes colour (Lanes e, Peak&& peak) noexcept
     {
-        lowPassed += glide<Resting> (r.lowPassNow) * (e - lowPassed);
+        lowPassed += glide<M> (r.lowPassNow) * (e - lowPassed);
         return peak (lowPassed);
     }
 
@@ -349,14 +391,14 @@ struct FX_DelayMKII::Frames
     }
 
     // The echo and the input into the line at the write position, which steps on.
-    template <bool Resting>
+    template <Motion M, bool Plain>
     void feedBack (Lanes y, Lanes in) noexcept
     {
-        advance<Resting> (r.fadeIn);
+        advance<M> (r.fadeIn);
         const float f = r.feedbackNow.value;
-        const float routing = glide<Resting> (r.ratioRoutingNow);
+        const float routing = Plain ? 0.0f : glide<M> (r.ratioRoutingNow);
         Lanes source = y;
-        if (routing != 0.0f)
+        if (! Plain && routing != 0.0f)
         {
             float s = currentTakesLeft ? y[0] : y[1];
             if (fading)
@@ -370,33 +412,34 @@ struct FX_DelayMKII::Frames
         r.writeIndex += 2;
         if (r.writeIndex >= length)
             r.writeIndex = 0;
-        advance<Resting> (r.feedbackNow);
+        advance<M> (r.feedbackNow);
     }
 
     // The echo widened, low-cut and scaled, with the dry input, into `frame`.
-    template <bool Resting>
+    template <Motion M>
     void output (float* frame, Lanes y, Lanes in) noexcept
     {
-        advance<Resting> (r.widthNow);
+        advance<M> (r.widthNow);
         const float side = r.widthNow.value * (y[0] - y[1]);
         const Lanes e = y + Lanes { -side, side, 0.0f, 0.0f };
-        lowCut += glide<Resting> (r.lowCutNow) * (e - lowCut);
-        const float wet = glide<Resting> (r.wetNow);
-        const float sideGainL = glide<Resting> (r.sideLeftNow);
-        const float sideGainR = glide<Resting> (r.sideRightNow);
+        lowCut += glide<M> (r.lowCutNow) * (e - lowCut);
+        const float wet = glide<M> (r.wetNow);
+        const float sideGainL = glide<M> (r.sideLeftNow);
+        const float sideGainR = glide<M> (r.sideRightNow);
         stereo_lanes::store (frame, (e - lowCut) * wet * Lanes { sideGainL, sideGainR, 0.0f, 0.0f } + in * dry);
     }
 
-    template <bool Resting, typename Peak>
+    template <Motion M, bool Plain, typename Peak>
     void runFrames (float* frames, int count, Peak&& peak) noexcept
     {
+        static_assert (M != Motion::all || ! Plain, "a block whose glides move may move its routing");
         for (int n = 0; n < count; ++n)
         {
             float* frame = frames + 2 * n;
             const Lanes in = stereo_lanes::load (frame);
-            const Lanes y = limit (colour<Resting> (echo(), peak));
-            feedBack<Resting> (y, in);
-            output<Resting> (frame, y, in);
+            const Lanes y = limit (colour<M> (echo<Plain>(), peak));
+            feedBack<M, Plain> (y, in);
+            output<M> (frame, y, in);
         }
     }
 
@@ -412,6 +455,15 @@ struct FX_DelayMKII::Frames
         out.lowCutR = lowCut[1];
     }
 
+    // Stores what a block in which the glides stood still changed of the running state.
+    void finishRampsInto (Running& out) const noexcept
+    {
+        finishRestingInto (out);
+        out.fadeIn = r.fadeIn;
+        out.feedbackNow = r.feedbackNow;
+        out.widthNow = r.widthNow;
+    }
+
     // Stores the running state as the block leaves it (straight into `out`, with no copy on the way).
     void finishInto (Running& out) const noexcept
     {
@@ -423,21 +475,48 @@ struct FX_DelayMKII::Frames
     }
 };
 
+// Inline: a block that runs in registers keeps only the values its loop reads.
+[[gnu::always_inline]] inline FX_DelayMKII::Frames FX_DelayMKII::framesFor (bool fading, float step) noexcept
+{
+    return Frames { line->data(),
+                    lineLength,
+                    currentLeft,
+                    currentRight,
+                    pendingLeft,
+                    pendingRight,
+                    fading,
+                    step,
+                    currentRight < currentLeft,
+                    pendingRight < pendingLeft,
+                    limiterAttack,
+                    limiterRelease,
+                    tag == sendEffectTag ? 0.0f : 1.0f,
+                    running };
+}
+
 void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
 {
     Running& state = running;
     // Aiming the glides and ramps again leaves them as they are while no setting moved their targets and the
     // ramps stand on theirs.
-    const auto standsAt = [] (const BlockRamp& ramp, float target)
-    { return ramp.target == target && ramp.value == target && ramp.step == 0.0f && ! ramp.finishing; };
-    if (targetsMoved || blockSettles || ! standsAt (state.widthNow, widthTarget)
-        || ! standsAt (state.feedbackNow, feedbackTarget) || ! standsAt (state.fadeIn, 1.0f))
+    if (targetsMoved || blockSettles || ! rampsStandAtTargets)
         aimGlides (count);
+
+    float* const buffer = line->data();
+    const int length = lineLength;
+    // The block's writes and the stretches its taps read, asked for before the loop waits on any of them.
+    const int ahead = std::min (count, line_prefetch::aheadFrames);
+    // A right tap reads one value beyond its frames.
+    const int from[] = { state.writeIndex, state.writeIndex - currentLeft, state.writeIndex - currentRight };
+    for (int k = 0; k < 3; ++k)
+        askUpwards (buffer, from[k], 2 * ahead + (k == 0 ? 0 : 1), length);
 
     const bool fading = changeCount != acknowledgedCount || state.crossfade != 0.0f;
     float step = 0.0f;
     if (fading)
     {
+        // A time change: a block in a long while.
+        rare_path::taken();
         step = crossfadeStep;
         if (step * static_cast<float> (count) + state.crossfade > 1.0f)
             step = (1.0f - state.crossfade) / static_cast<float> (count);
@@ -447,84 +526,103 @@ void FX_DelayMKII::render (float* frames, int count, double, bool* silent)
             pendingRight = rightDelay;
             acknowledgedCount = changeCount;
         }
+        askUpwards (buffer, state.writeIndex - pendingLeft, 2 * ahead + 1, length);
+        askUpwards (buffer, state.writeIndex - pendingRight, 2 * ahead + 1, length);
     }
 
-    float* const buffer = line->data();
-    const int length = lineLength;
-    // The block's writes and the stretches its taps read, asked for before the loop waits on any of them.
-    const auto wrapped = [length] (int at) { return at < 0 ? at + length : (at >= length ? at - length : at); };
-    const int ahead = std::min (count, line_prefetch::aheadFrames);
-    line_prefetch::upwards (buffer, state.writeIndex, 2 * ahead, length);
-    const int taps[] = { currentLeft, currentRight, pendingLeft, pendingRight };
-    for (int k = 0; k < (fading ? 4 : 2); ++k)
-        line_prefetch::upwards (buffer, wrapped (state.writeIndex - taps[k]), 2 * ahead + 1, length);
-
-    Frames pass { buffer,
-                  length,
-                  currentLeft,
-                  currentRight,
-                  pendingLeft,
-                  pendingRight,
-                  fading,
-                  step,
-                  currentRight < currentLeft,
-                  pendingRight < pendingLeft,
-                  limiterAttack,
-                  limiterRelease,
-                  tag == sendEffectTag ? 0.0f : 1.0f,
-                  state };
     // The input as boundedInput takes it, bounded in place ahead of the loop.
     boundInput (frames, count);
-    if (! (peakLeft.isGliding() || peakRight.isGliding()) && pass.resting())
+    if (! fading && held) [[likely]]
     {
         // The block a held setting plays: the peak filters run in registers too while their coefficients rest.
+        Frames pass = framesFor (false, 0.0f);
         stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
-        pass.runFrames<true> (frames, count, [&peaks] (stereo_lanes::Lanes x) { return peaks.process (x); });
+        pass.runFrames<Frames::Motion::resting, true> (frames, count,
+                                                       [&peaks] (stereo_lanes::Lanes x) { return peaks.process (x); });
         peaks.storeInto (peakLeft, peakRight);
         pass.finishRestingInto (state);
     }
     else
-    {
-        renderMoving (pass, frames, count);
-        pass.finishInto (state);
-    }
+        renderGeneral (fading, step, frames, count);
 
-    if (fading && state.crossfade > crossfadeDone)
+    if (fading)
     {
-        currentLeft = pendingLeft;
-        currentRight = pendingRight;
-        state.crossfade = 0.0f;
+        rare_path::taken();
+        if (state.crossfade > crossfadeDone)
+        {
+            currentLeft = pendingLeft;
+            currentRight = pendingRight;
+            state.crossfade = 0.0f;
+        }
     }
 
     if (inputSilent)
-    {
-        rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
-        // Every tap has passed over quiet writes only: what the line holds beyond the taps is dropped with
-        // the tail, so that a longer delay set later cannot bring back an old echo.
-        const int longestTap = std::max (std::max (currentLeft, currentRight), std::max (pendingLeft, pendingRight)) / 2;
-        if (inaudibleTail.endAfter (frames, count, longestTap + std::max (count, shortestInaudibleRun (sampleRate)),
-                                    tailCounter, silent))
-            line->clear();
-    }
+        followSilentInput (frames, count, silent);
+}
+
+// Out of line: the blocks of a tail only.
+[[gnu::noinline]] void FX_DelayMKII::followSilentInput (const float* frames, int count, bool* silent)
+{
+    rearmTailWhileSounding (frames, count, tailCounter, tailRearm(), silent);
+    // Every tap has passed over quiet writes only: what the line holds beyond the taps is dropped with the tail,
+    // so that a longer delay set later cannot bring back an old echo.
+    const int longestTap = std::max (std::max (currentLeft, currentRight), std::max (pendingLeft, pendingRight)) / 2;
+    if (inaudibleTail.endAfter (frames, count, longestTap + std::max (count, shortestInaudibleRun (sampleRate)),
+                                tailCounter, silent))
+        line->clear();
 }
 
 // Out of line, so that the code of the block a held setting plays stays short.
-[[gnu::noinline]] void FX_DelayMKII::renderMoving (Frames& pass, float* frames, int count) noexcept
+[[gnu::noinline]] void FX_DelayMKII::renderGeneral (bool fading, float step, float* frames, int count) noexcept
 {
     using Lanes = stereo_lanes::Lanes;
+    using Motion = Frames::Motion;
+    // Each branch takes its own view of the running state, holding only what its loop reads.
     if (peakLeft.isGliding() || peakRight.isGliding())
     {
-        pass.runFrames<false> (frames, count,
-                               [this] (Lanes x) {
-                                   return Lanes { peakLeft.process (x[0]), peakRight.process (x[1]), 0.0f, 0.0f };
-                               });
+        Frames pass = framesFor (fading, step);
+        pass.runFrames<Motion::all, false> (
+            frames, count,
+            [this] (Lanes x) {
+                return Lanes { peakLeft.process (x[0]), peakRight.process (x[1]), 0.0f, 0.0f };
+            });
+        pass.finishInto (running);
+        noteWhetherHeld();
+        return;
+    }
+
+    stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
+    const auto peak = [&peaks] (Lanes x) { return peaks.process (x); };
+    if (Frames::resting (running))
+    {
+        // The taps cross-fade or the ratio routes the feedback (with the ratio on, the block a held setting plays).
+        Frames pass = framesFor (fading, step);
+        pass.runFrames<Motion::resting, false> (frames, count, peak);
+        peaks.storeInto (peakLeft, peakRight);
+        pass.finishRestingInto (running);
+    }
+    else if (Frames::glidesStand (running) && ! fading && running.ratioRoutingNow.current() == 0.0f)
+    {
+        // The fade-in after a new rate, or a new feedback or width.
+        Frames pass = framesFor (fading, step);
+        pass.runFrames<Motion::ramps, true> (frames, count, peak);
+        peaks.storeInto (peakLeft, peakRight);
+        pass.finishRampsInto (running);
     }
     else
     {
-        stereo_lanes::BiquadPair peaks (peakLeft, peakRight);
-        pass.runFrames<false> (frames, count, [&peaks] (Lanes x) { return peaks.process (x); });
+        Frames pass = framesFor (fading, step);
+        pass.runFrames<Motion::all, false> (frames, count, peak);
         peaks.storeInto (peakLeft, peakRight);
+        pass.finishInto (running);
     }
+    noteWhetherHeld();
+}
+
+void FX_DelayMKII::noteWhetherHeld() noexcept
+{
+    held = running.ratioRoutingNow.current() == 0.0f && ! (peakLeft.isGliding() || peakRight.isGliding())
+           && Frames::resting (running);
 }
 
 void FX_DelayMKII::getParameterName (int index, char* text, std::size_t capacity) const

@@ -73,8 +73,16 @@ private:
     };
     // One block's frame loop, stage by stage.
     struct Frames;
-    // A block in which a glide, a ramp or the peak filters move.
-    void renderMoving (Frames& pass, float* frames, int count) noexcept;
+    // The frame loop's view of the running state, for a block that cross-fades its taps by `step` a frame while
+    // `fading`.
+    Frames framesFor (bool fading, float step) noexcept;
+    // A block in which a glide, a ramp or the peak filters move, the taps cross-fade or the ratio routes the
+    // feedback between the channels.
+    void renderGeneral (bool fading, float step, float* frames, int count) noexcept;
+    // Notes in `held` whether the running state lets the next block run the held loop.
+    void noteWhetherHeld() noexcept;
+    // The tail rule's part of a block whose input was silent.
+    void followSilentInput (const float* frames, int count, bool* silent);
 
     void computeDelayTimes();
     void computeSideGains();
@@ -105,5 +113,11 @@ private:
     float sideGainLeft = 1.0f, sideGainRight = 1.0f;
     // Set by every setting (and so by a new rate or tempo): the next block aims the glides and ramps anew.
     bool targetsMoved = true;
+    // Whether the last aiming left every ramp standing on its target (the next blocks need not aim again).
+    bool rampsStandAtTargets = false;
+    // Whether every glide, ramp and peak filter stands still and the ratio's routing rests at 0: what a block
+    // whose taps stand needs to run the held loop. Noted where they move (the aiming and the general loops), so
+    // that the block a held setting plays need not look at each of them.
+    bool held = false;
     Running running;
 };
