@@ -3,6 +3,7 @@
 #include "dsp/effects/reverbs/SpringReverbLaws.h"
 #include "dsp/effects/reverbs/SpringReverbPasses.h"
 #include "dsp/common/CacheLineHint.h"
+#include "dsp/common/RarePath.h"
 #include "dsp/common/TextBuffer.h"
 
 #include <algorithm>
@@ -146,29 +147,6 @@ void MorFX_SpringReverb::applyMix()
     wetTarget = spring_reverb_laws::wetGain (v, unitValue (storedValue (width)));
 }
 
-void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept
-{
-    if (in.framesBeforeWrap() >= count && tk.framesBeforeWrap() >= count) [[likely]]
-        prefetchUnwrapped (in, tk, count);
-    else
-        prefetchWrapping (in, tk, count);
-
-    // The kernel's taps, and the decimated values its sums in this block read and write.
-    line_prefetch::stretch (laterTaps.data(), 0, paddedLaterTaps);
-    const int arrivals = count / decimationFactor + 1;
-    const int newest = running.historyIndex;
-    const int lowest = newest - arrivals;
-    if (lowest >= 0)
-    {
-        line_prefetch::stretch (history.data(), lowest, arrivals + paddedLaterTaps);
-    }
-    else
-    {
-        line_prefetch::stretch (history.data(), 0, newest + paddedLaterTaps);
-        line_prefetch::stretch (history.data(), lowest + historySize, paddedLaterTaps - lowest);
-    }
-}
-
 void MorFX_SpringReverb::prefetchUnwrapped (const InputPoints& in, const TankPoints& tk, int count) const noexcept
 {
     // Every stretch runs down from its position without wrapping: a request at its top, at its lowest place and
@@ -210,18 +188,63 @@ void MorFX_SpringReverb::prefetchUnwrapped (const InputPoints& in, const TankPoi
             line_prefetch::askAt (top, -below);
 }
 
+void MorFX_SpringReverb::prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept
+{
+    if (in.framesBeforeWrap() >= count && tk.framesBeforeWrap() >= count) [[likely]]
+        prefetchUnwrapped (in, tk, count);
+    else
+        prefetchWrapping (in, tk, count);
+
+    // The kernel's taps, and the decimated values its sums in this block read and write.
+    line_prefetch::stretch (laterTaps.data(), 0, paddedLaterTaps);
+    const int arrivals = count / decimationFactor + 1;
+    const int newest = running.historyIndex;
+    const int lowest = newest - arrivals;
+    if (lowest >= 0)
+    {
+        line_prefetch::stretch (history.data(), lowest, arrivals + paddedLaterTaps);
+    }
+    else
+    {
+        line_prefetch::stretch (history.data(), 0, newest + paddedLaterTaps);
+        line_prefetch::stretch (history.data(), lowest + historySize, paddedLaterTaps - lowest);
+    }
+}
+
 void MorFX_SpringReverb::prefetchWrapping (const InputPoints& in, const TankPoints& tk, int count) const noexcept
 {
-    line_prefetch::downwards (inputLine.data(), in.write, count, inputLength);
-    for (std::size_t i = 0; i < in.offsets.size(); ++i)
-        line_prefetch::downwards (inputLine.data(), in.at (i), count, inputLength);
-    for (std::size_t k = 0; k < tank.size(); ++k)
+    // The same stretches, each of which may wrap: listed, then asked for in one loop (a block that wraps is one
+    // in many; one copy of the wrapping requests keeps its code short).
+    struct Stretch
     {
-        line_prefetch::downwards (tank[k].data(), tk.write, count, tankLength);
-        line_prefetch::downwards (tank[k].data(), tk.write + tk.read (k), count, tankLength);
-        if (k < 2)
-            line_prefetch::downwards (tank[k].data(), tk.write + tk.out(), count, tankLength);
-    }
+        const float* line;
+        int position;
+        int length;
+    };
+    const float* const input = inputLine.data();
+    const Stretch stretches[] = {
+        { input, in.write, inputLength },
+        { input, in.at (0), inputLength },
+        { input, in.at (1), inputLength },
+        { input, in.at (2), inputLength },
+        { input, in.at (3), inputLength },
+        { input, in.at (4), inputLength },
+        { input, in.at (5), inputLength },
+        { input, in.at (6), inputLength },
+        { tank[0].data(), tk.write, tankLength },
+        { tank[0].data(), tk.write + tk.read (0), tankLength },
+        { tank[0].data(), tk.write + tk.out(), tankLength },
+        { tank[1].data(), tk.write, tankLength },
+        { tank[1].data(), tk.write + tk.read (1), tankLength },
+        { tank[1].data(), tk.write + tk.out(), tankLength },
+        { tank[2].data(), tk.write, tankLength },
+        { tank[2].data(), tk.write + tk.read (2), tankLength },
+        { tank[3].data(), tk.write, tankLength },
+        { tank[3].data(), tk.write + tk.read (3), tankLength },
+    };
+#pragma GCC unroll 1
+    for (const Stretch& stretch : stretches)
+        line_prefetch::downwards (stretch.line, stretch.position, count, stretch.length);
 }
 
 void MorFX_SpringReverb::placeReads() noexcept
@@ -325,16 +348,23 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     {
         // Settings that arrived after the rate take effect at once, as if they had been there before it:
         // the lines are still empty, so the pre-delay needs no fade either.
+        rare_path::taken();
         settleOnSettings();
     }
-    takePreDelay (count);
+    if (preDelayPending || holdCounter > 0) [[unlikely]]
+    {
+        rare_path::taken();
+        takePreDelay (count);
+    }
 
     InputPoints& in = inputPoints;
     TankPoints& tk = tankPoints;
     prefetchBlock (in, tk, std::min (count, line_prefetch::aheadFrames));
     // Whether the glides of the glides' pass hold for the block (the low cut's two advance in the spring's pass
-    // whether they move or not).
-    const bool settled = beginGlides (count);
+    // whether they move or not). Glides that held their targets in the block before, with no setting changed
+    // since, hold on: the test of that runs here, the rest out of line.
+    const bool settled = (glidesAtRest && running.wetNow.value == wetTarget && ! preDelayPending && holdCounter <= 0)
+                         || beginGlides (count);
 
     // The passes keep the running values their loops carry in locals of their own (the members could alias the
     // frames and would be reloaded after every store) and hand them back after their loops. They run in stretches
@@ -345,8 +375,6 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
     const int inLength = inputLength;
     const int N = tankLength;
     const int chunkLimit = reads.chunkLimit;
-    const Chunk::HeldGlides held { r.diffusion1Now.value, r.diffusion2Now.value, r.timeNow.value,
-                                   r.widthNow.value,      r.wetNow.value,        r.dryNow.value };
     Chunk chunk;
 
     for (int done = 0; done < count;)
@@ -360,7 +388,10 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         const int d[] = { tk.read (0), tk.read (1), tk.read (2), tk.read (3) };
 
         if (! settled) [[unlikely]]
+        {
+            rare_path::taken();
             chunk.glides (r);
+        }
         chunk.input (frames + 2 * done, w, in.preDelayRead(), in.secondPreDelayRead(), inputBounded);
         const int dOut = tk.out();
         const Chunk::Diffusers stages { w - (run - 1),  in.diffuser1(), in.diffuser2(),
@@ -369,17 +400,23 @@ void MorFX_SpringReverb::render (float* frames, int count, double, bool* silent)
         chunk.spring (r, kernel, v[2] + d[2], v[3] + d[3], tone, inLanes ? chunk.diffused : chunk.damped);
         if (inLanes) [[likely]]
         {
-            chunk.settledTank (r, frames + 2 * done, v, d, dOut, stages, held);
-        }
-        else if (settled)
-        {
-            chunk.diffuse<true> (stages, held);
-            chunk.tank<true> (r, frames + 2 * done, v, d, dOut, held);
+            chunk.settledTank (r, frames + 2 * done, v, d, dOut, stages);
         }
         else
         {
-            chunk.diffuse<false> (stages, held);
-            chunk.tank<false> (r, frames + 2 * done, v, d, dOut, held);
+            // Moving glides, a chunk of a few frames, or output taps nearer than a chunk (rates far below the usual).
+            rare_path::taken();
+            const Chunk::HeldGlides held = Chunk::heldOf (r);
+            if (settled)
+            {
+                chunk.diffuse<true> (stages, held);
+                chunk.tank<true> (r, frames + 2 * done, v, d, dOut, held);
+            }
+            else
+            {
+                chunk.diffuse<false> (stages, held);
+                chunk.tank<false> (r, frames + 2 * done, v, d, dOut, held);
+            }
         }
 
         done += run;

@@ -74,9 +74,9 @@ private:
 
     // Asks for the cache lines of the lines, the kernel and its history that the block starting at these
     // positions will touch.
-    void prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
+    inline void prefetchBlock (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
     // The lines' part of it, when no stretch wraps in its line, and when one may.
-    void prefetchUnwrapped (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
+    inline void prefetchUnwrapped (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
     [[gnu::noinline]] void prefetchWrapping (const InputPoints& in, const TankPoints& tk, int count) const noexcept;
     // The positions of the next block in the input line and in the tank, from the write positions and `reads`.
     InputPoints inputPointsOfBlock() const noexcept;

@@ -8,6 +8,7 @@
 #include "dsp/effects/reverbs/MorFX_SpringReverb.h"
 
 #include "dsp/effects/reverbs/SpringKernels.h"
+#include "dsp/common/RarePath.h"
 #include "dsp/effects/EffectConstants.h"
 #include "dsp/effects/LinePrefetch.h"
 #include "dsp/effects/OnePoleLaw.h"
@@ -229,6 +230,13 @@ struct MorFX_SpringReverb::Chunk
         float g1, g2, g, width, wet, dry;
     };
 
+    // The glides' values as they stand.
+    static HeldGlides heldOf (const Running& r) noexcept
+    {
+        return { r.diffusion1Now.value, r.diffusion2Now.value, r.timeNow.value,
+                 r.widthNow.value,      r.wetNow.value,        r.dryNow.value };
+    }
+
     // The arrays every block uses come last: nearest the caller's frame, where the stack is most likely still
     // in the cache from the sections before.
     alignas (16) float g1s[springChunkFrames], g2s[springChunkFrames];
@@ -405,7 +413,7 @@ struct MorFX_SpringReverb::Chunk
         int diffuser1, diffuser2, diffuser3, diffuser4, end;
 
         template <typename Value>
-        Value operator() (Value spring, Value g1, Value g2, int j) const noexcept
+        [[gnu::always_inline]] Value operator() (Value spring, Value g1, Value g2, int j) const noexcept
         {
             float* const at = base + j;
             const Value e1 = loadLanes<Value> (at + diffuser2) - g1 * spring;
@@ -492,22 +500,29 @@ struct MorFX_SpringReverb::Chunk
 
     // Whether the chunk's settled tank can run in vector lanes: the read points lie further behind the write than
     // a chunk is long, and so do the output taps at most rates; then no read of the chunk meets one of its writes.
-    bool tankRunsInLanes (bool settled, int dOut) const noexcept { return settled && run >= 4 && dOut >= run; }
+    // (A chunk of fewer than four frames runs its frames singly there, as the frame-by-frame pass would.)
+    bool tankRunsInLanes (bool settled, int dOut) const noexcept { return settled && dOut >= run; }
 
-    // The settled tank with the diffusers beside it; the third and fourth lines' damped reads are ready in `terms`
-    // and `diffused`. The frames beyond a whole number of fours run one at a time first, the others four at a time
+    // The settled tank with the diffusers beside it, at the glides' held values; the third and fourth lines' damped
+    // reads are ready in `terms` and `diffused`. The frames beyond a whole number of fours run one at a time first, the others four at a time
     // in vector lanes, upwards through the lines, each frame's first two line values being the reads of the frame
     // before it, one place up. The first frame's come from the block before, carried in `r`: when it is a lane's,
     // it takes them there.
     void settledTank (Running& r, float* frames, float* const (&v)[4], const int (&d)[4], int dOut,
-                      const Diffusers& diffusers, const HeldGlides& held) noexcept
+                      const Diffusers& diffusers) noexcept
     {
+        const HeldGlides held = heldOf (r);
         const int last = run - 1;
         const int single = run & 3;
         float z1 = r.y1, z2 = r.y2;
-        for (int k = 0; k < single; ++k)
-            tankFrame<true> (frames, v, d, dOut, held, k, diffusers (springs[last - k], held.g1, held.g2, last - k),
-                             terms[k], diffused[k], z1, z2);
+        if (single > 0)
+        {
+            // Only a chunk cut short by a line's end has single frames: their code lies apart from the lanes'.
+            rare_path::taken();
+            for (int k = 0; k < single; ++k)
+                tankFrame<true> (frames, v, d, dOut, held, k, diffusers (springs[last - k], held.g1, held.g2, last - k),
+                                 terms[k], diffused[k], z1, z2);
+        }
 
         using stereo_lanes::Lanes;
         // Local copies of the offsets: the stores could otherwise alias them and reload them every four frames.
@@ -549,16 +564,24 @@ struct MorFX_SpringReverb::Chunk
         };
         // Each frame's first two line values are the reads of the frame before it, one place up. With no single
         // frames the first frame's lie in the last four places, carried in `z1` and `z2` from the block before
-        // (its place one up may lie past the line's end): those four run apart, after the others.
+        // (its place one up may lie past the line's end): those four take them there, in the same loop (one copy
+        // of its body keeps the code a block runs short).
         const int places = run - single;
-        const int fromLine = single == 0 ? places - 4 : places;
-        for (int j = 0; j < fromLine; j += 4)
-            four (j, loadLanes<Lanes> (base1 + j + 1 + d1), loadLanes<Lanes> (base2 + j + 1 + d2));
-        if (single == 0)
+        const int carriedAt = single == 0 ? places - 4 : places;
+        for (int j = 0; j < places; j += 4)
         {
-            const int j = places - 4;
-            four (j, withCarried (loadLanes<Lanes> (base1 + j + d1), z1),
-                  withCarried (loadLanes<Lanes> (base2 + j + d2), z2));
+            Lanes z1s, z2s;
+            if (j != carriedAt) [[likely]]
+            {
+                z1s = loadLanes<Lanes> (base1 + j + 1 + d1);
+                z2s = loadLanes<Lanes> (base2 + j + 1 + d2);
+            }
+            else
+            {
+                z1s = withCarried (loadLanes<Lanes> (base1 + j + d1), z1);
+                z2s = withCarried (loadLanes<Lanes> (base2 + j + d2), z2);
+            }
+            four (j, z1s, z2s);
         }
         if (places > 0)
         {
