@@ -34,6 +34,10 @@
 # The output-only channels are not cleared before the block: the processor writes every frame of every output
 # channel of every block (silence too), so JUCE's clear was a second pass over the outputs on every call.
 #
+# The block's rare paths (the first block, a suspended processor, a host that hands one buffer for two channels)
+# run in cold helpers out of the block's code, and the buffer handed to the processor is kept and pointed at the
+# channels anew each block, so that no block ends by freeing a buffer's (empty) storage.
+#
 # The message thread is the quiet one of QuietMessageThread.cmake (included first).
 #
 # The changes are the unified patch plugin/patches/juce_VST_Wrapper.cpp.patch, against Debian's JUCE 7.0.5 source

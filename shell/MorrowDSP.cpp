@@ -1,5 +1,6 @@
 #include "shell/MorrowDSP.h"
 
+#include "dsp/common/RarePath.h"
 #include "engine/MorrowContent.h"
 #include "engine/core/Morrow.h"
 #include "shell/ResidentEngines.h"
@@ -174,22 +175,30 @@ void MorrowDSP::setCurrentProgram (int index)
     wakeHousekeeping();
 }
 
-bool MorrowDSP::readHostTransport (HostTransport& host)
+// Inline in the block (readTransport is its only caller): a block whose play head is the last one and a
+// client's own asks it straight; the rest is readPlayHead's.
+[[gnu::always_inline]] inline bool MorrowDSP::readHostTransport (HostTransport& host)
 {
     auto* head = getPlayHead();
     if (head == nullptr)
         return false;
+    if (head == song.lastPlayHead && song.directSource != nullptr)
+        return song.directSource->readHostTransport (host);
+    return readPlayHead (*head, host);
+}
 
+bool MorrowDSP::readPlayHead (juce::AudioPlayHead& head, HostTransport& host)
+{
     // A client's own play head answers straight from the host's record; the cast is made once per play head.
-    if (head != song.lastPlayHead)
+    if (&head != song.lastPlayHead)
     {
-        song.lastPlayHead = head;
-        song.directSource = dynamic_cast<const HostTransportSource*> (head);
+        song.lastPlayHead = &head;
+        song.directSource = dynamic_cast<const HostTransportSource*> (&head);
     }
     if (song.directSource != nullptr)
         return song.directSource->readHostTransport (host);
 
-    const auto position = head->getPosition();
+    const auto position = head.getPosition();
     if (! position)
         return false;
     if (const auto hostBpm = position->getBpm())
@@ -212,7 +221,22 @@ bool MorrowDSP::readHostTransport (HostTransport& host)
     return true;
 }
 
-MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
+[[gnu::always_inline]] inline bool MorrowDSP::continuesLastBlock (const HostTransport& host) const noexcept
+{
+    // The same raw metre gives the bar length the last reading settled on, valid or not; a tempo that is not a
+    // finite positive number never equals the last one.
+    const auto& steady = song.steady;
+    if (! host.hasBpm || host.bpm != song.lastBpm || host.playing != song.lastPlaying
+        || host.hasSignature != steady.hasSignature || host.numerator != steady.numerator
+        || host.denominator != steady.denominator || getSampleRate() != steady.sampleRate
+        || song.tempoUnsent.load (std::memory_order_relaxed))
+        return false;
+    return ! host.playing
+           || (host.hasPpq && std::abs (host.ppqPosition - song.nextBlockPosition) <= steady.runOnTolerance);
+}
+
+// Inline in the block, its only caller.
+[[gnu::always_inline]] inline MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
 {
     HostTransport host;
     if (! readHostTransport (host))
@@ -228,20 +252,6 @@ MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
         song.position = host.ppqPosition;
     song.nextBlockPosition = song.position + blockLength * transport.beatsPerSample;
     return transport;
-}
-
-bool MorrowDSP::continuesLastBlock (const HostTransport& host) const noexcept
-{
-    // The same raw metre gives the bar length the last reading settled on, valid or not; a tempo that is not a
-    // finite positive number never equals the last one.
-    const auto& steady = song.steady;
-    if (! host.hasBpm || host.bpm != song.lastBpm || host.playing != song.lastPlaying
-        || host.hasSignature != steady.hasSignature || host.numerator != steady.numerator
-        || host.denominator != steady.denominator || getSampleRate() != steady.sampleRate
-        || song.tempoUnsent.load (std::memory_order_relaxed))
-        return false;
-    return ! host.playing
-           || (host.hasPpq && std::abs (host.ppqPosition - song.nextBlockPosition) <= steady.runOnTolerance);
 }
 
 MorrowDSP::Transport MorrowDSP::readChangedTransport (const HostTransport* host, int blockLength)
@@ -302,109 +312,20 @@ MorrowDSP::Transport MorrowDSP::readChangedTransport (const HostTransport* host,
     return transport;
 }
 
-void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    // The wrapper's processBlock has set the denormal mode for the whole callback.
-    // Everything the block draws comes from this instance's one source, whichever thread the host runs it on
-    // (each engine's section makes it current too; this covers the whole block).
-    RandomSourceScope randomNumbers (engines->randomSource());
-    const int n = buffer.getNumSamples();
-
-    if (n <= 0)
-        return;
-    if (buffer.getNumChannels() < 2 || getSampleRate() <= 0.0)
-    {
-        buffer.clear();
-        return;
-    }
-    loadContentWhenOffline();
-
-    // Before the block's first note: the random numbers a render draws start from the same seed every time.
-    // (The engines share one source: the sounding one seeds it.)
-    if (seedUnsent.load (std::memory_order_relaxed) && seedUnsent.exchange (false, std::memory_order_relaxed))
-        getEngine (switching.soundingSlot).seedRandom (kRenderRandomSeed);
-
-    const auto transport = readTransport (n);
-    // A model switch the host put inside the block sounds from its sample (the events before it still reach
-    // the engine that sounded); any other choice sounds from the block's start.
-    int switchAt = switching.modelSwitchAt > 0 ? juce::jmin (switching.modelSwitchAt, n - 1) : -1;
-    switching.modelSwitchAt = -1;
-    // The engine sounding is the one chosen in almost every block: nothing to follow then.
-    if (switchAt < 0 && engines->chosenSlot() != switching.soundingSlot)
-        followChosenEngine (0);
-    auto next = midi.cbegin();
-    const auto end = midi.cend();
-
-    for (int start = 0; start < n; start += kLargestPackedBlock)
-    {
-        const int length = juce::jmin (kLargestPackedBlock, n - start);
-        // Most blocks bring no event and no switch: nothing to walk.
-        if (next != end || switchAt >= 0)
-            sendBlockEvents (next, end, start, length, start + length >= n, switchAt);
-        float* channels[2] = { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
-        renderEngines (channels, length, song.position + start * transport.beatsPerSample);
-    }
-
-    song.position += n * transport.beatsPerSample;
-    clearExtraChannels (buffer);
-    forgetAudioThreadOnMessageThread();
-
-    // Housekeeping that waits for the sound to end (a tail notice) rests meanwhile: it is woken once it has.
-    const bool idle = getEngine (switching.soundingSlot).isIdle();
-    if (idle && ! switching.soundingEngineWasIdle.load (std::memory_order_relaxed))
-        wakeHousekeeping();
-    switching.soundingEngineWasIdle.store (idle, std::memory_order_relaxed);
-}
-
-void MorrowDSP::noteBypassedBlock (int numSamples) noexcept
-{
-    if (numSamples > 0)
-        for (int slot = 0; slot < kEngineSlots; ++slot)
-            getEngine (slot).noteSilentBlock (numSamples);
-}
-
-void MorrowDSP::followChosenEngine (int offset)
-{
-    const int chosen = engines->chosenSlot();
-    if (chosen == switching.soundingSlot)
-        return;
-
-    // A hand-over still under way ends here: its engine lets go of the keys it still holds.
-    finishHandOver (offset);
-
-    // The new engine is given the controllers and the keys held; the old one keeps holding them until the new
-    // sound has come up (finishHandOver), so that a slow onset leaves no hole, then releases them and rings out.
-    const int from = switching.soundingSlot;
-    engineTakingOver();
-    switching.heldNotes.handTo ([this, chosen, offset] (const std::uint8_t* bytes, int size)
-                                { sendPacketTo (chosen, bytes, size, offset); });
-    switching.soundingSlot = chosen;
-    switching.soundingSlotShown.store (chosen, std::memory_order_relaxed);
-    switching.handOverFrom = from;
-    switching.handOverFrames = 0;
-    switching.ringingOut[(size_t) from] = true;
-    if (! switching.heldNotes.anySounding())
-        finishHandOver (offset);
-}
-
-void MorrowDSP::finishHandOver (int offset)
-{
-    if (switching.handOverFrom < 0)
-        return;
-    const int from = switching.handOverFrom;
-    switching.handOverFrom = -1;
-    switching.heldNotes.releaseAll ([this, from, offset] (const std::uint8_t* bytes, int size)
-                                    { sendPacketTo (from, bytes, size, offset); });
-}
-
-void MorrowDSP::renderEngines (float* const* channels, int length, double position)
+// Inline in the block, its only caller.
+[[gnu::always_inline]] inline void MorrowDSP::renderEngines (float* const* channels, int length, double position)
 {
     auto& sounding = getEngine (switching.soundingSlot);
     sounding.startNotesAndRender (channels, length, position);
-    const bool handingOver = switching.handOverFrom >= 0;
     // Most blocks come long after the last switch: no engine rings out and none hands over.
-    if (! handingOver && std::none_of (switching.ringingOut.begin(), switching.ringingOut.end(), std::identity()))
-        return;
+    if (switching.handOverFrom >= 0
+        || std::any_of (switching.ringingOut.begin(), switching.ringingOut.end(), std::identity()))
+        renderRingingEngines (channels, length, position);
+}
+
+void MorrowDSP::renderRingingEngines (float* const* channels, int length, double position)
+{
+    const bool handingOver = switching.handOverFrom >= 0;
     const double soundingEnergy = handingOver ? energyOf (channels, length) : 0.0;
     double handingEnergy = 0.0;
 
@@ -453,17 +374,132 @@ double MorrowDSP::energyOf (const float* const* channels, int length) noexcept
     return sum;
 }
 
+void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // The wrapper's processBlock has set the denormal mode for the whole callback.
+    // Everything the block draws comes from this instance's one source, whichever thread the host runs it on
+    // (each engine's section makes it current too; this covers the whole block).
+    RandomSourceScope randomNumbers (engines->randomSource());
+    const int n = buffer.getNumSamples();
+
+    if (n <= 0)
+        return;
+    if (buffer.getNumChannels() < 2 || getSampleRate() <= 0.0)
+    {
+        rare_path::taken();
+        buffer.clear();
+        return;
+    }
+    loadContentWhenOffline();
+
+    // Before the block's first note: the random numbers a render draws start from the same seed every time.
+    // (The engines share one source: the sounding one seeds it.)
+    if (seedUnsent.load (std::memory_order_relaxed) && seedUnsent.exchange (false, std::memory_order_relaxed))
+    {
+        rare_path::taken();
+        getEngine (switching.soundingSlot).seedRandom (kRenderRandomSeed);
+    }
+
+    const auto transport = readTransport (n);
+    // A model switch the host put inside the block sounds from its sample (the events before it still reach
+    // the engine that sounded); any other choice sounds from the block's start.
+    int switchAt = switching.modelSwitchAt > 0 ? juce::jmin (switching.modelSwitchAt, n - 1) : -1;
+    switching.modelSwitchAt = -1;
+    // The engine sounding is the one chosen in almost every block: nothing to follow then.
+    if (switchAt < 0 && engines->chosenSlot() != switching.soundingSlot)
+    {
+        rare_path::taken();
+        followChosenEngine (0);
+    }
+    auto next = midi.cbegin();
+    const auto end = midi.cend();
+
+    for (int start = 0; start < n; start += kLargestPackedBlock)
+    {
+        const int length = juce::jmin (kLargestPackedBlock, n - start);
+        // Most blocks bring no event and no switch: nothing to walk.
+        if (next != end || switchAt >= 0)
+        {
+            rare_path::taken();
+            sendBlockEvents (next, end, start, length, start + length >= n, switchAt);
+        }
+        float* channels[2] = { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
+        renderEngines (channels, length, song.position + start * transport.beatsPerSample);
+    }
+
+    song.position += n * transport.beatsPerSample;
+    clearExtraChannels (buffer);
+    forgetAudioThreadOnMessageThread();
+
+    // Housekeeping that waits for the sound to end (a tail notice) rests meanwhile: it is woken once it has.
+    const bool idle = getEngine (switching.soundingSlot).isIdle();
+    if (idle && ! switching.soundingEngineWasIdle.load (std::memory_order_relaxed))
+    {
+        rare_path::taken();
+        wakeHousekeeping();
+    }
+    switching.soundingEngineWasIdle.store (idle, std::memory_order_relaxed);
+}
+
+void MorrowDSP::noteBypassedBlock (int numSamples) noexcept
+{
+    if (numSamples > 0)
+        for (int slot = 0; slot < kEngineSlots; ++slot)
+            getEngine (slot).noteSilentBlock (numSamples);
+}
+
+void MorrowDSP::followChosenEngine (int offset)
+{
+    const int chosen = engines->chosenSlot();
+    if (chosen == switching.soundingSlot)
+        return;
+
+    // A hand-over still under way ends here: its engine lets go of the keys it still holds.
+    finishHandOver (offset);
+
+    // The new engine is given the controllers and the keys held; the old one keeps holding them until the new
+    // sound has come up (finishHandOver), so that a slow onset leaves no hole, then releases them and rings out.
+    const int from = switching.soundingSlot;
+    engineTakingOver();
+    switching.heldNotes.handTo ([this, chosen, offset] (const std::uint8_t* bytes, int size)
+                                { sendPacketTo (chosen, bytes, size, offset); });
+    switching.soundingSlot = chosen;
+    switching.soundingSlotShown.store (chosen, std::memory_order_relaxed);
+    switching.handOverFrom = from;
+    switching.handOverFrames = 0;
+    switching.ringingOut[(size_t) from] = true;
+    if (! switching.heldNotes.anySounding())
+        finishHandOver (offset);
+}
+
+void MorrowDSP::finishHandOver (int offset)
+{
+    if (switching.handOverFrom < 0)
+        return;
+    const int from = switching.handOverFrom;
+    switching.handOverFrom = -1;
+    switching.heldNotes.releaseAll ([this, from, offset] (const std::uint8_t* bytes, int size)
+                                    { sendPacketTo (from, bytes, size, offset); });
+}
+
 void MorrowDSP::loadContentWhenOffline()
 {
     // A render that need not keep up with real time never renders a block whose notes would find their
     // samples still loading: it loads them first.
-    if (isNonRealtime() && hasPendingContent())
-        loadPendingContentNow();
+    if (isNonRealtime())
+    {
+        rare_path::taken();
+        if (hasPendingContent())
+            loadPendingContentNow();
+    }
 }
 
 void MorrowDSP::clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept
 {
     // The instrument writes two channels; a host that hands more gets silence in the others.
+    if (buffer.getNumChannels() <= 2)
+        return;
+    rare_path::taken();
     for (int ch = 2; ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, buffer.getNumSamples());
 }
@@ -589,10 +625,16 @@ void MorrowDSP::forgetAudioThreadOnMessageThread() noexcept
     // asked) needs no initialisation guard on each read, as an initialised variable would.
     static thread_local std::int8_t onMessageThread = 0;
     if (onMessageThread == 0)
+    {
+        rare_path::taken();
         onMessageThread = juce::MessageManager::existsAndIsCurrentThread() ? 1 : -1;
+    }
     if (onMessageThread > 0)
+    {
+        rare_path::taken();
         for (int slot = 0; slot < kEngineSlots; ++slot)
             getEngine (slot).audioThreadMark().forget();
+    }
 }
 
 void MorrowDSP::parameterChangeAt (int parameterIndex, int sampleOffset) noexcept

@@ -223,23 +223,26 @@ private:
     // transport stopped as then or running on from where that block left off, and no tempo waiting to be sent.
     bool continuesLastBlock (const HostTransport& host) const noexcept;
     // The whole reading: what changed goes to the engine, and the results are kept for the next block.
-    Transport readChangedTransport (const HostTransport* host, int blockLength);
+    // A block's rare paths are cold: a change of transport, a new play head, MIDI events, an engine switch.
+    [[gnu::cold]] Transport readChangedTransport (const HostTransport* host, int blockLength);
     // What the play head tells of the host's transport; false without a play head or a position.
     bool readHostTransport (HostTransport& host);
+    [[gnu::cold]] bool readPlayHead (juce::AudioPlayHead& head, HostTransport& host);
     void sendMidiBytes (const std::uint8_t* data, int size, int offset);
     // One packed message to the engine of a slot.
     void sendPacketTo (int slot, const std::uint8_t* data, int size, int offset);
     // The chunk's MIDI events to the engines at their offsets, and a model switch placed in the chunk
     // (`switchAt`, from the block's start; -1 once it has sounded) at its sample.
-    void sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int chunkStart,
-                          int chunkLength, bool lastChunk, int& switchAt);
+    [[gnu::cold]] void sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end,
+                                        int chunkStart, int chunkLength, bool lastChunk, int& switchAt);
     // The engine chosen to sound takes over at `offset` when it is not the one sounding.
-    void followChosenEngine (int offset);
+    [[gnu::cold]] void followChosenEngine (int offset);
     // The engine that sounded before the last switch releases the keys it still holds.
     void finishHandOver (int offset);
     static double energyOf (const float* const* channels, int length) noexcept;
     // Renders a span with every engine that sounds or still rings out after a switch.
     void renderEngines (float* const* channels, int length, double position);
+    [[gnu::cold]] void renderRingingEngines (float* const* channels, int length, double position);
     void announcePending();
     void forgetAudioThreadOnMessageThread() noexcept;
     void loadContentWhenOffline();

@@ -2,6 +2,7 @@
 
 #include "dsp/common/MorrowLfo.h"
 #include "dsp/common/Random.h"
+#include "dsp/common/RarePath.h"
 #include "engine/ContentBlock.h"
 #include "engine/GlobalParameterId.h"
 #include "engine/PartParameterId.h"
@@ -239,11 +240,17 @@ private:
             // carries the audio mark from an earlier block may enter while the host's new audio thread
             // does, and the gate alone decides which of them works on the engine.
             if (thread.depth++ > 0)
+            {
+                rare_path::taken();
                 return;
+            }
             engine.audioThread.mark();
             thread.enteredGate = engine.writer.gate().tryEnter();
             if (! thread.enteredGate)
+            {
+                rare_path::taken();
                 return;
+            }
             engine.clock.beginBlock();
             engine.applyAudioRequests();
         }

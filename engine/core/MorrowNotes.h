@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/RarePath.h"
 #include "engine/ContentBlock.h"
 #include "engine/core/NoteRouter.h"
 #include "engine/core/VoiceAllocator.h"
@@ -83,6 +84,7 @@ public:
     {
         if (links.coverageVersion.current() == coverageSeen && ! restrikePending)
             return false;
+        rare_path::taken();
         return followCoverageChanges();
     }
     // After a patch load (the render gate closed): every part strikes the held keys again at the next look.

@@ -2,6 +2,7 @@
 // mixer; the requests other threads left for the audio side.
 #include "engine/core/Morrow.h"
 
+#include "dsp/common/RarePath.h"
 #include "dsp/effects/MorFX.h"
 #include "engine/MixBuses.h"
 #include "engine/ProgramType.h"
@@ -20,17 +21,25 @@ constexpr int maximumArpeggiatorEventsPerSpan = 256;
 
 void Morrow::applyAudioRequests()
 {
+    // Nearly every block finds nothing asked: what it would do is kept out of the block's code.
     if (AudioSideRequests::Tempo tempo; audioRequests.takeTempo (tempo))
+    {
+        rare_path::taken();
         applyTempo (tempo.bpm, tempo.beatsPerSample, tempo.songPosition, tempo.reference, tempo.flags);
+    }
 
     for (int l = 0; l < 2; ++l)
         if (float phase = 0.0f; globalParams.takeLfoRestart (l, phase))
+        {
+            rare_path::taken();
             globalLfos.lfos()[l].start (phase, globalParams.lfoWaveform (l));
+        }
 
     // The arpeggiator follows the phrase record it was given; a replaced record is detached here before
     // the writer may delete it.
     if (const ContentBlock* record = nullptr; phrases.takeSequenceChange (record))
     {
+        rare_path::taken();
         constexpr std::size_t sequenceStart = 124 * 4;
         if (record != nullptr && record->size() > sequenceStart)
             arpeggiator.setSequence (reinterpret_cast<const std::int32_t*> (record->data() + sequenceStart),
@@ -40,18 +49,25 @@ void Morrow::applyAudioRequests()
     }
 
     if (std::uint32_t seed = 0; audioRequests.takeSeed (seed))
+    {
+        rare_path::taken();
         randomSource->seed (seed);
+    }
 
     // The host's requests to free voices.
     allocator.applyFreeRequests();
 
     // Host automation of the quick-edit controls that could not be applied on arrival.
-    writer.pendingWrites().drainPart (PendingParameterWrites::controlSlot,
-                                      [this] (int row, float value)
-                                      {
-                                          if (! controls.tryApplyOnAudioSide (ControlTable::firstId + row, value))
-                                              recordPendingWrite (PendingParameterWrites::controlSlot, row, value);
-                                      });
+    if (writer.pendingWrites().hasAny())
+    {
+        rare_path::taken();
+        writer.pendingWrites().drainPart (PendingParameterWrites::controlSlot,
+                                          [this] (int row, float value)
+                                          {
+                                              if (! controls.tryApplyOnAudioSide (ControlTable::firstId + row, value))
+                                                  recordPendingWrite (PendingParameterWrites::controlSlot, row, value);
+                                          });
+    }
 
     controllers.dynamics = shared.dynamics;
     controllers.basePitchOffset = globalParams.basePitchOffset();
@@ -76,6 +92,7 @@ bool Morrow::renderInSection (bool entered, float* const* channels, int numSampl
 {
     if (! entered)
     {
+        rare_path::taken();
         // A writer is rebuilding the engine: this block is silent, its timed events move on with time, and
         // the next block fades in.
         SubBlockMixer::clearChannels (channels, 0, numSamples);
@@ -86,6 +103,7 @@ bool Morrow::renderInSection (bool entered, float* const* channels, int numSampl
 
     if (preparedBlockSize <= 0 || ! mixer.hasBuses() || ! globalLfos.isPrepared())
     {
+        rare_path::taken();
         SubBlockMixer::clearChannels (channels, 0, numSamples);
         ring.rebase (numSamples);
         writer.fade().silentBlock();
@@ -126,6 +144,7 @@ void Morrow::noteSilentBlock (int numSamples) noexcept
             break;
 
         // Events at the same offset apply in arrival order with no sub-block between them.
+        rare_path::taken();
         const TimedEventRing::Event event = ring.front();
         ring.pop();
         notes.setStartsNow (true);
@@ -145,6 +164,7 @@ void Morrow::noteSilentBlock (int numSamples) noexcept
     int gap = arpeggiator.samplesToNextEvent (length, position, bytes);
     for (int events = 0; gap < length - done && events < maximumArpeggiatorEventsPerSpan; ++events)
     {
+        rare_path::taken();
         if (gap > 0)
         {
             renderSubBlock (channels, gap, position + done * samplesBeat, channelOffset + done);
@@ -155,6 +175,15 @@ void Morrow::noteSilentBlock (int numSamples) noexcept
     }
     if (done < length)
         renderSubBlock (channels, length - done, position + done * samplesBeat, channelOffset + done);
+}
+
+// Inline in renderSubBlock, its only caller.
+[[gnu::always_inline]] inline void Morrow::finishSubBlock (int n, bool silent)
+{
+    // Voice upkeep, held-key ages, loudness estimates; the engine idles once nothing sounds.
+    allocator.retireSilent (modulationCells);
+    notes.router().age (n);
+    idle.store (silent && ! arpeggiator.isRunning(), std::memory_order_relaxed);
 }
 
 bool Morrow::renderSubBlock (float* const* channels, int n, double position, int offset)
@@ -177,12 +206,4 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     mixer.writeOutput (channels, n, offset);
     finishSubBlock (n, silent);
     return silent;
-}
-
-void Morrow::finishSubBlock (int n, bool silent)
-{
-    // Voice upkeep, held-key ages, loudness estimates; the engine idles once nothing sounds.
-    allocator.retireSilent (modulationCells);
-    notes.router().age (n);
-    idle.store (silent && ! arpeggiator.isRunning(), std::memory_order_relaxed);
 }

@@ -1,5 +1,6 @@
 #include "engine/core/SubBlockMixer.h"
 
+#include "dsp/common/RarePath.h"
 #include "dsp/effects/MorFX.h"
 #include "engine/MixBuses.h"
 #include "engine/ProgramType.h"
@@ -47,6 +48,16 @@ void addGuards (float* frame, int count) noexcept
         both += guard;
     frame[0] = both[0];
     frame[1] = both[1];
+}
+
+// The number of parts in `parts`, counted in place: the baseline x86-64 target has no population-count
+// instruction, and std::popcount would call the compiler's library, a module of its own, on the block's path.
+int countParts (std::uint64_t parts) noexcept
+{
+    parts -= (parts >> 1) & 0x5555555555555555u;
+    parts = (parts & 0x3333333333333333u) + ((parts >> 2) & 0x3333333333333333u);
+    parts = (parts + (parts >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int> ((parts * 0x0101010101010101u) >> 56);
 }
 
 void scaleFrames (float* bus, int n, float left, float right) noexcept
@@ -110,11 +121,13 @@ void SubBlockMixer::startSubBlock (int n) noexcept
     guardOnlyParts = effectParts & ~(partsWithEffect | links.effectParts.sendsOutput.load());
     if (const std::uint64_t shape = links.walk.shape(); shape != walkShape)
     {
+        rare_path::taken();
         walkElements = links.walk.elementsFromFirst();
         walkShape = shape;
     }
     if (! walkPartsValid || walkVersion != walkVersionTaken)
     {
+        rare_path::taken();
         refreshWalkSettings();
         walkVersionTaken = walkVersion;
         walkPartsValid = true;
@@ -179,13 +192,13 @@ int SubBlockMixer::runWalkElements (int from, int to, int n, double position, bo
     {
         if (const std::uint64_t before = guards & ((runs & (0 - runs)) - 1); before != 0)
         {
-            addGuards (buses[0], std::popcount (before));
+            addGuards (buses[0], countParts (before));
             guards &= ~before;
         }
         runWalkElement (std::countr_zero (runs), n, position, firstPhase, silent);
     }
     if (guards != 0)
-        addGuards (buses[0], std::popcount (guards));
+        addGuards (buses[0], countParts (guards));
     const std::uint64_t after = walkElements & fromBit (to);
     return after == 0 ? partCount : std::countr_zero (after);
 }
