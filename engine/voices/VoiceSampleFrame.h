@@ -38,7 +38,7 @@ void sampleFrame (MorrowVoice& v, float* __restrict bus)
         v.updateControl();
 
     float frame[2];
-    sample_reading::readFrame<format, channels> (v, frame);
+    sample_reading::readVoiceFrame<format, channels> (v, frame);
     v.lastSample = frame[0];
 
     if constexpr (silent != Silent::never)

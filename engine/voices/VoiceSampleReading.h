@@ -118,4 +118,11 @@ inline void readFrame (MorrowVoice& v, float* frame) noexcept
     readFrame<format, channels> (v, v.reader, v.pitch, frame);
 }
 
+// readFrame of the voice's own reader, out of line: the full path's frame runs once per control tick, and its
+// several copies (one per loop that takes the full path) share this one copy of the reader's code.
+template <Format format, int channels>
+[[gnu::noinline]] void readVoiceFrame (MorrowVoice& v, float* frame) noexcept
+{
+    readFrame<format, channels> (v, v.reader, v.pitch, frame);
+}
 } // namespace sample_reading
