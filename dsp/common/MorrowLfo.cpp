@@ -2,6 +2,7 @@
 
 #include "dsp/common/ControlRateMath.h"
 #include "dsp/common/Random.h"
+#include "dsp/common/RarePath.h"
 
 #include <cmath>
 
@@ -81,16 +82,6 @@ float MorrowLfo::start (float x, int waveform)
     return value;
 }
 
-void MorrowLfo::moveSinePhase (float increment) noexcept
-{
-    phase += increment;
-    if (phase >= 1.0f)
-    {
-        half ^= 1;
-        phase -= 1.0f;
-    }
-}
-
 float MorrowLfo::advance (float increment)
 {
     if (shape == sine)
@@ -106,6 +97,8 @@ float MorrowLfo::advance (float increment)
     if (phase < 1.0f)
         return value;
 
+    // Once per half cycle: the start of the next half stays out of the lines of the steps in between.
+    rare_path::taken();
     slope = 0.0f;
     half ^= 1;
     phase -= 1.0f;

@@ -32,6 +32,15 @@ struct MorrowLfo
     // Moves the phase on by `increment` and returns the new value.
     float advance (float increment);
     // advance() of the sine without working out its value, which follows from the phase and half alone:
-    // `value` keeps what it had until the next advance().
-    void moveSinePhase (float increment) noexcept;
+    // `value` keeps what it had until the next advance(). Inline: a voice's control update runs it on every
+    // tick.
+    void moveSinePhase (float increment) noexcept
+    {
+        phase += increment;
+        if (phase >= 1.0f)
+        {
+            half ^= 1;
+            phase -= 1.0f;
+        }
+    }
 };

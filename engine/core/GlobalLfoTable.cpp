@@ -15,15 +15,6 @@ void GlobalLfoTable::prepare (int maxBlockSize)
     view.size = size;
 }
 
-void GlobalLfoTable::fill (int n, double bpm, const GlobalParameters& params) noexcept
-{
-    float rates[2];
-    for (int l = 0; l < 2; ++l)
-        rates[l] = followsTempo (params.lfoMode (l)) ? static_cast<float> (bpm) * params.lfoPhaseRate (l)
-                                                     : params.lfoFreeRate (l);
-    fill (n, rates);
-}
-
 void GlobalLfoTable::fill (int n, const float (&rates)[2]) noexcept
 {
     // The frames since the last step carry over from one sub-block to the next. Entry 0 holds the values
@@ -54,4 +45,13 @@ void GlobalLfoTable::fill (int n, const float (&rates)[2]) noexcept
     const int needed = std::min (pairs, n / framesPerStep + 2);
     while (pair + 1 < needed)
         store (++pair);
+}
+
+void GlobalLfoTable::fill (int n, double bpm, const GlobalParameters& params) noexcept
+{
+    float rates[2];
+    for (int l = 0; l < 2; ++l)
+        rates[l] = followsTempo (params.lfoMode (l)) ? static_cast<float> (bpm) * params.lfoPhaseRate (l)
+                                                     : params.lfoFreeRate (l);
+    fill (n, rates);
 }

@@ -28,7 +28,8 @@ public:
     const VoiceLfoTable& voiceView() const noexcept { return view; }
 
 private:
-    void fill (int n, const float (&rates)[2]) noexcept;
+    // The stepping and the table at the given rates (inline in the public fill, its one caller).
+    [[gnu::always_inline]] inline void fill (int n, const float (&rates)[2]) noexcept;
 
     MorrowLfo lfo[2];
     std::unique_ptr<float[]> table;

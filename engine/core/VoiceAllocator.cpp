@@ -378,7 +378,12 @@ bool VoiceAllocator::usesItem (std::uint32_t key) const noexcept
 void VoiceAllocator::retireSilent (VoiceEngineLink& link)
 {
     for (int a = 0; a < activeCount(); ++a)
-        voiceAt (a).refreshModulationSlot (link);
+    {
+        // The part's slot version is compared here: it rarely moves, and the voice's own look only runs then.
+        MorrowVoice& v = voiceAt (a);
+        if (v.part != nullptr && v.part->modSlotVersion() != v.modSlotVersion) [[unlikely]]
+            v.refreshModulationSlot (link);
+    }
 
     // Two passes: the silent voices first, then the stopped ones that went quiet.
     const auto freeStartedWhere = [this] (auto&& retire)

@@ -378,9 +378,11 @@ struct alignas (64) MorrowVoice
     [[gnu::noinline]] static void renderSharedGroup (MorrowVoice* const* voices, int count, float* bus, int n);
 
     // render() in two halves: the set-up of a sub-block (false when nothing more renders; a start delay
-    // moves bus and n on) and the render kind's loop.
-    bool beginRender (float*& bus, int& n);
-    void renderKindLoop (float* bus, int n);
+    // moves bus and n on) and the render kind's loop. Both are always inline in their callers (which share
+    // their source file): a block runs them once per voice, and they are too small for calls and lines of
+    // their own.
+    [[gnu::always_inline]] inline bool beginRender (float*& bus, int& n);
+    [[gnu::always_inline]] inline void renderKindLoop (float* bus, int n);
     // True when the coming render may draw from the shared random sequence.
     bool drawsRandomWhileRendering() const noexcept;
 
@@ -406,8 +408,13 @@ struct alignas (64) MorrowVoice
     // counter come from the pending re-pitch record.
     void repitch (float note, int cents, int velocity, int mode);
 
-    // The per-sample countdowns: delayed re-pitch and delayed release.
-    void tickCountdowns();
+    // The per-sample countdowns: delayed re-pitch and delayed release. Inline: a sounding voice's full-path
+    // frames ask it, and nearly always neither countdown runs.
+    void tickCountdowns()
+    {
+        if (repitchCountdown >= 0 || releaseCountdown > 0)
+            runCountdowns();
+    }
 
     // Copies the part's current settings into the voice's smoothed fields.
     void applySettings();
@@ -580,6 +587,8 @@ private:
     // The note-on click of a zero attack.
     void startNoteOnClick (const PartSettings& s, int partKind, float click, float attackTime, float panSetting);
     void takeSettings (const MorrowElement& p);
+    // tickCountdowns() while a countdown runs.
+    void runCountdowns();
 
     // The steps of updateControl(), in their order: the modulation slots run between seeding the
     // destinations and reading them. They are inline and defined next to their one caller (VoiceControl.cpp),

@@ -2,6 +2,7 @@
 #include "dsp/common/ControlRateMath.h"
 #include "dsp/common/Curves.h"
 #include "dsp/common/Random.h"
+#include "dsp/common/RarePath.h"
 #include "engine/ProgramType.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/MorrowSharedState.h"
@@ -93,7 +94,10 @@ inline void checkStates (MorrowVoice& v)
 void recoverFromBadState (MorrowVoice& v)
 {
     if (v.hooksActive)
+    {
+        rare_path::taken(); // a voice with a clipper or EQ: its check stays out of the update's lines
         checkStatesWithInserts (v);
+    }
     else
         checkStates<false> (v);
 }
@@ -109,7 +113,11 @@ float MorrowVoice::updateControl()
     glidePitch (s);
     seedDestinations (s);
     voice_detail::runModulationSlots (*this);
-    voice_detail::updateProcessing (*this, part->smoothingCoefficient());
+    if (hooksActive)
+    {
+        rare_path::taken(); // a voice with a clipper or EQ: the smoothing stays out of the update's lines
+        voice_detail::updateProcessing (*this, part->smoothingCoefficient());
+    }
     const float modulatedPitch = takePhaseIncrement();
     recoverFromBadState (*this);
     float damping = 0.0f;
@@ -129,8 +137,7 @@ void MorrowVoice::readGlobalLfos() noexcept
     {
         lfos.globalLfo[0] = lfos.globalLfoTable->values[cursor];
         lfos.globalLfo[1] = lfos.globalLfoTable->values[cursor + 1];
-        if (cursor + 2 <= size - 2)
-            lfos.globalLfoCursor = cursor + 2;
+        lfos.globalLfoCursor = cursor + 2 <= size - 2 ? cursor + 2 : cursor;
         return;
     }
     readGlobalLfosOutsideTable();
@@ -152,10 +159,10 @@ void MorrowVoice::readGlobalLfosOutsideTable() noexcept
 void MorrowVoice::advanceLfo3() noexcept
 {
     lfos.lfoRateMultiplier = clampedRateMultiplier (lfos.lfoRateMultiplier);
-    if (lfoOutputRead || lfos.lfo.shape != MorrowLfo::sine)
-        lfos.lfoOutput = lfos.lfo.advance (lfos.lfoRate * lfos.lfoRateMultiplier);
-    else
+    if (! lfoOutputRead && lfos.lfo.shape == MorrowLfo::sine) [[likely]]
         lfos.lfo.moveSinePhase (lfos.lfoRate * lfos.lfoRateMultiplier);
+    else
+        lfos.lfoOutput = lfos.lfo.advance (lfos.lfoRate * lfos.lfoRateMultiplier);
 }
 
 void MorrowVoice::glideFilterSettings (const PartSettings& s) noexcept
@@ -178,17 +185,27 @@ void MorrowVoice::stepEnvelopes()
     const float speed = amplitude < 0.0f ? 0.0f : std::min (10.0f, envelopes.modEnv.speed);
     envelopes.modEnv.level += envelopes.modEnv.slope * speed;
     envelopes.modEnv.time += speed;
+    // A stage ends a few times in a note: the stage set-ups stay out of the update's lines.
     if (envelopes.modEnv.time > envelopes.modEnv.length)
+    {
+        rare_path::taken();
         advanceEnvelope (envelope_id::modulation, envelopeStages.modulation, false);
+    }
 
     // "Filt Env" and "Amp Env"
     envelopes.filterEnv.level += (envelopes.filterEnv.target - envelopes.filterEnv.level)
                                  * envelopes.filterEnv.coefficient;
     if (envelopes.filterEnv.level > envelopes.filterEnv.upper || envelopes.filterEnv.level < envelopes.filterEnv.lower)
+    {
+        rare_path::taken();
         advanceEnvelope (envelope_id::filter, envelopeStages.filter, false);
+    }
     envelopes.ampEnv.level += (envelopes.ampEnv.target - envelopes.ampEnv.level) * envelopes.ampEnv.coefficient;
     if (envelopes.ampEnv.level > envelopes.ampEnv.upper || envelopes.ampEnv.level < envelopes.ampEnv.lower)
+    {
+        rare_path::taken();
         advanceEnvelope (envelope_id::amplitude, envelopeStages.amplitude, false);
+    }
 }
 
 void MorrowVoice::glidePitch (const PartSettings& s) noexcept
@@ -200,7 +217,12 @@ void MorrowVoice::glidePitch (const PartSettings& s) noexcept
 void MorrowVoice::seedDestinations (const PartSettings& s) noexcept
 {
     // The crossfade glide term is zero while the glide progress rests at 1, where the curve is exactly 1.
-    const float glideShape = notePitch.glideProgress >= 1.0f ? 1.0f : crossfadeGlide (notePitch.glideProgress);
+    float glideShape = 1.0f;
+    if (! (notePitch.glideProgress >= 1.0f))
+    {
+        rare_path::taken(); // only while a legato crossfade glides
+        glideShape = crossfadeGlide (notePitch.glideProgress);
+    }
     const float glideTerm = (1.0f - glideShape) * semitone * (notePitch.glideStartNote - notePitch.note);
 
     pitchGlide.lastPitch = glideTerm + pitchGlide.glidedPitch + pitchGlide.bendOffset;
@@ -212,14 +234,20 @@ void MorrowVoice::seedDestinations (const PartSettings& s) noexcept
     pan = tone.panBase;
     // Only the wavetable kinds read their unison destinations: other voices leave them and their line alone.
     if (voice_kind::isWavetable (renderKind))
+    {
+        rare_path::taken(); // out of the lines of the other kinds' updates
         seedUnisonTargets (s);
+    }
     amplitude = 1.0f;
     envelopes.modEnv.speed = 1.0f;
     lfos.lfoRateMultiplier = 1.0f;
     // Without a clipper or EQ hook nothing reads these destinations (see updateProcessing), and a note that
     // starts with a hook sets the values of those that run afresh: the voice then leaves their lines alone.
     if (hooksActive)
+    {
+        rare_path::taken();
         seedInsertTargets();
+    }
 }
 
 void MorrowVoice::seedUnisonTargets (const PartSettings& s) noexcept
@@ -244,7 +272,10 @@ float MorrowVoice::takePhaseIncrement() noexcept
     notePitch.currentPitch = pitch;
     float increment = pitchRatio (pitch + tone.rootPitch);
     if (! (increment <= pitchCeiling))
+    {
+        rare_path::taken();
         increment = increment != increment ? 0.0f : pitchCeiling;
+    }
     const float modulatedPitch = pitch;
     pitch = increment;
     return modulatedPitch;
@@ -486,7 +517,7 @@ void MorrowVoice::repitch (float noteNumber, int cents, int newVelocity, int mod
         advanceEnvelope (envelope_id::filter, -1, false);
 }
 
-void MorrowVoice::tickCountdowns()
+void MorrowVoice::runCountdowns()
 {
     if (repitchCountdown == 0)
         repitch (pending.note, pending.cents, pending.velocity, pending.mode);

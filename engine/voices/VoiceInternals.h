@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/RarePath.h"
 #include "engine/voices/MorrowVoice.h"
 
 #include <algorithm>
@@ -63,7 +64,10 @@ inline void runModulationSlots (MorrowVoice& v) noexcept
             *slot.destination += out;
         }
         else
+        {
+            rare_path::taken(); // the other slot kinds stay out of the loop's lines
             slot.process();
+        }
     }
 }
 

@@ -126,18 +126,6 @@ struct PlainRun
 
     [[gnu::always_inline]] void readNext() noexcept { readFrame<format, channels> (v, r, increment, frame); }
 
-    // The run's last frame, read through the voice's own reader by the code the full path runs: the two run
-    // once per control tick each, and share one copy of the reader.
-    void readLast() noexcept
-    {
-        v.reader = r;
-        float read[2]; // not `frame`: its address would keep the loop's frame in memory
-        sample_reading::readVoiceFrame<format, channels> (v, read);
-        frame[0] = read[0];
-        frame[1] = read[1];
-        r = v.reader;
-    }
-
     // The frame readNext() read, through the filter and gains into bus[0..1].
     template <bool setHigh>
     [[gnu::always_inline]] void filterAndAdd (float* __restrict bus) noexcept
@@ -174,9 +162,10 @@ struct PlainRun
     }
 };
 
-// The fixed tap a voice's plain run can use (RunTap::any when none).
+// The fixed tap a voice's plain run can use (RunTap::any when none). Always inline: a few instructions that
+// every run asks, not worth a call and lines of their own.
 template <int channels>
-RunTap runTapOf (const MorrowVoice& v) noexcept
+[[gnu::always_inline]] inline RunTap runTapOf (const MorrowVoice& v) noexcept
 {
     if (v.mirror != 0)
         return RunTap::any;
@@ -200,9 +189,13 @@ void sampleRun (MorrowVoice& v, float* __restrict bus, int n) noexcept
     PlainRun<format, channels, twoStage, runTap> run (v);
     // The loop leaves after reading the last frame, which alone sets the high-pass state: the reader's code
     // is then laid down once, not once more for the last frame.
-    for (int i = 0; i < n - 1; ++i)
-        run.template step<false> (bus + 2 * i);
-    run.readLast();
+    for (int i = 0;; ++i)
+    {
+        run.readNext();
+        if (i == n - 1)
+            break;
+        run.template filterAndAdd<false> (bus + 2 * i);
+    }
     run.template filterAndAdd<true> (bus + 2 * (n - 1));
     run.store (n);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/RarePath.h"
 #include "engine/voices/MorrowVoice.h"
 #include "engine/voices/SampleFormat.h"
 
@@ -61,6 +62,8 @@ template <Format format, int channels>
 {
     if (r.position == r.end)
     {
+        // Once per loop pass at most: the copies of the reader and the call stay out of the frame loops' lines.
+        rare_path::taken();
         if (&r != &v.reader)
             v.reader = r;
         wrap<format> (v);
@@ -115,8 +118,8 @@ inline void readFrame (MorrowVoice& v, float* frame) noexcept
     readFrame<format, channels> (v, v.reader, v.pitch, frame);
 }
 
-// readFrame of the voice's own reader, out of line: the full path's frame and a plain run's last frame each
-// run once per control tick, and share this one copy of the reader's code.
+// readFrame of the voice's own reader, out of line: the full path's frame runs once per control tick, and its
+// several copies (one per loop that takes the full path) share this one copy of the reader's code.
 template <Format format, int channels>
 [[gnu::noinline]] void readVoiceFrame (MorrowVoice& v, float* frame) noexcept
 {
