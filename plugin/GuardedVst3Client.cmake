@@ -47,6 +47,11 @@
 #   value without an edit, and the host is told (notifyProgramListChange; restartComponent with titles and values
 #   changed), on the host's thread only. A program parameter exists only when the instance was built with two
 #   programs or more, as before.
+# - A block's cost that does not scale with its frames: an instrument whose one output bus the host hands over in
+#   the processor's own channel order renders straight into the host's channels (cleared first, as JUCE's mapped
+#   buffer was) instead of into a scratch buffer that JUCE cleared whole and copied out after every block; any other
+#   layout goes through JUCE's mapping as before. The walk over every parameter's changed-flag, for values set away
+#   from the message thread, runs only in a block after such a value was set.
 #
 # The changes are the unified patch plugin/patches/juce_VST3_Wrapper.cpp.patch, against Debian's JUCE 7.0.5 source
 # (cmake/JuceSourcePatch.cmake applies it; scripts/refresh-juce-patches writes it anew from an edited copy).
