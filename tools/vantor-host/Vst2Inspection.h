@@ -9,21 +9,21 @@
 
 namespace vantor::host
 {
-// What this host saw of a VST2 module's calls back into it.
+// Counters the test host keeps of a VST2 plug-in's callbacks, for tests to read.
 struct Vst2HostCalls
 {
-    std::vector<int> opcodes; // each opcode the module sent, once, lowest first
-    int strayOpcodeCalls = 0; // calls whose opcode lies outside 0-127, all this host handles
-    int lastStrayOpcode = 0;
-    int displayUpdates = 0; // how often the module asked the host to redraw what it shows of it
+    std::vector<int> opcodes; // the distinct opcodes from 0 to 127 seen in callbacks, in ascending order
+    int strayOpcodeCalls = 0; // callbacks with any other opcode
+    int lastStrayOpcode = 0; // the opcode of the latest of those
+    int displayUpdates = 0; // audioMasterUpdateDisplay callbacks
 
     bool used (int opcode) const;
 };
 
-// Nothing when the plug-in is not a VST2 instance of this host.
+// Nothing when the plug-in is not hosted by Vst2HostedPlugin.
 std::optional<Vst2HostCalls> vst2HostCalls (const HostedPlugin& plugin);
 
-// The properties the module gives for the parameter at `index`; nothing when it gives none (or is not a VST2
-// instance of this host).
+// The plug-in's reply to effGetParameterProperties for parameter `index`; nothing when it gives no reply or is not
+// hosted by Vst2HostedPlugin.
 std::optional<vst2::ParameterProperties> vst2ParameterProperties (HostedPlugin& plugin, int index);
 } // namespace vantor::host
