@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/common/CacheLineHint.h"
+#include "dsp/common/RarePath.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,8 @@ inline void downwards (const float* line, int position, int count, int length) n
         stretch (line, lowest, count);
         return;
     }
+    // Over the line's start: once in a long while for a line longer than a few blocks.
+    rare_path::taken();
     stretch (line, 0, position + 1);
     stretch (line, lowest + length, -lowest);
 }
@@ -79,6 +82,8 @@ inline void upwards (const float* line, int position, int count, int length) noe
         stretch (line, position, count);
         return;
     }
+    // Over the line's end: once in a long while for a line longer than a few blocks.
+    rare_path::taken();
     stretch (line, position, length - position);
     stretch (line, 0, beyond);
 }

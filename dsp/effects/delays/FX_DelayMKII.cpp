@@ -50,21 +50,11 @@ const char* const delayParameterNames[] = { "Gain",     "Sync",         "Time", 
                                             "Feedback", "Fddk LP Freq", "Fdbk Reso Freq", "Fdbk Reso", "Lowcut Freq" };
 
 // Asks for the `count` places of a circular line of `length` values that a position running upwards from
-// `position` visits, where `position` may lie up to one length outside the line. A stretch runs over the line's
-// end once in a long while: only then is it asked for in two.
+// `position` visits, where `position` may lie up to one length outside the line.
 inline void askUpwards (const float* line, int position, int count, int length) noexcept
 {
-    if (position < 0)
-        position += length;
-    else if (position >= length)
-        position -= length;
-    if (position + count <= length) [[likely]]
-        line_prefetch::stretch (line, position, count);
-    else
-    {
-        rare_path::taken();
-        line_prefetch::upwards (line, position, count, length);
-    }
+    line_prefetch::upwards (line, position < 0 ? position + length : (position >= length ? position - length : position),
+                            count, length);
 }
 
 } // namespace
