@@ -64,6 +64,8 @@ private:
     DelayLine line; // mono
     TapLengths taps;
     TapFade tapFade; // in frames behind the line's writer (before the taps' sections, when diffused)
+    // While the diffused taps' sections hand over to new lengths, where the old sections go on reading the line.
+    TapLengths sectionTapsBefore;
     DiffuserSections leftSections, rightSections;
     float freeFraction = 0.25f;
     float feedback = 0.4975f;

@@ -49,6 +49,8 @@ constexpr MorFX::TextLaw stereoText { nullptr, [] (const char* text)
                                           return index < 0 ? nothingRead : static_cast<float> (index);
                                       } };
 constexpr float noKey = -9.0f;
+constexpr int controlFrames = 16;
+constexpr float envelopeRouteSeconds = 0.04f;
 
 float cube (float x) noexcept
 {
@@ -89,6 +91,8 @@ void MorFX_Filter::prepare()
     typeFade.setRate (rate);
     typeFade.jumpTo (1.0f);
     stereoDip.setRate (rate);
+    for (auto* glide : { &envelopeCutoffNow, &envelopeRateNow })
+        glide->setLength (static_cast<int> (envelopeRouteSeconds * rate) / controlFrames);
 }
 
 void MorFX_Filter::afterRate()
@@ -175,6 +179,10 @@ void MorFX_Filter::controlUpdate() noexcept
     resonanceSmoothed += (blockResonance - resonanceSmoothed) * 0.05f;
     const float level = std::log (energy + 1.0f);
     float increment = lfoIncrement;
+    // The envelope speeds the LFO up from its rate at the level 1 (in the LFO modes) and moves the cutoff (in
+    // every mode but LFO Rate), each by a share that glides when the mode changes.
+    if (const float rateShare = envelopeRateNow.next(); rateShare > 0.0f)
+        increment *= std::exp (rateShare * (std::fabs (envelopeDepthSmoothed) * (envelope - 1.0f)));
     switch (envelopeMode)
     {
         case 1:
@@ -194,13 +202,11 @@ void MorFX_Filter::controlUpdate() noexcept
                 envelope += (1.0e-8f - envelope) * release;
             break;
         default:
-            if (envelopeMode >= 3)
-                increment *= std::exp (std::fabs (envelopeDepthSmoothed) * (envelope - 1.0f));
             envelope += (level - envelope) * (level > envelope ? attack : release);
             break;
     }
     energy = 0.0f;
-    const float offset = envelopeMode == 3 ? 0.0f : envelope * envelopeDepthSmoothed;
+    const float offset = envelope * envelopeDepthSmoothed * envelopeCutoffNow.next();
     lfoPhase += increment;
     if (lfoPhase > twoPi)
     {
@@ -228,10 +234,14 @@ void MorFX_Filter::render (float* frames, int count, double, bool*)
         typeFade.jumpTo (1.0f);
         stereoInUse = stereo;
         stereoDip.reset();
+        envelopeCutoffNow.jumpTo (envelopeCutoffShare());
+        envelopeRateNow.jumpTo (envelopeRateShare());
     }
     else
     {
         mixNow.moveTo (mix);
+        envelopeCutoffNow.moveTo (envelopeCutoffShare());
+        envelopeRateNow.moveTo (envelopeRateShare());
         if (type != typeInUse && ! typeFade.isGliding())
         {
             typeBefore = typeInUse;
@@ -265,7 +275,7 @@ void MorFX_Filter::render (float* frames, int count, double, bool*)
     {
         if (--controlCounter <= 0)
         {
-            controlCounter = 16;
+            controlCounter = controlFrames;
             controlUpdate();
         }
         // A new stereo mode: the filtered signal fades out, the mode changes and the filtered signal fades in.

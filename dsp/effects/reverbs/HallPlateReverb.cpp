@@ -37,7 +37,7 @@ void HallPlateReverb::prepare()
         resizeAndClear (line, lineSize);
     for (auto* glide : { &highNow, &lowNow })
         glide->setRate (rate);
-    preDelayRead.setRate (rate);
+    preDelayRead.setRate (rate, 0.3f);
 }
 
 void HallPlateReverb::afterRate()
