@@ -99,7 +99,7 @@ void MorFX_Delay::render (float* frames, int count, double, bool* silent)
         lineTaps = lineTapsBeforeSections (lengths);
         // A hand-over that starts here: the old sections keep reading where the taps read so far.
         if (! handingOver && leftSections.isHandingOver())
-            sectionTapsBefore = tapFade.to;
+            sectionTapsBefore = tapFade;
     }
     if (blockSettles)
     {
@@ -151,12 +151,14 @@ void MorFX_Delay::processLine (float* frames, int count) noexcept
         if constexpr (throughSections)
         {
             // Each tap has its sections; the feedback comes from the longer tap's, as the read does. While the
-            // sections hand over, the new ones hear the taps at their new lengths and the old ones the taps as
-            // they were (the sections' cross-fade moves the reads over).
+            // sections hand over, the new ones hear the taps and the old ones the taps as they were (the
+            // sections' cross-fade moves the reads over).
             if (leftSections.isHandingOver())
             {
-                tL = leftSections.process (line.at (tapFade.to.left), line.at (sectionTapsBefore.left));
-                tR = rightSections.process (line.at (tapFade.to.right), line.at (sectionTapsBefore.right));
+                const auto before = sectionTapsBefore.read ([this] (int length, int) { return line.at (length); });
+                sectionTapsBefore.advance();
+                tL = leftSections.process (tL, before.left);
+                tR = rightSections.process (tR, before.right);
             }
             else
             {

@@ -201,9 +201,7 @@ void MorFX_Filter::controlUpdate() noexcept
             else
                 envelope += (1.0e-8f - envelope) * release;
             break;
-        default:
-            envelope += (level - envelope) * (level > envelope ? attack : release);
-            break;
+        default: envelope += (level - envelope) * (level > envelope ? attack : release); break;
     }
     energy = 0.0f;
     const float offset = envelope * envelopeDepthSmoothed * envelopeCutoffNow.next();

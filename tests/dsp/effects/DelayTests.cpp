@@ -158,6 +158,37 @@ TEST (Delays, DiffuserSyncSwitchNeitherSwellsNorClicks)
         }
 }
 
+// A host's automation of Delay or Balance, a new value every block, keeps the Diffuser Delay's sections handing
+// over one after another while the taps move on under them: no hand-over may let a tap move under sections that
+// are still heard, so the tone passes without a click (against the steady sound of every setting on the way).
+TEST (Delays, DiffuserAutomationRampsDoNotClick)
+{
+    const EffectRow defaults { 16, "Diffuser Delay", {}, 3.0 };
+    const float rate = 48000.0f;
+    const int block = 128;
+    for (const int index : { (int) MorFX_Delay::delayParameter, (int) MorFX_Delay::balanceParameter })
+    {
+        constexpr float from = 0.3f, to = 0.7f;
+        const int rampAt = (int) (1.5f * rate) / block * block, rampBlocks = (int) (0.5f * rate) / block;
+        const int total = rampAt + (rampBlocks + 1) * block + (int) rate;
+        auto effect = makeConfigured ({ defaults.id, defaults.name, with ({}, index, from), defaults.tailSeconds }, rate);
+        Frames frames = sineWithCrestAt (total, rate, rampAt);
+        for (int start = 0, k = 0; start < total; start += block)
+        {
+            if (start >= rampAt && k < rampBlocks)
+                effect->setParameter (index, from + (to - from) * (float) ++k / (float) rampBlocks);
+            bool silent = false;
+            effect->process (frames.data() + 2 * start, std::min (block, total - start), 0.0, &silent);
+        }
+        float steadyStep = 0.0f;
+        for (int k = 0; k <= glideSettings; ++k)
+            steadyStep = std::max (
+                steadyStep,
+                steadySoundAt (defaults, index, from + (to - from) * (float) k / glideSettings, rate, block).step);
+        EXPECT_LE (stepExcess (frames, rampAt, total, steadyStep, rate), clickLimit) << "parameter " << index;
+    }
+}
+
 TEST (Delays, NamesTextsAndParsing)
 {
     MorFX_Delay delay;

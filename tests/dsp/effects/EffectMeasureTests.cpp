@@ -188,7 +188,8 @@ TEST_P (HeldSteps, StayWithinThreeDbOfTheSteadySampleStep)
     EffectRow row = *found;
     for (const auto& change : held.changes)
         row.settings = with (row.settings, change.index, change.value);
-    for (const auto& [rate, block] : { std::pair { 44100.0f, 256 }, std::pair { 48000.0f, 128 }, std::pair { 96000.0f, 256 } })
+    for (const auto& [rate, block] :
+         { std::pair { 44100.0f, 256 }, std::pair { 48000.0f, 128 }, std::pair { 96000.0f, 256 } })
     {
         auto probe = makeConfigured (row, rate);
         for (auto [from, to] : stepValues (*probe, held.index))
