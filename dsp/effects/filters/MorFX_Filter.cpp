@@ -49,7 +49,12 @@ constexpr MorFX::TextLaw stereoText { nullptr, [] (const char* text)
                                           return index < 0 ? nothingRead : static_cast<float> (index);
                                       } };
 constexpr float noKey = -9.0f;
+// The filter's controls move once every 16 frames.
 constexpr int controlFrames = 16;
+// A new envelope mode moves the envelope's share of the cutoff and of the LFO rate over 40 ms. An Env Depth of
+// +-60 % moves the cutoff of a loud tone by five octaves: over 10 ms that sweep still took the resonance across a
+// held tone at 0.0026 beyond the steady sample step, over 40 ms at 0.0003 (within -60 dBFS). Nearer the ends
+// of Env Depth the move spans the whole range and is heard as a sweep, as the envelope's own moves are.
 constexpr float envelopeRouteSeconds = 0.04f;
 
 float cube (float x) noexcept
