@@ -1,5 +1,5 @@
-// The built plug-in's editor shown and closed in a host's window on a display of the test's own, which then goes
-// away: the host lives on, because nothing of the plug-in still holds or reads the display, and the threads the
+// The built plug-in's editor shown and closed (twice) in a host's window on a display of the test's own, which then
+// goes away: the host lives on, because nothing of the plug-in still holds or reads the display, and the threads the
 // plug-in started for the editor have ended with it, those of the instance with the instance; every one showed
 // under a name of its own. Each format runs in a process of its own (a death test), since Xlib ends the process
 // whose connection breaks.
@@ -10,6 +10,7 @@
 #include "tests/support/PrivateDisplay.h"
 #include "tools/vantor-host/ProcessThreads.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -115,13 +116,21 @@ enum Outcome
 
     std::set<int> seen;
     std::vector<vantor::host::ProcessThread> started;
+    // Each thread under the last name it showed (a thread shows its starter's name until it has named itself).
     const auto noteStartedThreads = [&]
     {
         for (const auto& thread : vantor::host::threadsAddedSince (before, vantor::host::processThreads()))
             if (seen.insert (thread.id).second)
                 started.push_back (thread);
+            else
+                for (auto& known : started)
+                    if (known.id == thread.id)
+                        known.name = thread.name;
     };
 
+    // Shown twice, so that the second editor works on a connection of its own (with the mouse over it: its
+    // cursors are the new connection's), and closed each time.
+    for (int shown = 0; shown < 2; ++shown)
     {
         HostWindow window (1280, 700);
         const auto size = plugin->openEditor (window.handle());
@@ -130,6 +139,11 @@ enum Outcome
         window.resize (size.width, size.height);
         // The editor's page loads its images on the workers.
         runHostLoopUntil (plugin.get(), [] { return ! noThreadNamed (editorWorkerName); });
+        for (const juce::Point<int> at : { juce::Point<int> (size.width / 2, size.height / 2), juce::Point<int> (40, 10) })
+        {
+            window.moveTo (window.toScreen (at));
+            runEditorHostLoop (*plugin, 50);
+        }
         noteStartedThreads();
         plugin->closeEditor();
         if (! runHostLoopUntil (plugin.get(), [] { return noThreadNamed (editorWorkerName); }))
@@ -142,13 +156,16 @@ enum Outcome
     // The display goes away while the instance lives and plays: the plug-in neither reads nor closes it.
     display.goAway();
     runEditorHostLoop (*plugin, 500);
-    noteStartedThreads();
 
-    for (const auto& thread : started)
-        if (thread.name == hostName)
-            finish (display, unnamedThread,
-                    "a thread of the plug-in shows under the host's name \"" + hostName
-                        + "\"; its threads: " + namesOf (started));
+    const auto everyThreadNamed = [&]
+    {
+        noteStartedThreads();
+        return std::none_of (started.begin(), started.end(), [&] (const auto& t) { return t.name == hostName; });
+    };
+    if (! runHostLoopUntil (plugin.get(), everyThreadNamed))
+        finish (display, unnamedThread,
+                "a thread of the plug-in shows under the host's name \"" + hostName
+                    + "\"; its threads: " + namesOf (started));
 
     plugin->release();
     plugin.reset();
