@@ -13,8 +13,8 @@
 
 namespace
 {
-// When the display connection is closed: the editors that hold it, a close check waiting on the message
-// thread, and a connection whose descriptor is no longer watched but which is still open.
+// What decides when the display connection closes: the editors that hold it, an editor promised it, a close
+// check waiting on the message thread, and a connection whose descriptor is no longer watched but still open.
 //
 // The close takes two messages. A dispatch round of the message loop calls every descriptor's callback that
 // was readable when the round began, the X connection's (which reads through the window system) possibly after
