@@ -16,6 +16,7 @@ SynthWrapperMorrow::SynthWrapperMorrow (const PluginIdentity& identity, ContentL
 void SynthWrapperMorrow::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     getAudioThread().setHostSuspended (false);
+    readProgramsAheadForAudio();
     MorrowDSP::prepareToPlay (sampleRate, maximumBlockSize);
     processPendingNotesNow();
 }
