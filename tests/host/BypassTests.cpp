@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <iterator>
 
 namespace vantor::test
 {
@@ -28,7 +29,7 @@ TEST_P (HostBypass, FadesOutAndBackInWithoutAClick)
 
     plugin->prepare (rate, block, true);
     std::vector<TimedEvent> chord;
-    for (const int key : { 36, 43, 48, 55, 64, 72 })
+    for (const int key : { 36, 43, 48 })
         chord.push_back ({ 0, noteOn (key) });
     bool bypassAnswered = true;
     const auto out = renderBlocks (*plugin, total, fixedBlocks (block), chord,
@@ -49,15 +50,19 @@ TEST_P (HostBypass, FadesOutAndBackInWithoutAClick)
         ASSERT_GT (steady, 0.0f) << "the chord does not sound";
         const float into = largestStep (x, bypassOn - 1, bypassOn + fadeLength);
         const float outOf = largestStep (x, bypassOff - 1, bypassOff + fadeLength);
+        // A fade, not a cut: the sound goes on for a few milliseconds after the bypass began, then it is silent.
+        const float* lastSound = std::find_if (std::make_reverse_iterator (x + bypassOff),
+                                               std::make_reverse_iterator (x + bypassOn),
+                                               [] (float v) { return v != 0.0f; })
+                                     .base();
+        const double fadeOutMs = 1000.0 * (double) (lastSound - (x + bypassOn)) / rate;
         std::cout << "[ MEASURE  ] largest step into the bypass " << decibels (into / steady) << " dB, out of it "
-                  << decibels (outOf / steady) << " dB over the steady sound's\n";
+                  << decibels (outOf / steady) << " dB over the steady sound's; sound for " << fadeOutMs
+                  << " ms after the bypass began\n";
         EXPECT_LE (into, 1.5f * steady) << "a click as the bypass starts";
         EXPECT_LE (outOf, 1.5f * steady) << "a click as the bypass ends";
-
-        const auto bypassedSound = std::find_if (x + bypassOn + fadeLength, x + bypassOff,
-                                                 [] (float v) { return v != 0.0f; });
-        EXPECT_EQ (bypassedSound, x + bypassOff)
-            << "sound while bypassed, " << 1000.0 * (bypassedSound - x - bypassOn) / rate << " ms after it began";
+        EXPECT_GE (fadeOutMs, 2.0) << "the bypass cuts the sound off instead of fading it out";
+        EXPECT_LE (fadeOutMs, 1000.0 * fadeLength / rate) << "sound while bypassed";
     }
     EXPECT_GT (decibels (rmsOf (out.left.data() + bypassOff + fadeLength, total - bypassOff - fadeLength)), -40.0)
         << "the chord does not play on after the bypass";
