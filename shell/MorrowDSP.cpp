@@ -15,19 +15,6 @@
 #include <functional>
 #include <thread>
 
-namespace
-{
-constexpr double kSecondsPerMinute = 60.0;
-// Flags of the engine's tempo call: the host's transport plays; its song position did not follow on from the
-// last block (it started, or jumped while playing), so scheduled beat times move with it; the bar length
-// changed.
-constexpr int kTransportPlayingFlag = 0x01;
-constexpr int kTransportMovedFlag = 0x08;
-constexpr int kBarLengthChangedFlag = 0x40;
-// A song position this close to the expected one (a 128th of a beat) still runs on.
-constexpr double kTransportDriftBeats = 1.0 / 128.0;
-} // namespace
-
 // The background thread that advances content loading.
 class MorrowDSP::Loader final : public BackgroundTimer
 {
@@ -140,10 +127,8 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
     setPlayConfigDetails (0, 2, newSampleRate, maximumBlockSize);
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
-    song.position = 0.0;
-    song.lastPlaying = false;
     // The engine hears the host's tempo with the first block, whatever it is.
-    song.tempoUnsent.store (true, std::memory_order_relaxed);
+    hostTransport.restart();
 
     // Each engine closes its render gate before the mix buses are sized anew. No block renders during
     // preparation, whichever thread the host rendered on before. The engine chosen last sounds from the first
@@ -173,143 +158,6 @@ void MorrowDSP::setCurrentProgram (int index)
 {
     AudioPluginInstanceWithPresets::setCurrentProgram (index);
     wakeHousekeeping();
-}
-
-// Inline in the block (readTransport is its only caller): a block whose play head is the last one and a
-// client's own asks it straight; the rest is readPlayHead's.
-[[gnu::always_inline]] inline bool MorrowDSP::readHostTransport (HostTransport& host)
-{
-    auto* head = getPlayHead();
-    if (head == nullptr)
-        return false;
-    if (head == song.lastPlayHead && song.directSource != nullptr)
-        return song.directSource->readHostTransport (host);
-    return readPlayHead (*head, host);
-}
-
-bool MorrowDSP::readPlayHead (juce::AudioPlayHead& head, HostTransport& host)
-{
-    // A client's own play head answers straight from the host's record; the cast is made once per play head.
-    if (&head != song.lastPlayHead)
-    {
-        song.lastPlayHead = &head;
-        song.directSource = dynamic_cast<const HostTransportSource*> (&head);
-    }
-    if (song.directSource != nullptr)
-        return song.directSource->readHostTransport (host);
-
-    const auto position = head.getPosition();
-    if (! position)
-        return false;
-    if (const auto hostBpm = position->getBpm())
-    {
-        host.hasBpm = true;
-        host.bpm = *hostBpm;
-    }
-    if (const auto signature = position->getTimeSignature())
-    {
-        host.hasSignature = true;
-        host.numerator = signature->numerator;
-        host.denominator = signature->denominator;
-    }
-    host.playing = position->getIsPlaying();
-    if (const auto ppq = position->getPpqPosition())
-    {
-        host.hasPpq = true;
-        host.ppqPosition = *ppq;
-    }
-    return true;
-}
-
-[[gnu::always_inline]] inline bool MorrowDSP::continuesLastBlock (const HostTransport& host) const noexcept
-{
-    // The same raw metre gives the bar length the last reading settled on, valid or not; a tempo that is not a
-    // finite positive number never equals the last one.
-    const auto& steady = song.steady;
-    if (! host.hasBpm || host.bpm != song.lastBpm || host.playing != song.lastPlaying
-        || host.hasSignature != steady.hasSignature || host.numerator != steady.numerator
-        || host.denominator != steady.denominator || getSampleRate() != steady.sampleRate
-        || song.tempoUnsent.load (std::memory_order_relaxed))
-        return false;
-    return ! host.playing
-           || (host.hasPpq && std::abs (host.ppqPosition - song.nextBlockPosition) <= steady.runOnTolerance);
-}
-
-// Inline in the block, its only caller.
-[[gnu::always_inline]] inline MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
-{
-    HostTransport host;
-    if (! readHostTransport (host))
-        return readChangedTransport (nullptr, blockLength);
-    if (! continuesLastBlock (host))
-        return readChangedTransport (&host, blockLength);
-
-    // Nothing to tell the engine: only the song's position moves on.
-    Transport transport;
-    transport.beatsPerSample = song.steady.beatsPerSample;
-    transport.playing = host.playing;
-    if (host.playing)
-        song.position = host.ppqPosition;
-    song.nextBlockPosition = song.position + blockLength * transport.beatsPerSample;
-    return transport;
-}
-
-MorrowDSP::Transport MorrowDSP::readChangedTransport (const HostTransport* host, int blockLength)
-{
-    auto bpm = song.lastBpm;
-    auto barLength = song.lastBarLength;
-    Transport transport;
-    bool moved = false;
-
-    // Without a play head (or without a tempo) the last tempo holds and the transport counts as stopped.
-    if (host != nullptr)
-    {
-        if (host->hasBpm && std::isfinite (host->bpm) && host->bpm > 0.0)
-            bpm = host->bpm;
-        if (host->hasSignature && host->numerator > 0 && host->denominator > 0)
-            barLength = 4.0 / host->denominator * host->numerator;
-        transport.playing = host->playing;
-        if (transport.playing && host->hasPpq && std::isfinite (host->ppqPosition))
-        {
-            // Near where the last block left off (a tempo ramp within the block drifts a little),
-            // the song runs on; otherwise (transport start, loop, relocation) it moved.
-            const double sample = song.lastBpm / (getSampleRate() * kSecondsPerMinute);
-            const double tolerance = std::max (sample, kTransportDriftBeats);
-            moved = ! song.lastPlaying || ! (std::abs (host->ppqPosition - song.nextBlockPosition) <= tolerance);
-            song.position = host->ppqPosition;
-        }
-    }
-
-    const double sampleRate = getSampleRate();
-    transport.beatsPerSample = bpm / (sampleRate * kSecondsPerMinute);
-    const int flags = (barLength != song.lastBarLength ? kBarLengthChangedFlag : 0)
-                      | (transport.playing ? kTransportPlayingFlag : 0) | (moved ? kTransportMovedFlag : 0);
-
-    // A change of bar length alone is not sent; the transport starting, stopping or jumping is, so that
-    // beat-synced patterns follow the song.
-    const bool unsent = song.tempoUnsent.load (std::memory_order_relaxed)
-                        && song.tempoUnsent.exchange (false, std::memory_order_relaxed);
-    if (bpm != song.lastBpm || unsent || transport.playing != song.lastPlaying || moved)
-        sendTempoToEngine (bpm, transport.beatsPerSample, barLength, song.position, flags);
-
-    if (bpm != song.lastBpm)
-    {
-        // The delay's tail follows the tempo: the tick tells the host.
-        song.hostBpm.store (bpm, std::memory_order_relaxed);
-        wakeHousekeeping();
-    }
-    song.lastBpm = bpm;
-    song.lastBarLength = barLength;
-    song.lastPlaying = transport.playing;
-    song.nextBlockPosition = song.position + blockLength * transport.beatsPerSample;
-    if (host != nullptr)
-    {
-        // The next block's run-on tolerance, as this reading works it out from the last tempo.
-        song.steady = { host->hasSignature,       host->numerator,
-                        host->denominator,        sampleRate,
-                        transport.beatsPerSample, std::max (transport.beatsPerSample, kTransportDriftBeats) };
-    }
-    return transport;
 }
 
 // Inline in the block, its only caller.
@@ -400,7 +248,7 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
         getEngine (switching.soundingSlot).seedRandom (kRenderRandomSeed);
     }
 
-    const auto transport = readTransport (n);
+    const auto transport = hostTransport.read (getPlayHead(), getSampleRate(), n, *this);
     // A model switch the host put inside the block sounds from its sample (the events before it still reach
     // the engine that sounded); any other choice sounds from the block's start.
     int switchAt = switching.modelSwitchAt > 0 ? juce::jmin (switching.modelSwitchAt, n - 1) : -1;
@@ -424,10 +272,10 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
             sendBlockEvents (next, end, start, length, start + length >= n, switchAt);
         }
         float* channels[2] = { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
-        renderEngines (channels, length, song.position + start * transport.beatsPerSample);
+        renderEngines (channels, length, hostTransport.getSongPosition() + start * transport.beatsPerSample);
     }
 
-    song.position += n * transport.beatsPerSample;
+    hostTransport.moveOn (n, transport.beatsPerSample);
     clearExtraChannels (buffer);
     forgetAudioThreadOnMessageThread();
 

@@ -6,7 +6,7 @@
 #include "shell/BackgroundTimer.h"
 #include "shell/HeldNotes.h"
 #include "shell/HostExtensions.h"
-#include "shell/HostTransport.h"
+#include "shell/HostTransportReader.h"
 #include "shell/MemoryUsageMonitor.h"
 #include "shell/MorrowEngineAccess.h"
 #include "shell/PluginIdentity.h"
@@ -47,12 +47,11 @@ class ResidentEngines;
 class MorrowDSP : public AudioPluginInstanceWithPresets,
                   public PluginHostExtensions,
                   public AudioCallbackEntry,
-                  private MorrowOwner
+                  private MorrowOwner,
+                  private HostTransportReader::Receiver
 {
 public:
     static constexpr int kTickHz = 20;
-    static constexpr double kInitialBpm = 100.0;
-    static constexpr double kInitialBarLength = 4.0;
     static constexpr std::uint8_t kMidiOffsetPrefix = 0x70;
     // Sample offsets travel as two 7-bit bytes; longer host blocks are rendered in pieces of this size.
     static constexpr int kLargestPackedBlock = 128 * 128;
@@ -189,9 +188,9 @@ public:
     MemoryUsageMonitor& getMemoryUsageMonitor() noexcept { return monitor; }
     const PluginIdentity& getIdentity() const noexcept { return identity; }
     double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }
-    double getSongPosition() const noexcept { return song.position; }
+    double getSongPosition() const noexcept { return hostTransport.getSongPosition(); }
     // The tempo of the host's last block (any thread).
-    double getHostBpm() const noexcept { return song.hostBpm.load (std::memory_order_relaxed); }
+    double getHostBpm() const noexcept { return hostTransport.getHostBpm(); }
     const juce::String& getArchivePath() const noexcept { return archivePath; }
     std::int64_t getLastLoadStepResult() const noexcept
     {
@@ -209,28 +208,12 @@ protected:
     void stopHousekeeping();
 
 private:
-    struct Transport
-    {
-        double beatsPerSample = 0.0;
-        bool playing = false;
-    };
-
     void loadArchive (const juce::String& path);
     void takeProgramNameSnapshot();
-    // Reads the play head at the start of a block of `blockLength` samples and tells the engine what changed.
-    Transport readTransport (int blockLength);
-    // Whether the host's transport carries on from the last block: tempo, metre and sample rate as then, the
-    // transport stopped as then or running on from where that block left off, and no tempo waiting to be sent.
-    bool continuesLastBlock (const HostTransport& host) const noexcept;
-    // The whole reading: what changed goes to the engine, and the results are kept for the next block.
-    // A block's rare paths are cold: a change of transport, a new play head, MIDI events, an engine switch.
-    [[gnu::cold]] Transport readChangedTransport (const HostTransport* host, int blockLength);
-    // What the play head tells of the host's transport; false without a play head or a position.
-    bool readHostTransport (HostTransport& host);
-    [[gnu::cold]] bool readPlayHead (juce::AudioPlayHead& head, HostTransport& host);
     void sendMidiBytes (const std::uint8_t* data, int size, int offset);
     // One packed message to the engine of a slot.
     void sendPacketTo (int slot, const std::uint8_t* data, int size, int offset);
+    // A block's rare paths are cold: MIDI events, an engine switch.
     // The chunk's MIDI events to the engines at their offsets, and a model switch placed in the chunk
     // (`switchAt`, from the block's start; -1 once it has sounded) at its sample.
     [[gnu::cold]] void sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end,
@@ -258,6 +241,13 @@ private:
     int getBendRangeUp() const override { return bendRangeUpSemitones(); }
     int getBendRangeDown() const override { return bendRangeDownSemitones(); }
     void housekeepingDue() noexcept override { wakeHousekeeping(); }
+    // HostTransportReader::Receiver
+    void tempoChanged (double bpm, double beatsPerSample, double barLength, double position, int flags) override
+    {
+        sendTempoToEngine (bpm, beatsPerSample, barLength, position, flags);
+    }
+    // The delay's tail follows the tempo: the tick tells the host.
+    void hostBpmChanged() noexcept override { wakeHousekeeping(); }
     // AudioPluginInstanceWithPresets: the tick tells the host of a program chosen in the audio.
     void programChosenInAudio() noexcept override { wakeHousekeeping(); }
 
@@ -269,32 +259,6 @@ private:
     std::atomic<double> sampleRate { -1.0 };
     const int parameterCount;
     juce::String archivePath;
-
-    // The host's transport as the audio thread last read it.
-    struct SongTransport
-    {
-        double position = 0.0;
-        double lastBpm = kInitialBpm;
-        double lastBarLength = kInitialBarLength;
-        bool lastPlaying = false;
-        double nextBlockPosition = 0.0; // where the song stands after this block if it runs on
-        // What the last block that read the whole transport saw and worked out: a block that finds the same
-        // takes the same results.
-        struct Steady
-        {
-            bool hasSignature = false;
-            int numerator = 0;
-            int denominator = 0;
-            double sampleRate = 0.0; // 0: nothing read yet
-            double beatsPerSample = 0.0;
-            double runOnTolerance = 0.0; // how far the next block may start from nextBlockPosition and run on
-        } steady;
-        // The play head last read, and the same as a source of the transport's fields alone (or null).
-        const juce::AudioPlayHead* lastPlayHead = nullptr;
-        const HostTransportSource* directSource = nullptr;
-        std::atomic<bool> tempoUnsent { true };
-        std::atomic<double> hostBpm { kInitialBpm }; // for other threads
-    };
 
     // Which engine sounds, and the hand-over after a switch (audio thread).
     struct EngineSwitch
@@ -336,7 +300,7 @@ private:
     };
 
     // Audio thread.
-    SongTransport song;
+    HostTransportReader hostTransport;
     std::array<std::uint8_t, 8> midiPacket {};
     EngineSwitch switching;
     std::atomic<bool> seedUnsent { true }; // the first block after preparing seeds the engine's random numbers
