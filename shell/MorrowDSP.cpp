@@ -4,7 +4,6 @@
 #include "engine/MorrowContent.h"
 #include "engine/core/Morrow.h"
 #include "shell/ResidentEngines.h"
-#include "shell/VantorParameterTable.h"
 #include "locations/ContentLocations.h"
 
 #include "platform/OsThreadName.h"
@@ -487,7 +486,7 @@ void MorrowDSP::forgetAudioThreadOnMessageThread() noexcept
 
 void MorrowDSP::parameterChangeAt (int parameterIndex, int sampleOffset) noexcept
 {
-    if (parameterIndex == InstrumentRow::ensemble && sampleOffset > 0)
+    if (parameterIndex == engineSwitchParameter() && sampleOffset > 0)
         switching.modelSwitchAt = sampleOffset;
 }
 

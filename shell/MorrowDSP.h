@@ -86,6 +86,9 @@ public:
     virtual juce::String getParameterGroupName (int /*group*/) const { return {}; }
     // The engine chosen to sound is about to take over (audio thread): every value is written to it.
     virtual void engineTakingOver() noexcept {}
+    // The parameter whose change chooses another engine to sound, or -1 when none does: a change of it that the
+    // host places inside a block sounds from its sample.
+    virtual int engineSwitchParameter() const noexcept { return -1; }
 
     // --- The block path (audio thread) ---------------------------------------------------------------
 

@@ -91,6 +91,8 @@ public:
     const char* getPatchNameField() const noexcept { return patchName.data(); }
 
     static bool isValidIndex (int index) noexcept { return index >= 0 && index < kNumInstrumentParameters; }
+    // The row that switches between the two models, and so between the engines that sound them.
+    static constexpr int kModelSwitchRow = InstrumentRow::ensemble;
 
 private:
     void routeToEngine (int index, float value);
