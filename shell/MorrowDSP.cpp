@@ -41,17 +41,15 @@ private:
 };
 
 MorrowDSP::MorrowDSP (const juce::String& name, const PluginIdentity& id, const Services& services,
-                      ConstructorTaskList& tasks, int numParameters, const juce::String& contentNameOverride)
+                      ConstructorTaskList& tasks, const juce::String& contentNameOverride)
     : AudioPluginInstanceWithPresets (
         BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true),
         services.presetFolders != nullptr ? *services.presetFolders : PresetFolderSource::none(), tasks),
       identity (id),
       monitor (services.monitor != nullptr ? *services.monitor : sharedMemoryUsageMonitor()),
-      parameterCount (juce::jmax (0, numParameters)),
       loader (std::make_unique<Loader> (*this, "Plugin support: " + name)),
       ticker ([this] { onTimer(); }, [this] { return hasHousekeeping(); })
 {
-    announced.entries = std::make_unique<Announcements::Entry[]> ((size_t) parameterCount);
     engines = std::make_unique<ResidentEngines> (static_cast<MorrowOwner*> (this));
     for (int slot = 0; slot < kEngineSlots; ++slot)
         engines->slot (slot).getContent().setHousekeepingListener (&contentWake);
@@ -529,7 +527,6 @@ void MorrowDSP::onTimer()
         loader->wake();
     for (int slot = 0; slot < kEngineSlots; ++slot)
         getEngine (slot).processPendingUnloads();
-    announcePending();
 }
 
 bool MorrowDSP::hasPendingContent()
@@ -542,7 +539,7 @@ bool MorrowDSP::hasPendingContent()
 
 bool MorrowDSP::hasHousekeeping()
 {
-    if (announced.anyPending.load (std::memory_order_acquire) || hasPendingContent())
+    if (hasPendingContent())
         return true;
     for (int slot = 0; slot < kEngineSlots; ++slot)
         if (engines->slot (slot).getContent().pendingDeletes() > 0 || getEngine (slot).hasPendingHousekeeping())
@@ -611,26 +608,6 @@ juce::String MorrowDSP::getLoadingStatusName() const
 {
     const std::lock_guard guard (loading.programNameLock);
     return loading.programNameSnapshot;
-}
-
-void MorrowDSP::announceParameter (int index, float value) noexcept
-{
-    if (index < 0 || index >= parameterCount)
-        return;
-    announced.entries[(size_t) index].value.store (value, std::memory_order_relaxed);
-    announced.entries[(size_t) index].pending.store (true, std::memory_order_release);
-    announced.anyPending.store (true, std::memory_order_release);
-    wakeHousekeeping();
-}
-
-void MorrowDSP::announcePending()
-{
-    if (! announced.anyPending.exchange (false, std::memory_order_acq_rel))
-        return;
-
-    for (int i = 0; i < parameterCount; ++i)
-        if (announced.entries[(size_t) i].pending.exchange (false, std::memory_order_acq_rel))
-            sendParamChangeMessageToListeners (i, announced.entries[(size_t) i].value.load (std::memory_order_relaxed));
 }
 
 // --- Extended interfaces ----------------------------------------------------------------------------

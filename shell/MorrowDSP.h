@@ -73,7 +73,7 @@ public:
 
     // contentNameOverride: the archive's name (and the content folder's product name) when not empty.
     MorrowDSP (const juce::String& productName, const PluginIdentity& identity, const Services& services,
-               ConstructorTaskList& tasks, int parameterCount, const juce::String& contentNameOverride = {});
+               ConstructorTaskList& tasks, const juce::String& contentNameOverride = {});
     ~MorrowDSP() override;
 
     // --- What the instrument supplies ----------------------------------------------------------------
@@ -105,8 +105,8 @@ public:
 
     // --- Housekeeping --------------------------------------------------------------------------------
 
-    // Message thread, 20 Hz while it has work: deferred deletions, content loading when not in the
-    // background, the engine's pending unloads, and parameters to announce to the host.
+    // Message thread, 20 Hz while it has work: a program chosen in the audio told to the host, deferred
+    // deletions, content loading when not in the background, and the engine's pending unloads.
     virtual void onTimer();
     // Message thread, after each tick: whether the next one has work. Without work the tick rests until
     // wakeHousekeeping(); whatever queues work for it wakes it, so the work is done within one tick.
@@ -133,9 +133,6 @@ public:
     // The engine access the instrument is built over.
     MorrowEngineAccess& getEngineAccess() noexcept;
     int getPatchCount() const noexcept;
-
-    // Parameters marked here are announced to the host's parameter listeners at the next tick.
-    void announceParameter (int index, float value) noexcept;
 
     // --- juce::AudioProcessor ------------------------------------------------------------------------
 
@@ -229,7 +226,6 @@ private:
     // Renders a span with every engine that sounds or still rings out after a switch.
     void renderEngines (float* const* channels, int length, double position);
     [[gnu::cold]] void renderRingingEngines (float* const* channels, int length, double position);
-    void announcePending();
     void forgetAudioThreadOnMessageThread() noexcept;
     void loadContentWhenOffline();
     static void clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept;
@@ -260,7 +256,6 @@ private:
     std::unique_ptr<ResidentEngines> engines;
 
     std::atomic<double> sampleRate { -1.0 };
-    const int parameterCount;
     juce::String archivePath;
 
     // Which engine sounds, and the hand-over after a switch (audio thread).
@@ -290,18 +285,6 @@ private:
         juce::String programNameSnapshot;
     };
 
-    // Parameters to announce to the host at the next tick.
-    struct Announcements
-    {
-        struct Entry
-        {
-            std::atomic<bool> pending { false };
-            std::atomic<float> value { 0.0f };
-        };
-        std::unique_ptr<Entry[]> entries;
-        std::atomic<bool> anyPending { false };
-    };
-
     // Audio thread.
     HostTransportReader hostTransport;
     std::array<std::uint8_t, 8> midiPacket {};
@@ -310,8 +293,6 @@ private:
 
     ContentLoading loading;
     ContentLoadingProgress loadingProgress { *this };
-
-    Announcements announced;
 
     class Loader;
     std::unique_ptr<Loader> loader;
