@@ -54,7 +54,8 @@ public:
     juce::String getParameterGroupName (int group) const;
 
     // Any index (others are ignored) and any value: the value is sanitised here, the one place it is (a NaN
-    // takes the row's default, the rest is clamped to 0..1: see UnitValue), and a stepped row takes its step.
+    // takes the row's default, the rest is clamped to 0..1: see unitValueFromOutside), and a stepped row takes
+    // its step.
     // Every way a row's value comes in (host, automation, editor, state, preset, program change) arrives here;
     // MIDI controllers reach the engine as 7-bit numbers it scales into 0..1 itself.
     void setParameterValue (int index, float value);
@@ -100,7 +101,7 @@ private:
     // Makes both model patches resident and gives them every row's value (construction).
     void loadModels();
     void findModelParts();
-    UnitValue sanitise (int index, float value) const noexcept;
+    float sanitise (int index, float value) const noexcept;
 
     MorrowEngineAccess& engine;
     HostNotifier* hostNotifier;
