@@ -262,12 +262,10 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     for (int start = 0; start < n; start += kLargestPackedBlock)
     {
         const int length = juce::jmin (kLargestPackedBlock, n - start);
-        // Most blocks bring no event and no switch: nothing to walk.
+        // Events come with most blocks while a player plays (notes, the wheel, expression, the bend); a block
+        // without an event or a switch has nothing to walk.
         if (next != end || switchAt >= 0)
-        {
-            rare_path::taken();
             sendBlockEvents (next, end, start, length, start + length >= n, switchAt);
-        }
         float* channels[2] = { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
         renderEngines (channels, length, hostTransport.getSongPosition() + start * transport.beatsPerSample);
     }

@@ -213,11 +213,12 @@ private:
     void sendMidiBytes (const std::uint8_t* data, int size, int offset);
     // One packed message to the engine of a slot.
     void sendPacketTo (int slot, const std::uint8_t* data, int size, int offset);
-    // A block's rare paths are cold: MIDI events, an engine switch.
     // The chunk's MIDI events to the engines at their offsets, and a model switch placed in the chunk
-    // (`switchAt`, from the block's start; -1 once it has sounded) at its sample.
-    [[gnu::cold]] void sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end,
-                                        int chunkStart, int chunkLength, bool lastChunk, int& switchAt);
+    // (`switchAt`, from the block's start; -1 once it has sounded) at its sample. Not a rare path: a player's
+    // hands bring notes and controllers to most blocks.
+    void sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int chunkStart,
+                          int chunkLength, bool lastChunk, int& switchAt);
+    // A block's rare paths are cold: an engine switch, the ring-out after one.
     // The engine chosen to sound takes over at `offset` when it is not the one sounding.
     [[gnu::cold]] void followChosenEngine (int offset);
     // The engine that sounded before the last switch releases the keys it still holds.
