@@ -22,10 +22,11 @@ constexpr bool isUnitValue (float v) noexcept
 // value the entry names (clamped itself); anything else is clamped to 0..1, and what lies below the smallest
 // normal number (negatives, -0, the subnormals) is 0. A value inside 0..1 otherwise passes unchanged.
 //
-// The entries call it: the instrument's rows (every host, editor, state and preset value) and the content
-// records. The layers inside take plain floats and assert in debug builds (`assertUnitValue`) that they are
-// inside 0..1; the rule itself is not applied again, but a law that turns a value into a table index or a step
-// still clamps what it computes (unitValue, std::clamp), which a clean value passes unchanged.
+// The entries call it: the instrument's rows (every host, editor, state and preset value), the content records,
+// and the VST3 client's controller (so that the host reads back the value the processor holds). The layers
+// inside take plain floats and assert in debug builds (`assertUnitValue`) that they are inside 0..1; the rule
+// itself is not applied again, but a law that turns a value into a table index or a step still clamps what it
+// computes (unitValue, std::clamp), which a clean value passes unchanged.
 inline float unitValueFromOutside (float raw, float neutral) noexcept
 {
     if (std::isnan (raw))
