@@ -3,42 +3,16 @@
 #include "dsp/common/RarePath.h"
 #include "engine/MorrowContent.h"
 #include "engine/core/Morrow.h"
+#include "shell/ContentLoader.h"
 #include "shell/ResidentEngines.h"
 #include "locations/ContentLocations.h"
 
-#include "platform/OsThreadName.h"
 #include "platform/ResidentModule.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <thread>
-
-// The background thread that advances content loading.
-class MorrowDSP::Loader final : public BackgroundTimer
-{
-public:
-    // "Plugin support: <name>" is too long for the system's thread name.
-    static constexpr const char* osThreadName = "Plugin support";
-    static_assert (fitsOsThreadName (osThreadName));
-
-    Loader (MorrowDSP& o, const juce::String& name) : BackgroundTimer (name, Priority::normal, osThreadName), owner (o)
-    {
-    }
-    ~Loader() override { stopTimer(); }
-
-private:
-    // Once everything asked for is loaded (or given up), the thread sleeps until the message thread's tick
-    // finds new requests and wakes it.
-    void backgroundTimerCallback() override
-    {
-        owner.loadStepWithProgress();
-        if (! owner.hasPendingContent())
-            sleepUntilWoken();
-    }
-
-    MorrowDSP& owner;
-};
 
 MorrowDSP::MorrowDSP (const juce::String& name, const PluginIdentity& id, const Services& services,
                       ConstructorTaskList& tasks, const juce::String& contentNameOverride)
@@ -47,10 +21,10 @@ MorrowDSP::MorrowDSP (const juce::String& name, const PluginIdentity& id, const 
         services.presetFolders != nullptr ? *services.presetFolders : PresetFolderSource::none(), tasks),
       identity (id),
       monitor (services.monitor != nullptr ? *services.monitor : sharedMemoryUsageMonitor()),
-      loader (std::make_unique<Loader> (*this, "Plugin support: " + name)),
       ticker ([this] { onTimer(); }, [this] { return hasHousekeeping(); })
 {
     engines = std::make_unique<ResidentEngines> (static_cast<MorrowOwner*> (this));
+    content = std::make_unique<ContentLoader> (*engines, *this, name);
     for (int slot = 0; slot < kEngineSlots; ++slot)
         engines->slot (slot).getContent().setHousekeepingListener (&contentWake);
 
@@ -72,8 +46,8 @@ MorrowDSP::~MorrowDSP()
 
 void MorrowDSP::stopHousekeeping()
 {
-    if (loader != nullptr)
-        loader->stopTimer();
+    if (content != nullptr)
+        content->stop();
     ticker.stopAndWait();
     if (engines != nullptr)
         for (int slot = 0; slot < kEngineSlots; ++slot)
@@ -119,8 +93,7 @@ int MorrowDSP::getPatchCount() const noexcept
 void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
     ticker.startHz (kTickHz);
-    if (loading.useBackgroundTimer.load())
-        loader->startTimerHz (kTickHz);
+    content->start (kTickHz);
 
     setPlayConfigDetails (0, 2, newSampleRate, maximumBlockSize);
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
@@ -519,20 +492,14 @@ void MorrowDSP::onTimer()
     takeProgramNameSnapshot();
     for (int slot = 0; slot < kEngineSlots; ++slot)
         engines->slot (slot).getContent().disposePending();
-    if (! loading.useBackgroundTimer.load())
-        loadStepWithProgress();
-    else if (hasPendingContent())
-        loader->wake();
+    content->tick();
     for (int slot = 0; slot < kEngineSlots; ++slot)
         getEngine (slot).processPendingUnloads();
 }
 
 bool MorrowDSP::hasPendingContent()
 {
-    for (int slot = 0; slot < kEngineSlots; ++slot)
-        if (engines->slot (slot).getContent().hasPendingRequests())
-            return true;
-    return false;
+    return content->hasPendingContent();
 }
 
 bool MorrowDSP::hasHousekeeping()
@@ -559,53 +526,48 @@ bool MorrowDSP::soundEndWillWakeHousekeeping() noexcept
 
 void MorrowDSP::loadPendingContentNow()
 {
-    // A pass loads or unloads a few steps of every bank that was asked; a handful of passes settle a patch.
-    // The bound ends a wait for content that other threads keep asking for anew.
-    constexpr int largestPassCount = 1000;
-    for (int pass = 0; pass < largestPassCount && hasPendingContent(); ++pass)
-        loadStepWithProgress();
+    content->loadPendingContentNow();
 }
 
 void MorrowDSP::loadStepWithProgress()
 {
-    const std::lock_guard guard (loading.stepLock);
-    bool busy = false;
-    int loaded = 0, pending = 0;
-    std::int64_t figure = 0;
-    for (int slot = 0; slot < kEngineSlots; ++slot)
-    {
-        bool slotBusy = false;
-        int slotLoaded = 0, slotPending = 0;
-        figure += engines->slot (slot).getContent().loadStep (slotBusy, slotLoaded, slotPending);
-        busy = busy || slotBusy;
-        loaded += slotLoaded;
-        pending += slotPending;
-    }
-
-    loading.lastStepResult.store (figure, std::memory_order_relaxed);
-    if (figure > loading.peakMemory.load (std::memory_order_relaxed))
-        loading.peakMemory.store (figure, std::memory_order_relaxed);
-
-    loadingProgress.report (busy, loaded, pending, getLoadingStatusName());
+    content->loadStepWithProgress();
 }
 
 void MorrowDSP::takeProgramNameSnapshot()
 {
     // Read here, on the message thread, where the program list may change; the loader only reads the copy.
-    auto name = getProgramName (getCurrentProgram());
-    const std::lock_guard guard (loading.programNameLock);
-    loading.programNameSnapshot = std::move (name);
+    content->takeProgramNameSnapshot (getProgramName (getCurrentProgram()));
+}
+
+void MorrowDSP::setUseBackgroundTimer (bool background) noexcept
+{
+    content->setUseBackgroundTimer (background);
+}
+
+std::int64_t MorrowDSP::getLastLoadStepResult() const noexcept
+{
+    return content->getLastLoadStepResult();
+}
+
+std::int64_t MorrowDSP::getPeakLoadedMemory() const noexcept
+{
+    return content->getPeakLoadedMemory();
+}
+
+bool MorrowDSP::isLoadingBusy() const noexcept
+{
+    return content->isLoadingBusy();
 }
 
 juce::String MorrowDSP::getLoaderThreadName() const
 {
-    return loader->getThreadName();
+    return content->getLoaderThreadName();
 }
 
 juce::String MorrowDSP::getLoadingStatusName() const
 {
-    const std::lock_guard guard (loading.programNameLock);
-    return loading.programNameSnapshot;
+    return content->getLoadingStatusName();
 }
 
 // --- Extended interfaces ----------------------------------------------------------------------------

@@ -23,15 +23,16 @@
 #include <mutex>
 #include <thread>
 
+class ContentLoader;
 class ContentLocations;
 class Morrow;
 class MorrowContent;
 class ResidentEngines;
 
 // The synth processor around the engines: owns the resident engines (one Morrow engine and content manager
-// per resident patch, see ResidentEngines), feeds them the host's tempo, MIDI and blocks, loads the content
-// archive, runs the 20 Hz housekeeping on the message thread and the content loading on a background thread,
-// and answers the extended host interfaces. The instrument on top supplies the parameters, the patch body and
+// per resident patch, see ResidentEngines), feeds them the host's tempo (read by HostTransportReader), MIDI and
+// blocks, loads the content archive, runs the 20 Hz housekeeping on the message thread and the content loading
+// (ContentLoader) on a background thread, and answers the extended host interfaces. The instrument on top supplies the parameters, the patch body and
 // the choice of the engine that sounds.
 //
 // Switches. The engine that sounds is the one chosen when a block starts (or when a program change within the
@@ -128,7 +129,7 @@ public:
     bool hasPendingContent();
     // Loading runs on the background thread (true, the default) or in onTimer (false); set it before
     // the host prepares the instance.
-    void setUseBackgroundTimer (bool background) noexcept { loading.useBackgroundTimer.store (background); }
+    void setUseBackgroundTimer (bool background) noexcept;
 
     // The engine access the instrument is built over.
     MorrowEngineAccess& getEngineAccess() noexcept;
@@ -192,12 +193,9 @@ public:
     // The tempo of the host's last block (any thread).
     double getHostBpm() const noexcept { return hostTransport.getHostBpm(); }
     const juce::String& getArchivePath() const noexcept { return archivePath; }
-    std::int64_t getLastLoadStepResult() const noexcept
-    {
-        return loading.lastStepResult.load (std::memory_order_relaxed);
-    }
-    std::int64_t getPeakLoadedMemory() const noexcept { return loading.peakMemory.load (std::memory_order_relaxed); }
-    bool isLoadingBusy() const noexcept { return loadingProgress.isBusy(); }
+    std::int64_t getLastLoadStepResult() const noexcept;
+    std::int64_t getPeakLoadedMemory() const noexcept;
+    bool isLoadingBusy() const noexcept;
     juce::String getLoaderThreadName() const;
     // The name the loader reports its progress under: the current program's, taken on the message thread.
     juce::String getLoadingStatusName() const;
@@ -275,28 +273,14 @@ private:
         std::atomic<bool> soundingEngineWasIdle { false };
     };
 
-    // Content loading: where it runs, what it reported, and the program name it reports under.
-    struct ContentLoading
-    {
-        std::atomic<bool> useBackgroundTimer { true };
-        std::atomic<std::int64_t> lastStepResult { 0 };
-        std::atomic<std::int64_t> peakMemory { 0 };
-        std::mutex stepLock; // the background thread, prepareToPlay and offline blocks take turns
-        mutable std::mutex programNameLock;
-        juce::String programNameSnapshot;
-    };
-
     // Audio thread.
     HostTransportReader hostTransport;
     std::array<std::uint8_t, 8> midiPacket {};
     EngineSwitch switching;
     std::atomic<bool> seedUnsent { true }; // the first block after preparing seeds the engine's random numbers
 
-    ContentLoading loading;
-    ContentLoadingProgress loadingProgress { *this };
-
-    class Loader;
-    std::unique_ptr<Loader> loader;
+    // The content the engines ask for, loaded in the background or in the ticks.
+    std::unique_ptr<ContentLoader> content;
     WaitableTimer ticker;
 
     // What the content calls, from the loader thread too, when it queues work for the tick. An object of its own
