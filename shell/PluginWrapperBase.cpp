@@ -43,7 +43,7 @@ UiLayoutFile findUiLayoutFile (const juce::File& folder)
 
 PluginWrapperBase::PluginWrapperBase (bool createLegacyParameters, const PluginIdentity& identity,
                                       const Services& services, ConstructorTaskList& tasks)
-    : MorrowDSP ("Vantor", identity, services, tasks, MorrowVantor::kNumParameters),
+    : MorrowDSP ("Vantor", identity, services, tasks),
       contentLocations (services.contentLocations),
       instrument (getEngineAccess(), this),
       settings (makeSettingsFile ("Vantor")),
