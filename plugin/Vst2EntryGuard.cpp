@@ -75,6 +75,29 @@ VstIntPtr passEvents (AEffectDispatcherProc dispatch, AEffect* effect, VstEvents
     return 1;
 }
 
+thread_local int handOversUnderWay = 0;
+
+// Marks the host's call handing over a program or a chunk for as long as it lasts.
+class ScopedHandOver
+{
+public:
+    explicit ScopedHandOver (bool handsOver) : counted (handsOver)
+    {
+        if (counted)
+            ++handOversUnderWay;
+    }
+    ~ScopedHandOver()
+    {
+        if (counted)
+            --handOversUnderWay;
+    }
+    ScopedHandOver (const ScopedHandOver&) = delete;
+    ScopedHandOver& operator= (const ScopedHandOver&) = delete;
+
+private:
+    const bool counted;
+};
+
 VstIntPtr guardedDispatcher (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
     const auto dispatch = clientDispatcher.load (std::memory_order_acquire);
@@ -85,6 +108,7 @@ VstIntPtr guardedDispatcher (AEffect* effect, int opcode, int index, VstIntPtr v
         return events != nullptr && events->numEvents > 0 ? passEvents (dispatch, effect, events) : 0;
     }
 
+    const ScopedHandOver handOver (opcode == effSetProgram || opcode == effSetChunk);
     return dispatch (effect, opcode, index, value, ptr, opt);
 }
 
@@ -107,6 +131,11 @@ void guardedProcessDouble (AEffect* effect, double** inputs, double** outputs, i
         clientProcessDouble.load (std::memory_order_acquire) (effect, inputs, outputs, frames);
 }
 } // namespace
+
+bool hostHandsOverProgramOrChunk() noexcept
+{
+    return handOversUnderWay > 0;
+}
 
 void* guardVst2Effect (void* opaque)
 {

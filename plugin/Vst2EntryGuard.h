@@ -7,4 +7,8 @@ namespace vantor
 // list with a system-exclusive event without data is refused there, before the client sees it.
 // The effect is passed untyped because the client names the interface's types in its own namespace.
 void* guardVst2Effect (void* effect);
+
+// Whether the calling thread is inside the host's call that hands the effect a program (effSetProgram) or a chunk
+// (effSetChunk): the host set them itself and needs no word of the change back.
+bool hostHandsOverProgramOrChunk() noexcept;
 } // namespace vantor

@@ -98,7 +98,12 @@ void PluginWrapperBase::onTimer()
 
 bool PluginWrapperBase::tailChangedSinceAnnounced() const noexcept
 {
-    return getTailLengthSeconds() != announcedTail.load (std::memory_order_relaxed);
+    return isPrepared() && getTailLengthSeconds() != announcedTail.load (std::memory_order_relaxed);
+}
+
+void PluginWrapperBase::noteTailReadOnPrepare() noexcept
+{
+    announcedTail.store (getTailLengthSeconds(), std::memory_order_relaxed);
 }
 
 bool PluginWrapperBase::hasHousekeeping()

@@ -17,6 +17,7 @@ void SynthWrapperMorrow::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     getAudioThread().setHostSuspended (false);
     MorrowDSP::prepareToPlay (sampleRate, maximumBlockSize);
+    noteTailReadOnPrepare();
     processPendingNotesNow();
 }
 
