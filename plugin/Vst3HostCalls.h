@@ -1,20 +1,17 @@
 #pragma once
 
-// The calls a VST3 controller makes into its host (restart requests, edits with their brackets), made on the
-// thread the host drives the controller from, or inside one of the host's own calls. The interface says the
-// controller calls its handler "in the UI-thread context"; the plug-in's own message thread, which runs the
-// plug-in's ticks while no editor has joined the host's run loop, is another thread. A call that arises there is
-// held and made at the host's next call into the controller, or at the next tick of the host's run loop where
-// the host offers one.
+// The calls a VST3 controller makes into its host, made on the thread the host drives the controller from, or
+// inside one of the host's own calls. The interface says the controller calls its handler "in the UI-thread
+// context"; the plug-in's own message thread, which runs the plug-in's ticks while no editor has joined the host's
+// run loop, is another thread. A restart request that arises there is held and made at the host's next call into
+// the controller, or at the next tick of the host's run loop where the host offers one.
 
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace vantor
 {
@@ -37,24 +34,10 @@ private:
     }
 };
 
-// The calls waiting for the host's thread: edits in the order they were made, and the restart flags gathered.
+// The restart requests waiting for the host's thread, gathered into one.
 class Vst3HostCalls
 {
 public:
-    enum class EditStep
-    {
-        begin,
-        perform,
-        end
-    };
-
-    struct Edit
-    {
-        EditStep step = EditStep::perform;
-        Steinberg::Vst::ParamID id = 0;
-        Steinberg::Vst::ParamValue value = 0.0;
-    };
-
     // The calling thread is the one the host drives the controller from.
     void takeHostThread() noexcept { hostThread.store (std::this_thread::get_id(), std::memory_order_release); }
 
@@ -69,57 +52,25 @@ public:
     // Any thread; never blocks or allocates.
     void holdRestart (Steinberg::int32 flags) noexcept
     {
-        if (flags == 0)
-            return;
         restartFlags.fetch_or (flags, std::memory_order_acq_rel);
-        anyHeld.store (true, std::memory_order_release);
     }
 
-    // Any thread but the audio thread (it allocates).
-    void holdEdit (const Edit& edit)
+    bool hasHeld() const noexcept { return restartFlags.load (std::memory_order_acquire) != 0; }
+
+    // On the host's thread: makes the held request, if any.
+    template <typename Restart>
+    void makeHeldCalls (Restart&& restart)
     {
-        const std::scoped_lock lock (editLock);
-        edits.push_back (edit);
-        anyHeld.store (true, std::memory_order_release);
-    }
-
-    bool hasHeld() const noexcept { return anyHeld.load (std::memory_order_acquire); }
-
-    // On the host's thread: makes the held calls, the edits in their order first, then one restart request.
-    void makeHeldCalls (const std::function<void (const Edit&)>& makeEdit,
-                        const std::function<void (Steinberg::int32)>& restart)
-    {
-        if (! anyHeld.exchange (false, std::memory_order_acq_rel))
-            return;
-
-        std::vector<Edit> taken;
-        {
-            const std::scoped_lock lock (editLock);
-            taken.swap (edits);
-        }
-
-        for (const auto& edit : taken)
-            makeEdit (edit);
-
         if (const auto flags = restartFlags.exchange (0, std::memory_order_acq_rel); flags != 0)
             restart (flags);
     }
 
     // Drops what waits (the host has let the controller go).
-    void forget() noexcept
-    {
-        anyHeld.store (false, std::memory_order_release);
-        restartFlags.store (0, std::memory_order_release);
-        const std::scoped_lock lock (editLock);
-        edits.clear();
-    }
+    void forget() noexcept { restartFlags.store (0, std::memory_order_release); }
 
 private:
     std::atomic<std::thread::id> hostThread {};
-    std::atomic<bool> anyHeld { false };
     std::atomic<Steinberg::int32> restartFlags { 0 };
-    std::mutex editLock;
-    std::vector<Edit> edits;
 };
 
 // A timer on the host's run loop (Linux), where the host offers one: its ticks come on the host's thread.

@@ -37,14 +37,15 @@ public:
     // The calling thread drives the plug-in.
     void takeDrivingThread() noexcept { drivingThread.store (std::this_thread::get_id()); }
 
-    // A call the plug-in made into the host, on the calling thread.
-    void record (const juce::String& what)
+    // A call the plug-in made into the host, on the calling thread: its name, and its number where it has one
+    // (-1: none). Allocates nothing unless the call came from elsewhere (calls come on the audio thread too).
+    void record (const char* what, int number = -1)
     {
         calls.fetch_add (1, std::memory_order_relaxed);
         if (HostCall::isInside() || std::this_thread::get_id() == drivingThread.load())
             return;
         const std::lock_guard lock (strayLock);
-        stray.add (what);
+        stray.add (number < 0 ? juce::String (what) : juce::String (what) + " " + juce::String (number));
     }
 
     // The calls from elsewhere, by name, in the order they came.

@@ -145,7 +145,7 @@ VstIntPtr Vst2HostedPlugin::hostCallback (AEffect* effect, int opcode, int index
 
 VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, float)
 {
-    callThreads.record ("audioMaster opcode " + juce::String (opcode));
+    callThreads.record ("audioMaster opcode", opcode);
     if (juce::isPositiveAndBelow (opcode, (int) hostCallsByOpcode.size()))
         hostCallsByOpcode[(size_t) opcode].fetch_add (1, std::memory_order_relaxed);
     else

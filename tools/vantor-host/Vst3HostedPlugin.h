@@ -84,6 +84,7 @@ public:
     // The controller made on first use is given no run loop (call before that): what the plug-in holds for the
     // host's thread then waits for the host's next call into the controller.
     void offerNoRunLoop();
+
     // Every parameter's value as the controller made on first use holds it, by id (the program-change and the
     // MIDI-controller ones left out).
     std::map<Steinberg::Vst::ParamID, double> controllerValues();
