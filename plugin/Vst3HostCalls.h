@@ -50,10 +50,7 @@ public:
     bool mayCallHostNow() const noexcept { return ScopedHostCall::isInside() || isHostThread(); }
 
     // Any thread; never blocks or allocates.
-    void holdRestart (Steinberg::int32 flags) noexcept
-    {
-        restartFlags.fetch_or (flags, std::memory_order_acq_rel);
-    }
+    void holdRestart (Steinberg::int32 flags) noexcept { restartFlags.fetch_or (flags, std::memory_order_acq_rel); }
 
     bool hasHeld() const noexcept { return restartFlags.load (std::memory_order_acquire) != 0; }
 

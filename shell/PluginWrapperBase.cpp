@@ -134,7 +134,13 @@ juce::File PluginWrapperBase::skinFolder() const
 
 bool PluginWrapperBase::hasEditor() const
 {
-    return findUiLayoutFile (skinFolder()).file != juce::File();
+    if (findUiLayoutFile (skinFolder()).file == juce::File())
+        return false;
+
+    // A VST3 host asks when it is about to make a view: with no display to show it on it is told there is none,
+    // instead of getting a view that cannot be shown. Other formats ask while the host loads the plug-in, which
+    // touches no display; their editor is refused where it is made (createEditor).
+    return wrapperType != wrapperType_VST3 || isEditorDisplayAvailable();
 }
 
 juce::AudioProcessorEditor* PluginWrapperBase::createEditor()

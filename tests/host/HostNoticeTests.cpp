@@ -93,7 +93,8 @@ TEST_P (HostThreadRule, ANoticeFromThePlugInsOwnThreadReachesTheHostOnItsThread)
         if (! runLoop)
             vst3->controllerValues();
     };
-    EXPECT_TRUE (renderSilenceUntil (*plugin, [&] { return plugin->processingChangeCount() > before; }, hostCall))
+    EXPECT_TRUE (renderSilenceUntil (
+        *plugin, [&] { return plugin->processingChangeCount() > before; }, hostCall))
         << "the host never heard of the new tail";
     EXPECT_TRUE (plugin->callsFromElsewhere().isEmpty()) << listed (plugin->callsFromElsewhere());
 }

@@ -776,9 +776,8 @@ std::optional<std::map<Steinberg::Vst::ParamID, double>> Vst3HostedPlugin::proce
     return processOnComponent (silent, {}, {});
 }
 
-std::optional<std::map<Steinberg::Vst::ParamID, double>>
-Vst3HostedPlugin::processOnComponent (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi,
-                                      const std::vector<InputChange>& changes)
+std::optional<std::map<Steinberg::Vst::ParamID, double>> Vst3HostedPlugin::processOnComponent (
+    juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, const std::vector<InputChange>& changes)
 {
     const HostCallThreads::HostCall hostCall;
     struct ComponentOf final : juce::ExtensionsVisitor
@@ -849,8 +848,9 @@ Vst3HostedPlugin::processOnComponent (juce::AudioBuffer<float>& audio, const juc
     size_t firstOutput = 0;
     for (const auto& bus : buses[0])
         firstOutput += (size_t) bus.numChannels;
-    const int outputChannels
-        = buses[1].empty() ? 0 : juce::jmin (audio.getNumChannels(), (int) buses[1].front().numChannels);
+    const int outputChannels = buses[1].empty()
+                                   ? 0
+                                   : juce::jmin (audio.getNumChannels(), (int) buses[1].front().numChannels);
     audio.clear();
     for (int c = 0; c < outputChannels; ++c)
         audio.copyFrom (c, 0, pointers[firstOutput + (size_t) c], numSamples);

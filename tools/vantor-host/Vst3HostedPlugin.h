@@ -78,9 +78,9 @@ public:
     // input changes at their offsets, as a host that places them does (JUCE's hosting puts every change at sample
     // 0); the first output bus lands in `audio`, whose length is the block's. Returns the output changes, each
     // parameter's last value; nothing when the component cannot be reached. The transport advances.
-    std::optional<std::map<Steinberg::Vst::ParamID, double>>
-    processOnComponent (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi,
-                        const std::vector<InputChange>& changes);
+    std::optional<std::map<Steinberg::Vst::ParamID, double>> processOnComponent (juce::AudioBuffer<float>& audio,
+                                                                                 const juce::MidiBuffer& midi,
+                                                                                 const std::vector<InputChange>& changes);
     // The controller made on first use is given no run loop (call before that): what the plug-in holds for the
     // host's thread then waits for the host's next call into the controller.
     void offerNoRunLoop();
