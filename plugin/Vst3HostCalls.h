@@ -7,6 +7,7 @@
 // the controller, or at the next tick of the host's run loop where the host offers one.
 
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <functional>
@@ -33,6 +34,24 @@ private:
         return callsUnderWay;
     }
 };
+
+// Whether the host is Ardour, whose 7.3 holds a lock through its calls that load a program or a preset (see
+// RestarterAfterHostCall). JUCE knows it by its executable's name; Ardour's other programs that host plug-ins (its
+// Lua session host, for one) run from its own library folder, and each names itself to a VST3 plug-in.
+inline bool isArdourHost (Steinberg::FUnknown* hostContext)
+{
+    if (juce::PluginHostType().isArdour()
+        || juce::File (juce::PluginHostType::getHostPath()).getParentDirectory().getFileName().containsIgnoreCase ("ardour"))
+        return true;
+
+    Steinberg::FUnknownPtr<Steinberg::Vst::IHostApplication> application (hostContext);
+    Steinberg::Vst::String128 name {};
+    if (application == nullptr || application->getName (name) != Steinberg::kResultOk)
+        return false;
+    name[127] = 0;
+    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name)))
+        .containsIgnoreCase ("ardour");
+}
 
 // The restart requests waiting for the host's thread, gathered into one.
 class Vst3HostCalls
