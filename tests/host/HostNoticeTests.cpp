@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vantor::test
@@ -296,5 +297,37 @@ TEST (Vst3FastPaths, AnEnsembleChangeInsideABlockIsHeardWhereTheHostPlacedIt)
     EXPECT_LT (landing, (changeBlock + 1) * kFastBlock) << "the switch is not heard in the block that carried it";
 }
 
+// A state the host restores on a thread of its own names another program than the one the host's controller
+// shows: the controller's program value changes away from the host's thread, so it reaches the host as an output
+// change of the next block (the client's walk over the changed values), and nothing calls the host from there.
+TEST (Vst3FastPaths, AValueSetAwayFromTheHostsThreadReachesTheHostAsAnOutputChange)
+{
+    auto plugin = loadBuiltPlugin (BuiltFormat::vst3);
+    ASSERT_NE (plugin, nullptr);
+    auto* vst3 = dynamic_cast<host::Vst3HostedPlugin*> (plugin.get());
+    ASSERT_NE (vst3, nullptr);
+    ASSERT_GE (plugin->numPrograms(), 4);
+    constexpr int chosen = 3;
+    plugin->selectProgram (chosen);
+    const auto state = plugin->stateChunk();
+    plugin->selectProgram (0);
+    vst3->controllerValues(); // the host's own controller, showing program 0
+    const auto programId = vst3->programParameterId();
+    ASSERT_TRUE (programId.has_value());
+    plugin->prepare (kNoticeRate, kFastBlock, false);
+    ASSERT_TRUE (vst3->processTakingOutputChanges (kFastBlock));
+
+    bool taken = false;
+    std::thread hostWorker ([&] { taken = vst3->setComponentStateOnly (state); });
+    hostWorker.join();
+    ASSERT_TRUE (taken);
+    const auto changes = vst3->processTakingOutputChanges (kFastBlock);
+    ASSERT_TRUE (changes.has_value());
+    ASSERT_EQ (changes->count (*programId), 1u) << "the program's value did not reach the host";
+    EXPECT_NEAR (changes->at (*programId), (double) chosen / (plugin->numPrograms() - 1), 1.0e-6);
+
+    pumpPendingMessages (100);
+    EXPECT_TRUE (plugin->callsFromElsewhere().isEmpty()) << listed (plugin->callsFromElsewhere());
+}
 } // namespace
 } // namespace vantor::test

@@ -755,6 +755,22 @@ void Vst3HostedPlugin::selectProgramAsHost (int index, ChoiceThread thread)
     visitor.component->setState (stream);
 }
 
+bool Vst3HostedPlugin::setComponentStateOnly (const juce::MemoryBlock& state)
+{
+    const HostCallThreads::HostCall hostCall;
+    struct ComponentOf final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    instance->getExtensions (visitor);
+    if (visitor.component == nullptr)
+        return false;
+    const auto stream = Steinberg::owned (
+        new Steinberg::MemoryStream (const_cast<void*> (state.getData()), (Steinberg::TSize) state.getSize()));
+    return visitor.component->setState (stream) == Steinberg::kResultTrue;
+}
+
 void Vst3HostedPlugin::setComponentStateAsHost (const juce::MemoryBlock& state)
 {
     auto* edit = textController();
@@ -974,6 +990,7 @@ void Vst3HostedPlugin::offerNoRunLoop()
 
 std::optional<bool> Vst3HostedPlugin::setStateChunk (const void* data, size_t size)
 {
+    const HostCallThreads::HostCall hostCall;
     if (size > (size_t) INT_MAX / 2 || (data == nullptr && size > 0))
         return false;
 

@@ -81,9 +81,14 @@ public:
     std::optional<std::map<Steinberg::Vst::ParamID, double>> processOnComponent (juce::AudioBuffer<float>& audio,
                                                                                  const juce::MidiBuffer& midi,
                                                                                  const std::vector<InputChange>& changes);
+    // Hands the component alone a state on the calling thread, as a host restoring a project on a thread of its own
+    // does (JUCE's hosting, which follows with its own controller, is left out); the component's answer.
+    bool setComponentStateOnly (const juce::MemoryBlock& state);
     // The controller made on first use is given no run loop (call before that): what the plug-in holds for the
     // host's thread then waits for the host's next call into the controller.
     void offerNoRunLoop();
+    // The id of the program-change parameter on the controller made here, if the plug-in has one.
+    std::optional<Steinberg::Vst::ParamID> programParameterId();
 
     // Every parameter's value as the controller made on first use holds it, by id (the program-change and the
     // MIDI-controller ones left out).
@@ -105,8 +110,6 @@ private:
     // An edit controller of the plug-in's own, connected to the hosted component: JUCE's hosting keeps
     // its controller to itself and turns a refused typed text into a number. Made on first use.
     Steinberg::Vst::IEditController* textController();
-    // The id of the program-change parameter on that controller, if the plug-in has one.
-    std::optional<Steinberg::Vst::ParamID> programParameterId();
 
     // Declared first: the plug-in's calls may come until the instance and the controller are gone.
     HostCallThreads callThreads;
