@@ -1,16 +1,59 @@
 #include "plugin/Vst2EntryGuard.h"
 
+#include "plugin/Vst2Interface.h"
+#include "plugin/Vst2ParameterProperties.h"
+
 // The VST2 binary interface of the free header the client is built against (see
 // third_party_shims); this file is compiled with -Wno-cpp for the header's #warning lines.
 #include <pluginterfaces/fst/aeffectx.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace vantor
 {
 namespace
 {
+// The processor of each guarded effect, for the calls the guard answers itself (never on the audio thread).
+std::mutex processorsLock;
+std::vector<std::pair<const AEffect*, juce::AudioProcessor*>> processors;
+
+juce::AudioProcessor* processorOf (const AEffect* effect)
+{
+    const std::scoped_lock lock (processorsLock);
+    const auto found = std::find_if (processors.begin(), processors.end(),
+                                     [effect] (const auto& entry) { return entry.first == effect; });
+    return found != processors.end() ? found->second : nullptr;
+}
+
+void forgetProcessorOf (const AEffect* effect)
+{
+    const std::scoped_lock lock (processorsLock);
+    std::erase_if (processors, [effect] (const auto& entry) { return entry.first == effect; });
+}
+
+// The opcode under which the client knows a VST 2.4 opcode: the header's placeholder where it has one. (The header
+// marks the names it has not verified as deprecated; these are those names.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+int clientOpcode (int opcode)
+{
+    switch (opcode)
+    {
+        case vst2::effSetBypass: return effSetBypass;
+        case vst2::effGetTailSize: return effGetTailSize;
+        case vst2::effKeysRequired: return effKeysRequired;
+        case vst2::effGetNumMidiInputChannels: return effGetNumMidiInputChannels;
+        case vst2::effGetNumMidiOutputChannels: return effGetNumMidiOutputChannels;
+        default: return opcode;
+    }
+}
+#pragma GCC diagnostic pop
+
 // JUCE's callbacks are the same for every instance of the module.
 std::atomic<AEffectDispatcherProc> clientDispatcher { nullptr };
 std::atomic<AEffectProcessProc> clientProcess { nullptr };
@@ -108,8 +151,17 @@ VstIntPtr guardedDispatcher (AEffect* effect, int opcode, int index, VstIntPtr v
         return events != nullptr && events->numEvents > 0 ? passEvents (dispatch, effect, events) : 0;
     }
 
+    if (opcode == vst2::effGetParameterProperties)
+    {
+        auto* processor = processorOf (effect);
+        return processor != nullptr && vst2::answerParameterProperties (*processor, index, ptr) ? 1 : 0;
+    }
+
+    if (opcode == effClose)
+        forgetProcessorOf (effect);
+
     const ScopedHandOver handOver (opcode == effSetProgram || opcode == effSetChunk);
-    return dispatch (effect, opcode, index, value, ptr, opt);
+    return dispatch (effect, clientOpcode (opcode), index, value, ptr, opt);
 }
 
 template <typename Sample>
@@ -137,11 +189,16 @@ bool hostHandsOverProgramOrChunk() noexcept
     return handOversUnderWay > 0;
 }
 
-void* guardVst2Effect (void* opaque)
+void* guardVst2Effect (void* opaque, juce::AudioProcessor& processor)
 {
     auto* effect = static_cast<AEffect*> (opaque);
     if (effect == nullptr)
         return nullptr;
+
+    {
+        const std::scoped_lock lock (processorsLock);
+        processors.emplace_back (effect, &processor);
+    }
 
     if (effect->dispatcher != nullptr && effect->dispatcher != &guardedDispatcher)
     {

@@ -47,6 +47,10 @@ struct HostedOutputPin
     bool active = false;
     bool startsStereoPair = false;
     juce::String arrangement;
+    // VST2 only: the pin's short label, and whether its texts ended inside their fields (terminator included) and
+    // left the bytes after the interface's structure alone.
+    juce::String shortLabel;
+    bool textsWithinFields = true;
 };
 
 // What a plug-in sent back to a host that selected one of its programs from the host's own list: the edits

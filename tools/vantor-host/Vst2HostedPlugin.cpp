@@ -430,12 +430,28 @@ juce::String Vst2HostedPlugin::currentProgramName()
 std::vector<HostedOutputPin> Vst2HostedPlugin::outputPins()
 {
     std::vector<HostedOutputPin> pins;
+    // The interface's structure, then bytes no text may reach (VST 2.4's own structure has room for later fields).
+    constexpr unsigned char untouched = 0x7f;
+    struct Answer
+    {
+        VstPinProperties properties;
+        unsigned char after[48];
+    };
+    const auto endsWithin = [] (const char* field, size_t size) { return ::strnlen (field, size) < size; };
     for (int i = 0; i < ident.numOutputChannels; ++i)
     {
-        VstPinProperties properties {};
+        Answer answer;
+        std::memset (&answer, untouched, sizeof (answer));
+        auto& properties = answer.properties;
         HostedOutputPin pin;
         if (dispatch (effGetOutputProperties, i, 0, &properties) != 0)
         {
+            pin.textsWithinFields = endsWithin (properties.label, sizeof (properties.label))
+                                    && endsWithin (properties.shortLabel, sizeof (properties.shortLabel))
+                                    && std::all_of (std::begin (answer.after), std::end (answer.after),
+                                                    [] (unsigned char byte) { return byte == untouched; });
+            if (pin.textsWithinFields)
+                pin.shortLabel = juce::String::fromUTF8 (properties.shortLabel);
             pin.active = (properties.flags & vst2::kPinIsActive) != 0;
             pin.startsStereoPair = (properties.flags & vst2::kPinIsStereo) != 0;
             if ((properties.flags & vst2::kPinUseSpeaker) != 0)

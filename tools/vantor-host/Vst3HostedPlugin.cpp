@@ -908,7 +908,7 @@ std::vector<HostedOutputPin> Vst3HostedPlugin::outputPins()
         const auto layout = bus->getCurrentLayout();
         for (int c = 0; c < layout.size(); ++c)
             pins.push_back (
-                { bus->isEnabled(), layout == juce::AudioChannelSet::stereo() && c == 0, layout.getDescription() });
+                { bus->isEnabled(), layout == juce::AudioChannelSet::stereo() && c == 0, layout.getDescription(), {}, true });
     }
     return pins;
 }
