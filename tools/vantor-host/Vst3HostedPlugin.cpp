@@ -510,24 +510,30 @@ Vst3HostedPlugin::~Vst3HostedPlugin()
     instance.reset();
 }
 
+Steinberg::Vst::IComponent* Vst3HostedPlugin::component() const
+{
+    struct ComponentOf final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { found = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* found = nullptr;
+    } visitor;
+    instance->getExtensions (visitor);
+    return visitor.found;
+}
+
 Steinberg::Vst::IEditController* Vst3HostedPlugin::textController()
 {
     if (controller != nullptr)
         return controller;
 
-    struct ComponentOf final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-    instance->getExtensions (visitor);
-    if (visitor.component == nullptr || ! module.open (modulePath.getFullPathName()))
+    auto* const hosted = component();
+    if (hosted == nullptr || ! module.open (modulePath.getFullPathName()))
         return nullptr;
 
     using GetFactory = Steinberg::IPluginFactory* (*) ();
     auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
     Steinberg::TUID controllerId {};
-    if (getFactory == nullptr || visitor.component->getControllerClassId (controllerId) != Steinberg::kResultTrue)
+    if (getFactory == nullptr || hosted->getControllerClassId (controllerId) != Steinberg::kResultTrue)
         return nullptr;
 
     Steinberg::IPtr<Steinberg::IPluginFactory> factory (getFactory(), false);
@@ -544,7 +550,7 @@ Steinberg::Vst::IEditController* Vst3HostedPlugin::textController()
     Steinberg::Vst::IConnectionPoint* ours = nullptr;
     Steinberg::Vst::IConnectionPoint* theirs = nullptr;
     madeController->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &ours);
-    visitor.component->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &theirs);
+    hosted->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &theirs);
     controllerConnection = Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> (ours, false);
     componentConnection = Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> (theirs, false);
     if (ours == nullptr || theirs == nullptr || ours->connect (theirs) != Steinberg::kResultTrue)
@@ -731,13 +737,8 @@ void Vst3HostedPlugin::selectProgramAsHost (int index, ChoiceThread thread)
     // host attaches its run loop: the plug-in then answers on that thread. The choice is therefore made from
     // the plug-in's message thread, at the restart request that a restore of the current state brings about.
     // A host choosing on a thread of its own makes the call at once, there.
-    struct ComponentOf final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-    instance->getExtensions (visitor);
-    if (visitor.component == nullptr)
+    auto* const hosted = component();
+    if (hosted == nullptr)
         return;
 
     const auto value = (double) index / (double) juce::jmax (1, numPrograms() - 1);
@@ -752,23 +753,18 @@ void Vst3HostedPlugin::selectProgramAsHost (int index, ChoiceThread thread)
     auto current = stateChunk();
     const auto stream = Steinberg::owned (
         new Steinberg::MemoryStream (current.getData(), (Steinberg::TSize) current.getSize()));
-    visitor.component->setState (stream);
+    hosted->setState (stream);
 }
 
 bool Vst3HostedPlugin::setComponentStateOnly (const juce::MemoryBlock& state)
 {
     const HostCallThreads::HostCall hostCall;
-    struct ComponentOf final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-    instance->getExtensions (visitor);
-    if (visitor.component == nullptr)
+    auto* const hosted = component();
+    if (hosted == nullptr)
         return false;
     const auto stream = Steinberg::owned (
         new Steinberg::MemoryStream (const_cast<void*> (state.getData()), (Steinberg::TSize) state.getSize()));
-    return visitor.component->setState (stream) == Steinberg::kResultTrue;
+    return hosted->setState (stream) == Steinberg::kResultTrue;
 }
 
 void Vst3HostedPlugin::setComponentStateAsHost (const juce::MemoryBlock& state)
@@ -796,16 +792,11 @@ std::optional<std::map<Steinberg::Vst::ParamID, double>> Vst3HostedPlugin::proce
     juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, const std::vector<InputChange>& changes)
 {
     const HostCallThreads::HostCall hostCall;
-    struct ComponentOf final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-    instance->getExtensions (visitor);
+    auto* const hosted = component();
     const int numSamples = audio.getNumSamples();
-    if (visitor.component == nullptr || ! prepared || numSamples <= 0 || numSamples > maxBlock)
+    if (hosted == nullptr || ! prepared || numSamples <= 0 || numSamples > maxBlock)
         return std::nullopt;
-    Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor (visitor.component);
+    Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor (hosted);
     if (processor == nullptr)
         return std::nullopt;
 
@@ -817,10 +808,10 @@ std::optional<std::map<Steinberg::Vst::ParamID, double>> Vst3HostedPlugin::proce
     const BusDirection directions[] = { kInput, kOutput };
     for (int d = 0; d < 2; ++d)
     {
-        for (Steinberg::int32 b = 0, n = visitor.component->getBusCount (kAudio, directions[d]); b < n; ++b)
+        for (Steinberg::int32 b = 0, n = hosted->getBusCount (kAudio, directions[d]); b < n; ++b)
         {
             BusInfo info {};
-            visitor.component->getBusInfo (kAudio, directions[d], b, info);
+            hosted->getBusInfo (kAudio, directions[d], b, info);
             AudioBusBuffers bus {};
             bus.numChannels = info.channelCount;
             buses[d].push_back (bus);
@@ -927,8 +918,8 @@ juce::MemoryBlock Vst3HostedPlugin::stateChunk()
     juce::MemoryBlock chunk;
 
     if (auto xml = juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), (int) wrapped.getSize()))
-        if (auto* component = xml->getChildByName (componentStateTag))
-            if (! chunk.fromBase64Encoding (component->getAllSubText()))
+        if (auto* element = xml->getChildByName (componentStateTag))
+            if (! chunk.fromBase64Encoding (element->getAllSubText()))
                 chunk.reset();
 
     return chunk;
@@ -997,20 +988,14 @@ std::optional<bool> Vst3HostedPlugin::setStateChunk (const void* data, size_t si
     // JUCE's hosting drops the component's answer, so the chunk is offered to the component here
     // first. A refused chunk changed nothing; a taken one is restored once more through JUCE's
     // hosting below, so that its edit controller and parameter cache follow.
-    struct ComponentOf final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-    instance->getExtensions (visitor);
-    auto* component = visitor.component;
-    if (component == nullptr)
+    auto* const hosted = component();
+    if (hosted == nullptr)
         return false;
 
     const juce::MemoryBlock copy (data, size);
     const auto stream = Steinberg::owned (
         new Steinberg::MemoryStream (const_cast<void*> (copy.getData()), (Steinberg::TSize) copy.getSize()));
-    if (component->setState (stream) != Steinberg::kResultTrue)
+    if (hosted->setState (stream) != Steinberg::kResultTrue)
         return false;
 
     juce::XmlElement state (hostStateTag);

@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
 
@@ -107,6 +108,8 @@ private:
     Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance>, const juce::PluginDescription&);
 
     juce::AudioProcessorParameter* parameter (int index) const;
+    // The plug-in's component, as JUCE's hosting holds it; null when out of reach.
+    Steinberg::Vst::IComponent* component() const;
     // An edit controller of the plug-in's own, connected to the hosted component: JUCE's hosting keeps
     // its controller to itself and turns a refused typed text into a number. Made on first use.
     Steinberg::Vst::IEditController* textController();
