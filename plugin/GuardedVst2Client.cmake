@@ -4,10 +4,10 @@
 # before the client sees them. A typed value (effString2Parameter) that the parameter finds no value in
 # is refused and leaves the parameter as it is: JUCE always sets a number and answers success.
 # Suspend and resume (effMainsChanged) free and reallocate the buffers a process call writes: a host that
-# suspends on one thread while another processes would have the process call write freed memory. A
-# vantor::Vst2ProcessGate keeps them apart: suspend and resume wait for a running process call, and a process
-# call (or an event delivery) that meets a suspend or resume under way, or an instance suspended after it
-# played, writes silence instead of waiting.
+# suspends on one thread while another processes would have the process call write freed memory. The entry guard
+# keeps them apart with a vantor::Vst2ProcessGate per effect: suspend and resume wait for a running process call,
+# and a process call (or an event delivery) that meets a suspend or resume under way writes silence (drops its
+# events) instead of waiting. The client's copy writes silence for an instance suspended after it played.
 #
 # The numbers of the VST 2.4 interface that the free header does not know (it gives them placeholder values no
 # host sends or understands, and flags it does not know the value 0): the opcodes of bypass, tail size, keyboard
