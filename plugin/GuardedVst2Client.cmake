@@ -4,18 +4,23 @@
 # before the client sees them. A typed value (effString2Parameter) that the parameter finds no value in
 # is refused and leaves the parameter as it is: JUCE always sets a number and answers success.
 # Suspend and resume (effMainsChanged) free and reallocate the buffers a process call writes: a host that
-# suspends on one thread while another processes would have the process call write freed memory. A
-# vantor::Vst2ProcessGate keeps them apart: suspend and resume wait for a running process call, and a process
-# call (or an event delivery) that meets a suspend or resume under way, or an instance suspended after it
-# played, writes silence instead of waiting.
+# suspends on one thread while another processes would have the process call write freed memory. The entry guard
+# keeps them apart with a vantor::Vst2ProcessGate per effect: suspend and resume wait for a running process call,
+# and a process call (or an event delivery) that meets a suspend or resume under way writes silence (drops its
+# events) instead of waiting. The client's copy writes silence for an instance suspended after it played.
 #
 # The numbers of the VST 2.4 interface that the free header does not know (it gives them placeholder values no
-# host sends or understands, and flags it does not know the value 0) are taken from Vst2Interface.h wherever the
-# client uses one: the opcodes of bypass, tail size, keyboard focus and MIDI channel counts the host asks, the
-# notices of changed processing figures (audioMasterIOChanged) and of a changed display (audioMasterUpdateDisplay)
-# and the vendor-specific call the client sends, the pin flags (else hosts read the stereo output as two inactive mono pins), and the SMPTE frame
-# rates and fields of the host's time info. The client also answers effGetParameterProperties
-# (Vst2ParameterProperties.h): switches, steps and groups of the parameters.
+# host sends or understands, and flags it does not know the value 0): the opcodes of bypass, tail size, keyboard
+# focus and MIDI channel counts the host asks reach the client from the entry guard under the header's placeholders;
+# the guard answers effGetParameterProperties itself (Vst2ParameterProperties.h: switches, steps and groups of the
+# parameters). The client's copy takes from Vst2Interface.h the notices of changed processing figures
+# (audioMasterIOChanged) and of a changed display (audioMasterUpdateDisplay) and the vendor-specific call it sends,
+# the pin flags (else hosts read the stereo output as two inactive mono pins), and the SMPTE frame rates and fields
+# of the host's time info. A pin's texts end inside their fields (a label too long for the short one gives it the
+# channel's abbreviation).
+#
+# A program or a chunk the host hands over itself (effSetProgram, effSetChunk) brings no display update, inside the
+# call or after it: hosts take one for an edit of the program they loaded (Ardour marks it modified).
 #
 # The latency field: the client sets it in resume(), on the host's thread, and again when the processor reports
 # a change, on the thread that reports it: here the plug-in's own message thread, which also announces a new tail

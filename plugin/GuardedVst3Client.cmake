@@ -14,6 +14,15 @@
 #   changed) makes the controller take over the processor's values and (outside the host's own
 #   setState, which the host follows with setComponentState) ask the host to re-read them, so the
 #   processor need not send one automation message per parameter.
+# - Every call into the host (restartComponent, setDirty, notifyProgramListChange, performEdit and its brackets) is
+#   made on the thread the host drives the controller from (the one that initialised it) or inside one of the host's
+#   calls (plugin/Vst3HostCalls.h). A restart request that arises elsewhere (the plug-in's own message thread: a new
+#   tail) is held and made at the host's next call into the controller, or at a tick of the run loop the host offers
+#   in its context. A value that changes elsewhere reaches the host as an output change of the next block.
+# - Ardour 7 (7.3) holds a lock through its calls that load a program or a preset which its handler of a restart
+#   request takes: in that host alone (known by its executable, its library folder or the name it gives the plug-in)
+#   a request made inside such a call is sent after it from the message loop, and a program it chooses hands its
+#   values out as output changes first (plugin/Vst3RestarterAfterHostCall.h).
 # - A typed value (getParamValueByString) that the parameter finds no value in is refused: JUCE
 #   always answers with a number and success.
 # - A program the host chooses (it sets the program-change parameter on the controller) is not sent
@@ -33,8 +42,6 @@
 # - The host's input events are read through WellFormedVst3Events (plugin/Vst3CheckedEvents.h), which leaves
 #   out every event whose stated size the client cannot trust: JUCE copied a data event by its stated size,
 #   and a size of 0xFFFFFFFF (JUCE's hosting makes one of a lone 0xF0) crashed the host.
-# - No editor view is made without a display to show it on (isEditorDisplayAvailable, shell/EditorDisplay.h):
-#   the host is told there is none instead of getting a view that cannot be shown.
 # - A processor's announced change of latency reaches the host even when the latency stayed (a new tail).
 # - The parameters that stand for MIDI controllers (16 channels of 130 controller numbers, through which
 #   hosts send the sustain pedal and other controllers) are answered from their number instead of one SDK

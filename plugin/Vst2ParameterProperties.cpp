@@ -81,19 +81,19 @@ ParameterProperties describeParameter (std::span<const ParameterFacts> parameter
     return properties;
 }
 
-bool answerParameterProperties (juce::AudioProcessor& processor,
-                                std::span<juce::AudioProcessorParameter* const> parameters, int index, void* destination)
+bool answerParameterProperties (juce::AudioProcessor& processor, int index, void* destination)
 {
-    if (destination == nullptr || index < 0 || (std::size_t) index >= parameters.size())
+    const auto& parameters = processor.getParameters();
+    if (destination == nullptr || index < 0 || index >= parameters.size())
         return false;
 
     auto* groups = dynamic_cast<AudioPluginInstanceExtendedParameters*> (&processor);
     std::vector<ParameterFacts> facts;
-    facts.reserve (parameters.size());
+    facts.reserve ((std::size_t) parameters.size());
 
-    for (std::size_t i = 0; i < parameters.size(); ++i)
+    for (std::size_t i = 0; i < (std::size_t) parameters.size(); ++i)
     {
-        const auto* parameter = parameters[i];
+        const auto* parameter = parameters[(int) i];
         if (parameter == nullptr)
         {
             facts.emplace_back();

@@ -31,9 +31,8 @@ struct ParameterFacts
 // always normalised in this interface). A continuous parameter has no step.
 ParameterProperties describeParameter (std::span<const ParameterFacts> parameters, int index);
 
-// Answers effGetParameterProperties for parameter `index` of the client's list, writing the properties to the
-// host's structure at destination. The groups are those the processor names through its extended parameter
-// interface. False (nothing written) for an index out of range or no destination.
-bool answerParameterProperties (juce::AudioProcessor& processor,
-                                std::span<juce::AudioProcessorParameter* const> parameters, int index, void* destination);
+// Answers effGetParameterProperties for parameter `index` of the processor's list (the client's), writing the
+// properties to the host's structure at destination. The groups are those the processor names through its extended
+// parameter interface. False (nothing written) for an index out of range or no destination.
+bool answerParameterProperties (juce::AudioProcessor& processor, int index, void* destination);
 } // namespace vantor::vst2

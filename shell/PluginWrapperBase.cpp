@@ -108,7 +108,12 @@ void PluginWrapperBase::onTimer()
 
 bool PluginWrapperBase::tailChangedSinceAnnounced() const noexcept
 {
-    return getTailLengthSeconds() != announcedTail.load (std::memory_order_relaxed);
+    return isPrepared() && getTailLengthSeconds() != announcedTail.load (std::memory_order_relaxed);
+}
+
+void PluginWrapperBase::noteTailReadOnPrepare() noexcept
+{
+    announcedTail.store (getTailLengthSeconds(), std::memory_order_relaxed);
 }
 
 bool PluginWrapperBase::hasHousekeeping()
@@ -139,7 +144,13 @@ juce::File PluginWrapperBase::skinFolder() const
 
 bool PluginWrapperBase::hasEditor() const
 {
-    return findUiLayoutFile (skinFolder()).file != juce::File();
+    if (findUiLayoutFile (skinFolder()).file == juce::File())
+        return false;
+
+    // A VST3 host asks when it is about to make a view: with no display to show it on it is told there is none,
+    // instead of getting a view that cannot be shown. Other formats ask while the host loads the plug-in, which
+    // touches no display; their editor is refused where it is made (createEditor).
+    return wrapperType != wrapperType_VST3 || isEditorDisplayAvailable();
 }
 
 juce::AudioProcessorEditor* PluginWrapperBase::createEditor()

@@ -78,7 +78,7 @@ public:
         return reportedTailSeconds (instrument.getTailSeconds (getHostBpm()));
     }
     // The host hears of a new tail length at the first tick where nothing sounds (VST3: restartComponent, VST2:
-    // audioMasterIOChanged).
+    // audioMasterIOChanged), once it has prepared the instance: it reads the tail when it prepares it.
     bool tailChangedSinceAnnounced() const noexcept;
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
@@ -97,6 +97,8 @@ public:
     }
 
 protected:
+    // The host prepares the instance and reads its tail length as it stands: nothing is left to tell it.
+    void noteTailReadOnPrepare() noexcept;
     // Hands a host block to the audio side (the audio-thread object), before the instrument renders it.
     virtual void runAudioSide (const AudioBlockInfo& block, juce::AudioBuffer<float>& buffer);
     // The block information of a host block of numSamples, then the running position moves on.

@@ -21,6 +21,7 @@ void SynthWrapperMorrow::prepareToPlay (double sampleRate, int maximumBlockSize)
     readProgramsAheadForAudio();
     bypassFade.prepare (sampleRate);
     MorrowDSP::prepareToPlay (sampleRate, maximumBlockSize);
+    noteTailReadOnPrepare();
     processPendingNotesNow();
 }
 

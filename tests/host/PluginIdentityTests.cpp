@@ -59,7 +59,8 @@ TEST_P (BuiltPluginIdentityTest, PublishesTheInstrumentIdentity)
     }
 }
 
-// Hosts show one stereo output, not two mono ones: both channels active, one stereo pair.
+// Hosts show one stereo output, not two mono ones: both channels active, one stereo pair. A VST2 pin's texts end
+// inside their fields, and its short label still tells the channel.
 TEST_P (BuiltPluginIdentityTest, OutputIsOneActiveStereoPair)
 {
     const auto pins = plugin->outputPins();
@@ -69,6 +70,11 @@ TEST_P (BuiltPluginIdentityTest, OutputIsOneActiveStereoPair)
         EXPECT_TRUE (pins[i].active) << "pin " << i;
         EXPECT_EQ (pins[i].startsStereoPair, i == 0) << "pin " << i;
         EXPECT_EQ (pins[i].arrangement, "Stereo") << "pin " << i;
+        EXPECT_TRUE (pins[i].textsWithinFields) << "pin " << i;
+        if (GetParam() == BuiltFormat::vst2)
+        {
+            EXPECT_TRUE (pins[i].shortLabel.endsWith (i == 0 ? "L" : "R")) << pins[i].shortLabel;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // figure changed, once nothing sounds.
 
 #include "tests/host/HostedPluginFixture.h"
+#include "tests/support/MessagePump.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -25,8 +26,8 @@ protected:
         return renderUntilTail ([expected] (double tail) { return tail == expected; });
     }
 
-    // Silent blocks for `seconds` of audio, at about real time (the plug-in's ticks run between them, as in a
-    // host) or as fast as they render.
+    // Silent blocks for `seconds` of audio, at about real time (the plug-in's ticks and the host's message loop,
+    // whose run loop tells the host, run between them, as in a host) or as fast as they render.
     void renderSilence (double seconds, bool paced)
     {
         juce::AudioBuffer<float> buffer (2, 512);
@@ -36,7 +37,7 @@ protected:
             buffer.clear();
             plugin->process (buffer, midi);
             if (paced)
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                pumpPendingMessages (10);
         }
     }
 
@@ -122,7 +123,8 @@ TEST_P (TailLength, ANewTailIsToldOnceNothingSounds)
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    // Blocks at about real time, so the plug-in's ticks run between them as they do in a host.
+    // Blocks at about real time, so the plug-in's ticks and the host's message loop run between them as they do in
+    // a host.
     auto play = [&] (double seconds, bool paced)
     {
         for (int block = 0; block < (int) (seconds * 48000.0 / blockSize); ++block)
@@ -131,7 +133,7 @@ TEST_P (TailLength, ANewTailIsToldOnceNothingSounds)
             plugin->process (buffer, midi);
             midi.clear();
             if (paced)
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                pumpPendingMessages (10);
         }
     };
     // The reverb switched on may ring for its tail; then its own notice is given.

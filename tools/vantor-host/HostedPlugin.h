@@ -47,6 +47,10 @@ struct HostedOutputPin
     bool active = false;
     bool startsStereoPair = false;
     juce::String arrangement;
+    // VST2 only: the pin's short label, and whether its texts ended inside their fields (terminator included) and
+    // left the bytes after the interface's structure alone.
+    juce::String shortLabel;
+    bool textsWithinFields = true;
 };
 
 // What a plug-in sent back to a host that selected one of its programs from the host's own list: the edits
@@ -169,6 +173,10 @@ public:
     virtual void idleEditor() = 0;
     virtual void closeEditor() = 0;
     virtual HostedGestures gestures() const = 0;
+    // The calls the plug-in made into the host since it was loaded from a thread other than the one that loaded it
+    // (the one a host drives the plug-in from), outside any call the host was making into the plug-in there: their
+    // names, in the order they came.
+    virtual juce::StringArray callsFromElsewhere() const = 0;
 
     // Makes the instance ready to process blocks of up to maxBlockSize samples; the transport restarts
     // at sample 0. Offline tells the plug-in that rendering need not keep up with real time.

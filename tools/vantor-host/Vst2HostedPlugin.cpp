@@ -145,6 +145,7 @@ VstIntPtr Vst2HostedPlugin::hostCallback (AEffect* effect, int opcode, int index
 
 VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, float)
 {
+    callThreads.record ("audioMaster opcode", opcode);
     if (juce::isPositiveAndBelow (opcode, (int) hostCallsByOpcode.size()))
         hostCallsByOpcode[(size_t) opcode].fetch_add (1, std::memory_order_relaxed);
     else
@@ -206,7 +207,11 @@ std::unique_ptr<HostedPlugin> Vst2HostedPlugin::load (const juce::File& module, 
     // The instance exists before the effect so that callbacks during creation find their answers.
     std::unique_ptr<Vst2HostedPlugin> host (new Vst2HostedPlugin (library, nullptr));
     instanceBeingCreated = host.get();
-    AEffect* effect = entry (&Vst2HostedPlugin::hostCallback);
+    AEffect* effect = nullptr;
+    {
+        const HostCallThreads::HostCall hostCall;
+        effect = entry (&Vst2HostedPlugin::hostCallback);
+    }
     instanceBeingCreated = nullptr;
 
     if (effect == nullptr)
@@ -280,6 +285,7 @@ Vst2HostedPlugin::~Vst2HostedPlugin()
 
 VstIntPtr Vst2HostedPlugin::dispatch (int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
+    const HostCallThreads::HostCall hostCall;
     return effect != nullptr ? effect->dispatcher (effect, opcode, index, value, ptr, opt) : 0;
 }
 
@@ -349,6 +355,7 @@ HostedParameter Vst2HostedPlugin::describeParameter (int index)
 
     // The interface only shows the text of the current value: visit each value, then restore.
     const float current = parameterValue (index);
+    const HostCallThreads::HostCall hostCall;
     const auto textAt = [this, index] (float value)
     {
         effect->setParameter (effect, index, value);
@@ -363,11 +370,13 @@ HostedParameter Vst2HostedPlugin::describeParameter (int index)
 
 float Vst2HostedPlugin::parameterValue (int index)
 {
+    const HostCallThreads::HostCall hostCall;
     return juce::isPositiveAndBelow (index, numParameters()) ? effect->getParameter (effect, index) : 0.0f;
 }
 
 void Vst2HostedPlugin::setParameterValue (int index, float normalisedValue)
 {
+    const HostCallThreads::HostCall hostCall;
     if (juce::isPositiveAndBelow (index, numParameters()))
         effect->setParameter (effect, index, juce::jlimit (0.0f, 1.0f, normalisedValue));
 }
@@ -421,12 +430,28 @@ juce::String Vst2HostedPlugin::currentProgramName()
 std::vector<HostedOutputPin> Vst2HostedPlugin::outputPins()
 {
     std::vector<HostedOutputPin> pins;
+    // The interface's structure, then bytes no text may reach (VST 2.4's own structure has room for later fields).
+    constexpr unsigned char untouched = 0x7f;
+    struct Answer
+    {
+        VstPinProperties properties;
+        unsigned char after[48];
+    };
+    const auto endsWithin = [] (const char* field, size_t size) { return ::strnlen (field, size) < size; };
     for (int i = 0; i < ident.numOutputChannels; ++i)
     {
-        VstPinProperties properties {};
+        Answer answer;
+        std::memset (&answer, untouched, sizeof (answer));
+        auto& properties = answer.properties;
         HostedOutputPin pin;
         if (dispatch (effGetOutputProperties, i, 0, &properties) != 0)
         {
+            pin.textsWithinFields = endsWithin (properties.label, sizeof (properties.label))
+                                    && endsWithin (properties.shortLabel, sizeof (properties.shortLabel))
+                                    && std::all_of (std::begin (answer.after), std::end (answer.after),
+                                                    [] (unsigned char byte) { return byte == untouched; });
+            if (pin.textsWithinFields)
+                pin.shortLabel = juce::String::fromUTF8 (properties.shortLabel);
             pin.active = (properties.flags & vst2::kPinIsActive) != 0;
             pin.startsStereoPair = (properties.flags & vst2::kPinIsStereo) != 0;
             if ((properties.flags & vst2::kPinUseSpeaker) != 0)
@@ -524,6 +549,11 @@ void Vst2HostedPlugin::closeEditor()
 HostedGestures Vst2HostedPlugin::gestures() const
 {
     return { gesturesBegun.load (std::memory_order_relaxed), gesturesEnded.load (std::memory_order_relaxed) };
+}
+
+juce::StringArray Vst2HostedPlugin::callsFromElsewhere() const
+{
+    return callThreads.callsFromElsewhere();
 }
 
 std::optional<int> Vst2HostedPlugin::automationMessageCount() const
@@ -655,6 +685,7 @@ void Vst2HostedPlugin::process (juce::AudioBuffer<float>& buffer, const juce::Mi
     for (int ch = 0; ch < numOuts; ++ch)
         outputPointers[(size_t) ch] = buffer.getWritePointer (ch);
 
+    const HostCallThreads::HostCall hostCall;
     instanceProcessing = this;
     queueMidi (midi, numSamples);
 
@@ -678,6 +709,7 @@ bool Vst2HostedPlugin::processCarelessly (int frames, bool nullChannelArrays)
         channels.push_back (scratch.getWritePointer (ch));
 
     float** arrays = nullChannelArrays ? nullptr : channels.data();
+    const HostCallThreads::HostCall hostCall;
     effect->processReplacing (effect, arrays, arrays, frames);
     return true;
 }

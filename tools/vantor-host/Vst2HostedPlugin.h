@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/vantor-host/HostCallThreads.h"
 #include "tools/vantor-host/HostedPlugin.h"
 #include "tools/vantor-host/RenderTransport.h"
 #include "tools/vantor-host/Vst2Abi.h"
@@ -52,6 +53,7 @@ public:
     void idleEditor() override;
     void closeEditor() override;
     HostedGestures gestures() const override;
+    juce::StringArray callsFromElsewhere() const override;
 
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     bool answerProcessLevelUnsupported (bool unsupported) override;
@@ -82,6 +84,8 @@ private:
     VstIntPtr answerHost (int opcode, int index, VstIntPtr value, void* ptr, float opt);
     void queueMidi (const juce::MidiBuffer& midi, int numSamples);
 
+    // Made first: the plug-in calls back from the moment it starts.
+    HostCallThreads callThreads;
     void* library = nullptr;
     AEffect* effect = nullptr;
     HostedIdentity ident;

@@ -3,8 +3,10 @@
 #include "tools/vantor-host/PluginLoaders.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstevents.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 #include <pluginterfaces/vst/ivstunits.h>
 #include <public.sdk/source/common/memorystream.h>
@@ -112,6 +114,115 @@ private:
     std::vector<Queue> queues;
 };
 
+// The note events of one process call as a host hands them over. Lives on the caller's stack for the call.
+class NoteEventList final : public Steinberg::Vst::IEventList
+{
+public:
+    explicit NoteEventList (const juce::MidiBuffer& midi)
+    {
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+            Steinberg::Vst::Event event {};
+            event.sampleOffset = metadata.samplePosition;
+            if (message.isNoteOn())
+            {
+                event.type = Steinberg::Vst::Event::kNoteOnEvent;
+                event.noteOn.channel = (Steinberg::int16) (message.getChannel() - 1);
+                event.noteOn.pitch = (Steinberg::int16) message.getNoteNumber();
+                event.noteOn.velocity = message.getFloatVelocity();
+                event.noteOn.noteId = -1;
+            }
+            else if (message.isNoteOff())
+            {
+                event.type = Steinberg::Vst::Event::kNoteOffEvent;
+                event.noteOff.channel = (Steinberg::int16) (message.getChannel() - 1);
+                event.noteOff.pitch = (Steinberg::int16) message.getNoteNumber();
+                event.noteOff.velocity = message.getFloatVelocity();
+                event.noteOff.noteId = -1;
+            }
+            else
+            {
+                continue;
+            }
+            events.push_back (event);
+        }
+    }
+
+    Steinberg::int32 PLUGIN_API getEventCount() override { return (Steinberg::int32) events.size(); }
+    Steinberg::tresult PLUGIN_API getEvent (Steinberg::int32 index, Steinberg::Vst::Event& event) override
+    {
+        if (index < 0 || index >= getEventCount())
+            return Steinberg::kResultFalse;
+        event = events[(size_t) index];
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::tresult PLUGIN_API addEvent (Steinberg::Vst::Event&) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
+    {
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    std::vector<Steinberg::Vst::Event> events;
+};
+
+// The run loop a Linux host offers its plug-ins: the plug-in's timers tick on the host's message thread (the one
+// that made the controller, whose messages the host runs). Handed to the controller as its host context.
+class Vst3HostedPlugin::HostRunLoop final : public Steinberg::Linux::IRunLoop
+{
+public:
+    Steinberg::tresult PLUGIN_API registerEventHandler (Steinberg::Linux::IEventHandler*,
+                                                        Steinberg::Linux::FileDescriptor) override
+    {
+        return Steinberg::kNotImplemented;
+    }
+    Steinberg::tresult PLUGIN_API unregisterEventHandler (Steinberg::Linux::IEventHandler*) override
+    {
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API registerTimer (Steinberg::Linux::ITimerHandler* handler,
+                                                 Steinberg::Linux::TimerInterval milliseconds) override
+    {
+        if (handler == nullptr || milliseconds == 0)
+            return Steinberg::kInvalidArgument;
+        ticks.push_back (std::make_unique<Tick> (*handler, (int) milliseconds));
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API unregisterTimer (Steinberg::Linux::ITimerHandler* handler) override
+    {
+        std::erase_if (ticks, [handler] (const auto& tick) { return &tick->handler == handler; });
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override
+    {
+        using namespace Steinberg;
+        if (FUnknownPrivate::iidEqual (iid, FUnknown::iid) || FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+        {
+            *object = static_cast<Linux::IRunLoop*> (this);
+            return kResultOk;
+        }
+        *object = nullptr;
+        return kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    struct Tick final : private juce::Timer
+    {
+        Tick (Steinberg::Linux::ITimerHandler& h, int milliseconds) : handler (h) { startTimer (milliseconds); }
+        ~Tick() override { stopTimer(); }
+        void timerCallback() override { handler.onTimer(); }
+        Steinberg::Linux::ITimerHandler& handler;
+    };
+
+    std::vector<std::unique_ptr<Tick>> ticks;
+};
+
 class Vst3HostedPlugin::TransportPlayHead final : public juce::AudioPlayHead
 {
 public:
@@ -130,6 +241,8 @@ class Vst3HostedPlugin::AnswerRecorder final : public Steinberg::Vst::IComponent
                                                public Steinberg::Vst::IUnitHandler
 {
 public:
+    explicit AnswerRecorder (HostCallThreads& threadsIn) : threads (threadsIn) {}
+
     std::optional<Steinberg::Vst::ParamID> programParameter;
     // Restart requests for a change of the processing figures, from the first on (never forgotten).
     std::atomic<int> latencyRestarts { 0 };
@@ -189,15 +302,25 @@ public:
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
-    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override
+    {
+        threads.record ("beginEdit");
+        return Steinberg::kResultOk;
+    }
     Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue) override
     {
+        threads.record ("performEdit");
         ++(programParameter == id ? programEdits : parameterEdits);
         return Steinberg::kResultOk;
     }
-    Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override
+    {
+        threads.record ("endEdit");
+        return Steinberg::kResultOk;
+    }
     Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32 flags) override
     {
+        threads.record ("restartComponent");
         if ((flags & Steinberg::Vst::kLatencyChanged) != 0)
             ++latencyRestarts;
         std::function<void()> call;
@@ -220,10 +343,15 @@ public:
         return Steinberg::kResultOk;
     }
 
-    Steinberg::tresult PLUGIN_API notifyUnitSelection (Steinberg::Vst::UnitID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API notifyUnitSelection (Steinberg::Vst::UnitID) override
+    {
+        threads.record ("notifyUnitSelection");
+        return Steinberg::kResultOk;
+    }
     Steinberg::tresult PLUGIN_API notifyProgramListChange (Steinberg::Vst::ProgramListID,
                                                            Steinberg::int32 programIndex) override
     {
+        threads.record ("notifyProgramListChange");
         if (choosing || chosen)
         {
             programNamed = programIndex;
@@ -234,17 +362,31 @@ public:
 
     Steinberg::tresult PLUGIN_API setDirty (Steinberg::TBool state) override
     {
+        threads.record ("setDirty");
         if (state != 0)
             markedDirty = true;
         return Steinberg::kResultOk;
     }
-    Steinberg::tresult PLUGIN_API requestOpenEditor (Steinberg::FIDString) override { return Steinberg::kResultFalse; }
-    Steinberg::tresult PLUGIN_API startGroupEdit() override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API finishGroupEdit() override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API requestOpenEditor (Steinberg::FIDString) override
+    {
+        threads.record ("requestOpenEditor");
+        return Steinberg::kResultFalse;
+    }
+    Steinberg::tresult PLUGIN_API startGroupEdit() override
+    {
+        threads.record ("startGroupEdit");
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API finishGroupEdit() override
+    {
+        threads.record ("finishGroupEdit");
+        return Steinberg::kResultOk;
+    }
 
 private:
     void choose (const std::function<void()>& call)
     {
+        const HostCallThreads::HostCall hostCall;
         choosingThread = std::this_thread::get_id();
         choosing = true;
         call();
@@ -262,6 +404,7 @@ private:
     std::atomic<bool> programNamedAfterReread { false };
     std::mutex pendingLock;
     std::function<void()> atNextRestart;
+    HostCallThreads& threads;
 };
 
 // Counts the edit gestures the plug-in announces (JUCE's hosting passes the controller's beginEdit and endEdit on
@@ -269,14 +412,25 @@ private:
 class Vst3HostedPlugin::GestureCounter final : public juce::AudioProcessorListener
 {
 public:
+    explicit GestureCounter (HostCallThreads& threadsIn) : threads (threadsIn) {}
+
     HostedGestures counts() const { return { begun.load(), ended.load() }; }
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begun; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ended; }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override
+    {
+        threads.record ("beginEdit");
+        ++begun;
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override
+    {
+        threads.record ("endEdit");
+        ++ended;
+    }
 
 private:
+    HostCallThreads& threads;
     std::atomic<int> begun { 0 }, ended { 0 };
 };
 
@@ -313,7 +467,9 @@ std::unique_ptr<HostedPlugin> Vst3HostedPlugin::load (const juce::File& bundle, 
 
 Vst3HostedPlugin::Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> inst,
                                     const juce::PluginDescription& description)
-    : instance (std::move (inst)), playHead (std::make_unique<TransportPlayHead> (transport))
+    : runLoop (std::make_unique<HostRunLoop>()),
+      instance (std::move (inst)),
+      playHead (std::make_unique<TransportPlayHead> (transport))
 {
     ident.format = "VST3";
     ident.name = description.name;
@@ -329,7 +485,7 @@ Vst3HostedPlugin::Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> i
     ident.acceptsMidi = instance->acceptsMidi();
 
     instance->setPlayHead (playHead.get());
-    gestureCounter = std::make_unique<GestureCounter>();
+    gestureCounter = std::make_unique<GestureCounter> (callThreads);
     instance->addListener (gestureCounter.get());
 
     const juce::File bundle (description.fileOrIdentifier);
@@ -354,24 +510,30 @@ Vst3HostedPlugin::~Vst3HostedPlugin()
     instance.reset();
 }
 
+Steinberg::Vst::IComponent* Vst3HostedPlugin::component() const
+{
+    struct ComponentOf final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { found = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* found = nullptr;
+    } visitor;
+    instance->getExtensions (visitor);
+    return visitor.found;
+}
+
 Steinberg::Vst::IEditController* Vst3HostedPlugin::textController()
 {
     if (controller != nullptr)
         return controller;
 
-    struct ComponentOf final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-    instance->getExtensions (visitor);
-    if (visitor.component == nullptr || ! module.open (modulePath.getFullPathName()))
+    auto* const hosted = component();
+    if (hosted == nullptr || ! module.open (modulePath.getFullPathName()))
         return nullptr;
 
     using GetFactory = Steinberg::IPluginFactory* (*) ();
     auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
     Steinberg::TUID controllerId {};
-    if (getFactory == nullptr || visitor.component->getControllerClassId (controllerId) != Steinberg::kResultTrue)
+    if (getFactory == nullptr || hosted->getControllerClassId (controllerId) != Steinberg::kResultTrue)
         return nullptr;
 
     Steinberg::IPtr<Steinberg::IPluginFactory> factory (getFactory(), false);
@@ -382,13 +544,13 @@ Steinberg::Vst::IEditController* Vst3HostedPlugin::textController()
         || made == nullptr)
         return nullptr;
     Steinberg::IPtr<Steinberg::Vst::IEditController> madeController (made, false);
-    if (madeController->initialize (nullptr) != Steinberg::kResultOk)
+    if (madeController->initialize (offersRunLoop ? runLoop.get() : nullptr) != Steinberg::kResultOk)
         return nullptr;
 
     Steinberg::Vst::IConnectionPoint* ours = nullptr;
     Steinberg::Vst::IConnectionPoint* theirs = nullptr;
     madeController->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &ours);
-    visitor.component->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &theirs);
+    hosted->queryInterface (Steinberg::Vst::IConnectionPoint::iid, (void**) &theirs);
     controllerConnection = Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> (ours, false);
     componentConnection = Steinberg::IPtr<Steinberg::Vst::IConnectionPoint> (theirs, false);
     if (ours == nullptr || theirs == nullptr || ours->connect (theirs) != Steinberg::kResultTrue)
@@ -399,7 +561,7 @@ Steinberg::Vst::IEditController* Vst3HostedPlugin::textController()
         return nullptr;
     }
     controller = madeController;
-    answers = std::make_unique<AnswerRecorder>();
+    answers = std::make_unique<AnswerRecorder> (callThreads);
     controller->setComponentHandler (answers.get());
     answers->programParameter = programParameterId();
     return controller;
@@ -533,6 +695,7 @@ float Vst3HostedPlugin::parameterValue (int index)
 
 void Vst3HostedPlugin::setParameterValue (int index, float normalisedValue)
 {
+    const HostCallThreads::HostCall hostCall;
     if (auto* p = parameter (index))
         p->setValue (juce::jlimit (0.0f, 1.0f, normalisedValue));
 }
@@ -574,13 +737,8 @@ void Vst3HostedPlugin::selectProgramAsHost (int index, ChoiceThread thread)
     // host attaches its run loop: the plug-in then answers on that thread. The choice is therefore made from
     // the plug-in's message thread, at the restart request that a restore of the current state brings about.
     // A host choosing on a thread of its own makes the call at once, there.
-    struct ComponentOf final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-    instance->getExtensions (visitor);
-    if (visitor.component == nullptr)
+    auto* const hosted = component();
+    if (hosted == nullptr)
         return;
 
     const auto value = (double) index / (double) juce::jmax (1, numPrograms() - 1);
@@ -595,7 +753,18 @@ void Vst3HostedPlugin::selectProgramAsHost (int index, ChoiceThread thread)
     auto current = stateChunk();
     const auto stream = Steinberg::owned (
         new Steinberg::MemoryStream (current.getData(), (Steinberg::TSize) current.getSize()));
-    visitor.component->setState (stream);
+    hosted->setState (stream);
+}
+
+bool Vst3HostedPlugin::setComponentStateOnly (const juce::MemoryBlock& state)
+{
+    const HostCallThreads::HostCall hostCall;
+    auto* const hosted = component();
+    if (hosted == nullptr)
+        return false;
+    const auto stream = Steinberg::owned (
+        new Steinberg::MemoryStream (const_cast<void*> (state.getData()), (Steinberg::TSize) state.getSize()));
+    return hosted->setState (stream) == Steinberg::kResultTrue;
 }
 
 void Vst3HostedPlugin::setComponentStateAsHost (const juce::MemoryBlock& state)
@@ -615,15 +784,19 @@ void Vst3HostedPlugin::setComponentStateAsHost (const juce::MemoryBlock& state)
 
 std::optional<std::map<Steinberg::Vst::ParamID, double>> Vst3HostedPlugin::processTakingOutputChanges (int numSamples)
 {
-    struct ComponentOf final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-    instance->getExtensions (visitor);
-    if (visitor.component == nullptr || ! prepared || numSamples <= 0 || numSamples > maxBlock)
+    juce::AudioBuffer<float> silent (juce::jmax (1, ident.numOutputChannels), juce::jmax (1, numSamples));
+    return processOnComponent (silent, {}, {});
+}
+
+std::optional<std::map<Steinberg::Vst::ParamID, double>> Vst3HostedPlugin::processOnComponent (
+    juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, const std::vector<InputChange>& changes)
+{
+    const HostCallThreads::HostCall hostCall;
+    auto* const hosted = component();
+    const int numSamples = audio.getNumSamples();
+    if (hosted == nullptr || ! prepared || numSamples <= 0 || numSamples > maxBlock)
         return std::nullopt;
-    Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor (visitor.component);
+    Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor (hosted);
     if (processor == nullptr)
         return std::nullopt;
 
@@ -635,10 +808,10 @@ std::optional<std::map<Steinberg::Vst::ParamID, double>> Vst3HostedPlugin::proce
     const BusDirection directions[] = { kInput, kOutput };
     for (int d = 0; d < 2; ++d)
     {
-        for (Steinberg::int32 b = 0, n = visitor.component->getBusCount (kAudio, directions[d]); b < n; ++b)
+        for (Steinberg::int32 b = 0, n = hosted->getBusCount (kAudio, directions[d]); b < n; ++b)
         {
             BusInfo info {};
-            visitor.component->getBusInfo (kAudio, directions[d], b, info);
+            hosted->getBusInfo (kAudio, directions[d], b, info);
             AudioBusBuffers bus {};
             bus.numChannels = info.channelCount;
             buses[d].push_back (bus);
@@ -657,6 +830,13 @@ std::optional<std::map<Steinberg::Vst::ParamID, double>> Vst3HostedPlugin::proce
         }
 
     ParameterChangesRecord input, output;
+    for (const auto& change : changes)
+    {
+        Steinberg::int32 queueIndex = 0, pointIndex = 0;
+        if (auto* queue = input.addParameterData (change.id, queueIndex))
+            queue->addPoint (change.sampleOffset, change.value, pointIndex);
+    }
+    NoteEventList events (midi);
     ProcessData data {};
     data.processMode = kRealtime;
     data.symbolicSampleSize = kSample32;
@@ -667,8 +847,21 @@ std::optional<std::map<Steinberg::Vst::ParamID, double>> Vst3HostedPlugin::proce
     data.outputs = buses[1].empty() ? nullptr : buses[1].data();
     data.inputParameterChanges = &input;
     data.outputParameterChanges = &output;
+    data.inputEvents = &events;
     if (processor->process (data) != Steinberg::kResultTrue)
         return std::nullopt;
+
+    // The first output bus's channels (after every input channel), as many as the buffer has.
+    size_t firstOutput = 0;
+    for (const auto& bus : buses[0])
+        firstOutput += (size_t) bus.numChannels;
+    const int outputChannels = buses[1].empty()
+                                   ? 0
+                                   : juce::jmin (audio.getNumChannels(), (int) buses[1].front().numChannels);
+    audio.clear();
+    for (int c = 0; c < outputChannels; ++c)
+        audio.copyFrom (c, 0, pointers[firstOutput + (size_t) c], numSamples);
+    transport.advance (numSamples);
     return output.lastValues();
 }
 
@@ -706,7 +899,7 @@ std::vector<HostedOutputPin> Vst3HostedPlugin::outputPins()
         const auto layout = bus->getCurrentLayout();
         for (int c = 0; c < layout.size(); ++c)
             pins.push_back (
-                { bus->isEnabled(), layout == juce::AudioChannelSet::stereo() && c == 0, layout.getDescription() });
+                { bus->isEnabled(), layout == juce::AudioChannelSet::stereo() && c == 0, layout.getDescription(), {}, true });
     }
     return pins;
 }
@@ -725,8 +918,8 @@ juce::MemoryBlock Vst3HostedPlugin::stateChunk()
     juce::MemoryBlock chunk;
 
     if (auto xml = juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), (int) wrapped.getSize()))
-        if (auto* component = xml->getChildByName (componentStateTag))
-            if (! chunk.fromBase64Encoding (component->getAllSubText()))
+        if (auto* element = xml->getChildByName (componentStateTag))
+            if (! chunk.fromBase64Encoding (element->getAllSubText()))
                 chunk.reset();
 
     return chunk;
@@ -776,28 +969,33 @@ HostedGestures Vst3HostedPlugin::gestures() const
     return gestureCounter->counts();
 }
 
+juce::StringArray Vst3HostedPlugin::callsFromElsewhere() const
+{
+    return callThreads.callsFromElsewhere();
+}
+
+void Vst3HostedPlugin::offerNoRunLoop()
+{
+    offersRunLoop = false;
+}
+
 std::optional<bool> Vst3HostedPlugin::setStateChunk (const void* data, size_t size)
 {
+    const HostCallThreads::HostCall hostCall;
     if (size > (size_t) INT_MAX / 2 || (data == nullptr && size > 0))
         return false;
 
     // JUCE's hosting drops the component's answer, so the chunk is offered to the component here
     // first. A refused chunk changed nothing; a taken one is restored once more through JUCE's
     // hosting below, so that its edit controller and parameter cache follow.
-    struct ComponentOf final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } visitor;
-    instance->getExtensions (visitor);
-    auto* component = visitor.component;
-    if (component == nullptr)
+    auto* const hosted = component();
+    if (hosted == nullptr)
         return false;
 
     const juce::MemoryBlock copy (data, size);
     const auto stream = Steinberg::owned (
         new Steinberg::MemoryStream (const_cast<void*> (copy.getData()), (Steinberg::TSize) copy.getSize()));
-    if (component->setState (stream) != Steinberg::kResultTrue)
+    if (hosted->setState (stream) != Steinberg::kResultTrue)
         return false;
 
     juce::XmlElement state (hostStateTag);
@@ -822,6 +1020,7 @@ void Vst3HostedPlugin::prepare (double sampleRate, int maxBlockSize, bool offlin
 
 void Vst3HostedPlugin::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi)
 {
+    const HostCallThreads::HostCall hostCall;
     const int numSamples = buffer.getNumSamples();
     const int neededChannels = juce::jmax (ident.numInputChannels, ident.numOutputChannels);
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "tools/vantor-host/HostCallThreads.h"
 #include "tools/vantor-host/HostedPlugin.h"
 #include "tools/vantor-host/RenderTransport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
 
@@ -53,6 +55,8 @@ public:
     void idleEditor() override {}
     void closeEditor() override;
     HostedGestures gestures() const override;
+    // The controller made here and JUCE's hosting record the thread of each call the plug-in makes into them.
+    juce::StringArray callsFromElsewhere() const override;
 
     // What a host reads back from the plug-in's controller after handing it `value` for the parameter at `index`
     // (the program-change parameter for -1); nothing when the controller or the parameter is out of reach.
@@ -64,6 +68,29 @@ public:
     // host that takes output parameter changes does, and returns the changes it handed out: each parameter's last
     // value. Nothing when the component cannot be reached.
     std::optional<std::map<Steinberg::Vst::ParamID, double>> processTakingOutputChanges (int numSamples);
+    // A parameter change the host hands the plug-in with a block, at a sample of that block.
+    struct InputChange
+    {
+        Steinberg::Vst::ParamID id = 0;
+        int sampleOffset = 0;
+        double value = 0.0;
+    };
+    // Runs one process call straight on the plug-in's component (after prepare), with the notes of `midi` and the
+    // input changes at their offsets, as a host that places them does (JUCE's hosting puts every change at sample
+    // 0); the first output bus lands in `audio`, whose length is the block's. Returns the output changes, each
+    // parameter's last value; nothing when the component cannot be reached. The transport advances.
+    std::optional<std::map<Steinberg::Vst::ParamID, double>> processOnComponent (juce::AudioBuffer<float>& audio,
+                                                                                 const juce::MidiBuffer& midi,
+                                                                                 const std::vector<InputChange>& changes);
+    // Hands the component alone a state on the calling thread, as a host restoring a project on a thread of its own
+    // does (JUCE's hosting, which follows with its own controller, is left out); the component's answer.
+    bool setComponentStateOnly (const juce::MemoryBlock& state);
+    // The controller made on first use is given no run loop (call before that): what the plug-in holds for the
+    // host's thread then waits for the host's next call into the controller.
+    void offerNoRunLoop();
+    // The id of the program-change parameter on the controller made here, if the plug-in has one.
+    std::optional<Steinberg::Vst::ParamID> programParameterId();
+
     // Every parameter's value as the controller made on first use holds it, by id (the program-change and the
     // MIDI-controller ones left out).
     std::map<Steinberg::Vst::ParamID, double> controllerValues();
@@ -76,16 +103,21 @@ private:
     class TransportPlayHead;
     class AnswerRecorder;
     class GestureCounter;
+    class HostRunLoop;
 
     Vst3HostedPlugin (std::unique_ptr<juce::AudioPluginInstance>, const juce::PluginDescription&);
 
     juce::AudioProcessorParameter* parameter (int index) const;
+    // The plug-in's component, as JUCE's hosting holds it; null when out of reach.
+    Steinberg::Vst::IComponent* component() const;
     // An edit controller of the plug-in's own, connected to the hosted component: JUCE's hosting keeps
     // its controller to itself and turns a refused typed text into a number. Made on first use.
     Steinberg::Vst::IEditController* textController();
-    // The id of the program-change parameter on that controller, if the plug-in has one.
-    std::optional<Steinberg::Vst::ParamID> programParameterId();
 
+    // Declared first: the plug-in's calls may come until the instance and the controller are gone.
+    HostCallThreads callThreads;
+    std::unique_ptr<HostRunLoop> runLoop;
+    bool offersRunLoop = true;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     HostedIdentity ident;
     RenderTransport transport;
