@@ -290,7 +290,8 @@ class FactoryPresetSound : public ::testing::TestWithParam<BuiltFormat>
 };
 
 // Each preset through the host's program call, played as a musician plays it (a wide chord at velocity 127
-// with the mod wheel up, then at velocity 100, then four more voicings hard): it holds its table row, keeps clear of full scale, fades and
+// with the mod wheel up, then at velocity 100, then four more voicings hard, then chords held long with the mod
+// wheel down and up): it holds its table row, keeps clear of full scale, fades and
 // goes silent after the release, and sounds unlike every other preset. One render per preset gives every
 // measure; the presets are compared by their stored portraits.
 TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsUnlikeEveryOther)
@@ -357,6 +358,11 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
         for (size_t v = 0; v < chordVoicings.size(); ++v)
             EXPECT_LE (portrait.voicingPeaks[v], kHighestPeak)
                 << "a " << chordVoicings[v].name << " chord played hard comes too close to full scale";
+        ASSERT_EQ (portrait.longHoldPeaks.size(), longHolds.size());
+        for (size_t h = 0; h < longHolds.size(); ++h)
+            EXPECT_LE (portrait.longHoldPeaks[h], kHighestPeak)
+                << longHolds[h].name << " held " << longHoldSeconds << " s comes too close to full scale after "
+                << portrait.longHoldPeakSeconds[h] << " s";
         EXPECT_LE (portrait.secondsToQuiet, quietWithin (presets[i])) << "the tail fades too slowly";
         EXPECT_TRUE (portrait.tailEnded) << "the tail never goes silent";
         EXPECT_LE (portrait.secondsToSilence - portrait.secondsToQuiet, kSilentWithin)
