@@ -2,9 +2,11 @@
 
 #include "engine/EffectSections.h"
 #include "engine/GlobalParameterId.h"
+#include "shell/ChainedTail.h"
 #include "shell/EffectTailLength.h"
 #include "shell/ParameterTextParser.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -74,10 +76,10 @@ float vibratoSpeedEngineValue (float x)
     return x * 0.5f + 0.5f;
 }
 
-// Every row of an effect section may change how long it rings.
+// Every row of an effect section may change how long it rings, and the release how long the voices do.
 bool isTailRow (int index)
 {
-    return isEffectGroup (row (index).group);
+    return isEffectGroup (row (index).group) || index == InstrumentRow::sustainLength;
 }
 
 // The row that switches an effect section on.
@@ -233,12 +235,19 @@ double MorrowVantor::getTailSeconds (double bpm) const noexcept
 {
     if (! (bpm > 0.0) || ! std::isfinite (bpm))
         bpm = kTailFallbackBpm;
-    // The sections run one after another: the tail of each plays through the ones after it.
-    double tail = 0.0;
+    // The voices' release, then the sections that are on, one after another: the tail of each plays through the
+    // ones after it.
+    std::array<int, Group::numEffectSections> parts {};
+    int stages = 0;
     for (int effect = 0; effect < Group::numEffectSections; ++effect)
         if (getParameterValue (switchRowOf (Group::effectSection (effect))) > 0.5f)
-            tail += engine.getEffectTailSeconds (getEffectPart (effect), bpm, kTailFloorDb);
-    return tail;
+            parts[(std::size_t) stages++] = getEffectPart (effect);
+    // The release falls by as many decibels every second at any level.
+    const double release = engine.getReleaseTailSeconds (kTailFloorDb, kTailLowestKey);
+    return chained_tail::tailSeconds (
+        stages, kTailFloorDb, [release] (double levelDb) { return release * levelDb / kTailFloorDb; },
+        [this, &parts, bpm] (int stage, double floorDb)
+        { return engine.getEffectTailSeconds (parts[(std::size_t) stage], bpm, floorDb); });
 }
 
 void MorrowVantor::routeToEngine (int index, float value)

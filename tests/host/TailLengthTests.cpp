@@ -1,4 +1,4 @@
-// The tail a host reads, through each built binary: nothing while no effect section is on; with the Spring
+// The tail a host reads, through each built binary: the voices' release while no effect section is on; with the Spring
 // Reverb on, its decay to -90 dBFS at its settings (told in steps of 0.5 s); an infinite tail (VST3's own, the
 // largest length VST2 can tell) while the Delay's loop holds its echoes for ever; and the host hears that the
 // figure changed, once nothing sounds.
@@ -63,7 +63,7 @@ TEST_P (TailLength, FollowsTheEffectSectionsAndTheHostHearsOfIt)
     VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
     constexpr int springReverbRow = 62, reverbTimeRow = 64, delayRow = 54, delayFeedbackRow = 57;
     plugin->prepare (48000.0, 512, false);
-    EXPECT_EQ (renderUntilTail (0.0), 0.0) << "no effect section is on by default";
+    EXPECT_EQ (renderUntilTail (0.5), 0.5) << "no effect section is on by default: the voices' release alone";
 
     // The host hears of a new tail at the plug-in's first tick once nothing sounds: an effect switched on or
     // changed may ring for as long as its tail, so the host renders silence that long (faster than real time),

@@ -54,7 +54,7 @@ TEST (EffectTailLength, SumsTheSectionsThatAreOnAtTheHostsTempo)
         if (! c.switchedOn.empty())
         {
             EXPECT_EQ (f.engine.tailAskedBpm, 96.0) << c.what;
-            EXPECT_EQ (f.engine.tailAskedFloorDb, kTailFloorDb) << c.what;
+            EXPECT_LE (f.engine.tailAskedFloorDb, kTailFloorDb) << c.what;
         }
     }
 }

@@ -726,7 +726,7 @@ TEST (SynthProcessor, TheTailFollowsTheEffectSectionsAndTheHostHearsOfIt)
     InstrumentHarness h;
     ASSERT_TRUE (h.settle());
     auto& p = h.processor();
-    EXPECT_EQ (p.getTailLengthSeconds(), 0.0) << "no effect section is on by default";
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.5) << "no effect section is on by default: the voices' release alone";
 
     // Silent blocks for as long as a switched-on or changed reverb may ring, then the tick.
     const auto ringOutThenTick = [&h] (double seconds)
