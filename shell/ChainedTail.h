@@ -45,10 +45,13 @@ double tailSeconds (int stages, double floorDb, FirstStage&& firstStage, StageTa
         }
         for (int k = 0; k < levels; ++k)
         {
-            // What lies between levels x and x + 1 steps down arrives until before[x + 1], at most at level x.
+            // The stage passes its input on as it comes (the sections keep their dry sound); what lies between levels
+            // x and x + 1 steps down arrives until before[x + 1], at most at level x, and rings on in the stage for
+            // as long as the stage keeps that level above the floor.
             double latest = before[(std::size_t) k];
             for (int x = 0; x + 1 < levels; ++x)
-                latest = std::max (latest, before[(std::size_t) (x + 1)] + ring[(std::size_t) (x - k + levels - 1)]);
+                if (const double r = ring[(std::size_t) (x - k + levels - 1)]; r != 0.0)
+                    latest = std::max (latest, before[(std::size_t) (x + 1)] + r);
             after[(std::size_t) k] = latest;
         }
         before = after;
