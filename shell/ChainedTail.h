@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 // How long a chain of stages rings after its input ends: the voices' release, then each effect section, each
 // stage ringing on what the one before leaves it. A stage's tail is a time for a full-scale input to fall below a
@@ -20,7 +21,8 @@ inline constexpr double headroomDb = 24.0;
 inline constexpr double deepestFloorDb = -120.0;
 inline constexpr int levelCount = static_cast<int> (-deepestFloorDb / stepDb + headroomDb / stepDb) + 1;
 
-// `firstStage (levelDb)`: seconds until the first stage (which has no input of its own) stays below levelDb;
+// `firstStage (levelDb)`: seconds until the first stage (which has no input of its own) stays below levelDb, or
+// minus infinity for a level it never reaches;
 // `stageTail (stage, floorDb)`: seconds until stage 0 .. stages - 1 stays below floorDb after a full-scale input
 // ends (infinity when it rings for ever). Never allocates.
 template <typename FirstStage, typename StageTail>
@@ -32,7 +34,7 @@ double tailSeconds (int stages, double floorDb, FirstStage&& firstStage, StageTa
     // before[k]: the time until what reaches the next stage stays below -k * stepDb dB.
     std::array<double, levelCount> before {}, after {};
     for (int k = 0; k < levels; ++k)
-        before[(std::size_t) k] = std::max (0.0, firstStage (-k * stepDb));
+        before[(std::size_t) k] = firstStage (-k * stepDb);
     // ring[d + levels - 1]: the stage's tail at a relative floor of d * stepDb (input at level x, floor at k:
     // d = x - k).
     std::array<double, 2 * levelCount> ring {};
@@ -56,6 +58,6 @@ double tailSeconds (int stages, double floorDb, FirstStage&& firstStage, StageTa
         }
         before = after;
     }
-    return before[(std::size_t) floorLevel];
+    return std::max (0.0, before[(std::size_t) floorLevel]);
 }
 } // namespace chained_tail

@@ -10,6 +10,11 @@ inline constexpr double kTailFloorDb = -90.0;
 // lower keys ring longer.
 inline constexpr int kTailLowestKey = 36;
 
+// What the voices hand the effect sections at any one frequency is no louder than this (dBFS): the loudest note
+// the instrument plays, a contra bass's C1 at velocity 127 with every level at its top, peaks at -15.7 dBFS
+// (measured), and the laws of the sections take a full-scale input at the frequency that rings longest.
+inline constexpr double kLoudestVoiceDb = -12.0;
+
 // The tempo a synced echo is timed at when the host tells none.
 inline constexpr double kTailFallbackBpm = 120.0;
 

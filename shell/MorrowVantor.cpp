@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 namespace
@@ -242,10 +243,15 @@ double MorrowVantor::getTailSeconds (double bpm) const noexcept
     for (int effect = 0; effect < Group::numEffectSections; ++effect)
         if (getParameterValue (switchRowOf (Group::effectSection (effect))) > 0.5f)
             parts[(std::size_t) stages++] = getEffectPart (effect);
-    // The release falls by as many decibels every second at any level.
-    const double release = engine.getReleaseTailSeconds (kTailFloorDb, kTailLowestKey);
+    // The release falls by as many decibels every second at any level, from the loudest a voice plays.
+    const double perDecibel = engine.getReleaseTailSeconds (kTailFloorDb, kTailLowestKey) / -kTailFloorDb;
     return chained_tail::tailSeconds (
-        stages, kTailFloorDb, [release] (double levelDb) { return release * levelDb / kTailFloorDb; },
+        stages, kTailFloorDb,
+        [perDecibel] (double levelDb)
+        {
+            return levelDb > kLoudestVoiceDb ? -std::numeric_limits<double>::infinity()
+                                             : perDecibel * (kLoudestVoiceDb - levelDb);
+        },
         [this, &parts, bpm] (int stage, double floorDb)
         { return engine.getEffectTailSeconds (parts[(std::size_t) stage], bpm, floorDb); });
 }

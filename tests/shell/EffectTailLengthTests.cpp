@@ -157,12 +157,14 @@ TEST (ChainedTail, AStageRingsOnWhatReachesItFromWhenItArrives)
 TEST (EffectTailLength, TheVoicesReleaseRingsThroughTheSections)
 {
     TailFixture f;
+    // 2 s from full scale to the floor: the voices start no louder than the loudest a voice plays.
     f.engine.releaseTailSeconds = 2.0;
-    EXPECT_NEAR (f.instrument.getTailSeconds (120.0), 2.0, 1e-9) << "no section on: the release alone";
+    const double release = 2.0 * (kLoudestVoiceDb - kTailFloorDb) / -kTailFloorDb;
+    EXPECT_NEAR (f.instrument.getTailSeconds (120.0), release, 1e-9) << "no section on: the release alone";
     // A section whose tail is the same at every floor rings that long after the last of the release, down to the
     // levels below the floor that it may still lift above it.
     f.instrument.setParameterValue (InstrumentRow::reverbSwitch, 1.0f);
     const double tail = f.instrument.getTailSeconds (120.0);
-    EXPECT_GE (tail, 9.25);
-    EXPECT_LE (tail, 9.25 + 2.0 * chained_tail::headroomDb / -kTailFloorDb + 1e-9);
+    EXPECT_GE (tail, release + 7.25);
+    EXPECT_LE (tail, release + 7.25 + 2.0 * chained_tail::headroomDb / -kTailFloorDb + 1e-9);
 }
