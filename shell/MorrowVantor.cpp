@@ -77,10 +77,11 @@ float vibratoSpeedEngineValue (float x)
     return x * 0.5f + 0.5f;
 }
 
-// Every row of an effect section may change how long it rings, and the release how long the voices do.
+// Every row of an effect section may change how long it rings, the release how long the voices do, and the Level
+// how loud it all leaves.
 bool isTailRow (int index)
 {
-    return isEffectGroup (row (index).group) || index == InstrumentRow::sustainLength;
+    return isEffectGroup (row (index).group) || index == InstrumentRow::sustainLength || index == InstrumentRow::level;
 }
 
 // The row that switches an effect section on.
@@ -243,10 +244,16 @@ double MorrowVantor::getTailSeconds (double bpm) const noexcept
     for (int effect = 0; effect < Group::numEffectSections; ++effect)
         if (getParameterValue (switchRowOf (Group::effectSection (effect))) > 0.5f)
             parts[(std::size_t) stages++] = getEffectPart (effect);
+    // The Level scales what leaves the sections by the square of its value (the engine's master law): the chain
+    // has that much less, or more, to fall.
+    const double level = getParameterValue (Row::level);
+    if (! (level > 0.0))
+        return 0.0;
+    const double chainFloorDb = std::min (0.0, kTailFloorDb - 40.0 * std::log10 (level));
     // The release falls by as many decibels every second at any level, from the loudest a voice plays.
     const double perDecibel = engine.getReleaseTailSeconds (kTailFloorDb, kTailLowestKey) / -kTailFloorDb;
     return chained_tail::tailSeconds (
-        stages, kTailFloorDb,
+        stages, chainFloorDb,
         [perDecibel] (double levelDb)
         {
             return levelDb > kLoudestVoiceDb ? -std::numeric_limits<double>::infinity()

@@ -161,6 +161,11 @@ TEST (EffectTailLength, TheVoicesReleaseRingsThroughTheSections)
     f.engine.releaseTailSeconds = 2.0;
     const double release = 2.0 * (kLoudestVoiceDb - kTailFloorDb) / -kTailFloorDb;
     EXPECT_NEAR (f.instrument.getTailSeconds (120.0), release, 1e-9) << "no section on: the release alone";
+    // The Level at 0.5 takes the output 12 dB down (the square of its value): that much less to fall.
+    f.instrument.setParameterValue (InstrumentRow::level, 0.5f);
+    const double quieter = 2.0 * (kLoudestVoiceDb - kTailFloorDb + 40.0 * std::log10 (0.5)) / -kTailFloorDb;
+    EXPECT_NEAR (f.instrument.getTailSeconds (120.0), quieter, 0.03) << "the Level at 0.5";
+    f.instrument.setParameterValue (InstrumentRow::level, 1.0f);
     // A section whose tail is the same at every floor rings that long after the last of the release, down to the
     // levels below the floor that it may still lift above it.
     f.instrument.setParameterValue (InstrumentRow::reverbSwitch, 1.0f);
