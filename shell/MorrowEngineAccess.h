@@ -30,6 +30,9 @@ public:
     // until its output stays below `floorDb` dBFS, at its settings and `bpm`; infinity when it rings for ever;
     // 0 for a part without an effect.
     virtual double getEffectTailSeconds (int part, double bpm, double floorDb) const = 0;
+    // Any thread. Seconds the voices ring on after their keys are up, from full scale until they stay below
+    // `floorDb` dBFS, for keys from `lowestKey` up.
+    virtual double getReleaseTailSeconds (double floorDb, int lowestKey) const = 0;
 
     // Quick-edit controls (ids 256 and up).
     virtual void setControl (int id, float value) = 0;

@@ -117,6 +117,11 @@ double MorrowEngineBridge::getEffectTailSeconds (int part, double bpm, double fl
     return engine->getEffectTailSeconds (part, bpm, floorDb);
 }
 
+double MorrowEngineBridge::getReleaseTailSeconds (double floorDb, int lowestKey) const
+{
+    return engine->getReleaseTailSeconds (floorDb, lowestKey);
+}
+
 void MorrowEngineBridge::setControl (int id, float value)
 {
     engine->setControl (id, value);

@@ -49,6 +49,7 @@ public:
     float getParameter (int part, int id) const;
     juce::String getParameterText (int part, int id, float value) const;
     double getEffectTailSeconds (int part, double bpm, double floorDb) const;
+    double getReleaseTailSeconds (double floorDb, int lowestKey) const;
     void setControl (int id, float value);
     juce::String getControlText (int id, float value) const;
     int findFirstPart (int kind, int effectId, bool includeMuted) const;

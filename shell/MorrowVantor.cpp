@@ -2,11 +2,14 @@
 
 #include "engine/EffectSections.h"
 #include "engine/GlobalParameterId.h"
+#include "shell/ChainedTail.h"
 #include "shell/EffectTailLength.h"
 #include "shell/ParameterTextParser.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 namespace
@@ -74,10 +77,11 @@ float vibratoSpeedEngineValue (float x)
     return x * 0.5f + 0.5f;
 }
 
-// Every row of an effect section may change how long it rings.
+// Every row of an effect section may change how long it rings, the release how long the voices do, and the Level
+// how loud it all leaves.
 bool isTailRow (int index)
 {
-    return isEffectGroup (row (index).group);
+    return isEffectGroup (row (index).group) || index == InstrumentRow::sustainLength || index == InstrumentRow::level;
 }
 
 // The row that switches an effect section on.
@@ -233,12 +237,30 @@ double MorrowVantor::getTailSeconds (double bpm) const noexcept
 {
     if (! (bpm > 0.0) || ! std::isfinite (bpm))
         bpm = kTailFallbackBpm;
-    // The sections run one after another: the tail of each plays through the ones after it.
-    double tail = 0.0;
+    // The voices' release, then the sections that are on, one after another: the tail of each plays through the
+    // ones after it.
+    std::array<int, Group::numEffectSections> parts {};
+    int stages = 0;
     for (int effect = 0; effect < Group::numEffectSections; ++effect)
         if (getParameterValue (switchRowOf (Group::effectSection (effect))) > 0.5f)
-            tail += engine.getEffectTailSeconds (getEffectPart (effect), bpm, kTailFloorDb);
-    return tail;
+            parts[(std::size_t) stages++] = getEffectPart (effect);
+    // The Level scales what leaves the sections by the square of its value (the engine's master law): the chain
+    // has that much less, or more, to fall.
+    const double level = getParameterValue (Row::level);
+    if (! (level > 0.0))
+        return 0.0;
+    const double chainFloorDb = std::min (0.0, kTailFloorDb - 40.0 * std::log10 (level));
+    // The release falls by as many decibels every second at any level, from the loudest a voice plays.
+    const double perDecibel = engine.getReleaseTailSeconds (kTailFloorDb, kTailLowestKey) / -kTailFloorDb;
+    return chained_tail::tailSeconds (
+        stages, chainFloorDb,
+        [perDecibel] (double levelDb)
+        {
+            return levelDb > kLoudestVoiceDb ? -std::numeric_limits<double>::infinity()
+                                             : perDecibel * (kLoudestVoiceDb - levelDb);
+        },
+        [this, &parts, bpm] (int stage, double floorDb)
+        { return engine.getEffectTailSeconds (parts[(std::size_t) stage], bpm, floorDb); });
 }
 
 void MorrowVantor::routeToEngine (int index, float value)

@@ -57,6 +57,10 @@ public:
     {
         return answering().getEffectTailSeconds (part, bpm, floorDb);
     }
+    double getReleaseTailSeconds (double floorDb, int lowestKey) const override
+    {
+        return answering().getReleaseTailSeconds (floorDb, lowestKey);
+    }
     void setControl (int id, float value) override;
     juce::String getControlText (int id, float value) const override { return answering().getControlText (id, value); }
     int findFirstPart (int kind, int effectId, bool includeMuted) const override

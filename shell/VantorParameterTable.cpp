@@ -134,6 +134,7 @@ constexpr bool rowIs (int row, std::string_view name)
 
 static_assert (rowIs (InstrumentRow::ensemble, "Ensemble"));
 static_assert (rowIs (InstrumentRow::splitDual, "Split/Dual"));
+static_assert (rowIs (InstrumentRow::sustainLength, "Sustain Length"));
 static_assert (rowIs (InstrumentRow::formant, "Formant"));
 static_assert (rowIs (InstrumentRow::vibratoSpeed, "Vibrato Speed"));
 static_assert (rowIs (InstrumentRow::tinctorTimbre, "Tinctor Timbre"));

@@ -76,6 +76,7 @@ namespace InstrumentRow
 {
 inline constexpr int ensemble = 0;
 inline constexpr int splitDual = 25;
+inline constexpr int sustainLength = 29;
 inline constexpr int formant = 30;
 inline constexpr int vibratoSpeed = 36;
 inline constexpr int tinctorTimbre = 43;

@@ -14,7 +14,7 @@ float coefficientForTime (float time, float step)
 {
     if (time < 1e-6f)
         return 1.0f;
-    return 1.0f - std::exp (-3.45f * step / time);
+    return 1.0f - std::exp (-timeConstantsPerTime * step / time);
 }
 
 float ratioFromValue (float x)

@@ -8,7 +8,8 @@
 float timeFromValue (float value);
 
 // One-pole coefficient covering about 97 % of a jump within `time`, updated once per `step` seconds;
-// 1 for times below a microsecond.
+// 1 for times below a microsecond: the value follows exp (-timeConstantsPerTime * t / time).
+inline constexpr float timeConstantsPerTime = 3.45f;
 float coefficientForTime (float time, float step);
 
 // Ratio 0..32 in steps of 0.5 (12 at 0.5).

@@ -547,7 +547,8 @@ double MorFX_ParaEQ::tailSeconds (double, double floorDb) const noexcept
     const double decibelsPerNeper = 20.0 / std::log (10.0);
     const double shelves = std::max (
         { 1.0f, shelfGain (unitValue (storedValue (hypeLow))), shelfGain (unitValue (storedValue (hypeHigh))) });
-    double longest = shortestEqualiserTailSeconds;
+    // An input the bands cannot lift above the floor is not heard at all.
+    double longest = floorDb < 0.0 ? shortestEqualiserTailSeconds : 0.0;
     for (const int gainIndex : { gain1, gain2 })
     {
         // Each band's gain, frequency and width follow one another.
@@ -557,7 +558,8 @@ double MorFX_ParaEQ::tailSeconds (double, double floorDb) const noexcept
         const double startDb = decibelsPerNeper * std::log (std::max (1.0, static_cast<double> (g)) * shelves);
         const double decayDbPerSecond = decibelsPerNeper * static_cast<double> (damping) * M_PI
                                         * static_cast<double> (hz);
-        longest = std::max (longest, (startDb - floorDb) / decayDbPerSecond);
+        if (startDb > floorDb)
+            longest = std::max (longest, (startDb - floorDb) / decayDbPerSecond);
     }
     return longest;
 }

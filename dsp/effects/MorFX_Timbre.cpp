@@ -765,6 +765,9 @@ bool MorFX_Timbre::isParameterUsed (int index) const
 
 double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
 {
+    // An input no louder than the floor leaves nothing above it: the noise and crackle follow the input's level.
+    if (floorDb >= 0.0)
+        return 0.0;
     // The crackle is heard until the decay has flushed its level at the floor, or its amplitude has followed it
     // down, whichever comes later.
     const double level = static_cast<double> (vinylNoiseLevel (unitValue (storedValue (5))));

@@ -170,6 +170,9 @@ public:
     // Any thread. How long the effect of part `part` rings on after its input stops, until it stays below
     // `floorDb` dBFS (infinity: for ever); 0 for a part without an effect or no part.
     double getEffectTailSeconds (int part, double bpm, double floorDb) const noexcept;
+    // Any thread. How long the voices ring on after their keys are up until they stay below `floorDb` dBFS: the
+    // longest of the parts' (see MorrowElement::getReleaseTailSeconds), for keys from `lowestKey` up.
+    double getReleaseTailSeconds (double floorDb, int lowestKey) const noexcept;
 
     // Quick-edit controls (ids 256 and up).
     void setControl (int id, float value);

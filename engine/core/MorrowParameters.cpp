@@ -219,6 +219,14 @@ double Morrow::getEffectTailSeconds (int part, double bpm, double floorDb) const
     return isPartNumber (part) ? element (part - 1).getEffectTailSeconds (bpm, floorDb) : 0.0;
 }
 
+double Morrow::getReleaseTailSeconds (double floorDb, int lowestKey) const noexcept
+{
+    double longest = 0.0;
+    for (int part = 1; part <= partCount; ++part)
+        longest = std::max (longest, element (part - 1).getReleaseTailSeconds (floorDb, lowestKey));
+    return longest;
+}
+
 void Morrow::getParameterText (int part, int id, char* out, std::size_t capacity, float value) const
 {
     if (isPartNumber (part))

@@ -66,6 +66,10 @@ public:
     // Any thread. How long the part's effect rings on after its input stops (see MorFXParameters::tailSeconds);
     // 0 without an effect.
     double getEffectTailSeconds (double bpm, double floorDb) const noexcept;
+    // Any thread. How long the part's voices ring on after their keys are up, from full scale until they stay
+    // below `floorDb` dBFS, for keys from `lowestKey` up: its release, lengthened as its key tracking and
+    // velocity lengthen it for the keys it plays. 0 for an Effect part or a part that plays no key.
+    double getReleaseTailSeconds (double floorDb, int lowestKey) const noexcept;
     void getKnobDestinationText (int knobId, int slot, char* buffer, std::size_t capacity, float knobValue) const;
 
     void reapplyMonoMode (int n);

@@ -1,15 +1,20 @@
+#include "dsp/common/Curves.h"
 #include "dsp/effects/MorFX.h"
 #include "engine/ContentItemKey.h"
 #include "engine/MorrowContent.h"
 #include "dsp/common/StoredValueText.h"
 #include "dsp/common/TextBuffer.h"
 #include "dsp/common/UnitValue.h"
+#include "engine/PitchUnits.h"
 #include "engine/ProgramType.h"
 #include "engine/parts/MorrowElement.h"
 #include "engine/parts/NoteDelayMode.h"
 #include "engine/parts/PartParameterMap.h"
 #include "engine/parts/PartParameterNames.h"
 #include "engine/parts/PartParameterTexts.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -60,6 +65,31 @@ double MorrowElement::getEffectTailSeconds (double bpm, double floorDb) const no
     if (const MorFX* fx = effect.load (std::memory_order_seq_cst))
         return fx->tailSeconds (bpm, floorDb);
     return 0.0;
+}
+
+double MorrowElement::getReleaseTailSeconds (double floorDb, int lowestKey) const noexcept
+{
+    if (kind() == effectKind || ! (floorDb < 0.0))
+        return 0.0;
+    const CoveredNotes notes = coveredNotes();
+    int low = std::max (lowestKey, 0);
+    while (low < 128 && ! notes.holds (low))
+        ++low;
+    if (low >= 128)
+        return 0.0;
+    int high = 127;
+    while (! notes.holds (high))
+        --high;
+    // The release envelope falls as exp (-releaseTimeConstants * t / time) (see coefficientForTime), the key
+    // tracking and velocity scale its time by exp (tracking * key pitch + velocity term), and it starts no higher
+    // than full scale.
+    const double tracking = static_cast<double> (cooked.get (PartFloat::releaseKeytrack));
+    const double pitchOf = static_cast<double> (semitone);
+    const double keys = std::max (tracking * (low - 60) * pitchOf, tracking * (high - 60) * pitchOf);
+    const double velocity = std::max (0.0, static_cast<double> (cooked.get (PartFloat::releaseVelocity)));
+    const double time = static_cast<double> (cooked.get (PartFloat::release)) * std::exp (keys + velocity);
+    const double decibelsPerTime = static_cast<double> (timeConstantsPerTime) * 20.0 / std::log (10.0);
+    return time * -floorDb / decibelsPerTime;
 }
 
 void MorrowElement::getParameterText (int id, char* buffer, std::size_t capacity, float value) const

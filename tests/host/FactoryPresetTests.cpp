@@ -141,7 +141,8 @@ class FactoryPresetSound : public ::testing::TestWithParam<BuiltFormat>
 };
 
 // Each preset through the host's program call, played as a musician plays it (a wide chord at velocity 127
-// with the mod wheel up, then at velocity 100, then four more voicings hard): it holds its table row, keeps clear of full scale, fades and
+// with the mod wheel up, then at velocity 100, then four more voicings hard, then chords held long with the mod
+// wheel down and up): it holds its table row, keeps clear of full scale, fades and
 // goes silent after the release, and sounds unlike every other preset. One render per preset gives every
 // measure; the presets are compared by their stored portraits.
 TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsUnlikeEveryOther)
@@ -170,9 +171,12 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
     // Each portrait starts from a freshly prepared instance, as a host's new bounce does: the random numbers
     // a render draws (flutter, noise, crackle) start from the same seed, and no tail of an earlier preset or of
     // the probes rings into it, so a portrait is the same in every run.
+    // The tail the host reads for each preset, as it reads it once the preset is loaded and prepared.
+    std::vector<double> reportedTails;
     const auto portraitOfPreset = [&] (const FactoryPreset& preset)
     {
         p->prepare (p.sampleRate(), p.maxBlock(), false);
+        reportedTails.push_back (p->tailSeconds());
         return portraitOf (p, quietWithin (preset) + kSilentWithin);
     };
 
@@ -200,7 +204,8 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
             if (const auto d = distanceBetween (portrait, portraits[j]); j != i && d.decibels < nearest.decibels)
                 std::tie (nearest, nearestIndex) = std::tie (d, j);
         std::cout << name << ": " << summaryOf (portrait) << "; nearest " << nearestIndex << " by "
-                  << juce::String (nearest.decibels, 1) << " dB (" << nearest.where << ")" << std::endl;
+                  << juce::String (nearest.decibels, 1) << " dB (" << nearest.where << "); tail told "
+                  << reportedTails[i] << " s" << std::endl;
         EXPECT_EQ (portrait.nonFinite, 0);
         EXPECT_GT (portrait.heldLevel, -40.0) << "the preset hardly sounds";
         EXPECT_LE (portrait.loudestPeak, kHighestPeak) << "a chord played hard comes too close to full scale";
@@ -208,10 +213,17 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
         for (size_t v = 0; v < chordVoicings.size(); ++v)
             EXPECT_LE (portrait.voicingPeaks[v], kHighestPeak)
                 << "a " << chordVoicings[v].name << " chord played hard comes too close to full scale";
+        ASSERT_EQ (portrait.longHoldPeaks.size(), longHolds.size());
+        for (size_t h = 0; h < longHolds.size(); ++h)
+            EXPECT_LE (portrait.longHoldPeaks[h], kHighestPeak)
+                << longHolds[h].name << " held " << longHoldSeconds << " s comes too close to full scale after "
+                << portrait.longHoldPeakSeconds[h] << " s";
         EXPECT_LE (portrait.secondsToQuiet, quietWithin (presets[i])) << "the tail fades too slowly";
         EXPECT_TRUE (portrait.tailEnded) << "the tail never goes silent";
         EXPECT_LE (portrait.secondsToSilence - portrait.secondsToQuiet, kSilentWithin)
             << "the tail lingers below hearing";
+        // A host that trusts the tail it is told keeps every sound of a bounce above -90 dBFS.
+        EXPECT_GE (reportedTails[i], portrait.secondsToQuiet) << "the tail told to the host cuts the sound";
     }
 
     const auto [quietest, loudest] = std::minmax_element (

@@ -10,9 +10,7 @@ namespace vantor::test
 {
 namespace
 {
-// G1 to G4, three octaves: four notes below middle C for the bass sections of the split keyboard, six from
-// it up for the others (in Dual mode every section plays all ten).
-constexpr int chordNotes[] { 43, 48, 52, 55, 60, 64, 67, 72, 76, 79 };
+constexpr const auto& chordNotes = threeOctaveChord;
 constexpr double holdSeconds = 3.0;
 constexpr double heldFrom = 1.8; // the held stretch measured runs from here to the note-off
 constexpr double mezzoSeconds = 1.5;
@@ -53,7 +51,7 @@ std::vector<double> broadBandLevels (const std::vector<double>& octaveLevels)
     return levels;
 }
 
-template <typename Notes = decltype (chordNotes)>
+template <typename Notes = std::array<int, 10>>
 std::vector<TimedEvent> chordOn (int velocity, int modWheel, const Notes& notes = chordNotes)
 {
     std::vector<TimedEvent> events { { 0, juce::MidiMessage::controllerEvent (1, 1, modWheel) } };
@@ -62,7 +60,7 @@ std::vector<TimedEvent> chordOn (int velocity, int modWheel, const Notes& notes 
     return events;
 }
 
-template <typename Notes = decltype (chordNotes)>
+template <typename Notes = std::array<int, 10>>
 std::vector<TimedEvent> chordOff (int sample, const Notes& notes = chordNotes)
 {
     std::vector<TimedEvent> events;
@@ -89,6 +87,34 @@ float peakOfVoicing (SoundingInstance& p, const ChordVoicing& voicing, double ta
         events.push_back (std::move (e));
     const auto census = censusOf (p.render (voicingHoldSeconds + voicingReleaseSeconds, events));
     return census.nonFinite == 0 ? (float) decibels (census.peak) : 0.0f;
+}
+
+struct PeakAt
+{
+    float peak = 0.0f; // dBFS
+    double seconds = 0.0;
+};
+
+// The loudest sample of a long hold played at velocity 127, and when it came.
+PeakAt peakOfLongHold (SoundingInstance& p, const LongHold& hold, double tailLimitSeconds)
+{
+    renderUntilFaded (p, tailLimitSeconds);
+    auto events = chordOn (127, hold.modWheel, hold.notes);
+    for (auto& e : chordOff (p.samples (longHoldSeconds), hold.notes))
+        events.push_back (std::move (e));
+    const auto held = p.render (longHoldSeconds + voicingReleaseSeconds, events);
+    if (censusOf (held).nonFinite != 0)
+        return { 0.0f, 0.0 };
+    PeakAt loudest;
+    float peak = 0.0f;
+    for (int i = 0; i < held.size(); ++i)
+        if (const float x = std::max (std::abs (held.left[(size_t) i]), std::abs (held.right[(size_t) i])); x > peak)
+        {
+            peak = x;
+            loudest.seconds = i / p.sampleRate();
+        }
+    loudest.peak = (float) decibels (peak);
+    return loudest;
 }
 
 void append (StereoRender& to, const StereoRender& more)
@@ -190,6 +216,12 @@ PresetPortrait portraitOf (SoundingInstance& p, double tailLimitSeconds)
 
     for (const auto& voicing : chordVoicings)
         portrait.voicingPeaks.push_back (peakOfVoicing (p, voicing, tailLimitSeconds));
+    for (const auto& hold : longHolds)
+    {
+        const auto loudest = peakOfLongHold (p, hold, tailLimitSeconds);
+        portrait.longHoldPeaks.push_back (loudest.peak);
+        portrait.longHoldPeakSeconds.push_back (loudest.seconds);
+    }
     renderUntilFaded (p, tailLimitSeconds);
     return portrait;
 }
@@ -232,12 +264,17 @@ std::string summaryOf (const PresetPortrait& portrait)
     juce::String voicings;
     for (const float peak : portrait.voicingPeaks)
         voicings << " " << juce::String (peak, 2);
+    juce::String holds;
+    for (size_t i = 0; i < portrait.longHoldPeaks.size(); ++i)
+        holds << " " << juce::String (portrait.longHoldPeaks[i], 2) << " ("
+              << juce::String (portrait.longHoldPeakSeconds[i], 1) << " s)";
     return juce::String::formatted (
                "peak %+6.1f dBFS (v100 %+6.1f), level %+6.1f dB, width %+6.1f dB, quiet after %5.1f s, "
                "silent after %5.1f s%s, attack ",
                portrait.loudestPeak, portrait.mezzoPeak, portrait.heldLevel, portrait.width, portrait.secondsToQuiet,
                portrait.secondsToSilence, portrait.tailEnded ? "" : "+")
                .toStdString()
-           + attack.trimEnd().toStdString() + "; voicing peaks" + voicings.toStdString();
+           + attack.trimEnd().toStdString() + "; voicing peaks" + voicings.toStdString() + "; long holds"
+           + holds.toStdString();
 }
 } // namespace vantor::test

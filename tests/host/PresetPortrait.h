@@ -25,6 +25,8 @@ struct PresetPortrait
     bool tailEnded = false; // whether the render reached exact silence before its limit
     int nonFinite = 0;
     std::vector<float> voicingPeaks; // dBFS, of each of the chord voicings below played hard, in their order
+    std::vector<float> longHoldPeaks; // dBFS, of each of the long holds below, in their order
+    std::vector<double> longHoldPeakSeconds; // when each of those peaks came, from the note-on
 };
 
 // Ten-note chords that reach the extremes of a preset's level over the keyboard: a wide spread over four octaves,
@@ -42,10 +44,34 @@ inline constexpr std::array<ChordVoicing, 4> chordVoicings { {
     { "octaves", { 36, 43, 48, 55, 60, 67, 72, 79, 84, 91 } },
 } };
 
+// Chords held long at velocity 127 with the mod wheel down or up: a slow attack, a swelling reverb or a
+// resonance that builds while the keys are held reaches its loudest only late.
+struct LongHold
+{
+    const char* name;
+    std::vector<int> notes;
+    int modWheel;
+};
+
+inline constexpr double longHoldSeconds = 12.0;
+
+// G1 to G4, three octaves: four notes below middle C for the bass sections of the split keyboard, six from it up
+// for the others (in Dual mode every section plays all ten).
+inline constexpr std::array<int, 10> threeOctaveChord { 43, 48, 52, 55, 60, 64, 67, 72, 76, 79 };
+
+// The ten-note chord over three octaves, and octaves stacked from C1 to C5.
+inline const std::array<LongHold, 4> longHolds { {
+    { "three-octave chord, mod wheel down", { threeOctaveChord.begin(), threeOctaveChord.end() }, 0 },
+    { "three-octave chord, mod wheel up", { threeOctaveChord.begin(), threeOctaveChord.end() }, 127 },
+    { "stacked octaves, mod wheel down", { 36, 48, 60, 72, 84 }, 0 },
+    { "stacked octaves, mod wheel up", { 36, 48, 60, 72, 84 }, 127 },
+} };
+
 // Plays the loud chord (velocity 127, mod wheel at full) held for 3 s, renders its tail until it has been
 // exactly silent for a second (at most `tailLimitSeconds` after the note-off), then plays the same chord
-// at velocity 100 with the mod wheel down for its peak, and then each of the chord voicings as the loud chord is
-// played, each after the one before has faded (for at most `tailLimitSeconds`), for its peak. The instance
+// at velocity 100 with the mod wheel down for its peak, then each of the chord voicings as the loud chord is
+// played, and then each of the long holds, each after the one before has faded (for at most `tailLimitSeconds`),
+// for its peak. The instance
 // should be quiet when this starts.
 PresetPortrait portraitOf (SoundingInstance& p, double tailLimitSeconds);
 

@@ -2,6 +2,7 @@
 // works it out (the effect tests measure those), at the host's tempo; in steps of half a second, never less than
 // the sections ring, and infinite for a tail that rings for ever or longer than the formats can count.
 
+#include "shell/ChainedTail.h"
 #include "shell/EffectTailLength.h"
 #include "shell/MorrowVantor.h"
 #include "shell/VantorParameterTable.h"
@@ -54,7 +55,7 @@ TEST (EffectTailLength, SumsTheSectionsThatAreOnAtTheHostsTempo)
         if (! c.switchedOn.empty())
         {
             EXPECT_EQ (f.engine.tailAskedBpm, 96.0) << c.what;
-            EXPECT_EQ (f.engine.tailAskedFloorDb, kTailFloorDb) << c.what;
+            EXPECT_LE (f.engine.tailAskedFloorDb, kTailFloorDb) << c.what;
         }
     }
 }
@@ -100,4 +101,75 @@ TEST (EffectTailLength, ReportedInHalfSecondStepsRoundedUp)
     };
     for (const auto& c : cases)
         EXPECT_EQ (reportedTailSeconds (c.seconds), c.reported) << c.seconds;
+}
+
+// Stages that fall exponentially: `onset` seconds, then `decibelsPerSecond` from `startDb` (relative to a full-scale
+// input); the voices' release as a first stage falling from full scale.
+namespace
+{
+struct Fall
+{
+    double onset, startDb, decibelsPerSecond;
+
+    double secondsTo (double floorDb) const noexcept
+    {
+        return startDb <= floorDb ? 0.0 : onset + (startDb - floorDb) / decibelsPerSecond;
+    }
+};
+} // namespace
+
+TEST (ChainedTail, AStageRingsOnWhatReachesItFromWhenItArrives)
+{
+    struct Case
+    {
+        const char* what;
+        double releaseDecibelsPerSecond; // 0: no release
+        std::vector<Fall> stages;
+        double least, most; // seconds to -90 dB
+    };
+    const Case cases[] = {
+        { "a release alone", 30.0, {}, 3.0, 3.0 },
+        { "one stage after no release: its own tail", 0.0, { { 0.5, -10.0, 20.0 } }, 4.5, 4.5 },
+        // The release is below the stage's reach (-20 dB below its start) long before the stage has rung out.
+        { "a slow stage after a fast release", 90.0, { { 0.5, -10.0, 10.0 } }, 8.5, 8.5 + 20.0 / 90.0 + 0.01 },
+        // What the release leaves late rings on in a fast stage: the release's own tail, and the stage's onset.
+        { "a fast stage after a slow release", 10.0, { { 0.2, -6.0, 60.0 } }, 9.0, 9.0 + 0.2 + 0.1 },
+        // Two stages that fall alike take longer than either, and less than both one after the other.
+        { "two alike", 0.0, { { 0.0, 0.0, 10.0 }, { 0.0, 0.0, 10.0 } }, 9.0, 18.0 },
+        { "a stage that never reaches the floor adds nothing", 30.0, { { 0.5, -95.0, 20.0 } }, 3.0, 3.0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto tail = chained_tail::tailSeconds (
+            (int) c.stages.size(), kTailFloorDb,
+            [&c] (double levelDb)
+            { return c.releaseDecibelsPerSecond > 0.0 ? -levelDb / c.releaseDecibelsPerSecond : 0.0; },
+            [&c] (int stage, double floorDb) { return c.stages[(size_t) stage].secondsTo (floorDb); });
+        EXPECT_GE (tail, c.least - 1.0e-9) << c.what;
+        EXPECT_LE (tail, c.most + 1.0e-9) << c.what;
+    }
+
+    const auto forEver = chained_tail::tailSeconds (
+        1, kTailFloorDb, [] (double levelDb) { return -levelDb / 30.0; }, [] (int, double) { return infinite; });
+    EXPECT_EQ (forEver, infinite);
+}
+
+TEST (EffectTailLength, TheVoicesReleaseRingsThroughTheSections)
+{
+    TailFixture f;
+    // 2 s from full scale to the floor: the voices start no louder than the loudest a voice plays.
+    f.engine.releaseTailSeconds = 2.0;
+    const double release = 2.0 * (kLoudestVoiceDb - kTailFloorDb) / -kTailFloorDb;
+    EXPECT_NEAR (f.instrument.getTailSeconds (120.0), release, 1e-9) << "no section on: the release alone";
+    // The Level at 0.5 takes the output 12 dB down (the square of its value): that much less to fall.
+    f.instrument.setParameterValue (InstrumentRow::level, 0.5f);
+    const double quieter = 2.0 * (kLoudestVoiceDb - kTailFloorDb + 40.0 * std::log10 (0.5)) / -kTailFloorDb;
+    EXPECT_NEAR (f.instrument.getTailSeconds (120.0), quieter, 0.03) << "the Level at 0.5";
+    f.instrument.setParameterValue (InstrumentRow::level, 1.0f);
+    // A section whose tail is the same at every floor rings that long after the last of the release, down to the
+    // levels below the floor that it may still lift above it.
+    f.instrument.setParameterValue (InstrumentRow::reverbSwitch, 1.0f);
+    const double tail = f.instrument.getTailSeconds (120.0);
+    EXPECT_GE (tail, release + 7.25);
+    EXPECT_LE (tail, release + 7.25 + 2.0 * chained_tail::headroomDb / -kTailFloorDb + 1e-9);
 }

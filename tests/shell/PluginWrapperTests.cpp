@@ -417,7 +417,7 @@ TEST (PluginWrapper, BusLayoutsAndChannelNames)
     EXPECT_EQ (p.getOutputChannelName (1), "2");
     EXPECT_TRUE (p.isOutputChannelStereoPair (0));
     EXPECT_FALSE (p.isInputChannelStereoPair (0));
-    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.5) << "the default sound's release, within one step";
     EXPECT_TRUE (p.acceptsMidi());
 
     juce::PluginDescription description;

@@ -43,6 +43,7 @@ public:
     std::vector<int> sampleParts { 11, 12, 13, 14, 15, 16, 17 };
     // The tail each effect part answers, by part, and the tempo and floor it was last asked at.
     std::map<int, double> effectTailByPart;
+    double releaseTailSeconds = 0.0;
     mutable double tailAskedBpm = 0.0, tailAskedFloorDb = 0.0;
 
     int getPatchCount() const override { return patchCount; }
@@ -81,10 +82,11 @@ public:
         return juce::String::formatted ("p%d:%d=%.3f", part, id, (double) value);
     }
 
+    double getReleaseTailSeconds (double, int) const override { return releaseTailSeconds; }
     double getEffectTailSeconds (int part, double bpm, double floorDb) const override
     {
         tailAskedBpm = bpm;
-        tailAskedFloorDb = floorDb;
+        tailAskedFloorDb = std::min (tailAskedFloorDb, floorDb);
         auto it = effectTailByPart.find (part);
         return it == effectTailByPart.end() ? 0.0 : it->second;
     }

@@ -726,7 +726,7 @@ TEST (SynthProcessor, TheTailFollowsTheEffectSectionsAndTheHostHearsOfIt)
     InstrumentHarness h;
     ASSERT_TRUE (h.settle());
     auto& p = h.processor();
-    EXPECT_EQ (p.getTailLengthSeconds(), 0.0) << "no effect section is on by default";
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.5) << "no effect section is on by default: the voices' release alone";
 
     // Silent blocks for as long as a switched-on or changed reverb may ring, then the tick.
     const auto ringOutThenTick = [&h] (double seconds)
@@ -746,21 +746,22 @@ TEST (SynthProcessor, TheTailFollowsTheEffectSectionsAndTheHostHearsOfIt)
     h.setParameter (reverbRow, 1.0f);
     h.tick();
     EXPECT_EQ (counter.latencyChanges, 0) << "the reverb switched on may ring: the host hears once it cannot";
-    ringOutThenTick (6.5);
-    // The reverb's decay to -90 dBFS at its default settings (6.2 s by its law), told in steps of 0.5 s.
-    EXPECT_EQ (p.getTailLengthSeconds(), 6.5);
+    ringOutThenTick (5.5);
+    // The reverb's decay to -90 dBFS at its default settings, for what the voices hand it (5.2 s by its law), told
+    // in steps of 0.5 s.
+    EXPECT_EQ (p.getTailLengthSeconds(), 5.5);
     EXPECT_EQ (counter.latencyChanges, 1);
 
     h.setParameter (reverbTimeRow, 1.0f);
-    ringOutThenTick (17.0);
-    EXPECT_EQ (p.getTailLengthSeconds(), 17.0);
+    ringOutThenTick (14.5);
+    EXPECT_EQ (p.getTailLengthSeconds(), 14.5);
     EXPECT_EQ (counter.latencyChanges, 2);
 
     // A move within a step, and a row that leaves the tail as it was, tell the host nothing.
     h.setParameter (reverbTimeRow, 0.9995f);
     h.setParameter (2, 0.3f);
-    ringOutThenTick (17.0);
-    EXPECT_EQ (p.getTailLengthSeconds(), 17.0);
+    ringOutThenTick (14.5);
+    EXPECT_EQ (p.getTailLengthSeconds(), 14.5);
     EXPECT_EQ (counter.latencyChanges, 2);
     p.removeListener (&counter);
 }

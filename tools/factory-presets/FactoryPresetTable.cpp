@@ -19,7 +19,7 @@ using S = FactoryPresetSetting;
 // The single-voice model and the gramophone's profile play louder than the ensemble: their patches take
 // the level down so that a full chord keeps clear of full scale. Every patch keeps a ten-note chord (spread
 // over three or four octaves, a close cluster low or high, stacked octaves), played at velocity 127 with the mod
-// wheel up, below -1 dBFS (patches that let velocity
+// wheel up, and a chord over three octaves or octaves stacked from C1 to C5 held 12 s, below -1 dBFS (patches that let velocity
 // raise the level need the most room), and sits within a few dB of the default sound's loudness.
 //
 // Each patch also has a place of its own in the set: its sections, register and seating (pans), its
@@ -76,7 +76,7 @@ constexpr S silkStrings[] {
 };
 
 constexpr S slowSwell[] {
-    { "Split/Dual", dual },
+    { "Split/Dual", dual }, { "Level", 0.84f }, // its crescendo into the long reverb and chorus reached +1.5 dBFS at 1 within 12 s
     { "Trumpet", off },
     { "Horn", off },
     { "Crescendo", 0.65f }, { "Sustain Length", 0.6f }, { "Filter", 0.75f }, { "MW Vibrato", 0.3f },
@@ -173,7 +173,7 @@ constexpr S bassAndStrings[] {
 };
 
 constexpr S bassAndBrass[] {
-    { "Volume Upper", 0.9f }, { "Volume Bass", 0.92f }, // a low cluster on the octave-down contra basses and celli peaked at full scale at 1
+    { "Volume Upper", 0.9f }, { "Volume Bass", 0.92f }, { "Level", 0.89f }, // a low cluster on the octave-down contra basses and celli peaked at full scale at 1, and near it at 0.92 with the Level at 1
     { "Viola", off },
     { "Violin", off },
     { "Trumpet Pan", 0.4f },

@@ -26,10 +26,10 @@ constexpr float crossfadesPerSecond = 32.0f;
 // The tail rule's allowance after the line has been heard out.
 constexpr float tailAllowanceSeconds = 5.0f;
 // The feedback path's limiter: it follows a rise within 0.5 ms and a fall within 100 ms, and holds the loop at
-// this level; it follows the louder channel, the left one's level raised by a small lead first.
+// its ceiling (nu_delay_laws::limiterCeiling); it follows the louder channel, the left one's level raised by a
+// small lead first.
 constexpr float limiterAttackSeconds = 0.0005f;
 constexpr float limiterReleaseSeconds = 0.1f;
-constexpr float limiterCeiling = 0.5f;
 constexpr float limiterLeftLead = 0.01f;
 // The L/R ratio: 0.5 (within this dead zone) keeps both taps equal; either side of it the shorter tap shrinks
 // towards half the longer, the range 0..0.495 stretched over 0..0.5 (x 1/0.99).
@@ -375,8 +375,8 @@ struct FX_DelayMKII::Frames
             limiter += attack * (target - limiter);
         else
             limiter -= release * limiter;
-        if (limiter > limiterCeiling)
-            y *= limiterCeiling / limiter;
+        if (limiter > nu_delay_laws::limiterCeiling)
+            y *= nu_delay_laws::limiterCeiling / limiter;
         return y;
     }
 

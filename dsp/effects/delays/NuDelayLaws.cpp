@@ -4,6 +4,9 @@
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/OnePoleLaw.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <complex>
 #include <limits>
 
@@ -23,6 +26,49 @@ constexpr double lowCutOvershoot = 2.0;
 // After the last echo arrives, the loop's and the output's filters ring on for at most this (the low cut at its
 // lowest corner the longest; measured).
 constexpr double ringSeconds = 0.1;
+
+// The tail is asked for at many floors in a row with the same settings (the instrument works out how its sections
+// ring together), and the filters' peak is its costly part: the last one worked out is kept for the next asks,
+// shared by every thread without a lock (a copy being written is not read, and a writer that finds another one
+// writing keeps its answer to itself).
+class PeakMemo
+{
+public:
+    bool find (const float (&key)[3], double& peak) const noexcept
+    {
+        const auto before = sequence.load (std::memory_order_acquire);
+        if ((before & 1u) != 0)
+            return false;
+        bool same = true;
+        for (std::size_t i = 0; i < 3; ++i)
+            same = same && keys[i].load (std::memory_order_relaxed) == key[i];
+        const double found = value.load (std::memory_order_relaxed);
+        std::atomic_thread_fence (std::memory_order_acquire);
+        if (! same || sequence.load (std::memory_order_relaxed) != before)
+            return false;
+        peak = found;
+        return true;
+    }
+
+    void keep (const float (&key)[3], double peak) noexcept
+    {
+        auto at = sequence.load (std::memory_order_relaxed);
+        if ((at & 1u) != 0 || ! sequence.compare_exchange_strong (at, at + 1u, std::memory_order_acquire))
+            return;
+        std::atomic_thread_fence (std::memory_order_release);
+        for (std::size_t i = 0; i < 3; ++i)
+            keys[i].store (key[i], std::memory_order_relaxed);
+        value.store (peak, std::memory_order_relaxed);
+        sequence.store (at + 2u, std::memory_order_release);
+    }
+
+private:
+    std::atomic<std::uint32_t> sequence { 0 };
+    std::atomic<float> keys[3] {};
+    std::atomic<double> value { -1.0 };
+};
+
+PeakMemo peakMemo;
 
 double magnitudeAt (const GlidingBiquad::Coefficients& c, float lowPass, double hz, double rate) noexcept
 {
@@ -51,14 +97,24 @@ double filterPeak (const TailSettings& s, float rate) noexcept
     }
     return most;
 }
+
+// The most the feedback path's filters pass of any frequency at any of the law's rates.
+double largestFilterPeak (const TailSettings& s) noexcept
+{
+    const float key[3] = { unitValue (s.lowPass), unitValue (s.peakFrequency), unitValue (s.peakGain) };
+    double most = 0.0;
+    if (peakMemo.find (key, most))
+        return most;
+    for (const float rate : lawRates)
+        most = std::max (most, filterPeak (s, rate));
+    peakMemo.keep (key, most);
+    return most;
+}
 } // namespace
 
 double loopGain (const TailSettings& s) noexcept
 {
-    double most = 0.0;
-    for (const float rate : lawRates)
-        most = std::max (most, filterPeak (s, rate));
-    return static_cast<double> (unitValue (s.feedback)) * most;
+    return static_cast<double> (unitValue (s.feedback)) * largestFilterPeak (s);
 }
 
 double echoSeconds (const TailSettings& s, double bpm) noexcept
@@ -82,12 +138,15 @@ double tailSeconds (const TailSettings& s, double bpm, double floorDb) noexcept
         return std::numeric_limits<double>::infinity();
 
     // Echo n of a full-scale input is at most the wet gain times the filters' peak to the power n times the
-    // feedback to the power n - 1 (the limiter only takes it lower), and is heard n echoes after the input.
+    // feedback to the power n - 1, and is heard n echoes after the input; the limiter holds the first, and so every
+    // later one, at its ceiling.
     const double floor = gainOfDecibels (floorDb);
-    const double feedback = static_cast<double> (unitValue (s.feedback));
-    const double first = wet * lowCutOvershoot * (feedback > 0.0 ? gain / feedback : filterPeak (s, lawRates[0]));
+    const double peak = largestFilterPeak (s);
+    const double first = wet * lowCutOvershoot * std::min (peak, static_cast<double> (limiterCeiling));
+    if (first <= floor)
+        return 0.0;
     double echoes = 1.0;
-    if (first > floor && gain > 0.0)
+    if (gain > 0.0)
         echoes += std::ceil (std::log (floor / first) / std::log (gain));
     return echoes * echoSeconds (s, bpm) + ringSeconds;
 }

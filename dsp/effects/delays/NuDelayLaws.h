@@ -29,6 +29,8 @@ inline constexpr float peakQ = 0.8f;
 inline constexpr float peakGainSpan = 3.0f;
 // The peak's frequency is held below this share of the rate, where its design would turn unstable at low rates.
 inline constexpr float highestPeakShare = 0.45f;
+// The feedback path's limiter holds every echo that leaves the loop at this level.
+inline constexpr float limiterCeiling = 0.5f;
 
 inline float freeTimeMs (float v) noexcept
 {

@@ -393,6 +393,9 @@ double MorFX_QuadChorus::tailSeconds (double, double floorDb) const noexcept
     if (gain >= 1.0)
         return std::numeric_limits<double>::infinity();
     const double floor = gainOfDecibels (floorDb);
+    // Echoes that start below the floor are never heard.
+    if (floor >= firstEchoOfFullScale)
+        return 0.0;
     const double trips = 1.0 + std::ceil (std::log (floor / firstEchoOfFullScale) / std::log (gain));
     return trips * trip + chorusRingSeconds;
 }

@@ -22,9 +22,11 @@ double tailSeconds (const TailSettings& s, double floorDb) noexcept
     if (wet <= 0.0)
         return 0.0;
     const double startDb = decibelsOfGain (wet * wetPeakOfFullScale);
+    if (startDb <= floorDb)
+        return 0.0;
     const double decayDbPerSecond = -decibelsOfGain (static_cast<double> (tankGain (unitValue (s.time))))
                                     / decaySecondsPerTrip;
     const double onset = static_cast<double> (preDelaySeconds (s.preDelay)) + onsetSeconds;
-    return onset + std::max (0.0, startDb - floorDb) / decayDbPerSecond;
+    return onset + (startDb - floorDb) / decayDbPerSecond;
 }
 } // namespace spring_reverb_laws
