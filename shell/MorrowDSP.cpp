@@ -194,10 +194,8 @@ double MorrowDSP::energyOf (const float* const* channels, int length) noexcept
 
 void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    // The wrapper's processBlock has set the denormal mode for the whole callback.
-    // Everything the block draws comes from this instance's one source, whichever thread the host runs it on
-    // (each engine's section makes it current too; this covers the whole block).
-    RandomSourceScope randomNumbers (engines->randomSource());
+    // The wrapper's processBlock has set the denormal mode for the whole callback. Everything the block draws, it
+    // draws inside an engine's audio section, which makes the instance's one source current.
     const int n = buffer.getNumSamples();
 
     if (n <= 0)

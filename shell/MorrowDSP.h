@@ -59,7 +59,7 @@ public:
     static constexpr int kLargestMidiMessage = 4;
     static constexpr int kLargestEnginePacket = 7;
     // The seed of the engine's random numbers from the first block after preparing: two renders of the same
-    // notes and automation draw the same numbers (an offline bounce repeats bit for bit).
+    // notes and automation draw the same numbers (an offline bounce repeats bit for bit, noise included).
     static constexpr std::uint32_t kRenderRandomSeed = 0x5eed1e55u;
     // The longest the old engine holds its keys after a switch while the new sound comes up.
     static constexpr double kLongestHandOverSeconds = 1.0;
