@@ -142,16 +142,17 @@ TEST_P (ProgramListInHostWindow, SavedAndVanishedPresetsFollowTheHostsProgramLis
     ASSERT_EQ (saved.size(), 1) << "the editor saved one preset file";
     auto expectedNames = factoryNames;
     expectedNames.push_back ("User - warm pad");
-    // The program the host holds is still program 3, now shown by the name it was saved under.
-    expectedNames[3] = "warm pad";
+    // The program the host holds is still program 3 under its own name: saving copies it, no name twice, none lost.
     EXPECT_EQ (programNames(), expectedNames);
     EXPECT_EQ (plugin->currentProgram(), 3) << "the host's program stays on its preset";
+    EXPECT_EQ (plugin->currentProgramName(), factoryNames[3]);
     EXPECT_EQ (programInState(), 3);
 
     // Chosen by index, the new program is the saved preset; the programs before it are what they were.
     plugin->selectProgram (0);
     run (100);
     EXPECT_NE (instrumentValues(), savedValues);
+    EXPECT_EQ (programNames(), expectedNames) << "the same list once the host holds another program";
     plugin->selectProgram (factoryCount);
     run (100);
     EXPECT_EQ (plugin->currentProgram(), factoryCount);

@@ -143,7 +143,7 @@ VstIntPtr Vst2HostedPlugin::hostCallback (AEffect* effect, int opcode, int index
     return answerAnyPlugin (opcode, ptr);
 }
 
-VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, float)
+VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int index, VstIntPtr, void* ptr, float opt)
 {
     if (juce::isPositiveAndBelow (opcode, (int) hostCallsByOpcode.size()))
         hostCallsByOpcode[(size_t) opcode].fetch_add (1, std::memory_order_relaxed);
@@ -166,10 +166,19 @@ VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, f
             if (processLevelUnsupported.load (std::memory_order_relaxed))
                 return processLevelNotSupported;
             return offline.load (std::memory_order_relaxed) ? processLevelOffline : processLevelRealtime;
-        case audioMasterAutomate: automationMessages.fetch_add (1, std::memory_order_relaxed); return 0;
+        case audioMasterAutomate:
+            automationMessages.fetch_add (1, std::memory_order_relaxed);
+            editLog.add (HostedEdit::Kind::value, index, opt);
+            return 0;
         case interfaceIOChangedOpcode: processingChanges.fetch_add (1, std::memory_order_relaxed); return 0;
-        case audioMasterBeginEdit: gesturesBegun.fetch_add (1, std::memory_order_relaxed); return 0;
-        case audioMasterEndEdit: gesturesEnded.fetch_add (1, std::memory_order_relaxed); return 0;
+        case audioMasterBeginEdit:
+            gesturesBegun.fetch_add (1, std::memory_order_relaxed);
+            editLog.add (HostedEdit::Kind::begin, index);
+            return 0;
+        case audioMasterEndEdit:
+            gesturesEnded.fetch_add (1, std::memory_order_relaxed);
+            editLog.add (HostedEdit::Kind::end, index);
+            return 0;
         default: return answerAnyPlugin (opcode, ptr);
     }
 }
@@ -524,6 +533,11 @@ void Vst2HostedPlugin::closeEditor()
 HostedGestures Vst2HostedPlugin::gestures() const
 {
     return { gesturesBegun.load (std::memory_order_relaxed), gesturesEnded.load (std::memory_order_relaxed) };
+}
+
+std::vector<HostedEdit> Vst2HostedPlugin::edits() const
+{
+    return editLog.entries();
 }
 
 std::optional<int> Vst2HostedPlugin::automationMessageCount() const

@@ -1,5 +1,6 @@
 #include "tools/vantor-host/Vst3HostedPlugin.h"
 
+#include "tools/vantor-host/EditLog.h"
 #include "tools/vantor-host/PluginLoaders.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
@@ -270,14 +271,27 @@ class Vst3HostedPlugin::GestureCounter final : public juce::AudioProcessorListen
 {
 public:
     HostedGestures counts() const { return { begun.load(), ended.load() }; }
+    std::vector<HostedEdit> edits() const { return log.entries(); }
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        log.add (HostedEdit::Kind::value, index, value);
+    }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begun; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ended; }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        ++begun;
+        log.add (HostedEdit::Kind::begin, index);
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        ++ended;
+        log.add (HostedEdit::Kind::end, index);
+    }
 
 private:
     std::atomic<int> begun { 0 }, ended { 0 };
+    EditLog log;
 };
 
 std::unique_ptr<HostedPlugin> Vst3HostedPlugin::load (const juce::File& bundle, juce::String& error)
@@ -774,6 +788,11 @@ void Vst3HostedPlugin::closeEditor()
 HostedGestures Vst3HostedPlugin::gestures() const
 {
     return gestureCounter->counts();
+}
+
+std::vector<HostedEdit> Vst3HostedPlugin::edits() const
+{
+    return gestureCounter->edits();
 }
 
 std::optional<bool> Vst3HostedPlugin::setStateChunk (const void* data, size_t size)

@@ -53,6 +53,7 @@ public:
     void idleEditor() override {}
     void closeEditor() override;
     HostedGestures gestures() const override;
+    std::vector<HostedEdit> edits() const override;
 
     // What a host reads back from the plug-in's controller after handing it `value` for the parameter at `index`
     // (the program-change parameter for -1); nothing when the controller or the parameter is out of reach.
