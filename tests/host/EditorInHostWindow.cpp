@@ -1,7 +1,5 @@
 #include "tests/host/EditorInHostWindow.h"
 
-#include "tests/host/EditorHostLoop.h"
-
 #include <X11/keysym.h>
 
 #include <cmath>
@@ -36,7 +34,7 @@ void EditorInHostWindow::TearDown()
 
 void EditorInHostWindow::run (int milliseconds)
 {
-    runEditorHostLoop (*plugin, milliseconds);
+    runEditorHostLoop (*plugin, milliseconds, &audioPace);
 }
 
 void EditorInHostWindow::runUntilGestureEnded (const host::HostedGestures& before)

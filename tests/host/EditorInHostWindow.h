@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/host/EditorHostLoop.h"
 #include "tests/host/HostedPluginFixture.h"
 #include "tests/support/HostWindow.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
@@ -69,5 +70,7 @@ protected:
     host::HostedEditorSize editorBounds;
     double scale = 1.0;
     bool editorOpen = false;
+    // How often the host's loop renders a block.
+    AudioBlockPace audioPace;
 };
 } // namespace vantor::test

@@ -210,8 +210,8 @@ TEST_P (EditorMouseInHostWindow, AClickOnARowChoosesAndAClickBesideCloses)
 }
 
 // Each kind of control as the host hears it: begin, the values, end, in that order, and nothing for a press that
-// changes nothing. Quiet, and again while every processor is busy with other work, when the editor's messages and
-// the audio side's passes come late.
+// changes nothing. Quiet, while every processor is busy with other work, and with the host's audio blocks coming
+// late (a value reaches the host only through the audio side).
 TEST_P (EditorMouseInHostWindow, GesturesEndAfterTheirValuesAndNeverComeEmpty)
 {
     const struct
@@ -269,11 +269,24 @@ TEST_P (EditorMouseInHostWindow, GesturesEndAfterTheirValuesAndNeverComeEmpty)
           } },
     };
 
-    for (const bool loaded : { false, true })
+    const struct
     {
-        SCOPED_TRACE (loaded ? "beside a load on every processor" : "quiet");
-        const auto load = loaded ? std::make_unique<CpuLoad> (std::max (1u, std::thread::hardware_concurrency()))
-                                 : nullptr;
+        const char* what;
+        bool loaded;
+        int blockIntervalMs;
+    } conditions[] = {
+        { "quiet", false, 0 },
+        { "beside a load on every processor", true, 0 },
+        { "audio blocks 250 ms apart", false, 250 },
+    };
+
+    for (const auto& condition : conditions)
+    {
+        SCOPED_TRACE (condition.what);
+        const auto load = condition.loaded
+                              ? std::make_unique<CpuLoad> (std::max (1u, std::thread::hardware_concurrency()))
+                              : nullptr;
+        audioPace.intervalMs = condition.blockIntervalMs;
         for (const auto& action : actions)
         {
             SCOPED_TRACE (action.what);
