@@ -48,7 +48,9 @@ std::string describe (const std::vector<HostedEdit>& edits)
 {
     std::ostringstream out;
     for (const auto& e : edits)
-        out << (e.kind == HostedEdit::Kind::begin ? " begin " : e.kind == HostedEdit::Kind::end ? " end " : " value ")
+        out << (e.kind == HostedEdit::Kind::begin ? " begin "
+                : e.kind == HostedEdit::Kind::end ? " end "
+                                                  : " value ")
             << e.parameter << (e.kind == HostedEdit::Kind::value ? "=" + std::to_string (e.value) : std::string());
     return out.str();
 }
@@ -149,7 +151,10 @@ protected:
     }
 
     // A number for the number field that differs from the one it shows.
-    juce::String otherNumber (const char* one, const char* other) { return textOf (numberField.parameter) == one ? other : one; }
+    juce::String otherNumber (const char* one, const char* other)
+    {
+        return textOf (numberField.parameter) == one ? other : one;
+    }
 
     void typeIntoNumberField (const juce::String& number)
     {
@@ -224,12 +229,14 @@ TEST_P (EditorMouseInHostWindow, GesturesEndAfterTheirValuesAndNeverComeEmpty)
         { "a knob dragged", knobs[0], 1,
           [this]
           {
+              // Down from the upper half of the range, up from the lower.
+              const int direction = plugin->parameterValue (knobs[0].parameter) > 0.5f ? 1 : -1;
               const auto at = screenPointOf (knobs[0]);
               host->press (at);
               for (int dy = 4; dy <= 40; dy += 4)
               {
                   run (20);
-                  host->moveTo (at.translated (0, dy));
+                  host->moveTo (at.translated (0, dy * direction));
               }
               run (20);
               host->release();
