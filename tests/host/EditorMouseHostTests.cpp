@@ -337,10 +337,23 @@ TEST_P (EditorMouseInHostWindow, EscapeCancelsTheSaveDialogAndReturnSaves)
     }
 }
 
-// A Save dialog open when the editor closes, or when the host deletes the plug-in, goes with it: no window left on
-// the screen, no X error, no crash, and an editor opened again works.
-TEST_P (EditorMouseInHostWindow, TheSaveDialogGoesWithTheEditorAndThePlugin)
+// The Save dialog or the main menu, open when the editor closes or when the host deletes the plug-in, goes with it:
+// no window left on the screen, no X error, no crash, and an editor opened again works.
+TEST_P (EditorMouseInHostWindow, DialogsGoWithTheEditorAndThePlugin)
 {
+    const struct
+    {
+        const char* what;
+        std::function<void()> open;
+    } dialogs[] = {
+        { "the Save dialog", [this] { openSaveDialog(); } },
+        { "the main menu",
+          [this]
+          {
+              host->click (host->toScreen ({ 17, 17 }));
+              run (1000);
+          } },
+    };
     const struct
     {
         const char* what;
@@ -348,44 +361,55 @@ TEST_P (EditorMouseInHostWindow, TheSaveDialogGoesWithTheEditorAndThePlugin)
     } endings[] = { { "the editor closed", false }, { "the plug-in deleted", true } };
 
     const int windowsBefore = host->otherTopLevelWindows();
-    for (const auto& ending : endings)
-    {
-        SCOPED_TRACE (ending.what);
-        if (! editorOpen)
+    for (const auto& dialog : dialogs)
+        for (const auto& ending : endings)
         {
-            editorBounds = plugin->openEditor (host->handle());
-            ASSERT_FALSE (editorBounds.isEmpty());
-            editorOpen = true;
-            run (500);
-        }
-        openSaveDialog();
-        ASSERT_GT (host->otherTopLevelWindows(), windowsBefore) << "the dialog is open";
+            SCOPED_TRACE (juce::String (dialog.what) + ", " + ending.what);
+            if (plugin == nullptr)
+            {
+                plugin = loadBuiltPlugin (GetParam());
+                ASSERT_NE (plugin, nullptr);
+                plugin->prepare (48000.0, 512, false);
+            }
+            if (! editorOpen)
+            {
+                // The host's window is made anew, as a host does for an editor opened again.
+                host = std::make_unique<HostWindow> (pageWidth, 700);
+                editorBounds = plugin->openEditor (host->handle());
+                ASSERT_FALSE (editorBounds.isEmpty()) << "the editor opens again";
+                editorOpen = true;
+                host->resize (editorBounds.width, editorBounds.height);
+                run (500);
+            }
+            dialog.open();
+            ASSERT_GT (host->otherTopLevelWindows(), windowsBefore) << "the dialog is open";
 
-        const HostWindow::ErrorCount xErrors;
-        if (ending.deletesPlugin)
-        {
-            plugin.reset();
-            editorOpen = false;
-            pumpMessagesUntil ([] { return false; }, 500);
+            const HostWindow::ErrorCount xErrors;
+            if (ending.deletesPlugin)
+            {
+                plugin.reset();
+                editorOpen = false;
+                pumpMessagesUntil ([] { return false; }, 500);
+            }
+            else
+            {
+                plugin->closeEditor();
+                editorOpen = false;
+                run (500);
+                host = std::make_unique<HostWindow> (pageWidth, 700);
+                editorBounds = plugin->openEditor (host->handle());
+                EXPECT_FALSE (editorBounds.isEmpty()) << "the editor opens again";
+                editorOpen = true;
+                host->resize (editorBounds.width, editorBounds.height);
+                run (500);
+                const auto before = plugin->gestures();
+                host->click (screenPointOf (switches[0]));
+                runUntilGestureEnded (before);
+                EXPECT_EQ (plugin->gestures().ended, before.ended + 1) << "the editor opened again works";
+            }
+            EXPECT_EQ (host->otherTopLevelWindows(), windowsBefore) << "no dialog is left on the screen";
+            EXPECT_EQ (xErrors.errors(), 0);
         }
-        else
-        {
-            plugin->closeEditor();
-            editorOpen = false;
-            run (500);
-            // The host's window is gone and made anew, as a host does for an editor opened again.
-            host = std::make_unique<HostWindow> (pageWidth, 700);
-            editorBounds = plugin->openEditor (host->handle());
-            EXPECT_FALSE (editorBounds.isEmpty()) << "the editor opens again";
-            editorOpen = true;
-            host->resize (editorBounds.width, editorBounds.height);
-            run (500);
-            host->click (screenPointOf (switches[0]));
-            run (300);
-        }
-        EXPECT_EQ (host->otherTopLevelWindows(), windowsBefore) << "no dialog is left on the screen";
-        EXPECT_EQ (xErrors.errors(), 0);
-    }
 }
 
 VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (EditorMouseInHostWindow);
