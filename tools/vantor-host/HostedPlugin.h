@@ -185,7 +185,7 @@ public:
     virtual void idleEditor() = 0;
     virtual void closeEditor() = 0;
     virtual HostedGestures gestures() const = 0;
-    // Every edit announcement so far, in the order the host heard them.
+    // Every edit announcement made while the editor was open, in the order the host heard them.
     virtual std::vector<HostedEdit> edits() const = 0;
 
     // Makes the instance ready to process blocks of up to maxBlockSize samples; the transport restarts

@@ -508,6 +508,7 @@ HostedEditorSize Vst2HostedPlugin::openEditor (unsigned long parentWindow)
 
     ERect* rect = nullptr;
     dispatch (effEditGetRect, 0, 0, &rect);
+    editLog.setRecording (true);
     dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (parentWindow));
     editorOpen = true;
     // Asked again once open: a plug-in may know its size only then.
@@ -528,6 +529,7 @@ void Vst2HostedPlugin::closeEditor()
     if (editorOpen)
         dispatch (effEditClose);
     editorOpen = false;
+    editLog.setRecording (false);
 }
 
 HostedGestures Vst2HostedPlugin::gestures() const

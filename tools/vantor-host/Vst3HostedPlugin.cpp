@@ -272,6 +272,7 @@ class Vst3HostedPlugin::GestureCounter final : public juce::AudioProcessorListen
 public:
     HostedGestures counts() const { return { begun.load(), ended.load() }; }
     std::vector<HostedEdit> edits() const { return log.entries(); }
+    void setRecording (bool shouldRecord) { log.setRecording (shouldRecord); }
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
@@ -770,6 +771,7 @@ HostedEditorSize Vst3HostedPlugin::openEditor (unsigned long parentWindow)
     if (editor == nullptr)
         return {};
 
+    gestureCounter->setRecording (true);
     editor->setTopLeftPosition (0, 0);
     editor->addToDesktop (0, reinterpret_cast<void*> (parentWindow));
     editor->setVisible (true);
@@ -783,6 +785,7 @@ void Vst3HostedPlugin::closeEditor()
     // The view leaves the desktop as it is deleted, after it has let go of the windows it made inside its own.
     instance->editorBeingDeleted (editor.get());
     editor.reset();
+    gestureCounter->setRecording (false);
 }
 
 HostedGestures Vst3HostedPlugin::gestures() const
