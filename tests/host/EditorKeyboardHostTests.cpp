@@ -16,9 +16,10 @@ class EditorKeysInHostWindow : public EditorInHostWindow
 } // namespace
 
 // A double click opens the number field's text entry, and the text typed into it is read at Return: the
-// nearest step, beyond the range the nearer end; a text that begins with no number, or names the value the field
-// has, changes nothing. The whole edit, from the double click to Return, is one gesture the host hears (none when
-// nothing changes): the clicks that open the entry change nothing and send none of their own.
+// nearest step, beyond the range the nearer end; a text that begins with no number, goes on with a unit the field
+// does not show, or names the value the field has, changes nothing. The whole edit, from the double click to
+// Return, is one gesture the host hears (none when nothing changes): the clicks that open the entry change nothing
+// and send none of their own.
 TEST_P (EditorKeysInHostWindow, TypedTextAndReturnSetTheNumberFieldAsOneGesture)
 {
     const struct
@@ -27,8 +28,9 @@ TEST_P (EditorKeysInHostWindow, TypedTextAndReturnSetTheNumberFieldAsOneGesture)
         const char* shown;
         int gestures;
     } entries[] = {
-        { "12", "12", 1 },  { "51", "50", 1 }, { "12.7", "13", 1 }, { "60", "50", 1 }, { "-3", "1", 1 },
-        { "100", "50", 1 }, { " 7 ", "7", 1 }, { "7", "7", 0 },     { "abc", "7", 0 }, { "", "7", 0 },
+        { "12", "12", 1 }, { "51", "50", 1 },  { "12.7", "13", 1 }, { "60", "50", 1 },
+        { "-3", "1", 1 },  { "100", "50", 1 }, { " 7 ", "7", 1 },   { "7", "7", 0 },
+        { "abc", "7", 0 }, { "", "7", 0 },     { "2 khz", "7", 0 }, { "1/4t", "7", 0 },
     };
 
     const auto at = screenPointOf (numberField);
