@@ -1,6 +1,7 @@
 // Cost of the instrument's audio callback (wrapper, processor, engine, the model patch and its effects)
 // over the generated default content, at 48 kHz in 128-sample blocks: idle, and 1, 8, 16, 32 and 50 voices
-// with the five effect sections off and on.
+// with the five effect sections off and on, and 1, 8 and 50 voices with the five sections as the mod wheel,
+// expression and pitch bend move in every block.
 //   build/bench/vantor_instrument_bench [--benchmark_filter=...] [--benchmark_out=FILE.json]
 // (--benchmark_out writes JSON, which a later run can be compared against with Google Benchmark's compare.py.)
 // Counters: cpu_percent is the share of one core that rendering in real time takes; ns_per_voice_sample
@@ -13,6 +14,7 @@
 
 #include "engine/core/Morrow.h"
 #include "tests/shell/harness/InstrumentHarness.h"
+#include "tools/vantor-host/ControllerStream.h"
 #include "tools/vantor-host/InstrumentBenchScenarios.h"
 #include "tools/vantor-host/RealTimePacer.h"
 #include "engine/core/MorrowProbe.h"
@@ -53,8 +55,12 @@ void instrumentBlock (benchmark::State& state, const vantor::host::BenchScenario
     juce::AudioBuffer<float> buffer (2, block);
     juce::MidiBuffer midi;
     double worst = 0.0, total = 0.0;
+    long blockIndex = 0;
     for (auto _ : state)
     {
+        midi.clear();
+        if (scenario.controllerStream)
+            vantor::host::addControllerStream (midi, blockIndex++, block);
         const auto start = std::chrono::steady_clock::now();
         p.processBlock (buffer, midi);
         const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
@@ -78,6 +84,9 @@ void instrumentBlock (benchmark::State& state, const vantor::host::BenchScenario
         pacer.runBlock (
             [&]
             {
+                midi.clear();
+                if (scenario.controllerStream)
+                    vantor::host::addControllerStream (midi, blockIndex++, block);
                 p.processBlock (buffer, midi);
                 benchmark::DoNotOptimize (buffer.getReadPointer (0));
             });

@@ -1,5 +1,6 @@
 // Time and memory of reading preset files: an ordinary preset, one at the size cap, and files the
-// cap refuses (larger than it, or nested far deeper than a preset) before they are parsed.
+// cap refuses (larger than it, or nested far deeper than a preset) before they are parsed. And the time an
+// instance takes to be made (a host's scan, a project's load) and then prepared, over many large user presets.
 
 #include "shell/PluginFactory.h"
 #include "shell/PluginStateFile.h"
@@ -125,7 +126,65 @@ void BM_RefuseDeeplyNestedFile (benchmark::State& state)
     readFile (state, deeplyNested (200000));
 }
 
+// A user preset folder of `count` presets of `bytes` each (well formed, padded with spaces; 0: ordinary ones).
+struct LargeUserPresets final : PresetFolderSource
+{
+    LargeUserPresets (int count, juce::int64 bytes)
+        : root (folder().getChildFile ("user-" + juce::String (count) + "x" + juce::String (bytes)))
+    {
+        if (root.isDirectory())
+            return;
+        root.createDirectory();
+        const auto one = bytes > 0 ? paddedPreset ("user-" + juce::String (bytes) + ".mrl", bytes) : ordinaryPreset();
+        for (int i = 0; i < count; ++i)
+            one.copyFileTo (root.getChildFile ("User " + juce::String (i).paddedLeft ('0', 3) + ".mrl"));
+    }
+
+    juce::File getFactoryPresetFolder() const override { return {}; }
+    juce::Array<juce::File> getUserPresetFolders (int type) const override
+    {
+        return type == 0 ? juce::Array<juce::File> { root } : juce::Array<juce::File>();
+    }
+
+    juce::File root;
+};
+
+void makeInstance (benchmark::State& state, bool prepare)
+{
+    const LargeUserPresets presets ((int) state.range (0), state.range (1));
+    for (auto _ : state)
+    {
+        auto tasks = ConstructorTaskList::create();
+        VantorProcessor p (identity(), nullptr, presets, *tasks);
+        tasks.reset();
+        if (prepare)
+            p.prepareToPlay (48000.0, 512);
+        benchmark::DoNotOptimize (p.getNumPrograms());
+        if (prepare)
+            p.releaseResources();
+    }
+    state.counters["preset_bytes"] = (double) (presets.root.getNumberOfChildFiles (juce::File::findFiles)
+                                               * juce::File (presets.root.getChildFile ("User 000.mrl")).getSize());
+}
+
+void BM_MakeInstance (benchmark::State& state)
+{
+    makeInstance (state, false);
+}
+void BM_MakeAndPrepareInstance (benchmark::State& state)
+{
+    makeInstance (state, true);
+}
+
+// Ordinary user presets, 20 of 3 MB and 200 of 1 MB.
+void instancePresetCases (benchmark::internal::Benchmark* b)
+{
+    b->Args ({ 20, 0 })->Args ({ 20, 3 << 20 })->Args ({ 200, 1 << 20 })->Unit (benchmark::kMillisecond);
+}
+
 BENCHMARK (BM_ReadOrdinaryPreset);
+BENCHMARK (BM_MakeInstance)->Apply (instancePresetCases);
+BENCHMARK (BM_MakeAndPrepareInstance)->Apply (instancePresetCases);
 BENCHMARK (BM_ReadPresetAtTheSizeCap)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_RefuseFileOverTheSizeCap);
 BENCHMARK (BM_RefuseDeeplyNestedFile)->Unit (benchmark::kMillisecond);

@@ -20,6 +20,9 @@ inline void setOsThreadName (const char* shortName)
     juce::Thread::setCurrentThreadName (shortName);
 }
 
+// The name the message thread a plug-in client starts shows under (JUCE's own name for it is too long).
+inline constexpr const char* pluginMessageThreadName = "JUCE messages";
+
 // For a thread we do not start but run on (the message thread a plug-in client starts when the host has no
 // run loop of its own): gives it shortName when its JUCE name is too long for the system. Once per thread.
 inline void shortenCurrentThreadName (const char* shortName)

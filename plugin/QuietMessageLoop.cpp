@@ -1,5 +1,7 @@
 #include "plugin/QuietMessageLoop.h"
 
+#include "platform/OsThreadName.h"
+
 #include <juce_events/juce_events.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
@@ -83,6 +85,9 @@ void sleepUntilReadable (const WakeUp& wakeUp, std::vector<pollfd>& descriptors)
 
 void runMessageLoopUntilExit (juce::Thread& thread)
 {
+    // Every start of the thread (a VST2 client starts it again after the host's editor closes) shows the name.
+    shortenCurrentThreadName (pluginMessageThreadName);
+
     WakeUp wakeUp;
     thread.addListener (&wakeUp);
     juce::LinuxEventLoopInternal::registerLinuxEventLoopListener (wakeUp);

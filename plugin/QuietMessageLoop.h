@@ -11,6 +11,6 @@ namespace vantor
 // Dispatches every pending message, then sleeps in poll() on the event loop's descriptors until one has
 // something to read: a posted message, the plug-in's timer descriptor (MessageThreadTicks), an X event, a
 // change of the descriptor set or the thread's exit signal wakes it at once. Returns when the thread is asked to
-// exit. Call it on `thread` itself.
+// exit. Call it on `thread` itself; gives the thread its short name first.
 void runMessageLoopUntilExit (juce::Thread& thread);
 } // namespace vantor

@@ -5,7 +5,8 @@
 # The thread also no longer makes JUCE's X window system when it starts: that connected to the X display (to
 # display :0 with none named) and ran the desktop's settings program for the theme and the scale as soon as a
 # host loaded the plug-in, and the host died with the display even when no editor had been open. The window
-# system is made where JUCE first needs it, when an editor is made (shell/EditorDisplay.h).
+# system is made where JUCE first needs it, when an editor is made, and closed again once the last editor has gone
+# (shell/EditorDisplay.h).
 #
 # The change is the unified patch plugin/patches/juce_LinuxMessageThread.h.patch, against Debian's JUCE 7.0.5
 # source (cmake/JuceSourcePatch.cmake applies it; scripts/refresh-juce-patches writes it anew from an edited copy).

@@ -40,7 +40,7 @@ public:
     void timerCallback()
     {
         queues.followMessageThread();
-        shortenCurrentThreadName ("JUCE messages");
+        shortenCurrentThreadName (pluginMessageThreadName);
         queues.runPass();
     }
 

@@ -69,12 +69,8 @@ AudioPluginInstanceWithPresets::AudioPluginInstanceWithPresets (const BusesPrope
 {
     presets = buildProgramList();
     programCount.store ((int) presets.size());
-    tasks.append (
-        [this]
-        {
-            readProgramsAhead();
-            setCurrentProgram (0);
-        });
+    // The list is the files' names: no preset is read but the first program's, which is chosen.
+    tasks.append ([this] { setCurrentProgram (0); });
 }
 
 AudioPluginInstanceWithPresets::~AudioPluginInstanceWithPresets() = default;
@@ -318,6 +314,13 @@ void AudioPluginInstanceWithPresets::readProgramsAhead()
     if (matches)
         publishProgramBodies (std::move (bodies));
 }
+
+void AudioPluginInstanceWithPresets::readProgramsAheadForAudio()
+{
+    if (publishedBodies.load() == nullptr)
+        readProgramsAhead();
+}
+
 void AudioPluginInstanceWithPresets::setCurrentPresetName (const juce::String& name)
 {
     // A program this thread is loading keeps the name it has in the list: the name its file gives is the

@@ -43,8 +43,12 @@ public:
 //
 // Programs chosen in the audio (a host's program parameter in a process call, a program change on the host's
 // audio thread, a MIDI program change) apply there, in the block where they arrive: the states of the listed
-// preset files are read ahead whenever the list is built, and applying one sets the values, without a file,
-// a lock that waits or an allocation. The host hears of it at the next tick (announceProgramChosenInAudio).
+// preset files are read ahead before the audio starts (readProgramsAheadForAudio, from the subclass's
+// prepareToPlay) and again when the list is rebuilt, and applying one sets the values, without a file, a lock
+// that waits or an allocation. The host hears of it at the next tick (announceProgramChosenInAudio).
+//
+// Making an instance reads no preset but the first program's: the list comes from the files' names, and a
+// program chosen on a host's or the editor's thread reads its file when it is chosen.
 class AudioPluginInstanceWithPresets : public juce::AudioPluginInstance,
                                        public StateRestoreStatus,
                                        public ProgramChosenInAudio,
@@ -91,8 +95,11 @@ public:
     // preset file where the new list still has it; the host hears of any change in the list.
     void rescanPresets();
     unsigned getProgramListRevision() const noexcept override { return programListRevision.load(); }
-    // Reads the state of every listed preset file ahead (message thread; the list's build does it too).
+    // Reads the state of every listed preset file ahead (message thread; a rebuilt list does it too).
     void readProgramsAhead();
+    // Reads them ahead unless the list's states are read already: what a program chosen in the audio needs
+    // before the first block (message thread, never while the audio runs).
+    void readProgramsAheadForAudio();
     // Whether the calling thread is the host's audio thread (the subclass knows it).
     virtual bool isAudioThreadCall() const noexcept { return false; }
     // Message thread: tells the host of a program chosen in the audio since the last call (a VST3 host's

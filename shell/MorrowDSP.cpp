@@ -3,11 +3,10 @@
 #include "dsp/common/RarePath.h"
 #include "engine/MorrowContent.h"
 #include "engine/core/Morrow.h"
+#include "shell/ContentLoader.h"
 #include "shell/ResidentEngines.h"
-#include "shell/VantorParameterTable.h"
 #include "locations/ContentLocations.h"
 
-#include "platform/OsThreadName.h"
 #include "platform/ResidentModule.h"
 
 #include <algorithm>
@@ -15,58 +14,17 @@
 #include <functional>
 #include <thread>
 
-namespace
-{
-constexpr double kSecondsPerMinute = 60.0;
-// Flags of the engine's tempo call: the host's transport plays; its song position did not follow on from the
-// last block (it started, or jumped while playing), so scheduled beat times move with it; the bar length
-// changed.
-constexpr int kTransportPlayingFlag = 0x01;
-constexpr int kTransportMovedFlag = 0x08;
-constexpr int kBarLengthChangedFlag = 0x40;
-// A song position this close to the expected one (a 128th of a beat) still runs on.
-constexpr double kTransportDriftBeats = 1.0 / 128.0;
-} // namespace
-
-// The background thread that advances content loading.
-class MorrowDSP::Loader final : public BackgroundTimer
-{
-public:
-    // "Plugin support: <name>" is too long for the system's thread name.
-    static constexpr const char* osThreadName = "Plugin support";
-    static_assert (fitsOsThreadName (osThreadName));
-
-    Loader (MorrowDSP& o, const juce::String& name) : BackgroundTimer (name, Priority::normal, osThreadName), owner (o)
-    {
-    }
-    ~Loader() override { stopTimer(); }
-
-private:
-    // Once everything asked for is loaded (or given up), the thread sleeps until the message thread's tick
-    // finds new requests and wakes it.
-    void backgroundTimerCallback() override
-    {
-        owner.loadStepWithProgress();
-        if (! owner.hasPendingContent())
-            sleepUntilWoken();
-    }
-
-    MorrowDSP& owner;
-};
-
 MorrowDSP::MorrowDSP (const juce::String& name, const PluginIdentity& id, const Services& services,
-                      ConstructorTaskList& tasks, int numParameters, const juce::String& contentNameOverride)
+                      ConstructorTaskList& tasks, const juce::String& contentNameOverride)
     : AudioPluginInstanceWithPresets (
         BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true),
         services.presetFolders != nullptr ? *services.presetFolders : PresetFolderSource::none(), tasks),
       identity (id),
       monitor (services.monitor != nullptr ? *services.monitor : sharedMemoryUsageMonitor()),
-      parameterCount (juce::jmax (0, numParameters)),
-      loader (std::make_unique<Loader> (*this, "Plugin support: " + name)),
       ticker ([this] { onTimer(); }, [this] { return hasHousekeeping(); })
 {
-    announced.entries = std::make_unique<Announcements::Entry[]> ((size_t) parameterCount);
     engines = std::make_unique<ResidentEngines> (static_cast<MorrowOwner*> (this));
+    content = std::make_unique<ContentLoader> (*engines, *this, name);
     for (int slot = 0; slot < kEngineSlots; ++slot)
         engines->slot (slot).getContent().setHousekeepingListener (&contentWake);
 
@@ -88,8 +46,8 @@ MorrowDSP::~MorrowDSP()
 
 void MorrowDSP::stopHousekeeping()
 {
-    if (loader != nullptr)
-        loader->stopTimer();
+    if (content != nullptr)
+        content->stop();
     ticker.stopAndWait();
     if (engines != nullptr)
         for (int slot = 0; slot < kEngineSlots; ++slot)
@@ -135,15 +93,12 @@ int MorrowDSP::getPatchCount() const noexcept
 void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
     ticker.startHz (kTickHz);
-    if (loading.useBackgroundTimer.load())
-        loader->startTimerHz (kTickHz);
+    content->start (kTickHz);
 
     setPlayConfigDetails (0, 2, newSampleRate, maximumBlockSize);
     sampleRate.store (newSampleRate, std::memory_order_relaxed);
-    song.position = 0.0;
-    song.lastPlaying = false;
     // The engine hears the host's tempo with the first block, whatever it is.
-    song.tempoUnsent.store (true, std::memory_order_relaxed);
+    hostTransport.restart();
 
     // Each engine closes its render gate before the mix buses are sized anew. No block renders during
     // preparation, whichever thread the host rendered on before. The engine chosen last sounds from the first
@@ -173,143 +128,6 @@ void MorrowDSP::setCurrentProgram (int index)
 {
     AudioPluginInstanceWithPresets::setCurrentProgram (index);
     wakeHousekeeping();
-}
-
-// Inline in the block (readTransport is its only caller): a block whose play head is the last one and a
-// client's own asks it straight; the rest is readPlayHead's.
-[[gnu::always_inline]] inline bool MorrowDSP::readHostTransport (HostTransport& host)
-{
-    auto* head = getPlayHead();
-    if (head == nullptr)
-        return false;
-    if (head == song.lastPlayHead && song.directSource != nullptr)
-        return song.directSource->readHostTransport (host);
-    return readPlayHead (*head, host);
-}
-
-bool MorrowDSP::readPlayHead (juce::AudioPlayHead& head, HostTransport& host)
-{
-    // A client's own play head answers straight from the host's record; the cast is made once per play head.
-    if (&head != song.lastPlayHead)
-    {
-        song.lastPlayHead = &head;
-        song.directSource = dynamic_cast<const HostTransportSource*> (&head);
-    }
-    if (song.directSource != nullptr)
-        return song.directSource->readHostTransport (host);
-
-    const auto position = head.getPosition();
-    if (! position)
-        return false;
-    if (const auto hostBpm = position->getBpm())
-    {
-        host.hasBpm = true;
-        host.bpm = *hostBpm;
-    }
-    if (const auto signature = position->getTimeSignature())
-    {
-        host.hasSignature = true;
-        host.numerator = signature->numerator;
-        host.denominator = signature->denominator;
-    }
-    host.playing = position->getIsPlaying();
-    if (const auto ppq = position->getPpqPosition())
-    {
-        host.hasPpq = true;
-        host.ppqPosition = *ppq;
-    }
-    return true;
-}
-
-[[gnu::always_inline]] inline bool MorrowDSP::continuesLastBlock (const HostTransport& host) const noexcept
-{
-    // The same raw metre gives the bar length the last reading settled on, valid or not; a tempo that is not a
-    // finite positive number never equals the last one.
-    const auto& steady = song.steady;
-    if (! host.hasBpm || host.bpm != song.lastBpm || host.playing != song.lastPlaying
-        || host.hasSignature != steady.hasSignature || host.numerator != steady.numerator
-        || host.denominator != steady.denominator || getSampleRate() != steady.sampleRate
-        || song.tempoUnsent.load (std::memory_order_relaxed))
-        return false;
-    return ! host.playing
-           || (host.hasPpq && std::abs (host.ppqPosition - song.nextBlockPosition) <= steady.runOnTolerance);
-}
-
-// Inline in the block, its only caller.
-[[gnu::always_inline]] inline MorrowDSP::Transport MorrowDSP::readTransport (int blockLength)
-{
-    HostTransport host;
-    if (! readHostTransport (host))
-        return readChangedTransport (nullptr, blockLength);
-    if (! continuesLastBlock (host))
-        return readChangedTransport (&host, blockLength);
-
-    // Nothing to tell the engine: only the song's position moves on.
-    Transport transport;
-    transport.beatsPerSample = song.steady.beatsPerSample;
-    transport.playing = host.playing;
-    if (host.playing)
-        song.position = host.ppqPosition;
-    song.nextBlockPosition = song.position + blockLength * transport.beatsPerSample;
-    return transport;
-}
-
-MorrowDSP::Transport MorrowDSP::readChangedTransport (const HostTransport* host, int blockLength)
-{
-    auto bpm = song.lastBpm;
-    auto barLength = song.lastBarLength;
-    Transport transport;
-    bool moved = false;
-
-    // Without a play head (or without a tempo) the last tempo holds and the transport counts as stopped.
-    if (host != nullptr)
-    {
-        if (host->hasBpm && std::isfinite (host->bpm) && host->bpm > 0.0)
-            bpm = host->bpm;
-        if (host->hasSignature && host->numerator > 0 && host->denominator > 0)
-            barLength = 4.0 / host->denominator * host->numerator;
-        transport.playing = host->playing;
-        if (transport.playing && host->hasPpq && std::isfinite (host->ppqPosition))
-        {
-            // Near where the last block left off (a tempo ramp within the block drifts a little),
-            // the song runs on; otherwise (transport start, loop, relocation) it moved.
-            const double sample = song.lastBpm / (getSampleRate() * kSecondsPerMinute);
-            const double tolerance = std::max (sample, kTransportDriftBeats);
-            moved = ! song.lastPlaying || ! (std::abs (host->ppqPosition - song.nextBlockPosition) <= tolerance);
-            song.position = host->ppqPosition;
-        }
-    }
-
-    const double sampleRate = getSampleRate();
-    transport.beatsPerSample = bpm / (sampleRate * kSecondsPerMinute);
-    const int flags = (barLength != song.lastBarLength ? kBarLengthChangedFlag : 0)
-                      | (transport.playing ? kTransportPlayingFlag : 0) | (moved ? kTransportMovedFlag : 0);
-
-    // A change of bar length alone is not sent; the transport starting, stopping or jumping is, so that
-    // beat-synced patterns follow the song.
-    const bool unsent = song.tempoUnsent.load (std::memory_order_relaxed)
-                        && song.tempoUnsent.exchange (false, std::memory_order_relaxed);
-    if (bpm != song.lastBpm || unsent || transport.playing != song.lastPlaying || moved)
-        sendTempoToEngine (bpm, transport.beatsPerSample, barLength, song.position, flags);
-
-    if (bpm != song.lastBpm)
-    {
-        // The delay's tail follows the tempo: the tick tells the host.
-        song.hostBpm.store (bpm, std::memory_order_relaxed);
-        wakeHousekeeping();
-    }
-    song.lastBpm = bpm;
-    song.lastBarLength = barLength;
-    song.lastPlaying = transport.playing;
-    song.nextBlockPosition = song.position + blockLength * transport.beatsPerSample;
-    if (host != nullptr)
-    {
-        // The next block's run-on tolerance, as this reading works it out from the last tempo.
-        song.steady = { host->hasSignature,       host->numerator,
-                        host->denominator,        sampleRate,
-                        transport.beatsPerSample, std::max (transport.beatsPerSample, kTransportDriftBeats) };
-    }
-    return transport;
 }
 
 // Inline in the block, its only caller.
@@ -400,7 +218,7 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
         getEngine (switching.soundingSlot).seedRandom (kRenderRandomSeed);
     }
 
-    const auto transport = readTransport (n);
+    const auto transport = hostTransport.read (getPlayHead(), getSampleRate(), n, *this);
     // A model switch the host put inside the block sounds from its sample (the events before it still reach
     // the engine that sounded); any other choice sounds from the block's start.
     int switchAt = switching.modelSwitchAt > 0 ? juce::jmin (switching.modelSwitchAt, n - 1) : -1;
@@ -417,17 +235,15 @@ void MorrowDSP::processBlockWithMidi (juce::AudioBuffer<float>& buffer, juce::Mi
     for (int start = 0; start < n; start += kLargestPackedBlock)
     {
         const int length = juce::jmin (kLargestPackedBlock, n - start);
-        // Most blocks bring no event and no switch: nothing to walk.
+        // Events come with most blocks while a player plays (notes, the wheel, expression, the bend); a block
+        // without an event or a switch has nothing to walk.
         if (next != end || switchAt >= 0)
-        {
-            rare_path::taken();
             sendBlockEvents (next, end, start, length, start + length >= n, switchAt);
-        }
         float* channels[2] = { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
-        renderEngines (channels, length, song.position + start * transport.beatsPerSample);
+        renderEngines (channels, length, hostTransport.getSongPosition() + start * transport.beatsPerSample);
     }
 
-    song.position += n * transport.beatsPerSample;
+    hostTransport.moveOn (n, transport.beatsPerSample);
     clearExtraChannels (buffer);
     forgetAudioThreadOnMessageThread();
 
@@ -639,7 +455,7 @@ void MorrowDSP::forgetAudioThreadOnMessageThread() noexcept
 
 void MorrowDSP::parameterChangeAt (int parameterIndex, int sampleOffset) noexcept
 {
-    if (parameterIndex == InstrumentRow::ensemble && sampleOffset > 0)
+    if (parameterIndex == engineSwitchParameter() && sampleOffset > 0)
         switching.modelSwitchAt = sampleOffset;
 }
 
@@ -676,26 +492,19 @@ void MorrowDSP::onTimer()
     takeProgramNameSnapshot();
     for (int slot = 0; slot < kEngineSlots; ++slot)
         engines->slot (slot).getContent().disposePending();
-    if (! loading.useBackgroundTimer.load())
-        loadStepWithProgress();
-    else if (hasPendingContent())
-        loader->wake();
+    content->tick();
     for (int slot = 0; slot < kEngineSlots; ++slot)
         getEngine (slot).processPendingUnloads();
-    announcePending();
 }
 
 bool MorrowDSP::hasPendingContent()
 {
-    for (int slot = 0; slot < kEngineSlots; ++slot)
-        if (engines->slot (slot).getContent().hasPendingRequests())
-            return true;
-    return false;
+    return content->hasPendingContent();
 }
 
 bool MorrowDSP::hasHousekeeping()
 {
-    if (announced.anyPending.load (std::memory_order_acquire) || hasPendingContent())
+    if (hasPendingContent())
         return true;
     for (int slot = 0; slot < kEngineSlots; ++slot)
         if (engines->slot (slot).getContent().pendingDeletes() > 0 || getEngine (slot).hasPendingHousekeeping())
@@ -717,73 +526,48 @@ bool MorrowDSP::soundEndWillWakeHousekeeping() noexcept
 
 void MorrowDSP::loadPendingContentNow()
 {
-    // A pass loads or unloads a few steps of every bank that was asked; a handful of passes settle a patch.
-    // The bound ends a wait for content that other threads keep asking for anew.
-    constexpr int largestPassCount = 1000;
-    for (int pass = 0; pass < largestPassCount && hasPendingContent(); ++pass)
-        loadStepWithProgress();
+    content->loadPendingContentNow();
 }
 
 void MorrowDSP::loadStepWithProgress()
 {
-    const std::lock_guard guard (loading.stepLock);
-    bool busy = false;
-    int loaded = 0, pending = 0;
-    std::int64_t figure = 0;
-    for (int slot = 0; slot < kEngineSlots; ++slot)
-    {
-        bool slotBusy = false;
-        int slotLoaded = 0, slotPending = 0;
-        figure += engines->slot (slot).getContent().loadStep (slotBusy, slotLoaded, slotPending);
-        busy = busy || slotBusy;
-        loaded += slotLoaded;
-        pending += slotPending;
-    }
-
-    loading.lastStepResult.store (figure, std::memory_order_relaxed);
-    if (figure > loading.peakMemory.load (std::memory_order_relaxed))
-        loading.peakMemory.store (figure, std::memory_order_relaxed);
-
-    loadingProgress.report (busy, loaded, pending, getLoadingStatusName());
+    content->loadStepWithProgress();
 }
 
 void MorrowDSP::takeProgramNameSnapshot()
 {
     // Read here, on the message thread, where the program list may change; the loader only reads the copy.
-    auto name = getProgramName (getCurrentProgram());
-    const std::lock_guard guard (loading.programNameLock);
-    loading.programNameSnapshot = std::move (name);
+    content->takeProgramNameSnapshot (getProgramName (getCurrentProgram()));
+}
+
+void MorrowDSP::setUseBackgroundTimer (bool background) noexcept
+{
+    content->setUseBackgroundTimer (background);
+}
+
+std::int64_t MorrowDSP::getLastLoadStepResult() const noexcept
+{
+    return content->getLastLoadStepResult();
+}
+
+std::int64_t MorrowDSP::getPeakLoadedMemory() const noexcept
+{
+    return content->getPeakLoadedMemory();
+}
+
+bool MorrowDSP::isLoadingBusy() const noexcept
+{
+    return content->isLoadingBusy();
 }
 
 juce::String MorrowDSP::getLoaderThreadName() const
 {
-    return loader->getThreadName();
+    return content->getLoaderThreadName();
 }
 
 juce::String MorrowDSP::getLoadingStatusName() const
 {
-    const std::lock_guard guard (loading.programNameLock);
-    return loading.programNameSnapshot;
-}
-
-void MorrowDSP::announceParameter (int index, float value) noexcept
-{
-    if (index < 0 || index >= parameterCount)
-        return;
-    announced.entries[(size_t) index].value.store (value, std::memory_order_relaxed);
-    announced.entries[(size_t) index].pending.store (true, std::memory_order_release);
-    announced.anyPending.store (true, std::memory_order_release);
-    wakeHousekeeping();
-}
-
-void MorrowDSP::announcePending()
-{
-    if (! announced.anyPending.exchange (false, std::memory_order_acq_rel))
-        return;
-
-    for (int i = 0; i < parameterCount; ++i)
-        if (announced.entries[(size_t) i].pending.exchange (false, std::memory_order_acq_rel))
-            sendParamChangeMessageToListeners (i, announced.entries[(size_t) i].value.load (std::memory_order_relaxed));
+    return content->getLoadingStatusName();
 }
 
 // --- Extended interfaces ----------------------------------------------------------------------------

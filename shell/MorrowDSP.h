@@ -6,7 +6,7 @@
 #include "shell/BackgroundTimer.h"
 #include "shell/HeldNotes.h"
 #include "shell/HostExtensions.h"
-#include "shell/HostTransport.h"
+#include "shell/HostTransportReader.h"
 #include "shell/MemoryUsageMonitor.h"
 #include "shell/MorrowEngineAccess.h"
 #include "shell/PluginIdentity.h"
@@ -23,15 +23,16 @@
 #include <mutex>
 #include <thread>
 
+class ContentLoader;
 class ContentLocations;
 class Morrow;
 class MorrowContent;
 class ResidentEngines;
 
 // The synth processor around the engines: owns the resident engines (one Morrow engine and content manager
-// per resident patch, see ResidentEngines), feeds them the host's tempo, MIDI and blocks, loads the content
-// archive, runs the 20 Hz housekeeping on the message thread and the content loading on a background thread,
-// and answers the extended host interfaces. The instrument on top supplies the parameters, the patch body and
+// per resident patch, see ResidentEngines), feeds them the host's tempo (read by HostTransportReader), MIDI and
+// blocks, loads the content archive, runs the 20 Hz housekeeping on the message thread and the content loading
+// (ContentLoader) on a background thread, and answers the extended host interfaces. The instrument on top supplies the parameters, the patch body and
 // the choice of the engine that sounds.
 //
 // Switches. The engine that sounds is the one chosen when a block starts (or when a program change within the
@@ -47,12 +48,11 @@ class ResidentEngines;
 class MorrowDSP : public AudioPluginInstanceWithPresets,
                   public PluginHostExtensions,
                   public AudioCallbackEntry,
-                  private MorrowOwner
+                  private MorrowOwner,
+                  private HostTransportReader::Receiver
 {
 public:
     static constexpr int kTickHz = 20;
-    static constexpr double kInitialBpm = 100.0;
-    static constexpr double kInitialBarLength = 4.0;
     static constexpr std::uint8_t kMidiOffsetPrefix = 0x70;
     // Sample offsets travel as two 7-bit bytes; longer host blocks are rendered in pieces of this size.
     static constexpr int kLargestPackedBlock = 128 * 128;
@@ -74,7 +74,7 @@ public:
 
     // contentNameOverride: the archive's name (and the content folder's product name) when not empty.
     MorrowDSP (const juce::String& productName, const PluginIdentity& identity, const Services& services,
-               ConstructorTaskList& tasks, int parameterCount, const juce::String& contentNameOverride = {});
+               ConstructorTaskList& tasks, const juce::String& contentNameOverride = {});
     ~MorrowDSP() override;
 
     // --- What the instrument supplies ----------------------------------------------------------------
@@ -87,6 +87,9 @@ public:
     virtual juce::String getParameterGroupName (int /*group*/) const { return {}; }
     // The engine chosen to sound is about to take over (audio thread): every value is written to it.
     virtual void engineTakingOver() noexcept {}
+    // The parameter whose change chooses another engine to sound, or -1 when none does: a change of it that the
+    // host places inside a block sounds from its sample.
+    virtual int engineSwitchParameter() const noexcept { return -1; }
 
     // --- The block path (audio thread) ---------------------------------------------------------------
 
@@ -103,8 +106,8 @@ public:
 
     // --- Housekeeping --------------------------------------------------------------------------------
 
-    // Message thread, 20 Hz while it has work: deferred deletions, content loading when not in the
-    // background, the engine's pending unloads, and parameters to announce to the host.
+    // Message thread, 20 Hz while it has work: a program chosen in the audio told to the host, deferred
+    // deletions, content loading when not in the background, and the engine's pending unloads.
     virtual void onTimer();
     // Message thread, after each tick: whether the next one has work. Without work the tick rests until
     // wakeHousekeeping(); whatever queues work for it wakes it, so the work is done within one tick.
@@ -126,14 +129,11 @@ public:
     bool hasPendingContent();
     // Loading runs on the background thread (true, the default) or in onTimer (false); set it before
     // the host prepares the instance.
-    void setUseBackgroundTimer (bool background) noexcept { loading.useBackgroundTimer.store (background); }
+    void setUseBackgroundTimer (bool background) noexcept;
 
     // The engine access the instrument is built over.
     MorrowEngineAccess& getEngineAccess() noexcept;
     int getPatchCount() const noexcept;
-
-    // Parameters marked here are announced to the host's parameter listeners at the next tick.
-    void announceParameter (int index, float value) noexcept;
 
     // --- juce::AudioProcessor ------------------------------------------------------------------------
 
@@ -189,16 +189,13 @@ public:
     MemoryUsageMonitor& getMemoryUsageMonitor() noexcept { return monitor; }
     const PluginIdentity& getIdentity() const noexcept { return identity; }
     double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }
-    double getSongPosition() const noexcept { return song.position; }
+    double getSongPosition() const noexcept { return hostTransport.getSongPosition(); }
     // The tempo of the host's last block (any thread).
-    double getHostBpm() const noexcept { return song.hostBpm.load (std::memory_order_relaxed); }
+    double getHostBpm() const noexcept { return hostTransport.getHostBpm(); }
     const juce::String& getArchivePath() const noexcept { return archivePath; }
-    std::int64_t getLastLoadStepResult() const noexcept
-    {
-        return loading.lastStepResult.load (std::memory_order_relaxed);
-    }
-    std::int64_t getPeakLoadedMemory() const noexcept { return loading.peakMemory.load (std::memory_order_relaxed); }
-    bool isLoadingBusy() const noexcept { return loadingProgress.isBusy(); }
+    std::int64_t getLastLoadStepResult() const noexcept;
+    std::int64_t getPeakLoadedMemory() const noexcept;
+    bool isLoadingBusy() const noexcept;
     juce::String getLoaderThreadName() const;
     // The name the loader reports its progress under: the current program's, taken on the message thread.
     juce::String getLoadingStatusName() const;
@@ -209,32 +206,17 @@ protected:
     void stopHousekeeping();
 
 private:
-    struct Transport
-    {
-        double beatsPerSample = 0.0;
-        bool playing = false;
-    };
-
     void loadArchive (const juce::String& path);
     void takeProgramNameSnapshot();
-    // Reads the play head at the start of a block of `blockLength` samples and tells the engine what changed.
-    Transport readTransport (int blockLength);
-    // Whether the host's transport carries on from the last block: tempo, metre and sample rate as then, the
-    // transport stopped as then or running on from where that block left off, and no tempo waiting to be sent.
-    bool continuesLastBlock (const HostTransport& host) const noexcept;
-    // The whole reading: what changed goes to the engine, and the results are kept for the next block.
-    // A block's rare paths are cold: a change of transport, a new play head, MIDI events, an engine switch.
-    [[gnu::cold]] Transport readChangedTransport (const HostTransport* host, int blockLength);
-    // What the play head tells of the host's transport; false without a play head or a position.
-    bool readHostTransport (HostTransport& host);
-    [[gnu::cold]] bool readPlayHead (juce::AudioPlayHead& head, HostTransport& host);
     void sendMidiBytes (const std::uint8_t* data, int size, int offset);
     // One packed message to the engine of a slot.
     void sendPacketTo (int slot, const std::uint8_t* data, int size, int offset);
     // The chunk's MIDI events to the engines at their offsets, and a model switch placed in the chunk
-    // (`switchAt`, from the block's start; -1 once it has sounded) at its sample.
-    [[gnu::cold]] void sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end,
-                                        int chunkStart, int chunkLength, bool lastChunk, int& switchAt);
+    // (`switchAt`, from the block's start; -1 once it has sounded) at its sample. Not a rare path: a player's
+    // hands bring notes and controllers to most blocks.
+    void sendBlockEvents (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int chunkStart,
+                          int chunkLength, bool lastChunk, int& switchAt);
+    // A block's rare paths are cold: an engine switch, the ring-out after one.
     // The engine chosen to sound takes over at `offset` when it is not the one sounding.
     [[gnu::cold]] void followChosenEngine (int offset);
     // The engine that sounded before the last switch releases the keys it still holds.
@@ -243,7 +225,6 @@ private:
     // Renders a span with every engine that sounds or still rings out after a switch.
     void renderEngines (float* const* channels, int length, double position);
     [[gnu::cold]] void renderRingingEngines (float* const* channels, int length, double position);
-    void announcePending();
     void forgetAudioThreadOnMessageThread() noexcept;
     void loadContentWhenOffline();
     static void clearExtraChannels (juce::AudioBuffer<float>& buffer) noexcept;
@@ -258,6 +239,13 @@ private:
     int getBendRangeUp() const override { return bendRangeUpSemitones(); }
     int getBendRangeDown() const override { return bendRangeDownSemitones(); }
     void housekeepingDue() noexcept override { wakeHousekeeping(); }
+    // HostTransportReader::Receiver
+    void tempoChanged (double bpm, double beatsPerSample, double barLength, double position, int flags) override
+    {
+        sendTempoToEngine (bpm, beatsPerSample, barLength, position, flags);
+    }
+    // The delay's tail follows the tempo: the tick tells the host.
+    void hostBpmChanged() noexcept override { wakeHousekeeping(); }
     // AudioPluginInstanceWithPresets: the tick tells the host of a program chosen in the audio.
     void programChosenInAudio() noexcept override { wakeHousekeeping(); }
 
@@ -267,34 +255,7 @@ private:
     std::unique_ptr<ResidentEngines> engines;
 
     std::atomic<double> sampleRate { -1.0 };
-    const int parameterCount;
     juce::String archivePath;
-
-    // The host's transport as the audio thread last read it.
-    struct SongTransport
-    {
-        double position = 0.0;
-        double lastBpm = kInitialBpm;
-        double lastBarLength = kInitialBarLength;
-        bool lastPlaying = false;
-        double nextBlockPosition = 0.0; // where the song stands after this block if it runs on
-        // What the last block that read the whole transport saw and worked out: a block that finds the same
-        // takes the same results.
-        struct Steady
-        {
-            bool hasSignature = false;
-            int numerator = 0;
-            int denominator = 0;
-            double sampleRate = 0.0; // 0: nothing read yet
-            double beatsPerSample = 0.0;
-            double runOnTolerance = 0.0; // how far the next block may start from nextBlockPosition and run on
-        } steady;
-        // The play head last read, and the same as a source of the transport's fields alone (or null).
-        const juce::AudioPlayHead* lastPlayHead = nullptr;
-        const HostTransportSource* directSource = nullptr;
-        std::atomic<bool> tempoUnsent { true };
-        std::atomic<double> hostBpm { kInitialBpm }; // for other threads
-    };
 
     // Which engine sounds, and the hand-over after a switch (audio thread).
     struct EngineSwitch
@@ -312,42 +273,14 @@ private:
         std::atomic<bool> soundingEngineWasIdle { false };
     };
 
-    // Content loading: where it runs, what it reported, and the program name it reports under.
-    struct ContentLoading
-    {
-        std::atomic<bool> useBackgroundTimer { true };
-        std::atomic<std::int64_t> lastStepResult { 0 };
-        std::atomic<std::int64_t> peakMemory { 0 };
-        std::mutex stepLock; // the background thread, prepareToPlay and offline blocks take turns
-        mutable std::mutex programNameLock;
-        juce::String programNameSnapshot;
-    };
-
-    // Parameters to announce to the host at the next tick.
-    struct Announcements
-    {
-        struct Entry
-        {
-            std::atomic<bool> pending { false };
-            std::atomic<float> value { 0.0f };
-        };
-        std::unique_ptr<Entry[]> entries;
-        std::atomic<bool> anyPending { false };
-    };
-
     // Audio thread.
-    SongTransport song;
+    HostTransportReader hostTransport;
     std::array<std::uint8_t, 8> midiPacket {};
     EngineSwitch switching;
     std::atomic<bool> seedUnsent { true }; // the first block after preparing seeds the engine's random numbers
 
-    ContentLoading loading;
-    ContentLoadingProgress loadingProgress { *this };
-
-    Announcements announced;
-
-    class Loader;
-    std::unique_ptr<Loader> loader;
+    // The content the engines ask for, loaded in the background or in the ticks.
+    std::unique_ptr<ContentLoader> content;
     WaitableTimer ticker;
 
     // What the content calls, from the loader thread too, when it queues work for the tick. An object of its own

@@ -205,11 +205,11 @@ float MorrowVantor::getParameterValue (int index) const
 }
 
 // Every value from outside (host, editor, preset, state, text query) passes here and nowhere else: the one rule
-// (see UnitValue) with the row's default, the neutral setting the instance starts with, for a NaN. The engine
-// takes the values as they leave here.
-UnitValue MorrowVantor::sanitise (int index, float value) const noexcept
+// (see unitValueFromOutside) with the row's default, the neutral setting the instance starts with, for a NaN.
+// The engine takes the values as they leave here.
+float MorrowVantor::sanitise (int index, float value) const noexcept
 {
-    return UnitValue::fromOutside (value, row (index).defaultValue);
+    return unitValueFromOutside (value, row (index).defaultValue);
 }
 
 void MorrowVantor::setParameterValue (int index, float value)
@@ -217,7 +217,7 @@ void MorrowVantor::setParameterValue (int index, float value)
     if (! isValidIndex (index))
         return;
 
-    value = onItsStep (index, sanitise (index, value).get());
+    value = onItsStep (index, sanitise (index, value));
     parameterValues[(size_t) index].store (value, std::memory_order_relaxed);
 
     if (hostNotifier != nullptr && isTailRow (index))
@@ -366,7 +366,7 @@ juce::String MorrowVantor::getParameterTextForValue (int index, float x) const
     if (! isValidIndex (index) || engine.getPatchCount() == 0)
         return {};
 
-    x = sanitise (index, x).get();
+    x = sanitise (index, x);
     const auto& r = row (index);
 
     if (index == Row::ensemble || r.engineId == kSwitchRowEngineId)

@@ -54,7 +54,8 @@ public:
     juce::String getParameterGroupName (int group) const;
 
     // Any index (others are ignored) and any value: the value is sanitised here, the one place it is (a NaN
-    // takes the row's default, the rest is clamped to 0..1: see UnitValue), and a stepped row takes its step.
+    // takes the row's default, the rest is clamped to 0..1: see unitValueFromOutside), and a stepped row takes
+    // its step.
     // Every way a row's value comes in (host, automation, editor, state, preset, program change) arrives here;
     // MIDI controllers reach the engine as 7-bit numbers it scales into 0..1 itself.
     void setParameterValue (int index, float value);
@@ -91,6 +92,8 @@ public:
     const char* getPatchNameField() const noexcept { return patchName.data(); }
 
     static bool isValidIndex (int index) noexcept { return index >= 0 && index < kNumInstrumentParameters; }
+    // The row that switches between the two models, and so between the engines that sound them.
+    static constexpr int kModelSwitchRow = InstrumentRow::ensemble;
 
 private:
     void routeToEngine (int index, float value);
@@ -98,7 +101,7 @@ private:
     // Makes both model patches resident and gives them every row's value (construction).
     void loadModels();
     void findModelParts();
-    UnitValue sanitise (int index, float value) const noexcept;
+    float sanitise (int index, float value) const noexcept;
 
     MorrowEngineAccess& engine;
     HostNotifier* hostNotifier;

@@ -15,6 +15,16 @@ namespace
 constexpr float kPopoutScale = 1.0f;
 constexpr float kTouchScale = 0.57f;
 constexpr const char* kUpdateFeedProduct = "Vantor";
+
+// The editor an instance hands out: it holds the display connection while it lives.
+class InstanceEditor final : public AudioProcessorEditorSynthWrappers
+{
+public:
+    using AudioProcessorEditorSynthWrappers::AudioProcessorEditorSynthWrappers;
+
+private:
+    EditorDisplayUse displayUse;
+};
 } // namespace
 
 UiLayoutFile findUiLayoutFile (const juce::File& folder)
@@ -33,7 +43,7 @@ UiLayoutFile findUiLayoutFile (const juce::File& folder)
 
 PluginWrapperBase::PluginWrapperBase (bool createLegacyParameters, const PluginIdentity& identity,
                                       const Services& services, ConstructorTaskList& tasks)
-    : MorrowDSP ("Vantor", identity, services, tasks, MorrowVantor::kNumParameters),
+    : MorrowDSP ("Vantor", identity, services, tasks),
       contentLocations (services.contentLocations),
       instrument (getEngineAccess(), this),
       settings (makeSettingsFile ("Vantor")),
@@ -147,7 +157,7 @@ juce::AudioProcessorEditor* PluginWrapperBase::createEditor()
 
     try
     {
-        auto editor = std::make_unique<AudioProcessorEditorSynthWrappers> (
+        auto editor = std::make_unique<InstanceEditor> (
             *this, pageDescription, std::make_unique<PluginEditorEnvironment> (*settings, updateChecker, *this, queues),
             pageScale);
 
@@ -159,7 +169,11 @@ juce::AudioProcessorEditor* PluginWrapperBase::createEditor()
     }
     catch (const std::exception& failure)
     {
-        // Nothing of a failing editor reaches the host: it shows its own generic editor instead.
+        // Nothing of a failing editor reaches the host: it shows its own generic editor instead. The display
+        // kept for it is let go of.
+        {
+            const EditorDisplayUse none;
+        }
         vantor::platform::debugOutput ((juce::String ("The editor could not be opened: ") + failure.what()).toRawUTF8());
         return nullptr;
     }

@@ -55,6 +55,7 @@ public:
     void controlChanged (int, float) override {}
     void setParameterValue (int index, float value) override { instrument.setParameterValue (index, value); }
     void engineTakingOver() noexcept override { instrument.sendRowsToSoundingEngine(); }
+    int engineSwitchParameter() const noexcept override { return MorrowVantor::kModelSwitchRow; }
     float getParameterValue (int index) const override { return instrument.getParameterValue (index); }
     int getParameterGroup (int index) const override { return instrument.getParameterGroup (index); }
     juce::String getParameterGroupName (int group) const override { return instrument.getParameterGroupName (group); }

@@ -1,5 +1,7 @@
 #include "shell/SynthWrapperMorrow.h"
 
+#include "dsp/common/RarePath.h"
+
 SynthWrapperMorrow::SynthWrapperMorrow (bool createLegacyParameters, const PluginIdentity& identity,
                                         const Services& services, ConstructorTaskList& tasks)
     : PluginWrapperBase (createLegacyParameters, identity, services, tasks)
@@ -16,6 +18,8 @@ SynthWrapperMorrow::SynthWrapperMorrow (const PluginIdentity& identity, ContentL
 void SynthWrapperMorrow::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     getAudioThread().setHostSuspended (false);
+    readProgramsAheadForAudio();
+    bypassFade.prepare (sampleRate);
     MorrowDSP::prepareToPlay (sampleRate, maximumBlockSize);
     processPendingNotesNow();
 }
@@ -26,15 +30,32 @@ void SynthWrapperMorrow::releaseResources()
     getAudioThread().setHostSuspended (true);
 }
 
-void SynthWrapperMorrow::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+// Every rendered host block: the audio side first, then the engine renders the block with its MIDI.
+inline void SynthWrapperMorrow::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
     runAudioSide (nextBlockInfo (buffer.getNumSamples()), buffer);
     processBlockWithMidi (buffer, midi);
 }
 
-void SynthWrapperMorrow::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void SynthWrapperMorrow::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    renderBlock (buffer, midi);
+    if (bypassFade.isBelowFullLevel())
+    {
+        rare_path::taken();
+        bypassFade.fadeIn (buffer);
+    }
+}
+
+void SynthWrapperMorrow::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    if (bypassFade.isFadingOut())
+    {
+        renderBlock (buffer, midi);
+        bypassFade.fadeOut (buffer);
+        return;
+    }
     buffer.clear();
     noteBypassedBlock (buffer.getNumSamples());
 }

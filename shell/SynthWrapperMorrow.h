@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/BypassFade.h"
 #include "shell/PluginWrapperBase.h"
 
 // The class the factory creates: the wrapper whose block path hands the host's MIDI to the engine and whose
@@ -20,7 +21,12 @@ public:
     void releaseResources() override;
     // Every host block: the audio side first, then the engine renders the block with its MIDI.
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    // A block the host has bypassed: silence, which the engine hears of (a patch load need not wait for its
-    // output to fade).
+    // A block the host has bypassed: the sound fades out over a few milliseconds, then silence, which the engine
+    // hears of (a patch load need not wait for its output to fade). Played again, the sound fades back in.
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+private:
+    void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
+    BypassFade bypassFade;
 };

@@ -17,36 +17,28 @@ constexpr bool isUnitValue (float v) noexcept
     return v >= 0.0f && v <= 1.0f;
 }
 
-// A parameter value that has come in from outside the instrument (a host, an editor, a stored state or preset,
-// a content record) and been cleaned by the one rule every entry applies: a NaN names no value and takes the
-// neutral value the entry names (clamped itself); anything else is clamped to 0..1, and what lies below the
-// smallest normal number (negatives, -0, the subnormals) is 0. A value inside 0..1 otherwise passes unchanged.
+// A parameter value that comes in from outside the instrument (a host, an editor, a stored state or preset,
+// a content record), cleaned by the one rule every entry applies: a NaN names no value and takes the neutral
+// value the entry names (clamped itself); anything else is clamped to 0..1, and what lies below the smallest
+// normal number (negatives, -0, the subnormals) is 0. A value inside 0..1 otherwise passes unchanged.
 //
-// Only `fromOutside` makes one. The layers inside trust the plain value it carries; they assert it in debug
-// builds with `assertUnitValue` and never clean it again.
-class UnitValue
+// The entries call it: the instrument's rows (every host, editor, state and preset value), the content records,
+// and the VST3 client's controller (so that the host reads back the value the processor holds). The layers
+// inside take plain floats and assert in debug builds (`assertUnitValue`) that they are inside 0..1; the rule
+// itself is not applied again, but a law that turns a value into a table index or a step still clamps what it
+// computes (unitValue, std::clamp), which a clean value passes unchanged.
+inline float unitValueFromOutside (float raw, float neutral) noexcept
 {
-public:
-    static UnitValue fromOutside (float raw, float neutral) noexcept
-    {
-        if (std::isnan (raw))
-            return UnitValue (std::isnan (neutral) ? 0.0f : unitValue (neutral));
-        if (raw >= 1.0f)
-            return UnitValue (1.0f);
-        if (raw >= std::numeric_limits<float>::min())
-            return UnitValue (raw);
-        return UnitValue (0.0f);
-    }
+    if (std::isnan (raw))
+        return std::isnan (neutral) ? 0.0f : unitValue (neutral);
+    if (raw >= 1.0f)
+        return 1.0f;
+    if (raw >= std::numeric_limits<float>::min())
+        return raw;
+    return 0.0f;
+}
 
-    float get() const noexcept { return value; }
-
-private:
-    explicit UnitValue (float cleaned) noexcept : value (cleaned) {}
-
-    float value;
-};
-
-// A debug build stops at a value no entry has cleaned; a release build trusts it (as every caller is an entry's
+// A debug build stops at a value outside 0..1; a release build trusts it (as every caller is an entry's
 // cleaned value or a value the instrument computed inside 0..1).
 inline void assertUnitValue ([[maybe_unused]] float v) noexcept
 {

@@ -125,7 +125,7 @@ public:
     // The parameter index that names the effect itself.
     static constexpr int effectNameIndex = -1;
 
-    // Any thread. A value inside 0..1, as the instrument's entries clean every value (see UnitValue): the effect
+    // Any thread. A value inside 0..1, as the instrument's entries clean every value (see UnitValue.h): the effect
     // trusts it.
     virtual void setParameter (int index, float value);
     virtual float getParameter (int index) const;

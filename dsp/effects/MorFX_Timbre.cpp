@@ -210,11 +210,12 @@ void MorFX_Timbre::afterRate()
     const float rate = sampleRate;
     noiseAmplitude = 0.0f;
     crackleLevel = 0.0f;
-    const float r = randomUnipolar();
     noise.eventFlag = 0.0f;
     noise.walk = 0.0f;
     noise.eventMark = -1;
-    noise.eventCountdown = static_cast<std::int32_t> (r * rate);
+    // The first event's countdown is drawn by the first block (see beginAndRender): a new rate is set off the
+    // audio side, where the random source of the instance that plays is not the one in force.
+    noise.countdownDue = true;
     flutter.baseSpeed = flutterStepsPerSecond / rate;
     flutter.speed = flutter.baseSpeed;
     noise.walkCoefficient = walkCoefficientPerSecond / rate;
@@ -527,6 +528,11 @@ void MorFX_Timbre::render (float* frames, int count, double, bool* silent)
 
 void MorFX_Timbre::beginAndRender (float* frames, int count) noexcept
 {
+    if (noise.countdownDue)
+    {
+        noise.countdownDue = false;
+        noise.eventCountdown = static_cast<std::int32_t> (randomUnipolar() * sampleRate);
+    }
     if (blockSettles)
     {
         // Settings that arrived after the rate take effect at once, as if they had been there before it:

@@ -158,6 +158,7 @@ private:
         float crackleDecay = 1.0f;
         float walk = 0.0f, walkCoefficient = 0.0f;
         std::int32_t eventCountdown = 0, eventMark = -1;
+        bool countdownDue = false; // the first countdown after a new rate is still to be drawn
         float eventFlag = 0.0f;
         float rumbleCoefficient = 0.0f;
         SvfState rumble;

@@ -38,7 +38,7 @@ bool phraseValue (const ContentBlock& record, int index, float& value) noexcept
 // with 0 for a word that holds no number.
 float contentValue (float stored) noexcept
 {
-    return UnitValue::fromOutside (stored, 0.0f).get();
+    return unitValueFromOutside (stored, 0.0f);
 }
 
 constexpr int phraseFlagsWord = 10;

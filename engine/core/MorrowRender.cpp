@@ -143,8 +143,8 @@ void Morrow::noteSilentBlock (int numSamples) noexcept
         if (next >= n || ring.isEmpty())
             break;
 
-        // Events at the same offset apply in arrival order with no sub-block between them.
-        rare_path::taken();
+        // Events at the same offset apply in arrival order with no sub-block between them. Not a rare path:
+        // the controllers a player moves (wheel, expression, bend) arrive here in most blocks.
         const TimedEventRing::Event event = ring.front();
         ring.pop();
         notes.setStartsNow (true);

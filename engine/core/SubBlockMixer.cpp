@@ -174,7 +174,13 @@ inline void SubBlockMixer::runWalkElement (int index, int n, double position, bo
     mix[0] += denormalGuard;
     mix[1] += denormalGuard;
 
-    if (w.effect != nullptr)
+    if (((switchFades.crossingParts() >> index) & 1u) != 0)
+    {
+        rare_path::taken();
+        switchFades.process (index, mix, n, position, &silent);
+        mixBounded = false;
+    }
+    else if (w.effect != nullptr)
         mixBounded = w.effect->process (mix, n, position, &silent, mixBounded);
 
     if (w.outputMode != 0 && (firstPhase || ! silent))
@@ -315,12 +321,15 @@ void SubBlockMixer::refreshWalkSettings() noexcept
         {
             walk = {};
             output = {};
+            switchFades.follow (index, nullptr, false);
             continue;
         }
         const MorrowElement& e = element (index);
         const PartSettings& s = e.settings();
         walk.isEffectPart = e.kind() == MorrowElement::effectKind ? 1 : 0;
-        walk.effect = s.get (PartInt::muted) == 0 ? e.insertEffect() : nullptr;
+        const bool on = s.get (PartInt::muted) == 0;
+        walk.effect = on ? e.insertEffect() : nullptr;
+        switchFades.follow (index, walk.isEffectPart != 0 ? e.insertEffect() : nullptr, on);
         walk.outputMode = s.get (PartInt::outputMode);
         const float level = s.get (PartFloat::level);
         const float p = s.get (PartFloat::pan);

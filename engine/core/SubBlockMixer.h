@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EffectSwitchFades.h"
 #include "engine/core/LevelGlide.h"
 #include "engine/core/MasterMix.h"
 #include "engine/core/WalkPartSettings.h"
@@ -53,6 +54,8 @@ public:
     bool hasBuses() const noexcept { return buses[0] != nullptr; }
     // The master level glides at the new rate and stands at its target.
     void setSampleRate (float sampleRate) noexcept;
+    // Room for the crossings of effect parts switched while playing, in sub-blocks of up to `maxFrames` frames.
+    void prepareSwitchFades (float sampleRate, int maxFrames) { switchFades.prepare (sampleRate, maxFrames); }
 
     // --- Audio side, in the order of a sub-block ----------------------------------------------------------
 
@@ -100,6 +103,8 @@ private:
 
     const Links links;
     LevelGlide masterLevel;
+    // Effect parts switched on or off cross between their input and their effect's output.
+    EffectSwitchFades switchFades;
     const float masterPan = 0.5f;
     const float masterGain = 2.0f;
     // The master pan law's gains, fixed with the pan and gain above.

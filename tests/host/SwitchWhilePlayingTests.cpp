@@ -4,7 +4,8 @@
 // a host sends it: the "Ensemble" row set between blocks on the audio thread (VST3: with the next process call's
 // parameter changes), a program chosen by the host (VST3: the program-change parameter, which JUCE's hosting
 // hands over with the next process call's parameter changes; VST2: effSetProgram between blocks on the audio
-// thread), a MIDI program change in the block's events, the "Split/Dual" row, or a section switched on.
+// thread), a MIDI program change in the block's events, the "Split/Dual" row, a section switched on, or the
+// Tinctor switched off while its vinyl stage and flutter draw their noise.
 //
 // Where the new sound starts: the render leaves the render without the switch in the block of the request, and
 // not before. What it sounds like: after the switch the sound is that of the new setting (its octave-band
@@ -25,6 +26,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The names of this file keep to a namespace of their own: the suite's unity build joins it with other tables.
@@ -42,7 +44,7 @@ constexpr int strikeOffset = 32; // a chord struck after the switch: within the 
 constexpr int ensembleRow = 0;
 constexpr int violinRow = 5; // a section of the upper keys
 constexpr int splitDualRow = 25;
-constexpr int tinctorRow = 42, vinylNoiseRow = 46, flutterRow = 47;
+constexpr int tinctorRow = 42, vinylDistRow = 45, vinylNoiseRow = 46, flutterRow = 47;
 
 // The program held before the switch and the one switched to: they differ in model and sections (a chord held
 // across this change fell silent), and neither draws random noise or flutter.
@@ -56,7 +58,8 @@ enum class Way
     programByHost,
     midiProgramChange,
     splitDual,
-    sectionOn
+    sectionOn,
+    tinctorOff
 };
 
 enum class Keys
@@ -82,6 +85,7 @@ std::string wayName (Way way, BuiltFormat format)
         case Way::midiProgramChange: return "MidiProgramChange";
         case Way::splitDual: return "SplitDual";
         case Way::sectionOn: return "SectionOn";
+        case Way::tinctorOff: return "TinctorOff";
     }
     return "Unknown";
 }
@@ -100,6 +104,10 @@ void setUpBefore (host::HostedPlugin& p, Way way)
         p.selectProgram (programFrom);
     else if (way == Way::sectionOn)
         p.setParameterValue (violinRow, 0.0f);
+    else if (way == Way::tinctorOff)
+        for (const auto& [row, value] : { std::pair (tinctorRow, 1.0f), std::pair (vinylDistRow, 0.35f),
+                                          std::pair (vinylNoiseRow, 0.3f), std::pair (flutterRow, 0.8f) })
+            p.setParameterValue (row, value);
 }
 
 // The switch as the host makes it between blocks (a MIDI program change travels with the block's events instead).
@@ -112,6 +120,7 @@ void applySwitch (host::HostedPlugin& p, Way way)
         case Way::midiProgramChange: p.selectProgram (programTo); break;
         case Way::splitDual: p.setParameterValue (splitDualRow, 1.0f); break;
         case Way::sectionOn: p.setParameterValue (violinRow, 1.0f); break;
+        case Way::tinctorOff: p.setParameterValue (tinctorRow, 0.0f); break;
     }
 }
 
@@ -376,8 +385,8 @@ std::vector<SwitchCase> switchCases()
     std::vector<SwitchCase> cases;
     for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
         for (const auto mode : { HostMode::paced, HostMode::offline, HostMode::unpaced, HostMode::fast14x })
-            for (const auto way :
-                 { Way::ensembleRow, Way::programByHost, Way::midiProgramChange, Way::splitDual, Way::sectionOn })
+            for (const auto way : { Way::ensembleRow, Way::programByHost, Way::midiProgramChange, Way::splitDual,
+                                    Way::sectionOn, Way::tinctorOff })
                 for (const auto keys : { Keys::heldChord, Keys::struckAfter })
                 {
                     // Real time matters where keys are held: the chord struck after the switch is the fast modes'.

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <functional>
+#include <set>
+
 using vantor::test::TempFolder;
 
 namespace
@@ -114,6 +120,43 @@ struct PresetFixture : ::testing::Test
         for (const auto& [file, value] : files)
             writePreset (*writer, file, value);
     }
+};
+
+// The files of some folders that were opened, by name, as the kernel reports each open (the folders' own
+// listings are not counted).
+class FileOpens
+{
+public:
+    explicit FileOpens (std::initializer_list<juce::File> folders) : fd (inotify_init1 (IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const auto& folder : folders)
+            inotify_add_watch (fd, folder.getFullPathName().toRawUTF8(), IN_OPEN);
+    }
+    ~FileOpens() { close (fd); }
+
+    FileOpens (const FileOpens&) = delete;
+    FileOpens& operator= (const FileOpens&) = delete;
+
+    bool watching() const noexcept { return fd >= 0; }
+
+    // The names of the files opened since the last call.
+    std::set<juce::String> take()
+    {
+        std::set<juce::String> names;
+        alignas (inotify_event) char buffer[4096];
+        for (ssize_t length; (length = read (fd, buffer, sizeof (buffer))) > 0;)
+            for (ssize_t at = 0; at < length;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*> (buffer + at);
+                if ((event->mask & IN_ISDIR) == 0 && event->len > 0)
+                    names.insert (juce::String::fromUTF8 (event->name));
+                at += (ssize_t) (sizeof (inotify_event) + event->len);
+            }
+        return names;
+    }
+
+private:
+    int fd;
 };
 } // namespace
 
@@ -433,6 +476,60 @@ TEST_F (PresetFixture, RescanKeepsTheCurrentProgramOnItsFile)
             const float expected = name == "F" ? 1.0f : name == "A" ? 2.0f : name == "B" ? 3.0f : 4.0f;
             EXPECT_EQ (p->value, expected) << "program " << i << " (" << name << ")";
         }
+    }
+}
+
+// The program list comes from the files' names: making an instance opens no preset but the first program's, which
+// it chooses, and a program's file is read when the program is chosen, as the file is then. A file changed, removed
+// or spoiled after the list was made gives what it holds at the choice, or a refusal that changes nothing.
+TEST_F (PresetFixture, AProgramsFileIsReadWhenTheProgramIsChosen)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File&)> change; // to program 1's file after the list was made
+        int status; // the load status at the choice
+        int program; // the current program after it
+        float value;
+    };
+    const Case cases[] = {
+        { "as listed", [] (const juce::File&) {}, 0, 1, 2.0f },
+        { "saved over with another sound",
+          [this] (const juce::File& file)
+          {
+              auto writer = make();
+              writePreset (*writer, file, 5.0f);
+          },
+          0, 1, 5.0f },
+        { "removed", [] (const juce::File& file) { ASSERT_TRUE (file.deleteFile()); },
+          AudioPluginInstanceWithPresets::kInvalidDataBlock, 0, 1.0f },
+        { "spoiled", [] (const juce::File& file) { ASSERT_TRUE (file.replaceWithText ("<pluginstate><")); },
+          AudioPluginInstanceWithPresets::kInvalidDataBlock, 0, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (temp.file ("user0").deleteRecursively());
+        makePresets ({ { factory ("001-Read-First"), 1 }, { user (0, "Second"), 2 }, { user (0, "Third"), 3 } });
+
+        FileOpens opens { folders.getFactoryPresetFolder(), temp.file ("user0") };
+        ASSERT_TRUE (opens.watching());
+        auto p = make();
+        ASSERT_EQ (p->getNumPrograms(), 3);
+        EXPECT_EQ (p->getProgramName (1), "User - Second");
+        EXPECT_EQ (opens.take(), std::set<juce::String> { "001-Read-First.mrl" }) << "only the chosen program is read";
+
+        c.change (user (0, "Second"));
+        opens.take();
+        p->setCurrentProgram (1);
+        if (user (0, "Second").existsAsFile())
+        {
+            EXPECT_EQ (opens.take(), std::set<juce::String> { "Second.mrl" });
+        }
+        EXPECT_EQ (p->getLastLoadStatus(), c.status);
+        EXPECT_EQ (p->getCurrentProgram(), c.program);
+        EXPECT_EQ (p->value, c.value);
+        EXPECT_EQ (p->getProgramName (1), "User - Second") << "the list stays as it was made";
     }
 }
 

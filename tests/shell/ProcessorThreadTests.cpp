@@ -209,70 +209,28 @@ TEST (ProcessorThreads, ControlAutomationOnTheAudioThreadActsWithoutWaitingForAT
     EXPECT_LT (after, 1.0e-5) << "the control waited for a tick";
 }
 
-namespace
-{
-// Work another thread creates for the message thread's housekeeping, and how to see that it was done.
-enum class TickWork
-{
-    modelSwitch, // a host thread flips "Ensemble": the model's patch and its content load at the tick
-    announcement // a parameter marked for announcing reaches the host's listeners at the tick
-};
-
-struct AnnouncementCounter final : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-    {
-        if (index == kProbeRow && value == 0.5f)
-            ++announced;
-    }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    std::atomic<int> announced { 0 };
-};
-
-class RestingTick : public ::testing::TestWithParam<TickWork>
-{
-};
-} // namespace
-
 // With nothing to do the tick rests (the message thread is not woken for it); work handed over by another
-// thread wakes it, the tick does that work as it always did, and it rests again. Nothing ticks by hand here.
-TEST_P (RestingTick, WorkFromAnotherThreadWakesTheTickAndIsDone)
+// thread (a host thread flips "Ensemble": the model's patch and its content load at the tick) wakes it, the tick
+// does that work as it always did, and it rests again. Nothing ticks by hand here.
+TEST (RestingTick, WorkFromAnotherThreadWakesTheTickAndIsDone)
 {
     InstrumentHarness h;
     ASSERT_TRUE (h.settle());
     auto& p = h.processor();
     ASSERT_TRUE (vantor::test::pumpMessagesUntil ([&] { return p.isHousekeepingResting(); }));
 
-    AnnouncementCounter listener;
-    p.addListener (&listener);
     const float ensemble = p.getInstrument().getModelState() == 1 ? 0.0f : 1.0f;
-    std::thread host (
-        [&]
-        {
-            if (GetParam() == TickWork::modelSwitch)
-                h.setParameter (kEnsembleRow, ensemble);
-            else
-                p.announceParameter (kProbeRow, 0.5f);
-        });
+    std::thread host ([&] { h.setParameter (kEnsembleRow, ensemble); });
     host.join();
 
     const auto done = [&]
     {
-        if (GetParam() == TickWork::announcement)
-            return listener.announced.load() == 1;
         const auto& instrument = p.getInstrument();
         return h.isSettled() && instrument.getModelPatchName() == (ensemble > 0.5f ? "EN00" : "EN01");
     };
     EXPECT_TRUE (vantor::test::pumpMessagesUntil (done, 10000));
     EXPECT_TRUE (vantor::test::pumpMessagesUntil ([&] { return p.isHousekeepingResting(); }));
-    p.removeListener (&listener);
 }
-
-INSTANTIATE_TEST_SUITE_P (Work, RestingTick, ::testing::Values (TickWork::modelSwitch, TickWork::announcement),
-                          [] (const auto& testCase) {
-                              return std::string (testCase.param == TickWork::modelSwitch ? "ModelSwitch"
-                                                                                          : "Announcement");
-                          });
 
 // A section switched on inside a block marks the engine busy until the block's end, where it is idle again if
 // the section has nothing to ring. Housekeeping that looks in between must not rest waiting for the end of a

@@ -26,6 +26,15 @@ int HostedPlugin::findParameter (const juce::String& name)
     return -1;
 }
 
+bool HostedPlugin::setBypassed (bool bypassed)
+{
+    const int bypass = findParameter ("Bypass");
+    if (bypass < numOwnParameters())
+        return false;
+    setParameterValue (bypass, bypassed ? 1.0f : 0.0f);
+    return true;
+}
+
 PluginFormatKind formatOfPath (const juce::File& path)
 {
     if (enclosingVst3Bundle (path) != juce::File())

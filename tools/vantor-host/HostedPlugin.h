@@ -208,6 +208,10 @@ public:
 
     // Index of the parameter with exactly this name, or -1.
     int findParameter (const juce::String& name);
+
+    // Bypasses the plug-in as the host's bypass switch does (VST2: effSetBypass; VST3: the bypass parameter that
+    // JUCE's VST3 client adds, which arrives with the next process call). False when the plug-in has no bypass.
+    virtual bool setBypassed (bool bypassed);
 };
 
 enum class PluginFormatKind

@@ -1,5 +1,6 @@
 #include "tools/vantor-host/InstrumentBench.h"
 
+#include "tools/vantor-host/ControllerStream.h"
 #include "tools/vantor-host/CpuDescription.h"
 #include "tools/vantor-host/PacedBench.h"
 #include "tools/vantor-host/RealTimePacer.h"
@@ -43,6 +44,8 @@ RenderStats measure (HostedPlugin& plugin, const BenchScenario& scenario, const 
         if (start == 0)
             for (int note : scenario.notes)
                 midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        if (scenario.controllerStream)
+            addControllerStream (midi, (long) (start / block), block);
 
         if (start < settle)
         {
@@ -87,7 +90,7 @@ double pacedSecondsOf (const RenderOptions& options)
 }
 
 // The scenario goes on playing, one block every block duration of wall time.
-RealTimePacer measurePaced (HostedPlugin& plugin, const RenderOptions& options)
+RealTimePacer measurePaced (HostedPlugin& plugin, const BenchScenario& scenario, const RenderOptions& options)
 {
     const int block = juce::jmax (1, options.blockSize);
     const auto blocks = (int64_t) (pacedSecondsOf (options) * options.sampleRate / block);
@@ -99,6 +102,9 @@ RealTimePacer measurePaced (HostedPlugin& plugin, const RenderOptions& options)
             [&]
             {
                 buffer.clear();
+                midi.clear();
+                if (scenario.controllerStream)
+                    addControllerStream (midi, (long) i, block);
                 processMeasuredBlock (plugin, buffer, midi);
             });
     return pacer;
@@ -146,7 +152,7 @@ bool runPacedScenario (const juce::File& pluginFile, const RenderOptions& option
         auto sized = options;
         sized.blockSize = size;
         const auto stats = runPaced (*plugin, result.scenario.notes, sized,
-                                     { mode.evictBetweenBlocks, mode.forkHalfWay });
+                                     { mode.evictBetweenBlocks, mode.forkHalfWay, result.scenario.controllerStream });
         plugin->release();
         if (size == ownSize)
             result.pacedRun = stats;
@@ -182,7 +188,7 @@ std::vector<ScenarioResult> runInstrumentBench (const juce::File& pluginFile, co
             if (plugin == nullptr)
                 return {};
             result.stats = measure (*plugin, scenario, options);
-            const auto paced = measurePaced (*plugin, options);
+            const auto paced = measurePaced (*plugin, scenario, options);
             result.pacedCpuPercent = paced.cpuPercent();
             result.pacedThreadCpuPercent = paced.threadCpuPercent();
             plugin->release();
@@ -240,6 +246,7 @@ juce::String pacedJson (const std::vector<ScenarioResult>& results, const Render
         object->setProperty ("name", juce::String (r.scenario.name));
         object->setProperty ("voices", r.scenario.voices);
         object->setProperty ("effects", r.scenario.effects);
+        object->setProperty ("controller_stream", r.scenario.controllerStream);
         object->setProperty ("blocks", (juce::int64) p.blocks);
         object->setProperty ("cpu_percent", p.cpuPercent());
         object->setProperty ("thread_cpu_percent", p.threadCpuPercent());
@@ -285,7 +292,7 @@ juce::String blockSizeReport (const std::vector<ScenarioResult>& results)
     constexpr int reference = 128;
     juce::String text;
     text << "\ncost per sample at real-time pace, ns (x the " << reference << "-frame cost), by frames a block\n";
-    text << juce::String ("scenario").paddedRight (' ', 26);
+    text << juce::String ("scenario").paddedRight (' ', 38);
     for (const auto& [size, stats] : results.front().pacedByBlockSize)
         text << juce::String (size).paddedLeft (' ', 18);
     text << "\n";
@@ -295,7 +302,7 @@ juce::String blockSizeReport (const std::vector<ScenarioResult>& results)
         for (const auto& [size, stats] : r.pacedByBlockSize)
             if (size == reference)
                 referenceCost = stats.nanosecondsPerSample();
-        text << juce::String (r.scenario.name).paddedRight (' ', 26);
+        text << juce::String (r.scenario.name).paddedRight (' ', 38);
         for (const auto& [size, stats] : r.pacedByBlockSize)
         {
             const double cost = stats.nanosecondsPerSample();
@@ -308,6 +315,35 @@ juce::String blockSizeReport (const std::vector<ScenarioResult>& results)
     return text;
 }
 
+// Each scenario played with the controller stream beside the same chord played without it: the share of one
+// core in the thread's CPU time, and the first against the second.
+juce::String controllerStreamReport (const std::vector<ScenarioResult>& results)
+{
+    juce::String text;
+    for (const auto& moving : results)
+    {
+        if (! moving.scenario.controllerStream)
+            continue;
+        for (const auto& plain : results)
+        {
+            if (plain.scenario.controllerStream || plain.scenario.voices != moving.scenario.voices
+                || plain.scenario.effects != moving.scenario.effects)
+                continue;
+            if (text.isEmpty())
+                text << "\nwith the controller stream against without, thread cpu %\n"
+                     << juce::String ("scenario").paddedRight (' ', 38) << juce::String ("with").paddedLeft (' ', 10)
+                     << juce::String ("without").paddedLeft (' ', 10) << juce::String ("ratio").paddedLeft (' ', 8)
+                     << "\n";
+            const double with = moving.pacedRun->threadCpuPercent(), without = plain.pacedRun->threadCpuPercent();
+            text << juce::String (moving.scenario.name).paddedRight (' ', 38)
+                 << juce::String (with, 3).paddedLeft (' ', 10) << juce::String (without, 3).paddedLeft (' ', 10)
+                 << (without > 0.0 ? juce::String (with / without, 3) + "x" : juce::String ("-")).paddedLeft (' ', 8)
+                 << "\n";
+        }
+    }
+    return text;
+}
+
 juce::String pacedReport (const std::vector<ScenarioResult>& results, const RenderOptions& options)
 {
     const double blockSeconds = juce::jmax (1, options.blockSize) / options.sampleRate;
@@ -316,7 +352,7 @@ juce::String pacedReport (const std::vector<ScenarioResult>& results, const Rend
     text << "sample rate: " << juce::String (options.sampleRate, 0) << " Hz, block size: " << options.blockSize << " ("
          << juce::String (blockSeconds * 1000.0, 3) << " ms), " << juce::String (options.seconds.value_or (10.0), 1)
          << " s per scenario at real-time pace after " << juce::String (options.warmupSeconds, 1) << " s of warm-up\n";
-    text << juce::String ("scenario").paddedRight (' ', 26) << juce::String ("cpu %").paddedLeft (' ', 9)
+    text << juce::String ("scenario").paddedRight (' ', 38) << juce::String ("cpu %").paddedLeft (' ', 9)
          << juce::String ("thread cpu %").paddedLeft (' ', 14) << juce::String ("us/block").paddedLeft (' ', 10)
          << juce::String ("p99 us").paddedLeft (' ', 9) << juce::String ("worst ms").paddedLeft (' ', 10)
          << juce::String ("worst cpu ms").paddedLeft (' ', 14) << juce::String ("faults 1st").paddedLeft (' ', 12)
@@ -326,7 +362,7 @@ juce::String pacedReport (const std::vector<ScenarioResult>& results, const Rend
     for (const auto& r : results)
     {
         const auto& p = *r.pacedRun;
-        text << juce::String (r.scenario.name).paddedRight (' ', 26)
+        text << juce::String (r.scenario.name).paddedRight (' ', 38)
              << juce::String (p.cpuPercent(), 3).paddedLeft (' ', 9)
              << juce::String (p.threadCpuPercent(), 3).paddedLeft (' ', 14)
              << juce::String (p.microsecondsPerBlock(), 2).paddedLeft (' ', 10)
@@ -342,7 +378,7 @@ juce::String pacedReport (const std::vector<ScenarioResult>& results, const Rend
                     .paddedLeft (' ', 12)
              << (r.applied ? "" : "  (the plug-in lacks some of the scenario's parameters)") << "\n";
     }
-    return text + blockSizeReport (results);
+    return text + blockSizeReport (results) + controllerStreamReport (results);
 }
 } // namespace
 
@@ -394,7 +430,7 @@ juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, 
          << juce::String (blockSeconds * 1000.0, 3)
          << " ms), measured: " << juce::String (options.seconds.value_or (10.0), 1) << " s per scenario, then "
          << juce::String (pacedSecondsOf (options), 1) << " s at real-time pace\n";
-    text << juce::String ("scenario").paddedRight (' ', 26) << juce::String ("real-time factor").paddedLeft (' ', 17)
+    text << juce::String ("scenario").paddedRight (' ', 38) << juce::String ("real-time factor").paddedLeft (' ', 17)
          << juce::String ("cpu %").paddedLeft (' ', 9) << juce::String ("ns/voice-sample").paddedLeft (' ', 17)
          << juce::String ("worst block ms").paddedLeft (' ', 16) << juce::String ("worst/block %").paddedLeft (' ', 15)
          << juce::String ("rms dBFS").paddedLeft (' ', 10) << juce::String ("thread cpu %").paddedLeft (' ', 14)
@@ -407,7 +443,7 @@ juce::String instrumentBenchReport (const std::vector<ScenarioResult>& results, 
         const auto f = figuresOf (r, options);
         const double factor = f.factor, load = f.load, perVoiceSample = f.perVoiceSample, rms = f.rms;
 
-        text << juce::String (r.scenario.name).paddedRight (' ', 26) << juce::String (factor, 1).paddedLeft (' ', 17)
+        text << juce::String (r.scenario.name).paddedRight (' ', 38) << juce::String (factor, 1).paddedLeft (' ', 17)
              << juce::String (load, 3).paddedLeft (' ', 9)
              << (r.scenario.voices > 0 ? juce::String (perVoiceSample, 2) : juce::String ("-")).paddedLeft (' ', 17)
              << juce::String (f.worstMs, 3).paddedLeft (' ', 16) << juce::String (f.worstPercent, 1).paddedLeft (' ', 15)

@@ -7,8 +7,10 @@
 namespace vantor::host
 {
 // The instrument's benchmark settings: idle, and 1, 8, 16, 32 and 50 sounding voices, each with the five effect
-// sections off (their parts empty) and on (filled). In the split keyboard every key from 60 up sounds
-// the four upper sections and every key below 60 the two bass sections, one voice each.
+// sections off (their parts empty) and on (filled); then 1, 8 and 50 voices with the five sections again, played
+// with the mod wheel, expression and pitch bend moving in every block (see ControllerStream.h). In the split
+// keyboard every key from 60 up sounds the four upper sections and every key below 60 the two bass sections, one
+// voice each.
 struct BenchScenario
 {
     std::string name;
@@ -16,6 +18,7 @@ struct BenchScenario
     bool effects = false;
     std::vector<std::pair<std::string, float>> settings; // parameter name, normalised value
     std::vector<int> notes; // held for the whole run
+    bool controllerStream = false; // every block brings the controller stream
 };
 
 inline std::vector<BenchScenario> instrumentBenchScenarios()
@@ -66,6 +69,17 @@ inline std::vector<BenchScenario> instrumentBenchScenarios()
             scenarios.push_back (std::move (s));
         }
     }
+    // The same chords as a player's hands move the controllers, beside the plain ones.
+    const auto plainCount = scenarios.size();
+    for (const int voices : { 1, 8, 50 })
+        for (std::size_t i = 0; i < plainCount; ++i)
+            if (scenarios[i].voices == voices && scenarios[i].effects)
+            {
+                auto s = scenarios[i];
+                s.name = std::to_string (voices) + " voices + controllers, five effects";
+                s.controllerStream = true;
+                scenarios.push_back (std::move (s));
+            }
     return scenarios;
 }
 } // namespace vantor::host

@@ -1,6 +1,7 @@
 #include "tools/vantor-host/PacedBench.h"
 
 #include "tools/vantor-host/CacheThrasher.h"
+#include "tools/vantor-host/ControllerStream.h"
 #include "tools/vantor-host/RealTimePacer.h"
 
 #include <algorithm>
@@ -74,6 +75,8 @@ PacedStats runPaced (HostedPlugin& plugin, const std::vector<int>& notes, const 
         if (i == 0)
             for (const int note : notes)
                 midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        if (paced.controllerStream)
+            addControllerStream (midi, i, block);
         if (evictor != nullptr)
             evictor->evict();
         if (i > 0 && Clock::now() > deadline)

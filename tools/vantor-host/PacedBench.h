@@ -53,9 +53,12 @@ struct PacedOptions
     // helper that starts another program would leave): pages the blocks write and the child shared are copied
     // on their next write.
     bool forkHalfWay = false;
+    // Every block brings the mod wheel, expression and pitch bend (see ControllerStream.h).
+    bool controllerStream = false;
 };
 
-// Plays `notes` (velocity 100, from the first block on, held) at real-time pace: one block of
+// Plays `notes` (velocity 100, from the first block on, held) at real-time pace, with the controller stream
+// when paced.controllerStream: one block of
 // options.blockSize every block duration of wall time for options.seconds (10 by default), against absolute
 // deadlines. The plug-in must be prepared. Page faults are the calling thread's (getrusage RUSAGE_THREAD)
 // inside the process calls.

@@ -592,6 +592,12 @@ bool Vst2HostedPlugin::answerProcessLevelUnsupported (bool unsupported)
     return true;
 }
 
+bool Vst2HostedPlugin::setBypassed (bool bypassed)
+{
+    // The plug-in answers 1 when it processes its own bypass (a plug-in that does not keeps playing).
+    return dispatch (vst2::effSetBypass, 0, bypassed ? 1 : 0) != 0;
+}
+
 void Vst2HostedPlugin::release()
 {
     if (active)

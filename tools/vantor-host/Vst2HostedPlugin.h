@@ -57,6 +57,7 @@ public:
 
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     bool answerProcessLevelUnsupported (bool unsupported) override;
+    bool setBypassed (bool bypassed) override;
     void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) override;
     void release() override;
 

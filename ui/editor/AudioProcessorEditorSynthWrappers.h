@@ -11,6 +11,7 @@
 #include "ui/editor/KeyboardFocusKeeper.h"
 #include "ui/editor/Rb07LookAndFeel.h"
 #include "ui/pages/GuiScriptablePage.h"
+#include "ui/pages/ImageLoadingPool.h"
 #include "ui/widgets/PluginPresetComponent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -121,6 +122,8 @@ private:
 
     void createDataModel();
 
+    // The image workers the page loads with, held while the editor lives (the first member: released last).
+    std::shared_ptr<ThreadPool> imageWorkers = ThreadPool::imageLoading();
     std::unique_ptr<Rb07LookAndFeel> lookAndFeel;
     PluginPresetComponent presetBar;
     juce::ImageButton mainMenuButton;

@@ -21,22 +21,26 @@ std::shared_ptr<FilmStripPainter::SharedInterface> loadFilmStrip (const juce::Fi
 
 AssetsCacheNonCaching::AssetsCacheNonCaching (ThreadPool* poolToUse) : pool (poolToUse) {}
 
-ThreadPool& AssetsCacheNonCaching::workers() const
+template <typename Future>
+void AssetsCacheNonCaching::queueLoad (const std::shared_ptr<Future>& future) const
 {
-    return pool != nullptr ? *pool : ThreadPool::imageLoading();
+    if (pool != nullptr)
+        queueBackgroundLoad (*pool, future);
+    else if (const auto shared = ThreadPool::imageLoadingInUse())
+        queueBackgroundLoad (*shared, future);
 }
 
 std::shared_ptr<ImageFuture> AssetsCacheNonCaching::getImage (const juce::File& file)
 {
     auto future = std::make_shared<ImageFuture> ([file] { return ImageDecoding::loadFile (file); });
-    queueBackgroundLoad (workers(), future);
+    queueLoad (future);
     return future;
 }
 
 std::shared_ptr<FilmStripFuture> AssetsCacheNonCaching::getFilmStrip (const juce::File& file, int numFrames)
 {
     auto future = std::make_shared<FilmStripFuture> ([file, numFrames] { return loadFilmStrip (file, numFrames); });
-    queueBackgroundLoad (workers(), future);
+    queueLoad (future);
     return future;
 }
 

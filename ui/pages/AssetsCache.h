@@ -45,14 +45,16 @@ public:
 class AssetsCacheNonCaching : public AssetsCacheInterface
 {
 public:
-    // Loads run on `pool`; without one, on the process-wide image-loading pool.
+    // Loads run on `pool`; without one, on the editors' shared image-loading pool while an editor holds it (with
+    // no pool in use, the first user of an object loads it).
     explicit AssetsCacheNonCaching (ThreadPool* pool = nullptr);
 
     std::shared_ptr<ImageFuture> getImage (const juce::File& file) override;
     std::shared_ptr<FilmStripFuture> getFilmStrip (const juce::File& file, int numFrames) override;
 
 private:
-    ThreadPool& workers() const;
+    template <typename Future>
+    void queueLoad (const std::shared_ptr<Future>& future) const;
 
     ThreadPool* pool;
 };

@@ -75,14 +75,42 @@ void ThreadPool::run (const std::string& threadName)
     }
 }
 
-ThreadPool& ThreadPool::imageLoading()
+namespace
 {
-    // JUCE's image formats are made before the pool, so that they are destroyed after it at unload: a
-    // worker finishing a decode while the library unloads still finds them.
+struct SharedImagePool
+{
+    std::mutex mutex;
+    std::weak_ptr<ThreadPool> pool;
+};
+
+SharedImagePool& sharedImagePool()
+{
+    // JUCE's image formats are made before any pool, so that they are destroyed after the last one at unload:
+    // a worker finishing a decode then still finds them.
     static const bool formatsReady = juce::ImageFileFormat::findImageFormatForFileExtension (juce::File ("a.png"))
                                      != nullptr;
     (void) formatsReady;
 
-    static ThreadPool pool (std::clamp (std::thread::hardware_concurrency() / 2, 2u, 4u), imageLoadingThreadName);
+    static SharedImagePool shared;
+    return shared;
+}
+} // namespace
+
+std::shared_ptr<ThreadPool> ThreadPool::imageLoading()
+{
+    auto& shared = sharedImagePool();
+    const std::lock_guard lock (shared.mutex);
+    if (auto pool = shared.pool.lock())
+        return pool;
+    auto pool = std::make_shared<ThreadPool> (std::clamp (std::thread::hardware_concurrency() / 2, 2u, 4u),
+                                              imageLoadingThreadName);
+    shared.pool = pool;
     return pool;
+}
+
+std::shared_ptr<ThreadPool> ThreadPool::imageLoadingInUse()
+{
+    auto& shared = sharedImagePool();
+    const std::lock_guard lock (shared.mutex);
+    return shared.pool.lock();
 }

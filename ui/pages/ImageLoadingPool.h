@@ -4,14 +4,15 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-// A small set of worker threads that run queued tasks in order of arrival. The editor's image loads run
-// on the process-wide pool, made when the first page asks for an image and joined when the library
-// unloads.
+// A small set of worker threads that run queued tasks in order of arrival. The editors' image loads run
+// on one shared pool: every open editor holds it, the first one makes it and the last one to close joins
+// its workers, so that no worker outlives the editors.
 class ThreadPool
 {
 public:
@@ -29,9 +30,12 @@ public:
 
     void stop();
 
-    // The process-wide pool of image loads (two to four workers named imageLoadingThreadName), made on
-    // first use.
-    static ThreadPool& imageLoading();
+    // The shared pool of image loads (two to four workers named imageLoadingThreadName): the one somebody
+    // holds, else a new one. Hold it only where a worker never drops the last reference (a worker cannot
+    // join itself).
+    static std::shared_ptr<ThreadPool> imageLoading();
+    // The shared pool while somebody holds it; null otherwise.
+    static std::shared_ptr<ThreadPool> imageLoadingInUse();
     static constexpr const char* imageLoadingThreadName = "Vantor images";
 
 private:

@@ -9,9 +9,11 @@
 // Diffusion. Each section reads its input and its output as they were a length ago (y = x[-a] - 0.5 x +
 // 0.5 y[-a]). An all-pass section remembers its own output, so moving its reads to a new length leaves that
 // memory out of step with the new length and the sections ring up (by up to 9 dB for about a tenth of a second).
-// A change of lengths therefore starts a second chain at the new lengths beside the one playing (on the same
-// input, rising from silence, its own memories empty) and cross-fades from the old chain's output to the new
-// one's; the old chain then rests. Only the audio thread touches it once prepared.
+// A change of lengths therefore starts a second chain at the new lengths beside the one playing (its input
+// rising from silence, its own memories empty) and cross-fades from the old chain's output to the new one's;
+// the old chain then rests. Each chain keeps its own input: the old one goes on hearing what it heard before
+// the change (the tap as it was), since a tone whose phase moved under its remembered output rings it up as
+// well. Only the audio thread touches it once prepared.
 class DiffuserSections
 {
 public:
@@ -31,8 +33,13 @@ public:
     // at `target` (a change that comes while one runs waits for its end).
     void follow (const Lengths& target, bool settleNow) noexcept;
 
-    // One sample through the four sections.
-    float process (float x) noexcept;
+    // Whether a cross-fade from an old chain runs (the old chain then takes its own input, see process).
+    bool isHandingOver() const noexcept { return fadeRemaining > 0; }
+
+    // One sample through the four sections: `x` into the chain heard, and `xBefore` into the chain fading out
+    // while a cross-fade runs.
+    float process (float x, float xBefore) noexcept;
+    float process (float x) noexcept { return process (x, x); }
 
 private:
     // A signal kept as far back as a section reads it.
@@ -63,7 +70,7 @@ private:
 
     Lengths fit (const Lengths& target) const noexcept;
 
-    Signal input; // the chain's input, shared by both chains
+    std::array<Signal, 2> inputs; // each chain's input
     std::array<Chain, 2> chains;
     int playing = 0; // the chain heard once a cross-fade ends
     int fadeRemaining = 0, fadeLength = 1, riseLength = 1;

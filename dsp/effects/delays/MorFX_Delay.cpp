@@ -93,9 +93,13 @@ void MorFX_Delay::render (float* frames, int count, double, bool* silent)
     {
         const auto lengths = DiffuserSections::lengthsFor (storedValue (diffusionParameter),
                                                            std::min (taps.left, taps.right));
+        const bool handingOver = leftSections.isHandingOver();
         leftSections.follow (lengths, blockSettles);
         rightSections.follow (lengths, blockSettles);
         lineTaps = lineTapsBeforeSections (lengths);
+        // A hand-over that starts here: the old sections keep reading where the taps read so far.
+        if (! handingOver && leftSections.isHandingOver())
+            sectionTapsBefore = tapFade;
     }
     if (blockSettles)
     {
@@ -146,9 +150,21 @@ void MorFX_Delay::processLine (float* frames, int count) noexcept
         float tL = reads.left, tR = reads.right, fedBack = reads.fedBack;
         if constexpr (throughSections)
         {
-            // Each tap has its sections; the feedback comes from the longer tap's, as the read does.
-            tL = leftSections.process (tL);
-            tR = rightSections.process (tR);
+            // Each tap has its sections; the feedback comes from the longer tap's, as the read does. While the
+            // sections hand over, the new ones hear the taps and the old ones the taps as they were (the
+            // sections' cross-fade moves the reads over).
+            if (leftSections.isHandingOver())
+            {
+                const auto before = sectionTapsBefore.read ([this] (int length, int) { return line.at (length); });
+                sectionTapsBefore.advance();
+                tL = leftSections.process (tL, before.left);
+                tR = rightSections.process (tR, before.right);
+            }
+            else
+            {
+                tL = leftSections.process (tL);
+                tR = rightSections.process (tR);
+            }
             const auto longer = [&] (const TapLengths& t) { return t.left > t.right ? tL : tR; };
             fedBack = longer (tapFade.to);
             if (tapFade.fading())

@@ -64,6 +64,9 @@ private:
     DelayLine line; // mono
     TapLengths taps;
     TapFade tapFade; // in frames behind the line's writer (before the taps' sections, when diffused)
+    // While the diffused taps' sections hand over to new lengths, the taps the old sections go on reading: the
+    // taps as they were when the hand-over began (a fade they were in goes on to its end; no later change).
+    TapFade sectionTapsBefore;
     DiffuserSections leftSections, rightSections;
     float freeFraction = 0.25f;
     float feedback = 0.4975f;

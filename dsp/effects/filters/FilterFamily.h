@@ -65,6 +65,9 @@ private:
     static float tap (const Ladder& ladder, int tapType) noexcept;
     void controlUpdate() noexcept;
     float targetCutoff() const noexcept;
+    // The shares of the envelope in the cutoff and in the LFO rate that the envelope mode asks for.
+    float envelopeCutoffShare() const noexcept { return envelopeMode == 3 ? 0.0f : 1.0f; }
+    float envelopeRateShare() const noexcept { return envelopeMode >= 3 ? 1.0f : 0.0f; }
 
     std::atomic<const float*> keyTrackPitch { nullptr };
     Ladder left, right;
@@ -78,6 +81,9 @@ private:
     bool sampleAndHold = true;
     float lfoDepth = 0.0f;
     int envelopeMode = 0;
+    // Where the envelope acts (the cutoff, the LFO rate or both) glides over a few milliseconds of control
+    // ticks when the envelope mode changes, so that a follower that is up does not move the cutoff at once.
+    ParameterGlide envelopeCutoffNow, envelopeRateNow;
     float envelopeDepthSmoothed = 0.0f, resonanceSmoothed = 0.0f;
     float envelopeDepth = 0.0f, attack = 1.0f, release = 1.0f, envelope = 0.0f;
     int gateState = 1;

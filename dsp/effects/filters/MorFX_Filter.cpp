@@ -49,6 +49,13 @@ constexpr MorFX::TextLaw stereoText { nullptr, [] (const char* text)
                                           return index < 0 ? nothingRead : static_cast<float> (index);
                                       } };
 constexpr float noKey = -9.0f;
+// The filter's controls move once every 16 frames.
+constexpr int controlFrames = 16;
+// A new envelope mode moves the envelope's share of the cutoff and of the LFO rate over 40 ms. An Env Depth of
+// +-60 % moves the cutoff of a loud tone by five octaves: over 10 ms that sweep still took the resonance across a
+// held tone at 0.0026 beyond the steady sample step, over 40 ms at 0.0003 (within -60 dBFS). Nearer the ends
+// of Env Depth the move spans the whole range and is heard as a sweep, as the envelope's own moves are.
+constexpr float envelopeRouteSeconds = 0.04f;
 
 float cube (float x) noexcept
 {
@@ -89,6 +96,8 @@ void MorFX_Filter::prepare()
     typeFade.setRate (rate);
     typeFade.jumpTo (1.0f);
     stereoDip.setRate (rate);
+    for (auto* glide : { &envelopeCutoffNow, &envelopeRateNow })
+        glide->setLength (static_cast<int> (envelopeRouteSeconds * rate) / controlFrames);
 }
 
 void MorFX_Filter::afterRate()
@@ -175,6 +184,10 @@ void MorFX_Filter::controlUpdate() noexcept
     resonanceSmoothed += (blockResonance - resonanceSmoothed) * 0.05f;
     const float level = std::log (energy + 1.0f);
     float increment = lfoIncrement;
+    // The envelope speeds the LFO up from its rate at the level 1 (in the LFO modes) and moves the cutoff (in
+    // every mode but LFO Rate), each by a share that glides when the mode changes.
+    if (const float rateShare = envelopeRateNow.next(); rateShare > 0.0f)
+        increment *= std::exp (rateShare * (std::fabs (envelopeDepthSmoothed) * (envelope - 1.0f)));
     switch (envelopeMode)
     {
         case 1:
@@ -193,14 +206,10 @@ void MorFX_Filter::controlUpdate() noexcept
             else
                 envelope += (1.0e-8f - envelope) * release;
             break;
-        default:
-            if (envelopeMode >= 3)
-                increment *= std::exp (std::fabs (envelopeDepthSmoothed) * (envelope - 1.0f));
-            envelope += (level - envelope) * (level > envelope ? attack : release);
-            break;
+        default: envelope += (level - envelope) * (level > envelope ? attack : release); break;
     }
     energy = 0.0f;
-    const float offset = envelopeMode == 3 ? 0.0f : envelope * envelopeDepthSmoothed;
+    const float offset = envelope * envelopeDepthSmoothed * envelopeCutoffNow.next();
     lfoPhase += increment;
     if (lfoPhase > twoPi)
     {
@@ -228,10 +237,14 @@ void MorFX_Filter::render (float* frames, int count, double, bool*)
         typeFade.jumpTo (1.0f);
         stereoInUse = stereo;
         stereoDip.reset();
+        envelopeCutoffNow.jumpTo (envelopeCutoffShare());
+        envelopeRateNow.jumpTo (envelopeRateShare());
     }
     else
     {
         mixNow.moveTo (mix);
+        envelopeCutoffNow.moveTo (envelopeCutoffShare());
+        envelopeRateNow.moveTo (envelopeRateShare());
         if (type != typeInUse && ! typeFade.isGliding())
         {
             typeBefore = typeInUse;
@@ -265,7 +278,7 @@ void MorFX_Filter::render (float* frames, int count, double, bool*)
     {
         if (--controlCounter <= 0)
         {
-            controlCounter = 16;
+            controlCounter = controlFrames;
             controlUpdate();
         }
         // A new stereo mode: the filtered signal fades out, the mode changes and the filtered signal fades in.

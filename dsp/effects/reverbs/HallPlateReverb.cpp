@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+constexpr float preDelayFadeSeconds = 0.3f;
+} // namespace
+
 HallPlateReverb::HallPlateReverb (const float (&defaults)[numParameters], int lineCount, int rings, const char* name)
     : MorFX (
         withTexts (withNames ({ { kindMix, kindPercent, kindRate, kindDepth, kindHfDamp, kindPercent, kindHfDamp }, {} },
@@ -37,7 +42,11 @@ void HallPlateReverb::prepare()
         resizeAndClear (line, lineSize);
     for (auto* glide : { &highNow, &lowNow })
         glide->setRate (rate);
-    preDelayRead.setRate (rate);
+    // A new pre-delay reads a held tone at another phase. Over a cross-fade of a few milliseconds the tank's
+    // echoes of the old phase meet those of the new one out of step and swell (+3 dB in the sample step at the
+    // plate's 0.75 -> 0.25); over 0.3 s, longer than the diffuser and a few turns of the lines, the tank follows
+    // the fade and the sound moves from one steady setting to the other (within +2.4 dB at any step measured).
+    preDelayRead.setRate (rate, preDelayFadeSeconds);
 }
 
 void HallPlateReverb::afterRate()

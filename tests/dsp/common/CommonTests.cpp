@@ -61,7 +61,7 @@ TEST (UnitValueRule, BadValuesTakeTheNeutralValueOrTheNearestEndAndGoodOnesPass)
     };
     for (const auto& c : cases)
     {
-        const float cleaned = UnitValue::fromOutside (c.raw, c.neutral).get();
+        const float cleaned = unitValueFromOutside (c.raw, c.neutral);
         EXPECT_EQ (std::memcmp (&cleaned, &c.cleaned, sizeof (float)), 0) << c.raw << " gave " << cleaned;
         EXPECT_TRUE (isUnitValue (cleaned));
     }

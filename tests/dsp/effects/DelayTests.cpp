@@ -136,9 +136,10 @@ TEST (Delays, DiffuserEchoKeepsTheImpulseEnergyFromTheTapLessItsSections)
 
 // A switch of Sync at the Diffuser Delay's own settings moves both taps and the sections' lengths with them.
 // Moving an all-pass section's reads leaves its memory out of step with its new length, and the echoes swelled
-// to 2.8 times their steady level (+8.9 dB in the largest sample step) for about a tenth of a second; with the
-// old and new sections cross-faded the output stays within 1.5 times the steady level and 3 dB of its steady
-// sample step, without a click.
+// to 2.8 times their steady level (+8.9 dB in the largest sample step) for about a tenth of a second; old
+// sections that heard the tone at the new tap's phase rang up as well (+3.1 dB). With the old sections on the
+// old taps cross-faded to the new ones, the output stays within 1.5 times the steady level and under 3 dB above
+// its steady sample step, without a click.
 TEST (Delays, DiffuserSyncSwitchNeitherSwellsNorClicks)
 {
     const EffectRow defaults { 16, "Diffuser Delay", {}, 3.0 };
@@ -147,14 +148,45 @@ TEST (Delays, DiffuserSyncSwitchNeitherSwellsNorClicks)
         float rate;
         int block;
     };
-    for (const Case c : { Case { 48000.0f, 128 }, Case { 96000.0f, 256 } })
+    for (const Case c : { Case { 44100.0f, 256 }, Case { 48000.0f, 128 }, Case { 96000.0f, 256 } })
         for (const auto& [from, to] : { std::pair { 0.0f, 1.0f }, std::pair { 1.0f, 0.0f } })
         {
             const auto m = measureStep (defaults, MorFX_Delay::syncParameter, from, to, c.rate, c.block);
             EXPECT_LE (m.transientRatio, transientLimit) << from << " -> " << to << " at " << c.rate;
-            EXPECT_LE (20.0 * std::log10 (m.stepRatio), 3.1) << from << " -> " << to << " at " << c.rate;
+            EXPECT_LT (20.0 * std::log10 (m.stepRatio), 3.0) << from << " -> " << to << " at " << c.rate;
             EXPECT_LE (m.clickExcess, clickLimit) << from << " -> " << to << " at " << c.rate;
         }
+}
+
+// A host's automation of Delay or Balance, a new value every block, keeps the Diffuser Delay's sections handing
+// over one after another while the taps move on under them: no hand-over may let a tap move under sections that
+// are still heard, so the tone passes without a click (against the steady sound of every setting on the way).
+TEST (Delays, DiffuserAutomationRampsDoNotClick)
+{
+    const EffectRow defaults { 16, "Diffuser Delay", {}, 3.0 };
+    const float rate = 48000.0f;
+    const int block = 128;
+    for (const int index : { (int) MorFX_Delay::delayParameter, (int) MorFX_Delay::balanceParameter })
+    {
+        constexpr float from = 0.3f, to = 0.7f;
+        const int rampAt = (int) (1.5f * rate) / block * block, rampBlocks = (int) (0.5f * rate) / block;
+        const int total = rampAt + (rampBlocks + 1) * block + (int) rate;
+        auto effect = makeConfigured ({ defaults.id, defaults.name, with ({}, index, from), defaults.tailSeconds }, rate);
+        Frames frames = sineWithCrestAt (total, rate, rampAt);
+        for (int start = 0, k = 0; start < total; start += block)
+        {
+            if (start >= rampAt && k < rampBlocks)
+                effect->setParameter (index, from + (to - from) * (float) ++k / (float) rampBlocks);
+            bool silent = false;
+            effect->process (frames.data() + 2 * start, std::min (block, total - start), 0.0, &silent);
+        }
+        float steadyStep = 0.0f;
+        for (int k = 0; k <= glideSettings; ++k)
+            steadyStep = std::max (
+                steadyStep,
+                steadySoundAt (defaults, index, from + (to - from) * (float) k / glideSettings, rate, block).step);
+        EXPECT_LE (stepExcess (frames, rampAt, total, steadyStep, rate), clickLimit) << "parameter " << index;
+    }
 }
 
 TEST (Delays, NamesTextsAndParsing)

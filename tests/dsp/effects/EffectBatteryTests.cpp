@@ -201,7 +201,7 @@ TEST_P (EffectBattery, BlockSizesGiveTheSameSound)
 }
 
 // Each parameter swept from 0 to 1 while audio runs, then given NaN, -1, 2 and infinity as the instrument's
-// entries hand them on (see UnitValue; 0 standing for a NaN): the output stays finite and bounded, and the
+// entries hand them on (see UnitValue.h; 0 standing for a NaN): the output stays finite and bounded, and the
 // stored value is the one handed on.
 TEST_P (EffectBattery, ParametersSweptAndHostileStayFiniteAndBounded)
 {
@@ -239,7 +239,7 @@ TEST_P (EffectBattery, ParametersSweptAndHostileStayFiniteAndBounded)
             for (auto [value, stored] : hostile)
             {
                 const float before = effect->getParameter (index);
-                effect->setParameter (index, UnitValue::fromOutside (value, 0.0f).get());
+                effect->setParameter (index, unitValueFromOutside (value, 0.0f));
                 if (row.id == noopId)
                     EXPECT_EQ (effect->getParameter (index), before);
                 else

@@ -50,13 +50,12 @@ constexpr std::array<ListedStep, 0> openSteps {};
 // Steps that do not click but whose peak after the step exceeds the steady ones by more than the transient
 // limit, with the measured reason: the effect's own response to the change, held to the click limit still.
 constexpr ListedStep swellingSteps[] = {
-    // Diffuser Delay: Diffusion from the middle to 0 (3.4 times) and to 1 (2.1 times). At the row's settings
-    // the 440 Hz tone falls in a notch of the echoes at Diffusion 0, 0.5 and 1 (a steady 0.10, 0.11 and 0.19 for
-    // 0.5 in) while the settings between play up to 0.83 (0.65 at 0.62, 0.83 at 0.12). When the sections change
-    // length, the echoes still in the feedback loop from the old sections (heard through the 150 ms cross-fade to
-    // the new ones) meet the new ones out of that balance for a few repeats, as the echoes build anew after a
-    // note's onset: the effect's own sound, no step in the output (the click measure holds).
-    { 16, 6, 0.5f, 0.0f },
+    // Diffuser Delay: Diffusion from the middle to 1 (2.0 times). At the row's settings the 440 Hz tone falls in
+    // a notch of the echoes at Diffusion 0.5 and 1 (a steady 0.11 and 0.19 for 0.5 in) while the settings between
+    // play up to 0.65 (at 0.62). When the sections change length, the echoes still in the feedback loop from the
+    // old sections (heard through the 200 ms cross-fade to the new ones) meet the new ones out of that balance for
+    // a few repeats, as the echoes build anew after a note's onset: the effect's own sound, no step in the output
+    // (the click measure holds).
     { 16, 6, 0.5f, 1.0f },
 };
 
@@ -71,6 +70,31 @@ StepMeasure stepMeasure (const EffectRow& row, int index, float from, float to, 
         return found->second;
     seedRandom (0x2545f491u);
     return taken[key] = measureStep (row, index, from, to, rate);
+}
+
+// Steps that jumped at once and now move over: held to the stricter rule, no sample step 3 dB or more above the
+// steady one, at settings where each is heard (the row's, or with a setting that brings the step out).
+struct HeldStep
+{
+    unsigned int id;
+    int index;
+    std::vector<Setting> changes; // on top of the row's settings
+    const char* why;
+};
+
+const HeldStep heldSteps[] = {
+    // The envelope's share of the cutoff comes and goes with LFO Rate, where the envelope only speeds the LFO:
+    // with a deep envelope the cutoff moved by five octaves at once (+13 dB from LFO Rate to A-R).
+    { 70, 8, { { 7, 0.8f } }, "Env Mode with a deep envelope" },
+    // A new pre-delay reads the tone at another phase: a short cross-fade lets the tank's echoes of the old
+    // phase meet the new ones out of step (+3.0 dB at 0.75 -> 0.25).
+    { 2, 3, {}, "Pre Del at the row's settings" },
+    { 2, 3, { { 2, 0.5f }, { 3, 0.25f }, { 5, 0.0f }, { 6, 0.25f } }, "Pre Del at the effect's defaults" },
+};
+
+void PrintTo (const HeldStep& step, std::ostream* os)
+{
+    *os << step.why;
 }
 
 // The peak a row's effect reaches on full-scale noise at a rate, taken once for the tests that bound bursts by it.
@@ -149,6 +173,36 @@ TEST (FiveSectionMeasures, NoStepTakesASampleStepOverTwiceTheSteadyOne)
         }
     }
 }
+
+class HeldSteps : public ::testing::TestWithParam<HeldStep>
+{
+};
+
+TEST_P (HeldSteps, StayWithinThreeDbOfTheSteadySampleStep)
+{
+    constexpr double heldStepDb = 3.0;
+    const auto& held = GetParam();
+    const auto& rows = builtEffectRows();
+    const auto found = std::find_if (rows.begin(), rows.end(), [&] (const EffectRow& r) { return r.id == held.id; });
+    ASSERT_NE (found, rows.end());
+    EffectRow row = *found;
+    for (const auto& change : held.changes)
+        row.settings = with (row.settings, change.index, change.value);
+    for (const auto& [rate, block] :
+         { std::pair { 44100.0f, 256 }, std::pair { 48000.0f, 128 }, std::pair { 96000.0f, 256 } })
+    {
+        auto probe = makeConfigured (row, rate);
+        for (auto [from, to] : stepValues (*probe, held.index))
+        {
+            const auto m = measureStep (row, held.index, from, to, rate, block);
+            EXPECT_LT (20.0 * std::log10 (m.stepRatio), heldStepDb) << from << " -> " << to << " at " << rate;
+            EXPECT_LE (m.clickExcess, clickLimit) << from << " -> " << to << " at " << rate;
+            EXPECT_LE (m.transientRatio, transientLimit) << from << " -> " << to << " at " << rate;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (OnceJumping, HeldSteps, ::testing::ValuesIn (heldSteps));
 
 TEST_P (EffectMeasures, NonFiniteBurstsCountAsSilence)
 {

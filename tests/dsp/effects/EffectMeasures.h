@@ -56,7 +56,7 @@ inline void PrintTo (const EffectRow& row, std::ostream* os)
 
 // The engine's order: tempo, sample rate, then parameters 0 to 11 (each with its setting, or the value the
 // effect holds). A setting outside 0..1 is handed on as the instrument's entries hand such a value on (see
-// UnitValue; 0 for a NaN).
+// UnitValue.h; 0 for a NaN).
 inline void configure (MorFX& effect, float rate, const std::vector<Setting>& settings, float bpm = measureBpm)
 {
     effect.setTempo (bpm, bpm / (60.0f * rate));
@@ -66,7 +66,7 @@ inline void configure (MorFX& effect, float rate, const std::vector<Setting>& se
         float value = effect.getParameter (i);
         for (const auto& s : settings)
             if (s.index == i)
-                value = UnitValue::fromOutside (s.value, 0.0f).get();
+                value = unitValueFromOutside (s.value, 0.0f);
         effect.setParameter (i, value);
     }
 }

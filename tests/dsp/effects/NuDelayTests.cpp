@@ -270,9 +270,9 @@ TEST (NuDelay, BadInputAndValuesStayFinite)
         EXPECT_LT (peak (after, 10000, 20000), 4.0f) << x;
     }
 
-    // Out-of-range values as the instrument's entries hand them on (see UnitValue), a zero tempo and odd rates
+    // Out-of-range values as the instrument's entries hand them on (see UnitValue.h), a zero tempo and odd rates
     // keep every tap inside the line.
-    const auto cleaned = [] (float raw) { return UnitValue::fromOutside (raw, 0.0f).get(); };
+    const auto cleaned = [] (float raw) { return unitValueFromOutside (raw, 0.0f); };
     auto delay = makeDelay ({ 0.0f,
                               0.0f,
                               { { 1, 0.0f },

@@ -217,7 +217,7 @@ TEST (ParaEQ, HostileInputAndParametersStayFinite)
              { std::numeric_limits<float>::quiet_NaN(), -5.0f, 40.0f, std::numeric_limits<float>::infinity() })
         {
             for (int i = 0; i < MorFX::numParameters; ++i)
-                eq->setParameter (i, UnitValue::fromOutside (hostile, 0.0f).get());
+                eq->setParameter (i, unitValueFromOutside (hostile, 0.0f));
             Frames frames = noise (4096);
             run (*eq, frames);
             EXPECT_TRUE (allFinite (frames)) << rate << " " << hostile;

@@ -301,7 +301,7 @@ TEST (QuadChorus, HostileInputRatesAndParametersStayFinite)
     for (float hostile : { std::numeric_limits<float>::quiet_NaN(), -5.0f, 40.0f, std::numeric_limits<float>::infinity() })
     {
         for (int i = 0; i < MorFX::numParameters; ++i)
-            effect->setParameter (i, UnitValue::fromOutside (hostile, 0.0f).get());
+            effect->setParameter (i, unitValueFromOutside (hostile, 0.0f));
         Frames frames = noise (4096);
         run (*effect, frames);
         EXPECT_TRUE (allFinite (frames)) << hostile;

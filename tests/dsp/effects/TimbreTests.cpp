@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -543,6 +544,38 @@ TEST (Timbre, VinylNoiseFollowsItsLevelAndDiesAwayInQuiet)
         }
         perLevel = activeRms / level (amount);
     }
+}
+
+// An effect is made and given its rate off the audio side, where another source than the playing instance's is in
+// force: whatever that source holds, every random number the effect's noise uses comes from the source in force
+// while its blocks run, so the same source there gives the same noise, to the sample.
+TEST (Timbre, NoiseDrawsOnlyFromTheSourceInForceWhileItPlays)
+{
+    constexpr float rate = 48000;
+    const auto render = [&] (std::uint32_t sourceWhileMade)
+    {
+        RandomSource made, playing;
+        made.seed (sourceWhileMade);
+        playing.seed (0x5eed);
+        auto settings = cleanProfile (0);
+        settings.insert (settings.end(), { { distortion, 0.35f }, { noise, 0.3f }, { flutter, 0.8f } });
+        std::unique_ptr<MorFX> fx;
+        {
+            RandomSourceScope whileMade (made);
+            fx = makeTimbre (rate, settings);
+        }
+        RandomSourceScope whilePlaying (playing);
+        auto frames = sine (440.0, rate, static_cast<int> (rate), 0.3f, 0.3f);
+        run (*fx, frames);
+        return frames;
+    };
+    const auto first = render (1), second = render (977);
+    ASSERT_EQ (first.size(), second.size());
+    std::size_t differs = 0;
+    while (differs < first.size() && first[differs] == second[differs])
+        ++differs;
+    EXPECT_EQ (differs, first.size())
+        << "the noise depends on the source in force when the effect was made, from frame " << differs / 2;
 }
 
 TEST (Timbre, VinylDistortionAddsEvenHarmonics)

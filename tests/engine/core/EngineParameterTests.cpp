@@ -191,7 +191,7 @@ TEST (EngineParameters, DefaultsAreStoredAndAppliedByPrepare)
     EXPECT_EQ (MorrowProbe (engine).partsInUse(), 52);
 }
 
-// Values come in cleaned (see UnitValue): the engine stores them as they are, the ends included.
+// Values come in cleaned (see UnitValue.h): the engine stores them as they are, the ends included.
 TEST (EngineParameters, ValuesAreStoredAsTheyComeAndIdsOutsideTheModelChangeNothing)
 {
     EngineHarness harness ({ 48000.0f, 256 });

@@ -1,4 +1,5 @@
 #include "engine/MidiMessageNames.h"
+#include "engine/core/EffectSwitchFades.h"
 #include "engine/core/LevelGlide.h"
 #include "engine/core/MasterMix.h"
 #include "tests/engine/core/EngineTestSupport.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace engine_test;
@@ -237,31 +239,45 @@ TEST (EngineRender, AMutedEffectPartIsSkipped)
 TEST (EngineRender, ChangesToAnEffectPartBetweenBlocksHoldFromTheNextBlock)
 {
     // The walk keeps its own copy of the Effect parts' settings: every change below must reach the very next
-    // block, in turn, on one engine that keeps rendering.
+    // block, in turn, on one engine that keeps rendering. A part switched on or off crosses between its input and
+    // its effect's output: the crossing starts at the next block's first frame and has ended once its time has
+    // passed; any other change holds from that frame.
     ProbeEngine e (probeAddOne);
     const float one = masterLevelFor (0.7071f, 0.5f) * 1.415f;
+    const int crossingFrames = static_cast<int> (std::ceil (EffectSwitchFades::fadeSeconds * rate));
     struct Step
     {
         const char* what;
         void (*change) (Morrow&);
         float expected; // the output's first and last frames, in units of the probe's added 1
+        bool crosses; // a switch of the part, which the output crosses
     };
     const Step steps[] = {
-        { "as installed", [] (Morrow&) {}, 1.0f },
-        { "muted", [] (Morrow& m) { m.setParameter (2, PartParameterId::mute, 1.0f); }, 0.0f },
-        { "unmuted", [] (Morrow& m) { m.setParameter (2, PartParameterId::mute, 0.0f); }, 1.0f },
-        { "another effect (doubling silence)", [] (Morrow& m) { installProbe (m, 1, probeDouble); }, 0.0f },
-        { "the first effect again", [] (Morrow& m) { installProbe (m, 1, probeAddOne); }, 1.0f },
+        { "as installed", [] (Morrow&) {}, 1.0f, false },
+        { "muted", [] (Morrow& m) { m.setParameter (2, PartParameterId::mute, 1.0f); }, 0.0f, true },
+        { "unmuted", [] (Morrow& m) { m.setParameter (2, PartParameterId::mute, 0.0f); }, 1.0f, true },
+        { "another effect (doubling silence)", [] (Morrow& m) { installProbe (m, 1, probeDouble); }, 0.0f, false },
+        { "the first effect again", [] (Morrow& m) { installProbe (m, 1, probeAddOne); }, 1.0f, false },
         { "a Sample part without a sample", [] (Morrow& m) { m.setParameter (2, PartParameterId::elementType, 0.15f); },
-          0.0f },
-        { "an Effect part again", [] (Morrow& m) { installProbe (m, 1, probeAddOne); }, 1.0f },
+          0.0f, false },
+        { "an Effect part again", [] (Morrow& m) { installProbe (m, 1, probeAddOne); }, 1.0f, false },
     };
+    float before = 1.0f;
     for (const Step& step : steps)
     {
         step.change (e.engine());
-        const auto block = e.harness.render (64);
+        auto block = e.harness.render (64);
+        if (step.crosses)
+        {
+            const float moved = block.left[0] - before * one;
+            EXPECT_GT (moved * (step.expected - before), 0.0f) << step.what << ": the crossing does not start at once";
+            EXPECT_GT (std::fabs (block.left[0] - step.expected * one), 1e-4f) << step.what << ": no crossing";
+            e.harness.render (crossingFrames);
+            block = e.harness.render (64);
+        }
         EXPECT_NEAR (block.left[0], step.expected * one, 1e-4f) << step.what;
         EXPECT_NEAR (block.left[63], step.expected * one, 1e-4f) << step.what;
+        before = step.expected;
     }
 }
 

@@ -249,7 +249,7 @@ TEST_F (PartFixture, ControllerBlendFollowsTheSharedBlendWords)
     EXPECT_EQ (part.settings().get (I::monoMode), 4);
 }
 
-// Values come in cleaned (see UnitValue): a part takes them as they are, and ignores ids it does not have.
+// Values come in cleaned (see UnitValue.h): a part takes them as they are, and ignores ids it does not have.
 TEST_F (PartFixture, IdsOutsideThePartAreIgnoredAndTheVoiceLimitSpansOneTo48)
 {
     part.setParameter (PartParameterId::outputLevel, 0.25f);
