@@ -156,6 +156,19 @@ protected:
         return textOf (numberField.parameter) == one ? other : one;
     }
 
+    // Opens the editor again in a window made anew, as a host does; false when the plug-in shows none.
+    bool openEditorInNewWindow()
+    {
+        host = std::make_unique<HostWindow> (pageWidth, 700);
+        editorBounds = plugin->openEditor (host->handle());
+        if (editorBounds.isEmpty())
+            return false;
+        editorOpen = true;
+        host->resize (editorBounds.width, editorBounds.height);
+        run (500);
+        return true;
+    }
+
     void typeIntoNumberField (const juce::String& number)
     {
         doubleClick (screenPointOf (numberField));
@@ -373,13 +386,7 @@ TEST_P (EditorMouseInHostWindow, DialogsGoWithTheEditorAndThePlugin)
             }
             if (! editorOpen)
             {
-                // The host's window is made anew, as a host does for an editor opened again.
-                host = std::make_unique<HostWindow> (pageWidth, 700);
-                editorBounds = plugin->openEditor (host->handle());
-                ASSERT_FALSE (editorBounds.isEmpty()) << "the editor opens again";
-                editorOpen = true;
-                host->resize (editorBounds.width, editorBounds.height);
-                run (500);
+                ASSERT_TRUE (openEditorInNewWindow());
             }
             dialog.open();
             ASSERT_GT (host->otherTopLevelWindows(), windowsBefore) << "the dialog is open";
@@ -396,12 +403,7 @@ TEST_P (EditorMouseInHostWindow, DialogsGoWithTheEditorAndThePlugin)
                 plugin->closeEditor();
                 editorOpen = false;
                 run (500);
-                host = std::make_unique<HostWindow> (pageWidth, 700);
-                editorBounds = plugin->openEditor (host->handle());
-                EXPECT_FALSE (editorBounds.isEmpty()) << "the editor opens again";
-                editorOpen = true;
-                host->resize (editorBounds.width, editorBounds.height);
-                run (500);
+                ASSERT_TRUE (openEditorInNewWindow());
                 const auto before = plugin->gestures();
                 host->click (screenPointOf (switches[0]));
                 runUntilGestureEnded (before);
