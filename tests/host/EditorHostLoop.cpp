@@ -4,7 +4,7 @@
 
 namespace vantor::test
 {
-void runEditorHostLoop (host::HostedPlugin& plugin, int milliseconds)
+void runEditorHostLoop (host::HostedPlugin& plugin, int milliseconds, AudioBlockPace* pace)
 {
     juce::AudioBuffer<float> block (2, 512);
     const juce::MidiBuffer noMidi;
@@ -13,6 +13,13 @@ void runEditorHostLoop (host::HostedPlugin& plugin, int milliseconds)
     {
         pumpPendingMessages (5);
         plugin.idleEditor();
+        if (pace != nullptr && pace->intervalMs > 0)
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+            if (now < pace->nextBlock)
+                continue;
+            pace->nextBlock = now + (juce::uint32) pace->intervalMs;
+        }
         block.clear();
         plugin.process (block, noMidi);
     }

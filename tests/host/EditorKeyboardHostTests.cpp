@@ -2,116 +2,24 @@
 // window is a child of a window the host made on its own X connection (VST2: handed to effEditOpen; VST3:
 // JUCE's hosted view with its XEmbed socket and run loop), the mouse and keys come from the server (XTest),
 // and what the editor does is seen as the host sees it (parameter values and edit gestures).
-#include "tests/host/EditorHostLoop.h"
-#include "tests/host/HostedPluginFixture.h"
-#include "tests/support/HostWindow.h"
-#include "tests/support/MessagePump.h"
-#include "tests/support/ScopedEnvironmentVariable.h"
-#include "tests/support/TempFolder.h"
+#include "tests/host/EditorInHostWindow.h"
 
 #include <X11/keysym.h>
-
-#include <cmath>
 
 using namespace vantor::test;
 
 namespace
 {
-// The page the build writes is 1280 px wide, below the editor's top bar of 35 px (unscaled); these are the
-// centres of its cells at scale 1, in page coordinates.
-constexpr int pageWidth = 1280;
-constexpr int topBarHeight = 35;
-
-struct PageControl
+class EditorKeysInHostWindow : public EditorInHostWindow
 {
-    int parameter;
-    int x, y;
-};
-
-// The number field ("Sample Poly").
-constexpr PageControl numberField { 69, 1120, 252 };
-
-// The nine list controls: the six sections' octaves, the global choice and the two effects' choices.
-constexpr PageControl listControls[] {
-    { 4, 117, 191 },   { 8, 326, 191 },  { 12, 535, 191 }, { 16, 744, 191 }, { 20, 953, 191 },
-    { 24, 1162, 191 }, { 30, 448, 262 }, { 43, 389, 359 }, { 55, 891, 359 },
-};
-
-class EditorKeysInHostWindow : public BuiltPluginTest
-{
-protected:
-    void SetUp() override
-    {
-        BuiltPluginTest::SetUp();
-        ASSERT_NE (plugin, nullptr);
-        plugin->prepare (48000.0, 512, false);
-
-        host = std::make_unique<HostWindow> (pageWidth, 700);
-        ASSERT_TRUE (host->isOpen());
-        editorBounds = plugin->openEditor (host->handle());
-        ASSERT_FALSE (editorBounds.isEmpty()) << "the plug-in shows its editor";
-        host->resize (editorBounds.width, editorBounds.height);
-        scale = (double) editorBounds.width / pageWidth;
-        run (500);
-    }
-
-    void TearDown() override
-    {
-        if (plugin != nullptr)
-        {
-            plugin->closeEditor();
-            run (50);
-        }
-        host.reset();
-    }
-
-    // The host's loop with the editor open, for about `milliseconds`.
-    void run (int milliseconds) { runEditorHostLoop (*plugin, milliseconds); }
-
-    // Runs the host's loop until the plug-in has ended one more gesture than `before` counts (at most a few
-    // seconds), then a little longer, so that a second gesture would show too.
-    void runUntilGestureEnded (const vantor::host::HostedGestures& before)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 4000u;
-        while (plugin->gestures().ended == before.ended && juce::Time::getMillisecondCounter() < end)
-            run (20);
-        run (250);
-    }
-
-    // Runs the host's loop until `expected` more gestures than `before` counts have ended; with none
-    // expected, long enough that one the editor ends late would have ended.
-    void runForGestures (const vantor::host::HostedGestures& before, int expected)
-    {
-        if (expected > 0)
-            runUntilGestureEnded (before);
-        else
-            run (600);
-    }
-
-    void doubleClick (juce::Point<int> at)
-    {
-        host->click (at);
-        run (30);
-        host->click (at);
-    }
-
-    juce::Point<int> screenPointOf (const PageControl& c) const
-    {
-        return host->toScreen ({ (int) std::lround (c.x * scale), topBarHeight + (int) std::lround (c.y * scale) });
-    }
-
-    juce::String textOf (int parameter) { return plugin->parameterText (parameter); }
-
-    std::unique_ptr<HostWindow> host;
-    vantor::host::HostedEditorSize editorBounds;
-    double scale = 1.0;
 };
 } // namespace
 
 // A double click opens the number field's text entry, and the text typed into it is read at Return: the
-// nearest step, beyond the range the nearer end; a text that begins with no number, or names the value the field
-// has, changes nothing. The whole edit, from the double click to Return, is one gesture the host hears (none when
-// nothing changes): the clicks that open the entry change nothing and send none of their own.
+// nearest step, beyond the range the nearer end; a text that begins with no number, goes on with a unit the field
+// does not show, or names the value the field has, changes nothing. The whole edit, from the double click to
+// Return, is one gesture the host hears (none when nothing changes): the clicks that open the entry change nothing
+// and send none of their own.
 TEST_P (EditorKeysInHostWindow, TypedTextAndReturnSetTheNumberFieldAsOneGesture)
 {
     const struct
@@ -120,8 +28,9 @@ TEST_P (EditorKeysInHostWindow, TypedTextAndReturnSetTheNumberFieldAsOneGesture)
         const char* shown;
         int gestures;
     } entries[] = {
-        { "12", "12", 1 },  { "51", "50", 1 }, { "12.7", "13", 1 }, { "60", "50", 1 }, { "-3", "1", 1 },
-        { "100", "50", 1 }, { " 7 ", "7", 1 }, { "7", "7", 0 },     { "abc", "7", 0 }, { "", "7", 0 },
+        { "12", "12", 1 }, { "51", "50", 1 },  { "12.7", "13", 1 }, { "60", "50", 1 },
+        { "-3", "1", 1 },  { "100", "50", 1 }, { " 7 ", "7", 1 },   { "7", "7", 0 },
+        { "abc", "7", 0 }, { "", "7", 0 },     { "2 khz", "7", 0 }, { "1/4t", "7", 0 },
     };
 
     const auto at = screenPointOf (numberField);
@@ -148,14 +57,14 @@ TEST_P (EditorKeysInHostWindow, TypedTextAndReturnSetTheNumberFieldAsOneGesture)
 }
 
 // A click gives a list control the keys; a typed item number and Return choose that item, as one gesture. The
-// second item first (no list control starts there), then the first, whose value is 0.
+// third item first (no list control starts there), then the first, whose value is 0.
 TEST_P (EditorKeysInHostWindow, TypedItemNumbersAndReturnChooseInEveryListControl)
 {
     for (const auto& control : listControls)
     {
         SCOPED_TRACE ("parameter " + std::to_string (control.parameter));
 
-        for (const auto item : { 2, 1 })
+        for (const auto item : { 3, 1 })
         {
             SCOPED_TRACE ("item " + std::to_string (item));
             host->click (screenPointOf (control));

@@ -2,12 +2,7 @@
 // plug-in's editor (worked with real X events in a host's window, under a fresh home folder) is in the same
 // instance's list at once, a preset file that is gone leaves it when the editor finds it missing, the program the
 // host holds stays on its preset, and a program chosen by its index afterwards is the preset listed there.
-#include "tests/host/EditorHostLoop.h"
-#include "tests/host/HostedPluginFixture.h"
-#include "tests/support/HostWindow.h"
-#include "tests/support/MessagePump.h"
-#include "tests/support/ScopedEnvironmentVariable.h"
-#include "tests/support/TempFolder.h"
+#include "tests/host/EditorInHostWindow.h"
 
 #include <X11/keysym.h>
 
@@ -19,41 +14,18 @@ using namespace vantor::test;
 
 namespace
 {
-constexpr int hostWindowWidth = 1280;
 // A parameter the saved preset holds at a value no factory program has at that index.
 constexpr int markedParameter = 69;
 constexpr float markedValue = 0.3f;
 
-class ProgramListInHostWindow : public ::testing::TestWithParam<BuiltFormat>
+class ProgramListInHostWindow : public EditorInHostWindow
 {
 protected:
-    void SetUp() override
-    {
-        plugin = loadBuiltPlugin (GetParam());
-        ASSERT_NE (plugin, nullptr);
-        plugin->prepare (48000.0, 512, false);
-
-        host = std::make_unique<HostWindow> (hostWindowWidth, 700);
-        ASSERT_TRUE (host->isOpen());
-        editorBounds = plugin->openEditor (host->handle());
-        ASSERT_FALSE (editorBounds.isEmpty()) << "the plug-in shows its editor";
-        host->resize (editorBounds.width, editorBounds.height);
-        run (500);
-    }
-
     void TearDown() override
     {
-        if (plugin != nullptr)
-        {
-            plugin->closeEditor();
-            run (50);
-        }
-        host.reset();
+        EditorInHostWindow::TearDown();
         plugin.reset();
     }
-
-    // The host's loop with the editor open, for about `milliseconds`.
-    void run (int milliseconds) { runEditorHostLoop (*plugin, milliseconds); }
 
     // Runs the host's loop until the host's program count is `count` (at most ten seconds).
     bool runUntilProgramCount (int count)
@@ -69,15 +41,7 @@ protected:
     // Save Preset... from the editor's main menu, the name typed into the dialog's name field, Return.
     void savePresetFromEditor (const juce::String& name)
     {
-        host->click (inEditor (17, 17)); // the main menu button
-        run (1000);
-        for (int i = 0; i < 3; ++i) // Scale, Load Preset..., Save Preset...
-        {
-            host->key (XK_Down);
-            run (50);
-        }
-        host->key (XK_Return);
-        run (2500); // the dialog opens with its name field focused
+        openSaveDialog();
         host->type (name);
         host->key (XK_Return);
     }
@@ -114,12 +78,6 @@ protected:
             names.push_back (plugin->programName (i));
         return names;
     }
-
-    TempFolder home;
-    const ScopedEnvironmentVariable homeVariable { "HOME", home.path().getFullPathName().toStdString() };
-    std::unique_ptr<vantor::host::HostedPlugin> plugin;
-    std::unique_ptr<HostWindow> host;
-    vantor::host::HostedEditorSize editorBounds;
 };
 } // namespace
 
@@ -142,8 +100,7 @@ TEST_P (ProgramListInHostWindow, SavedAndVanishedPresetsFollowTheHostsProgramLis
     ASSERT_EQ (saved.size(), 1) << "the editor saved one preset file";
     auto expectedNames = factoryNames;
     expectedNames.push_back ("User - warm pad");
-    // The program the host holds is still program 3, now shown by the name it was saved under.
-    expectedNames[3] = "warm pad";
+    // The program the host holds is still program 3 under its own name: saving copies it, no name twice, none lost.
     EXPECT_EQ (programNames(), expectedNames);
     EXPECT_EQ (plugin->currentProgram(), 3) << "the host's program stays on its preset";
     EXPECT_EQ (programInState(), 3);
@@ -152,6 +109,7 @@ TEST_P (ProgramListInHostWindow, SavedAndVanishedPresetsFollowTheHostsProgramLis
     plugin->selectProgram (0);
     run (100);
     EXPECT_NE (instrumentValues(), savedValues);
+    EXPECT_EQ (programNames(), expectedNames) << "the same list once the host holds another program";
     plugin->selectProgram (factoryCount);
     run (100);
     EXPECT_EQ (plugin->currentProgram(), factoryCount);

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 namespace vantor::test
 {
 HostWindow::HostWindow (int width, int height)
@@ -80,6 +82,69 @@ void HostWindow::click (juce::Point<int> screen)
     XTestFakeButtonEvent (display, 1, True, CurrentTime);
     XTestFakeButtonEvent (display, 1, False, CurrentTime);
     XSync (display, False);
+}
+
+void HostWindow::press (juce::Point<int> screen)
+{
+    moveTo (screen);
+    activate();
+    XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    XSync (display, False);
+}
+
+void HostWindow::release()
+{
+    XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    XSync (display, False);
+}
+
+int HostWindow::otherTopLevelWindows() const
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return -1;
+    int shown = 0;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+        if (children[i] != window && XGetWindowAttributes (display, children[i], &attributes) != 0
+            && attributes.map_state == IsViewable)
+            ++shown;
+    }
+    if (children != nullptr)
+        XFree (children);
+    return shown;
+}
+
+namespace
+{
+std::atomic<int> xErrorsSeen { 0 };
+
+int countXError (Display*, XErrorEvent*)
+{
+    xErrorsSeen.fetch_add (1);
+    return 0;
+}
+} // namespace
+
+HostWindow::ErrorCount::ErrorCount()
+    : previousHandler (reinterpret_cast<void*> (XSetErrorHandler (countXError))), errorsBefore (xErrorsSeen.load())
+{
+}
+
+HostWindow::ErrorCount::~ErrorCount()
+{
+    // A handler set meanwhile (a plug-in's toolkit putting its predecessor back as it shuts down) stays: the one
+    // this replaced may belong to a module that is gone by now.
+    const auto current = XSetErrorHandler (reinterpret_cast<XErrorHandler> (previousHandler));
+    if (current != countXError)
+        XSetErrorHandler (current);
+}
+
+int HostWindow::ErrorCount::errors() const
+{
+    return xErrorsSeen.load() - errorsBefore;
 }
 
 void HostWindow::key (unsigned long symbol)

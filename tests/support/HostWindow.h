@@ -33,8 +33,31 @@ public:
 
     void moveTo (juce::Point<int> screen);
     void click (juce::Point<int> screen);
+    // The halves of a click, for a press held while the mouse moves (a drag).
+    void press (juce::Point<int> screen);
+    void release();
     void key (unsigned long keySymbol);
     void type (const juce::String& text);
+
+    // The top-level windows on the screen now, this one aside (the dialogs a plug-in shows, for one).
+    int otherTopLevelWindows() const;
+
+    // Counts the X errors of every connection of the process (the plug-in's own included) while it lives, and
+    // answers none of them with the default handler's exit.
+    class ErrorCount
+    {
+    public:
+        ErrorCount();
+        ~ErrorCount();
+        ErrorCount (const ErrorCount&) = delete;
+        ErrorCount& operator= (const ErrorCount&) = delete;
+
+        int errors() const;
+
+    private:
+        void* previousHandler;
+        int errorsBefore;
+    };
 
 private:
     bool isViewable() const;

@@ -81,6 +81,22 @@ struct HostedGestures
     int ended = 0;
 };
 
+// One edit announcement as the host heard it: a gesture's begin or end, or a value the plug-in sent (VST2:
+// audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit; VST3: beginEdit, performEdit, endEdit as JUCE's
+// hosting passes them on, which also passes on its own re-reading of values as values).
+struct HostedEdit
+{
+    enum class Kind
+    {
+        begin,
+        value,
+        end
+    };
+    Kind kind = Kind::value;
+    int parameter = 0;
+    float value = 0.0f; // for values only
+};
+
 // The size of a plug-in's open editor in pixels; 0 x 0 when the plug-in shows none.
 struct HostedEditorSize
 {
@@ -177,6 +193,8 @@ public:
     // (the one a host drives the plug-in from), outside any call the host was making into the plug-in there: their
     // names, in the order they came.
     virtual juce::StringArray callsFromElsewhere() const = 0;
+    // Every edit announcement made while the editor was open, in the order the host heard them.
+    virtual std::vector<HostedEdit> edits() const = 0;
 
     // Makes the instance ready to process blocks of up to maxBlockSize samples; the transport restarts
     // at sample 0. Offline tells the plug-in that rendering need not keep up with real time.

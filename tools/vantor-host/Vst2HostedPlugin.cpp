@@ -143,7 +143,7 @@ VstIntPtr Vst2HostedPlugin::hostCallback (AEffect* effect, int opcode, int index
     return answerAnyPlugin (opcode, ptr);
 }
 
-VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, float)
+VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int index, VstIntPtr, void* ptr, float opt)
 {
     callThreads.record ("audioMaster opcode", opcode);
     if (juce::isPositiveAndBelow (opcode, (int) hostCallsByOpcode.size()))
@@ -167,10 +167,19 @@ VstIntPtr Vst2HostedPlugin::answerHost (int opcode, int, VstIntPtr, void* ptr, f
             if (processLevelUnsupported.load (std::memory_order_relaxed))
                 return processLevelNotSupported;
             return offline.load (std::memory_order_relaxed) ? processLevelOffline : processLevelRealtime;
-        case audioMasterAutomate: automationMessages.fetch_add (1, std::memory_order_relaxed); return 0;
+        case audioMasterAutomate:
+            automationMessages.fetch_add (1, std::memory_order_relaxed);
+            editLog.add (HostedEdit::Kind::value, index, opt);
+            return 0;
         case interfaceIOChangedOpcode: processingChanges.fetch_add (1, std::memory_order_relaxed); return 0;
-        case audioMasterBeginEdit: gesturesBegun.fetch_add (1, std::memory_order_relaxed); return 0;
-        case audioMasterEndEdit: gesturesEnded.fetch_add (1, std::memory_order_relaxed); return 0;
+        case audioMasterBeginEdit:
+            gesturesBegun.fetch_add (1, std::memory_order_relaxed);
+            editLog.add (HostedEdit::Kind::begin, index);
+            return 0;
+        case audioMasterEndEdit:
+            gesturesEnded.fetch_add (1, std::memory_order_relaxed);
+            editLog.add (HostedEdit::Kind::end, index);
+            return 0;
         default: return answerAnyPlugin (opcode, ptr);
     }
 }
@@ -524,6 +533,7 @@ HostedEditorSize Vst2HostedPlugin::openEditor (unsigned long parentWindow)
 
     ERect* rect = nullptr;
     dispatch (effEditGetRect, 0, 0, &rect);
+    editLog.setRecording (true);
     dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (parentWindow));
     editorOpen = true;
     // Asked again once open: a plug-in may know its size only then.
@@ -544,6 +554,7 @@ void Vst2HostedPlugin::closeEditor()
     if (editorOpen)
         dispatch (effEditClose);
     editorOpen = false;
+    editLog.setRecording (false);
 }
 
 HostedGestures Vst2HostedPlugin::gestures() const
@@ -554,6 +565,11 @@ HostedGestures Vst2HostedPlugin::gestures() const
 juce::StringArray Vst2HostedPlugin::callsFromElsewhere() const
 {
     return callThreads.callsFromElsewhere();
+}
+
+std::vector<HostedEdit> Vst2HostedPlugin::edits() const
+{
+    return editLog.entries();
 }
 
 std::optional<int> Vst2HostedPlugin::automationMessageCount() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/vantor-host/HostCallThreads.h"
+#include "tools/vantor-host/EditLog.h"
 #include "tools/vantor-host/HostedPlugin.h"
 #include "tools/vantor-host/RenderTransport.h"
 #include "tools/vantor-host/Vst2Abi.h"
@@ -54,6 +55,7 @@ public:
     void closeEditor() override;
     HostedGestures gestures() const override;
     juce::StringArray callsFromElsewhere() const override;
+    std::vector<HostedEdit> edits() const override;
 
     void prepare (double sampleRate, int maxBlockSize, bool offline) override;
     bool answerProcessLevelUnsupported (bool unsupported) override;
@@ -101,6 +103,7 @@ private:
     int displayUpdatesAtHostSelection = 0, displayUpdatesInHostSelection = 0;
     std::atomic<int> processingChanges { 0 };
     std::atomic<int> gesturesBegun { 0 }, gesturesEnded { 0 };
+    EditLog editLog;
     // How often the plug-in called with each opcode from 0 to 127; calls with any other are counted apart.
     std::array<std::atomic<int>, 128> hostCallsByOpcode {};
     std::atomic<int> strayOpcodeCallCount { 0 };

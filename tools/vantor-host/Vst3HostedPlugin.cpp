@@ -1,5 +1,6 @@
 #include "tools/vantor-host/Vst3HostedPlugin.h"
 
+#include "tools/vantor-host/EditLog.h"
 #include "tools/vantor-host/PluginLoaders.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
@@ -415,23 +416,31 @@ public:
     explicit GestureCounter (HostCallThreads& threadsIn) : threads (threadsIn) {}
 
     HostedGestures counts() const { return { begun.load(), ended.load() }; }
+    std::vector<HostedEdit> edits() const { return log.entries(); }
+    void setRecording (bool shouldRecord) { log.setRecording (shouldRecord); }
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        log.add (HostedEdit::Kind::value, index, value);
+    }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
     {
         threads.record ("beginEdit");
         ++begun;
+        log.add (HostedEdit::Kind::begin, index);
     }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
     {
         threads.record ("endEdit");
         ++ended;
+        log.add (HostedEdit::Kind::end, index);
     }
 
 private:
     HostCallThreads& threads;
     std::atomic<int> begun { 0 }, ended { 0 };
+    EditLog log;
 };
 
 std::unique_ptr<HostedPlugin> Vst3HostedPlugin::load (const juce::File& bundle, juce::String& error)
@@ -949,6 +958,7 @@ HostedEditorSize Vst3HostedPlugin::openEditor (unsigned long parentWindow)
     if (editor == nullptr)
         return {};
 
+    gestureCounter->setRecording (true);
     editor->setTopLeftPosition (0, 0);
     editor->addToDesktop (0, reinterpret_cast<void*> (parentWindow));
     editor->setVisible (true);
@@ -962,6 +972,7 @@ void Vst3HostedPlugin::closeEditor()
     // The view leaves the desktop as it is deleted, after it has let go of the windows it made inside its own.
     instance->editorBeingDeleted (editor.get());
     editor.reset();
+    gestureCounter->setRecording (false);
 }
 
 HostedGestures Vst3HostedPlugin::gestures() const
@@ -977,6 +988,11 @@ juce::StringArray Vst3HostedPlugin::callsFromElsewhere() const
 void Vst3HostedPlugin::offerNoRunLoop()
 {
     offersRunLoop = false;
+}
+
+std::vector<HostedEdit> Vst3HostedPlugin::edits() const
+{
+    return gestureCounter->edits();
 }
 
 std::optional<bool> Vst3HostedPlugin::setStateChunk (const void* data, size_t size)

@@ -57,6 +57,7 @@ public:
     HostedGestures gestures() const override;
     // The controller made here and JUCE's hosting record the thread of each call the plug-in makes into them.
     juce::StringArray callsFromElsewhere() const override;
+    std::vector<HostedEdit> edits() const override;
 
     // What a host reads back from the plug-in's controller after handing it `value` for the parameter at `index`
     // (the program-change parameter for -1); nothing when the controller or the parameter is out of reach.

@@ -67,6 +67,9 @@ AudioProcessorEditorSynthWrappers::~AudioProcessorEditorSynthWrappers()
         updateWindow->removeFromDesktop();
     }
 
+    // Its dialogs go first, while the window they belong to is still there.
+    messageBox.reset();
+    nameFieldFocus.reset();
     chooser.reset();
     aboutWindow.reset();
     page.reset();
@@ -308,20 +311,29 @@ bool AudioProcessorEditorSynthWrappers::openAddress (const juce::String& address
 void AudioProcessorEditorSynthWrappers::showMessage (const juce::String& title, const juce::String& text)
 {
     lastMessage = { title, text };
-    auto* top = getTopLevelComponent();
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                      .withTitle (title)
-                                      .withMessage (text)
-                                      .withButton ("OK")
-                                      .withAssociatedComponent (top),
-                                  nullptr);
+    // The box is the editor's own, not the modal manager's: it closes with the editor.
+    messageBox = std::make_unique<juce::AlertWindow> (title, text, juce::MessageBoxIconType::WarningIcon,
+                                                      getTopLevelComponent());
+    messageBox->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey),
+                           juce::KeyPress (juce::KeyPress::escapeKey));
+    messageBox->setLookAndFeel (lookAndFeel.get());
+    const juce::Component::SafePointer<juce::AlertWindow> shown (messageBox.get());
+    messageBox->enterModalState (true,
+                                 juce::ModalCallbackFunction::create (
+                                     [safe = juce::Component::SafePointer (this), shown] (int)
+                                     {
+                                         if (safe != nullptr && shown != nullptr && safe->messageBox.get() == shown)
+                                             safe->messageBox.reset();
+                                     }),
+                                 false);
 }
 
 void AudioProcessorEditorSynthWrappers::loadPresetWithChooser()
 {
+    // JUCE's own chooser, not a program of the desktop's: it uses the editor's look and keys, and it goes when
+    // the editor goes.
     chooser = std::make_unique<juce::FileChooser> ("Load Preset", environment->getPresetFolder(),
-                                                   juce::String ("*") + presetExtension, true, false, nullptr);
+                                                   juce::String ("*") + presetExtension, false, false, nullptr);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [safe = juce::Component::SafePointer (this)] (const juce::FileChooser& fc)
                           {
@@ -340,7 +352,7 @@ void AudioProcessorEditorSynthWrappers::loadPresetFromFile (const juce::File& fi
 void AudioProcessorEditorSynthWrappers::savePresetWithChooser()
 {
     chooser = std::make_unique<juce::FileChooser> ("Save Preset", environment->getPresetFolder(),
-                                                   juce::String ("*") + presetExtension, true, false, nullptr);
+                                                   juce::String ("*") + presetExtension, false, false, nullptr);
     chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                               | juce::FileBrowserComponent::warnAboutOverwriting,
                           [safe = juce::Component::SafePointer (this)] (const juce::FileChooser& fc)
@@ -365,11 +377,9 @@ void AudioProcessorEditorSynthWrappers::savePresetToFile (juce::File file)
         return;
     }
 
+    // The saved preset joins the list under its own name; the current program keeps its name and its place.
     if (environment->hasPresetList())
-    {
         environment->rescanPresets();
-        environment->setCurrentPresetName (file.getFileNameWithoutExtension());
-    }
 
     refillPresetBox();
 }

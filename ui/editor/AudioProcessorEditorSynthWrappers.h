@@ -21,7 +21,8 @@
 
 // The plug-in's editor: a 35-pixel top bar with the main-menu button and the preset bar, and under it
 // the page built from the instance's page description at the page-file scale times the user's scale.
-// Menus, choosers and message boxes are asynchronous. Message thread only.
+// Menus, choosers and message boxes are asynchronous; every dialog it opens is its own and goes with it. Message
+// thread only.
 class AudioProcessorEditorSynthWrappers : public juce::AudioProcessorEditor,
                                           private juce::ComboBox::Listener,
                                           private juce::Button::Listener,
@@ -91,6 +92,8 @@ public:
 
     // The last failure shown in a message box: title and text.
     std::pair<juce::String, juce::String> getLastMessage() const { return lastMessage; }
+    // The message box on screen; null when none is.
+    juce::AlertWindow* getMessageBox() const noexcept { return messageBox.get(); }
 
     // How browser windows are started (tests record instead).
     vantor::platform::ProgramStarter programStarter = nullptr;
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<AboutWindow> aboutWindow;
     std::unique_ptr<juce::FileChooser> chooser;
     std::unique_ptr<FileNameFieldFocus> nameFieldFocus;
+    std::unique_ptr<juce::AlertWindow> messageBox;
     bool listeningToUpdates = false;
     std::pair<juce::String, juce::String> lastMessage;
     KeyboardFocusKeeper focusKeeper { *this };

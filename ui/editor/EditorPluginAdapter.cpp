@@ -6,24 +6,6 @@
 #include <cmath>
 #include <utility>
 
-namespace
-{
-// JUCE's timer thread counts a new timer's delay from its last wake-up, which may lie up to 100 ms before
-// the timer was started, so a timer can fire that much early. The call checks the clock when it fires and
-// waits again for whatever is left.
-void callNoEarlierThan (double deadlineMs, std::function<void()> callback)
-{
-    const auto remaining = deadlineMs - juce::Time::getMillisecondCounterHiRes();
-    if (remaining <= 0.0)
-    {
-        callback();
-        return;
-    }
-    juce::Timer::callAfterDelay ((int) std::ceil (remaining), [deadlineMs, callback = std::move (callback)]() mutable
-                                 { callNoEarlierThan (deadlineMs, std::move (callback)); });
-}
-} // namespace
-
 EditorPluginAdapter::HostUpdater::HostUpdater (std::shared_ptr<juce::AudioPluginInstance> processorToUpdate)
     : processor (std::move (processorToUpdate))
 {
@@ -44,16 +26,13 @@ void EditorPluginAdapter::HostUpdater::handleAsyncUpdate()
 
 EditorPluginAdapter::EditorPluginAdapter (std::shared_ptr<juce::AudioPluginInstance> processorToUse,
                                           PerThreadQueues& queues)
-    : NonBlockingEnqueuer (queues),
-      processor (std::move (processorToUse)),
-      hostUpdater (processor),
-      existence (std::make_shared<EditorPluginAdapter*> (this))
+    : NonBlockingEnqueuer (queues), processor (std::move (processorToUse)), hostUpdater (processor)
 {
     const int count = processor != nullptr ? processor->getParameters().size() : 0;
     hostGestures.assign ((std::size_t) count, false);
     editorGestures.reserve ((std::size_t) count);
     for (int i = 0; i < count; ++i)
-        editorGestures.push_back (std::make_unique<std::atomic<bool>> (false));
+        editorGestures.push_back (std::make_unique<EditorGesture>());
 
     if (processor != nullptr)
         processor->addListener (this);
@@ -63,7 +42,6 @@ EditorPluginAdapter::~EditorPluginAdapter()
 {
     if (processor != nullptr)
         processor->removeListener (this);
-    existence.reset();
     // A gesture the user left open would stay open in the host for good: end it now.
     for (int i = 0; i < (int) editorGestures.size(); ++i)
         finishGesture (i);
@@ -128,7 +106,21 @@ void EditorPluginAdapter::setStateInformation (const juce::MemoryBlock& source)
 void EditorPluginAdapter::setParameterValueFromAudioThread (int index, float value)
 {
     // The audio side may be the consumer of nothing it could wait for here: a full queue drops the change.
-    tryPostToUIThread ([this, index, value] { setParameterValueNotifyingHost (index, value); });
+    auto* gesture = parameterAt (index) != nullptr ? editorGestures[(std::size_t) index].get() : nullptr;
+    if (gesture != nullptr)
+        gesture->valuesInFlight.fetch_add (1, std::memory_order_acq_rel);
+    const bool posted = tryPostToUIThread (
+        [this, index, value, gesture]
+        {
+            setParameterValueNotifyingHost (index, value);
+            if (gesture != nullptr)
+            {
+                gesture->valuesInFlight.fetch_sub (1, std::memory_order_acq_rel);
+                endWhenValuesArrived (index);
+            }
+        });
+    if (! posted && gesture != nullptr)
+        gesture->valuesInFlight.fetch_sub (1, std::memory_order_acq_rel);
 }
 
 void EditorPluginAdapter::setParameterValueNotifyingHost (int index, float value)
@@ -159,25 +151,54 @@ void EditorPluginAdapter::setParameterValue (int index, float value)
 void EditorPluginAdapter::beginParameterGesture (int index)
 {
     auto* parameter = parameterAt (index);
-    if (parameter == nullptr || editorGestures[(std::size_t) index]->load())
+    if (parameter == nullptr)
         return;
+    auto& gesture = *editorGestures[(std::size_t) index];
+    if (gesture.open.load())
+    {
+        // Grabbed again before the host heard the end: the end on its way is void.
+        ++gesture.endTicket;
+        gesture.endRequested = false;
+        return;
+    }
     parameter->beginChangeGesture();
-    editorGestures[(std::size_t) index]->exchange (true);
+    gesture.open.store (true);
 }
 
 void EditorPluginAdapter::endParameterGestureDeferred (int index)
 {
-    if (parameterAt (index) == nullptr || ! editorGestures[(std::size_t) index]->load())
+    if (parameterAt (index) == nullptr || ! editorGestures[(std::size_t) index]->open.load())
         return;
 
-    // The pending end may outlive the adapter: it holds only a weak reference.
-    std::weak_ptr<EditorPluginAdapter*> weak = existence;
-    callNoEarlierThan (juce::Time::getMillisecondCounterHiRes() + gestureEndDelayMs,
-                       [weak, index]
-                       {
-                           if (const auto alive = weak.lock())
-                               (*alive)->finishGesture (index);
-                       });
+    // Behind every value written so far on the audio side's queue, then back to the message thread. A queue
+    // that refuses the request leaves it to the values already on their way.
+    const auto ticket = ++editorGestures[(std::size_t) index]->endTicket;
+    const bool posted = tryPostToAudioThread (
+        [this, index, ticket]
+        {
+            if (! tryPostToUIThread ([this, index, ticket] { endRequestArrived (index, ticket); }))
+                dropped.fetch_add (1, std::memory_order_relaxed);
+        });
+    if (! posted)
+        endRequestArrived (index, ticket);
+}
+
+void EditorPluginAdapter::endRequestArrived (int index, unsigned ticket)
+{
+    auto& gesture = *editorGestures[(std::size_t) index];
+    if (ticket != gesture.endTicket)
+        return;
+    gesture.endRequested = true;
+    endWhenValuesArrived (index);
+}
+
+void EditorPluginAdapter::endWhenValuesArrived (int index)
+{
+    auto& gesture = *editorGestures[(std::size_t) index];
+    if (! gesture.endRequested || gesture.valuesInFlight.load (std::memory_order_acquire) > 0)
+        return;
+    gesture.endRequested = false;
+    finishGesture (index);
 }
 
 void EditorPluginAdapter::endParameterGesture (int index)
@@ -190,10 +211,15 @@ void EditorPluginAdapter::endParameterGesture (int index)
 void EditorPluginAdapter::finishGesture (int index)
 {
     auto* parameter = parameterAt (index);
-    if (parameter == nullptr || ! editorGestures[(std::size_t) index]->load())
+    if (parameter == nullptr)
         return;
+    auto& gesture = *editorGestures[(std::size_t) index];
+    if (! gesture.open.load())
+        return;
+    ++gesture.endTicket;
+    gesture.endRequested = false;
     parameter->endChangeGesture();
-    editorGestures[(std::size_t) index]->exchange (false);
+    gesture.open.store (false);
 }
 
 // --- Changes reported by the processor ----------------------------------------------------------------

@@ -34,9 +34,6 @@ public:
         std::shared_ptr<juce::AudioPluginInstance> processor;
     };
 
-    // How long after the user lets go the host hears the end of a change gesture.
-    static constexpr int gestureEndDelayMs = 150;
-
     EditorPluginAdapter (std::shared_ptr<juce::AudioPluginInstance> processor, PerThreadQueues& queues);
     ~EditorPluginAdapter() override;
 
@@ -53,7 +50,10 @@ public:
     void setParameterValueOnAudioThread (int index, float value) override;
     void setParameterValue (int index, float value) override;
 
+    // A gesture begun while the end of the previous one is still on its way carries on as the same gesture.
     void beginParameterGesture (int index) override;
+    // The host hears the end once every value written before it has reached the host: the request travels the
+    // values' own way, through the audio side and back.
     void endParameterGestureDeferred (int index) override;
     void endParameterGesture (int index) override;
 
@@ -79,14 +79,26 @@ private:
     template <typename Action>
     void onAudioSide (Action&& action);
     void finishGesture (int index);
+    // Message thread: the end request `ticket` of a gesture came back from the audio side.
+    void endRequestArrived (int index, unsigned ticket);
+    // Message thread: ends a requested gesture end once no value of it is on its way to the host.
+    void endWhenValuesArrived (int index);
 
     std::shared_ptr<juce::AudioPluginInstance> processor;
     // Host-reported gestures in progress; touched on the audio side only.
     std::vector<bool> hostGestures;
-    // Gestures the editor began and has not ended.
-    std::vector<std::unique_ptr<std::atomic<bool>>> editorGestures;
+    // A gesture the editor began and has not ended, with the values of it that are on their way to the host.
+    struct EditorGesture
+    {
+        std::atomic<bool> open { false };
+        // Counted up on the audio side as a value leaves for the message thread, down once the host has it.
+        std::atomic<int> valuesInFlight { 0 };
+        // Message thread: the end request that counts (a gesture begun again voids the earlier ones), and
+        // whether it has arrived.
+        unsigned endTicket = 0;
+        bool endRequested = false;
+    };
+    std::vector<std::unique_ptr<EditorGesture>> editorGestures;
     HostUpdater hostUpdater;
     std::atomic<int> dropped { 0 };
-    // Deferred gesture ends hold a weak reference to this: once the adapter is gone they do nothing.
-    std::shared_ptr<EditorPluginAdapter*> existence;
 };

@@ -12,6 +12,16 @@ juce::FileBrowserComponent* findFileBrowserIn (juce::Component& c)
     return nullptr;
 }
 
+juce::Button* buttonFor (juce::Component& c, const juce::KeyPress& key)
+{
+    if (auto* button = dynamic_cast<juce::Button*> (&c); button != nullptr && button->isRegisteredForShortcut (key))
+        return button;
+    for (auto* child : c.getChildren())
+        if (auto* button = buttonFor (*child, key))
+            return button;
+    return nullptr;
+}
+
 juce::Component* frontFileChooserDialog()
 {
     auto* manager = juce::ModalComponentManager::getInstanceWithoutCreating();
@@ -31,12 +41,28 @@ FileNameFieldFocus::FileNameFieldFocus() : dialog (frontFileChooserDialog())
         return;
 
     focusNameField();
+    field->addKeyListener (this);
     juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 FileNameFieldFocus::~FileNameFieldFocus()
 {
     juce::Desktop::getInstance().removeFocusChangeListener (this);
+    if (field != nullptr)
+        field->removeKeyListener (this);
+}
+
+bool FileNameFieldFocus::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+    if (key != escape || dialog == nullptr)
+        return false;
+    if (auto* cancel = buttonFor (*dialog, escape))
+    {
+        cancel->triggerClick();
+        return true;
+    }
+    return false;
 }
 
 juce::TextEditor* FileNameFieldFocus::findNameField (juce::Component& dialogToSearch)

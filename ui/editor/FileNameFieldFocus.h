@@ -6,8 +6,9 @@
 // own) to its file-name field, with the field's text selected: a dialog that saves asks first of all for a
 // name, and typing at once should replace it. The dialog's window hands the keys to the dialog itself when the
 // window system gives it the focus (after it opened), so the field takes them back whenever that happens while
-// the dialog is open. Message thread only.
-class FileNameFieldFocus final : private juce::FocusChangeListener
+// the dialog is open. The field answers Escape as the rest of the dialog does (the dialog's button for Escape,
+// its Cancel); a text field would otherwise keep the key for itself. Message thread only.
+class FileNameFieldFocus final : private juce::FocusChangeListener, private juce::KeyListener
 {
 public:
     // Works on the file chooser dialog that is the front modal component; does nothing when there is none (a
@@ -26,6 +27,7 @@ public:
 
 private:
     void globalFocusChanged (juce::Component* focused) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void focusNameField();
 
     juce::Component::SafePointer<juce::Component> dialog;

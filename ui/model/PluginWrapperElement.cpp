@@ -3,6 +3,7 @@
 #include "ui/model/ValueDiffers.h"
 
 #include <bit>
+#include <utility>
 #include <cmath>
 #include <limits>
 
@@ -124,6 +125,15 @@ void PluginWrapperElement::setValue (double value)
     const auto range = getValueRange();
     const float written = (float) juce::jlimit (range.start, range.end, value);
 
+    // A held control announces its gesture with its first change: a press that changes nothing sends nothing.
+    if (gestureActive && ! gestureAnnounced)
+    {
+        if (! differs (written, cachedValue))
+            return;
+        w->beginParameterGesture (parameterIndex);
+        gestureAnnounced = true;
+    }
+
     cachedValue = written;
     const auto keep = keepAlive();
     if (! tryPostToAudioThread ([this, w, written] { writeOnAudioSide (w, written); }))
@@ -168,11 +178,10 @@ void PluginWrapperElement::acknowledge (bool changedWhilePending, std::optional<
 void PluginWrapperElement::setGestureActive (bool active)
 {
     gestureActive = active;
-    if (! isValid())
-        return;
     if (active)
-        wrapper.get()->beginParameterGesture (parameterIndex);
-    else
+        return;
+    // The end follows the values written in the gesture to the host.
+    if (std::exchange (gestureAnnounced, false) && isValid())
         wrapper.get()->endParameterGestureDeferred (parameterIndex);
 }
 

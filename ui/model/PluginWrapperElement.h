@@ -109,6 +109,8 @@ private:
     const int parameterIndex;
     float cachedValue = 0.0f;
     bool gestureActive = false;
+    // Whether the host has heard the begin of the gesture held now (it does at its first change).
+    bool gestureAnnounced = false;
     std::atomic<std::uint64_t> pending { 0 };
     std::optional<juce::String> cachedText;
 };

@@ -323,7 +323,10 @@ void TouchList::focusOfChildComponentChanged (FocusChangeType cause)
 {
     TouchHWFocusablesContainer::focusOfChildComponentChanged (cause);
 
-    if (! hasKeyboardFocus (true) && ! itemWasClicked)
+    // Only keys taken by another component give the list up. The window losing the keys as a whole (the
+    // window manager activating the host's frame as a press goes down, another application) leaves it
+    // open: the press that follows is the user's choice, and the keys come back to the row with the window.
+    if (! hasKeyboardFocus (true) && ! itemWasClicked && juce::Component::getCurrentlyFocusedComponent() != nullptr)
         itemClicked.emit (-1);
 }
 

@@ -101,7 +101,7 @@ void SliderComponent::editorShown (juce::TextEditor* editor)
 
 void SliderComponent::enterText (const juce::String& text)
 {
-    const auto typed = typedNumber (text);
+    const auto typed = typedNumber (text, unitOfShownText (handle.getValueText()));
     if (! typed.has_value())
         return;
     const double x = *typed;
@@ -141,7 +141,8 @@ ConnectableEditNumberSlider::ConnectableEditNumberSlider (const BoundsData& boun
 {
     handle = std::make_unique<ConnectedElementHandle> (elements.find (data.handleName), this);
     slider = std::make_unique<SliderComponent> (data.name, *handle);
-    slider->setEditable (false, data.editable, data.editable);
+    // Typed text is applied when the field loses the keys (Tab, a click elsewhere), as at Return.
+    slider->setEditable (false, data.editable, false);
     slider->configure();
     slider->add (*slider);
 

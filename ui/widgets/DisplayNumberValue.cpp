@@ -12,21 +12,61 @@ bool isTypedDigit (juce::juce_wchar c)
 {
     return c >= '0' && c <= '9';
 }
-} // namespace
 
-std::optional<double> typedNumber (const juce::String& text)
+// Where the number at the start of `text` ends (0: it begins with none): a sign, digits with at most one
+// point, and an exponent.
+int numberLength (const juce::String& text)
 {
-    const auto trimmed = text.trim();
-    auto p = trimmed.getCharPointer();
+    auto p = text.getCharPointer();
+    const auto start = p;
     if (*p == '-' || *p == '+')
         ++p;
+    bool digits = false;
+    while (isTypedDigit (*p))
+        ++p, digits = true;
     if (*p == '.')
+    {
         ++p;
-    if (! isTypedDigit (*p))
+        while (isTypedDigit (*p))
+            ++p, digits = true;
+    }
+    if (! digits)
+        return 0;
+    if (*p == 'e' || *p == 'E')
+    {
+        auto q = p + 1;
+        if (*q == '-' || *q == '+')
+            ++q;
+        if (isTypedDigit (*q))
+        {
+            while (isTypedDigit (*q))
+                ++q;
+            p = q;
+        }
+    }
+    return (int) (p - start);
+}
+} // namespace
+
+std::optional<double> typedNumber (const juce::String& text, const juce::String& unit)
+{
+    const auto trimmed = text.trim();
+    const int length = numberLength (trimmed);
+    if (length == 0)
         return std::nullopt;
 
-    const double number = trimmed.getDoubleValue();
+    const auto rest = trimmed.substring (length).trim();
+    if (rest.isNotEmpty() && (unit.trim().isEmpty() || ! rest.equalsIgnoreCase (unit.trim())))
+        return std::nullopt;
+
+    const double number = trimmed.substring (0, length).getDoubleValue();
     return std::isfinite (number) ? std::optional<double> (number) : std::nullopt;
+}
+
+juce::String unitOfShownText (const juce::String& shown)
+{
+    const auto trimmed = shown.trim();
+    return trimmed.substring (numberLength (trimmed)).trim();
 }
 
 std::optional<double> valueForDisplayNumber (NumericDataModelElement& element, double number)

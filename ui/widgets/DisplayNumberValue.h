@@ -4,9 +4,14 @@
 
 #include <optional>
 
-// The number a typed text begins with, blanks around it ignored: "12", " 7 ", "-3", "12.7", ".5", "60 voices".
-// Nothing when the text does not begin with one ("", "-", ".", "abc", "abc7") or it is not finite.
-std::optional<double> typedNumber (const juce::String& text);
+// The number a typed text names, blanks around it ignored: "12", " 7 ", "-3", "12.7", ".5", and with `unit`
+// (the field's own, as it shows it) "60 voices" too. Nothing when the text does not begin with a number ("",
+// "-", ".", "abc", "abc7"), when anything but the field's unit follows it ("2 kHz" or "1/4T" in a plain number
+// field: read by their leading number they would name another value), or when it is not finite.
+std::optional<double> typedNumber (const juce::String& text, const juce::String& unit = {});
+
+// What a shown value text has after its number ("voices" of "12 voices"; empty for "12").
+juce::String unitOfShownText (const juce::String& shown);
 
 // The element value that a number typed in the element's display units stands for ("12" voices, "-3" dB).
 // An element that converts texts to values itself is asked; otherwise the value is found among those the

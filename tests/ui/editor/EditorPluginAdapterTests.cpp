@@ -89,12 +89,13 @@ TEST_F (EditorBinding, KnobTurnReachesTheHostAsOneGesture)
         EXPECT_FLOAT_EQ ((float) knob->getValue(), v) << "the element shows the value at once";
         roundTrip();
     }
-    const auto released = juce::Time::getMillisecondCounter();
+    knob->setValue (0.8);
     knob->setGestureActive (false);
-    EXPECT_EQ (host.count (HostRecorder::Event::end), 0) << "the end comes later";
+    EXPECT_EQ (host.count (HostRecorder::Event::end), 0) << "the end follows the last value";
 
+    roundTrip();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return host.count (HostRecorder::Event::end) == 1; }));
-    pumpMessagesFor (200);
+    roundTrip();
 
     const auto events = host.events();
     ASSERT_FALSE (events.empty());
@@ -102,22 +103,25 @@ TEST_F (EditorBinding, KnobTurnReachesTheHostAsOneGesture)
     EXPECT_EQ (host.count (HostRecorder::Event::begin), 1);
     EXPECT_EQ (host.count (HostRecorder::Event::end), 1);
     std::vector<float> values;
+    bool ended = false;
     for (const auto& e : events)
     {
         if (e.kind == HostRecorder::Event::valueChange && e.index == kViolaVolRow)
-            values.push_back (e.value);
-        if (e.kind == HostRecorder::Event::end)
         {
-            EXPECT_GE (e.time - released, 140u) << "the end follows the release by about 150 ms";
+            EXPECT_FALSE (ended) << "a value after the end: " << e.value;
+            values.push_back (e.value);
         }
+        ended = ended || e.kind == HostRecorder::Event::end;
     }
-    EXPECT_EQ (values, (std::vector<float> { 0.2f, 0.4f, 0.6f }));
-    EXPECT_FLOAT_EQ (parameter (kViolaVolRow).getValue(), 0.6f);
-    EXPECT_FLOAT_EQ ((float) knob->getValue(), 0.6f);
-    EXPECT_EQ (heard.values, 3) << "the editor's own echo changes nothing it shows";
+    EXPECT_EQ (values, (std::vector<float> { 0.2f, 0.4f, 0.6f, 0.8f }));
+    EXPECT_FLOAT_EQ (parameter (kViolaVolRow).getValue(), 0.8f);
+    EXPECT_FLOAT_EQ ((float) knob->getValue(), 0.8f);
+    EXPECT_EQ (heard.values, 4) << "the editor's own echo changes nothing it shows";
 }
 
-TEST_F (EditorBinding, SecondGrabWithinTheDelaySendsNoSecondBegin)
+// A grab before the host heard the end of the one before carries on as the same gesture; a press that changes
+// nothing announces none.
+TEST_F (EditorBinding, SecondGrabBeforeTheEndIsTheSameGestureAndAnEmptyPressIsNone)
 {
     HostRecorder host (processor());
     auto knob = element (kViolaVolRow);
@@ -128,11 +132,20 @@ TEST_F (EditorBinding, SecondGrabWithinTheDelaySendsNoSecondBegin)
     knob->setGestureActive (true); // grabbed again at once
     knob->setValue (0.35);
     roundTrip();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return host.count (HostRecorder::Event::end) == 1; }));
+    EXPECT_EQ (host.count (HostRecorder::Event::end), 0) << "still held";
     knob->setGestureActive (false);
-    pumpMessagesFor (250);
+    roundTrip();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return host.count (HostRecorder::Event::end) == 1; }));
     EXPECT_EQ (host.count (HostRecorder::Event::begin), 1);
+
+    knob->setGestureActive (true);
+    knob->setValue (0.35);
+    knob->setGestureActive (false);
+    roundTrip();
+    roundTrip();
+    EXPECT_EQ (host.count (HostRecorder::Event::begin), 1) << "no change, no gesture";
     EXPECT_EQ (host.count (HostRecorder::Event::end), 1);
+    EXPECT_EQ (host.count (HostRecorder::Event::valueChange, kViolaVolRow), 2);
 }
 
 TEST_F (EditorBinding, HostAutomationReachesTheElementOnTheMessageThread)
@@ -289,7 +302,7 @@ TEST_F (EditorBinding, PendingGestureEndOutlivesNoAdapter)
     adapter->endParameterGestureDeferred (kViolaVolRow);
     adapter.reset();
     EXPECT_EQ (host.count (HostRecorder::Event::end), 1) << "the host is not left with an open gesture";
-    pumpMessagesFor (250); // the deferred end finds no adapter and does nothing
+    roundTrip(); // the queued end request is gone with the adapter
     EXPECT_EQ (host.count (HostRecorder::Event::end), 1);
 }
 

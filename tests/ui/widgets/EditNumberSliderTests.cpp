@@ -141,33 +141,43 @@ TEST (ConnectableEditNumberSlider, TheEntryTakesWhatIsTypedUpToItsLength)
     }
 }
 
-// The number a typed text begins with; a text that begins with none names no number.
+// The number a typed text names, alone or followed by the field's own unit; a text that begins with none, or
+// goes on with anything else, names no number.
 TEST (ConnectableEditNumberSlider, TypedTextsNameTheNumberTheyBeginWith)
 {
     const struct
     {
         const char* typed;
+        const char* unit;
         std::optional<double> number;
     } cases[] = {
-        { "12", 12.0 },
-        { " 7 ", 7.0 },
-        { "-3", -3.0 },
-        { "12.7", 12.7 },
-        { ".5", 0.5 },
-        { "+4", 4.0 },
-        { "60 voices", 60.0 },
-        { "", std::nullopt },
-        { "-", std::nullopt },
-        { ".", std::nullopt },
-        { "abc", std::nullopt },
-        { "abc7", std::nullopt },
-        { "1e999", std::nullopt },
+        { "12", "", 12.0 },
+        { " 7 ", "", 7.0 },
+        { "-3", "", -3.0 },
+        { "12.7", "", 12.7 },
+        { ".5", "", 0.5 },
+        { "+4", "", 4.0 },
+        { "2e1", "", 20.0 },
+        { "60 voices", "voices", 60.0 },
+        { "60 Voices", "voices", 60.0 },
+        { "60voices", "voices", 60.0 },
+        { "60 voices", "", std::nullopt },
+        { "2 kHz", "", std::nullopt },
+        { "2 kHz", "Hz", std::nullopt },
+        { "1/4T", "", std::nullopt },
+        { "1.2.3", "", std::nullopt },
+        { "", "", std::nullopt },
+        { "-", "", std::nullopt },
+        { ".", "", std::nullopt },
+        { "abc", "", std::nullopt },
+        { "abc7", "", std::nullopt },
+        { "1e999", "", std::nullopt },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.typed);
-        const auto number = typedNumber (c.typed);
+        SCOPED_TRACE (juce::String (c.typed) + " in a field of unit \"" + c.unit + "\"");
+        const auto number = typedNumber (c.typed, c.unit);
         ASSERT_EQ (number.has_value(), c.number.has_value());
         if (number.has_value())
         {
