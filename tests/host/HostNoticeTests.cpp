@@ -111,7 +111,8 @@ class TailNotices : public BuiltPluginTest
 {
 };
 
-// Six changes of the tail in a row, each told to the host once nothing sounds.
+// Seven changes of the tail in a row, each told to the host once nothing sounds. (The delay goes off before the
+// reverb comes on: the reverb rings on what reaches it, and a long delay's echoes outlast what it adds.)
 TEST_P (TailNotices, EveryChangeOfTheTailIsToldToTheHost)
 {
     VANTOR_REQUIRE_INSTRUMENT_PARAMETERS();
@@ -129,6 +130,7 @@ TEST_P (TailNotices, EveryChangeOfTheTailIsToldToTheHost)
     } steps[] = { { "Delay on", kDelayRow, 1.0f },
                   { "Delay feedback up", kDelayFeedbackRow, 0.6f },
                   { "Delay feedback down", kDelayFeedbackRow, 0.5f },
+                  { "Delay off", kDelayRow, 0.0f },
                   { "Spring Reverb on", kSpringReverbRow, 1.0f },
                   { "Reverb Time up", kReverbTimeRow, 0.8f },
                   { "program Spring Cathedral", -1, (float) cathedral } };
