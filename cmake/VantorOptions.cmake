@@ -54,14 +54,12 @@ set(VANTOR_RENDER_CODE_OPTIONS -falign-functions=1 -falign-jumps=1 -falign-loops
     "Code-layout flags of the render path's libraries in the optimised GCC builds (empty: GCC's own alignment)")
 add_compile_options($<$<CONFIG:RelWithDebInfo,Release>:-ffunction-sections>)
 
-# A thread's own variables (the current random source, the audio section's depth, the message-thread answer)
-# are looked up a few times every block. In a loaded module the classic look-up calls the dynamic linker's
-# __tls_get_addr each time; GCC's descriptor dialect reads a slot the loader filled in once and, for a module
-# whose variables sit in the static thread-local block, returns the offset in two instructions. The
-# sanitizer passes keep the classic dialect their runtimes track dynamic thread-locals through.
-if(VANTOR_SANITIZE STREQUAL "")
-    add_compile_options($<$<CXX_COMPILER_ID:GNU>:-mtls-dialect=gnu2>)
-endif()
+# Thread-local variables keep GCC's classic look-up (a call to __tls_get_addr that may clobber what any call
+# clobbers), not the descriptor dialect (-mtls-dialect=gnu2). With descriptors GCC keeps vector registers live
+# across the look-up, but the dynamic linker of glibc before 2.40 saves only the integer registers when it
+# allocates a thread's block of a module loaded into the dynamic thread-local space (a host that has loaded
+# several plug-ins has used up the static space): the first look-up on each new thread then clobbered values
+# GCC held in vector registers (the message loop's listener, half-built, lost its vtable).
 
 # The editor's libraries (ui/) compile at -O1 in the optimised builds: they draw, lay out and read pages on
 # the message thread, where -O2 buys nothing a user sees, and -O1 compiles their units faster. (-Os compiled

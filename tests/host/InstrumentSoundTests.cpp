@@ -11,8 +11,12 @@
 #include "tools/vantor-host/OfflineRenderer.h"
 #include "tools/vantor-host/ProcessThreads.h"
 
+#include <link.h>
+
 #include <cmath>
 #include <complex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -599,5 +603,86 @@ TEST (InstalledVst2, FindsTheBundlesContentBesideItOrThroughTheHomeFolder)
         EXPECT_NEAR (level (vst2.render (2.0, chord)), reference, 0.5);
     }
 }
+
+// Whether the module loaded from below `folder` keeps its thread-local variables outside the static block
+// every thread is made with: a thread that has not touched them yet has no block of them then.
+bool threadLocalsOutsideTheStaticBlock (const juce::File& folder)
+{
+    struct Query
+    {
+        std::string folder;
+        bool found = false;
+        bool outside = false;
+    } query { folder.getFullPathName().toStdString() + "/" };
+
+    std::thread fresh ([&query] {
+        dl_iterate_phdr (
+            [] (dl_phdr_info* info, size_t, void* data) {
+                auto& q = *static_cast<Query*> (data);
+                if (info->dlpi_name != nullptr && std::string (info->dlpi_name).rfind (q.folder, 0) == 0
+                    && info->dlpi_tls_modid != 0)
+                {
+                    q.found = true;
+                    q.outside = info->dlpi_tls_data == nullptr;
+                }
+                return 0;
+            },
+            &query);
+    });
+    fresh.join();
+    EXPECT_TRUE (query.found) << "no module with thread-local variables below " << query.folder;
+    return query.outside;
+}
+
+// Copies of the module loaded one after another into one process, as a host loads several plug-ins: each
+// loads, sounds and closes, those whose thread-local variables no longer fit the static block included
+// (each copy is a module of its own, and the closed ones stay mapped).
+class CopiesOfTheModuleTest : public ::testing::TestWithParam<BuiltFormat>
+{
+};
+
+TEST_P (CopiesOfTheModuleTest, EachLoadsSoundsAndClosesOneAfterAnother)
+{
+    const std::vector<Event> chord { { 0.0, on (48) },  { 0.0, on (64) },  { 0.0, on (67) },
+                                     { 0.5, off (48) }, { 0.5, off (64) }, { 0.5, off (67) } };
+    const auto level = [] (const std::vector<float>& x) { return decibels (rmsOf (x.data(), (int) x.size())); };
+
+    const auto built = builtPluginPath (GetParam());
+    const auto binary = GetParam() == BuiltFormat::vst3 ? built.getChildFile ("Contents/x86_64-linux/Vantor.so") : built;
+    const auto bundle = builtPluginPath (BuiltFormat::vst3);
+    const ScopedEnvironmentVariable home ("REZURA_HOME",
+                                          bundle.getChildFile ("Contents/Resources").getFullPathName().toStdString());
+
+    TempFolder copies;
+    std::optional<double> reference;
+    int loadedOutside = 0;
+    constexpr int maxCopies = 12;
+    for (int copy = 0; copy < maxCopies && loadedOutside < 2; ++copy)
+    {
+        SCOPED_TRACE ("copy " + std::to_string (copy));
+        const auto folder = copies.file ("copy-" + juce::String (copy));
+        const auto path = folder.getChildFile (built.getFileName());
+        const auto target = GetParam() == BuiltFormat::vst3 ? path.getChildFile ("Contents/x86_64-linux/Vantor.so") : path;
+        ASSERT_TRUE (target.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (binary.copyFileTo (target));
+        if (GetParam() == BuiltFormat::vst3)
+        {
+            ASSERT_TRUE (bundle.getChildFile ("Contents/Resources")
+                             .createSymbolicLink (path.getChildFile ("Contents/Resources"), false));
+        }
+
+        SoundingPlugin plugin (path);
+        ASSERT_TRUE (plugin.isReady());
+        const double sounded = level (plugin.render (1.0, chord));
+        if (! reference.has_value())
+            reference = sounded;
+        EXPECT_NEAR (sounded, *reference, 0.5);
+        if (threadLocalsOutsideTheStaticBlock (folder))
+            ++loadedOutside;
+    }
+    EXPECT_EQ (loadedOutside, 2) << "no copy's thread-local variables fell outside the static block";
+}
+
+VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (CopiesOfTheModuleTest);
 } // namespace
 } // namespace vantor::test
