@@ -3,8 +3,9 @@
 # vantor_add_test(<name> SOURCES ... DEPS ... [LABELS ...] [GUI [SCREEN <w>x<h>x<depth>]] [OWN_EXECUTABLE] [OPTIMISED])
 #   A group of test sources, registered with CTest as <name>. The groups of one test folder are linked into one
 #   executable, <folder>_suite (GUI groups into <folder>_gui_suite, groups labelled `threads` into
-#   <folder>_threads_suite, so that a sanitizer pass over a label builds only what it runs), which saves a link
-#   per group; the test <name> runs only the cases of its own sources. <name> itself is an object library of the
+#   <folder>_threads_suite, so that a sanitizer pass over a label builds only what it runs, OPTIMISED groups into
+#   <folder>_optimised_suite, so that a pass that leaves those heavy groups out compiles none of them), which
+#   saves a link per group; the test <name> runs only the cases of its own sources. <name> itself is an object library of the
 #   group's sources, so target_* calls on <name> after this call apply to them. GUI tests run under xvfb-run;
 #   SCREEN gives them a fixed screen size instead of Xvfb's default.
 #   A group that replaces process-wide functions (the global allocation functions, or the C library's through
@@ -44,6 +45,9 @@ function(vantor_add_test name)
         if(ARG_GUI)
             string(APPEND suite "_gui")
         endif()
+        if(ARG_OPTIMISED)
+            string(APPEND suite "_optimised")
+        endif()
         set(labels ${ARG_LABELS})
         list(SORT labels)
         foreach(label IN LISTS labels)
@@ -54,7 +58,10 @@ function(vantor_add_test name)
     if(NOT TARGET ${suite})
         add_executable(${suite})
         set_property(TARGET ${suite} PROPERTY VANTOR_SUITE_SOURCES "")
+        set_property(TARGET ${suite} PROPERTY VANTOR_SUITE_GROUPS "")
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL vantor_merge_test_groups [[${suite}]])")
     endif()
+    set_property(TARGET ${suite} APPEND PROPERTY VANTOR_SUITE_GROUPS ${name})
 
     # A helper source that several groups of one executable list (a fixture) is compiled once, with the first.
     get_property(seen TARGET ${suite} PROPERTY VANTOR_SUITE_SOURCES)
@@ -97,8 +104,10 @@ endfunction()
 #   the build's optimisation, and optimising the test code itself (GoogleTest's assertions, fixtures, tables of
 #   cases) was a large share of a test unit's compile time (docs/build-notes.md). (Line tables, all a failing test needs from debug
 #   information, are the setting of every target of the optimised build.) The sources of a group compile as
-#   unity sources of up to eight, so that a group pays for its headers' inline code once rather than once per
-#   source. A unity source sees every file-local name of its sources together: a helper that several sources
+#   unity sources of up to sixteen (and the groups of an executable that compile alike together: see
+#   vantor_merge_test_groups), so that the test code pays for its headers' inline code once per unit rather than
+#   once per source. Test units compile unoptimised and fast: fewer, larger ones cost less than the parallel
+#   compiles they give up. A unity source sees every file-local name of its sources together: a helper that several sources
 #   need lives once in their folder's support header (or tests/support/), and a source names what it takes
 #   from a namespace rather than opening the whole namespace to the sources after it.
 function(vantor_test_compile_settings target)
@@ -111,7 +120,7 @@ function(vantor_test_compile_settings target)
     if(unity AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ${unity} UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${unity} UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
 # vantor_test_command(<variable> <name>)
@@ -123,6 +132,56 @@ function(vantor_test_command variable name)
         message(FATAL_ERROR "vantor_test_command: no test ${name} was added with vantor_add_test")
     endif()
     set(${variable} "${command}" PARENT_SCOPE)
+endfunction()
+
+# Deferred to the end of the test folder: the groups of the executable <suite> that compile alike (the same
+# definitions, options, include folders, linked libraries, precompiled header and unity settings, whatever the
+# folder set on them after vantor_add_test) compile as one, their sources in the same unity sources: a group of one
+# to three sources no longer pays for its headers' inline code in a unit of its own. The first such group takes the
+# sources of the others and what they depend on; each CTest test still runs the cases of its own sources. (A
+# target needs a source: a group whose sources went keeps an empty header.) A file-local name is then shared by
+# more sources than those of its own group: the unity rule above holds for the whole folder.
+function(vantor_merge_test_groups suite)
+    get_property(groups TARGET ${suite} PROPERTY VANTOR_SUITE_GROUPS)
+    set(compileProperties COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FEATURES COMPILE_FLAGS INCLUDE_DIRECTORIES
+        SYSTEM_INCLUDE_DIRECTORIES LINK_LIBRARIES PRECOMPILE_HEADERS PRECOMPILE_HEADERS_REUSE_FROM UNITY_BUILD
+        UNITY_BUILD_BATCH_SIZE CXX_STANDARD)
+    set(keys "")
+    foreach(group IN LISTS groups)
+        set(key "")
+        foreach(property IN LISTS compileProperties)
+            get_property(value TARGET ${group} PROPERTY ${property})
+            if(property STREQUAL "LINK_LIBRARIES")
+                # A library that is no target (X11) brings nothing to the compile; it still reaches the link.
+                set(targets "")
+                foreach(library IN LISTS value)
+                    if(TARGET "${library}" OR library MATCHES "^\\$<")
+                        list(APPEND targets "${library}")
+                    endif()
+                endforeach()
+                set(value "${targets}")
+            endif()
+            string(APPEND key "${property}=${value};")
+        endforeach()
+        string(MD5 key "${key}")
+        if(NOT DEFINED host_${key})
+            set(host_${key} ${group})
+            continue()
+        endif()
+        set(host ${host_${key}})
+        get_property(sources TARGET ${group} PROPERTY SOURCES)
+        set_property(TARGET ${host} APPEND PROPERTY SOURCES ${sources})
+        set(placeholder "${PROJECT_BINARY_DIR}/tests/merged-test-group.h")
+        if(NOT EXISTS "${placeholder}")
+            file(WRITE "${placeholder}" "// The sources of this test group compile with another group of its executable.\n")
+        endif()
+        set_property(TARGET ${group} PROPERTY SOURCES "${placeholder}")
+        set_property(TARGET ${group} PROPERTY LINKER_LANGUAGE CXX)
+        get_target_property(dependencies ${group} MANUALLY_ADDED_DEPENDENCIES)
+        if(dependencies)
+            add_dependencies(${host} ${dependencies})
+        endif()
+    endforeach()
 endfunction()
 
 # Deferred to the end of the test folder: the dependencies added to the group <name> go to its executable too.
