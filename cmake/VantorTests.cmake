@@ -22,6 +22,7 @@ function(vantor_add_test name)
     if("vantor_audio_thread_calls" IN_LIST ARG_DEPS)
         set(own TRUE)
     endif()
+    set(standalone FALSE)
     set(repoSources "")
     set(absoluteSources "")
     foreach(source IN LISTS ARG_SOURCES)
@@ -33,6 +34,10 @@ function(vantor_add_test name)
             file(STRINGS "${absolute}" replacements REGEX "^[a-z* ]*operator new *\\(")
             if(replacements)
                 set(own TRUE)
+            endif()
+            file(STRINGS "${absolute}" windowSystem REGEX "^#include <X11/(X|extensions/)")
+            if(windowSystem)
+                set(standalone TRUE)
             endif()
         endif()
     endforeach()
@@ -74,6 +79,7 @@ function(vantor_add_test name)
     set_property(TARGET ${suite} APPEND PROPERTY VANTOR_SUITE_SOURCES ${ownSources})
 
     add_library(${name} OBJECT ${ownSources})
+    set_property(TARGET ${name} PROPERTY VANTOR_STANDALONE_GROUP ${standalone})
     # What the folder later adds with add_dependencies(<name> ...) (a plug-in, a module, generated data) must
     # also be built with the suite that runs the test, since a pass may build only the suite.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL vantor_forward_test_dependencies [[${name}]] [[${suite}]])")
@@ -135,35 +141,32 @@ function(vantor_test_command variable name)
 endfunction()
 
 # Deferred to the end of the test folder: the groups of the executable <suite> that compile alike (the same
-# definitions, options, include folders, linked libraries, precompiled header and unity settings, whatever the
-# folder set on them after vantor_add_test) compile as one, their sources in the same unity sources: a group of one
+# definitions, options, include folders, precompiled header and unity settings, whatever the folder set on them
+# after vantor_add_test) compile as one, their sources in the same unity sources: a group of one
 # to three sources no longer pays for its headers' inline code in a unit of its own. The first such group takes the
 # sources of the others and what they depend on; each CTest test still runs the cases of its own sources. (A
 # target needs a source: a group whose sources went keeps an empty header.) A file-local name is then shared by
-# more sources than those of its own group: the unity rule above holds for the whole folder.
+# more sources than those of its own group: the unity rule above holds for the whole folder. A group with a source
+# that includes the X Window System's headers compiles on its own: their macros (None, Status, Bool...) would
+# reach the sources after it.
 function(vantor_merge_test_groups suite)
     get_property(groups TARGET ${suite} PROPERTY VANTOR_SUITE_GROUPS)
+    # (The libraries a group links are left out of the comparison: the only usage requirements they carry to a
+    # test are include folders, each library's own, and a group that takes another's sources takes its libraries.)
     set(compileProperties COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FEATURES COMPILE_FLAGS INCLUDE_DIRECTORIES
-        SYSTEM_INCLUDE_DIRECTORIES LINK_LIBRARIES PRECOMPILE_HEADERS PRECOMPILE_HEADERS_REUSE_FROM UNITY_BUILD
-        UNITY_BUILD_BATCH_SIZE CXX_STANDARD)
-    set(keys "")
+        SYSTEM_INCLUDE_DIRECTORIES PRECOMPILE_HEADERS PRECOMPILE_HEADERS_REUSE_FROM UNITY_BUILD UNITY_BUILD_BATCH_SIZE
+        CXX_STANDARD)
     foreach(group IN LISTS groups)
         set(key "")
         foreach(property IN LISTS compileProperties)
             get_property(value TARGET ${group} PROPERTY ${property})
-            if(property STREQUAL "LINK_LIBRARIES")
-                # A library that is no target (X11) brings nothing to the compile; it still reaches the link.
-                set(targets "")
-                foreach(library IN LISTS value)
-                    if(TARGET "${library}" OR library MATCHES "^\\$<")
-                        list(APPEND targets "${library}")
-                    endif()
-                endforeach()
-                set(value "${targets}")
-            endif()
             string(APPEND key "${property}=${value};")
         endforeach()
         string(MD5 key "${key}")
+        get_property(standalone TARGET ${group} PROPERTY VANTOR_STANDALONE_GROUP)
+        if(standalone)
+            continue()
+        endif()
         if(NOT DEFINED host_${key})
             set(host_${key} ${group})
             continue()
@@ -171,6 +174,8 @@ function(vantor_merge_test_groups suite)
         set(host ${host_${key}})
         get_property(sources TARGET ${group} PROPERTY SOURCES)
         set_property(TARGET ${host} APPEND PROPERTY SOURCES ${sources})
+        get_property(libraries TARGET ${group} PROPERTY LINK_LIBRARIES)
+        target_link_libraries(${host} PRIVATE ${libraries})
         set(placeholder "${PROJECT_BINARY_DIR}/tests/merged-test-group.h")
         if(NOT EXISTS "${placeholder}")
             file(WRITE "${placeholder}" "// The sources of this test group compile with another group of its executable.\n")
