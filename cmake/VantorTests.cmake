@@ -3,8 +3,9 @@
 # vantor_add_test(<name> SOURCES ... DEPS ... [LABELS ...] [GUI [SCREEN <w>x<h>x<depth>]] [OWN_EXECUTABLE] [OPTIMISED])
 #   A group of test sources, registered with CTest as <name>. The groups of one test folder are linked into one
 #   executable, <folder>_suite (GUI groups into <folder>_gui_suite, groups labelled `threads` into
-#   <folder>_threads_suite, so that a sanitizer pass over a label builds only what it runs), which saves a link
-#   per group; the test <name> runs only the cases of its own sources. <name> itself is an object library of the
+#   <folder>_threads_suite, so that a sanitizer pass over a label builds only what it runs, OPTIMISED groups into
+#   <folder>_optimised_suite, so that a pass that leaves those heavy groups out compiles none of them), which
+#   saves a link per group; the test <name> runs only the cases of its own sources. <name> itself is an object library of the
 #   group's sources, so target_* calls on <name> after this call apply to them. GUI tests run under xvfb-run;
 #   SCREEN gives them a fixed screen size instead of Xvfb's default.
 #   A group that replaces process-wide functions (the global allocation functions, or the C library's through
@@ -21,6 +22,7 @@ function(vantor_add_test name)
     if("vantor_audio_thread_calls" IN_LIST ARG_DEPS)
         set(own TRUE)
     endif()
+    set(standalone FALSE)
     set(repoSources "")
     set(absoluteSources "")
     foreach(source IN LISTS ARG_SOURCES)
@@ -33,6 +35,10 @@ function(vantor_add_test name)
             if(replacements)
                 set(own TRUE)
             endif()
+            file(STRINGS "${absolute}" windowSystem REGEX "^#include <X11/(X|extensions/)")
+            if(windowSystem)
+                set(standalone TRUE)
+            endif()
         endif()
     endforeach()
 
@@ -44,6 +50,9 @@ function(vantor_add_test name)
         if(ARG_GUI)
             string(APPEND suite "_gui")
         endif()
+        if(ARG_OPTIMISED)
+            string(APPEND suite "_optimised")
+        endif()
         set(labels ${ARG_LABELS})
         list(SORT labels)
         foreach(label IN LISTS labels)
@@ -54,7 +63,10 @@ function(vantor_add_test name)
     if(NOT TARGET ${suite})
         add_executable(${suite})
         set_property(TARGET ${suite} PROPERTY VANTOR_SUITE_SOURCES "")
+        set_property(TARGET ${suite} PROPERTY VANTOR_SUITE_GROUPS "")
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL vantor_merge_test_groups [[${suite}]])")
     endif()
+    set_property(TARGET ${suite} APPEND PROPERTY VANTOR_SUITE_GROUPS ${name})
 
     # A helper source that several groups of one executable list (a fixture) is compiled once, with the first.
     get_property(seen TARGET ${suite} PROPERTY VANTOR_SUITE_SOURCES)
@@ -67,6 +79,7 @@ function(vantor_add_test name)
     set_property(TARGET ${suite} APPEND PROPERTY VANTOR_SUITE_SOURCES ${ownSources})
 
     add_library(${name} OBJECT ${ownSources})
+    set_property(TARGET ${name} PROPERTY VANTOR_STANDALONE_GROUP ${standalone})
     # What the folder later adds with add_dependencies(<name> ...) (a plug-in, a module, generated data) must
     # also be built with the suite that runs the test, since a pass may build only the suite.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL vantor_forward_test_dependencies [[${name}]] [[${suite}]])")
@@ -97,8 +110,10 @@ endfunction()
 #   the build's optimisation, and optimising the test code itself (GoogleTest's assertions, fixtures, tables of
 #   cases) was a large share of a test unit's compile time (docs/build-notes.md). (Line tables, all a failing test needs from debug
 #   information, are the setting of every target of the optimised build.) The sources of a group compile as
-#   unity sources of up to eight, so that a group pays for its headers' inline code once rather than once per
-#   source. A unity source sees every file-local name of its sources together: a helper that several sources
+#   unity sources of up to sixteen (and the groups of an executable that compile alike together: see
+#   vantor_merge_test_groups), so that the test code pays for its headers' inline code once per unit rather than
+#   once per source. Test units compile unoptimised and fast: fewer, larger ones cost less than the parallel
+#   compiles they give up. A unity source sees every file-local name of its sources together: a helper that several sources
 #   need lives once in their folder's support header (or tests/support/), and a source names what it takes
 #   from a namespace rather than opening the whole namespace to the sources after it.
 function(vantor_test_compile_settings target)
@@ -111,7 +126,7 @@ function(vantor_test_compile_settings target)
     if(unity AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ${unity} UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${unity} UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
 # vantor_test_command(<variable> <name>)
@@ -123,6 +138,55 @@ function(vantor_test_command variable name)
         message(FATAL_ERROR "vantor_test_command: no test ${name} was added with vantor_add_test")
     endif()
     set(${variable} "${command}" PARENT_SCOPE)
+endfunction()
+
+# Deferred to the end of the test folder: the groups of the executable <suite> that compile alike (the same
+# definitions, options, include folders, precompiled header and unity settings, whatever the folder set on them
+# after vantor_add_test) compile as one, their sources in the same unity sources: a group of one
+# to three sources no longer pays for its headers' inline code in a unit of its own. The first such group takes the
+# sources of the others and what they depend on; each CTest test still runs the cases of its own sources. (A
+# target needs a source: a group whose sources went keeps an empty header.) A file-local name is then shared by
+# more sources than those of its own group: the unity rule above holds for the whole folder. A group with a source
+# that includes the X Window System's headers compiles on its own: their macros (None, Status, Bool...) would
+# reach the sources after it.
+function(vantor_merge_test_groups suite)
+    get_property(groups TARGET ${suite} PROPERTY VANTOR_SUITE_GROUPS)
+    # (The libraries a group links are left out of the comparison: the only usage requirements they carry to a
+    # test are include folders, each library's own, and a group that takes another's sources takes its libraries.)
+    set(compileProperties COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FEATURES COMPILE_FLAGS INCLUDE_DIRECTORIES
+        SYSTEM_INCLUDE_DIRECTORIES PRECOMPILE_HEADERS PRECOMPILE_HEADERS_REUSE_FROM UNITY_BUILD UNITY_BUILD_BATCH_SIZE
+        CXX_STANDARD)
+    foreach(group IN LISTS groups)
+        set(key "")
+        foreach(property IN LISTS compileProperties)
+            get_property(value TARGET ${group} PROPERTY ${property})
+            string(APPEND key "${property}=${value};")
+        endforeach()
+        string(MD5 key "${key}")
+        get_property(standalone TARGET ${group} PROPERTY VANTOR_STANDALONE_GROUP)
+        if(standalone)
+            continue()
+        endif()
+        if(NOT DEFINED host_${key})
+            set(host_${key} ${group})
+            continue()
+        endif()
+        set(host ${host_${key}})
+        get_property(sources TARGET ${group} PROPERTY SOURCES)
+        set_property(TARGET ${host} APPEND PROPERTY SOURCES ${sources})
+        get_property(libraries TARGET ${group} PROPERTY LINK_LIBRARIES)
+        target_link_libraries(${host} PRIVATE ${libraries})
+        set(placeholder "${PROJECT_BINARY_DIR}/tests/merged-test-group.h")
+        if(NOT EXISTS "${placeholder}")
+            file(WRITE "${placeholder}" "// The sources of this test group compile with another group of its executable.\n")
+        endif()
+        set_property(TARGET ${group} PROPERTY SOURCES "${placeholder}")
+        set_property(TARGET ${group} PROPERTY LINKER_LANGUAGE CXX)
+        get_target_property(dependencies ${group} MANUALLY_ADDED_DEPENDENCIES)
+        if(dependencies)
+            add_dependencies(${host} ${dependencies})
+        endif()
+    endforeach()
 endfunction()
 
 # Deferred to the end of the test folder: the dependencies added to the group <name> go to its executable too.

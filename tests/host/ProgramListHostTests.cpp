@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace vantor::test;
@@ -27,13 +28,20 @@ protected:
         plugin.reset();
     }
 
+    // Runs the host's loop until `done` holds (at most ten seconds); whether it does. A program the host chose
+    // reaches the processor with a later block and the host's values after that, however busy the machine.
+    bool runUntil (const std::function<bool()>& done)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 10000u;
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            run (20);
+        return done();
+    }
+
     // Runs the host's loop until the host's program count is `count` (at most ten seconds).
     bool runUntilProgramCount (int count)
     {
-        const auto end = juce::Time::getMillisecondCounter() + 10000u;
-        while (plugin->numPrograms() != count && juce::Time::getMillisecondCounter() < end)
-            run (20);
-        return plugin->numPrograms() == count;
+        return runUntil ([this, count] { return plugin->numPrograms() == count; });
     }
 
     juce::Point<int> inEditor (int x, int y) const { return host->toScreen ({ x, y }); }
@@ -107,11 +115,11 @@ TEST_P (ProgramListInHostWindow, SavedAndVanishedPresetsFollowTheHostsProgramLis
 
     // Chosen by index, the new program is the saved preset; the programs before it are what they were.
     plugin->selectProgram (0);
-    run (100);
-    EXPECT_NE (instrumentValues(), savedValues);
+    EXPECT_TRUE (runUntil ([&] { return programInState() == 0 && instrumentValues() != savedValues; }))
+        << "program 0 is not the saved preset";
     EXPECT_EQ (programNames(), expectedNames) << "the same list once the host holds another program";
     plugin->selectProgram (factoryCount);
-    run (100);
+    EXPECT_TRUE (runUntil ([&] { return programInState() == factoryCount && instrumentValues() == savedValues; }));
     EXPECT_EQ (plugin->currentProgram(), factoryCount);
     EXPECT_EQ (programInState(), factoryCount) << "the host's value names the same program in the audio";
     EXPECT_EQ (instrumentValues(), savedValues) << "program " << factoryCount << " is the saved preset";
@@ -119,7 +127,7 @@ TEST_P (ProgramListInHostWindow, SavedAndVanishedPresetsFollowTheHostsProgramLis
     // The file goes; the editor finds it missing when its "next" arrow reaches it from the last factory program,
     // and the host's list loses it at once.
     plugin->selectProgram (factoryCount - 1);
-    run (100);
+    ASSERT_TRUE (runUntil ([&] { return programInState() == factoryCount - 1 && instrumentValues() != savedValues; }));
     const auto lastFactoryValues = instrumentValues();
     ASSERT_TRUE (saved.getFirst().deleteFile());
     host->click (nextPresetButton());
@@ -132,7 +140,7 @@ TEST_P (ProgramListInHostWindow, SavedAndVanishedPresetsFollowTheHostsProgramLis
     run (200);
 
     plugin->selectProgram (2);
-    run (100);
+    EXPECT_TRUE (runUntil ([&] { return plugin->currentProgram() == 2 && programInState() == 2; }));
     EXPECT_EQ (plugin->currentProgram(), 2);
     EXPECT_EQ (programInState(), 2);
     EXPECT_EQ (plugin->programName (2), factoryNames[2]);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <latch>
 #include <thread>
 #include <time.h>
@@ -85,6 +86,7 @@ TEST_P (StateLoadBlocking, WaitsNoLongerThanTheFadeOfOneBlock)
     }
 
     std::atomic<bool> stop { false }, hold { false };
+    std::atomic<int> blocksPlayed { 0 };
     std::latch holding (1);
     std::thread audio (
         [&]
@@ -110,15 +112,25 @@ TEST_P (StateLoadBlocking, WaitsNoLongerThanTheFadeOfOneBlock)
                         midi.addEvent (noteOn (note), 0);
                 buffer.clear();
                 p->process (buffer, midi);
+                blocksPlayed.fetch_add (1);
+                blocksPlayed.notify_all();
                 next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);
                 std::this_thread::sleep_until (next);
             }
         });
 
+    // Counted in the audio the host's thread has played, not on the clock: a loaded machine may deliver the
+    // blocks late, and the load must meet the state the test means all the same.
+    const auto playFor = [&] (double seconds)
+    {
+        const int target = blocksPlayed.load() + (int) std::ceil (seconds * sampleRate / blockSize);
+        for (int played = blocksPlayed.load(); played < target; played = blocksPlayed.load())
+            blocksPlayed.wait (played);
+    };
     // The chord sounds and the previous state is in place (VST3: with the client's bypass on).
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    playFor (0.3);
     p->setStateChunk (before.getData(), before.getSize());
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    playFor (0.1);
     if (c.audio == AudioDuring::stalled)
     {
         hold.store (true);

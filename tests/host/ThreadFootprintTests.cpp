@@ -25,8 +25,8 @@ constexpr const char* messageThreadName = "JUCE messages";
 // safety net, once in ten seconds. Its two 20 Hz timers once woke it twenty times a second, and a timer
 // thread that posted each callback to it as a message about 80 times.
 constexpr std::uint64_t maxMessageThreadWakeUpsPerSecond = 3;
-// Every thread of the process together while the host is silent: the stand-in for the audio thread's 2, the
-// watchdog's 1 and the host's own sleep, about 4. The message thread's timers once added 20, and before that
+// Every thread the instance brings to the process together while the host is silent: the stand-in for the audio
+// thread's 2, the watchdog's 1 and the host's own sleep, about 4. The message thread's timers once added 20, and before that
 // a timer thread about 100 on top of a message thread woken 80 times.
 constexpr std::uint64_t maxProcessWakeUpsPerSecond = 10;
 // The name of the thread JUCE starts for its timers; the plug-in runs its timers without it.
@@ -160,13 +160,22 @@ TEST_P (ThreadFootprint, TheWholeProcessWakesRarelyWhileTheHostIsSilent)
                                [] (const host::ProcessThread& t) { return t.name == juceTimerThreadName; }))
         << "the instance started a timer thread";
 
+    // What this instance brings to the process: the threads it started, the message threads its module's
+    // instances share (an earlier test may have started them), and the host's own thread, which sleeps. Threads
+    // that earlier tests' instances or hosts left behind are theirs, whichever order the tests run in.
+    const auto counted = [&before, hostThread = (int) ::gettid()] (const host::ProcessThread& thread)
+    {
+        return thread.id == hostThread || thread.name == messageThreadName
+               || std::none_of (before.begin(), before.end(),
+                                [&thread] (const host::ProcessThread& t) { return t.id == thread.id; });
+    };
     const auto first = host::processThreads();
     std::this_thread::sleep_for (std::chrono::seconds (1));
     const auto last = host::processThreads();
     std::uint64_t wakeUps = 0;
     juce::StringArray busiest;
     for (const auto& thread : last)
-        if (const auto times = host::timesScheduledBetween (thread, first, last); times > 0)
+        if (const auto times = host::timesScheduledBetween (thread, first, last); times > 0 && counted (thread))
         {
             wakeUps += times;
             busiest.add (thread.name + " " + juce::String (times));

@@ -10,10 +10,10 @@
 
 namespace
 {
-struct Poster : LifetimeAwareUIThreadEnqueuer<ThreadEnqueuer>
+struct MessagePoster : LifetimeAwareUIThreadEnqueuer<ThreadEnqueuer>
 {
     using LifetimeAwareUIThreadEnqueuer::LifetimeAwareUIThreadEnqueuer;
-    ~Poster() override { cancelPendingCalls(); }
+    ~MessagePoster() override { cancelPendingCalls(); }
 };
 
 } // namespace
@@ -22,7 +22,7 @@ TEST (MessageThreadMove, TheMainRegistrationFollowsTheRunner)
 {
     PerThreadQueues queues (64);
     UIThreadQueuesRunner runner (queues);
-    Poster poster (queues);
+    MessagePoster poster (queues);
 
     // The message thread (the test's main thread) runs a pass: posting there runs at once.
     runner.timerCallback();

@@ -223,31 +223,32 @@ TEST (SettingsFile, WhateverIsAtTheSettingsPathNothingIsLostAndNothingWaits)
         ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
         c.make (file);
 
-        // A reader that opened a FIFO and waits for a writer would be let go after a while, to fail, not hang.
-        std::atomic<bool> done { false };
+        // A reader that opens a FIFO waits there for a writer. The watchdog looks for one (a writer's open that
+        // does not block succeeds only while the FIFO has a reader), lets it go and records it: the instance
+        // must have started without it, however long that took.
+        std::atomic<bool> done { false }, fifoOpened { false };
         std::thread watchdog (
             [&]
             {
-                const auto end = juce::Time::getMillisecondCounter() + 3000;
-                while (! done && juce::Time::getMillisecondCounter() < end)
-                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
                 while (! done)
                 {
-                    const int writer = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
-                    if (writer >= 0)
-                        ::close (writer);
+                    if (S_ISFIFO (statOf (file).st_mode))
+                        if (const int writer = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+                            writer >= 0)
+                        {
+                            fifoOpened = true;
+                            ::close (writer);
+                        }
                     std::this_thread::sleep_for (std::chrono::milliseconds (10));
                 }
             });
 
-        const auto start = juce::Time::getMillisecondCounter();
         auto settings = makeSettingsFile ("Vantor");
         auto* values = settings->getUserSettings();
-        const auto elapsed = juce::Time::getMillisecondCounter() - start;
         done = true;
         watchdog.join();
 
-        EXPECT_LT (elapsed, 1000u) << "nothing waits";
+        EXPECT_FALSE (fifoOpened) << "nothing waits: the settings were read from a FIFO";
         ASSERT_NE (values, nullptr);
         EXPECT_EQ (values->getValue ("GUI Scale"), c.valueRead ? "2" : "");
 

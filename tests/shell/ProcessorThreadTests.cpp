@@ -17,18 +17,18 @@ using vantor::harness::rmsOf;
 namespace
 {
 constexpr int kEnsembleRow = 0;
-constexpr int kProbeRow = 40; // Chorus Tone
+constexpr int kChorusToneRow = 40;
 
 juce::MemoryBlock stateWith (VantorProcessor& p, float ensemble, float probe)
 {
     const float oldEnsemble = p.getInstrument().getParameterValue (kEnsembleRow);
-    const float oldProbe = p.getInstrument().getParameterValue (kProbeRow);
+    const float oldProbe = p.getInstrument().getParameterValue (kChorusToneRow);
     p.getInstrument().setParameterValue (kEnsembleRow, ensemble);
-    p.getInstrument().setParameterValue (kProbeRow, probe);
+    p.getInstrument().setParameterValue (kChorusToneRow, probe);
     juce::MemoryBlock state;
     p.getStateInformation (state);
     p.getInstrument().setParameterValue (kEnsembleRow, oldEnsemble);
-    p.getInstrument().setParameterValue (kProbeRow, oldProbe);
+    p.getInstrument().setParameterValue (kChorusToneRow, oldProbe);
     return state;
 }
 
@@ -129,7 +129,7 @@ TEST (ProcessorThreads, StateRestoresWhileTheAudioThreadRenders)
 
     // The last restore holds (the driver's automation may have moved the switch since).
     EXPECT_EQ (p.getLastLoadStatus(), 0);
-    EXPECT_EQ (p.getInstrument().getParameterValue (kProbeRow), 0.75f);
+    EXPECT_EQ (p.getInstrument().getParameterValue (kChorusToneRow), 0.75f);
     h.tick (3);
     for (int section = 0; section < 6; ++section)
         EXPECT_GE (p.getInstrument().getSectionPart (section), 1) << section;
@@ -159,7 +159,7 @@ TEST (ProcessorThreads, ARestoreOnTheAudioThreadChoosesTheModelThere)
 
     ASSERT_TRUE (wasAudioThread);
     EXPECT_EQ (p.getLastLoadStatus(), 0);
-    EXPECT_EQ (p.getInstrument().getParameterValue (kProbeRow), 0.25f);
+    EXPECT_EQ (p.getInstrument().getParameterValue (kChorusToneRow), 0.25f);
     EXPECT_EQ (p.getInstrument().getModelState(), 0);
     EXPECT_EQ (chosen, "EN01") << "the model is chosen on the audio thread, with no tick";
     ASSERT_TRUE (h.settle());

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+using effect_test::display;
+using effect_test::name;
+
 namespace
 {
 // An effect with every parameter kind, to test the base laws.
@@ -36,19 +39,6 @@ public:
     }
 };
 
-std::string display (const MorFX& fx, int index, float value)
-{
-    char text[MorFX::textCapacity];
-    fx.getParameterDisplay (index, text, sizeof (text), value);
-    return text;
-}
-
-std::string name (const MorFX& fx, int index)
-{
-    char text[MorFX::textCapacity];
-    fx.getParameterName (index, text, sizeof (text));
-    return text;
-}
 } // namespace
 
 TEST (EffectFactory, IdsOutsideTheListGiveNoEffectAndTheNeutralOneCarriesItsTag)

@@ -17,6 +17,13 @@
 #include <utility>
 #include <vector>
 
+// The file's own names (the Timbre's parameter indices among them) stay in a namespace of its own, out of the way
+// of the effect tests' shared helpers, which the sources compiled with this one take whole.
+namespace timbre_test
+{
+using effect_test::display;
+using effect_test::name;
+
 namespace
 {
 enum Index
@@ -159,19 +166,6 @@ double decibels (double gain)
     return 20.0 * std::log10 (gain);
 }
 
-std::string name (const MorFX& fx, int index)
-{
-    char text[MorFX::textCapacity];
-    fx.getParameterName (index, text, sizeof (text));
-    return text;
-}
-
-std::string display (const MorFX& fx, int index, float value)
-{
-    char text[MorFX::textCapacity];
-    fx.getParameterDisplay (index, text, sizeof (text), value);
-    return text;
-}
 } // namespace
 
 TEST (Timbre, FactoryRowMakesTheEffectAndNamesIt)
@@ -749,3 +743,4 @@ TEST (Timbre, DepthStepEndsOnTheFreshDesign)
             ASSERT_NEAR (a[2 * i], b[2 * i], 1e-5f) << i << " at " << rate;
     }
 }
+} // namespace timbre_test

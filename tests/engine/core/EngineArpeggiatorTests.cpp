@@ -25,7 +25,7 @@ using vantor::test::valueForChoice;
 
 namespace
 {
-constexpr float rate = 44100.0f;
+constexpr float arpeggioRate = 44100.0f;
 constexpr double samplesPerBeat = 22050.0; // 120 bpm
 
 // Amplitude of a frequency in a window of a signal (Hann window).
@@ -35,7 +35,7 @@ double amplitudeAt (const std::vector<float>& x, double frequency, long from, in
     for (int i = 0; i < length; ++i)
     {
         const double w = 0.5 - 0.5 * std::cos (2.0 * std::numbers::pi * i / length);
-        const double phase = 2.0 * std::numbers::pi * frequency * i / rate;
+        const double phase = 2.0 * std::numbers::pi * frequency * i / arpeggioRate;
         re += w * x[static_cast<std::size_t> (from + i)] * std::cos (phase);
         im += w * x[static_cast<std::size_t> (from + i)] * std::sin (phase);
         weights += w;
@@ -91,11 +91,11 @@ protected:
         BankWriter phrases (contentKindPhrase);
         phrases.addItem ("Fifth and octave", "", phraseRecord ({ { 0.0, 67 }, { 0.5, 72 } }));
         archive.addEntry (BankWriter::entryName ("Banks", 1, "Phrases"), phrases.build());
-        harness = std::make_unique<EngineHarness> (archive, EngineHarness::Settings { rate, 256 });
+        harness = std::make_unique<EngineHarness> (archive, EngineHarness::Settings { arpeggioRate, 256 });
         harness->loadContent();
         ASSERT_TRUE (harness->loadPatch (sinePatch (1).build()));
         harness->loadContent();
-        harness->engine().setTempo (120.0, 120.0 / (rate * 60.0), 4.0, 0.0, 0.0, 0);
+        harness->engine().setTempo (120.0, 120.0 / (arpeggioRate * 60.0), 4.0, 0.0, 0.0, 0);
     }
 
     std::unique_ptr<EngineHarness> harness;
@@ -205,7 +205,7 @@ const MorrowVoice* soundingOrganVoice (const Morrow& engine, float note)
 TEST (EngineOrganVoices, GetTheOrganSettingAndTheHeldNotesPercussion)
 {
     std::vector<std::uint8_t> image;
-    EngineHarness h (organArchive (image), EngineHarness::Settings { rate, 256 });
+    EngineHarness h (organArchive (image), EngineHarness::Settings { arpeggioRate, 256 });
     h.loadContent();
     ASSERT_TRUE (h.loadPatch (image));
     h.loadContent();

@@ -10,7 +10,7 @@ using vantor::test::IndexElement;
 namespace
 {
 // A gain shown in dB: value 0..1 maps linearly onto -12..12 dB, texts like "3.0 dB".
-class GainElement : public SimpleBaseNumericDataModelElement
+class DecibelGainElement : public SimpleBaseNumericDataModelElement
 {
 public:
     class Display : public NumericInputDisplayDataInterface
@@ -101,7 +101,7 @@ protected:
 
 TEST_F (NumericOverlayTest, TheChildrenHaveTheirFixedPlaces)
 {
-    auto gain = std::make_shared<GainElement>();
+    auto gain = std::make_shared<DecibelGainElement>();
     auto overlay = make (gain);
     EXPECT_EQ (overlay->getTitlebar().getBounds(), juce::Rectangle<int> (0, 0, 1280, 110));
     EXPECT_EQ (overlay->getEditor().keypad.getBounds(), juce::Rectangle<int> (800, 0, 480, 800));
@@ -111,7 +111,7 @@ TEST_F (NumericOverlayTest, TheChildrenHaveTheirFixedPlaces)
 
 TEST_F (NumericOverlayTest, TheElementIsShownAndWrittenInDisplayUnits)
 {
-    auto gain = std::make_shared<GainElement>();
+    auto gain = std::make_shared<DecibelGainElement>();
     gain->value = 0.625; // 3 dB
     auto overlay = make (gain);
     auto& editor = overlay->getEditor();
@@ -140,7 +140,7 @@ TEST_F (NumericOverlayTest, TheElementIsShownAndWrittenInDisplayUnits)
 
 TEST_F (NumericOverlayTest, ARangeThatDoesNotSpanZeroDisablesTheSign)
 {
-    auto gain = std::make_shared<GainElement>();
+    auto gain = std::make_shared<DecibelGainElement>();
     gain->display->minimum = 0.0;
     auto overlay = make (gain);
     EXPECT_FALSE (overlay->getEditor().keypad.getKey ("-/+")->isEnabled());

@@ -1,3 +1,4 @@
+#include "DataElementMap.h"
 #include "IndexElement.h"
 
 #include "ui/widgets/TouchConnectableLabel.h"
@@ -5,19 +6,12 @@
 
 #include <gtest/gtest.h>
 
+using vantor::test::dataMapOf;
 using vantor::test::FakeAssets;
 using vantor::test::IndexElement;
 
 namespace
 {
-ElementMap mapOf (ElementPtr element)
-{
-    ElementMap map;
-    map.elements["Data"] = element;
-    map.handleElements = { element };
-    return map;
-}
-
 TouchConnectableLabel::Data labelData (TouchConnectableLabel::Data::LabelType type, TextStyleData::Case textCase,
                                        juce::String text = {})
 {
@@ -53,7 +47,7 @@ TEST (TouchConnectableLabel, ShowsNameValueOrFixedTextByType)
 
     for (const auto& c : cases)
     {
-        TouchConnectableLabel label ({}, labelData (c.type, c.textCase, "Fixed"), assets, mapOf (c.element));
+        TouchConnectableLabel label ({}, labelData (c.type, c.textCase, "Fixed"), assets, dataMapOf (c.element));
         EXPECT_EQ (label.getText(), c.expected) << (int) c.type;
         bool self = true, children = true;
         label.getLabel().getInterceptsMouseClicks (self, children);
@@ -66,9 +60,9 @@ TEST (TouchConnectableLabel, FollowsRenamesAndValues)
     FakeAssets assets;
     auto element = IndexElement::make ({ "Saw", "Square" }, "Wave");
     TouchConnectableLabel name ({}, labelData (TouchConnectableLabel::Data::Name, TextStyleData::UpperCase), assets,
-                                mapOf (element));
+                                dataMapOf (element));
     TouchConnectableLabel value ({}, labelData (TouchConnectableLabel::Data::Value, TextStyleData::Original), assets,
-                                 mapOf (element));
+                                 dataMapOf (element));
     element->rename ("Shape");
     element->setValue (1.0);
     EXPECT_EQ (name.getText(), "SHAPE");

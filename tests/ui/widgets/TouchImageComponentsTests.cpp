@@ -4,7 +4,7 @@
 
 namespace
 {
-juce::Image render (juce::Component& component, int w, int h)
+juce::Image renderSized (juce::Component& component, int w, int h)
 {
     component.setBounds (0, 0, w, h);
     juce::Image image (juce::Image::ARGB, w, h, true);
@@ -38,22 +38,22 @@ TEST (TouchImageComponents, TextLinesSplitAtSlashN)
 TEST (TouchImageComponents, ShapesPaintInTheirColours)
 {
     TouchImageComponent none (juce::Colours::red, juce::Colours::blue, {}, 0, 7, 16.0f);
-    const auto blank = render (none, 20, 20);
+    const auto blank = renderSized (none, 20, 20);
     EXPECT_EQ (blank.getPixelAt (10, 10), juce::Colour());
     bool clicks = true, childClicks = true;
     none.getInterceptsMouseClicks (clicks, childClicks);
     EXPECT_FALSE (clicks || childClicks);
 
     TouchImageComponent filled (juce::Colours::red, juce::Colours::blue, {}, 7, 7, 16.0f);
-    EXPECT_EQ (render (filled, 20, 20).getPixelAt (0, 19), juce::Colours::red);
+    EXPECT_EQ (renderSized (filled, 20, 20).getPixelAt (0, 19), juce::Colours::red);
 
     TouchImageComponent header (juce::Colours::red, juce::Colours::blue, {}, 12, 7, 16.0f);
-    const auto headerImage = render (header, 20, 20);
+    const auto headerImage = renderSized (header, 20, 20);
     EXPECT_EQ (headerImage.getPixelAt (10, 1), juce::Colours::blue);
     EXPECT_EQ (headerImage.getPixelAt (10, 10), juce::Colours::red);
 
     TouchImageComponent tab (juce::Colours::red, juce::Colours::blue, {}, 16, 7, 16.0f);
-    const auto tabImage = render (tab, 40, 20);
+    const auto tabImage = renderSized (tab, 40, 20);
     EXPECT_EQ (tabImage.getPixelAt (20, 5), juce::Colours::red);
     EXPECT_EQ (tabImage.getPixelAt (20, 19), juce::Colours::black); // the 2-pixel shadow
 }
@@ -61,7 +61,7 @@ TEST (TouchImageComponents, ShapesPaintInTheirColours)
 TEST (TouchImageComponents, DownArrowGeometry)
 {
     TouchDownArrowImageComponent even ({}, juce::Colours::white);
-    const auto image = render (even, 10, 30);
+    const auto image = renderSized (even, 10, 30);
     const int row = 11; // just below the base at 0.33 x 30
     EXPECT_LT (image.getPixelAt (1, row).getAlpha(), 64);
     EXPECT_GT (image.getPixelAt (3, row).getAlpha(), 128);
@@ -99,15 +99,15 @@ TEST (TouchImageComponents, DrawablesShowTheirPressedFaceWhileDown)
     auto* normal = new TouchImageComponent (juce::Colours::red, {}, {}, 7, 7, 16.0f);
     auto* pressed = new TouchImageComponent (juce::Colours::blue, {}, {}, 7, 7, 16.0f);
     TouchDrawable drawable ("d", normal, pressed);
-    EXPECT_EQ (render (drawable, 10, 10).getPixelAt (5, 5), juce::Colours::red);
+    EXPECT_EQ (renderSized (drawable, 10, 10).getPixelAt (5, 5), juce::Colours::red);
 
     const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
                                   0.0f, &drawable, &drawable, juce::Time(), {}, juce::Time(), 1, false);
     drawable.mouseDown (event);
     EXPECT_TRUE (drawable.isHeldDown());
-    render (drawable, 10, 10); // the visible face is chosen while painting
-    EXPECT_EQ (render (drawable, 10, 10).getPixelAt (5, 5), juce::Colours::blue);
+    renderSized (drawable, 10, 10); // the visible face is chosen while painting
+    EXPECT_EQ (renderSized (drawable, 10, 10).getPixelAt (5, 5), juce::Colours::blue);
     drawable.mouseUp (event);
-    render (drawable, 10, 10);
-    EXPECT_EQ (render (drawable, 10, 10).getPixelAt (5, 5), juce::Colours::red);
+    renderSized (drawable, 10, 10);
+    EXPECT_EQ (renderSized (drawable, 10, 10).getPixelAt (5, 5), juce::Colours::red);
 }

@@ -1,3 +1,4 @@
+#include "DataElementMap.h"
 #include "FakeAssets.h"
 #include "TestElement.h"
 
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+using vantor::test::dataMapOf;
 using vantor::test::FakeAssets;
 using vantor::test::TestElement;
 
@@ -66,14 +68,6 @@ public:
     int ends = 0;
 };
 
-ElementMap mapOf (ElementPtr element)
-{
-    ElementMap map;
-    map.elements["Data"] = element;
-    map.handleElements = { element };
-    return map;
-}
-
 BoundsData boundsAt (juce::Rectangle<int> r)
 {
     BoundsData b;
@@ -108,7 +102,7 @@ protected:
     {
         data.handleName = "Data";
         knobs.push_back (
-            std::make_unique<TouchConnectableKnob> (boundsAt ({ 0, 0, 100, 100 }), data, assets, mapOf (element)));
+            std::make_unique<TouchConnectableKnob> (boundsAt ({ 0, 0, 100, 100 }), data, assets, dataMapOf (element)));
         page.addAndMakeVisible (*knobs.back());
         return *knobs.back();
     }
@@ -117,7 +111,7 @@ protected:
                                     juce::Rectangle<int> r = { 0, 0, 200, 60 })
     {
         data.handleName = "Data";
-        sliders.push_back (std::make_unique<TouchConnectableSlider> (boundsAt (r), data, assets, mapOf (element)));
+        sliders.push_back (std::make_unique<TouchConnectableSlider> (boundsAt (r), data, assets, dataMapOf (element)));
         page.addAndMakeVisible (*sliders.back());
         return *sliders.back();
     }
