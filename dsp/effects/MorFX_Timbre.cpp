@@ -768,18 +768,22 @@ double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
     // An input no louder than the floor leaves nothing above it: the noise and crackle follow the input's level.
     if (floorDb >= 0.0)
         return 0.0;
-    // The crackle is heard until the decay has flushed its level at the floor, or its amplitude has followed it
-    // down, whichever comes later.
     const double level = static_cast<double> (vinylNoiseLevel (unitValue (storedValue (5))));
     if (! (level > static_cast<double> (crackleFloor)))
         return timbreRingSeconds;
     const double decayRate = std::exp (static_cast<double> (logOfCrackleDecayRate));
+    const double flushSeconds = std::log (level / static_cast<double> (crackleFloor)) / decayRate;
+    // Without the Vinyl Distortion the vinyl stage runs only while the crackle has a level: once the decay has
+    // flushed it, the rumble and the clicks stop with the stage, whatever the amplitude had still to follow,
+    // and only the filters ring on.
+    if (! (unitValue (storedValue (4)) > 0.0f))
+        return static_cast<double> (crackleHoldSeconds) + flushSeconds + timbreRingSeconds;
+    // The stage runs on for the distortion: the crackle is heard until the decay has flushed its level at the
+    // floor, or its amplitude has followed it down, whichever comes later.
     const double floor = gainOfDecibels (floorDb);
     const double clicks = std::max (0.0, std::log (crackleAmplitudeShare * level / floor)
                                              / -std::log (1.0 - crackleFollowPerClick));
     const double clickSeconds = clicks * meanClickSeconds
                                 * (1.0 + clickSpreadsCovered * clickIntervalSpread / std::sqrt (std::max (1.0, clicks)));
-    return static_cast<double> (crackleHoldSeconds)
-           + std::max (std::log (level / static_cast<double> (crackleFloor)) / decayRate, clickSeconds)
-           + rumbleRingSeconds;
+    return static_cast<double> (crackleHoldSeconds) + std::max (flushSeconds, clickSeconds) + rumbleRingSeconds;
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <iostream>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <tuple>
 
@@ -32,6 +33,9 @@ constexpr double kQuietWithin = 12.0; // s from the release to -90 dBFS
 constexpr double kLongReverbQuietWithin = 30.0; // the same, for a preset with a long spring reverb
 constexpr float kLongReverbTime = 0.95f; // "Reverb Time" above this rings long
 constexpr double kSilentWithin = 12.0; // s from -90 dBFS to exact silence: the effects' own tail allowances
+// The tail told to the host is at most this share of the chord's decay to -90 dBFS, plus the step it is told in.
+constexpr double kToldOverShare = 1.5, kToldStep = 0.5;
+constexpr float kLongSustainLength = 0.55f; // "Sustain Length" above this: the lowest keys' release rings long
 constexpr double kLeastDistance = 3.0; // dB, in some band, the width or the attack
 
 juce::String textOf (std::string_view text)
@@ -80,6 +84,19 @@ double quietWithin (const FactoryPreset& preset)
     const bool longReverb = settingOf (preset, "Spring Reverb") > 0.5f
                             && settingOf (preset, "Reverb Time") > kLongReverbTime;
     return longReverb ? kLongReverbQuietWithin : kQuietWithin;
+}
+
+// Why the tail told for a preset may run on more than kToldOverShare of its chord's decay, or nothing: the
+// release is told for every key from C1 up, and with a long release C1 rings well past the chord, which starts
+// at G1; the Tinctor's crackle is told at its own level, before the profile's filters and gain take most of it
+// from the sound, and its clicks come at random times, so that one bounce's crackle ends sooner than another's.
+std::string_view looseToldTail (const FactoryPreset& preset)
+{
+    if (settingOf (preset, "Sustain Length") > kLongSustainLength)
+        return "a long release told for C1";
+    if (settingOf (preset, "Tinctor") > 0.5f && settingOf (preset, "Tinctor Vinyl Noise") > 0.0f)
+        return "the Tinctor's crackle";
+    return {};
 }
 
 // A program switch changes the model and the effects through the instrument's ticks and may load other
@@ -224,6 +241,12 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
             << "the tail lingers below hearing";
         // A host that trusts the tail it is told keeps every sound of a bounce above -90 dBFS.
         EXPECT_GE (reportedTails[i], portrait.secondsToQuiet) << "the tail told to the host cuts the sound";
+        // Nor does it keep a bounce processing silence for long after the sound.
+        if (looseToldTail (presets[i]).empty())
+            EXPECT_LE (reportedTails[i], kToldOverShare * portrait.secondsToQuiet + kToldStep)
+                << "the tail told to the host runs on long after the sound";
+        else
+            std::cout << name << ": the tail told may run on long: " << looseToldTail (presets[i]) << std::endl;
     }
 
     const auto [quietest, loudest] = std::minmax_element (

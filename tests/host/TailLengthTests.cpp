@@ -82,14 +82,14 @@ TEST_P (TailLength, FollowsTheEffectSectionsAndTheHostHearsOfIt)
     auto notices = plugin->processingChangeCount();
     plugin->setParameterValue (springReverbRow, 1.0f);
     // At the default settings the reverb falls below -90 dBFS after a little under 4 s (the effect tests measure
-    // it); its law tells 5.2 s for what the voices hand it.
-    EXPECT_EQ (renderUntilTail (5.5), 5.5);
-    expectNoticeAfter (notices, 5.5);
+    // it); its law tells over 4 s for what the voices hand it.
+    EXPECT_EQ (renderUntilTail (4.5), 4.5);
+    expectNoticeAfter (notices, 4.5);
 
     notices = plugin->processingChangeCount();
     plugin->setParameterValue (reverbTimeRow, 1.0f);
-    EXPECT_EQ (renderUntilTail (14.5), 14.5);
-    expectNoticeAfter (notices, 14.5);
+    EXPECT_EQ (renderUntilTail (12.5), 12.5);
+    expectNoticeAfter (notices, 12.5);
 
     // The Delay at full feedback rings for ever: VST3 says so, VST2 tells the largest length it can. Its loop may
     // sound for ever, so the host reads this when it asks, and hears of a change once the loop is turned down
@@ -103,8 +103,8 @@ TEST_P (TailLength, FollowsTheEffectSectionsAndTheHostHearsOfIt)
 
     // Back to half feedback, the echoes die away again: a finite tail, longer than the reverb's alone.
     plugin->setParameterValue (delayFeedbackRow, 0.5f);
-    const double finite = renderUntilTail ([] (double tail) { return std::isfinite (tail) && tail > 14.5; });
-    EXPECT_TRUE (std::isfinite (finite) && finite > 14.5) << finite;
+    const double finite = renderUntilTail ([] (double tail) { return std::isfinite (tail) && tail > 12.5; });
+    EXPECT_TRUE (std::isfinite (finite) && finite > 12.5) << finite;
     expectNoticeAfter (notices, finite);
     plugin->release();
 }
@@ -119,7 +119,7 @@ TEST_P (TailLength, ANewTailIsToldOnceNothingSounds)
     constexpr int blockSize = 512;
     plugin->prepare (48000.0, blockSize, false);
     plugin->setParameterValue (springReverbRow, 1.0f);
-    ASSERT_EQ (renderUntilTail (5.5), 5.5);
+    ASSERT_EQ (renderUntilTail (4.5), 4.5);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -147,7 +147,7 @@ TEST_P (TailLength, ANewTailIsToldOnceNothingSounds)
     play (0.5, true);
     plugin->setParameterValue (reverbTimeRow, 1.0f);
     play (1.5, true);
-    EXPECT_EQ (plugin->tailSeconds(), 14.5) << "a host that asks reads the new tail";
+    EXPECT_EQ (plugin->tailSeconds(), 12.5) << "a host that asks reads the new tail";
     EXPECT_EQ (plugin->processingChangeCount(), before) << "no notice while the chord rings";
 
     // Keys up; the reverb dies away (faster than real time), then the host hears of the new tail.

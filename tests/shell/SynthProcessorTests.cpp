@@ -746,22 +746,22 @@ TEST (SynthProcessor, TheTailFollowsTheEffectSectionsAndTheHostHearsOfIt)
     h.setParameter (reverbRow, 1.0f);
     h.tick();
     EXPECT_EQ (counter.latencyChanges, 0) << "the reverb switched on may ring: the host hears once it cannot";
-    ringOutThenTick (5.5);
-    // The reverb's decay to -90 dBFS at its default settings, for what the voices hand it (5.2 s by its law), told
-    // in steps of 0.5 s.
-    EXPECT_EQ (p.getTailLengthSeconds(), 5.5);
+    ringOutThenTick (4.5);
+    // The reverb's decay to -90 dBFS at its default settings, for what the voices hand it (over 4 s by its law),
+    // told in steps of 0.5 s.
+    EXPECT_EQ (p.getTailLengthSeconds(), 4.5);
     EXPECT_EQ (counter.latencyChanges, 1);
 
     h.setParameter (reverbTimeRow, 1.0f);
-    ringOutThenTick (14.5);
-    EXPECT_EQ (p.getTailLengthSeconds(), 14.5);
+    ringOutThenTick (12.5);
+    EXPECT_EQ (p.getTailLengthSeconds(), 12.5);
     EXPECT_EQ (counter.latencyChanges, 2);
 
     // A move within a step, and a row that leaves the tail as it was, tell the host nothing.
     h.setParameter (reverbTimeRow, 0.9995f);
     h.setParameter (2, 0.3f);
-    ringOutThenTick (14.5);
-    EXPECT_EQ (p.getTailLengthSeconds(), 14.5);
+    ringOutThenTick (12.5);
+    EXPECT_EQ (p.getTailLengthSeconds(), 12.5);
     EXPECT_EQ (counter.latencyChanges, 2);
     p.removeListener (&counter);
 }
