@@ -615,20 +615,23 @@ bool threadLocalsOutsideTheStaticBlock (const juce::File& folder)
         bool outside = false;
     } query { folder.getFullPathName().toStdString() + "/" };
 
-    std::thread fresh ([&query] {
-        dl_iterate_phdr (
-            [] (dl_phdr_info* info, size_t, void* data) {
-                auto& q = *static_cast<Query*> (data);
-                if (info->dlpi_name != nullptr && std::string (info->dlpi_name).rfind (q.folder, 0) == 0
-                    && info->dlpi_tls_modid != 0)
+    std::thread fresh (
+        [&query]
+        {
+            dl_iterate_phdr (
+                [] (dl_phdr_info* info, size_t, void* data)
                 {
-                    q.found = true;
-                    q.outside = info->dlpi_tls_data == nullptr;
-                }
-                return 0;
-            },
-            &query);
-    });
+                    auto& q = *static_cast<Query*> (data);
+                    if (info->dlpi_name != nullptr && std::string (info->dlpi_name).rfind (q.folder, 0) == 0
+                        && info->dlpi_tls_modid != 0)
+                    {
+                        q.found = true;
+                        q.outside = info->dlpi_tls_data == nullptr;
+                    }
+                    return 0;
+                },
+                &query);
+        });
     fresh.join();
     EXPECT_TRUE (query.found) << "no module with thread-local variables below " << query.folder;
     return query.outside;
@@ -662,7 +665,8 @@ TEST_P (CopiesOfTheModuleTest, EachLoadsSoundsAndClosesOneAfterAnother)
         SCOPED_TRACE ("copy " + std::to_string (copy));
         const auto folder = copies.file ("copy-" + juce::String (copy));
         const auto path = folder.getChildFile (built.getFileName());
-        const auto target = GetParam() == BuiltFormat::vst3 ? path.getChildFile ("Contents/x86_64-linux/Vantor.so") : path;
+        const auto target = GetParam() == BuiltFormat::vst3 ? path.getChildFile ("Contents/x86_64-linux/Vantor.so")
+                                                            : path;
         ASSERT_TRUE (target.getParentDirectory().createDirectory().wasOk());
         ASSERT_TRUE (binary.copyFileTo (target));
         if (GetParam() == BuiltFormat::vst3)
