@@ -276,8 +276,12 @@ void EditorPluginAdapter::audioProcessorParameterChangeGestureEnd (juce::AudioPr
         });
 }
 
-void EditorPluginAdapter::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&)
+void EditorPluginAdapter::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
 {
+    // A change of latency alone (the instance tells the host a new tail length this way) changes nothing the
+    // editor shows: the elements are not read again, and an open list or a held control is left as it is.
+    if (! details.parameterInfoChanged && ! details.programChanged && ! details.nonParameterStateChanged)
+        return;
     onAudioSide ([this] { call (&PluginWrapperListener::processorChanged, static_cast<PluginWrapper*> (this)); });
     // Listeners that touch message-thread state hear the change there, and only there.
     if (! tryPostToUIThread (

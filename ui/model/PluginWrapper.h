@@ -33,8 +33,8 @@ public:
     // A parameter's value changed while the host reports a gesture on it, or was set from the editor with the
     // host told.
     virtual void parameterChangedInGesture (PluginWrapper* wrapper, int index, float value);
-    // The processor reported a change of everything (a program change, a state restore). Sent on the audio
-    // side, in order with the other audio-side calls.
+    // The processor reported a change of everything (a program change, a state restore; a change of latency
+    // alone is not one). Sent on the audio side, in order with the other audio-side calls.
     virtual void processorChanged (PluginWrapper* wrapper);
     // The same change, sent afterwards on the message thread: the place for listeners that touch
     // message-thread state.

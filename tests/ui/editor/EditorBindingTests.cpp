@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -71,10 +72,15 @@ struct EditorOverTheInstrument : ::testing::Test
             roundTrip();
             EXPECT_NE (shown(), beforeEdit) << "the control moved";
 
+            // The instance may tell the host of a change of its own (a new tail length) at any time: the
+            // control's gesture is what the host hears of its parameters, and it starts with its begin.
             const auto events = host.events();
-            ASSERT_FALSE (events.empty());
-            const auto index = events.front().index;
-            EXPECT_EQ (events.front().kind, HostRecorder::Event::begin);
+            const auto first = std::find_if (events.begin(), events.end(),
+                                             [] (const HostRecorder::Event& e)
+                                             { return e.kind != HostRecorder::Event::processorChange; });
+            ASSERT_NE (first, events.end());
+            const auto index = first->index;
+            EXPECT_EQ (first->kind, HostRecorder::Event::begin);
             EXPECT_EQ (host.count (HostRecorder::Event::begin), 1);
             EXPECT_EQ (host.count (HostRecorder::Event::end), 1);
             EXPECT_GE (host.count (HostRecorder::Event::valueChange, index), 1);

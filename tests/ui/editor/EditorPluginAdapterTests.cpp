@@ -210,6 +210,37 @@ TEST_F (EditorBinding, StateRestoreReachesEditorListenersOnTheMessageThreadOnly)
     EXPECT_EQ (listener.messageThreadCallsOffThread.load(), 0);
 }
 
+// The instance tells the host a new tail length as a change of latency: the editor's elements are not read
+// again, so a list's open menu and a held control stay as they are. A change of the parameters still is one.
+TEST_F (EditorBinding, AChangeOfLatencyAloneLeavesTheElementsAsTheyAre)
+{
+    struct Listener final : PluginWrapperListener
+    {
+        std::atomic<int> audioSide { 0 }, messageThread { 0 };
+        void processorChanged (PluginWrapper*) override { ++audioSide; }
+        void processorChangedOnMessageThread (PluginWrapper*) override { ++messageThread; }
+    } listener;
+    adapter->add (listener, true);
+    auto knob = element (kViolaVolRow);
+    CountingListener heard;
+    knob->addListener (&heard);
+
+    processor().updateHostDisplay (juce::AudioProcessor::ChangeDetails().withLatencyChanged (true));
+    roundTrip();
+    EXPECT_EQ (listener.audioSide.load(), 0);
+    EXPECT_EQ (listener.messageThread.load(), 0);
+    EXPECT_EQ (heard.everything, 0) << "the element is not read again";
+
+    processor().updateHostDisplay (
+        juce::AudioProcessor::ChangeDetails().withLatencyChanged (true).withParameterInfoChanged (true));
+    roundTrip();
+    EXPECT_EQ (listener.audioSide.load(), 1);
+    EXPECT_EQ (listener.messageThread.load(), 1);
+    EXPECT_EQ (heard.everything, 1) << "a change of the parameters reaches the element";
+    knob->removeListener (&heard);
+    adapter->remove (listener);
+}
+
 TEST_F (EditorBinding, TypedTextsAndSetValuesStayInsideTheRange)
 {
     const struct
