@@ -24,6 +24,12 @@ class LayeringCheckTests(unittest.TestCase):
         self.assertIn('dsp/common/Helper.h:4: includes "engine/Engine.h"', output)
         self.assertEqual(len(output.splitlines()), 1)
 
+    def test_a_patch_is_read_by_the_lines_it_adds(self):
+        status, output = run_check("patched")
+        self.assertEqual(status, 1)
+        self.assertIn('dsp/common/patches/juce_Example.cpp.patch:6: includes "engine/Engine.h"', output)
+        self.assertEqual(len(output.splitlines()), 1)
+
     def test_a_folder_of_no_layer_asks_for_a_row(self):
         status, output = run_check("unknown")
         self.assertEqual(status, 1)

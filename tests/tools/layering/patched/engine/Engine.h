@@ -1,0 +1,6 @@
+#pragma once
+
+struct Engine
+{
+    int parts = 0;
+};
