@@ -34,17 +34,19 @@ constexpr double ringSeconds = 0.1;
 class PeakMemo
 {
 public:
+    // Every access is sequentially consistent (a sequence lock without fences, which the thread sanitizer cannot
+    // follow): a copy read while a writer was at it shows a changed sequence and is not taken. The memo serves the
+    // message thread's asks, where the few ordered accesses cost nothing that matters.
     bool find (const float (&key)[3], double& peak) const noexcept
     {
-        const auto before = sequence.load (std::memory_order_acquire);
+        const auto before = sequence.load();
         if ((before & 1u) != 0)
             return false;
         bool same = true;
         for (std::size_t i = 0; i < 3; ++i)
-            same = same && keys[i].load (std::memory_order_relaxed) == key[i];
-        const double found = value.load (std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_acquire);
-        if (! same || sequence.load (std::memory_order_relaxed) != before)
+            same = same && keys[i].load() == key[i];
+        const double found = value.load();
+        if (! same || sequence.load() != before)
             return false;
         peak = found;
         return true;
@@ -52,14 +54,13 @@ public:
 
     void keep (const float (&key)[3], double peak) noexcept
     {
-        auto at = sequence.load (std::memory_order_relaxed);
-        if ((at & 1u) != 0 || ! sequence.compare_exchange_strong (at, at + 1u, std::memory_order_acquire))
+        auto at = sequence.load();
+        if ((at & 1u) != 0 || ! sequence.compare_exchange_strong (at, at + 1u))
             return;
-        std::atomic_thread_fence (std::memory_order_release);
         for (std::size_t i = 0; i < 3; ++i)
-            keys[i].store (key[i], std::memory_order_relaxed);
-        value.store (peak, std::memory_order_relaxed);
-        sequence.store (at + 2u, std::memory_order_release);
+            keys[i].store (key[i]);
+        value.store (peak);
+        sequence.store (at + 2u);
     }
 
 private:
