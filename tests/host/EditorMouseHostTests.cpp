@@ -343,10 +343,16 @@ TEST_P (EditorMouseInHostWindow, EscapeCancelsTheSaveDialogAndReturnSaves)
         ASSERT_GT (host->otherTopLevelWindows(), windowsBefore) << "the dialog is open";
         host->type (k.name);
         host->key (k.key);
-        run (1000);
+        const auto saved = [&]
+        { return home.path().findChildFiles (juce::File::findFiles, true, juce::String (k.name) + ".mrl").size(); };
+        // However busy the machine: the dialog closes, and a save has written its file (at most ten seconds).
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000u;
+        while ((host->otherTopLevelWindows() != windowsBefore || saved() != (k.saves ? 1 : 0))
+               && juce::Time::getMillisecondCounter() < deadline)
+            run (20);
+        run (200); // a cancelled dialog had its chance to write a file it should not
         EXPECT_EQ (host->otherTopLevelWindows(), windowsBefore) << "the dialog closed";
-        const auto files = home.path().findChildFiles (juce::File::findFiles, true, juce::String (k.name) + ".mrl");
-        EXPECT_EQ (files.size(), k.saves ? 1 : 0);
+        EXPECT_EQ (saved(), k.saves ? 1 : 0);
     }
 }
 
