@@ -22,12 +22,12 @@ std::vector<ProcessThread> processThreads();
 std::vector<ProcessThread> threadsAddedSince (const std::vector<ProcessThread>& before,
                                               const std::vector<ProcessThread>& now);
 
-// The share of one core that `threads` used between the two snapshots (threads that ended meanwhile count
-// for nothing), over `seconds` of wall time.
 // How often `thread` was scheduled between the two snapshots (0 when it is missing from either).
 std::uint64_t timesScheduledBetween (const ProcessThread& thread, const std::vector<ProcessThread>& earlier,
                                      const std::vector<ProcessThread>& later);
 
+// The share of one core that `threads` used between the two snapshots (threads that ended meanwhile count
+// for nothing), over `seconds` of wall time.
 double cpuPercentBetween (const std::vector<ProcessThread>& threads, const std::vector<ProcessThread>& earlier,
                           const std::vector<ProcessThread>& later, double seconds);
 } // namespace vantor::host
