@@ -21,6 +21,11 @@ constexpr int primeLengths[4][6] = {
     { 739, 1093, 1613, 2381, 3511, 5179 },
 };
 constexpr float sectionGains[6] = { 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f };
+// A new Low EQ moves the input high-pass's corner over this long, as long as the hall and plate reverbs' pre-delay
+// crossing: the corner also turns the phase of a tone near it, and over the 5 ms of the other glides the room's
+// echoes of the old phase met the new ones out of step (+3.2 dB over the steady sample step at 0.75 -> 0.25, the
+// corner from 1500 Hz to 500 Hz past a 440 Hz tone; +1.4 dB over this).
+constexpr float lowEqGlideSeconds = 0.3f;
 
 // The nominal decay time the Time text shows below 0.99.
 double nominalSeconds (double v)
@@ -48,8 +53,9 @@ void MorFX_Tallverb::prepare()
     resizeAndClear (preDelay, 2 * bufferLength);
     for (auto& chain : chains)
         resizeAndClear (chain, bufferLength);
-    for (auto* glide : { &crossGainNow, &dampingNow, &highNow, &lowNow, &lateNow, &earlyNow })
+    for (auto* glide : { &crossGainNow, &dampingNow, &highNow, &lateNow, &earlyNow })
         glide->setRate (rate);
+    lowNow.setRate (rate, lowEqGlideSeconds);
     preDelayRead.setRate (rate);
     sizeDip.setRate (rate, 0.01f);
 }

@@ -90,6 +90,9 @@ const HeldStep heldSteps[] = {
     // phase meet the new ones out of step (+3.0 dB at 0.75 -> 0.25).
     { 2, 3, {}, "Pre Del at the row's settings" },
     { 2, 3, { { 2, 0.5f }, { 3, 0.25f }, { 5, 0.0f }, { 6, 0.25f } }, "Pre Del at the effect's defaults" },
+    // The input high-pass's corner turned the tone's phase within 5 ms: the room's echoes of the old phase met the
+    // new ones out of step (+3.19 dB at 0.75 -> 0.25).
+    { 3, 5, {}, "Room Reverb Low EQ at the row's settings" },
 };
 
 void PrintTo (const HeldStep& step, std::ostream* os)
