@@ -9,6 +9,12 @@ class HalfbandPair
 public:
     // Corner at a normalised frequency x (held to 0.0004..0.999); the state is kept.
     void design (double x) noexcept;
+    // Forgets what it heard: the state of a new filter (the design is kept).
+    void clearState() noexcept
+    {
+        x1 = x2 = a1 = a2 = b1 = b2 = z1 = 0.0f;
+        guard = firstGuard;
+    }
     float process (float input) noexcept
     {
         guard = -guard;
@@ -90,7 +96,8 @@ private:
     float pA1 = 0.0f, pA2 = 0.0f;
     float pB1 = 0.0f, pB2 = 0.0f;
     // Tiny alternating offset added to the input: keeps the recursions away from denormal values.
-    float guard = -1.0e-10f;
+    static constexpr float firstGuard = -1.0e-10f;
+    float guard = firstGuard;
     static constexpr double kA = 0.1489;
     static constexpr double kB = 0.6017;
 };

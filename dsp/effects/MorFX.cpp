@@ -5,7 +5,9 @@
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
 
+#include <algorithm>
 #include <bit>
+#include <limits>
 
 MorFX::MorFX() = default;
 
@@ -18,12 +20,44 @@ void MorFX::setSampleRate (float rate)
     rate = usableSampleRate (rate);
     sampleRate = rate;
     sampleTime = 1.0f / rate;
+    clearedLines = 0;
+    clearedValues = 0;
     prepare();
     applyStoredParameters();
     startSettled = true;
     afterRate();
     // The buffers may have changed with the rate.
     filled = declared;
+}
+
+void MorFX::restart() noexcept
+{
+    clearLinesAhead (std::numeric_limits<std::size_t>::max());
+    linesAlreadyClear = true;
+    prepare();
+    applyStoredParameters();
+    startSettled = true;
+    afterRate();
+    linesAlreadyClear = false;
+    filled = declared;
+    tailCounter = 0;
+    inaudibleTail.forget();
+}
+
+bool MorFX::clearLinesAhead (std::size_t budget) noexcept
+{
+    for (std::span<float> line = lineStorage (clearedLines); ! line.empty(); line = lineStorage (clearedLines))
+    {
+        const std::size_t count = std::min (budget, line.size() - std::min (clearedValues, line.size()));
+        std::fill_n (line.begin() + static_cast<std::ptrdiff_t> (clearedValues), count, 0.0f);
+        clearedValues += count;
+        budget -= count;
+        if (clearedValues < line.size())
+            return false;
+        ++clearedLines;
+        clearedValues = 0;
+    }
+    return true;
 }
 
 bool MorFX::process (float* frames, int count, double position, bool* silent, bool bounded)
@@ -33,6 +67,8 @@ bool MorFX::process (float* frames, int count, double position, bool* silent, bo
     const std::uint8_t steps = filled;
     if (frames == nullptr || count <= 0)
         return false;
+    clearedLines = 0;
+    clearedValues = 0;
     if ((steps & fillsIsPrepared) != 0)
     {
         rare_path::taken();

@@ -4,7 +4,9 @@
 #include "dsp/effects/TailRule.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
 // Base of the sound of every insert effect: sample-rate and tempo hand-over, and in-place stereo processing with
@@ -28,6 +30,13 @@ public:
     // stores it, lets the effect `prepare` its buffers and state, applies every stored value, runs `afterRate`
     // and asks the next block to settle its working values on their targets.
     void setSampleRate (float rate);
+    // Audio side, between blocks: the effect forgets everything it heard and starts again as one newly set to its
+    // rate (lines, filters and positions cleared, working values on their targets, no tail left), allocating
+    // nothing. What `clearLinesAhead` has already cleared since the effect last processed is not cleared again.
+    void restart() noexcept;
+    // Audio side, while the effect does not process (ahead of a `restart`): clears up to `budget` more values of
+    // its line storage (see lineStorage). True once all of it is clear; a block the effect processes starts over.
+    bool clearLinesAhead (std::size_t budget) noexcept;
     // Address of the engine's live key pitch (natural-log frequency; -10 while no key is held).
     virtual void setKeyTrackSource (const float* keyPitch);
     // Any thread. A tempo the engine's tempo rule refuses is ignored and the previous one stays.
@@ -96,6 +105,13 @@ protected:
     virtual void prepare() {}
     // Runs once the stored values were applied for a new rate (working values that take their targets).
     virtual void afterRate() {}
+    // The effect's line storage (delay lines, reverb tanks), which `prepare` or `afterRate` clears: line k, empty
+    // past the last. A `restart` may have it cleared in pieces ahead of time (see linesAlreadyClear).
+    virtual std::span<float> lineStorage (int k) noexcept
+    {
+        (void) k;
+        return {};
+    }
     // Whether the buffers exist (a block before the first rate passes untouched). Buffers are made (or dropped)
     // only with a rate: once it has answered true, it is not asked again until the next rate.
     virtual bool isPrepared() const noexcept { return true; }
@@ -153,6 +169,9 @@ protected:
     bool blockSettles = false;
     // Set by a new rate: the next block settles.
     bool startSettled = true;
+    // Set while a `restart` runs `prepare` and `afterRate` with every line of lineStorage already clear: a line
+    // that keeps its size is left as it is.
+    bool linesAlreadyClear = false;
 
     // The tempo in force on the audio side.
     double tempoBpm = 120.0;
@@ -164,6 +183,10 @@ private:
     void takeTempo (std::uint32_t marks) noexcept;
 
     std::atomic<float> pendingBpm { 120.0f };
+    // How far `clearLinesAhead` has come since the effect last processed: the lines before `clearedLines` and the
+    // first `clearedValues` values of that line are clear.
+    int clearedLines = 0;
+    std::size_t clearedValues = 0;
     // The block-start steps `process` runs (see filledSteps): those declared, less isPrepared once it said yes.
     std::uint8_t filled = everyBlockStep, declared = everyBlockStep;
 };

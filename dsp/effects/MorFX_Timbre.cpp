@@ -180,8 +180,11 @@ void MorFX_Timbre::clearState() noexcept
     noise.resonatorRight = {};
     noise.clickCountdown = 0;
     noise.rumble = {};
-    std::fill (flutter.left.begin(), flutter.left.end(), 0.0f);
-    std::fill (flutter.right.begin(), flutter.right.end(), 0.0f);
+    if (! linesAlreadyClear)
+    {
+        std::fill (flutter.left.begin(), flutter.left.end(), 0.0f);
+        std::fill (flutter.right.begin(), flutter.right.end(), 0.0f);
+    }
 }
 
 void MorFX_Timbre::prepare()

@@ -29,6 +29,12 @@ protected:
     void tailEnded (int count) override;
     void prepare() override;
     void afterRate() override;
+    std::span<float> lineStorage (int k) noexcept override
+    {
+        if (k > 1)
+            return {};
+        return k == 0 ? flutter.left : flutter.right;
+    }
     void render (float* frames, int count, double position, bool* silent) override;
     void applyParameter (int index) override;
 

@@ -18,3 +18,11 @@ inline bool makeSilent (vantor::platform::UnforkedVector<float>& buffer, std::si
     std::fill (buffer.begin(), buffer.end(), 0.0f);
     return false;
 }
+
+// As above, but a buffer that keeps its size and is known to be silent already is left as it is.
+inline bool makeSilent (vantor::platform::UnforkedVector<float>& buffer, std::size_t size, bool alreadySilent)
+{
+    if (alreadySilent && buffer.size() == size)
+        return false;
+    return makeSilent (buffer, size);
+}

@@ -180,10 +180,11 @@ void Morrow::noteSilentBlock (int numSamples) noexcept
 // Inline in renderSubBlock, its only caller.
 [[gnu::always_inline]] inline void Morrow::finishSubBlock (int n, bool silent)
 {
-    // Voice upkeep, held-key ages, loudness estimates; the engine idles once nothing sounds.
+    // Voice upkeep, held-key ages, loudness estimates; the engine idles once nothing sounds (and the effects of
+    // sections switched off are clear, which the sub-blocks do).
     allocator.retireSilent (modulationCells);
     notes.router().age (n);
-    idle.store (silent && ! arpeggiator.isRunning(), std::memory_order_relaxed);
+    idle.store (silent && ! arpeggiator.isRunning() && ! mixer.clearsSwitchedOffParts(), std::memory_order_relaxed);
 }
 
 bool Morrow::renderSubBlock (float* const* channels, int n, double position, int offset)

@@ -132,6 +132,11 @@ void SubBlockMixer::startSubBlock (int n) noexcept
         walkVersionTaken = walkVersion;
         walkPartsValid = true;
     }
+    if (switchFades.partsClearing() != 0)
+    {
+        rare_path::taken();
+        switchFades.clearWhileOff (n);
+    }
     float* const mix = buses[0];
     mix[0] += denormalGuard;
     mix[1] += denormalGuard;

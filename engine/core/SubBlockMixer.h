@@ -56,6 +56,8 @@ public:
     void setSampleRate (float sampleRate) noexcept;
     // Room for the crossings of effect parts switched while playing, in sub-blocks of up to `maxFrames` frames.
     void prepareSwitchFades (float sampleRate, int maxFrames) { switchFades.prepare (sampleRate, maxFrames); }
+    // Whether effect parts switched off still have their effects' lines to clear (a sub-block clears some).
+    bool clearsSwitchedOffParts() const noexcept { return switchFades.partsClearing() != 0; }
 
     // --- Audio side, in the order of a sub-block ----------------------------------------------------------
 

@@ -402,5 +402,168 @@ std::vector<SwitchCase> switchCases()
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, SwitchWhilePlaying, ::testing::ValuesIn (switchCases()), switchCaseName);
+
+// A section that rings (the Delay with high feedback, the Spring Reverb at its longest) turned off under a chord
+// and on again: it comes back from silence. Back on after the keys were let go and a rest, nothing of the chord
+// played before comes back (not above -90 dBFS, where the section left on still rings above it); back on under a
+// new chord, the output is the new chord's alone (within -90 dBFS of the same switches with no earlier chord) and
+// the switch does not click; off and on again within the crossing, the held chord carries on without a jump.
+enum class Return
+{
+    afterRest,
+    underNewChord,
+    withinCrossing
+};
+
+struct ReturnCase
+{
+    BuiltFormat format;
+    const char* section; // the section's switch row
+    Return back;
+};
+
+constexpr int returnTotal = (int) (3.0 * rate);
+constexpr int keysUp = (int) (0.6 * rate);
+constexpr int newChordAt = (int) (1.5 * rate);
+constexpr int backAfterRest = (int) (2.0 * rate) / block * block;
+constexpr double inaudibleDb = -90.0;
+const std::array newChordKeys { 41, 53, 60, 69 };
+
+std::string returnCaseName (const ::testing::TestParamInfo<ReturnCase>& info)
+{
+    const auto& c = info.param;
+    const char* back = c.back == Return::afterRest       ? "AfterRest"
+                       : c.back == Return::underNewChord ? "UnderNewChord"
+                                                         : "WithinCrossing";
+    return std::string (c.format == BuiltFormat::vst3 ? "VST3_" : "VST2_")
+           + (std::string (c.section) == "Delay" ? "Delay_" : "SpringReverb_") + back;
+}
+
+int backAt (Return back)
+{
+    return back == Return::withinCrossing ? request + block : backAfterRest;
+}
+
+// The section set to ring, the chord (if `firstChord`) from the start, let go unless the section returns within
+// its crossing, a new chord held from before the return when it returns under one, and the section switched off at
+// the request and on again (if `switches`).
+StereoRender renderReturn (const ReturnCase& c, bool firstChord, bool switches)
+{
+    auto p = loadBuiltPlugin (c.format);
+    if (p == nullptr)
+        return {};
+    const bool delay = std::string (c.section) == "Delay";
+    const std::vector<std::pair<const char*, float>> ringing =
+        delay ? std::vector<std::pair<const char*, float>> { { "Delay", 1.0f },
+                                                             { "Del Feedback", 0.75f },
+                                                             { "Del Mix", 0.5f } }
+              : std::vector<std::pair<const char*, float>> { { "Spring Reverb", 1.0f },
+                                                             { "Reverb Time", 1.0f },
+                                                             { "Reverb Mix", 0.5f } };
+    for (const auto& [name, value] : ringing)
+    {
+        const int row = p->findParameter (name);
+        EXPECT_GE (row, 0) << name;
+        p->setParameterValue (row, value);
+    }
+    const int switchRow = p->findParameter (c.section);
+    prepareAsHost (*p, HostMode::offline, c.format, rate, block);
+    std::vector<TimedEvent> events;
+    for (const int key : chordKeys)
+        if (firstChord)
+        {
+            events.push_back ({ 0, noteOn (key, 100) });
+            if (c.back != Return::withinCrossing)
+                events.push_back ({ keysUp, noteOff (key) });
+        }
+    if (c.back == Return::underNewChord)
+        for (const int key : newChordKeys)
+            events.push_back ({ newChordAt, noteOn (key, 100) });
+    const int back = backAt (c.back);
+    auto out = renderOnAudioThread (*p, HostMode::offline, c.format, rate, returnTotal, fixedBlocks (block), events,
+                                    [&] (int start, int)
+                                    {
+                                        if (switches && (start == request || start == back))
+                                            p->setParameterValue (switchRow, start == request ? 0.0f : 1.0f);
+                                    });
+    p->release();
+    return out;
+}
+
+float peakFrom (const StereoRender& r, int from)
+{
+    return std::max (peakOf (r.left.data() + from, r.size() - from), peakOf (r.right.data() + from, r.size() - from));
+}
+
+class SectionBackOn : public ::testing::TestWithParam<ReturnCase>
+{
+};
+
+TEST_P (SectionBackOn, StartsFromSilenceWithoutAClick)
+{
+    const auto& c = GetParam();
+    const int back = backAt (c.back);
+    const auto switched = renderReturn (c, true, true);
+    ASSERT_EQ (switched.size(), returnTotal);
+    const int steadyLength = (int) (0.2 * rate), crossing = (int) (0.3 * rate);
+
+    if (c.back == Return::afterRest)
+    {
+        const auto keptOn = renderReturn (c, true, false);
+        ASSERT_EQ (keptOn.size(), returnTotal);
+        const double left = decibels (peakFrom (switched, back)), ringing = decibels (peakFrom (keptOn, back));
+        std::cout << "[ MEASURE  ] from the return on: peak " << left << " dBFS (the section left on: " << ringing
+                  << " dBFS)\n";
+        ASSERT_GT (ringing, inaudibleDb)
+            << "the section left on no longer rings at the return: the measure means nothing";
+        EXPECT_LE (left, inaudibleDb) << "what the section heard before it was turned off comes back";
+        return;
+    }
+
+    if (c.back == Return::underNewChord)
+    {
+        const auto newAlone = renderReturn (c, false, true);
+        ASSERT_EQ (newAlone.size(), returnTotal);
+        ASSERT_GT (decibels (peakFrom (newAlone, back)), -40.0) << "the new chord sounds";
+        float largest = 0.0f;
+        for (int i = back; i < returnTotal; ++i)
+            largest = std::max ({ largest, std::fabs (switched.left[(size_t) i] - newAlone.left[(size_t) i]),
+                                  std::fabs (switched.right[(size_t) i] - newAlone.right[(size_t) i]) });
+        std::cout << "[ MEASURE  ] from the return on, the earlier chord adds " << decibels (largest) << " dBFS\n";
+        EXPECT_LE (decibels (largest), inaudibleDb) << "what the section heard before it was turned off comes back";
+    }
+
+    // The return (or the switch off and on again) against the steady sound around it.
+    const int from = c.back == Return::withinCrossing ? request : back;
+    for (const auto* channel : { &switched.left, &switched.right })
+    {
+        const float* x = channel->data();
+        const float steadyStep = std::max (largestStep (x, from - steadyLength, from),
+                                           largestStep (x, from + crossing, from + crossing + steadyLength));
+        const float step = largestStep (x, from, from + crossing);
+        std::cout << "[ MEASURE  ] largest step through the return " << step / steadyStep
+                  << " times the steady sound's\n";
+        EXPECT_LE (step, 1.5f * steadyStep) << "a click at the return";
+    }
+    if (c.back == Return::withinCrossing)
+    {
+        const auto dip = dipAround (switched, request, request + crossing, request + crossing, steadyLength);
+        EXPECT_GE (dip.deepestDb, -6.0) << "the held chord dips at the switches";
+    }
+}
+
+std::vector<ReturnCase> returnCases()
+{
+    // A sanitizer build plays the Delay's return after a rest alone.
+    std::vector<ReturnCase> cases;
+    for (const auto format : { BuiltFormat::vst3, BuiltFormat::vst2 })
+        for (const char* section : { "Delay", "Spring Reverb" })
+            for (const auto back : { Return::afterRest, Return::underNewChord, Return::withinCrossing })
+                if (! underSanitizer || (std::string (section) == "Delay" && back == Return::afterRest))
+                    cases.push_back ({ format, section, back });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (Sections, SectionBackOn, ::testing::ValuesIn (returnCases()), returnCaseName);
 } // namespace
 } // namespace vantor::test::switches_while_playing

@@ -85,7 +85,7 @@ void FX_DelayMKII::afterRate()
         line.reset();
         line = std::make_unique<ResidentZeroedPages<float>> (static_cast<std::size_t> (lineLength));
     }
-    else
+    else if (! linesAlreadyClear)
         line->clear();
 
     // The first computation above may have used the previous line and tempo: keep its taps inside this line.

@@ -47,6 +47,10 @@ protected:
     void render (float* frames, int count, double position, bool* silent) override;
     void afterRate() override;
     void prepare() override;
+    std::span<float> lineStorage (int k) noexcept override
+    {
+        return k == 0 && line != nullptr ? std::span<float> (line->data(), line->size()) : std::span<float> {};
+    }
     void applyParameter (int index) override;
     void applyTempo() override;
 

@@ -6,6 +6,7 @@
 #include "dsp/effects/Decibels.h"
 #include "dsp/effects/EffectConstants.h"
 #include "dsp/effects/LinePrefetch.h"
+#include "dsp/effects/SilentBuffer.h"
 #include "dsp/effects/SampleGuards.h"
 #include "dsp/effects/StereoLanes.h"
 #include "dsp/effects/TailRule.h"
@@ -90,7 +91,7 @@ void MorFX_QuadChorus::prepare()
     }
 
     lineLength = std::max (static_cast<int> (chorusLineSeconds * rate), minimumLineLength);
-    line.assign (static_cast<std::size_t> (lineLength) + 2, 0.0f);
+    makeSilent (line, static_cast<std::size_t> (lineLength) + 2, linesAlreadyClear);
 
     for (auto* glide : { &wetNow, &dryNow, &toneNow, &highPassNow })
         glide->setRate (rate);

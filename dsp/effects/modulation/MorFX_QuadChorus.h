@@ -44,6 +44,10 @@ public:
 
 protected:
     void prepare() override;
+    std::span<float> lineStorage (int k) noexcept override
+    {
+        return k == 0 ? std::span<float> (line) : std::span<float> {};
+    }
     void render (float* frames, int count, double position, bool* silent) override;
     bool isPrepared() const noexcept override { return ! line.empty(); }
     void applyParameter (int index) override;

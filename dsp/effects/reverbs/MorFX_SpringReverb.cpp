@@ -2,6 +2,7 @@
 
 #include "dsp/effects/reverbs/SpringReverbLaws.h"
 #include "dsp/effects/reverbs/SpringReverbPasses.h"
+#include "dsp/effects/SilentBuffer.h"
 #include "dsp/common/CacheLineHint.h"
 #include "dsp/common/RarePath.h"
 #include "dsp/common/TextBuffer.h"
@@ -29,11 +30,11 @@ void MorFX_SpringReverb::prepare()
     const float rate = sampleRate;
 
     inputLength = static_cast<int> (inputLineSeconds * rate) + 1;
-    inputLine.assign (static_cast<std::size_t> (inputLength), 0.0f);
+    makeSilent (inputLine, static_cast<std::size_t> (inputLength), linesAlreadyClear);
     tankSize = tankSizeAt (rate);
     tankLength = static_cast<int> (tankSeconds * rate) + 1;
     for (auto& line : tank)
-        line.assign (static_cast<std::size_t> (tankLength), 0.0f);
+        makeSilent (line, static_cast<std::size_t> (tankLength), linesAlreadyClear);
     // Both lines start writing at place 0 (the tank's positions step down before their use).
     inputPoints.write = 0;
     tankPoints.write = tankLength - 1;
@@ -43,6 +44,8 @@ void MorFX_SpringReverb::prepare()
     toneCoefficient = onePoleCoefficient (toneCornerHz, rate);
     r.inputFilter.design (bandLimitHz / rate);
     r.outputFilter.design (bandLimitHz / rate);
+    r.inputFilter.clearState();
+    r.outputFilter.clearState();
     r.heldValue = 0.0f;
     history.fill (0.0f);
     r.decimationCountdown = 1;

@@ -41,6 +41,13 @@ protected:
     bool isPrepared() const noexcept override { return ! inputLine.empty(); }
     void afterRate() override;
     void prepare() override;
+    std::span<float> lineStorage (int k) noexcept override
+    {
+        if (k == 0)
+            return inputLine;
+        return k <= static_cast<int> (tank.size()) ? std::span<float> (tank[static_cast<std::size_t> (k - 1)])
+                                                   : std::span<float> {};
+    }
     void applyParameter (int index) override;
 
 private:

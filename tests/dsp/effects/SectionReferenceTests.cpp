@@ -3,7 +3,8 @@
 // settings, with parameters moving on the way, against windows of the earlier loops' renders of the same signal
 // stored in tests/dsp/effects/reference/section-renders.bin (written once from copies of those loops, which the
 // history keeps beside the writer). The loops were reworked for speed only, so the renders agree within -90 dB
-// of the earlier output's peak.
+// of the earlier output's peak. A section restarted after it played (switched off and on again) plays as one newly
+// set to its rate.
 #include "dsp/effects/MorFX_ParaEQ.h"
 #include "dsp/effects/MorFX_Timbre.h"
 #include "dsp/effects/delays/FX_DelayMKII.h"
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 
 using namespace effect_test;
 
@@ -251,5 +253,61 @@ TEST (SectionReference, EachSectionRendersWhatItsEarlierLoopRendered)
         EXPECT_LE (largest, tolerance) << r.section->name << " at " << r.rate << " with " << r.blocks->size()
                                        << " block sizes: " << 20.0f * std::log10 (largest / before.peak) << " dB";
     }
+}
+
+// A section switched off while it plays and on again later restarts its effect: from then on it plays as an effect
+// newly set to the rate with the same settings (nothing it heard before comes back), whether its lines were cleared
+// at the restart, partly in pieces while it was off and the rest at the restart, all in pieces, or in pieces and then
+// played through again before the restart.
+TEST (SectionReference, ARestartedSectionPlaysAsANewlyPreparedOne)
+{
+    constexpr float rate = 48000.0f;
+    const std::vector<int> blocks { 1, 37, 256, 1000, 64 };
+    enum class Clearing
+    {
+        atRestart,
+        partly, // the rest at the restart
+        inPieces,
+        inPiecesThenPlayed
+    };
+    for (const auto& c : sectionCases())
+        for (const auto clearing :
+             { Clearing::atRestart, Clearing::partly, Clearing::inPieces, Clearing::inPiecesThenPlayed })
+        {
+            SCOPED_TRACE (std::string (c.name) + ", clearing " + std::to_string ((int) clearing));
+            seedRandom (0x2545f491u);
+            auto played = c.make();
+            configure (*played, rate, c.settings);
+            render (*played, c, rate, 2, blocks);
+            if (clearing == Clearing::partly)
+                played->clearLinesAhead (1000);
+            else if (clearing != Clearing::atRestart)
+                while (! played->clearLinesAhead (4096))
+                {
+                }
+            if (clearing == Clearing::inPiecesThenPlayed)
+            {
+                Frames loud (2 * 4800, 0.5f);
+                bool silent = false;
+                played->process (loud.data(), 4800, 0.0, &silent);
+            }
+            played->restart();
+
+            auto fresh = c.make();
+            fresh->setTempo (measureBpm, measureBpm / (60.0f * rate));
+            for (int i = 0; i < MorFX::numParameters; ++i)
+                fresh->setParameter (i, played->getParameter (i));
+            fresh->setSampleRate (rate);
+
+            const SectionCase still { c.name, c.make, {}, {} };
+            seedRandom (77u);
+            const Frames again = render (*played, still, rate, 1, blocks);
+            seedRandom (77u);
+            const Frames expected = render (*fresh, still, rate, 1, blocks);
+            std::size_t differs = 0;
+            while (differs < again.size() && again[differs] == expected[differs])
+                ++differs;
+            EXPECT_EQ (differs, again.size()) << "differs from the newly prepared effect from frame " << differs / 2;
+        }
 }
 } // namespace
