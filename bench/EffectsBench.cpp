@@ -267,6 +267,44 @@ void timbreVinylAndFlutterPerFrame (benchmark::State& state)
 }
 BENCHMARK (timbreVinylAndFlutterPerFrame);
 
+// What a section turned on again costs the audio thread, per call (the time column): its effect's
+// restart with every line still to clear (a section back on before the lines were cleared while it was off: the
+// most a return costs), its restart once they were (what a return after a rest costs), and one sub-block's share
+// of the clearing while it stays off (512 values per frame of a 256-frame sub-block). At 48 and 192 kHz.
+//   build/bench/vantor_bench --benchmark_filter=sectionReturn
+void sectionReturn (benchmark::State& state)
+{
+    const auto id = static_cast<unsigned int> (state.range (0));
+    const auto sectionRate = static_cast<float> (state.range (1));
+    const int way = static_cast<int> (state.range (2)); // 0: restart, lines to clear; 1: restart, clear; 2: clearing
+    constexpr std::size_t clearedPerSubBlock = 512 * 256;
+    std::unique_ptr<MorFX> effect (createMorFX (id, nullptr, 0));
+    effect->setTempo (120.0f, 120.0f / (60.0f * sectionRate));
+    effect->setSampleRate (sectionRate);
+    std::vector<float> frame (2, 0.25f);
+    bool silent = false;
+    for (auto _ : state)
+    {
+        if (way == 0)
+        {
+            effect->process (frame.data(), 1, 0.0, &silent); // the lines are to clear again
+            effect->restart();
+        }
+        else if (way == 1)
+        {
+            effect->restart();
+        }
+        else if (effect->clearLinesAhead (clearedPerSubBlock))
+        {
+            effect->process (frame.data(), 1, 0.0, &silent);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (sectionReturn)
+    ->ArgsProduct ({ { 17, 18, 21, 81, 106 }, { 48000, 192000 }, { 0, 1, 2 } })
+    ->ArgNames ({ "id", "rate", "way" });
+
 void ladderBlock (benchmark::State& state)
 {
     FilterKernel kernel;
