@@ -272,9 +272,10 @@ TEST_P (EffectBattery, RefusedTemposChangeNothing)
     }
 }
 
-// Blocks of every size, silent blocks and changes of every parameter and of the tempo between blocks: none
-// of it allocates on the audio side.
-TEST_P (EffectBattery, ProcessNeverAllocates)
+// Blocks of every size, silent blocks and changes of every parameter and of the tempo between blocks, and a restart
+// (the effect of a section switched off and on again) after its lines were partly cleared: none of it allocates on
+// the audio side.
+TEST_P (EffectBattery, ProcessAndRestartNeverAllocate)
 {
     if (! vantor::test::audioThreadCallsAreCounted())
         GTEST_SKIP() << "allocations are not counted in a sanitizer build";
@@ -304,6 +305,10 @@ TEST_P (EffectBattery, ProcessNeverAllocates)
         bool silent = true;
         effect->process (quiet.data(), 1024, 0.0, &silent);
     }
+    effect->clearLinesAhead (4096);
+    effect->restart();
+    bool silent = false;
+    effect->process (frames.data(), 512, 0.0, &silent);
     EXPECT_EQ (allocations.count(), 0) << row.name;
 }
 
