@@ -31,9 +31,9 @@ protected:
     void afterRate() override;
     std::span<float> lineStorage (int k) noexcept override
     {
-        if (k > 1)
-            return {};
-        return k == 0 ? flutter.left : flutter.right;
+        if (k == 0)
+            return flutter.left;
+        return k == 1 ? std::span<float> (flutter.right) : std::span<float> {};
     }
     void render (float* frames, int count, double position, bool* silent) override;
     void applyParameter (int index) override;

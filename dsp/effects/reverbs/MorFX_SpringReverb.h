@@ -45,8 +45,8 @@ protected:
     {
         if (k == 0)
             return inputLine;
-        return k <= static_cast<int> (tank.size()) ? std::span<float> (tank[static_cast<std::size_t> (k - 1)])
-                                                   : std::span<float> {};
+        return k > 0 && k <= static_cast<int> (tank.size()) ? std::span<float> (tank[static_cast<std::size_t> (k - 1)])
+                                                            : std::span<float> {};
     }
     void applyParameter (int index) override;
 
