@@ -20,7 +20,14 @@
 # channel's abbreviation).
 #
 # A program or a chunk the host hands over itself (effSetProgram, effSetChunk) brings no display update, inside the
-# call or after it: hosts take one for an edit of the program they loaded (Ardour marks it modified).
+# call or after it: hosts take one for an edit of the program they loaded (Ardour marks it modified). The entry guard
+# marks the host's call (shell/HostHandOver.h), and the client drops the program change from what the processor
+# announces under that mark; a program the host hands over on its audio thread applies in the audio and is announced
+# at the plug-in's next tick, on its own thread, under the same mark (the editor hears of it, the host does not).
+#
+# Closing the host's editor (effEditClose) closes the display connection too when no editor is left, inside the
+# host's call, where the host's thread is the message thread: done later from the plug-in's message thread, it was
+# still open (and read) for a moment after the call, and a display that went away then ended the host.
 #
 # The latency field: the client sets it in resume(), on the host's thread, and again when the processor reports
 # a change, on the thread that reports it: here the plug-in's own message thread, which also announces a new tail

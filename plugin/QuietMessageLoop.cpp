@@ -83,14 +83,16 @@ void sleepUntilReadable (const WakeUp& wakeUp, std::vector<pollfd>& descriptors)
 }
 } // namespace
 
-void runMessageLoopUntilExit (juce::Thread& thread)
+void runMessageLoopUntilExit (juce::Thread& thread, juce::WaitableEvent& started)
 {
-    // Every start of the thread (a VST2 client starts it again after the host's editor closes) shows the name.
+    // Every start of the thread (a VST2 client starts it again after the host's editor closes) shows the name
+    // before its starter returns: a host that lists its threads after the call sees no thread under its own name.
     shortenCurrentThreadName (pluginMessageThreadName);
 
     WakeUp wakeUp;
     thread.addListener (&wakeUp);
     juce::LinuxEventLoopInternal::registerLinuxEventLoopListener (wakeUp);
+    started.signal();
 
     std::vector<pollfd> descriptors;
     while (! thread.threadShouldExit())

@@ -2,6 +2,9 @@
 # compiled from a copy whose loop sleeps until there is something to dispatch: a posted message, a timer
 # callback, an X event or the thread's exit signal (vantor::runMessageLoopUntilExit, QuietMessageLoop.cpp).
 # JUCE's own loop wakes every millisecond to look, which keeps a tenth of a core busy in an idle host.
+# The thread names itself before it lets its starter go: JUCE's name for it is longer than the system keeps, and a
+# host that lists its threads after the call that started it (a VST2 client starts it again after each editor) saw it
+# under the host's name.
 # The thread also no longer makes JUCE's X window system when it starts: that connected to the X display (to
 # display :0 with none named) and ran the desktop's settings program for the theme and the scale as soon as a
 # host loaded the plug-in, and the host died with the display even when no editor had been open. The window

@@ -3,6 +3,7 @@
 #include "plugin/Vst2Interface.h"
 #include "plugin/Vst2ParameterProperties.h"
 #include "plugin/Vst2ProcessGate.h"
+#include "shell/HostHandOver.h"
 
 // The VST2 binary interface of the free header the client is built against (see
 // third_party_shims); this file is compiled with -Wno-cpp for the header's #warning lines.
@@ -192,29 +193,6 @@ VstIntPtr passEvents (AEffectDispatcherProc dispatch, AEffect* effect, VstEvents
     return 1;
 }
 
-thread_local int handOversUnderWay = 0;
-
-// Marks the host's call handing over a program or a chunk for as long as it lasts.
-class ScopedHandOver
-{
-public:
-    explicit ScopedHandOver (bool handsOver) : counted (handsOver)
-    {
-        if (counted)
-            ++handOversUnderWay;
-    }
-    ~ScopedHandOver()
-    {
-        if (counted)
-            --handOversUnderWay;
-    }
-    ScopedHandOver (const ScopedHandOver&) = delete;
-    ScopedHandOver& operator= (const ScopedHandOver&) = delete;
-
-private:
-    const bool counted;
-};
-
 VstIntPtr guardedDispatcher (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
     const auto dispatch = clientDispatcher.load (std::memory_order_acquire);
@@ -249,7 +227,7 @@ VstIntPtr guardedDispatcher (AEffect* effect, int opcode, int index, VstIntPtr v
         takeGateBack (effect);
     }
 
-    const ScopedHandOver handOver (opcode == effSetProgram || opcode == effSetChunk);
+    const ScopedHostHandOver handOver (opcode == effSetProgram || opcode == effSetChunk);
     return dispatch (effect, clientOpcode (opcode), index, value, ptr, opt);
 }
 
@@ -275,11 +253,6 @@ void guardedProcessDouble (AEffect* effect, double** inputs, double** outputs, i
         writeVst2Silence (outputs, effect->numOutputs, frames);
 }
 } // namespace
-
-bool hostHandsOverProgramOrChunk() noexcept
-{
-    return handOversUnderWay > 0;
-}
 
 void* guardVst2Effect (void* opaque, juce::AudioProcessor& processor)
 {

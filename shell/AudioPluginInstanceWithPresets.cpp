@@ -1,5 +1,6 @@
 #include "shell/AudioPluginInstanceWithPresets.h"
 
+#include "shell/HostHandOver.h"
 #include "shell/PluginStateFile.h"
 
 #include <algorithm>
@@ -248,6 +249,8 @@ void AudioPluginInstanceWithPresets::applyProgramInAudio (int index)
         return;
     lastLoadStatus.store (status);
     // Marked before the index moves: a host thread that finds the index its own choice names has it to announce.
+    // A program the host handed over on its audio thread is announced to the editor, never back to the host.
+    chosenInAudioByHost.store (hostHandsOverProgramOrChunk());
     chosenInAudio.store (true);
     currentProgram.store (index);
     programChosenInAudio();
@@ -266,12 +269,15 @@ void AudioPluginInstanceWithPresets::announceProgramChosenInAudio()
 {
     if (! chosenInAudio.load())
         return;
+    bool byHost = false;
     {
         std::lock_guard lock (presetLock);
         currentPresetName.reset();
+        byHost = chosenInAudioByHost.load();
         chosenInAudio.store (false);
     }
     announcePresetsChanged();
+    const ScopedHostHandOver handOver (byHost);
     updateProgramDisplay (*this);
 }
 

@@ -162,6 +162,7 @@ private:
     std::atomic<int> programCount { 0 };
     std::atomic<unsigned> programListRevision { 0 };
     std::atomic<bool> chosenInAudio { false }; // the host has not heard of a program chosen in the audio yet
+    std::atomic<bool> chosenInAudioByHost { false }; // the last program chosen in the audio was the host's hand-over
 
     std::atomic<int> currentProgram { 0 };
     std::atomic<juce::int64> lastReselectTime { 0 };

@@ -1,8 +1,8 @@
 // The built plug-in's editor shown and closed (twice) in a host's window on a display of the test's own, which then
-// goes away: the host lives on, because nothing of the plug-in still holds or reads the display, and the threads the
-// plug-in started for the editor have ended with it, those of the instance with the instance; every one showed
-// under a name of its own. Each format runs in a process of its own (a death test), since Xlib ends the process
-// whose connection breaks.
+// goes away: the host lives on, because nothing of the plug-in still holds or reads the display (its connection
+// closed within the host's call that closed the last editor), and the threads the plug-in started for the editor
+// have ended with it, those of the instance with the instance; every one showed under a name of its own. Each
+// format runs in a process of its own (a death test), since Xlib ends the process whose connection breaks.
 #include "tests/host/EditorHostLoop.h"
 #include "tests/host/HostedPluginFixture.h"
 #include "tests/support/HostWindow.h"
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -61,6 +62,17 @@ bool runHostLoopUntil (vantor::host::HostedPlugin* plugin, Condition done)
     return true;
 }
 
+// The process's open sockets: its X connections among them.
+int openSocketCount()
+{
+    int sockets = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/fd", error))
+        if (std::filesystem::read_symlink (entry.path(), error).string().starts_with ("socket:"))
+            ++sockets;
+    return sockets;
+}
+
 bool noThreadNamed (const char* name)
 {
     for (const auto& thread : vantor::host::processThreads())
@@ -75,6 +87,7 @@ enum Outcome
     allHeld = 0,
     noPrivateDisplay = 10,
     noEditor,
+    displayConnectionStayed,
     editorWorkersStayed,
     unnamedThread,
     threadsStayedWithTheInstance,
@@ -133,6 +146,7 @@ enum Outcome
     for (int shown = 0; shown < 2; ++shown)
     {
         HostWindow window (1280, 700);
+        const auto socketsBeforeTheEditor = openSocketCount();
         const auto size = plugin->openEditor (window.handle());
         if (size.width <= 0 || size.height <= 0)
             finish (display, noEditor, "the plug-in showed no editor on " + display.name());
@@ -146,6 +160,11 @@ enum Outcome
         }
         noteStartedThreads();
         plugin->closeEditor();
+        // The plug-in's connection closes inside the host's call. (The second time only: a VST3 host's view opens
+        // the host's own JUCE connection the first time.)
+        if (shown == 1 && openSocketCount() > socketsBeforeTheEditor)
+            finish (display, displayConnectionStayed,
+                    juce::String (openSocketCount() - socketsBeforeTheEditor) + " more sockets open than before");
         if (! runHostLoopUntil (plugin.get(), [] { return noThreadNamed (editorWorkerName); }))
             finish (display, editorWorkersStayed, "after the editor closed: " + namesOf (vantor::host::processThreads()));
         noteStartedThreads();
@@ -191,10 +210,6 @@ class DisplayLifetime : public ::testing::TestWithParam<BuiltFormat>
 
 TEST_P (DisplayLifetime, AfterTheEditorClosedADisplayThatGoesAwayLeavesTheHostRunning)
 {
-    // The VST2 sequence fails now and then (a thread left unnamed for the whole wait; once a double free in the
-    // child): a fault not yet found, kept out of the suite until it is, so that the VST3 case guards the rest.
-    if (GetParam() == BuiltFormat::vst2)
-        GTEST_SKIP() << "the VST2 sequence fails intermittently: a fault not yet found";
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     EXPECT_EXIT (showCloseAndLoseTheDisplay (GetParam()), ::testing::ExitedWithCode (allHeld), "");
 }

@@ -9,7 +9,10 @@
 #include "tools/vantor-host/Vst2Inspection.h"
 #include "tools/vantor-host/Vst3HostedPlugin.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,11 +198,20 @@ VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (TailNotices);
 
 // --- What a VST2 host handed over is not announced back -------------------------------------------------------
 
+// The host's thread that hands the program or the chunk over.
+enum class HandOverThread
+{
+    message, // the host's message thread (the test's, which plays nothing)
+    worker, // a thread of the host's own that plays nothing either
+    audio, // the thread that plays the blocks: a program chosen there applies in the audio
+};
+
 struct HandOverCase
 {
     const char* name;
     bool program;
     bool chunk;
+    HandOverThread thread;
 };
 
 class Vst2HandOver : public ::testing::TestWithParam<HandOverCase>
@@ -207,37 +219,86 @@ class Vst2HandOver : public ::testing::TestWithParam<HandOverCase>
 };
 
 // A host that reopens a session sets the program, then the chunk (Ardour 7 does), and takes a display update after
-// either for an edit of the program it loaded. None comes, inside the calls or after them.
+// either for an edit of the program it loaded. None comes, inside the calls or after them, from whichever thread the
+// host hands them over (a program chosen in the audio is announced at the plug-in's next tick, on its own thread).
 TEST_P (Vst2HandOver, NoDisplayUpdateFollowsAProgramOrChunkTheHostSet)
 {
+    const auto& handOver = GetParam();
     auto plugin = loadBuiltPlugin (BuiltFormat::vst2);
     ASSERT_NE (plugin, nullptr);
     ASSERT_GE (plugin->numPrograms(), 4);
     plugin->selectProgram (3);
     const auto chunk = plugin->stateChunk();
     plugin->selectProgram (0);
+
+    // The audio thread is the one that plays the blocks; the others play none.
+    std::optional<std::thread> audioThread;
+    std::atomic<bool> playing { true };
+    std::atomic<int> handOversAsked { 0 }, handOversDone { 0 };
+    const auto handOverOnThisThread = [&]
+    {
+        if (handOver.program)
+            plugin->selectProgramAsHost (3);
+        if (handOver.chunk)
+            plugin->setStateChunk (chunk.getData(), chunk.getSize());
+    };
+    if (handOver.thread == HandOverThread::audio)
+    {
+        plugin->prepare (kNoticeRate, kNoticeBlock, false);
+        audioThread.emplace (
+            [&]
+            {
+                juce::AudioBuffer<float> buffer (2, kNoticeBlock);
+                juce::MidiBuffer midi;
+                while (playing.load())
+                {
+                    buffer.clear();
+                    plugin->process (buffer, midi);
+                    if (handOversAsked.load() > handOversDone.load())
+                    {
+                        handOverOnThisThread();
+                        handOversDone.fetch_add (1);
+                    }
+                    std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                }
+            });
+    }
     pumpPendingMessages (300);
     const auto before = host::vst2HostCalls (*plugin);
     ASSERT_TRUE (before.has_value());
 
-    if (GetParam().program)
-        plugin->selectProgramAsHost (3);
-    if (GetParam().chunk)
-        plugin->setStateChunk (chunk.getData(), chunk.getSize());
-    pumpPendingMessages (300);
+    switch (handOver.thread)
+    {
+        case HandOverThread::message: handOverOnThisThread(); break;
+        case HandOverThread::worker: std::thread (handOverOnThisThread).join(); break;
+        case HandOverThread::audio:
+            handOversAsked.fetch_add (1);
+            EXPECT_TRUE (pumpMessagesUntil ([&] { return handOversDone.load() > 0; }, 5000));
+            break;
+    }
+    // Long enough for many of the plug-in's ticks (20 a second), which announce a program chosen in the audio.
+    pumpPendingMessages (500);
+    playing.store (false);
+    if (audioThread)
+        audioThread->join();
 
     EXPECT_EQ (host::vst2HostCalls (*plugin)->displayUpdates, before->displayUpdates);
-    if (GetParam().program)
+    if (handOver.program)
     {
         EXPECT_EQ (plugin->currentProgram(), 3);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Vst2, Vst2HandOver,
-                          ::testing::Values (HandOverCase { "Program", true, false },
-                                             HandOverCase { "Chunk", false, true },
-                                             HandOverCase { "ProgramThenChunk", true, true }),
-                          [] (const auto& row) { return std::string (row.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Vst2, Vst2HandOver,
+    ::testing::Values (HandOverCase { "Program", true, false, HandOverThread::message },
+                       HandOverCase { "Chunk", false, true, HandOverThread::message },
+                       HandOverCase { "ProgramThenChunk", true, true, HandOverThread::message },
+                       HandOverCase { "ProgramFromAHostWorker", true, false, HandOverThread::worker },
+                       HandOverCase { "ChunkFromAHostWorker", false, true, HandOverThread::worker },
+                       HandOverCase { "ProgramOnTheAudioThread", true, false, HandOverThread::audio },
+                       HandOverCase { "ChunkOnTheAudioThread", false, true, HandOverThread::audio }),
+    [] (const auto& row) { return std::string (row.param.name); });
 
 // --- The VST3 client's fast paths -----------------------------------------------------------------------------
 

@@ -55,9 +55,9 @@ std::string_view textOf (const char (&field)[size])
 }
 } // namespace
 
-// A host hears the plug-in over loading, preparing, a program change it chose, parameter changes (set and typed)
-// and an editor in its window only through the interface's own opcodes, and hears of the program change as a
-// display update.
+// A host hears the plug-in over loading, preparing, a program change of its MIDI input, parameter changes (set
+// and typed) and an editor in its window only through the interface's own opcodes, and hears of the program change
+// (which it did not choose itself) as a display update.
 TEST (Vst2Interface, EveryCallToTheHostIsAnOpcodeOfTheInterface)
 {
     auto plugin = loadBuiltPlugin (BuiltFormat::vst2);
@@ -65,8 +65,14 @@ TEST (Vst2Interface, EveryCallToTheHostIsAnOpcodeOfTheInterface)
     plugin->prepare (48000.0, 512, false);
     run (*plugin, 200);
 
-    plugin->selectProgramAsHost (3);
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer programChange;
+        programChange.addEvent (juce::MidiMessage::programChange (1, 3), 0);
+        plugin->process (block, programChange);
+    }
     run (*plugin, 400);
+    EXPECT_EQ (plugin->currentProgram(), 3);
     const auto afterProgramChange = vantor::host::vst2HostCalls (*plugin);
     ASSERT_TRUE (afterProgramChange.has_value());
     EXPECT_GT (afterProgramChange->displayUpdates, 0) << "the program change is announced as a display update";

@@ -3,14 +3,28 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <latch>
 #include <pthread.h>
 #include <stdexcept>
 
 ThreadPool::ThreadPool (unsigned numWorkers, const char* threadName)
 {
     const std::string name = std::string (threadName != nullptr ? threadName : "").substr (0, 15);
-    for (unsigned i = 0; i < std::max (numWorkers, 1u); ++i)
-        workers.emplace_back ([this, name] { run (name); });
+    const auto count = std::max (numWorkers, 1u);
+    // The pool is handed out only once every worker shows its name: a thread that has not named itself yet shows
+    // its starter's (the host's), which is what a host that lists its threads would then see.
+    std::latch named ((std::ptrdiff_t) count);
+    for (unsigned i = 0; i < count; ++i)
+        workers.emplace_back (
+            [this, name, &named]
+            {
+                if (! name.empty())
+                    pthread_setname_np (pthread_self(), name.c_str());
+                named.count_down();
+                run();
+            });
+    named.wait();
 }
 
 ThreadPool::~ThreadPool()
@@ -51,11 +65,8 @@ std::future<void> ThreadPool::enqueue (std::function<void()> task)
     return future;
 }
 
-void ThreadPool::run (const std::string& threadName)
+void ThreadPool::run()
 {
-    if (! threadName.empty())
-        pthread_setname_np (pthread_self(), threadName.c_str());
-
     for (;;)
     {
         std::function<void()> task;

@@ -16,7 +16,8 @@
 class ThreadPool
 {
 public:
-    // The workers carry `threadName` (at most 15 characters are kept) where the system shows thread names.
+    // The workers carry `threadName` (at most 15 characters are kept) where the system shows thread names, each
+    // from before the constructor returns.
     explicit ThreadPool (unsigned numWorkers, const char* threadName = "Vantor pool");
 
     // Stops taking tasks, drops the ones not started, and joins the workers.
@@ -39,7 +40,7 @@ public:
     static constexpr const char* imageLoadingThreadName = "Vantor images";
 
 private:
-    void run (const std::string& threadName);
+    void run();
 
     std::mutex mutex;
     std::condition_variable wake;
