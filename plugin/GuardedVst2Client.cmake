@@ -1,8 +1,9 @@
 # JUCE's VST2 client, compiled from a copy whose entry point hands the new effect to
 # vantor::guardVst2Effect (Vst2EntryGuard.cpp) before returning it to the host: the client crashes on
 # a negative frame count and on a system-exclusive event without data, and the guard refuses those
-# before the client sees them. A typed value (effString2Parameter) that the parameter finds no value in
-# is refused and leaves the parameter as it is: JUCE always sets a number and answers success.
+# before the client sees them. The guard reads a typed value (effString2Parameter) itself when the parameter reads
+# typed text (Vst2TypedValue.h): a text that names no value is refused and leaves the parameter as it is (JUCE always
+# sets a number and answers success), and a value is set through the client's own setParameter.
 # Suspend and resume (effMainsChanged) free and reallocate the buffers a process call writes: a host that
 # suspends on one thread while another processes would have the process call write freed memory. The entry guard
 # keeps them apart with a vantor::Vst2ProcessGate per effect: suspend and resume wait for a running process call,

@@ -3,6 +3,7 @@
 #include "plugin/Vst2Interface.h"
 #include "plugin/Vst2ParameterProperties.h"
 #include "plugin/Vst2ProcessGate.h"
+#include "plugin/Vst2TypedValue.h"
 #include "shell/HostHandOver.h"
 
 // The VST2 binary interface of the free header the client is built against (see
@@ -220,6 +221,18 @@ VstIntPtr guardedDispatcher (AEffect* effect, int opcode, int index, VstIntPtr v
         auto* processor = processorOf (effect);
         return processor != nullptr && vst2::answerParameterProperties (*processor, index, ptr) ? 1 : 0;
     }
+
+    // A typed value goes in as a value the host set (through the client's own setParameter).
+    if (opcode == effString2Parameter)
+        if (auto* processor = processorOf (effect))
+            if (const auto reading = vst2::readTypedValue (*processor, index, static_cast<const char*> (ptr));
+                reading.readsTypedText)
+            {
+                if (! reading.value)
+                    return 0;
+                effect->setParameter (effect, index, *reading.value);
+                return 1;
+            }
 
     if (opcode == effClose)
     {
