@@ -140,6 +140,33 @@ function(vantor_test_command variable name)
     set(${variable} "${command}" PARENT_SCOPE)
 endfunction()
 
+# vantor_split_test(<name> <part>=<filter> ...)
+#   Runs the cases of the test <name> as several CTest tests, so that CTest can run the parts of a long table side
+#   by side (each in a process of its own): <name>_<part> runs the cases of <name> that the GoogleTest filter
+#   <filter> names (patterns joined by ':'), and <name> itself those that no part names. The parts keep the test's
+#   labels and timeout: a pass that selects <name> by its label runs every part.
+function(vantor_split_test name)
+    vantor_test_command(command ${name})
+    get_test_property(${name} LABELS labels)
+    if(NOT labels)
+        set(labels "")
+    endif()
+    get_test_property(${name} TIMEOUT timeout)
+    set(named "")
+    foreach(entry IN LISTS ARGN)
+        if(NOT entry MATCHES "^([A-Za-z0-9_]+)=(.+)$")
+            message(FATAL_ERROR "vantor_split_test: '${entry}' is not <part>=<filter>")
+        endif()
+        set(part ${name}_${CMAKE_MATCH_1})
+        set(filter "${CMAKE_MATCH_2}")
+        add_test(NAME ${part} COMMAND ${command})
+        set_tests_properties(${part} PROPERTIES TIMEOUT ${timeout} LABELS "${labels}" ENVIRONMENT "GTEST_FILTER=${filter}")
+        list(APPEND named "${filter}")
+    endforeach()
+    list(JOIN named ":" named)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "GTEST_FILTER=-${named}")
+endfunction()
+
 # Deferred to the end of the test folder: the groups of the executable <suite> that compile alike (the same
 # definitions, options, include folders, precompiled header and unity settings, whatever the folder set on them
 # after vantor_add_test) compile as one, their sources in the same unity sources: a group of one

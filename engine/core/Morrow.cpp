@@ -123,6 +123,7 @@ void Morrow::setSampleRate (float sampleRate, int maxBlockSize)
     // 6. The content's mix buses.
     preparedBlockSize = content != nullptr ? mixer.takeBuses (content->buses(), maxBlockSize) : 0;
     mixer.prepareSwitchFades (sampleRate, preparedBlockSize);
+    framesSinceVoiceUpkeep = 0;
 
     // 7. The arpeggiator.
     arpeggiator.setSampleRate (sampleRate);

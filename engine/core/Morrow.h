@@ -339,6 +339,8 @@ private:
     // 2. Timing
     EngineTiming timing;
     int preparedBlockSize = 0; // frames a chunk may hold (0: not prepared, nothing renders)
+    // Frames rendered since the voices were last retired and their loudness estimated (see finishSubBlock).
+    int framesSinceVoiceUpkeep = 0;
     bool rateSet = false; // structure writer: a rate was set (until then insert effects wait to be sized)
 
     // 3. Shared state

@@ -181,8 +181,18 @@ void Morrow::noteSilentBlock (int numSamples) noexcept
 [[gnu::always_inline]] inline void Morrow::finishSubBlock (int n, bool silent)
 {
     // Voice upkeep, held-key ages, loudness estimates; the engine idles once nothing sounds (and the effects of
-    // sections switched off are clear, which the sub-blocks do).
-    allocator.retireSilent (modulationCells);
+    // sections switched off are clear, which the sub-blocks do). Retiring and the loudness estimates run once a
+    // control period's frames have passed: at the end of every sub-block of a control period or more, and once
+    // for a run of shorter ones (a block cut by a player's controllers, or a host's small blocks), whose cost
+    // does not shrink with their frames. A silent sub-block retires at once, so that an idle engine holds no
+    // voice that has ended.
+    allocator.followModulationSlots (modulationCells);
+    framesSinceVoiceUpkeep += n;
+    if (framesSinceVoiceUpkeep >= MorrowVoice::ticksPerUpdate || silent)
+    {
+        allocator.retireSilent();
+        framesSinceVoiceUpkeep = 0;
+    }
     notes.router().age (n);
     idle.store (silent && ! arpeggiator.isRunning() && ! mixer.clearsSwitchedOffParts(), std::memory_order_relaxed);
 }

@@ -375,7 +375,7 @@ bool VoiceAllocator::usesItem (std::uint32_t key) const noexcept
     return false;
 }
 
-void VoiceAllocator::retireSilent (VoiceEngineLink& link)
+void VoiceAllocator::followModulationSlots (VoiceEngineLink& link)
 {
     for (int a = 0; a < activeCount(); ++a)
     {
@@ -384,7 +384,10 @@ void VoiceAllocator::retireSilent (VoiceEngineLink& link)
         if (v.part != nullptr && v.part->modSlotVersion() != v.modSlotVersion) [[unlikely]]
             v.refreshModulationSlot (link);
     }
+}
 
+void VoiceAllocator::retireSilent()
+{
     // Two passes: the silent voices first, then the stopped ones that went quiet.
     const auto freeStartedWhere = [this] (auto&& retire)
     {

@@ -85,9 +85,11 @@ public:
     // --- Loudness and the host's voice management -----------------------------------------------------
 
     void updateLoudness();
-    // After a sub-block: re-binds the modulation slots parts edited, frees the voices that are silent enough
-    // and those stopped and quiet (not those waiting to start), and updates the loudness estimates.
-    void retireSilent (VoiceEngineLink& link);
+    // After every sub-block: re-binds the modulation slots parts edited.
+    void followModulationSlots (VoiceEngineLink& link);
+    // Frees the voices that are silent enough and those stopped and quiet (not those waiting to start), and
+    // updates the loudness estimates.
+    void retireSilent();
     // Voices whose part's LFO follows the tempo take the new tempo.
     void retimeLfos (double bpm) noexcept;
     float loudness (int serial) const noexcept;

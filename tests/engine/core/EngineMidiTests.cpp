@@ -150,6 +150,35 @@ TEST (EngineMidi, NotesStartedWithTheRenderSoundAsNotesStartedBeforeIt)
     }
 }
 
+TEST (EngineMidi, AReleasedVoiceIsFreedAsSoonAtEveryBlockSize)
+{
+    // Retiring runs once a control period's frames have passed, however short the blocks (or the sub-blocks
+    // timed events cut) that bring them: at every block size the released voice is freed within a control
+    // period and a block of when blocks of one control period free it.
+    const auto framesUntilFreed = [] (int frames)
+    {
+        SineEngine e;
+        e.harness.midi ({ midi_status::noteOn, 69, 100 });
+        e.renderBlocks (8);
+        e.harness.midi ({ midi_status::noteOff, 69, 0 });
+        int rendered = 0;
+        while (e.probe().activeVoiceCount() > 0 && rendered < 400 * block)
+        {
+            e.harness.render (frames);
+            rendered += frames;
+        }
+        return rendered;
+    };
+    constexpr int period = MorrowVoice::ticksPerUpdate;
+    const int reference = framesUntilFreed (period);
+    ASSERT_LT (reference, 400 * block);
+    for (const int frames : { 1, 7, period - 1, 100, block })
+    {
+        SCOPED_TRACE (frames);
+        EXPECT_LE (std::abs (framesUntilFreed (frames) - reference), period + frames);
+    }
+}
+
 TEST (EngineMidi, TransposeAndOtherKeysMoveThePitch)
 {
     SineEngine e;
