@@ -99,6 +99,11 @@ function(vantor_add_test name)
         set(command xvfb-run -a -s "-screen 0 ${ARG_SCREEN}" ${command})
     elseif(ARG_GUI)
         set(command xvfb-run -a ${command})
+    else()
+        # A test without a display of its own reaches none: with DISPLAY unset JUCE opens :0, which may be the
+        # desktop of whoever runs the suite, or a server another test starts and ends (an Xlib read of a server
+        # that went away ends the process). A display name with no number opens nothing, at once.
+        set(command env DISPLAY=:none ${command})
     endif()
     set_property(GLOBAL PROPERTY VANTOR_TEST_COMMAND_${name} "${command}")
     add_test(NAME ${name} COMMAND ${command})

@@ -6,6 +6,11 @@
 #   guest_display_test.sh TEST_COMMAND...   (the command that runs host_guest_tests)
 set -euo pipefail
 tests=("$@")
+# The suite's registered command names a display for it (env DISPLAY=...): this test chooses its own.
+if [ "${tests[0]}" = env ]; then
+    tests=("${tests[@]:1}")
+    while [[ "${tests[0]}" == *=* ]]; do tests=("${tests[@]:1}"); done
+fi
 
 for tool in strace Xvfb; do
     command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing: run scripts/install-deps"; exit 1; }
