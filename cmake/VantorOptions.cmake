@@ -26,7 +26,7 @@ if(VANTOR_SANITIZE STREQUAL "address")
     # save (JUCE alone takes several times as long at -O1 with the sanitizers). The content generator renders
     # the archive's samples, so it is among them. The figures are in docs/build-notes.md.
     set(VANTOR_SANITIZE_OPTIMISATION "" CACHE STRING
-        "Optimisation flag of the DSP, engine and content libraries in the address build (e.g. -O1; empty: unoptimised)")
+        "Optimisation flag of the DSP, engine and content libraries in a sanitizer build (e.g. -O1; empty: unoptimised)")
     set(VANTOR_SANITIZE_OPTIMISED_FOLDERS dsp catalogue engine content)
     # The engine's voices are the exception: at -O1 with the sanitizers their unit compiles about three times as
     # long as it saves the suites that render voices (docs/build-notes.md).
@@ -36,6 +36,12 @@ if(VANTOR_SANITIZE STREQUAL "address")
 elseif(VANTOR_SANITIZE STREQUAL "thread")
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
+    # The same libraries, voices included, may compile optimised in the thread build: its suites play the
+    # instrument through the built plug-ins for minutes, and unoptimised every local variable the render touches
+    # is a memory access the sanitizer checks. The tests and JUCE stay unoptimised. Figures: docs/build-notes.md.
+    set(VANTOR_SANITIZE_OPTIMISATION "" CACHE STRING
+        "Optimisation flag of the DSP, engine and content libraries in a sanitizer build (e.g. -O1; empty: unoptimised)")
+    set(VANTOR_SANITIZE_OPTIMISED_FOLDERS dsp catalogue engine content)
 elseif(NOT VANTOR_SANITIZE STREQUAL "")
     message(FATAL_ERROR "VANTOR_SANITIZE must be empty, 'address' or 'thread'")
 endif()

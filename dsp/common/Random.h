@@ -6,8 +6,8 @@
 //
 // Each RandomSource is one sequence. The free functions below draw from the calling thread's current source:
 // the one a RandomSourceScope made current on that thread, or else the thread's own source. A processor owns
-// one source and makes it current for each audio-side call, so that its render depends neither on which host
-// thread runs it nor on other instances drawing on the same thread. Only audio-side calls draw (setting a rate
+// one source, which each of its engines' audio sections makes current, so that its render depends neither on
+// which host thread runs it nor on other instances drawing on the same thread. Only audio-side calls draw (setting a rate
 // or a parameter draws nothing; an effect makes its first draws in its first block), so a bounce of the same
 // input repeats bit for bit, noise included. A source that was never seeded seeds itself from the system
 // random device at its first draw: a draw outside every scope is not repeatable.

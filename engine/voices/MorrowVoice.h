@@ -610,8 +610,11 @@ private:
     // The parts of the update that most ticks skip, out of line so that the update every tick runs stays
     // small: the global LFO cursor outside its table, the glide after a settings change, the unison and
     // insert destinations (wavetable kinds, voices with a clipper or EQ) and the damping near resonance.
+    // The glide is not a cold path: it runs for 100 ticks after each settings change, and a player's
+    // expression pedal changes every part's level in most blocks (as cold code, the rest of the update ran
+    // from the rarely run code after it).
     [[gnu::cold, gnu::noinline]] void readGlobalLfosOutsideTable() noexcept;
-    [[gnu::cold, gnu::noinline]] void glideTowardSettings (const PartSettings& s) noexcept;
+    [[gnu::noinline]] void glideTowardSettings (const PartSettings& s) noexcept;
     [[gnu::noinline]] void seedUnisonTargets (const PartSettings& s) noexcept;
     [[gnu::noinline]] void seedInsertTargets() noexcept;
     [[gnu::noinline]] float dampingNearResonance (float cutoffValue, float damping) noexcept;

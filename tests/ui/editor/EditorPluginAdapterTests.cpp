@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <latch>
 #include <thread>
@@ -354,8 +355,14 @@ TEST_F (EditorBinding, FullAudioQueueNeverBlocksTheAudioThread)
     knob->addListener (&heard);
     const float hostValue = parameter (kViolaVolRow).getValue();
 
-    // Fill the audio locking queue while no audio pass runs.
+    // Fill the audio locking queue while no audio pass runs. Once the host has been silent for longer than the
+    // watchdog allows (on a slow machine, the steps before this one), the stand-in audio thread runs a pass for
+    // every call posted and drains the queue: a host block brings the host back, and the queue is filled once the
+    // stand-in has stopped.
     auto& queue = processor().getQueues().getAudioQueue();
+    audio->pass();
+    while (processor().getAudioThread().getDummyThread().isThreadRunning())
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
     for (std::size_t i = 0; i < queue.getCapacity() && ! queue.isFull(); ++i)
         adapter->setParameterValueOnAudioThread (kFormantRow, 0.5f);
     ASSERT_TRUE (queue.isFull());
