@@ -158,9 +158,9 @@ class FactoryPresetSound : public ::testing::TestWithParam<BuiltFormat>
 };
 
 // Each preset through the host's program call, played as a musician plays it (a wide chord at velocity 127
-// with the mod wheel up, then at velocity 100, then four more voicings hard, then chords held long with the mod
-// wheel down and up): it holds its table row, keeps clear of full scale, fades and
-// goes silent after the release, and sounds unlike every other preset. One render per preset gives every
+// with the mod wheel up, then at velocity 100, then ten-note chords of every voicing and stacked octaves held
+// long at velocity 127 with the mod wheel down and up): it holds its table row, keeps clear of full scale, fades
+// and goes silent after the release, and sounds unlike every other preset. One render per preset gives every
 // measure; the presets are compared by their stored portraits.
 TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsUnlikeEveryOther)
 {
@@ -190,15 +190,15 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
     // the probes rings into it, so a portrait is the same in every run.
     // The tail the host reads for each preset, as it reads it once the preset is loaded and prepared.
     std::vector<double> reportedTails;
-    const auto portraitOfPreset = [&] (const FactoryPreset& preset)
+    const auto portraitOfPreset = [&] (const FactoryPreset& preset, PortraitScope scope)
     {
         p->prepare (p.sampleRate(), p.maxBlock(), false);
         reportedTails.push_back (p->tailSeconds());
-        return portraitOf (p, quietWithin (preset) + kSilentWithin);
+        return portraitOf (p, quietWithin (preset) + kSilentWithin, scope);
     };
 
     // A new instance plays the first preset.
-    std::vector<PresetPortrait> portraits { portraitOfPreset (presets[0]) };
+    std::vector<PresetPortrait> portraits { portraitOfPreset (presets[0], PortraitScope::soundAndHeldPeaks) };
     for (int i = 1; i < (int) presets.size(); ++i)
     {
         const auto& preset = presets[(size_t) i];
@@ -207,7 +207,7 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
         EXPECT_EQ (p->currentProgram(), i);
         waitUntilSettled (p);
         expectValues (preset);
-        portraits.push_back (portraitOfPreset (preset));
+        portraits.push_back (portraitOfPreset (preset, PortraitScope::soundAndHeldPeaks));
     }
 
     for (size_t i = 0; i < presets.size(); ++i)
@@ -226,15 +226,11 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
         EXPECT_EQ (portrait.nonFinite, 0);
         EXPECT_GT (portrait.heldLevel, -40.0) << "the preset hardly sounds";
         EXPECT_LE (portrait.loudestPeak, kHighestPeak) << "a chord played hard comes too close to full scale";
-        ASSERT_EQ (portrait.voicingPeaks.size(), chordVoicings.size());
-        for (size_t v = 0; v < chordVoicings.size(); ++v)
-            EXPECT_LE (portrait.voicingPeaks[v], kHighestPeak)
-                << "a " << chordVoicings[v].name << " chord played hard comes too close to full scale";
-        ASSERT_EQ (portrait.longHoldPeaks.size(), longHolds.size());
-        for (size_t h = 0; h < longHolds.size(); ++h)
-            EXPECT_LE (portrait.longHoldPeaks[h], kHighestPeak)
-                << longHolds[h].name << " held " << longHoldSeconds << " s comes too close to full scale after "
-                << portrait.longHoldPeakSeconds[h] << " s";
+        ASSERT_EQ (portrait.heldPeaks.size(), heldVoicings.size() * heldModWheels.size());
+        for (const auto& held : portrait.heldPeaks)
+            EXPECT_LE (held.peak, kHighestPeak)
+                << "the " << held.voicing->name << " held " << heldVoicingSeconds << " s with the mod wheel at "
+                << held.modWheel << " comes too close to full scale after " << held.seconds << " s";
         EXPECT_LE (portrait.secondsToQuiet, quietWithin (presets[i])) << "the tail fades too slowly";
         EXPECT_TRUE (portrait.tailEnded) << "the tail never goes silent";
         EXPECT_LE (portrait.secondsToSilence - portrait.secondsToQuiet, kSilentWithin)
@@ -268,7 +264,7 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
     p->selectProgram (0);
     waitUntilSettled (p);
     expectValues (presets[0]);
-    const auto again = distanceBetween (portraitOfPreset (presets[0]), portraits[0]);
+    const auto again = distanceBetween (portraitOfPreset (presets[0], PortraitScope::sound), portraits[0]);
     EXPECT_LT (again.decibels, 2.0) << again.where;
 }
 

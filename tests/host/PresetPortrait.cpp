@@ -21,8 +21,7 @@ constexpr double quietLevel = 3.1622777e-5; // -90 dBFS
 constexpr double silentStretch = 1.0;
 constexpr double tailChunk = 0.5;
 constexpr double heardBandRange = 30.0;
-constexpr double voicingHoldSeconds = 2.5;
-constexpr double voicingReleaseSeconds = 0.5;
+constexpr double releaseSeconds = 0.5; // of a held voicing, within its peak's render
 constexpr float fadedPeak = 1.0e-3f; // -60 dBFS: what is left of a chord adds at most 0.01 dB to the next one's peak
 
 // Four broad bands a listener tells apart, as runs of the ten octave bands (centred from 31.25 Hz to 16 kHz).
@@ -78,34 +77,17 @@ void renderUntilFaded (SoundingInstance& p, double limitSeconds)
             return;
 }
 
-// The loudest sample of a voicing played hard (velocity 127, mod wheel at full) and released.
-float peakOfVoicing (SoundingInstance& p, const ChordVoicing& voicing, double tailLimitSeconds)
+// The loudest sample of a voicing held at velocity 127 and released, and when it came.
+HeldPeak peakOfHeldVoicing (SoundingInstance& p, const HeldVoicing& voicing, int modWheel, double tailLimitSeconds)
 {
     renderUntilFaded (p, tailLimitSeconds);
-    auto events = chordOn (127, 127, voicing.notes);
-    for (auto& e : chordOff (p.samples (voicingHoldSeconds), voicing.notes))
+    auto events = chordOn (127, modWheel, voicing.notes);
+    for (auto& e : chordOff (p.samples (heldVoicingSeconds), voicing.notes))
         events.push_back (std::move (e));
-    const auto census = censusOf (p.render (voicingHoldSeconds + voicingReleaseSeconds, events));
-    return census.nonFinite == 0 ? (float) decibels (census.peak) : 0.0f;
-}
-
-struct PeakAt
-{
-    float peak = 0.0f; // dBFS
-    double seconds = 0.0;
-};
-
-// The loudest sample of a long hold played at velocity 127, and when it came.
-PeakAt peakOfLongHold (SoundingInstance& p, const LongHold& hold, double tailLimitSeconds)
-{
-    renderUntilFaded (p, tailLimitSeconds);
-    auto events = chordOn (127, hold.modWheel, hold.notes);
-    for (auto& e : chordOff (p.samples (longHoldSeconds), hold.notes))
-        events.push_back (std::move (e));
-    const auto held = p.render (longHoldSeconds + voicingReleaseSeconds, events);
+    const auto held = p.render (heldVoicingSeconds + releaseSeconds, events);
+    HeldPeak loudest { &voicing, modWheel, 0.0f, 0.0 };
     if (censusOf (held).nonFinite != 0)
-        return { 0.0f, 0.0 };
-    PeakAt loudest;
+        return loudest;
     float peak = 0.0f;
     for (int i = 0; i < held.size(); ++i)
         if (const float x = std::max (std::abs (held.left[(size_t) i]), std::abs (held.right[(size_t) i])); x > peak)
@@ -167,7 +149,7 @@ float dbfs (float peak)
 }
 } // namespace
 
-PresetPortrait portraitOf (SoundingInstance& p, double tailLimitSeconds)
+PresetPortrait portraitOf (SoundingInstance& p, double tailLimitSeconds, PortraitScope scope)
 {
     PresetPortrait portrait;
 
@@ -214,14 +196,10 @@ PresetPortrait portraitOf (SoundingInstance& p, double tailLimitSeconds)
     portrait.secondsToQuiet = (lastAbove (loud, noteOff, (float) quietLevel) + 1 - noteOff) / p.sampleRate();
     portrait.secondsToSilence = (lastAbove (loud, noteOff, 0.0f) + 1 - noteOff) / p.sampleRate();
 
-    for (const auto& voicing : chordVoicings)
-        portrait.voicingPeaks.push_back (peakOfVoicing (p, voicing, tailLimitSeconds));
-    for (const auto& hold : longHolds)
-    {
-        const auto loudest = peakOfLongHold (p, hold, tailLimitSeconds);
-        portrait.longHoldPeaks.push_back (loudest.peak);
-        portrait.longHoldPeakSeconds.push_back (loudest.seconds);
-    }
+    if (scope == PortraitScope::soundAndHeldPeaks)
+        for (const auto& voicing : heldVoicings)
+            for (const int modWheel : heldModWheels)
+                portrait.heldPeaks.push_back (peakOfHeldVoicing (p, voicing, modWheel, tailLimitSeconds));
     renderUntilFaded (p, tailLimitSeconds);
     return portrait;
 }
@@ -261,20 +239,16 @@ std::string summaryOf (const PresetPortrait& portrait)
     juce::String attack;
     for (const double a : portrait.attack)
         attack << juce::String (a, 1) << " ";
-    juce::String voicings;
-    for (const float peak : portrait.voicingPeaks)
-        voicings << " " << juce::String (peak, 2);
-    juce::String holds;
-    for (size_t i = 0; i < portrait.longHoldPeaks.size(); ++i)
-        holds << " " << juce::String (portrait.longHoldPeaks[i], 2) << " ("
-              << juce::String (portrait.longHoldPeakSeconds[i], 1) << " s)";
+    juce::String held;
+    for (const auto& h : portrait.heldPeaks)
+        held << (held.isEmpty() ? "" : ",") << " " << h.voicing->name << " mw " << h.modWheel << " "
+             << juce::String (h.peak, 2) << " (" << juce::String (h.seconds, 1) << " s)";
     return juce::String::formatted (
                "peak %+6.1f dBFS (v100 %+6.1f), level %+6.1f dB, width %+6.1f dB, quiet after %5.1f s, "
                "silent after %5.1f s%s, attack ",
                portrait.loudestPeak, portrait.mezzoPeak, portrait.heldLevel, portrait.width, portrait.secondsToQuiet,
                portrait.secondsToSilence, portrait.tailEnded ? "" : "+")
                .toStdString()
-           + attack.trimEnd().toStdString() + "; voicing peaks" + voicings.toStdString() + "; long holds"
-           + holds.toStdString();
+           + attack.trimEnd().toStdString() + "; held peaks" + held.toStdString();
 }
 } // namespace vantor::test

@@ -11,6 +11,41 @@
 // of presets can be compared from stored portraits without rendering any of them again.
 namespace vantor::test
 {
+// Chords a musician plays hard (velocity 127) and holds long, each with the mod wheel down and up: ten-note chords
+// that reach the extremes of a preset's level over the keyboard (three octaves, a wide spread over four, close
+// clusters low and high, octaves and fifths stacked from C1) and octaves stacked from C1 to C5. A slow attack, a
+// swelling reverb or a resonance that builds while the keys are held reaches its loudest only late.
+struct HeldVoicing
+{
+    const char* name;
+    std::vector<int> notes; // MIDI note numbers; 60 is middle C
+};
+
+// G1 to G4, three octaves: four notes below middle C for the bass sections of the split keyboard, six from it up
+// for the others (in Dual mode every section plays all ten).
+inline constexpr std::array<int, 10> threeOctaveChord { 43, 48, 52, 55, 60, 64, 67, 72, 76, 79 };
+
+inline const std::array<HeldVoicing, 6> heldVoicings { {
+    { "three-octave chord", { threeOctaveChord.begin(), threeOctaveChord.end() } },
+    { "wide spread", { 36, 43, 48, 55, 60, 64, 67, 72, 79, 84 } },
+    { "close cluster low", { 36, 37, 38, 39, 40, 41, 42, 43, 44, 45 } },
+    { "close cluster high", { 72, 73, 74, 75, 76, 77, 78, 79, 80, 81 } },
+    { "octaves and fifths", { 36, 43, 48, 55, 60, 67, 72, 79, 84, 91 } },
+    { "stacked octaves", { 36, 48, 60, 72, 84 } },
+} };
+
+inline constexpr std::array<int, 2> heldModWheels { 0, 127 };
+inline constexpr double heldVoicingSeconds = 12.0;
+
+// The loudest sample of one held voicing, and when it came from the note-on.
+struct HeldPeak
+{
+    const HeldVoicing* voicing = nullptr;
+    int modWheel = 0;
+    float peak = 0.0f; // dBFS
+    double seconds = 0.0;
+};
+
 struct PresetPortrait
 {
     float loudestPeak = 0.0f; // dBFS, over the whole render: both chords and the tail
@@ -24,56 +59,22 @@ struct PresetPortrait
     double secondsToSilence = 0.0; // from the note-off until the last sample that is not exactly 0
     bool tailEnded = false; // whether the render reached exact silence before its limit
     int nonFinite = 0;
-    std::vector<float> voicingPeaks; // dBFS, of each of the chord voicings below played hard, in their order
-    std::vector<float> longHoldPeaks; // dBFS, of each of the long holds below, in their order
-    std::vector<double> longHoldPeakSeconds; // when each of those peaks came, from the note-on
+    std::vector<HeldPeak> heldPeaks; // of each held voicing with each mod wheel position, in table order
 };
 
-// Ten-note chords that reach the extremes of a preset's level over the keyboard: a wide spread over four octaves,
-// close clusters low and high, and stacked octaves (MIDI note numbers; 60 is middle C).
-struct ChordVoicing
+// What a portrait measures: the sound alone (enough to compare two portraits) or its held voicings' peaks too.
+enum class PortraitScope
 {
-    const char* name;
-    std::array<int, 10> notes;
+    sound,
+    soundAndHeldPeaks,
 };
-
-inline constexpr std::array<ChordVoicing, 4> chordVoicings { {
-    { "wide spread", { 36, 43, 48, 55, 60, 64, 67, 72, 79, 84 } },
-    { "close cluster low", { 36, 37, 38, 39, 40, 41, 42, 43, 44, 45 } },
-    { "close cluster high", { 72, 73, 74, 75, 76, 77, 78, 79, 80, 81 } },
-    { "octaves", { 36, 43, 48, 55, 60, 67, 72, 79, 84, 91 } },
-} };
-
-// Chords held long at velocity 127 with the mod wheel down or up: a slow attack, a swelling reverb or a
-// resonance that builds while the keys are held reaches its loudest only late.
-struct LongHold
-{
-    const char* name;
-    std::vector<int> notes;
-    int modWheel;
-};
-
-inline constexpr double longHoldSeconds = 12.0;
-
-// G1 to G4, three octaves: four notes below middle C for the bass sections of the split keyboard, six from it up
-// for the others (in Dual mode every section plays all ten).
-inline constexpr std::array<int, 10> threeOctaveChord { 43, 48, 52, 55, 60, 64, 67, 72, 76, 79 };
-
-// The ten-note chord over three octaves, and octaves stacked from C1 to C5.
-inline const std::array<LongHold, 4> longHolds { {
-    { "three-octave chord, mod wheel down", { threeOctaveChord.begin(), threeOctaveChord.end() }, 0 },
-    { "three-octave chord, mod wheel up", { threeOctaveChord.begin(), threeOctaveChord.end() }, 127 },
-    { "stacked octaves, mod wheel down", { 36, 48, 60, 72, 84 }, 0 },
-    { "stacked octaves, mod wheel up", { 36, 48, 60, 72, 84 }, 127 },
-} };
 
 // Plays the loud chord (velocity 127, mod wheel at full) held for 3 s, renders its tail until it has been
 // exactly silent for a second (at most `tailLimitSeconds` after the note-off), then plays the same chord
-// at velocity 100 with the mod wheel down for its peak, then each of the chord voicings as the loud chord is
-// played, and then each of the long holds, each after the one before has faded (for at most `tailLimitSeconds`),
-// for its peak. The instance
-// should be quiet when this starts.
-PresetPortrait portraitOf (SoundingInstance& p, double tailLimitSeconds);
+// at velocity 100 with the mod wheel down for its peak; with the held peaks, then holds each held voicing with
+// each mod wheel position, each after the one before has faded (for at most `tailLimitSeconds`), for its peak.
+// The instance should be quiet when this starts.
+PresetPortrait portraitOf (SoundingInstance& p, double tailLimitSeconds, PortraitScope scope);
 
 // How far apart two portraits sound: the largest difference in dB among the channel levels, the bands a
 // listener hears (within 30 dB of the loudest band of either), the width and the attack; and in which of

@@ -17,10 +17,12 @@ using namespace FactoryPresetValues;
 using S = FactoryPresetSetting;
 
 // The single-voice model and the gramophone's profile play louder than the ensemble: their patches take
-// the level down so that a full chord keeps clear of full scale. Every patch keeps a ten-note chord (spread
-// over three or four octaves, a close cluster low or high, stacked octaves), played at velocity 127 with the mod
-// wheel up, and a chord over three octaves or octaves stacked from C1 to C5 held 12 s, below -1 dBFS (patches that let velocity
-// raise the level need the most room), and sits within a few dB of the default sound's loudness.
+// the level down so that a full chord keeps clear of full scale. Every patch keeps each ten-note chord (spread
+// over three or four octaves, a close cluster low or high, octaves and fifths stacked) and octaves stacked from
+// C1 to C5, played at velocity 127 and held 12 s with the mod wheel down or up, below -1 dBFS, about -1.2 dBFS
+// at worst (patches that let velocity raise the level need the most room), and sits within a few dB of the
+// default sound's loudness. The default "Level" sits just under the model patch's own level; a patch that plays
+// at the patch's own level sets it to 1.
 //
 // Each patch also has a place of its own in the set: its sections, register and seating (pans), its
 // attack (crescendo) and its room (chorus, reverb width) set it apart from every other.
@@ -125,7 +127,7 @@ constexpr S dryBows[] {
 };
 
 constexpr S brassSection[] {
-    { "Split/Dual", dual },
+    { "Split/Dual", dual }, { "Level", 1.0f },
     { "Viola", off },
     { "Violin", off },
     { "Trumpet Pan", 0.4f },
@@ -138,7 +140,7 @@ constexpr S brassSection[] {
 };
 
 constexpr S mellowHorns[] {
-    { "Split/Dual", dual },
+    { "Split/Dual", dual }, { "Level", 1.0f },
     { "Viola", off },
     { "Violin", off },
     { "Trumpet", off },
@@ -150,7 +152,7 @@ constexpr S mellowHorns[] {
 };
 
 constexpr S fanfare[] {
-    { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.88f },
+    { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.825f }, // a low cluster on the horns and trumpets held 12 s reached -0.1 dBFS at 0.88
     { "Viola", off },
     { "Violin", off },
     { "Trumpet Pan", 0.6f },
@@ -164,7 +166,7 @@ constexpr S fanfare[] {
 };
 
 constexpr S bassAndStrings[] {
-    { "Volume Bass", 0.85f },
+    { "Volume Bass", 0.85f }, { "Level", 0.96f }, // octaves and fifths from C1 held 12 s reached -0.55 dBFS at 1
     { "Trumpet", off },
     { "Horn", off },
     { "Crescendo", 0.1f }, { "Sustain Length", 0.3f },
@@ -221,7 +223,7 @@ constexpr S dustyGramophone[] {
 };
 
 constexpr S transistorRadio[] {
-    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.55f },
+    { "Sample Poly", fullPolyphony }, { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 0.538f }, // a high cluster held 12 s reached -0.84 dBFS at 0.55
     { "Contra Bass", off },
     { "Tinctor", on },
     { "Tinctor Timbre", tinctorTimbre (20) }, // Radio Transistor 1
@@ -251,7 +253,7 @@ constexpr S springCathedral[] {
 };
 
 constexpr S pingPongBrass[] {
-    { "Ensemble", off }, { "Split/Dual", dual },
+    { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 1.0f },
     { "Viola", off },
     { "Violin", off },
     { "Trumpet Pan", 0.35f },
