@@ -103,9 +103,7 @@ constexpr std::array<InstrumentParameterRow, kNumInstrumentParameters> kVantorPa
     { G::springReverb,    effectParameter (4),                              0.0f,         "Reverb Width" },
     { G::springReverb,    effectParameter (5),                              0.3f,         "Reverb Mix" },
     { G::engineParameter, globalParameter (GlobalParameterId::polyphony),   0.5f,         "Sample Poly" },
-    // Just under the model patch's own level (0.44 dB): the default sound, the first factory preset, keeps every
-    // ten-note chord played hard and held below -1 dBFS.
-    { G::engineParameter, globalParameter (GlobalParameterId::masterLevel), 0.975f,       "Level" },
+    { G::engineParameter, globalParameter (GlobalParameterId::masterLevel), 1.0f,         "Level" },
 }};
 
 const std::array<const char*, kNumDisplayGroups> kVantorDisplayGroupNames {

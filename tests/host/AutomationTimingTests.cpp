@@ -128,9 +128,7 @@ TEST_P (AutomationTiming, LevelStandsAtItsNewValueWithin20msWithoutAClick)
         for (const auto& [x, r] : { std::pair (moved.left.data(), reference.left.data()),
                                     std::pair (moved.right.data(), reference.right.data()) })
         {
-            // against the reference, which plays at the default Level
-            const double ratio = (double) value / expectedParameters[(size_t) levelRow].defaultValue;
-            const double gain = ratio * ratio;
+            const double gain = (double) value * value;
             const int length = moved.size() - settled;
             if (value > 0.0f)
                 EXPECT_NEAR (decibels (rmsOf (x + settled, length)) - decibels (rmsOf (r + settled, length)),

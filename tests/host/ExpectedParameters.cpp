@@ -76,7 +76,7 @@ const std::array<ExpectedParameter, instrumentParameterCount> expectedParameters
     { "Reverb Width", 0.0f, continuous },
     { "Reverb Mix", 0.3f, continuous },
     { "Sample Poly", 0.5f, 50 },
-    { "Level", 0.975f, continuous },
+    { "Level", 1.0f, continuous },
 } };
 
 float valueAfterPatchLoad (int index, float value)

@@ -62,7 +62,7 @@ TEST_F (Fixture, TableRowsAsHostsSeeThem)
         { 58, "Del Reso LP Freq", 0.9f, 0x7fffffff },
         { 65, "Reverb Low Cut", 0.25f, 0x7fffffff },
         { 69, "Sample Poly", 0.5f, 50 },
-        { 70, "Level", 0.975f, 0x7fffffff },
+        { 70, "Level", 1.0f, 0x7fffffff },
     };
 
     EXPECT_EQ (instrument->getNumParameters(), 71);

@@ -21,8 +21,7 @@ using S = FactoryPresetSetting;
 // over three or four octaves, a close cluster low or high, octaves and fifths stacked) and octaves stacked from
 // C1 to C5, played at velocity 127 and held 12 s with the mod wheel down or up, below -1 dBFS, about -1.2 dBFS
 // at worst (patches that let velocity raise the level need the most room), and sits within a few dB of the
-// default sound's loudness. The default "Level" sits just under the model patch's own level; a patch that plays
-// at the patch's own level sets it to 1.
+// default sound's loudness.
 //
 // Each patch also has a place of its own in the set: its sections, register and seating (pans), its
 // attack (crescendo) and its room (chorus, reverb width) set it apart from every other.
@@ -35,8 +34,9 @@ using S = FactoryPresetSetting;
 // six-section layer only four notes.
 constexpr float fullPolyphony = 1.0f;
 
-// The instrument's own defaults: all six sections, split at middle C, no effects.
-constexpr std::array<S, 0> grandEnsemble {};
+// The instrument's own defaults (all six sections, split at middle C, no effects) a shade under the patch's own
+// level: a wide ten-note spread played hard and held reached -0.8 dBFS at Level 1.
+constexpr S grandEnsemble[] { { "Level", 0.975f } };
 
 constexpr S concertTutti[] {
     { "Sample Poly", fullPolyphony }, { "Split/Dual", dual }, { "Level", 0.755f },
@@ -127,7 +127,7 @@ constexpr S dryBows[] {
 };
 
 constexpr S brassSection[] {
-    { "Split/Dual", dual }, { "Level", 1.0f },
+    { "Split/Dual", dual },
     { "Viola", off },
     { "Violin", off },
     { "Trumpet Pan", 0.4f },
@@ -140,7 +140,7 @@ constexpr S brassSection[] {
 };
 
 constexpr S mellowHorns[] {
-    { "Split/Dual", dual }, { "Level", 1.0f },
+    { "Split/Dual", dual },
     { "Viola", off },
     { "Violin", off },
     { "Trumpet", off },
@@ -253,7 +253,7 @@ constexpr S springCathedral[] {
 };
 
 constexpr S pingPongBrass[] {
-    { "Ensemble", off }, { "Split/Dual", dual }, { "Level", 1.0f },
+    { "Ensemble", off }, { "Split/Dual", dual },
     { "Viola", off },
     { "Violin", off },
     { "Trumpet Pan", 0.35f },
