@@ -241,12 +241,11 @@ private:
         {
             // The nesting depth and the gate's answer belong to the calling thread: a thread that still
             // carries the audio mark from an earlier block may enter while the host's new audio thread
-            // does, and the gate alone decides which of them works on the engine.
+            // does, and the gate alone decides which of them works on the engine. A nested section is not a
+            // rare path: each timed event a block brings (a player's controllers, in most blocks) is handled
+            // inside the block's own section.
             if (thread.depth++ > 0)
-            {
-                rare_path::taken();
                 return;
-            }
             engine.audioThread.mark();
             thread.enteredGate = engine.writer.gate().tryEnter();
             if (! thread.enteredGate)
