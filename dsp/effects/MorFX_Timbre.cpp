@@ -756,9 +756,22 @@ bool MorFX_Timbre::isParameterUsed (int index) const
 
 MorFX_Timbre::NoisePassage MorFX_Timbre::noisePassage() const noexcept
 {
-    const double rate = sampleRate;
-    const auto& p = timbreProfile (timbreProfileIndex (unitValue (storedValue (2))));
+    const int profileIndex = timbreProfileIndex (unitValue (storedValue (2)));
     const float d = unitValue (storedValue (3));
+    // The passage depends on the profile, the Depth and the rate alone, and a tail is read at many floors in a row
+    // (the instrument's chain asks for a few hundred): each thread keeps the last one it worked out.
+    struct Remembered
+    {
+        int profile = -1;
+        float depth = -1.0f, rate = 0.0f;
+        NoisePassage passage {};
+    };
+    static thread_local Remembered remembered;
+    if (remembered.profile == profileIndex && remembered.depth == d && remembered.rate == sampleRate)
+        return remembered.passage;
+
+    const double rate = sampleRate;
+    const auto& p = timbreProfile (profileIndex);
     const float shaped = 1.0f - (1.0f - d) * (1.0f - d);
     GlidingBiquad::Coefficients stages[timbreStageCount];
     int count = 0;
@@ -803,8 +816,12 @@ MorFX_Timbre::NoisePassage MorFX_Timbre::noisePassage() const noexcept
     const auto hzOfCoefficient = [rate] (double f) { return rate / M_PI * std::asin (std::clamp (0.5 * f, 0.0, 1.0)); };
     const double highestClick = std::min (hzOfCoefficient (tuning), highestStageShare * rate);
     const double lowestClick = std::min (hzOfCoefficient ((1.0 - resonatorSpread) * tuning), highestClick);
-    return { largest (lowestRumbleHz, highestRumbleHz, rumbleShape),
-             largest (lowestClick, highestClick, [] (double) { return 1.0; }) };
+    remembered = { profileIndex,
+                   d,
+                   sampleRate,
+                   { largest (lowestRumbleHz, highestRumbleHz, rumbleShape),
+                     largest (lowestClick, highestClick, [] (double) { return 1.0; }) } };
+    return remembered.passage;
 }
 
 double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
