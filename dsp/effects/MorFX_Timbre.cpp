@@ -6,11 +6,13 @@
 #include "dsp/effects/StereoLanes.h"
 
 #include "dsp/effects/TimbreProfiles.h"
+#include "dsp/effects/TimbreStages.h"
 #include "dsp/common/Random.h"
 #include "dsp/common/RarePath.h"
 #include "dsp/common/TextBuffer.h"
 
 #include <bit>
+#include <complex>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +47,16 @@ constexpr double meanClickSeconds = 0.17;
 // strays from n means by 0.89 / sqrt (n) of it: the tail covers three such spreads, all but the rarest runs.
 constexpr double clickIntervalSpread = 0.89;
 constexpr double clickSpreadsCovered = 3.0;
+// What leaves the vinyl stage, before the profile takes its share: of its clicks, for a crackle level of 1, and of
+// its rumble and the clicks the rumble sets off, for an amplitude of 1. Measured over every profile at two depths,
+// light and full noise with and without the distortion, seeds and rates from 44.1 to 96 kHz: the tail covered every
+// decay to -60 .. -105 dBFS with these, and missed some at a third of them (or with a tenth for the clicks the
+// rumble sets off, high profiles at 96 kHz).
+constexpr double clickShare = 0.3;
+constexpr double rumbleShare = 0.3;
+// The rumble's band, and how finely the profile's passage is read over a band.
+constexpr double lowestRumbleHz = 10.0, highestRumbleHz = 500.0;
+constexpr int noisePassagePoints = 48;
 
 // The Vinyl Noise law: the crackle's level, up to 1.1, along a square law that steepens tenfold past the middle.
 constexpr float crackleLevelScale = 0.4f;
@@ -126,11 +138,6 @@ constexpr const char* sizzleProfileNames[] = { "A", "B", "C", "D" };
 constexpr int numSizzleProfiles = 4;
 constexpr float sizzleProfileSpread = 3.8f;
 
-// The profile stages: a high-pass at 10 Hz or a low-pass at 20 kHz passes everything (Depth moves each stage from
-// there to the profile's frequency); no stage is designed above this share of the rate.
-constexpr float openHighPassHz = 10.0f;
-constexpr float openLowPassHz = 20000.0f;
-constexpr float highestStageShare = 0.49f;
 // The whole Depth range takes this long.
 constexpr float depthTravelSeconds = 0.05f;
 // The effect's tail rule keeps it running this long after its input went silent.
@@ -281,53 +288,34 @@ MorFX_Timbre::StereoBiquad MorFX_Timbre::*const MorFX_Timbre::profileChain[profi
     &MorFX_Timbre::band3,     &MorFX_Timbre::band4,     &MorFX_Timbre::lowPass1, &MorFX_Timbre::lowPass2,
 };
 
+MorFX_Timbre::StereoBiquad MorFX_Timbre::*const MorFX_Timbre::stageFilters[timbreStageCount] = {
+    &MorFX_Timbre::highPass1, &MorFX_Timbre::highPass2,     &MorFX_Timbre::lowPass1,
+    &MorFX_Timbre::lowPass2,  &MorFX_Timbre::colourLowPass, &MorFX_Timbre::band1,
+    &MorFX_Timbre::band2,     &MorFX_Timbre::band3,         &MorFX_Timbre::band4,
+};
+
 void MorFX_Timbre::designProfile (FilterMove move, float designDepth) noexcept
 {
     filtersOnlyRest = false;
     const auto& p = timbreProfile (profile);
     const float shaped = 1.0f - (1.0f - designDepth) * (1.0f - designDepth);
 
-    highPass1On = p.highPass1 > 1.0f;
-    highPass2On = p.highPass2 > 1.0f;
-    lowPass1On = p.lowPass1 < openLowPassHz;
-    lowPass2On = p.lowPass2 < openLowPassHz;
-    band1On = p.band1.gainDb != 0.0f;
-    band2On = p.band2.gainDb != 0.0f;
-    band3On = p.band3.gainDb != 0.0f;
-    band4On = p.band4.gainDb != 0.0f;
+    highPass1On = isHighPassOn (p.highPass1);
+    highPass2On = isHighPassOn (p.highPass2);
+    lowPass1On = isLowPassOn (p.lowPass1);
+    lowPass2On = isLowPassOn (p.lowPass2);
+    band1On = isBandOn (p.band1);
+    band2On = isBandOn (p.band2);
+    band3On = isBandOn (p.band3);
+    band4On = isBandOn (p.band4);
     const bool on[] = { highPass1On, highPass2On, band1On, band2On, band3On, band4On, lowPass1On, lowPass2On };
     stagesOn = 0;
     for (std::size_t k = 0; k < std::size (on); ++k)
         stagesOn |= static_cast<std::uint8_t> (on[k] ? 1u << k : 0u);
 
-    // Stages above the Nyquist frequency would turn unstable at low sample rates.
-    const float highest = highestStageShare * sampleRate;
-    const auto design = [&] (StereoBiquad& filter, float frequency, float gain, float q, int type)
-    { filter.set (biquadCoefficients (std::min (frequency, highest), gain, q, 1.0f, sampleRate, type), move); };
-    const auto highPassAt = [&] (float f) { return (f - openHighPassHz) * shaped + openHighPassHz; };
-    const auto lowPassAt = [&] (float f) { return openLowPassHz - (openLowPassHz - f) * shaped; };
-    const auto bandGain = [&] (const TimbreBand& b) { return gainOfDecibels (shaped * b.gainDb); };
-
-    if (highPass1On)
-        design (highPass1, highPassAt (p.highPass1), 1.0f, 1.0f, GlidingBiquad::highPass);
-    if (highPass2On)
-        design (highPass2, highPassAt (p.highPass2), 1.0f, 1.0f, GlidingBiquad::highPass);
-    if (lowPass1On)
-        design (lowPass1, lowPassAt (p.lowPass1), 1.0f, 1.0f, GlidingBiquad::lowPass);
-    if (lowPass2On)
-        design (lowPass2, lowPassAt (p.lowPass2), 1.0f, 1.0f, GlidingBiquad::lowPass);
-    design (colourLowPass, p.colourLowPass, 1.0f, 1.0f, GlidingBiquad::lowPass);
-
-    if (band1On)
-        design (band1, p.band1.frequency, bandGain (p.band1), p.band1.q,
-                p.band1Shelf ? GlidingBiquad::lowShelf : GlidingBiquad::peaking);
-    if (band2On)
-        design (band2, p.band2.frequency, bandGain (p.band2), p.band2.q, GlidingBiquad::peaking);
-    if (band3On)
-        design (band3, p.band3.frequency, bandGain (p.band3), p.band3.q, GlidingBiquad::peaking);
-    if (band4On)
-        design (band4, p.band4.frequency, bandGain (p.band4), p.band4.q,
-                p.band4Shelf ? GlidingBiquad::highShelf : GlidingBiquad::peaking);
+    designTimbreStages (p, shaped, sampleRate,
+                        [this, move] (TimbreStage stage, const GlidingBiquad::Coefficients& c)
+                        { (this->*stageFilters[static_cast<int> (stage)]).set (c, move); });
 
     designedProfile = profile;
     designedDepth = designDepth;
@@ -766,6 +754,76 @@ bool MorFX_Timbre::isParameterUsed (int index) const
     return index >= 0 && index <= 7;
 }
 
+MorFX_Timbre::NoisePassage MorFX_Timbre::noisePassage() const noexcept
+{
+    const int profileIndex = timbreProfileIndex (unitValue (storedValue (2)));
+    const float d = unitValue (storedValue (3));
+    // The passage depends on the profile, the Depth and the rate alone, and a tail is read at many floors in a row
+    // (the instrument's chain asks for a few hundred): each thread keeps the last one it worked out.
+    struct Remembered
+    {
+        int profile = -1;
+        float depth = -1.0f, rate = 0.0f;
+        NoisePassage passage {};
+    };
+    static thread_local Remembered remembered;
+    if (remembered.profile == profileIndex && remembered.depth == d && remembered.rate == sampleRate)
+        return remembered.passage;
+
+    const double rate = sampleRate;
+    const auto& p = timbreProfile (profileIndex);
+    const float shaped = 1.0f - (1.0f - d) * (1.0f - d);
+    GlidingBiquad::Coefficients stages[timbreStageCount];
+    int count = 0;
+    designTimbreStages (p, shaped, sampleRate,
+                        [&] (TimbreStage, const GlidingBiquad::Coefficients& c) { stages[count++] = c; });
+    const double outputGain = gainOfDecibels (static_cast<double> (shaped * p.outputGainDb));
+    const auto passage = [&] (double hz)
+    {
+        const std::complex<double> z = std::polar (1.0, -2.0 * M_PI * hz / rate);
+        double gain = outputGain;
+        for (int k = 0; k < count; ++k)
+        {
+            const auto& c = stages[k];
+            const auto b0 = static_cast<double> (c.b0), b1 = static_cast<double> (c.b1), b2 = static_cast<double> (c.b2);
+            const auto a1 = static_cast<double> (c.a1), a2 = static_cast<double> (c.a2);
+            gain *= std::abs ((b0 + z * (b1 + z * b2)) / (1.0 + z * (a1 + z * a2)));
+        }
+        return gain;
+    };
+    // The largest passage over a band, at noisePassagePoints frequencies spaced evenly in pitch.
+    const auto largest = [&] (double low, double high, auto&& weight)
+    {
+        double most = 0.0;
+        for (int i = 0; i < noisePassagePoints; ++i)
+        {
+            const double hz = low * std::pow (high / low, i / (noisePassagePoints - 1.0));
+            most = std::max (most, passage (hz) * weight (hz));
+        }
+        return most;
+    };
+    // The rumble: noise through a two-pole low-pass (quality 1) at its corner.
+    const double rumbleCorner = static_cast<double> (rumbleCoefficientPerSecond) / (2.0 * M_PI);
+    const auto rumbleShape = [rumbleCorner] (double hz)
+    {
+        const double x = hz / rumbleCorner;
+        return 1.0 / std::sqrt ((1.0 - x * x) * (1.0 - x * x) + x * x);
+    };
+    // The clicks: the resonators' band, from the lowest a click is spread to up to their tuning.
+    const double tuning = std::min (
+        2.0, static_cast<double> ((resonatorTuningHz / sampleRate)
+                                  * (resonatorWarpBase - resonatorWarpSlope * resonatorTuningHz / sampleRate)));
+    const auto hzOfCoefficient = [rate] (double f) { return rate / M_PI * std::asin (std::clamp (0.5 * f, 0.0, 1.0)); };
+    const double highestClick = std::min (hzOfCoefficient (tuning), highestStageShare * rate);
+    const double lowestClick = std::min (hzOfCoefficient ((1.0 - resonatorSpread) * tuning), highestClick);
+    remembered = { profileIndex,
+                   d,
+                   sampleRate,
+                   { largest (lowestRumbleHz, highestRumbleHz, rumbleShape),
+                     largest (lowestClick, highestClick, [] (double) { return 1.0; }) } };
+    return remembered.passage;
+}
+
 double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
 {
     // An input no louder than the floor leaves nothing above it: the noise and crackle follow the input's level.
@@ -774,19 +832,30 @@ double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
     const double level = static_cast<double> (vinylNoiseLevel (unitValue (storedValue (5))));
     if (! (level > static_cast<double> (crackleFloor)))
         return timbreRingSeconds;
+    const double floor = gainOfDecibels (floorDb);
+    const auto passage = noisePassage();
+    // What comes out of the clicks, that follow the crackle's level, and of the rumble, that follows the amplitude.
+    const double clicks = clickShare * passage.clicks * level;
+    const double rumble = rumbleShare * std::max (passage.rumble, passage.clicks) * crackleAmplitudeShare * level;
+    // Below the floor all the while the crackle holds: only the filters ring.
+    if (clicks <= floor && rumble <= floor)
+        return timbreRingSeconds;
     const double decayRate = std::exp (static_cast<double> (logOfCrackleDecayRate));
-    const double flushSeconds = std::log (level / static_cast<double> (crackleFloor)) / decayRate;
+    const double levelSeconds = std::max (0.0, std::log (clicks / floor) / decayRate);
+    const double followed = std::max (0.0, std::log (rumble / floor) / -std::log (1.0 - crackleFollowPerClick));
+    const double followSeconds = followed * meanClickSeconds
+                                 * (1.0
+                                    + clickSpreadsCovered * clickIntervalSpread / std::sqrt (std::max (1.0, followed)));
+    const double heardSeconds = std::max (levelSeconds, followSeconds);
     // Without the Vinyl Distortion the vinyl stage runs only while the crackle has a level: once the decay has
     // flushed it, the rumble and the clicks stop with the stage, whatever the amplitude had still to follow,
     // and only the filters ring on.
     if (! (unitValue (storedValue (4)) > 0.0f))
-        return static_cast<double> (crackleHoldSeconds) + flushSeconds + timbreRingSeconds;
-    // The stage runs on for the distortion: the crackle is heard until the decay has flushed its level at the
-    // floor, or its amplitude has followed it down, whichever comes later.
-    const double floor = gainOfDecibels (floorDb);
-    const double clicks = std::max (0.0, std::log (crackleAmplitudeShare * level / floor)
-                                             / -std::log (1.0 - crackleFollowPerClick));
-    const double clickSeconds = clicks * meanClickSeconds
-                                * (1.0 + clickSpreadsCovered * clickIntervalSpread / std::sqrt (std::max (1.0, clicks)));
-    return static_cast<double> (crackleHoldSeconds) + std::max (flushSeconds, clickSeconds) + rumbleRingSeconds;
+    {
+        const double flushSeconds = std::log (level / static_cast<double> (crackleFloor)) / decayRate;
+        return static_cast<double> (crackleHoldSeconds) + std::min (flushSeconds, heardSeconds) + timbreRingSeconds;
+    }
+    // The stage runs on for the distortion: the crackle is heard until its level has decayed below the floor and its
+    // amplitude has followed it down.
+    return static_cast<double> (crackleHoldSeconds) + heardSeconds + rumbleRingSeconds;
 }

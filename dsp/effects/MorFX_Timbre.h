@@ -3,6 +3,7 @@
 #include "dsp/effects/GlidingBiquad.h"
 #include "dsp/effects/MorFX.h"
 #include "dsp/effects/StereoLanes.h"
+#include "dsp/effects/TimbreStages.h"
 #include "platform/UnforkedPages.h"
 
 #include <cstdint>
@@ -100,6 +101,14 @@ private:
     };
 
     // Designs the profile for `designDepth` (the Depth value by default).
+    // How much of the vinyl noise the stored profile passes at most (its stages, the colour low-pass and its output
+    // gain), in the band of the rumble and in that of the clicks.
+    struct NoisePassage
+    {
+        double rumble, clicks;
+    };
+    NoisePassage noisePassage() const noexcept;
+
     void designProfile (FilterMove move) noexcept { designProfile (move, depth); }
     void designProfile (FilterMove move, float designDepth) noexcept;
     void followDepth() noexcept;
@@ -145,6 +154,8 @@ private:
     // The profile filters in the order applyProfileFilters runs them.
     static constexpr int profileStages = 8;
     static StereoBiquad MorFX_Timbre::*const profileChain[profileStages];
+    // The filter of each of the stages a profile designs (TimbreStage order).
+    static StereoBiquad MorFX_Timbre::*const stageFilters[timbreStageCount];
 
     // Vinyl distortion (with its target and working amount above): a state-variable filter shared by both
     // channels, whose band-passed and high-passed parts are rectified.

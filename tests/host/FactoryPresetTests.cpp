@@ -35,7 +35,12 @@ constexpr float kLongReverbTime = 0.95f; // "Reverb Time" above this rings long
 constexpr double kSilentWithin = 12.0; // s from -90 dBFS to exact silence: the effects' own tail allowances
 // The tail told to the host is at most this share of the chord's decay to -90 dBFS, plus the step it is told in.
 constexpr double kToldOverShare = 1.5, kToldStep = 0.5;
-constexpr float kLongSustainLength = 0.55f; // "Sustain Length" above this: the lowest keys' release rings long
+// The told tail covers the release of every key from C1 up: the chord it is held against adds C1 below the loud
+// chord, where a release that follows the key rings longest.
+constexpr int kLowestToldKey = 36;
+constexpr double kToldChordHold = 3.0; // s
+constexpr double kQuietLevel = 3.1622777e-5; // -90 dBFS
+constexpr float kLongSustainLength = 0.55f; // "Sustain Length" above this: a long release
 constexpr double kLeastDistance = 3.0; // dB, in some band, the width or the attack
 
 juce::String textOf (std::string_view text)
@@ -86,17 +91,69 @@ double quietWithin (const FactoryPreset& preset)
     return longReverb ? kLongReverbQuietWithin : kQuietWithin;
 }
 
-// Why the tail told for a preset may run on more than kToldOverShare of its chord's decay, or nothing: the
-// release is told for every key from C1 up, and with a long release C1 rings well past the chord, which starts
-// at G1; the Tinctor's crackle is told at its own level, before the profile's filters and gain take most of it
-// from the sound, and its clicks come at random times, so that one bounce's crackle ends sooner than another's.
+// Why the tail told for a preset may run on more than kToldOverShare of the longest decay measured, or nothing. A
+// long release into the spring reverb: the chord down to C1 fades no later than the chord from G1 (Slow Swell 8.8 s
+// against 8.9 s), yet the release, told from the loudest note, and the reverb's ring on each level of it are told
+// as about twice that (19 s). The Tinctor's crackle: it is told as the loudest that comes out of the section over
+// seeds and rates, and its clicks come at random times, so that one bounce's crackle ends sooner than another's; in
+// a preset without the Vinyl Distortion, or with a lightly distorted crackle into a narrow profile, the measured
+// bounces end well within the tail told (Transistor Radio 0.5 s against 2.5 s).
 std::string_view looseToldTail (const FactoryPreset& preset)
 {
     if (settingOf (preset, "Sustain Length") > kLongSustainLength)
-        return "a long release told for C1";
+        return "a long release into the spring reverb";
     if (settingOf (preset, "Tinctor") > 0.5f && settingOf (preset, "Tinctor Vinyl Noise") > 0.0f)
         return "the Tinctor's crackle";
     return {};
+}
+
+// The last sample of a render above `threshold` in either channel, or -1.
+int lastAudibleSample (const StereoRender& r, float threshold)
+{
+    for (int i = r.size() - 1; i >= 0; --i)
+        if (std::abs (r.left[(size_t) i]) > threshold || std::abs (r.right[(size_t) i]) > threshold)
+            return i;
+    return -1;
+}
+
+// Renders until the instance has been exactly silent for a second, for at most `limitSeconds`.
+void renderUntilSilent (SoundingInstance& p, double limitSeconds)
+{
+    for (double rendered = 0.0; rendered < limitSeconds; rendered += 1.0)
+    {
+        const auto second = p.render (1.0);
+        if (lastAudibleSample (second, 0.0f) < 0)
+            return;
+    }
+}
+
+// Seconds from the release of the loud chord with C1 added below it (velocity 127, mod wheel at full, held
+// kToldChordHold), until the last sample above -90 dBFS, rendered until a second of exact silence (at most
+// `limitSeconds` after the release). The instance starts silent, its random draws (the Tinctor's crackle) where
+// the renders before left them: another bounce than the portrait's.
+double decayOfToldChord (SoundingInstance& p, double limitSeconds)
+{
+    std::vector<TimedEvent> on { { 0, juce::MidiMessage::controllerEvent (1, 1, 127) },
+                                 { 0, noteOn (kLowestToldKey, 127) } };
+    std::vector<TimedEvent> off { { 0, noteOff (kLowestToldKey) } };
+    for (const int note : threeOctaveChord)
+    {
+        on.push_back ({ 0, noteOn (note, 127) });
+        off.push_back ({ 0, noteOff (note) });
+    }
+    p.render (kToldChordHold, on);
+    const StereoRender tail = p.render (1.0, off);
+    int lastQuiet = lastAudibleSample (tail, (float) kQuietLevel);
+    for (double rendered = 1.0; rendered < limitSeconds; rendered += 1.0)
+    {
+        const auto second = p.render (1.0);
+        const int last = lastAudibleSample (second, 0.0f);
+        if (last < 0)
+            break;
+        if (const int quiet = lastAudibleSample (second, (float) kQuietLevel); quiet >= 0)
+            lastQuiet = p.samples (rendered) + quiet;
+    }
+    return (lastQuiet + 1) / p.sampleRate();
 }
 
 // A program switch changes the model and the effects through the instrument's ticks and may load other
@@ -210,6 +267,18 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
         portraits.push_back (portraitOfPreset (preset, PortraitScope::soundAndHeldPeaks));
     }
 
+    // The decay of the chord that reaches down to the lowest key the tail is told for, each preset in turn once
+    // every portrait is taken (what it plays does not reach them).
+    std::vector<double> toldChordDecays;
+    for (int i = 0; i < (int) presets.size(); ++i)
+    {
+        p->selectProgram (i);
+        waitUntilSettled (p);
+        const double limit = quietWithin (presets[(size_t) i]) + kSilentWithin;
+        renderUntilSilent (p, limit);
+        toldChordDecays.push_back (decayOfToldChord (p, limit));
+    }
+
     for (size_t i = 0; i < presets.size(); ++i)
     {
         const auto& portrait = portraits[i];
@@ -235,11 +304,13 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
         EXPECT_TRUE (portrait.tailEnded) << "the tail never goes silent";
         EXPECT_LE (portrait.secondsToSilence - portrait.secondsToQuiet, kSilentWithin)
             << "the tail lingers below hearing";
-        // A host that trusts the tail it is told keeps every sound of a bounce above -90 dBFS.
-        EXPECT_GE (reportedTails[i], portrait.secondsToQuiet) << "the tail told to the host cuts the sound";
-        // Nor does it keep a bounce processing silence for long after the sound.
+        // A host that trusts the tail it is told keeps every sound of a bounce above -90 dBFS, down to the lowest
+        // key it is told for; nor does it keep a bounce processing silence for long after the longest of them.
+        const double longestDecay = std::max (portrait.secondsToQuiet, toldChordDecays[i]);
+        std::cout << name << ": with C1 quiet after " << toldChordDecays[i] << " s" << std::endl;
+        EXPECT_GE (reportedTails[i], longestDecay) << "the tail told to the host cuts the sound";
         if (looseToldTail (presets[i]).empty())
-            EXPECT_LE (reportedTails[i], kToldOverShare * portrait.secondsToQuiet + kToldStep)
+            EXPECT_LE (reportedTails[i], kToldOverShare * longestDecay + kToldStep)
                 << "the tail told to the host runs on long after the sound";
         else
             std::cout << name << ": the tail told may run on long: " << looseToldTail (presets[i]) << std::endl;

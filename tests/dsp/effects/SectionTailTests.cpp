@@ -62,6 +62,8 @@ const Section reverb { EffectId::springReverb,
                        "Spring Reverb",
                        { { 0, 0.3f }, { 1, 0.6f }, { 2, 0.25f }, { 3, 0.0f }, { 4, 0.0f }, { 5, 0.3f } } };
 
+constexpr std::uint32_t tailRandomSeed = 0x5EED;
+
 struct TailCase
 {
     const char* what;
@@ -69,7 +71,15 @@ struct TailCase
     std::vector<Setting> rows;
     float rate = 44100.0f;
     float bpm = measureBpm;
+    // The Tinctor's crackle and noise draw random numbers: each case hears the same draws in every run.
+    std::uint32_t seed = tailRandomSeed;
 };
+
+// The Tinctor's Timbre value that picks a profile.
+float tinctorProfile (int index)
+{
+    return ((float) index + 0.5f) / 31.9f;
+}
 
 std::unique_ptr<MorFX> sectionEffect (const TailCase& c)
 {
@@ -137,6 +147,45 @@ const std::vector<TailCase>& tailCases()
         { "tinctor with a profile, flutter and noise", tinctor, { { 2, 0.5f }, { 4, 1.0f }, { 5, 1.0f }, { 6, 1.0f } } },
         { "tinctor with a little noise", tinctor, { { 2, 0.9f }, { 5, 0.2f } } },
         { "tinctor with the last profile, monofied", tinctor, { { 2, 1.0f }, { 4, 0.5f }, { 7, 1.0f } } },
+        // The profile's filters and gain take their share of the noise: the presets' settings and the ends of the
+        // noise, at other seeds and rates.
+        { "tinctor Studio Old at 0.8, a little noise and distortion (Worn Tape Strings)",
+          tinctor,
+          { { 2, tinctorProfile (29) }, { 3, 0.8f }, { 4, 0.1f }, { 5, 0.15f }, { 6, 0.4f } } },
+        { "tinctor Worn Tape Strings, 96 kHz, another seed",
+          tinctor,
+          { { 2, tinctorProfile (29) }, { 3, 0.8f }, { 4, 0.1f }, { 5, 0.15f }, { 6, 0.4f } },
+          96000.0f,
+          measureBpm,
+          0x2467 },
+        { "tinctor Gramophone 2, monofied (Dusty Gramophone), 48 kHz",
+          tinctor,
+          { { 2, tinctorProfile (11) }, { 4, 0.15f }, { 5, 0.3f }, { 6, 0.2f }, { 7, 0.8f } },
+          48000.0f },
+        { "tinctor Dusty Gramophone, 96 kHz, another seed",
+          tinctor,
+          { { 2, tinctorProfile (11) }, { 4, 0.15f }, { 5, 0.3f }, { 6, 0.2f }, { 7, 0.8f } },
+          96000.0f,
+          measureBpm,
+          0x1A2B },
+        { "tinctor Radio Transistor 1, no distortion, monofied (Transistor Radio)",
+          tinctor,
+          { { 2, tinctorProfile (20) }, { 5, 0.2f }, { 7, 1.0f } } },
+        { "tinctor Transistor Radio, 96 kHz, another seed",
+          tinctor,
+          { { 2, tinctorProfile (20) }, { 5, 0.2f }, { 7, 1.0f } },
+          96000.0f,
+          measureBpm,
+          0x3C4D },
+        { "tinctor Amp Bass 1 at 0.6, full noise, no distortion",
+          tinctor,
+          { { 2, tinctorProfile (1) }, { 3, 0.6f }, { 5, 1.0f } } },
+        { "tinctor Megaphone 2, half noise and distortion, 96 kHz",
+          tinctor,
+          { { 2, tinctorProfile (17) }, { 4, 0.5f }, { 5, 0.5f } },
+          96000.0f,
+          measureBpm,
+          0x5E5E },
         { "eq at the patch's settings", eq, {} },
         { "eq every band raised", eq, { { 8, 1.0f }, { 2, 1.0f }, { 5, 1.0f }, { 9, 1.0f } } },
         { "eq narrowest, lowest bands at full gain",
@@ -179,14 +228,11 @@ const std::vector<TailCase>& tailCases()
 }
 } // namespace
 
-constexpr std::uint32_t tailRandomSeed = 0x5EED;
-
 TEST (SectionTail, CoversTheMeasuredDecayToMinus90DbAndNotMuchMore)
 {
     for (const auto& c : tailCases())
     {
-        // The Tinctor's crackle and noise draw random numbers: each case hears the same draws in every run.
-        seedRandom (tailRandomSeed);
+        seedRandom (c.seed);
         auto effect = sectionEffect (c);
         const double reported = effect->tailSeconds (c.bpm, floorDb);
         ASSERT_TRUE (std::isfinite (reported)) << c.what;
