@@ -100,9 +100,12 @@ void MorrowDSP::prepareToPlay (double newSampleRate, int maximumBlockSize)
     // The engine hears the host's tempo with the first block, whatever it is.
     hostTransport.restart();
 
-    // Each engine closes its render gate before the mix buses are sized anew. No block renders during
-    // preparation, whichever thread the host rendered on before. The engine chosen last sounds from the first
-    // block; nothing is held yet.
+    // The engine chosen last sounds from the first block. One chosen while no block ran (before the first
+    // preparation, or while the host had the instance suspended) had no block to hand it over, and holds the values
+    // it had when another engine was chosen: it is given every value now, as a hand-over would, before its
+    // preparation settles them. Each engine closes its render gate before the mix buses are sized anew. No block
+    // renders during preparation, whichever thread the host rendered on before; nothing is held yet.
+    engineTakingOver();
     for (int slot = 0; slot < kEngineSlots; ++slot)
     {
         getEngine (slot).prepareToPlay ((float) newSampleRate, maximumBlockSize);

@@ -128,7 +128,9 @@ TEST_P (AutomationTiming, LevelStandsAtItsNewValueWithin20msWithoutAClick)
         for (const auto& [x, r] : { std::pair (moved.left.data(), reference.left.data()),
                                     std::pair (moved.right.data(), reference.right.data()) })
         {
-            const double gain = (double) value * value;
+            // against the reference, which plays at the Level of a new instance (the first preset's)
+            const double ratio = (double) value / freshInstanceValue (levelRow);
+            const double gain = ratio * ratio;
             const int length = moved.size() - settled;
             if (value > 0.0f)
                 EXPECT_NEAR (decibels (rmsOf (x + settled, length)) - decibels (rmsOf (r + settled, length)),

@@ -88,4 +88,11 @@ float valueAfterPatchLoad (int index, float value)
     const int n = expectedParameters[(size_t) index].numSteps - 1;
     return (float) std::min (n, (int) (((float) n + 0.9f) * value)) / (float) n;
 }
+
+float freshInstanceValue (int index)
+{
+    if (index == instrumentParameterCount - 1)
+        return firstPresetLevel;
+    return valueAfterPatchLoad (index, expectedParameters[(size_t) index].defaultValue);
+}
 } // namespace vantor::test

@@ -21,4 +21,9 @@ extern const std::array<ExpectedParameter, instrumentParameterCount> expectedPar
 // formant and delay-time rows are put on their steps, every other row keeps the value. A new instance
 // loads the first factory preset, so it holds its defaults this way.
 float valueAfterPatchLoad (int index, float value);
+
+// What a new instance holds: the first factory preset, the instrument's default sound, which is every default but
+// for the Level (it plays a little under the model patch's own), as its load leaves it.
+inline constexpr float firstPresetLevel = 0.975f;
+float freshInstanceValue (int index);
 } // namespace vantor::test

@@ -201,11 +201,14 @@ TEST_P (FactoryPresetList, ProgramsAreTheFactorySetAndANewInstancePlaysTheFirst)
     }
     EXPECT_EQ (plugin->currentProgramName(), plugin->programName (0));
 
-    // The first preset is the instrument's default sound: a new instance holds every default (as a load
-    // leaves it).
+    // The first preset is the instrument's default sound: a new instance holds its values, every default but
+    // the Level it sets.
+    const auto first = valuesOf (presets[0]);
     for (int i = 0; i < instrumentParameterCount; ++i)
-        EXPECT_FLOAT_EQ (plugin->parameterValue (i), valueAfterPatchLoad (i, expectedParameters[(size_t) i].defaultValue))
-            << expectedParameters[(size_t) i].name;
+    {
+        EXPECT_FLOAT_EQ (plugin->parameterValue (i), first[(size_t) i]) << expectedParameters[(size_t) i].name;
+        EXPECT_FLOAT_EQ (freshInstanceValue (i), first[(size_t) i]) << expectedParameters[(size_t) i].name;
+    }
 }
 
 VANTOR_INSTANTIATE_FOR_BUILT_FORMATS (FactoryPresetList);

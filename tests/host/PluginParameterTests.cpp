@@ -22,11 +22,10 @@ TEST_P (BuiltPluginParameterTest, OwnParametersMatchTheInstrumentTable)
         SCOPED_TRACE (juce::String (i) + " " + expected.name);
 
         EXPECT_EQ (actual.name, expected.name);
-        // VST2 has no default in its interface: a fresh instance holds the defaults, as the load of the
-        // first factory preset leaves them (VST3 reports the defaults themselves).
-        EXPECT_FLOAT_EQ (actual.defaultValue, GetParam() == BuiltFormat::vst2
-                                                  ? valueAfterPatchLoad (i, expected.defaultValue)
-                                                  : expected.defaultValue);
+        // VST2 has no default in its interface: what the host takes for one is what a fresh instance holds,
+        // the first factory preset (VST3 reports the defaults themselves).
+        EXPECT_FLOAT_EQ (actual.defaultValue,
+                         GetParam() == BuiltFormat::vst2 ? freshInstanceValue (i) : expected.defaultValue);
 
         if (GetParam() == BuiltFormat::vst3)
         {

@@ -134,7 +134,7 @@ TEST (PluginFactory, GoldenStateChunkOfAFreshInstance)
         0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.5f,  1.0f, 1.0f, 0.5f, 0.5f, 0.0f,         1.0f, 1.0f, 0.0f, 0.1f,
         0.5f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f,  0.5f, 0.0f, 0.5f, 0.5f, 0.5f,         0.5f, 0.0f, 0.0f, 1.0f,
         0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f,  0.5f, 0.5f, 0.5f, 0.0f, 9.0f / 19.0f, 0.5f, 0.5f, 0.9f, 0.5f,
-        0.5f, 0.1f, 0.0f, 0.3f, 0.6f, 0.25f, 0.0f, 0.0f, 0.3f, 0.5f, 0.975f,
+        0.5f, 0.1f, 0.0f, 0.3f, 0.6f, 0.25f, 0.0f, 0.0f, 0.3f, 0.5f, 1.0f,
     };
 
     juce::MemoryOutputStream expected;

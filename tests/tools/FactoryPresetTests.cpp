@@ -124,9 +124,15 @@ TEST (FactoryPresetSet, TheFirstIsTheDefaultSoundAndEveryOtherDiffersFromIt)
 {
     const auto presets = factoryPresets();
 
-    // A fresh instance's own state, once loaded back (a load puts the stepped rows on their steps).
+    // A fresh instance's own state with the Level the first preset plays at (a little under the model patch's
+    // own), once loaded back (a load puts the stepped rows on their steps).
     juce::MemoryBlock defaults;
     auto instance = FactoryPresetWriter::freshInstance();
+    const auto level = settingOf (presets[0], "Level");
+    ASSERT_TRUE (level.has_value()) << "the default sound sets its Level";
+    for (auto* parameter : instance->getParameters())
+        if (parameter->getName (64) == "Level")
+            parameter->setValueNotifyingHost (*level);
     instance->getStateInformation (defaults);
     instance->setStateInformation (defaults.getData(), (int) defaults.getSize());
     instance->getStateInformation (defaults);
