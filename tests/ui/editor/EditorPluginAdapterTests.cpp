@@ -471,10 +471,17 @@ TEST_F (EditorBinding, AudioPassesAndEditorWritesRunTogether)
         });
     stop = true;
     audioThread.join();
-    messagePass();
+
+    // The host's last value reaches the element through the queue and the message loop, however busy the machine.
+    const float formant = parameter (kFormantRow).getValue();
+    pumpMessagesUntil (
+        [&]
+        {
+            messagePass();
+            return (float) other->getValue() == formant;
+        });
 
     EXPECT_TRUE (arrived);
     EXPECT_FLOAT_EQ ((float) knob->getValue(), 0.42f);
-    const float formant = parameter (kFormantRow).getValue();
     EXPECT_FLOAT_EQ ((float) other->getValue(), formant) << "the element ends on the host's last value";
 }
