@@ -214,25 +214,37 @@ void PluginWrapperElement::reportedChange (int index, float value, bool inGestur
             return;
     }
 
-    // The calling thread may be the audio side: the post never waits, and a full queue drops the update.
-    tryPostToUIThread (
-        [this, value, inGesture]
+    // The calling thread may be the audio side: the post never waits. A call already queued shows the newest
+    // report when it runs; a queue with no room leaves the next report to try again.
+    reported.store ((std::uint64_t) std::bit_cast<std::uint32_t> (value) | (inGesture ? inGestureBit : 0),
+                    std::memory_order_release);
+    if (reportQueued.exchange (true, std::memory_order_acq_rel))
+        return;
+    const bool queued = tryPostToUIThread (
+        [this]
         {
             const auto keep = keepAlive();
-            if (! inGesture)
+            // Cleared before the report is read: a report made after this point queues a call of its own, and one
+            // made before it is seen here (the exchange takes the mark the reporter set after storing it).
+            reportQueued.exchange (false, std::memory_order_acq_rel);
+            const auto newest = reported.load (std::memory_order_acquire);
+            const float shown = std::bit_cast<float> ((std::uint32_t) (newest & 0xffffffffu));
+            if ((newest & inGestureBit) == 0)
             {
-                cachedValue = value;
+                cachedValue = shown;
                 cachedText.reset();
                 notifyListeners (&ElementListener::elementChanged);
                 return;
             }
-            if (differs (value, cachedValue))
+            if (differs (shown, cachedValue))
             {
-                cachedValue = value;
+                cachedValue = shown;
                 notifyListeners (&ElementListener::valueChanged);
             }
             refreshText();
         });
+    if (! queued)
+        reportQueued.store (false, std::memory_order_release);
 }
 
 void PluginWrapperElement::processorChangedOnMessageThread (PluginWrapper*)

@@ -112,5 +112,11 @@ private:
     // Whether the host has heard the begin of the gesture held now (it does at its first change).
     bool gestureAnnounced = false;
     std::atomic<std::uint64_t> pending { 0 };
+    // The newest change reported from outside (bits 0-31 the float, bit 32 in a gesture), and whether a call that
+    // will show it is queued for the message thread: reports coalesce, so that a flood of automation while the
+    // message thread is busy queues one call per element and the last value is never dropped for want of room.
+    static constexpr std::uint64_t inGestureBit = std::uint64_t (1) << 32;
+    std::atomic<std::uint64_t> reported { 0 };
+    std::atomic<bool> reportQueued { false };
     std::optional<juce::String> cachedText;
 };
