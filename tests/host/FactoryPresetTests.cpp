@@ -93,11 +93,11 @@ double quietWithin (const FactoryPreset& preset)
 }
 
 // Why the tail told for a preset may run on more than kToldOverShare of the longest decay measured, or nothing. The
-// Tinctor's crackle: it is told as the loudest that comes out of the section over profiles, seeds and rates, and its
-// clicks come at random times and strengths, so that one bounce's crackle ends well before another's. Sixteen
-// bounces of the chord with C1, each released at another point of the crackle: Transistor Radio (no Vinyl
-// Distortion: the stage stops 1.9 s after its input goes quiet) fell quiet within 0.46 s of the release against
-// 2.5 s told, Dusty Gramophone within 0.9 to 1.4 s (C1 alone up to 2 s) against 3 s told.
+// Tinctor's crackle: its clicks come at random times and strengths, so that where the crackle ends varies widely
+// from one bounce to the next, and the tail told covers the latest. Over 200 seeds, the section alone at Transistor
+// Radio's settings rang on above -80 dB for 0.5 s after its input ended in half of them and for up to 1.6 s (its law:
+// 2.0 s), and at Dusty Gramophone's above -76 dB for 0.7 s in half of them, up to 1.9 s (its law: 3.5 s); the one
+// bounce played here falls quiet 0.44 s after the release in Transistor Radio, against 2.5 s told.
 std::string_view looseToldTail (const FactoryPreset& preset)
 {
     if (settingOf (preset, "Tinctor") > 0.5f && settingOf (preset, "Tinctor Vinyl Noise") > 0.0f)
