@@ -35,12 +35,13 @@ constexpr float kLongReverbTime = 0.95f; // "Reverb Time" above this rings long
 constexpr double kSilentWithin = 12.0; // s from -90 dBFS to exact silence: the effects' own tail allowances
 // The tail told to the host is at most this share of the chord's decay to -90 dBFS, plus the step it is told in.
 constexpr double kToldOverShare = 1.5, kToldStep = 0.5;
-// The told tail covers the release of every key from C1 up: the chord it is held against adds C1 below the loud
-// chord, where a release that follows the key rings longest.
+// The told tail covers the release of every key from C1 up, where a release that follows the key rings longest: it
+// is held against the loud chord with C1 added below it and against C1 alone, since a preset that plays the chord
+// with fewer voices than it asks for takes some of them from its notes (Slow Swell's C1 rings for 15 s alone, and
+// for 9 s in the chord).
 constexpr int kLowestToldKey = 36;
 constexpr double kToldChordHold = 3.0; // s
 constexpr double kQuietLevel = 3.1622777e-5; // -90 dBFS
-constexpr float kLongSustainLength = 0.55f; // "Sustain Length" above this: a long release
 constexpr double kLeastDistance = 3.0; // dB, in some band, the width or the attack
 
 juce::String textOf (std::string_view text)
@@ -91,17 +92,14 @@ double quietWithin (const FactoryPreset& preset)
     return longReverb ? kLongReverbQuietWithin : kQuietWithin;
 }
 
-// Why the tail told for a preset may run on more than kToldOverShare of the longest decay measured, or nothing. A
-// long release into the spring reverb: the chord down to C1 fades no later than the chord from G1 (Slow Swell 8.8 s
-// against 8.9 s), yet the release, told from the loudest note, and the reverb's ring on each level of it are told
-// as about twice that (19 s). The Tinctor's crackle: it is told as the loudest that comes out of the section over
-// seeds and rates, and its clicks come at random times, so that one bounce's crackle ends sooner than another's; in
-// a preset without the Vinyl Distortion, or with a lightly distorted crackle into a narrow profile, the measured
-// bounces end well within the tail told (Transistor Radio 0.5 s against 2.5 s).
+// Why the tail told for a preset may run on more than kToldOverShare of the longest decay measured, or nothing. The
+// Tinctor's crackle: its clicks come at random times and strengths, so that where the crackle ends varies widely
+// from one bounce to the next, and the tail told covers the latest. Over 200 seeds, the section alone at Transistor
+// Radio's settings rang on above -80 dB for 0.5 s after its input ended in half of them and for up to 1.6 s (its law:
+// 2.0 s), and at Dusty Gramophone's above -76 dB for 0.7 s in half of them, up to 1.9 s (its law: 3.5 s); the one
+// bounce played here falls quiet 0.44 s after the release in Transistor Radio, against 2.5 s told.
 std::string_view looseToldTail (const FactoryPreset& preset)
 {
-    if (settingOf (preset, "Sustain Length") > kLongSustainLength)
-        return "a long release into the spring reverb";
     if (settingOf (preset, "Tinctor") > 0.5f && settingOf (preset, "Tinctor Vinyl Noise") > 0.0f)
         return "the Tinctor's crackle";
     return {};
@@ -127,16 +125,15 @@ void renderUntilSilent (SoundingInstance& p, double limitSeconds)
     }
 }
 
-// Seconds from the release of the loud chord with C1 added below it (velocity 127, mod wheel at full, held
-// kToldChordHold), until the last sample above -90 dBFS, rendered until a second of exact silence (at most
-// `limitSeconds` after the release). The instance starts silent, its random draws (the Tinctor's crackle) where
-// the renders before left them: another bounce than the portrait's.
-double decayOfToldChord (SoundingInstance& p, double limitSeconds)
+// Seconds from the release of `notes` (velocity 127, mod wheel at full, held kToldChordHold), until the last sample
+// above -90 dBFS, rendered until a second of exact silence (at most `limitSeconds` after the release). The instance
+// starts silent, its random draws (the Tinctor's crackle) where the renders before left them: another bounce than
+// the portrait's.
+double decayOfToldNotes (SoundingInstance& p, const std::vector<int>& notes, double limitSeconds)
 {
-    std::vector<TimedEvent> on { { 0, juce::MidiMessage::controllerEvent (1, 1, 127) },
-                                 { 0, noteOn (kLowestToldKey, 127) } };
-    std::vector<TimedEvent> off { { 0, noteOff (kLowestToldKey) } };
-    for (const int note : threeOctaveChord)
+    std::vector<TimedEvent> on { { 0, juce::MidiMessage::controllerEvent (1, 1, 127) } };
+    std::vector<TimedEvent> off;
+    for (const int note : notes)
     {
         on.push_back ({ 0, noteOn (note, 127) });
         off.push_back ({ 0, noteOff (note) });
@@ -270,16 +267,20 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
         portraits.push_back (portraitOfPreset (preset, PortraitScope::soundAndHeldPeaks));
     }
 
-    // The decay of the chord that reaches down to the lowest key the tail is told for, each preset in turn once
-    // every portrait is taken (what it plays does not reach them).
-    std::vector<double> toldChordDecays;
+    // The decays of the chord that reaches down to the lowest key the tail is told for and of that key alone, each
+    // preset in turn once every portrait is taken (what it plays does not reach them).
+    std::vector<int> toldChord { kLowestToldKey };
+    toldChord.insert (toldChord.end(), threeOctaveChord.begin(), threeOctaveChord.end());
+    std::vector<double> toldChordDecays, lowestKeyDecays;
     for (int i = 0; i < (int) presets.size(); ++i)
     {
         p->selectProgram (i);
         waitUntilSettled (p);
         const double limit = quietWithin (presets[(size_t) i]) + kSilentWithin;
         renderUntilSilent (p, limit);
-        toldChordDecays.push_back (decayOfToldChord (p, limit));
+        toldChordDecays.push_back (decayOfToldNotes (p, toldChord, limit));
+        renderUntilSilent (p, limit);
+        lowestKeyDecays.push_back (decayOfToldNotes (p, { kLowestToldKey }, limit));
     }
 
     for (size_t i = 0; i < presets.size(); ++i)
@@ -309,8 +310,9 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
             << "the tail lingers below hearing";
         // A host that trusts the tail it is told keeps every sound of a bounce above -90 dBFS, down to the lowest
         // key it is told for; nor does it keep a bounce processing silence for long after the longest of them.
-        const double longestDecay = std::max (portrait.secondsToQuiet, toldChordDecays[i]);
-        std::cout << name << ": with C1 quiet after " << toldChordDecays[i] << " s" << std::endl;
+        const double longestDecay = std::max ({ portrait.secondsToQuiet, toldChordDecays[i], lowestKeyDecays[i] });
+        std::cout << name << ": with C1 quiet after " << toldChordDecays[i] << " s, C1 alone after "
+                  << lowestKeyDecays[i] << " s" << std::endl;
         EXPECT_GE (reportedTails[i], longestDecay) << "the tail told to the host cuts the sound";
         if (looseToldTail (presets[i]).empty())
             EXPECT_LE (reportedTails[i], kToldOverShare * longestDecay + kToldStep)
