@@ -51,6 +51,12 @@ void addGuards (float* frame, int count) noexcept
     frame[1] = both[1];
 }
 
+// The parts below `index`, one bit each.
+std::uint64_t partsBelow (int index) noexcept
+{
+    return index >= 64 ? ~std::uint64_t { 0 } : index <= 0 ? 0 : (std::uint64_t { 1 } << index) - 1;
+}
+
 // The number of parts in `parts`, counted in place: the baseline x86-64 target has no population-count
 // instruction, and std::popcount would call the compiler's library, a module of its own, on the block's path.
 int countParts (std::uint64_t parts) noexcept
@@ -117,15 +123,13 @@ bool SubBlockMixer::runMayGrow (int inUse) const noexcept
     if (links.effectParts.currentWalkVersion() != walkVersionTaken || links.walk.shape() != walkShape
         || links.effectParts.effectKind.load() != effectParts
         || (effectParts & links.effectParts.holdsEffect.load()) != partsWithEffect
-        || (effectParts & links.effectParts.sendsOutput.load()) != (effectParts & ~(partsWithEffect | guardOnlyParts)))
+        || links.effectParts.sendsOutput.load() != sendingParts)
         return false;
-    const auto below = [] (int index)
-    { return index >= partCount ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << index) - 1; };
-    const std::uint64_t walked = walkElements & effectParts & below (inUse);
+    const std::uint64_t walked = walkElements & effectParts & partsBelow (inUse);
     // The voices' first phase would run no Effect part (the active list is sorted by part).
     const VoiceAllocator& allocator = links.allocator;
     if (const int count = allocator.activeCount(); count > 0)
-        if ((walked & below (allocator.slotAt (count - 1)->part)) != 0)
+        if ((walked & partsBelow (allocator.slotAt (count - 1)->part)) != 0)
             return false;
     // Every Effect part of the walk only adds the guard or runs an effect that sounds alike however cut.
     for (std::uint64_t due = walked & ~guardOnlyParts; due != 0; due &= due - 1)
@@ -164,7 +168,8 @@ void SubBlockMixer::startSubBlock (int n) noexcept
     const std::uint32_t walkVersion = links.effectParts.currentWalkVersion();
     effectParts = links.effectParts.effectKind.load();
     partsWithEffect = effectParts & links.effectParts.holdsEffect.load();
-    guardOnlyParts = effectParts & ~(partsWithEffect | links.effectParts.sendsOutput.load());
+    sendingParts = links.effectParts.sendsOutput.load();
+    guardOnlyParts = effectParts & ~(partsWithEffect | sendingParts);
     if (const std::uint64_t shape = links.walk.shape(); shape != walkShape)
     {
         rare_path::taken();
@@ -211,7 +216,7 @@ void SubBlockMixer::renderVoices (int inUse, int n, double position, bool& silen
         a += group - 1;
     }
     secondPhaseWalk = walk;
-    if (walk > 1 && (walkElements & effectParts & ((std::uint64_t { 1 } << std::min (walk, partCount - 1)) - 1)) != 0)
+    if ((walkElements & effectParts & partsBelow (walk)) != 0)
         runWalkedAmongVoices = true;
     runFrames += n;
 }

@@ -137,6 +137,8 @@ private:
     // Loaded from the walk mask for the current sub-block: the Effect parts, those of them that only add the
     // denormal guard in the walk (no insert effect, output mode 0), and those with an effect.
     std::uint64_t effectParts = 0, guardOnlyParts = 0, partsWithEffect = 0;
+    // The parts that send their output on, as loaded with the masks above.
+    std::uint64_t sendingParts = 0;
     // The parts the walk visits from part 1 on, and the walk's shape they were taken for.
     std::uint64_t walkElements = 0, walkShape = ~std::uint64_t { 0 };
     // The walk's copy of the Effect parts' settings and the walk version it was taken at (not valid until the
