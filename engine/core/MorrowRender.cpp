@@ -146,10 +146,9 @@ void Morrow::noteSilentBlock (int numSamples) noexcept
 
         // Events at the same offset apply in arrival order with no sub-block between them. Not a rare path:
         // the controllers a player moves (wheel, expression, bend) arrive here in most blocks. The mixer's run
-        // goes on past those that reach only the voices.
+        // goes on past those that reach only the voices (whether it may take the next sub-block is asked there).
         const TimedEventRing::Event event = ring.front();
-        if (mixer.runIsOpen()
-            && ! (reachesOnlyTheVoices (event) && mixer.runMayGrow (program.partsInUse.load (std::memory_order_relaxed))))
+        if (mixer.runIsOpen() && ! reachesOnlyTheVoices (event))
             closeRun (channels);
         ring.pop();
         notes.setStartsNow (true);
