@@ -48,6 +48,11 @@ public:
     // what an earlier `process` that returned true left, with at most the denormal offset added. Returns true
     // when the frames leave within that bound (the effect rendered them), false when they passed untouched.
     bool process (float* frames, int count, double position, bool* silent, bool inputBounded = false);
+    // Audio side, between blocks: whether the frames to come leave the same to the bit however they are cut into
+    // blocks, as long as the input keeps sounding and no setting or tempo arrives (so a caller may process a run of
+    // frames at once that it would otherwise hand over in pieces). False after a new rate or while anything waits
+    // to be taken; otherwise the effect's own answer (`holdsStill`).
+    bool soundsAlikeHoweverCut() const noexcept { return ! startSettled && ! anythingPending() && holdsStill(); }
 
     // The block-start steps below (`isPrepared` to `enterBlock`) an effect class fills in, as `BlockStep` bits:
     // a step whose name in `Effect` still names this class's own default does nothing an effect needs, and
@@ -125,6 +130,10 @@ protected:
     virtual bool enterBlock (int count, bool* silent);
     // The block passed untouched under the tail rule: detectors and envelopes forget what they heard.
     virtual void tailEnded (int count) { (void) count; }
+    // Whether `render` works frame by frame on the state it was left in, with nothing it does once a block (a
+    // glide aimed for the block's length, a value read at its start) able to change a bit of what it leaves, until a
+    // setting, the tempo or a silent input moves it. False (nothing promised) unless an effect knows better.
+    virtual bool holdsStill() const noexcept { return false; }
     // The effect's own processing of a block that passed the start. `inputSilent` and `blockSettles` say
     // whether the input of this block was silent and whether this is the first block after a rate (working
     // values take their targets at once rather than gliding).

@@ -56,6 +56,8 @@ protected:
     void prepare() override;
     void afterRate() override;
     void render (float* frames, int count, double position, bool* silent) override;
+    // At rest, a block runs the recursions frame by frame and aims nothing.
+    bool holdsStill() const noexcept override { return resting; }
     void applyParameter (int index) override;
 
 private:

@@ -37,6 +37,8 @@ protected:
         return k == 1 ? std::span<float> (flutter.right) : std::span<float> {};
     }
     void render (float* frames, int count, double position, bool* silent) override;
+    // While only the profile's filters act, a block runs them frame by frame and aims nothing.
+    bool holdsStill() const noexcept override { return filtersOnlyRest; }
     void applyParameter (int index) override;
 
 private:

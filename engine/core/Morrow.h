@@ -319,6 +319,12 @@ private:
     inline void renderSpan (float* const* channels, int channelOffset, int length, double position);
     bool renderSubBlock (float* const* channels, int n, double position, int offset);
     void finishSubBlock (int n, bool silent);
+    // The mixer's open run of sub-blocks (see SubBlockMixer) finished into the host's channels.
+    void closeRun (float* const* channels);
+    // Whether a timed event reaches nothing but the voices and what they read (the mod wheel, breath,
+    // expression, pressure and the bend, where neither the controller map nor the program type hands them to a
+    // part's parameters), so that the mixer's open run may go on past it.
+    bool reachesOnlyTheVoices (const TimedEventRing::Event& event) const noexcept;
     void applyTempo (double bpm, double beatsPerSample, double songPosition, double reference, int flags);
 
     // MIDI (MorrowMidi.cpp).
@@ -340,6 +346,9 @@ private:
     int preparedBlockSize = 0; // frames a chunk may hold (0: not prepared, nothing renders)
     // Frames rendered since the voices were last retired and their loudness estimated (see finishSubBlock).
     int framesSinceVoiceUpkeep = 0;
+    // Where the mixer's open run starts in the host's channels, and the song position there.
+    int runOffset = 0;
+    double runPosition = 0.0;
     bool rateSet = false; // structure writer: a rate was set (until then insert effects wait to be sized)
 
     // 3. Shared state

@@ -4,6 +4,7 @@
 
 #include "dsp/common/RarePath.h"
 #include "dsp/effects/MorFX.h"
+#include "engine/MidiMessageNames.h"
 #include "engine/MixBuses.h"
 #include "engine/ProgramType.h"
 #include "engine/core/GlobalLfoMode.h"
@@ -144,14 +145,18 @@ void Morrow::noteSilentBlock (int numSamples) noexcept
             break;
 
         // Events at the same offset apply in arrival order with no sub-block between them. Not a rare path:
-        // the controllers a player moves (wheel, expression, bend) arrive here in most blocks.
+        // the controllers a player moves (wheel, expression, bend) arrive here in most blocks. The mixer's run
+        // goes on past those that reach only the voices (whether it may take the next sub-block is asked there).
         const TimedEventRing::Event event = ring.front();
+        if (mixer.runIsOpen() && ! reachesOnlyTheVoices (event))
+            closeRun (channels);
         ring.pop();
         notes.setStartsNow (true);
         handleMidiEvent (event.bytes, event.length, false);
         notes.setStartsNow (false);
         next = ring.nextOffset();
     }
+    closeRun (channels);
     ring.rebase (n);
 }
 
@@ -170,6 +175,7 @@ void Morrow::noteSilentBlock (int numSamples) noexcept
             renderSubBlock (channels, gap, position + done * samplesBeat, channelOffset + done);
             done += gap;
         }
+        closeRun (channels);
         handleMidiEvent (bytes, 4, true);
         gap = arpeggiator.samplesToNextEvent (length - done, position + done * samplesBeat, bytes);
     }
@@ -202,19 +208,66 @@ bool Morrow::renderSubBlock (float* const* channels, int n, double position, int
     // Idle: nothing sounds and nothing will until the next MIDI event; the host's span is cleared.
     if (idle.load (std::memory_order_relaxed))
     {
+        closeRun (channels);
         mixer.writeIdle (channels, n, offset);
         return true;
     }
 
+    // The sub-block joins the mixer's open run where it may (the rest of its mixing then runs with the run's),
+    // or starts a run of its own.
+    const int inUse = program.partsInUse.load (std::memory_order_relaxed);
+    if (mixer.runIsOpen() && ! mixer.runMayGrow (inUse))
+        closeRun (channels);
+    if (! mixer.runIsOpen())
+    {
+        runOffset = offset;
+        runPosition = position;
+    }
     mixer.startSubBlock (n);
     controllers.smooth (
         std::min (1.0f, static_cast<float> (n) * timing.smoothingPerSample.load (std::memory_order_relaxed)));
     globalLfos.fill (n, timing.tempo.load (std::memory_order_relaxed), globalParams);
     bool silent = true;
-    const int inUse = program.partsInUse.load (std::memory_order_relaxed);
-    mixer.renderVoicesAndWalk (inUse, n, position, silent);
-    mixer.renderProgramTail (inUse, n, position, silent);
-    mixer.writeOutput (channels, n, offset);
+    mixer.renderVoices (inUse, n, position, silent);
+    if (silent)
+    {
+        // Silent voices: the effects hear the silence of this sub-block on its own, and its upkeep follows
+        // what they let out.
+        rare_path::taken();
+        mixer.finishRunBeforeLast (inUse, runPosition, channels, runOffset);
+        mixer.finishRun (inUse, position, silent, channels, offset);
+    }
     finishSubBlock (n, silent);
     return silent;
+}
+
+void Morrow::closeRun (float* const* channels)
+{
+    if (! mixer.runIsOpen())
+        return;
+    bool silent = false;
+    mixer.finishRun (program.partsInUse.load (std::memory_order_relaxed), runPosition, silent, channels, runOffset);
+}
+
+bool Morrow::reachesOnlyTheVoices (const TimedEventRing::Event& event) const noexcept
+{
+    const int status = event.bytes[0];
+    if (status < midi_status::noteOff || status >= midi_status::system)
+        return false;
+    const int type = program.type.load (std::memory_order_relaxed);
+    switch (status & midi_status::kindMask)
+    {
+        case midi_status::polyPressure:
+        case midi_status::channelPressure: return true;
+        case midi_status::pitchBend: return type != program_type::bendSwitch;
+        case midi_status::controlChange:
+        {
+            const int controller = event.bytes[1] & 0x7F;
+            if (notes.router().controllerEntry (controller) >= 0)
+                return false;
+            return controller == midi_controller::breath || controller == midi_controller::expression
+                   || (controller == midi_controller::modWheel && type != program_type::modWheelEffect);
+        }
+        default: return false;
+    }
 }

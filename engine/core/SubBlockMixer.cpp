@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace
 {
@@ -48,6 +49,12 @@ void addGuards (float* frame, int count) noexcept
         both += guard;
     frame[0] = both[0];
     frame[1] = both[1];
+}
+
+// The parts below `index`, one bit each.
+std::uint64_t partsBelow (int index) noexcept
+{
+    return index >= 64 ? ~std::uint64_t { 0 } : index <= 0 ? 0 : (std::uint64_t { 1 } << index) - 1;
 }
 
 // The number of parts in `parts`, counted in place: the baseline x86-64 target has no population-count
@@ -104,8 +111,51 @@ void SubBlockMixer::clearChannels (float* const* channels, int offset, int n) no
 
 // --- The sub-block --------------------------------------------------------------------------------------
 
+bool SubBlockMixer::runMayGrow (int inUse) const noexcept
+{
+    if (runStartCount >= maxRunStarts || runWalkedAmongVoices || switchFades.crossingParts() != 0
+        || switchFades.partsClearing() != 0)
+        return false;
+    const int type = links.programType.load (std::memory_order_relaxed);
+    if (type == program_type::layered || type == program_type::layeredWithSends)
+        return false;
+    // The walk as the run took it.
+    if (links.effectParts.currentWalkVersion() != walkVersionTaken || links.walk.shape() != walkShape
+        || links.effectParts.effectKind.load() != effectParts
+        || (effectParts & links.effectParts.holdsEffect.load()) != partsWithEffect
+        || links.effectParts.sendsOutput.load() != sendingParts)
+        return false;
+    const std::uint64_t walked = walkElements & effectParts & partsBelow (inUse);
+    // The voices' first phase would run no Effect part (the active list is sorted by part).
+    const VoiceAllocator& allocator = links.allocator;
+    if (const int count = allocator.activeCount(); count > 0)
+        if ((walked & partsBelow (allocator.slotAt (count - 1)->part)) != 0)
+            return false;
+    // Every Effect part of the walk only adds the guard or runs an effect that sounds alike however cut.
+    for (std::uint64_t due = walked & ~guardOnlyParts; due != 0; due &= due - 1)
+    {
+        const WalkPartSettings::Walk& w = walkParts.walk[static_cast<std::size_t> (std::countr_zero (due))];
+        if (w.outputMode != 0 || (w.effect != nullptr && ! w.effect->soundsAlikeHoweverCut()))
+            return false;
+    }
+    return true;
+}
+
 void SubBlockMixer::startSubBlock (int n) noexcept
 {
+    const int at = runFrames;
+    if (at > 0)
+    {
+        runStarts[runStartCount++] = at;
+        noteBusWritten (0, at + n);
+        float* const mix = buses[0] + 2 * at;
+        mix[0] += denormalGuard;
+        mix[1] += denormalGuard;
+        return;
+    }
+    runStarts[0] = 0;
+    runStartCount = 1;
+    runWalkedAmongVoices = false;
     for (std::uint32_t due = busesToClear; due != 0; due &= due - 1)
     {
         const int k = std::countr_zero (due);
@@ -118,7 +168,8 @@ void SubBlockMixer::startSubBlock (int n) noexcept
     const std::uint32_t walkVersion = links.effectParts.currentWalkVersion();
     effectParts = links.effectParts.effectKind.load();
     partsWithEffect = effectParts & links.effectParts.holdsEffect.load();
-    guardOnlyParts = effectParts & ~(partsWithEffect | links.effectParts.sendsOutput.load());
+    sendingParts = links.effectParts.sendsOutput.load();
+    guardOnlyParts = effectParts & ~(partsWithEffect | sendingParts);
     if (const std::uint64_t shape = links.walk.shape(); shape != walkShape)
     {
         rare_path::taken();
@@ -142,9 +193,9 @@ void SubBlockMixer::startSubBlock (int n) noexcept
     mix[1] += denormalGuard;
 }
 
-void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool& silent)
+void SubBlockMixer::renderVoices (int inUse, int n, double position, bool& silent)
 {
-    float* const mix = buses[0];
+    float* const mix = buses[0] + 2 * runFrames;
     VoiceAllocator& allocator = links.allocator;
     mixBounded = false;
     int walk = 1;
@@ -164,9 +215,47 @@ void SubBlockMixer::renderVoicesAndWalk (int inUse, int n, double position, bool
         mixBounded = false;
         a += group - 1;
     }
+    secondPhaseWalk = walk;
+    if ((walkElements & effectParts & partsBelow (walk)) != 0)
+        runWalkedAmongVoices = true;
+    runFrames += n;
+}
 
-    if (walk < inUse)
-        runWalkElements (walk, inUse, n, position, false, silent);
+void SubBlockMixer::finishRunBeforeLast (int inUse, double position, float* const* channels, int offset)
+{
+    if (runStartCount < 2)
+        return;
+    // The last sub-block's frames move to the front of the mix, bit for bit, once the run before it is done.
+    const int last = runStarts[runStartCount - 1];
+    const int lastFrames = runFrames - last;
+    const int walk = secondPhaseWalk;
+    runFrames = last;
+    --runStartCount;
+    bool silent = false;
+    finishRun (inUse, position, silent, channels, offset);
+    float* const mix = buses[0];
+    std::memmove (mix, mix + 2 * last, sizeof (float) * 2 * static_cast<std::size_t> (lastFrames));
+    runStarts[0] = 0;
+    runStartCount = 1;
+    runFrames = lastFrames;
+    secondPhaseWalk = walk;
+}
+
+void SubBlockMixer::finishRun (int inUse, double position, bool& silent, float* const* channels, int offset)
+{
+    const int n = runFrames;
+    mixBounded = false;
+    if (secondPhaseWalk < inUse)
+        runWalkElements (secondPhaseWalk, inUse, n, position, false, silent);
+    renderProgramTail (inUse, n, position, silent);
+    writeOutput (channels, n, offset);
+    runFrames = 0;
+}
+
+void SubBlockMixer::addGuardsAtStarts (int count) noexcept
+{
+    for (int s = 0; s < runStartCount; ++s)
+        addGuards (buses[0] + 2 * runStarts[s], count);
 }
 
 // Defined ahead of the walk that runs it, so that the walk's loop holds it.
@@ -176,8 +265,12 @@ inline void SubBlockMixer::runWalkElement (int index, int n, double position, bo
     const WalkPartSettings::Walk& w = walkParts.walk[static_cast<std::size_t> (index)];
     if (w.isEffectPart == 0)
         return;
-    mix[0] += denormalGuard;
-    mix[1] += denormalGuard;
+    for (int s = 0; s < runStartCount; ++s)
+    {
+        float* const frame = mix + 2 * runStarts[s];
+        frame[0] += denormalGuard;
+        frame[1] += denormalGuard;
+    }
 
     if (((switchFades.crossingParts() >> index) & 1u) != 0)
     {
@@ -203,13 +296,13 @@ int SubBlockMixer::runWalkElements (int from, int to, int n, double position, bo
     {
         if (const std::uint64_t before = guards & ((runs & (0 - runs)) - 1); before != 0)
         {
-            addGuards (buses[0], countParts (before));
+            addGuardsAtStarts (countParts (before));
             guards &= ~before;
         }
         runWalkElement (std::countr_zero (runs), n, position, firstPhase, silent);
     }
     if (guards != 0)
-        addGuards (buses[0], countParts (guards));
+        addGuardsAtStarts (countParts (guards));
     const std::uint64_t after = walkElements & fromBit (to);
     return after == 0 ? partCount : std::countr_zero (after);
 }

@@ -24,6 +24,14 @@ struct EngineTiming;
 // program type's tail of parts, the send effects with the send feed, the pan law and the gliding master level
 // into the host's channels. Bus 0 is the mix. Buses are taken at prepare time (no render in flight); the
 // rest is the audio side's.
+//
+// A run of sub-blocks may share what follows the voices (a run): each sub-block's voices are mixed into the
+// mix after the last one's, and the rest of the walk, the tail and the output then run once over the whole
+// run. That gives the same bits as sub-block by sub-block when the voices sound in every sub-block of the run
+// (the effects hear no silence), no Effect part lies below a sounding voice's part, every effect the walk runs
+// sounds alike however its frames are cut (MorFX::soundsAlikeHoweverCut) and routes nothing to the buses, and
+// the tail runs no effect: the denormal guard that each sub-block adds ahead of each part is added at the start
+// of each of the run's sub-blocks (see runMayGrow). Otherwise a run holds one sub-block.
 class SubBlockMixer
 {
 public:
@@ -61,17 +69,25 @@ public:
 
     // --- Audio side, in the order of a sub-block ----------------------------------------------------------
 
-    // Clears what was written since the last clearing (a bus nothing fed stays untouched), loads the walk's
-    // part masks and seeds the mix with the denormal guard.
+    // Whether a run is open (see the class comment): sub-blocks whose voices were mixed and whose rest waits.
+    bool runIsOpen() const noexcept { return runFrames > 0; }
+    // Whether the open run may take one more sub-block of the `inUse` parts as the voices and the walk stand.
+    bool runMayGrow (int inUse) const noexcept;
+    // Starts a sub-block of n frames: in a new run, clears what was written since the last clearing (a bus
+    // nothing fed stays untouched) and loads the walk's part masks; then seeds the sub-block's first frame in the
+    // mix with the denormal guard.
     void startSubBlock (int n) noexcept;
-    // First phase: the voices in part order, each after the walk's Effect parts below its part; second
-    // phase: the rest of the walk. `silent` turns false when anything sounds.
-    void renderVoicesAndWalk (int inUse, int n, double position, bool& silent);
-    // The effect-output bus joins the mix; the tail of the program type (its own parts, the pan law and
-    // the send effects) follows.
-    void renderProgramTail (int inUse, int n, double position, bool& silent);
-    // The mix through the gliding master level into the host's channels at offset (overwritten).
-    void writeOutput (float* const* channels, int n, int offset) noexcept;
+    // First phase: the voices in part order, each after the walk's Effect parts below its part, into the
+    // sub-block's frames of the mix. `silent` turns false when anything sounds.
+    void renderVoices (int inUse, int n, double position, bool& silent);
+    // Leaves the open run's last sub-block alone in a run of its own, the run before it finished first into the
+    // host's channels at offset (a sub-block whose voices are silent: the effects are to hear its silence). A run
+    // of one sub-block stays as it is.
+    void finishRunBeforeLast (int inUse, double position, float* const* channels, int offset);
+    // Second phase: the rest of the walk over the run; the effect-output bus joins the mix; the tail of the
+    // program type (its own parts, the pan law and the send effects) follows; the mix through the gliding
+    // master level into the host's channels at offset (overwritten). The run is closed.
+    void finishRun (int inUse, double position, bool& silent, float* const* channels, int offset);
     // An idle sub-block: the master level stands at its target and the host's span is cleared.
     void writeIdle (float* const* channels, int n, int offset) noexcept;
 
@@ -92,6 +108,10 @@ private:
     void routeWalkOutput (int index, int outputMode, int n, bool& silent);
     // Copies what the walk reads of the Effect parts in `effectParts` (the others are cleared).
     void refreshWalkSettings() noexcept;
+    void renderProgramTail (int inUse, int n, double position, bool& silent);
+    void writeOutput (float* const* channels, int n, int offset) noexcept;
+    // Adds the denormal guard `count` times at the start of each sub-block of the run.
+    void addGuardsAtStarts (int count) noexcept;
     void runTailElement (int index, float* bus, int n, double position, bool& silent);
     void renderSendEffects (float* mix, int n, double position, bool& silent);
     // Bus k now holds something in its first n frames.
@@ -102,6 +122,8 @@ private:
     }
 
     static constexpr int busCount = 10;
+    // The sub-blocks a run may hold.
+    static constexpr int maxRunStarts = 32;
 
     const Links links;
     LevelGlide masterLevel;
@@ -115,6 +137,8 @@ private:
     // Loaded from the walk mask for the current sub-block: the Effect parts, those of them that only add the
     // denormal guard in the walk (no insert effect, output mode 0), and those with an effect.
     std::uint64_t effectParts = 0, guardOnlyParts = 0, partsWithEffect = 0;
+    // The parts that send their output on, as loaded with the masks above.
+    std::uint64_t sendingParts = 0;
     // The parts the walk visits from part 1 on, and the walk's shape they were taken for.
     std::uint64_t walkElements = 0, walkShape = ~std::uint64_t { 0 };
     // The walk's copy of the Effect parts' settings and the walk version it was taken at (not valid until the
@@ -125,6 +149,14 @@ private:
     std::uint64_t walkPartsCopied = ~std::uint64_t { 0 };
     bool walkPartsValid = false;
     float* buses[busCount] = {};
+    // The open run: its frames in the mix, the first frame of each of its sub-blocks, and where the second
+    // phase of the walk starts.
+    int runFrames = 0;
+    int runStartCount = 0;
+    int runStarts[maxRunStarts] = {};
+    int secondPhaseWalk = partCount;
+    // Whether a sub-block of the run ran Effect parts of the walk among its voices.
+    bool runWalkedAmongVoices = false;
     // During the walk: every value of the mix lies within the effects' input bound, as the last effect that
     // processed it left it (the denormal guard added since keeps it there), so the next effect need not bound
     // it again. Voices rendered into the mix clear it.

@@ -45,6 +45,12 @@ protected:
     bool isPrepared() const noexcept override { return line != nullptr; }
     std::int32_t tailRearm() const noexcept override { return lineFrames + tailLength; }
     void render (float* frames, int count, double position, bool* silent) override;
+    // Ramps on their targets, nothing to aim, no cross-fade of the taps under way and the held loop in use.
+    bool holdsStill() const noexcept override
+    {
+        return held && ! targetsMoved && rampsStandAtTargets && changeCount == acknowledgedCount
+               && running.crossfade == 0.0f;
+    }
     void afterRate() override;
     void prepare() override;
     std::span<float> lineStorage (int k) noexcept override

@@ -49,6 +49,9 @@ protected:
         return k == 0 ? std::span<float> (line) : std::span<float> {};
     }
     void render (float* frames, int count, double position, bool* silent) override;
+    // Its glides step frame by frame and its modulation updates count frames across blocks: once the targets of a
+    // setting are aimed, no block start changes anything.
+    bool holdsStill() const noexcept override { return ! targetsMoved; }
     bool isPrepared() const noexcept override { return ! line.empty(); }
     void applyParameter (int index) override;
 

@@ -38,6 +38,11 @@ public:
 
 protected:
     void render (float* frames, int count, double position, bool* silent) override;
+    // Glides at rest on their targets, no pre-delay change waiting and no hold under way: a block aims nothing.
+    bool holdsStill() const noexcept override
+    {
+        return glidesAtRest && running.wetNow.value == wetTarget && ! preDelayPending && holdCounter <= 0;
+    }
     bool isPrepared() const noexcept override { return ! inputLine.empty(); }
     void afterRate() override;
     void prepare() override;

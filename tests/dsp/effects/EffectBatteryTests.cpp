@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <set>
 
@@ -196,6 +197,64 @@ TEST_P (EffectBattery, BlockSizesGiveTheSameSound)
             else
                 EXPECT_NEAR (20.0 * std::log10 (monoRms (cut, count / 2, count) / monoRms (whole, count / 2, count)), 0.0, 1.0)
                     << row.name << " in blocks of " << block << " at " << rate;
+        }
+    }
+}
+
+// Wherever an effect says its frames sound alike however they are cut (the engine then processes a block its
+// player's controllers cut into pieces at once), a block cut into pieces gives the same bits as the block whole:
+// at the row's settings and through a step of every parameter to 0, to a middle value and to 1 and the glides
+// that follow.
+TEST_P (EffectBattery, WhatSoundsAlikeHoweverCutIsTheSameInPieces)
+{
+    const float rate = 48000.0f;
+    constexpr int block = 128, blocksPerStep = 40;
+    const int cuts[] = { 37, 69, 101 }; // off the 32-frame grid of the engine's control period
+    std::vector<std::pair<int, float>> steps;
+    for (int index = 0; index < MorFX::numParameters; ++index)
+        for (float value : { 0.0f, 0.37f, 1.0f })
+            steps.push_back ({ index, value });
+    const int blocks = blocksPerStep * (static_cast<int> (steps.size()) + 1);
+    Frames whole = programme (block * blocks, rate);
+    Frames cut = whole;
+    auto wholeEffect = makeConfigured (row, rate);
+    auto cutEffect = makeConfigured (row, rate);
+    int promised = 0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        if (b % blocksPerStep == 0 && b > 0)
+        {
+            const auto [index, value] = steps[static_cast<std::size_t> (b / blocksPerStep - 1)];
+            wholeEffect->setParameter (index, value);
+            cutEffect->setParameter (index, value);
+        }
+        const bool alike = wholeEffect->soundsAlikeHoweverCut();
+        ASSERT_EQ (alike, cutEffect->soundsAlikeHoweverCut()) << row.name << " block " << b;
+        bool silent = false;
+        float* const frames = cut.data() + 2 * b * block;
+        wholeEffect->process (whole.data() + 2 * b * block, block, 0.0, &silent);
+        if (alike)
+        {
+            ++promised;
+            int from = 0;
+            for (int to : { cuts[0], cuts[1], cuts[2], block })
+            {
+                silent = false;
+                cutEffect->process (frames + 2 * from, to - from, 0.0, &silent);
+                from = to;
+            }
+        }
+        else
+        {
+            cutEffect->process (frames, block, 0.0, &silent);
+        }
+        // Only the blocks said to sound alike are compared: the instances of an effect whose sound is random
+        // (vinyl noise, a tape's wow) differ while it is random. A cut that left a difference in the state shows in
+        // the blocks said to sound alike after it.
+        if (alike)
+        {
+            ASSERT_EQ (std::memcmp (whole.data() + 2 * b * block, frames, sizeof (float) * 2 * block), 0)
+                << row.name << " block " << b << ", after " << promised << " said to sound alike however cut";
         }
     }
 }

@@ -327,6 +327,108 @@ TEST (EngineRender, ABlockLargerThanThePreparedSizeRendersLikeTwoSmallerOnes)
     }
 }
 
+namespace
+{
+// The sine patch's first part holding key 69, and element 1 an effect part whose probe says its frames sound
+// alike however they are cut.
+struct StillEffectEngine
+{
+    StillEffectEngine() : harness (vantor::harness::makeEngineArchive ({}), { rate, 256 })
+    {
+        harness.loadPatch (vantor::harness::sinePatch (2).build());
+        harness.loadContent();
+        harness.prepare (rate, 256);
+        installProbe (harness.engine(), 1, probeSineHeld);
+        harness.midi ({ midi_status::noteOn, 69, 100 });
+        harness.render (256);
+        processedCounts().clear();
+        ProbeEffect::recordCalls = true;
+    }
+    ~StillEffectEngine() { ProbeEffect::recordCalls = false; }
+
+    EngineHarness harness;
+};
+
+struct TimedEvent
+{
+    int offset;
+    std::uint8_t status, data1, data2;
+};
+
+void send (EngineHarness& harness, const TimedEvent& e)
+{
+    if ((e.status & midi_status::kindMask) == midi_status::channelPressure)
+        harness.midiAt (e.offset, { e.status, e.data1 });
+    else
+        harness.midiAt (e.offset, { e.status, e.data1, e.data2 });
+}
+} // namespace
+
+// The controllers that reach only the voices (wheel, breath, expression, pressure, bend) cut the voices'
+// sub-blocks, but an effect that sounds alike however cut runs once over the block; any other timed event cuts
+// its block where it lies.
+TEST (EngineRender, ControllersThatReachOnlyTheVoicesLeaveAStillEffectsBlockWhole)
+{
+    constexpr std::uint8_t cc = midi_status::controlChange;
+    struct Case
+    {
+        const char* name;
+        std::vector<TimedEvent> events;
+        std::vector<int> processed;
+    };
+    const std::vector<Case> cases {
+        { "wheel, expression and bend", { { 64, cc, 1, 90 }, { 128, cc, 11, 70 }, { 192, 0xE0, 0, 80 } }, { 256 } },
+        { "breath and pressure", { { 50, cc, 2, 30 }, { 100, 0xD0, 40, 0 }, { 150, 0xA0, 69, 20 } }, { 256 } },
+        { "the wheel, then the volume (a global parameter)", { { 64, cc, 1, 90 }, { 128, cc, 7, 90 } }, { 128, 128 } },
+        { "a controller that does nothing", { { 100, cc, 3, 5 } }, { 100, 156 } },
+    };
+    for (const auto& c : cases)
+    {
+        StillEffectEngine e;
+        for (const auto& event : c.events)
+            send (e.harness, event);
+        e.harness.render (256);
+        EXPECT_EQ (processedCounts(), c.processed) << c.name;
+    }
+}
+
+// An effect run once over the voices' sub-blocks gives the same bits as the effect run over each of them: the
+// same stream of controllers in every block, alone and with a controller that does nothing (and so cuts the
+// block) at each of their offsets, through the note's release into silence.
+TEST (EngineRender, AStillEffectOverAWholeBlockSoundsAsOverItsSubBlocks)
+{
+    StillEffectEngine whole, cut;
+    std::size_t wholeCalls = 0, cutCalls = 0;
+    for (int k = 0; k < 120; ++k)
+    {
+        const std::uint8_t step = static_cast<std::uint8_t> (k);
+        const std::vector<TimedEvent> stream {
+            { 40 + k, midi_status::controlChange, 1, step },
+            { 128, midi_status::controlChange, 11, static_cast<std::uint8_t> (127 - step) },
+            { 250 - k, midi_status::pitchBend, 0, static_cast<std::uint8_t> (32 + step / 2) }
+        };
+        std::vector<float> blocks[2];
+        for (StillEffectEngine* e : { &whole, &cut })
+        {
+            if (k == 10)
+                e->harness.midi ({ midi_status::noteOff, 69, 0 });
+            for (const auto& event : stream)
+            {
+                if (e == &cut)
+                    send (e->harness, { event.offset, midi_status::controlChange, 3, 0 });
+                send (e->harness, event);
+            }
+            const std::size_t before = processedCounts().size();
+            const auto block = e->harness.render (256);
+            (e == &whole ? wholeCalls : cutCalls) += processedCounts().size() - before;
+            blocks[e == &cut] = block.left;
+            blocks[e == &cut].insert (blocks[e == &cut].end(), block.right.begin(), block.right.end());
+        }
+        ASSERT_EQ (blocks[0], blocks[1]) << "block " << k;
+    }
+    EXPECT_LT (wholeCalls, cutCalls);
+}
+
 TEST (EngineRender, NothingRendersBeforePrepareAndBlocksAreCleared)
 {
     MorrowContent content;

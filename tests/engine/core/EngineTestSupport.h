@@ -39,6 +39,7 @@ enum ProbeId : int
     probeAddOne = 1, // adds 1.0 to both channels of every frame
     probeSine = 2, // adds a 0.25 sine of 1/64 cycles per frame (its phase runs on across calls)
     probeDouble = 3, // doubles the signal; passes silence through
+    probeSineHeld = 4, // the sine of probeSine, saying that its frames sound alike however they are cut
 };
 
 // Every process call of every probe: its frame count (test thread only).
@@ -87,6 +88,7 @@ protected:
     void prepare() override { rates.push_back (sampleRate); }
     // Every block it is handed is rendered, silent or not.
     bool enterBlock (int, bool*) override { return true; }
+    bool holdsStill() const noexcept override { return id == probeSineHeld; }
     void render (float* frames, int count, double, bool* silent) override
     {
         if (recordCalls)
@@ -99,6 +101,7 @@ protected:
                 *silent = false;
                 break;
             case probeSine:
+            case probeSineHeld:
                 for (int j = 0; j < count; ++j, ++phase)
                 {
                     const float v = 0.25f * std::sin (6.2831853f * static_cast<float> (phase % 64) / 64.0f);
@@ -129,7 +132,7 @@ inline MorFX* probeFactory (unsigned int id, char* nameOut, std::size_t capacity
         writeText (nameOut, capacity, "Probe %u", id);
         return nullptr;
     }
-    if (id == 0 || id > 3)
+    if (id == 0 || id > 4)
         return nullptr;
     auto* fx = new ProbeEffect (static_cast<int> (id));
     fx->setTag (tag);
