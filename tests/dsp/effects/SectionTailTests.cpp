@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -234,7 +235,9 @@ TEST (SectionTail, CoversTheMeasuredDecayToMinus90DbAndNotMuchMore)
     {
         seedRandom (c.seed);
         auto effect = sectionEffect (c);
-        const double reported = effect->tailSeconds (c.bpm, floorDb);
+        // The burst stops at once: from its end the input is below any gate, and a sound of the section's own
+        // rings on from there beside what follows the input.
+        const double reported = std::max (effect->tailSeconds (c.bpm, floorDb), effect->ownSoundTail (floorDb).seconds);
         ASSERT_TRUE (std::isfinite (reported)) << c.what;
         const auto heard = listen (*effect, c.rate, std::max (2.0 * reported, 2.0) + overSeconds);
         std::cout << "[tail] " << c.what << ": measured " << heard.tailSeconds << " s, reported " << reported << " s\n";
