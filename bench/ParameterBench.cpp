@@ -21,6 +21,7 @@ public:
     float getParameter (int, int) const override { return 1.0f; }
     juce::String getParameterText (int, int, float) const override { return "x"; }
     double getEffectTailSeconds (int, double, double) const override { return 0.0; }
+    OwnSoundTail getEffectOwnSoundTail (int, double) const override { return {}; }
     double getReleaseTailSeconds (double, int) const override { return 0.0; }
     void setControl (int, float v) override { benchmark::DoNotOptimize (v); }
     juce::String getControlText (int, float) const override { return "x"; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/common/OwnSoundTail.h"
+
 #include <juce_core/juce_core.h>
 
 // What the instrument asks of the synth processor and its engine. The synth processor implements it
@@ -27,9 +29,13 @@ public:
     virtual float getParameter (int part, int id) const = 0;
     virtual juce::String getParameterText (int part, int id, float value) const = 0;
     // Any thread. Seconds the effect of part `part` rings on after its input stops, from a full-scale input
-    // until its output stays below `floorDb` dBFS, at its settings and `bpm`; infinity when it rings for ever;
-    // 0 for a part without an effect.
+    // until what it passes on of that input stays below `floorDb` dBFS, at its settings and `bpm`; infinity when
+    // it rings for ever; 0 for a part without an effect.
     virtual double getEffectTailSeconds (int part, double bpm, double floorDb) const = 0;
+    // Any thread. How long a sound of the effect of part `part` that does not follow its input's level (a noise
+    // of its own) stays above `floorDb` dBFS once its input has fallen below the gate that keeps it going; none
+    // for a part without one.
+    virtual OwnSoundTail getEffectOwnSoundTail (int part, double floorDb) const = 0;
     // Any thread. Seconds the voices ring on after their keys are up, from full scale until they stay below
     // `floorDb` dBFS, for keys from `lowestKey` up.
     virtual double getReleaseTailSeconds (double floorDb, int lowestKey) const = 0;

@@ -117,6 +117,11 @@ double MorrowEngineBridge::getEffectTailSeconds (int part, double bpm, double fl
     return engine->getEffectTailSeconds (part, bpm, floorDb);
 }
 
+OwnSoundTail MorrowEngineBridge::getEffectOwnSoundTail (int part, double floorDb) const
+{
+    return engine->getEffectOwnSoundTail (part, floorDb);
+}
+
 double MorrowEngineBridge::getReleaseTailSeconds (double floorDb, int lowestKey) const
 {
     return engine->getReleaseTailSeconds (floorDb, lowestKey);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/common/OwnSoundTail.h"
+
 #include <juce_core/juce_core.h>
 
 #include <map>
@@ -49,6 +51,7 @@ public:
     float getParameter (int part, int id) const;
     juce::String getParameterText (int part, int id, float value) const;
     double getEffectTailSeconds (int part, double bpm, double floorDb) const;
+    OwnSoundTail getEffectOwnSoundTail (int part, double floorDb) const;
     double getReleaseTailSeconds (double floorDb, int lowestKey) const;
     void setControl (int id, float value);
     juce::String getControlText (int id, float value) const;

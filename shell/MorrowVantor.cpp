@@ -237,8 +237,8 @@ double MorrowVantor::getTailSeconds (double bpm) const noexcept
 {
     if (! (bpm > 0.0) || ! std::isfinite (bpm))
         bpm = kTailFallbackBpm;
-    // The voices' release, then the sections that are on, one after another: the tail of each plays through the
-    // ones after it.
+    // The voices' release, then the sections that are on, one after another: the tail of each, and a sound of its
+    // own that it plays on while the voices are loud (the Tinctor's crackle), plays through the ones after it.
     std::array<int, Group::numEffectSections> parts {};
     int stages = 0;
     for (int effect = 0; effect < Group::numEffectSections; ++effect)
@@ -260,7 +260,9 @@ double MorrowVantor::getTailSeconds (double bpm) const noexcept
                                              : perDecibel * (kLoudestVoiceDb - levelDb);
         },
         [this, &parts, bpm] (int stage, double floorDb)
-        { return engine.getEffectTailSeconds (parts[(std::size_t) stage], bpm, floorDb); });
+        { return engine.getEffectTailSeconds (parts[(std::size_t) stage], bpm, floorDb); },
+        [this, &parts] (int stage, double floorDb)
+        { return engine.getEffectOwnSoundTail (parts[(std::size_t) stage], floorDb); });
 }
 
 void MorrowVantor::routeToEngine (int index, float value)

@@ -57,6 +57,10 @@ public:
     {
         return answering().getEffectTailSeconds (part, bpm, floorDb);
     }
+    OwnSoundTail getEffectOwnSoundTail (int part, double floorDb) const override
+    {
+        return answering().getEffectOwnSoundTail (part, floorDb);
+    }
     double getReleaseTailSeconds (double floorDb, int lowestKey) const override
     {
         return answering().getReleaseTailSeconds (floorDb, lowestKey);

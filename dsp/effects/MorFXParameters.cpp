@@ -144,3 +144,8 @@ double MorFXParameters::tailSeconds (double, double) const noexcept
 {
     return 0.0;
 }
+
+OwnSoundTail MorFXParameters::ownSoundTail (double) const noexcept
+{
+    return {};
+}

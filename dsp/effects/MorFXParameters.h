@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/OwnSoundTail.h"
 #include "dsp/common/StoredValueText.h"
 
 #include <atomic>
@@ -148,9 +149,13 @@ public:
     virtual int getNumSteps (int index) const;
     virtual bool isParameterUsed (int index) const;
     // Any thread. Seconds the effect rings on at its stored settings (and `bpm`, for synced times) after a
-    // full-scale input has stopped, until its output stays below `floorDb` dBFS; infinity when it rings for
-    // ever. 0 for effects with no measured tail law: those in the instrument's sections all have one.
+    // full-scale input has stopped, until what follows its input's level stays below `floorDb` dBFS; infinity
+    // when it rings for ever. 0 for effects with no measured tail law: those in the instrument's sections all
+    // have one. A sound of the effect's own, at a level of its own, is told by `ownSoundTail`.
     virtual double tailSeconds (double bpm, double floorDb) const noexcept;
+    // Any thread. How long a sound of the effect's own (one that does not follow its input's level) stays above
+    // `floorDb` dBFS once its input has fallen below the gate it keeps it going at; none by default.
+    virtual OwnSoundTail ownSoundTail (double floorDb) const noexcept;
 
 protected:
     // The marks of what changed since they were last taken: bit i for parameter i, and the bits from

@@ -826,20 +826,27 @@ MorFX_Timbre::NoisePassage MorFX_Timbre::noisePassage() const noexcept
 
 double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
 {
-    // An input no louder than the floor leaves nothing above it: the noise and crackle follow the input's level.
-    if (floorDb >= 0.0)
-        return 0.0;
+    // What follows the input: the profile's filters, the distortion's and the flutter's line ring out. The crackle
+    // and the rumble have a level of their own (see ownSoundTail).
+    return floorDb < 0.0 ? timbreRingSeconds : 0.0;
+}
+
+OwnSoundTail MorFX_Timbre::ownSoundTail (double floorDb) const noexcept
+{
+    // The crackle is held at its level while any frame of the input is loud (|left + right| above quietLevel,
+    // which both channels below half of it always keep under), and decays from the last one on.
+    const double gateDb = 20.0 * std::log10 (0.5 * static_cast<double> (quietLevel));
     const double level = static_cast<double> (vinylNoiseLevel (unitValue (storedValue (5))));
-    if (! (level > static_cast<double> (crackleFloor)))
-        return timbreRingSeconds;
+    if (! (level > static_cast<double> (crackleFloor)) || ! (floorDb < 0.0))
+        return { gateDb, 0.0 };
     const double floor = gainOfDecibels (floorDb);
     const auto passage = noisePassage();
     // What comes out of the clicks, that follow the crackle's level, and of the rumble, that follows the amplitude.
     const double clicks = clickShare * passage.clicks * level;
     const double rumble = rumbleShare * std::max (passage.rumble, passage.clicks) * crackleAmplitudeShare * level;
-    // Below the floor all the while the crackle holds: only the filters ring.
+    // Below the floor all the while the crackle holds.
     if (clicks <= floor && rumble <= floor)
-        return timbreRingSeconds;
+        return { gateDb, 0.0 };
     const double decayRate = std::exp (static_cast<double> (logOfCrackleDecayRate));
     const double levelSeconds = std::max (0.0, std::log (clicks / floor) / decayRate);
     const double followed = std::max (0.0, std::log (rumble / floor) / -std::log (1.0 - crackleFollowPerClick));
@@ -853,9 +860,10 @@ double MorFX_Timbre::tailSeconds (double, double floorDb) const noexcept
     if (! (unitValue (storedValue (4)) > 0.0f))
     {
         const double flushSeconds = std::log (level / static_cast<double> (crackleFloor)) / decayRate;
-        return static_cast<double> (crackleHoldSeconds) + std::min (flushSeconds, heardSeconds) + timbreRingSeconds;
+        return { gateDb,
+                 static_cast<double> (crackleHoldSeconds) + std::min (flushSeconds, heardSeconds) + timbreRingSeconds };
     }
     // The stage runs on for the distortion: the crackle is heard until its level has decayed below the floor and its
     // amplitude has followed it down.
-    return static_cast<double> (crackleHoldSeconds) + heardSeconds + rumbleRingSeconds;
+    return { gateDb, static_cast<double> (crackleHoldSeconds) + heardSeconds + rumbleRingSeconds };
 }

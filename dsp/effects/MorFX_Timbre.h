@@ -22,6 +22,7 @@ public:
     void getParameterName (int index, char* text, std::size_t capacity) const override;
     void getParameterDisplay (int index, char* text, std::size_t capacity, float value) const override;
     double tailSeconds (double bpm, double floorDb) const noexcept override;
+    OwnSoundTail ownSoundTail (double floorDb) const noexcept override;
     float parseParameterText (int index, const char* text) const override;
     int getNumSteps (int index) const override;
     bool isParameterUsed (int index) const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/common/MorrowLfo.h"
+#include "dsp/common/OwnSoundTail.h"
 #include "dsp/common/Random.h"
 #include "dsp/common/RarePath.h"
 #include "engine/ContentBlock.h"
@@ -170,6 +171,9 @@ public:
     // Any thread. How long the effect of part `part` rings on after its input stops, until it stays below
     // `floorDb` dBFS (infinity: for ever); 0 for a part without an effect or no part.
     double getEffectTailSeconds (int part, double bpm, double floorDb) const noexcept;
+    // Any thread. How long a sound of the effect of part `part` that does not follow its input stays above
+    // `floorDb` dBFS once the input has fallen below its gate; none for a part without an effect or no part.
+    OwnSoundTail getEffectOwnSoundTail (int part, double floorDb) const noexcept;
     // Any thread. How long the voices ring on after their keys are up until they stay below `floorDb` dBFS: the
     // longest of the parts' (see MorrowElement::getReleaseTailSeconds), for keys from `lowestKey` up.
     double getReleaseTailSeconds (double floorDb, int lowestKey) const noexcept;

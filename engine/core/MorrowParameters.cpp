@@ -219,6 +219,11 @@ double Morrow::getEffectTailSeconds (int part, double bpm, double floorDb) const
     return isPartNumber (part) ? element (part - 1).getEffectTailSeconds (bpm, floorDb) : 0.0;
 }
 
+OwnSoundTail Morrow::getEffectOwnSoundTail (int part, double floorDb) const noexcept
+{
+    return isPartNumber (part) ? element (part - 1).getEffectOwnSoundTail (floorDb) : OwnSoundTail {};
+}
+
 double Morrow::getReleaseTailSeconds (double floorDb, int lowestKey) const noexcept
 {
     double longest = 0.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/OwnSoundTail.h"
 #include "dsp/effects/EffectIds.h"
 #include "engine/ContentBlock.h"
 #include "engine/parts/EffectPartMask.h"
@@ -66,6 +67,9 @@ public:
     // Any thread. How long the part's effect rings on after its input stops (see MorFXParameters::tailSeconds);
     // 0 without an effect.
     double getEffectTailSeconds (double bpm, double floorDb) const noexcept;
+    // Any thread. How long a sound of the effect's own stays above `floorDb` dBFS once its input has fallen below
+    // its gate (see MorFXParameters::ownSoundTail); none without an effect.
+    OwnSoundTail getEffectOwnSoundTail (double floorDb) const noexcept;
     // Any thread. How long the part's voices ring on after their keys are up, from full scale until they stay
     // below `floorDb` dBFS, for keys from `lowestKey` up: its release, lengthened as its key tracking and
     // velocity lengthen it for the keys it plays. 0 for an Effect part or a part that plays no key.

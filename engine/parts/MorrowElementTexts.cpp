@@ -67,6 +67,13 @@ double MorrowElement::getEffectTailSeconds (double bpm, double floorDb) const no
     return 0.0;
 }
 
+OwnSoundTail MorrowElement::getEffectOwnSoundTail (double floorDb) const noexcept
+{
+    if (const MorFX* fx = effect.load (std::memory_order_seq_cst))
+        return fx->ownSoundTail (floorDb);
+    return {};
+}
+
 double MorrowElement::getReleaseTailSeconds (double floorDb, int lowestKey) const noexcept
 {
     if (kind() == effectKind || ! (floorDb < 0.0))

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <iostream>
 #include <set>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <tuple>
@@ -92,17 +93,26 @@ double quietWithin (const FactoryPreset& preset)
     return longReverb ? kLongReverbQuietWithin : kQuietWithin;
 }
 
-// Why the tail told for a preset may run on more than kToldOverShare of the longest decay measured, or nothing. The
-// Tinctor's crackle: its clicks come at random times and strengths, so that where the crackle ends varies widely
-// from one bounce to the next, and the tail told covers the latest. Over 200 seeds, the section alone at Transistor
-// Radio's settings rang on above -80 dB for 0.5 s after its input ended in half of them and for up to 1.6 s (its law:
-// 2.0 s), and at Dusty Gramophone's above -76 dB for 0.7 s in half of them, up to 1.9 s (its law: 3.5 s); the one
-// bounce played here falls quiet 0.44 s after the release in Transistor Radio, against 2.5 s told.
+// A preset whose decay varies from one bounce to the next: the Tinctor's crackle comes at random times and
+// strengths, and goes on while the keys' release is loud. Its chord with C1 and C1 alone are each played this many
+// times in a row in one instance, the random draws moving on, and the tail told is held against the latest.
+constexpr int kVaryingBounces = 8;
+
+bool decayVaries (const FactoryPreset& preset)
+{
+    return settingOf (preset, "Tinctor") > 0.5f && settingOf (preset, "Tinctor Vinyl Noise") > 0.0f;
+}
+
+// Why the tail told for a preset may run on more than kToldOverShare of the latest decay measured, or nothing. The
+// Tinctor's crackle: the tail told covers it from when the keys' release has fallen below the level that keeps it
+// going to the rarest of its random ends, far later than most bounces end. Over 80 bounces of each preset (the chord
+// with C1 and C1 alone, 40 times each), the latest ended 2.37 s after the release in Worn Tape Strings (told 5 s),
+// 1.95 s in Dusty Gramophone (told 4.5 s) and 0.97 s in Transistor Radio (told 2.5 s), against 2.4 s, 1.4 s and
+// 0.6 s for the latest of the kVaryingBounces played here; over 200 seeds, the section alone at these settings rang
+// on after its input fell quiet for up to 2.3 s, 1.9 s and 1.6 s (half of them within 0.8 s, 0.7 s and 0.5 s).
 std::string_view looseToldTail (const FactoryPreset& preset)
 {
-    if (settingOf (preset, "Tinctor") > 0.5f && settingOf (preset, "Tinctor Vinyl Noise") > 0.0f)
-        return "the Tinctor's crackle";
-    return {};
+    return decayVaries (preset) ? "the Tinctor's crackle" : std::string_view {};
 }
 
 // The last sample of a render above `threshold` in either channel, or -1.
@@ -277,10 +287,16 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
         p->selectProgram (i);
         waitUntilSettled (p);
         const double limit = quietWithin (presets[(size_t) i]) + kSilentWithin;
-        renderUntilSilent (p, limit);
-        toldChordDecays.push_back (decayOfToldNotes (p, toldChord, limit));
-        renderUntilSilent (p, limit);
-        lowestKeyDecays.push_back (decayOfToldNotes (p, { kLowestToldKey }, limit));
+        double chord = 0.0, lowestKey = 0.0;
+        for (int bounce = 0; bounce < (decayVaries (presets[(size_t) i]) ? kVaryingBounces : 1); ++bounce)
+        {
+            renderUntilSilent (p, limit);
+            chord = std::max (chord, decayOfToldNotes (p, toldChord, limit));
+            renderUntilSilent (p, limit);
+            lowestKey = std::max (lowestKey, decayOfToldNotes (p, { kLowestToldKey }, limit));
+        }
+        toldChordDecays.push_back (chord);
+        lowestKeyDecays.push_back (lowestKey);
     }
 
     for (size_t i = 0; i < presets.size(); ++i)
@@ -312,7 +328,10 @@ TEST_P (FactoryPresetSound, EveryPresetLoadsKeepsClearOfFullScaleFadesAndSoundsU
         // key it is told for; nor does it keep a bounce processing silence for long after the longest of them.
         const double longestDecay = std::max ({ portrait.secondsToQuiet, toldChordDecays[i], lowestKeyDecays[i] });
         std::cout << name << ": with C1 quiet after " << toldChordDecays[i] << " s, C1 alone after "
-                  << lowestKeyDecays[i] << " s" << std::endl;
+                  << lowestKeyDecays[i] << " s"
+                  << (decayVaries (presets[i]) ? " (the latest of " + std::to_string (kVaryingBounces) + " bounces each)"
+                                               : std::string())
+                  << std::endl;
         EXPECT_GE (reportedTails[i], longestDecay) << "the tail told to the host cuts the sound";
         if (looseToldTail (presets[i]).empty())
             EXPECT_LE (reportedTails[i], kToldOverShare * longestDecay + kToldStep)

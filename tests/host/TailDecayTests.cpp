@@ -9,6 +9,7 @@
 #include "tests/support/AudioMeasures.h"
 #include "tests/support/MessagePump.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string_view>
@@ -108,6 +109,52 @@ TEST_P (TailDecay, TheToldTailCoversTheDecayAndLittleMore)
         std::cout << "[tail] " << c.what << ": heard " << heard << " s, told " << told << " s" << std::endl;
         EXPECT_GE (told, heard) << c.what;
         EXPECT_LE (told, kOverShare * heard + kReportStep) << c.what;
+    }
+}
+
+// The Tinctor's crackle goes on at its own level while the chord's release is above the level that keeps it
+// going, then rings on: the tail covers the latest of several bounces, each with other random draws. (How much
+// longer the tail may be than most bounces is the presets' test's matter: the crackle's end is spread wide.)
+const DecayCase crackleCases[] = {
+    { "full vinyl noise and distortion",
+      { { "Tinctor", 1.0f }, { "Tinctor Vinyl Noise", 1.0f }, { "Tinctor Vinyl Dist", 1.0f } } },
+    { "half vinyl noise, no distortion", { { "Tinctor", 1.0f }, { "Tinctor Vinyl Noise", 0.5f } } },
+    { "light vinyl noise, a medium release",
+      { { "Tinctor", 1.0f }, { "Tinctor Vinyl Noise", 0.2f }, { "Tinctor Vinyl Dist", 0.1f }, { "Sustain Length", 0.3f } } },
+};
+constexpr int kCrackleBounces = 6;
+
+TEST_P (TailDecay, TheToldTailCoversTheTinctorsCrackleInTheLatestOfSeveralBounces)
+{
+    for (const auto& c : crackleCases)
+    {
+        SoundingInstance p (GetParam(), 48000.0, 512);
+        ASSERT_TRUE (p.isReady());
+        for (const auto& setting : c.settings)
+        {
+            const int index = indexOf (*p, setting.name);
+            ASSERT_GE (index, 0) << setting.name;
+            p->setParameterValue (index, setting.value);
+        }
+        EXPECT_TRUE (pumpMessagesUntil (
+            [&p]
+            {
+                p.render (0.02);
+                return p->tailSeconds() > kReleaseAlone;
+            }))
+            << c.what;
+        p->prepare (p.sampleRate(), p.maxBlock(), false);
+        const double told = p->tailSeconds();
+        double latest = 0.0;
+        for (int bounce = 0; bounce < kCrackleBounces; ++bounce)
+        {
+            const double heard = decayOfChord (p);
+            std::cout << "[tail] " << c.what << ": bounce " << bounce << " heard " << heard << " s" << std::endl;
+            latest = std::max (latest, heard);
+        }
+        std::cout << "[tail] " << c.what << ": the latest of " << kCrackleBounces << " heard " << latest << " s, told "
+                  << told << " s" << std::endl;
+        EXPECT_GE (told, latest) << c.what;
     }
 }
 

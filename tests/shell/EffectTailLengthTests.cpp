@@ -154,6 +154,72 @@ TEST (ChainedTail, AStageRingsOnWhatReachesItFromWhenItArrives)
     EXPECT_EQ (forEver, infinite);
 }
 
+// A stage that plays a sound of its own (a noise at -20 dBFS, held 0.5 s once its input is below the gate, then
+// falling 100 dB a second), after a release falling 30 dB a second from full scale: the noise goes on at its own
+// level until the release has fallen below the gate, however quiet the release is by then, and is heard down to
+// the chain's floor from there.
+TEST (ChainedTail, AStagesOwnSoundRingsFromWhenItsInputFallsBelowItsGate)
+{
+    struct Case
+    {
+        const char* what;
+        double gateDb, noiseDb;
+        double seconds; // to -90 dB
+    };
+    const Case cases[] = {
+        // The release is below -60 dB after 2 s: the noise then holds 0.5 s and falls 70 dB.
+        { "a noise past the release", -60.0, -20.0, 2.0 + 0.5 + 0.7 },
+        { "a gate lower down", -75.0, -20.0, 2.5 + 0.5 + 0.7 },
+        // The release alone reaches -90 dB after 3 s.
+        { "a noise below the floor adds nothing", -60.0, -95.0, 3.0 },
+        { "a noise that ends before the release has", -30.0, -20.0, 3.0 },
+        { "a gate the input never rises above never starts it", 6.0, -20.0, 3.0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto tail = chained_tail::tailSeconds (
+            1, kTailFloorDb, [] (double levelDb) { return -levelDb / 30.0; }, [] (int, double) { return 0.0; },
+            [&c] (int, double floorDb) {
+                return OwnSoundTail { c.gateDb, c.noiseDb > floorDb ? 0.5 + (c.noiseDb - floorDb) / 100.0 : 0.0 };
+            });
+        EXPECT_NEAR (tail, c.seconds, 1.0e-9) << c.what;
+    }
+}
+
+// The Tinctor's crackle through the instrument: a sound of its own at -30 dBFS, going on while the voices are above
+// -57 dBFS, then heard for 1 s and a further second for every 60 dB it falls below its level.
+TEST (EffectTailLength, ASectionsOwnSoundIsToldFromWhenTheVoicesFallBelowItsGateToTheFloorTheLevelLeaves)
+{
+    constexpr int tinctorSwitch = 42, tinctorPart = 6;
+    struct Case
+    {
+        const char* what;
+        bool tinctorOn;
+        float level;
+        double seconds;
+    };
+    // 2 s from full scale to -90 dB: the voices, from -12 dBFS, are below -57 dBFS after 1 s.
+    const double release = 2.0 * (kLoudestVoiceDb - kTailFloorDb) / -kTailFloorDb;
+    const Case cases[] = {
+        { "the Tinctor off: the release alone", false, 1.0f, release },
+        { "the crackle down to -90 dBFS", true, 1.0f, 1.0 + 1.0 + 60.0 / 60.0 },
+        // The Level at 0.5 takes the output 12 dB down: the crackle is heard down to -78 dBFS.
+        { "the Level at 0.5", true, 0.5f, 1.0 + 1.0 + 48.0 / 60.0 },
+    };
+    for (const auto& c : cases)
+    {
+        TailFixture f;
+        f.engine.releaseTailSeconds = 2.0;
+        f.engine.effectTailByPart[tinctorPart] = 0.0;
+        f.engine.ownSoundByPart[tinctorPart] = [] (double floorDb) {
+            return OwnSoundTail { -57.0, floorDb < -30.0 ? 1.0 + (-30.0 - floorDb) / 60.0 : 0.0 };
+        };
+        f.instrument.setParameterValue (tinctorSwitch, c.tinctorOn ? 1.0f : 0.0f);
+        f.instrument.setParameterValue (InstrumentRow::level, c.level);
+        EXPECT_NEAR (f.instrument.getTailSeconds (120.0), c.seconds, 0.03) << c.what;
+    }
+}
+
 TEST (EffectTailLength, TheVoicesReleaseRingsThroughTheSections)
 {
     TailFixture f;

@@ -5,6 +5,7 @@
 #include "shell/MorrowEngineAccess.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     std::vector<int> sampleParts { 11, 12, 13, 14, 15, 16, 17 };
     // The tail each effect part answers, by part, and the tempo and floor it was last asked at.
     std::map<int, double> effectTailByPart;
+    // A sound of its own that an effect part plays, by part: what it answers at a floor.
+    std::map<int, std::function<OwnSoundTail (double floorDb)>> ownSoundByPart;
     double releaseTailSeconds = 0.0;
     mutable double tailAskedBpm = 0.0, tailAskedFloorDb = 0.0;
 
@@ -89,6 +92,11 @@ public:
         tailAskedFloorDb = std::min (tailAskedFloorDb, floorDb);
         auto it = effectTailByPart.find (part);
         return it == effectTailByPart.end() ? 0.0 : it->second;
+    }
+    OwnSoundTail getEffectOwnSoundTail (int part, double floorDb) const override
+    {
+        auto it = ownSoundByPart.find (part);
+        return it == ownSoundByPart.end() ? OwnSoundTail {} : it->second (floorDb);
     }
 
     void setControl (int id, float value) override { calls.push_back ({ "control", 0, id, value }); }

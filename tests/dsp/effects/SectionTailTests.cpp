@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -234,7 +235,9 @@ TEST (SectionTail, CoversTheMeasuredDecayToMinus90DbAndNotMuchMore)
     {
         seedRandom (c.seed);
         auto effect = sectionEffect (c);
-        const double reported = effect->tailSeconds (c.bpm, floorDb);
+        // The burst stops at once: from its end the input is below any gate, and a sound of the section's own
+        // rings on from there beside what follows the input.
+        const double reported = std::max (effect->tailSeconds (c.bpm, floorDb), effect->ownSoundTail (floorDb).seconds);
         ASSERT_TRUE (std::isfinite (reported)) << c.what;
         const auto heard = listen (*effect, c.rate, std::max (2.0 * reported, 2.0) + overSeconds);
         std::cout << "[tail] " << c.what << ": measured " << heard.tailSeconds << " s, reported " << reported << " s\n";
@@ -256,5 +259,63 @@ TEST (SectionTail, IsInfiniteWhenTheDelaysLoopHoldsItsEchoes)
         EXPECT_EQ (effect->tailSeconds (c.bpm, floorDb), std::numeric_limits<double>::infinity()) << c.what;
         const auto heard = listen (*effect, c.rate, heldSeconds);
         EXPECT_GT (heard.lastSecondDb, heldFloorDb) << c.what << ": still heard after " << heldSeconds << " s";
+    }
+}
+
+// The Tinctor's crackle has a level of its own: it goes on while the section's input is above the gate the section
+// tells, however far below full scale, and once the input is below that gate it falls below the floor within the
+// time the section tells. Heard as what the crackle adds: the section at a preset's settings against the same
+// without its Vinyl Noise, both played a low tone at -20 dBFS, then just above the gate, then just below it.
+TEST (SectionTail, TheTinctorsCrackleGoesOnAboveItsGateAndEndsWithinItsOwnTailBelowIt)
+{
+    constexpr float rate = 48000.0f;
+    constexpr double toneHz = 100.0;
+    const TailCase cases[] = {
+        { "Worn Tape Strings", tinctor, { { 2, tinctorProfile (29) }, { 3, 0.8f }, { 4, 0.1f }, { 5, 0.15f } }, rate },
+        { "Dusty Gramophone", tinctor, { { 2, tinctorProfile (11) }, { 4, 0.15f }, { 5, 0.3f }, { 7, 0.8f } }, rate },
+        { "Transistor Radio", tinctor, { { 2, tinctorProfile (20) }, { 5, 0.2f }, { 7, 1.0f } }, rate },
+        { "full noise and distortion", tinctor, { { 2, tinctorProfile (1) }, { 4, 1.0f }, { 5, 1.0f } }, rate },
+    };
+    for (const auto& c : cases)
+    {
+        seedRandom (c.seed);
+        auto crackling = sectionEffect (c);
+        TailCase plain = c;
+        plain.rows.push_back ({ 5, 0.0f });
+        auto quiet = sectionEffect (plain);
+        const OwnSoundTail own = crackling->ownSoundTail (floorDb);
+        ASSERT_GT (own.seconds, 0.0) << c.what;
+
+        const auto tone = [&] (double seconds, double db)
+        { return sine ((int) (seconds * rate), toneHz, rate, (float) std::pow (10.0, db / 20.0)); };
+        Frames frames = tone (1.0, -20.0);
+        // Longer than the crackle would ring on if it had stopped as the tone fell to just above the gate.
+        const Frames above = tone (own.seconds + 1.0, own.gateDb + 1.0);
+        frames.insert (frames.end(), above.begin(), above.end());
+        const int belowFrom = (int) (frames.size() / 2);
+        const Frames below = tone (own.seconds + 2.0, own.gateDb - 1.0);
+        frames.insert (frames.end(), below.begin(), below.end());
+        Frames without = frames;
+        run (*crackling, frames);
+        run (*quiet, without);
+
+        const float floor = (float) std::pow (10.0, floorDb / 20.0);
+        float lastSecondAbove = 0.0f;
+        int lastHeard = belowFrom;
+        for (int i = belowFrom - (int) rate; i < (int) (frames.size() / 2); ++i)
+        {
+            const float added = std::max (std::abs (frames[2 * (std::size_t) i] - without[2 * (std::size_t) i]),
+                                          std::abs (frames[2 * (std::size_t) i + 1] - without[2 * (std::size_t) i + 1]));
+            if (i < belowFrom)
+                lastSecondAbove = std::max (lastSecondAbove, added);
+            else if (added >= floor)
+                lastHeard = i + 1;
+        }
+        const double heardBelow = (lastHeard - belowFrom) / (double) rate;
+        std::cout << "[crackle] " << c.what << ": " << 20.0 * std::log10 (std::max (lastSecondAbove, 1.0e-12f))
+                  << " dBFS in the last second above the gate, heard " << heardBelow << " s below it, told "
+                  << own.seconds << " s from a gate at " << own.gateDb << " dBFS\n";
+        EXPECT_GT (lastSecondAbove, floor) << c.what << ": the crackle stopped while its input was above the gate";
+        EXPECT_LE (heardBelow, own.seconds) << c.what;
     }
 }
