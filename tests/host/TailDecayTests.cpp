@@ -78,6 +78,26 @@ double decayOfChord (SoundingInstance& p)
     return (last + 1) / p.sampleRate();
 }
 
+// Gives the instance the case's settings. They reach the sound with a block (VST3 hands them over with one): once
+// the host reads a tail longer than the release alone, a fresh preparation starts the render quiet.
+void playQuietWith (SoundingInstance& p, const DecayCase& c)
+{
+    for (const auto& setting : c.settings)
+    {
+        const int index = indexOf (*p, setting.name);
+        ASSERT_GE (index, 0) << setting.name;
+        p->setParameterValue (index, setting.value);
+    }
+    EXPECT_TRUE (pumpMessagesUntil (
+        [&p]
+        {
+            p.render (0.02);
+            return p->tailSeconds() > kReleaseAlone;
+        }))
+        << c.what;
+    p->prepare (p.sampleRate(), p.maxBlock(), false);
+}
+
 class TailDecay : public ::testing::TestWithParam<BuiltFormat>
 {
 };
@@ -88,22 +108,7 @@ TEST_P (TailDecay, TheToldTailCoversTheDecayAndLittleMore)
     {
         SoundingInstance p (GetParam(), 48000.0, 512);
         ASSERT_TRUE (p.isReady());
-        for (const auto& setting : c.settings)
-        {
-            const int index = indexOf (*p, setting.name);
-            ASSERT_GE (index, 0) << setting.name;
-            p->setParameterValue (index, setting.value);
-        }
-        // The settings reach the sound with a block (VST3 hands them over with one): once the host reads a tail
-        // longer than the release alone, a fresh preparation starts the render quiet.
-        EXPECT_TRUE (pumpMessagesUntil (
-            [&p]
-            {
-                p.render (0.02);
-                return p->tailSeconds() > kReleaseAlone;
-            }))
-            << c.what;
-        p->prepare (p.sampleRate(), p.maxBlock(), false);
+        ASSERT_NO_FATAL_FAILURE (playQuietWith (p, c));
         const double told = p->tailSeconds();
         const double heard = decayOfChord (p);
         std::cout << "[tail] " << c.what << ": heard " << heard << " s, told " << told << " s" << std::endl;
@@ -130,20 +135,7 @@ TEST_P (TailDecay, TheToldTailCoversTheTinctorsCrackleInTheLatestOfSeveralBounce
     {
         SoundingInstance p (GetParam(), 48000.0, 512);
         ASSERT_TRUE (p.isReady());
-        for (const auto& setting : c.settings)
-        {
-            const int index = indexOf (*p, setting.name);
-            ASSERT_GE (index, 0) << setting.name;
-            p->setParameterValue (index, setting.value);
-        }
-        EXPECT_TRUE (pumpMessagesUntil (
-            [&p]
-            {
-                p.render (0.02);
-                return p->tailSeconds() > kReleaseAlone;
-            }))
-            << c.what;
-        p->prepare (p.sampleRate(), p.maxBlock(), false);
+        ASSERT_NO_FATAL_FAILURE (playQuietWith (p, c));
         const double told = p->tailSeconds();
         double latest = 0.0;
         for (int bounce = 0; bounce < kCrackleBounces; ++bounce)
