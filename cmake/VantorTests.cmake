@@ -84,9 +84,15 @@ function(vantor_add_test name)
     # also be built with the suite that runs the test, since a pass may build only the suite.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL vantor_forward_test_dependencies [[${name}]] [[${suite}]])")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantor_test_main vantor_warnings)
-    # (A debug build compiles every test unoptimised, and these groups share the header as the others do.)
+    # (A debug build compiles every test unoptimised, and these groups share the header as the others do; but in a
+    # sanitizer build that optimises the DSP and engine libraries (VANTOR_SANITIZE_OPTIMISATION), these groups'
+    # own loops over long renders are as heavy as the code they measure and compile at the same level: unoptimised
+    # under the sanitizers they were half of the address pass's test time. Figures: docs/build-notes.md.)
     if(ARG_OPTIMISED AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
         vantor_test_compile_settings(${name} OPTIMISED)
+    elseif(ARG_OPTIMISED AND VANTOR_SANITIZE_OPTIMISATION)
+        vantor_test_compile_settings(${name} OPTIMISED)
+        target_compile_options(${name} PRIVATE ${VANTOR_SANITIZE_OPTIMISATION})
     else()
         vantor_test_compile_settings(${name})
         vantor_precompile_test_headers(${name})
