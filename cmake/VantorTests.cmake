@@ -13,8 +13,9 @@
 #   and a source that defines `operator new` gets one without asking.
 #   Test sources compile unoptimised (see vantor_test_compile_settings); OPTIMISED keeps the build's optimisation
 #   for a group whose own sources do heavy work (measures over every sample of long renders), which runs several
-#   times slower unoptimised. Such a group compiles without the precompiled header, which is made for the
-#   unoptimised sources: a second one for a few groups would cost more than it saves.
+#   times slower unoptimised (in a sanitizer build, at the level of its DSP and engine libraries when those are
+#   optimised). Such a group compiles without the precompiled header, which is made for the unoptimised sources:
+#   a second one for a few groups would cost more than it saves.
 function(vantor_add_test name)
     cmake_parse_arguments(ARG "GUI;OWN_EXECUTABLE;OPTIMISED" "SCREEN" "SOURCES;DEPS;LABELS" ${ARGN})
 
