@@ -13,8 +13,9 @@
 #   and a source that defines `operator new` gets one without asking.
 #   Test sources compile unoptimised (see vantor_test_compile_settings); OPTIMISED keeps the build's optimisation
 #   for a group whose own sources do heavy work (measures over every sample of long renders), which runs several
-#   times slower unoptimised. Such a group compiles without the precompiled header, which is made for the
-#   unoptimised sources: a second one for a few groups would cost more than it saves.
+#   times slower unoptimised (in a sanitizer build, at the level of its DSP and engine libraries when those are
+#   optimised). Such a group compiles without the precompiled header, which is made for the unoptimised sources:
+#   a second one for a few groups would cost more than it saves.
 function(vantor_add_test name)
     cmake_parse_arguments(ARG "GUI;OWN_EXECUTABLE;OPTIMISED" "SCREEN" "SOURCES;DEPS;LABELS" ${ARGN})
 
@@ -84,9 +85,15 @@ function(vantor_add_test name)
     # also be built with the suite that runs the test, since a pass may build only the suite.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL vantor_forward_test_dependencies [[${name}]] [[${suite}]])")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantor_test_main vantor_warnings)
-    # (A debug build compiles every test unoptimised, and these groups share the header as the others do.)
+    # (A debug build compiles every test unoptimised, and these groups share the header as the others do; but in a
+    # sanitizer build that optimises the DSP and engine libraries (VANTOR_SANITIZE_OPTIMISATION), these groups'
+    # own loops over long renders are as heavy as the code they measure and compile at the same level: unoptimised
+    # under the sanitizers they were half of the address pass's test time. Figures: docs/build-notes.md.)
     if(ARG_OPTIMISED AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
         vantor_test_compile_settings(${name} OPTIMISED)
+    elseif(ARG_OPTIMISED AND VANTOR_SANITIZE_OPTIMISATION)
+        vantor_test_compile_settings(${name} OPTIMISED)
+        target_compile_options(${name} PRIVATE ${VANTOR_SANITIZE_OPTIMISATION})
     else()
         vantor_test_compile_settings(${name})
         vantor_precompile_test_headers(${name})
