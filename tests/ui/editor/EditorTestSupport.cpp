@@ -14,7 +14,9 @@ std::shared_ptr<juce::AudioPluginInstance> unowned (juce::AudioPluginInstance& p
 
 bool pumpMessagesUntil (const std::function<bool()>& done)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    // A condition met returns at once: the limit only bounds a failure, and a sanitizer build on a loaded machine
+    // may take seconds to deliver a message.
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
     while (! done())
     {
         if (juce::Time::getMillisecondCounter() > deadline)

@@ -46,7 +46,7 @@ private:
 // The processor as the editor receives it: shared, with a deleter that does nothing.
 std::shared_ptr<juce::AudioPluginInstance> unowned (juce::AudioPluginInstance& processor);
 
-// Dispatches message-thread events (timers, asynchronous updates) until `done` says so or two seconds pass.
+// Dispatches message-thread events (timers, asynchronous updates) until `done` says so or ten seconds pass.
 bool pumpMessagesUntil (const std::function<bool()>& done);
 // Dispatches message-thread events for about `milliseconds`.
 void pumpMessagesFor (int milliseconds);
